@@ -1,0 +1,68 @@
+# Shared build settings and the small functions every folder uses.
+
+option(QUORVEL_SANITIZERS "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+
+# Both builds must compute floats the same way.
+add_compile_options(-ffp-contract=off -Wall -Wextra -Wno-missing-field-initializers)
+
+if(WIN32)
+  add_compile_definitions(UNICODE _UNICODE NOMINMAX WIN32_LEAN_AND_MEAN
+                          _WIN32_WINNT=0x0A00 WINVER=0x0A00 NTDDI_VERSION=0x0A000000)
+  add_compile_options(-Wa,-mbig-obj)
+  add_link_options(-static -static-libgcc -static-libstdc++)
+  set(QUORVEL_PLATFORM win)
+else()
+  set(QUORVEL_PLATFORM posix)
+  if(QUORVEL_SANITIZERS)
+    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+  endif()
+endif()
+
+find_package(Threads REQUIRED)
+find_package(ZLIB REQUIRED)
+
+# Header-only libraries come from a folder of links, so the MinGW build never
+# sees the rest of /usr/include.
+set(QUORVEL_INGESLOTEN "${CMAKE_BINARY_DIR}/ingesloten")
+file(MAKE_DIRECTORY "${QUORVEL_INGESLOTEN}")
+if(NOT EXISTS "${QUORVEL_INGESLOTEN}/nlohmann")
+  file(CREATE_LINK /usr/include/nlohmann "${QUORVEL_INGESLOTEN}/nlohmann" SYMBOLIC)
+endif()
+add_library(ingesloten INTERFACE)
+target_include_directories(ingesloten SYSTEM INTERFACE "${QUORVEL_INGESLOTEN}")
+
+# GoogleTest from the sources Debian ships, in both builds.
+set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
+set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
+add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+
+# quorvel_bibliotheek(naam BRONNEN a.cpp ... PLATFORM b c ... AFHANKELIJK x y)
+# PLATFORM names modules that have b_win.cpp and b_posix.cpp beside them.
+function(quorvel_bibliotheek naam)
+  cmake_parse_arguments(Q "" "" "BRONNEN;PLATFORM;AFHANKELIJK" ${ARGN})
+  set(bronnen ${Q_BRONNEN})
+  foreach(p IN LISTS Q_PLATFORM)
+    list(APPEND bronnen "${p}_${QUORVEL_PLATFORM}.cpp")
+  endforeach()
+  add_library(${naam} STATIC ${bronnen})
+  target_include_directories(${naam} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${naam} PUBLIC ${Q_AFHANKELIJK})
+endfunction()
+
+# quorvel_test(naam BRONNEN t.cpp ... AFHANKELIJK lib ...)
+# Linux: every test case becomes a ctest test. Windows: one ctest test per
+# executable, run under Wine (a Wine start costs more than a test case).
+function(quorvel_test naam)
+  cmake_parse_arguments(Q "" "" "BRONNEN;AFHANKELIJK" ${ARGN})
+  add_executable(${naam} ${Q_BRONNEN})
+  target_link_libraries(${naam} PRIVATE ${Q_AFHANKELIJK} GTest::gmock GTest::gtest_main)
+  target_include_directories(${naam} PRIVATE "${PROJECT_SOURCE_DIR}")
+  if(WIN32)
+    add_test(NAME ${naam} COMMAND ${naam})
+    set_tests_properties(${naam} PROPERTIES TIMEOUT 600)
+  else()
+    include(GoogleTest)
+    gtest_discover_tests(${naam} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
+  endif()
+endfunction()

@@ -1,0 +1,44 @@
+#include "kern/bestand.h"
+
+#include <cstdio>
+
+fs::path pad(std::string_view utf8) {
+  return fs::path(std::u8string(reinterpret_cast<const char8_t*>(utf8.data()), utf8.size()));
+}
+
+std::string pad_tekst(const fs::path& p) {
+  auto u = p.u8string();
+  return std::string(reinterpret_cast<const char*>(u.data()), u.size());
+}
+
+std::string tijdstempel(const LokaleTijd& t) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.jaar, t.maand, t.dag, t.uur, t.minuut,
+                t.seconde);
+  return buf;
+}
+
+bool verwijder_map(const fs::path& p) {
+  std::error_code ec;
+  fs::remove_all(p, ec);
+  return !ec;
+}
+
+bool is_bestand(const fs::path& p) {
+  std::error_code ec;
+  auto st = fs::status(p, ec);
+  return !ec && fs::exists(st) && !fs::is_directory(st);
+}
+
+std::optional<std::uint64_t> bestandsgrootte(const fs::path& p) {
+  std::error_code ec;
+  auto n = fs::file_size(p, ec);
+  if (ec) return std::nullopt;
+  return n;
+}
+
+bool maak_mappen(const fs::path& p) {
+  std::error_code ec;
+  fs::create_directories(p, ec);
+  return fs::is_directory(p, ec);
+}

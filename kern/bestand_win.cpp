@@ -1,0 +1,122 @@
+#include <windows.h>
+
+#include "kern/bestand.h"
+#include "kern/utf8.h"
+#include "kern/win_eigenaars.h"
+
+std::wstring breed(std::string_view utf8) {
+  auto u = utf8::naar_utf16(utf8);
+  return std::wstring(u.begin(), u.end());
+}
+
+std::string smal(std::wstring_view b) {
+  return utf8::uit_utf16(std::u16string_view(reinterpret_cast<const char16_t*>(b.data()), b.size()));
+}
+
+std::string os_fout_tekst(std::uint32_t code) {
+  wchar_t buf[1024];
+  DWORD n = FormatMessageW(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, code, 0, buf,
+                           static_cast<DWORD>(std::size(buf)), nullptr);
+  std::string bericht;
+  if (n == 0) {
+    bericht = "Onbekende fout " + std::to_string(code);
+  } else {
+    while (n > 0 && (buf[n - 1] == L'\r' || buf[n - 1] == L'\n')) --n;
+    bericht = smal(std::wstring_view(buf, n));
+  }
+  return bericht + " (os error " + std::to_string(code) + ")";
+}
+
+static std::string laatste_fout() { return os_fout_tekst(GetLastError()); }
+
+Resultaat<std::string> lees_bestand(const fs::path& p) {
+  BestandHandle h(CreateFileW(p.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h) return Fout(laatste_fout());
+  LARGE_INTEGER grootte;
+  if (!GetFileSizeEx(h.get(), &grootte)) return Fout(laatste_fout());
+  std::string inhoud;
+  inhoud.reserve(static_cast<std::size_t>(grootte.QuadPart));
+  char buf[65536];
+  for (;;) {
+    DWORD gelezen = 0;
+    if (!ReadFile(h.get(), buf, sizeof buf, &gelezen, nullptr)) return Fout(laatste_fout());
+    if (gelezen == 0) break;
+    inhoud.append(buf, gelezen);
+  }
+  return inhoud;
+}
+
+static Resultaat<void> schrijf_alles(HANDLE h, std::string_view inhoud) {
+  while (!inhoud.empty()) {
+    DWORD deel = static_cast<DWORD>(std::min<std::size_t>(inhoud.size(), 1u << 30));
+    DWORD geschreven = 0;
+    if (!WriteFile(h, inhoud.data(), deel, &geschreven, nullptr)) return Fout(laatste_fout());
+    inhoud.remove_prefix(geschreven);
+  }
+  return {};
+}
+
+Resultaat<void> schrijf_bestand(const fs::path& p, std::string_view inhoud) {
+  BestandHandle h(CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h) return Fout(laatste_fout());
+  if (auto r = schrijf_alles(h.get(), inhoud); !r) return r;
+  if (!FlushFileBuffers(h.get())) return Fout(laatste_fout());
+  return {};
+}
+
+Resultaat<void> voeg_toe_aan_bestand(const fs::path& p, std::string_view inhoud) {
+  BestandHandle h(CreateFileW(p.c_str(), FILE_APPEND_DATA, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                              nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!h) return Fout(laatste_fout());
+  return schrijf_alles(h.get(), inhoud);
+}
+
+Resultaat<void> hernoem_bestand(const fs::path& van, const fs::path& naar) {
+  if (!MoveFileExW(van.c_str(), naar.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+    return Fout(laatste_fout());
+  return {};
+}
+
+bool verwijder_bestand(const fs::path& p) { return DeleteFileW(p.c_str()) != 0; }
+
+std::optional<std::string> omgevingsvariabele(const char* naam) {
+  std::wstring n = breed(naam);
+  DWORD nodig = GetEnvironmentVariableW(n.c_str(), nullptr, 0);
+  if (nodig == 0) return std::nullopt;
+  std::wstring waarde(nodig, L'\0');
+  DWORD lengte = GetEnvironmentVariableW(n.c_str(), waarde.data(), nodig);
+  if (lengte == 0 || lengte >= nodig) return std::nullopt;
+  waarde.resize(lengte);
+  // Text with an unpaired surrogate is not valid text.
+  for (std::size_t i = 0; i < waarde.size(); ++i) {
+    wchar_t c = waarde[i];
+    if (c >= 0xD800 && c <= 0xDBFF && i + 1 < waarde.size() && waarde[i + 1] >= 0xDC00 && waarde[i + 1] <= 0xDFFF) {
+      ++i;
+    } else if (c >= 0xD800 && c <= 0xDFFF) {
+      return std::nullopt;
+    }
+  }
+  return smal(waarde);
+}
+
+fs::path tijdelijke_map() {
+  wchar_t buf[MAX_PATH + 2];
+  DWORD n = GetTempPathW(static_cast<DWORD>(std::size(buf)), buf);
+  if (n == 0 || n > MAX_PATH + 1) return fs::path(L".");
+  return fs::path(std::wstring(buf, n));
+}
+
+fs::path programmamap() {
+  std::wstring buf(32768, L'\0');
+  DWORD n = GetModuleFileNameW(nullptr, buf.data(), static_cast<DWORD>(buf.size()));
+  if (n == 0 || n >= buf.size()) return {};
+  buf.resize(n);
+  return fs::path(buf).parent_path();
+}
+
+LokaleTijd lokale_tijd() {
+  SYSTEMTIME st;
+  GetLocalTime(&st);
+  return {st.wYear, st.wMonth, st.wDay, st.wHour, st.wMinute, st.wSecond};
+}

@@ -1,0 +1,158 @@
+#include "kern/teksten.h"
+
+#include <atomic>
+
+#include "kern/ingebed.h"
+#include "kern/unicode.h"
+#include "kern/utf8.h"
+
+namespace {
+
+std::atomic<bool> engels{false};
+
+std::string_view zonder_bom(std::string_view s) {
+  while (utf8::begint_met(s, "\xEF\xBB\xBF")) s.remove_prefix(3);
+  return s;
+}
+
+const std::string* zoek(const Teksttabel& tabel, std::string_view sleutel) {
+  auto it = tabel.find(std::string(sleutel));
+  return it == tabel.end() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+Teksttabel lees_teksttabel(std::string_view tekst) {
+  Teksttabel tabel;
+  tekst = zonder_bom(tekst);
+  while (!tekst.empty()) {
+    std::size_t eind = tekst.find('\n');
+    std::string_view regel = tekst.substr(0, eind);
+    tekst = eind == std::string_view::npos ? std::string_view() : tekst.substr(eind + 1);
+    if (!regel.empty() && regel.back() == '\r' && eind != std::string_view::npos) regel.remove_suffix(1);
+    regel = utf8::knip_eind(regel);
+    if (regel.empty() || regel.front() == '#') continue;
+    std::size_t scheiding = regel.find(" = ");
+    if (scheiding == std::string_view::npos) continue;
+    std::string sleutel(utf8::knip(regel.substr(0, scheiding)));
+    std::string waarde = utf8::vervang_alle(regel.substr(scheiding + 3), "\\n", "\n");
+    waarde = utf8::vervang_alle(waarde, "\\t", "\t");
+    tabel.insert_or_assign(std::move(sleutel), std::move(waarde));
+  }
+  return tabel;
+}
+
+const Teksttabel& engelse_teksten() {
+  static const Teksttabel tabel = lees_teksttabel(ingebed("teksten_en"));
+  return tabel;
+}
+
+const Teksttabel& nederlandse_teksten() {
+  static const Teksttabel tabel = lees_teksttabel(ingebed("teksten_nl"));
+  return tabel;
+}
+
+bool taal_engels() { return engels.load(std::memory_order_relaxed); }
+void zet_taal_engels(bool waarde) { engels.store(waarde, std::memory_order_relaxed); }
+
+std::string tekst(std::string_view sleutel) {
+  if (taal_engels())
+    if (auto t = zoek(engelse_teksten(), sleutel)) return *t;
+  if (auto t = zoek(nederlandse_teksten(), sleutel)) return *t;
+  return std::string(sleutel);
+}
+
+std::string vul_in(std::string t, const std::vector<std::string>& argumenten) {
+  for (std::size_t i = 0; i < argumenten.size(); ++i)
+    t = utf8::vervang_alle(t, "{" + std::to_string(i) + "}", argumenten[i]);
+  return t;
+}
+
+std::string tekst_met(std::string_view sleutel, const std::vector<std::string>& argumenten) {
+  return vul_in(tekst(sleutel), argumenten);
+}
+
+std::string tekst_aantal(std::uint64_t aantal, std::string_view een, std::string_view meer) {
+  if (aantal == 1) return tekst(een);
+  return tekst_met(meer, {std::to_string(aantal)});
+}
+
+std::string_view ingebed_document(std::string_view naam) {
+  if (naam != "handleiding" && naam != "privacy" && naam != "wijzigingen") return {};
+  std::string volledig = std::string(naam) + (taal_engels() ? "_en" : "_nl");
+  return zonder_bom(ingebed(volledig));
+}
+
+std::optional<Versie> lees_versie(std::string_view tekst) {
+  tekst = utf8::knip(tekst);
+  if (tekst.empty()) return std::nullopt;
+  Versie v;
+  std::size_t deel = 0;
+  for (;;) {
+    std::size_t punt = tekst.find('.');
+    std::string_view stuk = tekst.substr(0, punt);
+    if (deel == 4) return std::nullopt;
+    if (!stuk.empty() && stuk.front() == '+') stuk.remove_prefix(1);
+    if (stuk.empty()) return std::nullopt;
+    std::uint64_t waarde = 0;
+    for (char c : stuk) {
+      if (c < '0' || c > '9') return std::nullopt;
+      waarde = waarde * 10 + static_cast<unsigned>(c - '0');
+      if (waarde > 0xFFFFFFFFull) return std::nullopt;
+    }
+    v.delen[deel++] = static_cast<std::uint32_t>(waarde);
+    if (punt == std::string_view::npos) break;
+    tekst.remove_prefix(punt + 1);
+  }
+  return v;
+}
+
+std::string wijzigingen_uit(std::string_view log, std::string_view versie) {
+  Versie sinds = lees_versie(versie).value_or(Versie{});
+  std::string uit;
+  bool nieuwer = false;
+  log = zonder_bom(log);
+  while (!log.empty()) {
+    std::size_t eind = log.find('\n');
+    std::string_view regel = log.substr(0, eind);
+    log = eind == std::string_view::npos ? std::string_view() : log.substr(eind + 1);
+    if (!regel.empty() && regel.back() == '\r' && eind != std::string_view::npos) regel.remove_suffix(1);
+    // The first two words, split at white space.
+    auto woorden = [&] {
+      std::vector<std::string_view> w;
+      std::string_view r = regel;
+      for (;;) {
+        r = utf8::knip_begin(r);
+        if (r.empty() || w.size() == 2) break;
+        std::size_t i = 0, e = 0;
+        while (i < r.size()) {
+          std::size_t j = i;
+          char32_t c = utf8::volgende(r, j);
+          if (unicode::is_witruimte(c)) break;
+          i = e = j;
+        }
+        w.push_back(r.substr(0, e));
+        r.remove_prefix(e);
+      }
+      return w;
+    }();
+    if (woorden.size() >= 2 && (woorden[0] == "Versie" || woorden[0] == "Version")) {
+      auto v = lees_versie(woorden[1]);
+      nieuwer = v && *v > sinds;
+      if (nieuwer) {
+        uit.append(regel);
+        uit.push_back('\n');
+      }
+      continue;
+    }
+    if (nieuwer) {
+      uit.append(regel);
+      uit.push_back('\n');
+    }
+  }
+  return std::string(utf8::knip(uit));
+}
+
+std::string wijzigingen_sinds(std::string_view versie) {
+  return wijzigingen_uit(ingebed_document("wijzigingen"), versie);
+}

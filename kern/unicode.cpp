@@ -1,0 +1,123 @@
+#include "kern/unicode.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "kern/utf8.h"
+
+namespace unicode {
+namespace {
+
+struct Bereik { char32_t van, tot; };
+struct CategorieRun { char32_t begin; unsigned char categorie; };
+struct Afbeelding { char32_t van, naar; };
+struct SpeciaalKlein { char32_t van; char32_t naar[3]; };
+
+#include "kern/unicode_tabellen.inc"
+
+template <std::size_t N>
+bool in_bereiken(const Bereik (&tabel)[N], char32_t c) {
+  auto it = std::upper_bound(std::begin(tabel), std::end(tabel), c,
+                             [](char32_t w, const Bereik& b) { return w < b.van; });
+  return it != std::begin(tabel) && c <= std::prev(it)->tot;
+}
+
+template <std::size_t N>
+char32_t zoek(const Afbeelding (&tabel)[N], char32_t c) {
+  auto it = std::lower_bound(std::begin(tabel), std::end(tabel), c,
+                             [](const Afbeelding& a, char32_t w) { return a.van < w; });
+  return it != std::end(tabel) && it->van == c ? it->naar : c;
+}
+
+bool is_hoofdletter_sigma(char32_t c) { return c == 0x3A3; }
+
+// Case_Ignorable and Cased, close enough for the final-sigma rule.
+bool is_hoofdletterloos(char32_t c) {
+  auto k = categorie(c);
+  return k == Categorie::Mn || k == Categorie::Me || k == Categorie::Cf ||
+         k == Categorie::Lm || k == Categorie::Sk || c == '\'' || c == 0x2019 || c == '.' ||
+         c == ':' || c == 0xB7;
+}
+bool is_met_kast(char32_t c) { return is_kleine_letter(c) || is_hoofdletter(c) || categorie(c) == Categorie::Lt; }
+
+}  // namespace
+
+Categorie categorie(char32_t c) {
+  if (c > 0x10FFFF) return Categorie::Cn;
+  auto it = std::upper_bound(std::begin(CATEGORIE_RUNS), std::end(CATEGORIE_RUNS), c,
+                             [](char32_t w, const CategorieRun& r) { return w < r.begin; });
+  return static_cast<Categorie>(std::prev(it)->categorie);
+}
+
+bool is_witruimte(char32_t c) { return in_bereiken(WITRUIMTE, c); }
+bool is_alfabetisch(char32_t c) { return in_bereiken(ALFABETISCH, c); }
+bool is_kleine_letter(char32_t c) { return in_bereiken(KLEINE_LETTERS, c); }
+bool is_hoofdletter(char32_t c) { return in_bereiken(HOOFDLETTERS, c); }
+
+bool is_letter(char32_t c) {
+  auto k = categorie(c);
+  return k <= Categorie::Lo;
+}
+bool is_cijfer(char32_t c) { return categorie(c) == Categorie::Nd; }
+bool is_getal(char32_t c) {
+  auto k = categorie(c);
+  return k == Categorie::Nd || k == Categorie::Nl || k == Categorie::No;
+}
+bool is_leesteken(char32_t c) {
+  auto k = categorie(c);
+  return k >= Categorie::Pc && k <= Categorie::Po;
+}
+bool is_alfanumeriek(char32_t c) { return is_alfabetisch(c) || is_getal(c); }
+
+char32_t naar_klein(char32_t c) { return zoek(NAAR_KLEIN, c); }
+char32_t naar_groot(char32_t c) { return zoek(NAAR_GROOT, c); }
+
+std::string kleine_letters(std::string_view tekst) {
+  std::string uit;
+  uit.reserve(tekst.size());
+  std::size_t pos = 0;
+  bool na_letter_met_kast = false;  // for the final-sigma rule
+  while (pos < tekst.size()) {
+    char32_t c = utf8::volgende(tekst, pos);
+    bool vorige_met_kast = na_letter_met_kast;
+    if (is_met_kast(c)) na_letter_met_kast = true;
+    else if (!is_hoofdletterloos(c)) na_letter_met_kast = false;
+    if (c < 0x80) {
+      uit.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c));
+      continue;
+    }
+    if (is_hoofdletter_sigma(c)) {
+      // Final sigma: a cased letter before it and none after it, skipping
+      // case-ignorable characters on both sides.
+      bool erna = false;
+      std::size_t q = pos;
+      while (q < tekst.size()) {
+        char32_t v = utf8::volgende(tekst, q);
+        if (is_hoofdletterloos(v)) continue;
+        erna = is_met_kast(v);
+        break;
+      }
+      utf8::voeg_toe(uit, vorige_met_kast && !erna ? 0x3C2 : 0x3C3);
+      continue;
+    }
+    auto sp = std::lower_bound(std::begin(SPECIAAL_KLEIN), std::end(SPECIAAL_KLEIN), c,
+                               [](const SpeciaalKlein& s, char32_t w) { return s.van < w; });
+    if (sp != std::end(SPECIAAL_KLEIN) && sp->van == c) {
+      for (char32_t n : sp->naar)
+        if (n) utf8::voeg_toe(uit, n);
+      continue;
+    }
+    utf8::voeg_toe(uit, naar_klein(c));
+  }
+  return uit;
+}
+
+std::string hoofdletters(std::string_view tekst) {
+  std::string uit;
+  uit.reserve(tekst.size());
+  std::size_t pos = 0;
+  while (pos < tekst.size()) utf8::voeg_toe(uit, naar_groot(utf8::volgende(tekst, pos)));
+  return uit;
+}
+
+}  // namespace unicode

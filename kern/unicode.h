@@ -1,0 +1,38 @@
+#pragma once
+// Unicode character properties and case mapping, from tables generated out of
+// Debian's unicode-data (scripts/maak_unicode.py). The only place the program
+// looks up such properties.
+
+#include <string>
+#include <string_view>
+
+namespace unicode {
+
+enum class Categorie : unsigned char {
+  Lu, Ll, Lt, Lm, Lo, Mn, Mc, Me, Nd, Nl, No,
+  Pc, Pd, Ps, Pe, Pi, Pf, Po, Sm, Sc, Sk, So,
+  Zs, Zl, Zp, Cc, Cf, Cs, Co, Cn
+};
+
+Categorie categorie(char32_t c);
+bool is_witruimte(char32_t c);    // White_Space
+bool is_alfabetisch(char32_t c);  // Alphabetic
+bool is_kleine_letter(char32_t c);  // Lowercase
+bool is_hoofdletter(char32_t c);    // Uppercase
+bool is_letter(char32_t c);       // general category L*
+bool is_cijfer(char32_t c);       // general category Nd
+bool is_getal(char32_t c);        // general category N*
+bool is_leesteken(char32_t c);    // general category P*
+bool is_alfanumeriek(char32_t c); // Alphabetic or N*
+
+// Simple one-to-one mappings (the character itself when it has none).
+char32_t naar_klein(char32_t c);
+char32_t naar_groot(char32_t c);
+
+// Full lower-casing of UTF-8 text: multi-character mappings and the final
+// sigma rule included. Invalid bytes become U+FFFD.
+std::string kleine_letters(std::string_view utf8);
+// Simple upper-casing of UTF-8 text.
+std::string hoofdletters(std::string_view utf8);
+
+}  // namespace unicode

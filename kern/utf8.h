@@ -1,0 +1,45 @@
+#pragma once
+// UTF-8 and UTF-16 text: decoding, conversion, validation and trimming.
+// Program texts are UTF-8 in std::string; UTF-16 is used at the Windows seam
+// and for edit-control offsets.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace utf8 {
+
+inline constexpr char32_t VERVANGTEKEN = 0xFFFD;
+
+// Decodes the character at pos and moves pos past it. An invalid sequence
+// gives U+FFFD and moves past its maximal valid prefix (at least one byte).
+char32_t volgende(std::string_view s, std::size_t& pos);
+// Appends the UTF-8 form of c (a surrogate or value above U+10FFFF gives U+FFFD).
+void voeg_toe(std::string& s, char32_t c);
+
+bool is_geldig(std::string_view bytes);
+// The bytes with every invalid sequence replaced by U+FFFD.
+std::string herstel(std::string_view bytes);
+
+std::u16string naar_utf16(std::string_view s);
+// Unpaired surrogates become U+FFFD.
+std::string uit_utf16(std::u16string_view s);
+// Number of UTF-16 code units of the text.
+std::size_t utf16_lengte(std::string_view s);
+// Number of characters (code points).
+std::size_t aantal_tekens(std::string_view s);
+
+// Trimming of Unicode white space.
+std::string_view knip(std::string_view s);
+std::string_view knip_begin(std::string_view s);
+std::string_view knip_eind(std::string_view s);
+
+bool begint_met(std::string_view s, std::string_view begin);
+bool eindigt_op(std::string_view s, std::string_view eind);
+// Replaces every occurrence of wat in s by door.
+std::string vervang_alle(std::string_view s, std::string_view wat, std::string_view door);
+// Lower-cases ASCII letters only.
+std::string ascii_klein(std::string_view s);
+
+}  // namespace utf8

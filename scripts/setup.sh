@@ -1,0 +1,34 @@
+#!/usr/bin/env bash
+# Installs every Debian package that the two builds and all tests need.
+# Safe to run again: apt-get only installs what is missing.
+set -euo pipefail
+
+pakketten=(
+  # builds
+  build-essential cmake ninja-build pkg-config
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix binutils-mingw-w64-x86-64
+  mingw-w64-x86-64-dev libz-mingw-w64-dev
+  clang libclang-rt-14-dev
+  # libraries
+  googletest libgtest-dev libgmock-dev
+  zlib1g-dev libsodium-dev nlohmann-json3-dev
+  # Windows tests
+  wine wine64 xvfb xauth x11-utils
+  # test tools
+  iproute2 util-linux python3 unicode-data
+  # PDF engine: JPEG decoder headers, oracles and fixture tools
+  libstb-dev poppler-utils qpdf python3-reportlab python3-pikepdf
+)
+
+ontbreekt=()
+for p in "${pakketten[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    ontbreekt+=("$p")
+  fi
+done
+
+if [ ${#ontbreekt[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${ontbreekt[@]}"
+fi

@@ -1,0 +1,37 @@
+#!/usr/bin/env bash
+# Runs the tests of both builds; called by scripts/test.sh inside its own
+# network namespace (only loopback, multicast routed over it).
+set -uo pipefail
+cd "$(dirname "$0")/.."
+
+ip link set lo up
+ip route add 224.0.0.0/4 dev lo 2>/dev/null || true
+
+# A virtual display for the windows of the Windows tests.
+scherm=:$((90 + RANDOM % 100))
+Xvfb "$scherm" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+export DISPLAY=$scherm
+for _ in $(seq 50); do
+  xdpyinfo -display "$scherm" >/dev/null 2>&1 && break
+  sleep 0.1
+done
+
+export WINEPREFIX=$PWD/build/windows/wineprefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml="
+wineserver -p
+wine cmd /c exit >/dev/null 2>&1 || true
+
+stop() {
+  wineserver -k 2>/dev/null || true
+  kill "$xvfb" 2>/dev/null || true
+}
+trap stop EXIT
+
+uitkomst=0
+echo "== Linux-bouw =="
+ctest --preset linux -j "$(nproc)" || uitkomst=1
+echo "== Windows-bouw onder Wine =="
+ctest --preset windows -j "$(nproc)" || uitkomst=1
+exit $uitkomst

@@ -1,0 +1,27 @@
+#pragma once
+// Shared test helpers: throw-away folders that stand in for the user's data.
+
+#include <string>
+
+#include "kern/bestand.h"
+
+// Sets an environment variable of this process (empty value removes it).
+void zet_omgeving(const char* naam, const std::string& waarde);
+
+// A fresh folder under the temporary folder, removed at the end of the test;
+// APPDATA (and on Linux HOME and XDG_CONFIG_HOME) point into it meanwhile.
+class TijdelijkeGegevensmap {
+ public:
+  TijdelijkeGegevensmap();
+  ~TijdelijkeGegevensmap();
+  const fs::path& map() const { return map_; }
+  // The data folder inside it ("Quorvel" under APPDATA).
+  fs::path gegevens() const { return map_ / "appdata" / "Quorvel"; }
+
+ private:
+  fs::path map_;
+  std::string oud_appdata_, oud_home_, oud_config_;
+};
+
+// The folder of the test sources' fixtures.
+fs::path bronmap();

@@ -1,0 +1,119 @@
+#include <gtest/gtest.h>
+
+#include "kern/instellingen.h"
+#include "tests/hulp/testhulp.h"
+
+namespace {
+
+std::string lees(const fs::path& p) { return lees_bestand(p).value_or("<ontbreekt>"); }
+
+}  // namespace
+
+TEST(Instellingentekst, LeestRegels) {
+  auto w = lees_instellingentekst(
+      "\xEF\xBB\xBF\xEF\xBB\xBF# Quorvel - instellingen\r\n"
+      "taal = en\r\n"
+      "a = b = c\r\n"
+      "zonder=spaties\r\n"
+      "  thema   =   donker  \r\n"
+      "dubbel = een\r\n"
+      "dubbel = twee\n"
+      "laatste = zonder regeleinde");
+  Instellingen verwacht = {{"taal", "en"}, {"a", "b = c"}, {"thema", "donker"}, {"dubbel", "twee"},
+                           {"laatste", "zonder regeleinde"}};
+  EXPECT_EQ(w, verwacht);
+}
+
+TEST(Instellingentekst, SchrijftInSleutelvolgordeMetKopEnCrLf) {
+  Instellingen w = {{"taal", "nl"}, {"laatste_map", "C:\\brieven"}, {"apparaten_gezocht", "ja"}};
+  EXPECT_EQ(maak_instellingentekst(w),
+            "\xEF\xBB\xBF# Quorvel - instellingen\r\n"
+            "apparaten_gezocht = ja\r\n"
+            "laatste_map = C:\\brieven\r\n"
+            "taal = nl\r\n");
+}
+
+TEST(Instellingentekst, RegeleindenInWaardenWordenSpaties) {
+  Instellingen w = {{"scanner", "Kantoor\r\ntaal = en"}};
+  std::string tekst = maak_instellingentekst(w);
+  EXPECT_EQ(tekst, "\xEF\xBB\xBF# Quorvel - instellingen\r\nscanner = Kantoor  taal = en\r\n");
+  EXPECT_EQ(lees_instellingentekst(tekst).count("taal"), 0u);
+}
+
+TEST(Instellingen, EersteStartEnBewaren) {
+  TijdelijkeGegevensmap tijdelijk;
+  EXPECT_EQ(instellingen_map(), tijdelijk.gegevens());
+  laad_instellingen();
+  EXPECT_TRUE(eerste_start());
+  EXPECT_EQ(lees_instelling("taal"), std::nullopt);
+
+  zet_instelling("taal", "en");
+  fs::path bestand = tijdelijk.gegevens() / "instellingen.txt";
+  EXPECT_EQ(lees(bestand), "\xEF\xBB\xBF# Quorvel - instellingen\r\ntaal = en\r\n");
+  EXPECT_FALSE(fs::exists(tijdelijk.gegevens() / "instellingen.txt.vorige"));
+
+  zet_instelling("thema", " donker ");
+  EXPECT_EQ(lees(tijdelijk.gegevens() / "instellingen.txt.vorige"),
+            "\xEF\xBB\xBF# Quorvel - instellingen\r\ntaal = en\r\n");
+  // Blanks stay until the next start.
+  EXPECT_EQ(lees_instelling("thema"), " donker ");
+  laad_instellingen();
+  EXPECT_EQ(lees_instelling("thema"), "donker");
+  EXPECT_EQ(lees_instelling("taal"), "en");
+}
+
+TEST(Instellingen, ValtTerugOpVorigeKopie) {
+  struct Geval {
+    const char* naam;
+    std::string inhoud;  // of instellingen.txt; empty: make it a folder
+  };
+  const Geval gevallen[] = {
+      {"ongeldige utf-8", "\xEF\xBB\xBFtaal = \xFF\xFE\r\n"},
+      {"map in plaats van bestand", ""},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    TijdelijkeGegevensmap tijdelijk;
+    maak_mappen(tijdelijk.gegevens());
+    if (g.inhoud.empty()) fs::create_directories(tijdelijk.gegevens() / "instellingen.txt");
+    else ASSERT_TRUE(schrijf_bestand(tijdelijk.gegevens() / "instellingen.txt", g.inhoud));
+    ASSERT_TRUE(schrijf_bestand(tijdelijk.gegevens() / "instellingen.txt.vorige", "taal = nl\r\n"));
+    laad_instellingen();
+    EXPECT_EQ(lees_instelling("taal"), "nl");
+
+    fs::remove(tijdelijk.gegevens() / "instellingen.txt.vorige");
+    laad_instellingen();
+    EXPECT_TRUE(eerste_start());
+    EXPECT_EQ(lees_instelling("taal"), std::nullopt);
+  }
+}
+
+TEST(Instellingen, AfgebrokenSchrijvenLaatWaardenHeel) {
+  TijdelijkeGegevensmap tijdelijk;
+  maak_mappen(tijdelijk.gegevens());
+  // A save cut short: the new file stays behind, the settings file is whole.
+  ASSERT_TRUE(schrijf_bestand(tijdelijk.gegevens() / "instellingen.txt", "taal = en\r\n"));
+  ASSERT_TRUE(schrijf_bestand(tijdelijk.gegevens() / "instellingen.txt.nieuw", "taal = n"));
+  laad_instellingen();
+  EXPECT_EQ(lees_instelling("taal"), "en");
+  zet_instelling("thema", "licht");
+  EXPECT_FALSE(fs::exists(tijdelijk.gegevens() / "instellingen.txt.nieuw"));
+  laad_instellingen();
+  EXPECT_EQ(lees_instelling("taal"), "en");
+}
+
+TEST(Instellingen, ReuzenbestandTeltAlsOnleesbaar) {
+  TijdelijkeGegevensmap tijdelijk;
+  maak_mappen(tijdelijk.gegevens());
+  std::string groot(17 * 1024 * 1024, 'x');
+  ASSERT_TRUE(schrijf_bestand(tijdelijk.gegevens() / "instellingen.txt", groot));
+  ASSERT_TRUE(schrijf_bestand(tijdelijk.gegevens() / "instellingen.txt.vorige", "taal = en\r\n"));
+  laad_instellingen();
+  EXPECT_EQ(lees_instelling("taal"), "en");
+}
+
+TEST(Instellingen, ZonderAppdataInDeTijdelijkeMap) {
+  TijdelijkeGegevensmap tijdelijk;
+  zet_omgeving("APPDATA", "");
+  EXPECT_EQ(instellingen_map(), tijdelijke_map() / "Quorvel");
+}
