@@ -15,3 +15,6 @@ set(CMAKE_FIND_ROOT_PATH_MODE_PACKAGE ONLY)
 # The Wine prefix lives in the build folder; scripts/test.sh makes it.
 set(QUORVEL_WINEPREFIX "${CMAKE_BINARY_DIR}/wineprefix" CACHE PATH "Wine prefix for the tests")
 set(CMAKE_CROSSCOMPILING_EMULATOR env WINEPREFIX=${QUORVEL_WINEPREFIX} WINEDEBUG=-all wine)
+
+# Link zlib statically, so the program needs no zlib1.dll.
+set(ZLIB_USE_STATIC_LIBS ON)

@@ -1,0 +1,102 @@
+#pragma once
+// Bitmaps: every picture the program handles travels as one Beeld, a top-down
+// bitmap of 32-bit pixels (blue, green, red, alpha), and image files.
+//
+// Sizes are computed in 64 bits and no image may hold more than
+// MAX_BEELDPIXELS pixels: a file that declares a larger picture is refused
+// before anything is allocated, and the pixel operations hand back an empty
+// Beeld rather than build such a canvas.
+
+#include <cstddef>
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kern/bestand.h"
+#include "kern/resultaat.h"
+
+struct Beeld {
+  std::vector<std::uint8_t> pixels;  // 4 bytes per pixel, rows top-down, no gap
+  std::uint32_t breedte = 0;
+  std::uint32_t hoogte = 0;
+};
+
+// At most 100 megapixels in one image.
+inline constexpr std::uint64_t MAX_BEELDPIXELS = 100'000'000;
+// At most 400 megapixels over all frames of one file.
+inline constexpr std::uint64_t MAX_BEELDPIXELS_SAMEN = 400'000'000;
+// Frames read from one file; further frames are ignored.
+inline constexpr std::size_t MAX_BEELDFRAMES = 200;
+
+// True when an image of this size stays within MAX_BEELDPIXELS.
+bool beeldmaat_toegestaan(std::uint64_t breedte, std::uint64_t hoogte);
+// True when the buffer holds exactly 4 x breedte x hoogte bytes and the size
+// is allowed. The pixel operations give an empty Beeld for any other.
+bool is_geldig_beeld(const Beeld& beeld);
+// A new opaque white canvas; none when the size is not allowed.
+std::optional<Beeld> wit_beeld(std::uint32_t breedte, std::uint32_t hoogte);
+
+// Image files.
+// Reads every frame (at most MAX_BEELDFRAMES), transparency flattened onto
+// white and each frame turned upright by its EXIF orientation. Failures: the
+// text of "BeeldKanNiet" when the file cannot be read or decoded (the reason
+// goes to the logbook), or a Dutch technical text.
+Resultaat<std::vector<Beeld>> laad_beeld(const fs::path& pad);
+// Writes the images in the format the extension names: png, jpg, jpeg, jfif,
+// bmp, gif (first image only), tif, tiff (every image as a page), jxr, wdp
+// (first image; Windows only). Any other extension gives the text of
+// "BeeldSoortOnbekend" and leaves the file alone. The file is written whole
+// or not at all.
+Resultaat<void> bewaar_beelden(const fs::path& pad, const std::vector<Beeld>& beelden);
+
+// Pixel operations: they never fail and never change their input.
+// Quarter turns clockwise; stand is taken modulo 4 (-1 is 3).
+Beeld draai_beeld(const Beeld& beeld, int stand);
+// Turned by an angle in degrees around the centre, same size, bilinear.
+Beeld draai_over_hoek(const Beeld& beeld, double graden);
+// Nearest-neighbour reduction so that the longer side is at most max_zijde.
+Beeld verklein_beeld(const Beeld& beeld, std::uint32_t max_zijde);
+// Twice as wide and twice as high, bilinear; empty when that passes the cap.
+Beeld vergroot_beeld(const Beeld& beeld);
+// A grey, contrast-stretched copy: the darkest 2 % black, the 60th
+// percentile and above white. An image without spread (those two grey values
+// equal, such as a blank page) keeps its grey values unstretched.
+Beeld grijs_beeld(const Beeld& beeld);
+
+// The parts of loading and saving, for the platform code, tests and fuzzing.
+
+// Every pixel whose alpha is not 255 mixed onto white, alpha 255.
+void maak_ondoorzichtig(Beeld& beeld);
+// The EXIF orientation (1 to 8) stored for a frame: the APP1 Exif block of a
+// JPEG (frame 0), or the Orientation tag of the frame's IFD in a TIFF. None
+// when the file has none or holds no valid 16-bit value.
+std::optional<int> exif_orientatie(std::string_view bestand, std::size_t frame);
+// The stored picture turned and mirrored so that it shows upright for that
+// orientation (1 and unknown values: a copy).
+Beeld richt_op(const Beeld& beeld, int orientatie);
+
+enum class Beeldsoort { png, jpeg, bmp, gif, tiff, jxr };
+// The format for the extension of a file name (the text after the last dot,
+// lower-cased; "naam", ".naam" and ".." have none).
+std::optional<Beeldsoort> beeldsoort_voor(const fs::path& pad);
+
+// The platform decoder (beeld_win.cpp: WIC; beeld_posix.cpp: image libraries).
+// Frames come back as decoded, alpha not yet flattened and not yet turned.
+struct Decodeerfout {
+  bool onleesbaar = false;  // the file is no image this build can decode
+  std::string melding;      // Dutch technical detail
+};
+std::expected<std::vector<Beeld>, Decodeerfout> decodeer_beelden(std::string_view bestand);
+// The platform encoder: the bytes of the file. Images are valid and non-empty.
+Resultaat<std::string> codeer_beelden(Beeldsoort soort, const std::vector<Beeld>& beelden);
+
+#ifdef _WIN32
+#include "kern/win_eigenaars.h"
+struct IWICImagingFactory;
+// The WIC imaging factory; COM is first initialised for the calling thread as
+// a multithreaded apartment when it has none. Failure: "WIC: {}".
+Resultaat<ComPtr<IWICImagingFactory>> wic_fabriek();
+#endif
