@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "kern/bestand.h"
@@ -41,15 +42,17 @@ std::optional<Beeld> wit_beeld(std::uint32_t breedte, std::uint32_t hoogte);
 
 // Image files.
 // Reads every frame (at most MAX_BEELDFRAMES), transparency flattened onto
-// white and each frame turned upright by its EXIF orientation. Failures: the
-// text of "BeeldKanNiet" when the file cannot be read or decoded (the reason
-// goes to the logbook), or a Dutch technical text.
+// white and each frame turned upright by its EXIF orientation (all eight,
+// mirrored ones included). Failures: the text of "BeeldKanNiet" when the file
+// cannot be read or decoded (the reason goes to the logbook), or a Dutch
+// technical text, such as for a picture past the size limits.
 Resultaat<std::vector<Beeld>> laad_beeld(const fs::path& pad);
 // Writes the images in the format the extension names: png, jpg, jpeg, jfif,
 // bmp, gif (first image only), tif, tiff (every image as a page), jxr, wdp
 // (first image; Windows only). Any other extension gives the text of
-// "BeeldSoortOnbekend" and leaves the file alone. The file is written whole
-// or not at all.
+// "BeeldSoortOnbekend". The file is encoded in memory first, so no failure
+// (that extension, an empty list, an invalid or empty image, a failing
+// encoder) touches it.
 Resultaat<void> bewaar_beelden(const fs::path& pad, const std::vector<Beeld>& beelden);
 
 // Pixel operations: they never fail and never change their input.
@@ -78,6 +81,13 @@ std::optional<int> exif_orientatie(std::string_view bestand, std::size_t frame);
 // orientation (1 and unknown values: a copy).
 Beeld richt_op(const Beeld& beeld, int orientatie);
 
+// The picture sizes that a PNG, JPEG, GIF, BMP, TIFF or WebP header declares
+// (every frame, up to MAX_BEELDFRAMES), checked against the limits before
+// any decoder runs. Fails with a Dutch text naming the size.
+Resultaat<void> controleer_aangegeven_maat(std::string_view bestand);
+// The declared sizes themselves (width, height), in file order.
+std::vector<std::pair<std::uint64_t, std::uint64_t>> aangegeven_maten(std::string_view bestand);
+
 enum class Beeldsoort { png, jpeg, bmp, gif, tiff, jxr };
 // The format for the extension of a file name (the text after the last dot,
 // lower-cased; "naam", ".naam" and ".." have none).
@@ -90,8 +100,14 @@ struct Decodeerfout {
   std::string melding;      // Dutch technical detail
 };
 std::expected<std::vector<Beeld>, Decodeerfout> decodeer_beelden(std::string_view bestand);
+// Whether this build writes the format (JPEG XR only through WIC).
+bool kan_bewaren(Beeldsoort soort);
 // The platform encoder: the bytes of the file. Images are valid and non-empty.
 Resultaat<std::string> codeer_beelden(Beeldsoort soort, const std::vector<Beeld>& beelden);
+
+// The Dutch failure texts of sizes past the limits.
+std::string beeld_te_groot_tekst(std::uint64_t breedte, std::uint64_t hoogte);
+std::string beelden_samen_te_groot_tekst();
 
 #ifdef _WIN32
 #include "kern/win_eigenaars.h"

@@ -72,13 +72,11 @@ void laad_instellingen() {
   auto tekst = lees_tekstbestand(map / "instellingen.txt");
   if (!tekst) tekst = lees_tekstbestand(map / "instellingen.txt.vorige");
   std::lock_guard slot(store_slot);
-  store.clear();
-  if (!tekst) {
+  {
     std::lock_guard e(eerste_start_slot);
-    eerste = true;
-    return;
+    eerste = !tekst;
   }
-  store = lees_instellingentekst(*tekst);
+  store = tekst ? lees_instellingentekst(*tekst) : Instellingen{};
 }
 
 bool eerste_start() {

@@ -1,9 +1,74 @@
 #pragma once
-// The update folder in the temporary folder.
+// The update check: downloads the maker's download folder as one ZIP archive
+// into the update folder, unpacks the installers whose names start with the
+// product name, and reports the highest file version when it is newer than
+// the running one and, in the Windows build, the installer carries a valid
+// Authenticode signature.
+//
+// The address of the download folder is the setting `update_adres` (empty:
+// the check finds nothing). It must be https, except on a local host.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
 
 #include "kern/bestand.h"
+#include "kern/resultaat.h"
+#include "kern/teksten.h"
 
 // "Quorvel update" in the temporary folder.
 fs::path updatemap();
 // Deletes the update folder with everything in it.
 void ruim_updatemap_op();
+
+inline constexpr std::string_view UPDATE_ADRES_SLEUTEL = "update_adres";
+
+struct Update {
+  std::string versie;            // "0.0.0.18"
+  fs::path installatieprogramma;  // in the update folder
+};
+
+enum class UpdateSoort { Geen, Fout, Gevonden };
+
+// What the update thread reports to the main window.
+struct UpdateUitkomst {
+  UpdateSoort soort = UpdateSoort::Geen;
+  std::string fout;  // with Fout
+  Update update;     // with Gevonden
+};
+
+// Checks the address of the setting `update_adres`.
+Resultaat<std::optional<Update>> zoek_update();
+
+// Refuses an installer (the text says why) or accepts it.
+using Handtekeningcontrole = Resultaat<void> (*)(const fs::path& installatieprogramma);
+// The check itself, against a given address and signature check (tests).
+Resultaat<std::optional<Update>> zoek_update_op(std::string_view adres, Handtekeningcontrole controle);
+
+// The outcome of a check as the main window gets it; a failure is logged as
+// "Updates zoeken: {}".
+UpdateUitkomst update_uitkomst(const Resultaat<std::optional<Update>>& gevonden);
+
+// Runs the check and posts the outcome to the window (an HWND) as
+// WM_UPDATE_UITSLAG (WM_APP + 2): wParam 1 for a manual check, lParam an
+// UpdateUitkomst made with new, which the receiver deletes.
+void werk_updatecontrole(void* venster, bool handmatig);
+// The same on a thread of its own; returns at once. Checks that overlap wait
+// for each other.
+void start_updatecontrole(void* venster, bool handmatig);
+
+// "{}.{}.{}.{}"
+std::string versie_tekst(const Versie& v);
+// The file version from an executable's version resource.
+std::optional<Versie> bestandsversie(const fs::path& p);
+// The same, read from the bytes of a PE file (the Linux build's way).
+std::optional<Versie> versie_uit_pe(std::string_view bytes);
+
+// --- The platform seam (update_win.cpp, update_posix.cpp). ---
+
+// WinVerifyTrust in the Windows build. The Linux build never runs an
+// installer and accepts every file.
+Resultaat<void> controleer_handtekening(const fs::path& installatieprogramma);
+// Posts the boxed outcome; frees it when posting fails.
+void post_update_uitkomst(void* venster, bool handmatig, UpdateUitkomst* uitkomst);

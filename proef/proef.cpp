@@ -1,6 +1,10 @@
 #include "proef/proef.h"
 
+#include "documenten/proef_lezen.h"
 #include "kern/opdrachtregel.h"
+#include "kern/update.h"
+#include "proef/proefstart.h"
+#include "proef/proef_werk.h"
 
 namespace {
 
@@ -21,10 +25,36 @@ int wia_modus(const std::vector<std::string>& argumenten) {
   return uitkomst ? 0 : 1;
 }
 
+// Runs the update check once and lists what it left in the update folder,
+// which is removed afterwards.
+int proef_updates(const std::vector<std::string>& argumenten) {
+  auto uitkomst = zoek_update();
+  std::string verslag;
+  if (!uitkomst) verslag = "Fout: " + uitkomst.error() + "\r\n";
+  else if (*uitkomst) verslag = "Nieuwere versie in de map: " + (*uitkomst)->versie + "\r\n";
+  else verslag = "Geen nieuwere versie dan " + std::string(VERSIE) + " in de map.\r\n";
+  std::error_code ec;
+  for (fs::directory_iterator i(updatemap(), ec), einde; !ec && i != einde; i.increment(ec)) {
+    auto versie = bestandsversie(i->path());
+    verslag += "In de map: " + pad_tekst(i->path().filename()) + " (versie " + (versie ? versie_tekst(*versie) : "?") +
+               ")\r\n";
+  }
+  schrijf_verslag(pad(argumenten.back()), verslag, false);
+  ruim_updatemap_op();
+  return 0;
+}
+
+// The document's report; the mode fails when it holds "FOUT:".
+int lezen_modus(const std::vector<std::string>& argumenten) {
+  std::string verslag = verslag_lezen(pad(argumenten[0]));
+  schrijf_verslag(pad(argumenten.back()), verslag, true);
+  return verslag.find("FOUT:") != std::string::npos ? 1 : 0;
+}
+
 const std::vector<ProefModus>& tabel() {
   static const std::vector<ProefModus> modi = {
-      {"--proefstart", {}, &ontbreekt<0>, Afloop::Uitkomst, false},
-      {"--proef-lezen", {"lezen.txt"}, &ontbreekt<1>, Afloop::Uitkomst, true},
+      {"--proefstart", {}, &proef_start, Afloop::Uitkomst, false},
+      {"--proef-lezen", {"lezen.txt"}, &lezen_modus, Afloop::Uitkomst, true},
       {"--proef-beeldmodel", {"", "beeldmodel.txt"}, &ontbreekt<2>, Afloop::Uitkomst, true},
       {"--proef-invullen", {"ingevuld.pdf", "invullen.txt"}, &ontbreekt<3>, Afloop::Uitkomst, true},
       {"--proef-plat", {"plat.txt"}, &ontbreekt<4>, Afloop::Uitkomst, true},
@@ -36,11 +66,11 @@ const std::vector<ProefModus>& tabel() {
       {"--proef-scanners", {}, &ontbreekt<10>, Afloop::AltijdNul, false},
       {"--proef-wia", {}, &wia_modus, Afloop::Uitkomst, false},
       {"--proef-tabellen", {"tabellen.txt"}, &ontbreekt<12>, Afloop::Uitkomst, false},
-      {"--proef-werk", {}, &ontbreekt<13>, Afloop::Uitkomst, false},
+      {"--proef-werk", {}, &proef_werk, Afloop::Uitkomst, false},
       {"--proef-gezicht", {"gezicht.txt"}, &ontbreekt<14>, Afloop::AltijdNul, true},
       {"--proef-product", {"product.txt"}, &ontbreekt<15>, Afloop::AltijdNul, true},
       {"--proef-foto", {"foto.txt"}, &ontbreekt<16>, Afloop::Uitkomst, true},
-      {"--proef-updates", {}, &ontbreekt<17>, Afloop::AltijdNul, false},
+      {"--proef-updates", {}, &proef_updates, Afloop::AltijdNul, false},
   };
   return modi;
 }

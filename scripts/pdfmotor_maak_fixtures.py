@@ -168,3 +168,48 @@ with open(pad("kapot.pdf"), "wb") as f:
 with open(pad("geen.pdf"), "wb") as f:
     f.write(b"Dit is gewoon tekst.\n")
 print("fixtures in", os.path.abspath(doel))
+
+# 10. A scanned page: a black-and-white image in CCITT Group 4 and Group 3
+#     (2D) and a grey JPEG, for rendering.
+import io
+from PIL import Image, ImageDraw
+
+beeld = Image.new("1", (64, 32), 1)
+teken = ImageDraw.Draw(beeld)
+teken.rectangle([8, 4, 23, 27], fill=0)
+teken.line([30, 2, 60, 30], fill=0, width=3)
+beeld.save(pad("scan.png"))
+
+
+def tiff_strip(compressie, **opties):
+    buf = io.BytesIO()
+    beeld.save(buf, format="TIFF", compression=compressie, **opties)
+    buf.seek(0)
+    t = Image.open(buf)
+    offsets = t.tag_v2[273]
+    lengtes = t.tag_v2[279]
+    data = buf.getvalue()
+    return b"".join(data[o:o + l] for o, l in zip(offsets, lengtes))
+
+
+g4 = tiff_strip("group4")
+grijs = Image.new("L", (16, 16), 200)
+ImageDraw.Draw(grijs).rectangle([0, 0, 7, 15], fill=30)
+jbuf = io.BytesIO()
+grijs.save(jbuf, format="JPEG", quality=95)
+jpeg = jbuf.getvalue()
+inhoud = b"q 64 0 0 32 0 68 cm /G4 Do Q q 16 0 0 16 80 80 cm /J Do Q"
+schrijf_pdf("scan.pdf", [
+    b"<< /Type /Catalog /Pages 2 0 R >>",
+    b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+    b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /XObject << /G4 5 0 R /J 6 0 R >> >> >>",
+    stroom(inhoud, comprimeer=False),
+    stroom(g4, b" /Type /XObject /Subtype /Image /Width 64 /Height 32 /ColorSpace /DeviceGray /BitsPerComponent 1 /Filter /CCITTFaxDecode /DecodeParms << /K -1 /Columns 64 /Rows 32 /BlackIs1 true >>", comprimeer=False),
+    stroom(jpeg, b" /Type /XObject /Subtype /Image /Width 16 /Height 16 /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /DCTDecode", comprimeer=False),
+])
+# The expected page at one pixel per point, as a PGM picture.
+waarheid = Image.new("L", (100, 100), 255)
+waarheid.paste(beeld.convert("L"), (0, 0))
+waarheid.paste(grijs, (80, 4))
+waarheid.save(pad("scan_verwacht.pgm"))
+os.remove(pad("scan.png"))

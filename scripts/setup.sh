@@ -18,6 +18,12 @@ pakketten=(
   iproute2 util-linux python3 unicode-data
   # PDF engine: JPEG decoder headers, oracles and fixture tools
   libstb-dev poppler-utils qpdf python3-reportlab python3-pikepdf
+  # HTTP client of the Linux build; throw-away certificates for its tests
+  libcurl4-openssl-dev openssl
+  # text recognition in the Linux build (Tesseract with Dutch and English)
+  libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-nld tesseract-ocr-eng
+  # image files in the Linux build
+  libpng-dev libjpeg62-turbo-dev libtiff-dev libwebp-dev libgif-dev
 )
 
 ontbreekt=()
@@ -27,6 +33,21 @@ for p in "${pakketten[@]}"; do
   fi
 done
 
+if [ ${#ontbreekt[@]} -gt 0 ]; then
+  export DEBIAN_FRONTEND=noninteractive
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${ontbreekt[@]}"
+fi
+
+# The document readers' benchmark (scripts/documenten_bench.py) compares
+# with these converters.
+benchpakketten=(docx2txt odt2txt catdoc w3m time)
+ontbreekt=()
+for p in "${benchpakketten[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    ontbreekt+=("$p")
+  fi
+done
 if [ ${#ontbreekt[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq

@@ -58,6 +58,7 @@ TEST(Instellingen, EersteStartEnBewaren) {
   // Blanks stay until the next start.
   EXPECT_EQ(lees_instelling("thema"), " donker ");
   laad_instellingen();
+  EXPECT_FALSE(eerste_start());
   EXPECT_EQ(lees_instelling("thema"), "donker");
   EXPECT_EQ(lees_instelling("taal"), "en");
 }

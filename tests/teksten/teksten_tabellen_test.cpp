@@ -22,7 +22,9 @@
 
 namespace {
 
-constexpr std::size_t AANTAL_SLEUTELS = 802;
+// The interface keys, including "StandEn", the word that joins two notices
+// about how a page lay.
+constexpr std::size_t AANTAL_SLEUTELS = 803;
 
 struct Taal {
   const char* code;

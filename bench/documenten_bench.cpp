@@ -1,0 +1,39 @@
+// Opens one document the way the reading window does and prints how long
+// it took and what came out, for scripts/documenten_bench.py (which measures
+// the peak memory of the whole process from outside).
+//
+//   documenten_bench FILE [REPEATS]
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include "documenten/lezen.h"
+#include "kern/teksten.h"
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "gebruik: documenten_bench BESTAND [HERHALINGEN]\n");
+    return 2;
+  }
+  zet_taal_engels(true);
+  int herhalingen = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+  double beste = 1e300;
+  std::size_t bytes = 0, koppen = 0;
+  for (int i = 0; i < herhalingen; ++i) {
+    auto begin = std::chrono::steady_clock::now();
+    auto d = open_document(pad(argv[1]), nullptr, &negeer_voortgang);
+    double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+    if (!d) {
+      std::printf("fout=%s\n", d.error().c_str());
+      return 1;
+    }
+    beste = std::min(beste, s);
+    bytes = d->tekst.size();
+    koppen = d->koppen.size();
+  }
+  std::printf("seconden=%.4f tekstbytes=%zu koppen=%zu\n", beste, bytes, koppen);
+  return 0;
+}

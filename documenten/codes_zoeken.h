@@ -1,0 +1,16 @@
+#pragma once
+// The barcode and QR-code search on page images. The code reader plugs in
+// here; until it does, pages are not searched.
+
+#include <cstdint>
+
+#include "documenten/beeld.h"
+
+struct DocumentBouwer;
+
+using CodeZoeker = void (*)(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina);
+
+void zet_codezoeker(CodeZoeker zoeker);
+// Appends a heading, a description and a notice for every code found on the
+// page, and the codes themselves; adds nothing when none is found.
+void zoek_codes_op_pagina(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina);

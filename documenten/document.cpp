@@ -1,0 +1,103 @@
+#include "documenten/document.h"
+
+#include "kern/teksten.h"
+#include "kern/utf8.h"
+
+namespace {
+
+constexpr std::string_view CRLF = "\r\n";
+constexpr std::string_view LEGE_REGEL = "\r\n\r\n";
+
+// An empty line unless the text is empty or already ends with one.
+void scheidingsregel(DocumentBouwer& b) {
+  if (!b.tekst.empty() && !utf8::eindigt_op(b.tekst, LEGE_REGEL)) voeg_regel_toe(b, "");
+}
+
+}  // namespace
+
+std::uint64_t utf16_lengte_van(std::string_view utf8) {
+  std::uint64_t n = 0;
+  for (unsigned char c : utf8) {
+    if (c < 0x80) n += 1;
+    else if (c < 0xC0) continue;
+    else if (c < 0xF0) n += 1;
+    else n += 2;
+  }
+  return n;
+}
+
+DocumentBouwer nieuw_document(std::string_view titel) {
+  DocumentBouwer b;
+  b.titel = std::string(titel);
+  return b;
+}
+
+std::pair<std::uint64_t, std::uint64_t> voeg_regel_toe(DocumentBouwer& b, std::string_view regel) {
+  std::uint64_t begin = b.utf16_lengte;
+  std::uint64_t eind = begin + utf16_lengte_van(regel);
+  b.tekst += regel;
+  b.tekst += CRLF;
+  b.utf16_lengte = eind + 2;
+  return {begin, eind};
+}
+
+void voeg_alinea_toe(DocumentBouwer& b, std::string_view alinea) {
+  auto geknipt = utf8::knip(alinea);
+  if (geknipt.empty()) return;
+  voeg_regel_toe(b, geknipt);
+  voeg_regel_toe(b, "");
+}
+
+void voeg_kop_toe(DocumentBouwer& b, std::string_view kop) {
+  scheidingsregel(b);
+  auto [begin, eind] = voeg_regel_toe(b, kop);
+  b.koppen.push_back(Kop{std::string(kop), begin, eind});
+  voeg_regel_toe(b, "");
+}
+
+void voeg_paginakop_toe(DocumentBouwer& b, std::uint64_t pagina, std::uint64_t aantal) {
+  scheidingsregel(b);
+  b.paginabegin.push_back(b.utf16_lengte);
+  voeg_regel_toe(b, tekst_met("PaginaVan", {std::to_string(pagina), std::to_string(aantal)}));
+  voeg_regel_toe(b, "");
+}
+
+Document document_klaar(DocumentBouwer&& b) {
+  while (utf8::eindigt_op(b.tekst, LEGE_REGEL)) b.tekst.resize(b.tekst.size() - 2);
+  Document d = std::move(static_cast<Document&>(b));
+  return d;
+}
+
+Document document_uit_tekst(std::string_view titel, std::string_view tekst) {
+  auto b = nieuw_document(titel);
+  std::size_t pos = 0;
+  while (pos < tekst.size()) {
+    std::size_t lf = tekst.find('\n', pos);
+    std::size_t eind = lf == std::string_view::npos ? tekst.size() : lf;
+    std::string_view regel = tekst.substr(pos, eind - pos);
+    if (lf != std::string_view::npos && !regel.empty() && regel.back() == '\r') regel.remove_suffix(1);
+    voeg_regel_toe(b, regel);
+    if (lf == std::string_view::npos) break;
+    pos = lf + 1;
+  }
+  return document_klaar(std::move(b));
+}
+
+// Every field is a value type, so a copy shares nothing with the original.
+Document kloon_document(const Document& d) { return d; }
+
+std::string docx_alinea(std::string_view regel) {
+  if (regel.empty()) return "<w:p/>";
+  std::string uit = "<w:p><w:r><w:t xml:space=\"preserve\">";
+  for (char c : regel) {
+    switch (c) {
+      case '&': uit += "&amp;"; break;
+      case '<': uit += "&lt;"; break;
+      case '>': uit += "&gt;"; break;
+      case '"': uit += "&quot;"; break;
+      default: uit += c;
+    }
+  }
+  uit += "</w:t></w:r></w:p>";
+  return uit;
+}

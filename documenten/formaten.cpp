@@ -1,0 +1,133 @@
+#include "documenten/formaten.h"
+
+#include "kern/teksten.h"
+#include "kern/unicode.h"
+#include "kern/utf8.h"
+
+namespace {
+
+char32_t windows1252(unsigned char c) {
+  switch (c) {
+    case 128: return 0x20AC;
+    case 133: return 0x2026;
+    case 145: case 146: return '\'';
+    case 147: case 148: return '"';
+    case 150: case 151: return '-';
+    default: return c;
+  }
+}
+
+std::string uit_utf16_bytes(std::string_view bytes, bool little_endian) {
+  std::u16string eenheden;
+  eenheden.reserve(bytes.size() / 2);
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
+    auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
+    eenheden.push_back(static_cast<char16_t>(little_endian ? (a | (b << 8)) : ((a << 8) | b)));
+  }
+  std::string uit = utf8::uit_utf16(eenheden);
+  // A lone last byte is half a character.
+  if (bytes.size() % 2) utf8::voeg_toe(uit, utf8::VERVANGTEKEN);
+  return uit;
+}
+
+std::uint32_t volgnummer(std::string_view naam, std::string_view voor) {
+  while (utf8::begint_met(naam, voor)) naam.remove_prefix(voor.size());
+  while (utf8::eindigt_op(naam, ".xml")) naam.remove_suffix(4);
+  return lees_natuurlijk_getal(naam).value_or(0);
+}
+
+}  // namespace
+
+std::string decodeer_tekst(std::string_view bytes) {
+  if (bytes.starts_with("\xFF\xFE")) return uit_utf16_bytes(bytes.substr(2), true);
+  if (bytes.starts_with("\xFE\xFF")) return uit_utf16_bytes(bytes.substr(2), false);
+  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  if (utf8::is_geldig(bytes)) return std::string(bytes);
+  std::string uit;
+  uit.reserve(bytes.size() + bytes.size() / 4);
+  for (char c : bytes) utf8::voeg_toe(uit, windows1252(static_cast<unsigned char>(c)));
+  return uit;
+}
+
+Resultaat<std::string> lees_tekstbestand(const fs::path& p) {
+  auto bytes = lees_bestand(p);
+  if (!bytes) return Fout(bytes.error());
+  return decodeer_tekst(*bytes);
+}
+
+std::string lokale_naam(std::string_view naam) {
+  std::string tekst = utf8::herstel(naam);
+  auto dubbelepunt = tekst.rfind(':');
+  return dubbelepunt == std::string::npos ? tekst : tekst.substr(dubbelepunt + 1);
+}
+
+std::optional<std::string> xml_attribuut(const xml::Gebeurtenis& tag, std::string_view lokale) {
+  return xml::attribuut(tag, lokale);
+}
+
+std::optional<std::string> xml_attribuut_volledig(const xml::Gebeurtenis& tag, std::string_view volledig) {
+  return xml::attribuut_volledig(tag, volledig);
+}
+
+std::optional<std::uint32_t> lees_natuurlijk_getal(std::string_view s) {
+  if (!s.empty() && s.front() == '+') s.remove_prefix(1);
+  if (s.empty()) return std::nullopt;
+  std::uint64_t waarde = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return std::nullopt;
+    waarde = waarde * 10 + static_cast<std::uint64_t>(c - '0');
+    if (waarde > 0xFFFFFFFFull) return std::nullopt;
+  }
+  return static_cast<std::uint32_t>(waarde);
+}
+
+std::uint32_t blad_nummer(std::string_view naam) { return volgnummer(naam, "xl/worksheets/sheet"); }
+std::uint32_t dia_nummer(std::string_view naam) { return volgnummer(naam, "ppt/slides/slide"); }
+
+std::optional<std::uint32_t> lees_u32(std::span<const std::uint8_t> b, std::uint64_t pos) {
+  if (pos > b.size() || b.size() - pos < 4) return std::nullopt;
+  return static_cast<std::uint32_t>(b[pos]) | static_cast<std::uint32_t>(b[pos + 1]) << 8 |
+         static_cast<std::uint32_t>(b[pos + 2]) << 16 | static_cast<std::uint32_t>(b[pos + 3]) << 24;
+}
+
+std::optional<std::uint16_t> lees_u16(std::span<const std::uint8_t> b, std::uint64_t pos) {
+  if (pos > b.size() || b.size() - pos < 2) return std::nullopt;
+  return static_cast<std::uint16_t>(b[pos] | b[pos + 1] << 8);
+}
+
+std::string kapot_tekst() { return tekst("LezenKapot"); }
+
+std::string schoon_tekst_op(std::string_view tekst) {
+  std::string uit;
+  std::size_t pos = 0;
+  while (pos <= tekst.size()) {
+    std::size_t lf = tekst.find('\n', pos);
+    std::size_t eind = lf == std::string_view::npos ? tekst.size() : lf;
+    std::string_view stuk = tekst.substr(pos, eind - pos);
+    std::string regel;
+    bool ruimte = false;
+    std::size_t i = 0;
+    while (i < stuk.size()) {
+      std::size_t begin = i;
+      char32_t c = utf8::volgende(stuk, i);
+      if (unicode::is_witruimte(c)) {
+        ruimte = true;
+        continue;
+      }
+      if (ruimte && !regel.empty()) regel += ' ';
+      ruimte = false;
+      regel.append(stuk.substr(begin, i - begin));
+    }
+    if (!regel.empty()) {
+      if (!uit.empty()) uit += "\r\n";
+      uit += regel;
+    }
+    if (lf == std::string_view::npos) break;
+    pos = lf + 1;
+  }
+  return uit;
+}
+
+bool kopstijl(std::string_view naam) {
+  return utf8::begint_met(naam, "heading") || utf8::begint_met(naam, "kop") || naam == "title" || naam == "titel";
+}

@@ -1,0 +1,3 @@
+#include "documenten/lader.h"
+
+void bereid_laaddraad_voor() {}

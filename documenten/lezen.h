@@ -1,0 +1,40 @@
+#pragma once
+// Opening a document by the lower-cased extension of its file name, and
+// documents made from page images.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "documenten/beeld.h"
+#include "documenten/document.h"
+#include "documenten/scaninhoud.h"
+#include "kern/bestand.h"
+#include "kern/resultaat.h"
+
+// The progress callback of the readers: called on the reading thread with the
+// caller's context and a progress text, which it takes over.
+using VoortgangMelder = void (*)(void* context, std::string tekst);
+// A callback that drops every progress text.
+void negeer_voortgang(void* context, std::string tekst);
+
+// The PDF reader plugs in here; until it does, PDF files give the text of
+// "LezenGeenPdfium".
+using PdfLezer = Resultaat<Document> (*)(const fs::path& pad, std::string_view titel, void* context,
+                                         VoortgangMelder melder);
+void zet_pdflezer(PdfLezer lezer);
+
+// The file as a Document, or the text for the user. Never shows anything.
+Resultaat<Document> open_document(const fs::path& pad, void* context, VoortgangMelder melder);
+
+// The title of a file: its name with extension; empty when the path has no
+// file name ("map/..").
+std::string documenttitel(const fs::path& pad);
+// The lower-cased text after the last dot of the file name, unless that dot
+// is its first character; empty when there is none.
+std::string documentextensie(const fs::path& pad);
+
+// Every page image recognised in turn, each preceded by its page mark when
+// there are several; progress "OcrBezig" before each page. Does not fail.
+Document document_uit_beelden(std::string_view titel, const std::vector<Beeld>& beelden, void* context,
+                              VoortgangMelder melder, ScanInhoud inhoud);

@@ -1,0 +1,59 @@
+#pragma once
+// The text recognition engine: Windows' own (Windows.Media.Ocr) in the
+// Windows build, Tesseract in the Linux build. An OcrMotor is made for the
+// interface language and recognises one page image at a time; it is made and
+// used on one thread.
+
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "documenten/beeld.h"
+#include "documenten/ocr.h"
+#include "kern/resultaat.h"
+
+struct OcrUitslag {
+  std::vector<OcrRegel> regels;
+  double hoek = 0;  // text angle in degrees reported by the engine
+};
+
+// One engine: the platform's, or (in tests) a scripted one.
+struct OcrMotor {
+  std::shared_ptr<void> platform;
+  std::function<Resultaat<OcrUitslag>(const Beeld&)> herken;
+};
+
+// An engine for the interface language; the text of "OcrGeenTaal" when none
+// of the languages can be used.
+Resultaat<OcrMotor> maak_ocr_motor();
+// Recognises one image; boxes in pixels of the given image.
+Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld);
+
+// The language tags tried for the interface language, in order.
+std::vector<std::string> ocr_taalvolgorde(bool engels);
+
+// What an engine read of one word and one line, in pixels of the image it
+// recognised; the shared part of both engines turns these into OcrRegel.
+struct RuwWoord {
+  std::string tekst;
+  bool heeft_rechthoek = true;  // false: the word's rectangle could not be read
+  float x = 0, y = 0, breedte = 0, hoogte = 0;
+};
+struct RuweRegel {
+  std::string tekst;
+  std::vector<RuwWoord> woorden;
+};
+
+// The lines with their boxes scaled by factor (original width divided by the
+// recognised width); lines whose text is only white space are dropped.
+std::vector<OcrRegel> bouw_ocr_regels(const std::vector<RuweRegel>& ruw, float factor);
+// The size limit for the engine: its maximum dimension but at least 1000,
+// or 4000 when it cannot be read.
+std::uint32_t ocr_maatgrens(std::optional<std::uint32_t> max_dimensie);
+
+// Windows build: the value of a Windows Runtime IReference<double>, which is
+// released in every case; none when it cannot be read.
+std::optional<double> lees_getal_referentie(void* referentie);

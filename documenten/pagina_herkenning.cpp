@@ -1,0 +1,415 @@
+#include "documenten/pagina_herkenning.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cctype>
+#include <cmath>
+#include <string>
+
+#include "documenten/codes_zoeken.h"
+#include "documenten/tekst_score.h"
+#include "kern/logboek.h"
+#include "kern/teksten.h"
+#include "kern/unicode.h"
+#include "kern/utf8.h"
+
+namespace {
+
+constexpr std::uint64_t GOEDE_SCORE = 12;
+
+std::vector<std::string_view> woorden_van(std::string_view tekst) {
+  std::vector<std::string_view> woorden;
+  std::size_t pos = 0, begin = 0;
+  bool in_woord = false;
+  while (pos < tekst.size()) {
+    std::size_t hier = pos;
+    char32_t c = utf8::volgende(tekst, pos);
+    if (unicode::is_witruimte(c)) {
+      if (in_woord) woorden.push_back(tekst.substr(begin, hier - begin));
+      in_woord = false;
+    } else if (!in_woord) {
+      in_woord = true;
+      begin = hier;
+    }
+  }
+  if (in_woord) woorden.push_back(tekst.substr(begin));
+  return woorden;
+}
+
+std::size_t aantal_woorden(const std::vector<OcrRegel>& regels) {
+  std::size_t n = 0;
+  for (const auto& r : regels) n += woorden_van(r.tekst).size();
+  return n;
+}
+
+// The median line height: the sorted heights' element n / 2.
+std::optional<float> mediaan_hoogte(const std::vector<OcrRegel>& regels) {
+  if (regels.empty()) return std::nullopt;
+  std::vector<float> h;
+  h.reserve(regels.size());
+  for (const auto& r : regels) h.push_back(std::isnan(r.hoogte) ? 0.0f : r.hoogte);
+  std::sort(h.begin(), h.end());
+  return h[h.size() / 2];
+}
+
+void schaal(std::vector<OcrRegel>& regels, float factor) {
+  for (auto& r : regels) {
+    r.y *= factor, r.hoogte *= factor, r.x *= factor, r.breedte *= factor;
+    for (auto& w : r.woorden) w.x *= factor, w.breedte *= factor;
+  }
+}
+
+bool is_ascii_cijfers(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+bool is_ascii_hoofdletters(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= 'A' && c <= 'Z'; });
+}
+
+bool begint_met_hoofdletter(std::string_view woord) {
+  if (woord.empty()) return false;
+  std::size_t p = 0;
+  char32_t c = utf8::volgende(woord, p);
+  return (c >= 'A' && c <= 'Z') || unicode::is_hoofdletter(c);
+}
+
+bool is_postcoderegel(std::string_view tekst) {
+  auto w = woorden_van(tekst);
+  for (std::size_t i = 0; i < w.size(); ++i) {
+    if (w[i].size() == 6 && is_ascii_cijfers(w[i].substr(0, 4)) && is_ascii_hoofdletters(w[i].substr(4))) return true;
+    if (w[i].size() == 4 && is_ascii_cijfers(w[i]) && i + 1 < w.size() && w[i + 1].size() == 2 &&
+        is_ascii_hoofdletters(w[i + 1]))
+      return true;
+  }
+  return w.size() >= 2 && w[0].size() == 4 && is_ascii_cijfers(w[0]) && w[1].size() >= 3 &&
+         begint_met_hoofdletter(w[1]);
+}
+
+std::string klein(std::string_view s) { return unicode::kleine_letters(s); }
+
+// The text after its leading run of letters and any ":" and blanks after it.
+std::string na_retourwoord(std::string_view tekst) {
+  std::size_t pos = 0;
+  while (pos < tekst.size()) {
+    std::size_t p = pos;
+    char32_t c = utf8::volgende(tekst, p);
+    if (!((c < 0x80 && std::isalpha(static_cast<unsigned char>(c))) || unicode::is_alfabetisch(c))) break;
+    pos = p;
+  }
+  while (pos < tekst.size() && (tekst[pos] == ':' || tekst[pos] == ' ')) ++pos;
+  return std::string(tekst.substr(pos));
+}
+
+const char* const BEKENDE_AFZENDERS[] = {
+    "Belastingdienst", "Toeslagen", "Gemeente", "Rijksoverheid", "UWV",     "SVB",         "DUO",
+    "CJIB",            "CAK",       "RDW",      "Kadaster",      "Zilveren Kruis", "CZ",   "Menzis",
+    "VGZ",             "Zorg en Zekerheid", "DSW", "ONVZ",       "Anderzorg", "zorgkantoor", "ING",
+    "Rabobank",        "ABN AMRO",  "SNS",      "ASN",           "Triodos", "KPN",         "Ziggo",
+    "Eneco",           "Vattenfall", "Essent",  "Waterschap",    "Visio",   "Bartim\xC3\xA9us"};
+
+// Appends the envelope section when the page is an envelope; the lines are
+// then laid out as on any page.
+void envelop(DocumentBouwer& b, const std::vector<OcrRegel>& regels, const Beeld& beeld, ScanInhoud inhoud) {
+  float w = static_cast<float>(beeld.breedte), h = static_cast<float>(beeld.hoogte);
+  float verhouding = w / std::max(h, 1.0f);
+  bool envelopvorm = verhouding >= 1.25f && verhouding <= 2.6f;
+  std::size_t woorden_eind = aantal_woorden(regels);
+
+  std::optional<std::size_t> k;
+  for (std::size_t i = regels.size(); i-- > 0;)
+    if (is_postcoderegel(regels[i].tekst)) {
+      k = i;
+      break;
+    }
+  bool gezegd = inhoud == ScanInhoud::Envelop;
+  if (!gezegd && !(woorden_eind < 91 && envelopvorm && k)) return;
+
+  std::vector<std::string> adresregels;
+  std::optional<std::string> retourregel;
+  if (k) {
+    std::size_t bovenste = *k;
+    while (bovenste > 0 && *k - bovenste < 4) {
+      const OcrRegel& boven = regels[bovenste - 1];
+      const OcrRegel& onder = regels[bovenste];
+      float gat = onder.y - (boven.y + boven.hoogte);
+      if (gat >= 1.6f * onder.hoogte || std::fabs(onder.x - boven.x) >= 0.15f * w ||
+          klein(boven.tekst).starts_with("retour"))
+        break;
+      --bovenste;
+    }
+    for (std::size_t i = bovenste; i <= *k; ++i) adresregels.emplace_back(utf8::knip(regels[i].tekst));
+    if (bovenste > 0 && klein(regels[bovenste - 1].tekst).starts_with("retour")) retourregel = regels[bovenste - 1].tekst;
+    if (!gezegd) {
+      bool aannemelijk = adresregels.size() > 1;
+      for (const auto& a : adresregels) {
+        std::string l = klein(a);
+        if (l.find("postbus") != std::string::npos || l.find("antwoordnummer") != std::string::npos) aannemelijk = true;
+        auto wd = woorden_van(a);
+        for (std::size_t i = 1; i < wd.size(); ++i)
+          if (!wd[i].empty() && wd[i][0] >= '0' && wd[i][0] <= '9') aannemelijk = true;
+      }
+      if (!aannemelijk) return;
+    }
+  }
+
+  std::string alle;
+  for (const auto& r : regels) {
+    if (!alle.empty()) alle += ' ';
+    alle += r.tekst;
+  }
+  auto is_adresregel = [&](std::string_view t) {
+    return std::find(adresregels.begin(), adresregels.end(), t) != adresregels.end();
+  };
+
+  std::string afzender;
+  for (const char* naam : BEKENDE_AFZENDERS) {
+    if (!bevat_zonder_hoofdletters(alle, naam)) continue;
+    if (std::any_of(adresregels.begin(), adresregels.end(),
+                    [&](const std::string& a) { return bevat_zonder_hoofdletters(a, naam); }))
+      continue;
+    afzender = naam;
+    for (const auto& r : regels)
+      if (bevat_zonder_hoofdletters(r.tekst, naam)) {
+        afzender = std::string(utf8::knip(r.tekst));
+        break;
+      }
+    break;
+  }
+  if (afzender.empty() && retourregel) afzender = na_retourwoord(*retourregel);
+  if (afzender.empty()) {
+    for (const auto& r : regels) {
+      std::string_view t = utf8::knip(r.tekst);
+      if (r.y < 0.35f * h && r.x < 0.5f * w && !is_adresregel(t)) {
+        afzender = std::string(t);
+        break;
+      }
+    }
+  }
+  if (afzender.empty() && adresregels.empty()) return;
+
+  voeg_kop_toe(b, tekst("EnvelopKop"));
+  if (!afzender.empty()) voeg_alinea_toe(b, tekst_met("EnvelopVan", {afzender}));
+  std::string adres;
+  for (const auto& a : adresregels) {
+    if (!adres.empty()) adres += ", ";
+    adres += a;
+  }
+  if (!adres.empty()) voeg_alinea_toe(b, tekst_met("EnvelopAan", {adres}));
+  if (!afzender.empty() && !adres.empty()) b.meldingen.push_back(tekst_met("EnvelopMeldingVanAan", {afzender, adres}));
+  else if (!afzender.empty()) b.meldingen.push_back(tekst_met("EnvelopMeldingVan", {afzender}));
+  else b.meldingen.push_back(tekst_met("EnvelopMeldingAan", {adres}));
+  voeg_kop_toe(b, tekst("EnvelopAlleTekst"));
+}
+
+bool begint_met_kleine_letter(std::string_view t) {
+  if (t.empty()) return false;
+  std::size_t p = 0;
+  char32_t c = utf8::volgende(t, p);
+  return (c >= 'a' && c <= 'z') || unicode::is_kleine_letter(c);
+}
+
+void opmaak(DocumentBouwer& b, const std::vector<OcrRegel>& regels, std::uint64_t pagina) {
+  if (regels.empty()) {
+    b.paginas_zonder_tekst.push_back(pagina);
+    voeg_alinea_toe(b, tekst("OcrNiets"));
+    return;
+  }
+  float m = std::max(*mediaan_hoogte(regels), 1.0f);
+  std::string alinea;
+  auto spoel = [&] {
+    voeg_alinea_toe(b, alinea);
+    alinea.clear();
+  };
+  for (std::size_t i = 0; i < regels.size(); ++i) {
+    const OcrRegel& r = regels[i];
+    std::string t(utf8::knip(r.tekst));
+    bool kop = r.hoogte >= 1.35f * m && woorden_van(t).size() < 13;
+    const OcrRegel* vorige = i > 0 ? &regels[i - 1] : nullptr;
+    if (!vorige || r.y - (vorige->y + vorige->hoogte) > 0.9f * m) {
+      spoel();
+      if (kop) voeg_kop_toe(b, t);
+      else alinea = t;
+    } else if (kop) {
+      spoel();
+      voeg_kop_toe(b, t);
+    } else if (r.y < vorige->y) {
+      spoel();
+      alinea = t;
+    } else if (alinea.empty()) {
+      alinea = t;
+    } else if (alinea.back() == '-' && !t.empty() && begint_met_kleine_letter(t)) {
+      alinea.pop_back();
+      alinea += t;
+    } else {
+      alinea += "\r\n";
+      alinea += t;
+    }
+  }
+  spoel();
+}
+
+void mislukt(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, const std::string& fout) {
+  logboek_regel("Tekstherkenning: " + fout);
+  b.paginas_zonder_tekst.push_back(pagina);
+  voeg_alinea_toe(b, fout);
+  zoek_codes_op_pagina(b, beeld, pagina);
+  b.beelden.push_back(beeld);
+  b.beeldpaginas.push_back(pagina);
+  b.ocr_regels.emplace_back();
+}
+
+std::string zonder_decimalen(double waarde) {
+  return std::to_string(static_cast<long long>(std::nearbyint(waarde)));
+}
+
+}  // namespace
+
+bool bevat_zonder_hoofdletters(std::string_view tekst, std::string_view naam) {
+  // Whole words only: the text around a match may hold no letter or digit.
+  auto woordgrens = [](std::string_view s, std::size_t begin, std::size_t eind) {
+    if (begin > 0) {
+      std::size_t p = begin;
+      while (p > 0 && (static_cast<unsigned char>(s[p - 1]) & 0xC0) == 0x80) --p;
+      std::size_t q = p > 0 ? p - 1 : 0;
+      while (q > 0 && (static_cast<unsigned char>(s[q]) & 0xC0) == 0x80) --q;
+      std::size_t r = q;
+      if (unicode::is_alfanumeriek(utf8::volgende(s, r))) return false;
+    }
+    if (eind < s.size()) {
+      std::size_t r = eind;
+      if (unicode::is_alfanumeriek(utf8::volgende(s, r))) return false;
+    }
+    return true;
+  };
+  if (naam.empty()) return false;
+  if (naam.size() > 4) {
+    std::string t = unicode::kleine_letters(tekst), n = unicode::kleine_letters(naam);
+    for (std::size_t p = t.find(n); p != std::string::npos; p = t.find(n, p + 1))
+      if (woordgrens(t, p, p + n.size())) return true;
+    return false;
+  }
+  // A word: a maximal run of letters and digits.
+  std::size_t pos = 0, begin = 0;
+  bool in_woord = false;
+  while (pos <= tekst.size()) {
+    std::size_t hier = pos;
+    bool teken = false;
+    if (pos < tekst.size()) teken = unicode::is_alfanumeriek(utf8::volgende(tekst, pos));
+    else ++pos;
+    if (teken && !in_woord) in_woord = true, begin = hier;
+    if (!teken && in_woord) {
+      if (tekst.substr(begin, hier - begin) == naam) return true;
+      in_woord = false;
+    }
+  }
+  return false;
+}
+
+Resultaat<void> herken_in_stand(const Beeld& beeld, OcrMotor& motor, std::uint32_t stand,
+                                std::optional<BesteLezing>& beste) {
+  Beeld gedraaid = draai_beeld(beeld, static_cast<int>(stand));
+  auto uitslag = herken_tekst(motor, gedraaid);
+  if (!uitslag) return Fout(uitslag.error());
+  std::uint64_t score = tekst_score(uitslag->regels);
+  if (!beste || score > beste->score)
+    beste = BesteLezing{std::move(uitslag->regels), std::move(gedraaid), uitslag->hoek, stand, score};
+  return {};
+}
+
+void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pagina, ScanInhoud inhoud,
+                       const OcrMotorMaker& maak) {
+  auto motor = maak();
+  if (!motor) return mislukt(b, invoer, pagina, motor.error());
+
+  // Which way up: 0 and 180 degrees, and on its sides when that reads poorly.
+  std::optional<BesteLezing> beste;
+  for (std::uint32_t stand : {0u, 2u}) {
+    if (auto r = herken_in_stand(invoer, *motor, stand, beste); !r) return mislukt(b, invoer, pagina, r.error());
+  }
+  if (!beste || beste->score < GOEDE_SCORE) {
+    for (std::uint32_t stand : {1u, 3u}) {
+      if (auto r = herken_in_stand(invoer, *motor, stand, beste); !r) return mislukt(b, invoer, pagina, r.error());
+    }
+  }
+  BesteLezing& lezing = *beste;
+
+  // A second, enhanced look.
+  {
+    auto mediaan = mediaan_hoogte(lezing.regels);
+    bool vergroot = inhoud == ScanInhoud::Klein || !mediaan || *mediaan < 24.0f;
+    std::uint64_t woorden = aantal_woorden(lezing.regels);
+    bool groot = vergroot && std::max(lezing.beeld.breedte, lezing.beeld.hoogte) <= 5000;
+    std::vector<std::pair<Beeld, float>> gangen;
+    if (groot) gangen.emplace_back(vergroot_beeld(lezing.beeld), 0.5f);
+    if (lezing.score < GOEDE_SCORE || 10 * lezing.score < 12 * woorden) {
+      Beeld grijs = grijs_beeld(lezing.beeld);
+      Beeld grijs_groot = groot ? vergroot_beeld(grijs) : Beeld{};
+      gangen.emplace_back(std::move(grijs), 1.0f);
+      if (groot) gangen.emplace_back(std::move(grijs_groot), 0.5f);
+    }
+    for (auto& [beeld, factor] : gangen) {
+      auto uitslag = herken_tekst(*motor, beeld);
+      if (!uitslag) return mislukt(b, invoer, pagina, uitslag.error());
+      std::uint64_t s = tekst_score(uitslag->regels);
+      if (s > lezing.score + lezing.score / 10 + 1) {
+        schaal(uitslag->regels, factor);
+        lezing.regels = std::move(uitslag->regels);
+        lezing.score = s;
+      }
+    }
+  }
+
+  // Straightening.
+  if (std::fabs(lezing.hoek) >= 1.5 && std::fabs(lezing.hoek) <= 45.0) {
+    std::uint64_t huidig = tekst_score(lezing.regels);
+    for (double richting : {-1.0, 1.0}) {
+      Beeld recht = draai_over_hoek(lezing.beeld, richting * lezing.hoek);
+      auto uitslag = herken_tekst(*motor, recht);
+      if (!uitslag) return mislukt(b, invoer, pagina, uitslag.error());
+      if (tekst_score(uitslag->regels) >= huidig) {
+        lezing.regels = std::move(uitslag->regels);
+        lezing.beeld = std::move(recht);
+        break;
+      }
+    }
+  } else {
+    lezing.hoek = 0;
+  }
+  *motor = OcrMotor{};  // the engine is released here
+
+  // What was corrected.
+  std::vector<std::string> delen;
+  if (lezing.stand == 1 || lezing.stand == 3) delen.push_back(tekst("StandOpKant"));
+  if (lezing.stand == 2) delen.push_back(tekst("StandOpKop"));
+  if (std::fabs(lezing.hoek) >= 1.5) delen.push_back(tekst_met("StandScheef", {zonder_decimalen(std::fabs(lezing.hoek))}));
+  if (!delen.empty()) {
+    std::string samen = delen[0];
+    for (std::size_t i = 1; i < delen.size(); ++i) samen += " " + tekst("StandEn") + " " + delen[i];
+    std::string melding = tekst_met("StandMelding", {std::to_string(pagina), samen});
+    voeg_alinea_toe(b, melding);
+    b.meldingen.push_back(melding);
+  }
+
+  if (!lezing.regels.empty()) envelop(b, lezing.regels, lezing.beeld, inhoud);
+  opmaak(b, lezing.regels, pagina);
+
+  zoek_codes_op_pagina(b, lezing.beeld, pagina);
+  b.beelden.push_back(std::move(lezing.beeld));
+  b.beeldpaginas.push_back(pagina);
+  b.ocr_regels.push_back(std::move(lezing.regels));
+}
+
+void herken_paginatekst(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, ScanInhoud inhoud) {
+  herken_pagina_met(b, beeld, pagina, inhoud, maak_ocr_motor);
+}
+
+namespace {
+std::atomic<PaginaHerkenner> vervanger{nullptr};
+}
+
+void zet_paginaherkenner(PaginaHerkenner h) { vervanger.store(h); }
+
+void herken_pagina(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina, ScanInhoud inhoud) {
+  PaginaHerkenner h = vervanger.load();
+  (h ? h : &herken_paginatekst)(bouwer, beeld, pagina, inhoud);
+}

@@ -1,0 +1,44 @@
+#pragma once
+// Page recognition: one page image (a scan, a photo, an image file, a PDF
+// page without text) becomes text in the document being built. The page is
+// turned the right way up, read again enhanced when the first reading is
+// poor, straightened when skewed; an envelope is recognised; large lines
+// become headings and lines are grouped into paragraphs.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string_view>
+
+#include "documenten/beeld.h"
+#include "documenten/document.h"
+#include "documenten/ocr_motor.h"
+#include "documenten/scaninhoud.h"
+
+using OcrMotorMaker = std::function<Resultaat<OcrMotor>()>;
+
+// Recognises the page with an engine from maak (maak_ocr_motor in the
+// program, a scripted engine in tests) and appends its text, notices, image
+// and lines to the builder. Never fails: a failure becomes text on the page.
+void herken_pagina_met(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina, ScanInhoud inhoud,
+                       const OcrMotorMaker& maak);
+// The same with the platform's engine.
+void herken_paginatekst(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina, ScanInhoud inhoud);
+
+// The best reading of a page so far.
+struct BesteLezing {
+  std::vector<OcrRegel> regels;
+  Beeld beeld;
+  double hoek = 0;
+  std::uint32_t stand = 0;
+  std::uint64_t score = 0;
+};
+
+// Reads the page turned by stand quarter turns; the reading replaces the
+// best one when there is none yet or it scores strictly higher.
+Resultaat<void> herken_in_stand(const Beeld& beeld, OcrMotor& motor, std::uint32_t stand,
+                                std::optional<BesteLezing>& beste);
+
+// Whether the text names the sender: longer names as whole words in any
+// case, names of at most four bytes only as whole words written exactly so.
+bool bevat_zonder_hoofdletters(std::string_view tekst, std::string_view naam);

@@ -1,0 +1,34 @@
+#include "documenten/pakket.h"
+
+#include "documenten/formaten.h"
+
+Resultaat<zip::Archief> open_pakket(const fs::path& p) {
+  auto bytes = lees_bestand(p);
+  if (!bytes) return Fout(bytes.error());
+  return pakket_uit_bytes(std::move(*bytes));
+}
+
+Resultaat<zip::Archief> pakket_uit_bytes(std::string bytes) {
+  auto archief = zip::open_archief(std::move(bytes));
+  if (!archief) return Fout(als_kapot(archief.error()));
+  return archief;
+}
+
+Resultaat<std::string> pakketdeel_als_tekst(const zip::Archief& archief, std::string_view naam) {
+  const zip::Deel* deel = zip::zoek(archief, naam);
+  if (!deel) return Fout(kapot_tekst());
+  if (auto goed = zip::controleer_deel(archief, *deel); !goed) return Fout(als_kapot(goed.error()));
+  return zip::lees_deel_als_tekst(archief, *deel);
+}
+
+std::vector<std::string> zip_namen(const fs::path& p) {
+  auto archief = open_pakket(p);
+  if (!archief) return {};
+  return zip::namen(*archief);
+}
+
+Resultaat<std::string> zipdeel_als_tekst(const fs::path& p, std::string_view naam) {
+  auto archief = open_pakket(p);
+  if (!archief) return Fout(archief.error());
+  return pakketdeel_als_tekst(*archief, naam);
+}

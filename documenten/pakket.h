@@ -1,0 +1,27 @@
+#pragma once
+// The ZIP packages of office files and e-books: the entry names and one entry
+// as UTF-8 text. A reader opens its package once and reads its parts from it.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kern/bestand.h"
+#include "kern/resultaat.h"
+#include "kern/zip.h"
+
+// The archive of the file: the system's description when the file cannot be
+// read, "LezenKapot" when it is no ZIP archive.
+Resultaat<zip::Archief> open_pakket(const fs::path& p);
+// The archive of bytes in memory; "LezenKapot" when they are no ZIP archive.
+Resultaat<zip::Archief> pakket_uit_bytes(std::string bytes);
+// One entry as UTF-8 text: "LezenKapot" when it is missing or cannot be read
+// as stored or deflate data; the archive reader's description when inflating,
+// the checksum or the UTF-8 check fails.
+Resultaat<std::string> pakketdeel_als_tekst(const zip::Archief& archief, std::string_view naam);
+
+// The entry names in central-directory order; empty when the file cannot be
+// read or is no ZIP archive.
+std::vector<std::string> zip_namen(const fs::path& p);
+// Opens the package and reads one entry (see above).
+Resultaat<std::string> zipdeel_als_tekst(const fs::path& p, std::string_view naam);

@@ -1,0 +1,12 @@
+#pragma once
+// The reading self-test: a document opened as the reading window would get
+// it, and a report of what the reader built.
+
+#include <string>
+
+#include "kern/bestand.h"
+
+// The report on the document: "FOUT: {}" alone when it cannot be opened;
+// otherwise its counts, notices and headings, a "FOUT:" line for every
+// heading whose offsets do not select its text, "----" and the whole text.
+std::string verslag_lezen(const fs::path& document);

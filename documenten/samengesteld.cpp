@@ -1,0 +1,282 @@
+#include "documenten/samengesteld.h"
+
+#include <algorithm>
+
+#include "kern/unicode.h"
+#include "kern/utf8.h"
+
+namespace samengesteld {
+namespace {
+
+constexpr std::uint32_t MAX_GEWOON = 0xFFFFFFFA;  // higher numbers are markers
+constexpr std::uint32_t EINDE_KETEN = 0xFFFFFFFE;
+constexpr std::uint32_t VRIJ = 0xFFFFFFFF;
+constexpr std::uint32_t GEEN_ITEM = 0xFFFFFFFF;
+constexpr std::size_t ITEMGROOTTE = 128;
+constexpr std::uint32_t MINISECTOR = 64;
+constexpr int MAX_OPSLAGDIEPTE = 64;
+constexpr std::size_t MAX_ITEMS = 1'000'000;
+
+std::uint16_t lees16(std::string_view b, std::size_t p) {
+  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[p]) |
+                                    (static_cast<unsigned char>(b[p + 1]) << 8));
+}
+std::uint32_t lees32(std::string_view b, std::size_t p) {
+  return static_cast<std::uint32_t>(lees16(b, p)) | (static_cast<std::uint32_t>(lees16(b, p + 2)) << 16);
+}
+
+struct Ruw {
+  std::string naam;
+  std::uint8_t soort = 0;  // 1 storage, 2 stream, 5 root
+  std::uint32_t links = GEEN_ITEM, rechts = GEEN_ITEM, kind = GEEN_ITEM;
+  std::uint32_t begin = 0;
+  std::uint64_t grootte = 0;
+};
+
+// The file's sectors: sector n starts at (n + 1) * grootte; a last sector cut
+// short counts and reads as if padded with zeros.
+struct Sectoren {
+  std::string_view bytes;
+  std::uint32_t grootte = 512;
+  std::uint64_t aantal = 0;
+
+  void voeg_toe(std::string& uit, std::uint32_t n) const {
+    std::uint64_t begin = (static_cast<std::uint64_t>(n) + 1) * grootte;
+    std::uint64_t tot = std::min<std::uint64_t>(begin + grootte, bytes.size());
+    uit.append(bytes.substr(begin, tot - begin));
+    uit.append(begin + grootte - tot, '\0');
+  }
+};
+
+// Follows a chain from begin through tabel and appends the units (of
+// eenheid bytes, fetched by haal) until lengte bytes are read. Fails on a
+// number outside the table or the units, on a loop and on a chain that ends
+// too soon.
+template <class Haal>
+Resultaat<std::string> volg_keten(const std::vector<std::uint32_t>& tabel, std::uint64_t eenheden,
+                                  std::uint32_t begin, std::uint64_t lengte, std::uint32_t eenheid, Haal haal) {
+  std::string uit;
+  if (lengte == 0) return uit;
+  std::uint64_t nodig = (lengte + eenheid - 1) / eenheid;
+  if (nodig > eenheden) return Fout("stroom groter dan het bestand");
+  uit.reserve(static_cast<std::size_t>(nodig * eenheid));
+  std::vector<bool> gezien(static_cast<std::size_t>(eenheden), false);
+  std::uint32_t n = begin;
+  for (std::uint64_t i = 0; i < nodig; ++i) {
+    if (n > MAX_GEWOON || n >= eenheden || n >= tabel.size()) return Fout("sectorketen beschadigd");
+    if (gezien[n]) return Fout("sectorketen loopt in een kring");
+    gezien[n] = true;
+    haal(uit, n);
+    n = tabel[n];
+  }
+  uit.resize(static_cast<std::size_t>(lengte));
+  return uit;
+}
+
+// The whole chain of sectors from begin to its end marker.
+Resultaat<std::string> hele_keten(const Sectoren& s, const std::vector<std::uint32_t>& fat, std::uint32_t begin) {
+  std::string uit;
+  std::vector<bool> gezien(static_cast<std::size_t>(s.aantal), false);
+  std::uint32_t n = begin;
+  while (n != EINDE_KETEN) {
+    if (n > MAX_GEWOON || n >= s.aantal || n >= fat.size()) return Fout("sectorketen beschadigd");
+    if (gezien[n]) return Fout("sectorketen loopt in een kring");
+    gezien[n] = true;
+    s.voeg_toe(uit, n);
+    n = fat[n];
+  }
+  return uit;
+}
+
+std::vector<std::uint32_t> als_getallen(std::string_view b) {
+  std::vector<std::uint32_t> uit(b.size() / 4);
+  for (std::size_t i = 0; i < uit.size(); ++i) uit[i] = lees32(b, i * 4);
+  return uit;
+}
+
+std::string naam_uit(std::string_view item) {
+  std::uint16_t lengte = lees16(item, 0x40);
+  std::size_t eenheden = std::min<std::size_t>(lengte / 2, 32);
+  std::u16string u;
+  for (std::size_t i = 0; i < eenheden; ++i) {
+    char16_t c = lees16(item, i * 2);
+    if (c == 0) break;
+    u.push_back(c);
+  }
+  return utf8::uit_utf16(u);
+}
+
+std::string hoofdletters(std::string_view s) {
+  std::string uit;
+  std::size_t p = 0;
+  while (p < s.size()) utf8::voeg_toe(uit, unicode::naar_groot(utf8::volgende(s, p)));
+  return uit;
+}
+
+// Adds the items of one storage (the tree under kind) in the tree's order,
+// each storage followed by its own items.
+Resultaat<void> verzamel(const std::vector<Ruw>& ruw, std::uint32_t kind, const std::string& voorvoegsel,
+                         int diepte, std::vector<bool>& gezien, std::vector<Item>& items) {
+  if (diepte > MAX_OPSLAGDIEPTE) return Fout("opslagen te diep genest");
+  std::vector<std::uint32_t> stapel;
+  std::uint32_t n = kind;
+  while (n != GEEN_ITEM || !stapel.empty()) {
+    while (n != GEEN_ITEM) {
+      if (n >= ruw.size()) return Fout("map verwijst naar een onbekend item");
+      if (gezien[n]) return Fout("map loopt in een kring");
+      gezien[n] = true;
+      stapel.push_back(n);
+      n = ruw[n].links;
+    }
+    std::uint32_t i = stapel.back();
+    stapel.pop_back();
+    const Ruw& r = ruw[i];
+    if (r.soort == 1 || r.soort == 2) {
+      Item item;
+      item.naam = r.naam;
+      item.pad = voorvoegsel + r.naam;
+      item.is_stroom = r.soort == 2;
+      item.begin = r.begin;
+      item.grootte = r.grootte;
+      items.push_back(item);
+      if (r.soort == 1) {
+        auto v = verzamel(ruw, r.kind, item.pad + "/", diepte + 1, gezien, items);
+        if (!v) return v;
+      }
+    }
+    n = r.rechts;
+  }
+  return {};
+}
+
+}  // namespace
+
+Resultaat<Bestand> open_samengesteld(std::string bytes) {
+  Bestand bestand;
+  bestand.bytes = std::move(bytes);
+  std::string_view b = bestand.bytes;
+  if (b.size() < 512 || !b.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+    return Fout("geen samengesteld bestand (handtekening ontbreekt)");
+  }
+  if (lees16(b, 0x1C) != 0xFFFE) return Fout("samengesteld bestand: onbekende bytevolgorde");
+  std::uint16_t versie = lees16(b, 0x1A);
+  std::uint16_t schuif = lees16(b, 0x1E);
+  if (!((versie == 3 && schuif == 9) || (versie == 4 && schuif == 12))) {
+    return Fout("samengesteld bestand: onbekende versie of sectorgrootte");
+  }
+  if (lees16(b, 0x20) != 6) return Fout("samengesteld bestand: onbekende minisectorgrootte");
+  Sectoren s{b, 1u << schuif, 0};
+  bestand.sectorgrootte = s.grootte;
+  s.aantal = b.size() <= s.grootte ? 0 : (b.size() - s.grootte + s.grootte - 1) / s.grootte;
+  const std::uint32_t per_sector = s.grootte / 4;
+
+  // The FAT's sectors: 109 in the header, the rest in the DIFAT chain.
+  std::uint64_t fat_sectoren = lees32(b, 0x2C);
+  if (fat_sectoren > s.aantal) return Fout("samengesteld bestand: te veel FAT-sectoren");
+  std::vector<std::uint32_t> fat_lijst;
+  for (std::size_t i = 0; i < 109 && fat_lijst.size() < fat_sectoren; ++i) {
+    fat_lijst.push_back(lees32(b, 0x4C + i * 4));
+  }
+  std::uint32_t difat = lees32(b, 0x44);
+  std::vector<bool> difat_gezien(static_cast<std::size_t>(s.aantal), false);
+  while (fat_lijst.size() < fat_sectoren) {
+    if (difat > MAX_GEWOON || difat >= s.aantal) return Fout("samengesteld bestand: DIFAT beschadigd");
+    if (difat_gezien[difat]) return Fout("samengesteld bestand: DIFAT loopt in een kring");
+    difat_gezien[difat] = true;
+    std::string sector;
+    s.voeg_toe(sector, difat);
+    for (std::uint32_t i = 0; i + 1 < per_sector && fat_lijst.size() < fat_sectoren; ++i) {
+      fat_lijst.push_back(lees32(sector, i * 4));
+    }
+    difat = lees32(sector, (per_sector - 1) * 4);
+  }
+  std::string fat_bytes;
+  for (std::uint32_t n : fat_lijst) {
+    if (n > MAX_GEWOON || n >= s.aantal) return Fout("samengesteld bestand: FAT-sector buiten het bestand");
+    s.voeg_toe(fat_bytes, n);
+  }
+  bestand.fat = als_getallen(fat_bytes);
+
+  // The directory.
+  auto map = hele_keten(s, bestand.fat, lees32(b, 0x30));
+  if (!map) return Fout("samengesteld bestand: map: " + map.error());
+  if (map->size() / ITEMGROOTTE > MAX_ITEMS) return Fout("samengesteld bestand: te veel items in de map");
+  std::vector<Ruw> ruw(map->size() / ITEMGROOTTE);
+  if (ruw.empty()) return Fout("samengesteld bestand: lege map");
+  for (std::size_t i = 0; i < ruw.size(); ++i) {
+    std::string_view item = std::string_view(*map).substr(i * ITEMGROOTTE, ITEMGROOTTE);
+    Ruw& r = ruw[i];
+    r.naam = naam_uit(item);
+    r.soort = static_cast<std::uint8_t>(item[0x42]);
+    r.links = lees32(item, 0x44);
+    r.rechts = lees32(item, 0x48);
+    r.kind = lees32(item, 0x4C);
+    r.begin = lees32(item, 0x74);
+    r.grootte = lees32(item, 0x78);
+    // Version 3 files keep only 32 bits of the size; the upper half may hold rubbish.
+    if (versie == 4) r.grootte |= static_cast<std::uint64_t>(lees32(item, 0x7C)) << 32;
+  }
+  if (ruw[0].soort != 5) return Fout("samengesteld bestand: hoofditem ontbreekt");
+
+  // The mini stream and its allocation table.
+  const Ruw& hoofd = ruw[0];
+  if (hoofd.grootte > 0) {
+    auto mini = volg_keten(bestand.fat, s.aantal, hoofd.begin, hoofd.grootte, s.grootte,
+                           [&](std::string& uit, std::uint32_t n) { s.voeg_toe(uit, n); });
+    if (!mini) return Fout("samengesteld bestand: ministroom: " + mini.error());
+    bestand.ministroom = std::move(*mini);
+  }
+  std::uint32_t minifat_begin = lees32(b, 0x3C);
+  if (lees32(b, 0x40) > 0 && minifat_begin != EINDE_KETEN) {
+    auto minifat = hele_keten(s, bestand.fat, minifat_begin);
+    if (!minifat) return Fout("samengesteld bestand: mini-FAT: " + minifat.error());
+    bestand.minifat = als_getallen(*minifat);
+  }
+
+  std::vector<bool> gezien(ruw.size(), false);
+  gezien[0] = true;
+  auto v = verzamel(ruw, hoofd.kind, "", 0, gezien, bestand.items);
+  if (!v) return Fout("samengesteld bestand: " + v.error());
+  return bestand;
+}
+
+std::vector<std::string> stromen(const Bestand& bestand) {
+  std::vector<std::string> uit;
+  for (const auto& i : bestand.items) {
+    if (i.is_stroom) uit.push_back(i.pad);
+  }
+  return uit;
+}
+
+const Item* zoek(const Bestand& bestand, std::string_view pad) {
+  std::string gezocht = hoofdletters(pad);
+  for (const auto& i : bestand.items) {
+    if (hoofdletters(i.pad) == gezocht) return &i;
+  }
+  return nullptr;
+}
+
+Resultaat<std::string> lees_stroom(const Bestand& bestand, const Item& item) {
+  if (!item.is_stroom) return Fout("geen stroom: " + item.pad);
+  Resultaat<std::string> inhoud;
+  if (item.grootte < bestand.ministroomgrens) {
+    std::string_view mini = bestand.ministroom;
+    inhoud = volg_keten(bestand.minifat, mini.size() / MINISECTOR, item.begin, item.grootte, MINISECTOR,
+                        [&](std::string& uit, std::uint32_t n) { uit.append(mini.substr(n * MINISECTOR, MINISECTOR)); });
+  } else {
+    Sectoren s{bestand.bytes, bestand.sectorgrootte, 0};
+    s.aantal = s.bytes.size() <= s.grootte ? 0 : (s.bytes.size() - 1) / s.grootte;
+    inhoud = volg_keten(bestand.fat, s.aantal, item.begin, item.grootte, s.grootte,
+                        [&](std::string& uit, std::uint32_t n) { s.voeg_toe(uit, n); });
+  }
+  if (!inhoud) return Fout(inhoud.error() + ": " + item.pad);
+  return inhoud;
+}
+
+Resultaat<std::string> lees_stroom(const Bestand& bestand, std::string_view pad) {
+  const Item* item = zoek(bestand, pad);
+  if (!item) return Fout("stroom niet gevonden: " + std::string(pad));
+  return lees_stroom(bestand, *item);
+}
+
+}  // namespace samengesteld

@@ -1,0 +1,156 @@
+#include "kern/dialogen.h"
+
+#include <algorithm>
+#include <cstdio>
+
+#include "kern/logboek.h"
+#include "kern/teksten.h"
+#include "kern/utf8.h"
+
+DialoogInstelling maak_dialooginstelling(const Dialoog& dialoog) {
+  DialoogInstelling d;
+  d.vlaggen = TDF_ANNULEERBAAR | TDF_BIJ_EIGENAAR | (dialoog.opdrachtknoppen ? TDF_OPDRACHTKNOPPEN : 0);
+  d.gewone_knoppen = dialoog.gewone_knoppen;
+  d.titel = utf8::naar_utf16(dialoog.titel);
+  d.kop = utf8::naar_utf16(dialoog.kop);
+  d.tekst = utf8::naar_utf16(dialoog.tekst);
+  if (dialoog.pictogram != PICTOGRAM_GEEN) d.pictogram = dialoog.pictogram;
+  for (const auto& [tekst, id] : dialoog.knoppen) d.knoppen.emplace_back(id, utf8::naar_utf16(tekst));
+  d.standaardknop = dialoog.standaardknop;
+  if (dialoog.voetregel) d.voetregel = utf8::naar_utf16(*dialoog.voetregel);
+  return d;
+}
+
+std::string hresult_tekst(std::int32_t hresult) {
+  char buf[16];
+  std::snprintf(buf, sizeof buf, "0x%x", static_cast<unsigned>(static_cast<std::uint32_t>(hresult)));
+  return buf;
+}
+
+Dialoog vraag_dialoog(const std::string& kop, const std::string& tekst, bool standaard_ja) {
+  Dialoog d;
+  d.titel = ::tekst("Programma");
+  d.kop = kop;
+  d.tekst = tekst;
+  d.gewone_knoppen = GEWOON_JA | GEWOON_NEE;
+  d.pictogram = PICTOGRAM_INFORMATIE;
+  d.standaardknop = standaard_ja ? KNOP_JA : KNOP_NEE;
+  return d;
+}
+
+Dialoog melding_dialoog(const std::string& kop, const std::string& tekst, std::uint16_t pictogram) {
+  Dialoog d;
+  d.titel = ::tekst("Programma");
+  d.kop = kop;
+  d.tekst = tekst;
+  d.gewone_knoppen = GEWOON_OK;
+  d.pictogram = pictogram;
+  return d;
+}
+
+std::optional<std::string> melding_logregel(const std::string& kop, const std::string& tekst,
+                                            std::uint16_t pictogram) {
+  if (pictogram != PICTOGRAM_WAARSCHUWING) return std::nullopt;
+  std::string t = tekst;
+  std::replace(t.begin(), t.end(), '\n', ' ');
+  return "Melding: " + kop + " | " + t;
+}
+
+bool vraag(Venster eigenaar, const std::string& kop, const std::string& tekst, bool standaard_ja) {
+  return toon_dialoog(eigenaar, vraag_dialoog(kop, tekst, standaard_ja)) == KNOP_JA;
+}
+
+void melding(Venster eigenaar, const std::string& kop, const std::string& tekst, std::uint16_t pictogram) {
+  if (auto regel = melding_logregel(kop, tekst, pictogram)) logboek_regel(*regel);
+  (void)toon_dialoog(eigenaar, melding_dialoog(kop, tekst, pictogram));
+}
+
+Dialoog rondleiding_pagina(int pagina) {
+  std::string n = std::to_string(pagina);
+  Dialoog d;
+  d.titel = tekst_met("RondleidingTitel", {n, std::to_string(RONDLEIDING_PAGINAS)});
+  d.kop = tekst("Rondleiding" + n + "Kop");
+  d.tekst = tekst("Rondleiding" + n);
+  d.pictogram = PICTOGRAM_INFORMATIE;
+  if (pagina > 1) d.knoppen.emplace_back(tekst("KnopVorige"), KNOP_VORIGE);
+  if (pagina < RONDLEIDING_PAGINAS) {
+    d.knoppen.emplace_back(tekst("KnopVolgende"), KNOP_VOLGENDE);
+    d.knoppen.emplace_back(tekst("KnopSluiten"), KNOP_SLUITEN);
+    d.standaardknop = KNOP_VOLGENDE;
+  } else {
+    d.knoppen.emplace_back(tekst("KnopBeginnen"), KNOP_SLUITEN);
+    d.standaardknop = KNOP_SLUITEN;
+  }
+  return d;
+}
+
+int rondleiding_volgende(int pagina, std::int32_t knop) {
+  // Only the buttons a page offers move; anything else ends the tour.
+  if (knop == KNOP_VORIGE && pagina > 1) return pagina - 1;
+  if (knop == KNOP_VOLGENDE && pagina < RONDLEIDING_PAGINAS) return pagina + 1;
+  return 0;
+}
+
+void rondleiding_met(Venster eigenaar, const std::function<std::int32_t(Venster, const Dialoog&)>& toon) {
+  for (int pagina = 1; pagina != 0;) pagina = rondleiding_volgende(pagina, toon(eigenaar, rondleiding_pagina(pagina)));
+}
+
+void rondleiding(Venster eigenaar) { rondleiding_met(eigenaar, &toon_dialoog); }
+
+// ---------------------------------------------------------------------------
+
+void zet_voortgang(Voortgang& voortgang, std::string tekst, std::uint32_t procent) {
+  std::string oud;
+  voortgang.staat.met([&](Voortgangsstaat& s) {
+    oud = std::exchange(s.tekst, std::move(tekst));
+    s.procent = std::min<std::uint32_t>(procent, 100);
+  });
+  // The old text is freed outside the lock.
+}
+
+void voortgang_doorgeven(void* context, std::string tekst) {
+  zet_voortgang(*static_cast<Voortgang*>(context), std::move(tekst), 0);
+}
+
+Tikactie voortgang_tik(Voortgang& voortgang) {
+  Voortgangsstaat nu = voortgang.staat.met([](const Voortgangsstaat& s) { return s; });
+  Tikactie actie;
+  voortgang.getoond.met([&](Getoond& g) {
+    if (nu.tekst != g.tekst) {
+      g.tekst = nu.tekst;
+      actie.tekst = std::move(nu.tekst);
+    }
+    if (nu.procent != 0 && nu.procent != g.procent) {
+      actie.verlaat_marquee = g.procent == 0;
+      g.procent = nu.procent;
+      actie.procent = nu.procent;
+    }
+  });
+  actie.sluiten = nu.klaar;
+  return actie;
+}
+
+void voortgang_annuleer(Voortgang& voortgang) {
+  bool klaar = voortgang.staat.met([](const Voortgangsstaat& s) { return s.klaar; });
+  if (!klaar) voortgang.afbreken.store(true);
+}
+
+std::string werkfout_logregel(std::string_view bericht) {
+  return "Fout in het werk op de achtergrond: " + std::string(bericht);
+}
+
+void meld_werkfout(Venster eigenaar, const std::string& kop, const std::string& bericht) {
+  melding(eigenaar, tekst("WerkMisluktKop"), tekst_met("WerkMisluktTekst", {kop, bericht}), PICTOGRAM_WAARSCHUWING);
+}
+
+std::string uitzonderingstekst(std::exception_ptr fout) {
+  try {
+    std::rethrow_exception(fout);
+  } catch (const std::exception& e) {
+    return e.what();
+  } catch (...) {
+    return {};
+  }
+}
+
+void meld_geannuleerd(const std::string& kop) { logboek_regel("Geannuleerd: " + kop); }

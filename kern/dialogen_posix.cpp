@@ -1,0 +1,18 @@
+// The Linux build shows no windows: a dialog answers as if the user had
+// closed it, and a progress dialog only waits for its job, ticking as the
+// real one does.
+
+#include <chrono>
+#include <thread>
+
+#include "kern/dialogen.h"
+
+std::int32_t toon_dialoog(Venster, const Dialoog&) { return KNOP_ANNULEREN; }
+
+bool toon_voortgangsvenster(Venster, const std::string&, const std::string&,
+                            const std::shared_ptr<Voortgang>& voortgang) {
+  while (!voortgang_tik(*voortgang).sluiten) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return true;
+}
+
+void werkdraad_begint() {}

@@ -1,0 +1,45 @@
+#pragma once
+// Downloads one address to a file without holding the body in memory: the
+// bytes go to a ".part" file beside the target, which takes the target's
+// place only when the whole answer has arrived. A broken or stopped download
+// continues later with a range request from the part file's size.
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string_view>
+
+#include "kern/bestand.h"
+#include "kern/http.h"
+
+// Called after every chunk with the bytes in the part file and, when the
+// server said so, the expected final size.
+using DownloadVoortgang = std::function<void(std::uint64_t geschreven, std::optional<std::uint64_t> totaal)>;
+
+inline constexpr std::int32_t DOWNLOAD_TIJDSLIMIET_MS = 120'000;
+
+// Success means the target holds the complete download. Failures: the HTTP
+// client's text, the system's text for a file, the text of "Gestopt",
+// "de server antwoordde {status}" or "de download is onvolledig ({n} van {totaal} bytes)".
+Resultaat<void> download_naar_bestand(std::string_view adres, const fs::path& doel, bool hervat,
+                                      const DownloadVoortgang& voortgang, const std::atomic<bool>& stop,
+                                      std::int32_t tijdslimiet_ms = DOWNLOAD_TIJDSLIMIET_MS);
+
+// "map.zip" -> "map.zip.part"; a name without extension gets "..part".
+fs::path deelbestand(const fs::path& doel);
+
+// --- The platform seam for the part file (download_win.cpp, download_posix.cpp). ---
+
+struct Schrijfbestand;
+struct SchrijfbestandSluiter {
+  void operator()(Schrijfbestand* b) const;
+};
+using SchrijfbestandPtr = std::unique_ptr<Schrijfbestand, SchrijfbestandSluiter>;
+
+// Opens for writing, creating the file: at its end, or emptied.
+Resultaat<SchrijfbestandPtr> open_schrijfbestand(const fs::path& p, bool toevoegen);
+Resultaat<void> schrijf_in_bestand(Schrijfbestand& b, std::string_view bytes);
+// Empties the file and writes from its start again.
+Resultaat<void> leeg_schrijfbestand(Schrijfbestand& b);

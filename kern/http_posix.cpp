@@ -1,0 +1,280 @@
+// The Linux stand-in of the HTTP client: the same requests over libcurl, with
+// the time-outs, chunk size, user agent and error texts of the Windows build
+// (stage words and WinHTTP's error numbers).
+#include <curl/curl.h>
+
+#include <chrono>
+#include <memory>
+#include <mutex>
+
+#include "kern/http.h"
+#include "kern/utf8.h"
+
+namespace {
+
+// WinHTTP's error numbers, so that both builds give the same texts.
+constexpr std::uint32_t WINHTTP_TIMEOUT = 12002;
+constexpr std::uint32_t WINHTTP_INVALID_URL = 12005;
+constexpr std::uint32_t WINHTTP_NAME_NOT_RESOLVED = 12007;
+constexpr std::uint32_t WINHTTP_CANNOT_CONNECT = 12029;
+constexpr std::uint32_t WINHTTP_CONNECTION_ERROR = 12030;
+constexpr std::uint32_t WINHTTP_INVALID_SERVER_RESPONSE = 12152;
+constexpr std::uint32_t WINHTTP_SECURE_FAILURE = 12175;
+
+// WinHTTP reads the Location header into 4,096 bytes of UTF-16.
+constexpr std::size_t MAX_LOCATIE = 2047;
+
+using Klok = std::chrono::steady_clock;
+
+struct Overdracht {
+  void* context;
+  OntvangBrok brok;
+  HttpNaKop na_kop;
+  void* kop_context;
+  std::int32_t ontvangen_ms;
+
+  HttpAntwoord antwoord;
+  bool verbonden = false;
+  bool kop_klaar = false;
+  bool lichaam_gewenst = true;
+  bool na_kop_gestopt = false;
+  bool verlopen = false;
+  std::optional<std::string> fout;
+  Klok::time_point laatste = Klok::now();
+  curl_off_t vorige_in = -1, vorige_uit = -1;
+};
+
+void init_curl() {
+  static std::once_flag eens;
+  std::call_once(eens, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+}
+
+std::string_view knip_ascii(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r' || s.back() == '\n'))
+    s.remove_suffix(1);
+  return s;
+}
+
+std::size_t bij_kopregel(char* data, std::size_t, std::size_t n, void* p) {
+  auto& o = *static_cast<Overdracht*>(p);
+  o.laatste = Klok::now();
+  std::string_view regel(data, n);
+  if (regel.starts_with("HTTP/")) {
+    // A new answer (after an interim 1xx one).
+    o.antwoord = {};
+    auto spatie = regel.find(' ');
+    std::uint32_t status = 0;
+    if (spatie != std::string_view::npos) {
+      std::size_t i = spatie + 1;
+      int cijfers = 0;
+      while (i < regel.size() && regel[i] >= '0' && regel[i] <= '9' && cijfers < 3) {
+        status = status * 10 + static_cast<std::uint32_t>(regel[i] - '0');
+        ++i;
+        ++cijfers;
+      }
+      if (cijfers != 3) status = 0;
+    }
+    o.antwoord.status = status;
+    return n;
+  }
+  if (knip_ascii(regel).empty()) {
+    if (o.antwoord.status >= 100 && o.antwoord.status < 200) return n;
+    o.kop_klaar = true;
+    o.lichaam_gewenst = o.na_kop(o.kop_context, o.antwoord);
+    if (!o.lichaam_gewenst) {
+      o.na_kop_gestopt = true;
+      return 0;
+    }
+    return n;
+  }
+  auto dubbelepunt = regel.find(':');
+  if (dubbelepunt == std::string_view::npos) return n;
+  std::string naam = utf8::ascii_klein(knip_ascii(regel.substr(0, dubbelepunt)));
+  std::string_view waarde = knip_ascii(regel.substr(dubbelepunt + 1));
+  if (naam == "content-length") {
+    std::uint64_t v = 0;
+    bool goed = !waarde.empty();
+    for (char c : waarde) {
+      if (c < '0' || c > '9' || v > (UINT64_MAX - 9) / 10) {
+        goed = false;
+        break;
+      }
+      v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    }
+    if (goed) o.antwoord.lengte = v;
+  } else if (naam == "location") {
+    std::string tekst = utf8::herstel(waarde);
+    if (utf8::utf16_lengte(tekst) <= MAX_LOCATIE) o.antwoord.locatie = std::move(tekst);
+  }
+  return n;
+}
+
+std::size_t bij_data(char* data, std::size_t, std::size_t n, void* p) {
+  auto& o = *static_cast<Overdracht*>(p);
+  o.laatste = Klok::now();
+  if (!o.lichaam_gewenst) return 0;
+  std::string_view rest(data, n);
+  while (!rest.empty()) {
+    std::string_view brok = rest.substr(0, HTTP_BROK);
+    rest.remove_prefix(brok.size());
+    auto r = o.brok(o.context, brok, o.antwoord.status, o.antwoord.lengte);
+    if (!r) {
+      o.fout = r.error();
+      return 0;
+    }
+  }
+  return n;
+}
+
+int bij_voorbereiding(void* p, char*, char*, int, int) {
+  auto& o = *static_cast<Overdracht*>(p);
+  o.verbonden = true;
+  o.laatste = Klok::now();
+  return CURL_PREREQFUNC_OK;
+}
+
+// The send and receive limits hold for each wait for the server, as in
+// WinHTTP: the clock restarts whenever bytes move.
+int bij_voortgang(void* p, curl_off_t, curl_off_t in, curl_off_t, curl_off_t uit) {
+  auto& o = *static_cast<Overdracht*>(p);
+  auto nu = Klok::now();
+  if (!o.verbonden) {
+    o.laatste = nu;
+    return 0;
+  }
+  if (in != o.vorige_in || uit != o.vorige_uit) {
+    o.vorige_in = in;
+    o.vorige_uit = uit;
+    o.laatste = nu;
+    return 0;
+  }
+  if (o.ontvangen_ms > 0 && nu - o.laatste > std::chrono::milliseconds(o.ontvangen_ms)) {
+    o.verlopen = true;
+    return 1;
+  }
+  return 0;
+}
+
+struct CurlSluiter {
+  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+};
+struct LijstSluiter {
+  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+};
+
+std::string stap_van(const Overdracht& o) {
+  if (!o.verbonden) return "versturen";
+  return o.kop_klaar ? "lezen" : "antwoord";
+}
+
+}  // namespace
+
+Resultaat<HttpAntwoord> http_enkel_verzoek(std::string_view methode, const HttpAdres& adres,
+                                           std::string_view extra_kopregels,
+                                           std::optional<std::string_view> lichaam, std::int32_t tijdslimiet_ms,
+                                           void* context, OntvangBrok brok, HttpNaKop na_kop, void* kop_context) {
+  init_curl();
+  bool lokaal = is_lokale_host(adres.host);
+  HttpTijdslimieten t = http_tijdslimieten(lokaal, tijdslimiet_ms);
+
+  std::unique_ptr<CURL, CurlSluiter> curl(curl_easy_init());
+  if (!curl) return Fout(http_stapfout("WinHttpOpen", 8));
+  CURL* c = curl.get();
+  Overdracht o{context, brok, na_kop, kop_context, t.ontvangen};
+
+  std::string url = (adres.veilig ? "https://" : "http://") + adres.host + ":" + std::to_string(adres.poort) + adres.pad;
+  std::string agent = http_gebruikersagent();
+  std::string methode_tekst(methode);
+
+  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
+  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
+  curl_easy_setopt(c, CURLOPT_BUFFERSIZE, static_cast<long>(HTTP_BROK));
+  if (t.verbinden > 0) curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.verbinden));
+  if (lokaal) {
+    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
+    if (adres.veilig) {
+      curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
+      curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
+    }
+  }
+
+  // Header lines: the caller's, and none of curl's own extras.
+  std::unique_ptr<curl_slist, LijstSluiter> lijst;
+  auto voeg_toe = [&](const std::string& regel) {
+    curl_slist* nieuw = curl_slist_append(lijst.get(), regel.c_str());
+    if (nieuw) {
+      (void)lijst.release();
+      lijst.reset(nieuw);
+    }
+  };
+  voeg_toe("Accept:");
+  voeg_toe("Expect:");
+  for (std::string_view rest = extra_kopregels; !rest.empty();) {
+    auto einde = rest.find("\r\n");
+    std::string_view regel = rest.substr(0, einde);
+    rest.remove_prefix(einde == std::string_view::npos ? rest.size() : einde + 2);
+    if (!regel.empty()) voeg_toe(std::string(regel));
+  }
+  curl_easy_setopt(c, CURLOPT_HTTPHEADER, lijst.get());
+
+  if (lichaam) {
+    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(lichaam->size()));
+    curl_easy_setopt(c, CURLOPT_POSTFIELDS, lichaam->data());
+    if (methode != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, methode_tekst.c_str());
+  } else if (methode == "HEAD") {
+    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+  } else if (methode != "GET") {
+    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, methode_tekst.c_str());
+  }
+
+  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &bij_kopregel);
+  curl_easy_setopt(c, CURLOPT_HEADERDATA, &o);
+  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &bij_data);
+  curl_easy_setopt(c, CURLOPT_WRITEDATA, &o);
+  curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, &bij_voorbereiding);
+  curl_easy_setopt(c, CURLOPT_PREREQDATA, &o);
+  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &bij_voortgang);
+  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &o);
+  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+
+  CURLcode r = curl_easy_perform(c);
+  if (o.na_kop_gestopt) return o.antwoord;
+  if (o.fout) return Fout(*o.fout);
+  if (r == CURLE_OK) return o.antwoord;
+  if (o.verlopen) return Fout(http_stapfout(stap_van(o), WINHTTP_TIMEOUT));
+  switch (r) {
+    case CURLE_UNSUPPORTED_PROTOCOL:
+    case CURLE_URL_MALFORMAT:
+      return Fout(http_stapfout("verzoek", WINHTTP_INVALID_URL));
+    case CURLE_COULDNT_RESOLVE_PROXY:
+    case CURLE_COULDNT_RESOLVE_HOST:
+      return Fout(http_stapfout("versturen", WINHTTP_NAME_NOT_RESOLVED));
+    case CURLE_COULDNT_CONNECT:
+      return Fout(http_stapfout("versturen", WINHTTP_CANNOT_CONNECT));
+    case CURLE_OPERATION_TIMEDOUT:
+      return Fout(http_stapfout(stap_van(o), WINHTTP_TIMEOUT));
+    case CURLE_SSL_CONNECT_ERROR:
+    case CURLE_PEER_FAILED_VERIFICATION:
+    case CURLE_SSL_CERTPROBLEM:
+    case CURLE_SSL_CIPHER:
+    case CURLE_SSL_CACERT_BADFILE:
+    case CURLE_SSL_ISSUER_ERROR:
+    case CURLE_SSL_PINNEDPUBKEYNOTMATCH:
+    case CURLE_SSL_INVALIDCERTSTATUS:
+      return Fout(http_stapfout("versturen", WINHTTP_SECURE_FAILURE));
+    case CURLE_WEIRD_SERVER_REPLY:
+      return Fout(http_stapfout(stap_van(o), WINHTTP_INVALID_SERVER_RESPONSE));
+    case CURLE_SEND_ERROR:
+    case CURLE_RECV_ERROR:
+    case CURLE_GOT_NOTHING:
+    case CURLE_PARTIAL_FILE:
+      return Fout(http_stapfout(stap_van(o), WINHTTP_CONNECTION_ERROR));
+    default:
+      return Fout(http_stapfout(stap_van(o), static_cast<std::uint32_t>(r)));
+  }
+}

@@ -1,0 +1,79 @@
+#include "kern/mail.h"
+
+#include <mutex>
+
+#include "kern/dialogen.h"
+#include "kern/logboek.h"
+#include "kern/teksten.h"
+
+namespace {
+
+void toon_melding(const MailVensterhulp& h, void* eigenaar, const std::string& kop, const std::string& uitleg,
+                  bool waarschuwing) {
+  if (h.melding) h.melding(eigenaar, kop, uitleg, waarschuwing);
+  else melding(static_cast<Venster>(eigenaar), kop, uitleg, waarschuwing ? PICTOGRAM_WAARSCHUWING : PICTOGRAM_INFORMATIE);
+}
+
+std::mutex hulp_mutex;
+MailVensterhulp hulp;
+
+MailVensterhulp huidige_hulp() {
+  std::lock_guard slot(hulp_mutex);
+  return hulp;
+}
+
+}  // namespace
+
+void zet_mail_vensterhulp(const MailVensterhulp& nieuw) {
+  std::lock_guard slot(hulp_mutex);
+  hulp = nieuw;
+}
+
+MapiUitkomst mapi_mail(void* eigenaar, const fs::path& bestand, std::string_view onderwerp,
+                       std::optional<std::string_view> ontvanger, std::string_view tekst) {
+  return mapi_mail_via(mapi_bibliotheek(), eigenaar, bestand, onderwerp, ontvanger, tekst);
+}
+
+std::string mail_link(std::string_view onderwerp) {
+  static constexpr char hex[] = "0123456789ABCDEF";
+  std::string link = "mailto:?subject=";
+  for (unsigned char c : onderwerp) {
+    bool vrij = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
+                c == '.' || c == '~';
+    if (vrij) {
+      link += static_cast<char>(c);
+    } else {
+      link += '%';
+      link += hex[c >> 4];
+      link += hex[c & 0xF];
+    }
+  }
+  return link;
+}
+
+void mail_bestand(void* eigenaar, const fs::path& bestand, std::string_view onderwerp) {
+  mail_bestand_via(mapi_bibliotheek(), eigenaar, bestand, onderwerp);
+}
+
+void mail_bestand_via(const fs::path& bibliotheek, void* eigenaar, const fs::path& bestand,
+                      std::string_view onderwerp) {
+  auto uitkomst = mapi_mail_via(bibliotheek, eigenaar, bestand, onderwerp, std::nullopt, "");
+  if (uitkomst) {
+    logboek_regel("Mailen via MAPI gelukt.");
+    return;
+  }
+  logboek_regel(vul_in("Mailen via MAPI lukte niet ({0}); bestand op het klembord.",
+                       {std::to_string(uitkomst.error())}));
+  MailVensterhulp h = huidige_hulp();
+  bool op_klembord = h.bestand_naar_klembord && h.bestand_naar_klembord(eigenaar, bestand);
+  if (op_klembord) {
+    if (h.open_met_shell) h.open_met_shell(eigenaar, mail_link(onderwerp));
+    std::string kop = tekst("MailKlembord");
+    std::string uitleg = tekst_met("MailKlembordTekst", {pad_tekst(bestand.filename())});
+    toon_melding(h, eigenaar, kop, uitleg, false);
+    return;
+  }
+  std::string kop = tekst("MailMislukt");
+  std::string uitleg = tekst_met("MailMisluktTekst", {pad_tekst(bestand)});
+  toon_melding(h, eigenaar, kop, uitleg, true);
+}

@@ -1,0 +1,96 @@
+#pragma once
+// The XML event reader: a small pull parser over text in memory.
+//
+// It reports, in document order: start tag, end tag, empty-element tag (a tag
+// closed by "/>" is one event of its own), text, CDATA section, comment, XML
+// declaration, processing instruction, document type declaration and the end
+// of the input. Names and values are handed out raw (views into the input);
+// attributes are parsed on request and references resolved on request.
+//
+// Reading errors: an end tag that does not match the open start tag, an end
+// tag with no open element, markup not closed before the end of the input, a
+// tag without a name, nesting deeper than the limit. After an error every
+// further call gives the same error. Elements still open at the end of the
+// input are no error. A UTF-8 byte-order mark at the very start is skipped.
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kern/resultaat.h"
+
+namespace xml {
+
+enum class Soort {
+  Start,        // <naam ...>
+  Eind,         // </naam>
+  Leeg,         // <naam .../>
+  Tekst,        // raw text between two tags, white space included
+  CData,        // <![CDATA[...]]>
+  Commentaar,   // <!--...-->
+  Declaratie,   // <?xml ...?>
+  Instructie,   // <?doel ...?>
+  Doctype,      // <!DOCTYPE ...>
+  EindeInvoer,
+};
+
+struct Gebeurtenis {
+  Soort soort = Soort::EindeInvoer;
+  // Start, Eind, Leeg: the qualified name ("w:p"); Instructie and Declaratie:
+  // the target ("xml"); otherwise empty.
+  std::string_view naam;
+  // Start and Leeg: the raw attribute part after the name (without "/>" or
+  // ">"); Tekst: the raw text; CData, Commentaar: the content between the
+  // delimiters; Declaratie, Instructie: what follows the target up to "?>";
+  // Doctype: what follows "<!DOCTYPE" up to the closing ">".
+  std::string_view inhoud;
+};
+
+struct Opties {
+  std::size_t max_diepte = 4096;  // open elements at once
+};
+
+struct Lezer {
+  std::string_view invoer;
+  Opties opties;
+  std::size_t positie = 0;
+  std::vector<std::string_view> open;  // names of the open elements
+  std::optional<std::string> fout;     // set after a reading error
+  bool klaar = false;
+};
+
+Lezer maak_lezer(std::string_view invoer, const Opties& opties = {});
+// The next event, or the reading error.
+Resultaat<Gebeurtenis> volgende(Lezer& lezer);
+
+// The part of a qualified name after its last ":" (the whole name without one).
+std::string_view lokale_naam(std::string_view naam);
+
+// Resolves the five predefined entity references and character references
+// (&#123; and &#x7B;). None when a reference cannot be resolved: another
+// entity, a missing ";", a code of 0, a surrogate or a value past U+10FFFF.
+std::optional<std::string> ontsnap(std::string_view ruw);
+
+// The text of a Tekst event with references resolved (none when one cannot be
+// resolved), or the content of a CData event as it stands.
+std::optional<std::string> tekst(const Gebeurtenis& g);
+
+struct Attribuut {
+  std::string_view naam;    // qualified name
+  std::string_view waarde;  // raw value between the quotes
+};
+// The attributes of a Start or Leeg event that can be parsed, in order
+// (name, optional white space, "=", optional white space, a value in single or
+// double quotes); what cannot be parsed is skipped.
+std::vector<Attribuut> attributen(const Gebeurtenis& tag);
+
+// The value of the first attribute whose local name equals naam exactly, with
+// references resolved (the empty text when they cannot be); none when no
+// attribute matches.
+std::optional<std::string> attribuut(const Gebeurtenis& tag, std::string_view naam);
+// The same by the whole qualified name ("r:id").
+std::optional<std::string> attribuut_volledig(const Gebeurtenis& tag, std::string_view naam);
+
+}  // namespace xml

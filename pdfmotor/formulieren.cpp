@@ -1,0 +1,378 @@
+// Interactive forms: fields found from their widgets, their names, values,
+// options and check states, and the changes a user makes, with appearance
+// streams made anew for text and choice fields.
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+
+#include "pdfmotor/fpdf_api.h"
+#include "pdfmotor/handvatten.h"
+
+namespace pdfmotor {
+
+namespace {
+
+// The chain widget, parent, grandparent, ... (cycles and depth capped).
+std::vector<ObjPtr> keten(Document& doc, const ObjPtr& widget) {
+  std::vector<ObjPtr> uit;
+  ObjPtr d = widget;
+  while (d && d->is_woordenboek() && uit.size() < 32) {
+    if (std::find(uit.begin(), uit.end(), d) != uit.end()) break;
+    uit.push_back(d);
+    d = doc.in(d, "Parent");
+  }
+  return uit;
+}
+
+// The field that holds the value: the nearest dictionary in the chain with a name.
+ObjPtr veld_van(Document& doc, const ObjPtr& widget) {
+  for (auto& d : keten(doc, widget))
+    if (d->veld("T")) return d;
+  return widget;
+}
+
+std::u16string naam_u16(const std::string& s) {
+  std::u16string u;
+  for (unsigned char c : s) u += static_cast<char16_t>(c);
+  return u;
+}
+
+std::string aan_staat(Document& doc, const ObjPtr& widget) {
+  auto ap = doc.in(widget, "AP");
+  for (const char* k : {"N", "D"}) {
+    auto n = doc.in(ap, k);
+    if (n && n->is_woordenboek())
+      for (auto& [naam, w] : n->woorden)
+        if (naam != "Off") return naam;
+  }
+  return "Yes";
+}
+
+std::string pdf_getal(double v) {
+  if (!std::isfinite(v)) v = 0;
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.4f", v);
+  std::string s = buf;
+  while (!s.empty() && s.back() == '0') s.pop_back();
+  if (!s.empty() && s.back() == '.') s.pop_back();
+  if (s == "-0") s = "0";
+  return s;
+}
+
+std::string letterlijk(const std::string& s) {
+  std::string uit = "(";
+  for (char c : s) {
+    if (c == '(' || c == ')' || c == '\\') uit += '\\';
+    if (c == '\r') { uit += "\\r"; continue; }
+    if (c == '\n') { uit += "\\n"; continue; }
+    uit += c;
+  }
+  return uit + ")";
+}
+
+// Makes a fresh normal appearance for a text or choice widget.
+void maak_uiterlijk(Document& doc, const ObjPtr& widget, const std::u16string& tekst) {
+  Rechthoek r;
+  if (!rechthoek_van(doc, widget->veld("Rect"), r)) return;
+  double b = r.rechts - r.links, h = r.boven - r.onder;
+  if (b <= 0 || h <= 0) return;
+  // Default appearance: "/Helv 0 Tf 0 g".
+  std::string da;
+  if (auto d = erf_veld(doc, widget, "DA"); d && d->soort == Soort::Tekst) da = d->tekst;
+  else if (auto af = doc.in(doc.root(), "AcroForm"); af)
+    if (auto d2 = doc.in(af, "DA"); d2 && d2->soort == Soort::Tekst) da = d2->tekst;
+  std::string letter = "Helv";
+  double grootte = 0;
+  std::string kleur = "0 g";
+  {
+    Lezer l{da, 0};
+    std::vector<std::string> woorden;
+    while (!l.einde()) {
+      std::string w = l.woord();
+      if (w.empty()) break;
+      if (w == "Tf" && woorden.size() >= 2) {
+        if (woorden[woorden.size() - 2].size() > 1 && woorden[woorden.size() - 2][0] == '/')
+          letter = woorden[woorden.size() - 2].substr(1);
+        grootte = std::atof(woorden.back().c_str());
+      } else if ((w == "g" || w == "rg" || w == "k")) {
+        size_t n = w == "g" ? 1 : w == "rg" ? 3 : 4;
+        if (woorden.size() >= n) {
+          kleur.clear();
+          for (size_t i = woorden.size() - n; i < woorden.size(); ++i) kleur += woorden[i] + " ";
+          kleur += w;
+        }
+      }
+      woorden.push_back(w);
+    }
+  }
+  // The font resource: from the form's default resources, else Helvetica.
+  ObjPtr letter_ref;
+  if (auto af = doc.in(doc.root(), "AcroForm"); af) {
+    auto dr = doc.in(af, "DR");
+    auto fonts = doc.in(dr, "Font");
+    if (fonts && fonts->is_woordenboek()) letter_ref = fonts->veld(letter);
+  }
+  if (!letter_ref) {
+    auto f = maak_woordenboek();
+    f->woorden["Type"] = maak_naam("Font");
+    f->woorden["Subtype"] = maak_naam("Type1");
+    f->woorden["BaseFont"] = maak_naam("Helvetica");
+    f->woorden["Encoding"] = maak_naam("WinAnsiEncoding");
+    letter_ref = maak_verwijzing(doc.nieuw_object(f), 0);
+  }
+  bool meerregelig = (veld_vlaggen(doc, widget) & 4096) != 0;
+  if (grootte <= 0) grootte = meerregelig ? 12 : std::clamp(h * 0.65, 4.0, 12.0);
+  // Text in WinAnsi.
+  std::string bytes;
+  for (char32_t c : tekst) {
+    auto w = winansi_byte(c);
+    bytes += w ? static_cast<char>(*w) : (c == '\n' || c == '\r' ? static_cast<char>(c) : '?');
+  }
+  std::string inhoud = "/Tx BMC\nq\n1 1 " + pdf_getal(b - 2) + " " + pdf_getal(h - 2) + " re W n\nBT\n/" + letter + " " +
+                       pdf_getal(grootte) + " Tf\n" + kleur + "\n";
+  if (meerregelig) {
+    double y = h - 2 - grootte;
+    inhoud += "2 " + pdf_getal(y) + " Td\n" + pdf_getal(grootte * 1.15) + " TL\n";
+    size_t begin = 0;
+    bool eerste = true;
+    while (begin <= bytes.size()) {
+      size_t e = bytes.find_first_of("\r\n", begin);
+      std::string regel = bytes.substr(begin, e == std::string::npos ? std::string::npos : e - begin);
+      inhoud += (eerste ? "" : "T*\n") + letterlijk(regel) + " Tj\n";
+      eerste = false;
+      if (e == std::string::npos) break;
+      begin = e + 1;
+      if (bytes[e] == '\r' && begin < bytes.size() && bytes[begin] == '\n') ++begin;
+    }
+  } else {
+    double y = (h - grootte * 0.7) / 2;
+    std::string een;
+    for (char c : bytes) een += (c == '\r' || c == '\n') ? ' ' : c;
+    inhoud += "2 " + pdf_getal(y) + " Td\n" + letterlijk(een) + " Tj\n";
+  }
+  inhoud += "ET\nQ\nEMC\n";
+  auto ap = maak_woordenboek();
+  ap->soort = Soort::Stroom;
+  ap->woorden["Type"] = maak_naam("XObject");
+  ap->woorden["Subtype"] = maak_naam("Form");
+  auto bbox = maak_rij();
+  for (double v : {0.0, 0.0, b, h}) bbox->rij.push_back(maak_getal(v));
+  ap->woorden["BBox"] = bbox;
+  auto res = maak_woordenboek();
+  auto fonts = maak_woordenboek();
+  fonts->woorden[letter] = letter_ref;
+  res->woorden["Font"] = fonts;
+  ap->woorden["Resources"] = res;
+  ap->data = inhoud;
+  auto apd = maak_woordenboek();
+  apd->woorden["N"] = maak_verwijzing(doc.nieuw_object(ap), 0);
+  widget->woorden["AP"] = apd;
+}
+
+std::vector<ObjPtr> widgets_van_veld(Document& doc, const ObjPtr& veld, const ObjPtr& widget) {
+  std::vector<ObjPtr> uit;
+  auto kids = doc.in(veld, "Kids");
+  if (kids && kids->soort == Soort::Rij) {
+    for (auto& k : kids->rij) {
+      auto d = doc.los(k);
+      if (d && d->is_woordenboek() && !d->veld("T")) uit.push_back(d);
+    }
+  }
+  if (uit.empty()) uit.push_back(widget);
+  return uit;
+}
+
+}  // namespace
+
+ObjPtr erf_veld(Document& doc, const ObjPtr& widget, const char* sleutel) {
+  for (auto& d : keten(doc, widget))
+    if (auto v = doc.in(d, sleutel)) return v;
+  return nullptr;
+}
+
+int veld_type(Document& doc, const ObjPtr& widget) {
+  if (!widget) return -1;
+  auto ft = erf_veld(doc, widget, "FT");
+  if (!ft || ft->soort != Soort::Naam) return FPDF_FORMFIELD_UNKNOWN;
+  int ff = veld_vlaggen(doc, widget);
+  if (ft->tekst == "Btn") {
+    if (ff & (1 << 16)) return FPDF_FORMFIELD_PUSHBUTTON;
+    if (ff & (1 << 15)) return FPDF_FORMFIELD_RADIOBUTTON;
+    return FPDF_FORMFIELD_CHECKBOX;
+  }
+  if (ft->tekst == "Tx") return FPDF_FORMFIELD_TEXTFIELD;
+  if (ft->tekst == "Ch") return (ff & (1 << 17)) ? FPDF_FORMFIELD_COMBOBOX : FPDF_FORMFIELD_LISTBOX;
+  if (ft->tekst == "Sig") return FPDF_FORMFIELD_SIGNATURE;
+  return FPDF_FORMFIELD_UNKNOWN;
+}
+
+int veld_vlaggen(Document& doc, const ObjPtr& widget) {
+  auto ff = erf_veld(doc, widget, "Ff");
+  return ff && ff->soort == Soort::Getal ? static_cast<int>(static_cast<int64_t>(ff->getal)) : 0;
+}
+
+std::u16string veld_naam(Document& doc, const ObjPtr& widget) {
+  std::vector<std::u16string> delen;
+  for (auto& d : keten(doc, widget)) {
+    auto t = doc.in(d, "T");
+    if (t && t->soort == Soort::Tekst) delen.push_back(tekst_naar_utf16(t->tekst));
+  }
+  std::u16string uit;
+  for (auto it = delen.rbegin(); it != delen.rend(); ++it) {
+    if (!uit.empty()) uit += u'.';
+    uit += *it;
+  }
+  return uit;
+}
+
+std::u16string veld_waarde(Document& doc, const ObjPtr& widget) {
+  auto v = erf_veld(doc, widget, "V");
+  if (!v) return {};
+  if (v->soort == Soort::Tekst) return tekst_naar_utf16(v->tekst);
+  if (v->soort == Soort::Naam) return naam_u16(v->tekst);
+  if (v->soort == Soort::Rij && !v->rij.empty()) {
+    auto e = doc.los(v->rij[0]);
+    if (e && e->soort == Soort::Tekst) return tekst_naar_utf16(e->tekst);
+  }
+  return {};
+}
+
+std::optional<std::u16string> veld_exportwaarde(Document& doc, const ObjPtr& widget) {
+  int type = veld_type(doc, widget);
+  if (type != FPDF_FORMFIELD_CHECKBOX && type != FPDF_FORMFIELD_RADIOBUTTON) return std::nullopt;
+  auto veld = veld_van(doc, widget);
+  auto opt = erf_veld(doc, widget, "Opt");
+  if (opt && opt->soort == Soort::Rij) {
+    auto ws = widgets_van_veld(doc, veld, widget);
+    for (size_t i = 0; i < ws.size() && i < opt->rij.size(); ++i)
+      if (ws[i] == widget) {
+        auto e = doc.los(opt->rij[i]);
+        if (e && e->soort == Soort::Tekst) return tekst_naar_utf16(e->tekst);
+      }
+  }
+  return naam_u16(aan_staat(doc, widget));
+}
+
+bool veld_aangevinkt(Document& doc, const ObjPtr& widget) {
+  int type = veld_type(doc, widget);
+  if (type != FPDF_FORMFIELD_CHECKBOX && type != FPDF_FORMFIELD_RADIOBUTTON) return false;
+  auto as = doc.in(widget, "AS");
+  if (as && as->soort == Soort::Naam) return as->tekst != "Off" && as->tekst == aan_staat(doc, widget);
+  auto v = erf_veld(doc, widget, "V");
+  return v && v->soort == Soort::Naam && v->tekst == aan_staat(doc, widget);
+}
+
+std::vector<std::pair<std::u16string, std::u16string>> veld_opties(Document& doc, const ObjPtr& widget) {
+  std::vector<std::pair<std::u16string, std::u16string>> uit;
+  auto opt = erf_veld(doc, widget, "Opt");
+  if (!opt || opt->soort != Soort::Rij) return uit;
+  for (auto& e0 : opt->rij) {
+    auto e = doc.los(e0);
+    if (e && e->soort == Soort::Tekst) {
+      auto s = tekst_naar_utf16(e->tekst);
+      uit.emplace_back(s, s);
+    } else if (e && e->soort == Soort::Rij && e->rij.size() >= 2) {
+      auto a = doc.los(e->rij[0]), b = doc.los(e->rij[1]);
+      std::u16string w = a && a->soort == Soort::Tekst ? tekst_naar_utf16(a->tekst) : std::u16string();
+      std::u16string l = b && b->soort == Soort::Tekst ? tekst_naar_utf16(b->tekst) : w;
+      uit.emplace_back(w, l);
+    } else {
+      uit.emplace_back();
+    }
+  }
+  return uit;
+}
+
+bool optie_gekozen(Document& doc, const ObjPtr& widget, int index) {
+  auto opties = veld_opties(doc, widget);
+  if (index < 0 || index >= static_cast<int>(opties.size())) return false;
+  auto i = erf_veld(doc, widget, "I");
+  if (i && i->soort == Soort::Rij && !i->rij.empty()) {
+    for (auto& e : i->rij)
+      if (static_cast<int>(getal_van(doc.los(e), -1)) == index) return true;
+    return false;
+  }
+  auto v = erf_veld(doc, widget, "V");
+  if (!v) return false;
+  auto past = [&](const ObjPtr& w) {
+    return w && w->soort == Soort::Tekst && tekst_naar_utf16(w->tekst) == opties[index].first;
+  };
+  if (v->soort == Soort::Rij) {
+    for (auto& e : v->rij)
+      if (past(doc.los(e))) return true;
+    return false;
+  }
+  return past(v);
+}
+
+void zet_tekstwaarde(Document& doc, const ObjPtr& widget, const std::u16string& waarde) {
+  auto veld = veld_van(doc, widget);
+  veld->woorden["V"] = maak_tekst(utf16_naar_pdf_tekst(waarde));
+  for (auto& w : widgets_van_veld(doc, veld, widget)) maak_uiterlijk(doc, w, waarde);
+}
+
+bool kies_optie(Document& doc, const ObjPtr& widget, int index, bool gekozen) {
+  auto opties = veld_opties(doc, widget);
+  if (index < 0 || index >= static_cast<int>(opties.size())) return false;
+  auto veld = veld_van(doc, widget);
+  bool combo = veld_type(doc, widget) == FPDF_FORMFIELD_COMBOBOX;
+  if (gekozen) {
+    veld->woorden["V"] = maak_tekst(utf16_naar_pdf_tekst(opties[index].first));
+    if (!combo) {
+      auto i = maak_rij();
+      i->rij.push_back(maak_getal(index));
+      veld->woorden["I"] = i;
+    } else {
+      veld->woorden.erase("I");
+    }
+  } else if (optie_gekozen(doc, widget, index)) {
+    veld->woorden.erase("V");
+    veld->woorden.erase("I");
+  }
+  std::u16string tekst = gekozen ? opties[index].second : std::u16string();
+  for (auto& w : widgets_van_veld(doc, veld, widget)) maak_uiterlijk(doc, w, tekst);
+  return true;
+}
+
+void klik_knop(Document& doc, const ObjPtr& widget) {
+  int type = veld_type(doc, widget);
+  auto veld = veld_van(doc, widget);
+  std::string aan = aan_staat(doc, widget);
+  if (type == FPDF_FORMFIELD_CHECKBOX) {
+    bool was = veld_aangevinkt(doc, widget);
+    std::string nieuw = was ? "Off" : aan;
+    veld->woorden["V"] = maak_naam(nieuw);
+    for (auto& w : widgets_van_veld(doc, veld, widget)) {
+      std::string eigen = aan_staat(doc, w);
+      w->woorden["AS"] = maak_naam(!was && eigen == aan ? eigen : "Off");
+    }
+    if (veld != widget) widget->woorden["AS"] = maak_naam(nieuw);
+  } else if (type == FPDF_FORMFIELD_RADIOBUTTON) {
+    if (veld_aangevinkt(doc, widget)) return;  // a radio button is not unticked by a click
+    veld->woorden["V"] = maak_naam(aan);
+    for (auto& w : widgets_van_veld(doc, veld, widget)) {
+      bool deze = w == widget;
+      w->woorden["AS"] = maak_naam(deze ? aan_staat(doc, w) : "Off");
+    }
+    widget->woorden["AS"] = maak_naam(aan);
+  }
+}
+
+ObjPtr widget_op_punt(Document& doc, const PaginaInfo& p, double x, double y) {
+  auto annots = doc.in(p.dict, "Annots");
+  if (!annots || annots->soort != Soort::Rij) return nullptr;
+  for (auto it = annots->rij.rbegin(); it != annots->rij.rend(); ++it) {
+    auto a = doc.los(*it);
+    if (!a || !a->is_woordenboek()) continue;
+    auto s = doc.in(a, "Subtype");
+    if (!s || !s->is_naam("Widget")) continue;
+    int f = static_cast<int>(getal_van(doc.in(a, "F"), 0));
+    if (f & 2) continue;
+    Rechthoek r;
+    if (!rechthoek_van(doc, a->veld("Rect"), r)) continue;
+    if (x >= r.links && x <= r.rechts && y >= r.onder && y <= r.boven && veld_type(doc, a) > 0) return a;
+  }
+  return nullptr;
+}
+
+}  // namespace pdfmotor

@@ -1,0 +1,917 @@
+// The exported C layer: PDFium's entry points over the engine's records.
+#include "pdfmotor/fpdf_api.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <mutex>
+
+#include "pdfmotor/handvatten.h"
+
+using namespace pdfmotor;
+
+namespace {
+
+thread_local unsigned long laatste_fout = FPDF_ERR_SUCCESS;
+
+DocHandvat* D(FPDF_DOCUMENT d) { return reinterpret_cast<DocHandvat*>(d); }
+PaginaHandvat* P(FPDF_PAGE p) { return reinterpret_cast<PaginaHandvat*>(p); }
+TekstHandvat* T(FPDF_TEXTPAGE t) { return reinterpret_cast<TekstHandvat*>(t); }
+AnnotHandvat* A(FPDF_ANNOTATION a) { return reinterpret_cast<AnnotHandvat*>(a); }
+BitmapHandvat* B(FPDF_BITMAP b) { return reinterpret_cast<BitmapHandvat*>(b); }
+FormHandvat* F(FPDF_FORMHANDLE f) { return reinterpret_cast<FormHandvat*>(f); }
+PaginaObject* O(FPDF_PAGEOBJECT o) { return reinterpret_cast<PaginaObject*>(o); }
+StructBoom* SB(FPDF_STRUCTTREE s) { return reinterpret_cast<StructBoom*>(s); }
+StructElement* SE(FPDF_STRUCTELEMENT s) { return reinterpret_cast<StructElement*>(s); }
+
+// PDFium's string rule: the size in bytes including the terminator; the
+// buffer is written only when it is large enough.
+unsigned long geef_utf16(const std::u16string& s, void* buffer, unsigned long buflen) {
+  unsigned long nodig = static_cast<unsigned long>((s.size() + 1) * 2);
+  if (buffer && buflen >= nodig) {
+    auto* p = static_cast<unsigned char*>(buffer);
+    for (size_t i = 0; i < s.size(); ++i) {
+      p[2 * i] = static_cast<unsigned char>(s[i] & 0xFF);
+      p[2 * i + 1] = static_cast<unsigned char>(s[i] >> 8);
+    }
+    p[2 * s.size()] = p[2 * s.size() + 1] = 0;
+  }
+  return nodig;
+}
+
+std::u16string lees_breed(FPDF_WIDESTRING s) {
+  std::u16string uit;
+  if (!s) return uit;
+  for (size_t i = 0; s[i] && i < 1'000'000; ++i) uit += static_cast<char16_t>(s[i]);
+  return uit;
+}
+
+FPDF_DOCUMENT open(std::string bytes, FPDF_BYTESTRING wachtwoord) {
+  LaadFout f;
+  auto doc = laad_document(std::move(bytes), wachtwoord ? std::string_view(wachtwoord) : std::string_view(), f);
+  if (!doc) {
+    laatste_fout = static_cast<unsigned long>(f == LaadFout::Geen ? LaadFout::Formaat : f);
+    return nullptr;
+  }
+  laatste_fout = FPDF_ERR_SUCCESS;
+  auto h = new DocHandvat;
+  h->doc = std::move(doc);
+  return reinterpret_cast<FPDF_DOCUMENT>(h);
+}
+
+const TekstTeken* teken(FPDF_TEXTPAGE t, int index) {
+  if (!t || index < 0 || index >= static_cast<int>(T(t)->tp.tekens.size())) return nullptr;
+  return &T(t)->tp.tekens[index];
+}
+
+const Teken* bron(FPDF_TEXTPAGE t, int index) {
+  auto tt = teken(t, index);
+  if (!tt || tt->bron < 0) return nullptr;
+  return &T(t)->tp.inhoud.tekens[tt->bron];
+}
+
+void lees_objecten(PaginaHandvat& p) {
+  if (p.objecten_gelezen) return;
+  p.objecten_gelezen = true;
+  if (!p.inhoud) p.inhoud = lees_pagina(*p.doc->doc, p.info(), true);
+  for (int type : p.inhoud->objecten) {
+    auto o = std::make_unique<PaginaObject>();
+    o->type = type;
+    p.objecten.push_back(std::move(o));
+  }
+}
+
+// Structure tree of one page.
+bool raakt_pagina(Document& doc, const ObjPtr& el, const ObjPtr& pagina, ObjPtr pg, int diepte,
+                  std::set<const Obj*>& gezien, bool& heeft_pagina_info) {
+  if (!el || diepte > max_diepte) return false;
+  if (el->is_woordenboek()) {
+    if (gezien.count(el.get())) return false;
+    gezien.insert(el.get());
+    if (auto p = doc.in(el, "Pg"); p) {
+      pg = p;
+      heeft_pagina_info = true;
+      if (p.get() == pagina.get()) return true;
+    }
+    auto type = doc.in(el, "Type");
+    if (type && (type->is_naam("MCR") || type->is_naam("OBJR"))) return pg && pg.get() == pagina.get();
+    auto k = doc.los(el->veld("K"));
+    if (!k) return false;
+    if (k->soort == Soort::Rij) {
+      for (auto& e : k->rij) {
+        auto r = doc.los(e);
+        if (r && r->soort == Soort::Getal) {
+          if (pg && pg.get() == pagina.get()) return true;
+        } else if (raakt_pagina(doc, r, pagina, pg, diepte + 1, gezien, heeft_pagina_info)) {
+          return true;
+        }
+      }
+      return false;
+    }
+    if (k->soort == Soort::Getal) return pg && pg.get() == pagina.get();
+    return raakt_pagina(doc, k, pagina, pg, diepte + 1, gezien, heeft_pagina_info);
+  }
+  return false;
+}
+
+bool is_element(Document& doc, const ObjPtr& o) {
+  if (!o || !o->is_woordenboek()) return false;
+  auto type = doc.in(o, "Type");
+  if (type && (type->is_naam("MCR") || type->is_naam("OBJR"))) return false;
+  return o->veld("S") != nullptr;
+}
+
+void bouw_elementen(Document& doc, StructBoom& boom, const ObjPtr& ouder, std::vector<StructElement*>& doel,
+                    const ObjPtr& pagina, bool eerste_pagina, int diepte, std::set<const Obj*>& bezig) {
+  if (diepte > max_diepte || boom.alle.size() > 200000) return;
+  auto k = doc.los(ouder->veld("K"));
+  std::vector<ObjPtr> kinderen;
+  if (k && k->soort == Soort::Rij) {
+    for (auto& e : k->rij) kinderen.push_back(doc.los(e));
+  } else if (k) {
+    kinderen.push_back(k);
+  }
+  for (auto& kind : kinderen) {
+    if (!is_element(doc, kind) || bezig.count(kind.get())) continue;
+    std::set<const Obj*> gezien;
+    bool info = false;
+    bool raakt = raakt_pagina(doc, kind, pagina, doc.in(kind, "Pg"), 0, gezien, info);
+    if (!raakt && !(eerste_pagina && !info)) continue;
+    auto el = std::make_unique<StructElement>();
+    el->dict = kind;
+    StructElement* p = el.get();
+    boom.alle.push_back(std::move(el));
+    doel.push_back(p);
+    bezig.insert(kind.get());
+    bouw_elementen(doc, boom, kind, p->kinderen, pagina, eerste_pagina, diepte + 1, bezig);
+    bezig.erase(kind.get());
+  }
+}
+
+unsigned long element_tekst(StructElement* e, const char* sleutel, void* buffer, unsigned long buflen, bool naam) {
+  if (!e || !e->dict) return 0;
+  auto o = e->dict->veld(sleutel);
+  if (!o) return 0;
+  // Names and strings are resolved by the owning document; elements keep direct values mostly.
+  if (naam) {
+    if (o->soort != Soort::Naam) return 0;
+    std::u16string s;
+    for (unsigned char c : o->tekst) s += static_cast<char16_t>(c);
+    return geef_utf16(s, buffer, buflen);
+  }
+  if (o->soort != Soort::Tekst) return 0;
+  return geef_utf16(tekst_naar_utf16(o->tekst), buffer, buflen);
+}
+
+}  // namespace
+
+namespace pdfmotor {
+PaginaInfo& PaginaHandvat::info() const { return doc->doc->paginas[index]; }
+}  // namespace pdfmotor
+
+extern "C" {
+
+// ---- Library -------------------------------------------------------------------
+
+FPDF_EXPORT void FPDF_CALLCONV FPDF_InitLibrary(void) {}
+FPDF_EXPORT void FPDF_CALLCONV FPDF_InitLibraryWithConfig(const FPDF_LIBRARY_CONFIG*) {}
+FPDF_EXPORT void FPDF_CALLCONV FPDF_DestroyLibrary(void) {}
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDF_GetLastError(void) { return laatste_fout; }
+
+// ---- Documents -----------------------------------------------------------------
+
+FPDF_EXPORT FPDF_DOCUMENT FPDF_CALLCONV FPDF_LoadDocument(FPDF_STRING file_path, FPDF_BYTESTRING password) {
+  if (!file_path) {
+    laatste_fout = FPDF_ERR_FILE;
+    return nullptr;
+  }
+  std::ifstream in(file_path, std::ios::binary);
+  if (!in) {
+    laatste_fout = FPDF_ERR_FILE;
+    return nullptr;
+  }
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  return open(std::move(bytes), password);
+}
+
+FPDF_EXPORT FPDF_DOCUMENT FPDF_CALLCONV FPDF_LoadMemDocument64(const void* data_buf, size_t size,
+                                                              FPDF_BYTESTRING password) {
+  if (!data_buf && size) {
+    laatste_fout = FPDF_ERR_FILE;
+    return nullptr;
+  }
+  return open(std::string(static_cast<const char*>(data_buf), size), password);
+}
+
+FPDF_EXPORT FPDF_DOCUMENT FPDF_CALLCONV FPDF_LoadMemDocument(const void* data_buf, int size,
+                                                            FPDF_BYTESTRING password) {
+  if (size < 0) {
+    laatste_fout = FPDF_ERR_FILE;
+    return nullptr;
+  }
+  return FPDF_LoadMemDocument64(data_buf, static_cast<size_t>(size), password);
+}
+
+FPDF_EXPORT FPDF_DOCUMENT FPDF_CALLCONV FPDF_LoadCustomDocument(FPDF_FILEACCESS* toegang, FPDF_BYTESTRING password) {
+  if (!toegang || !toegang->m_GetBlock) {
+    laatste_fout = FPDF_ERR_FILE;
+    return nullptr;
+  }
+  std::string bytes;
+  unsigned long lengte = toegang->m_FileLen;
+  const unsigned long blok = 1 << 20;
+  bytes.reserve(lengte);
+  for (unsigned long pos = 0; pos < lengte;) {
+    unsigned long n = std::min(blok, lengte - pos);
+    size_t oud = bytes.size();
+    bytes.resize(oud + n);
+    if (!toegang->m_GetBlock(toegang->m_Param, pos, reinterpret_cast<unsigned char*>(bytes.data() + oud), n)) {
+      laatste_fout = FPDF_ERR_FILE;
+      return nullptr;
+    }
+    pos += n;
+  }
+  return open(std::move(bytes), password);
+}
+
+FPDF_EXPORT void FPDF_CALLCONV FPDF_CloseDocument(FPDF_DOCUMENT document) { delete D(document); }
+
+FPDF_EXPORT int FPDF_CALLCONV FPDF_GetPageCount(FPDF_DOCUMENT document) {
+  return document ? static_cast<int>(D(document)->doc->paginas.size()) : 0;
+}
+
+FPDF_EXPORT FPDF_PAGE FPDF_CALLCONV FPDF_LoadPage(FPDF_DOCUMENT document, int page_index) {
+  if (!document || page_index < 0 || page_index >= FPDF_GetPageCount(document)) return nullptr;
+  auto p = new PaginaHandvat;
+  p->doc = D(document);
+  p->index = page_index;
+  return reinterpret_cast<FPDF_PAGE>(p);
+}
+
+FPDF_EXPORT void FPDF_CALLCONV FPDF_ClosePage(FPDF_PAGE page) { delete P(page); }
+
+FPDF_EXPORT double FPDF_CALLCONV FPDF_GetPageWidth(FPDF_PAGE page) {
+  if (!page) return 0;
+  const auto& i = P(page)->info();
+  bool gedraaid = i.draaiing == 90 || i.draaiing == 270;
+  return gedraaid ? i.cropbox.boven - i.cropbox.onder : i.cropbox.rechts - i.cropbox.links;
+}
+
+FPDF_EXPORT double FPDF_CALLCONV FPDF_GetPageHeight(FPDF_PAGE page) {
+  if (!page) return 0;
+  const auto& i = P(page)->info();
+  bool gedraaid = i.draaiing == 90 || i.draaiing == 270;
+  return gedraaid ? i.cropbox.rechts - i.cropbox.links : i.cropbox.boven - i.cropbox.onder;
+}
+
+FPDF_EXPORT float FPDF_CALLCONV FPDF_GetPageWidthF(FPDF_PAGE page) { return static_cast<float>(FPDF_GetPageWidth(page)); }
+FPDF_EXPORT float FPDF_CALLCONV FPDF_GetPageHeightF(FPDF_PAGE page) {
+  return static_cast<float>(FPDF_GetPageHeight(page));
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_SaveAsCopy(FPDF_DOCUMENT document, FPDF_FILEWRITE* schrijver, FPDF_DWORD) {
+  if (!document || !schrijver || !schrijver->WriteBlock) return 0;
+  std::string bytes = schrijf_document(*D(document)->doc);
+  if (bytes.empty()) return 0;
+  const size_t blok = 1 << 16;
+  for (size_t pos = 0; pos < bytes.size(); pos += blok) {
+    unsigned long n = static_cast<unsigned long>(std::min(blok, bytes.size() - pos));
+    if (!schrijver->WriteBlock(schrijver, bytes.data() + pos, n)) return 0;
+  }
+  return 1;
+}
+
+// ---- Document facts ------------------------------------------------------------
+
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDF_GetMetaText(FPDF_DOCUMENT document, FPDF_BYTESTRING tag, void* buffer,
+                                                        unsigned long buflen) {
+  if (!document || !tag) return 0;
+  auto& doc = *D(document)->doc;
+  auto info = doc.in(doc.trailer, "Info");
+  std::u16string s;
+  if (info && info->is_woordenboek()) {
+    auto v = doc.in(info, tag);
+    if (v && v->soort == Soort::Tekst) s = tekst_naar_utf16(v->tekst);
+  }
+  return geef_utf16(s, buffer, buflen);
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFCatalog_IsTagged(FPDF_DOCUMENT document) {
+  if (!document) return 0;
+  auto& doc = *D(document)->doc;
+  auto mi = doc.in(doc.root(), "MarkInfo");
+  if (!mi || !mi->is_woordenboek()) return 0;
+  auto m = doc.in(mi, "Marked");
+  if (!m) return 0;
+  if (m->soort == Soort::Bool) return m->waarheid;
+  return m->soort == Soort::Getal && m->getal != 0;
+}
+
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFCatalog_GetLanguage(FPDF_DOCUMENT document, FPDF_WCHAR* buffer,
+                                                               unsigned long buflen) {
+  if (!document) return 0;
+  auto& doc = *D(document)->doc;
+  auto lang = doc.in(doc.root(), "Lang");
+  std::u16string s;
+  if (lang && lang->soort == Soort::Tekst) s = tekst_naar_utf16(lang->tekst);
+  return geef_utf16(s, buffer, buflen);
+}
+
+FPDF_EXPORT FPDF_BOOKMARK FPDF_CALLCONV FPDFBookmark_GetFirstChild(FPDF_DOCUMENT document, FPDF_BOOKMARK bookmark) {
+  if (!document) return nullptr;
+  auto& doc = *D(document)->doc;
+  ObjPtr ouder;
+  if (bookmark) {
+    auto* o = reinterpret_cast<Obj*>(bookmark);
+    ouder = std::shared_ptr<Obj>(std::shared_ptr<Obj>{}, o);
+  } else {
+    ouder = doc.in(doc.root(), "Outlines");
+  }
+  auto eerste = doc.in(ouder, "First");
+  if (!eerste || !eerste->is_woordenboek()) return nullptr;
+  return reinterpret_cast<FPDF_BOOKMARK>(eerste.get());
+}
+
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDF_GetDocPermissions(FPDF_DOCUMENT document) {
+  if (!document) return 0;
+  auto& doc = *D(document)->doc;
+  return doc.beveiliging ? static_cast<unsigned long>(doc.beveiliging->p) : 0xFFFFFFFFul;
+}
+
+// ---- Structure tree ------------------------------------------------------------
+
+FPDF_EXPORT FPDF_STRUCTTREE FPDF_CALLCONV FPDF_StructTree_GetForPage(FPDF_PAGE page) {
+  if (!page) return nullptr;
+  auto& doc = *P(page)->doc->doc;
+  auto wortel = doc.in(doc.root(), "StructTreeRoot");
+  if (!wortel || !wortel->is_woordenboek()) return nullptr;
+  auto boom = new StructBoom;
+  std::set<const Obj*> bezig;
+  bouw_elementen(doc, *boom, wortel, boom->kinderen, P(page)->info().dict, P(page)->index == 0, 0, bezig);
+  // Resolve the texts the walk reads, so elements can be read without the document.
+  for (auto& e : boom->alle)
+    for (const char* k : {"S", "Alt", "ActualText"})
+      if (auto v = doc.in(e->dict, k)) {
+        auto kopie = std::make_shared<Obj>(*e->dict);
+        kopie->woorden[k] = v;
+        e->dict = kopie;
+      }
+  return reinterpret_cast<FPDF_STRUCTTREE>(boom);
+}
+
+FPDF_EXPORT void FPDF_CALLCONV FPDF_StructTree_Close(FPDF_STRUCTTREE struct_tree) { delete SB(struct_tree); }
+
+FPDF_EXPORT int FPDF_CALLCONV FPDF_StructTree_CountChildren(FPDF_STRUCTTREE struct_tree) {
+  return struct_tree ? static_cast<int>(SB(struct_tree)->kinderen.size()) : -1;
+}
+
+FPDF_EXPORT FPDF_STRUCTELEMENT FPDF_CALLCONV FPDF_StructTree_GetChildAtIndex(FPDF_STRUCTTREE struct_tree, int index) {
+  if (!struct_tree || index < 0 || index >= static_cast<int>(SB(struct_tree)->kinderen.size())) return nullptr;
+  return reinterpret_cast<FPDF_STRUCTELEMENT>(SB(struct_tree)->kinderen[index]);
+}
+
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDF_StructElement_GetType(FPDF_STRUCTELEMENT e, void* buffer,
+                                                                  unsigned long buflen) {
+  return element_tekst(SE(e), "S", buffer, buflen, true);
+}
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDF_StructElement_GetAltText(FPDF_STRUCTELEMENT e, void* buffer,
+                                                                     unsigned long buflen) {
+  return element_tekst(SE(e), "Alt", buffer, buflen, false);
+}
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDF_StructElement_GetActualText(FPDF_STRUCTELEMENT e, void* buffer,
+                                                                        unsigned long buflen) {
+  return element_tekst(SE(e), "ActualText", buffer, buflen, false);
+}
+FPDF_EXPORT int FPDF_CALLCONV FPDF_StructElement_CountChildren(FPDF_STRUCTELEMENT e) {
+  return e ? static_cast<int>(SE(e)->kinderen.size()) : -1;
+}
+FPDF_EXPORT FPDF_STRUCTELEMENT FPDF_CALLCONV FPDF_StructElement_GetChildAtIndex(FPDF_STRUCTELEMENT e, int index) {
+  if (!e || index < 0 || index >= static_cast<int>(SE(e)->kinderen.size())) return nullptr;
+  return reinterpret_cast<FPDF_STRUCTELEMENT>(SE(e)->kinderen[index]);
+}
+
+// ---- Text ----------------------------------------------------------------------
+
+FPDF_EXPORT FPDF_TEXTPAGE FPDF_CALLCONV FPDFText_LoadPage(FPDF_PAGE page) {
+  if (!page) return nullptr;
+  auto t = new TekstHandvat;
+  t->tp.inhoud = lees_pagina(*P(page)->doc->doc, P(page)->info(), true);
+  bouw_tekstpagina(t->tp);
+  return reinterpret_cast<FPDF_TEXTPAGE>(t);
+}
+
+FPDF_EXPORT void FPDF_CALLCONV FPDFText_ClosePage(FPDF_TEXTPAGE text_page) { delete T(text_page); }
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFText_CountChars(FPDF_TEXTPAGE text_page) {
+  return text_page ? static_cast<int>(T(text_page)->tp.tekens.size()) : -1;
+}
+
+FPDF_EXPORT unsigned int FPDF_CALLCONV FPDFText_GetUnicode(FPDF_TEXTPAGE text_page, int index) {
+  auto t = teken(text_page, index);
+  return t ? static_cast<unsigned int>(t->unicode) : 0;
+}
+
+FPDF_EXPORT double FPDF_CALLCONV FPDFText_GetFontSize(FPDF_TEXTPAGE text_page, int index) {
+  auto b = bron(text_page, index);
+  return b ? b->grootte : 0;
+}
+
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFText_GetFontInfo(FPDF_TEXTPAGE text_page, int index, void* buffer,
+                                                            unsigned long buflen, int* flags) {
+  auto b = bron(text_page, index);
+  if (!b || !b->letter) return 0;
+  const std::string& naam = b->letter->basisnaam;
+  unsigned long nodig = static_cast<unsigned long>(naam.size() + 1);
+  if (buffer && buflen >= nodig) std::memcpy(buffer, naam.c_str(), nodig);
+  if (flags) *flags = b->letter->vlaggen;
+  return nodig;
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFText_GetFontWeight(FPDF_TEXTPAGE text_page, int index) {
+  auto b = bron(text_page, index);
+  return b && b->letter ? b->letter->gewicht() : -1;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFText_GetCharBox(FPDF_TEXTPAGE text_page, int index, double* left,
+                                                       double* right, double* bottom, double* top) {
+  auto t = teken(text_page, index);
+  if (!t || !left || !right || !bottom || !top) return 0;
+  *left = t->strak.links;
+  *right = t->strak.rechts;
+  *bottom = t->strak.onder;
+  *top = t->strak.boven;
+  return 1;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFText_GetLooseCharBox(FPDF_TEXTPAGE text_page, int index, FS_RECTF* rect) {
+  auto t = teken(text_page, index);
+  if (!t || !rect) return 0;
+  rect->left = static_cast<float>(t->doos.links);
+  rect->right = static_cast<float>(t->doos.rechts);
+  rect->bottom = static_cast<float>(t->doos.onder);
+  rect->top = static_cast<float>(t->doos.boven);
+  return 1;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFText_GetMatrix(FPDF_TEXTPAGE text_page, int index, FS_MATRIX* matrix) {
+  auto b = bron(text_page, index);
+  if (!matrix || !teken(text_page, index)) return 0;
+  Matrix m = b ? b->matrix : Matrix{};
+  matrix->a = static_cast<float>(m.a);
+  matrix->b = static_cast<float>(m.b);
+  matrix->c = static_cast<float>(m.c);
+  matrix->d = static_cast<float>(m.d);
+  matrix->e = static_cast<float>(m.e);
+  matrix->f = static_cast<float>(m.f);
+  return 1;
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFText_GetText(FPDF_TEXTPAGE text_page, int start_index, int count,
+                                              unsigned short* result) {
+  if (!text_page || start_index < 0 || count < 0 || !result) return 0;
+  const auto& tekens = T(text_page)->tp.tekens;
+  std::u16string s;
+  for (int i = start_index; i < static_cast<int>(tekens.size()) && i < start_index + count; ++i) {
+    char32_t c = tekens[i].unicode;
+    s += c > 0xFFFF ? u'\uFFFD' : static_cast<char16_t>(c);
+  }
+  for (size_t i = 0; i < s.size(); ++i) result[i] = s[i];
+  result[s.size()] = 0;
+  return static_cast<int>(s.size() + 1);
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFText_GetBoundedText(FPDF_TEXTPAGE text_page, double left, double top, double right,
+                                                     double bottom, unsigned short* buffer, int buflen) {
+  if (!text_page) return 0;
+  auto s = begrensde_tekst(T(text_page)->tp, left, top, right, bottom);
+  if (!buffer || buflen <= 0) return static_cast<int>(s.size());
+  int n = std::min(buflen, static_cast<int>(s.size()));
+  for (int i = 0; i < n; ++i) buffer[i] = s[i];
+  return n;
+}
+
+// ---- Bitmaps and rendering -----------------------------------------------------
+
+FPDF_EXPORT FPDF_BITMAP FPDF_CALLCONV FPDFBitmap_CreateEx(int width, int height, int format, void* first_scan,
+                                                         int stride) {
+  if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return nullptr;
+  int bpp;
+  switch (format) {
+    case FPDFBitmap_Gray: bpp = 1; break;
+    case FPDFBitmap_BGR: bpp = 3; break;
+    case FPDFBitmap_BGRx:
+    case FPDFBitmap_BGRA: bpp = 4; break;
+    default: return nullptr;
+  }
+  auto b = new BitmapHandvat;
+  b->breedte = width;
+  b->hoogte = height;
+  b->formaat = format;
+  int min_stride = width * bpp;
+  if (first_scan) {
+    b->stride = stride >= min_stride ? stride : min_stride;
+    b->buffer = static_cast<uint8_t*>(first_scan);
+  } else {
+    b->stride = (min_stride + 3) / 4 * 4;
+    size_t grootte = static_cast<size_t>(b->stride) * static_cast<size_t>(height);
+    if (grootte > (size_t{1} << 31)) {
+      delete b;
+      return nullptr;
+    }
+    try {
+      b->eigen.assign(grootte, 0);
+    } catch (...) {
+      delete b;
+      return nullptr;
+    }
+    b->buffer = b->eigen.data();
+  }
+  return reinterpret_cast<FPDF_BITMAP>(b);
+}
+
+FPDF_EXPORT FPDF_BITMAP FPDF_CALLCONV FPDFBitmap_Create(int width, int height, int alpha) {
+  return FPDFBitmap_CreateEx(width, height, alpha ? FPDFBitmap_BGRA : FPDFBitmap_BGRx, nullptr, 0);
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFBitmap_GetFormat(FPDF_BITMAP bitmap) { return bitmap ? B(bitmap)->formaat : 0; }
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFBitmap_FillRect(FPDF_BITMAP bitmap, int left, int top, int width, int height,
+                                                       FPDF_DWORD color) {
+  if (!bitmap) return 0;
+  auto& b = *B(bitmap);
+  long long x0 = std::max(0, left), y0 = std::max(0, top);
+  long long x1 = std::min<long long>(b.breedte, static_cast<long long>(left) + width);
+  long long y1 = std::min<long long>(b.hoogte, static_cast<long long>(top) + height);
+  uint8_t px[4] = {static_cast<uint8_t>(color & 0xFF), static_cast<uint8_t>((color >> 8) & 0xFF),
+                   static_cast<uint8_t>((color >> 16) & 0xFF), static_cast<uint8_t>((color >> 24) & 0xFF)};
+  if (b.formaat == FPDFBitmap_BGRx) px[3] = 255;
+  int bpp = b.formaat == FPDFBitmap_Gray ? 1 : b.formaat == FPDFBitmap_BGR ? 3 : 4;
+  if (bpp == 1) px[0] = static_cast<uint8_t>((px[2] * 299 + px[1] * 587 + px[0] * 114) / 1000);
+  for (long long y = y0; y < y1; ++y) {
+    uint8_t* rij = b.buffer + y * b.stride;
+    for (long long x = x0; x < x1; ++x) std::memcpy(rij + bpp * x, px, bpp);
+  }
+  return 1;
+}
+
+FPDF_EXPORT void* FPDF_CALLCONV FPDFBitmap_GetBuffer(FPDF_BITMAP bitmap) { return bitmap ? B(bitmap)->buffer : nullptr; }
+FPDF_EXPORT int FPDF_CALLCONV FPDFBitmap_GetWidth(FPDF_BITMAP bitmap) { return bitmap ? B(bitmap)->breedte : 0; }
+FPDF_EXPORT int FPDF_CALLCONV FPDFBitmap_GetHeight(FPDF_BITMAP bitmap) { return bitmap ? B(bitmap)->hoogte : 0; }
+FPDF_EXPORT int FPDF_CALLCONV FPDFBitmap_GetStride(FPDF_BITMAP bitmap) { return bitmap ? B(bitmap)->stride : 0; }
+FPDF_EXPORT void FPDF_CALLCONV FPDFBitmap_Destroy(FPDF_BITMAP bitmap) { delete B(bitmap); }
+
+FPDF_EXPORT void FPDF_CALLCONV FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x, int start_y,
+                                                    int size_x, int size_y, int rotate, int flags) {
+  if (!bitmap || !page) return;
+  teken_pagina(*B(bitmap), *P(page)->doc->doc, P(page)->info(), start_x, start_y, size_x, size_y, rotate, flags, false);
+}
+
+FPDF_EXPORT void FPDF_CALLCONV FPDF_FFLDraw(FPDF_FORMHANDLE hHandle, FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x,
+                                           int start_y, int size_x, int size_y, int rotate, int flags) {
+  if (!hHandle || !bitmap || !page) return;
+  teken_pagina(*B(bitmap), *P(page)->doc->doc, P(page)->info(), start_x, start_y, size_x, size_y, rotate, flags, true);
+}
+
+// ---- Forms ---------------------------------------------------------------------
+
+FPDF_EXPORT FPDF_FORMHANDLE FPDF_CALLCONV FPDFDOC_InitFormFillEnvironment(FPDF_DOCUMENT document,
+                                                                         FPDF_FORMFILLINFO* formInfo) {
+  if (!document || !formInfo) return nullptr;
+  auto f = new FormHandvat;
+  f->doc = D(document);
+  return reinterpret_cast<FPDF_FORMHANDLE>(f);
+}
+
+FPDF_EXPORT void FPDF_CALLCONV FPDFDOC_ExitFormFillEnvironment(FPDF_FORMHANDLE hHandle) { delete F(hHandle); }
+FPDF_EXPORT void FPDF_CALLCONV FORM_OnAfterLoadPage(FPDF_PAGE, FPDF_FORMHANDLE) {}
+FPDF_EXPORT void FPDF_CALLCONV FORM_OnBeforeClosePage(FPDF_PAGE page, FPDF_FORMHANDLE hHandle) {
+  if (page && hHandle && F(hHandle)->focus) {
+    // Focus does not survive the page.
+    F(hHandle)->focus = nullptr;
+    F(hHandle)->alles_geselecteerd = false;
+  }
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_SetFocusedAnnot(FPDF_FORMHANDLE hHandle, FPDF_ANNOTATION annot) {
+  if (!hHandle || !annot) return 0;
+  auto& doc = *F(hHandle)->doc->doc;
+  if (veld_type(doc, A(annot)->dict) <= 0) return 0;
+  F(hHandle)->focus = A(annot)->dict;
+  F(hHandle)->alles_geselecteerd = false;
+  return 1;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_SelectAllText(FPDF_FORMHANDLE hHandle, FPDF_PAGE page) {
+  if (!hHandle || !page || !F(hHandle)->focus) return 0;
+  F(hHandle)->alles_geselecteerd = true;
+  return 1;
+}
+
+FPDF_EXPORT void FPDF_CALLCONV FORM_ReplaceSelection(FPDF_FORMHANDLE hHandle, FPDF_PAGE page, FPDF_WIDESTRING wsText) {
+  if (!hHandle || !page || !F(hHandle)->focus) return;
+  auto& f = *F(hHandle);
+  auto& doc = *f.doc->doc;
+  int type = veld_type(doc, f.focus);
+  if (type != FPDF_FORMFIELD_TEXTFIELD && type != FPDF_FORMFIELD_COMBOBOX) return;
+  std::u16string nieuw = lees_breed(wsText);
+  if (!f.alles_geselecteerd) nieuw = veld_waarde(doc, f.focus) + nieuw;
+  zet_tekstwaarde(doc, f.focus, nieuw);
+  f.alles_geselecteerd = false;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_SetIndexSelected(FPDF_FORMHANDLE hHandle, FPDF_PAGE page, int index,
+                                                         FPDF_BOOL selected) {
+  if (!hHandle || !page || !F(hHandle)->focus) return 0;
+  auto& doc = *F(hHandle)->doc->doc;
+  int type = veld_type(doc, F(hHandle)->focus);
+  if (type != FPDF_FORMFIELD_COMBOBOX && type != FPDF_FORMFIELD_LISTBOX) return 0;
+  return kies_optie(doc, F(hHandle)->focus, index, selected != 0) ? 1 : 0;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_ForceToKillFocus(FPDF_FORMHANDLE hHandle) {
+  if (!hHandle) return 0;
+  bool had = F(hHandle)->focus != nullptr;
+  F(hHandle)->focus = nullptr;
+  F(hHandle)->alles_geselecteerd = false;
+  return had ? 1 : 0;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_OnLButtonDown(FPDF_FORMHANDLE hHandle, FPDF_PAGE page, int, double page_x,
+                                                      double page_y) {
+  if (!hHandle || !page) return 0;
+  auto& doc = *F(hHandle)->doc->doc;
+  auto w = widget_op_punt(doc, P(page)->info(), page_x, page_y);
+  if (!w) {
+    F(hHandle)->focus = nullptr;
+    return 0;
+  }
+  F(hHandle)->focus = w;
+  F(hHandle)->alles_geselecteerd = false;
+  return 1;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FORM_OnLButtonUp(FPDF_FORMHANDLE hHandle, FPDF_PAGE page, int, double page_x,
+                                                    double page_y) {
+  if (!hHandle || !page) return 0;
+  auto& doc = *F(hHandle)->doc->doc;
+  auto w = widget_op_punt(doc, P(page)->info(), page_x, page_y);
+  if (!w || w != F(hHandle)->focus) return 0;
+  int type = veld_type(doc, w);
+  if (type == FPDF_FORMFIELD_CHECKBOX || type == FPDF_FORMFIELD_RADIOBUTTON) {
+    if (veld_vlaggen(doc, w) & 1) return 1;  // read-only
+    klik_knop(doc, w);
+  }
+  return 1;
+}
+
+// ---- Annotations ---------------------------------------------------------------
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFPage_GetAnnotCount(FPDF_PAGE page) {
+  if (!page) return -1;
+  auto& doc = *P(page)->doc->doc;
+  auto annots = doc.in(P(page)->info().dict, "Annots");
+  return annots && annots->soort == Soort::Rij ? static_cast<int>(annots->rij.size()) : 0;
+}
+
+FPDF_EXPORT FPDF_ANNOTATION FPDF_CALLCONV FPDFPage_GetAnnot(FPDF_PAGE page, int index) {
+  if (!page || index < 0) return nullptr;
+  auto& doc = *P(page)->doc->doc;
+  auto annots = doc.in(P(page)->info().dict, "Annots");
+  if (!annots || annots->soort != Soort::Rij || index >= static_cast<int>(annots->rij.size())) return nullptr;
+  auto d = doc.los(annots->rij[index]);
+  if (!d || !d->is_woordenboek()) return nullptr;
+  auto a = new AnnotHandvat;
+  a->pagina = P(page);
+  a->dict = d;
+  return reinterpret_cast<FPDF_ANNOTATION>(a);
+}
+
+FPDF_EXPORT void FPDF_CALLCONV FPDFPage_CloseAnnot(FPDF_ANNOTATION annot) { delete A(annot); }
+
+FPDF_EXPORT FPDF_ANNOTATION_SUBTYPE FPDF_CALLCONV FPDFAnnot_GetSubtype(FPDF_ANNOTATION annot) {
+  if (!annot) return FPDF_ANNOT_UNKNOWN;
+  static const char* const namen[] = {"",          "Text",      "Link",     "FreeText",     "Line",      "Square",
+                                      "Circle",    "Polygon",   "PolyLine", "Highlight",    "Underline", "Squiggly",
+                                      "StrikeOut", "Stamp",     "Caret",    "Ink",          "Popup",     "FileAttachment",
+                                      "Sound",     "Movie",     "Widget",   "Screen",       "PrinterMark", "TrapNet",
+                                      "Watermark", "3D",        "RichMedia", "XFAWidget",   "Redact"};
+  auto& doc = *A(annot)->pagina->doc->doc;
+  auto s = doc.in(A(annot)->dict, "Subtype");
+  if (!s || s->soort != Soort::Naam) return FPDF_ANNOT_UNKNOWN;
+  for (int i = 1; i < static_cast<int>(std::size(namen)); ++i)
+    if (s->tekst == namen[i]) return i;
+  return FPDF_ANNOT_UNKNOWN;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_GetRect(FPDF_ANNOTATION annot, FS_RECTF* rect) {
+  if (!annot || !rect) return 0;
+  auto& doc = *A(annot)->pagina->doc->doc;
+  auto r = doc.in(A(annot)->dict, "Rect");
+  if (!r || r->soort != Soort::Rij || r->rij.size() < 4) return 0;
+  // PDFium normalises the rectangle.
+  Rechthoek rh;
+  if (!rechthoek_van(doc, r, rh)) return 0;
+  rect->left = static_cast<float>(rh.links);
+  rect->bottom = static_cast<float>(rh.onder);
+  rect->right = static_cast<float>(rh.rechts);
+  rect->top = static_cast<float>(rh.boven);
+  return 1;
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFAnnot_GetFlags(FPDF_ANNOTATION annot) {
+  if (!annot) return FPDF_ANNOT_FLAG_NONE;
+  auto& doc = *A(annot)->pagina->doc->doc;
+  return static_cast<int>(getal_van(doc.in(A(annot)->dict, "F"), 0));
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_SetFlags(FPDF_ANNOTATION annot, int flags) {
+  if (!annot) return 0;
+  A(annot)->dict->woorden["F"] = maak_getal(flags);
+  return 1;
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFAnnot_GetFormFieldType(FPDF_FORMHANDLE hHandle, FPDF_ANNOTATION annot) {
+  if (!hHandle || !annot) return -1;
+  return veld_type(*A(annot)->pagina->doc->doc, A(annot)->dict);
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFAnnot_GetFormFieldFlags(FPDF_FORMHANDLE hHandle, FPDF_ANNOTATION annot) {
+  if (!hHandle || !annot) return -1;
+  return veld_vlaggen(*A(annot)->pagina->doc->doc, A(annot)->dict);
+}
+
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnot_GetFormFieldName(FPDF_FORMHANDLE hHandle, FPDF_ANNOTATION annot,
+                                                                  FPDF_WCHAR* buffer, unsigned long buflen) {
+  if (!hHandle || !annot) return 0;
+  auto& doc = *A(annot)->pagina->doc->doc;
+  if (veld_type(doc, A(annot)->dict) <= 0) return 0;
+  return geef_utf16(veld_naam(doc, A(annot)->dict), buffer, buflen);
+}
+
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnot_GetFormFieldAlternateName(FPDF_FORMHANDLE hHandle,
+                                                                           FPDF_ANNOTATION annot, FPDF_WCHAR* buffer,
+                                                                           unsigned long buflen) {
+  if (!hHandle || !annot) return 0;
+  auto& doc = *A(annot)->pagina->doc->doc;
+  if (veld_type(doc, A(annot)->dict) <= 0) return 0;
+  auto tu = erf_veld(doc, A(annot)->dict, "TU");
+  std::u16string s;
+  if (tu && tu->soort == Soort::Tekst) s = tekst_naar_utf16(tu->tekst);
+  return geef_utf16(s, buffer, buflen);
+}
+
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnot_GetFormFieldValue(FPDF_FORMHANDLE hHandle, FPDF_ANNOTATION annot,
+                                                                   FPDF_WCHAR* buffer, unsigned long buflen) {
+  if (!hHandle || !annot) return 0;
+  auto& doc = *A(annot)->pagina->doc->doc;
+  if (veld_type(doc, A(annot)->dict) <= 0) return 0;
+  return geef_utf16(veld_waarde(doc, A(annot)->dict), buffer, buflen);
+}
+
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnot_GetFormFieldExportValue(FPDF_FORMHANDLE hHandle,
+                                                                         FPDF_ANNOTATION annot, FPDF_WCHAR* buffer,
+                                                                         unsigned long buflen) {
+  if (!hHandle || !annot) return 0;
+  auto w = veld_exportwaarde(*A(annot)->pagina->doc->doc, A(annot)->dict);
+  if (!w) return 0;
+  return geef_utf16(*w, buffer, buflen);
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_IsChecked(FPDF_FORMHANDLE hHandle, FPDF_ANNOTATION annot) {
+  if (!hHandle || !annot) return 0;
+  return veld_aangevinkt(*A(annot)->pagina->doc->doc, A(annot)->dict) ? 1 : 0;
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFAnnot_GetOptionCount(FPDF_FORMHANDLE hHandle, FPDF_ANNOTATION annot) {
+  if (!hHandle || !annot) return -1;
+  auto& doc = *A(annot)->pagina->doc->doc;
+  int type = veld_type(doc, A(annot)->dict);
+  if (type != FPDF_FORMFIELD_COMBOBOX && type != FPDF_FORMFIELD_LISTBOX) return -1;
+  return static_cast<int>(veld_opties(doc, A(annot)->dict).size());
+}
+
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnot_GetOptionLabel(FPDF_FORMHANDLE hHandle, FPDF_ANNOTATION annot,
+                                                                int index, FPDF_WCHAR* buffer, unsigned long buflen) {
+  if (!hHandle || !annot || index < 0) return 0;
+  auto& doc = *A(annot)->pagina->doc->doc;
+  int type = veld_type(doc, A(annot)->dict);
+  if (type != FPDF_FORMFIELD_COMBOBOX && type != FPDF_FORMFIELD_LISTBOX) return 0;
+  auto opties = veld_opties(doc, A(annot)->dict);
+  if (index >= static_cast<int>(opties.size())) return 0;
+  return geef_utf16(opties[index].second, buffer, buflen);
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_IsOptionSelected(FPDF_FORMHANDLE hHandle, FPDF_ANNOTATION annot,
+                                                              int index) {
+  if (!hHandle || !annot || index < 0) return 0;
+  auto& doc = *A(annot)->pagina->doc->doc;
+  int type = veld_type(doc, A(annot)->dict);
+  if (type != FPDF_FORMFIELD_COMBOBOX && type != FPDF_FORMFIELD_LISTBOX) return 0;
+  return optie_gekozen(doc, A(annot)->dict, index) ? 1 : 0;
+}
+
+// ---- Page objects --------------------------------------------------------------
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFPage_CountObjects(FPDF_PAGE page) {
+  if (!page) return -1;
+  lees_objecten(*P(page));
+  return static_cast<int>(P(page)->objecten.size() + P(page)->ingevoegd.size());
+}
+
+FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFPage_GetObject(FPDF_PAGE page, int index) {
+  if (!page || index < 0) return nullptr;
+  auto& p = *P(page);
+  lees_objecten(p);
+  if (index < static_cast<int>(p.objecten.size())) return reinterpret_cast<FPDF_PAGEOBJECT>(p.objecten[index].get());
+  index -= static_cast<int>(p.objecten.size());
+  if (index < static_cast<int>(p.ingevoegd.size())) return reinterpret_cast<FPDF_PAGEOBJECT>(p.ingevoegd[index].get());
+  return nullptr;
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFPageObj_GetType(FPDF_PAGEOBJECT page_object) {
+  return page_object ? O(page_object)->type : FPDF_PAGEOBJ_UNKNOWN;
+}
+
+FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFPageObj_NewTextObj(FPDF_DOCUMENT document, FPDF_BYTESTRING font,
+                                                                float font_size) {
+  if (!document || !font) return nullptr;
+  auto o = std::make_unique<PaginaObject>();
+  o->type = FPDF_PAGEOBJ_TEXT;
+  o->nieuw = true;
+  int index = standaard_letter_index(font);
+  if (index < 0) return nullptr;  // only the standard fonts can be made by name
+  o->letternaam = standaard_letter_naam(index);
+  o->grootte = font_size;
+  auto* p = o.get();
+  D(document)->los.push_back(std::move(o));
+  return reinterpret_cast<FPDF_PAGEOBJECT>(p);
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFText_SetText(FPDF_PAGEOBJECT text_object, FPDF_WIDESTRING text) {
+  if (!text_object || O(text_object)->type != FPDF_PAGEOBJ_TEXT || !O(text_object)->nieuw) return 0;
+  O(text_object)->tekst = lees_breed(text);
+  return 1;
+}
+
+FPDF_EXPORT void FPDF_CALLCONV FPDFPageObj_Transform(FPDF_PAGEOBJECT page_object, double a, double b, double c,
+                                                    double d, double e, double f) {
+  if (!page_object) return;
+  O(page_object)->matrix = O(page_object)->matrix.maal(Matrix{a, b, c, d, e, f});
+}
+
+FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFPageObj_NewImageObj(FPDF_DOCUMENT document) {
+  if (!document) return nullptr;
+  auto o = std::make_unique<PaginaObject>();
+  o->type = FPDF_PAGEOBJ_IMAGE;
+  o->nieuw = true;
+  o->doc = D(document);
+  auto* p = o.get();
+  D(document)->los.push_back(std::move(o));
+  return reinterpret_cast<FPDF_PAGEOBJECT>(p);
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_SetBitmap(FPDF_PAGE* pages, int count, FPDF_PAGEOBJECT image_object,
+                                                          FPDF_BITMAP bitmap) {
+  (void)pages;
+  (void)count;  // the pages only matter to PDFium's image cache
+  if (!image_object || !bitmap || O(image_object)->type != FPDF_PAGEOBJ_IMAGE || !O(image_object)->nieuw ||
+      !O(image_object)->doc)
+    return 0;
+  O(image_object)->beeld = beeld_uit_bitmap(*O(image_object)->doc->doc, *B(bitmap));
+  return O(image_object)->beeld ? 1 : 0;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_SetMatrix(FPDF_PAGEOBJECT image_object, double a, double b, double c,
+                                                          double d, double e, double f) {
+  if (!image_object || O(image_object)->type != FPDF_PAGEOBJ_IMAGE) return 0;
+  O(image_object)->matrix = Matrix{a, b, c, d, e, f};
+  return 1;
+}
+
+FPDF_EXPORT void FPDF_CALLCONV FPDFPageObj_Destroy(FPDF_PAGEOBJECT page_object) {
+  if (!page_object) return;
+  // Only objects that were never inserted belong to the caller; they stay
+  // owned by their document until it closes.
+}
+
+FPDF_EXPORT void FPDF_CALLCONV FPDFPage_InsertObject(FPDF_PAGE page, FPDF_PAGEOBJECT page_object) {
+  if (!page || !page_object || !O(page_object)->nieuw) return;
+  auto& los = P(page)->doc->los;
+  for (auto it = los.begin(); it != los.end(); ++it) {
+    if (it->get() == O(page_object)) {
+      P(page)->ingevoegd.push_back(std::move(*it));
+      los.erase(it);
+      return;
+    }
+  }
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPage_GenerateContent(FPDF_PAGE page) {
+  if (!page) return 0;
+  genereer_inhoud(*P(page));
+  return 1;
+}
+
+}  // extern "C"

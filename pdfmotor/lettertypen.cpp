@@ -1,0 +1,586 @@
+// Fonts: simple fonts with their encodings and widths, the fourteen standard
+// fonts, composite (Type0) fonts with CMaps, and ToUnicode maps.
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "pdfmotor/motor.h"
+
+namespace pdfmotor {
+
+namespace {
+#include "pdfmotor/lettertabellen.inc"
+
+const char* const* codering_van(std::string_view naam) {
+  if (naam == "WinAnsiEncoding") return codering_WinAnsiEncoding;
+  if (naam == "MacRomanEncoding") return codering_MacRomanEncoding;
+  if (naam == "StandardEncoding") return codering_StandardEncoding;
+  if (naam == "MacExpertEncoding") return codering_MacExpertEncoding;
+  if (naam == "PDFDocEncoding") return codering_PDFDocEncoding;
+  return nullptr;
+}
+
+std::string zonder_subset(std::string_view naam) {
+  if (naam.size() > 7 && naam[6] == '+') {
+    bool hoofd = true;
+    for (int i = 0; i < 6; ++i)
+      if (naam[i] < 'A' || naam[i] > 'Z') hoofd = false;
+    if (hoofd) return std::string(naam.substr(7));
+  }
+  return std::string(naam);
+}
+
+}  // namespace
+
+uint32_t glyph_naar_unicode(std::string_view naam) {
+  if (naam.empty()) return 0;
+  std::string n(naam);
+  if (auto p = n.find('.'); p != std::string::npos && p > 0) n.resize(p);
+  size_t lo = 0, hi = std::size(glyph_unicode);
+  while (lo < hi) {
+    size_t mid = (lo + hi) / 2;
+    int c = std::strcmp(glyph_unicode[mid].naam, n.c_str());
+    if (c == 0) return glyph_unicode[mid].code;
+    if (c < 0) lo = mid + 1;
+    else hi = mid;
+  }
+  auto hexgetal = [](std::string_view h) -> uint32_t {
+    if (h.empty() || h.size() > 6) return 0;
+    uint32_t v = 0;
+    for (char c : h) {
+      int d = (c >= '0' && c <= '9') ? c - '0' : (c >= 'A' && c <= 'F') ? c - 'A' + 10 : (c >= 'a' && c <= 'f') ? c - 'a' + 10 : -1;
+      if (d < 0) return 0;
+      v = v * 16 + d;
+    }
+    return v;
+  };
+  if (n.size() >= 7 && n.compare(0, 3, "uni") == 0) return hexgetal(std::string_view(n).substr(3, 4));
+  if (n.size() >= 5 && n.size() <= 7 && n[0] == 'u') return hexgetal(std::string_view(n).substr(1));
+  return 0;
+}
+
+int standaard_letter_index(std::string_view basisnaam) {
+  std::string n = zonder_subset(basisnaam);
+  std::string kaal;
+  for (char c : n)
+    if (c != ' ') kaal += c;
+  for (int i = 0; i < static_cast<int>(std::size(standaard_letters)); ++i)
+    if (kaal == standaard_letters[i].naam) return i;
+  std::string l;
+  for (char c : kaal) l += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  bool vet = l.find("bold") != std::string::npos || l.find("black") != std::string::npos ||
+             l.find("heavy") != std::string::npos;
+  bool schuin = l.find("italic") != std::string::npos || l.find("oblique") != std::string::npos;
+  int familie;  // 0 Courier, 4 Helvetica, 8 Times
+  if (l.find("courier") != std::string::npos || l.find("mono") != std::string::npos) familie = 0;
+  else if (l.find("times") != std::string::npos || l.find("serif") == 0 || l.find("georgia") != std::string::npos ||
+           l.find("garamond") != std::string::npos || l.find("roman") != std::string::npos)
+    familie = 8;
+  else if (l.find("symbol") != std::string::npos) return 12;
+  else if (l.find("dingbat") != std::string::npos) return 13;
+  else if (l.find("arial") != std::string::npos || l.find("helvetica") != std::string::npos ||
+           l.find("verdana") != std::string::npos || l.find("calibri") != std::string::npos ||
+           l.find("sans") != std::string::npos || l.find("tahoma") != std::string::npos)
+    familie = 4;
+  else return -1;
+  // Order in the table: Regular, Bold, Oblique/Italic, BoldOblique/BoldItalic.
+  int stijl = vet && schuin ? 3 : vet ? 1 : schuin ? 2 : 0;
+  return familie + stijl;
+}
+
+const char* standaard_letter_naam(int index) {
+  if (index < 0 || index >= static_cast<int>(std::size(standaard_letters))) return "Helvetica";
+  return standaard_letters[index].naam;
+}
+
+double standaard_breedte_glyph(int index, std::string_view glyph) {
+  if (index < 0 || index >= static_cast<int>(std::size(standaard_letters))) return -1;
+  const auto& l = standaard_letters[index];
+  std::string g(glyph);
+  int lo = 0, hi = l.aantal;
+  while (lo < hi) {
+    int mid = (lo + hi) / 2;
+    int c = std::strcmp(l.breedtes[mid].glyph, g.c_str());
+    if (c == 0) return l.breedtes[mid].breedte;
+    if (c < 0) lo = mid + 1;
+    else hi = mid;
+  }
+  return -1;
+}
+
+std::optional<uint8_t> winansi_byte(char32_t c) {
+  if (c >= 0x20 && c < 0x7F) return static_cast<uint8_t>(c);
+  for (int i = 0; i < 256; ++i) {
+    const char* g = codering_WinAnsiEncoding[i];
+    if (g && glyph_naar_unicode(g) == c) return static_cast<uint8_t>(i);
+  }
+  return std::nullopt;
+}
+
+// ---- CMaps -------------------------------------------------------------------
+
+namespace {
+
+uint32_t bytes_naar_code(std::string_view s) {
+  uint32_t v = 0;
+  for (size_t i = 0; i < s.size() && i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(s[i]);
+  return v;
+}
+
+std::u32string utf16be_naar_u32(std::string_view s) {
+  std::u32string uit;
+  for (size_t i = 0; i + 1 < s.size(); i += 2) {
+    char32_t c = (static_cast<unsigned char>(s[i]) << 8) | static_cast<unsigned char>(s[i + 1]);
+    if (c >= 0xD800 && c < 0xDC00 && i + 3 < s.size()) {
+      char32_t d = (static_cast<unsigned char>(s[i + 2]) << 8) | static_cast<unsigned char>(s[i + 3]);
+      if (d >= 0xDC00 && d < 0xE000) {
+        uit += 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00);
+        i += 2;
+        continue;
+      }
+    }
+    uit += c;
+  }
+  if (s.size() == 1) uit += static_cast<unsigned char>(s[0]);
+  return uit;
+}
+
+}  // namespace
+
+CMap lees_cmap(std::string_view data) {
+  CMap m;
+  Lezer l{data, 0};
+  std::vector<ObjPtr> stapel;
+  size_t stappen = 0;
+  while (!l.einde() && ++stappen < 4'000'000) {
+    l.spaties();
+    if (l.einde()) break;
+    size_t voor = l.pos;
+    char c = data[l.pos];
+    if (c == '(' || c == '<' || c == '[' || c == '/' || c == '-' || (c >= '0' && c <= '9')) {
+      if (c == '<' && l.pos + 1 < data.size() && data[l.pos + 1] == '<') {
+        l.woord();
+        continue;
+      }
+      auto o = l.lees_object(0);
+      if (o) stapel.push_back(o);
+      if (stapel.size() > 100000) stapel.clear();
+      if (l.pos == voor) ++l.pos;
+      continue;
+    }
+    std::string w = l.woord();
+    if (w == "endcodespacerange") {
+      for (size_t i = 0; i + 1 < stapel.size(); i += 2) {
+        if (stapel[i]->soort != Soort::Tekst || stapel[i + 1]->soort != Soort::Tekst) continue;
+        const auto& a = stapel[i]->tekst;
+        if (a.empty() || a.size() > 4) continue;
+        m.coderuimte.push_back({bytes_naar_code(a), bytes_naar_code(stapel[i + 1]->tekst), static_cast<uint8_t>(a.size())});
+      }
+    } else if (w == "endbfchar") {
+      for (size_t i = 0; i + 1 < stapel.size(); i += 2) {
+        if (stapel[i]->soort != Soort::Tekst || stapel[i]->tekst.empty() || stapel[i]->tekst.size() > 4) continue;
+        uint32_t code = bytes_naar_code(stapel[i]->tekst);
+        CMap::Uni u{code, code, static_cast<uint8_t>(stapel[i]->tekst.size()), {}, {}};
+        if (stapel[i + 1]->soort == Soort::Tekst) u.begin = utf16be_naar_u32(stapel[i + 1]->tekst);
+        else if (stapel[i + 1]->soort == Soort::Naam) u.begin = std::u32string(1, glyph_naar_unicode(stapel[i + 1]->tekst));
+        m.unicode.push_back(std::move(u));
+      }
+    } else if (w == "endbfrange") {
+      for (size_t i = 0; i + 2 < stapel.size(); i += 3) {
+        if (stapel[i]->soort != Soort::Tekst || stapel[i + 1]->soort != Soort::Tekst) continue;
+        if (stapel[i]->tekst.empty() || stapel[i]->tekst.size() > 4) continue;
+        uint32_t lo = bytes_naar_code(stapel[i]->tekst), hi = bytes_naar_code(stapel[i + 1]->tekst);
+        if (hi < lo) continue;
+        CMap::Uni u{lo, hi, static_cast<uint8_t>(stapel[i]->tekst.size()), {}, {}};
+        if (stapel[i + 2]->soort == Soort::Tekst) {
+          u.begin = utf16be_naar_u32(stapel[i + 2]->tekst);
+        } else if (stapel[i + 2]->soort == Soort::Rij) {
+          for (auto& e : stapel[i + 2]->rij)
+            u.rij.push_back(e->soort == Soort::Tekst ? utf16be_naar_u32(e->tekst) : std::u32string());
+        }
+        m.unicode.push_back(std::move(u));
+      }
+    } else if (w == "endcidrange") {
+      for (size_t i = 0; i + 2 < stapel.size(); i += 3) {
+        if (stapel[i]->soort != Soort::Tekst || stapel[i + 1]->soort != Soort::Tekst) continue;
+        if (stapel[i]->tekst.empty() || stapel[i]->tekst.size() > 4) continue;
+        uint32_t lo = bytes_naar_code(stapel[i]->tekst), hi = bytes_naar_code(stapel[i + 1]->tekst);
+        if (hi < lo) continue;
+        m.cids.push_back({lo, hi, static_cast<uint32_t>(std::max(0.0, getal_van(stapel[i + 2]))),
+                          static_cast<uint8_t>(stapel[i]->tekst.size())});
+      }
+    } else if (w == "endcidchar") {
+      for (size_t i = 0; i + 1 < stapel.size(); i += 2) {
+        if (stapel[i]->soort != Soort::Tekst || stapel[i]->tekst.empty() || stapel[i]->tekst.size() > 4) continue;
+        uint32_t code = bytes_naar_code(stapel[i]->tekst);
+        m.cids.push_back({code, code, static_cast<uint32_t>(std::max(0.0, getal_van(stapel[i + 1]))),
+                          static_cast<uint8_t>(stapel[i]->tekst.size())});
+      }
+    } else if (w == "/WMode") {
+      continue;
+    }
+    if (w.rfind("begin", 0) == 0 || w.rfind("end", 0) == 0 || w == "def") stapel.clear();
+    if (l.pos == voor) ++l.pos;
+  }
+  return m;
+}
+
+std::optional<std::u32string> CMap::zoek_unicode(uint32_t code, uint8_t bytes) const {
+  for (auto it = unicode.rbegin(); it != unicode.rend(); ++it) {
+    const auto& u = *it;
+    if (code < u.laag || code > u.hoog || (bytes && u.bytes != bytes)) continue;
+    uint32_t d = code - u.laag;
+    if (!u.rij.empty()) {
+      if (d < u.rij.size()) return u.rij[d];
+      continue;
+    }
+    std::u32string r = u.begin;
+    if (!r.empty()) r.back() += d;
+    return r;
+  }
+  return std::nullopt;
+}
+
+std::optional<uint32_t> CMap::zoek_cid(uint32_t code, uint8_t bytes) const {
+  for (auto it = cids.rbegin(); it != cids.rend(); ++it)
+    if (code >= it->laag && code <= it->hoog && (!bytes || it->bytes == bytes)) return it->cid + (code - it->laag);
+  return std::nullopt;
+}
+
+// ---- Fonts -------------------------------------------------------------------
+
+std::vector<Lettertype::Code> Lettertype::ontleed(std::string_view s) const {
+  std::vector<Code> uit;
+  if (!samengesteld) {
+    uit.reserve(s.size());
+    for (unsigned char c : s) {
+      Code k{c, 1, breedte[c], {}};
+      if (naar_unicode) {
+        auto u = naar_unicode->zoek_unicode(c, 1);
+        if (!u) u = naar_unicode->zoek_unicode(c, 0);
+        if (u) k.unicode = *u;
+      }
+      if (k.unicode.empty()) k.unicode = uni[c];
+      uit.push_back(std::move(k));
+    }
+    return uit;
+  }
+  size_t i = 0;
+  while (i < s.size()) {
+    uint32_t code = 0;
+    uint8_t n = 0;
+    if (!codering || codering->identiteit || codering->coderuimte.empty()) {
+      n = i + 1 < s.size() ? 2 : 1;
+      code = bytes_naar_code(s.substr(i, n));
+    } else {
+      // Match against the codespace ranges, shortest first.
+      for (uint8_t len = 1; len <= 4 && !n; ++len) {
+        if (i + len > s.size()) break;
+        uint32_t c = bytes_naar_code(s.substr(i, len));
+        for (const auto& r : codering->coderuimte) {
+          if (r.bytes != len) continue;
+          bool binnen = true;
+          for (int b = 0; b < len; ++b) {
+            uint8_t cb = (c >> (8 * (len - 1 - b))) & 0xFF;
+            uint8_t lb = (r.laag >> (8 * (len - 1 - b))) & 0xFF;
+            uint8_t hb = (r.hoog >> (8 * (len - 1 - b))) & 0xFF;
+            if (cb < lb || cb > hb) binnen = false;
+          }
+          if (binnen) {
+            n = len;
+            code = c;
+            break;
+          }
+        }
+      }
+      if (!n) {
+        n = 1;
+        code = static_cast<unsigned char>(s[i]);
+      }
+    }
+    i += n;
+    uint32_t cid = code;
+    if (codering && !codering->identiteit) {
+      auto c = codering->zoek_cid(code, n);
+      cid = c.value_or(codering->cids.empty() ? code : 0);
+    }
+    double w = standaard_breedte;
+    if (auto it = cid_breedte.find(cid); it != cid_breedte.end()) w = it->second;
+    else
+      for (const auto& [bereik, bw] : cid_bereiken)
+        if (cid >= bereik.first && cid <= bereik.second) {
+          w = bw;
+          break;
+        }
+    Code k{code, n, w, {}};
+    if (naar_unicode) {
+      auto u = naar_unicode->zoek_unicode(code, n);
+      if (!u) u = naar_unicode->zoek_unicode(code, 0);
+      if (u) k.unicode = *u;
+    }
+    uit.push_back(std::move(k));
+  }
+  return uit;
+}
+
+int Lettertype::gewicht() const {
+  // PDFium derives the weight from the stem width.
+  double v = stamv;
+  if (v < 140) v *= 5;
+  else v = v * 4 + 140;
+  if (!std::isfinite(v) || v > 2e9) return 400;
+  return static_cast<int>(v);
+}
+
+namespace {
+
+void lees_beschrijving(Document& doc, Lettertype& l, const ObjPtr& fd) {
+  if (!fd || !fd->is_woordenboek()) return;
+  auto stijg = doc.in(fd, "Ascent");
+  auto daal = doc.in(fd, "Descent");
+  if (stijg && stijg->soort == Soort::Getal && stijg->getal != 0) l.stijg = stijg->getal / 1000.0;
+  if (daal && daal->soort == Soort::Getal && daal->getal != 0) l.daal = daal->getal / 1000.0;
+  if (auto s = doc.in(fd, "StemV"); s && s->soort == Soort::Getal) l.stamv = s->getal;
+  if (auto f = doc.in(fd, "Flags"); f && f->soort == Soort::Getal) l.vlaggen = static_cast<int>(f->getal);
+  if (auto w = doc.in(fd, "FontWeight"); w && w->soort == Soort::Getal && w->getal >= 100 && w->getal <= 900) {
+    // Map the weight back to a stem width that gives the same weight.
+    double fw = w->getal;
+    l.stamv = fw < 700 ? fw / 5 : (fw - 140) / 4;
+  }
+  if (l.stijg > 2 || l.stijg < 0.1) l.stijg = 0.8;
+  if (l.daal < -1 || l.daal > 0) l.daal = -0.2;
+}
+
+void standaard_gegevens(Lettertype& l) {
+  if (l.standaard_index < 0) return;
+  const auto& s = standaard_letters[l.standaard_index];
+  if (s.stijg != 0) {
+    l.stijg = s.stijg / 1000.0;
+    l.daal = s.daal / 1000.0;
+  }
+  std::string naam = s.naam;
+  bool vet = naam.find("Bold") != std::string::npos;
+  if (l.stamv == 0) l.stamv = vet ? 120 : 80;
+}
+
+}  // namespace
+
+std::shared_ptr<Lettertype> standaard_lettertype(std::string_view naam) {
+  auto l = std::make_shared<Lettertype>();
+  l->basisnaam = std::string(naam);
+  l->standaard_index = standaard_letter_index(naam);
+  if (l->standaard_index < 0) l->standaard_index = 4;
+  standaard_gegevens(*l);
+  const char* const* enc = l->standaard_index >= 12 ? nullptr : codering_WinAnsiEncoding;
+  for (int c = 0; c < 256; ++c) {
+    const char* g = enc ? enc[c] : nullptr;
+    if (!g) continue;
+    l->uni[c] = std::u32string(1, glyph_naar_unicode(g));
+    double w = standaard_breedte_glyph(l->standaard_index, g);
+    l->breedte[c] = w < 0 ? 0 : w;
+  }
+  l->spatie_breedte = l->breedte[32] > 0 ? l->breedte[32] : 250;
+  return l;
+}
+
+std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
+  auto l = std::make_shared<Lettertype>();
+  if (!dict || !dict->is_woordenboek()) {
+    auto s = standaard_lettertype("Helvetica");
+    return s;
+  }
+  auto subtype = doc.in(dict, "Subtype");
+  auto basis = doc.in(dict, "BaseFont");
+  if (basis && basis->soort == Soort::Naam) l->basisnaam = basis->tekst;
+  if (auto tu = doc.in(dict, "ToUnicode"); tu && tu->soort == Soort::Stroom) {
+    auto data = pak_uit(doc, tu);
+    if (data) {
+      auto cm = std::make_shared<CMap>(lees_cmap(*data));
+      if (!cm->unicode.empty()) l->naar_unicode = cm;
+    }
+  }
+  if (subtype && subtype->is_naam("Type0")) {
+    l->samengesteld = true;
+    auto enc = doc.in(dict, "Encoding");
+    if (enc && enc->soort == Soort::Naam) {
+      if (enc->tekst == "Identity-H" || enc->tekst == "Identity-V") {
+        l->codering = nullptr;
+      } else {
+        // A predefined CMap we do not carry: Unicode-based ones map codes to
+        // Unicode directly; others fall back to two-byte codes.
+        auto cm = std::make_shared<CMap>();
+        cm->identiteit = true;
+        if (enc->tekst.find("UCS2") != std::string::npos || enc->tekst.find("UTF16") != std::string::npos) {
+          if (!l->naar_unicode) {
+            auto tu = std::make_shared<CMap>();
+            tu->unicode.push_back({0, 0xFFFF, 2, std::u32string(1, 0), {}});
+            l->naar_unicode = tu;
+          }
+        }
+        l->codering = cm;
+      }
+    } else if (enc && enc->soort == Soort::Stroom) {
+      auto data = pak_uit(doc, enc);
+      if (data) {
+        auto cm = std::make_shared<CMap>(lees_cmap(*data));
+        if (cm->cids.empty()) cm->identiteit = true;
+        l->codering = cm;
+      }
+    }
+    auto afstammelingen = doc.in(dict, "DescendantFonts");
+    ObjPtr cid;
+    if (afstammelingen && afstammelingen->soort == Soort::Rij && !afstammelingen->rij.empty())
+      cid = doc.los(afstammelingen->rij[0]);
+    if (cid && cid->is_woordenboek()) {
+      if (auto dw = doc.in(cid, "DW"); dw && dw->soort == Soort::Getal) l->standaard_breedte = dw->getal;
+      auto w = doc.in(cid, "W");
+      if (w && w->soort == Soort::Rij) {
+        size_t i = 0;
+        while (i < w->rij.size() && l->cid_breedte.size() < 200000) {
+          auto a = doc.los(w->rij[i]);
+          if (!a || a->soort != Soort::Getal || i + 1 >= w->rij.size()) break;
+          auto b = doc.los(w->rij[i + 1]);
+          if (b && b->soort == Soort::Rij) {
+            uint32_t start = static_cast<uint32_t>(std::max(0.0, a->getal));
+            for (size_t k = 0; k < b->rij.size(); ++k) l->cid_breedte[start + static_cast<uint32_t>(k)] = getal_van(doc.los(b->rij[k]));
+            i += 2;
+          } else if (b && b->soort == Soort::Getal && i + 2 < w->rij.size()) {
+            auto c = doc.los(w->rij[i + 2]);
+            uint32_t lo = static_cast<uint32_t>(std::max(0.0, a->getal));
+            uint32_t hi = static_cast<uint32_t>(std::max(0.0, b->getal));
+            l->cid_bereiken.push_back({{lo, hi}, getal_van(c)});
+            i += 3;
+          } else {
+            break;
+          }
+        }
+      }
+      lees_beschrijving(doc, *l, doc.in(cid, "FontDescriptor"));
+      if (l->basisnaam.empty())
+        if (auto b2 = doc.in(cid, "BaseFont"); b2 && b2->soort == Soort::Naam) l->basisnaam = b2->tekst;
+    }
+    l->spatie_breedte = l->standaard_breedte > 0 ? l->standaard_breedte / 4 : 250;
+    return l;
+  }
+  // Simple fonts.
+  l->type3 = subtype && subtype->is_naam("Type3");
+  if (l->type3) {
+    l->lettermatrix = matrix_van(doc, dict->veld("FontMatrix"));
+    if (l->basisnaam.empty()) l->basisnaam = "Type3";
+  }
+  l->standaard_index = standaard_letter_index(l->basisnaam);
+  auto fd = doc.in(dict, "FontDescriptor");
+  lees_beschrijving(doc, *l, fd);
+  bool heeft_beschrijving = fd && fd->is_woordenboek();
+  if (!heeft_beschrijving) standaard_gegevens(*l);
+  else if (l->stamv == 0 && l->standaard_index >= 0) standaard_gegevens(*l);
+  bool symbolisch = heeft_beschrijving && (l->vlaggen & 4) && !(l->vlaggen & 32);
+  const char* const* basis_enc = nullptr;
+  if (l->standaard_index == 12 || l->standaard_index == 13) {
+    basis_enc = l->standaard_index == 12 ? codering_SymbolEncoding : codering_ZapfDingbatsEncoding;
+  } else if (!symbolisch || !heeft_beschrijving) {
+    basis_enc = codering_StandardEncoding;
+    if (subtype && subtype->is_naam("TrueType")) basis_enc = codering_WinAnsiEncoding;
+  }
+  std::array<std::string, 256> glyphs;
+  auto enc = doc.in(dict, "Encoding");
+  if (enc && enc->soort == Soort::Naam) {
+    if (auto e = codering_van(enc->tekst)) basis_enc = e;
+  } else if (enc && enc->is_woordenboek()) {
+    if (auto be = doc.in(enc, "BaseEncoding"); be && be->soort == Soort::Naam)
+      if (auto e = codering_van(be->tekst)) basis_enc = e;
+  }
+  for (int c = 0; c < 256; ++c)
+    if (basis_enc && basis_enc[c]) glyphs[c] = basis_enc[c];
+  // An embedded Type 1 program names its own encoding ("dup 65 /A put").
+  bool eigen_codering = !(enc && enc->soort == Soort::Naam) && !(enc && enc->is_woordenboek() && doc.in(enc, "BaseEncoding"));
+  if (heeft_beschrijving && eigen_codering && !l->type3) {
+    auto ff = doc.in(fd, "FontFile");
+    if (ff && ff->soort == Soort::Stroom) {
+      auto data = pak_uit(doc, ff);
+      if (data) {
+        size_t lengte1 = static_cast<size_t>(std::max(0.0, getal_van(doc.in(ff, "Length1"), 0)));
+        std::string_view kop(*data);
+        if (lengte1 > 0 && lengte1 < kop.size()) kop = kop.substr(0, lengte1);
+        size_t begin = kop.find("/Encoding");
+        if (begin != std::string_view::npos && kop.find("StandardEncoding", begin) != begin + 10) {
+          std::array<std::string, 256> eigen;
+          bool gevonden = false;
+          Lezer lz{kop, begin};
+          std::string vorige, naam;
+          for (int stap = 0; stap < 4000 && !lz.einde(); ++stap) {
+            std::string w = lz.woord();
+            if (w == "readonly" || w == "def") break;
+            if (w == "dup") {
+              std::string code = lz.woord();
+              std::string g = lz.woord();
+              if (!code.empty() && code[0] >= '0' && code[0] <= '9' && g.size() > 1 && g[0] == '/') {
+                int c = std::atoi(code.c_str());
+                if (c >= 0 && c < 256) {
+                  eigen[c] = g.substr(1);
+                  gevonden = true;
+                }
+              }
+            }
+          }
+          if (gevonden) glyphs = eigen;
+        }
+      }
+    }
+  }
+  if (enc && enc->is_woordenboek()) {
+    auto diff = doc.in(enc, "Differences");
+    if (diff && diff->soort == Soort::Rij) {
+      int code = 0;
+      for (auto& e0 : diff->rij) {
+        auto e = doc.los(e0);
+        if (!e) continue;
+        if (e->soort == Soort::Getal) code = static_cast<int>(e->getal);
+        else if (e->soort == Soort::Naam) {
+          if (code >= 0 && code < 256) glyphs[code] = e->tekst;
+          ++code;
+        }
+      }
+    }
+  }
+  for (int c = 0; c < 256; ++c) {
+    uint32_t u = glyph_naar_unicode(glyphs[c]);
+    if (u) l->uni[c] = std::u32string(1, u);
+    else if (symbolisch && glyphs[c].empty() && c >= 32) l->uni[c] = std::u32string(1, static_cast<char32_t>(c));
+  }
+  // WinAnsi's code 0xAD is the soft hyphen, not the glyph name's hyphen.
+  if (basis_enc == codering_WinAnsiEncoding && glyphs[0xAD] == "hyphen") l->uni[0xAD] = std::u32string(1, 0xAD);
+  // Widths.
+  auto widths = doc.in(dict, "Widths");
+  double ontbrekend = 0;
+  if (heeft_beschrijving) ontbrekend = getal_van(doc.in(fd, "MissingWidth"), 0);
+  bool heeft_breedtes = false;
+  if (widths && widths->soort == Soort::Rij) {
+    int eerste = static_cast<int>(getal_van(doc.in(dict, "FirstChar"), 0));
+    for (int c = 0; c < 256; ++c) l->breedte[c] = ontbrekend;
+    for (size_t i = 0; i < widths->rij.size(); ++i) {
+      int c = eerste + static_cast<int>(i);
+      if (c < 0 || c > 255) continue;
+      l->breedte[c] = getal_van(doc.los(widths->rij[i]), ontbrekend);
+    }
+    heeft_breedtes = true;
+  }
+  if (!heeft_breedtes) {
+    int index = l->standaard_index >= 0 ? l->standaard_index : 4;
+    for (int c = 0; c < 256; ++c) {
+      double w = glyphs[c].empty() ? -1 : standaard_breedte_glyph(index, glyphs[c]);
+      l->breedte[c] = w >= 0 ? w : (ontbrekend > 0 ? ontbrekend : (glyphs[c].empty() ? 0 : 500));
+    }
+  }
+  if (l->type3) {
+    l->type3_procs = doc.in(dict, "CharProcs");
+    l->type3_hulpbronnen = doc.in(dict, "Resources");
+    l->glyphnamen = glyphs;
+    // Type 3 widths are in glyph space; bring them to thousandths.
+    for (auto& w : l->breedte) w = w * l->lettermatrix.a * 1000;
+  }
+  l->spatie_breedte = l->breedte[32] > 0 ? l->breedte[32] : 250;
+  return l;
+}
+
+}  // namespace pdfmotor

@@ -1,0 +1,610 @@
+// Rendering into 32-bit BGRA bitmaps: filled and stroked paths with
+// anti-aliasing, images with their masks, and annotation appearances. Glyphs
+// of text are not drawn, except Type 3 glyphs (content streams).
+#include <algorithm>
+#include <bit>
+#include <cmath>
+#include <cstring>
+#include <numbers>
+
+#include "pdfmotor/fpdf_api.h"
+#include "pdfmotor/handvatten.h"
+
+#if defined(__GNUC__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wunused-function"
+#pragma GCC diagnostic ignored "-Wmissing-field-initializers"
+#pragma GCC diagnostic ignored "-Wsign-compare"
+#pragma GCC diagnostic ignored "-Wunused-but-set-variable"
+#endif
+#define STB_IMAGE_IMPLEMENTATION
+#define STBI_ONLY_JPEG
+#define STBI_NO_STDIO
+#define STBI_NO_HDR
+#define STBI_NO_LINEAR
+#include <stb/stb_image.h>
+#if defined(__GNUC__)
+#pragma GCC diagnostic pop
+#endif
+
+namespace pdfmotor {
+
+namespace {
+
+struct Doek {
+  BitmapHandvat& bm;
+  int x0, y0, x1, y1;  // clip in pixels
+  void meng(int x, int y, double r, double g, double b, double a) {
+    if (x < x0 || x >= x1 || y < y0 || y >= y1 || a <= 0) return;
+    a = std::min(a, 1.0);
+    if (bm.formaat == FPDFBitmap_Gray) {
+      uint8_t* p = bm.buffer + static_cast<size_t>(y) * bm.stride + static_cast<size_t>(x);
+      double grijs = (0.299 * r + 0.587 * g + 0.114 * b) * 255;
+      p[0] = static_cast<uint8_t>(std::lround(grijs * a + p[0] * (1 - a)));
+      return;
+    }
+    size_t bpp = bm.formaat == FPDFBitmap_BGR ? 3 : 4;
+    uint8_t* p = bm.buffer + static_cast<size_t>(y) * bm.stride + bpp * static_cast<size_t>(x);
+    p[0] = static_cast<uint8_t>(std::lround(b * 255 * a + p[0] * (1 - a)));
+    p[1] = static_cast<uint8_t>(std::lround(g * 255 * a + p[1] * (1 - a)));
+    p[2] = static_cast<uint8_t>(std::lround(r * 255 * a + p[2] * (1 - a)));
+    if (bpp == 4) p[3] = static_cast<uint8_t>(std::lround(255 * a + p[3] * (1 - a)));
+  }
+};
+
+struct Rand {
+  double xa, ya, xb, yb;
+  int richting;
+};
+
+void plat_pad(const std::vector<PadDeel>& pad, const Matrix& m, std::vector<std::vector<std::pair<double, double>>>& uit) {
+  std::vector<std::pair<double, double>> huidig;
+  double sx = 0, sy = 0;
+  auto p = [&](double x, double y) {
+    double u, v;
+    m.pas_toe(x, y, u, v);
+    return std::make_pair(u, v);
+  };
+  for (const auto& d : pad) {
+    switch (d.soort) {
+      case PadDeel::Naar:
+        if (huidig.size() > 1) uit.push_back(huidig);
+        huidig.clear();
+        huidig.push_back(p(d.x[0], d.y[0]));
+        sx = d.x[0];
+        sy = d.y[0];
+        break;
+      case PadDeel::Lijn:
+        if (huidig.empty()) huidig.push_back(p(sx, sy));
+        huidig.push_back(p(d.x[0], d.y[0]));
+        break;
+      case PadDeel::Bezier: {
+        if (huidig.empty()) huidig.push_back(p(sx, sy));
+        auto [ax, ay] = huidig.back();
+        auto [bx, by] = p(d.x[0], d.y[0]);
+        auto [cx, cy] = p(d.x[1], d.y[1]);
+        auto [ex, ey] = p(d.x[2], d.y[2]);
+        double lengte = std::hypot(bx - ax, by - ay) + std::hypot(cx - bx, cy - by) + std::hypot(ex - cx, ey - cy);
+        int n = std::clamp(static_cast<int>(lengte / 3), 2, 64);
+        for (int i = 1; i <= n; ++i) {
+          double t = static_cast<double>(i) / n, u = 1 - t;
+          huidig.emplace_back(u * u * u * ax + 3 * u * u * t * bx + 3 * u * t * t * cx + t * t * t * ex,
+                              u * u * u * ay + 3 * u * u * t * by + 3 * u * t * t * cy + t * t * t * ey);
+        }
+        break;
+      }
+      case PadDeel::Sluit:
+        if (!huidig.empty()) {
+          huidig.push_back(huidig.front());
+          uit.push_back(huidig);
+          auto eerste = huidig.front();
+          huidig.clear();
+          huidig.push_back(eerste);
+        }
+        break;
+    }
+  }
+  if (huidig.size() > 1) uit.push_back(huidig);
+}
+
+void vul(Doek& doek, const std::vector<std::vector<std::pair<double, double>>>& veelhoeken, bool evenoneven, Kleur k,
+         double alpha) {
+  std::vector<Rand> randen;
+  double miny = 1e300, maxy = -1e300, minx = 1e300, maxx = -1e300;
+  for (const auto& v : veelhoeken) {
+    for (size_t i = 0; i < v.size(); ++i) {
+      auto a = v[i];
+      auto b = v[(i + 1) % v.size()];
+      if (!std::isfinite(a.first) || !std::isfinite(a.second) || !std::isfinite(b.first) || !std::isfinite(b.second))
+        return;
+      minx = std::min(minx, a.first);
+      maxx = std::max(maxx, a.first);
+      if (a.second == b.second) continue;
+      int r = a.second < b.second ? 1 : -1;
+      if (r < 0) std::swap(a, b);
+      randen.push_back({a.first, a.second, b.first, b.second, r});
+      miny = std::min(miny, a.second);
+      maxy = std::max(maxy, b.second);
+    }
+  }
+  if (randen.empty() || randen.size() > 2'000'000) return;
+  int ry0 = std::max(doek.y0, static_cast<int>(std::floor(miny)));
+  int ry1 = std::min(doek.y1, static_cast<int>(std::ceil(maxy)));
+  int rx0 = std::max(doek.x0, static_cast<int>(std::floor(minx)));
+  int rx1 = std::min(doek.x1, static_cast<int>(std::ceil(maxx)) + 1);
+  if (ry0 >= ry1 || rx0 >= rx1) return;
+  std::sort(randen.begin(), randen.end(), [](const Rand& a, const Rand& b) { return a.ya < b.ya; });
+  std::vector<double> dekking(rx1 - rx0 + 1);
+  std::vector<std::pair<double, int>> kruisingen;
+  // Active edges: those begun and not yet ended, so each sub-row only looks
+  // at the edges that cross it.
+  std::vector<const Rand*> actief;
+  size_t volgende = 0;
+  while (volgende < randen.size() && randen[volgende].yb <= ry0) ++volgende;
+  const int sub = 4;
+  size_t werk = 0;  // a hostile path may not keep the renderer busy for minutes
+  for (int y = ry0; y < ry1; ++y) {
+    if (werk > 300'000'000) break;
+    std::fill(dekking.begin(), dekking.end(), 0.0);
+    bool iets = false;
+    for (int s = 0; s < sub; ++s) {
+      double sy = y + (s + 0.5) / sub;
+      while (volgende < randen.size() && randen[volgende].ya <= sy) actief.push_back(&randen[volgende++]);
+      std::erase_if(actief, [sy](const Rand* r) { return sy >= r->yb; });
+      kruisingen.clear();
+      werk += (actief.size() + 1) * (1 + std::bit_width(actief.size()));  // crossings, then their sort
+      for (const Rand* r : actief) {
+        if (r->ya > sy) continue;
+        double x = r->xa + (sy - r->ya) * (r->xb - r->xa) / (r->yb - r->ya);
+        kruisingen.emplace_back(x, r->richting);
+      }
+      if (kruisingen.size() < 2) continue;
+      std::sort(kruisingen.begin(), kruisingen.end(),
+                [](const auto& a, const auto& b) { return a.first < b.first; });
+      int wind = 0;
+      for (size_t i = 0; i + 1 < kruisingen.size(); ++i) {
+        wind += evenoneven ? 1 : kruisingen[i].second;
+        bool binnen = evenoneven ? (wind % 2) != 0 : wind != 0;
+        if (!binnen) continue;
+        double xa = std::max(kruisingen[i].first, static_cast<double>(rx0));
+        double xb = std::min(kruisingen[i + 1].first, static_cast<double>(rx1));
+        if (xb <= xa) continue;
+        iets = true;
+        int pa = static_cast<int>(std::floor(xa)), pb = static_cast<int>(std::floor(xb));
+        if (pa == pb) {
+          dekking[pa - rx0] += (xb - xa) / sub;
+        } else {
+          dekking[pa - rx0] += (pa + 1 - xa) / sub;
+          for (int px = pa + 1; px < pb; ++px) dekking[px - rx0] += 1.0 / sub;
+          if (pb < rx1) dekking[pb - rx0] += (xb - pb) / sub;
+        }
+      }
+    }
+    if (!iets) continue;
+    for (int x = rx0; x < rx1; ++x) {
+      double d = dekking[x - rx0];
+      if (d > 0) doek.meng(x, y, k.r, k.g, k.b, std::min(d, 1.0) * alpha);
+    }
+  }
+}
+
+void strijk(Doek& doek, const std::vector<std::vector<std::pair<double, double>>>& lijnen, double dikte, Kleur k,
+            double alpha) {
+  double h = std::max(dikte, 1.0) / 2;
+  std::vector<std::vector<std::pair<double, double>>> vormen;
+  auto tegen_klok = [](std::vector<std::pair<double, double>>& v) {
+    double opp = 0;
+    for (size_t i = 0; i < v.size(); ++i) {
+      auto a = v[i], b = v[(i + 1) % v.size()];
+      opp += a.first * b.second - b.first * a.second;
+    }
+    if (opp < 0) std::reverse(v.begin(), v.end());
+  };
+  for (const auto& l : lijnen) {
+    for (size_t i = 0; i + 1 < l.size(); ++i) {
+      auto [ax, ay] = l[i];
+      auto [bx, by] = l[i + 1];
+      double dx = bx - ax, dy = by - ay, len = std::hypot(dx, dy);
+      if (len < 1e-9) continue;
+      double nx = -dy / len * h, ny = dx / len * h;
+      std::vector<std::pair<double, double>> q{{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}};
+      tegen_klok(q);
+      vormen.push_back(std::move(q));
+      if (i + 1 < l.size() - 1 && h > 1) {
+        std::vector<std::pair<double, double>> rond;
+        for (int s = 0; s < 8; ++s) rond.emplace_back(bx + h * std::cos(s * std::numbers::pi / 4), by + h * std::sin(s * std::numbers::pi / 4));
+        tegen_klok(rond);
+        vormen.push_back(std::move(rond));
+      }
+    }
+    if (vormen.size() > 200000) break;
+  }
+  vul(doek, vormen, false, k, alpha);
+}
+
+// ---- Images --------------------------------------------------------------------
+
+struct Pixels {
+  int b = 0, h = 0;
+  std::vector<uint8_t> rgba;
+};
+
+struct KleurRuimte {
+  int n = 1;
+  enum Soort { Grijs, Rgb, Cmyk, Index, Tint } soort = Grijs;
+  std::string palet;
+  int hoogste = 0;
+  std::shared_ptr<KleurRuimte> basis;
+};
+
+KleurRuimte lees_ruimte(Document& doc, const ObjPtr& cs0, int diepte = 0) {
+  KleurRuimte k;
+  auto cs = doc.los(cs0);
+  if (!cs || diepte > 4) return k;
+  std::string naam;
+  ObjPtr rij;
+  if (cs->soort == Soort::Naam) naam = cs->tekst;
+  else if (cs->soort == Soort::Rij && !cs->rij.empty()) {
+    rij = cs;
+    auto n = doc.los(cs->rij[0]);
+    if (n && n->soort == Soort::Naam) naam = n->tekst;
+  }
+  if (naam == "DeviceRGB" || naam == "CalRGB" || naam == "RGB" || naam == "Lab") {
+    k.soort = KleurRuimte::Rgb;
+    k.n = 3;
+  } else if (naam == "DeviceCMYK" || naam == "CMYK") {
+    k.soort = KleurRuimte::Cmyk;
+    k.n = 4;
+  } else if (naam == "ICCBased" && rij && rij->rij.size() > 1) {
+    int n = static_cast<int>(getal_van(doc.in(doc.los(rij->rij[1]), "N"), 3));
+    k.n = n;
+    k.soort = n == 1 ? KleurRuimte::Grijs : n == 4 ? KleurRuimte::Cmyk : KleurRuimte::Rgb;
+    if (n != 1 && n != 3 && n != 4) k.n = 3;
+  } else if ((naam == "Indexed" || naam == "I") && rij && rij->rij.size() >= 4) {
+    k.soort = KleurRuimte::Index;
+    k.n = 1;
+    k.basis = std::make_shared<KleurRuimte>(lees_ruimte(doc, rij->rij[1], diepte + 1));
+    k.hoogste = std::clamp(static_cast<int>(getal_van(doc.los(rij->rij[2]))), 0, 255);
+    auto p = doc.los(rij->rij[3]);
+    if (p && p->soort == Soort::Tekst) k.palet = p->tekst;
+    else if (p && p->soort == Soort::Stroom) k.palet = pak_uit(doc, p).value_or("");
+  } else if ((naam == "Separation" || naam == "DeviceN") && rij) {
+    k.soort = KleurRuimte::Tint;
+    k.n = 1;
+    if (naam == "DeviceN" && rij->rij.size() > 1) {
+      auto namen = doc.los(rij->rij[1]);
+      if (namen && namen->soort == Soort::Rij) k.n = std::max<int>(1, static_cast<int>(namen->rij.size()));
+    }
+  }
+  return k;
+}
+
+void naar_rgb(const KleurRuimte& k, const double* c, double& r, double& g, double& b) {
+  switch (k.soort) {
+    case KleurRuimte::Grijs: r = g = b = c[0]; break;
+    case KleurRuimte::Rgb: r = c[0]; g = c[1]; b = c[2]; break;
+    case KleurRuimte::Cmyk:
+      r = (1 - c[0]) * (1 - c[3]);
+      g = (1 - c[1]) * (1 - c[3]);
+      b = (1 - c[2]) * (1 - c[3]);
+      break;
+    case KleurRuimte::Tint: r = g = b = 1 - c[0]; break;
+    case KleurRuimte::Index: {
+      int i = std::clamp(static_cast<int>(c[0]), 0, k.hoogste);
+      double bc[4] = {0, 0, 0, 0};
+      int n = k.basis ? k.basis->n : 3;
+      for (int j = 0; j < n && j < 4; ++j) {
+        size_t p = static_cast<size_t>(i) * n + j;
+        bc[j] = p < k.palet.size() ? static_cast<unsigned char>(k.palet[p]) / 255.0 : 0;
+      }
+      if (k.basis) naar_rgb(*k.basis, bc, r, g, b);
+      else r = g = b = 0;
+      break;
+    }
+  }
+}
+
+// The JPEG decoder trusts the Huffman tables' code counts; a table that
+// claims more than 256 codes would make it write past its arrays. Such a
+// file is refused before it reaches the decoder.
+bool jpeg_tabellen_veilig(std::string_view d) {
+  auto b = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(d[i])); };
+  if (d.size() < 4 || b(0) != 0xFF || b(1) != 0xD8) return false;
+  size_t p = 2;
+  while (p + 1 < d.size()) {
+    if (b(p) != 0xFF) {
+      ++p;  // entropy-coded data between markers
+      continue;
+    }
+    unsigned m = b(p + 1);
+    if (m == 0xFF) {
+      ++p;
+      continue;
+    }
+    if (m == 0x00 || m == 0x01 || m == 0xD8 || (m >= 0xD0 && m <= 0xD7)) {
+      p += 2;
+      continue;
+    }
+    if (m == 0xD9) break;
+    if (p + 4 > d.size()) return false;
+    size_t lengte = (b(p + 2) << 8) | b(p + 3);
+    if (lengte < 2 || p + 2 + lengte > d.size()) return false;
+    if (m == 0xC4) {
+      size_t q = p + 4, eind = p + 2 + lengte;
+      while (q < eind) {
+        if (q + 17 > eind) return false;
+        size_t som = 0;
+        for (size_t i = 1; i <= 16; ++i) som += b(q + i);
+        if (som > 256 || q + 17 + som > eind) return false;
+        q += 17 + som;
+      }
+    }
+    p += 2 + lengte;
+  }
+  return true;
+}
+
+std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur vul, bool als_masker, int diepte = 0) {
+  if (!stroom || stroom->soort != Soort::Stroom || diepte > 2) return std::nullopt;
+  int b = static_cast<int>(getal_van(doc.in(stroom, "Width")));
+  int h = static_cast<int>(getal_van(doc.in(stroom, "Height")));
+  // 40 million pixels is a 600 dpi A4 scan with room to spare.
+  if (b <= 0 || h <= 0 || static_cast<long long>(b) * h > 40'000'000) return std::nullopt;
+  std::string filter;
+  auto data = pak_uit(doc, stroom, true, &filter);
+  if (!data) return std::nullopt;
+  Pixels p;
+  p.b = b;
+  p.h = h;
+  p.rgba.assign(static_cast<size_t>(b) * h * 4, 255);
+  auto im = doc.in(stroom, "ImageMask");
+  bool is_masker = im && im->soort == Soort::Bool && im->waarheid;
+  int bpc = is_masker ? 1 : static_cast<int>(getal_van(doc.in(stroom, "BitsPerComponent"), 8));
+  KleurRuimte ruimte = lees_ruimte(doc, stroom->veld("ColorSpace"));
+  if (als_masker) ruimte = KleurRuimte{};
+  auto decode = doc.in(stroom, "Decode");
+  if (!filter.empty()) {
+    if (filter != "DCTDecode" && filter != "DCT") return std::nullopt;  // JPX and JBIG2 are not drawn
+    int w = 0, hh = 0, n = 0;
+    if (data->size() > 0x7FFFFFFF || !jpeg_tabellen_veilig(*data)) return std::nullopt;
+    if (!stbi_info_from_memory(reinterpret_cast<const unsigned char*>(data->data()), static_cast<int>(data->size()), &w,
+                               &hh, &n) ||
+        w <= 0 || hh <= 0 || static_cast<long long>(w) * hh > 40'000'000)
+      return std::nullopt;
+    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data->data()),
+                                              static_cast<int>(data->size()), &w, &hh, &n, 0);
+    if (!px) return std::nullopt;
+    p.b = w;
+    p.h = hh;
+    p.rgba.assign(static_cast<size_t>(w) * hh * 4, 255);
+    for (size_t i = 0; i < static_cast<size_t>(w) * hh; ++i) {
+      uint8_t* d = &p.rgba[4 * i];
+      if (n >= 3) {
+        d[0] = px[n * i];
+        d[1] = px[n * i + 1];
+        d[2] = px[n * i + 2];
+      } else {
+        d[0] = d[1] = d[2] = px[n * i];
+      }
+      if (als_masker) d[3] = d[0];
+    }
+    stbi_image_free(px);
+    return p;
+  }
+  if (bpc != 1 && bpc != 2 && bpc != 4 && bpc != 8 && bpc != 16) return std::nullopt;
+  int n = is_masker ? 1 : ruimte.n;
+  size_t rij = (static_cast<size_t>(b) * n * bpc + 7) / 8;
+  int max_waarde = (1 << std::min(bpc, 8)) - 1;
+  double dmin[4] = {0, 0, 0, 0}, dmax[4] = {1, 1, 1, 1};
+  if (ruimte.soort == KleurRuimte::Index) dmax[0] = max_waarde;
+  if (decode && decode->soort == Soort::Rij)
+    for (int j = 0; j < n && j < 4 && 2 * j + 1 < static_cast<int>(decode->rij.size()); ++j) {
+      dmin[j] = getal_van(doc.los(decode->rij[2 * j]));
+      dmax[j] = getal_van(doc.los(decode->rij[2 * j + 1]));
+    }
+  auto masker_kleur = doc.los(stroom->veld("Mask"));
+  for (int y = 0; y < h; ++y) {
+    size_t begin = static_cast<size_t>(y) * rij;
+    for (int x = 0; x < b; ++x) {
+      double c[4] = {0, 0, 0, 0};
+      int ruw[4] = {0, 0, 0, 0};
+      for (int j = 0; j < n && j < 4; ++j) {
+        size_t bit = static_cast<size_t>(x * n + j) * bpc;
+        int v = 0;
+        if (bpc == 16) {
+          size_t q = begin + bit / 8;
+          v = q < data->size() ? static_cast<unsigned char>((*data)[q]) : 0;
+        } else {
+          size_t q = begin + bit / 8;
+          int byte = q < data->size() ? static_cast<unsigned char>((*data)[q]) : 0;
+          v = (byte >> (8 - bpc - bit % 8)) & max_waarde;
+        }
+        ruw[j] = v;
+        c[j] = dmin[j] + v * (dmax[j] - dmin[j]) / max_waarde;
+      }
+      uint8_t* d = &p.rgba[(static_cast<size_t>(y) * b + x) * 4];
+      if (is_masker) {
+        // A sample of 0 paints (with the default decode).
+        bool verf = c[0] < 0.5;
+        d[0] = static_cast<uint8_t>(vul.r * 255);
+        d[1] = static_cast<uint8_t>(vul.g * 255);
+        d[2] = static_cast<uint8_t>(vul.b * 255);
+        d[3] = verf ? 255 : 0;
+        continue;
+      }
+      double r, g, bl;
+      naar_rgb(ruimte, c, r, g, bl);
+      d[0] = static_cast<uint8_t>(std::clamp(r, 0.0, 1.0) * 255 + 0.5);
+      d[1] = static_cast<uint8_t>(std::clamp(g, 0.0, 1.0) * 255 + 0.5);
+      d[2] = static_cast<uint8_t>(std::clamp(bl, 0.0, 1.0) * 255 + 0.5);
+      if (als_masker) d[3] = d[0];
+      if (masker_kleur && masker_kleur->soort == Soort::Rij) {
+        bool binnen = true;
+        for (int j = 0; j < n && 2 * j + 1 < static_cast<int>(masker_kleur->rij.size()); ++j)
+          if (ruw[j] < getal_van(doc.los(masker_kleur->rij[2 * j])) ||
+              ruw[j] > getal_van(doc.los(masker_kleur->rij[2 * j + 1])))
+            binnen = false;
+        if (binnen) d[3] = 0;
+      }
+    }
+  }
+  // Soft mask or stencil mask.
+  ObjPtr smask = doc.in(stroom, "SMask");
+  bool zacht = smask && smask->soort == Soort::Stroom;
+  if (!zacht && masker_kleur && masker_kleur->soort == Soort::Stroom) smask = masker_kleur;
+  if (smask && smask->soort == Soort::Stroom && !als_masker) {
+    auto m = decodeer_beeld(doc, smask, Kleur{}, zacht, diepte + 1);
+    if (m && m->b > 0 && m->h > 0) {
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < b; ++x) {
+          int mx = static_cast<int>(static_cast<long long>(x) * m->b / b);
+          int my = static_cast<int>(static_cast<long long>(y) * m->h / h);
+          uint8_t a = m->rgba[(static_cast<size_t>(my) * m->b + mx) * 4 + 3];
+          auto& d = p.rgba[(static_cast<size_t>(y) * b + x) * 4 + 3];
+          d = static_cast<uint8_t>(d * a / 255);
+        }
+    }
+  }
+  return p;
+}
+
+void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naar_apparaat) {
+  auto px = decodeer_beeld(doc, t.beeld, t.vulkleur, false);
+  if (!px) return;
+  Matrix m = t.ctm.maal(naar_apparaat);
+  auto inv = m.omgekeerd();
+  if (!inv) return;
+  double xs[4], ys[4];
+  m.pas_toe(0, 0, xs[0], ys[0]);
+  m.pas_toe(1, 0, xs[1], ys[1]);
+  m.pas_toe(0, 1, xs[2], ys[2]);
+  m.pas_toe(1, 1, xs[3], ys[3]);
+  int x0 = std::max(doek.x0, static_cast<int>(std::floor(std::min({xs[0], xs[1], xs[2], xs[3]}))));
+  int x1 = std::min(doek.x1, static_cast<int>(std::ceil(std::max({xs[0], xs[1], xs[2], xs[3]}))));
+  int y0 = std::max(doek.y0, static_cast<int>(std::floor(std::min({ys[0], ys[1], ys[2], ys[3]}))));
+  int y1 = std::min(doek.y1, static_cast<int>(std::ceil(std::max({ys[0], ys[1], ys[2], ys[3]}))));
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
+      double u, v;
+      inv->pas_toe(x + 0.5, y + 0.5, u, v);
+      if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
+      int ix = std::min(px->b - 1, static_cast<int>(u * px->b));
+      int iy = std::min(px->h - 1, static_cast<int>((1 - v) * px->h));
+      const uint8_t* s = &px->rgba[(static_cast<size_t>(iy) * px->b + ix) * 4];
+      if (s[3] == 0) continue;
+      doek.meng(x, y, s[0] / 255.0, s[1] / 255.0, s[2] / 255.0, s[3] / 255.0 * t.alpha_vul);
+    }
+}
+
+void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix& naar_apparaat) {
+  for (const auto& t : inhoud.tekeningen) {
+    Doek doek = basis;
+    if (t.knip) {
+      double xs[4], ys[4];
+      naar_apparaat.pas_toe(t.knip->links, t.knip->onder, xs[0], ys[0]);
+      naar_apparaat.pas_toe(t.knip->rechts, t.knip->onder, xs[1], ys[1]);
+      naar_apparaat.pas_toe(t.knip->links, t.knip->boven, xs[2], ys[2]);
+      naar_apparaat.pas_toe(t.knip->rechts, t.knip->boven, xs[3], ys[3]);
+      auto grens = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
+      doek.x0 = std::max(doek.x0, grens(std::floor(std::min({xs[0], xs[1], xs[2], xs[3]}))));
+      doek.x1 = std::min(doek.x1, grens(std::ceil(std::max({xs[0], xs[1], xs[2], xs[3]}))));
+      doek.y0 = std::max(doek.y0, grens(std::floor(std::min({ys[0], ys[1], ys[2], ys[3]}))));
+      doek.y1 = std::min(doek.y1, grens(std::ceil(std::max({ys[0], ys[1], ys[2], ys[3]}))));
+      if (doek.x0 >= doek.x1 || doek.y0 >= doek.y1) continue;
+    }
+    if (t.soort == Tekening::Beeld) {
+      teken_beeld(doek, doc, t, naar_apparaat);
+      continue;
+    }
+    std::vector<std::vector<std::pair<double, double>>> veelhoeken;
+    plat_pad(t.pad, naar_apparaat, veelhoeken);
+    if (t.vullen) vul(doek, veelhoeken, t.evenoneven, t.vulkleur, t.alpha_vul);
+    if (t.strijken) {
+      double schaal = std::sqrt(std::fabs(naar_apparaat.a * naar_apparaat.d - naar_apparaat.b * naar_apparaat.c));
+      strijk(doek, veelhoeken, t.lijndikte * schaal, t.lijnkleur, t.alpha_lijn);
+    }
+  }
+}
+
+void teken_annotaties(Doek& doek, Document& doc, const PaginaInfo& p, const Matrix& naar_apparaat, bool widgets,
+                      bool anderen) {
+  auto annots = doc.in(p.dict, "Annots");
+  if (!annots || annots->soort != Soort::Rij) return;
+  for (auto& a0 : annots->rij) {
+    auto a = doc.los(a0);
+    if (!a || !a->is_woordenboek()) continue;
+    auto sub = doc.in(a, "Subtype");
+    bool is_widget = sub && sub->is_naam("Widget");
+    if ((is_widget && !widgets) || (!is_widget && !anderen)) continue;
+    if (sub && sub->is_naam("Popup")) continue;
+    int f = static_cast<int>(getal_van(doc.in(a, "F"), 0));
+    if (f & (1 | 2 | 32)) continue;  // invisible, hidden, no view
+    auto ap = doc.in(a, "AP");
+    auto n = doc.in(ap, "N");
+    ObjPtr stroom;
+    if (n && n->soort == Soort::Stroom) stroom = n;
+    else if (n && n->is_woordenboek()) {
+      auto as = doc.in(a, "AS");
+      if (as && as->soort == Soort::Naam) stroom = doc.in(n, as->tekst);
+    }
+    if (!stroom || stroom->soort != Soort::Stroom) continue;
+    Rechthoek rect, bbox;
+    if (!rechthoek_van(doc, a->veld("Rect"), rect) || !rechthoek_van(doc, stroom->veld("BBox"), bbox)) continue;
+    Matrix fm = matrix_van(doc, stroom->veld("Matrix"));
+    // Map the transformed BBox onto Rect.
+    double xs[4], ys[4];
+    fm.pas_toe(bbox.links, bbox.onder, xs[0], ys[0]);
+    fm.pas_toe(bbox.rechts, bbox.onder, xs[1], ys[1]);
+    fm.pas_toe(bbox.links, bbox.boven, xs[2], ys[2]);
+    fm.pas_toe(bbox.rechts, bbox.boven, xs[3], ys[3]);
+    double bx0 = std::min({xs[0], xs[1], xs[2], xs[3]}), bx1 = std::max({xs[0], xs[1], xs[2], xs[3]});
+    double by0 = std::min({ys[0], ys[1], ys[2], ys[3]}), by1 = std::max({ys[0], ys[1], ys[2], ys[3]});
+    if (bx1 - bx0 <= 0 || by1 - by0 <= 0) continue;
+    double sx = (rect.rechts - rect.links) / (bx1 - bx0), sy = (rect.boven - rect.onder) / (by1 - by0);
+    Matrix a_m{sx, 0, 0, sy, rect.links - bx0 * sx, rect.onder - by0 * sy};
+    Matrix ctm = fm.maal(a_m);
+    auto data = pak_uit(doc, stroom);
+    if (!data) continue;
+    Inhoud inhoud;
+    interpreteer(doc, *data, doc.in(stroom, "Resources"), ctm, inhoud);
+    teken_inhoud(doek, doc, inhoud, naar_apparaat);
+  }
+}
+
+}  // namespace
+
+void teken_pagina(BitmapHandvat& bm, Document& doc, const PaginaInfo& p, int start_x, int start_y, int size_x,
+                  int size_y, int draai, int vlaggen, bool alleen_formulieren) {
+  if (!bm.buffer || size_x == 0 || size_y == 0) return;
+  const Rechthoek& c = p.cropbox;
+  double w = c.rechts - c.links, h = c.boven - c.onder;
+  if (w <= 0 || h <= 0) return;
+  int totaal = ((p.draaiing / 90) + draai) % 4;
+  if (totaal < 0) totaal += 4;
+  // Page to unit square (u right, v down), then the rotation, then the device.
+  Matrix naar_eenheid{1 / w, 0, 0, -1 / h, -c.links / w, c.boven / h};
+  Matrix rot;
+  switch (totaal) {
+    case 1: rot = Matrix{0, 1, -1, 0, 1, 0}; break;   // (u,v) -> (1-v, u)
+    case 2: rot = Matrix{-1, 0, 0, -1, 1, 1}; break;  // (1-u, 1-v)
+    case 3: rot = Matrix{0, -1, 1, 0, 0, 1}; break;   // (v, 1-u)
+    default: break;
+  }
+  Matrix apparaat{static_cast<double>(size_x), 0, 0, static_cast<double>(size_y), static_cast<double>(start_x),
+                  static_cast<double>(start_y)};
+  Matrix m = naar_eenheid.maal(rot).maal(apparaat);
+  Doek doek{bm, std::max(0, start_x), std::max(0, start_y), 0, 0};
+  doek.x1 = static_cast<int>(std::min<long long>(bm.breedte, static_cast<long long>(start_x) + std::abs(size_x)));
+  doek.y1 = static_cast<int>(std::min<long long>(bm.hoogte, static_cast<long long>(start_y) + std::abs(size_y)));
+  if (doek.x0 >= doek.x1 || doek.y0 >= doek.y1) return;
+  if (!alleen_formulieren) {
+    Inhoud inhoud = lees_pagina(doc, p, false);
+    teken_inhoud(doek, doc, inhoud, m);
+    // Like PDFium, page rendering leaves form widgets to FPDF_FFLDraw.
+    if (vlaggen & FPDF_ANNOT) teken_annotaties(doek, doc, p, m, false, true);
+  } else {
+    teken_annotaties(doek, doc, p, m, true, false);
+  }
+}
+
+}  // namespace pdfmotor

@@ -1,0 +1,203 @@
+#!/usr/bin/env python3
+"""Benchmark of the document readers next to Debian's converters.
+
+  python3 scripts/documenten_bench.py [--map MAP] [--herhalingen N] [--geen-bouw]
+
+Makes large documents in MAP (default build/documenten_bench/invoer): a
+300-page DOCX, a 50-sheet XLSX, a 2 MB HTML page, a 500-chapter EPUB, a large
+RTF, a large Word 97 .doc and a large ODT; builds the program's reader
+benchmark (bench/documenten_bench.cpp) in a release build without sanitizers
+(build/documenten_bench/bouw); then opens every file with it and with the
+Debian converter for the format (docx2txt, odt2txt, catdoc, w3m -dump) and
+prints a table of wall time and peak memory (maximum resident set size of
+the process). Each command runs N times (default 3); the fastest run counts.
+Install the converters with scripts/setup.sh.
+"""
+
+import argparse
+import os
+import random
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+import documenten_maak_fixtures as fx  # noqa: E402
+
+WORTEL = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
+
+WOORDEN = ("de het een brief gemeente betaling datum voor naar van met over bij aanvraag belasting "
+           "toeslag zorg bericht afspraak nummer rekening wij u uw graag vriendelijke groet").split()
+
+
+def zin(r, n):
+    return " ".join(r.choice(WOORDEN) for _ in range(n)).capitalize() + "."
+
+
+def alinea(r):
+    return " ".join(zin(r, r.randint(6, 16)) for _ in range(r.randint(3, 6)))
+
+
+def maak_docx(pad, r):
+    delen = []
+    for p in range(300):
+        delen.append(fx.w_alinea(f"Hoofdstuk {p + 1}", stijl="Heading1"))
+        for _ in range(10):
+            delen.append(fx.w_alinea(alinea(r)))
+        rijen = "".join("<w:tr>" + "".join(f"<w:tc><w:p><w:r><w:t>{r.choice(WOORDEN)} {i}</w:t></w:r></w:p></w:tc>"
+                                           for i in range(4)) + "</w:tr>" for _ in range(5))
+        delen.append(f"<w:tbl>{rijen}</w:tbl>")
+        delen.append('<w:p><w:r><w:br w:type="page"/></w:r></w:p>')
+    fx.zip_schrijf(pad, [("[Content_Types].xml", "<Types/>"), ("word/document.xml", fx.w_document("".join(delen)))])
+
+
+def maak_xlsx(pad, r):
+    gedeeld = WOORDEN
+    ss = "<sst>" + "".join(f"<si><t>{w}</t></si>" for w in gedeeld) + "</sst>"
+    rels = "<Relationships>" + "".join(f'<Relationship Id="rId{i}" Target="worksheets/sheet{i}.xml"/>'
+                                       for i in range(1, 51)) + "</Relationships>"
+    wb = '<workbook xmlns:r="r"><sheets>' + "".join(f'<sheet name="Blad {i}" r:id="rId{i}"/>'
+                                                   for i in range(1, 51)) + "</sheets></workbook>"
+    delen = [("xl/workbook.xml", wb), ("xl/_rels/workbook.xml.rels", rels), ("xl/sharedStrings.xml", ss)]
+    for i in range(1, 51):
+        rijen = []
+        for rij in range(1, 1001):
+            cellen = "".join(f'<c r="{k}{rij}" t="s"><v>{r.randrange(len(gedeeld))}</v></c>' for k in "ABCD")
+            cellen += "".join(f'<c r="{k}{rij}"><v>{r.randint(0, 99999) / 100}</v></c>' for k in "EFGH")
+            rijen.append(f'<row r="{rij}">{cellen}</row>')
+        delen.append((f"xl/worksheets/sheet{i}.xml", "<worksheet><sheetData>" + "".join(rijen) + "</sheetData></worksheet>"))
+    fx.zip_schrijf(pad, delen)
+
+
+def html_pagina(r, doel):
+    stukken, grootte = [], 0
+    while grootte < doel:
+        s = f"<h2>{zin(r, 4)}</h2><p>{alinea(r)} &amp; <b>{zin(r, 5)}</b></p><ul><li>{zin(r, 6)}</li></ul>"
+        if r.random() < 0.2:
+            s += "<table>" + "".join(f"<tr><td>{zin(r, 2)}</td><td>{r.randint(1, 999)}</td></tr>" for _ in range(4)) + "</table>"
+        stukken.append(s)
+        grootte += len(s)
+    return "".join(stukken)
+
+
+def maak_html(pad, r):
+    inhoud = ("<!DOCTYPE html><html><head><title>Groot</title><style>p{margin:0}</style>"
+              "<script>var x = '<p>niet</p>';</script></head><body>" + html_pagina(r, 2 * 1024 * 1024) + "</body></html>")
+    open(pad, "w", encoding="utf-8").write(inhoud)
+
+
+def maak_epub(pad, r):
+    container = ('<?xml version="1.0"?><container><rootfiles><rootfile full-path="OEBPS/content.opf"/>'
+                 '</rootfiles></container>')
+    items = "".join(f'<item id="h{i}" href="h{i}.xhtml"/>' for i in range(500))
+    spine = "".join(f'<itemref idref="h{i}"/>' for i in range(500))
+    opf = f'<package><metadata><dc:title xmlns:dc="dc">Groot boek</dc:title></metadata><manifest>{items}</manifest><spine>{spine}</spine></package>'
+    delen = [("mimetype", "application/epub+zip"), ("META-INF/container.xml", container), ("OEBPS/content.opf", opf)]
+    for i in range(500):
+        delen.append((f"OEBPS/h{i}.xhtml", f"<html><body><h1>Hoofdstuk {i + 1}</h1>{html_pagina(r, 6000)}</body></html>"))
+    fx.zip_schrijf(pad, delen)
+
+
+def maak_rtf(pad, r):
+    delen = [b"{\\rtf1\\ansi{\\fonttbl{\\f0 Arial;}}{\\stylesheet{\\s0 Normal;}{\\s1 heading 1;}}\n"]
+    grootte = 0
+    while grootte < 8 * 1024 * 1024:
+        s = ("{\\s1 " + zin(r, 4) + "\\par}\\pard " + alinea(r).replace("e", "\\'e9", 3) + "\\par\n"
+             "\\b " + zin(r, 5) + "\\b0\\par A\\cell B\\cell C\\cell\\row\n").encode("latin-1")
+        delen.append(s)
+        grootte += len(s)
+    delen.append(b"}")
+    open(pad, "wb").write(b"".join(delen))
+
+
+def maak_doc(pad, r):
+    tekst = []
+    grootte = 0
+    while grootte < 3 * 1024 * 1024:
+        s = alinea(r) + "\r"
+        if r.random() < 0.1:
+            s += "naam\x07waarde\x07\x07"
+        tekst.append(s)
+        grootte += len(s)
+    acht = "".join(tekst).encode("cp1252")
+    open(pad, "wb").write(fx.cfb_word97([(acht, True)]))
+
+
+def maak_odt(pad, r):
+    delen = []
+    for p in range(300):
+        delen.append(f'<text:h text:outline-level="1">Hoofdstuk {p + 1}</text:h>')
+        delen += [f"<text:p>{alinea(r)}</text:p>" for _ in range(10)]
+    inhoud = ('<office:document-content xmlns:office="o" xmlns:text="t"><office:body><office:text>'
+              + "".join(delen) + "</office:text></office:body></office:document-content>")
+    fx.zip_schrijf(pad, [("mimetype", "application/vnd.oasis.opendocument.text"), ("content.xml", inhoud)])
+
+
+INVOER = [
+    ("DOCX, 300 pagina's", "groot.docx", maak_docx, ["docx2txt", "{}", "-"]),
+    ("XLSX, 50 bladen", "groot.xlsx", maak_xlsx, None),
+    ("HTML, 2 MB", "groot.html", maak_html, ["w3m", "-dump", "-T", "text/html", "{}"]),
+    ("EPUB, 500 hoofdstukken", "groot.epub", maak_epub, None),
+    ("RTF, 8 MB", "groot.rtf", maak_rtf, ["catdoc", "{}"]),
+    ("Word 97, 3 MB tekst", "groot.doc", maak_doc, ["catdoc", "{}"]),
+    ("ODT, 300 hoofdstukken", "groot.odt", maak_odt, ["odt2txt", "{}"]),
+]
+
+
+def meet(opdracht, herhalingen):
+    """Fastest wall time, peak memory (MB) of that run, stdout and exit code.
+    GNU time reports the peak: a child's own maximum resident set starts from
+    its parent's at fork, so the small time process keeps it honest."""
+    beste = None
+    for _ in range(herhalingen):
+        with tempfile.NamedTemporaryFile("r") as geheugen:
+            begin = time.perf_counter()
+            proces = subprocess.run(["/usr/bin/time", "-f", "%M", "-o", geheugen.name] + opdracht,
+                                    stdout=subprocess.PIPE, stderr=subprocess.DEVNULL)
+            duur = time.perf_counter() - begin
+            regels = geheugen.read().split()
+        kb = int(regels[-1]) if regels and regels[-1].isdigit() else 0
+        if beste is None or duur < beste[0]:
+            beste = (duur, kb / 1024, proces.stdout, proces.returncode)
+    return beste
+
+
+def main():
+    a = argparse.ArgumentParser()
+    a.add_argument("--map", default=os.path.join(WORTEL, "build", "documenten_bench", "invoer"))
+    a.add_argument("--herhalingen", type=int, default=3)
+    a.add_argument("--geen-bouw", action="store_true")
+    args = a.parse_args()
+    os.makedirs(args.map, exist_ok=True)
+
+    bouw = os.path.join(WORTEL, "build", "documenten_bench", "bouw")
+    if not args.geen_bouw:
+        subprocess.run(["cmake", "-S", WORTEL, "-B", bouw, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+                        "-DQUORVEL_SANITIZERS=OFF"], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", bouw, "--target", "documenten_bench"], check=True, stdout=subprocess.DEVNULL)
+    programma = os.path.join(bouw, "bench", "documenten_bench")
+
+    print(f"{'invoer':26} {'grootte':>9} | {'Quorvel s':>9} {'MB':>7} {'tekst':>9} | {'omzetter':10} {'s':>7} {'MB':>7} {'tekst':>9}")
+    for naam, bestand, maak, omzetter in INVOER:
+        pad = os.path.join(args.map, bestand)
+        if not os.path.exists(pad):
+            maak(pad, random.Random(17))
+        grootte = f"{os.path.getsize(pad) / 1e6:.1f} MB"
+        duur, mb, uit, code = meet([programma, pad], args.herhalingen)
+        regel = uit.decode(errors="replace").strip()
+        velden = dict(v.split("=", 1) for v in regel.split() if "=" in v) if code == 0 else {}
+        tekst = f"{int(velden.get('tekstbytes', 0)) / 1e6:.1f} MB" if velden else regel[:20]
+        kant = f"{'—':10} {'':>7} {'':>7} {'':>9}"
+        if omzetter and shutil.which(omzetter[0]):
+            o_duur, o_mb, o_uit, o_code = meet([x.format(pad) for x in omzetter], args.herhalingen)
+            kant = f"{omzetter[0]:10} {o_duur:7.2f} {o_mb:7.1f} {len(o_uit) / 1e6:7.1f} MB" + ("" if o_code == 0 else f" (code {o_code})")
+        elif omzetter:
+            kant = f"{omzetter[0] + '?':10} (niet geïnstalleerd)"
+        print(f"{naam:26} {grootte:>9} | {duur:9.2f} {mb:7.1f} {tekst:>9} | {kant}")
+
+
+if __name__ == "__main__":
+    main()

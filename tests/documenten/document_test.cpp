@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include "documenten/document.h"
+#include "documenten/lezen.h"
+#include "kern/teksten.h"
+#include "kern/utf8.h"
+
+namespace {
+
+// The UTF-16 slice of the text, back as UTF-8.
+std::string stuk(const std::string& tekst, std::uint64_t begin, std::uint64_t eind) {
+  auto u = utf8::naar_utf16(tekst);
+  return utf8::uit_utf16(std::u16string_view(u).substr(begin, eind - begin));
+}
+
+class DocumentTest : public ::testing::Test {
+ protected:
+  void SetUp() override { zet_taal_engels(true); }
+};
+
+TEST_F(DocumentTest, KopOpLeegDocument) {
+  auto b = nieuw_document("t");
+  voeg_kop_toe(b, "Inleiding");
+  EXPECT_EQ(b.tekst, "Inleiding\r\n\r\n");
+  ASSERT_EQ(b.koppen.size(), 1u);
+  EXPECT_EQ(b.koppen[0].begin, 0u);
+  EXPECT_EQ(b.koppen[0].eind, 9u);
+  auto d = document_klaar(std::move(b));
+  EXPECT_EQ(d.tekst, "Inleiding\r\n");
+  EXPECT_EQ(d.titel, "t");
+}
+
+TEST_F(DocumentTest, LegeRegelVoorKopEnPagina) {
+  auto b = nieuw_document("t");
+  voeg_regel_toe(b, "abc");
+  voeg_kop_toe(b, "Kop");
+  EXPECT_EQ(b.koppen[0].begin, 7u);
+  voeg_alinea_toe(b, "  alinea \t");
+  voeg_kop_toe(b, "Tweede");  // after a paragraph's empty line: no extra one
+  voeg_paginakop_toe(b, 2, 3);
+  EXPECT_EQ(b.tekst, "abc\r\n\r\nKop\r\n\r\nalinea\r\n\r\nTweede\r\n\r\nPage 2 of 3\r\n\r\n");
+  for (const auto& k : b.koppen) EXPECT_EQ(stuk(b.tekst, k.begin, k.eind), k.titel);
+  ASSERT_EQ(b.paginabegin.size(), 1u);
+  EXPECT_EQ(stuk(b.tekst, b.paginabegin[0], b.paginabegin[0] + 11), "Page 2 of 3");
+  EXPECT_EQ(b.utf16_lengte, utf8::utf16_lengte(b.tekst));
+}
+
+TEST_F(DocumentTest, Utf16LengteVanTekens) {
+  struct Geval {
+    std::string regel;
+    std::uint64_t stap;
+  };
+  const Geval gevallen[] = {{"", 2}, {"a", 3}, {"\xC3\xA9", 3}, {"\xE2\x82\xAC", 3}, {"\xF0\x9F\x98\x80", 4}};
+  for (const auto& g : gevallen) {
+    auto b = nieuw_document("");
+    auto [begin, eind] = voeg_regel_toe(b, g.regel);
+    EXPECT_EQ(begin, 0u);
+    EXPECT_EQ(eind + 2, g.stap) << g.regel;
+    EXPECT_EQ(b.utf16_lengte, g.stap);
+  }
+}
+
+TEST_F(DocumentTest, AlineaVanWitruimteVoegtNietsToe) {
+  auto b = nieuw_document("");
+  voeg_alinea_toe(b, "   ");
+  EXPECT_EQ(b.tekst, "");
+  voeg_paginakop_toe(b, 1, 3);
+  EXPECT_EQ(b.tekst, "Page 1 of 3\r\n\r\n");
+  EXPECT_EQ(b.paginabegin, std::vector<std::uint64_t>{0});
+  voeg_alinea_toe(b, "slot");
+  EXPECT_EQ(document_klaar(std::move(b)).tekst, "Page 1 of 3\r\n\r\nslot\r\n");
+}
+
+TEST_F(DocumentTest, DocxAlinea) {
+  EXPECT_EQ(docx_alinea(""), "<w:p/>");
+  EXPECT_EQ(docx_alinea(" a < b & \"c\" 'd' "),
+            "<w:p><w:r><w:t xml:space=\"preserve\"> a &lt; b &amp; &quot;c&quot; 'd' </w:t></w:r></w:p>");
+}
+
+TEST_F(DocumentTest, DocumentUitTekst) {
+  struct Geval {
+    std::string in, uit;
+  };
+  const Geval gevallen[] = {
+      {"a\r\n\r\nb", "a\r\n\r\nb\r\n"},
+      {"a\n\n\n\n", "a\r\n"},
+      {"a\rb\n", "a\rb\r\n"},
+      {"", ""},
+  };
+  for (const auto& g : gevallen) {
+    auto d = document_uit_tekst("t", g.in);
+    EXPECT_EQ(d.tekst, g.uit);
+    EXPECT_TRUE(d.koppen.empty());
+  }
+}
+
+TEST_F(DocumentTest, KloonDeeltNiets) {
+  auto b = nieuw_document("orig");
+  voeg_kop_toe(b, "Kop");
+  b.beelden.push_back(Beeld{{1, 2, 3, 4}, 1, 1});
+  b.beeldpaginas.push_back(1);
+  b.ocr_regels.push_back({OcrRegel{"regel", {OcrWoord{"regel", 1, 2}}, 0, 1, 0, 1}});
+  b.codes.push_back(GelezenCode{"QR-code", "x", 1});
+  b.meldingen.push_back("m");
+  b.invulvelden = 3;
+  auto d = document_klaar(std::move(b));
+  auto k = kloon_document(d);
+  k.tekst += "x";
+  k.koppen[0].titel = "y";
+  k.beelden[0].pixels[0] = 9;
+  k.ocr_regels[0][0].woorden[0].tekst = "z";
+  EXPECT_EQ(d.tekst, "Kop\r\n");
+  EXPECT_EQ(d.koppen[0].titel, "Kop");
+  EXPECT_EQ(d.beelden[0].pixels[0], 1);
+  EXPECT_EQ(d.ocr_regels[0][0].woorden[0].tekst, "regel");
+  EXPECT_EQ(k.invulvelden, 3u);
+  EXPECT_EQ(k.codes[0].soort, "QR-code");
+}
+
+// Progress texts are collected in the context.
+void verzamel(void* context, std::string tekst) { static_cast<std::vector<std::string>*>(context)->push_back(tekst); }
+
+TEST_F(DocumentTest, DocumentUitBeeldenZonderHerkenning) {
+  std::vector<Beeld> beelden(3, Beeld{{255, 255, 255, 255}, 1, 1});
+  std::vector<std::string> voortgang;
+  auto d = document_uit_beelden("scan", beelden, &voortgang, &verzamel, ScanInhoud::Brief);
+  EXPECT_EQ(voortgang, (std::vector<std::string>{"Recognising text: page 1 of 3...",
+                                                  "Recognising text: page 2 of 3...",
+                                                  "Recognising text: page 3 of 3..."}));
+  EXPECT_TRUE(utf8::begint_met(d.tekst, "Page 1 of 3\r\n\r\n"));
+  EXPECT_EQ(d.paginabegin.size(), 3u);
+  EXPECT_EQ(d.paginas_zonder_tekst, (std::vector<std::uint64_t>{1, 2, 3}));
+  EXPECT_EQ(d.beelden.size(), 3u);
+  EXPECT_EQ(d.beeldpaginas, (std::vector<std::uint64_t>{1, 2, 3}));
+  EXPECT_EQ(d.ocr_regels.size(), 3u);
+
+  voortgang.clear();
+  auto een = document_uit_beelden("foto", {beelden[0]}, &voortgang, &verzamel, ScanInhoud::Brief);
+  EXPECT_EQ(voortgang, std::vector<std::string>{"Recognising text: page 1 of 1..."});
+  EXPECT_TRUE(een.paginabegin.empty());
+  EXPECT_EQ(document_uit_beelden("leeg", {}, nullptr, &negeer_voortgang, ScanInhoud::Brief).tekst, "");
+}
+
+// A stand-in engine: one line per page.
+void nep_herkenner(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, ScanInhoud) {
+  voeg_alinea_toe(b, "tekst van pagina " + std::to_string(pagina));
+  b.beelden.push_back(beeld);
+  b.beeldpaginas.push_back(pagina);
+  b.ocr_regels.emplace_back();
+}
+
+TEST_F(DocumentTest, HerkennerInTePluggen) {
+  zet_paginaherkenner(&nep_herkenner);
+  auto d = document_uit_beelden("scan", std::vector<Beeld>(2), nullptr, &negeer_voortgang, ScanInhoud::Brief);
+  zet_paginaherkenner(nullptr);
+  EXPECT_EQ(d.tekst, "Page 1 of 2\r\n\r\ntekst van pagina 1\r\n\r\nPage 2 of 2\r\n\r\ntekst van pagina 2\r\n");
+  EXPECT_TRUE(d.paginas_zonder_tekst.empty());
+}
+
+}  // namespace

@@ -1,0 +1,83 @@
+#include <gtest/gtest.h>
+
+#include "documenten/lezers.h"
+#include "kern/teksten.h"
+
+namespace {
+
+struct Uitkomst {
+  std::string tekst;
+  std::vector<std::string> koppen;
+};
+
+Uitkomst lees(std::string_view rtf) {
+  auto d = rtf_uit_bytes(rtf, "t");
+  if (!d) return {"FOUT: " + d.error(), {}};
+  Uitkomst u{d->tekst, {}};
+  for (const auto& k : d->koppen) u.koppen.push_back(k.titel);
+  return u;
+}
+
+TEST(Rtf, Gevallen) {
+  zet_taal_engels(true);
+  const std::string kapot = "FOUT: " + tekst("LezenKapot");
+  struct Geval {
+    std::string rtf, tekst;
+    std::vector<std::string> koppen;
+  };
+  const Geval gevallen[] = {
+      {"{\\rtf1 Hallo\\par Wereld}", "Hallo\r\n\r\nWereld\r\n"},
+      {"{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0 \\snext0 heading 1;}}\\s1 Kop\\par\\pard gewoon\\par}",
+       "Kop\r\n\r\ngewoon\r\n", {"Kop"}},
+      // The heading flag carries over to the next paragraph until \pard.
+      {"{\\rtf1{\\stylesheet{\\s3 Kop 2;}}\\s3 Een\\par Twee\\par\\pard Drie}", "Een\r\n\r\nTwee\r\n\r\nDrie\r\n",
+       {"Een", "Twee"}},
+      {"{\\rtf1\\outlinelevel2 Overzicht\\par}", "Overzicht\r\n", {"Overzicht"}},
+      {"{\\rtf1\\uc1\\u8364? x}", "\xE2\x82\xAC x\r\n"},
+      {"{\\rtf1\\uc0\\u8364? x}", "\xE2\x82\xAC? x\r\n"},
+      {"{\\rtf1\\u-4064?}", "\xEF\x80\xA0\r\n"},
+      {"{\\rtf1\\u8364\\'80}", "\xE2\x82\xAC\r\n"},
+      {"{\\rtf1\\'e9\\'80\\'8a\\'zz}", "\xC3\xA9\xE2\x82\xAC\xC2\x8A?\r\n"},
+      {"{\\rtf1{\\*\\generator Onzin;}{\\fonttbl{\\f0 Arial;}}{\\info{\\title T}}zichtbaar}", "zichtbaar\r\n"},
+      {"{\\rtf1 A\\cell B\\cell \\row C}", "A | B\r\n\r\nC\r\n"},
+      {"{\\rtf1\\ldblquote a\\rdblquote\\line b\\tab c\\~\\{\\}\\\\\\-\\emdash}",
+       "\xE2\x80\x9C" "a\xE2\x80\x9D\r\nb\tc {}\\\xE2\x80\x94\r\n"},
+      {"{\\rtf1 a\r\nb}", "ab\r\n"},
+      // Unbalanced braces: the walk ends where the stack runs empty.
+      {"{\\rtf1 a}} weg", "a\r\n"},
+      {"{\\rtf1 {{{ open", "open\r\n"},
+      {"{\\rtf1 eind\\", "eind\r\n"},
+      {"{\\rtf1 \\u99999999999 x}", "?\r\n"},
+      {"{\\rtf", ""},
+      {"{\\rt", kapot},
+      {"<html>", kapot},
+      {"", kapot},
+  };
+  for (const auto& g : gevallen) {
+    auto u = lees(g.rtf);
+    EXPECT_EQ(u.tekst, g.tekst) << g.rtf;
+    EXPECT_EQ(u.koppen, g.koppen) << g.rtf;
+  }
+}
+
+TEST(Rtf, DiepGenesteGroepenZonderCrash) {
+  std::string rtf = "{\\rtf1 " + std::string(200000, '{') + "diep" + std::string(200000, '}') + " na}";
+  auto u = lees(rtf);
+  EXPECT_EQ(u.tekst, "diep na\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+TEST(Rtf, StijlbladMetVeleIngangenBlijftLineair) {
+  std::string rtf = "{\\rtf1{\\stylesheet";
+  for (int i = 0; i < 200000; ++i) rtf += "{\\s1}";
+  rtf += " heading" + std::string(200000, 'x') + ";}}\\s1 Kop\\par}";
+  auto d = rtf_uit_bytes(rtf, "t");
+  ASSERT_TRUE(d);
+  ASSERT_EQ(d->koppen.size(), 1u);
+  EXPECT_EQ(d->koppen[0].titel, "Kop");
+}
+
+}  // namespace

@@ -1,0 +1,165 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "documenten/lezers.h"
+#include "kern/teksten.h"
+
+namespace {
+
+struct Stuk {
+  std::string bytes;  // 8-bit characters, or UTF-16LE code units
+  bool acht;
+  std::uint32_t fc_overschrijven = 0;  // a different start, when not 0
+};
+
+using Bytes = std::vector<std::uint8_t>;
+
+void zet32(Bytes& b, std::size_t pos, std::uint32_t w) {
+  if (b.size() < pos + 4) b.resize(pos + 4);
+  for (int i = 0; i < 4; ++i) b[pos + i] = static_cast<std::uint8_t>(w >> (8 * i));
+}
+
+std::string utf16(std::u16string_view s) {
+  std::string uit;
+  for (char16_t c : s) {
+    uit += static_cast<char>(c & 0xFF);
+    uit += static_cast<char>(c >> 8);
+  }
+  return uit;
+}
+
+struct Stromen {
+  Bytes wd, tabel;
+};
+
+Stromen maak(const std::vector<Stuk>& stukken, std::uint8_t vlaggen = 0) {
+  Stromen s;
+  s.wd.resize(0x200);
+  s.wd[0x0B] = vlaggen;
+  Bytes lijst;
+  std::vector<std::uint32_t> fcs;
+  std::uint32_t cp = 0;
+  zet32(lijst, 0, 0);
+  for (const auto& st : stukken) {
+    std::uint32_t fc = static_cast<std::uint32_t>(s.wd.size());
+    s.wd.insert(s.wd.end(), st.bytes.begin(), st.bytes.end());
+    cp += st.acht ? static_cast<std::uint32_t>(st.bytes.size()) : static_cast<std::uint32_t>(st.bytes.size() / 2);
+    zet32(lijst, lijst.size(), cp);
+    fcs.push_back(st.fc_overschrijven ? st.fc_overschrijven : (st.acht ? (fc * 2) | 0x40000000u : fc));
+  }
+  for (auto fc : fcs) {
+    std::size_t p = lijst.size();
+    lijst.resize(p + 8);
+    zet32(lijst, p + 2, fc);
+  }
+  s.tabel = {0x01, 0x02, 0x00, 'x', 'y', 0x02};
+  zet32(s.tabel, s.tabel.size(), static_cast<std::uint32_t>(lijst.size()));
+  s.tabel.insert(s.tabel.end(), lijst.begin(), lijst.end());
+  zet32(s.wd, 0x01A2, 0);
+  zet32(s.wd, 0x01A6, static_cast<std::uint32_t>(s.tabel.size()));
+  return s;
+}
+
+std::string lees(const Stromen& s) {
+  auto d = word97_uit_stromen(s.wd, s.tabel, "t");
+  return d ? d->tekst : "FOUT: " + d.error();
+}
+
+TEST(Word97, Tekstloop) {
+  struct Geval {
+    std::vector<Stuk> stukken;
+    std::string tekst;
+  };
+  const Geval gevallen[] = {
+      {{{"een\rtwee\r\r", true}}, "een\r\n\r\ntwee\r\n"},
+      // A row whose middle cell is empty.
+      {{{"A\x07 \x07" "C\x07\x07", true}}, "A | C\r\n"},
+      // A first cell of two paragraphs: the first stands alone.
+      {{{"p1\rp2\x07" "B\rb\x07\x07", true}}, "p1\r\n\r\np2 | B b\r\n"},
+      {{{utf16(u"\x13 HYPERLINK \"x\" \x14Klik\x15 en \x13PAGE\x14" u"7\x15."), false}}, "Klik en 7.\r\n"},
+      // A nested field: the inner separator already ends the dropping.
+      {{{"\x13 A \x13 B \x14 C \x15 D \x14 E \x15", true}}, "C  D  E\r\n"},
+      {{{"\x13 zonder scheiding\x15zichtbaar", true}}, "zichtbaar\r\n"},
+      {{{"regel\x0b" "breuk\r", true}}, "regel\r\nbreuk\r\n"},
+      {{{"\x93" "a\x94 \x9c \x80\x01\x08", true}}, "\xE2\x80\x9C" "a\xE2\x80\x9D \xC2\x9C \xE2\x82\xAC\r\n"},
+      // Ending inside a row: empty cells kept.
+      {{{"A\x07 \x07" "C\x07", true}}, "A |  | C\r\n"},
+      {{{utf16(u"\xD83D\xDE00 \xD800x"), false}}, "\xF0\x9F\x98\x80 \xEF\xBF\xBDx\r\n"},
+      {{{"a", true}, {utf16(u"b\u00e9"), false}, {"c", true}}, "ab\xC3\xA9" "c\r\n"},
+      // Pieces outside the stream give no text.
+      {{{"weg", true, 0x40000000u | 0x3FFFFFF0u}, {"ja", true}}, "ja\r\n"},
+      {{{utf16(u"weg"), false, 0xFFFFFFF0u}, {"ja", true}}, "ja\r\n"},
+  };
+  for (const auto& g : gevallen) EXPECT_EQ(lees(maak(g.stukken)), g.tekst) << g.tekst;
+}
+
+TEST(Word97, KapotteOfBeveiligdeBestanden) {
+  zet_taal_engels(true);
+  const std::string kapot = "FOUT: " + tekst("LezenKapot");
+  auto goed = maak({{"tekst", true}});
+  ASSERT_EQ(lees(goed), "tekst\r\n");
+
+  EXPECT_EQ(lees(maak({{"x", true}}, 0x01)), "FOUT: " + tekst("LezenWachtwoord"));
+  EXPECT_EQ(*word97_tabelstroom(maak({}, 0x02).wd), std::string("1Table"));
+  EXPECT_EQ(*word97_tabelstroom(goed.wd), std::string("0Table"));
+
+  auto kort = goed;
+  kort.wd.resize(0x1A9);
+  EXPECT_EQ(lees(kort), kapot);
+
+  auto buiten = goed;  // fcClx + lcbClx past the table stream
+  zet32(buiten.wd, 0x01A2, 5);
+  EXPECT_EQ(lees(buiten), kapot);
+
+  auto overloop = goed;  // the sum overflows 32 bits
+  zet32(overloop.wd, 0x01A2, 0xFFFFFFF0u);
+  zet32(overloop.wd, 0x01A6, 0x20);
+  EXPECT_EQ(lees(overloop), kapot);
+
+  auto leeg = goed;
+  zet32(leeg.wd, 0x01A6, 0);
+  EXPECT_EQ(lees(leeg), kapot);
+
+  auto geen_stukken = goed;
+  geen_stukken.tabel[5] = 0x03;
+  EXPECT_EQ(lees(geen_stukken), kapot);
+
+  auto lang_blok = goed;  // a property block longer than the Clx
+  lang_blok.tabel[1] = 0xFF;
+  lang_blok.tabel[2] = 0xFF;
+  EXPECT_EQ(lees(lang_blok), kapot);
+
+  auto afgekapt = goed;  // the piece table's length field cut off
+  zet32(afgekapt.wd, 0x01A6, 8);
+  EXPECT_EQ(lees(afgekapt), kapot);
+
+  auto korte_lijst = goed;  // the piece list shorter than one piece
+  zet32(korte_lijst.wd, 0x01A6, 6 + 4 + 3);
+  EXPECT_EQ(lees(korte_lijst), kapot);
+}
+
+TEST(Word97, HerhaaldeStukkenBlazenNietOp) {
+  // A piece table whose thousands of pieces all name the same large run of
+  // bytes would make gigabytes of text.
+  std::vector<Stuk> stukken;
+  stukken.push_back({std::string(1 << 16, 'a'), true});
+  auto s = maak(stukken);
+  // Repeat the one piece 5000 times over the same bytes.
+  Bytes lijst;
+  const std::uint32_t n = 5000;
+  for (std::uint32_t i = 0; i <= n; ++i) zet32(lijst, lijst.size(), i * (1u << 16));
+  for (std::uint32_t i = 0; i < n; ++i) {
+    std::size_t p = lijst.size();
+    lijst.resize(p + 8);
+    zet32(lijst, p + 2, (0x200u * 2) | 0x40000000u);
+  }
+  s.tabel = {0x02};
+  zet32(s.tabel, 1, static_cast<std::uint32_t>(lijst.size()));
+  s.tabel.insert(s.tabel.end(), lijst.begin(), lijst.end());
+  zet32(s.wd, 0x01A6, static_cast<std::uint32_t>(s.tabel.size()));
+  zet_taal_engels(true);
+  EXPECT_EQ(lees(s), "FOUT: " + tekst("LezenKapot"));
+}
+
+}  // namespace

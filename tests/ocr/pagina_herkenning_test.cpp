@@ -1,0 +1,211 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+
+#include "documenten/pagina_herkenning.h"
+#include "kern/teksten.h"
+#include "tests/hulp/testhulp.h"
+
+namespace {
+
+// A page of 60 x 40 pixels with a black mark in its top-left corner when it
+// lies the right way up.
+Beeld pagina_met_merk(int stand) {
+  Beeld b{std::vector<std::uint8_t>(60 * 40 * 4, 255), 60, 40};
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 10; ++x)
+      for (int k = 0; k < 3; ++k) b.pixels[(y * 60 + x) * 4 + k] = 0;
+  // Turned the other way, so that turning by stand brings it upright again.
+  return draai_beeld(b, (4 - stand) % 4);
+}
+
+// Some dark pixel in the top-left corner.
+bool merk_linksboven(const Beeld& b) {
+  for (std::uint32_t y = 0; y < std::min<std::uint32_t>(12, b.hoogte); ++y)
+    for (std::uint32_t x = 0; x < std::min<std::uint32_t>(12, b.breedte); ++x)
+      if (b.pixels[(static_cast<std::size_t>(y) * b.breedte + x) * 4] < 128) return true;
+  return false;
+}
+
+OcrRegel regel(std::string tekst, float y, float hoogte = 20, float x = 10) {
+  OcrRegel r;
+  r.tekst = std::move(tekst);
+  r.y = y, r.hoogte = hoogte, r.x = x, r.breedte = 300;
+  return r;
+}
+
+struct Script {
+  std::vector<OcrRegel> goed;   // read when the mark is in the top-left corner
+  std::vector<OcrRegel> slecht = {regel("xq zzk", 10)};
+  double hoek = 0;
+  int aanroepen = 0;
+};
+
+OcrMotorMaker scriptmotor(Script& s) {
+  return [&s]() -> Resultaat<OcrMotor> {
+    OcrMotor m;
+    m.herken = [&s](const Beeld& b) -> Resultaat<OcrUitslag> {
+      ++s.aanroepen;
+      return OcrUitslag{merk_linksboven(b) ? s.goed : s.slecht, s.hoek};
+    };
+    return m;
+  };
+}
+
+const std::vector<OcrRegel> BRIEF = {
+    regel("Geachte heer Jansen,", 10),
+    regel("Wij sturen u de brief van de gemeente.", 35),
+};
+
+class PaginaHerkenning : public ::testing::Test {
+ protected:
+  void SetUp() override { zet_taal_engels(true); }
+  void TearDown() override { zet_taal_engels(false); }
+  TijdelijkeGegevensmap map;
+};
+
+Document herken(const Beeld& b, Script& s, ScanInhoud inhoud = ScanInhoud::Brief) {
+  DocumentBouwer bouwer = nieuw_document("proef");
+  herken_pagina_met(bouwer, b, 1, inhoud, scriptmotor(s));
+  return document_klaar(std::move(bouwer));
+}
+
+}  // namespace
+
+TEST_F(PaginaHerkenning, RechtopLeestAlleenNulEnHonderdtachtig) {
+  Script s{BRIEF};
+  auto d = herken(pagina_met_merk(0), s);
+  // Stands 0 and 2; the median height of 20 asks for an enlarged pass.
+  EXPECT_EQ(s.aanroepen, 3);
+  EXPECT_TRUE(d.meldingen.empty());
+  EXPECT_EQ(d.tekst, "Geachte heer Jansen,\r\nWij sturen u de brief van de gemeente.\r\n");
+  ASSERT_EQ(d.beelden.size(), 1u);
+  EXPECT_EQ(d.beeldpaginas, std::vector<std::uint64_t>{1});
+  EXPECT_EQ(d.ocr_regels[0].size(), 2u);
+  EXPECT_TRUE(d.paginas_zonder_tekst.empty());
+}
+
+TEST_F(PaginaHerkenning, OndersteBovenScheefEnVermeld) {
+  Script s{BRIEF};
+  s.hoek = 3.2;
+  auto d = herken(pagina_met_merk(2), s);
+  ASSERT_EQ(d.meldingen.size(), 1u);
+  EXPECT_EQ(d.meldingen[0].rfind("Please note: page 1 was upside down and was about 3 degrees crooked.", 0), 0u)
+      << d.meldingen[0];
+  // The stored image is the turned page.
+  EXPECT_TRUE(merk_linksboven(d.beelden[0]));
+}
+
+TEST_F(PaginaHerkenning, OpZijnKantEnTeScheefOmRechtTeZetten) {
+  Script s{BRIEF};
+  s.hoek = 50;
+  auto d = herken(pagina_met_merk(1), s);
+  ASSERT_EQ(d.meldingen.size(), 1u);
+  EXPECT_NE(d.meldingen[0].find("was on its side."), std::string::npos) << d.meldingen[0];
+  EXPECT_EQ(d.meldingen[0].find("crooked"), std::string::npos);
+}
+
+TEST_F(PaginaHerkenning, ZonderMotorWordtDeFoutDeTekst) {
+  DocumentBouwer b = nieuw_document("proef");
+  herken_pagina_met(b, pagina_met_merk(0), 2, ScanInhoud::Brief,
+                    []() -> Resultaat<OcrMotor> { return Fout(tekst("OcrGeenTaal")); });
+  auto d = document_klaar(std::move(b));
+  EXPECT_EQ(d.tekst, tekst("OcrGeenTaal") + "\r\n");
+  EXPECT_EQ(d.paginas_zonder_tekst, std::vector<std::uint64_t>{2});
+  ASSERT_EQ(d.beelden.size(), 1u);
+  EXPECT_TRUE(d.ocr_regels[0].empty());
+  auto log = lees_bestand(map.gegevens() / "logboek.txt").value_or("");
+  EXPECT_NE(log.find("Tekstherkenning: Windows text recognition"), std::string::npos) << log;
+}
+
+TEST_F(PaginaHerkenning, GeenTekstGevonden) {
+  Script s{{}};
+  s.slecht = {};
+  auto d = herken(pagina_met_merk(0), s);
+  EXPECT_EQ(d.tekst, tekst("OcrNiets") + "\r\n");
+  EXPECT_EQ(d.paginas_zonder_tekst, std::vector<std::uint64_t>{1});
+  EXPECT_EQ(d.beelden.size(), 1u);
+}
+
+TEST_F(PaginaHerkenning, Opmaak) {
+  // Heights of 20 (median), a large heading, a hyphenated word, a place name
+  // with a hyphen, a new column and a gap.
+  Script s{{
+      regel("Aanslag belasting", 10, 40),
+      regel("Wij vragen om de verbin-", 60),
+      regel("ding met de bank.", 82),
+      regel("Noord-", 104),
+      regel("Holland is een provincie.", 126),
+      regel("Tweede kolom van de brief.", 20, 20, 400),
+      regel("Na een witregel de groet.", 200),
+      regel("een twee drie vier vijf zes zeven acht negen tien elf twaalf dertien", 260, 40),
+  }};
+  auto d = herken(pagina_met_merk(0), s);
+  EXPECT_EQ(d.tekst,
+            "Aanslag belasting\r\n\r\n"
+            "Wij vragen om de verbinding met de bank.\r\n"
+            "Noord-\r\nHolland is een provincie.\r\n\r\n"
+            "Tweede kolom van de brief.\r\n\r\n"
+            "Na een witregel de groet.\r\n\r\n"
+            "een twee drie vier vijf zes zeven acht negen tien elf twaalf dertien\r\n");
+  ASSERT_EQ(d.koppen.size(), 1u);
+  EXPECT_EQ(d.koppen[0].titel, "Aanslag belasting");
+}
+
+TEST_F(PaginaHerkenning, Envelop) {
+  // Landscape, the sender at the top left, the address lower and further right.
+  Beeld liggend{std::vector<std::uint8_t>(300 * 180 * 4, 255), 300, 180};
+  for (int k = 0; k < 3; ++k) liggend.pixels[k] = 0;
+  Script s{{
+      regel("Gemeente Voorbeeld", 10, 8, 10),
+      regel("Postbus 10", 20, 8, 10),
+      regel("9999 ZZ Voorbeeld", 30, 8, 10),
+      regel("Mevrouw J. de Vries", 100, 8, 150),
+      regel("Kerkstraat 12", 110, 8, 150),
+      regel("1234 AB Plaats", 120, 8, 150),
+  }};
+  auto d = herken(liggend, s);
+  ASSERT_EQ(d.meldingen.size(), 1u);
+  EXPECT_EQ(d.meldingen[0],
+            "This is an envelope from Gemeente Voorbeeld, to Mevrouw J. de Vries, Kerkstraat 12, 1234 AB Plaats.");
+  EXPECT_TRUE(d.tekst.starts_with("Envelope\r\n\r\nFrom: Gemeente Voorbeeld\r\n\r\n"
+                                  "To: Mevrouw J. de Vries, Kerkstraat 12, 1234 AB Plaats\r\n\r\n"
+                                  "All text on the envelope\r\n\r\n"))
+      << d.tekst;
+  ASSERT_EQ(d.koppen.size(), 2u);
+}
+
+TEST_F(PaginaHerkenning, StaandeBriefMetPostcodeIsGeenEnvelop) {
+  Script s{{regel("Kerkstraat 12", 10), regel("1234 AB Plaats", 32)}};
+  auto d = herken(pagina_met_merk(0), s);  // 60 x 40: landscape, but...
+  Script t{{regel("Kerkstraat 12", 10), regel("1234 AB Plaats", 32)}};
+  Beeld staand{std::vector<std::uint8_t>(40 * 60 * 4, 255), 40, 60};
+  for (int k = 0; k < 3; ++k) staand.pixels[k] = 0;
+  auto e = herken(staand, t);
+  EXPECT_EQ(e.tekst.find("Envelope"), std::string::npos);
+  EXPECT_TRUE(e.meldingen.empty());
+  EXPECT_NE(d.tekst.find("Envelope"), std::string::npos);
+}
+
+TEST(BevatZonderHoofdletters, Namen) {
+  struct Geval {
+    const char *tekst, *naam;
+    bool verwacht;
+  };
+  const Geval gevallen[] = {
+      {"Retour: Belastingdienst, Postbus 1", "Belastingdienst", true},
+      {"BELASTINGDIENST", "Belastingdienst", true},
+      {"UWV Amsterdam", "UWV", true},
+      {"uwv Amsterdam", "UWV", false},
+      {"DUWVO", "UWV", false},
+      {"Bank: ING.", "ING", true},
+      {"RING", "ING", false},
+      // Longer names match whole words only.
+      {"Dit is essentieel voor u", "Essent", false},
+      {"Essent Retail B.V.", "Essent", true},
+      {"Ziggo's klantenservice", "Ziggo", true},
+      {"Stichting Bartim\xC3\xA9us", "Bartim\xC3\xA9us", true},
+      {"Zorg en Zekerheid", "Zorg en Zekerheid", true},
+  };
+  for (const auto& g : gevallen) EXPECT_EQ(bevat_zonder_hoofdletters(g.tekst, g.naam), g.verwacht) << g.tekst;
+}

@@ -1,0 +1,98 @@
+// Document facts: metadata, tags, language, bookmarks, structure tree and
+// page object types.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "tests/pdfmotor/hulp.h"
+
+using namespace pdfmotor_test;
+
+namespace {
+
+std::string tekst(std::function<unsigned long(void*, unsigned long)> f) {
+  unsigned long n = f(nullptr, 0);
+  if (n < 3) return {};
+  std::vector<unsigned short> buf(n / 2 + 1);
+  f(buf.data(), n);
+  return ascii(utf16_uit(buf));
+}
+
+TEST(PdfmotorFeiten, GetagdDocument) {
+  FPDF_DOCUMENT d = open_mem(lees_fixture("getagd.pdf"));
+  ASSERT_NE(d, nullptr);
+  EXPECT_TRUE(FPDFCatalog_IsTagged(d));
+  EXPECT_EQ(tekst([&](void* b, unsigned long n) { return FPDF_GetMetaText(d, "Title", b, n); }), "Jaarverslag");
+  EXPECT_EQ(tekst([&](void* b, unsigned long n) { return FPDF_GetMetaText(d, "Author", b, n); }), "Q");
+  EXPECT_EQ(FPDF_GetMetaText(d, "Subject", nullptr, 0), 2u);
+  EXPECT_EQ(tekst([&](void* b, unsigned long n) {
+              return FPDFCatalog_GetLanguage(d, static_cast<FPDF_WCHAR*>(b), n);
+            }),
+            "nl-NL");
+  EXPECT_NE(FPDFBookmark_GetFirstChild(d, nullptr), nullptr);
+
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  FPDF_STRUCTTREE boom = FPDF_StructTree_GetForPage(p);
+  ASSERT_NE(boom, nullptr);
+  ASSERT_EQ(FPDF_StructTree_CountChildren(boom), 1);
+  FPDF_STRUCTELEMENT doc = FPDF_StructTree_GetChildAtIndex(boom, 0);
+  EXPECT_EQ(tekst([&](void* b, unsigned long n) { return FPDF_StructElement_GetType(doc, b, n); }), "Document");
+  ASSERT_EQ(FPDF_StructElement_CountChildren(doc), 4);
+  std::vector<std::string> types;
+  for (int i = 0; i < 4; ++i) {
+    auto k = FPDF_StructElement_GetChildAtIndex(doc, i);
+    types.push_back(tekst([&](void* b, unsigned long n) { return FPDF_StructElement_GetType(k, b, n); }));
+  }
+  EXPECT_EQ(types, (std::vector<std::string>{"H1", "P", "Figure", "Table"}));
+  auto figuur = FPDF_StructElement_GetChildAtIndex(doc, 2);
+  EXPECT_EQ(FPDF_StructElement_GetAltText(figuur, nullptr, 0), 0u);
+  EXPECT_EQ(tekst([&](void* b, unsigned long n) { return FPDF_StructElement_GetActualText(figuur, b, n); }), "Logo");
+  // The H3 inside the paragraph, with its alternate text.
+  auto alinea = FPDF_StructElement_GetChildAtIndex(doc, 1);
+  ASSERT_EQ(FPDF_StructElement_CountChildren(alinea), 1);
+  auto h3 = FPDF_StructElement_GetChildAtIndex(alinea, 0);
+  EXPECT_EQ(tekst([&](void* b, unsigned long n) { return FPDF_StructElement_GetAltText(h3, b, n); }), "Sub");
+  // The table's header cell two levels down.
+  auto tabel = FPDF_StructElement_GetChildAtIndex(doc, 3);
+  auto rij = FPDF_StructElement_GetChildAtIndex(tabel, 0);
+  auto th = FPDF_StructElement_GetChildAtIndex(rij, 0);
+  EXPECT_EQ(tekst([&](void* b, unsigned long n) { return FPDF_StructElement_GetType(th, b, n); }), "TH");
+  EXPECT_EQ(FPDF_StructElement_GetChildAtIndex(rij, 5), nullptr);
+  FPDF_StructTree_Close(boom);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
+TEST(PdfmotorFeiten, OngetagdDocument) {
+  FPDF_DOCUMENT d = open_mem(lees_fixture("letters.pdf"));
+  ASSERT_NE(d, nullptr);
+  EXPECT_FALSE(FPDFCatalog_IsTagged(d));
+  EXPECT_EQ(FPDFCatalog_GetLanguage(d, nullptr, 0), 2u);
+  EXPECT_EQ(FPDFBookmark_GetFirstChild(d, nullptr), nullptr);
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  EXPECT_EQ(FPDF_StructTree_GetForPage(p), nullptr);
+  // Five text objects, an image and a path.
+  std::vector<int> types;
+  for (int i = 0; i < FPDFPage_CountObjects(p); ++i) types.push_back(FPDFPageObj_GetType(FPDFPage_GetObject(p, i)));
+  EXPECT_EQ(types, (std::vector<int>{FPDF_PAGEOBJ_TEXT, FPDF_PAGEOBJ_TEXT, FPDF_PAGEOBJ_TEXT, FPDF_PAGEOBJ_TEXT,
+                                     FPDF_PAGEOBJ_IMAGE, FPDF_PAGEOBJ_PATH}));
+  EXPECT_EQ(FPDFPage_GetObject(p, 99), nullptr);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
+TEST(PdfmotorFeiten, WidgetsTellen) {
+  FPDF_DOCUMENT d = open_mem(lees_fixture("formulier.pdf"));
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  int widgets = 0;
+  for (int i = 0; i < FPDFPage_GetAnnotCount(p); ++i) {
+    FPDF_ANNOTATION a = FPDFPage_GetAnnot(p, i);
+    if (a && FPDFAnnot_GetSubtype(a) == FPDF_ANNOT_WIDGET) ++widgets;
+    FPDFPage_CloseAnnot(a);
+  }
+  EXPECT_EQ(widgets, 8);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
+}  // namespace

@@ -1,0 +1,47 @@
+// libFuzzer target for the PDF engine: parsing, the content interpreter, the
+// text layer, forms and rendering of the first pages. Built by
+// scripts/pdfmotor_fuzz.sh outside the normal presets.
+#include <cstddef>
+#include <cstdint>
+
+#include "pdfmotor/fpdf_api.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  if (size > (1u << 22)) return 0;
+  FPDF_DOCUMENT d = FPDF_LoadMemDocument(data, static_cast<int>(size), nullptr);
+  if (!d) return 0;
+  FPDF_FORMFILLINFO info{};
+  info.version = 1;
+  FPDF_FORMHANDLE f = FPDFDOC_InitFormFillEnvironment(d, &info);
+  int n = FPDF_GetPageCount(d);
+  for (int i = 0; i < n && i < 3; ++i) {
+    FPDF_PAGE p = FPDF_LoadPage(d, i);
+    if (!p) continue;
+    FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
+    int c = FPDFText_CountChars(t);
+    for (int k = 0; k < c && k < 2000; ++k) {
+      FS_RECTF r;
+      FPDFText_GetUnicode(t, k);
+      FPDFText_GetLooseCharBox(t, k, &r);
+    }
+    unsigned short buf[64];
+    FPDFText_GetBoundedText(t, 0, 1000, 1000, 0, buf, 64);
+    FPDFText_ClosePage(t);
+    for (int a = 0; a < FPDFPage_GetAnnotCount(p) && a < 20; ++a) {
+      FPDF_ANNOTATION an = FPDFPage_GetAnnot(p, a);
+      unsigned short naam[32];
+      FPDFAnnot_GetFormFieldName(f, an, naam, sizeof naam);
+      FPDFAnnot_IsChecked(f, an);
+      FPDFPage_CloseAnnot(an);
+    }
+    FPDF_STRUCTTREE boom = FPDF_StructTree_GetForPage(p);
+    FPDF_StructTree_Close(boom);
+    FPDF_BITMAP bm = FPDFBitmap_Create(64, 64, 1);
+    FPDF_RenderPageBitmap(bm, p, 0, 0, 64, 64, 0, FPDF_ANNOT);
+    FPDFBitmap_Destroy(bm);
+    FPDF_ClosePage(p);
+  }
+  FPDFDOC_ExitFormFillEnvironment(f);
+  FPDF_CloseDocument(d);
+  return 0;
+}

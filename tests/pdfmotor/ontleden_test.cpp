@@ -1,0 +1,218 @@
+// Parsing: cross-reference forms, encryption, filters and hostile input.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "pdfmotor/motor.h"
+#include "tests/pdfmotor/hulp.h"
+
+using namespace pdfmotor_test;
+
+namespace {
+
+struct FixtureGeval {
+  const char* bestand;
+  int paginas;
+  const char* begin_tekst;  // beginning of page 1's text
+};
+
+class Fixtures : public ::testing::TestWithParam<FixtureGeval> {};
+
+TEST_P(Fixtures, OpentEnLeestDeTekst) {
+  const auto& g = GetParam();
+  std::string bytes = lees_fixture(g.bestand);
+  ASSERT_FALSE(bytes.empty()) << g.bestand;
+  FPDF_DOCUMENT d = open_mem(bytes);
+  ASSERT_NE(d, nullptr) << g.bestand << " fout " << FPDF_GetLastError();
+  EXPECT_EQ(FPDF_GetPageCount(d), g.paginas);
+  EXPECT_EQ(pagina_tekst(d, 0).rfind(g.begin_tekst, 0), 0u) << pagina_tekst(d, 0);
+  FPDF_CloseDocument(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pdfmotor, Fixtures,
+    ::testing::Values(FixtureGeval{"tekst.pdf", 2, "Inleiding van het verslag\r\nDit is"},
+                      FixtureGeval{"objectstromen.pdf", 2, "Inleiding van het verslag\r\n"},
+                      FixtureGeval{"rc4_40.pdf", 2, "Inleiding van het verslag\r\n"},
+                      FixtureGeval{"rc4_128.pdf", 2, "Inleiding van het verslag\r\n"},
+                      FixtureGeval{"aes128.pdf", 2, "Inleiding van het verslag\r\n"},
+                      FixtureGeval{"aes256.pdf", 2, "Inleiding van het verslag\r\n"},
+                      FixtureGeval{"incrementeel.pdf", 1, "Nieuw"},  // the update wins
+                      FixtureGeval{"kapot.pdf", 1, "Oud"}),          // rebuilt by scanning
+    [](const auto& info) {
+      std::string n = info.param.bestand;
+      return n.substr(0, n.find('.'));
+    });
+
+TEST(PdfmotorOntleden, WachtwoordGeeftFout4) {
+  std::string bytes = lees_fixture("wachtwoord.pdf");
+  EXPECT_EQ(open_mem(bytes), nullptr);
+  EXPECT_EQ(FPDF_GetLastError(), static_cast<unsigned long>(FPDF_ERR_PASSWORD));
+  // With the right password it opens.
+  FPDF_DOCUMENT d = FPDF_LoadMemDocument(bytes.data(), static_cast<int>(bytes.size()), "geheim");
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(pagina_tekst(d, 1), "Tweede pagina");
+  FPDF_CloseDocument(d);
+}
+
+TEST(PdfmotorOntleden, GeenPdfIsFormaatfout) {
+  EXPECT_EQ(open_mem(lees_fixture("geen.pdf")), nullptr);
+  EXPECT_EQ(FPDF_GetLastError(), static_cast<unsigned long>(FPDF_ERR_FORMAT));
+  EXPECT_EQ(open_mem(""), nullptr);
+}
+
+TEST(PdfmotorOntleden, RechtenVanVersleuteldBestand) {
+  FPDF_DOCUMENT d = open_mem(lees_fixture("tekst.pdf"));
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(FPDF_GetDocPermissions(d), 0xFFFFFFFFul);
+  FPDF_CloseDocument(d);
+  d = open_mem(lees_fixture("aes128.pdf"));
+  ASSERT_NE(d, nullptr);
+  EXPECT_NE(FPDF_GetDocPermissions(d), 0xFFFFFFFFul);
+  FPDF_CloseDocument(d);
+}
+
+TEST(PdfmotorOntleden, EigenCallbackLeestHetBestand) {
+  std::string bytes = lees_fixture("tekst.pdf");
+  FPDF_FILEACCESS toegang{};
+  toegang.m_FileLen = static_cast<unsigned long>(bytes.size());
+  toegang.m_Param = &bytes;
+  toegang.m_GetBlock = [](void* param, unsigned long pos, unsigned char* buf, unsigned long n) -> int {
+    auto* b = static_cast<std::string*>(param);
+    if (pos + n > b->size()) return 0;
+    std::copy_n(b->data() + pos, n, buf);
+    return 1;
+  };
+  FPDF_DOCUMENT d = FPDF_LoadCustomDocument(&toegang, nullptr);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(FPDF_GetPageCount(d), 2);
+  FPDF_CloseDocument(d);
+  toegang.m_FileLen += 10;  // a reader that fails
+  EXPECT_EQ(FPDF_LoadCustomDocument(&toegang, nullptr), nullptr);
+  EXPECT_EQ(FPDF_GetLastError(), static_cast<unsigned long>(FPDF_ERR_FILE));
+}
+
+TEST(PdfmotorOntleden, ObjectenEnGetallen) {
+  using namespace pdfmotor;
+  std::string s = "<< /A [1 -2.5 .5 (a\\(b\\)\\101) <41 42 4> /N#20m true null 3 0 R] /B << /C 7 >> >>";
+  Lezer l{s, 0};
+  auto o = l.lees_object();
+  ASSERT_TRUE(o && o->soort == Soort::Woordenboek);
+  auto a = o->veld("A");
+  ASSERT_TRUE(a && a->rij.size() == 9);
+  EXPECT_EQ(a->rij[0]->getal, 1);
+  EXPECT_EQ(a->rij[1]->getal, -2.5);
+  EXPECT_EQ(a->rij[2]->getal, 0.5);
+  EXPECT_EQ(a->rij[3]->tekst, "a(b)A");
+  EXPECT_EQ(a->rij[4]->tekst, "AB@");
+  EXPECT_EQ(a->rij[5]->tekst, "N m");
+  EXPECT_TRUE(a->rij[6]->waarheid);
+  EXPECT_EQ(a->rij[7]->soort, Soort::Null);
+  EXPECT_EQ(a->rij[8]->soort, Soort::Verwijzing);
+  EXPECT_EQ(a->rij[8]->num, 3u);
+  EXPECT_EQ(o->veld("B")->veld("C")->getal, 7);
+}
+
+TEST(PdfmotorOntleden, Filters) {
+  using namespace pdfmotor;
+  struct Geval {
+    const char* filter;
+    std::string in, uit;
+  } gevallen[] = {
+      {"ASCIIHexDecode", "48 65 6c6C 6>", std::string("Hell`")},
+      {"ASCII85Decode", "87cURD]j7BE bo7~>", "Hello world"},
+      {"RunLengthDecode", std::string("\x02" "abc" "\xFE" "x" "\x80", 7), "abcxxx"},
+      {"FlateDecode", deflate("inhoud van een stroom"), "inhoud van een stroom"},
+      // LZW of "-----A---B" from the PDF reference's example.
+      {"LZWDecode", std::string("\x80\x0B\x60\x50\x22\x0C\x0C\x85\x01", 9), "-----A---B"},
+  };
+  for (const auto& g : gevallen) {
+    auto r = pas_filter_toe(g.filter, g.in, nullptr, nullptr);
+    ASSERT_TRUE(r) << g.filter;
+    EXPECT_EQ(*r, g.uit) << g.filter;
+  }
+  // A damaged deflate stream keeps what could be decoded.
+  std::string d = deflate(std::string(5000, 'a') + "einde");
+  d.resize(d.size() - 6);
+  auto r = pas_filter_toe("FlateDecode", d, nullptr, nullptr);
+  ASSERT_TRUE(r);
+  EXPECT_GE(r->size(), 4000u);
+}
+
+TEST(PdfmotorOntleden, PngVoorspeller) {
+  using namespace pdfmotor;
+  // Two rows of 3 bytes: "Up" filter on the second row.
+  std::string ruw = std::string("\x00\x01\x02\x03\x02\x01\x01\x01", 8);
+  auto parms = maak_woordenboek();
+  parms->woorden["Predictor"] = maak_getal(12);
+  parms->woorden["Columns"] = maak_getal(3);
+  auto r = pas_filter_toe("FlateDecode", deflate(ruw), parms, nullptr);
+  ASSERT_TRUE(r);
+  EXPECT_EQ(*r, std::string("\x01\x02\x03\x02\x03\x04", 6));
+}
+
+TEST(PdfmotorOntleden, VijandigeInvoerLooptGoedAf) {
+  std::string diep(100000, '[');
+  std::string cyclus = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [2 0 R 3 0 R] /Count 1 >>",
+                                 "<< /Type /Page /Parent 2 0 R /Contents 4 0 R /Resources << /XObject << /X 5 0 R >> >> >>",
+                                 stroom("q /X Do Q [" + diep), "<< /Type /XObject /Subtype /Form /BBox [0 0 1 1] /Length 6 >>\nstream\n/X Do \nendstream"});
+  std::string verwijzingen = maak_pdf({"<< /Type /Catalog /Pages 3 0 R >>", "2 0 R", "2 0 R"});
+  std::string lengte = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                 "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>",
+                                 "<< /Length 4 0 R >>\nstream\nBT ET\nendstream"});
+  std::string bom = pdfmotor::deflate(std::string(50'000'000, '\0'));
+  std::string zip = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                              "<< /Type /Page /Parent 2 0 R /Contents 4 0 R >>", stroom(bom, " /Filter /FlateDecode")});
+  // Found by the fuzzer: a JPEG whose Huffman table claims 257 codes.
+  std::string jpeg = lees_fixture("jpeg_tabel_te_groot.pdf");
+  ASSERT_FALSE(jpeg.empty());
+  for (const std::string* pdf : {&cyclus, &verwijzingen, &lengte, &zip, &jpeg}) {
+    FPDF_DOCUMENT d = open_mem(*pdf);
+    if (!d) continue;
+    for (int i = 0; i < FPDF_GetPageCount(d); ++i) {
+      FPDF_PAGE p = FPDF_LoadPage(d, i);
+      FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
+      FPDFText_CountChars(t);
+      FPDFText_ClosePage(t);
+      FPDF_BITMAP b = FPDFBitmap_Create(20, 20, 0);
+      FPDF_RenderPageBitmap(b, p, 0, 0, 20, 20, 0, FPDF_ANNOT);
+      FPDFBitmap_Destroy(b);
+      FPDF_ClosePage(p);
+    }
+    FPDF_CloseDocument(d);
+  }
+  SUCCEED();
+}
+
+}  // namespace
+
+namespace {
+
+// A saved copy of an encrypted document stays encrypted with the same
+// permissions, and opens again with the empty password.
+TEST(PdfmotorOntleden, VersleuteldBewarenBlijftVersleuteld) {
+  for (const char* naam : {"rc4_40.pdf", "rc4_128.pdf", "aes128.pdf", "aes256.pdf"}) {
+    FPDF_DOCUMENT d = open_mem(lees_fixture(naam));
+    ASSERT_NE(d, nullptr) << naam;
+    unsigned long rechten = FPDF_GetDocPermissions(d);
+    struct Schrijver : FPDF_FILEWRITE {
+      std::string bytes;
+    } s;
+    s.version = 1;
+    s.WriteBlock = [](FPDF_FILEWRITE* self, const void* data, unsigned long n) -> int {
+      static_cast<Schrijver*>(self)->bytes.append(static_cast<const char*>(data), n);
+      return 1;
+    };
+    ASSERT_TRUE(FPDF_SaveAsCopy(d, &s, 0)) << naam;
+    FPDF_CloseDocument(d);
+    EXPECT_NE(s.bytes.find("/Encrypt"), std::string::npos) << naam;
+    EXPECT_EQ(s.bytes.find("Inleiding"), std::string::npos) << naam;  // no plain text inside
+    FPDF_DOCUMENT d2 = open_mem(s.bytes);
+    ASSERT_NE(d2, nullptr) << naam;
+    EXPECT_EQ(FPDF_GetDocPermissions(d2), rechten) << naam;
+    EXPECT_EQ(pagina_tekst(d2, 1), "Tweede pagina") << naam;
+    FPDF_CloseDocument(d2);
+  }
+}
+
+}  // namespace

@@ -1,0 +1,271 @@
+// Rendering into bitmaps, and new page objects written into the content.
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "tests/pdfmotor/hulp.h"
+
+using namespace pdfmotor_test;
+
+namespace {
+
+struct Pixel {
+  int b, g, r, a;
+};
+
+Pixel pixel(FPDF_BITMAP bm, int x, int y) {
+  auto* p = static_cast<unsigned char*>(FPDFBitmap_GetBuffer(bm)) + y * FPDFBitmap_GetStride(bm) + 4 * x;
+  return {p[0], p[1], p[2], p[3]};
+}
+
+TEST(PdfmotorTekenen, BitmapMakenEnVullen) {
+  FPDF_BITMAP bm = FPDFBitmap_CreateEx(10, 5, FPDFBitmap_BGRA, nullptr, 0);
+  ASSERT_NE(bm, nullptr);
+  EXPECT_EQ(FPDFBitmap_GetWidth(bm), 10);
+  EXPECT_EQ(FPDFBitmap_GetHeight(bm), 5);
+  EXPECT_GE(FPDFBitmap_GetStride(bm), 40);
+  FPDFBitmap_FillRect(bm, 0, 0, 10, 5, 0xFFFFFFFF);
+  FPDFBitmap_FillRect(bm, 8, 3, 100, 100, 0xFF0000FF);  // clipped at the edge
+  Pixel w = pixel(bm, 0, 0), bl = pixel(bm, 9, 4);
+  EXPECT_EQ(w.r + w.g + w.b + w.a, 4 * 255);
+  EXPECT_EQ(bl.b, 255);
+  EXPECT_EQ(bl.r, 0);
+  FPDFBitmap_Destroy(bm);
+  EXPECT_EQ(FPDFBitmap_Create(0, 10, 1), nullptr);
+  EXPECT_EQ(FPDFBitmap_Create(100000, 10, 1), nullptr);
+}
+
+TEST(PdfmotorTekenen, PadenEnBeelden) {
+  // A page of 100 x 100 points: a blue square at the lower left, a red image
+  // with a soft mask at the upper right, a stroked black line across the top.
+  std::string pixels(12, '\0');
+  for (int i = 0; i < 4; ++i) pixels[3 * i] = '\xFF';
+  std::string masker("\xFF\xFF\xFF\xFF", 4);
+  std::string pdf = maak_pdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /XObject << /I 5 0 R >> >> >>",
+       stroom("0 0 1 rg 0 0 50 50 re f q 40 0 0 40 55 55 cm /I Do Q 0 G 4 w 0 98 m 100 98 l S"),
+       stroom(pixels, " /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8 /SMask 6 0 R"),
+       stroom(masker, " /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8")});
+  FPDF_DOCUMENT d = open_mem(pdf);
+  ASSERT_NE(d, nullptr);
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  FPDF_BITMAP bm = FPDFBitmap_Create(200, 200, 1);
+  FPDFBitmap_FillRect(bm, 0, 0, 200, 200, 0xFFFFFFFF);
+  FPDF_RenderPageBitmap(bm, p, 0, 0, 200, 200, 0, FPDF_ANNOT);
+  Pixel blauw = pixel(bm, 50, 150), rood = pixel(bm, 150, 50), wit = pixel(bm, 150, 150), zwart = pixel(bm, 100, 2);
+  EXPECT_EQ(blauw.b, 255);
+  EXPECT_EQ(blauw.r, 0);
+  EXPECT_EQ(rood.r, 255);
+  EXPECT_EQ(rood.b, 0);
+  EXPECT_EQ(wit.r + wit.g + wit.b, 3 * 255);
+  EXPECT_LT(zwart.r, 60);
+  // Rotated by 90 degrees clockwise: the blue square is now at the upper left.
+  FPDFBitmap_FillRect(bm, 0, 0, 200, 200, 0xFFFFFFFF);
+  FPDF_RenderPageBitmap(bm, p, 0, 0, 200, 200, 1, 0);
+  EXPECT_EQ(pixel(bm, 50, 50).b, 255);
+  EXPECT_EQ(pixel(bm, 50, 50).r, 0);
+  FPDFBitmap_Destroy(bm);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
+TEST(PdfmotorTekenen, FormulierVeldenMetFFLDraw) {
+  FPDF_DOCUMENT d = open_mem(lees_fixture("formulier.pdf"));
+  FPDF_FORMFILLINFO info{};
+  info.version = 1;
+  FPDF_FORMHANDLE f = FPDFDOC_InitFormFillEnvironment(d, &info);
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  int b = static_cast<int>(FPDF_GetPageWidthF(p)), h = static_cast<int>(FPDF_GetPageHeightF(p));
+  FPDF_BITMAP bm = FPDFBitmap_CreateEx(b, h, FPDFBitmap_BGRA, nullptr, 0);
+  FPDFBitmap_FillRect(bm, 0, 0, b, h, 0xFFFFFFFF);
+  FPDF_RenderPageBitmap(bm, p, 0, 0, b, h, 0, 0);
+  FPDF_FFLDraw(f, bm, p, 0, 0, b, h, 0, 0);
+  // Something of the widgets was drawn (their borders or backgrounds).
+  int niet_wit = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < b; ++x) {
+      Pixel q = pixel(bm, x, y);
+      if (q.r + q.g + q.b < 3 * 250) ++niet_wit;
+    }
+  EXPECT_GT(niet_wit, 100);
+  FPDFBitmap_Destroy(bm);
+  FPDF_ClosePage(p);
+  FPDFDOC_ExitFormFillEnvironment(f);
+  FPDF_CloseDocument(d);
+}
+
+TEST(PdfmotorTekenen, NieuweTekstEnBeeldObjecten) {
+  FPDF_DOCUMENT d = open_mem(lees_fixture("tekst.pdf"));
+  ASSERT_NE(d, nullptr);
+  FPDF_PAGE p = FPDF_LoadPage(d, 1);
+  int oud = FPDFPage_CountObjects(p);
+  FPDF_PAGEOBJECT t = FPDFPageObj_NewTextObj(d, "Helvetica", 12);
+  ASSERT_NE(t, nullptr);
+  const unsigned short tekst[] = {'A', 'n', 't', 'w', 'o', 'o', 'r', 'd', ' ', 0xE9, 0};
+  EXPECT_TRUE(FPDFText_SetText(t, tekst));
+  FPDFPageObj_Transform(t, 1, 0, 0, 1, 100, 400);
+  FPDFPage_InsertObject(p, t);
+  // A 2 x 1 image with one transparent pixel.
+  FPDF_BITMAP bm = FPDFBitmap_Create(2, 1, 1);
+  auto* px = static_cast<unsigned char*>(FPDFBitmap_GetBuffer(bm));
+  const unsigned char waarden[8] = {0, 0, 255, 255, 0, 0, 0, 0};
+  std::memcpy(px, waarden, 8);
+  FPDF_PAGEOBJECT beeld = FPDFPageObj_NewImageObj(d);
+  ASSERT_TRUE(FPDFImageObj_SetBitmap(&p, 1, beeld, bm));
+  ASSERT_TRUE(FPDFImageObj_SetMatrix(beeld, 120, 0, 0, 40, 300, 300));
+  FPDFPage_InsertObject(p, beeld);
+  EXPECT_EQ(FPDFPage_CountObjects(p), oud + 2);
+  EXPECT_TRUE(FPDFPage_GenerateContent(p));
+  FPDFBitmap_Destroy(bm);
+  FPDF_ClosePage(p);
+
+  struct Schrijver : FPDF_FILEWRITE {
+    std::string bytes;
+  } s;
+  s.version = 1;
+  s.WriteBlock = [](FPDF_FILEWRITE* self, const void* data, unsigned long n) -> int {
+    static_cast<Schrijver*>(self)->bytes.append(static_cast<const char*>(data), n);
+    return 1;
+  };
+  ASSERT_TRUE(FPDF_SaveAsCopy(d, &s, 0));
+  FPDF_CloseDocument(d);
+
+  FPDF_DOCUMENT d2 = open_mem(s.bytes);
+  ASSERT_NE(d2, nullptr);
+  EXPECT_EQ(pagina_tekst(d2, 1), "Tweede pagina\r\nAntwoord \\u{233}");
+  FPDF_PAGE p2 = FPDF_LoadPage(d2, 1);
+  bool beeld_gevonden = false;
+  for (int i = 0; i < FPDFPage_CountObjects(p2); ++i)
+    if (FPDFPageObj_GetType(FPDFPage_GetObject(p2, i)) == FPDF_PAGEOBJ_IMAGE) beeld_gevonden = true;
+  EXPECT_TRUE(beeld_gevonden);
+  // The image is drawn red where it is opaque and leaves the page white where not.
+  FPDF_BITMAP r = FPDFBitmap_Create(596, 842, 0);
+  FPDFBitmap_FillRect(r, 0, 0, 596, 842, 0xFFFFFFFF);
+  FPDF_RenderPageBitmap(r, p2, 0, 0, 596, 842, 0, 0);
+  double hp = FPDF_GetPageHeight(p2);
+  Pixel links = pixel(r, 330, static_cast<int>(hp - 320)), rechts = pixel(r, 390, static_cast<int>(hp - 320));
+  EXPECT_EQ(links.r, 255);
+  EXPECT_EQ(links.g, 0);
+  EXPECT_EQ(rechts.g, 255);
+  FPDFBitmap_Destroy(r);
+  FPDF_ClosePage(p2);
+  FPDF_CloseDocument(d2);
+}
+
+}  // namespace
+
+namespace {
+
+// A page of a scan: CCITT Group 4 and JPEG images, compared pixel by pixel
+// with the picture they were made from.
+TEST(PdfmotorTekenen, GescandePaginaAlsVerwacht) {
+  std::string pgm = lees_fixture("scan_verwacht.pgm");
+  ASSERT_GT(pgm.size(), 10000u);
+  const unsigned char* verwacht = reinterpret_cast<const unsigned char*>(pgm.data()) + pgm.size() - 100 * 100;
+  FPDF_DOCUMENT d = open_mem(lees_fixture("scan.pdf"));
+  ASSERT_NE(d, nullptr);
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  FPDF_BITMAP bm = FPDFBitmap_Create(100, 100, 1);
+  FPDFBitmap_FillRect(bm, 0, 0, 100, 100, 0xFFFFFFFF);
+  FPDF_RenderPageBitmap(bm, p, 0, 0, 100, 100, 0, 0);
+  int goed = 0;
+  for (int y = 0; y < 100; ++y)
+    for (int x = 0; x < 100; ++x) {
+      Pixel q = pixel(bm, x, y);
+      int grijs = (q.r + q.g + q.b) / 3;
+      if (std::abs(grijs - verwacht[y * 100 + x]) <= 40) ++goed;
+    }
+  EXPECT_GE(goed, 9900);
+  FPDFBitmap_Destroy(bm);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
+}  // namespace
+
+namespace {
+
+// Page rendering leaves the form's widgets out; FPDF_FFLDraw adds them.
+TEST(PdfmotorTekenen, WidgetsAlleenMetFFLDraw) {
+  FPDF_DOCUMENT d = open_mem(lees_fixture("formulier.pdf"));
+  FPDF_FORMFILLINFO info{};
+  info.version = 1;
+  FPDF_FORMHANDLE f = FPDFDOC_InitFormFillEnvironment(d, &info);
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  FPDF_BITMAP bm = FPDFBitmap_Create(596, 842, 0);
+  FPDFBitmap_FillRect(bm, 0, 0, 596, 842, 0xFFFFFFFF);
+  FPDF_RenderPageBitmap(bm, p, 0, 0, 596, 842, 0, FPDF_ANNOT);
+  // Inside the name field (x 150..350, y 740..760 in page space).
+  int y = 842 - 750;
+  EXPECT_EQ(pixel(bm, 250, y).b + pixel(bm, 250, y).r, 2 * 255);
+  FPDF_FFLDraw(f, bm, p, 0, 0, 596, 842, 0, FPDF_ANNOT);
+  EXPECT_LT(pixel(bm, 250, y).r, 255);
+  FPDFBitmap_Destroy(bm);
+  FPDF_ClosePage(p);
+  FPDFDOC_ExitFormFillEnvironment(f);
+  FPDF_CloseDocument(d);
+}
+
+}  // namespace
+
+namespace {
+
+// Every bitmap format PDFium offers is filled and drawn into.
+TEST(PdfmotorTekenen, BitmapFormaten) {
+  FPDF_DOCUMENT d = open_mem(pagina_pdf("0 0 1 rg 0 0 200 200 re f"));
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  struct Geval {
+    int formaat, bpp;
+    std::vector<int> verwacht;  // bytes of one pixel after drawing
+  } gevallen[] = {{FPDFBitmap_Gray, 1, {29}},
+                  {FPDFBitmap_BGR, 3, {255, 0, 0}},
+                  {FPDFBitmap_BGRx, 4, {255, 0, 0}},
+                  {FPDFBitmap_BGRA, 4, {255, 0, 0, 255}}};
+  for (const auto& g : gevallen) {
+    FPDF_BITMAP bm = FPDFBitmap_CreateEx(8, 8, g.formaat, nullptr, 0);
+    ASSERT_NE(bm, nullptr) << g.formaat;
+    EXPECT_EQ(FPDFBitmap_GetFormat(bm), g.formaat);
+    EXPECT_GE(FPDFBitmap_GetStride(bm), 8 * g.bpp);
+    FPDFBitmap_FillRect(bm, 0, 0, 8, 8, 0xFFFFFFFF);
+    FPDF_RenderPageBitmap(bm, p, 0, 0, 8, 8, 0, 0);
+    auto* px = static_cast<unsigned char*>(FPDFBitmap_GetBuffer(bm)) + 3 * FPDFBitmap_GetStride(bm) + 3 * g.bpp;
+    for (size_t i = 0; i < g.verwacht.size(); ++i) EXPECT_NEAR(px[i], g.verwacht[i], 1) << g.formaat << " byte " << i;
+    FPDFBitmap_Destroy(bm);
+  }
+  EXPECT_EQ(FPDFBitmap_CreateEx(8, 8, 99, nullptr, 0), nullptr);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
+}  // namespace
+
+namespace {
+
+// Type 3 glyphs are content streams and are drawn; their text stays readable.
+TEST(PdfmotorTekenen, Type3Glyphs) {
+  std::string pdf = maak_pdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /Font << /T3 5 0 R >> >> >>",
+       stroom("0 0 1 rg BT /T3 20 Tf 10 10 Td (aa) Tj ET"),
+       "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] /FirstChar 97 "
+       "/LastChar 97 /Widths [1500] /Encoding << /Differences [97 /a] >> /CharProcs << /a 6 0 R >> >>",
+       stroom("1000 0 d0 0 0 1000 1000 re f")});
+  FPDF_DOCUMENT d = open_mem(pdf);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(pagina_tekst(d, 0), "aa");
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  FPDF_BITMAP bm = FPDFBitmap_Create(200, 200, 0);
+  FPDFBitmap_FillRect(bm, 0, 0, 200, 200, 0xFFFFFFFF);
+  FPDF_RenderPageBitmap(bm, p, 0, 0, 200, 200, 0, 0);
+  // First glyph at x 10..30, the second (advance 1.5 em) at 40..60, y 10..30.
+  EXPECT_EQ(pixel(bm, 20, 180).b, 255);
+  EXPECT_EQ(pixel(bm, 20, 180).r, 0);
+  EXPECT_EQ(pixel(bm, 35, 180).r, 255);
+  EXPECT_EQ(pixel(bm, 50, 180).r, 0);
+  FPDFBitmap_Destroy(bm);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
+}  // namespace

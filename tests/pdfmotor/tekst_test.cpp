@@ -1,0 +1,192 @@
+// The text layer: characters, generated spaces and line breaks, fonts,
+// sizes, boxes and bounded text.
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "tests/pdfmotor/hulp.h"
+
+using namespace pdfmotor_test;
+
+namespace {
+
+struct TekstGeval {
+  const char* naam;
+  const char* inhoud;
+  const char* verwacht;
+};
+
+class Tekens : public ::testing::TestWithParam<TekstGeval> {};
+
+TEST_P(Tekens, AlsPdfium) {
+  FPDF_DOCUMENT d = open_mem(pagina_pdf(GetParam().inhoud));
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(pagina_tekst(d, 0), GetParam().verwacht);
+  FPDF_CloseDocument(d);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Pdfmotor, Tekens,
+    ::testing::Values(
+        TekstGeval{"EenWoord", "BT /F1 12 Tf 10 10 Td (Hallo) Tj ET", "Hallo"},
+        TekstGeval{"SpatieUitKerning", "BT /F1 12 Tf 10 10 Td [(Ja) -300 (Nee)] TJ ET", "Ja Nee"},
+        TekstGeval{"KleineKerningGeenSpatie", "BT /F1 12 Tf 10 10 Td [(W) 80 (ater)] TJ ET", "Water"},
+        TekstGeval{"EchteSpatieBlijftEen", "BT /F1 12 Tf 10 10 Td (a b) Tj ET", "a b"},
+        TekstGeval{"NieuweRegel", "BT /F1 12 Tf 10 100 Td (Een) Tj 0 -14 Td (Twee) Tj ET", "Een\r\nTwee"},
+        TekstGeval{"RegelsMetTStar", "BT /F1 12 Tf 14 TL 10 100 Td (a) Tj T* (b) ' ET", "a\r\nb"},
+        TekstGeval{"AfzonderlijkeObjectenOpEenRegel", "BT /F1 12 Tf 10 10 Td (links) Tj ET BT /F1 12 Tf 100 10 Td (rechts) Tj ET",
+                   "links rechts"},
+        TekstGeval{"WoordafstandTw", "BT /F1 12 Tf 5 Tw 10 10 Td (a b) Tj ET", "a b"},
+        TekstGeval{"ZachtAfbreekstreepje", "BT /F1 12 Tf 10 10 Td (af\\255) Tj ET", "af\x02"},
+        TekstGeval{"OnzichtbareTekstTelt", "BT 3 Tr /F1 12 Tf 10 10 Td (OCR) Tj ET", "OCR"},
+        TekstGeval{"WinAnsiAccent", "BT /F1 12 Tf 10 10 Td (caf\\351) Tj ET", "caf\\u{233}"},
+        // A Type 1 font without /Encoding uses StandardEncoding: 0xE9 is Oslash.
+        TekstGeval{"StandaardCodering", "BT /F2 12 Tf 10 10 Td (\\351) Tj ET", "\\u{216}"}),
+    [](const auto& info) { return std::string(info.param.naam); });
+
+TEST(PdfmotorTekst, LettersFixture) {
+  FPDF_DOCUMENT d = open_mem(lees_fixture("letters.pdf"));
+  ASSERT_NE(d, nullptr);
+  // Identity-H with ToUnicode (also a two-character range), TJ kerning,
+  // MacRoman with Differences and a soft hyphen.
+  EXPECT_EQ(pagina_tekst(d, 0), "Hi\r\nWord twee\r\n\\u{196}\\u{233} zacht\x02\r\nfiABC");
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  // /Rotate 90 turns the 400 x 800 page.
+  EXPECT_FLOAT_EQ(FPDF_GetPageWidthF(p), 800.0f);
+  EXPECT_FLOAT_EQ(FPDF_GetPageHeightF(p), 400.0f);
+  FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
+  // "H" of the composite font: width 600/1000 x 12, weight from StemV 140.
+  FS_RECTF r;
+  ASSERT_TRUE(FPDFText_GetLooseCharBox(t, 0, &r));
+  EXPECT_NEAR(r.left, 72, 0.01);
+  EXPECT_NEAR(r.right, 72 + 7.2, 0.01);
+  EXPECT_NEAR(r.bottom, 700 - 2.4, 0.01);
+  EXPECT_NEAR(r.top, 700 + 9.6, 0.01);
+  EXPECT_EQ(FPDFText_GetFontWeight(t, 0), 700);
+  char naam[64];
+  int vlaggen = 0;
+  EXPECT_EQ(FPDFText_GetFontInfo(t, 0, naam, sizeof naam, &vlaggen), std::string("ABCDEF+Testletter-Bold").size() + 1);
+  EXPECT_STREQ(naam, "ABCDEF+Testletter-Bold");
+  EXPECT_EQ(vlaggen, 4);
+  FPDFText_ClosePage(t);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
+// Boxes of the standard-font text compared with pdftotext -bbox on the same
+// file (its words "Inleiding" and "verslag" at 14 points).
+TEST(PdfmotorTekst, BoxenAlsPdftotext) {
+  FPDF_DOCUMENT d = open_mem(lees_fixture("tekst.pdf"));
+  ASSERT_NE(d, nullptr);
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  double hoogte = FPDF_GetPageHeight(p);
+  FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
+  // "Inleiding" is characters 0..8.
+  double l, r, o, b, l2, r2, o2, b2;
+  ASSERT_TRUE(FPDFText_GetCharBox(t, 0, &l, &r, &o, &b));
+  ASSERT_TRUE(FPDFText_GetCharBox(t, 8, &l2, &r2, &o2, &b2));
+  EXPECT_NEAR(l, 72.0, 0.01);
+  EXPECT_NEAR(r2, 124.136, 0.01);
+  EXPECT_NEAR(hoogte - b, 61.8378, 0.01);
+  EXPECT_NEAR(hoogte - o, 74.7878, 0.01);
+  // Size, scale and weight as the PDF reader reads them.
+  EXPECT_DOUBLE_EQ(FPDFText_GetFontSize(t, 0), 14.0);
+  FS_MATRIX m;
+  ASSERT_TRUE(FPDFText_GetMatrix(t, 0, &m));
+  EXPECT_FLOAT_EQ(m.d, 1.0f);
+  EXPECT_EQ(FPDFText_GetFontWeight(t, 0), 400);
+  // The bold line: Helvetica-Bold without a descriptor counts as bold.
+  int n = FPDFText_CountChars(t);
+  int vet = -1;
+  for (int i = 0; i < n; ++i)
+    if (FPDFText_GetUnicode(t, i) == 'V') vet = i;
+  ASSERT_GE(vet, 0);
+  EXPECT_GE(FPDFText_GetFontWeight(t, vet), 600);
+  char naam[64];
+  FPDFText_GetFontInfo(t, vet, naam, sizeof naam, nullptr);
+  EXPECT_STREQ(naam, "Helvetica-Bold");
+  FPDFText_ClosePage(t);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
+TEST(PdfmotorTekst, BegrensdeTekst) {
+  FPDF_DOCUMENT d = open_mem(lees_fixture("formulier.pdf"));
+  ASSERT_NE(d, nullptr);
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
+  // Left of the name field (x 150, y 740..760): "Naam:".
+  int n = FPDFText_GetBoundedText(t, 0, 762, 149, 738, nullptr, 0);
+  ASSERT_GT(n, 0);
+  std::vector<unsigned short> buf(n + 1);
+  EXPECT_EQ(FPDFText_GetBoundedText(t, 0, 762, 149, 738, buf.data(), n + 1), n);
+  EXPECT_EQ(ascii(utf16_uit(buf)), "Naam:");
+  // Right of the radio buttons: both words on one line.
+  n = FPDFText_GetBoundedText(t, 89, 618, 400, 598, nullptr, 0);
+  buf.assign(n + 1, 0);
+  FPDFText_GetBoundedText(t, 89, 618, 400, 598, buf.data(), n + 1);
+  EXPECT_EQ(ascii(utf16_uit(buf)), "Rood Groen Blauw");
+  // Nothing there.
+  EXPECT_EQ(FPDFText_GetBoundedText(t, 400, 100, 500, 50, nullptr, 0), 0);
+  FPDFText_ClosePage(t);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
+TEST(PdfmotorTekst, OngeldigeIndexen) {
+  FPDF_DOCUMENT d = open_mem(pagina_pdf("BT /F1 12 Tf 10 10 Td (a) Tj ET"));
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
+  FS_RECTF r;
+  double a, b, c, e;
+  EXPECT_EQ(FPDFText_GetUnicode(t, 5), 0u);
+  EXPECT_FALSE(FPDFText_GetLooseCharBox(t, -1, &r));
+  EXPECT_FALSE(FPDFText_GetCharBox(t, 1, &a, &b, &c, &e));
+  EXPECT_EQ(FPDFText_GetFontWeight(t, 3), -1);
+  EXPECT_EQ(FPDFText_CountChars(nullptr), -1);
+  EXPECT_EQ(FPDF_LoadPage(d, 1), nullptr);
+  EXPECT_EQ(FPDF_LoadPage(d, -1), nullptr);
+  FPDFText_ClosePage(t);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
+}  // namespace
+
+namespace {
+
+// A composite font with an embedded CMap of one- and two-byte codes: the
+// codes split by the codespace ranges, CIDs from the ranges give the widths,
+// and ToUnicode gives the text.
+TEST(PdfmotorTekst, IngebedeCMapMetGemengdeLengtes) {
+  std::string cmap =
+      "/CIDInit /ProcSet findresource begin 12 dict begin begincmap\n"
+      "2 begincodespacerange <00> <7F> <8000> <FFFF> endcodespacerange\n"
+      "2 begincidrange <20> <7F> 1 <8140> <817F> 200 endcidrange\n"
+      "endcmap end end";
+  std::string tu =
+      "begincmap 2 begincodespacerange <00> <7F> <8000> <FFFF> endcodespacerange\n"
+      "1 beginbfrange <41> <43> <0041> endbfrange\n"
+      "1 beginbfchar <8141> <3042> endbfchar endcmap";
+  std::string pdf = maak_pdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+       stroom("BT /F1 10 Tf 10 10 Td <41814142> Tj ET"),
+       "<< /Type /Font /Subtype /Type0 /BaseFont /Mix /Encoding 6 0 R /DescendantFonts [7 0 R] /ToUnicode 8 0 R >>",
+       stroom(cmap), "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /Mix /DW 1000 /W [34 [500] 201 [2000]] >>",
+       stroom(tu)});
+  FPDF_DOCUMENT d = open_mem(pdf);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(pagina_tekst(d, 0), "A\\u{12354}B");
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
+  // "A" is CID 34 (500), the two-byte code CID 201 (2000), so "B" starts at 10 + 5 + 20.
+  double l, r, o, b;
+  ASSERT_TRUE(FPDFText_GetCharBox(t, 2, &l, &r, &o, &b));
+  EXPECT_NEAR(l, 35.0, 0.001);
+  FPDFText_ClosePage(t);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
+}  // namespace

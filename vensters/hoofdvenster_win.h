@@ -1,0 +1,59 @@
+#pragma once
+// The main window's state and operations (Windows build only), for the
+// message loop, the commands and the other windows.
+
+#include <windows.h>
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "kern/start.h"
+#include "vensters/hoofdvenster.h"
+#include "vensters/thema.h"
+#include "vensters/win.h"
+
+struct Hoofdvenster {
+  Startopties startopties;
+  Thema thema;
+  HWND venster = nullptr;
+  std::array<HWND, 2> tegels{};  // ids 11 and 12
+  Lettertypen lettertypen;
+  HACCEL sneltoetsen = nullptr;  // F1: command 300
+};
+
+// A copy of the state; none before the main window exists.
+std::optional<Hoofdvenster> hoofdvenster_staat();
+// Creates and shows the main window and posts it WM_OPSTART; null on failure.
+HWND maak_hoofdvenster(const Startopties& opties);
+LRESULT CALLBACK hoofdvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l);
+LRESULT CALLBACK tekstvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l);
+void registreer_tekstklasse();
+
+void maak_menus();
+void zet_menuvinkjes();
+void thema_vernieuwen();
+void tegels_schikken();
+// Forgets the "--thema" of this run, so that the setting decides.
+void vergeet_themaoptie();
+void teken_tekst(HDC dc, std::string_view tekst, RECT r, HFONT lettertype, COLORREF kleur, UINT vlaggen);
+void toon_hulpdocument(std::string_view titelsleutel, std::string_view tekst);
+void toon_logboek();
+void mail_aan_maker(std::string_view onderwerp, std::string_view tekst);
+
+// One message of the program's loop: screen-reader keys, accelerators, the
+// tiles' Enter and Alt keys, and the dialog navigation of the open windows.
+void verwerk_bericht(MSG& m);
+
+// The command handler of the tiles and menus.
+void hoofdvenster_opdracht(HWND venster, std::uint16_t id);
+
+// The start-up sequence (WM_OPSTART) and the outcome of the update check
+// (WM_UPDATE_UITSLAG; lParam owns the boxed outcome).
+void voer_opstart_uit(HWND venster);
+void verwerk_update_uitslag(HWND venster, WPARAM handmatig, LPARAM uitkomst);
+
+// Opens a document named on the command line or handed over by a second
+// start, in the reading window.
+void open_document_van_buiten(HWND eigenaar, const std::string& pad);

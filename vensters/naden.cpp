@@ -1,0 +1,40 @@
+#include "vensters/naden.h"
+
+#include "kern/logboek.h"
+#include "kern/mail.h"
+
+namespace {
+void nog_niet(const std::string& wat) { logboek_regel(wat + ": zit nog niet in deze bouw."); }
+const char* NIET_GEBOUWD = "Dit onderdeel zit nog niet in deze bouw van Quorvel.";
+}  // namespace
+
+Venster naad_toon_leesvenster(Venster) {
+  nog_niet("Leesvenster");
+  return nullptr;
+}
+void naad_open_in_leesvenster(Venster, const std::string& pad) { logboek_regel("Document geopend: " + pad); }
+void naad_leeskeuze(std::int32_t keuze) { nog_niet("Leeskeuze " + std::to_string(keuze)); }
+void naad_focus_op_leesvenster() {}
+void naad_apparaten_instellen(Venster, bool) { nog_niet("Printer en scanner instellen"); }
+void naad_meld_herinneringen(Venster) { nog_niet("Herinneringen melden"); }
+std::vector<HerinneringRegel> naad_laad_herinneringen() { return {}; }
+void naad_maak_herinnering(Venster) { nog_niet("Herinnering maken"); }
+Resultaat<void> naad_verwijder_herinnering(const std::string&) { return Fout(NIET_GEBOUWD); }
+void naad_toon_mijn_post(Venster) { nog_niet("Mijn post"); }
+void naad_wis_mijn_post() { nog_niet("Mijn post wissen"); }
+void naad_controleer_bestand(Venster, const std::string& filternaam, const std::string&) {
+  nog_niet("Controle van " + filternaam);
+}
+void naad_controleer_website(Venster, const std::string& adres) { nog_niet("Controle van " + adres); }
+std::map<std::string, std::string> naad_laad_mijn_gegevens() { return {}; }
+Resultaat<void> naad_bewaar_mijn_gegevens(const std::map<std::string, std::string>&) { return Fout(NIET_GEBOUWD); }
+void naad_handtekening_venster(Venster) { nog_niet("Handtekening"); }
+bool naad_taalmodel_aanwezig() { return false; }
+double naad_taalmodel_grootte() { return 0; }
+void naad_taalmodel_downloaden(Venster) { nog_niet("Taalmodel downloaden"); }
+Resultaat<void> naad_verwijder_taalmodel() { return Fout(NIET_GEBOUWD); }
+std::uint32_t naad_mapi_mail(Venster eigenaar, const std::string& bestand, const std::string& onderwerp,
+                             const std::string& ontvanger, const std::string& tekst) {
+  auto uitkomst = mapi_mail(eigenaar, pad(bestand), onderwerp, ontvanger, tekst);
+  return uitkomst ? 0 : uitkomst.error();
+}

@@ -1,0 +1,49 @@
+#pragma once
+// The places where the main window meets subsystems that are not part of
+// this build yet (reading window, printer-and-scanner set-up, reminders and
+// post, checks, forms, signature, language model, mail). Each
+// seam writes a logbook line and answers as "nothing happened"; a seam that
+// would have to store the user's data reports a failure instead. The issue
+// that builds a subsystem replaces its seams with the real calls.
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "kern/dialogen.h"
+#include "kern/resultaat.h"
+
+// Reading window.
+Venster naad_toon_leesvenster(Venster eigenaar);
+void naad_open_in_leesvenster(Venster eigenaar, const std::string& pad);
+void naad_leeskeuze(std::int32_t keuze);
+void naad_focus_op_leesvenster();
+// Printer-and-scanner set-up.
+void naad_apparaten_instellen(Venster eigenaar, bool met_uitleg);
+// Reminders and My post.
+void naad_meld_herinneringen(Venster eigenaar);
+struct HerinneringRegel {
+  std::string id;
+  std::string regel;
+};
+std::vector<HerinneringRegel> naad_laad_herinneringen();
+void naad_maak_herinnering(Venster eigenaar);
+Resultaat<void> naad_verwijder_herinnering(const std::string& id);
+void naad_toon_mijn_post(Venster eigenaar);
+void naad_wis_mijn_post();
+// Checks.
+void naad_controleer_bestand(Venster eigenaar, const std::string& filternaam, const std::string& patroon);
+void naad_controleer_website(Venster eigenaar, const std::string& adres);
+// Forms: My details and the signature.
+std::map<std::string, std::string> naad_laad_mijn_gegevens();
+Resultaat<void> naad_bewaar_mijn_gegevens(const std::map<std::string, std::string>& gegevens);
+void naad_handtekening_venster(Venster eigenaar);
+// Language model.
+bool naad_taalmodel_aanwezig();
+double naad_taalmodel_grootte();
+void naad_taalmodel_downloaden(Venster eigenaar);
+Resultaat<void> naad_verwijder_taalmodel();
+// Mail with an attachment: 0 on success, else the mail program's error code.
+std::uint32_t naad_mapi_mail(Venster eigenaar, const std::string& pad, const std::string& onderwerp,
+                             const std::string& ontvanger, const std::string& tekst);

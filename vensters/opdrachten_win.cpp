@@ -1,0 +1,343 @@
+// The commands of the main window's tiles and menus, and the outcome of the
+// update check.
+#include <windows.h>
+#include <shellapi.h>
+
+#include <memory>
+
+#include "kern/bestand.h"
+#include "kern/instellingen.h"
+#include "kern/logboek.h"
+#include "kern/teksten.h"
+#include "kern/update.h"
+#include "kern/utf8.h"
+#include "kern/win_eigenaars.h"
+#include "vensters/hoofdvenster_win.h"
+#include "vensters/keuzevensters.h"
+#include "vensters/naden.h"
+
+namespace {
+
+void leeskeuze(HWND hoofd) {
+  HWND lezen = naad_toon_leesvenster(hoofd);
+  if (!lezen) return;
+  Dialoog d;
+  d.titel = tekst("Lezen");
+  d.kop = tekst("KeuzeKop");
+  d.tekst = tekst("KeuzeTekst");
+  d.knoppen = {{tekst("KeuzeOpenen"), 3001}, {tekst("KeuzeScannen"), 3002}, {tekst("KeuzeCamera"), 3003}};
+  d.standaardknop = 3001;
+  d.gewone_knoppen = GEWOON_ANNULEREN;
+  d.opdrachtknoppen = true;
+  std::int32_t keuze = toon_dialoog(lezen, d);
+  if (keuze >= 3001 && keuze <= 3003) {
+    naad_leeskeuze(keuze);
+  } else {
+    naad_focus_op_leesvenster();
+  }
+}
+
+void controle_website(HWND hoofd) {
+  std::string voorstel = lees_instelling("controle_website").value_or("https://");
+  auto antwoord = vraag_keuze(hoofd, tekst("ControleTitel"), tekst("ControleWebAdres"), std::nullopt, voorstel, 0);
+  if (!antwoord) return;
+  auto adres = webadres_uit(antwoord->tekst);
+  if (!adres) return;
+  zet_instelling("controle_website", *adres);
+  naad_controleer_website(hoofd, *adres);
+}
+
+void controlekeuze(HWND hoofd) {
+  Dialoog d;
+  d.titel = tekst("ControleTitel");
+  d.kop = tekst("ControleKeuzeKop");
+  d.tekst = tekst("ControleKeuzeTekst");
+  d.knoppen = {{tekst("ControleKeuzePdf"), 5001}, {tekst("ControleKeuzeWord"), 5002}, {tekst("ControleKeuzeWeb"), 5003}};
+  d.standaardknop = 5001;
+  d.gewone_knoppen = GEWOON_ANNULEREN;
+  d.opdrachtknoppen = true;
+  switch (toon_dialoog(hoofd, d)) {
+    case 5001:
+      naad_controleer_bestand(hoofd, "PDF", "*.pdf");
+      break;
+    case 5002:
+      naad_controleer_bestand(hoofd, "Word (.docx)", "*.docx;*.docm;*.doc");
+      break;
+    case 5003:
+      controle_website(hoofd);
+      break;
+  }
+}
+
+void herinneringen(HWND hoofd) {
+  for (;;) {
+    auto lijst = naad_laad_herinneringen();
+    std::vector<std::string> rijen{tekst("HerinneringNieuw")};
+    for (const auto& h : lijst) rijen.push_back(h.regel);
+    std::string label = lijst.empty() ? tekst("HerinneringenGeen")
+                                      : tekst_met("HerinneringenAantal", {std::to_string(lijst.size())});
+    auto keuze = vraag_keuze(hoofd, tekst("HerinneringenTitel"), label, rijen, "", lijst.empty() ? 0 : 1);
+    if (!keuze) return;
+    if (keuze->index == 0) {
+      naad_maak_herinnering(hoofd);
+      continue;
+    }
+    const auto& h = lijst[keuze->index - 1];
+    if (vraag(hoofd, tekst("HerinneringenTitel"), tekst_met("HerinneringWegVraag", {h.regel}), false)) {
+      if (auto weg = naad_verwijder_herinnering(h.id); !weg) {
+        melding(hoofd, tekst("OpslaanMislukt"), weg.error(), PICTOGRAM_WAARSCHUWING);
+      }
+    }
+  }
+}
+
+void kies_taal(HWND hoofd, bool engels) {
+  zet_instelling("taal", engels ? "en" : "nl");
+  zet_taal_engels(engels);
+  maak_menus();
+  melding(hoofd, tekst("TaalGekozen"), tekst("TaalGekozenTekst"), PICTOGRAM_INFORMATIE);
+}
+
+void kies_thema(const char* waarde) {
+  zet_instelling("thema", waarde);
+  vergeet_themaoptie();
+  thema_vernieuwen();
+  zet_menuvinkjes();
+}
+
+bool staat_aan(const char* sleutel) {
+  auto w = lees_instelling(sleutel);
+  return !w || *w == "ja";
+}
+
+void wissel_mijn_post(HWND hoofd) {
+  if (!staat_aan("mijn_post")) {
+    zet_instelling("mijn_post", "ja");
+  } else {
+    zet_instelling("mijn_post", "nee");
+    if (vraag(hoofd, tekst("PostUitKop"), tekst("PostUitVraag"), false)) naad_wis_mijn_post();
+  }
+  zet_menuvinkjes();
+}
+
+void taalmodel(HWND hoofd) {
+  if (!naad_taalmodel_aanwezig()) {
+    naad_taalmodel_downloaden(hoofd);
+    return;
+  }
+  std::string grootte = gigabytes_tekst(naad_taalmodel_grootte());
+  if (!vraag(hoofd, tekst("ModelAanwezig"), tekst_met("ModelVerwijderenVraag", {grootte}), false)) return;
+  if (auto weg = naad_verwijder_taalmodel()) {
+    melding(hoofd, tekst("ModelVerwijderd"), tekst("ModelVerwijderdTekst"), PICTOGRAM_INFORMATIE);
+  } else {
+    melding(hoofd, tekst("ModelMislukt"), weg.error(), PICTOGRAM_WAARSCHUWING);
+  }
+}
+
+void mijn_gegevens(HWND hoofd) {
+  auto gegevens = naad_laad_mijn_gegevens();
+  std::vector<std::pair<std::string, std::string>> velden;
+  for (auto sleutel : GEGEVEN_VELDEN) {
+    std::string s(sleutel);
+    auto it = gegevens.find(s);
+    velden.emplace_back(tekst("Gegeven_" + s), it == gegevens.end() ? "" : it->second);
+  }
+  auto antwoord = vraag_velden(hoofd, tekst("GegevensTitel"), tekst("GegevensUitleg"), velden);
+  if (!antwoord) return;
+  for (std::size_t i = 0; i < GEGEVEN_VELDEN.size() && i < antwoord->size(); ++i) {
+    gegevens[std::string(GEGEVEN_VELDEN[i])] = (*antwoord)[i];
+  }
+  if (auto bewaard = naad_bewaar_mijn_gegevens(gegevens)) {
+    melding(hoofd, tekst("GegevensBewaard"), tekst("GegevensBewaardTekst"), PICTOGRAM_INFORMATIE);
+  } else {
+    melding(hoofd, tekst("OpslaanMislukt"), bewaard.error(), PICTOGRAM_WAARSCHUWING);
+  }
+}
+
+void privacy() {
+  std::string_view t = ingebed_document("privacy");
+  while (t.starts_with("\xEF\xBB\xBF")) t.remove_prefix(3);
+  toon_hulpdocument("MenuPrivacyTitel", t);
+}
+
+void over(HWND hoofd) {
+  Dialoog d;
+  d.titel = tekst("Over");
+  d.kop = "Quorvel " + std::string(VERSIE);
+  d.tekst = tekst("OverTekst");
+  d.gewone_knoppen = GEWOON_OK;
+  d.pictogram = PICTOGRAM_INFORMATIE;
+  toon_dialoog(hoofd, d);
+}
+
+void logboek_mailen(HWND hoofd) {
+  Dialoog d;
+  d.titel = tekst("Programma");
+  d.kop = tekst("LogboekMailenKop");
+  d.tekst = tekst("LogboekMailenTekst");
+  d.knoppen = {{tekst("KnopLogboekMailen"), 3201}, {tekst("KnopLogboekBekijken"), 3202}};
+  d.standaardknop = 3201;
+  d.gewone_knoppen = GEWOON_ANNULEREN;
+  d.pictogram = PICTOGRAM_INFORMATIE;
+  d.opdrachtknoppen = true;
+  std::int32_t keuze = toon_dialoog(hoofd, d);
+  if (keuze == 3202) {
+    toon_logboek();
+    return;
+  }
+  if (keuze != 3201) return;
+  logboek_regel("Logboek mailen naar de maker.");
+  fs::path map = tijdelijke_map() / "Quorvel";
+  if (!maak_mappen(map)) {
+    std::error_code fout;
+    fs::create_directories(map, fout);
+    std::string uitleg = fout ? os_fout_tekst(static_cast<std::uint32_t>(fout.value())) : pad_tekst(map);
+    melding(hoofd, tekst("MailMislukt"), uitleg, PICTOGRAM_WAARSCHUWING);
+    return;
+  }
+  fs::path bestand = map / "Quorvel logboek.txt";
+  if (auto geschreven = schrijf_bestand(bestand, "\xEF\xBB\xBF" + logboek_tekst()); !geschreven) {
+    melding(hoofd, tekst("MailMislukt"), geschreven.error(), PICTOGRAM_WAARSCHUWING);
+    return;
+  }
+  std::string volledig = utf8::herstel(pad_tekst(fs::absolute(bestand)));
+  std::string onderwerp = tekst_met("LogboekMailOnderwerp", {std::string(VERSIE)});
+  std::string inhoud = logboek_mailtekst(tekst("LogboekMailTekst"), windows_versie());
+  std::uint32_t code = naad_mapi_mail(hoofd, volledig, onderwerp, std::string(MAKER_MAILADRES), inhoud);
+  if (code == 0) {
+    logboek_regel("Mailen via MAPI gelukt.");
+    return;
+  }
+  logboek_regel("Mailen via MAPI lukte niet (" + std::to_string(code) + "); bestand op het klembord.");
+  if (bestand_naar_klembord(hoofd, volledig)) {
+    open_met_shell(mailto_link(MAKER_MAILADRES, onderwerp, inhoud));
+    melding(hoofd, tekst("MailKlembord"), tekst_met("LogboekKlembordTekst", {"Quorvel logboek.txt"}),
+            PICTOGRAM_INFORMATIE);
+  } else {
+    melding(hoofd, tekst("MailMislukt"), tekst_met("MailMisluktTekst", {volledig}), PICTOGRAM_WAARSCHUWING);
+  }
+}
+
+}  // namespace
+
+void hoofdvenster_opdracht(HWND hoofd, std::uint16_t id) {
+  switch (id) {
+    case OPDRACHT_LEZEN:
+      leeskeuze(hoofd);
+      break;
+    case OPDRACHT_CONTROLEREN:
+      controlekeuze(hoofd);
+      break;
+    case OPDRACHT_AFSLUITEN:
+      PostMessageW(hoofd, WM_CLOSE, 0, 0);
+      break;
+    case OPDRACHT_POST:
+      naad_toon_mijn_post(hoofd);
+      break;
+    case OPDRACHT_HERINNERINGEN:
+      herinneringen(hoofd);
+      break;
+    case OPDRACHT_NEDERLANDS:
+    case OPDRACHT_ENGELS:
+      kies_taal(hoofd, id == OPDRACHT_ENGELS);
+      break;
+    case OPDRACHT_THEMA_AUTO:
+      kies_thema("automatisch");
+      break;
+    case OPDRACHT_THEMA_LICHT:
+      kies_thema("licht");
+      break;
+    case OPDRACHT_THEMA_DONKER:
+      kies_thema("donker");
+      break;
+    case OPDRACHT_UPDATES_BIJ_START:
+      zet_instelling("updates_bij_start", staat_aan("updates_bij_start") ? "nee" : "ja");
+      zet_menuvinkjes();
+      break;
+    case OPDRACHT_TAALMODEL:
+      taalmodel(hoofd);
+      break;
+    case OPDRACHT_GEGEVENS:
+      mijn_gegevens(hoofd);
+      break;
+    case OPDRACHT_HANDTEKENING:
+      naad_handtekening_venster(hoofd);
+      break;
+    case OPDRACHT_POST_AAN:
+      wissel_mijn_post(hoofd);
+      break;
+    case OPDRACHT_APPARATEN:
+      naad_apparaten_instellen(hoofd, false);
+      break;
+    case OPDRACHT_HANDLEIDING:
+      toon_hulpdocument("MenuHandleidingTitel", ingebed_document("handleiding"));
+      break;
+    case OPDRACHT_RONDLEIDING:
+      rondleiding(hoofd);
+      break;
+    case OPDRACHT_WIJZIGINGEN:
+      toon_hulpdocument("MenuWijzigingenTitel", ingebed_document("wijzigingen"));
+      break;
+    case OPDRACHT_PRIVACY:
+      privacy();
+      break;
+    case OPDRACHT_MAIL:
+      mail_aan_maker(tekst_met("MailOnderwerp", {std::string(VERSIE)}), tekst("MailTekst"));
+      break;
+    case OPDRACHT_UPDATES_NU:
+      start_updatecontrole(hoofd, true);
+      break;
+    case OPDRACHT_OVER:
+      over(hoofd);
+      break;
+    case OPDRACHT_SNELTOETSEN:
+      toon_hulpdocument("MenuSneltoetsenTitel", tekst("SneltoetsenTekst"));
+      break;
+    case OPDRACHT_LOGBOEK:
+      toon_logboek();
+      break;
+    case OPDRACHT_LOGBOEK_MAILEN:
+      logboek_mailen(hoofd);
+      break;
+    default:
+      break;
+  }
+}
+
+void verwerk_update_uitslag(HWND hoofd, WPARAM handmatig, LPARAM uitkomst) {
+  std::unique_ptr<UpdateUitkomst> bericht(reinterpret_cast<UpdateUitkomst*>(uitkomst));
+  if (!bericht) return;
+  switch (bericht->soort) {
+    case UpdateSoort::Geen:
+      if (handmatig == 1) {
+        melding(hoofd, tekst("UpdateActueel"), tekst_met("UpdateActueelTekst", {std::string(VERSIE)}),
+                PICTOGRAM_INFORMATIE);
+      }
+      return;
+    case UpdateSoort::Fout:
+      if (handmatig == 1) melding(hoofd, tekst("UpdateFout"), tekst("UpdateFoutTekst"), PICTOGRAM_WAARSCHUWING);
+      return;
+    case UpdateSoort::Gevonden:
+      break;
+  }
+  const std::string& versie = bericht->update.versie;
+  if (!vraag(hoofd, tekst_met("UpdateGevonden", {versie}), tekst_met("UpdateVraag", {versie, std::string(VERSIE)}),
+             true)) {
+    return;
+  }
+  std::wstring bestand = bericht->update.installatieprogramma.wstring();
+  std::wstring parameters = breed(installatie_parameters(taal_engels()));
+  SHELLEXECUTEINFOW info{};
+  info.cbSize = sizeof info;
+  info.lpVerb = L"open";
+  info.lpFile = bestand.c_str();
+  info.lpParameters = parameters.c_str();
+  info.nShow = SW_SHOWNORMAL;
+  if (ShellExecuteExW(&info)) {
+    logboek_regel("Installatieprogramma gestart voor de update.");
+    DestroyWindow(hoofd);
+  } else {
+    logboek_regel("Installatieprogramma starten lukte niet (" + std::to_string(GetLastError()) + ").");
+    melding(hoofd, tekst("UpdateMislukt"), tekst("UpdateMisluktTekst"), PICTOGRAM_WAARSCHUWING);
+  }
+}

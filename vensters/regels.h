@@ -1,0 +1,63 @@
+#pragma once
+// The portable rules that every window of the program follows: DPI scaling,
+// font heights, layouts, the text-size setting, line ends, percent-encoding,
+// mail links and the clipboard's file list. No Windows types here, so the
+// Linux build tests them.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// A DPI of 0 or less counts as 96.
+int geldige_dpi(int dpi);
+// A distance v in 96-dpi units at this DPI: (v x DPI + 48) / 96.
+int schaal(int v, int dpi);
+// The character height for CreateFontW: -((points x DPI + 36) / 72).
+int letterhoogte(int punten, int dpi);
+
+struct Rechthoek {
+  int x = 0, y = 0, breedte = 0, hoogte = 0;
+  bool operator==(const Rechthoek&) const = default;
+};
+
+// The two tiles of the main window for a client width and DPI.
+struct Tegelplaatsen {
+  Rechthoek lezen, controleren;
+  bool gestapeld = false;
+};
+Tegelplaatsen tegels_indelen(int client_breedte, int dpi);
+
+// The text window: its size and place beside its owner's window rectangle,
+// and the places of its label, text field and Close button.
+Rechthoek tekstvenster_plaats(const Rechthoek& eigenaar, int dpi);
+struct TekstvensterIndeling {
+  Rechthoek label, tekstvak, sluitknop;
+};
+TekstvensterIndeling tekstvenster_indelen(int breedte, int hoogte, int dpi);
+
+// The choice, input and form windows.
+enum class Keuzesoort { Lijst, Invoer, Formulier };
+Rechthoek keuzevenster_plaats(Keuzesoort soort, std::size_t velden, const Rechthoek& eigenaar, int dpi);
+
+// The setting "tekstgrootte" read as whole points: 12 when absent or not a
+// signed decimal number that fits 32 bits, otherwise clamped to 10..36.
+int tekstgrootte_uit(const std::optional<std::string>& waarde);
+int lees_tekstgrootte();
+
+// Every CR LF becomes LF, then every LF becomes CR LF (a lone CR stays).
+std::string crlf_regeleinden(std::string_view tekst);
+
+// Percent-encoding of the UTF-8 bytes for links: A-Z a-z 0-9 - . _ ~ stay.
+std::string procent_codeer(std::string_view tekst);
+// "mailto:{adres}?subject={onderwerp}&body={tekst}", subject and body encoded.
+std::string mailto_link(std::string_view adres, std::string_view onderwerp, std::string_view tekst);
+
+// The clipboard block of one file (CF_HDROP): a DROPFILES header (pFiles 20,
+// pt 0,0, fNC 0, fWide 1) followed by the UTF-16 path and two NUL units.
+std::vector<std::uint8_t> hdrop_blok(std::string_view pad);
+
+// The maker's addresses: support mail, and the contact of the privacy statement.
+inline constexpr std::string_view MAKER_MAILADRES = "hallo@quorvel.example";
+inline constexpr std::string_view PRIVACY_MAILADRES = "privacy@quorvel.example";

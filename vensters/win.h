@@ -1,0 +1,60 @@
+#pragma once
+// The shared pieces of every window (Windows build only): fonts for a DPI,
+// child controls and menu items with texts by key, the read-only text-field
+// subclass, window texts, the shell's "open", and the clipboard.
+
+#include <windows.h>
+
+#include <string>
+#include <string_view>
+
+#include "vensters/regels.h"
+#include "vensters/thema.h"
+
+// The window's DPI (GetDpiForWindow; 96 when it reports 0 or less).
+int venster_dpi(HWND venster);
+
+// A font by the program's one rule: "Segoe UI" (or the icon face) at the
+// height for the points and DPI, weight 400 or 600, ClearType.
+HFONT maak_lettertype(int punten, int dpi, int gewicht, const wchar_t* gezicht = L"Segoe UI");
+
+// The main window's six fonts for one DPI; the owner deletes them.
+struct Lettertypen {
+  HFONT titel = nullptr;
+  HFONT tekst = nullptr;
+  HFONT kop = nullptr;
+  HFONT klein = nullptr;
+  HFONT kleiner = nullptr;
+  HFONT pictogram = nullptr;
+};
+Lettertypen maak_lettertypen(int dpi);
+void verwijder_lettertypen(Lettertypen& l);
+
+// CreateWindowExW with WS_CHILD | WS_VISIBLE added, at 0,0 with size 10 x 10
+// (the owner's layout moves it), then WM_SETFONT. Null when it failed.
+HWND maak_kind(HWND ouder, HFONT lettertype, const wchar_t* klasse, std::string_view tekst, DWORD stijl,
+               DWORD ex_stijl, int id);
+HWND maak_kind_op(HWND ouder, HFONT lettertype, const wchar_t* klasse, std::string_view tekst, DWORD stijl,
+                  DWORD ex_stijl, int x, int y, int breedte, int hoogte, int id);
+void verplaats(HWND venster, const Rechthoek& r);
+
+void menu_regel(HMENU menu, UINT id, std::string_view sleutel);
+void menu_submenu(HMENU menu, HMENU submenu, std::string_view sleutel);
+
+// Subclass procedure (id 1) for read-only multi-line text fields: Tab,
+// Enter and Escape go to the dialog navigation; tabbing in selects nothing.
+LRESULT CALLBACK alleen_lezen_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR gegevens);
+
+// The window's text (unpaired surrogates replaced).
+std::string venster_tekst(HWND venster);
+
+// ShellExecuteW "open" of a path or address; true when it started.
+bool open_met_shell(std::string_view doel);
+
+bool tekst_naar_klembord(HWND eigenaar, std::string_view tekst);
+bool bestand_naar_klembord(HWND eigenaar, std::string_view pad);
+
+// The dark or light title bar (DWMWA_USE_IMMERSIVE_DARK_MODE).
+void zet_titelbalk(HWND venster, bool donker);
+
+Rechthoek venster_rechthoek(HWND venster);
