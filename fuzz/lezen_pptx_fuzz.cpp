@@ -15,39 +15,9 @@
 #include "documenten/formaten.h"
 #include "documenten/html.h"
 #include "documenten/lezers.h"
+#include "fuzz/hulp/lezer_controle.h"
 #include "kern/utf8.h"
 #include "kern/zip.h"
-
-// The text tables are generated at build time; without them every key's
-// text is the key itself.
-std::string_view ingebed(std::string_view) { return {}; }
-
-namespace {
-
-// What every reader promises of a document it returns.
-void controleer(const Document& d) {
-  auto u = utf8::naar_utf16(d.tekst);
-  for (const auto& k : d.koppen) {
-    if (k.begin > k.eind || k.eind > u.size()) std::abort();
-    if (utf8::uit_utf16(std::u16string_view(u).substr(k.begin, k.eind - k.begin)) != utf8::herstel(k.titel)) std::abort();
-  }
-  if (d.tekst.find("\r\n\r\n", d.tekst.size() >= 4 ? d.tekst.size() - 4 : 0) != std::string::npos) std::abort();
-}
-
-
-// Splits the input at NUL bytes into the named parts of a stored archive.
-std::string als_pakket(std::string_view invoer, const std::vector<std::string>& namen) {
-  zip::Schrijver s;
-  for (std::size_t i = 0; i < namen.size(); ++i) {
-    auto nul = invoer.find('\0');
-    std::string_view deel = invoer.substr(0, nul);
-    (void)zip::voeg_toe(s, namen[i], deel, {zip::METHODE_OPGESLAGEN});
-    invoer = nul == std::string_view::npos ? std::string_view{} : invoer.substr(nul + 1);
-  }
-  return zip::sluit_af(s).value_or("");
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t grootte) {
   std::string_view invoer(reinterpret_cast<const char*>(data), grootte);
