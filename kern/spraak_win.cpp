@@ -11,33 +11,13 @@
 #include "kern/spraak.h"
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
-
-// IAsyncInfo as the Windows Runtime defines it (asyncinfo.h does not serve
-// C++ in MinGW). Outside the anonymous namespace on purpose: GCC would
-// otherwise see that no class in this file implements it and turn every call
-// into a call of a pure virtual function.
-namespace asynchroon {
-enum class AsyncStatus : int { Started = 0, Completed = 1, Canceled = 2, Error = 3 };
-struct IInspectableGat : IUnknown {
-  virtual HRESULT STDMETHODCALLTYPE GetIids(ULONG*, IID**) = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetRuntimeClassName(void**) = 0;
-  virtual HRESULT STDMETHODCALLTYPE GetTrustLevel(int*) = 0;
-};
-struct IAsyncInfoGat : IInspectableGat {
-  virtual HRESULT STDMETHODCALLTYPE get_Id(UINT32* id) = 0;
-  virtual HRESULT STDMETHODCALLTYPE get_Status(AsyncStatus* status) = 0;
-  virtual HRESULT STDMETHODCALLTYPE get_ErrorCode(HRESULT* code) = 0;
-  virtual HRESULT STDMETHODCALLTYPE Cancel() = 0;
-  virtual HRESULT STDMETHODCALLTYPE Close() = 0;
-};
-constexpr IID IID_ASYNCINFO = {0x00000036, 0x0000, 0x0000, {0xC0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
-}  // namespace asynchroon
+#include "kern/winrt_win.h"
 
 namespace {
 
-using asynchroon::AsyncStatus;
-using asynchroon::IAsyncInfoGat;
-using asynchroon::IID_ASYNCINFO;
+using winrt_abi::AsyncStatus;
+using IAsyncInfoGat = winrt_abi::IAsyncInfo;
+constexpr IID IID_ASYNCINFO = winrt_abi::IID_IAsyncInfo;
 
 struct BstrSoort {
   using H = BSTR;
