@@ -7,6 +7,7 @@
 #include "documenten/html.h"
 #include "documenten/lezers.h"
 #include "documenten/ocr.h"
+#include "documenten/pdf_lezer.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
@@ -74,7 +75,7 @@ Resultaat<Document> open_document(const fs::path& p, void* context, VoortgangMel
   }
   if (ext == "pdf") {
     if (PdfLezer lezer = pdflezer.load()) return lezer(p, titel, context, melder);
-    return Fout(tekst("LezenGeenPdfium"));
+    return lees_pdf(p, titel, context, melder);
   }
   if (een_van(ext, {"docx", "docm", "dotx", "dotm"})) return lees_docx(p, titel);
   if (ext == "rtf") return lees_rtf(p, titel);

@@ -18,8 +18,7 @@ using VoortgangMelder = void (*)(void* context, std::string tekst);
 // A callback that drops every progress text.
 void negeer_voortgang(void* context, std::string tekst);
 
-// The PDF reader plugs in here; until it does, PDF files give the text of
-// "LezenGeenPdfium".
+// Replaces the PDF reader (lees_pdf), for tests; nullptr puts it back.
 using PdfLezer = Resultaat<Document> (*)(const fs::path& pad, std::string_view titel, void* context,
                                          VoortgangMelder melder);
 void zet_pdflezer(PdfLezer lezer);

@@ -1,0 +1,361 @@
+#include "documenten/pdf_lezer.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
+#include <optional>
+#include <cstring>
+
+#include "documenten/codes_zoeken.h"
+#include "documenten/ocr.h"
+#include "documenten/pdfium.h"
+#include "kern/logboek.h"
+#include "kern/teksten.h"
+#include "kern/unicode.h"
+#include "kern/utf8.h"
+
+namespace {
+
+constexpr float LAAGSTE = std::numeric_limits<float>::lowest();
+constexpr float HOOGSTE = std::numeric_limits<float>::max();
+
+bool is_scalair(unsigned int c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
+
+// The line being collected.
+struct Verzamelaar {
+  std::string buffer;
+  float grootte_som = 0, zichtbaar = 0, vet = 0;
+  float boven = LAAGSTE, onder = HOOGSTE, rechts = LAAGSTE;
+};
+
+std::string woorden_samen(std::string_view tekst) {
+  std::string uit;
+  std::size_t pos = 0, begin = 0;
+  bool in_woord = false;
+  while (pos < tekst.size()) {
+    std::size_t hier = pos;
+    char32_t c = utf8::volgende(tekst, pos);
+    if (unicode::is_witruimte(c)) {
+      if (in_woord) {
+        if (!uit.empty()) uit += ' ';
+        uit.append(tekst.substr(begin, hier - begin));
+        in_woord = false;
+      }
+    } else if (!in_woord) {
+      in_woord = true;
+      begin = hier;
+    }
+  }
+  if (in_woord) {
+    if (!uit.empty()) uit += ' ';
+    uit.append(tekst.substr(begin));
+  }
+  return uit;
+}
+
+void sluit_pdf_regel(Verzamelaar& v, std::vector<PdfRegel>& regels) {
+  std::string t = woorden_samen(v.buffer);
+  if (!t.empty() && v.zichtbaar > 0)
+    regels.push_back({std::move(t), v.grootte_som / v.zichtbaar, v.vet / v.zichtbaar, v.boven, v.onder, v.rechts});
+  v = Verzamelaar{};
+}
+
+void verhoog(float& acc, float waarde) {
+  if (!std::isnan(waarde) && waarde > acc) acc = waarde;
+}
+void verlaag(float& acc, float waarde) {
+  if (!std::isnan(waarde) && waarde < acc) acc = waarde;
+}
+
+struct Bron {
+  std::string bytes;
+};
+
+int lees_blok(void* param, unsigned long positie, unsigned char* buf, unsigned long grootte) {
+  const auto* b = static_cast<const Bron*>(param);
+  if (positie > b->bytes.size() || grootte > b->bytes.size() - positie) return 0;
+  std::copy_n(b->bytes.data() + positie, grootte, buf);
+  return 1;
+}
+
+bool is_vet(const PdfBinding& f, FPDF_TEXTPAGE tp, int i) {
+  int gewicht = f.FPDFText_GetFontWeight(tp, i);
+  if (gewicht == 600 || gewicht == 700 || gewicht == 800 || gewicht == 900) return true;
+  char naam[256] = {};
+  int vlag = 0;
+  unsigned long nodig = f.FPDFText_GetFontInfo(tp, i, naam, sizeof naam, &vlag);
+  std::string lettertype;
+  if (nodig > 0 && nodig <= sizeof naam) {
+    lettertype.assign(naam, strnlen(naam, sizeof naam));
+  } else if (nodig > sizeof naam) {
+    std::string groot(nodig, '\0');
+    if (f.FPDFText_GetFontInfo(tp, i, groot.data(), nodig, &vlag) == nodig) lettertype.assign(groot.c_str());
+  }
+  return unicode::kleine_letters(utf8::herstel(lettertype)).find("bold") != std::string::npos;
+}
+
+std::vector<PdfRegel> lees_tekstlaag(const PdfBinding& f, FPDF_PAGE pagina) {
+  std::vector<PdfRegel> regels;
+  FPDF_TEXTPAGE tp = f.FPDFText_LoadPage(pagina);
+  if (!tp) return regels;
+  Verzamelaar v;
+  int aantal = f.FPDFText_CountChars(tp);
+  for (int i = 0; i < aantal; ++i) {
+    unsigned int c = f.FPDFText_GetUnicode(tp, i);
+    if (!is_scalair(c) || c == 0x02) continue;
+    if (c == 0x0A || c == 0x0D) {
+      sluit_pdf_regel(v, regels);
+      continue;
+    }
+    utf8::voeg_toe(v.buffer, static_cast<char32_t>(c));
+    if (unicode::is_witruimte(static_cast<char32_t>(c))) continue;
+    FS_MATRIX m{};
+    float schaal = f.FPDFText_GetMatrix(tp, i, &m) ? m.d : 0.0f;
+    v.grootte_som += static_cast<float>(f.FPDFText_GetFontSize(tp, i)) * schaal;
+    v.zichtbaar += 1;
+    if (is_vet(f, tp, i)) v.vet += 1;
+    FS_RECTF doos{};
+    if (f.FPDFText_GetLooseCharBox(tp, i, &doos)) {
+      verhoog(v.boven, std::max(doos.top, doos.bottom));
+      verlaag(v.onder, std::min(doos.top, doos.bottom));
+      verhoog(v.rechts, std::max(doos.left, doos.right));
+    }
+  }
+  sluit_pdf_regel(v, regels);
+  f.FPDFText_ClosePage(tp);
+  return regels;
+}
+
+std::uint64_t tel_widgets(const PdfBinding& f, FPDF_PAGE pagina) {
+  std::uint64_t n = 0;
+  int aantal = f.FPDFPage_GetAnnotCount(pagina);
+  for (int i = 0; i < aantal; ++i) {
+    FPDF_ANNOTATION a = f.FPDFPage_GetAnnot(pagina, i);
+    if (!a) break;
+    if (f.FPDFAnnot_GetSubtype(a) == FPDF_ANNOT_WIDGET) ++n;
+    f.FPDFPage_CloseAnnot(a);
+  }
+  return n;
+}
+
+// The page rendered at a width of (points / 72 x dpi) pixels, kept within
+// [minimum, maximum]; absent when it cannot be. Caller holds the lock.
+std::optional<Beeld> render(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHANDLE formulier, int index, float dpi,
+                            int minimum, int maximum) {
+  FPDF_PAGE pagina = f.FPDF_LoadPage(doc, index);
+  if (!pagina) return std::nullopt;
+  std::optional<Beeld> uit;
+  float breedte_pt = f.FPDF_GetPageWidthF(pagina);
+  float hoogte_pt = f.FPDF_GetPageHeightF(pagina);
+  float w = breedte_pt / 72.0f * dpi;
+  long breedte = std::isnan(w) ? minimum : static_cast<long>(std::clamp(w, -1e9f, 1e9f));
+  breedte = std::clamp<long>(breedte, minimum, maximum);
+  double verhouding = (breedte_pt > 0 && hoogte_pt > 0) ? static_cast<double>(hoogte_pt) / breedte_pt : 0.0;
+  long hoogte = static_cast<long>(std::llround(breedte * verhouding));
+  if (hoogte >= 1 && beeldmaat_toegestaan(static_cast<std::uint64_t>(breedte), static_cast<std::uint64_t>(hoogte))) {
+    FPDF_BITMAP bm = f.FPDFBitmap_CreateEx(static_cast<int>(breedte), static_cast<int>(hoogte), FPDFBitmap_BGRA,
+                                           nullptr, 0);
+    if (bm) {
+      f.FPDFBitmap_FillRect(bm, 0, 0, static_cast<int>(breedte), static_cast<int>(hoogte), 0xFFFFFFFF);
+      f.FPDF_RenderPageBitmap(bm, pagina, 0, 0, static_cast<int>(breedte), static_cast<int>(hoogte), 0, FPDF_ANNOT);
+      if (formulier)
+        f.FPDF_FFLDraw(formulier, bm, pagina, 0, 0, static_cast<int>(breedte), static_cast<int>(hoogte), 0,
+                       FPDF_ANNOT);
+      int bw = f.FPDFBitmap_GetWidth(bm), bh = f.FPDFBitmap_GetHeight(bm), stride = f.FPDFBitmap_GetStride(bm);
+      const auto* buf = static_cast<const std::uint8_t*>(f.FPDFBitmap_GetBuffer(bm));
+      if (buf && bw > 0 && bh > 0 && stride >= bw * 4) {
+        Beeld b;
+        b.breedte = static_cast<std::uint32_t>(bw);
+        b.hoogte = static_cast<std::uint32_t>(bh);
+        b.pixels.resize(static_cast<std::size_t>(bw) * bh * 4);
+        for (int y = 0; y < bh; ++y)
+          std::copy_n(buf + static_cast<std::size_t>(y) * stride, static_cast<std::size_t>(bw) * 4,
+                      b.pixels.data() + static_cast<std::size_t>(y) * bw * 4);
+        uit = std::move(b);
+      }
+      f.FPDFBitmap_Destroy(bm);
+    }
+  }
+  f.FPDF_ClosePage(pagina);
+  return uit;
+}
+
+float halve_punt(float grootte) { return std::round(grootte * 2.0f) / 2.0f; }
+
+}  // namespace
+
+float kopdrempel(const std::vector<std::vector<PdfRegel>>& paginas) {
+  std::vector<std::pair<float, std::uint64_t>> histogram;
+  for (const auto& pagina : paginas)
+    for (const auto& r : pagina) {
+      float g = halve_punt(r.grootte);
+      auto it = std::find_if(histogram.begin(), histogram.end(), [&](const auto& p) { return p.first == g; });
+      if (it == histogram.end())
+        histogram.emplace_back(g, r.tekst.size());
+      else
+        it->second += r.tekst.size();
+    }
+  if (histogram.empty()) return 12.98f;
+  // Between equal weights the size met later wins.
+  std::size_t beste = 0;
+  for (std::size_t i = 1; i < histogram.size(); ++i)
+    if (histogram[i].second >= histogram[beste].second) beste = i;
+  return histogram[beste].first * 1.18f;
+}
+
+void schrijf_pdf_pagina(DocumentBouwer& bouwer, const std::vector<PdfRegel>& regels, float drempel) {
+  float rechts_max = LAAGSTE;
+  for (const auto& r : regels) verhoog(rechts_max, r.rechts);
+  const float korte_regel = rechts_max - 90.0f;
+  std::string buffer;
+  for (std::size_t i = 0; i < regels.size(); ++i) {
+    const PdfRegel& l = regels[i];
+    const PdfRegel* p = i > 0 ? &regels[i - 1] : nullptr;
+    const PdfRegel* n = i + 1 < regels.size() ? &regels[i + 1] : nullptr;
+    float h = std::max(l.boven - l.onder, 1.0f);
+    std::size_t tekens = utf8::aantal_tekens(l.tekst);
+    bool groot = l.grootte >= drempel && tekens < 151;
+    bool ruimte_voor = !p || (p->onder - l.boven) > 0.6f * h;
+    bool ruimte_na = !n || (l.onder - n->boven) > 0.6f * h;
+    bool vette_kop = l.vet > 0.8f && tekens < 81 && ruimte_voor && ruimte_na && regels.size() >= 2 &&
+                     !utf8::eindigt_op(l.tekst, ":");
+    if (groot || vette_kop) {
+      voeg_alinea_toe(bouwer, buffer);
+      buffer.clear();
+      voeg_kop_toe(bouwer, l.tekst);
+    } else if (ruimte_voor) {
+      voeg_alinea_toe(bouwer, buffer);
+      buffer = l.tekst;
+    } else if (buffer.empty()) {
+      buffer = l.tekst;
+    } else {
+      bool afgebroken = false;
+      if (buffer.back() == '-' && buffer.size() >= 2) {
+        // The character before the hyphen, read back from its lead byte.
+        std::size_t begin = buffer.size() - 2;
+        while (begin > 0 && (static_cast<unsigned char>(buffer[begin]) & 0xC0) == 0x80) --begin;
+        std::size_t pos = begin;
+        char32_t voor = utf8::volgende(std::string_view(buffer).substr(0, buffer.size() - 1), pos);
+        std::size_t lpos = 0;
+        char32_t eerste = utf8::volgende(l.tekst, lpos);
+        afgebroken = unicode::is_alfabetisch(voor) && unicode::is_kleine_letter(eerste);
+      }
+      if (afgebroken) {
+        buffer.pop_back();
+        buffer += l.tekst;
+      } else if (p->rechts < korte_regel) {
+        buffer += "\r\n";
+        buffer += l.tekst;
+      } else {
+        buffer += ' ';
+        buffer += l.tekst;
+      }
+    }
+  }
+  voeg_alinea_toe(bouwer, buffer);
+}
+
+Resultaat<Document> lees_pdf(const fs::path& pad, std::string_view titel, void* context, VoortgangMelder melder) {
+  auto binding = pdf_binding();
+  if (!binding) return Fout(binding.error());
+  return lees_pdf_met(**binding, pad, titel, context, melder);
+}
+
+Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::string_view titel, void* context,
+                                 VoortgangMelder melder) {
+
+  Bron bron;
+  if (auto inhoud = lees_bestand(pad); inhoud) {
+    bron.bytes = std::move(*inhoud);
+  } else {
+    logboek_regel("PDF openen: " + inhoud.error());
+    return Fout(tekst("LezenKapot"));
+  }
+  if (bron.bytes.size() > std::numeric_limits<unsigned long>::max()) {
+    logboek_regel("PDF openen: bestand te groot");
+    return Fout(tekst("LezenKapot"));
+  }
+  FPDF_FILEACCESS toegang{};
+  toegang.m_FileLen = static_cast<unsigned long>(bron.bytes.size());
+  toegang.m_GetBlock = lees_blok;
+  toegang.m_Param = &bron;
+
+  FPDF_DOCUMENT doc = nullptr;
+  FPDF_FORMHANDLE formulier = nullptr;
+  FPDF_FORMFILLINFO vorminfo{};
+  vorminfo.version = 1;
+  std::vector<std::vector<PdfRegel>> paginas;
+  std::uint64_t widgets = 0;
+  {
+    std::lock_guard slot(pdfium_slot());
+    doc = f.FPDF_LoadCustomDocument(&toegang, nullptr);
+    if (!doc) {
+      unsigned long fout = f.FPDF_GetLastError();
+      if (fout == FPDF_ERR_PASSWORD) return Fout(tekst("LezenWachtwoord"));
+      logboek_regel("PDF openen: PDFium-fout " + std::to_string(fout));
+      return Fout(tekst("LezenKapot"));
+    }
+    formulier = f.FPDFDOC_InitFormFillEnvironment(doc, &vorminfo);
+    int aantal = std::max(f.FPDF_GetPageCount(doc), 0);
+    paginas.reserve(static_cast<std::size_t>(aantal));
+    for (int i = 0; i < aantal; ++i) {
+      // A page that cannot be loaded counts as a page without text; the
+      // pages after it are still read.
+      FPDF_PAGE pagina = f.FPDF_LoadPage(doc, i);
+      if (!pagina) {
+        paginas.emplace_back();
+        continue;
+      }
+      widgets += tel_widgets(f, pagina);
+      paginas.push_back(lees_tekstlaag(f, pagina));
+      f.FPDF_ClosePage(pagina);
+    }
+  }
+  struct Sluiter {
+    const PdfBinding& f;
+    FPDF_DOCUMENT doc;
+    FPDF_FORMHANDLE formulier;
+    ~Sluiter() {
+      std::lock_guard slot(pdfium_slot());
+      if (formulier) f.FPDFDOC_ExitFormFillEnvironment(formulier);
+      f.FPDF_CloseDocument(doc);
+    }
+  } sluiter{f, doc, formulier};
+
+  const float drempel = kopdrempel(paginas);
+  const std::uint64_t aantal = paginas.size();
+  DocumentBouwer bouwer = nieuw_document(titel);
+  for (std::uint64_t pagina = 1; pagina <= aantal; ++pagina) {
+    voeg_paginakop_toe(bouwer, pagina, aantal);
+    const int index = static_cast<int>(pagina - 1);
+    const auto& regels = paginas[pagina - 1];
+    if (regels.empty()) {
+      if (melder) melder(context, tekst_met("OcrBezig", {std::to_string(pagina), std::to_string(aantal)}));
+      std::optional<Beeld> beeld;
+      {
+        std::lock_guard slot(pdfium_slot());
+        beeld = render(f, doc, formulier, index, 300.0f, 800, 3600);
+      }
+      if (beeld) {
+        herken_pagina(bouwer, *beeld, pagina, ScanInhoud::Brief);
+      } else {
+        bouwer.paginas_zonder_tekst.push_back(pagina);
+        voeg_alinea_toe(bouwer, tekst("LezenPaginaZonderTekst"));
+      }
+    } else {
+      schrijf_pdf_pagina(bouwer, regels, drempel);
+      if (pagina <= 20) {
+        std::optional<Beeld> beeld;
+        {
+          std::lock_guard slot(pdfium_slot());
+          beeld = render(f, doc, formulier, index, 150.0f, 600, 1800);
+        }
+        if (beeld) zoek_codes_op_pagina(bouwer, *beeld, pagina);
+      }
+    }
+  }
+  Document d = document_klaar(std::move(bouwer));
+  d.invulvelden = widgets;
+  return d;
+}

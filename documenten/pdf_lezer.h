@@ -1,0 +1,34 @@
+#pragma once
+// The PDF reader: the text layer of every page becomes lines, headings and
+// paragraphs; pages without text are rendered and recognised like a scan.
+
+#include <string_view>
+#include <vector>
+
+#include "documenten/document.h"
+#include "documenten/lezen.h"
+
+// One text line as collected from a page's text layer (page coordinates, y up).
+struct PdfRegel {
+  std::string tekst;
+  float grootte = 0;  // average scaled font size of the visible characters
+  float vet = 0;      // share of bold visible characters
+  float boven = 0;
+  float onder = 0;
+  float rechts = 0;
+};
+
+// The PDF as a Document, or the user's text ("LezenGeenPdfium", "LezenKapot",
+// "LezenWachtwoord").
+Resultaat<Document> lees_pdf(const fs::path& pad, std::string_view titel, void* context, VoortgangMelder melder);
+
+struct PdfBinding;
+// The same over a given binding (for tests that replace entry points).
+Resultaat<Document> lees_pdf_met(const PdfBinding& binding, const fs::path& pad, std::string_view titel,
+                                 void* context, VoortgangMelder melder);
+
+// The size above which a line is a heading: 1.18 x the body size, the rounded
+// size that carries the most text (12.98 without lines).
+float kopdrempel(const std::vector<std::vector<PdfRegel>>& paginas);
+// The lines of one page as headings and paragraphs.
+void schrijf_pdf_pagina(DocumentBouwer& bouwer, const std::vector<PdfRegel>& regels, float drempel);

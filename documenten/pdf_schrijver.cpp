@@ -1,0 +1,225 @@
+#include "documenten/pdf_schrijver.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+#include <cstdio>
+
+#include "documenten/lezen.h"
+#include "kern/teksten.h"
+#include "kern/unicode.h"
+#include "kern/utf8.h"
+
+namespace {
+
+// A number with a fixed count of decimals and a point; never "-0.00".
+std::string getal(float waarde, int decimalen) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimalen, static_cast<double>(waarde));
+  std::string s(buf);
+  if (!s.empty() && s.front() == '-' && s.find_first_not_of("-0.") == std::string::npos) s.erase(0, 1);
+  return s;
+}
+
+bool telt_als_letter(char32_t c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= 0xAA && unicode::is_alfabetisch(c));
+}
+
+std::string eerste_tekens(std::string_view s, std::size_t aantal) {
+  std::size_t pos = 0;
+  for (std::size_t n = 0; n < aantal && pos < s.size(); ++n) utf8::volgende(s, pos);
+  return std::string(s.substr(0, pos));
+}
+
+std::string titel_van(const fs::path& pad, const std::vector<std::vector<OcrRegel>>& ocr_regels) {
+  if (!ocr_regels.empty()) {
+    for (const OcrRegel& r : ocr_regels[0]) {
+      std::string_view t = utf8::knip(r.tekst);
+      std::size_t letters = 0, pos = 0;
+      while (pos < t.size())
+        if (telt_als_letter(utf8::volgende(t, pos))) ++letters;
+      if (letters > 2) return eerste_tekens(t, 80);
+    }
+  }
+  std::string naam = pad_tekst(pad.filename());
+  if (naam.empty()) return {};
+  auto punt = naam.rfind('.');
+  if (naam == ".." || punt == std::string::npos || punt == 0) return naam;
+  return naam.substr(0, punt);
+}
+
+std::string utf16_hex(std::string_view tekst) {
+  static const char* cijfers = "0123456789ABCDEF";
+  std::string uit = "FEFF";
+  for (char16_t e : utf8::naar_utf16(tekst))
+    for (int schuif = 12; schuif >= 0; schuif -= 4) uit += cijfers[(e >> schuif) & 0xF];
+  return uit;
+}
+
+std::string stroom(std::string_view woordenboek_begin, std::string_view inhoud) {
+  std::string s(woordenboek_begin);
+  s += std::to_string(inhoud.size());
+  s += " >>\nstream\n";
+  s += inhoud;
+  s += "\nendstream";
+  return s;
+}
+
+std::atomic<unsigned long> volgnummer{0};
+
+}  // namespace
+
+std::string naar_winansi(std::string_view tekst) {
+  std::string uit;
+  std::size_t pos = 0;
+  while (pos < tekst.size()) {
+    char32_t c = utf8::volgende(tekst, pos);
+    switch (c) {
+      case 0x2013: uit += '\x96'; continue;
+      case 0x2014: uit += '\x97'; continue;
+      case 0x2018: uit += '\x91'; continue;
+      case 0x2019: uit += '\x92'; continue;
+      case 0x201C: uit += '\x93'; continue;
+      case 0x201D: uit += '\x94'; continue;
+      case U'(': case U')': case U'\\':
+        uit += '\\';
+        uit += static_cast<char>(c);
+        continue;
+      case 0x20AC: uit += '\x80'; continue;
+      default: break;
+    }
+    if (c < 0x20)
+      uit += ' ';
+    else if (c < 0x100)
+      uit += static_cast<char>(static_cast<unsigned char>(c));
+    else
+      uit += '?';
+  }
+  return uit;
+}
+
+Resultaat<void> maak_pdf(const fs::path& pad, const std::vector<Beeld>& beelden,
+                         const std::vector<std::vector<OcrRegel>>& ocr_regels,
+                         const std::vector<std::vector<ZichtbareTekst>>& teksten) {
+  const fs::path map = tijdelijke_map() / "Quorvel";
+  maak_mappen(map);
+  // The process number and a call number keep writers at the same time apart.
+  const unsigned long oproep = volgnummer.fetch_add(1);
+  const std::size_t n = beelden.size();
+  std::vector<std::string> objecten(3 * n + 4);  // index = number - 1
+  std::string kinderen;
+  for (std::size_t i = 0; i < n; ++i) {
+    const Beeld& beeld = beelden[i];
+    const fs::path tijdelijk =
+        map / ("pdf-" + std::to_string(pdf_procesnummer()) + "-" + std::to_string(i) + "-" + std::to_string(oproep) +
+               ".jpg");
+    if (auto b = bewaar_beelden(tijdelijk, {beeld}); !b) return Fout(b.error());
+    auto jpeg = lees_bestand(tijdelijk);
+    verwijder_bestand(tijdelijk);
+    if (!jpeg) return Fout(jpeg.error());
+
+    const float s = 595.0f / static_cast<float>(beeld.breedte);
+    const float breedte = 595.0f;
+    const float hoogte = static_cast<float>(beeld.hoogte) * s;
+    const std::string b = getal(breedte, 2), h = getal(hoogte, 2);
+    const std::size_t nr = 3 * i + 4;
+    objecten[nr - 1] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + b + " " + h + "] /Resources << /XObject << /Im" +
+                       std::to_string(i) + " " + std::to_string(nr + 1) + " 0 R >> /Font << /F1 3 0 R >> >> /Contents " +
+                       std::to_string(nr + 2) + " 0 R >>";
+    objecten[nr] = stroom("<< /Type /XObject /Subtype /Image /Width " + std::to_string(beeld.breedte) + " /Height " +
+                              std::to_string(beeld.hoogte) +
+                              " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /Length ",
+                          *jpeg);
+
+    std::string inhoud = "q " + b + " 0 0 " + h + " 0 0 cm /Im" + std::to_string(i) + " Do Q\n";
+    if (i < ocr_regels.size()) {
+      for (const OcrRegel& r : ocr_regels[i]) {
+        std::string_view t = utf8::knip(r.tekst);
+        if (t.empty()) continue;
+        const float f = std::max(r.hoogte * s * 0.85f, 4.0f);
+        const float x = r.x * s;
+        const float y = hoogte - (r.y + 0.8f * r.hoogte) * s;
+        const float k = static_cast<float>(utf8::aantal_tekens(t));
+        float z = (r.breedte * 100.0f * s) / std::max(f * 0.5f * k, 1.0f);
+        z = std::isnan(z) ? 100.0f : std::clamp(z, 10.0f, 500.0f);
+        inhoud += "BT 3 Tr /F1 " + getal(f, 2) + " Tf " + getal(z, 1) + " Tz 1 0 0 1 " + getal(x, 2) + " " +
+                  getal(y, 2) + " Tm (" + naar_winansi(t) + ") Tj ET\n";
+      }
+    }
+    if (i < teksten.size()) {
+      for (const ZichtbareTekst& t : teksten[i]) {
+        inhoud += "BT 0 Tr 0 g /F1 " + getal(t.grootte * s, 2) + " Tf 1 0 0 1 " + getal(t.x * s, 2) + " " +
+                  getal(hoogte - t.y * s, 2) + " Tm (" + naar_winansi(t.tekst) + ") Tj ET\n";
+      }
+    }
+    objecten[nr + 1] = stroom("<< /Length ", inhoud);
+    if (!kinderen.empty()) kinderen += ' ';
+    kinderen += std::to_string(nr) + " 0 R";
+  }
+  objecten[0] = std::string("<< /Type /Catalog /Pages 2 0 R /Lang (") + (taal_engels() ? "en-GB" : "nl-NL") +
+                ") /ViewerPreferences << /DisplayDocTitle true >> >>";
+  objecten[1] = "<< /Type /Pages /Kids [" + kinderen + "] /Count " + std::to_string(n) + " >>";
+  objecten[2] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
+  const std::size_t info = 3 * n + 4;
+  objecten[info - 1] = "<< /Title <" + utf16_hex(titel_van(pad, ocr_regels)) + "> /Creator (Quorvel) /Producer (Quorvel) >>";
+
+  std::string uit = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+  std::vector<std::size_t> posities;
+  posities.reserve(objecten.size());
+  for (std::size_t i = 0; i < objecten.size(); ++i) {
+    posities.push_back(uit.size());
+    uit += std::to_string(i + 1) + " 0 obj\n" + objecten[i] + "\nendobj\n";
+  }
+  const std::size_t xref = uit.size();
+  const std::size_t aantal = objecten.size() + 1;
+  uit += "xref\n0 " + std::to_string(aantal) + "\n0000000000 65535 f \n";
+  for (std::size_t p : posities) {
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%010zu 00000 n \n", p);
+    uit += buf;
+  }
+  uit += "trailer\n<< /Size " + std::to_string(aantal) + " /Root 1 0 R /Info " + std::to_string(info) +
+         " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
+  return schrijf_bestand(pad, uit);
+}
+
+std::string proef_pdf_regels(const Document& d, const fs::path& rapport) {
+  if (d.beelden.empty()) return {};
+  std::string v;
+  const fs::path pdf_pad = pad(pad_tekst(rapport) + ".pdf");
+  const fs::path png_pad = pad(pad_tekst(rapport) + ".png");
+  if (auto gemaakt = maak_pdf(pdf_pad, d.beelden, d.ocr_regels, {}); !gemaakt) {
+    v += "FOUT: PDF maken: " + gemaakt.error() + "\r\n";
+  } else if (auto terug = open_document(pdf_pad, nullptr, negeer_voortgang); !terug) {
+    v += "FOUT: PDF teruglezen: " + terug.error() + "\r\n";
+  } else {
+    std::vector<std::string_view> woorden;
+    std::string_view t = terug->tekst;
+    std::size_t pos = 0, begin = 0;
+    bool in_woord = false;
+    while (pos < t.size()) {
+      std::size_t hier = pos;
+      if (unicode::is_witruimte(utf8::volgende(t, pos))) {
+        if (in_woord) woorden.push_back(t.substr(begin, hier - begin));
+        in_woord = false;
+      } else if (!in_woord) {
+        in_woord = true;
+        begin = hier;
+      }
+    }
+    if (in_woord) woorden.push_back(t.substr(begin));
+    v += "PDF met tekst: " + std::to_string(woorden.size()) + " woorden, " +
+         std::to_string(terug->paginas_zonder_tekst.size()) + " pagina's zonder tekst\r\n";
+    std::string eerste;
+    for (std::size_t i = 0; i < woorden.size() && i < 25; ++i) {
+      if (i) eerste += ' ';
+      eerste += woorden[i];
+    }
+    v += "PDF-tekst: " + eerste + "\r\n";
+  }
+  if (auto png = bewaar_beelden(png_pad, d.beelden); !png)
+    v += "FOUT: afbeelding opslaan: " + png.error() + "\r\n";
+  else
+    v += "Afbeelding opgeslagen: " + pad_tekst(png_pad) + "\r\n";
+  return v;
+}

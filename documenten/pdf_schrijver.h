@@ -1,0 +1,41 @@
+#pragma once
+// The program's own PDF writer: one page per image (as a JPEG), an invisible
+// text layer from the recognised lines and optional visible text.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "documenten/beeld.h"
+#include "documenten/ocr.h"
+#include "kern/bestand.h"
+#include "kern/resultaat.h"
+
+// One piece of visible text, in pixels of the page image (y from the top,
+// at the baseline).
+struct ZichtbareTekst {
+  std::string tekst;
+  float x = 0;
+  float y = 0;
+  float grootte = 0;
+};
+
+// Writes a PDF 1.4 file of the images to pad (replacing it). ocr_regels and
+// teksten are per page and may be shorter than beelden.
+Resultaat<void> maak_pdf(const fs::path& pad, const std::vector<Beeld>& beelden,
+                         const std::vector<std::vector<OcrRegel>>& ocr_regels,
+                         const std::vector<std::vector<ZichtbareTekst>>& teksten);
+
+// The bytes between the parentheses of a PDF string in WinAnsiEncoding
+// (Helvetica): escapes for ( ) \, "?" for what the encoding lacks.
+std::string naar_winansi(std::string_view tekst);
+
+// The process number, for the names of temporary files (platform part).
+unsigned long pdf_procesnummer();
+
+struct Document;
+// The PDF part of the reading self-test for a document with page images:
+// the images through maak_pdf to "{report}.pdf" and read back, then saved as
+// "{report}.png". Gives the report lines (CR LF ended); nothing for a
+// document without images.
+std::string proef_pdf_regels(const Document& document, const fs::path& rapport);
