@@ -22,6 +22,8 @@ pakketten=(
   libcurl4-openssl-dev openssl
   # text recognition in the Linux build (Tesseract with Dutch and English)
   libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-nld tesseract-ocr-eng
+  # the document readers' benchmark compares with these converters
+  docx2txt odt2txt catdoc w3m time
   # image files in the Linux build
   libpng-dev libjpeg62-turbo-dev libtiff-dev libwebp-dev libgif-dev
 )
@@ -33,21 +35,6 @@ for p in "${pakketten[@]}"; do
   fi
 done
 
-if [ ${#ontbreekt[@]} -gt 0 ]; then
-  export DEBIAN_FRONTEND=noninteractive
-  apt-get update -qq
-  apt-get install -y -qq --no-install-recommends "${ontbreekt[@]}"
-fi
-
-# The document readers' benchmark (scripts/documenten_bench.py) compares
-# with these converters.
-benchpakketten=(docx2txt odt2txt catdoc w3m time)
-ontbreekt=()
-for p in "${benchpakketten[@]}"; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
-    ontbreekt+=("$p")
-  fi
-done
 if [ ${#ontbreekt[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
