@@ -15,6 +15,7 @@
 #include "proef/schermafbeelding.h"
 #include "vensters/berichten.h"
 #include "vensters/lus.h"
+#include "vensters/leesvenster.h"
 #include "vensters/naden.h"
 #include "vensters/tekstvenster.h"
 
@@ -213,7 +214,7 @@ void open_document_na_overdracht(const COPYDATASTRUCT* gegevens) {
 
 std::optional<Hoofdvenster> hoofdvenster_staat() { return staat_cel; }
 
-void open_document_van_buiten(HWND eigenaar, const std::string& pad) { naad_open_in_leesvenster(eigenaar, pad); }
+void open_document_van_buiten(HWND eigenaar, const std::string& pad) { open_in_leesvenster(eigenaar, pad); }
 
 Thema huidig_thema() {
   if (staat_cel) return staat_cel->thema;

@@ -8,13 +8,6 @@ void nog_niet(const std::string& wat) { logboek_regel(wat + ": zit nog niet in d
 const char* NIET_GEBOUWD = "Dit onderdeel zit nog niet in deze bouw van Quorvel.";
 }  // namespace
 
-Venster naad_toon_leesvenster(Venster) {
-  nog_niet("Leesvenster");
-  return nullptr;
-}
-void naad_open_in_leesvenster(Venster, const std::string& pad) { logboek_regel("Document geopend: " + pad); }
-void naad_leeskeuze(std::int32_t keuze) { nog_niet("Leeskeuze " + std::to_string(keuze)); }
-void naad_focus_op_leesvenster() {}
 void naad_apparaten_instellen(Venster, bool) { nog_niet("Printer en scanner instellen"); }
 void naad_meld_herinneringen(Venster) { nog_niet("Herinneringen melden"); }
 std::vector<HerinneringRegel> naad_laad_herinneringen() { return {}; }

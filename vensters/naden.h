@@ -1,6 +1,6 @@
 #pragma once
 // The places where the main window meets subsystems that are not part of
-// this build yet (reading window, printer-and-scanner set-up, reminders and
+// this build yet (printer-and-scanner set-up, reminders and
 // post, checks, forms, signature, language model, mail). Each
 // seam writes a logbook line and answers as "nothing happened"; a seam that
 // would have to store the user's data reports a failure instead. The issue
@@ -14,11 +14,6 @@
 #include "kern/dialogen.h"
 #include "kern/resultaat.h"
 
-// Reading window.
-Venster naad_toon_leesvenster(Venster eigenaar);
-void naad_open_in_leesvenster(Venster eigenaar, const std::string& pad);
-void naad_leeskeuze(std::int32_t keuze);
-void naad_focus_op_leesvenster();
 // Printer-and-scanner set-up.
 void naad_apparaten_instellen(Venster eigenaar, bool met_uitleg);
 // Reminders and My post.

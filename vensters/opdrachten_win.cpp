@@ -14,12 +14,13 @@
 #include "kern/win_eigenaars.h"
 #include "vensters/hoofdvenster_win.h"
 #include "vensters/keuzevensters.h"
+#include "vensters/leesvenster.h"
 #include "vensters/naden.h"
 
 namespace {
 
 void leeskeuze(HWND hoofd) {
-  HWND lezen = naad_toon_leesvenster(hoofd);
+  HWND lezen = toon_leesvenster(hoofd);
   if (!lezen) return;
   Dialoog d;
   d.titel = tekst("Lezen");
@@ -31,9 +32,9 @@ void leeskeuze(HWND hoofd) {
   d.opdrachtknoppen = true;
   std::int32_t keuze = toon_dialoog(lezen, d);
   if (keuze >= 3001 && keuze <= 3003) {
-    naad_leeskeuze(keuze);
+    ::leeskeuze(keuze);
   } else {
-    naad_focus_op_leesvenster();
+    focus_op_leesvenster();
   }
 }
 

@@ -426,7 +426,7 @@ TEST_F(Vensters, DocumentOverdrachtAlleenMetSoortEen) {
   EXPECT_EQ(logboek().find("Document geopend"), std::string::npos);
   gegevens.dwData = DOCUMENT_OVERDRACHT;
   EXPECT_EQ(SendMessageW(hoofd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&gegevens)), TRUE);
-  EXPECT_NE(logboek().find("Document geopend: C:\\brief \xC3\xA9.pdf"), std::string::npos);
+  EXPECT_NE(logboek().find("Document openen: brief \xC3\xA9.pdf"), std::string::npos);
   DestroyWindow(hoofd);
 }
 
@@ -498,14 +498,17 @@ TEST_F(Vensters, TweedeStartGeeftHetDocumentAanDeEerste) {
   DWORD code = 99;
   GetExitCodeProcess(tweede.get(), &code);
   EXPECT_EQ(code, 0u);
-  std::string regel = "Document geopend: " + pad_tekst(fs::absolute(document));
+  std::string regel = "Document openen: brief.txt";
   std::string log;
   for (int i = 0; i < 100 && log.find(regel) == std::string::npos; ++i) {
     Sleep(50);
     log = logboek();
   }
   EXPECT_NE(log.find(regel), std::string::npos) << log;
-  EXPECT_EQ(GetForegroundWindow(), venster);
+  HWND lezen = nullptr;
+  for (int i = 0; i < 100 && GetForegroundWindow() != (lezen = FindWindowW(L"QuorvelLezen", nullptr)); ++i) Sleep(50);
+  EXPECT_TRUE(lezen);
+  EXPECT_EQ(GetForegroundWindow(), lezen);
   PostMessageW(venster, WM_CLOSE, 0, 0);
   ASSERT_EQ(WaitForSingleObject(eerste.get(), 30000), WAIT_OBJECT_0);
   GetExitCodeProcess(eerste.get(), &code);

@@ -1,0 +1,583 @@
+// The reading window: creation, layout, keys, the window procedure with its
+// command dispatch, showing documents, opening files through the loader
+// thread, and the find, heading, page and save-as-text commands.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <commdlg.h>
+
+#include "vensters/leesvenster.h"
+
+#include <memory>
+#include <system_error>
+#include <vector>
+
+#include "documenten/lader.h"
+#include "kern/bestand.h"
+#include "kern/instellingen.h"
+#include "kern/logboek.h"
+#include "kern/teksten.h"
+#include "kern/utf8.h"
+#include "kern/win_eigenaars.h"
+#include "vensters/berichten.h"
+#include "vensters/keuzevensters.h"
+#include "vensters/leeslogica.h"
+#include "vensters/lus.h"
+#include "vensters/win.h"
+
+namespace {
+
+enum LeesOpdracht : int {
+  Sluiten = 2, Openen = 101, Zoeken = 102, ZoekVolgende = 103, ZoekVorige = 104, Koppen = 105, Pagina = 106,
+  OpslaanTekst = 107, OpslaanBeeld = 108, Handschrift = 109, Beschrijven = 110, Scannen = 111, Afdrukken = 112,
+  Invullen = 113, Qr = 114, Taak = 115, Herinnering = 117, Mailen = 118, Groter = 119, Kleiner = 120,
+  NormaleGrootte = 121, Agenda = 122, Schrijven = 123, Vertalen = 124, Camera = 125, FotoBeschrijven = 126,
+  Product = 127,
+};
+constexpr int TEKSTVAK_ID = 10;
+
+struct Knop {
+  int id;
+  const char* sleutel;
+};
+constexpr Knop KNOPPEN[] = {
+    {Openen, "KnopOpenen"},         {Taak, "KnopTaak"},           {Herinnering, "KnopHerinnering"},
+    {Agenda, "KnopAgenda"},         {Schrijven, "KnopSchrijven"}, {Vertalen, "KnopVertalen"},
+    {Mailen, "KnopMailen"},         {Invullen, "KnopInvullen"},   {Scannen, "KnopScannen"},
+    {Camera, "KnopCamera"},         {Afdrukken, "KnopAfdrukken"}, {Handschrift, "KnopHandschrift"},
+    {Beschrijven, "KnopBeschrijven"}, {Qr, "KnopQr"},             {Zoeken, "KnopZoeken"},
+    {Koppen, "KnopKoppen"},         {Pagina, "KnopPagina"},       {OpslaanTekst, "KnopOpslaanTekst"},
+    {OpslaanBeeld, "KnopOpslaanBeeld"}, {Sluiten, "KnopSluitenEsc"},
+};
+
+struct Leesvenster {
+  HWND venster = nullptr;
+  HWND kopregel = nullptr;
+  HWND statusregel = nullptr;
+  HWND tekstvak = nullptr;
+  std::vector<HWND> knoppen;
+  HFONT lettertype = nullptr;
+  HFONT kopletter = nullptr;
+  HFONT tekstletter = nullptr;
+  HBRUSH veldkwast = nullptr;
+  HACCEL sneltoetsen = nullptr;
+  std::string zoekterm;
+  std::optional<Document> document;
+  std::optional<Bronbestand> bronbestand;
+  bool laden = false;
+};
+
+thread_local std::optional<Leesvenster> cel;
+
+// What the loader thread carries: the window to post to and the source.
+struct Laadopdracht {
+  HWND venster;
+  Bronbestand bron;
+};
+
+void meld_laadstatus(void* context, std::string tekst) {
+  auto* opdracht = static_cast<Laadopdracht*>(context);
+  auto* doos = new std::string(std::move(tekst));
+  if (!PostMessageW(opdracht->venster, WM_LAADSTATUS, 0, reinterpret_cast<LPARAM>(doos))) delete doos;
+}
+
+void laden_klaar(void* context, Resultaat<Document> uitkomst) {
+  std::unique_ptr<Laadopdracht> opdracht(static_cast<Laadopdracht*>(context));
+  auto* doos = new LaadUitkomst{std::move(uitkomst), opdracht->bron};
+  if (!PostMessageW(opdracht->venster, WM_DOCUMENT_KLAAR, 0, reinterpret_cast<LPARAM>(doos))) delete doos;
+}
+
+std::wstring venster_wtekst(HWND h) {
+  int n = GetWindowTextLengthW(h);
+  std::wstring w(static_cast<std::size_t>(n) + 1, L'\0');
+  w.resize(static_cast<std::size_t>(GetWindowTextW(h, w.data(), n + 1)));
+  return w;
+}
+
+std::u16string tekstvak_utf16(HWND tekstvak) {
+  std::wstring w = venster_wtekst(tekstvak);
+  return std::u16string(w.begin(), w.end());
+}
+
+void geef_focus(HWND tekstvak) {
+  if (tekstvak) SetFocus(tekstvak);
+}
+
+void kies_selectie(HWND tekstvak, std::size_t begin, std::size_t eind) {
+  SetFocus(tekstvak);
+  SendMessageW(tekstvak, EM_SETSEL, begin, eind);
+  SendMessageW(tekstvak, EM_SCROLLCARET, 0, 0);
+}
+
+std::pair<std::size_t, std::size_t> selectie(HWND tekstvak) {
+  DWORD s = 0, e = 0;
+  SendMessageW(tekstvak, EM_GETSEL, reinterpret_cast<WPARAM>(&s), reinterpret_cast<LPARAM>(&e));
+  return {s, e};
+}
+
+void leesvenster_schikken() {
+  if (!cel) return;
+  const Leesvenster& l = *cel;
+  RECT c{};
+  GetClientRect(l.venster, &c);
+  std::vector<int> breedtes;
+  HDC dc = GetDC(l.venster);
+  HGDIOBJ oud = l.lettertype ? SelectObject(dc, l.lettertype) : nullptr;
+  for (HWND knop : l.knoppen) {
+    std::wstring t = venster_wtekst(knop);
+    SIZE maat{};
+    GetTextExtentPoint32W(dc, t.c_str(), static_cast<int>(t.size()), &maat);
+    breedtes.push_back(maat.cx);
+  }
+  if (oud) SelectObject(dc, oud);
+  ReleaseDC(l.venster, dc);
+  LeesIndeling i = leesvenster_indelen(c.right - c.left, c.bottom - c.top, venster_dpi(l.venster), breedtes);
+  verplaats(l.kopregel, i.kopregel);
+  verplaats(l.statusregel, i.statusregel);
+  for (std::size_t k = 0; k < l.knoppen.size(); ++k) verplaats(l.knoppen[k], i.knoppen[k]);
+  verplaats(l.tekstvak, i.tekstvak);
+}
+
+HACCEL maak_sneltoetsen() {
+  constexpr BYTE C = FVIRTKEY | FCONTROL, CS = FVIRTKEY | FCONTROL | FSHIFT;
+  ACCEL t[] = {
+      {C, 'O', Openen},           {C, 'F', Zoeken},        {FVIRTKEY, VK_F3, ZoekVolgende},
+      {FVIRTKEY | FSHIFT, VK_F3, ZoekVorige},              {C, 'K', Koppen},
+      {C, 'G', Pagina},           {C, 'H', Handschrift},   {C, 'N', Scannen},
+      {C, 'I', Invullen},         {C, 'P', Afdrukken},     {C, 'D', Beschrijven},
+      {C, 'Q', Qr},               {C, 'T', Taak},          {C, 'R', Herinnering},
+      {C, 'M', Mailen},           {C, 'E', Agenda},        {CS, 'N', Camera},
+      {CS, 'D', FotoBeschrijven}, {CS, 'B', Product},      {C, 'B', Schrijven},
+      {CS, 'T', Vertalen},        {C, VK_OEM_PLUS, Groter}, {C, VK_ADD, Groter},
+      {C, VK_OEM_MINUS, Kleiner}, {C, VK_SUBTRACT, Kleiner}, {C, '0', NormaleGrootte},
+      {C, VK_NUMPAD0, NormaleGrootte}, {C, 'S', OpslaanTekst}, {CS, 'S', OpslaanBeeld},
+  };
+  return CreateAcceleratorTableW(t, static_cast<int>(std::size(t)));
+}
+
+void nog_niet(const char* wat) { logboek_regel(std::string(wat) + ": zit nog niet in deze bouw."); }
+
+// ---- find, headings, pages -------------------------------------------------
+
+void zoeken_in_document(bool vooruit, bool nieuw) {
+  auto staat = leesvenster_staat();
+  if (!staat || !staat->document) return;
+  HWND tekstvak = staat->tekstvak;
+  std::string term = staat->zoekterm;
+  if (nieuw || term.empty()) {
+    auto antwoord = vraag_keuze(staat->venster, tekst("ZoekenTitel"), tekst("ZoekenLabel"), std::nullopt, term, 0);
+    if (!antwoord) return geef_focus(tekstvak);
+    std::string invoer = zoekterm_van_invoer(antwoord->tekst);
+    if (invoer.empty()) return geef_focus(tekstvak);
+    term = invoer;
+    if (cel) cel->zoekterm = term;
+  }
+  std::u16string hooiberg = kleine_letter_utf16(std::string_view(staat->document->tekst));
+  std::u16string naald = kleine_letter_utf16(std::string_view(term));
+  auto [s, e] = selectie(tekstvak);
+  auto treffer = zoek_treffer(hooiberg, naald, s, e, vooruit, nieuw);
+  if (!treffer) {
+    melding(staat->venster, tekst("ZoekenNiet"), tekst_met("ZoekenNietTekst", {term}), PICTOGRAM_INFORMATIE);
+    return geef_focus(tekstvak);
+  }
+  kies_selectie(tekstvak, *treffer, *treffer + naald.size());
+}
+
+void kies_kop() {
+  auto staat = leesvenster_staat();
+  if (!staat || !staat->document) return;
+  const Document& d = *staat->document;
+  HWND tekstvak = staat->tekstvak;
+  if (d.koppen.empty()) {
+    melding(staat->venster, tekst("GeenKoppen"), tekst("GeenKoppenTekst"), PICTOGRAM_INFORMATIE);
+    return geef_focus(tekstvak);
+  }
+  std::vector<std::string> titels;
+  std::vector<std::uint64_t> begins;
+  for (const Kop& k : d.koppen) {
+    titels.push_back(k.titel);
+    begins.push_back(k.begin);
+  }
+  auto voorstel = voorgestelde_rij(begins, selectie(tekstvak).first);
+  auto keuze = vraag_keuze(staat->venster, tekst("KoppenTitel"), tekst("KoppenLabel"), titels, "", voorstel);
+  if (keuze && keuze->index < d.koppen.size())
+    return kies_selectie(tekstvak, d.koppen[keuze->index].begin, d.koppen[keuze->index].eind);
+  geef_focus(tekstvak);
+}
+
+void kies_pagina() {
+  auto staat = leesvenster_staat();
+  if (!staat || !staat->document) return;
+  const Document& d = *staat->document;
+  HWND tekstvak = staat->tekstvak;
+  const std::uint64_t n = d.paginabegin.size();
+  if (n < 2) {
+    melding(staat->venster, tekst("GeenPaginas"), tekst("GeenPaginasTekst"), PICTOGRAM_INFORMATIE);
+    return geef_focus(tekstvak);
+  }
+  std::vector<std::string> regels;
+  for (std::uint64_t p = 1; p <= n; ++p) regels.push_back(pagina_regel(p, n));
+  auto voorstel = voorgestelde_rij(d.paginabegin, selectie(tekstvak).first);
+  auto keuze = vraag_keuze(staat->venster, tekst("PaginaTitel"), tekst("PaginaLabel"), regels, "", voorstel);
+  if (keuze && keuze->index < n) {
+    // The page-mark line is selected to its end: its text was written in the
+    // language of the moment the document was read, which may differ now.
+    auto [b, e] = regel_selectie(tekstvak_utf16(tekstvak), d.paginabegin[keuze->index]);
+    return kies_selectie(tekstvak, b, e);
+  }
+  geef_focus(tekstvak);
+}
+
+// ---- saving -----------------------------------------------------------------
+
+std::optional<std::string> kies_opslagbestand(HWND eigenaar, const std::string& voorstel, const std::string& filter,
+                                              const std::string& standaardextensie) {
+  std::wstring wfilter = breed(filter);
+  std::wstring wext = breed(standaardextensie);
+  std::vector<wchar_t> buffer(32768, L'\0');
+  std::wstring wvoorstel = breed(voorstel);
+  wvoorstel.resize(std::min<std::size_t>(wvoorstel.size(), 32767));
+  std::copy(wvoorstel.begin(), wvoorstel.end(), buffer.begin());
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = eigenaar;
+  ofn.lpstrFilter = wfilter.c_str();
+  ofn.lpstrFile = buffer.data();
+  ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+  ofn.lpstrDefExt = wext.c_str();
+  ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+  if (!GetSaveFileNameW(&ofn)) return std::nullopt;
+  std::wstring gekozen(buffer.data());
+  return utf8::uit_utf16(std::u16string(gekozen.begin(), gekozen.end()));
+}
+
+void bewaar_als_tekst() {
+  auto staat = leesvenster_staat();
+  if (!staat || !staat->document) return;
+  std::string filter = tekst("FilterTekst");
+  filter.push_back('\0');
+  filter += "*.txt";
+  filter.push_back('\0');
+  filter.push_back('\0');
+  auto gekozen = kies_opslagbestand(staat->venster, voorstel_opslagnaam(staat->document->titel, "txt"), filter, "txt");
+  if (!gekozen) return geef_focus(staat->tekstvak);
+  auto geschreven = schrijf_bestand(pad(*gekozen), tekstbestand_inhoud(staat->document->tekst));
+  if (geschreven)
+    melding(staat->venster, tekst("Opgeslagen"), tekst_met("OpgeslagenTekst", {*gekozen}), PICTOGRAM_INFORMATIE);
+  else
+    melding(staat->venster, tekst("OpslaanMislukt"), geschreven.error(), PICTOGRAM_WAARSCHUWING);
+  geef_focus(staat->tekstvak);
+}
+
+// ---- text size ----------------------------------------------------------------
+
+void verander_tekstgrootte(int richting) {
+  if (!cel) return;
+  int grootte = nieuwe_tekstgrootte(lees_tekstgrootte(), richting);
+  zet_instelling("tekstgrootte", std::to_string(grootte));
+  HFONT nieuw = maak_lettertype(grootte, venster_dpi(cel->venster), 400);
+  SendMessageW(cel->tekstvak, WM_SETFONT, reinterpret_cast<WPARAM>(nieuw), TRUE);
+  InvalidateRect(cel->tekstvak, nullptr, TRUE);
+  SendMessageW(cel->tekstvak, EM_SCROLLCARET, 0, 0);
+  if (cel->tekstletter) DeleteObject(cel->tekstletter);
+  cel->tekstletter = nieuw;
+  SetWindowTextW(cel->statusregel, breed(tekst_met("Lettergrootte", {std::to_string(grootte)})).c_str());
+}
+
+// ---- opening ------------------------------------------------------------------
+
+std::optional<Bronbestand> kies_document(HWND eigenaar, const std::string& startmap) {
+  std::wstring filter = breed(openfilter());
+  std::wstring wmap = breed(startmap);
+  std::wstring titel = breed(tekst("OpenenTitel"));
+  std::vector<wchar_t> buffer(32768, L'\0');
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = eigenaar;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.lpstrFile = buffer.data();
+  ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+  ofn.lpstrInitialDir = startmap.empty() ? nullptr : wmap.c_str();
+  ofn.lpstrTitle = titel.c_str();
+  ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+  if (!GetOpenFileNameW(&ofn)) return std::nullopt;
+  std::wstring gekozen(buffer.data());
+  return Bronbestand{utf8::uit_utf16(std::u16string(gekozen.begin(), gekozen.end())), true};
+}
+
+void open_bestand(const Bronbestand& bron) {
+  if (!cel || cel->laden) return;
+  fs::path p = pad(bron.pad);
+  zet_instelling("laatste_map", pad_tekst(p.parent_path()));
+  std::string naam = pad_tekst(p.filename());
+  cel->laden = true;
+  std::wstring bezig = breed(tekst_met("LezenBezig", {naam}));
+  SetWindowTextW(cel->statusregel, bezig.c_str());
+  SetWindowTextW(cel->tekstvak, bezig.c_str());
+  logboek_regel("Document openen: " + naam);
+  auto* opdracht = new Laadopdracht{cel->venster, bron};
+  try {
+    start_lader(p, opdracht, meld_laadstatus, laden_klaar);
+  } catch (const std::system_error& fout) {
+    // Without a loader thread no result will ever come: clear the flag so
+    // that a later open is not refused, and show why.
+    delete opdracht;
+    toon_document(LaadUitkomst{Fout(tekst("LezenKapot")), bron}, false);
+    logboek_regel("Laadthread start niet: " + std::string(fout.what()));
+  }
+}
+
+LRESULT opdracht(HWND venster, int id) {
+  if (id == TEKSTVAK_ID) return 0;
+  switch (id) {
+    case Sluiten: DestroyWindow(venster); return 0;
+    case Openen: open_document_kiezen(); return 0;
+    case Groter: verander_tekstgrootte(1); return 0;
+    case Kleiner: verander_tekstgrootte(-1); return 0;
+    case NormaleGrootte: verander_tekstgrootte(0); return 0;
+    case Scannen: nog_niet("Scannen"); return 0;
+    case Camera: nog_niet("Camera"); return 0;
+    case FotoBeschrijven: nog_niet("Foto beschrijven"); return 0;
+    case Product: nog_niet("Product"); return 0;
+    default: break;
+  }
+  if (!cel || !cel->document) {
+    melding(venster, tekst("LezenGeenDocument"), tekst("LezenEerstOpenen"), PICTOGRAM_INFORMATIE);
+    return 0;
+  }
+  switch (id) {
+    case Zoeken: zoeken_in_document(true, true); break;
+    case ZoekVolgende: zoeken_in_document(true, false); break;
+    case ZoekVorige: zoeken_in_document(false, false); break;
+    case Koppen: kies_kop(); break;
+    case Pagina: kies_pagina(); break;
+    case OpslaanTekst: bewaar_als_tekst(); break;
+    case OpslaanBeeld: nog_niet("Opslaan als PDF of afbeelding"); break;
+    case Handschrift: nog_niet("Handschrift lezen"); break;
+    case Beschrijven: nog_niet("Beschrijven"); break;
+    case Afdrukken: nog_niet("Afdrukken"); break;
+    case Invullen: nog_niet("Formulier invullen"); break;
+    case Qr: nog_niet("Codes"); break;
+    case Taak: nog_niet("Wat moet ik doen"); break;
+    case Herinnering: nog_niet("Herinnering"); break;
+    case Mailen: nog_niet("Mailen"); break;
+    case Agenda: nog_niet("Agenda"); break;
+    case Schrijven: nog_niet("Brief schrijven"); break;
+    case Vertalen: nog_niet("Vertalen"); break;
+    default: break;
+  }
+  return 0;
+}
+
+LRESULT CALLBACK leesvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
+  switch (bericht) {
+    case WM_DESTROY: {
+      if (cel && cel->venster == venster) {
+        Leesvenster weg = std::move(*cel);
+        cel.reset();
+        for (HFONT f : {weg.lettertype, weg.kopletter, weg.tekstletter})
+          if (f) DeleteObject(f);
+        if (weg.veldkwast) DeleteObject(weg.veldkwast);
+        if (weg.sneltoetsen) DestroyAcceleratorTable(weg.sneltoetsen);
+        if (HWND eigenaar = GetWindow(venster, GW_OWNER)) SetForegroundWindow(eigenaar);
+      }
+      return 0;
+    }
+    case WM_SIZE:
+      leesvenster_schikken();
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(w) != WA_INACTIVE && cel) {
+        HWND focus = GetFocus();
+        if (!focus || !IsChild(venster, focus)) SetFocus(cel->tekstvak);
+      }
+      return 0;
+    case WM_CLOSE:
+      DestroyWindow(venster);
+      return 0;
+    case WM_ERASEBKGND: {
+      RECT c{};
+      GetClientRect(venster, &c);
+      HBRUSH kwast = CreateSolidBrush(huidig_thema().achtergrond);
+      FillRect(reinterpret_cast<HDC>(w), &c, kwast);
+      DeleteObject(kwast);
+      return 1;
+    }
+    case WM_COMMAND:
+      return opdracht(venster, LOWORD(w));
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {
+      if (!cel) break;
+      Thema thema = huidig_thema();
+      HDC dc = reinterpret_cast<HDC>(w);
+      HWND kind = reinterpret_cast<HWND>(l);
+      SetTextColor(dc, kind == cel->statusregel ? thema.tekst_zacht : thema.tekst);
+      if (kind == cel->tekstvak) {
+        SetBkColor(dc, thema.veld);
+        return reinterpret_cast<LRESULT>(cel->veldkwast);
+      }
+      SetBkColor(dc, thema.achtergrond);
+      SetDCBrushColor(dc, thema.achtergrond);
+      return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
+    }
+    case WM_DOCUMENT_KLAAR: {
+      std::unique_ptr<LaadUitkomst> doos(reinterpret_cast<LaadUitkomst*>(l));
+      if (doos) toon_document(std::move(*doos), true);
+      return 0;
+    }
+    case WM_LAADSTATUS: {
+      std::unique_ptr<std::string> doos(reinterpret_cast<std::string*>(l));
+      if (doos && cel) SetWindowTextW(cel->statusregel, breed(*doos).c_str());
+      return 0;
+    }
+  }
+  return DefWindowProcW(venster, bericht, w, l);
+}
+
+std::optional<Toetsvenster> toetsvenster() {
+  if (!cel) return std::nullopt;
+  return Toetsvenster{cel->venster, cel->sneltoetsen};
+}
+
+}  // namespace
+
+std::optional<LeesvensterStaat> leesvenster_staat() {
+  if (!cel) return std::nullopt;
+  LeesvensterStaat s;
+  s.venster = cel->venster;
+  s.tekstvak = cel->tekstvak;
+  s.zoekterm = cel->zoekterm;
+  if (cel->document) s.document = kloon_document(*cel->document);
+  s.bronbestand = cel->bronbestand;
+  s.laden = cel->laden;
+  return s;
+}
+
+Venster leesvenster_hwnd() { return cel ? cel->venster : nullptr; }
+
+Venster toon_leesvenster(Venster eigenaar) {
+  if (cel) {
+    if (IsIconic(cel->venster)) ShowWindow(cel->venster, SW_RESTORE);
+    SetForegroundWindow(cel->venster);
+    return cel->venster;
+  }
+  WNDCLASSEXW klasse{};
+  klasse.cbSize = sizeof klasse;
+  klasse.style = CS_HREDRAW | CS_VREDRAW;
+  klasse.lpfnWndProc = leesvenster_proc;
+  klasse.hInstance = GetModuleHandleW(nullptr);
+  klasse.hIcon = LoadIconW(klasse.hInstance, MAKEINTRESOURCEW(1));
+  klasse.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  klasse.lpszClassName = L"QuorvelLezen";
+  RegisterClassExW(&klasse);  // fails harmlessly when it exists already
+  std::wstring titel = breed(tekst("Lezen") + " - Quorvel");
+  HWND venster = CreateWindowExW(0, L"QuorvelLezen", titel.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, 1000, 760, eigenaar, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+  if (!venster) return nullptr;
+  const int dpi = venster_dpi(venster);
+  Thema thema = huidig_thema();
+  zet_titelbalk(venster, thema.donker);
+  Leesvenster l;
+  l.venster = venster;
+  l.lettertype = maak_lettertype(12, dpi, 400);
+  l.kopletter = maak_lettertype(16, dpi, 600);
+  l.kopregel = maak_kind(venster, l.kopletter, L"STATIC", tekst("LezenGeenDocument"), SS_NOPREFIX | SS_ENDELLIPSIS, 0,
+                         -1);
+  l.tekstvak = maak_kind(venster, l.lettertype, L"EDIT", "",
+                         ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_READONLY | WS_TABSTOP | WS_VSCROLL,
+                         WS_EX_CLIENTEDGE, TEKSTVAK_ID);
+  l.statusregel = maak_kind(venster, l.lettertype, L"STATIC", "", SS_NOPREFIX | SS_ENDELLIPSIS, 0, -1);
+  l.tekstletter = maak_lettertype(lees_tekstgrootte(), dpi, 400);
+  if (l.tekstvak) SendMessageW(l.tekstvak, WM_SETFONT, reinterpret_cast<WPARAM>(l.tekstletter), TRUE);
+  bool eerste = true;
+  for (const Knop& k : KNOPPEN) {
+    l.knoppen.push_back(
+        maak_kind(venster, l.lettertype, L"BUTTON", tekst(k.sleutel), eerste ? WS_GROUP | WS_TABSTOP : WS_TABSTOP, 0, k.id));
+    eerste = false;
+  }
+  if (l.tekstvak) {
+    SetWindowSubclass(l.tekstvak, alleen_lezen_proc, 1, 0);
+    SendMessageW(l.tekstvak, EM_LIMITTEXT, 0, 0);
+  }
+  l.sneltoetsen = maak_sneltoetsen();
+  l.veldkwast = CreateSolidBrush(thema.veld);
+  cel = std::move(l);
+  meld_toetsvenster(Toetsplek::Lezen, toetsvenster);
+  leesvenster_schikken();
+  ShowWindow(venster, SW_SHOWMAXIMIZED);
+  geef_focus(cel->tekstvak);
+  return venster;
+}
+
+void open_in_leesvenster(Venster eigenaar, const std::string& pad_tekst_in) {
+  if (!toon_leesvenster(eigenaar)) return;
+  open_bestand(Bronbestand{pad_tekst_in, false});
+}
+
+void toon_tekst_in_leesvenster(Venster eigenaar, const std::string& titel, const std::string& inhoud) {
+  if (!toon_leesvenster(eigenaar)) return;
+  toon_document(LaadUitkomst{document_uit_tekst(titel, inhoud), Bronbestand{"", true}}, true);
+}
+
+void toon_document(LaadUitkomst uitkomst, bool /*bewaar_in_post*/) {
+  if (cel) cel->laden = false;
+  auto staat = leesvenster_staat();
+  if (!staat) return;
+  HWND tekstvak = staat->tekstvak;
+  if (!uitkomst.document) {
+    SetWindowTextW(cel->statusregel, L"");
+    std::string terug = staat->document ? staat->document->tekst : tekst("LezenGeenDocument");
+    SetWindowTextW(tekstvak, breed(terug).c_str());
+    melding(staat->venster, tekst("LezenMislukt"), uitkomst.document.error(), PICTOGRAM_WAARSCHUWING);
+    return geef_focus(tekstvak);
+  }
+  Document& d = *uitkomst.document;
+  const std::uint64_t n = d.paginabegin.size(), k = d.koppen.size(), f = d.invulvelden;
+  SetWindowTextW(cel->kopregel, breed(d.titel).c_str());
+  SetWindowTextW(cel->statusregel, breed(leessamenvatting(n, k, f)).c_str());
+  SetWindowTextW(tekstvak, breed(d.tekst).c_str());
+  SetWindowTextW(staat->venster, breed(d.titel + " - Quorvel").c_str());
+  logboek_regel("Document geopend: " + d.titel + " (" + std::to_string(n) + " pagina's, " + std::to_string(k) +
+                " koppen, " + std::to_string(f) + " invulvelden).");
+  std::vector<std::string> meldingen = d.meldingen;
+  std::vector<std::uint64_t> leeg = d.paginas_zonder_tekst;
+  std::string titel = d.titel;
+  if (cel) {
+    cel->document = std::move(d);
+    cel->bronbestand = std::move(uitkomst.bron);
+  }
+  SetFocus(tekstvak);
+  SendMessageW(tekstvak, EM_SETSEL, 0, 0);
+  SendMessageW(tekstvak, EM_SCROLLCARET, 0, 0);
+  if (!meldingen.empty()) {
+    std::string samen;
+    for (const auto& m : meldingen) samen += (samen.empty() ? "" : "\n") + m;
+    melding(staat->venster, tekst("StandKop"), samen, PICTOGRAM_INFORMATIE);
+  }
+  if (!leeg.empty()) {
+    std::string lijst;
+    for (auto p : leeg) lijst += (lijst.empty() ? "" : ", ") + std::to_string(p);
+    melding(staat->venster, tekst("LezenScanKop"), tekst_met("LezenScanTekst", {lijst}), PICTOGRAM_INFORMATIE);
+  } else if (f >= 1) {
+    melding(staat->venster, tekst_met("LezenFormulierKop", {std::to_string(f)}), tekst("LezenFormulierTekst"),
+            PICTOGRAM_INFORMATIE);
+  }
+}
+
+void open_document_kiezen() {
+  auto staat = leesvenster_staat();
+  if (!staat) return;
+  auto gekozen = kies_document(staat->venster, lees_instelling("laatste_map").value_or(""));
+  if (gekozen) open_bestand(*gekozen);
+}
+
+void leeskeuze(std::int32_t keuze) {
+  if (keuze == 3001) return open_document_kiezen();
+  nog_niet(keuze == 3002 ? "Scannen" : "Camera");
+  focus_op_leesvenster();
+}
+
+void focus_op_leesvenster() {
+  if (cel) geef_focus(cel->tekstvak);
+}
