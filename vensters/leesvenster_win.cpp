@@ -21,6 +21,7 @@
 #include "kern/win_eigenaars.h"
 #include "vensters/berichten.h"
 #include "vensters/keuzevensters.h"
+#include "vensters/leesopdrachten.h"
 #include "vensters/leeslogica.h"
 #include "vensters/lus.h"
 #include "vensters/win.h"
@@ -228,47 +229,6 @@ void kies_pagina() {
   geef_focus(tekstvak);
 }
 
-// ---- saving -----------------------------------------------------------------
-
-std::optional<std::string> kies_opslagbestand(HWND eigenaar, const std::string& voorstel, const std::string& filter,
-                                              const std::string& standaardextensie) {
-  std::wstring wfilter = breed(filter);
-  std::wstring wext = breed(standaardextensie);
-  std::vector<wchar_t> buffer(32768, L'\0');
-  std::wstring wvoorstel = breed(voorstel);
-  wvoorstel.resize(std::min<std::size_t>(wvoorstel.size(), 32767));
-  std::copy(wvoorstel.begin(), wvoorstel.end(), buffer.begin());
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = eigenaar;
-  ofn.lpstrFilter = wfilter.c_str();
-  ofn.lpstrFile = buffer.data();
-  ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-  ofn.lpstrDefExt = wext.c_str();
-  ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-  if (!GetSaveFileNameW(&ofn)) return std::nullopt;
-  std::wstring gekozen(buffer.data());
-  return utf8::uit_utf16(std::u16string(gekozen.begin(), gekozen.end()));
-}
-
-void bewaar_als_tekst() {
-  auto staat = leesvenster_staat();
-  if (!staat || !staat->document) return;
-  std::string filter = tekst("FilterTekst");
-  filter.push_back('\0');
-  filter += "*.txt";
-  filter.push_back('\0');
-  filter.push_back('\0');
-  auto gekozen = kies_opslagbestand(staat->venster, voorstel_opslagnaam(staat->document->titel, "txt"), filter, "txt");
-  if (!gekozen) return geef_focus(staat->tekstvak);
-  auto geschreven = schrijf_bestand(pad(*gekozen), tekstbestand_inhoud(staat->document->tekst));
-  if (geschreven)
-    melding(staat->venster, tekst("Opgeslagen"), tekst_met("OpgeslagenTekst", {*gekozen}), PICTOGRAM_INFORMATIE);
-  else
-    melding(staat->venster, tekst("OpslaanMislukt"), geschreven.error(), PICTOGRAM_WAARSCHUWING);
-  geef_focus(staat->tekstvak);
-}
-
 // ---- text size ----------------------------------------------------------------
 
 void verander_tekstgrootte(int richting) {
@@ -352,15 +312,15 @@ LRESULT opdracht(HWND venster, int id) {
     case Koppen: kies_kop(); break;
     case Pagina: kies_pagina(); break;
     case OpslaanTekst: bewaar_als_tekst(); break;
-    case OpslaanBeeld: nog_niet("Opslaan als PDF of afbeelding"); break;
+    case OpslaanBeeld: bewaar_als_pdf_of_beeld(); break;
     case Handschrift: nog_niet("Handschrift lezen"); break;
     case Beschrijven: nog_niet("Beschrijven"); break;
-    case Afdrukken: nog_niet("Afdrukken"); break;
+    case Afdrukken: druk_document_af(); break;
     case Invullen: nog_niet("Formulier invullen"); break;
-    case Qr: nog_niet("Codes"); break;
+    case Qr: codes_in_document(venster); break;
     case Taak: nog_niet("Wat moet ik doen"); break;
     case Herinnering: nog_niet("Herinnering"); break;
-    case Mailen: nog_niet("Mailen"); break;
+    case Mailen: mail_document(venster); break;
     case Agenda: nog_niet("Agenda"); break;
     case Schrijven: nog_niet("Brief schrijven"); break;
     case Vertalen: nog_niet("Vertalen"); break;
