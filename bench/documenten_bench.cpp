@@ -11,6 +11,7 @@
 #include <string>
 
 #include "documenten/lezen.h"
+#include "documenten/pdfium.h"
 #include "kern/teksten.h"
 
 int main(int argc, char** argv) {
@@ -19,6 +20,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   zet_taal_engels(true);
+  // The PDF engine of this build, not a folder beside bench/.
+  zet_onderdelen_map(pad(QUORVEL_ONDERDELEN));
   int herhalingen = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
   double beste = 1e300;
   std::size_t bytes = 0, koppen = 0;

@@ -79,20 +79,33 @@ int lees_blok(void* param, unsigned long positie, unsigned char* buf, unsigned l
   return 1;
 }
 
-bool is_vet(const PdfBinding& f, FPDF_TEXTPAGE tp, int i) {
+// The last font name met on a text page and whether it names a bold font:
+// a page's characters mostly share a few fonts, and the name test
+// (lower-cased by full case mapping) need not run for every character.
+struct LaatsteLettertype {
+  std::string naam;
+  bool vet = false;
+};
+
+bool is_vet(const PdfBinding& f, FPDF_TEXTPAGE tp, int i, LaatsteLettertype& laatste) {
   int gewicht = f.FPDFText_GetFontWeight(tp, i);
   if (gewicht == 600 || gewicht == 700 || gewicht == 800 || gewicht == 900) return true;
   char naam[256] = {};
   int vlag = 0;
   unsigned long nodig = f.FPDFText_GetFontInfo(tp, i, naam, sizeof naam, &vlag);
-  std::string lettertype;
+  std::string groot;
+  std::string_view lettertype;
   if (nodig > 0 && nodig <= sizeof naam) {
-    lettertype.assign(naam, strnlen(naam, sizeof naam));
+    lettertype = std::string_view(naam, strnlen(naam, sizeof naam));
   } else if (nodig > sizeof naam) {
-    std::string groot(nodig, '\0');
-    if (f.FPDFText_GetFontInfo(tp, i, groot.data(), nodig, &vlag) == nodig) lettertype.assign(groot.c_str());
+    groot.assign(nodig, '\0');
+    if (f.FPDFText_GetFontInfo(tp, i, groot.data(), nodig, &vlag) == nodig) lettertype = groot.c_str();
   }
-  return unicode::kleine_letters(utf8::herstel(lettertype)).find("bold") != std::string::npos;
+  if (lettertype != laatste.naam) {
+    laatste.naam = lettertype;
+    laatste.vet = unicode::kleine_letters(utf8::herstel(lettertype)).find("bold") != std::string::npos;
+  }
+  return laatste.vet;
 }
 
 std::vector<PdfRegel> lees_tekstlaag(const PdfBinding& f, FPDF_PAGE pagina) {
@@ -100,6 +113,7 @@ std::vector<PdfRegel> lees_tekstlaag(const PdfBinding& f, FPDF_PAGE pagina) {
   FPDF_TEXTPAGE tp = f.FPDFText_LoadPage(pagina);
   if (!tp) return regels;
   Verzamelaar v;
+  LaatsteLettertype lettertype;
   int aantal = f.FPDFText_CountChars(tp);
   for (int i = 0; i < aantal; ++i) {
     unsigned int c = f.FPDFText_GetUnicode(tp, i);
@@ -114,7 +128,7 @@ std::vector<PdfRegel> lees_tekstlaag(const PdfBinding& f, FPDF_PAGE pagina) {
     float schaal = f.FPDFText_GetMatrix(tp, i, &m) ? m.d : 0.0f;
     v.grootte_som += static_cast<float>(f.FPDFText_GetFontSize(tp, i)) * schaal;
     v.zichtbaar += 1;
-    if (is_vet(f, tp, i)) v.vet += 1;
+    if (is_vet(f, tp, i, lettertype)) v.vet += 1;
     FS_RECTF doos{};
     if (f.FPDFText_GetLooseCharBox(tp, i, &doos)) {
       verhoog(v.boven, std::max(doos.top, doos.bottom));
@@ -141,6 +155,8 @@ std::uint64_t tel_widgets(const PdfBinding& f, FPDF_PAGE pagina) {
 
 // The page rendered at a width of (points / 72 x dpi) pixels, kept within
 // [minimum, maximum]; absent when it cannot be. Caller holds the lock.
+// The library draws straight into the white pixels of the Beeld (a bitmap
+// over the caller's buffer), so the page is neither cleared nor copied again.
 std::optional<Beeld> render(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHANDLE formulier, int index, float dpi,
                             int minimum, int maximum) {
   FPDF_PAGE pagina = f.FPDF_LoadPage(doc, index);
@@ -153,28 +169,22 @@ std::optional<Beeld> render(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHAN
   breedte = std::clamp<long>(breedte, minimum, maximum);
   double verhouding = (breedte_pt > 0 && hoogte_pt > 0) ? static_cast<double>(hoogte_pt) / breedte_pt : 0.0;
   long hoogte = static_cast<long>(std::llround(breedte * verhouding));
-  if (hoogte >= 1 && beeldmaat_toegestaan(static_cast<std::uint64_t>(breedte), static_cast<std::uint64_t>(hoogte))) {
-    FPDF_BITMAP bm = f.FPDFBitmap_CreateEx(static_cast<int>(breedte), static_cast<int>(hoogte), FPDFBitmap_BGRA,
-                                           nullptr, 0);
+  std::optional<Beeld> wit =
+      hoogte >= 1 && hoogte <= std::numeric_limits<int>::max() / (4 * breedte)
+          ? wit_beeld(static_cast<std::uint32_t>(breedte), static_cast<std::uint32_t>(hoogte))
+          : std::nullopt;
+  if (wit) {
+    const int bw = static_cast<int>(breedte), bh = static_cast<int>(hoogte);
+    FPDF_BITMAP bm = f.FPDFBitmap_CreateEx(bw, bh, FPDFBitmap_BGRA, wit->pixels.data(), bw * 4);
     if (bm) {
-      f.FPDFBitmap_FillRect(bm, 0, 0, static_cast<int>(breedte), static_cast<int>(hoogte), 0xFFFFFFFF);
-      f.FPDF_RenderPageBitmap(bm, pagina, 0, 0, static_cast<int>(breedte), static_cast<int>(hoogte), 0, FPDF_ANNOT);
-      if (formulier)
-        f.FPDF_FFLDraw(formulier, bm, pagina, 0, 0, static_cast<int>(breedte), static_cast<int>(hoogte), 0,
-                       FPDF_ANNOT);
-      int bw = f.FPDFBitmap_GetWidth(bm), bh = f.FPDFBitmap_GetHeight(bm), stride = f.FPDFBitmap_GetStride(bm);
-      const auto* buf = static_cast<const std::uint8_t*>(f.FPDFBitmap_GetBuffer(bm));
-      if (buf && bw > 0 && bh > 0 && stride >= bw * 4) {
-        Beeld b;
-        b.breedte = static_cast<std::uint32_t>(bw);
-        b.hoogte = static_cast<std::uint32_t>(bh);
-        b.pixels.resize(static_cast<std::size_t>(bw) * bh * 4);
-        for (int y = 0; y < bh; ++y)
-          std::copy_n(buf + static_cast<std::size_t>(y) * stride, static_cast<std::size_t>(bw) * 4,
-                      b.pixels.data() + static_cast<std::size_t>(y) * bw * 4);
-        uit = std::move(b);
-      }
+      // The white background is already in the pixels.
+      f.FPDF_RenderPageBitmap(bm, pagina, 0, 0, bw, bh, 0, FPDF_ANNOT);
+      if (formulier) f.FPDF_FFLDraw(formulier, bm, pagina, 0, 0, bw, bh, 0, FPDF_ANNOT);
+      // A library that does not draw into the given buffer yields no image.
+      const bool erin = f.FPDFBitmap_GetBuffer(bm) == wit->pixels.data() && f.FPDFBitmap_GetWidth(bm) == bw &&
+                        f.FPDFBitmap_GetHeight(bm) == bh && f.FPDFBitmap_GetStride(bm) == bw * 4;
       f.FPDFBitmap_Destroy(bm);
+      if (erin) uit = std::move(wit);
     }
   }
   f.FPDF_ClosePage(pagina);

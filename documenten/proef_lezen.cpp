@@ -1,6 +1,7 @@
 #include "documenten/proef_lezen.h"
 
 #include "documenten/lezen.h"
+#include "documenten/pdf_schrijver.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 
@@ -17,7 +18,7 @@ std::string lijst(const std::vector<std::uint64_t>& getallen) {
 
 }  // namespace
 
-std::string verslag_lezen(const fs::path& document) {
+std::string verslag_lezen(const fs::path& document, const fs::path& rapport) {
   auto d = open_document(document, nullptr, &negeer_voortgang);
   if (!d) return "FOUT: " + d.error();
   // Filled in by hand: a title may itself hold "{1}".
@@ -34,6 +35,7 @@ std::string verslag_lezen(const fs::path& document) {
                           utf8::uit_utf16(std::u16string_view(tekst16).substr(k.begin, k.eind - k.begin)) == k.titel;
     if (!op_zijn_plaats) v += "FOUT: kop '" + k.titel + "' staat niet op zijn plaats\r\n";
   }
+  v += proef_pdf_regels(*d, rapport);
   v += "----\r\n";
   v += d->tekst;
   return v;

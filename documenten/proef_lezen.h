@@ -8,5 +8,7 @@
 
 // The report on the document: "FOUT: {}" alone when it cannot be opened;
 // otherwise its counts, notices and headings, a "FOUT:" line for every
-// heading whose offsets do not select its text, "----" and the whole text.
-std::string verslag_lezen(const fs::path& document);
+// heading whose offsets do not select its text, for a document with page
+// images their trip through the PDF writer and the image writer (the files
+// "{rapport}.pdf" and "{rapport}.png"), "----" and the whole text.
+std::string verslag_lezen(const fs::path& document, const fs::path& rapport);

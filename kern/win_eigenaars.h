@@ -63,6 +63,23 @@ struct BibliotheekSoort {
   static void sluit(H h) { ::FreeLibrary(h); }
 };
 
+struct ApparaatSoort {
+  using H = HDC;
+  static H leeg() { return nullptr; }
+  static void sluit(H h) { ::DeleteDC(h); }
+};
+template <class T>
+struct GdiSoort {
+  using H = T;
+  static H leeg() { return nullptr; }
+  static void sluit(H h) { ::DeleteObject(h); }
+};
+struct GlobaalSoort {
+  using H = HGLOBAL;
+  static H leeg() { return nullptr; }
+  static void sluit(H h) { ::GlobalFree(h); }
+};
+
 // A handle from CreateFile and friends (INVALID_HANDLE_VALUE when empty).
 using BestandHandle = Eigenaar<BestandSoort>;
 // A handle from CreateMutex, CreateEvent, CreateThread (nullptr when empty).
@@ -70,6 +87,29 @@ using Handle = Eigenaar<HandleSoort>;
 using Registersleutel = Eigenaar<SleutelSoort>;
 using LokaalGeheugen = Eigenaar<LokaalSoort>;
 using Bibliotheek = Eigenaar<BibliotheekSoort>;
+// A device context from CreateDC, CreateCompatibleDC or the print dialog
+// (DeleteDC; not for GetDC).
+using Apparaat = Eigenaar<ApparaatSoort>;
+using Lettertypehandle = Eigenaar<GdiSoort<HFONT>>;
+using Bitmaphandle = Eigenaar<GdiSoort<HBITMAP>>;
+// Global memory from GlobalAlloc or a common dialog.
+using Globaal = Eigenaar<GlobaalSoort>;
+
+// Selects an object into a device context and selects the one it replaced
+// back at the end of the scope.
+class Gekozen {
+ public:
+  Gekozen(HDC dc, HGDIOBJ object) : dc_(dc), oud_(::SelectObject(dc, object)) {}
+  Gekozen(const Gekozen&) = delete;
+  Gekozen& operator=(const Gekozen&) = delete;
+  ~Gekozen() {
+    if (oud_ && oud_ != HGDI_ERROR) ::SelectObject(dc_, oud_);
+  }
+
+ private:
+  HDC dc_;
+  HGDIOBJ oud_;
+};
 
 template <class T>
 class ComPtr {

@@ -1,5 +1,6 @@
 #include "proef/proef.h"
 
+#include "documenten/lader.h"
 #include "documenten/proef_lezen.h"
 #include "kern/opdrachtregel.h"
 #include "kern/update.h"
@@ -44,10 +45,13 @@ int proef_updates(const std::vector<std::string>& argumenten) {
   return 0;
 }
 
-// The document's report; the mode fails when it holds "FOUT:".
+// The document's report; the mode fails when it holds "FOUT:". The main
+// thread reads as the loader thread would (in the COM apartment).
 int lezen_modus(const std::vector<std::string>& argumenten) {
-  std::string verslag = verslag_lezen(pad(argumenten[0]));
-  schrijf_verslag(pad(argumenten.back()), verslag, true);
+  bereid_laaddraad_voor();
+  const fs::path rapport = pad(argumenten.back());
+  std::string verslag = verslag_lezen(pad(argumenten[0]), rapport);
+  schrijf_verslag(rapport, verslag, true);
   return verslag.find("FOUT:") != std::string::npos ? 1 : 0;
 }
 

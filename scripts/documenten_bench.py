@@ -1,16 +1,19 @@
 #!/usr/bin/env python3
 """Benchmark of the document readers next to Debian's converters.
 
-  python3 scripts/documenten_bench.py [--map MAP] [--herhalingen N] [--geen-bouw]
+  python3 scripts/documenten_bench.py [--map MAP] [--bouw MAP] [--herhalingen N]
+                                      [--geen-bouw] [--alleen NAAM ...]
 
 Makes large documents in MAP (default build/documenten_bench/invoer): a
 300-page DOCX, a 50-sheet XLSX, a 2 MB HTML page, a 500-chapter EPUB, a large
-RTF, a large Word 97 .doc and a large ODT; builds the program's reader
-benchmark (bench/documenten_bench.cpp) in a release build without sanitizers
-(build/documenten_bench/bouw); then opens every file with it and with the
-Debian converter for the format (docx2txt, odt2txt, catdoc, w3m -dump) and
-prints a table of wall time and peak memory (maximum resident set size of
-the process). Each command runs N times (default 3); the fastest run counts.
+RTF, a large Word 97 .doc, a large ODT and a 300-page PDF; builds the
+program's reader benchmark (bench/documenten_bench.cpp) and the PDF engine in
+a release build without sanitizers (--bouw, default build/documenten_bench/bouw);
+then opens every file with it and with the Debian converter for the format
+(docx2txt, odt2txt, catdoc, w3m -dump, pdftotext) and prints a table of wall
+time and peak memory (maximum resident set size of the process). Each command
+runs N times (default 3); the fastest run counts. --alleen keeps the inputs
+whose file name contains one of the given texts (--alleen pdf: the PDF only).
 Install the converters with scripts/setup.sh.
 """
 
@@ -23,6 +26,7 @@ import sys
 import tempfile
 import time
 import zipfile
+import zlib
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 import documenten_maak_fixtures as fx  # noqa: E402
@@ -136,6 +140,52 @@ def maak_odt(pad, r):
     fx.zip_schrijf(pad, [("mimetype", "application/vnd.oasis.opendocument.text"), ("content.xml", inhoud)])
 
 
+def pdf_tekst(t):
+    return t.replace("\\", "\\\\").replace("(", "\\(").replace(")", "\\)")
+
+
+def maak_pdf(pad, r):
+    """A report of 300 A4 pages: a bold heading on every page, then
+    paragraphs of 11-point Helvetica wrapped at about 90 characters, in
+    compressed content streams, as office programs write them."""
+    objecten = [b"<< /Type /Catalog /Pages 2 0 R >>", b"",
+                b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>",
+                b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica-Bold /Encoding /WinAnsiEncoding >>"]
+    kinderen = []
+    for p in range(300):
+        inhoud = [f"BT /F2 16 Tf 72 770 Td (Hoofdstuk {p + 1}: {pdf_tekst(zin(r, 3))}) Tj ET"]
+        y = 740
+        while y > 100:
+            regel = ""
+            for woord in alinea(r).split():
+                if len(regel) + 1 + len(woord) > 90:
+                    inhoud.append(f"BT /F1 11 Tf 72 {y} Td ({pdf_tekst(regel)}) Tj ET")
+                    y -= 14
+                    regel = woord
+                else:
+                    regel = f"{regel} {woord}" if regel else woord
+            inhoud.append(f"BT /F1 11 Tf 72 {y} Td ({pdf_tekst(regel)}) Tj ET")
+            y -= 24
+        stroom = zlib.compress("\n".join(inhoud).encode("latin-1"))
+        nummer = len(objecten) + 1
+        kinderen.append(f"{nummer} 0 R")
+        objecten.append(f"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Resources << /Font << /F1 3 0 R "
+                        f"/F2 4 0 R >> >> /Contents {nummer + 1} 0 R >>".encode())
+        objecten.append(b"<< /Length %d /Filter /FlateDecode >>\nstream\n" % len(stroom) + stroom + b"\nendstream")
+    objecten[1] = f"<< /Type /Pages /Kids [{' '.join(kinderen)}] /Count {len(kinderen)} >>".encode()
+    uit = bytearray(b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n")
+    posities = []
+    for i, body in enumerate(objecten, start=1):
+        posities.append(len(uit))
+        uit += b"%d 0 obj\n" % i + body + b"\nendobj\n"
+    xref = len(uit)
+    uit += b"xref\n0 %d\n0000000000 65535 f\r\n" % (len(objecten) + 1)
+    for positie in posities:
+        uit += b"%010d 00000 n\r\n" % positie
+    uit += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objecten) + 1, xref)
+    open(pad, "wb").write(uit)
+
+
 INVOER = [
     ("DOCX, 300 pagina's", "groot.docx", maak_docx, ["docx2txt", "{}", "-"]),
     ("XLSX, 50 bladen", "groot.xlsx", maak_xlsx, None),
@@ -144,6 +194,7 @@ INVOER = [
     ("RTF, 8 MB", "groot.rtf", maak_rtf, ["catdoc", "{}"]),
     ("Word 97, 3 MB tekst", "groot.doc", maak_doc, ["catdoc", "{}"]),
     ("ODT, 300 hoofdstukken", "groot.odt", maak_odt, ["odt2txt", "{}"]),
+    ("PDF, 300 pagina's", "groot.pdf", maak_pdf, ["pdftotext", "{}", "-"]),
 ]
 
 
@@ -168,20 +219,25 @@ def meet(opdracht, herhalingen):
 def main():
     a = argparse.ArgumentParser()
     a.add_argument("--map", default=os.path.join(WORTEL, "build", "documenten_bench", "invoer"))
+    a.add_argument("--bouw", default=os.path.join(WORTEL, "build", "documenten_bench", "bouw"))
     a.add_argument("--herhalingen", type=int, default=3)
     a.add_argument("--geen-bouw", action="store_true")
+    a.add_argument("--alleen", nargs="+", default=[])
     args = a.parse_args()
     os.makedirs(args.map, exist_ok=True)
 
-    bouw = os.path.join(WORTEL, "build", "documenten_bench", "bouw")
+    bouw = os.path.abspath(args.bouw)
     if not args.geen_bouw:
         subprocess.run(["cmake", "-S", WORTEL, "-B", bouw, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
                         "-DQUORVEL_SANITIZERS=OFF"], check=True, stdout=subprocess.DEVNULL)
-        subprocess.run(["cmake", "--build", bouw, "--target", "documenten_bench"], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["cmake", "--build", bouw, "-j", "4", "--target", "documenten_bench"], check=True,
+                       stdout=subprocess.DEVNULL)
     programma = os.path.join(bouw, "bench", "documenten_bench")
 
     print(f"{'invoer':26} {'grootte':>9} | {'Quorvel s':>9} {'MB':>7} {'tekst':>9} | {'omzetter':10} {'s':>7} {'MB':>7} {'tekst':>9}")
     for naam, bestand, maak, omzetter in INVOER:
+        if args.alleen and not any(a in bestand for a in args.alleen):
+            continue
         pad = os.path.join(args.map, bestand)
         if not os.path.exists(pad):
             maak(pad, random.Random(17))

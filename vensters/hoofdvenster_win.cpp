@@ -404,6 +404,15 @@ LRESULT CALLBACK hoofdvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM 
       logboek_regel("Quorvel afgesloten.");
       PostQuitMessage(0);
       return 0;
+    case WM_NCDESTROY:
+      // The last message, after the tiles are gone: from here on there is no
+      // main window, and the palette and the keys follow the settings again.
+      if (staat_cel && staat_cel->venster == venster) {
+        staat_cel.reset();
+        tegel_onder_muis = nullptr;
+        laatste_focus = nullptr;
+      }
+      break;
     case WM_SIZE:
       tegels_schikken();
       InvalidateRect(venster, nullptr, FALSE);

@@ -100,10 +100,12 @@ std::string_view extensie_van(std::string_view naam) {
 }
 
 std::string bestandsstam(std::string_view titel) {
+  // Titles are names (a file's name, "Scan 2026-12-13 10.15", a report's
+  // title), never paths: cutting at a slash would lose the start of the title.
   std::string_view naam = laatste_component(titel);
   auto ext = extensie_van(naam);
-  std::string_view stam = ext.empty() && (naam.empty() || naam.back() != '.') ? naam
-                                                                               : naam.substr(0, naam.size() - ext.size() - 1);
+  bool punt = !ext.empty() || (naam.size() > 1 && naam.back() == '.');
+  std::string_view stam = punt ? titel.substr(0, titel.size() - ext.size() - 1) : titel;
   if (stam.empty()) stam = titel;
   return std::string(stam);
 }
@@ -127,6 +129,24 @@ std::string veilige_bestandsnaam(std::string_view titel) {
 bool is_pdf_naam(std::string_view pad) { return utf8::ascii_klein(extensie_van(pad)) == "pdf"; }
 
 std::string tekstbestand_inhoud(std::string_view tekst) { return "\xEF\xBB\xBF" + std::string(tekst); }
+
+std::string beeldfilter() {
+  std::string f;
+  auto paar = [&](const std::string& naam, const std::string& patroon) {
+    f += naam;
+    f.push_back('\0');
+    f += patroon;
+    f.push_back('\0');
+  };
+  paar("PDF (" + tekst("FilterPdfMetTekst") + ")", "*.pdf");
+  paar("TIFF (" + tekst("FilterAllePaginas") + ")", "*.tif");
+  paar("PNG", "*.png");
+  paar("JPG", "*.jpg");
+  paar("BMP", "*.bmp");
+  paar("GIF", "*.gif");
+  f.push_back('\0');
+  return f;
+}
 
 LeesIndeling leesvenster_indelen(int breedte, int hoogte, int dpi, const std::vector<int>& tekstbreedtes) {
   dpi = geldige_dpi(dpi);

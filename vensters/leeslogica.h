@@ -45,19 +45,28 @@ std::string_view laatste_component(std::string_view titel);
 // The component's extension without the dot ("" when it has none; a full
 // stop at the start of the component does not start an extension).
 std::string_view extensie_van(std::string_view naam);
-// The title's file stem: the last component without its extension.
+// The title's file stem: the title without the extension of its last
+// component (and without a trailing full stop); the whole title when that
+// leaves nothing. A title is a name, not a path: a slash or backslash in it
+// stays part of the stem ("Brief 1/2.pdf" gives "Brief 1/2").
 std::string bestandsstam(std::string_view titel);
 // The proposed name to save under: the title's last component with its
 // extension replaced by ext, or ".ext" added when it has none. Characters
 // a file name cannot hold become hyphens, and an empty name becomes "document".
 std::string voorstel_opslagnaam(std::string_view titel, std::string_view ext);
-// The file stem with \ / : * ? " < > | replaced by hyphens, for mailing.
+// The file stem with \ / : * ? " < > | (and control characters) replaced by
+// hyphens, for mailing; "document" when nothing but white space is left.
 std::string veilige_bestandsnaam(std::string_view titel);
 // Whether the path's extension is "pdf" in any case.
 bool is_pdf_naam(std::string_view pad);
 
 // The bytes of a saved text file: a UTF-8 byte-order mark and the text.
 std::string tekstbestand_inhoud(std::string_view tekst);
+
+// The save dialog's filter for a document's page images, in the form of
+// openfilter(): a searchable PDF first, then TIFF (every page), PNG, JPG,
+// BMP and GIF.
+std::string beeldfilter();
 
 #include "vensters/regels.h"
 

@@ -5,11 +5,14 @@
 #include <commdlg.h>
 
 #include <algorithm>
+#include <system_error>
 #include <vector>
 
+#include "documenten/beeld.h"
+#include "documenten/pdf_schrijver.h"
 #include "kern/bestand.h"
 #include "kern/dialogen.h"
-#include "kern/logboek.h"
+#include "kern/mail.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
@@ -57,6 +60,57 @@ void bewaar_als_tekst() {
   focus_op_leesvenster();
 }
 
-void bewaar_als_pdf_of_beeld() { logboek_regel("Opslaan als PDF of afbeelding: zit nog niet in deze bouw."); }
+void bewaar_als_pdf_of_beeld() {
+  auto staat = leesvenster_staat();
+  if (!staat || !staat->document) return;
+  const Document& d = *staat->document;
+  if (d.beelden.empty()) {
+    melding(staat->venster, tekst("GeenBeeld"), tekst("GeenBeeldTekst"), PICTOGRAM_INFORMATIE);
+    return focus_op_leesvenster();
+  }
+  auto gekozen = kies_opslagbestand(staat->venster, voorstel_opslagnaam(d.titel, "pdf"), beeldfilter(), "pdf");
+  if (!gekozen) return focus_op_leesvenster();
+  // A PDF gets one page per image with the recognised text hidden behind it,
+  // so that it can be searched and read; the picture formats get the images.
+  auto bewaard = is_pdf_naam(*gekozen) ? maak_pdf(pad(*gekozen), d.beelden, d.ocr_regels, {})
+                                       : bewaar_beelden(pad(*gekozen), d.beelden);
+  if (bewaard)
+    melding(staat->venster, tekst("Opgeslagen"), tekst_met("BeeldOpgeslagenTekst", {*gekozen}), PICTOGRAM_INFORMATIE);
+  else
+    melding(staat->venster, tekst("OpslaanMislukt"), bewaard.error(), PICTOGRAM_WAARSCHUWING);
+  focus_op_leesvenster();
+}
 
-void mail_document(Venster) { logboek_regel("Mailen: zit nog niet in deze bouw."); }
+void mail_document(Venster eigenaar) {
+  auto staat = leesvenster_staat();
+  if (!staat || !staat->document) return;
+  const Document& d = *staat->document;
+  const std::string onderwerp = bestandsstam(d.titel);
+  fs::path bijlage;
+  std::error_code fout;
+  if (staat->bronbestand && !staat->bronbestand->pad.empty() &&
+      fs::is_regular_file(pad(staat->bronbestand->pad), fout)) {
+    // The file the document was opened from goes as it is.
+    bijlage = pad(staat->bronbestand->pad);
+  } else {
+    const fs::path map = tijdelijke_map() / "Quorvel";
+    maak_mappen(map);
+    const std::string naam = veilige_bestandsnaam(d.titel);
+    Resultaat<void> gemaakt;
+    if (!d.beelden.empty()) {
+      bijlage = map / pad(naam + ".pdf");
+      gemaakt = maak_pdf(bijlage, d.beelden, d.ocr_regels, {});
+    } else {
+      bijlage = map / pad(naam + ".txt");
+      gemaakt = schrijf_bestand(bijlage, tekstbestand_inhoud(d.tekst));
+    }
+    if (!gemaakt) {
+      // Also when the text file cannot be written: the user asked to mail
+      // and must hear why nothing happens.
+      melding(eigenaar, tekst("MailMislukt"), gemaakt.error(), PICTOGRAM_WAARSCHUWING);
+      return focus_op_leesvenster();
+    }
+  }
+  mail_bestand(eigenaar, bijlage, onderwerp);
+  focus_op_leesvenster();
+}

@@ -116,6 +116,14 @@ std::pair<std::size_t, std::size_t> selectie(HWND tekstvak) {
   return {s, e};
 }
 
+// The text field keeps its text clear of its edge. The margins are set
+// again after every font change, which resets them.
+void zet_tekstmarges(HWND tekstvak) {
+  if (!tekstvak) return;
+  const int m = schaal(8, venster_dpi(tekstvak));
+  SendMessageW(tekstvak, EM_SETMARGINS, EC_LEFTMARGIN | EC_RIGHTMARGIN, MAKELPARAM(m, m));
+}
+
 void leesvenster_schikken() {
   if (!cel) return;
   const Leesvenster& l = *cel;
@@ -237,6 +245,7 @@ void verander_tekstgrootte(int richting) {
   zet_instelling("tekstgrootte", std::to_string(grootte));
   HFONT nieuw = maak_lettertype(grootte, venster_dpi(cel->venster), 400);
   SendMessageW(cel->tekstvak, WM_SETFONT, reinterpret_cast<WPARAM>(nieuw), TRUE);
+  zet_tekstmarges(cel->tekstvak);
   InvalidateRect(cel->tekstvak, nullptr, TRUE);
   SendMessageW(cel->tekstvak, EM_SCROLLCARET, 0, 0);
   if (cel->tekstletter) DeleteObject(cel->tekstletter);
@@ -450,6 +459,7 @@ Venster toon_leesvenster(Venster eigenaar) {
   l.statusregel = maak_kind(venster, l.lettertype, L"STATIC", "", SS_NOPREFIX | SS_ENDELLIPSIS, 0, -1);
   l.tekstletter = maak_lettertype(lees_tekstgrootte(), dpi, 400);
   if (l.tekstvak) SendMessageW(l.tekstvak, WM_SETFONT, reinterpret_cast<WPARAM>(l.tekstletter), TRUE);
+  zet_tekstmarges(l.tekstvak);
   bool eerste = true;
   for (const Knop& k : KNOPPEN) {
     l.knoppen.push_back(

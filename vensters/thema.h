@@ -45,3 +45,8 @@ Thema bepaal_thema(std::string_view waarde);
 // The palette in force: the main window's when it exists, otherwise that of
 // the setting `thema` (empty text when absent).
 Thema huidig_thema();
+
+// Replaces the system's answer to "is high contrast on?", for tests (Wine
+// cannot switch it on); none asks the system again. The Linux build has no
+// high contrast and ignores it.
+void zet_hoog_contrast(std::optional<bool> aan);

@@ -8,3 +8,5 @@ Thema bepaal_thema(std::string_view waarde) {
 #include "kern/instellingen.h"
 
 Thema huidig_thema() { return bepaal_thema(lees_instelling("thema").value_or("")); }
+
+void zet_hoog_contrast(std::optional<bool>) {}

@@ -1,10 +1,16 @@
 #include <windows.h>
 
+#include <atomic>
+
 #include "vensters/thema.h"
 
 namespace {
 
+// -1: ask the system; 0 or 1: the answer a test has set.
+std::atomic<int> hoog_contrast_vervanging{-1};
+
 bool hoog_contrast_aan() {
+  if (int v = hoog_contrast_vervanging.load(); v >= 0) return v == 1;
   HIGHCONTRASTW hc{};
   hc.cbSize = sizeof hc;
   return SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof hc, &hc, 0) && (hc.dwFlags & HCF_HIGHCONTRASTON);
@@ -46,3 +52,5 @@ Thema bepaal_thema(std::string_view waarde) {
   }
   return licht_thema();
 }
+
+void zet_hoog_contrast(std::optional<bool> aan) { hoog_contrast_vervanging = aan ? (*aan ? 1 : 0) : -1; }

@@ -142,13 +142,18 @@ namespace {
 
 TEST(ProefLezen, Verslag) {
   zet_taal_engels(true);
-  auto v = verslag_lezen(fixture("dias.pptx"));
+  TijdelijkeGegevensmap map;
+  const fs::path rapport = map.map() / "lezen.txt";
+  auto v = verslag_lezen(fixture("dias.pptx"), rapport);
   EXPECT_TRUE(v.starts_with("Bestand: dias.pptx\r\nPagina's: 0\r\nZonder tekst: []\r\nInvulvelden: 0\r\nAfbeeldingen: 0\r\n"
                             "Kop: Slide 1 (0-7)\r\nKop: Slide 2 ("))
       << v;
   EXPECT_EQ(v.find("FOUT:"), std::string::npos);
   EXPECT_NE(v.find("\r\n----\r\nSlide 1\r\n\r\nWelkom\r\n"), std::string::npos);
-  EXPECT_EQ(verslag_lezen(fixture("versleuteld.doc")), "FOUT: " + tekst("LezenWachtwoord"));
+  EXPECT_EQ(verslag_lezen(fixture("versleuteld.doc"), rapport), "FOUT: " + tekst("LezenWachtwoord"));
+  // A document without page images leaves no files beside the report.
+  EXPECT_FALSE(fs::exists(pad(pad_tekst(rapport) + ".pdf")));
+  EXPECT_FALSE(fs::exists(pad(pad_tekst(rapport) + ".png")));
 }
 
 }  // namespace

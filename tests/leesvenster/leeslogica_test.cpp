@@ -124,8 +124,14 @@ TEST(Namen, MailnaamEnStam) {
     std::string titel, stam, veilig;
   } gevallen[] = {
       {"brief.docx", "brief", "brief"},
-      {"C:\\Post\\aanslag 2026.pdf", "aanslag 2026", "aanslag 2026"},
+      {"aanslag 2026.van.pdf", "aanslag 2026.van", "aanslag 2026.van"},
       {"Vraag: wat*nu?", "Vraag: wat*nu?", "Vraag- wat-nu-"},
+      // A slash is part of the title, not a folder: nothing before it is lost.
+      {"Brief 1/2: gemeente.pdf", "Brief 1/2: gemeente", "Brief 1-2- gemeente"},
+      {"gemeente.nl/brief", "gemeente.nl/brief", "gemeente.nl-brief"},
+      {"brief.", "brief", "brief"},
+      {".verborgen", ".verborgen", ".verborgen"},
+      {"  ", "  ", "document"},
       {"", "", "document"},
   };
   for (const auto& g : gevallen) {
@@ -137,6 +143,18 @@ TEST(Namen, MailnaamEnStam) {
 TEST(Namen, PdfExtensie) {
   for (auto naam : {"a.pdf", "C:\\x\\B.PDF", "c.PdF"}) EXPECT_TRUE(is_pdf_naam(naam)) << naam;
   for (auto naam : {"a.tif", "pdf", ".pdf", "map.pdf\\bestand", "a.pdfx"}) EXPECT_FALSE(is_pdf_naam(naam)) << naam;
+}
+
+TEST(Namen, BeeldfilterZesParen) {
+  bool was = taal_engels();
+  zet_taal_engels(true);
+  std::string f = beeldfilter();
+  zet_taal_engels(was);
+  const std::string verwacht[] = {"PDF (with the text in it, searchable)", "*.pdf", "TIFF (all pages)", "*.tif",
+                                  "PNG", "*.png", "JPG", "*.jpg", "BMP", "*.bmp", "GIF", "*.gif"};
+  std::string samen;
+  for (const auto& deel : verwacht) samen += deel + std::string(1, '\0');
+  EXPECT_EQ(f, samen + std::string(1, '\0'));
 }
 
 TEST(Tekstbestand, BomEnTekstOngewijzigd) {

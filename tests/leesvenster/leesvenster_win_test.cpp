@@ -1,9 +1,14 @@
 // The reading window under Wine: a file opened by path and by the hand-over
 // to the main window, read back from the text field; headings, pages and
-// find driven through the choice windows from thread timers.
+// find driven through the choice windows from thread timers; screenshots of
+// the window in the three themes.
 #include <windows.h>
 
 #include <gtest/gtest.h>
+
+#include <optional>
+#include <utility>
+#include <vector>
 
 #include "documenten/document.h"
 #include "kern/instellingen.h"
@@ -17,6 +22,7 @@
 #include "vensters/berichten.h"
 #include "vensters/hoofdvenster_win.h"
 #include "vensters/leesvenster.h"
+#include "vensters/thema.h"
 
 TEST_F(Leesvenster, BestandOpPad) {
   fs::path brief = map_.map() / "brief.txt";
@@ -119,21 +125,84 @@ TEST_F(Leesvenster, OpslaanAlsTekstGeeftDeBytesMetBom) {
   EXPECT_EQ(GetFocus(), tekstvak());
 }
 
-// Screenshots of the window in the light and dark theme, written to the
-// folder named by LEES_SCHERMAFBEELDINGEN (to look at), else to the test's
-// own folder.
+namespace {
+
+// The system colours of a high-contrast scheme (white on black) for as long
+// as it lives; the previous ones come back afterwards. Wine cannot switch
+// high contrast itself on, so the program is told so through its theme seam.
+class HoogContrast {
+ public:
+  HoogContrast() {
+    for (auto [index, kleur] : SCHEMA) {
+      indices_.push_back(index);
+      oud_.push_back(GetSysColor(index));
+      nieuw_.push_back(kleur);
+    }
+    SetSysColors(static_cast<int>(indices_.size()), indices_.data(), nieuw_.data());
+    zet_hoog_contrast(true);
+  }
+  ~HoogContrast() {
+    zet_hoog_contrast(std::nullopt);
+    SetSysColors(static_cast<int>(indices_.size()), indices_.data(), oud_.data());
+  }
+
+ private:
+  static constexpr std::pair<int, COLORREF> SCHEMA[] = {
+      {COLOR_WINDOW, RGB(0, 0, 0)},          {COLOR_WINDOWTEXT, RGB(255, 255, 255)},
+      {COLOR_BTNFACE, RGB(0, 0, 0)},         {COLOR_BTNTEXT, RGB(255, 255, 255)},
+      {COLOR_3DHILIGHT, RGB(255, 255, 255)}, {COLOR_3DLIGHT, RGB(255, 255, 255)},
+      {COLOR_3DSHADOW, RGB(255, 255, 255)},  {COLOR_3DDKSHADOW, RGB(255, 255, 255)},
+      {COLOR_HIGHLIGHT, RGB(26, 235, 255)},  {COLOR_HIGHLIGHTTEXT, RGB(0, 0, 0)},
+      {COLOR_HOTLIGHT, RGB(255, 255, 0)},    {COLOR_GRAYTEXT, RGB(63, 242, 63)},
+      {COLOR_SCROLLBAR, RGB(0, 0, 0)},
+  };
+  std::vector<int> indices_;
+  std::vector<COLORREF> oud_, nieuw_;
+};
+
+// The colour of a pixel of a 32-bit bottom-up BMP as the screenshot writer
+// makes it (x, y from the top left of the window).
+std::optional<COLORREF> bmp_pixel(const std::string& bmp, int x, int y) {
+  if (bmp.size() < 54) return std::nullopt;
+  auto getal = [&](std::size_t p) {
+    return static_cast<std::int32_t>(static_cast<std::uint8_t>(bmp[p]) | static_cast<std::uint8_t>(bmp[p + 1]) << 8 |
+                                     static_cast<std::uint8_t>(bmp[p + 2]) << 16 |
+                                     static_cast<std::uint32_t>(static_cast<std::uint8_t>(bmp[p + 3])) << 24);
+  };
+  const std::int32_t breedte = getal(18), hoogte = getal(22);
+  if (x < 0 || y < 0 || x >= breedte || y >= hoogte) return std::nullopt;
+  std::size_t p = 54 + (static_cast<std::size_t>(hoogte - 1 - y) * breedte + x) * 4;
+  if (p + 3 > bmp.size()) return std::nullopt;
+  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bmp[i]); };
+  return RGB(byte(p + 2), byte(p + 1), byte(p));
+}
+
+}  // namespace
+
+// Screenshots of the window in the light, dark and high-contrast theme,
+// written to the folder named by LEES_SCHERMAFBEELDINGEN (to look at), else
+// to the test's own folder. The window's own surfaces must carry the
+// palette's colours: the background beside the heading and the text field.
 TEST_F(Leesvenster, SchermafbeeldingenInDeThemas) {
   fs::path map = omgevingsvariabele("LEES_SCHERMAFBEELDINGEN").transform([](const std::string& m) { return pad(m); })
                      .value_or(map_.map());
-  for (const char* thema : {"licht", "donker"}) {
-    zet_instelling("thema", thema);
+  for (const char* thema : {"licht", "donker", "hoog_contrast"}) {
+    SCOPED_TRACE(thema);
+    std::optional<HoogContrast> hoog_contrast;
+    if (std::string_view(thema) == "hoog_contrast") hoog_contrast.emplace();
+    else zet_instelling("thema", thema);
+    const Thema palet = huidig_thema();
+    EXPECT_EQ(palet.hoog_contrast, hoog_contrast.has_value());
     ASSERT_TRUE(toon_leesvenster(nullptr));
     toon_document(LaadUitkomst{document_uit_tekst("Brief van de gemeente", "Beste lezer,\nDit is de brief."),
                                Bronbestand{}},
                   false);
-    // In front of everything and painted before the screen is read.
+    // In front of everything and painted before the screen is read, with
+    // the keyboard focus on the first button, to show how it is marked.
     ShowWindow(leesvenster_hwnd(), SW_RESTORE);
     SetWindowPos(leesvenster_hwnd(), HWND_TOPMOST, 20, 20, 1000, 760, SWP_SHOWWINDOW);
+    SetFocus(GetDlgItem(leesvenster_hwnd(), 101));
+    SendMessageW(leesvenster_hwnd(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     for (int i = 0; i < 25; ++i) {
       pomp();
       RedrawWindow(leesvenster_hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
@@ -141,14 +210,27 @@ TEST_F(Leesvenster, SchermafbeeldingenInDeThemas) {
     }
     fs::path bestand = map / (std::string("leesvenster_") + thema + ".bmp");
     EXPECT_TRUE(bewaar_schermafbeelding(leesvenster_hwnd(), bestand));
-    EXPECT_TRUE(is_bestand(bestand));
+    auto bmp = lees_bestand(bestand);
+    ASSERT_TRUE(bmp);
+    // Pixels in window coordinates: the client area starts inside the frame.
+    POINT oorsprong{0, 0};
+    ClientToScreen(leesvenster_hwnd(), &oorsprong);
+    RECT raam{};
+    GetWindowRect(leesvenster_hwnd(), &raam);
+    auto pixel = [&](int x, int y) { return bmp_pixel(*bmp, oorsprong.x - raam.left + x, oorsprong.y - raam.top + y); };
+    EXPECT_EQ(pixel(4, 4), palet.achtergrond);
+    RECT vak{};
+    GetClientRect(tekstvak(), &vak);
+    POINT binnen{vak.right - 40, vak.bottom - 8};  // right of the text, above the bottom edge
+    MapWindowPoints(tekstvak(), leesvenster_hwnd(), &binnen, 1);
+    EXPECT_EQ(pixel(binnen.x, binnen.y), palet.veld);
     DestroyWindow(leesvenster_hwnd());
     pomp();
   }
 }
 
 // The hand-over of a second start reaches the reading window through the main
-// window. (Last: the main window's palette outlives the window in this process.)
+// window; once the main window is gone its state is too.
 TEST_F(Leesvenster, OverdrachtViaHetHoofdvenster) {
   Startopties opties;
   opties.demo = true;
@@ -160,7 +242,9 @@ TEST_F(Leesvenster, OverdrachtViaHetHoofdvenster) {
   COPYDATASTRUCT gegevens{DOCUMENT_OVERDRACHT, static_cast<DWORD>(pad16.size() * 2), pad16.data()};
   SendMessageW(hoofd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&gegevens));
   EXPECT_TRUE(wacht_op_tekst("Tweede brief\r\n"));
+  EXPECT_TRUE(hoofdvenster_staat());
   DestroyWindow(hoofd);
   pomp();
+  EXPECT_FALSE(hoofdvenster_staat());
 }
 

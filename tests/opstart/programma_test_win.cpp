@@ -72,12 +72,22 @@ TEST(Programma, TweedeStartGeeftDocumentAanEerste) {
 
   // A relative path from another folder reaches the first instance whole.
   EXPECT_EQ(draai_programma({"brief.txt"}, werkmap), 0);
-  fs::path verwacht = werkmap / "brief.txt";
-  std::string log = lees_bestand(tijdelijk.gegevens() / "logboek.txt").value_or("");
-  std::string pad = pad_tekst(verwacht);
-  for (auto& c : pad)
+  // The reading window opens it and remembers its folder, which the first
+  // instance can only know from the absolute path.
+  std::string map = pad_tekst(werkmap);
+  for (auto& c : map)
     if (c == '/') c = '\\';
-  EXPECT_NE(log.find(pad), std::string::npos) << log;
+  std::string log, instellingen;
+  for (int i = 0; i < 200 && log.find("Document openen: brief.txt") == std::string::npos; ++i) {
+    Sleep(50);
+    log = lees_bestand(tijdelijk.gegevens() / "logboek.txt").value_or("");
+  }
+  EXPECT_NE(log.find("Document openen: brief.txt"), std::string::npos) << log;
+  for (int i = 0; i < 100 && instellingen.find("laatste_map = " + map) == std::string::npos; ++i) {
+    Sleep(50);
+    instellingen = lees_bestand(tijdelijk.gegevens() / "instellingen.txt").value_or("");
+  }
+  EXPECT_NE(instellingen.find("laatste_map = " + map + "\r\n"), std::string::npos) << instellingen;
 
   TerminateProcess(eerste.get(), 0);
   WaitForSingleObject(eerste.get(), 10000);

@@ -95,24 +95,32 @@ TEST_F(PdfLezen, GaatDoorNaEenKapottePagina) {
 }
 
 // A page without a text layer is rendered and recognised like a scan.
-std::vector<std::uint32_t> herkende_breedtes;
+std::vector<Beeld> herkende_beelden;
 void neem_op(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t, ScanInhoud) {
-  herkende_breedtes.push_back(beeld.breedte);
+  herkende_beelden.push_back(beeld);
   voeg_alinea_toe(bouwer, "herkend");
 }
 std::vector<std::string> meldingen;
 void onthoud(void*, std::string t) { meldingen.push_back(std::move(t)); }
 
 TEST_F(PdfLezen, PaginaZonderTekstGaatNaarDeHerkenning) {
-  herkende_breedtes.clear();
+  herkende_beelden.clear();
   meldingen.clear();
   zet_paginaherkenner(neem_op);
   auto d = open_document(pdf_fixture("scan.pdf"), nullptr, onthoud);
   zet_paginaherkenner(nullptr);
   ASSERT_TRUE(d) << d.error();
-  ASSERT_EQ(herkende_breedtes.size(), 1u);
-  EXPECT_GE(herkende_breedtes[0], 800u);
-  EXPECT_LE(herkende_breedtes[0], 3600u);
+  ASSERT_EQ(herkende_beelden.size(), 1u);
+  // A page of 100 points at 300 dpi is raised to the smallest width, 800.
+  const Beeld& b = herkende_beelden[0];
+  ASSERT_EQ(b.breedte, 800u);
+  ASSERT_EQ(b.hoogte, 800u);
+  ASSERT_EQ(b.pixels.size(), 800u * 800u * 4u);
+  auto pixel = [&](std::uint32_t x, std::uint32_t y) { return &b.pixels[(std::size_t{y} * 800 + x) * 4]; };
+  // White, opaque background; the black box of the scan 16 points from the top left.
+  EXPECT_EQ(std::vector<std::uint8_t>(pixel(799, 799), pixel(799, 799) + 4), std::vector<std::uint8_t>(4, 255));
+  EXPECT_LT(pixel(128, 128)[0], 64);
+  EXPECT_EQ(pixel(128, 128)[3], 255);
   EXPECT_THAT(meldingen, testing::Contains(tekst_met("OcrBezig", {"1", "1"})));
   EXPECT_THAT(d->tekst, HasSubstr("herkend"));
 }
@@ -168,12 +176,53 @@ namespace {
 
 // The reading self-test's report on PDF input.
 TEST_F(PdfLezen, ProefVerslagen) {
-  std::string tekst_pdf = verslag_lezen(pdf_fixture("tekst.pdf"));
+  const fs::path rapport = gegevens_.map() / "lezen.txt";
+  std::string tekst_pdf = verslag_lezen(pdf_fixture("tekst.pdf"), rapport);
   EXPECT_THAT(tekst_pdf, testing::StartsWith("Bestand: tekst.pdf\r\nPagina's: 2\r\nZonder tekst: []\r\n"));
   EXPECT_THAT(tekst_pdf, HasSubstr("Kop: Inleiding van het verslag ("));
   EXPECT_THAT(tekst_pdf, Not(HasSubstr("FOUT:")));
-  EXPECT_EQ(verslag_lezen(pdf_fixture("wachtwoord.pdf")), "FOUT: " + tekst("LezenWachtwoord"));
-  EXPECT_EQ(verslag_lezen(eigen_fixture("x.pdf")), "FOUT: " + tekst("LezenKapot"));
+  EXPECT_THAT(tekst_pdf, Not(HasSubstr("PDF met tekst")));
+  EXPECT_EQ(verslag_lezen(pdf_fixture("wachtwoord.pdf"), rapport), "FOUT: " + tekst("LezenWachtwoord"));
+  EXPECT_EQ(verslag_lezen(eigen_fixture("x.pdf"), rapport), "FOUT: " + tekst("LezenKapot"));
+  EXPECT_FALSE(is_bestand(pad(pad_tekst(rapport) + ".pdf")));
+}
+
+// Recognition that keeps the page image with one line and a heading.
+void herken_met_beeld(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, ScanInhoud) {
+  voeg_kop_toe(b, "Herkende kop");
+  voeg_alinea_toe(b, "Herkende regel");
+  b.beelden.push_back(beeld);
+  b.beeldpaginas.push_back(pagina);
+  OcrRegel r;
+  r.tekst = "Herkende regel";
+  r.x = 100;
+  r.y = 200;
+  r.breedte = 600;
+  r.hoogte = 40;
+  b.ocr_regels.push_back({r});
+}
+
+// A scanned page: the trip through the PDF writer and back, and the saved
+// picture, come after the headings and before the document's text.
+TEST_F(PdfLezen, ProefVerslagVanEenScan) {
+  zet_paginaherkenner(herken_met_beeld);
+  const fs::path rapport = gegevens_.map() / "lezen.txt";
+  std::string v = verslag_lezen(pdf_fixture("scan.pdf"), rapport);
+  zet_paginaherkenner(nullptr);
+  const std::string pdf_pad = pad_tekst(rapport) + ".pdf", png_pad = pad_tekst(rapport) + ".png";
+  EXPECT_THAT(v, HasSubstr("Afbeeldingen: 1\r\n"));
+  EXPECT_THAT(v, HasSubstr("Kop: Herkende kop ("));
+  // The written PDF has its text layer, so reading it back needs no recognition.
+  const std::string pagina = tekst_met("PaginaVan", {"1", "1"});
+  const auto woorden = std::count(pagina.begin(), pagina.end(), ' ') + 3;
+  EXPECT_THAT(v, HasSubstr(")\r\nPDF met tekst: " + std::to_string(woorden) +
+                           " woorden, 0 pagina's zonder tekst\r\nPDF-tekst: " + pagina + " Herkende regel\r\n"
+                           "Afbeelding opgeslagen: " + png_pad + "\r\n----\r\n"));
+  EXPECT_THAT(v, Not(HasSubstr("FOUT:")));
+  EXPECT_TRUE(is_bestand(pad(pdf_pad)));
+  auto png = laad_beeld(pad(png_pad));
+  ASSERT_TRUE(png) << png.error();
+  EXPECT_EQ(png->size(), 1u);
 }
 
 }  // namespace

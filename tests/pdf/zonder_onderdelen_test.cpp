@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "documenten/lezen.h"
+#include "documenten/ocr.h"
 #include "documenten/pdfium.h"
+#include "documenten/proef_lezen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "tests/hulp/testhulp.h"
@@ -14,6 +16,13 @@ std::size_t tel(const std::string& tekst, const std::string& wat) {
   std::size_t n = 0;
   for (auto p = tekst.find(wat); p != std::string::npos; p = tekst.find(wat, p + 1)) ++n;
   return n;
+}
+
+// Recognition that only keeps the page image.
+void bewaar_beeld(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, ScanInhoud) {
+  b.beelden.push_back(beeld);
+  b.beeldpaginas.push_back(pagina);
+  b.ocr_regels.emplace_back();
 }
 
 void controleer_alle_wegen(const fs::path& map) {
@@ -30,6 +39,11 @@ void controleer_alle_wegen(const fs::path& map) {
     auto d = open_document(pad(std::string(PDF_FIXTURES) + "/tekst.pdf"), nullptr, negeer_voortgang);
     ASSERT_FALSE(d);
     EXPECT_EQ(d.error(), geen);
+    // The reading self-test writes a picture's PDF and cannot read it back.
+    zet_paginaherkenner(bewaar_beeld);
+    std::string v = verslag_lezen(bronmap() / "tests" / "ocr" / "fixtures" / "brief.png", gegevens.map() / "r.txt");
+    zet_paginaherkenner(nullptr);
+    EXPECT_NE(v.find("\r\nFOUT: PDF teruglezen: " + geen + "\r\n"), std::string::npos) << v;
   }
   EXPECT_EQ(tel(logboek_tekst(), "PDFium laden lukte niet"), 1u) << logboek_tekst();
 }
