@@ -1,6 +1,6 @@
 #pragma once
 // The one set of owners for Win32 and COM handles (Windows build only).
-// No CloseHandle, DeleteObject, LocalFree or Release is written anywhere else.
+// Handles that live past one statement are kept in these owners.
 
 #include <windows.h>
 

@@ -63,14 +63,8 @@ LRESULT CALLBACK keuze_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
     case WM_CLOSE:
       keuze_afronden(venster, false);
       return 0;
-    case WM_ERASEBKGND: {
-      RECT c{};
-      GetClientRect(venster, &c);
-      HBRUSH kwast = CreateSolidBrush(huidig_thema().achtergrond);
-      FillRect(reinterpret_cast<HDC>(w), &c, kwast);
-      DeleteObject(kwast);
-      return 1;
-    }
+    case WM_ERASEBKGND:
+      return vul_achtergrond(venster, w, huidig_thema().achtergrond);
     case WM_COMMAND:
       if (LOWORD(w) == IDOK) {
         keuze_afronden(venster, true);

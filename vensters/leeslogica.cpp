@@ -130,22 +130,28 @@ bool is_pdf_naam(std::string_view pad) { return utf8::ascii_klein(extensie_van(p
 
 std::string tekstbestand_inhoud(std::string_view tekst) { return "\xEF\xBB\xBF" + std::string(tekst); }
 
-std::string beeldfilter() {
+std::string dialoogfilter(const std::vector<std::pair<std::string, std::string>>& paren) {
   std::string f;
-  auto paar = [&](const std::string& naam, const std::string& patroon) {
+  for (const auto& [naam, patroon] : paren) {
     f += naam;
     f.push_back('\0');
     f += patroon;
     f.push_back('\0');
-  };
+  }
+  f.push_back('\0');
+  return f;
+}
+
+std::string beeldfilter() {
+  std::vector<std::pair<std::string, std::string>> f;
+  auto paar = [&](std::string naam, std::string patroon) { f.emplace_back(std::move(naam), std::move(patroon)); };
   paar("PDF (" + tekst("FilterPdfMetTekst") + ")", "*.pdf");
   paar("TIFF (" + tekst("FilterAllePaginas") + ")", "*.tif");
   paar("PNG", "*.png");
   paar("JPG", "*.jpg");
   paar("BMP", "*.bmp");
   paar("GIF", "*.gif");
-  f.push_back('\0');
-  return f;
+  return dialoogfilter(f);
 }
 
 LeesIndeling leesvenster_indelen(int breedte, int hoogte, int dpi, const std::vector<int>& tekstbreedtes) {
@@ -195,19 +201,13 @@ std::string openfilter() {
   std::string beelden;
   for (const char* e : {"jpg", "jpeg", "png", "bmp", "gif", "tif", "tiff", "webp", "heic", "heif", "jxr", "wdp", "jfif"})
     beelden += (beelden.empty() ? "*." : ";*.") + std::string(e);
-  std::string f;
-  auto paar = [&](const std::string& naam, const std::string& patroon) {
-    f += naam;
-    f.push_back('\0');
-    f += patroon;
-    f.push_back('\0');
-  };
+  std::vector<std::pair<std::string, std::string>> f;
+  auto paar = [&](std::string naam, std::string patroon) { f.emplace_back(std::move(naam), std::move(patroon)); };
   paar(tekst("FilterDocumenten"), "*.pdf;" + kantoor + ";*.txt;" + beelden);
   paar("PDF", "*.pdf");
   paar("Word, RTF, OpenDocument, Excel, PowerPoint, HTML, EPUB", kantoor);
   paar(tekst("FilterAfbeeldingen"), beelden);
   paar(tekst("FilterTekst"), "*.txt");
   paar(tekst("FilterAlles"), "*.*");
-  f.push_back('\0');
-  return f;
+  return dialoogfilter(f);
 }

@@ -63,6 +63,10 @@ bool is_pdf_naam(std::string_view pad);
 // The bytes of a saved text file: a UTF-8 byte-order mark and the text.
 std::string tekstbestand_inhoud(std::string_view tekst);
 
+// A common dialog's filter: each description and pattern ended by a NUL,
+// the whole ended by one more NUL.
+std::string dialoogfilter(const std::vector<std::pair<std::string, std::string>>& paren);
+
 // The save dialog's filter for a document's page images, in the form of
 // openfilter(): a searchable PDF first, then TIFF (every page), PNG, JPG,
 // BMP and GIF.

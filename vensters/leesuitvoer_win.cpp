@@ -45,12 +45,8 @@ std::optional<std::string> kies_opslagbestand(Venster eigenaar, const std::strin
 void bewaar_als_tekst() {
   auto staat = leesvenster_staat();
   if (!staat || !staat->document) return;
-  std::string filter = tekst("FilterTekst");
-  filter.push_back('\0');
-  filter += "*.txt";
-  filter.push_back('\0');
-  filter.push_back('\0');
-  auto gekozen = kies_opslagbestand(staat->venster, voorstel_opslagnaam(staat->document->titel, "txt"), filter, "txt");
+  auto gekozen = kies_opslagbestand(staat->venster, voorstel_opslagnaam(staat->document->titel, "txt"),
+                                    dialoogfilter({{tekst("FilterTekst"), "*.txt"}}), "txt");
   if (!gekozen) return focus_op_leesvenster();
   auto geschreven = schrijf_bestand(pad(*gekozen), tekstbestand_inhoud(staat->document->tekst));
   if (geschreven)

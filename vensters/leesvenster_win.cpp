@@ -364,14 +364,8 @@ LRESULT CALLBACK leesvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l
     case WM_CLOSE:
       DestroyWindow(venster);
       return 0;
-    case WM_ERASEBKGND: {
-      RECT c{};
-      GetClientRect(venster, &c);
-      HBRUSH kwast = CreateSolidBrush(huidig_thema().achtergrond);
-      FillRect(reinterpret_cast<HDC>(w), &c, kwast);
-      DeleteObject(kwast);
-      return 1;
-    }
+    case WM_ERASEBKGND:
+      return vul_achtergrond(venster, w, huidig_thema().achtergrond);
     case WM_COMMAND:
       return opdracht(venster, LOWORD(w));
     case WM_CTLCOLOREDIT:

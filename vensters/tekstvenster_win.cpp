@@ -86,12 +86,7 @@ LRESULT CALLBACK tekstvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM 
     case WM_ERASEBKGND: {
       const Tekstvenster* t = zoek(venster);
       if (!t) break;
-      RECT c{};
-      GetClientRect(venster, &c);
-      HBRUSH kwast = CreateSolidBrush(t->thema.achtergrond);
-      FillRect(reinterpret_cast<HDC>(w), &c, kwast);
-      DeleteObject(kwast);
-      return 1;
+      return vul_achtergrond(venster, w, t->thema.achtergrond);
     }
     case WM_COMMAND:
       if (LOWORD(w) == IDCANCEL) DestroyWindow(venster);

@@ -54,6 +54,9 @@ bool open_met_shell(std::string_view doel);
 bool tekst_naar_klembord(HWND eigenaar, std::string_view tekst);
 bool bestand_naar_klembord(HWND eigenaar, std::string_view pad);
 
+// WM_ERASEBKGND: fills the client area with one solid colour; answers 1.
+LRESULT vul_achtergrond(HWND venster, WPARAM dc, COLORREF kleur);
+
 // The dark or light title bar (DWMWA_USE_IMMERSIVE_DARK_MODE).
 void zet_titelbalk(HWND venster, bool donker);
 

@@ -129,6 +129,15 @@ bool bestand_naar_klembord(HWND eigenaar, std::string_view pad) {
   return goed;
 }
 
+LRESULT vul_achtergrond(HWND venster, WPARAM dc, COLORREF kleur) {
+  RECT c{};
+  GetClientRect(venster, &c);
+  HBRUSH kwast = CreateSolidBrush(kleur);
+  FillRect(reinterpret_cast<HDC>(dc), &c, kwast);
+  DeleteObject(kwast);
+  return 1;
+}
+
 void zet_titelbalk(HWND venster, bool donker) {
   BOOL waarde = donker ? TRUE : FALSE;
   DwmSetWindowAttribute(venster, 20 /* DWMWA_USE_IMMERSIVE_DARK_MODE */, &waarde, sizeof waarde);
