@@ -132,8 +132,8 @@ std::string visitekaartje(std::string_view t) {
   return samen(regels);
 }
 
+// Every character an ASCII digit; an empty text has no other character.
 bool alleen_cijfers(std::string_view s) {
-  if (s.empty()) return false;
   for (char c : s)
     if (c < '0' || c > '9') return false;
   return true;

@@ -15,6 +15,8 @@ void lader_draad(const fs::path& pad, void* context, VoortgangMelder melder, Laa
     // Nothing may escape a thread nobody joins; the user sees the file as
     // unreadable and the logbook keeps the reason.
     logboek_regel("Fout in het werk op de achtergrond: " + std::string(e.what()));
+  } catch (...) {
+    logboek_regel("Fout in het werk op de achtergrond: onbekende fout");
   }
   klaar(context, std::move(uitkomst));
 }

@@ -191,6 +191,19 @@ std::optional<Beeld> render(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHAN
   return uit;
 }
 
+// The library's reason why a document could not be loaded, for the logbook.
+std::string laadfout_tekst(unsigned long code) {
+  const char* wat = "onbekende fout";
+  switch (code) {
+    case FPDF_ERR_FILE: wat = "bestand niet gevonden of niet te openen"; break;
+    case FPDF_ERR_FORMAT: wat = "geen PDF of beschadigd"; break;
+    case FPDF_ERR_SECURITY: wat = "niet ondersteunde beveiliging"; break;
+    case FPDF_ERR_PAGE: wat = "pagina niet gevonden of beschadigd"; break;
+    default: break;
+  }
+  return std::string(wat) + " (PDFium-fout " + std::to_string(code) + ")";
+}
+
 float halve_punt(float grootte) { return std::round(grootte * 2.0f) / 2.0f; }
 
 }  // namespace
@@ -274,7 +287,13 @@ Resultaat<Document> lees_pdf(const fs::path& pad, std::string_view titel, void* 
 
 Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::string_view titel, void* context,
                                  VoortgangMelder melder) {
-
+  // The library reads the file as one block of memory of at most 2 GiB; a
+  // larger file is turned down before it is read.
+  constexpr auto grens = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+  if (auto grootte = bestandsgrootte(pad); grootte && *grootte > grens) {
+    logboek_regel("PDF openen: bestand te groot (" + std::to_string(*grootte) + " bytes)");
+    return Fout(tekst("LezenKapot"));
+  }
   Bron bron;
   if (auto inhoud = lees_bestand(pad); inhoud) {
     bron.bytes = std::move(*inhoud);
@@ -282,37 +301,49 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
     logboek_regel("PDF openen: " + inhoud.error());
     return Fout(tekst("LezenKapot"));
   }
-  if (bron.bytes.size() > std::numeric_limits<unsigned long>::max()) {
-    logboek_regel("PDF openen: bestand te groot");
+  if (bron.bytes.size() > grens) {
+    logboek_regel("PDF openen: bestand te groot (" + std::to_string(bron.bytes.size()) + " bytes)");
     return Fout(tekst("LezenKapot"));
   }
   FPDF_FILEACCESS toegang{};
   toegang.m_FileLen = static_cast<unsigned long>(bron.bytes.size());
   toegang.m_GetBlock = lees_blok;
   toegang.m_Param = &bron;
-
-  FPDF_DOCUMENT doc = nullptr;
-  FPDF_FORMHANDLE formulier = nullptr;
   FPDF_FORMFILLINFO vorminfo{};
   vorminfo.version = 1;
+
+  // Closes the document under the lock on every way out, after the lock of
+  // the first pass has been let go (it is declared outside that stretch).
+  struct Sluiter {
+    const PdfBinding& f;
+    FPDF_DOCUMENT doc = nullptr;
+    FPDF_FORMHANDLE formulier = nullptr;
+    ~Sluiter() {
+      if (!doc) return;
+      std::lock_guard slot(pdfium_slot());
+      if (formulier) f.FPDFDOC_ExitFormFillEnvironment(formulier);
+      f.FPDF_CloseDocument(doc);
+    }
+  } geopend{f};
+
   std::vector<std::vector<PdfRegel>> paginas;
   std::uint64_t widgets = 0;
   {
     std::lock_guard slot(pdfium_slot());
-    doc = f.FPDF_LoadCustomDocument(&toegang, nullptr);
-    if (!doc) {
+    geopend.doc = f.FPDF_LoadCustomDocument(&toegang, nullptr);
+    if (!geopend.doc) {
       unsigned long fout = f.FPDF_GetLastError();
       if (fout == FPDF_ERR_PASSWORD) return Fout(tekst("LezenWachtwoord"));
-      logboek_regel("PDF openen: PDFium-fout " + std::to_string(fout));
+      logboek_regel("PDF openen: " + laadfout_tekst(fout));
       return Fout(tekst("LezenKapot"));
     }
-    formulier = f.FPDFDOC_InitFormFillEnvironment(doc, &vorminfo);
-    int aantal = std::max(f.FPDF_GetPageCount(doc), 0);
+    geopend.formulier = f.FPDFDOC_InitFormFillEnvironment(geopend.doc, &vorminfo);
+    int aantal = std::max(f.FPDF_GetPageCount(geopend.doc), 0);
     paginas.reserve(static_cast<std::size_t>(aantal));
     for (int i = 0; i < aantal; ++i) {
       // A page that cannot be loaded counts as a page without text; the
       // pages after it are still read.
-      FPDF_PAGE pagina = f.FPDF_LoadPage(doc, i);
+      FPDF_PAGE pagina = f.FPDF_LoadPage(geopend.doc, i);
       if (!pagina) {
         paginas.emplace_back();
         continue;
@@ -322,16 +353,8 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
       f.FPDF_ClosePage(pagina);
     }
   }
-  struct Sluiter {
-    const PdfBinding& f;
-    FPDF_DOCUMENT doc;
-    FPDF_FORMHANDLE formulier;
-    ~Sluiter() {
-      std::lock_guard slot(pdfium_slot());
-      if (formulier) f.FPDFDOC_ExitFormFillEnvironment(formulier);
-      f.FPDF_CloseDocument(doc);
-    }
-  } sluiter{f, doc, formulier};
+  FPDF_DOCUMENT doc = geopend.doc;
+  FPDF_FORMHANDLE formulier = geopend.formulier;
 
   const float drempel = kopdrempel(paginas);
   const std::uint64_t aantal = paginas.size();

@@ -88,7 +88,9 @@ std::string naar_winansi(std::string_view tekst) {
       case 0x20AC: uit += '\x80'; continue;
       default: break;
     }
-    if (c < 0x20)
+    // Control characters, C1 included (in this encoding 0x80 to 0x9F are
+    // printable signs such as the euro), become spaces.
+    if (c < 0x20 || (c >= 0x80 && c < 0xA0))
       uit += ' ';
     else if (c < 0x100)
       uit += static_cast<char>(static_cast<unsigned char>(c));
@@ -113,7 +115,10 @@ Resultaat<void> maak_pdf(const fs::path& pad, const std::vector<Beeld>& beelden,
     const fs::path tijdelijk =
         map / ("pdf-" + std::to_string(pdf_procesnummer()) + "-" + std::to_string(i) + "-" + std::to_string(oproep) +
                ".jpg");
-    if (auto b = bewaar_beelden(tijdelijk, {beeld}); !b) return Fout(b.error());
+    if (auto b = bewaar_beelden(tijdelijk, {beeld}); !b) {
+      verwijder_bestand(tijdelijk);  // a half-written picture is not left behind
+      return Fout(b.error());
+    }
     auto jpeg = lees_bestand(tijdelijk);
     verwijder_bestand(tijdelijk);
     if (!jpeg) return Fout(jpeg.error());

@@ -27,7 +27,8 @@ Resultaat<void> maak_pdf(const fs::path& pad, const std::vector<Beeld>& beelden,
                          const std::vector<std::vector<ZichtbareTekst>>& teksten);
 
 // The bytes between the parentheses of a PDF string in WinAnsiEncoding
-// (Helvetica): escapes for ( ) \, "?" for what the encoding lacks.
+// (Helvetica): escapes for ( ) \, a space for control characters, "?" for
+// what the encoding lacks.
 std::string naar_winansi(std::string_view tekst);
 
 // The process number, for the names of temporary files (platform part).

@@ -136,9 +136,13 @@ OpenPdf::~OpenPdf() {
 }
 
 Resultaat<std::unique_ptr<OpenPdf>> open_pdf_bestand(const PdfiumTabel& tabel, const fs::path& pad) {
+  // The library takes the length as a signed 32-bit count: a larger file is
+  // turned down before it is read into memory.
+  constexpr auto grens = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
+  if (auto grootte = bestandsgrootte(pad); grootte && *grootte > grens) return Fout(tekst("LezenKapot"));
   auto inhoud = lees_bestand(pad);
   if (!inhoud) return Fout(inhoud.error());
-  if (inhoud->size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return Fout(tekst("LezenKapot"));
+  if (inhoud->size() > grens) return Fout(tekst("LezenKapot"));
   auto pdf = std::make_unique<OpenPdf>();
   pdf->bytes = std::move(*inhoud);
   pdf->document = tabel.FPDF_LoadMemDocument(pdf->bytes.data(), static_cast<int>(pdf->bytes.size()), nullptr);

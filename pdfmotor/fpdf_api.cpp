@@ -7,6 +7,7 @@
 #include <fstream>
 #include <iterator>
 #include <mutex>
+#include <new>
 
 #include "pdfmotor/handvatten.h"
 
@@ -219,19 +220,26 @@ FPDF_EXPORT FPDF_DOCUMENT FPDF_CALLCONV FPDF_LoadCustomDocument(FPDF_FILEACCESS*
     laatste_fout = FPDF_ERR_FILE;
     return nullptr;
   }
+  // The length comes from the caller: memory grows with the blocks actually
+  // read, so a wrong length cannot reserve gigabytes up front, and running
+  // out of memory is a failed load, never an exception through the C calls.
   std::string bytes;
   unsigned long lengte = toegang->m_FileLen;
   const unsigned long blok = 1 << 20;
-  bytes.reserve(lengte);
-  for (unsigned long pos = 0; pos < lengte;) {
-    unsigned long n = std::min(blok, lengte - pos);
-    size_t oud = bytes.size();
-    bytes.resize(oud + n);
-    if (!toegang->m_GetBlock(toegang->m_Param, pos, reinterpret_cast<unsigned char*>(bytes.data() + oud), n)) {
-      laatste_fout = FPDF_ERR_FILE;
-      return nullptr;
+  try {
+    for (unsigned long pos = 0; pos < lengte;) {
+      unsigned long n = std::min(blok, lengte - pos);
+      size_t oud = bytes.size();
+      bytes.resize(oud + n);
+      if (!toegang->m_GetBlock(toegang->m_Param, pos, reinterpret_cast<unsigned char*>(bytes.data() + oud), n)) {
+        laatste_fout = FPDF_ERR_FILE;
+        return nullptr;
+      }
+      pos += n;
     }
-    pos += n;
+  } catch (const std::bad_alloc&) {
+    laatste_fout = FPDF_ERR_UNKNOWN;
+    return nullptr;
   }
   return open(std::move(bytes), password);
 }

@@ -161,7 +161,7 @@ struct Machine {
       t.onzichtbaar = st.tr == 3 || st.tr == 7;
       double spatie = (k.bytes == 1 && k.code == 32) ? st.tw : 0;
       double tx = (w0 * st.grootte + st.tc + spatie) * st.th;
-      t.voortgang = w0 * st.grootte * st.th;
+      t.voortgang = w0 * st.grootte;
       // Loose box from the font's ascent and descent.
       double x0 = 0, x1 = w0 * st.grootte;
       double y0 = st.letter->daal * st.grootte, y1 = st.letter->stijg * st.grootte;

@@ -243,7 +243,7 @@ struct Teken {
   double x = 0, y = 0;  // origin in page space
   Matrix matrix;        // text rendering matrix without the font size (Tm x CTM, with Th and Ts)
   double grootte = 0;   // Tf size
-  double voortgang = 0; // advance in text space (already times size and Th)
+  double voortgang = 0; // advance times size; the matrix adds Th
   std::shared_ptr<Lettertype> letter;
   Rechthoek doos;       // loose box in page space
   bool onzichtbaar = false;

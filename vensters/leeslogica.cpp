@@ -128,6 +128,13 @@ std::string veilige_bestandsnaam(std::string_view titel) {
 
 bool is_pdf_naam(std::string_view pad) { return utf8::ascii_klein(extensie_van(pad)) == "pdf"; }
 
+std::optional<Bronbestand> alleen_pdf(const std::optional<Bronbestand>& bron) {
+  if (!bron) return std::nullopt;
+  std::string_view naam = laatste_component(bron->pad);
+  if (naam.empty() || naam == ".." || !is_pdf_naam(naam)) return std::nullopt;
+  return bron;
+}
+
 std::string tekstbestand_inhoud(std::string_view tekst) { return "\xEF\xBB\xBF" + std::string(tekst); }
 
 std::string dialoogfilter(const std::vector<std::pair<std::string, std::string>>& paren) {

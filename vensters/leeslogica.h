@@ -11,6 +11,8 @@
 #include <utility>
 #include <vector>
 
+#include "vensters/leesvenster.h"
+
 // The text as UTF-16 with every character replaced by its simple lower-case
 // form where that form has the same UTF-16 length; the result always has the
 // UTF-16 length of the text, so offsets in it are offsets in the text.
@@ -59,6 +61,10 @@ std::string voorstel_opslagnaam(std::string_view titel, std::string_view ext);
 std::string veilige_bestandsnaam(std::string_view titel);
 // Whether the path's extension is "pdf" in any case.
 bool is_pdf_naam(std::string_view pad);
+// The source file only when its last path component is a PDF name: not empty,
+// not "..", a dot that is not its first character, and exactly "pdf" in any
+// case after the last dot. Path and gekozen stay as they are.
+std::optional<Bronbestand> alleen_pdf(const std::optional<Bronbestand>& bron);
 
 // The bytes of a saved text file: a UTF-8 byte-order mark and the text.
 std::string tekstbestand_inhoud(std::string_view tekst);

@@ -1,7 +1,8 @@
 #pragma once
 // The reading window's commands that act on the shown document: its codes,
 // saving it as text, PDF or picture, mailing and printing it. Each works on
-// a copy of the reading window's state and does nothing without a document.
+// a copy of the reading window's state; without a document the saving,
+// mailing and printing do nothing, and Ctrl+Q says that there are no codes.
 // Windows only; the reading window calls them from its command handler.
 
 #include <optional>

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "documenten/document.h"
 #include "kern/dialogen.h"
@@ -31,7 +32,10 @@ struct LaadUitkomst {
 // deep copy of the document.
 struct LeesvensterStaat {
   Venster venster = nullptr;
+  Venster kopregel = nullptr;
+  Venster statusregel = nullptr;
   Venster tekstvak = nullptr;
+  std::vector<Venster> knoppen;  // the command buttons in row order
   std::string zoekterm;
   std::optional<Document> document;
   std::optional<Bronbestand> bronbestand;

@@ -8,8 +8,8 @@
 
 #include "vensters/leesvenster.h"
 
+#include <exception>
 #include <memory>
-#include <system_error>
 #include <vector>
 
 #include "documenten/lader.h"
@@ -20,6 +20,7 @@
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
 #include "vensters/berichten.h"
+#include "vensters/hoofdvenster_win.h"
 #include "vensters/keuzevensters.h"
 #include "vensters/leesopdrachten.h"
 #include "vensters/leeslogica.h"
@@ -255,6 +256,9 @@ void verander_tekstgrootte(int richting) {
 
 // ---- opening ------------------------------------------------------------------
 
+// The full structure, with the fields added after Windows 2000.
+static_assert(sizeof(OPENFILENAMEW) == 152);
+
 std::optional<Bronbestand> kies_document(HWND eigenaar, const std::string& startmap) {
   std::wstring filter = breed(openfilter());
   std::wstring wmap = breed(startmap);
@@ -287,7 +291,7 @@ void open_bestand(const Bronbestand& bron) {
   auto* opdracht = new Laadopdracht{cel->venster, bron};
   try {
     start_lader(p, opdracht, meld_laadstatus, laden_klaar);
-  } catch (const std::system_error& fout) {
+  } catch (const std::exception& fout) {
     // Without a loader thread no result will ever come: clear the flag so
     // that a later open is not refused, and show why.
     delete opdracht;
@@ -325,7 +329,15 @@ LRESULT opdracht(HWND venster, int id) {
     case Handschrift: nog_niet("Handschrift lezen"); break;
     case Beschrijven: nog_niet("Beschrijven"); break;
     case Afdrukken: druk_document_af(); break;
-    case Invullen: nog_niet("Formulier invullen"); break;
+    case Invullen: {
+      // A PDF with form fields is filled in through its fields; anything
+      // else (a scan, a text, a PDF without fields) as a flat form.
+      auto staat = leesvenster_staat();
+      if (!staat || !staat->document) break;
+      const bool velden = alleen_pdf(staat->bronbestand) && staat->document->invulvelden > 0;
+      nog_niet(velden ? "Formulier invullen" : "Plat formulier invullen");
+      break;
+    }
     case Qr: codes_in_document(venster); break;
     case Taak: nog_niet("Wat moet ik doen"); break;
     case Herinnering: nog_niet("Herinnering"); break;
@@ -341,6 +353,13 @@ LRESULT opdracht(HWND venster, int id) {
 LRESULT CALLBACK leesvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
   switch (bericht) {
     case WM_DESTROY: {
+      // What the loader posted and the window did not handle yet dies with
+      // the window: free what the messages carry.
+      MSG m;
+      while (PeekMessageW(&m, venster, WM_DOCUMENT_KLAAR, WM_LAADSTATUS, PM_REMOVE)) {
+        if (m.message == WM_DOCUMENT_KLAAR) delete reinterpret_cast<LaadUitkomst*>(m.lParam);
+        else delete reinterpret_cast<std::string*>(m.lParam);
+      }
       if (cel && cel->venster == venster) {
         Leesvenster weg = std::move(*cel);
         cel.reset();
@@ -348,7 +367,7 @@ LRESULT CALLBACK leesvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l
           if (f) DeleteObject(f);
         if (weg.veldkwast) DeleteObject(weg.veldkwast);
         if (weg.sneltoetsen) DestroyAcceleratorTable(weg.sneltoetsen);
-        if (HWND eigenaar = GetWindow(venster, GW_OWNER)) SetForegroundWindow(eigenaar);
+        if (auto hoofd = hoofdvenster_staat(); hoofd && hoofd->venster) SetForegroundWindow(hoofd->venster);
       }
       return 0;
     }
@@ -408,7 +427,10 @@ std::optional<LeesvensterStaat> leesvenster_staat() {
   if (!cel) return std::nullopt;
   LeesvensterStaat s;
   s.venster = cel->venster;
+  s.kopregel = cel->kopregel;
+  s.statusregel = cel->statusregel;
   s.tekstvak = cel->tekstvak;
+  s.knoppen = cel->knoppen;
   s.zoekterm = cel->zoekterm;
   if (cel->document) s.document = kloon_document(*cel->document);
   s.bronbestand = cel->bronbestand;
@@ -518,6 +540,8 @@ void toon_document(LaadUitkomst uitkomst, bool /*bewaar_in_post*/) {
     std::string samen;
     for (const auto& m : meldingen) samen += (samen.empty() ? "" : "\n") + m;
     melding(staat->venster, tekst("StandKop"), samen, PICTOGRAM_INFORMATIE);
+    // The window may have closed with its owner while the notice was up.
+    if (leesvenster_hwnd() != staat->venster) return;
   }
   if (!leeg.empty()) {
     std::string lijst;

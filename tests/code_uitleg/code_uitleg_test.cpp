@@ -158,6 +158,7 @@ TEST_F(Engels, Beschrijving) {
        "Business card of \r\nAddress: \r\nEmail address: x@y.nl"},
       {streep("8710398500403"), "Number: 8710398500403"},
       {qr("8710398500403"), "8710398500403"},
+      {streep(" \n"), "Number: "},  // blanks only: nothing that is not a digit
       {streep("ABC-123"), "ABC-123"},
       {{"Data Matrix", "0123", 1}, "0123"},
       {qr("Regel een\nRegel twee"), "Regel een\r\nRegel twee"},

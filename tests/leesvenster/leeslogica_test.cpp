@@ -145,6 +145,21 @@ TEST(Namen, PdfExtensie) {
   for (auto naam : {"a.tif", "pdf", ".pdf", "map.pdf\\bestand", "a.pdfx"}) EXPECT_FALSE(is_pdf_naam(naam)) << naam;
 }
 
+// The fill-in command keeps the source file only when it is a PDF.
+TEST(Namen, AlleenPdfBronBlijft) {
+  EXPECT_FALSE(alleen_pdf(std::nullopt));
+  for (auto pad : {"C:\\post\\brief.PDF", "brief.pdf", "a..pdf", "/map/x.Pdf"}) {
+    for (bool gekozen : {true, false}) {
+      auto bron = alleen_pdf(Bronbestand{pad, gekozen});
+      ASSERT_TRUE(bron) << pad;
+      EXPECT_EQ(bron->pad, pad);
+      EXPECT_EQ(bron->gekozen, gekozen);
+    }
+  }
+  for (auto pad : {"", ".pdf", "brief.pdfa", "brief.pd", "C:\\map.pdf\\", "..", "map.pdf/..", "pdf", "scan.tif"})
+    EXPECT_FALSE(alleen_pdf(Bronbestand{pad, true})) << pad;
+}
+
 TEST(Namen, BeeldfilterZesParen) {
   bool was = taal_engels();
   zet_taal_engels(true);

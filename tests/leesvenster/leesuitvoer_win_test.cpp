@@ -1,5 +1,5 @@
-// Saving the shown document as a PDF or as pictures, and mailing it, under
-// Wine: the save dialog is answered from a thread timer, the message that
+// Saving the shown document as text, as a PDF or as pictures, and mailing it,
+// under Wine: the save dialog is answered from a thread timer, the message that
 // follows is read and closed, and the files are checked. What mailing would
 // send is caught by the mail module's fallback: this test runs with the
 // system's mapi32.dll switched off (see CMakeLists.txt), so the attachment
@@ -219,6 +219,34 @@ TEST_F(Leesuitvoer, OnbekendFormaatEnAnnulerenSchrijvenNiets) {
   opdracht(108);
   EXPECT_TRUE(geannuleerd.voorstel);
   EXPECT_TRUE(geannuleerd.melding.empty());
+  EXPECT_EQ(GetFocus(), tekstvak());
+}
+
+// Ctrl+S: the name proposed for a title without an extension, the message
+// with the path, the file with its byte-order mark and CR LF line ends; a
+// cancelled dialog writes and shows nothing.
+TEST_F(Leesuitvoer, TekstOpslaanMeldtWaar) {
+  Document d = document_uit_tekst("Scan 2026-12-13", "Beste lezer,\nTot ziens.");
+  const std::string tekst = d.tekst;  // as shown, with CR LF
+  ASSERT_THAT(tekst, HasSubstr("lezer,\r\nTot"));
+  toon(std::move(d));
+  fs::path doel = map_.map() / "brief.txt";
+  Verloop v;
+  beantwoord_opslaan(v, doel);
+  opdracht(107);
+  EXPECT_EQ(v.voorstel, "Scan 2026-12-13.txt");
+  EXPECT_THAT(v.melding, ::testing::Contains("Saved"));
+  EXPECT_THAT(v.melding, ::testing::Contains("The text has been saved in " + pad_tekst(doel) + "."));
+  EXPECT_EQ(lees_bestand(doel).value_or(""), "\xEF\xBB\xBF" + tekst);
+  EXPECT_EQ(GetFocus(), tekstvak());
+
+  ASSERT_TRUE(verwijder_bestand(doel));
+  Verloop geannuleerd;
+  beantwoord_opslaan(geannuleerd, std::nullopt);
+  opdracht(107);
+  EXPECT_TRUE(geannuleerd.voorstel);
+  EXPECT_TRUE(geannuleerd.melding.empty());
+  EXPECT_FALSE(is_bestand(doel));
   EXPECT_EQ(GetFocus(), tekstvak());
 }
 

@@ -1,11 +1,14 @@
 // The reading window under Wine: a file opened by path and by the hand-over
 // to the main window, read back from the text field; headings, pages and
 // find driven through the choice windows from thread timers; screenshots of
-// the window in the three themes.
+// the window in the three themes; the commands before a document is shown,
+// the text size, a file that fails to load, and the main window's reading
+// tile.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -248,3 +251,168 @@ TEST_F(Leesvenster, OverdrachtViaHetHoofdvenster) {
   EXPECT_FALSE(hoofdvenster_staat());
 }
 
+
+namespace {
+
+// Clicks the button knop of every task dialog that appears while it is
+// pending, counts them, and first runs bij_dialoog (to look at the window
+// behind the dialog). Cleared with geen_dialogen_meer.
+void klik_dialogen(int knop, int* gezien, std::function<void()> bij_dialoog = {}) {
+  straks([=] {
+    HWND d = vind_venster(L"#32770");
+    if (d) {
+      ++*gezien;
+      if (bij_dialoog) bij_dialoog();
+      SendMessageW(d, WM_USER + 102 /* TDM_CLICK_BUTTON */, knop, 0);
+    }
+    return false;
+  });
+}
+void geen_dialogen_meer() {
+  for (const auto& [id, stap] : stappen) KillTimer(nullptr, id);
+  stappen.clear();
+}
+
+std::string logboek() { return lees_bestand(instellingen_map() / "logboek.txt").value_or(""); }
+
+}  // namespace
+
+// A new window shows no document; every command that needs one answers with
+// a notice, IDOK included; the text-size keys work without a document and go
+// over the steps; with a document IDOK and the unused id 116 do nothing.
+TEST_F(Leesvenster, OpdrachtenZonderDocumentEnTekstgrootte) {
+  HWND venster = toon_leesvenster(nullptr);
+  ASSERT_TRUE(venster);
+  auto staat = leesvenster_staat();
+  ASSERT_TRUE(staat);
+  EXPECT_EQ(tekst_van(venster), "Reading - Quorvel");
+  EXPECT_EQ(tekst_van(staat->kopregel), "No document opened yet");
+  EXPECT_EQ(tekst_van(staat->statusregel), "");
+  EXPECT_EQ(tekst_van(tekstvak()), "");
+  EXPECT_EQ(staat->knoppen.size(), 20u);
+  EXPECT_FALSE(staat->document);
+  EXPECT_FALSE(staat->laden);
+  EXPECT_EQ(GetFocus(), tekstvak());
+
+  int gezien = 0;
+  klik_dialogen(IDOK, &gezien);
+  for (int id : {102, 103, 105, 107, 112, 114, 118, 1, 116}) {
+    int voor = gezien;
+    opdracht(id);
+    EXPECT_EQ(gezien, voor + 1) << id;
+  }
+  // Between two steps: smaller goes to the step below the next larger one.
+  const std::pair<int, const char*> stappen_grootte[] = {{119, "36"}, {119, "36"}, {120, "32"}, {121, "12"},
+                                                         {120, "10"}, {120, "10"}, {119, "12"}};
+  zet_instelling("tekstgrootte", "30");
+  opdracht(120);
+  EXPECT_EQ(lees_instelling("tekstgrootte"), "28");
+  zet_instelling("tekstgrootte", "30");
+  for (auto [id, grootte] : stappen_grootte) {
+    opdracht(id);
+    EXPECT_EQ(lees_instelling("tekstgrootte"), grootte) << id;
+    EXPECT_EQ(tekst_van(staat->statusregel), std::string("Font size: ") + grootte + " points");
+  }
+  EXPECT_EQ(gezien, 9);
+
+  toon_document(LaadUitkomst{document_uit_tekst("Brief", "Beste lezer,"), Bronbestand{}}, false);
+  pomp();
+  for (int id : {1, 116, 128}) opdracht(id);
+  pomp();
+  EXPECT_EQ(gezien, 9);
+  geen_dialogen_meer();
+}
+
+// A file that cannot be read: while the warning is up, the busy text is gone
+// and the earlier document is back; its heading, the document and the focus
+// stay, and a new open is accepted again.
+TEST_F(Leesvenster, MisluktLadenZetHetVorigeDocumentTerug) {
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  toon_document(LaadUitkomst{document_uit_tekst("Eerste brief", "Oude tekst"), Bronbestand{}}, false);
+  pomp();
+  const std::string oud = tekst_van(tekstvak());
+  auto staat = leesvenster_staat();
+  ASSERT_TRUE(staat);
+  int gezien = 0;
+  std::string tekst_bij_melding, status_bij_melding;
+  klik_dialogen(IDOK, &gezien, [&] {
+    tekst_bij_melding = tekst_van(tekstvak());
+    status_bij_melding = tekst_van(staat->statusregel);
+  });
+  fs::path weg = map_.map() / "bestaat niet.txt";
+  open_in_leesvenster(nullptr, pad_tekst(weg));
+  EXPECT_EQ(tekst_van(tekstvak()), "Opening bestaat niet.txt...");
+  EXPECT_TRUE(leesvenster_staat()->laden);
+  // One load at a time: this one is dropped.
+  open_in_leesvenster(nullptr, pad_tekst(map_.map() / "tweede.txt"));
+  for (int i = 0; i < 300 && gezien == 0; ++i) {
+    pomp();
+    Sleep(20);
+  }
+  geen_dialogen_meer();
+  EXPECT_EQ(gezien, 1);
+  EXPECT_EQ(tekst_bij_melding, oud);
+  EXPECT_EQ(status_bij_melding, "");
+  EXPECT_EQ(tekst_van(staat->kopregel), "Eerste brief");
+  EXPECT_EQ(tekst_van(leesvenster_hwnd()), "Eerste brief - Quorvel");
+  auto na = leesvenster_staat();
+  ASSERT_TRUE(na && na->document);
+  EXPECT_EQ(na->document->titel, "Eerste brief");
+  EXPECT_FALSE(na->laden);
+  EXPECT_EQ(GetFocus(), tekstvak());
+  const std::string log = logboek();
+  EXPECT_NE(log.find("Document openen: bestaat niet.txt"), std::string::npos);
+  EXPECT_EQ(log.find("Document openen: tweede.txt"), std::string::npos);
+  EXPECT_NE(log.find("Melding: Could not open the file | "), std::string::npos);
+}
+
+// The reading tile opens the reading window and offers its three ways in,
+// on top of the reading window; Cancel leaves the window open with the focus
+// in its text field, and scanning is not in this build.
+TEST_F(Leesvenster, LeestegelBiedtDeKeuzeAan) {
+  Startopties opties;
+  opties.demo = true;
+  HWND hoofd = maak_hoofdvenster(opties);
+  ASSERT_TRUE(hoofd);
+  pomp();
+  int gezien = 0;
+  HWND eigenaar = nullptr;
+  klik_dialogen(IDCANCEL, &gezien, [&] { eigenaar = GetWindow(vind_venster(L"#32770"), GW_OWNER); });
+  SendMessageW(hoofd, WM_COMMAND, 11, 0);
+  geen_dialogen_meer();
+  EXPECT_EQ(gezien, 1);
+  ASSERT_TRUE(leesvenster_hwnd());
+  EXPECT_EQ(eigenaar, leesvenster_hwnd());
+  EXPECT_EQ(GetFocus(), tekstvak());
+
+  klik_dialogen(3002, &gezien);
+  SendMessageW(hoofd, WM_COMMAND, 11, 0);
+  geen_dialogen_meer();
+  EXPECT_EQ(gezien, 2);
+  EXPECT_NE(logboek().find("Scannen: zit nog niet in deze bouw."), std::string::npos);
+  EXPECT_EQ(GetFocus(), tekstvak());
+  DestroyWindow(hoofd);
+  pomp();
+  EXPECT_FALSE(leesvenster_hwnd());
+}
+
+// Closing the window while a file is still loading: no state stays behind and
+// the late result is dropped, with nothing shown or logged of it.
+TEST_F(Leesvenster, SluitenTijdensLadenLaatNietsAchter) {
+  fs::path brief = map_.map() / "laat.txt";
+  ASSERT_TRUE(schrijf_bestand(brief, "Te laat\n"));
+  open_in_leesvenster(nullptr, pad_tekst(brief));
+  ASSERT_TRUE(leesvenster_hwnd());
+  DestroyWindow(leesvenster_hwnd());
+  EXPECT_FALSE(leesvenster_hwnd());
+  EXPECT_FALSE(leesvenster_staat());
+  for (int i = 0; i < 25; ++i) {
+    pomp();
+    Sleep(20);
+  }
+  EXPECT_FALSE(leesvenster_hwnd());
+  EXPECT_EQ(logboek().find("Document geopend: laat.txt"), std::string::npos);
+  // A new window starts without a load running.
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  EXPECT_FALSE(leesvenster_staat()->laden);
+}

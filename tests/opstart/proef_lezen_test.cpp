@@ -134,3 +134,27 @@ TEST(ProefLezenPdf, ScanVanDeEigenSchrijver) {
 }
 
 }  // namespace
+
+namespace {
+
+// A document whose own text holds "FOUT:" fails the mode although every
+// check passed.
+TEST(ProefLezenPdf, FoutInDeEigenTekst) {
+  TijdelijkeGegevensmap t;
+  const fs::path pdf = t.map() / "fout.pdf";
+  OcrRegel regel;
+  regel.tekst = "FOUT: dit staat gewoon in de brief";
+  regel.x = 100;
+  regel.y = 200;
+  regel.breedte = 900;
+  regel.hoogte = 50;
+  ASSERT_TRUE(maak_pdf(pdf, {*wit_beeld(1190, 1684)}, {{regel}}, {}));
+  Uitkomst u = proef_lezen(t, pdf);
+  EXPECT_EQ(u.code, 1);
+  const auto streep = u.verslag.find("\r\n----\r\n");
+  ASSERT_NE(streep, std::string::npos) << u.verslag;
+  EXPECT_EQ(u.verslag.substr(0, streep).find("FOUT:"), std::string::npos) << u.verslag;
+  EXPECT_THAT(u.verslag.substr(streep), HasSubstr("FOUT: dit staat gewoon in de brief"));
+}
+
+}  // namespace

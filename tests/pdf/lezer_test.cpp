@@ -149,8 +149,24 @@ TEST(PdfPagina, RegelsWordenAlineasEnKoppen) {
       {"grote letter is een kop", {r("Kop", 18, 700), r("Tekst", 12, 680)}, "Kop\r\n\r\nTekst"},
       {"vette regel met dubbele punt is geen kop",
        {r("Naam:", 12, 700, 500, 1), r("Jan", 12, 650)}, "Naam:\r\n\r\nJan"},
+      {"een streepje alleen wordt niet aangeplakt", {r("-", 12, 700), r("verder", 12, 688)}, "- verder"},
+      {"streepje na een cijfer blijft", {r("nummer 12-", 12, 700), r("b hier", 12, 688)}, "nummer 12- b hier"},
+      {"vette regel met ruimte maar als enige regel van de pagina is geen kop",
+       {r("Alleen vet", 12, 700, 500, 1)}, "Alleen vet"},
+      {"vier vijfde vet is niet vet", {r("Bijna vet", 12, 700, 500, 0.8f), r("Tekst", 12, 650)},
+       "Bijna vet\r\n\r\nTekst"},
+      {"grote regel van 151 tekens is geen kop", {r(std::string(151, 'a'), 18, 700), r("b hier", 12, 680)},
+       std::string(151, 'a') + " b hier"},
   };
-  for (const auto& g : gevallen) EXPECT_EQ(pagina_tekst(g.regels), g.tekst + "\r\n") << g.wat;
+  for (const auto& g : gevallen) {
+    EXPECT_EQ(pagina_tekst(g.regels), g.tekst + "\r\n") << g.wat;
+    // Only the large line is a heading here.
+    DocumentBouwer b = nieuw_document("t");
+    schrijf_pdf_pagina(b, g.regels, 14.16f);
+    const auto koppen = koptitels(document_klaar(std::move(b)));
+    EXPECT_EQ(koppen, g.tekst.starts_with("Kop\r\n") ? std::vector<std::string>{"Kop"} : std::vector<std::string>{})
+        << g.wat;
+  }
 }
 
 TEST(PdfPagina, VetteRegelMetRuimteIsEenKop) {
@@ -158,6 +174,18 @@ TEST(PdfPagina, VetteRegelMetRuimteIsEenKop) {
   schrijf_pdf_pagina(b, {r("Vet", 12, 700, 500, 1), r("Tekst", 12, 650)}, 14.16f);
   Document d = document_klaar(std::move(b));
   EXPECT_THAT(koptitels(d), testing::ElementsAre("Vet"));
+}
+
+// All text at 11 points: a 14 point line is a heading (11 x 1.18 = 12.98), a
+// 12.5 point line is not.
+TEST(PdfPagina, KopDoorGrootteTegenDeBroodtekst) {
+  std::vector<PdfRegel> regels = {r("Twintig tekens lang.", 14, 700), r(std::string(200, 'x'), 11, 680),
+                                  r("Iets groter maar geen kop", 12.5f, 660), r(std::string(200, 'y'), 11, 645)};
+  const float drempel = kopdrempel({regels});
+  EXPECT_FLOAT_EQ(drempel, 11.0f * 1.18f);
+  DocumentBouwer b = nieuw_document("t");
+  schrijf_pdf_pagina(b, regels, drempel);
+  EXPECT_THAT(koptitels(document_klaar(std::move(b))), testing::ElementsAre("Twintig tekens lang."));
 }
 
 TEST(PdfPagina, Kopdrempel) {
@@ -223,6 +251,90 @@ TEST_F(PdfLezen, ProefVerslagVanEenScan) {
   auto png = laad_beeld(pad(png_pad));
   ASSERT_TRUE(png) << png.error();
   EXPECT_EQ(png->size(), 1u);
+}
+
+}  // namespace
+
+#include "documenten/codes_zoeken.h"
+#include "documenten/pdf_schrijver.h"
+
+namespace {
+
+// Pages with text: only the first 20 are rendered for the code search, at
+// 150 dpi (a page of 595 points gives 1239 pixels); the renderings are not
+// kept in the document.
+std::vector<std::pair<std::uint64_t, std::uint32_t>> gezocht;  // page, width
+void onthoud_code_zoektocht(DocumentBouwer&, const Beeld& beeld, std::uint64_t pagina) {
+  gezocht.emplace_back(pagina, beeld.breedte);
+}
+
+TEST_F(PdfLezen, CodesAlleenOpDeEersteTwintigPaginas) {
+  // Short pages keep the renderings small.
+  std::vector<Beeld> beelden(21, *wit_beeld(119, 20));
+  std::vector<std::vector<OcrRegel>> regels(21);
+  for (auto& pagina : regels) {
+    OcrRegel r;
+    r.tekst = "Tekst op de pagina";
+    r.x = 10;
+    r.y = 5;
+    r.breedte = 90;
+    r.hoogte = 10;
+    pagina.push_back(r);
+  }
+  const fs::path p = gegevens_.map() / "eenentwintig.pdf";
+  ASSERT_TRUE(maak_pdf(p, beelden, regels, {}));
+  gezocht.clear();
+  zet_codezoeker(onthoud_code_zoektocht);
+  auto d = open_document(p, nullptr, negeer_voortgang);
+  zet_codezoeker(nullptr);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(d->paginabegin.size(), 21u);
+  EXPECT_TRUE(d->beelden.empty());
+  ASSERT_EQ(gezocht.size(), 20u);
+  for (std::size_t i = 0; i < gezocht.size(); ++i) {
+    EXPECT_EQ(gezocht[i].first, i + 1);
+    EXPECT_EQ(gezocht[i].second, 1239u);
+  }
+}
+
+// A page without text that cannot be rendered: its number is listed and the
+// notice paragraph stands on the page; the progress text names the page.
+FPDF_BITMAP geen_bitmap(int, int, int, void*, int) { return nullptr; }
+
+TEST_F(PdfLezen, PaginaZonderTekstDieNietTeTekenenIs) {
+  auto binding = pdf_binding();
+  ASSERT_TRUE(binding) << binding.error();
+  PdfBinding zonder = **binding;
+  zonder.FPDFBitmap_CreateEx = geen_bitmap;
+  meldingen.clear();
+  auto d = lees_pdf_met(zonder, pdf_fixture("scan.pdf"), "scan.pdf", nullptr, onthoud);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(d->paginas_zonder_tekst, std::vector<std::uint64_t>{1});
+  EXPECT_TRUE(d->beelden.empty());
+  EXPECT_THAT(d->tekst, HasSubstr(tekst_met("PaginaVan", {"1", "1"})));
+  EXPECT_THAT(d->tekst, HasSubstr(tekst("LezenPaginaZonderTekst")));
+  EXPECT_EQ(meldingen, std::vector<std::string>{tekst_met("OcrBezig", {"1", "1"})});
+}
+
+// A file of more than 2 GiB is turned down as damaged without being read
+// (the file is sparse: it takes no room on disk).
+TEST_F(PdfLezen, BestandGroterDanTweeGiB) {
+  const fs::path groot = gegevens_.map() / "groot.pdf";
+  ASSERT_TRUE(schrijf_bestand(groot, "%PDF-1.4\n"));
+  std::error_code ec;
+  fs::resize_file(groot, (std::uint64_t{1} << 31) + 1, ec);
+  if (ec) GTEST_SKIP() << "geen groot bestand: " << ec.message();
+  const std::size_t voor = logboek_tekst().size();
+  auto d = open_document(groot, nullptr, negeer_voortgang);
+  ASSERT_FALSE(d);
+  EXPECT_EQ(d.error(), tekst("LezenKapot"));
+  EXPECT_THAT(logboek_tekst().substr(std::min(voor, logboek_tekst().size())), HasSubstr("PDF openen: "));
+  auto tabel = laad_pdfium_tabel();
+  ASSERT_TRUE(tabel) << tabel.error();
+  std::lock_guard slot(pdfium_slot());
+  auto pdf = open_pdf_bestand(**tabel, groot);
+  ASSERT_FALSE(pdf);
+  EXPECT_EQ(pdf.error(), tekst("LezenKapot"));
 }
 
 }  // namespace

@@ -46,7 +46,10 @@ TEST_F(PdfiumToegang, OpentBestanden) {
   // Formulier: the form environment is there; a file without fields opens too.
   auto formulier = open_pdf_bestand(**tabel, pdf_fixture("formulier.pdf"));
   ASSERT_TRUE(formulier);
-  EXPECT_EQ((*tabel)->FPDFPage_GetAnnotCount != nullptr, true);
+  EXPECT_NE((*formulier)->formulier, nullptr);
+  EXPECT_EQ((*formulier)->vorminfo.version, 1);
+  EXPECT_EQ((*formulier)->tabel, *tabel);
+  EXPECT_EQ((*formulier)->bytes, lees_bestand(pdf_fixture("formulier.pdf")).value_or(""));
 }
 
 TEST_F(PdfiumToegang, OnleesbaarBestandGeeftDeSysteemtekst) {
@@ -88,6 +91,28 @@ namespace {
 TEST_F(PdfiumToegang, EersteGebruikOnderHetSlot) {
   std::lock_guard slot(pdfium_slot());
   EXPECT_TRUE(laad_pdfium_tabel());
+}
+
+}  // namespace
+
+#include <chrono>
+#include <future>
+
+#include "documenten/lezen.h"
+
+namespace {
+
+// The PDF reader waits for the same lock as the users of the table.
+TEST_F(PdfiumToegang, LezerWachtOpHetSlot) {
+  ASSERT_TRUE(laad_pdfium_tabel());
+  std::unique_lock slot(pdfium_slot());
+  auto lezen = std::async(std::launch::async,
+                          [] { return open_document(pdf_fixture("tekst.pdf"), nullptr, negeer_voortgang); });
+  EXPECT_EQ(lezen.wait_for(std::chrono::milliseconds(300)), std::future_status::timeout);
+  slot.unlock();
+  auto d = lezen.get();
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(d->paginabegin.size(), 2u);
 }
 
 }  // namespace

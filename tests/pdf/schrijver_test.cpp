@@ -6,6 +6,7 @@
 #include "documenten/lezen.h"
 #include "documenten/pdf_schrijver.h"
 #include "kern/teksten.h"
+#include "kern/utf8.h"
 #include "tests/pdf/pdf_hulp.h"
 
 using ::testing::HasSubstr;
@@ -98,6 +99,8 @@ TEST(NaarWinansi, Tekens) {
       {"\xE2\x80\x9Choi\xE2\x80\x9D", "\x93hoi\x94"},
       {"(x)\\", "\\(x\\)\\\\"},
       {"\xF0\x9F\x98\x80", "?"},
+      {"a\xC2\x85" "b\xC2\x80", "a b "},  // C1 controls are no euro or ellipsis
+      {"\xC2\xA0\xC3\xBF", "\xA0\xFF"},
   };
   for (const auto& g : gevallen) EXPECT_EQ(naar_winansi(g.in), g.uit) << g.in;
 }
@@ -173,6 +176,75 @@ TEST_F(PdfSchrijven, ProefregelsSchrijvenEnLezenTerug) {
   EXPECT_TRUE(is_bestand(pad(pad_tekst(rapport) + ".pdf")));
   EXPECT_TRUE(is_bestand(pad(pad_tekst(rapport) + ".png")));
   EXPECT_EQ(proef_pdf_regels(Document{}, rapport), "");
+}
+
+}  // namespace
+
+namespace {
+
+std::string hex_titel(std::string_view titel) {
+  std::string uit = "FEFF";
+  char buf[8];
+  for (char16_t e : utf8::naar_utf16(titel)) {
+    std::snprintf(buf, sizeof buf, "%04X", static_cast<unsigned>(e));
+    uit += buf;
+  }
+  return uit;
+}
+
+// The title: the first line of the first page with more than two letters
+// (trimmed, at most 80 characters), else the file name without extension.
+TEST_F(PdfSchrijven, Titel) {
+  const std::string lang(90, 'x');
+  struct Geval {
+    const char* naam;
+    std::vector<std::vector<OcrRegel>> regels;
+    std::string titel;
+  } gevallen[] = {
+      {"brief.pdf", {{regel("ab 12", 0, 0, 10, 10), regel("  Gemeente  ", 0, 0, 10, 10)}}, "Gemeente"},
+      {"brief.pdf", {{regel("ab 12", 0, 0, 10, 10)}, {regel("Tweede blad", 0, 0, 10, 10)}}, "brief"},
+      {"caf\xC3\xA9.pdf", {{regel("\xC3\xA9\xC3\xA9\xC3\xA9", 0, 0, 10, 10)}}, "\xC3\xA9\xC3\xA9\xC3\xA9"},
+      {"lang.pdf", {{regel(lang, 0, 0, 10, 10)}}, std::string(80, 'x')},
+      {"a.b.pdf", {}, "a.b"},
+      {".verborgen", {}, ".verborgen"},
+      {"zonder", {}, "zonder"},
+  };
+  for (const auto& g : gevallen) {
+    std::string pdf = schrijf(g.naam, {}, g.regels);
+    EXPECT_THAT(pdf, HasSubstr("/Title <" + hex_titel(g.titel) + ">")) << g.naam;
+  }
+}
+
+// Writing the file into a folder that does not exist gives the system's text.
+TEST_F(PdfSchrijven, SchrijffoutGeeftDeSysteemtekst) {
+  auto r = maak_pdf(gegevens_.map() / "bestaat-niet" / "x.pdf", {wit(10, 10)}, {}, {});
+  ASSERT_FALSE(r);
+  EXPECT_THAT(r.error(), HasSubstr("(os error "));
+}
+
+}  // namespace
+
+namespace {
+
+// The read-back line counts every word of the text and shows the first 25.
+TEST_F(PdfSchrijven, ProefregelsTonenDeEerste25Woorden) {
+  std::string zin;
+  std::vector<std::string> alle = woorden(tekst_met("PaginaVan", {"1", "1"}));
+  for (int i = 1; i <= 30; ++i) {
+    const std::string w = "woord" + std::to_string(i);
+    zin += (i > 1 ? " " : "") + w;
+    alle.push_back(w);
+  }
+  // A box as wide as the text asks for (scaling 100): the read-back then
+  // does not depend on how the reader copes with squeezed text.
+  Document d;
+  d.beelden = {wit(4000, 400)};
+  d.ocr_regels = {{regel(zin, 20, 100, 40 * 0.85f * 0.5f * static_cast<float>(zin.size()), 40)}};
+  std::string eerste;
+  for (std::size_t i = 0; i < 25; ++i) eerste += (i ? " " : "") + alle[i];
+  std::string v = proef_pdf_regels(d, gegevens_.map() / "lezen.txt");
+  EXPECT_THAT(v, StartsWith("PDF met tekst: " + std::to_string(alle.size()) +
+                            " woorden, 0 pagina's zonder tekst\r\nPDF-tekst: " + eerste + "\r\n"));
 }
 
 }  // namespace

@@ -36,6 +36,10 @@ INSTANTIATE_TEST_SUITE_P(
         TekstGeval{"RegelsMetTStar", "BT /F1 12 Tf 14 TL 10 100 Td (a) Tj T* (b) ' ET", "a\r\nb"},
         TekstGeval{"AfzonderlijkeObjectenOpEenRegel", "BT /F1 12 Tf 10 10 Td (links) Tj ET BT /F1 12 Tf 100 10 Td (rechts) Tj ET",
                    "links rechts"},
+        // Squeezed or widened letters (Tz) stay one word; a real gap stays a space.
+        TekstGeval{"SmalleLettersEenWoord", "BT /F1 12 Tf 50 Tz 10 10 Td (woord1 tekst) Tj ET", "woord1 tekst"},
+        TekstGeval{"BredeLettersEenWoord", "BT /F1 12 Tf 150 Tz 10 10 Td (woord1) Tj ET", "woord1"},
+        TekstGeval{"SmalleLettersMetKerning", "BT /F1 12 Tf 50 Tz 10 10 Td [(Ja) -600 (Nee)] TJ ET", "Ja Nee"},
         TekstGeval{"WoordafstandTw", "BT /F1 12 Tf 5 Tw 10 10 Td (a b) Tj ET", "a b"},
         TekstGeval{"ZachtAfbreekstreepje", "BT /F1 12 Tf 10 10 Td (af\\255) Tj ET", "af\x02"},
         TekstGeval{"OnzichtbareTekstTelt", "BT 3 Tr /F1 12 Tf 10 10 Td (OCR) Tj ET", "OCR"},
