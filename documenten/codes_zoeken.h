@@ -11,6 +11,9 @@ struct DocumentBouwer;
 using CodeZoeker = void (*)(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina);
 
 void zet_codezoeker(CodeZoeker zoeker);
+// Whether a code reader is plugged in: without one, rendering pages only to
+// search them is wasted work.
+bool codezoeker_aanwezig();
 // Appends a heading, a description and a notice for every code found on the
 // page, and the codes themselves; adds nothing when none is found.
 void zoek_codes_op_pagina(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina);

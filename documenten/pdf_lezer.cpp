@@ -378,7 +378,7 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
       }
     } else {
       schrijf_pdf_pagina(bouwer, regels, drempel);
-      if (pagina <= 20) {
+      if (pagina <= 20 && codezoeker_aanwezig()) {
         std::optional<Beeld> beeld;
         {
           std::lock_guard slot(pdfium_slot());
