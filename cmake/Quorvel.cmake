@@ -1,5 +1,13 @@
 # Shared build settings and the small functions every folder uses.
 
+# ccache, when present, keeps objects between builds and between checkouts
+# (scripts/test.sh sets its base folder to the checkout).
+find_program(QUORVEL_CCACHE ccache)
+if(QUORVEL_CCACHE)
+  set(CMAKE_C_COMPILER_LAUNCHER "${QUORVEL_CCACHE}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${QUORVEL_CCACHE}")
+endif()
+
 option(QUORVEL_SANITIZERS "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
 
 # Both builds must compute floats the same way.

@@ -6,6 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
+# Objects are shared between checkouts: paths below the checkout are hashed
+# relative to it.
+export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
+ccache -M 30G >/dev/null 2>&1 || true
 jobs=$(nproc)
 cmake --preset linux
 cmake --build --preset linux -j "$jobs"
