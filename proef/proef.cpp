@@ -1,5 +1,6 @@
 #include "proef/proef.h"
 
+#include "controle/proef_controleren.h"
 #include "documenten/lader.h"
 #include "documenten/proef_lezen.h"
 #include "kern/opdrachtregel.h"
@@ -62,7 +63,7 @@ const std::vector<ProefModus>& tabel() {
       {"--proef-beeldmodel", {"", "beeldmodel.txt"}, &ontbreekt<2>, Afloop::Uitkomst, true},
       {"--proef-invullen", {"ingevuld.pdf", "invullen.txt"}, &ontbreekt<3>, Afloop::Uitkomst, true},
       {"--proef-plat", {"plat.txt"}, &ontbreekt<4>, Afloop::Uitkomst, true},
-      {"--proef-controleren", {"controle.txt"}, &ontbreekt<5>, Afloop::Uitkomst, true},
+      {"--proef-controleren", {"controle.txt"}, &proef_controleren, Afloop::Uitkomst, true},
       {"--proef-camera", {"camera.txt"}, &ontbreekt<6>, Afloop::Uitkomst, true},
       {"--proef-afspraken", {"afspraken.txt"}, &ontbreekt<7>, Afloop::Uitkomst, true},
       {"--proef-herinneringen", {}, &ontbreekt<8>, Afloop::Uitkomst, true},

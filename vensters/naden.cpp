@@ -15,9 +15,6 @@ void naad_maak_herinnering(Venster) { nog_niet("Herinnering maken"); }
 Resultaat<void> naad_verwijder_herinnering(const std::string&) { return Fout(NIET_GEBOUWD); }
 void naad_toon_mijn_post(Venster) { nog_niet("Mijn post"); }
 void naad_wis_mijn_post() { nog_niet("Mijn post wissen"); }
-void naad_controleer_bestand(Venster, const std::string& filternaam, const std::string&) {
-  nog_niet("Controle van " + filternaam);
-}
 void naad_controleer_website(Venster, const std::string& adres) { nog_niet("Controle van " + adres); }
 std::map<std::string, std::string> naad_laad_mijn_gegevens() { return {}; }
 Resultaat<void> naad_bewaar_mijn_gegevens(const std::map<std::string, std::string>&) { return Fout(NIET_GEBOUWD); }

@@ -1,7 +1,7 @@
 #pragma once
 // The places where the main window meets subsystems that are not part of
 // this build yet (printer-and-scanner set-up, reminders and
-// post, checks, forms, signature, language model, mail). Each
+// post, web-page checks, forms, signature, language model, mail). Each
 // seam writes a logbook line and answers as "nothing happened"; a seam that
 // would have to store the user's data reports a failure instead. The issue
 // that builds a subsystem replaces its seams with the real calls.
@@ -28,7 +28,6 @@ Resultaat<void> naad_verwijder_herinnering(const std::string& id);
 void naad_toon_mijn_post(Venster eigenaar);
 void naad_wis_mijn_post();
 // Checks.
-void naad_controleer_bestand(Venster eigenaar, const std::string& filternaam, const std::string& patroon);
 void naad_controleer_website(Venster eigenaar, const std::string& adres);
 // Forms: My details and the signature.
 std::map<std::string, std::string> naad_laad_mijn_gegevens();

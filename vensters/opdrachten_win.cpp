@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "controle/controle.h"
 #include "kern/bestand.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
@@ -48,6 +49,10 @@ void controle_website(HWND hoofd) {
   naad_controleer_website(hoofd, *adres);
 }
 
+void controleer_gekozen_bestand(HWND hoofd, std::string_view beschrijving, std::string_view patroon) {
+  if (auto pad = kies_controlebestand(hoofd, beschrijving, patroon)) controleer_op_achtergrond(hoofd, *pad);
+}
+
 void controlekeuze(HWND hoofd) {
   Dialoog d;
   d.titel = tekst("ControleTitel");
@@ -59,10 +64,10 @@ void controlekeuze(HWND hoofd) {
   d.opdrachtknoppen = true;
   switch (toon_dialoog(hoofd, d)) {
     case 5001:
-      naad_controleer_bestand(hoofd, "PDF", "*.pdf");
+      controleer_gekozen_bestand(hoofd, "PDF", "*.pdf");
       break;
     case 5002:
-      naad_controleer_bestand(hoofd, "Word (.docx)", "*.docx;*.docm;*.doc");
+      controleer_gekozen_bestand(hoofd, "Word (.docx)", "*.docx;*.docm;*.doc");
       break;
     case 5003:
       controle_website(hoofd);
