@@ -198,9 +198,9 @@ void bevindingen(Verslag& v, Documentfeiten& f, const std::vector<ControleVeld>&
   else if (f.paginas >= 6) voeg_bevinding_toe(v, LetOp, "CPdfGeenBladwijzers", {getal(f.paginas)});
   if (!velden.empty()) {
     auto zonder = veldplaatsen(velden);
+    const std::string n = getal(zonder.size());  // before the list moves into the finding
     if (!zonder.empty())
-      voeg_bevinding_toe(v, Probleem, "CPdfVeldenZonder", {getal(zonder.size()), getal(velden.size())},
-                         std::move(zonder));
+      voeg_bevinding_toe(v, Probleem, "CPdfVeldenZonder", {n, getal(velden.size())}, std::move(zonder));
     else
       voeg_bevinding_toe(v, Goed, "CPdfVeldenGoed", {getal(velden.size())});
   }

@@ -333,33 +333,48 @@ void bevindingen(Verslag& v, Wandeling& w) {
   else if (!w.koppen.empty()) voeg_bevinding_toe(v, Goed, "CWordKoppen", {getal(w.koppen.size())});
   if (auto plaatsen = niveauplaatsen(w.koppen); !plaatsen.empty())
     voeg_bevinding_toe(v, LetOp, "CWordKopNiveaus", {}, std::move(plaatsen));
-  if (!w.nepkoppen.empty())
-    voeg_bevinding_toe(v, Probleem, "CWordNepKoppen", {getal(w.nepkoppen.size())}, std::move(w.nepkoppen));
-  if (!w.plaatjes_zonder.empty())
-    voeg_bevinding_toe(v, Probleem, "CWordPlaatjesZonder", {getal(w.plaatjes_zonder.size()), getal(w.plaatjes)},
-                       std::move(w.plaatjes_zonder));
-  else if (w.plaatjes > 0)
+  // Counts are taken before a list moves into its finding (the order in
+  // which arguments are evaluated is not fixed).
+  if (!w.nepkoppen.empty()) {
+    std::string n = getal(w.nepkoppen.size());
+    voeg_bevinding_toe(v, Probleem, "CWordNepKoppen", {n}, std::move(w.nepkoppen));
+  }
+  if (!w.plaatjes_zonder.empty()) {
+    std::string n = getal(w.plaatjes_zonder.size());
+    voeg_bevinding_toe(v, Probleem, "CWordPlaatjesZonder", {n, getal(w.plaatjes)}, std::move(w.plaatjes_zonder));
+  } else if (w.plaatjes > 0)
     voeg_bevinding_toe(v, Goed, "CWordPlaatjesGoed", {getal(w.plaatjes)});
   if (w.tabellen_zonder_kop > 0)
     voeg_bevinding_toe(v, Probleem, "CWordTabelZonderKop", {getal(w.tabellen_zonder_kop), getal(w.tabellen)});
   else if (w.tabellen > 0)
     voeg_bevinding_toe(v, Goed, "CWordTabellenGoed", {getal(w.tabellen)});
   if (w.geneste_tabellen > 0 || w.samengevoegd > 0) voeg_bevinding_toe(v, LetOp, "CWordTabelIngewikkeld", {});
-  if (!w.contrast.empty())
-    voeg_bevinding_toe(v, Probleem, "CWordContrast", {getal(w.contrast.size())}, std::move(w.contrast));
+  if (!w.contrast.empty()) {
+    std::string n = getal(w.contrast.size());
+    voeg_bevinding_toe(v, Probleem, "CWordContrast", {n}, std::move(w.contrast));
+  }
   else
     voeg_bevinding_toe(v, Goed, "CWordContrastGoed", {});
-  if (!w.klein.empty()) voeg_bevinding_toe(v, LetOp, "CWordKlein", {getal(w.klein.size())}, std::move(w.klein));
+  if (!w.klein.empty()) {
+    std::string n = getal(w.klein.size());
+    voeg_bevinding_toe(v, LetOp, "CWordKlein", {n}, std::move(w.klein));
+  }
   if (w.uitgevuld > 0) voeg_bevinding_toe(v, LetOp, "CWordUitgevuld", {getal(w.uitgevuld)});
-  if (!w.hoofdletters.empty())
-    voeg_bevinding_toe(v, LetOp, "CWordHoofdletters", {getal(w.hoofdletters.size())}, std::move(w.hoofdletters));
+  if (!w.hoofdletters.empty()) {
+    std::string n = getal(w.hoofdletters.size());
+    voeg_bevinding_toe(v, LetOp, "CWordHoofdletters", {n}, std::move(w.hoofdletters));
+  }
   if (w.lege_reeksen > 0) voeg_bevinding_toe(v, LetOp, "CWordLegeAlineas", {getal(w.lege_reeksen)});
-  if (!w.vage_links.empty())
-    voeg_bevinding_toe(v, LetOp, "CWordVageLinks", {getal(w.vage_links.size())}, std::move(w.vage_links));
+  if (!w.vage_links.empty()) {
+    std::string n = getal(w.vage_links.size());
+    voeg_bevinding_toe(v, LetOp, "CWordVageLinks", {n}, std::move(w.vage_links));
+  }
   else if (w.links > 0)
     voeg_bevinding_toe(v, Goed, "CWordLinksGoed", {getal(w.links)});
-  if (!w.handlijsten.empty())
-    voeg_bevinding_toe(v, LetOp, "CWordHandLijst", {getal(w.handlijsten.size())}, std::move(w.handlijsten));
+  if (!w.handlijsten.empty()) {
+    std::string n = getal(w.handlijsten.size());
+    voeg_bevinding_toe(v, LetOp, "CWordHandLijst", {n}, std::move(w.handlijsten));
+  }
   if (w.tekstvakken > 0) voeg_bevinding_toe(v, LetOp, "CWordTekstvakken", {getal(w.tekstvakken)});
   v.opmerkingen.push_back(tekst("CWordOokWord"));
 }

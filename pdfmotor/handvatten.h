@@ -57,16 +57,6 @@ struct FormHandvat {
   bool alles_geselecteerd = false;
 };
 
-struct StructElement {
-  ObjPtr dict;
-  std::vector<StructElement*> kinderen;
-};
-
-struct StructBoom {
-  std::vector<std::unique_ptr<StructElement>> alle;
-  std::vector<StructElement*> kinderen;
-};
-
 struct DocHandvat {
   std::unique_ptr<Document> doc;
   std::vector<std::unique_ptr<PaginaObject>> los;  // new objects not inserted yet

@@ -26,6 +26,8 @@ pakketten=(
   docx2txt odt2txt catdoc w3m time
   # image files in the Linux build
   libpng-dev libjpeg62-turbo-dev libtiff-dev libwebp-dev libgif-dev
+  # test oracles (tests/orakels) run with node
+  nodejs
 )
 
 ontbreekt=()
@@ -39,4 +41,12 @@ if [ ${#ontbreekt[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${ontbreekt[@]}"
+fi
+
+# The test oracles' npm packages (PDFium as WebAssembly), exactly as locked;
+# installed again only when the lock file changed.
+orakels="$(dirname "$0")/../tests/orakels"
+if ! cmp -s "$orakels/package-lock.json" "$orakels/node_modules/.quorvel-lock"; then
+  (cd "$orakels" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$orakels/package-lock.json" "$orakels/node_modules/.quorvel-lock"
 fi
