@@ -31,8 +31,9 @@ Resultaat<Verslag> controleer_bestand(const fs::path& pad) {
 }
 
 std::string controlefilter(std::string_view beschrijving, std::string_view patroon) {
+  const std::string alles = tekst("FilterAlles");
   std::string f;
-  for (std::string_view deel : {beschrijving, patroon, std::string_view(tekst("FilterAlles")), std::string_view("*.*")}) {
+  for (std::string_view deel : {beschrijving, patroon, std::string_view(alles), std::string_view("*.*")}) {
     f += deel;
     f.push_back('\0');
   }

@@ -20,8 +20,8 @@ Verslag nieuw_verslag(const fs::path& pad) {
   return v;
 }
 
-void voeg_bevinding_toe(Verslag& verslag, Niveau niveau, std::string_view sleutel,
-                        const std::vector<std::string>& argumenten, std::vector<std::string> plaatsen) {
+Bevinding maak_bevinding(std::string_view sleuteltekst, const std::vector<std::string>& argumenten, Niveau niveau,
+                         std::vector<std::string> plaatsen) {
   std::vector<std::string> schoon;
   schoon.reserve(argumenten.size());
   for (const auto& a : argumenten) schoon.push_back(zonder_nul(a));
@@ -29,15 +29,14 @@ void voeg_bevinding_toe(Verslag& verslag, Niveau niveau, std::string_view sleute
 
   // The key's own text is split before the arguments go in, so that a "||"
   // inside a document's title cannot move part of it into another piece.
-  const std::string tekst = ::tekst(sleutel);
   std::vector<std::string> stukken;
   std::size_t begin = 0;
   while (stukken.size() < 3) {
-    std::size_t scheiding = tekst.find("||", begin);
-    std::string stuk = vul_in(tekst.substr(begin, scheiding == std::string::npos ? std::string::npos : scheiding - begin),
-                              schoon);
-    stukken.emplace_back(utf8::knip(stuk));
-    if (scheiding == std::string::npos) break;
+    std::size_t scheiding = sleuteltekst.find("||", begin);
+    std::string_view stuk =
+        sleuteltekst.substr(begin, scheiding == std::string_view::npos ? std::string_view::npos : scheiding - begin);
+    stukken.emplace_back(utf8::knip(vul_in(std::string(stuk), schoon)));
+    if (scheiding == std::string_view::npos) break;
     begin = scheiding + 2;
   }
   stukken.resize(3);
@@ -48,7 +47,12 @@ void voeg_bevinding_toe(Verslag& verslag, Niveau niveau, std::string_view sleute
   b.oplossing = std::move(stukken[2]);
   b.plaatsen = std::move(plaatsen);
   b.niveau = niveau;
-  verslag.bevindingen.push_back(std::move(b));
+  return b;
+}
+
+void voeg_bevinding_toe(Verslag& verslag, Niveau niveau, std::string_view sleutel,
+                        const std::vector<std::string>& argumenten, std::vector<std::string> plaatsen) {
+  verslag.bevindingen.push_back(maak_bevinding(tekst(sleutel), argumenten, niveau, std::move(plaatsen)));
 }
 
 std::vector<std::string> paginalijst(std::vector<std::uint64_t> paginas) {

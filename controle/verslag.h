@@ -48,6 +48,11 @@ Verslag nieuw_verslag(const fs::path& pad);
 void voeg_bevinding_toe(Verslag& verslag, Niveau niveau, std::string_view sleutel,
                         const std::vector<std::string>& argumenten, std::vector<std::string> plaatsen = {});
 
+// The finding of one key's text: split at "||" into title, why and how,
+// each filled in and trimmed; pieces after the third are dropped.
+Bevinding maak_bevinding(std::string_view sleuteltekst, const std::vector<std::string>& argumenten, Niveau niveau,
+                         std::vector<std::string> plaatsen);
+
 // One "ControlePagina" text per distinct page, in ascending order.
 std::vector<std::string> paginalijst(std::vector<std::uint64_t> paginas);
 
