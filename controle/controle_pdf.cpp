@@ -28,13 +28,8 @@ std::string pdf_tekst(F&& haal) {
   return std::string(utf8::knip(utf8::uit_utf16(buffer)));
 }
 
-std::vector<ControleVeld> lees_velden(const PdfiumTabel& t, const fs::path& pad) {
+std::vector<ControleVeld> lees_velden(const PdfiumTabel& t, FPDF_DOCUMENT doc, FPDF_FORMHANDLE vorm) {
   std::vector<ControleVeld> velden;
-  std::lock_guard slot(pdfium_slot());
-  auto pdf = open_pdf_bestand(t, pad);
-  if (!pdf || !(*pdf)->formulier) return velden;
-  FPDF_DOCUMENT doc = (*pdf)->document;
-  FPDF_FORMHANDLE vorm = (*pdf)->formulier;
   const int paginas = t.FPDF_GetPageCount(doc);
   for (int i = 0; i < paginas; ++i) {
     FPDF_PAGE pagina = t.FPDF_LoadPage(doc, i);
@@ -59,8 +54,6 @@ std::vector<ControleVeld> lees_velden(const PdfiumTabel& t, const fs::path& pad)
     t.FORM_OnBeforeClosePage(pagina, vorm);
     t.FPDF_ClosePage(pagina);
   }
-  // The form environment and the document close with pdf, still under the lock.
-  pdf->reset();
   return velden;
 }
 
@@ -110,19 +103,8 @@ void lees_pagina(const PdfiumTabel& t, FPDF_PAGE pagina, std::uint64_t nummer, D
   f.tekens += tekens;
 }
 
-// The document pass; the caller holds the lock.
-Resultaat<Documentfeiten> lees_document(const PdfiumTabel& t, const fs::path& pad) {
-  if (auto grootte = bestandsgrootte(pad); grootte && *grootte > MAX_PDF) return Fout(tekst("LezenKapot"));
-  auto bytes = lees_bestand(pad);
-  if (!bytes) return Fout(bytes.error());
-  if (bytes->size() > MAX_PDF) return Fout(tekst("LezenKapot"));
-  FPDF_DOCUMENT doc = t.FPDF_LoadMemDocument(bytes->data(), static_cast<int>(bytes->size()), nullptr);
-  if (!doc) {
-    // The same library behind the binding layer knows why it failed.
-    if (auto binding = pdf_binding(); binding && (*binding)->FPDF_GetLastError() == FPDF_ERR_PASSWORD)
-      return Fout(tekst("LezenWachtwoord"));
-    return Fout(tekst("LezenKapot"));
-  }
+// The document pass over an open document.
+Documentfeiten lees_document(const PdfiumTabel& t, FPDF_DOCUMENT doc) {
   Documentfeiten f;
   f.paginas = static_cast<std::uint64_t>(std::max(t.FPDF_GetPageCount(doc), 0));
   f.getagd = t.FPDFCatalog_IsTagged(doc) != 0;
@@ -137,7 +119,6 @@ Resultaat<Documentfeiten> lees_document(const PdfiumTabel& t, const fs::path& pa
     lees_pagina(t, pagina, i + 1, f);
     t.FPDF_ClosePage(pagina);
   }
-  t.FPDF_CloseDocument(doc);
   return f;
 }
 
@@ -229,14 +210,52 @@ bool is_neptitel(std::string_view titel, std::string_view bestandsnaam) {
 Resultaat<Verslag> controleer_pdf(const fs::path& pad) {
   Verslag v = nieuw_verslag(pad);
   auto tabel = laad_pdfium_tabel();
-  std::vector<ControleVeld> velden;
-  if (tabel) velden = lees_velden(**tabel, pad);
   if (!tabel) return Fout(tabel.error());
-  Resultaat<Documentfeiten> feiten = [&] {
+  const PdfiumTabel& t = **tabel;
+  // Pass 1, the form fields: a file that does not open only leaves them out.
+  std::vector<ControleVeld> velden;
+  {
     std::lock_guard slot(pdfium_slot());
-    return lees_document(**tabel, pad);
-  }();
-  if (!feiten) return Fout(feiten.error());
-  bevindingen(v, *feiten, velden);
+    if (auto pdf = open_pdf_bestand(t, pad); pdf && (*pdf)->formulier)
+      velden = lees_velden(t, (*pdf)->document, (*pdf)->formulier);
+  }
+  // Pass 2, the document, under the lock again.
+  std::lock_guard slot(pdfium_slot());
+  if (auto grootte = bestandsgrootte(pad); grootte && *grootte > MAX_PDF) return Fout(tekst("LezenKapot"));
+  auto bytes = lees_bestand(pad);
+  if (!bytes) return Fout(bytes.error());
+  if (bytes->size() > MAX_PDF) return Fout(tekst("LezenKapot"));
+  FPDF_DOCUMENT doc = t.FPDF_LoadMemDocument(bytes->data(), static_cast<int>(bytes->size()), nullptr);
+  if (!doc) {
+    // The same library behind the binding layer knows why it failed.
+    if (auto binding = pdf_binding(); binding && (*binding)->FPDF_GetLastError() == FPDF_ERR_PASSWORD)
+      return Fout(tekst("LezenWachtwoord"));
+    return Fout(tekst("LezenKapot"));
+  }
+  Documentfeiten feiten = lees_document(t, doc);
+  t.FPDF_CloseDocument(doc);
+  bevindingen(v, feiten, velden);
+  return v;
+}
+
+Resultaat<Verslag> controleer_pdf_bytes(const PdfiumTabel& t, const std::string& bytes, std::string naam) {
+  Verslag v;
+  v.naam = std::move(naam);
+  if (bytes.size() > MAX_PDF) return Fout(tekst("LezenKapot"));
+  std::vector<ControleVeld> velden;
+  if (FPDF_DOCUMENT doc = t.FPDF_LoadMemDocument(bytes.data(), static_cast<int>(bytes.size()), nullptr)) {
+    FPDF_FORMFILLINFO info{};
+    info.version = 1;
+    if (FPDF_FORMHANDLE vorm = t.FPDFDOC_InitFormFillEnvironment(doc, &info)) {
+      velden = lees_velden(t, doc, vorm);
+      t.FPDFDOC_ExitFormFillEnvironment(vorm);
+    }
+    t.FPDF_CloseDocument(doc);
+  }
+  FPDF_DOCUMENT doc = t.FPDF_LoadMemDocument(bytes.data(), static_cast<int>(bytes.size()), nullptr);
+  if (!doc) return Fout(tekst("LezenKapot"));
+  Documentfeiten feiten = lees_document(t, doc);
+  t.FPDF_CloseDocument(doc);
+  bevindingen(v, feiten, velden);
   return v;
 }

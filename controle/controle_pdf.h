@@ -12,6 +12,10 @@
 #include "kern/resultaat.h"
 
 Resultaat<Verslag> controleer_pdf(const fs::path& pad);
+// Both passes over a PDF in memory through a given table (for the fuzz
+// target); the caller holds the lock.
+struct PdfiumTabel;
+Resultaat<Verslag> controleer_pdf_bytes(const PdfiumTabel& tabel, const std::string& bytes, std::string naam);
 
 // A title that a program made rather than a person ("Untitled", "Microsoft
 // Word - brief.docx", "scan.pdf", the file's own name).

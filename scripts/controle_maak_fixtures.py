@@ -23,22 +23,15 @@ from PIL import Image
 from reportlab.lib.pagesizes import A4
 from reportlab.pdfgen import canvas
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from controle_odt import fodt_document, png  # noqa: E402
+
 doel = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "tests", "controle", "fixtures")
 os.makedirs(doel, exist_ok=True)
 
 
 def pad(naam):
     return os.path.join(doel, naam)
-
-
-def png(breedte, hoogte, kleur):
-    rauw = b"".join(b"\x00" + bytes(kleur) * breedte for _ in range(hoogte))
-
-    def blok(soort, data):
-        return struct.pack(">I", len(data)) + soort + data + struct.pack(">I", zlib.crc32(soort + data) & 0xFFFFFFFF)
-
-    return (b"\x89PNG\r\n\x1a\n" + blok(b"IHDR", struct.pack(">IIBBBBB", breedte, hoogte, 8, 2, 0, 0, 0))
-            + blok(b"IDAT", zlib.compress(rauw)) + blok(b"IEND", b""))
 
 
 # 1. LibreOffice: a flat ODT with headings at outline levels 1 and 3, pictures
@@ -76,17 +69,7 @@ inhoud = "".join([
     '<text:h text:style-name="Heading_20_1" text:outline-level="1">Overzicht</text:h>',
     tabel("Lang", 110, True),
 ])
-fodt = f'''<?xml version="1.0" encoding="UTF-8"?>
-<office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0" xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:text="urn:oasis:names:tc:opendocument:xmlns:text:1.0" xmlns:table="urn:oasis:names:tc:opendocument:xmlns:table:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0" xmlns:fo="urn:oasis:names:tc:opendocument:xmlns:xsl-fo-compatible:1.0" xmlns:xlink="http://www.w3.org/1999/xlink" xmlns:dc="http://purl.org/dc/elements/1.1/" xmlns:meta="urn:oasis:names:tc:opendocument:xmlns:meta:1.0" xmlns:svg="urn:oasis:names:tc:opendocument:xmlns:svg-compatible:1.0" office:version="1.3" office:mimetype="application/vnd.oasis.opendocument.text">
-<office:meta><dc:title>Jaarverslag 2026</dc:title><dc:language>nl-NL</dc:language></office:meta>
-<office:styles>
-<style:default-style style:family="paragraph"><style:text-properties fo:language="nl" fo:country="NL" fo:font-size="11pt"/></style:default-style>
-<style:style style:name="Standard" style:family="paragraph"/>
-<style:style style:name="Heading" style:family="paragraph" style:parent-style-name="Standard"><style:text-properties fo:font-size="14pt" fo:font-weight="bold"/></style:style>
-<style:style style:name="Heading_20_1" style:display-name="Heading 1" style:family="paragraph" style:parent-style-name="Heading" style:default-outline-level="1"/>
-<style:style style:name="Heading_20_3" style:display-name="Heading 3" style:family="paragraph" style:parent-style-name="Heading" style:default-outline-level="3"/>
-</office:styles>
-<office:body><office:text>{inhoud}</office:text></office:body></office:document>'''
+fodt = fodt_document("Jaarverslag 2026", inhoud)
 with tempfile.TemporaryDirectory() as werk:
     bron = os.path.join(werk, "lo_verslag.fodt")
     with open(bron, "w", encoding="utf-8") as f:

@@ -37,15 +37,17 @@ TEST(Controleresultaat, LogregelEnMelding) {
                    Niveau::Goed})
     v.bevindingen.push_back(Bevinding{"t", "", "", {}, n});
   EXPECT_EQ(gecontroleerd_logregel(v), "Gecontroleerd: brief.pdf (2 problemen, 3 let op).");
-  // Shown: the logbook gets the line (there is no reading window here).
+#ifndef _WIN32
+  // Without windows: a report is logged (there is no reading window to show
+  // it in); a failure is the warning, which the logbook notes too; nothing
+  // at all after a cancel. (On Windows the check tile's test shows them.)
   toon_controleresultaat(nullptr, Resultaat<Verslag>(v));
-  // A failure: the warning, which the logbook notes too.
   toon_controleresultaat(nullptr, Resultaat<Verslag>(Fout("kapot")));
-  // Nothing at all after a cancel.
   toon_controleresultaat(nullptr, std::nullopt);
   std::string logboek = lees_bestand(map.gegevens() / "logboek.txt").value_or("");
   EXPECT_NE(logboek.find("Gecontroleerd: brief.pdf (2 problemen, 3 let op).\r\n"), std::string::npos) << logboek;
   EXPECT_NE(logboek.find("Melding: " + tekst("ControleMislukt") + " | kapot\r\n"), std::string::npos) << logboek;
+#endif
 }
 
 TEST(ControleerBestand, SoortenDieNietGaan) {
