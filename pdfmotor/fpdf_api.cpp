@@ -25,21 +25,6 @@ BitmapHandvat* B(FPDF_BITMAP b) { return reinterpret_cast<BitmapHandvat*>(b); }
 FormHandvat* F(FPDF_FORMHANDLE f) { return reinterpret_cast<FormHandvat*>(f); }
 PaginaObject* O(FPDF_PAGEOBJECT o) { return reinterpret_cast<PaginaObject*>(o); }
 
-// PDFium's string rule: the size in bytes including the terminator; the
-// buffer is written only when it is large enough.
-unsigned long geef_utf16(const std::u16string& s, void* buffer, unsigned long buflen) {
-  unsigned long nodig = static_cast<unsigned long>((s.size() + 1) * 2);
-  if (buffer && buflen >= nodig) {
-    auto* p = static_cast<unsigned char*>(buffer);
-    for (size_t i = 0; i < s.size(); ++i) {
-      p[2 * i] = static_cast<unsigned char>(s[i] & 0xFF);
-      p[2 * i + 1] = static_cast<unsigned char>(s[i] >> 8);
-    }
-    p[2 * s.size()] = p[2 * s.size() + 1] = 0;
-  }
-  return nodig;
-}
-
 std::u16string lees_breed(FPDF_WIDESTRING s) {
   std::u16string uit;
   if (!s) return uit;
@@ -86,6 +71,21 @@ void lees_objecten(PaginaHandvat& p) {
 
 namespace pdfmotor {
 PaginaInfo& PaginaHandvat::info() const { return doc->doc->paginas[index]; }
+
+// PDFium's string rule: the size in bytes including the terminator; the
+// buffer is written only when it is large enough.
+unsigned long geef_utf16(const std::u16string& s, void* buffer, unsigned long buflen) {
+  unsigned long nodig = static_cast<unsigned long>((s.size() + 1) * 2);
+  if (buffer && buflen >= nodig) {
+    auto* p = static_cast<unsigned char*>(buffer);
+    for (size_t i = 0; i < s.size(); ++i) {
+      p[2 * i] = static_cast<unsigned char>(s[i] & 0xFF);
+      p[2 * i + 1] = static_cast<unsigned char>(s[i] >> 8);
+    }
+    p[2 * s.size()] = p[2 * s.size() + 1] = 0;
+  }
+  return nodig;
+}
 }  // namespace pdfmotor
 
 extern "C" {

@@ -62,6 +62,10 @@ struct DocHandvat {
   std::vector<std::unique_ptr<PaginaObject>> los;  // new objects not inserted yet
 };
 
+// PDFium's string rule (fpdf_api.cpp): the size in bytes of the UTF-16 text
+// with its terminator; the buffer is written only when it is large enough.
+unsigned long geef_utf16(const std::u16string& s, void* buffer, unsigned long buflen);
+
 // Forms (formulieren.cpp).
 ObjPtr erf_veld(Document& doc, const ObjPtr& widget, const char* sleutel);
 int veld_type(Document& doc, const ObjPtr& widget);

@@ -227,19 +227,6 @@ struct Bouwer {
   }
 };
 
-unsigned long geef(const std::u16string& s, void* buffer, unsigned long buflen) {
-  unsigned long nodig = static_cast<unsigned long>((s.size() + 1) * 2);
-  if (buffer && buflen >= nodig) {
-    auto* p = static_cast<unsigned char*>(buffer);
-    for (size_t i = 0; i < s.size(); ++i) {
-      p[2 * i] = static_cast<unsigned char>(s[i] & 0xFF);
-      p[2 * i + 1] = static_cast<unsigned char>(s[i] >> 8);
-    }
-    p[2 * s.size()] = p[2 * s.size() + 1] = 0;
-  }
-  return nodig;
-}
-
 bool is_getagd(Document& doc) {
   auto mi = doc.in(doc.root(), "MarkInfo");
   return mi && mi->is_woordenboek() && geheel_van(doc.in(mi, "Marked")) != 0;
@@ -293,17 +280,17 @@ FPDF_EXPORT FPDF_STRUCTELEMENT FPDF_CALLCONV FPDF_StructTree_GetChildAtIndex(FPD
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDF_StructElement_GetType(FPDF_STRUCTELEMENT e, void* buffer,
                                                                   unsigned long buflen) {
   // An element without a type answers as one that is not there.
-  return e && !E(e)->type.empty() ? geef(naar_utf16_uit_utf8(E(e)->type), buffer, buflen) : 0;
+  return e && !E(e)->type.empty() ? geef_utf16(naar_utf16_uit_utf8(E(e)->type), buffer, buflen) : 0;
 }
 
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDF_StructElement_GetAltText(FPDF_STRUCTELEMENT e, void* buffer,
                                                                      unsigned long buflen) {
-  return e && E(e)->alt ? geef(*E(e)->alt, buffer, buflen) : 0;
+  return e && E(e)->alt ? geef_utf16(*E(e)->alt, buffer, buflen) : 0;
 }
 
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDF_StructElement_GetActualText(FPDF_STRUCTELEMENT e, void* buffer,
                                                                         unsigned long buflen) {
-  return e && E(e)->echt ? geef(*E(e)->echt, buffer, buflen) : 0;
+  return e && E(e)->echt ? geef_utf16(*E(e)->echt, buffer, buflen) : 0;
 }
 
 FPDF_EXPORT int FPDF_CALLCONV FPDF_StructElement_CountChildren(FPDF_STRUCTELEMENT e) {
