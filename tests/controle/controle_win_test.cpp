@@ -13,8 +13,8 @@
 #include "controle/verslagdocument.h"
 #include "documenten/pdfium.h"
 #include "proef/schermafbeelding.h"
-#include "tests/dialogen/bestuurder_win.h"
-#include "tests/leesvenster/leeshulp.h"
+#include "tests/hulp/bestuurder_win.h"
+#include "tests/vensters/leeshulp.h"
 #include "vensters/thema.h"
 
 namespace {

@@ -6,7 +6,7 @@
 #include <algorithm>
 
 #include "tests/hulp/testhulp.h"
-#include "tests/opstart/programma.h"
+#include "tests/hulp/programma.h"
 
 TEST(ProgrammaControleren, VerslagenEnAfloop) {
   TijdelijkeGegevensmap t;
