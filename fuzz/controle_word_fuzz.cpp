@@ -1,6 +1,3 @@
-// bronnen: controle/controle_word.cpp controle/word_pakket.cpp controle/verslag.cpp controle/maten.cpp controle/verslagdocument.cpp documenten/document.cpp documenten/formaten.cpp kern/utf8.cpp kern/unicode.cpp kern/teksten.cpp kern/xml.cpp kern/zip.cpp kern/bestand.cpp kern/bestand_posix.cpp
-// bibliotheken: -lz
-// zaden: tests/controle/fixtures
 // The Word check on a package in memory: whole packages, or the main, styles,
 // core and settings parts cut from the input. It ends in a report whose
 // document keeps its heading offsets, or in a failure text; never in a crash,
