@@ -257,3 +257,15 @@ TEST_F(WordControle, AlineaInEenTekstvakBinnenEenAlinea) {
   EXPECT_EQ(vind(v, "CWordNepKoppen", {"1"}), std::nullopt);
   EXPECT_EQ(vind(v, "CWordGeenKoppen"), std::nullopt);  // eight paragraphs counted, not nine
 }
+
+TEST_F(WordControle, LegeTekstEnEigenschappenLatenNietsOpen) {
+  // An empty <w:t/> or <w:rPr/> opens nothing: the field code after it is no
+  // text of the run, and the paragraph's alignment still counts.
+  const std::string leeg_met_veld =
+      "<w:p><w:r><w:rPr/><w:t/></w:r><w:r><w:instrText>HYPERLINK \"https://example.org\"</w:instrText></w:r></w:p>";
+  EXPECT_TRUE(vind(controleer(leeg_met_veld + leeg_met_veld + leeg_met_veld), "CWordLegeAlineas", {"1"}).has_value());
+  const std::string lang(90, 'x');
+  EXPECT_TRUE(vind(controleer("<w:p><w:pPr><w:rPr/><w:jc w:val=\"both\"/></w:pPr><w:r><w:t>" + lang + "</w:t></w:r></w:p>"),
+                   "CWordUitgevuld", {"1"})
+                  .has_value());
+}
