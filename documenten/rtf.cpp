@@ -263,9 +263,3 @@ Resultaat<Document> rtf_uit_bytes(std::string_view bytes, std::string_view titel
   voeg_alinea_toe(lezer.bouwer, lezer.buffer);
   return document_klaar(std::move(lezer.bouwer));
 }
-
-Resultaat<Document> lees_rtf(const fs::path& p, std::string_view titel) {
-  auto bytes = lees_bestand(p);
-  if (!bytes) return Fout(bytes.error());
-  return rtf_uit_bytes(*bytes, titel);
-}

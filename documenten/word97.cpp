@@ -176,12 +176,6 @@ Resultaat<Document> word97_uit_stromen(std::span<const std::uint8_t> wd, std::sp
   return document_klaar(std::move(bouwer));
 }
 
-Resultaat<Document> lees_word97(const fs::path& p, std::string_view titel) {
-  auto bytes = lees_bestand(p);
-  if (!bytes) return Fout(kapot_tekst());
-  return word97_uit_bytes(std::move(*bytes), titel);
-}
-
 Resultaat<Document> word97_uit_bytes(std::string bytes, std::string_view titel) {
   auto bestand = samengesteld::open_samengesteld(std::move(bytes));
   if (!bestand) return Fout(als_kapot(bestand.error()));

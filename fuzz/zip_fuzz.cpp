@@ -1,4 +1,4 @@
-// bronnen: kern/zip.cpp kern/utf8.cpp kern/unicode.cpp
+// bronnen: kern/zip.cpp kern/bestand.cpp kern/bestand_posix.cpp kern/utf8.cpp kern/unicode.cpp
 // bibliotheken: -lz
 // zaden: tests/zip/fixtures
 // The ZIP reader on arbitrary bytes: opening, checking and reading every
