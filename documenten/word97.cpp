@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 #include "documenten/formaten.h"
 #include "documenten/lezers.h"
 #include "documenten/samengesteld.h"
+#include "kern/binair.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 
@@ -41,8 +43,91 @@ std::span<const std::uint8_t> als_bytes(const std::string& s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
+// Byte ranges of the WordDocument stream, sorted.
+using Bereiken = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+// True when the paragraph properties (a list of property changes) mark the
+// paragraph that ends a table row: sprmPFTtp or sprmPFInnerTtp set.
+bool is_rijeinde(std::span<const std::uint8_t> grpprl) {
+  std::uint64_t pos = 0;
+  while (pos + 2 <= grpprl.size()) {
+    std::uint16_t sprm = binair::le16(grpprl.data() + pos);
+    pos += 2;
+    std::uint64_t lengte;
+    switch (sprm >> 13) {
+      case 0: case 1: lengte = 1; break;
+      case 2: case 4: case 5: lengte = 2; break;
+      case 3: lengte = 4; break;
+      case 7: lengte = 3; break;
+      default:
+        if (pos >= grpprl.size()) return false;
+        if (sprm == 0xD608) {  // table definition: a 16-bit length, one more than the rest
+          auto l = lees_u16(grpprl, pos);
+          if (!l || *l == 0) return false;
+          lengte = 2 + *l - 1;
+        } else {
+          if (grpprl[pos] == 255) return false;  // a tab change of another layout: stop here
+          lengte = 1 + grpprl[pos];
+        }
+    }
+    if (lengte > grpprl.size() - pos) return false;
+    if ((sprm == 0x2417 || sprm == 0x244C) && grpprl[pos] != 0) return true;
+    pos += lengte;
+  }
+  return false;
+}
+
+// The byte ranges of the paragraphs that end a table row, from the
+// paragraph properties (the bin table fcPlcfBtePapx in the table stream and
+// its 512-byte pages in the WordDocument stream). None when the file holds
+// no readable bin table: the cell marks are then told apart by their order.
+std::optional<Bereiken> rijeinden(std::span<const std::uint8_t> wd, std::span<const std::uint8_t> tabel) {
+  auto fc = lees_u32(wd, 0x0102), lcb = lees_u32(wd, 0x0106);
+  if (!fc || !lcb || *lcb < 12 || std::uint64_t{*fc} + *lcb > tabel.size()) return std::nullopt;
+  auto plc = tabel.subspan(*fc, *lcb);
+  const std::uint64_t n = (plc.size() - 4) / 8;
+  Bereiken uit;
+  for (std::uint64_t i = 0; i < n; ++i) {
+    std::uint64_t pagina = std::uint64_t{*lees_u32(plc, (n + 1) * 4 + i * 4) & 0x3FFFFFu} * 512;
+    if (pagina + 512 > wd.size()) return std::nullopt;
+    auto fkp = wd.subspan(pagina, 512);
+    std::uint64_t aantal = fkp[511];
+    if ((aantal + 1) * 4 + aantal * 13 > 511) return std::nullopt;
+    for (std::uint64_t k = 0; k < aantal; ++k) {
+      std::uint64_t plek = std::uint64_t{fkp[(aantal + 1) * 4 + k * 13]} * 2;
+      if (plek == 0 || plek >= 511) continue;  // no properties of its own
+      std::uint64_t cb = fkp[plek], begin = plek + 1;
+      if (cb == 0) {
+        cb = fkp[plek + 1];
+        begin = plek + 2;
+      } else {
+        cb = 2 * cb - 1;
+      }
+      if (cb == 0) continue;
+      cb = begin + cb > 511 ? 511 - begin : cb;
+      // The style number first, then the property changes.
+      if (cb > 2 && is_rijeinde(fkp.subspan(begin + 2, cb - 2)))
+        uit.emplace_back(*lees_u32(fkp, k * 4), *lees_u32(fkp, (k + 1) * 4));
+    }
+  }
+  std::sort(uit.begin(), uit.end());
+  return uit;
+}
+
+bool in_bereik(const Bereiken& b, std::uint64_t fc) {
+  auto na = std::upper_bound(b.begin(), b.end(), fc, [](std::uint64_t f, const auto& r) { return f < r.first; });
+  return na != b.begin() && fc < std::prev(na)->second;
+}
+
+struct Stukken {
+  std::vector<char32_t> tekst;
+  // With the paragraph properties: the positions in tekst of the cell marks
+  // that end a row.
+  std::optional<std::vector<std::uint64_t>> rijeinden;
+};
+
 // The text of all pieces as code points.
-Resultaat<std::vector<char32_t>> stukken_tekst(std::span<const std::uint8_t> wd, std::span<const std::uint8_t> tabel) {
+Resultaat<Stukken> stukken_tekst(std::span<const std::uint8_t> wd, std::span<const std::uint8_t> tabel) {
   auto fc_clx = lees_u32(wd, 0x01A2);
   auto lcb_clx = lees_u32(wd, 0x01A6);
   if (!fc_clx || !lcb_clx || *lcb_clx == 0) return Fout(kapot_tekst());
@@ -69,7 +154,14 @@ Resultaat<std::vector<char32_t>> stukken_tekst(std::span<const std::uint8_t> wd,
   // than the stream; a piece table that names the same bytes over and over is
   // damaged and would otherwise blow the text up without bound.
   const std::uint64_t max_tekens = 2 * std::uint64_t{wd.size()} + (1u << 20);
-  std::vector<char32_t> tekst;
+  Stukken uit;
+  auto rijbereiken = rijeinden(wd, tabel);
+  if (rijbereiken) uit.rijeinden.emplace();
+  // A cell mark in a paragraph that ends a row.
+  auto merk = [&](std::uint64_t fc) {
+    if (rijbereiken && in_bereik(*rijbereiken, fc)) uit.rijeinden->push_back(uit.tekst.size() - 1);
+  };
+  std::vector<char32_t>& tekst = uit.tekst;
   std::uint64_t totaal = 0;
   for (std::uint64_t i = 0; i < n; ++i) {
     std::uint32_t cp0 = *lees_u32(lijst, i * 4), cp1 = *lees_u32(lijst, (i + 1) * 4);
@@ -84,15 +176,18 @@ Resultaat<std::vector<char32_t>> stukken_tekst(std::span<const std::uint8_t> wd,
       std::uint64_t begin = (fc & 0x3FFFFFFFu) / 2;
       if (begin + aantal > wd.size()) continue;
       if (tekst.size() + aantal > max_tekens) return Fout(kapot_tekst());
-      for (std::uint64_t k = 0; k < aantal; ++k) tekst.push_back(cp1252_teken(wd[begin + k]));
+      for (std::uint64_t k = 0; k < aantal; ++k) {
+        tekst.push_back(cp1252_teken(wd[begin + k]));
+        if (wd[begin + k] == 0x07) merk(begin + k);
+      }
     } else {
       std::uint64_t begin = fc;
       if (aantal == 0 || begin + 2 * aantal > wd.size()) continue;
       if (tekst.size() + aantal > max_tekens) return Fout(kapot_tekst());
       for (std::uint64_t k = 0; k < aantal; ++k) {
-        char32_t c = static_cast<char32_t>(wd[begin + 2 * k] | wd[begin + 2 * k + 1] << 8);
+        char32_t c = binair::le16(wd.data() + begin + 2 * k);
         if (c >= 0xD800 && c <= 0xDBFF && k + 1 < aantal) {
-          char32_t laag = static_cast<char32_t>(wd[begin + 2 * k + 2] | wd[begin + 2 * k + 3] << 8);
+          char32_t laag = binair::le16(wd.data() + begin + 2 * k + 2);
           if (laag >= 0xDC00 && laag <= 0xDFFF) {
             tekst.push_back(0x10000 + ((c - 0xD800) << 10) + (laag - 0xDC00));
             ++k;
@@ -101,10 +196,11 @@ Resultaat<std::vector<char32_t>> stukken_tekst(std::span<const std::uint8_t> wd,
         }
         // An unpaired surrogate is no character.
         tekst.push_back(c >= 0xD800 && c <= 0xDFFF ? utf8::VERVANGTEKEN : c);
+        if (c == 0x07) merk(begin + 2 * k);
       }
     }
   }
-  return tekst;
+  return uit;
 }
 
 std::string voeg_samen(const std::vector<std::string>& cellen, bool lege_ook) {
@@ -132,15 +228,19 @@ Resultaat<Document> word97_uit_stromen(std::span<const std::uint8_t> wd, std::sp
                                        std::string_view titel) {
   auto naam = word97_tabelstroom(wd);
   if (!naam) return Fout(naam.error());
-  auto tekens = stukken_tekst(wd, tabel);
-  if (!tekens) return Fout(tekens.error());
+  auto stukken = stukken_tekst(wd, tabel);
+  if (!stukken) return Fout(stukken.error());
+  // Properties that mark no row end at all are taken to be missing.
+  const std::vector<std::uint64_t>* rijeinden =
+      stukken->rijeinden && !stukken->rijeinden->empty() ? &*stukken->rijeinden : nullptr;
 
   auto bouwer = nieuw_document(titel);
   std::string alinea;
   std::vector<std::string> cellen;
   std::int32_t velddiepte = 0;
   char32_t vorige = ' ';
-  for (char32_t c : *tekens) {
+  for (std::uint64_t i = 0; i < stukken->tekst.size(); ++i) {
+    const char32_t c = stukken->tekst[i];
     if (c == 0x13) {
       if (velddiepte < INT32_MAX) ++velddiepte;
     } else if (c == 0x14 || c == 0x15) {
@@ -151,7 +251,13 @@ Resultaat<Document> word97_uit_stromen(std::span<const std::uint8_t> wd, std::sp
       // anchors of pictures, notes and drawings
     } else if (c == 0x07) {
       auto geknipt = utf8::knip(alinea);
-      if (vorige != 0x07 || !geknipt.empty()) {
+      // A cell mark ends a row when the paragraph properties say so; without
+      // them, a mark right after a mark does (an empty cell then looks like
+      // the end of its row).
+      bool rij = rijeinden ? std::binary_search(rijeinden->begin(), rijeinden->end(), i)
+                           : vorige == 0x07 && geknipt.empty();
+      if (rij && !geknipt.empty()) cellen.emplace_back(geknipt);
+      if (!rij) {
         cellen.emplace_back(geknipt);
         alinea.clear();
       } else {
