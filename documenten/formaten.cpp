@@ -69,10 +69,18 @@ Resultaat<std::string> lees_documentbestand(const fs::path& p, std::uint64_t gre
   return lees_stuk(*bestand, 0, bestand->grootte);
 }
 
+std::string neem_als_tekst(std::string bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return decodeer_tekst(bytes);
+  const std::size_t bom = bytes.size() - binair::zonder_bom(bytes).size();
+  if (!utf8::is_geldig(std::string_view(bytes).substr(bom))) return decodeer_tekst(bytes);
+  bytes.erase(0, bom);
+  return bytes;
+}
+
 Resultaat<std::string> lees_tekstbestand(const fs::path& p) {
   auto bytes = lees_documentbestand(p, GRENS_TEKST);
   if (!bytes) return Fout(bytes.error());
-  return decodeer_tekst(*bytes);
+  return neem_als_tekst(std::move(*bytes));
 }
 
 std::string lokale_naam(std::string_view naam) {

@@ -38,6 +38,8 @@ Resultaat<std::string> lees_tekstbestand(const fs::path& p);
 // FE FF) decodes UTF-16; a UTF-8 mark is dropped; valid UTF-8 stays; anything
 // else is read byte by byte as Windows-1252 with plain quotes and hyphens.
 std::string decodeer_tekst(std::string_view bytes);
+// The same, taking over the bytes when they already are UTF-8 (no copy).
+std::string neem_als_tekst(std::string bytes);
 
 // The part of a qualified XML name after its last ":" (invalid UTF-8 replaced).
 std::string lokale_naam(std::string_view naam);

@@ -25,6 +25,8 @@ bool een_van(std::string_view x, std::initializer_list<std::string_view> lijst) 
 
 Document tekst_document(std::string_view t, std::string_view titel) {
   auto bouwer = nieuw_document(titel);
+  // A line feed becomes CR LF: room for one more byte per line or so.
+  bouwer.tekst.reserve(t.size() + t.size() / 16);
   std::size_t pos = 0;
   while (pos < t.size()) {
     std::size_t lf = t.find('\n', pos);
@@ -37,12 +39,12 @@ Document tekst_document(std::string_view t, std::string_view titel) {
 }
 
 Resultaat<Document> lees_tekst(std::string bytes, std::string_view titel) {
-  return tekst_document(decodeer_tekst(bytes), titel);
+  return tekst_document(neem_als_tekst(std::move(bytes)), titel);
 }
 
 Resultaat<Document> lees_html(std::string bytes, std::string_view titel) {
   auto bouwer = nieuw_document(titel);
-  html_naar_tekst(bouwer, decodeer_tekst(bytes));
+  html_naar_tekst(bouwer, neem_als_tekst(std::move(bytes)));
   return document_klaar(std::move(bouwer));
 }
 

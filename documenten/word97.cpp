@@ -119,15 +119,13 @@ bool in_bereik(const Bereiken& b, std::uint64_t fc) {
   return na != b.begin() && fc < std::prev(na)->second;
 }
 
-struct Stukken {
-  std::vector<char32_t> tekst;
-  // With the paragraph properties: the positions in tekst of the cell marks
-  // that end a row.
-  std::optional<std::vector<std::uint64_t>> rijeinden;
-};
-
-// The text of all pieces as code points.
-Resultaat<Stukken> stukken_tekst(std::span<const std::uint8_t> wd, std::span<const std::uint8_t> tabel) {
+// Calls f(character, ends_a_row) for the text of all pieces in order. The
+// second argument tells a cell mark in a paragraph that ends a table row
+// (always false without row ranges). The number of characters, or the
+// failure when the piece table is damaged.
+template <class F>
+Resultaat<std::uint64_t> loop_stukken(std::span<const std::uint8_t> wd, std::span<const std::uint8_t> tabel,
+                                      const Bereiken* rijen, F&& f) {
   auto fc_clx = lees_u32(wd, 0x01A2);
   auto lcb_clx = lees_u32(wd, 0x01A6);
   if (!fc_clx || !lcb_clx || *lcb_clx == 0) return Fout(kapot_tekst());
@@ -150,57 +148,58 @@ Resultaat<Stukken> stukken_tekst(std::span<const std::uint8_t> wd, std::span<con
   std::uint64_t n = (s - 4) / 12;
   if ((n + 1) * 4 + n * 8 > s) return Fout(kapot_tekst());
 
-  // Pieces of a sound file do not overlap, so their text is never much longer
-  // than the stream; a piece table that names the same bytes over and over is
-  // damaged and would otherwise blow the text up without bound.
-  const std::uint64_t max_tekens = 2 * std::uint64_t{wd.size()} + (1u << 20);
-  Stukken uit;
-  auto rijbereiken = rijeinden(wd, tabel);
-  if (rijbereiken) uit.rijeinden.emplace();
-  // A cell mark in a paragraph that ends a row.
-  auto merk = [&](std::uint64_t fc) {
-    if (rijbereiken && in_bereik(*rijbereiken, fc)) uit.rijeinden->push_back(uit.tekst.size() - 1);
+  // A piece: its first byte in the stream, its number of characters, and
+  // whether it holds one byte per character; none when it lies outside.
+  struct Stuk {
+    std::uint64_t begin, aantal;
+    bool acht;
   };
-  std::vector<char32_t>& tekst = uit.tekst;
-  std::uint64_t totaal = 0;
-  for (std::uint64_t i = 0; i < n; ++i) {
-    std::uint32_t cp0 = *lees_u32(lijst, i * 4), cp1 = *lees_u32(lijst, (i + 1) * 4);
-    totaal += cp1 < cp0 ? 0 : cp1 - cp0;
-  }
-  tekst.reserve(std::min(totaal, max_tekens));
-  for (std::uint64_t i = 0; i < n; ++i) {
+  auto stuk = [&](std::uint64_t i) -> std::optional<Stuk> {
     std::uint32_t cp0 = *lees_u32(lijst, i * 4), cp1 = *lees_u32(lijst, (i + 1) * 4);
     std::uint64_t aantal = cp1 < cp0 ? 0 : cp1 - cp0;
     std::uint32_t fc = *lees_u32(lijst, (n + 1) * 4 + i * 8 + 2);
     if (fc & 0x40000000u) {
       std::uint64_t begin = (fc & 0x3FFFFFFFu) / 2;
-      if (begin + aantal > wd.size()) continue;
-      if (tekst.size() + aantal > max_tekens) return Fout(kapot_tekst());
-      for (std::uint64_t k = 0; k < aantal; ++k) {
-        tekst.push_back(cp1252_teken(wd[begin + k]));
-        if (wd[begin + k] == 0x07) merk(begin + k);
-      }
-    } else {
-      std::uint64_t begin = fc;
-      if (aantal == 0 || begin + 2 * aantal > wd.size()) continue;
-      if (tekst.size() + aantal > max_tekens) return Fout(kapot_tekst());
-      for (std::uint64_t k = 0; k < aantal; ++k) {
-        char32_t c = binair::le16(wd.data() + begin + 2 * k);
-        if (c >= 0xD800 && c <= 0xDBFF && k + 1 < aantal) {
-          char32_t laag = binair::le16(wd.data() + begin + 2 * k + 2);
-          if (laag >= 0xDC00 && laag <= 0xDFFF) {
-            tekst.push_back(0x10000 + ((c - 0xD800) << 10) + (laag - 0xDC00));
-            ++k;
-            continue;
-          }
+      if (begin + aantal > wd.size()) return std::nullopt;
+      return Stuk{begin, aantal, true};
+    }
+    if (aantal == 0 || std::uint64_t{fc} + 2 * aantal > wd.size()) return std::nullopt;
+    return Stuk{fc, aantal, false};
+  };
+
+  // Pieces of a sound file do not overlap, so their text is never much longer
+  // than the stream; a piece table that names the same bytes over and over is
+  // damaged and would otherwise blow the text up without bound.
+  const std::uint64_t max_tekens = 2 * std::uint64_t{wd.size()} + (1u << 20);
+  std::uint64_t totaal = 0;
+  for (std::uint64_t i = 0; i < n; ++i) {
+    if (auto st = stuk(i)) totaal += st->aantal;
+    if (totaal > max_tekens) return Fout(kapot_tekst());
+  }
+  auto rijeinde = [&](std::uint64_t fc) { return rijen && in_bereik(*rijen, fc); };
+  for (std::uint64_t i = 0; i < n; ++i) {
+    auto st = stuk(i);
+    if (!st) continue;
+    const std::uint8_t* b = wd.data() + st->begin;
+    if (st->acht) {
+      for (std::uint64_t k = 0; k < st->aantal; ++k) f(cp1252_teken(b[k]), b[k] == 0x07 && rijeinde(st->begin + k));
+      continue;
+    }
+    for (std::uint64_t k = 0; k < st->aantal; ++k) {
+      char32_t c = binair::le16(b + 2 * k);
+      if (c >= 0xD800 && c <= 0xDBFF && k + 1 < st->aantal) {
+        char32_t laag = binair::le16(b + 2 * k + 2);
+        if (laag >= 0xDC00 && laag <= 0xDFFF) {
+          f(0x10000 + ((c - 0xD800) << 10) + (laag - 0xDC00), false);
+          ++k;
+          continue;
         }
-        // An unpaired surrogate is no character.
-        tekst.push_back(c >= 0xD800 && c <= 0xDFFF ? utf8::VERVANGTEKEN : c);
-        if (c == 0x07) merk(begin + 2 * k);
       }
+      // An unpaired surrogate is no character.
+      f(c >= 0xD800 && c <= 0xDFFF ? utf8::VERVANGTEKEN : c, c == 0x07 && rijeinde(st->begin + 2 * k));
     }
   }
-  return uit;
+  return totaal;
 }
 
 std::string voeg_samen(const std::vector<std::string>& cellen, bool lege_ook) {
@@ -228,25 +227,27 @@ Resultaat<Document> word97_uit_stromen(std::span<const std::uint8_t> wd, std::sp
                                        std::string_view titel) {
   auto naam = word97_tabelstroom(wd);
   if (!naam) return Fout(naam.error());
-  auto stukken = stukken_tekst(wd, tabel);
-  if (!stukken) return Fout(stukken.error());
   // Properties that mark no row end at all are taken to be missing.
-  const std::vector<std::uint64_t>* rijeinden =
-      stukken->rijeinden && !stukken->rijeinden->empty() ? &*stukken->rijeinden : nullptr;
+  auto rijbereiken = rijeinden(wd, tabel);
+  const Bereiken* rijen = rijbereiken && !rijbereiken->empty() ? &*rijbereiken : nullptr;
 
   auto bouwer = nieuw_document(titel);
+  // Never much longer than the stream: one allocation, not a series of ever
+  // larger copies.
+  bouwer.tekst.reserve(wd.size());
   std::string alinea;
   std::vector<std::string> cellen;
   std::int32_t velddiepte = 0;
   char32_t vorige = ' ';
-  for (std::uint64_t i = 0; i < stukken->tekst.size(); ++i) {
-    const char32_t c = stukken->tekst[i];
+  auto teken = [&](char32_t c, bool rijeinde) {
     if (c == 0x13) {
       if (velddiepte < INT32_MAX) ++velddiepte;
     } else if (c == 0x14 || c == 0x15) {
       velddiepte = 0;
     } else if (velddiepte > 0) {
       // the field's instruction
+    } else if (c < 0x80 && c > 0x0D) {
+      alinea.push_back(static_cast<char>(c));
     } else if (c == 0x01 || c == 0x02 || c == 0x05 || c == 0x08) {
       // anchors of pictures, notes and drawings
     } else if (c == 0x07) {
@@ -254,8 +255,7 @@ Resultaat<Document> word97_uit_stromen(std::span<const std::uint8_t> wd, std::sp
       // A cell mark ends a row when the paragraph properties say so; without
       // them, a mark right after a mark does (an empty cell then looks like
       // the end of its row).
-      bool rij = rijeinden ? std::binary_search(rijeinden->begin(), rijeinden->end(), i)
-                           : vorige == 0x07 && geknipt.empty();
+      bool rij = rijen ? rijeinde : vorige == 0x07 && geknipt.empty();
       if (rij && !geknipt.empty()) cellen.emplace_back(geknipt);
       if (!rij) {
         cellen.emplace_back(geknipt);
@@ -276,7 +276,9 @@ Resultaat<Document> word97_uit_stromen(std::span<const std::uint8_t> wd, std::sp
       utf8::voeg_toe(alinea, c);
     }
     vorige = c;
-  }
+  };
+  auto aantal = loop_stukken(wd, tabel, rijen, teken);
+  if (!aantal) return Fout(aantal.error());
   if (!cellen.empty()) voeg_alinea_toe(bouwer, voeg_samen(cellen, true));
   voeg_alinea_toe(bouwer, alinea);
   return document_klaar(std::move(bouwer));
