@@ -65,13 +65,25 @@ function(quorvel_bibliotheek naam)
   target_link_libraries(${naam} PUBLIC ${Q_AFHANKELIJK})
 endfunction()
 
-# quorvel_test(naam BRONNEN t.cpp ... AFHANKELIJK lib ... [TIJDSLIMIET s] [SLOT naam])
+# quorvel_testpad(uit pad): a path of the build machine as the tests see it;
+# under Wine the machine's root is drive Z:.
+function(quorvel_testpad uit pad)
+  if(WIN32)
+    set(${uit} "Z:${pad}" PARENT_SCOPE)
+  else()
+    set(${uit} "${pad}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# quorvel_test(naam BRONNEN t.cpp ... AFHANKELIJK lib ... [TIJDSLIMIET s] [SLOT naam]
+#              [VEREIST opstelling])
 # Linux: every test case becomes a ctest test. Windows: one ctest test per
 # executable, run under Wine (a Wine start costs more than a test case).
 # TIJDSLIMIET raises the time limit of slow tests; tests that share a SLOT
-# never run at the same time.
+# never run at the same time; VEREIST names a ctest fixture (a server that
+# ctest starts before and stops after them).
 function(quorvel_test naam)
-  cmake_parse_arguments(Q "" "TIJDSLIMIET;SLOT" "BRONNEN;AFHANKELIJK" ${ARGN})
+  cmake_parse_arguments(Q "" "TIJDSLIMIET;SLOT;VEREIST" "BRONNEN;AFHANKELIJK" ${ARGN})
   add_executable(${naam} ${Q_BRONNEN})
   target_link_libraries(${naam} PRIVATE ${Q_AFHANKELIJK} GTest::gmock GTest::gtest_main)
   target_include_directories(${naam} PRIVATE "${PROJECT_SOURCE_DIR}")
@@ -85,6 +97,9 @@ function(quorvel_test naam)
   endif()
   if(Q_SLOT)
     list(APPEND eigenschappen RESOURCE_LOCK ${Q_SLOT})
+  endif()
+  if(Q_VEREIST)
+    list(APPEND eigenschappen FIXTURES_REQUIRED ${Q_VEREIST})
   endif()
   if(WIN32)
     add_test(NAME ${naam} COMMAND ${naam})

@@ -1,5 +1,5 @@
 // bronnen: camera/code_uitleg.cpp vensters/leescodes.cpp kern/teksten.cpp kern/utf8.cpp kern/unicode.cpp
-// zaden: tests/code_uitleg/fixtures
+// zaden: tests/camera/fixtures
 // The texts of codes from the camera and page images are whatever a printer
 // put there: every byte string gets a description and a list of actions
 // without a crash, and what the parsers return keeps their promises.
