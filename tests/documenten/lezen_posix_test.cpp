@@ -7,7 +7,7 @@
 
 // A device or a pipe under a document's name is no document: turned down at
 // once, never waited for and never read.
-TEST(LezersPosix, ApparaatOfPijpIsGeenDocument) {
+TEST(LezenPosix, ApparaatOfPijpIsGeenDocument) {
   zet_taal_engels(true);
   TijdelijkeGegevensmap t;
   fs::create_symlink("/dev/zero", t.map() / "nul.txt");
