@@ -28,8 +28,11 @@ struct Fd {
 }  // namespace
 
 struct Bestandsbron {
-  int fd;
+  explicit Bestandsbron(int f) : fd(f) {}
+  Bestandsbron(const Bestandsbron&) = delete;
+  Bestandsbron& operator=(const Bestandsbron&) = delete;
   ~Bestandsbron() { ::close(fd); }
+  int fd;
 };
 
 Leesresultaat<Leesbestand> open_leesbestand(const fs::path& p) {

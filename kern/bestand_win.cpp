@@ -30,6 +30,7 @@ std::string os_fout_tekst(std::uint32_t code) {
 static std::string laatste_fout() { return os_fout_tekst(GetLastError()); }
 
 struct Bestandsbron {
+  explicit Bestandsbron(BestandHandle handle) : h(std::move(handle)) {}
   BestandHandle h;
 };
 
