@@ -9,6 +9,7 @@ if(QUORVEL_CCACHE)
 endif()
 
 option(QUORVEL_SANITIZERS "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(QUORVEL_FUZZ "Build the fuzz targets as libFuzzer programs (clang, Linux)" OFF)
 
 # Both builds must compute floats the same way.
 add_compile_options(-ffp-contract=off -Wall -Wextra -Wno-missing-field-initializers)
@@ -21,7 +22,15 @@ if(WIN32)
   set(QUORVEL_PLATFORM win)
 else()
   set(QUORVEL_PLATFORM posix)
-  if(QUORVEL_SANITIZERS)
+  if(QUORVEL_FUZZ)
+    # Every library is instrumented for libFuzzer; only the fuzz programs
+    # link its driver (fuzz/CMakeLists.txt).
+    add_compile_options(-O1 -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+    # Stand-ins for the standard headers that this clang cannot take from libstdc++.
+    include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/fuzz/hulp/std")
+  elseif(QUORVEL_SANITIZERS)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
   endif()
@@ -53,13 +62,6 @@ function(quorvel_bibliotheek naam)
   foreach(p IN LISTS Q_PLATFORM)
     list(APPEND bronnen "${p}_${QUORVEL_PLATFORM}.cpp")
   endforeach()
-  if(NOT bronnen)
-    # Headers only, so far.
-    add_library(${naam} INTERFACE)
-    target_include_directories(${naam} INTERFACE "${PROJECT_SOURCE_DIR}")
-    target_link_libraries(${naam} INTERFACE ${Q_AFHANKELIJK})
-    return()
-  endif()
   add_library(${naam} STATIC ${bronnen})
   target_include_directories(${naam} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${naam} PUBLIC ${Q_AFHANKELIJK})
