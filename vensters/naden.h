@@ -1,7 +1,7 @@
 #pragma once
 // The places where the main window meets subsystems that are not part of
-// this build yet (printer-and-scanner set-up, reminders and
-// post, checks, forms, signature, language model, mail). Each
+// this build yet (printer-and-scanner set-up, reminders, checks, forms,
+// signature, language model, mail) and My post. Each
 // seam writes a logbook line and answers as "nothing happened"; a seam that
 // would have to store the user's data reports a failure instead. The issue
 // that builds a subsystem replaces its seams with the real calls.
