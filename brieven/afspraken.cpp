@@ -117,19 +117,29 @@ std::vector<Afspraak> zoek_afspraken(std::string_view brief, std::string_view af
 
   std::vector<Afspraak> afspraken;
   for (std::size_t i = 0; i < regels.size(); ++i) {
-    for (const auto& datumtekst : datums_in_tekst(regels[i])) {
+    const std::vector<std::string> datumteksten = datums_in_tekst(regels[i]);
+    if (datumteksten.empty()) continue;
+    // What depends only on the line is worked out once for all its dates.
+    std::vector<Tijd> tijden;
+    for (std::size_t k = i; k <= i + 2 && k < regels.size(); ++k)
+      for (const auto& t : lees_tijd(regels[k])) tijden.push_back(t);
+    auto [van, tot] = venster(i, 3, 3);
+    std::string omgeving;
+    for (std::size_t k = van; k <= tot; ++k) omgeving += (k > van ? " " : "") + std::string(regels[k]);
+    if (!bevat_een(unicode::kleine_letters(omgeving), AFSPRAAKWOORDEN)) continue;
+    if (tijden.empty() && bevat_een(unicode::kleine_letters(regels[i]), BETAALWOORDEN)) continue;
+    std::string waar, beschrijving;
+    auto [p_van, p_tot] = venster(i, 2, 5);
+    for (std::size_t k = p_van; k <= p_tot && waar.empty(); ++k)
+      if (auto plaats = plaats_op_regel(regels[k])) waar = *plaats;
+    for (std::size_t k = van; k <= tot; ++k) {
+      std::string_view r = utf8::knip(regels[k]);
+      if (!r.empty()) beschrijving += (beschrijving.empty() ? "" : " ") + std::string(r);
+    }
+
+    for (const auto& datumtekst : datumteksten) {
       auto datum = lees_datum(datumtekst);
       if (!datum || dagnummer(*datum) < vandaag_nummer) continue;
-
-      std::vector<Tijd> tijden;
-      for (std::size_t k = i; k <= i + 2 && k < regels.size(); ++k)
-        for (const auto& t : lees_tijd(regels[k])) tijden.push_back(t);
-
-      auto [van, tot] = venster(i, 3, 3);
-      std::string omgeving;
-      for (std::size_t k = van; k <= tot; ++k) omgeving += (k > van ? " " : "") + std::string(regels[k]);
-      if (!bevat_een(unicode::kleine_letters(omgeving), AFSPRAAKWOORDEN)) continue;
-      if (tijden.empty() && bevat_een(unicode::kleine_letters(regels[i]), BETAALWOORDEN)) continue;
 
       Afspraak a;
       a.wat = titel;
@@ -138,13 +148,8 @@ std::vector<Afspraak> zoek_afspraken(std::string_view brief, std::string_view af
         a.tijd = tijden[0];
         if (tijden.size() >= 2 && later(tijden[1], tijden[0])) a.eind = tijden[1];
       }
-      auto [p_van, p_tot] = venster(i, 2, 5);
-      for (std::size_t k = p_van; k <= p_tot && a.waar.empty(); ++k)
-        if (auto plaats = plaats_op_regel(regels[k])) a.waar = *plaats;
-      for (std::size_t k = van; k <= tot; ++k) {
-        std::string_view r = utf8::knip(regels[k]);
-        if (!r.empty()) a.beschrijving += (a.beschrijving.empty() ? "" : " ") + std::string(r);
-      }
+      a.waar = waar;
+      a.beschrijving = beschrijving;
 
       bool dubbel = false;
       for (const auto& b : afspraken) {

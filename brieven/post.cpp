@@ -40,25 +40,22 @@ Resultaat<void> bewaar_post(const Postlading& lading, std::vector<Poststuk> stuk
     if (auto r = hernoem_bestand(p, kapot); !r) return r;
     logboek_regel("Mijn post kon niet worden gelezen en is bewaard als " + pad_tekst(kapot.filename()) + ".");
   }
-  std::vector<std::string> delen;
-  delen.reserve(stukken.size());
-  std::uint64_t totaal = 2;
-  for (const auto& s : stukken) {
-    delen.push_back(poststuk_json(s));
-    totaal += delen.back().size() + 1;
-  }
-  std::size_t weg = 0;
-  while (totaal > POST_MAX_BYTES && delen.size() > 1) {
-    totaal -= delen.back().size() + 1;
-    delen.pop_back();
-    ++weg;
-  }
-  if (weg) logboek_regel("Mijn post: " + std::to_string(weg) + " oudste brieven weggelaten, het bestand werd te groot.");
+  // One text, with the end of every element noted, so that the oldest
+  // letters can be left out when the whole would be too large to read back.
   std::string json = "[";
-  json.reserve(totaal);
-  for (std::size_t i = 0; i < delen.size(); ++i) {
-    if (i) json.push_back(',');
-    json += delen[i];
+  std::vector<std::size_t> einden;
+  einden.reserve(stukken.size());
+  for (const auto& s : stukken) {
+    if (json.size() > 1) json.push_back(',');
+    voeg_poststuk_json_toe(json, s);
+    einden.push_back(json.size());
+  }
+  std::size_t houden = einden.size();
+  while (houden > 1 && einden[houden - 1] + 1 > POST_MAX_BYTES) --houden;
+  if (houden < einden.size()) {
+    json.resize(einden[houden - 1]);
+    logboek_regel("Mijn post: " + std::to_string(einden.size() - houden) +
+                  " oudste brieven weggelaten, het bestand werd te groot.");
   }
   json.push_back(']');
   return bewaar_beschermd(POSTBESTAND, json);

@@ -61,8 +61,8 @@ std::string zonder_accenten(std::string_view tekst);
 // The file's payload and back. Reading gives none for anything that is not
 // a JSON array; its elements each give an entry.
 std::string post_naar_json(const std::vector<Poststuk>& stukken);
-// One element of the payload: compact, members in key order.
-std::string poststuk_json(const Poststuk& stuk);
+// Appends one element of the payload: compact, members in key order.
+void voeg_poststuk_json_toe(std::string& uit, const Poststuk& stuk);
 std::optional<std::vector<Poststuk>> post_uit_json(std::string_view json);
 
 // The platform seam: deletes the file, with the system's text on failure.

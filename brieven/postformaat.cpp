@@ -20,9 +20,14 @@ void voeg_json_tekst_toe(std::string& uit, std::string_view waarde) {
     waarde = hersteld;
   }
   uit.push_back('"');
-  for (char c : waarde) {
-    auto b = static_cast<unsigned char>(c);
-    switch (c) {
+  // Runs of characters that need no escape are copied whole.
+  std::size_t begin = 0;
+  for (std::size_t i = 0; i < waarde.size(); ++i) {
+    auto b = static_cast<unsigned char>(waarde[i]);
+    if (b >= 0x20 && b != '"' && b != '\\') continue;
+    uit.append(waarde, begin, i - begin);
+    begin = i + 1;
+    switch (b) {
       case '"': uit += "\\\""; break;
       case '\\': uit += "\\\\"; break;
       case '\b': uit += "\\b"; break;
@@ -31,15 +36,12 @@ void voeg_json_tekst_toe(std::string& uit, std::string_view waarde) {
       case '\r': uit += "\\r"; break;
       case '\t': uit += "\\t"; break;
       default:
-        if (b < 0x20) {
-          uit += "\\u00";
-          uit.push_back(HEX[b >> 4]);
-          uit.push_back(HEX[b & 15]);
-        } else {
-          uit.push_back(c);
-        }
+        uit += "\\u00";
+        uit.push_back(HEX[b >> 4]);
+        uit.push_back(HEX[b & 15]);
     }
   }
+  uit.append(waarde, begin, waarde.size() - begin);
   uit.push_back('"');
 }
 
@@ -142,30 +144,28 @@ std::string eerste_tekens(std::string_view s, std::size_t n) {
 
 }  // namespace
 
-std::string poststuk_json(const Poststuk& s) {
-  std::string uit;
-  uit.reserve(s.tekst.size() + s.naam.size() + s.pad.size() + s.afzender.size() + 96);
+void voeg_poststuk_json_toe(std::string& uit, const Poststuk& s) {
   // Members in the code-point order of their keys.
   const std::pair<const char*, const std::string*> leden[] = {
       {"afzender", &s.afzender}, {"datum", &s.datum}, {"naam", &s.naam},
       {"pad", &s.pad},           {"soort", &s.soort}, {"tekst", &s.tekst}};
-  uit.push_back('{');
+  char scheiding = '{';
   for (const auto& [sleutel, waarde] : leden) {
-    if (uit.size() > 1) uit.push_back(',');
+    uit.push_back(scheiding);
+    scheiding = ',';
     uit.push_back('"');
     uit += sleutel;
     uit += "\":";
     voeg_json_tekst_toe(uit, *waarde);
   }
   uit.push_back('}');
-  return uit;
 }
 
 std::string post_naar_json(const std::vector<Poststuk>& stukken) {
   std::string json = "[";
   for (std::size_t i = 0; i < stukken.size(); ++i) {
     if (i) json.push_back(',');
-    json += poststuk_json(stukken[i]);
+    voeg_poststuk_json_toe(json, stukken[i]);
   }
   json.push_back(']');
   return json;

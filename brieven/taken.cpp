@@ -333,7 +333,13 @@ std::optional<std::pair<std::u32string, std::size_t>> lees_bedrag(std::u32string
 bool begint_met_op(std::u32string_view c, std::size_t positie, std::u32string_view patroon) {
   if (positie > c.size() || patroon.size() > c.size() - positie) return false;
   for (std::size_t k = 0; k < patroon.size(); ++k) {
-    if (c[positie + k] == patroon[k]) continue;
+    char32_t a = c[positie + k], b = patroon[k];
+    if (a == b) continue;
+    if (a < 0x80 && b < 0x80) {
+      // ASCII letters map to ASCII letters only.
+      if ((a | 0x20) != (b | 0x20) || !tekens::is_ascii_letter(a) || !tekens::is_ascii_letter(b)) return false;
+      continue;
+    }
     if (tekens::klein(c.substr(positie + k, 1)) != tekens::klein(patroon.substr(k, 1))) return false;
   }
   return true;

@@ -47,6 +47,11 @@ KleineTekst klein_met_herkomst(std::u32string_view s) {
   k.tekst.reserve(s.size());
   k.herkomst.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] < 0x80) {
+      k.tekst.push_back(s[i] >= 'A' && s[i] <= 'Z' ? s[i] + 32 : s[i]);
+      k.herkomst.push_back(i);
+      continue;
+    }
     voeg_klein_toe(k.tekst, s[i]);
     k.herkomst.resize(k.tekst.size(), i);
   }
