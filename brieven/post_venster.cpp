@@ -52,8 +52,9 @@ Afloop ronde(Venster eigenaar) {
   const std::string titel = tekst("PostTitel");
   const std::vector<Poststuk> stukken = laad_mijn_post();
   if (stukken.empty()) {
-    auto aan = lees_instelling("mijn_post");
-    melding(eigenaar, titel, tekst(!aan || *aan == "ja" ? "PostLeegTekst" : "PostUitTekst"), PICTOGRAM_INFORMATIE);
+    auto instelling = lees_instelling("mijn_post");
+    const bool aan = !instelling || *instelling == "ja";
+    melding(eigenaar, titel, tekst(aan ? "PostLeegTekst" : "PostUitTekst"), PICTOGRAM_INFORMATIE);
     return Afloop::Klaar;
   }
 

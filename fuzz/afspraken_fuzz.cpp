@@ -1,5 +1,3 @@
-// bronnen: brieven/afspraken.cpp brieven/datum.cpp brieven/tekens.cpp kern/teksten.cpp kern/utf8.cpp kern/unicode.cpp
-// zaden: tests/brieven/fixtures
 // Times of day and appointments in any letter text: hours up to 23 and
 // minutes up to 59, appointments on real days of today or later, an end
 // only after a start, and never the same day and start twice.
@@ -8,21 +6,21 @@
 #include <string>
 #include <string_view>
 
+#include "brieven/datum.h"
 #include "brieven/afspraken.h"
-#include "kern/ingebed.h"
-
-std::string_view ingebed(std::string_view) {
-  return "AgendaAfspraak = Appointment\nAgendaAfspraakBij = Appointment with {0}\nAgendaWanneer = {0} at {1}\n";
-}
-LokaleTijd lokale_tijd() { return {2026, 5, 10, 12, 0, 0}; }
 
 namespace {
+
+// Today is fixed, so that a finding does not depend on the day it is replayed.
+LokaleTijd vaste_klok() { return {2026, 5, 10, 12, 0, 0}; }
 
 bool geldig(const Tijd& t) { return t.uur <= 23 && t.minuut <= 59; }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool klok_gezet = (zet_klok(&vaste_klok), true);
+  (void)klok_gezet;
   std::string_view invoer(reinterpret_cast<const char*>(data), size);
   for (const auto& t : lees_tijd(invoer))
     if (!geldig(t)) __builtin_trap();

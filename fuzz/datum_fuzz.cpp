@@ -1,5 +1,3 @@
-// bronnen: brieven/datum.cpp brieven/tekens.cpp kern/teksten.cpp kern/utf8.cpp kern/unicode.cpp
-// zaden: tests/brieven/fixtures
 // Dates typed, dictated or found in a letter: whatever the text, a date
 // that comes back is a real day of 1900 to 2200, and the dates found in
 // running text are non-empty texts that begin with a digit.
@@ -9,17 +7,12 @@
 #include <string_view>
 
 #include "brieven/datum.h"
-#include "kern/ingebed.h"
 #include "kern/utf8.h"
 
-std::string_view ingebed(std::string_view) {
-  return "WanneerVandaag = today\nWanneerMorgen = tomorrow\nWanneerGisteren = yesterday\n"
-         "WanneerOver = in {0} days\nWanneerGeleden = {0} days ago\n";
-}
-// A fixed today instead of the system clock.
-LokaleTijd lokale_tijd() { return {2026, 5, 10, 12, 0, 0}; }
-
 namespace {
+
+// Today is fixed, so that a finding does not depend on the day it is replayed.
+LokaleTijd vaste_klok() { return {2026, 5, 10, 12, 0, 0}; }
 
 void controleer(const std::optional<Datum>& d) {
   if (!d) return;
@@ -31,6 +24,8 @@ void controleer(const std::optional<Datum>& d) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool klok_gezet = (zet_klok(&vaste_klok), true);
+  (void)klok_gezet;
   std::string_view invoer(reinterpret_cast<const char*>(data), size);
   controleer(lees_datum(invoer));
   controleer(lees_iso_datum(invoer));

@@ -1,5 +1,3 @@
-// bronnen: brieven/postformaat.cpp brieven/briefsoort.cpp brieven/datum.cpp brieven/tekens.cpp kern/teksten.cpp kern/utf8.cpp kern/unicode.cpp
-// zaden: tests/brieven/fixtures
 // The payload of "mijn-post.dat" as an attacker or a broken disk may leave
 // it: reading never throws or crashes, what it reads writes back and reads
 // again the same, and the search gives positions within the list.
@@ -8,14 +6,20 @@
 #include <string>
 #include <string_view>
 
+#include "brieven/datum.h"
 #include "brieven/post.h"
-#include "kern/ingebed.h"
 #include "kern/utf8.h"
 
-std::string_view ingebed(std::string_view) { return ""; }
-LokaleTijd lokale_tijd() { return {2026, 5, 10, 12, 0, 0}; }
+namespace {
+
+// Today is fixed, so that a finding does not depend on the day it is replayed.
+LokaleTijd vaste_klok() { return {2026, 5, 10, 12, 0, 0}; }
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool klok_gezet = (zet_klok(&vaste_klok), true);
+  (void)klok_gezet;
   std::string_view invoer(reinterpret_cast<const char*>(data), size);
   auto stukken = post_uit_json(invoer);
   if (stukken) {

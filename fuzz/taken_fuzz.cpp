@@ -1,5 +1,3 @@
-// bronnen: brieven/taken.cpp brieven/datum.cpp brieven/tekens.cpp camera/code_uitleg.cpp kern/teksten.cpp kern/utf8.cpp kern/unicode.cpp
-// zaden: tests/brieven/fixtures tests/code_uitleg/fixtures
 // The task details of any letter text and any code texts: no list holds an
 // empty or repeated text, accounts pass the IBAN test, deadlines differ in
 // date and keep short sentences, telephone numbers have 10 to 13 digits.
@@ -14,19 +12,12 @@
 #include "brieven/datum.h"
 #include "brieven/taken.h"
 #include "brieven/tekens.h"
-#include "kern/ingebed.h"
 #include "kern/utf8.h"
 
-std::string_view ingebed(std::string_view) {
-  return "TaakBedrag = Amount: {0} euros\nTaakAndereBedragen = Other amounts: {0}\nTaakIban = IBAN: {0}\n"
-         "TaakKenmerk = Reference: {0}\nTaakDatum = Date: {0}. In the text: {1}\nTaakTelefoon = Phone: {0}\n"
-         "TaakGeenGegevens = Nothing found.\nTaakKopieerBedrag = Copy amount: {0}\nTaakKopieerIban = Copy IBAN: {0}\n"
-         "TaakKopieerKenmerk = Copy reference: {0}\nTaakKopieerDatum = Copy date: {0}\n"
-         "TaakKopieerTelefoon = Copy phone: {0}\n";
-}
-LokaleTijd lokale_tijd() { return {2026, 5, 10, 12, 0, 0}; }
-
 namespace {
+
+// Today is fixed, so that a finding does not depend on the day it is replayed.
+LokaleTijd vaste_klok() { return {2026, 5, 10, 12, 0, 0}; }
 
 void uniek_en_niet_leeg(const std::vector<std::string>& lijst) {
   for (std::size_t i = 0; i < lijst.size(); ++i) {
@@ -45,6 +36,8 @@ std::size_t cijfers(std::string_view s) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  static const bool klok_gezet = (zet_klok(&vaste_klok), true);
+  (void)klok_gezet;
   std::string_view invoer(reinterpret_cast<const char*>(data), size);
   std::vector<std::string_view> delen;
   for (;;) {

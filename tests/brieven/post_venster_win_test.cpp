@@ -19,8 +19,8 @@
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
 #include "kern/win_eigenaars.h"
-#include "tests/dialogen/bestuurder_win.h"
-#include "tests/leesvenster/leeshulp.h"
+#include "tests/hulp/bestuurder_win.h"
+#include "tests/vensters/leeshulp.h"
 #include "vensters/hoofdvenster.h"
 #include "vensters/hoofdvenster_win.h"
 
