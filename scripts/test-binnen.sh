@@ -17,6 +17,10 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
+# Text recognition uses one thread per test: the tests already run side by
+# side, and more threads per process only make them wait for each other.
+export OMP_THREAD_LIMIT=1
+
 export WINEPREFIX=$PWD/build/windows/wineprefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
