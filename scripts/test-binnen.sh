@@ -33,9 +33,11 @@ stop() {
 }
 trap stop EXIT
 
+# QUORVEL_JOBS limits how many tests run at once (default: one per core).
+jobs=${QUORVEL_JOBS:-$(nproc)}
 uitkomst=0
 echo "== Linux-bouw =="
-ctest --preset linux -j "$(nproc)" || uitkomst=1
+ctest --preset linux -j "$jobs" || uitkomst=1
 echo "== Windows-bouw onder Wine =="
-ctest --preset windows -j "$(nproc)" || uitkomst=1
+ctest --preset windows -j "$jobs" || uitkomst=1
 exit $uitkomst
