@@ -20,7 +20,7 @@ std::wstring breed(std::string_view s) {
 std::optional<std::string> kies_controlebestand(Venster eigenaar, std::string_view beschrijving,
                                                 std::string_view patroon) {
   const std::wstring filter = breed(controlefilter(beschrijving, patroon));
-  const std::string startmap = lees_instelling("controle_map").value_or("");
+  const std::string startmap = lees_instelling(INSTELLING_CONTROLE_MAP).value_or("");
   const std::wstring wmap = breed(startmap);
   const std::wstring titel = breed(tekst("ControleKiesBestand"));
   std::vector<wchar_t> buffer(32768, L'\0');
@@ -37,6 +37,6 @@ std::optional<std::string> kies_controlebestand(Venster eigenaar, std::string_vi
   std::u16string gekozen(reinterpret_cast<const char16_t*>(buffer.data()));
   std::string pad_utf8 = utf8::uit_utf16(gekozen);
   const fs::path map = fs::path(std::wstring(buffer.data())).parent_path();
-  if (!map.empty()) zet_instelling("controle_map", utf8::herstel(pad_tekst(map)));
+  if (!map.empty()) zet_instelling(INSTELLING_CONTROLE_MAP, utf8::herstel(pad_tekst(map)));
   return pad_utf8;
 }

@@ -107,7 +107,9 @@ TEST_F(PdfControle, KopniveausDieOverslaan) {
     ASSERT_TRUE(v) << v.error();
     auto b = vind(*v, "CPdfKopNiveaus");
     EXPECT_EQ(b.has_value(), g.overgeslagen) << g.types.size();
-    if (b) EXPECT_EQ(b->plaatsen, std::vector<std::string>{"page 1"});
+    if (b) {
+      EXPECT_EQ(b->plaatsen, std::vector<std::string>{"page 1"});
+    }
   }
   // Types that are no headings: a one-page text of few characters gets no
   // heading finding at all.

@@ -64,7 +64,9 @@ TEST(ControleerBestand, SoortenDieNietGaan) {
   };
   for (const auto& g : gevallen) {
     fs::path p = map.map() / g.naam;
-    if (std::string_view(g.naam) != "ontbreekt.docx") ASSERT_TRUE(schrijf_bestand(p, "PK"));
+    if (std::string_view(g.naam) != "ontbreekt.docx") {
+      ASSERT_TRUE(schrijf_bestand(p, "PK"));
+    }
     auto v = controleer_bestand(p);
     ASSERT_FALSE(v) << g.naam;
     EXPECT_EQ(v.error(), g.fout) << g.naam;

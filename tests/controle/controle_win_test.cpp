@@ -98,7 +98,7 @@ class ControleTegel : public Leesvenster {
 }  // namespace
 
 TEST_F(ControleTegel, PdfVanKeuzeTotVerslag) {
-  zet_instelling("controle_map", pad_tekst(fixtures()));
+  zet_instelling(INSTELLING_CONTROLE_MAP, pad_tekst(fixtures()));
   Beurt b;
   b.naam = L"lo_verslag.pdf";  // a bare name: found only in the start folder
   speel(hoofd_, b);
@@ -111,7 +111,7 @@ TEST_F(ControleTegel, PdfVanKeuzeTotVerslag) {
   ASSERT_EQ(proef_controleren({pad_tekst(fixtures() / "lo_verslag.pdf"), pad_tekst(rapport)}), 0);
   const std::string verwacht = lees_bestand(rapport).value_or("").substr(3);
   ASSERT_TRUE(wacht_op_tekst(verwacht)) << tekst_van(tekstvak());
-  auto map = lees_instelling("controle_map");
+  auto map = lees_instelling(INSTELLING_CONTROLE_MAP);
   ASSERT_TRUE(map);
   EXPECT_TRUE(fs::equivalent(pad(*map), fixtures())) << *map;
   EXPECT_NE(logboek().find("Gecontroleerd: lo_verslag.pdf (1 problemen, 1 let op).\r\n"), std::string::npos)
@@ -129,11 +129,11 @@ TEST_F(ControleTegel, PdfVanKeuzeTotVerslag) {
 }
 
 TEST_F(ControleTegel, AnnulerenLaatAllesZoals) {
-  zet_instelling("controle_map", "C:\\nergens");
+  zet_instelling(INSTELLING_CONTROLE_MAP, "C:\\nergens");
   Beurt b;
   speel(hoofd_, b);
   EXPECT_EQ(b.dialogen, 2);
-  EXPECT_EQ(lees_instelling("controle_map"), "C:\\nergens");
+  EXPECT_EQ(lees_instelling(INSTELLING_CONTROLE_MAP), "C:\\nergens");
   EXPECT_FALSE(leesvenster_hwnd());
   EXPECT_EQ(logboek().find("Gecontroleerd"), std::string::npos);
 }
@@ -150,7 +150,7 @@ TEST_F(ControleTegel, MisluktGeeftDeMelding) {
   EXPECT_NE(b.melding.find(tekst("ControleOudWord")), std::string::npos) << b.melding;
   EXPECT_NE(logboek().find("Melding: " + tekst("ControleMislukt") + " | " + tekst("ControleOudWord")),
             std::string::npos);
-  auto map = lees_instelling("controle_map");
+  auto map = lees_instelling(INSTELLING_CONTROLE_MAP);
   ASSERT_TRUE(map);
   EXPECT_TRUE(fs::equivalent(pad(*map), map_.map())) << *map;
   EXPECT_FALSE(leesvenster_hwnd());
@@ -172,7 +172,7 @@ TEST_F(ControleTegel, VerslagInDeDrieThemas) {
     SCOPED_TRACE(thema);
     const bool hoog = std::string_view(thema) == "hoog_contrast";
     if (hoog) zet_hoog_contrast(true);
-    else zet_instelling("thema", thema);
+    else zet_instelling(INSTELLING_THEMA, thema);
     const Thema palet = huidig_thema();
     ASSERT_TRUE(toon_leesvenster(nullptr));
     toon_document(LaadUitkomst{maak_verslagdocument(*verslag), Bronbestand{"", false}}, false);

@@ -103,13 +103,23 @@ TEST_F(WordControle, NepkoppenEnGetypteLijsten) {
   for (const auto& g : gevallen) {
     Verslag v = controleer(g.lichaam);
     auto nep = vind(v, "CWordNepKoppen", {std::to_string(g.nepkoppen.size())});
-    if (g.nepkoppen.empty()) EXPECT_EQ(nep, std::nullopt) << g.lichaam;
-    else ASSERT_NE(nep, std::nullopt) << g.lichaam;
-    if (nep) EXPECT_EQ(nep->plaatsen, g.nepkoppen);
+    if (g.nepkoppen.empty()) {
+      EXPECT_EQ(nep, std::nullopt) << g.lichaam;
+    } else {
+      ASSERT_NE(nep, std::nullopt) << g.lichaam;
+    }
+    if (nep) {
+      EXPECT_EQ(nep->plaatsen, g.nepkoppen);
+    }
     auto lijst = vind(v, "CWordHandLijst", {std::to_string(g.lijsten.size())});
-    if (g.lijsten.empty()) EXPECT_EQ(lijst, std::nullopt) << g.lichaam;
-    else ASSERT_NE(lijst, std::nullopt) << g.lichaam;
-    if (lijst) EXPECT_EQ(lijst->plaatsen, g.lijsten);
+    if (g.lijsten.empty()) {
+      EXPECT_EQ(lijst, std::nullopt) << g.lichaam;
+    } else {
+      ASSERT_NE(lijst, std::nullopt) << g.lichaam;
+    }
+    if (lijst) {
+      EXPECT_EQ(lijst->plaatsen, g.lijsten);
+    }
   }
 }
 
