@@ -70,7 +70,7 @@ def maak_invoer(map_):
 def bouw(map_):
     subprocess.run(["cmake", "-S", WORTEL, "-B", map_, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
                     "-DQUORVEL_SANITIZERS=OFF"], check=True, stdout=subprocess.DEVNULL)
-    subprocess.run(["cmake", "--build", map_, "--target", "Quorvel", "pdfium", "-j", "3"], check=True,
+    subprocess.run(["cmake", "--build", map_, "--target", "Quorvel", "pdfium", "-j", "2"], check=True,
                    stdout=subprocess.DEVNULL)
     return os.path.join(map_, "quorvel")
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "controle/controle_word.h"
 #include "kern/teksten.h"
@@ -102,23 +103,13 @@ TEST_F(WordControle, NepkoppenEnGetypteLijsten) {
   };
   for (const auto& g : gevallen) {
     Verslag v = controleer(g.lichaam);
-    auto nep = vind(v, "CWordNepKoppen", {std::to_string(g.nepkoppen.size())});
-    if (g.nepkoppen.empty()) {
-      EXPECT_EQ(nep, std::nullopt) << g.lichaam;
-    } else {
-      ASSERT_NE(nep, std::nullopt) << g.lichaam;
-    }
-    if (nep) {
-      EXPECT_EQ(nep->plaatsen, g.nepkoppen);
-    }
-    auto lijst = vind(v, "CWordHandLijst", {std::to_string(g.lijsten.size())});
-    if (g.lijsten.empty()) {
-      EXPECT_EQ(lijst, std::nullopt) << g.lichaam;
-    } else {
-      ASSERT_NE(lijst, std::nullopt) << g.lichaam;
-    }
-    if (lijst) {
-      EXPECT_EQ(lijst->plaatsen, g.lijsten);
+    for (const auto& [sleutel, plaatsen] :
+         {std::pair{"CWordNepKoppen", &g.nepkoppen}, std::pair{"CWordHandLijst", &g.lijsten}}) {
+      auto b = vind(v, sleutel, {std::to_string(plaatsen->size())});
+      EXPECT_EQ(b.has_value(), !plaatsen->empty()) << sleutel << ": " << g.lichaam;
+      if (b) {
+        EXPECT_EQ(b->plaatsen, *plaatsen) << sleutel;
+      }
     }
   }
 }
