@@ -366,6 +366,37 @@ TEST_F(Leesvenster, MisluktLadenZetHetVorigeDocumentTerug) {
   EXPECT_NE(log.find("Melding: Could not open the file | "), std::string::npos);
 }
 
+// Every copy of the state carries the document shown when it was taken, page
+// images included, without copying it: a document shown later replaces it
+// whole and leaves a copy as it was, also once the window is gone.
+TEST_F(Leesvenster, StaatDeeltHetGetoondeDocument) {
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  Document scan = document_uit_tekst("Scan", "Pagina een");
+  scan.beelden.push_back(*wit_beeld(40, 30));
+  toon_document(LaadUitkomst{std::move(scan), Bronbestand{}}, false);
+  pomp();
+  auto eerste = leesvenster_staat();
+  auto tweede = leesvenster_staat();
+  ASSERT_TRUE(eerste && eerste->document && tweede && tweede->document);
+  EXPECT_EQ(eerste->document.get(), tweede->document.get());
+  EXPECT_EQ(eerste->document->beelden[0].pixels.data(), tweede->document->beelden[0].pixels.data());
+
+  toon_document(LaadUitkomst{document_uit_tekst("Brief", "Nieuwe tekst"), Bronbestand{}}, false);
+  pomp();
+  auto later = leesvenster_staat();
+  ASSERT_TRUE(later && later->document);
+  EXPECT_EQ(later->document->titel, "Brief");
+  EXPECT_EQ(eerste->document->titel, "Scan");
+  EXPECT_EQ(eerste->document->tekst, "Pagina een\r\n");
+  ASSERT_EQ(eerste->document->beelden.size(), 1u);
+  EXPECT_EQ(eerste->document->beelden[0].pixels.size(), 40u * 30u * 4u);
+
+  DestroyWindow(leesvenster_hwnd());
+  pomp();
+  EXPECT_FALSE(leesvenster_staat());
+  EXPECT_EQ(later->document->tekst, "Nieuwe tekst\r\n");
+}
+
 // The reading tile opens the reading window and offers its three ways in,
 // on top of the reading window; Cancel leaves the window open with the focus
 // in its text field, and scanning is not in this build.

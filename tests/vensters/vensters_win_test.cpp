@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -18,6 +19,7 @@
 #include "vensters/berichten.h"
 #include "vensters/hoofdvenster_win.h"
 #include "vensters/keuzevensters.h"
+#include "vensters/leeslogica.h"
 #include "vensters/tekstvenster.h"
 
 namespace {
@@ -374,6 +376,94 @@ TEST_F(Vensters, HoofdvensterMenusTegelsEnVinkjes) {
   EXPECT_NE(logboek().find("Quorvel afgesloten."), std::string::npos);
 }
 
+// The main window's state goes with the window: from then on the palette
+// follows the setting again, not the "--thema" of the closed window. A copy
+// taken while it was open keeps fonts and keys that are still there.
+TEST_F(Vensters, HoofdvensterStaatGaatMetHetVenster) {
+  zet_instelling("thema", "licht");
+  Startopties opties;
+  opties.demo = true;
+  opties.thema = "donker";
+  HWND hoofd = maak_hoofdvenster(opties);
+  ASSERT_TRUE(hoofd);
+  EXPECT_TRUE(huidig_thema().donker);
+  auto kopie = hoofdvenster_staat();
+  ASSERT_TRUE(kopie && kopie->lettertypen && kopie->sneltoetsen);
+  HFONT titel = kopie->lettertypen->titel.get();
+  HACCEL toetsen = kopie->sneltoetsen->get();
+  SendMessageW(hoofd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(hoofd));
+  EXPECT_FALSE(hoofdvenster_staat());
+  EXPECT_FALSE(huidig_thema().donker);
+  LOGFONTW lf{};
+  EXPECT_NE(GetObjectW(titel, sizeof lf, &lf), 0);
+  EXPECT_EQ(CopyAcceleratorTableW(toetsen, nullptr, 0), 1);
+  // The last copy deletes them.
+  kopie.reset();
+  EXPECT_EQ(GetObjectW(titel, sizeof lf, &lf), 0);
+  EXPECT_EQ(CopyAcceleratorTableW(toetsen, nullptr, 0), 0);
+  pomp();
+}
+
+// The open and save dialogs from one set-up: the title, the starting folder
+// (a bare name is taken from it), the proposed name, the default extension
+// added to a name typed without one, and Cancel.
+TEST_F(Vensters, BestandsdialoogOpenenEnOpslaan) {
+  HWND eigenaar = maak_eigenaar();
+  ASSERT_TRUE(schrijf_bestand(map_.map() / "brief.pdf", "%PDF-1.4\n"));
+  struct Geval {
+    bool opslaan;
+    std::string filter, titel, startmap, voorstel, extensie;
+    std::wstring typ;  // empty: Cancel
+    std::optional<std::string> verwacht;
+    std::string verwacht_titel, verwacht_voorstel;
+  };
+  const std::string map = pad_tekst(map_.map());
+  const std::string pdf = dialoogfilter({{"PDF", "*.pdf"}}), alles = dialoogfilter({{"Alles", "*.*"}});
+  const Geval gevallen[] = {
+      {false, pdf, "Document openen", map, "", "", L"brief.pdf", pad_tekst(map_.map() / "brief.pdf"),
+       "Document openen", ""},
+      {true, alles, "", "", "voorstel.txt", "txt", breed(pad_tekst(map_.map() / "antwoord")),
+       pad_tekst(map_.map() / "antwoord.txt"), "", "voorstel.txt"},
+      {false, pdf, "Document openen", map, "", "", L"", std::nullopt, "Document openen", ""},
+  };
+  for (const Geval& g : gevallen) {
+    std::string titel, voorstel;
+    straks([&] {
+      HWND d = FindWindowW(L"#32770", nullptr);
+      if (!d || !IsWindowVisible(d)) return false;
+      HWND naam = GetDlgItem(d, 0x47c);
+      if (!naam) naam = GetDlgItem(d, 0x480);
+      if (!naam) return false;
+      titel = venster_tekst(d);
+      voorstel = venster_tekst(naam);
+      if (g.typ.empty()) {
+        PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+      } else {
+        SetWindowTextW(naam, g.typ.c_str());
+        PostMessageW(d, WM_COMMAND, IDOK, 0);
+      }
+      return true;
+    });
+    Bestandsdialoog d;
+    d.eigenaar = eigenaar;
+    d.opslaan = g.opslaan;
+    d.filter = g.filter;
+    d.titel = g.titel;
+    d.startmap = g.startmap;
+    d.voorstel = g.voorstel;
+    d.standaardextensie = g.extensie;
+    d.vlaggen = g.opslaan ? OFN_PATHMUSTEXIST | OFN_OVERWRITEPROMPT : OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST;
+    auto gekozen = vraag_bestand(d);
+    EXPECT_EQ(gekozen, g.verwacht) << voorstel;
+    if (!g.verwacht_titel.empty()) {
+      EXPECT_EQ(titel, g.verwacht_titel);
+    }
+    EXPECT_EQ(voorstel, g.verwacht_voorstel);
+  }
+  DestroyWindow(eigenaar);
+}
+
 TEST_F(Vensters, LusEnterAltEnSchermlezertoetsen) {
   Startopties opties;
   opties.demo = true;
@@ -435,14 +525,10 @@ TEST_F(Vensters, SchermafbeeldingVanHetEchteVenster) {
   WNDCLASSW k{};
   k.lpfnWndProc = [](HWND w, UINT b, WPARAM wp, LPARAM lp) -> LRESULT {
     if (b == WM_PAINT) {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      HBRUSH kwast = CreateSolidBrush(ROOD);
+      Schilderbeurt beurt(w);
       RECT c;
       GetClientRect(w, &c);
-      FillRect(dc, &c, kwast);
-      DeleteObject(kwast);
-      EndPaint(w, &ps);
+      vul_rechthoek(beurt.dc(), c, ROOD);
       return 0;
     }
     return DefWindowProcW(w, b, wp, lp);
