@@ -20,6 +20,7 @@
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
 #include "proef/schermafbeelding.h"
+#include "tests/dialogen/bestuurder_win.h"
 #include "tests/hulp/testhulp.h"
 #include "tests/leesvenster/leeshulp.h"
 #include "vensters/berichten.h"
@@ -104,15 +105,14 @@ TEST_F(Leesvenster, OpslaanAlsTekstGeeftDeBytesMetBom) {
   straks([&] {
     HWND w = FindWindowW(L"#32770", nullptr);
     if (!w || !IsWindowVisible(w)) return false;
-    HWND naam = GetDlgItem(w, 0x47c);  // the file-name combo box
-    if (!naam) naam = GetDlgItem(w, 0x480);
+    HWND naam = bestuurder::bestandsnaamveld(w);
     if (!naam) return false;
     voorstel = tekst_van(naam);
     SetWindowTextW(naam, breed(pad_tekst(doel)).c_str());
     PostMessageW(w, WM_COMMAND, IDOK, 0);
     straks([] {
       HWND m = FindWindowW(L"#32770", nullptr);
-      if (!m || !IsWindowVisible(m) || GetDlgItem(m, 0x47c)) return false;
+      if (!m || !IsWindowVisible(m) || bestuurder::bestandsnaamveld(m)) return false;
       PostMessageW(m, WM_COMMAND, IDOK, 0);
       PostMessageW(m, WM_KEYDOWN, VK_ESCAPE, 0);
       PostMessageW(m, WM_CLOSE, 0, 0);

@@ -15,6 +15,7 @@
 #include "kern/update.h"
 #include "kern/win_eigenaars.h"
 #include "proef/schermafbeelding.h"
+#include "tests/dialogen/bestuurder_win.h"
 #include "tests/hulp/testhulp.h"
 #include "vensters/berichten.h"
 #include "vensters/hoofdvenster_win.h"
@@ -432,8 +433,7 @@ TEST_F(Vensters, BestandsdialoogOpenenEnOpslaan) {
     straks([&] {
       HWND d = FindWindowW(L"#32770", nullptr);
       if (!d || !IsWindowVisible(d)) return false;
-      HWND naam = GetDlgItem(d, 0x47c);
-      if (!naam) naam = GetDlgItem(d, 0x480);
+      HWND naam = bestuurder::bestandsnaamveld(d);
       if (!naam) return false;
       titel = venster_tekst(d);
       voorstel = venster_tekst(naam);
