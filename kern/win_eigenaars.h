@@ -5,6 +5,7 @@
 #include <windows.h>
 #include <oleauto.h>
 #include <winhttp.h>
+#include <winstring.h>
 
 #include <algorithm>
 #include <memory>
@@ -134,6 +135,26 @@ using Globaal = Eigenaar<GlobaalSoort>;
 using InternetHandle = Eigenaar<InternetSoort>;
 // A string from SysAllocString and friends.
 using Bstr = Eigenaar<BstrSoort>;
+
+struct HstringSoort {
+  using H = HSTRING;
+  static H leeg() { return nullptr; }
+  static void sluit(H h) { ::WindowsDeleteString(h); }
+};
+// A string of the Windows Runtime: made from a text (empty when that failed),
+// or taken over from a call that handed one out.
+class HString : public Eigenaar<HstringSoort> {
+ public:
+  using Eigenaar<HstringSoort>::Eigenaar;
+  explicit HString(std::wstring_view tekst) : Eigenaar(maak(tekst)) {}
+
+ private:
+  static HSTRING maak(std::wstring_view tekst) {
+    HSTRING h = nullptr;
+    if (FAILED(::WindowsCreateString(tekst.data(), static_cast<UINT32>(tekst.size()), &h))) return nullptr;
+    return h;
+  }
+};
 
 // The device context of a window's client area (GetDC; nullptr: the
 // screen), released at the end of the scope.

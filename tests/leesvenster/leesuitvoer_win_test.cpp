@@ -151,9 +151,8 @@ class Leesmail : public Leesuitvoer {
   // The system's mail library must not be reachable, or the real one would
   // take the mail (and under Wine drop the attachment).
   static bool mapi_uit() {
-    HMODULE m = LoadLibraryExW(mapi_bibliotheek().c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (m) FreeLibrary(m);
-    return m == nullptr;
+    Bibliotheek m(LoadLibraryExW(mapi_bibliotheek().c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    return !m;
   }
   Mailverslag verslag_;
   fs::path mailmap_;

@@ -23,7 +23,7 @@ Handle start(const std::vector<std::string>& argumenten, const fs::path& map) {
   PROCESS_INFORMATION pi{};
   if (!CreateProcessW(nullptr, regel.data(), nullptr, nullptr, FALSE, 0, nullptr, map.c_str(), &si, &pi))
     return Handle();
-  CloseHandle(pi.hThread);
+  Handle draad(pi.hThread);
   return Handle(pi.hProcess);
 }
 

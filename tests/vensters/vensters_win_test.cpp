@@ -568,7 +568,7 @@ TEST_F(Vensters, TweedeStartGeeftHetDocumentAanDeEerste) {
     PROCESS_INFORMATION pi{};
     std::wstring r = regel;
     EXPECT_TRUE(CreateProcessW(nullptr, r.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
+    Handle draad(pi.hThread);
     return Handle(pi.hProcess);
   };
   const std::wstring exe = L"\"" + breed(QUORVEL_EXE) + L"\"";
