@@ -49,8 +49,7 @@ TEST(WinEigenaars, ElkeEigenaarGeeftZijnHandleVrij) {
        [](void* h) {
          ICONINFO info{};
          if (!GetIconInfo(static_cast<HICON>(h), &info)) return false;
-         DeleteObject(info.hbmMask);
-         if (info.hbmColor) DeleteObject(info.hbmColor);
+         Bitmaphandle masker(info.hbmMask), kleur(info.hbmColor);  // copies made for the caller
          return true;
        }},
       {"sneltoetsen",
@@ -89,12 +88,13 @@ TEST(WinEigenaars, VerplaatsenEnLoslaten) {
   }
   EXPECT_FALSE(gdi_leeft(a));
   HBRUSH c = CreateSolidBrush(RGB(3, 3, 3));
+  Kwasthandle overgenomen;
   {
     Kwasthandle o(c);
-    EXPECT_EQ(o.laat_los(), c);
+    overgenomen = Kwasthandle(o.laat_los());
   }
   EXPECT_TRUE(gdi_leeft(c));
-  DeleteObject(c);
+  EXPECT_EQ(overgenomen.get(), c);
 }
 
 // The selected object goes back when the scope ends, before its owner deletes
