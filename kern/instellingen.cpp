@@ -2,6 +2,7 @@
 
 #include <mutex>
 
+#include "kern/binair.h"
 #include "kern/logboek.h"
 #include "kern/utf8.h"
 
@@ -42,7 +43,7 @@ fs::path instellingen_map() {
 
 Instellingen lees_instellingentekst(std::string_view tekst) {
   Instellingen uit;
-  while (utf8::begint_met(tekst, "\xEF\xBB\xBF")) tekst.remove_prefix(3);
+  tekst = binair::zonder_bom(tekst);
   while (!tekst.empty()) {
     std::size_t eind = tekst.find('\n');
     std::string_view regel = tekst.substr(0, eind);

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kern/bestand.h"
+#include "kern/binair.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
@@ -156,9 +157,7 @@ void mijn_gegevens(HWND hoofd) {
 }
 
 void privacy() {
-  std::string_view t = ingebed_document("privacy");
-  while (t.starts_with("\xEF\xBB\xBF")) t.remove_prefix(3);
-  toon_hulpdocument("MenuPrivacyTitel", t);
+  toon_hulpdocument("MenuPrivacyTitel", binair::zonder_bom(ingebed_document("privacy")));
 }
 
 void over(HWND hoofd) {
