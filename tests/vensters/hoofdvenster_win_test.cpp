@@ -98,7 +98,7 @@ TEST_F(Vensters, HoofdvensterMenusTegelsEnVinkjes) {
 // follows the setting again, not the "--thema" of the closed window. A copy
 // taken while it was open keeps fonts and keys that are still there.
 TEST_F(Vensters, HoofdvensterStaatGaatMetHetVenster) {
-  zet_instelling("thema", "licht");
+  zet_instelling(INSTELLING_THEMA, "licht");
   Startopties opties;
   opties.demo = true;
   opties.thema = "donker";
