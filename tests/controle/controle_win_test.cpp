@@ -23,7 +23,7 @@ fs::path fixtures() { return bronmap() / "tests" / "controle" / "fixtures"; }
 
 std::string logboek() { return lees_bestand(instellingen_map() / "logboek.txt").value_or(""); }
 
-bool is_bestandsdialoog(HWND d) { return GetDlgItem(d, 0x47c) || GetDlgItem(d, 0x480); }
+bool is_bestandsdialoog(HWND d) { return bestuurder::bestandsnaamveld(d) != nullptr; }
 
 void geen_dialogen_meer() {
   for (const auto& [id, stap] : stappen) KillTimer(nullptr, id);
@@ -53,7 +53,7 @@ void speel(HWND hoofd, Beurt& b) {
       *stap = 2;
     } else if (*stap == 2 && is_bestandsdialoog(d)) {
       ++b.dialogen;
-      HWND naam = GetDlgItem(d, 0x47c) ? GetDlgItem(d, 0x47c) : GetDlgItem(d, 0x480);
+      HWND naam = bestuurder::bestandsnaamveld(d);
       if (b.naam) {
         SetWindowTextW(naam, b.naam->c_str());
         PostMessageW(d, WM_COMMAND, IDOK, 0);
