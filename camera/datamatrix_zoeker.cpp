@@ -1,0 +1,297 @@
+#include "camera/datamatrix_zoeker.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "camera/datamatrix_codering.h"
+#include "camera/datamatrix_symbool.h"
+#include "camera/perspectief.h"
+
+namespace {
+
+double kruis(Punt o, Punt a, Punt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
+
+// Convex hull (monotone chain) of points sorted by x, then y.
+std::vector<Punt> omhulsel(std::vector<Punt> p) {
+  std::stable_sort(p.begin(), p.end(), [](Punt a, Punt b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::vector<Punt> h(2 * p.size());
+  std::size_t k = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    while (k >= 2 && kruis(h[k - 2], h[k - 1], p[i]) <= 0) --k;
+    h[k++] = p[i];
+  }
+  for (std::size_t i = p.size() - 1, t = k + 1; i > 0; --i) {
+    while (k >= t && kruis(h[k - 2], h[k - 1], p[i - 1]) <= 0) --k;
+    h[k++] = p[i - 1];
+  }
+  h.resize(k > 1 ? k - 1 : k);
+  return h;
+}
+
+double oppervlak(const std::vector<Punt>& p) {
+  double s = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const Punt& a = p[i];
+    const Punt& b = p[(i + 1) % p.size()];
+    s += a.x * b.y - a.y * b.x;
+  }
+  return s / 2;
+}
+
+// The four corners of the hull: the farthest pair, and on each side of
+// their line the point farthest from it; in clockwise order on screen.
+std::optional<std::array<Punt, 4>> vierhoek(const std::vector<Punt>& h) {
+  if (h.size() < 4) return std::nullopt;
+  std::size_t a = 0, b = 0;
+  double beste = -1;
+  for (std::size_t i = 0; i < h.size(); ++i)
+    for (std::size_t j = i + 1; j < h.size(); ++j) {
+      double d = (h[i].x - h[j].x) * (h[i].x - h[j].x) + (h[i].y - h[j].y) * (h[i].y - h[j].y);
+      if (d > beste) beste = d, a = i, b = j;
+    }
+  double links = 0, rechts = 0;
+  std::size_t l = a, r = a;
+  for (std::size_t i = 0; i < h.size(); ++i) {
+    double k = kruis(h[a], h[b], h[i]);
+    if (k > links) links = k, l = i;
+    if (k < rechts) rechts = k, r = i;
+  }
+  if (l == a || r == a) return std::nullopt;
+  std::array<Punt, 4> q{h[a], h[l], h[b], h[r]};
+  std::vector<Punt> v(q.begin(), q.end());
+  if (oppervlak(v) < 0) std::swap(q[1], q[3]);
+  return q;
+}
+
+// A side fitted to the outer edge of the dark modules along it: from
+// outside, step in until dark; the shallowest hits lie on the symbol's edge
+// (the clock track reaches it only with every other module).
+struct Lijn {
+  Punt p;
+  double dx, dy;  // direction, unit length
+};
+
+std::optional<Lijn> pas_zijde(const Bitbeeld& b, Punt a, Punt c, double diepte_max) {
+  double lengte = std::hypot(c.x - a.x, c.y - a.y);
+  if (lengte < 4) return std::nullopt;
+  double ux = (c.x - a.x) / lengte, uy = (c.y - a.y) / lengte;
+  // Outward normal: corners run clockwise on screen, so outward is left of
+  // the direction of travel.
+  double nx = uy, ny = -ux;
+  const int stappen = std::clamp(int(lengte), 8, 200);
+  struct Treffer {
+    double diepte;
+    Punt p;
+  };
+  std::vector<Treffer> treffers;
+  const double buiten = 2 + 0.03 * lengte;
+  for (int s = 0; s < stappen; ++s) {
+    double t = 0.08 + 0.84 * (s + 0.5) / stappen;
+    Punt q{a.x + (c.x - a.x) * t + nx * buiten, a.y + (c.y - a.y) * t + ny * buiten};
+    for (double d = 0; d < buiten + diepte_max; d += 0.5) {
+      Punt p{q.x - nx * d, q.y - ny * d};
+      if (b.zwart(int(std::floor(p.x)), int(std::floor(p.y)))) {
+        treffers.push_back({d, p});
+        break;
+      }
+    }
+  }
+  if (treffers.size() < 6) return std::nullopt;
+  std::stable_sort(treffers.begin(), treffers.end(),
+                   [](const Treffer& x, const Treffer& y) { return x.diepte < y.diepte; });
+  treffers.resize(std::max<std::size_t>(4, treffers.size() * 2 / 5));
+  // Total least squares through the shallow hits.
+  double mx = 0, my = 0;
+  for (auto& t : treffers) mx += t.p.x, my += t.p.y;
+  mx /= double(treffers.size());
+  my /= double(treffers.size());
+  double sxx = 0, sxy = 0, syy = 0;
+  for (auto& t : treffers) {
+    double x = t.p.x - mx, y = t.p.y - my;
+    sxx += x * x, sxy += x * y, syy += y * y;
+  }
+  double hoek = 0.5 * std::atan2(2 * sxy, sxx - syy);
+  Lijn l{{mx, my}, std::cos(hoek), std::sin(hoek)};
+  // The hits are the first dark pixels; the edge lies half a pixel out.
+  l.p.x += nx * 0.5;
+  l.p.y += ny * 0.5;
+  return l;
+}
+
+std::optional<Punt> snijpunt(const Lijn& a, const Lijn& b) {
+  double det = a.dx * b.dy - a.dy * b.dx;
+  if (std::fabs(det) < 1e-6) return std::nullopt;
+  double t = ((b.p.x - a.p.x) * b.dy - (b.p.y - a.p.y) * b.dx) / det;
+  return Punt{a.p.x + t * a.dx, a.p.y + t * a.dy};
+}
+
+struct Kandidaat {
+  const DmMaat* maat;
+  int draai;
+  long score;
+};
+
+bool donker_op(const Bitbeeld& b, const Perspectief& h, double x, double y) {
+  Punt p = h.naar(x, y);
+  return b.zwart(int(std::floor(p.x)), int(std::floor(p.y)));
+}
+
+// How well the finder L and the clock tracks of a size fit: the smaller of
+// the two shares (solid sides, alternating sides), in thousandths.
+long pasvorm(const Bitbeeld& b, const Perspectief& h, int rijen, int kolommen) {
+  int vast = 0, vast_goed = 0, klok = 0, klok_goed = 0;
+  for (int y = 0; y < rijen; ++y) {
+    ++vast;
+    vast_goed += donker_op(b, h, 0.5, y + 0.5);
+    ++klok;
+    klok_goed += donker_op(b, h, kolommen - 0.5, y + 0.5) == (y % 2 == 1);
+  }
+  for (int x = 0; x < kolommen; ++x) {
+    ++vast;
+    vast_goed += donker_op(b, h, x + 0.5, rijen - 0.5);
+    ++klok;
+    klok_goed += donker_op(b, h, x + 0.5, 0.5) == (x % 2 == 0);
+  }
+  return std::min(1000L * vast_goed / vast, 1000L * klok_goed / klok);
+}
+
+std::optional<DmVondst> lees_vierhoek(const Bitbeeld& b, const std::array<Punt, 4>& q, bool harder,
+                                      Zoekbudget& budget) {
+  std::vector<Kandidaat> kandidaten;
+  std::array<std::optional<Perspectief>, 4 * 30> kaarten;
+  const auto maten = dm_maten();
+  double zijde[4];
+  for (int i = 0; i < 4; ++i) zijde[i] = std::hypot(q[(i + 1) % 4].x - q[i].x, q[(i + 1) % 4].y - q[i].y);
+  const long drempel = harder ? 780 : 850;
+  for (int draai = 0; draai < 4; ++draai) {
+    // Corner draai is the top left; the L is along the left and the bottom.
+    std::array<Punt, 4> hoeken{q[draai], q[(draai + 1) % 4], q[(draai + 2) % 4], q[(draai + 3) % 4]};
+    double breed = std::min(zijde[draai], zijde[(draai + 2) % 4]);
+    double hoog = std::min(zijde[(draai + 1) % 4], zijde[(draai + 3) % 4]);
+    for (std::size_t m = 0; m < maten.size(); ++m) {
+      const DmMaat& maat = maten[m];
+      if (breed / maat.kolommen < 0.9 || hoog / maat.rijen < 0.9) continue;
+      std::array<Punt, 4> raster{Punt{0, 0}, Punt{double(maat.kolommen), 0},
+                                 Punt{double(maat.kolommen), double(maat.rijen)}, Punt{0, double(maat.rijen)}};
+      auto h = perspectief_tussen(raster, hoeken);
+      if (!h) continue;
+      long s = pasvorm(b, *h, maat.rijen, maat.kolommen);
+      if (s < drempel) continue;
+      kaarten[std::size_t(draai) * 30 + m] = h;
+      kandidaten.push_back({&maat, draai, s});
+    }
+  }
+  std::stable_sort(kandidaten.begin(), kandidaten.end(),
+                   [](const Kandidaat& x, const Kandidaat& y) { return x.score > y.score; });
+  int geprobeerd = 0;
+  for (const auto& k : kandidaten) {
+    if (++geprobeerd > 3 || !budget.neem()) break;
+    const auto& h = *kaarten[std::size_t(k.draai) * 30 + std::size_t(k.maat - maten.data())];
+    Modulerooster r(k.maat->kolommen, k.maat->rijen);
+    for (int y = 0; y < r.hoogte; ++y)
+      for (int x = 0; x < r.breedte; ++x) r.zet(x, y, donker_op(b, h, x + 0.5, y + 0.5));
+    auto woorden = lees_dm_rooster(r);
+    if (!woorden) continue;
+    auto inhoud = lees_dm_codering(*woorden);
+    if (!inhoud) continue;
+    return DmVondst{inhoud->tekst, inhoud->gs1, h.naar(r.breedte / 2.0, r.hoogte / 2.0)};
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<DmVondst> lees_datamatrix_codes(const Bitbeeld& b, bool harder, Zoekbudget& budget) {
+  std::vector<DmVondst> uit;
+  const int w = int(b.breedte), hgt = int(b.hoogte);
+  std::vector<std::uint8_t> bezocht(b.pixels.size(), 0);
+  std::vector<std::pair<int, int>> stapel, pixels;
+  for (int y0 = 0; y0 < hgt; ++y0)
+    for (int x0 = 0; x0 < w; ++x0) {
+      std::size_t i0 = std::size_t(y0) * std::size_t(w) + std::size_t(x0);
+      if (!b.pixels[i0] || bezocht[i0]) continue;
+      // One dark shape, eight-connected.
+      pixels.clear();
+      stapel.clear();
+      stapel.push_back({x0, y0});
+      bezocht[i0] = 1;
+      int xmin = x0, xmax = x0, ymin = y0, ymax = y0;
+      while (!stapel.empty()) {
+        auto [x, y] = stapel.back();
+        stapel.pop_back();
+        pixels.push_back({x, y});
+        xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+        for (int dy = -1; dy <= 1; ++dy)
+          for (int dx = -1; dx <= 1; ++dx) {
+            int nx = x + dx, ny = y + dy;
+            if (nx < 0 || ny < 0 || nx >= w || ny >= hgt) continue;
+            std::size_t j = std::size_t(ny) * std::size_t(w) + std::size_t(nx);
+            if (b.pixels[j] && !bezocht[j]) {
+              bezocht[j] = 1;
+              stapel.push_back({nx, ny});
+            }
+          }
+      }
+      const int bw = xmax - xmin + 1, bh = ymax - ymin + 1;
+      if (bw < 8 || bh < 8 || pixels.size() < 30) continue;
+      if (xmin == 0 || ymin == 0 || xmax == w - 1 || ymax == hgt - 1) continue;
+      if (budget.pogingen <= 0) return uit;
+      // The outline: each row's outermost pixel corners.
+      std::vector<int> links(std::size_t(bh), w), rechts(std::size_t(bh), -1);
+      for (auto [x, y] : pixels) {
+        auto r = std::size_t(y - ymin);
+        links[r] = std::min(links[r], x);
+        rechts[r] = std::max(rechts[r], x);
+      }
+      std::vector<Punt> rand;
+      for (int r = 0; r < bh; ++r) {
+        if (rechts[std::size_t(r)] < 0) continue;
+        double y = ymin + r;
+        rand.push_back({double(links[std::size_t(r)]), y});
+        rand.push_back({double(links[std::size_t(r)]), y + 1});
+        rand.push_back({double(rechts[std::size_t(r)] + 1), y});
+        rand.push_back({double(rechts[std::size_t(r)] + 1), y + 1});
+      }
+      auto h = omhulsel(std::move(rand));
+      auto q = vierhoek(h);
+      if (!q) continue;
+      std::vector<Punt> qv(q->begin(), q->end());
+      double a_vier = oppervlak(qv), a_hull = std::fabs(oppervlak(h));
+      if (a_vier <= 0 || a_vier < 0.85 * a_hull) continue;
+      double vulling = double(pixels.size()) / a_vier;
+      if (vulling < 0.25 || vulling > 0.9) continue;
+      // Sides no more than 4:1 apart (the longest rectangle is 48 x 16).
+      double z[4];
+      for (int i = 0; i < 4; ++i) z[i] = std::hypot((*q)[(i + 1) % 4].x - (*q)[i].x, (*q)[(i + 1) % 4].y - (*q)[i].y);
+      if (*std::max_element(z, z + 4) > 4.5 * *std::min_element(z, z + 4)) continue;
+      if (!budget.neem()) return uit;
+      // Sides fitted to the edge; their crossings are the corners.
+      std::array<Punt, 4> hoeken = *q;
+      std::array<std::optional<Lijn>, 4> lijnen;
+      bool gepast = true;
+      double kort = *std::min_element(z, z + 4);
+      for (int i = 0; i < 4; ++i) {
+        lijnen[std::size_t(i)] = pas_zijde(b, (*q)[std::size_t(i)], (*q)[std::size_t((i + 1) % 4)], 0.3 * kort);
+        gepast = gepast && lijnen[std::size_t(i)];
+      }
+      if (gepast) {
+        std::array<Punt, 4> nieuw;
+        bool goed = true;
+        for (int i = 0; i < 4 && goed; ++i) {
+          auto s = snijpunt(*lijnen[std::size_t((i + 3) % 4)], *lijnen[std::size_t(i)]);
+          goed = s && std::hypot(s->x - (*q)[std::size_t(i)].x, s->y - (*q)[std::size_t(i)].y) < 0.15 * kort + 2;
+          if (goed) nieuw[std::size_t(i)] = *s;
+        }
+        if (goed) hoeken = nieuw;
+      }
+      if (auto v = lees_vierhoek(b, hoeken, harder, budget)) {
+        uit.push_back(std::move(*v));
+      } else if (hoeken[0].x != (*q)[0].x && harder) {
+        if (auto v2 = lees_vierhoek(b, *q, harder, budget)) uit.push_back(std::move(*v2));
+      }
+      if (uit.size() >= 32) return uit;
+    }
+  return uit;
+}
