@@ -63,15 +63,17 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   }
 
   Binair b = binariseer(*g);
-  Zoekbudget budget{opties.harder ? 400 : 120};
+  // Each kind of symbol has a budget of its own, so that a picture full of
+  // false finder patterns cannot starve the Data Matrix search.
+  Zoekbudget qr_budget{opties.harder ? 200 : 60}, dm_budget{opties.harder ? 200 : 60};
   auto voeg_toe = [&](Codeformaat f, std::string tekst) {
     if (uit.size() >= opties.max_codes || tekst.empty()) return;
     for (const auto& c : uit)
       if (c.formaat == f && c.tekst == tekst) return;
     uit.push_back({f, std::move(tekst)});
   };
-  for (auto& q : lees_qr_codes(b.beeld, opties.harder, budget)) voeg_toe(Codeformaat::Qr, std::move(q.tekst));
-  for (auto& d : lees_datamatrix_codes(b.beeld, opties.harder, budget))
+  for (auto& q : lees_qr_codes(b.beeld, opties.harder, qr_budget)) voeg_toe(Codeformaat::Qr, std::move(q.tekst));
+  for (auto& d : lees_datamatrix_codes(b.beeld, opties.harder, dm_budget))
     voeg_toe(Codeformaat::DataMatrix, std::move(d.tekst));
   for (auto& s : lees_streepcodes(*g, b.drempels, opties.harder)) voeg_toe(s.formaat, std::move(s.tekst));
   return uit;

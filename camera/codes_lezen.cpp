@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "camera/code_uitleg.h"
-#include "camera/codelezer.h"
 #include "documenten/codes_zoeken.h"
 #include "documenten/document.h"
 #include "kern/teksten.h"
@@ -38,6 +37,10 @@ Grijsbeeld grijs_van(const Beeld& beeld) {
 }
 
 std::vector<GelezenCode> lees_codes(const Beeld& beeld, std::uint64_t pagina) {
+  return lees_codes_met(beeld, pagina, [](const Grijsbeeld& g) { return lees_codes_uit(g, Leesopties{.harder = true}); });
+}
+
+std::vector<GelezenCode> lees_codes_met(const Beeld& beeld, std::uint64_t pagina, const Grijslezer& lezer) {
   std::vector<GelezenCode> uit;
   if (beeld.breedte < 20 || beeld.hoogte < 20) return uit;
   const bool verkleinen = std::max(beeld.breedte, beeld.hoogte) > 2600;
@@ -45,7 +48,7 @@ std::vector<GelezenCode> lees_codes(const Beeld& beeld, std::uint64_t pagina) {
     Grijsbeeld grijs = kandidaat == 0 ? grijs_van(beeld) : grijs_van(verklein_beeld(beeld, 1600));
     if (grijs.breedte == 0 || grijs.hoogte == 0) continue;
     bool toegevoegd = false;
-    for (auto& v : lees_codes_uit(grijs, Leesopties{.harder = true})) {
+    for (auto& v : lezer(grijs)) {
       std::string tekst(utf8::knip(v.tekst));
       if (tekst.empty()) continue;
       if (std::any_of(uit.begin(), uit.end(), [&](const GelezenCode& c) { return c.tekst == tekst; })) continue;

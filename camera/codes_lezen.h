@@ -3,10 +3,11 @@
 // and what a page's codes add to a document being built.
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
+#include "camera/codelezer.h"
 #include "camera/gelezen_code.h"
-#include "camera/grijsbeeld.h"
 #include "documenten/beeld.h"
 
 struct DocumentBouwer;
@@ -15,6 +16,10 @@ struct DocumentBouwer;
 // read before. Pictures larger than 2600 pixels are read again at 1600
 // pixels when the full size gave nothing. Never fails.
 std::vector<GelezenCode> lees_codes(const Beeld& beeld, std::uint64_t pagina);
+
+// The same with another reader of grey pictures in place of the code reader.
+using Grijslezer = std::function<std::vector<Codevondst>(const Grijsbeeld&)>;
+std::vector<GelezenCode> lees_codes_met(const Beeld& beeld, std::uint64_t pagina, const Grijslezer& lezer);
 
 // A heading, a description and a notice for every code on the page, and
 // the code itself in the document's list.

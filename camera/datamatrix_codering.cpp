@@ -128,12 +128,13 @@ class Lezer {
   // until the unlatch codeword or the end.
   bool drietallen(int soort) {
     int shift = 0;
-    while (i_ + 1 < w_.size()) {
+    while (i_ < w_.size()) {
       int c1 = w_[i_];
       if (c1 == 254) {
         ++i_;
         return true;
       }
+      if (i_ + 1 >= w_.size()) break;  // a last single codeword is ASCII
       int v = c1 * 256 + w_[i_ + 1] - 1;
       i_ += 2;
       if (v < 0 || v >= 64000) return false;

@@ -148,16 +148,19 @@ std::optional<std::vector<std::uint8_t>> lees_dm_rooster(const Modulerooster& r)
       int sk = kol / gk * (gk + 2) + 1 + kol % gk;
       if (r.op(sk, sr)) woorden[std::size_t(woord)] |= std::uint8_t(1 << (8 - bit));
     }
-  // Interleaved blocks: codeword i belongs to block i mod blocks.
+  // Interleaved blocks: codeword i belongs to block i mod blocks. In the
+  // 144 x 144 symbol (two blocks one data codeword shorter) the correction
+  // codewords are interleaved starting with the ninth block.
   const int nb = maat->blokken;
   const int ecc = maat->correctie / nb;
+  const int verschuiving = maat->rijen == 144 ? 2 : 0;
   std::vector<std::uint8_t> data(std::size_t(maat->data));
   for (int b = 0; b < nb; ++b) {
     std::vector<std::uint8_t> blok;
     std::vector<int> posities;
     for (int i = b; i < maat->data; i += nb) blok.push_back(woorden[std::size_t(i)]), posities.push_back(i);
     const int n_data = int(blok.size());
-    for (int j = 0; j < ecc; ++j) blok.push_back(woorden[std::size_t(maat->data + j * nb + b)]);
+    for (int j = 0; j < ecc; ++j) blok.push_back(woorden[std::size_t(maat->data + j * nb + (b + verschuiving) % nb)]);
     if (!herstel_blok(datamatrix_veld(), 1, blok, ecc)) return std::nullopt;
     for (int k = 0; k < n_data; ++k) data[std::size_t(posities[std::size_t(k)])] = blok[std::size_t(k)];
   }

@@ -1,3 +1,5 @@
+#include <cstdio>
+#include <cstdlib>
 #include "camera/datamatrix_zoeker.h"
 
 #include <algorithm>
@@ -73,7 +75,18 @@ struct Lijn {
   double dx, dy;  // direction, unit length
 };
 
-std::optional<Lijn> pas_zijde(const Bitbeeld& b, Punt a, Punt c, double diepte_max) {
+// The pixels of one shape: those with its label.
+struct Vorm {
+  const std::vector<std::uint32_t>& labels;
+  std::uint32_t label;
+  int breedte, hoogte;
+  bool in(int x, int y) const {
+    return x >= 0 && y >= 0 && x < breedte && y < hoogte &&
+           labels[std::size_t(y) * std::size_t(breedte) + std::size_t(x)] == label;
+  }
+};
+
+std::optional<Lijn> pas_zijde(const Vorm& b, Punt a, Punt c, double diepte_max) {
   double lengte = std::hypot(c.x - a.x, c.y - a.y);
   if (lengte < 4) return std::nullopt;
   double ux = (c.x - a.x) / lengte, uy = (c.y - a.y) / lengte;
@@ -86,34 +99,48 @@ std::optional<Lijn> pas_zijde(const Bitbeeld& b, Punt a, Punt c, double diepte_m
     Punt p;
   };
   std::vector<Treffer> treffers;
-  const double buiten = 2 + 0.03 * lengte;
+  const double buiten = 2 + 0.3 * lengte;
   for (int s = 0; s < stappen; ++s) {
     double t = 0.08 + 0.84 * (s + 0.5) / stappen;
     Punt q{a.x + (c.x - a.x) * t + nx * buiten, a.y + (c.y - a.y) * t + ny * buiten};
     for (double d = 0; d < buiten + diepte_max; d += 0.5) {
       Punt p{q.x - nx * d, q.y - ny * d};
-      if (b.zwart(int(std::floor(p.x)), int(std::floor(p.y)))) {
+      if (b.in(int(std::floor(p.x)), int(std::floor(p.y)))) {
         treffers.push_back({d, p});
         break;
       }
     }
   }
   if (treffers.size() < 6) return std::nullopt;
-  std::stable_sort(treffers.begin(), treffers.end(),
-                   [](const Treffer& x, const Treffer& y) { return x.diepte < y.diepte; });
-  treffers.resize(std::max<std::size_t>(4, treffers.size() * 2 / 5));
-  // Total least squares through the shallow hits.
-  double mx = 0, my = 0;
-  for (auto& t : treffers) mx += t.p.x, my += t.p.y;
-  mx /= double(treffers.size());
-  my /= double(treffers.size());
-  double sxx = 0, sxy = 0, syy = 0;
-  for (auto& t : treffers) {
-    double x = t.p.x - mx, y = t.p.y - my;
-    sxx += x * x, sxy += x * y, syy += y * y;
+  // Fit, keep the outer half of the hits, fit again: the line settles on
+  // the outer edge even when the first guess of the side was slanted.
+  std::vector<Punt> punten;
+  for (auto& t : treffers) punten.push_back(t.p);
+  Lijn l{};
+  for (int ronde = 0; ronde < 4; ++ronde) {
+    double mx = 0, my = 0;
+    for (auto& p : punten) mx += p.x, my += p.y;
+    mx /= double(punten.size());
+    my /= double(punten.size());
+    double sxx = 0, sxy = 0, syy = 0;
+    for (auto& p : punten) {
+      double x = p.x - mx, y = p.y - my;
+      sxx += x * x, sxy += x * y, syy += y * y;
+    }
+    double hoek = 0.5 * std::atan2(2 * sxy, sxx - syy);
+    l = Lijn{{mx, my}, std::cos(hoek), std::sin(hoek)};
+    if (ronde == 3 || punten.size() < 8) break;
+    // Signed distance outwards (along the side's outer normal).
+    std::vector<std::pair<double, Punt>> afstanden;
+    for (auto& p : punten) afstanden.push_back({(p.x - mx) * nx + (p.y - my) * ny, p});
+    std::vector<double> d;
+    for (auto& a : afstanden) d.push_back(a.first);
+    std::nth_element(d.begin(), d.begin() + std::ptrdiff_t(d.size() / 2), d.end());
+    double mediaan = d[d.size() / 2];
+    punten.clear();
+    for (auto& a : afstanden)
+      if (a.first >= mediaan) punten.push_back(a.second);
   }
-  double hoek = 0.5 * std::atan2(2 * sxy, sxx - syy);
-  Lijn l{{mx, my}, std::cos(hoek), std::sin(hoek)};
   // The hits are the first dark pixels; the edge lies half a pixel out.
   l.p.x += nx * 0.5;
   l.p.y += ny * 0.5;
@@ -186,6 +213,7 @@ std::optional<DmVondst> lees_vierhoek(const Bitbeeld& b, const std::array<Punt, 
   std::stable_sort(kandidaten.begin(), kandidaten.end(),
                    [](const Kandidaat& x, const Kandidaat& y) { return x.score > y.score; });
   int geprobeerd = 0;
+  if (getenv("DMDBG")) { fprintf(stderr, "quad %.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f kand %zu\n", q[0].x,q[0].y,q[1].x,q[1].y,q[2].x,q[2].y,q[3].x,q[3].y, kandidaten.size()); for (auto& k: kandidaten) fprintf(stderr, "  %dx%d draai %d score %ld\n", k.maat->rijen, k.maat->kolommen, k.draai, k.score); }
   for (const auto& k : kandidaten) {
     if (++geprobeerd > 3 || !budget.neem()) break;
     const auto& h = *kaarten[std::size_t(k.draai) * 30 + std::size_t(k.maat - maten.data())];
@@ -206,17 +234,19 @@ std::optional<DmVondst> lees_vierhoek(const Bitbeeld& b, const std::array<Punt, 
 std::vector<DmVondst> lees_datamatrix_codes(const Bitbeeld& b, bool harder, Zoekbudget& budget) {
   std::vector<DmVondst> uit;
   const int w = int(b.breedte), hgt = int(b.hoogte);
-  std::vector<std::uint8_t> bezocht(b.pixels.size(), 0);
+  std::vector<std::uint32_t> labels(b.pixels.size(), 0);
+  std::uint32_t label = 0;
   std::vector<std::pair<int, int>> stapel, pixels;
   for (int y0 = 0; y0 < hgt; ++y0)
     for (int x0 = 0; x0 < w; ++x0) {
       std::size_t i0 = std::size_t(y0) * std::size_t(w) + std::size_t(x0);
-      if (!b.pixels[i0] || bezocht[i0]) continue;
+      if (!b.pixels[i0] || labels[i0]) continue;
+      ++label;
       // One dark shape, eight-connected.
       pixels.clear();
       stapel.clear();
       stapel.push_back({x0, y0});
-      bezocht[i0] = 1;
+      labels[i0] = label;
       int xmin = x0, xmax = x0, ymin = y0, ymax = y0;
       while (!stapel.empty()) {
         auto [x, y] = stapel.back();
@@ -228,8 +258,8 @@ std::vector<DmVondst> lees_datamatrix_codes(const Bitbeeld& b, bool harder, Zoek
             int nx = x + dx, ny = y + dy;
             if (nx < 0 || ny < 0 || nx >= w || ny >= hgt) continue;
             std::size_t j = std::size_t(ny) * std::size_t(w) + std::size_t(nx);
-            if (b.pixels[j] && !bezocht[j]) {
-              bezocht[j] = 1;
+            if (b.pixels[j] && !labels[j]) {
+              labels[j] = label;
               stapel.push_back({nx, ny});
             }
           }
@@ -269,22 +299,25 @@ std::vector<DmVondst> lees_datamatrix_codes(const Bitbeeld& b, bool harder, Zoek
       if (!budget.neem()) return uit;
       // Sides fitted to the edge; their crossings are the corners.
       std::array<Punt, 4> hoeken = *q;
-      std::array<std::optional<Lijn>, 4> lijnen;
-      bool gepast = true;
-      double kort = *std::min_element(z, z + 4);
-      for (int i = 0; i < 4; ++i) {
-        lijnen[std::size_t(i)] = pas_zijde(b, (*q)[std::size_t(i)], (*q)[std::size_t((i + 1) % 4)], 0.3 * kort);
-        gepast = gepast && lijnen[std::size_t(i)];
-      }
-      if (gepast) {
+      const double kort = *std::min_element(z, z + 4);
+      const Vorm vorm{labels, label, w, hgt};
+      for (int ronde = 0; ronde < 2; ++ronde) {
+        std::array<std::optional<Lijn>, 4> lijnen;
+        bool gepast = true;
+        for (int i = 0; i < 4; ++i) {
+          lijnen[std::size_t(i)] = pas_zijde(vorm, hoeken[std::size_t(i)], hoeken[std::size_t((i + 1) % 4)], 0.3 * kort);
+          gepast = gepast && lijnen[std::size_t(i)];
+        }
+        if (!gepast) break;
         std::array<Punt, 4> nieuw;
         bool goed = true;
         for (int i = 0; i < 4 && goed; ++i) {
           auto s = snijpunt(*lijnen[std::size_t((i + 3) % 4)], *lijnen[std::size_t(i)]);
-          goed = s && std::hypot(s->x - (*q)[std::size_t(i)].x, s->y - (*q)[std::size_t(i)].y) < 0.15 * kort + 2;
+          goed = s && std::hypot(s->x - (*q)[std::size_t(i)].x, s->y - (*q)[std::size_t(i)].y) < 0.5 * kort + 2;
           if (goed) nieuw[std::size_t(i)] = *s;
         }
-        if (goed) hoeken = nieuw;
+        if (!goed) break;
+        hoeken = nieuw;
       }
       if (auto v = lees_vierhoek(b, hoeken, harder, budget)) {
         uit.push_back(std::move(*v));

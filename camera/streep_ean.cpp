@@ -19,7 +19,10 @@ constexpr int EAN13_PARITEIT[10] = {0x00, 0x0B, 0x0D, 0x0E, 0x13, 0x19, 0x1C, 0x
 // its complement.
 constexpr int UPCE_PARITEIT[10] = {0x38, 0x34, 0x32, 0x31, 0x2C, 0x26, 0x23, 0x2A, 0x29, 0x25};
 
-constexpr float QUIET = 5.0f;  // modules of light space demanded beside the guards
+// Modules of light space demanded beside the guards: less than printed,
+// since a tilted line leaves a label early; the guards and the check digit
+// guard against partial reads.
+constexpr float QUIET = 3.0f;
 
 struct Cijfer {
   int waarde;
@@ -46,7 +49,7 @@ std::optional<Cijfer> lees_cijfer(const float* w, bool ook_g) {
       }
       for (int i = 0; i < 4; ++i) {
         float t = e[i] - float(p[i]);
-        fout += 0.5f * t * t;
+        fout += 0.25f * t * t;
       }
       if (fout < beste) {
         tweede = beste;
@@ -60,10 +63,16 @@ std::optional<Cijfer> lees_cijfer(const float* w, bool ook_g) {
   return c;
 }
 
+// Guard patterns of one-module elements, judged by neighbouring pairs
+// (blur thins a lone bar but keeps the distance between similar edges).
 bool is_gidspatroon(std::span<const float> r, std::size_t i, int n, float module) {
   for (int k = 0; k < n; ++k) {
     float v = r[i + std::size_t(k)] / module;
-    if (v < 0.4f || v > 1.9f) return false;
+    if (v < 0.1f || v > 2.2f) return false;
+  }
+  for (int k = 0; k + 1 < n; ++k) {
+    float v = (r[i + std::size_t(k)] + r[i + std::size_t(k) + 1]) / module;
+    if (v < 1.3f || v > 2.8f) return false;
   }
   return true;
 }

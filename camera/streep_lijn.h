@@ -18,6 +18,11 @@ using Runs = std::vector<float>;
 // The runs along row y (or column y when kolom is set).
 Runs runs_van_lijn(const Grijsbeeld& g, const Drempelkaart& d, std::uint32_t y, bool kolom);
 
+// The runs along the same line from its edges: the places of steepest
+// change between light and dark. Blur that greys out thin bars leaves their
+// edges, which a threshold loses.
+Runs runs_van_randen(const Grijsbeeld& g, std::uint32_t y, bool kolom);
+
 // The runs of the line read from the other end.
 Runs omgekeerd(const Runs& r);
 

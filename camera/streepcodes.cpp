@@ -29,10 +29,15 @@ std::vector<Streepresultaat> lees_streepcodes(const Grijsbeeld& g, const Drempel
     const std::uint32_t lengte = kolom ? g.breedte : g.hoogte;
     const std::uint32_t stap = harder ? std::max<std::uint32_t>(1, lengte / 240) : std::max<std::uint32_t>(1, lengte / 40);
     for (std::uint32_t y = stap / 2; y < lengte; y += stap) {
-      Runs runs = runs_van_lijn(g, d, y, kolom);
       vondsten.clear();
+      Runs runs = runs_van_lijn(g, d, y, kolom);
       lees_lijn(runs, vondsten);
       lees_lijn(omgekeerd(runs), vondsten);
+      if (harder) {
+        runs = runs_van_randen(g, y, kolom);
+        lees_lijn(runs, vondsten);
+        lees_lijn(omgekeerd(runs), vondsten);
+      }
       int lijn = int(y) + (kolom ? 1 << 24 : 0);
       for (auto& v : vondsten) {
         auto& t = tellingen[{int(v.formaat), v.tekst}];
