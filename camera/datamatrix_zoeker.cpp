@@ -112,39 +112,56 @@ std::optional<Lijn> pas_zijde(const Vorm& b, Punt a, Punt c, double diepte_max) 
     }
   }
   if (treffers.size() < 6) return std::nullopt;
-  // Fit, keep the outer half of the hits, fit again: the line settles on
-  // the outer edge even when the first guess of the side was slanted.
-  std::vector<Punt> punten;
-  for (auto& t : treffers) punten.push_back(t.p);
-  Lijn l{};
-  for (int ronde = 0; ronde < 4; ++ronde) {
-    double mx = 0, my = 0;
-    for (auto& p : punten) mx += p.x, my += p.y;
-    mx /= double(punten.size());
-    my /= double(punten.size());
-    double sxx = 0, sxy = 0, syy = 0;
-    for (auto& p : punten) {
-      double x = p.x - mx, y = p.y - my;
-      sxx += x * x, sxy += x * y, syy += y * y;
+  // In the side's own frame (u along it, v outwards) the edge is the outer
+  // envelope of the hits: the dark modules of a clock track reach it, the
+  // light ones leave hits deeper in. Of the envelope's lines, the one most
+  // hits lie on wins; a least-squares fit through those hits finishes it.
+  struct Uv {
+    double u, v;
+  };
+  std::vector<Uv> uv;
+  for (auto& t : treffers)
+    uv.push_back({(t.p.x - a.x) * ux + (t.p.y - a.y) * uy, (t.p.x - a.x) * nx + (t.p.y - a.y) * ny});
+  std::stable_sort(uv.begin(), uv.end(), [](const Uv& x, const Uv& y) { return x.u < y.u; });
+  std::vector<Uv> omhul;
+  for (const auto& p : uv) {
+    while (omhul.size() >= 2) {
+      const Uv& o = omhul[omhul.size() - 2];
+      const Uv& q = omhul.back();
+      if ((q.u - o.u) * (p.v - o.v) - (q.v - o.v) * (p.u - o.u) >= 0)
+        omhul.pop_back();
+      else
+        break;
     }
-    double hoek = 0.5 * std::atan2(2 * sxy, sxx - syy);
-    l = Lijn{{mx, my}, std::cos(hoek), std::sin(hoek)};
-    if (ronde == 3 || punten.size() < 8) break;
-    // Signed distance outwards (along the side's outer normal).
-    std::vector<std::pair<double, Punt>> afstanden;
-    for (auto& p : punten) afstanden.push_back({(p.x - mx) * nx + (p.y - my) * ny, p});
-    std::vector<double> d;
-    for (auto& a : afstanden) d.push_back(a.first);
-    std::nth_element(d.begin(), d.begin() + std::ptrdiff_t(d.size() / 2), d.end());
-    double mediaan = d[d.size() / 2];
-    punten.clear();
-    for (auto& a : afstanden)
-      if (a.first >= mediaan) punten.push_back(a.second);
+    omhul.push_back(p);
   }
-  // The hits are the first dark pixels; the edge lies half a pixel out.
-  l.p.x += nx * 0.5;
-  l.p.y += ny * 0.5;
-  return l;
+  const double marge = 0.75;
+  int beste = -1;
+  double helling = 0, snijding = 0;
+  for (std::size_t i = 0; i + 1 < omhul.size(); ++i) {
+    double du = omhul[i + 1].u - omhul[i].u;
+    if (du < 1e-9) continue;
+    double h = (omhul[i + 1].v - omhul[i].v) / du, c = omhul[i].v - h * omhul[i].u;
+    if (std::fabs(h) > 0.35) continue;
+    int op = 0;
+    for (const auto& p : uv) op += p.v >= h * p.u + c - marge;
+    if (op > beste) beste = op, helling = h, snijding = c;
+  }
+  if (beste < 3) return std::nullopt;
+  double su = 0, sv = 0, suu = 0, suv = 0, n = 0;
+  for (const auto& p : uv)
+    if (p.v >= helling * p.u + snijding - marge) su += p.u, sv += p.v, suu += p.u * p.u, suv += p.u * p.v, ++n;
+  double noemer = n * suu - su * su;
+  if (n >= 3 && std::fabs(noemer) > 1e-9) {
+    helling = (n * suv - su * sv) / noemer;
+    snijding = (sv - helling * su) / n;
+  }
+  // Back to the picture; the hits are the first dark pixels, so the edge
+  // lies half a pixel further out.
+  double v0 = snijding + 0.5;
+  Punt p0{a.x + nx * v0, a.y + ny * v0};
+  double dx = ux + nx * helling, dy = uy + ny * helling, lengte_r = std::hypot(dx, dy);
+  return Lijn{p0, dx / lengte_r, dy / lengte_r};
 }
 
 std::optional<Punt> snijpunt(const Lijn& a, const Lijn& b) {
@@ -153,12 +170,6 @@ std::optional<Punt> snijpunt(const Lijn& a, const Lijn& b) {
   double t = ((b.p.x - a.p.x) * b.dy - (b.p.y - a.p.y) * b.dx) / det;
   return Punt{a.p.x + t * a.dx, a.p.y + t * a.dy};
 }
-
-struct Kandidaat {
-  const DmMaat* maat;
-  int draai;
-  long score;
-};
 
 bool donker_op(const Bitbeeld& b, const Perspectief& h, double x, double y) {
   Punt p = h.naar(x, y);
@@ -184,47 +195,88 @@ long pasvorm(const Bitbeeld& b, const Perspectief& h, int rijen, int kolommen) {
   return std::min(1000L * vast_goed / vast, 1000L * klok_goed / klok);
 }
 
+std::optional<Perspectief> kaart(const std::array<Punt, 4>& hoeken, int rijen, int kolommen) {
+  std::array<Punt, 4> raster{Punt{0, 0}, Punt{double(kolommen), 0}, Punt{double(kolommen), double(rijen)},
+                             Punt{0, double(rijen)}};
+  return perspectief_tussen(raster, hoeken);
+}
+
+// Moves the corners a little at a time while the finder and clock tracks
+// fit better: the outline of a blurred or noisy shape is only roughly the
+// symbol's edge.
+long verschuif_hoeken(const Bitbeeld& b, std::array<Punt, 4>& hoeken, int rijen, int kolommen, long score) {
+  double module = std::hypot(hoeken[1].x - hoeken[0].x, hoeken[1].y - hoeken[0].y) / kolommen;
+  for (double stap : {module / 2, module / 4}) {
+    bool beter = true;
+    for (int ronde = 0; beter && ronde < 6; ++ronde) {
+      beter = false;
+      for (std::size_t i = 0; i < 4; ++i)
+        for (auto [dx, dy] : {std::pair{1, 0}, {-1, 0}, {0, 1}, {0, -1}}) {
+          auto proef = hoeken;
+          proef[i].x += dx * stap;
+          proef[i].y += dy * stap;
+          auto h = kaart(proef, rijen, kolommen);
+          if (!h) continue;
+          long s = pasvorm(b, *h, rijen, kolommen);
+          if (s > score) {
+            score = s;
+            hoeken = proef;
+            beter = true;
+          }
+        }
+    }
+  }
+  return score;
+}
+
 std::optional<DmVondst> lees_vierhoek(const Bitbeeld& b, const std::array<Punt, 4>& q, bool harder,
                                       Zoekbudget& budget) {
+  struct Kandidaat {
+    const DmMaat* maat;
+    std::array<Punt, 4> hoeken;
+    long score;
+  };
   std::vector<Kandidaat> kandidaten;
-  std::array<std::optional<Perspectief>, 4 * 30> kaarten;
   const auto maten = dm_maten();
   double zijde[4];
   for (int i = 0; i < 4; ++i) zijde[i] = std::hypot(q[(i + 1) % 4].x - q[i].x, q[(i + 1) % 4].y - q[i].y);
-  const long drempel = harder ? 780 : 850;
   for (int draai = 0; draai < 4; ++draai) {
     // Corner draai is the top left; the L is along the left and the bottom.
     std::array<Punt, 4> hoeken{q[draai], q[(draai + 1) % 4], q[(draai + 2) % 4], q[(draai + 3) % 4]};
     double breed = std::min(zijde[draai], zijde[(draai + 2) % 4]);
     double hoog = std::min(zijde[(draai + 1) % 4], zijde[(draai + 3) % 4]);
-    for (std::size_t m = 0; m < maten.size(); ++m) {
-      const DmMaat& maat = maten[m];
+    for (const auto& maat : maten) {
       if (breed / maat.kolommen < 0.9 || hoog / maat.rijen < 0.9) continue;
-      std::array<Punt, 4> raster{Punt{0, 0}, Punt{double(maat.kolommen), 0},
-                                 Punt{double(maat.kolommen), double(maat.rijen)}, Punt{0, double(maat.rijen)}};
-      auto h = perspectief_tussen(raster, hoeken);
+      double verhouding = (breed / maat.kolommen) / (hoog / maat.rijen);
+      if (verhouding > 1.6 || verhouding < 1 / 1.6) continue;
+      auto h = kaart(hoeken, maat.rijen, maat.kolommen);
       if (!h) continue;
       long s = pasvorm(b, *h, maat.rijen, maat.kolommen);
-      if (s < drempel) continue;
-      kaarten[std::size_t(draai) * 30 + m] = h;
-      kandidaten.push_back({&maat, draai, s});
+      if (s >= 550) kandidaten.push_back({&maat, hoeken, s});
     }
   }
   std::stable_sort(kandidaten.begin(), kandidaten.end(),
                    [](const Kandidaat& x, const Kandidaat& y) { return x.score > y.score; });
+  if (kandidaten.size() > (harder ? 6u : 3u)) kandidaten.resize(harder ? 6 : 3);
+  const long drempel = harder ? 800 : 850;
+  for (auto& k : kandidaten) {
+    if (k.score < 1000) k.score = verschuif_hoeken(b, k.hoeken, k.maat->rijen, k.maat->kolommen, k.score);
+  }
+  std::stable_sort(kandidaten.begin(), kandidaten.end(),
+                   [](const Kandidaat& x, const Kandidaat& y) { return x.score > y.score; });
   int geprobeerd = 0;
-  if (getenv("DMDBG")) { fprintf(stderr, "quad %.1f,%.1f %.1f,%.1f %.1f,%.1f %.1f,%.1f kand %zu\n", q[0].x,q[0].y,q[1].x,q[1].y,q[2].x,q[2].y,q[3].x,q[3].y, kandidaten.size()); for (auto& k: kandidaten) fprintf(stderr, "  %dx%d draai %d score %ld\n", k.maat->rijen, k.maat->kolommen, k.draai, k.score); }
   for (const auto& k : kandidaten) {
-    if (++geprobeerd > 3 || !budget.neem()) break;
-    const auto& h = *kaarten[std::size_t(k.draai) * 30 + std::size_t(k.maat - maten.data())];
+    if (k.score < drempel || ++geprobeerd > 3 || !budget.neem()) break;
+    auto h = kaart(k.hoeken, k.maat->rijen, k.maat->kolommen);
+    if (!h) continue;
     Modulerooster r(k.maat->kolommen, k.maat->rijen);
     for (int y = 0; y < r.hoogte; ++y)
-      for (int x = 0; x < r.breedte; ++x) r.zet(x, y, donker_op(b, h, x + 0.5, y + 0.5));
+      for (int x = 0; x < r.breedte; ++x) r.zet(x, y, donker_op(b, *h, x + 0.5, y + 0.5));
     auto woorden = lees_dm_rooster(r);
     if (!woorden) continue;
     auto inhoud = lees_dm_codering(*woorden);
     if (!inhoud) continue;
-    return DmVondst{inhoud->tekst, inhoud->gs1, h.naar(r.breedte / 2.0, r.hoogte / 2.0)};
+    return DmVondst{inhoud->tekst, inhoud->gs1, h->naar(r.breedte / 2.0, r.hoogte / 2.0)};
   }
   return std::nullopt;
 }
@@ -297,32 +349,37 @@ std::vector<DmVondst> lees_datamatrix_codes(const Bitbeeld& b, bool harder, Zoek
       for (int i = 0; i < 4; ++i) z[i] = std::hypot((*q)[(i + 1) % 4].x - (*q)[i].x, (*q)[(i + 1) % 4].y - (*q)[i].y);
       if (*std::max_element(z, z + 4) > 4.5 * *std::min_element(z, z + 4)) continue;
       if (!budget.neem()) return uit;
-      // Sides fitted to the edge; their crossings are the corners.
-      std::array<Punt, 4> hoeken = *q;
+      // Sides fitted to the edge; their crossings are the corners. Then the
+      // outline's own corners.
       const double kort = *std::min_element(z, z + 4);
       const Vorm vorm{labels, label, w, hgt};
-      for (int ronde = 0; ronde < 2; ++ronde) {
-        std::array<std::optional<Lijn>, 4> lijnen;
-        bool gepast = true;
-        for (int i = 0; i < 4; ++i) {
-          lijnen[std::size_t(i)] = pas_zijde(vorm, hoeken[std::size_t(i)], hoeken[std::size_t((i + 1) % 4)], 0.3 * kort);
-          gepast = gepast && lijnen[std::size_t(i)];
-        }
-        if (!gepast) break;
-        std::array<Punt, 4> nieuw;
+      std::vector<std::array<Punt, 4>> pogingen;
+      {
+        std::array<Punt, 4> hoeken = *q;
         bool goed = true;
-        for (int i = 0; i < 4 && goed; ++i) {
-          auto s = snijpunt(*lijnen[std::size_t((i + 3) % 4)], *lijnen[std::size_t(i)]);
-          goed = s && std::hypot(s->x - (*q)[std::size_t(i)].x, s->y - (*q)[std::size_t(i)].y) < 0.5 * kort + 2;
-          if (goed) nieuw[std::size_t(i)] = *s;
+        for (int herhaal = 0; herhaal < 2 && goed; ++herhaal) {
+          std::array<std::optional<Lijn>, 4> lijnen;
+          for (int i = 0; i < 4 && goed; ++i) {
+            lijnen[std::size_t(i)] =
+                pas_zijde(vorm, hoeken[std::size_t(i)], hoeken[std::size_t((i + 1) % 4)], 0.3 * kort);
+            goed = lijnen[std::size_t(i)].has_value();
+          }
+          std::array<Punt, 4> nieuw;
+          for (int i = 0; i < 4 && goed; ++i) {
+            auto s = snijpunt(*lijnen[std::size_t((i + 3) % 4)], *lijnen[std::size_t(i)]);
+            goed = s && std::hypot(s->x - (*q)[std::size_t(i)].x, s->y - (*q)[std::size_t(i)].y) < 0.5 * kort + 2;
+            if (goed) nieuw[std::size_t(i)] = *s;
+          }
+          if (goed) hoeken = nieuw;
         }
-        if (!goed) break;
-        hoeken = nieuw;
+        if (goed) pogingen.push_back(hoeken);
       }
-      if (auto v = lees_vierhoek(b, hoeken, harder, budget)) {
-        uit.push_back(std::move(*v));
-      } else if (hoeken[0].x != (*q)[0].x && harder) {
-        if (auto v2 = lees_vierhoek(b, *q, harder, budget)) uit.push_back(std::move(*v2));
+      pogingen.push_back(*q);
+      for (const auto& hoeken : pogingen) {
+        if (auto v = lees_vierhoek(b, hoeken, harder, budget)) {
+          uit.push_back(std::move(*v));
+          break;
+        }
       }
       if (uit.size() >= 32) return uit;
     }

@@ -100,6 +100,10 @@ std::vector<std::uint8_t> functiemodules(int versie) {
 
 int qr_zijde(int versie) { return 17 + 4 * versie; }
 
+int qr_datawoorden(int versie, int niveau) {
+  return ruwe_codewoorden(versie) - ECC_PER_BLOK[niveau][versie] * BLOKKEN[niveau][versie];
+}
+
 std::vector<int> qr_uitlijnposities(int versie) {
   if (versie < 2) return {};
   int aantal = versie / 7 + 2;

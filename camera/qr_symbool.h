@@ -25,6 +25,9 @@ struct QrData {
 // no version has it).
 int qr_zijde(int versie);
 
+// The data codewords of a version at a level (0 L .. 3 H).
+int qr_datawoorden(int versie, int niveau);
+
 // The centres of the alignment patterns along one axis of a version.
 std::vector<int> qr_uitlijnposities(int versie);
 

@@ -85,7 +85,7 @@ def main():
     zint("dm_latijn1.png", ["-b", "DATAMATRIX", "--square", "-d", "Crème brûlée à 5 €"[:-2]])
     code("dm_latijn1.png", "Data Matrix", "Crème brûlée à 5")
     tekst = "".join(chr(0x20 + (i * 11) % 95) for i in range(1500))
-    zint("dm_144.png", ["-b", "DATAMATRIX", "--vers=24", "--scale=0.5", "-d", tekst])
+    zint("dm_144.png", ["-b", "DATAMATRIX", "--vers=24", "-d", tekst])
     code("dm_144.png", "Data Matrix", tekst)
 
     # A page with a payment code and a product code.
@@ -99,7 +99,7 @@ def main():
                         "-colorspace", "Gray", os.path.join(MAP, "betaal_en_ean.png")], check=True)
         # Photographed: turned, blurred, noisy, as JPEG.
         subprocess.run(["convert", "-size", "500x500", "xc:white", os.path.join(t, "q.png"), "-gravity", "center",
-                        "-composite", "-background", "white", "-rotate", "33", "-blur", "0x1.2", "-attenuate",
+                        "-composite", "-seed", "21", "-background", "white", "-rotate", "33", "-blur", "0x1.2", "-attenuate",
                         "0.5", "+noise", "Gaussian", "-colorspace", "Gray", "-quality", "60",
                         os.path.join(MAP, "foto_qr.jpg")], check=True)
         subprocess.run(["convert", "-size", "600x400", "xc:gray90", os.path.join(t, "e.png"), "-gravity", "center",
@@ -109,6 +109,10 @@ def main():
     code("betaal_en_ean.png", "EAN-13", "8710398500403")
     code("foto_qr.jpg", "QR Code", BETAAL)
     code("foto_ean.jpg", "EAN-13", "8710398500403")
+
+    zonder_bedrag = "BCD\n002\n1\nSCT\nRABONL2U\nGemeente Utrecht\nNL44RABO0123456789"
+    qrencode("betaal_zonder_bedrag.png", ["-l", "M"], zonder_bedrag)
+    code("betaal_zonder_bedrag.png", "QR Code", zonder_bedrag)
 
     with open(os.path.join(MAP, "codes.jsonl"), "w", encoding="utf-8") as f:
         for c in codes:

@@ -69,17 +69,33 @@ inline Gelezen zxing(const std::string& programma, const std::string& beeld) {
   return g;
 }
 
-inline Gelezen zbar(const std::string& beeld) {
+inline Gelezen zbar(const std::string& beeld, const std::string& extra = "") {
   Gelezen g;
   auto begin = std::chrono::steady_clock::now();
-  auto [uit, status] = draai("zbarimg -q --xml -Supca.enable -Supce.enable " + aanhalen(beeld) + " 2>/dev/null");
+  auto [uit, status] = draai("LC_ALL=C.UTF-8 zbarimg -q -Supca.enable -Supce.enable " + extra + " " +
+                             aanhalen(beeld) + " 2>/dev/null");
   g.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
   (void)status;  // 4: nothing found
-  const std::string open = "<data><![CDATA[", dicht = "]]></data>";
-  for (std::size_t p = uit.find(open); p != std::string::npos; p = uit.find(open, p + 1)) {
-    std::size_t b = p + open.size(), e = uit.find(dicht, b);
-    if (e == std::string::npos) break;
-    g.teksten.push_back(uit.substr(b, e - b));
+  // "TYPE:text" per code; a text may run over several lines, so a line
+  // starts a new code only when it begins with a type zbarimg knows. (Its
+  // XML output garbles bytes above 0x7F in base64.)
+  static const char* const SOORTEN[] = {"EAN-13:", "EAN-8:", "UPC-A:", "UPC-E:", "ISBN-10:", "ISBN-13:",
+                                        "CODE-128:", "CODE-39:", "CODE-93:", "I2/5:", "QR-Code:", "CODABAR:",
+                                        "DataBar:", "DataBar-Exp:", "PDF417:", "SQ-Code:"};
+  std::size_t pos = 0;
+  while (pos < uit.size()) {
+    std::size_t eind = uit.find('\n', pos);
+    if (eind == std::string::npos) eind = uit.size();
+    std::string regel = uit.substr(pos, eind - pos);
+    pos = eind + 1;
+    bool nieuw = false;
+    for (const char* s : SOORTEN)
+      if (regel.rfind(s, 0) == 0) {
+        g.teksten.push_back(regel.substr(std::string(s).size()));
+        nieuw = true;
+        break;
+      }
+    if (!nieuw && !g.teksten.empty()) g.teksten.back() += "\n" + regel;
   }
   return g;
 }

@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
   for (const auto& c : codes) {
     if (!c.isValid()) continue;
     std::string tekst = c.text();
-    std::printf("%s\t", ZXing::ToString(c.format()).c_str());
+    std::printf("%s\t", ZXing::ToString(c.format()));
     for (unsigned char b : tekst) std::printf("%02x", b);
     std::printf("\n");
   }
