@@ -10,6 +10,7 @@ MAP/waarheid.jsonl gets one line per picture: {"bestand": ..., "codes":
 [{"soort": ..., "tekst": ...}]}. MAP/frame_ean13.png is a 640 x 480 camera
 frame with one EAN-13, for the time the camera loop spends on a frame.
 """
+import concurrent.futures
 import json
 import math
 import os
@@ -173,7 +174,7 @@ def maak_foto(r, tijdelijk, uit, nummer):
                      "-distort", "Perspective", paren, ")", "-composite"]
         codes.append({"soort": soort, "tekst": tekst})
     if not codes:
-        return None
+        return None, None
     if r.random() < 0.7:
         opdracht += ["-blur", "0x%.2f" % (kleinste * r.uniform(0.1, 0.45))]
     if r.random() < 0.25:
@@ -189,8 +190,7 @@ def maak_foto(r, tijdelijk, uit, nummer):
     naam = "foto%04d.%s" % (nummer, "jpg" if jpeg else "png")
     if jpeg:
         opdracht += ["-quality", str(r.randint(25, 75))]
-    subprocess.run(opdracht + [os.path.join(uit, naam)], check=True)
-    return {"bestand": naam, "codes": codes}
+    return opdracht + [os.path.join(uit, naam)], {"bestand": naam, "codes": codes}
 
 
 def main():
@@ -200,10 +200,16 @@ def main():
     os.makedirs(uit, exist_ok=True)
     r = random.Random(zaad)
     with tempfile.TemporaryDirectory() as tijdelijk, open(os.path.join(uit, "waarheid.jsonl"), "w") as waarheid:
+        # The pictures are drawn in order from the seed; ImageMagick renders
+        # them side by side.
+        opdrachten = []
         for n in range(aantal):
-            regel = maak_foto(r, tijdelijk, uit, n)
+            opdracht, regel = maak_foto(r, tijdelijk, uit, n)
             if regel:
+                opdrachten.append(opdracht)
                 waarheid.write(json.dumps(regel, ensure_ascii=False) + "\n")
+        with concurrent.futures.ThreadPoolExecutor(max(1, (os.cpu_count() or 2) // 2)) as pool:
+            list(pool.map(lambda o: subprocess.run(o, check=True), opdrachten))
         # A camera frame: one EAN-13 at 2.5 pixels a module, slightly turned.
         d = "871039850040"
         zint(["-b", "EANX", "-d", d], os.path.join(tijdelijk, "frame.png"))

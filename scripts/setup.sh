@@ -26,6 +26,9 @@ pakketten=(
   docx2txt odt2txt catdoc w3m time
   # image files in the Linux build
   libpng-dev libjpeg62-turbo-dev libtiff-dev libwebp-dev libgif-dev
+  # the code reader's oracle test and benchmark: code makers, ImageMagick for
+  # photographed pictures, and ZXing-C++ and zbarimg as readers to agree with
+  zint qrencode imagemagick zbar-tools libzxing-dev
 )
 
 ontbreekt=()

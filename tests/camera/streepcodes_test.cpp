@@ -55,3 +55,39 @@ TEST(Streepcodes, AfgesnedenCodesGevenNiets) {
     EXPECT_EQ(teksten(lees_codes_uit(kort)), std::vector<std::string>{}) << g.naam << " " << g.deel;
   }
 }
+
+// Pictures without codes, however odd, give an empty list.
+TEST(Codelezer, BeeldenZonderCodes) {
+  auto vlak = [](std::uint32_t b, std::uint32_t h, std::uint8_t waarde) {
+    Grijsbeeld g;
+    g.breedte = b;
+    g.hoogte = h;
+    g.pixels.assign(std::size_t(b) * h, waarde);
+    return g;
+  };
+  Grijsbeeld dambord = vlak(400, 300, 255), ruis = vlak(500, 400, 0);
+  for (std::uint32_t y = 0; y < dambord.hoogte; ++y)
+    for (std::uint32_t x = 0; x < dambord.breedte; ++x)
+      dambord.pixels[std::size_t(y) * dambord.breedte + x] = ((x / 7 + y / 7) % 2) ? 0 : 255;
+  std::uint32_t toeval = 12345;
+  for (auto& p : ruis.pixels) p = std::uint8_t((toeval = toeval * 1103515245u + 12345u) >> 24);
+  struct Geval {
+    const char* waarom;
+    Grijsbeeld beeld;
+  } gevallen[] = {
+      {"empty", vlak(0, 0, 0)},
+      {"19 by 19", vlak(19, 19, 0)},
+      {"1 by 100000", vlak(1, 100000, 0)},
+      {"100000 by 1", vlak(100000, 1, 255)},
+      {"all black", vlak(640, 480, 0)},
+      {"all white", vlak(640, 480, 255)},
+      {"checkerboard", dambord},
+      {"noise", ruis},
+      {"100 megapixels", vlak(10000, 10000, 255)},
+  };
+  for (const auto& g : gevallen) EXPECT_EQ(teksten(lees_codes_uit(g.beeld)), std::vector<std::string>{}) << g.waarom;
+  // Pixels that do not match the size are not read.
+  Grijsbeeld kapot = vlak(100, 100, 255);
+  kapot.pixels.resize(50);
+  EXPECT_TRUE(lees_codes_uit(kapot).empty());
+}

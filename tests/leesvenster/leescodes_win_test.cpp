@@ -13,9 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "camera/codes_lezen.h"
+#include "documenten/codes_zoeken.h"
 #include "documenten/document.h"
+#include "documenten/lezen.h"
 #include "kern/utf8.h"
 #include "tests/dialogen/bestuurder_win.h"
+#include "tests/hulp/testhulp.h"
 #include "tests/leesvenster/leeshulp.h"
 #include "vensters/leesvenster.h"
 #include "vensters/win.h"
@@ -149,4 +153,30 @@ TEST_F(Leescodes, GeenCodesGeeftDeMelding) {
   EXPECT_TRUE(bevat(melding, "QR codes and barcodes")) << melding;
   EXPECT_TRUE(bevat(melding, "Quorvel found no QR code or barcode in this document.")) << melding;
   EXPECT_EQ(GetFocus(), tekstvak());
+}
+
+// A picture with a payment QR code and an EAN-13, read by the program's own
+// code reader as the document loader reads it: Ctrl+Q offers the account
+// number first.
+TEST_F(Leescodes, BetaalcodeUitEenPngBiedtHetRekeningnummer) {
+  zet_codelezer_in();
+  auto d = open_document(bronmap() / "tests" / "camera" / "fixtures" / "betaal_en_ean.png", nullptr, &negeer_voortgang);
+  zet_codezoeker(nullptr);
+  ASSERT_TRUE(d) << d.error();
+  ASSERT_EQ(d->codes.size(), 2u);
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  toon_document(LaadUitkomst{std::move(*d), Bronbestand{}}, false);
+  pomp();
+
+  std::vector<std::string> codes, acties;
+  std::string melding;
+  kies_in("QR codes and barcodes", 0, &codes, [&] {
+    kies_in("What do you want to do?", 0, &acties, [&] { beantwoord(IDOK, &melding); });
+  });
+  opdracht(CODES);
+  ASSERT_EQ(codes.size(), 2u);
+  EXPECT_EQ(codes[1], "barcode (page 1): Number: 8710398500403");
+  ASSERT_FALSE(acties.empty());
+  EXPECT_EQ(acties[0], "Copy account number (NL44RABO0123456789)");
+  EXPECT_EQ(klembord(), "NL44RABO0123456789");
 }
