@@ -77,7 +77,9 @@ Binair binariseer(const Grijsbeeld& g) {
       hoog[i] = std::max(hoog[i], r[x]);
     }
   }
-  const int min_contrast = std::max(24, 6 * ruis(g));
+  // A block of pure noise spans about five times the noise level; eight
+  // times keeps noisy flat paper light.
+  const int min_contrast = std::max(24, 8 * ruis(g));
   const int globaal = globale_drempel(g);
   // A block's threshold: the midpoint of the blocks around it (5 x 5) that
   // hold both dark and light; the image's own threshold when none does.

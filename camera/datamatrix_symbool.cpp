@@ -1,5 +1,8 @@
 #include "camera/datamatrix_symbool.h"
 
+#include <array>
+#include <utility>
+
 #include "camera/reed_solomon.h"
 
 namespace {
@@ -60,55 +63,29 @@ class Plaatsing {
     if (rij < 0 || kol < 0 || rij >= nr_ || kol >= nk_) return;
     plek_[std::size_t(rij) * nk_ + kol] = woord * 10 + bit;
   }
+  // The usual shape of a codeword, its last bit at (r, k).
   void utah(int r, int k, int w) {
-    module(r - 2, k - 2, w, 1);
-    module(r - 2, k - 1, w, 2);
-    module(r - 1, k - 2, w, 3);
-    module(r - 1, k - 1, w, 4);
-    module(r - 1, k, w, 5);
-    module(r, k - 2, w, 6);
-    module(r, k - 1, w, 7);
-    module(r, k, w, 8);
+    hoek(w, {{{r - 2, k - 2}, {r - 2, k - 1}, {r - 1, k - 2}, {r - 1, k - 1}, {r - 1, k}, {r, k - 2}, {r, k - 1}, {r, k}}});
+  }
+  // The four special shapes at the corners: eight modules each, bit 1 first.
+  void hoek(int w, const std::array<std::pair<int, int>, 8>& plekken) {
+    for (int i = 0; i < 8; ++i) module(plekken[std::size_t(i)].first, plekken[std::size_t(i)].second, w, i + 1);
   }
   void hoek1(int w) {
-    module(nr_ - 1, 0, w, 1);
-    module(nr_ - 1, 1, w, 2);
-    module(nr_ - 1, 2, w, 3);
-    module(0, nk_ - 2, w, 4);
-    module(0, nk_ - 1, w, 5);
-    module(1, nk_ - 1, w, 6);
-    module(2, nk_ - 1, w, 7);
-    module(3, nk_ - 1, w, 8);
+    hoek(w, {{{nr_ - 1, 0}, {nr_ - 1, 1}, {nr_ - 1, 2}, {0, nk_ - 2}, {0, nk_ - 1}, {1, nk_ - 1}, {2, nk_ - 1},
+              {3, nk_ - 1}}});
   }
   void hoek2(int w) {
-    module(nr_ - 3, 0, w, 1);
-    module(nr_ - 2, 0, w, 2);
-    module(nr_ - 1, 0, w, 3);
-    module(0, nk_ - 4, w, 4);
-    module(0, nk_ - 3, w, 5);
-    module(0, nk_ - 2, w, 6);
-    module(0, nk_ - 1, w, 7);
-    module(1, nk_ - 1, w, 8);
+    hoek(w, {{{nr_ - 3, 0}, {nr_ - 2, 0}, {nr_ - 1, 0}, {0, nk_ - 4}, {0, nk_ - 3}, {0, nk_ - 2}, {0, nk_ - 1},
+              {1, nk_ - 1}}});
   }
   void hoek3(int w) {
-    module(nr_ - 3, 0, w, 1);
-    module(nr_ - 2, 0, w, 2);
-    module(nr_ - 1, 0, w, 3);
-    module(0, nk_ - 2, w, 4);
-    module(0, nk_ - 1, w, 5);
-    module(1, nk_ - 1, w, 6);
-    module(2, nk_ - 1, w, 7);
-    module(3, nk_ - 1, w, 8);
+    hoek(w, {{{nr_ - 3, 0}, {nr_ - 2, 0}, {nr_ - 1, 0}, {0, nk_ - 2}, {0, nk_ - 1}, {1, nk_ - 1}, {2, nk_ - 1},
+              {3, nk_ - 1}}});
   }
   void hoek4(int w) {
-    module(nr_ - 1, 0, w, 1);
-    module(nr_ - 1, nk_ - 1, w, 2);
-    module(0, nk_ - 3, w, 3);
-    module(0, nk_ - 2, w, 4);
-    module(0, nk_ - 1, w, 5);
-    module(1, nk_ - 3, w, 6);
-    module(1, nk_ - 2, w, 7);
-    module(1, nk_ - 1, w, 8);
+    hoek(w, {{{nr_ - 1, 0}, {nr_ - 1, nk_ - 1}, {0, nk_ - 3}, {0, nk_ - 2}, {0, nk_ - 1}, {1, nk_ - 3}, {1, nk_ - 2},
+              {1, nk_ - 1}}});
   }
   int nr_, nk_;
   std::vector<int> plek_;

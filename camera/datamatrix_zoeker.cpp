@@ -252,12 +252,12 @@ std::optional<DmVondst> lees_vierhoek(const Bitbeeld& b, const std::array<Punt, 
       auto h = kaart(hoeken, maat.rijen, maat.kolommen);
       if (!h) continue;
       long s = pasvorm(b, *h, maat.rijen, maat.kolommen);
-      if (s >= 550) kandidaten.push_back({&maat, hoeken, s});
+      if (s >= 600) kandidaten.push_back({&maat, hoeken, s});
     }
   }
   std::stable_sort(kandidaten.begin(), kandidaten.end(),
                    [](const Kandidaat& x, const Kandidaat& y) { return x.score > y.score; });
-  if (kandidaten.size() > (harder ? 6u : 3u)) kandidaten.resize(harder ? 6 : 3);
+  if (kandidaten.size() > (harder ? 3u : 2u)) kandidaten.resize(harder ? 3 : 2);
   const long drempel = harder ? 800 : 850;
   for (auto& k : kandidaten) {
     if (k.score < 1000) k.score = verschuif_hoeken(b, k.hoeken, k.maat->rijen, k.maat->kolommen, k.score);

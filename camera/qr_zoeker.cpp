@@ -242,6 +242,20 @@ std::optional<Perspectief> kaart_voor(const Bitbeeld& b, const Drietal& d, int v
   return h;
 }
 
+// Whether the timing patterns between the finders alternate where the map
+// puts them: a cheap test that throws out most chance triples.
+bool tijdlijnen_kloppen(const Bitbeeld& b, const Perspectief& h, int n) {
+  int goed = 0, totaal = 0;
+  for (int i = 8; i < n - 8; ++i) {
+    bool donker = i % 2 == 0;
+    Punt p = h.naar(i + 0.5, 6.5), q = h.naar(6.5, i + 0.5);
+    goed += b.zwart(int(std::floor(p.x)), int(std::floor(p.y))) == donker;
+    goed += b.zwart(int(std::floor(q.x)), int(std::floor(q.y))) == donker;
+    totaal += 2;
+  }
+  return totaal > 0 && goed * 10 >= totaal * 6;
+}
+
 std::optional<QrVondst> lees_drietal(const Bitbeeld& b, const Drietal& d, bool harder, Zoekbudget& budget) {
   const double ms = (d.lb->module + d.rb->module + d.lo->module) / 3;
   double zijde = (afstand(d.lb->midden, d.rb->midden) + afstand(d.lb->midden, d.lo->midden)) / (2 * ms) + 7;
@@ -272,7 +286,7 @@ std::optional<QrVondst> lees_drietal(const Bitbeeld& b, const Drietal& d, bool h
       if (!verfijn && !harder) continue;
       if (!budget.neem()) return std::nullopt;
       auto h = kaart_voor(b, d, v, verfijn);
-      if (!h) continue;
+      if (!h || !tijdlijnen_kloppen(b, *h, qr_zijde(v))) continue;
       auto r = bemonster(b, *h, qr_zijde(v));
       if (!r) continue;
       auto data = lees_qr_rooster(*r);
@@ -328,6 +342,12 @@ std::vector<QrVondst> lees_qr_codes(const Bitbeeld& b, bool harder, Zoekbudget& 
   std::vector<QrVondst> uit;
   int rijstap = harder ? 1 : std::max(1, int(std::min(b.breedte, b.hoogte) / 300));
   auto vinders = zoek_vinderpatronen(b, rijstap);
+  // A finder's centre spans at least three module rows: one found on a
+  // single row is a chance pattern when every row was scanned.
+  if (rijstap == 1)
+    vinders.erase(std::remove_if(vinders.begin(), vinders.end(),
+                                 [](const Vinderpatroon& f) { return f.treffers < 2; }),
+                  vinders.end());
   // The patterns found on most rows first; a busy picture keeps the best.
   std::stable_sort(vinders.begin(), vinders.end(),
                    [](const Vinderpatroon& a, const Vinderpatroon& c) { return a.treffers > c.treffers; });

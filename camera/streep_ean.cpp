@@ -101,6 +101,31 @@ std::optional<std::pair<std::string, int>> lees_cijfers(std::span<const float> r
   return std::pair{cijfers, g};
 }
 
+// EAN-13 (six digits a half, the left ones in the L or G set, which give
+// the leading digit) or EAN-8 (four a half, L only) from the start guard at
+// s: guard, digits, centre guard, digits, end guard, light space.
+std::optional<std::string> lees_helften(std::span<const float> r, std::size_t s, int per_helft) {
+  const std::size_t runs = 3 + 8 * std::size_t(per_helft) + 5 + 3;
+  if (s + runs >= r.size()) return std::nullopt;
+  const float m = som(r, s, runs) / float(11 + 14 * per_helft);
+  const std::size_t midden = s + 3 + 4 * std::size_t(per_helft);
+  auto links = lees_cijfers(r, s + 3, per_helft, per_helft == 6, m);
+  if (!links || !is_gidspatroon(r, midden, 5, m) || !is_gidspatroon(r, s + runs - 3, 3, m) || r[s + runs] < QUIET * m)
+    return std::nullopt;
+  auto rechts = lees_cijfers(r, midden + 5, per_helft, false, m);
+  if (!rechts) return std::nullopt;
+  std::string code = links->first + rechts->first;
+  if (per_helft == 6) {
+    int voorloop = -1;
+    for (int d = 0; d < 10; ++d)
+      if (EAN13_PARITEIT[d] == links->second) voorloop = d;
+    if (voorloop < 0) return std::nullopt;
+    code.insert(code.begin(), char('0' + voorloop));
+  }
+  if (controle_ean(code) != code.back() - '0') return std::nullopt;
+  return code;
+}
+
 std::string upce_naar_upca(const std::string& e) {
   // e: number system, six digits, check digit.
   std::string d = e.substr(1, 6), a = e.substr(0, 1);
@@ -122,44 +147,18 @@ void lees_ean_upc(std::span<const float> r, std::vector<Streepvondst>& uit) {
     float module = som(r, s, 3) / 3;
     if (module <= 0 || r[s - 1] < QUIET * module || !is_gidspatroon(r, s, 3, module)) continue;
     const std::size_t eerste = s + 3;
-    // EAN-13 and UPC-A: 6 digits, centre guard, 6 digits, end guard.
-    if (s + 59 < r.size()) {
-      float m = som(r, s, 59) / 95;
-      auto links = lees_cijfers(r, eerste, 6, true, m);
-      if (links && is_gidspatroon(r, eerste + 24, 5, m) && is_gidspatroon(r, s + 56, 3, m) &&
-          r[s + 59] >= QUIET * m) {
-        auto rechts = lees_cijfers(r, eerste + 29, 6, false, m);
-        int voorloop = -1;
-        for (int d = 0; d < 10; ++d)
-          if (EAN13_PARITEIT[d] == links->second) voorloop = d;
-        if (rechts && voorloop >= 0) {
-          std::string code = char('0' + voorloop) + links->first + rechts->first;
-          if (controle_ean(code) == code[12] - '0') {
-            bool upca = code[0] == '0';
-            uit.push_back({upca ? Codeformaat::UpcA : Codeformaat::Ean13, upca ? code.substr(1) : code,
-                           positie(r, s), positie(r, s + 59)});
-            s += 58;
-            continue;
-          }
-        }
-      }
+    // EAN-13 and UPC-A, then EAN-8.
+    if (auto code = lees_helften(r, s, 6)) {
+      bool upca = (*code)[0] == '0';
+      uit.push_back({upca ? Codeformaat::UpcA : Codeformaat::Ean13, upca ? code->substr(1) : *code, positie(r, s),
+                     positie(r, s + 59)});
+      s += 58;
+      continue;
     }
-    // EAN-8: 4 digits, centre guard, 4 digits, end guard.
-    if (s + 43 < r.size()) {
-      float m = som(r, s, 43) / 67;
-      auto links = lees_cijfers(r, eerste, 4, false, m);
-      if (links && is_gidspatroon(r, eerste + 16, 5, m) && is_gidspatroon(r, s + 40, 3, m) &&
-          r[s + 43] >= QUIET * m) {
-        auto rechts = lees_cijfers(r, eerste + 21, 4, false, m);
-        if (rechts) {
-          std::string code = links->first + rechts->first;
-          if (controle_ean(code) == code[7] - '0') {
-            uit.push_back({Codeformaat::Ean8, code, positie(r, s), positie(r, s + 43)});
-            s += 42;
-            continue;
-          }
-        }
-      }
+    if (auto code = lees_helften(r, s, 4)) {
+      uit.push_back({Codeformaat::Ean8, *code, positie(r, s), positie(r, s + 43)});
+      s += 42;
+      continue;
     }
     // UPC-E: 6 digits and the end guard of six runs.
     if (s + 33 < r.size()) {

@@ -27,7 +27,8 @@ std::vector<Streepresultaat> lees_streepcodes(const Grijsbeeld& g, const Drempel
   std::vector<Streepvondst> vondsten;
   auto scan = [&](bool kolom) {
     const std::uint32_t lengte = kolom ? g.breedte : g.hoogte;
-    const std::uint32_t stap = harder ? std::max<std::uint32_t>(1, lengte / 240) : std::max<std::uint32_t>(1, lengte / 40);
+    const std::uint32_t stap =
+        harder ? std::max<std::uint32_t>(1, lengte / 160) : std::max<std::uint32_t>(1, lengte / 40);
     for (std::uint32_t y = stap / 2; y < lengte; y += stap) {
       vondsten.clear();
       Runs runs = runs_van_lijn(g, d, y, kolom);

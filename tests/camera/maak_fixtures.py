@@ -30,22 +30,19 @@ def main():
     def code(bestand, formaat, tekst):
         codes.append({"bestand": bestand, "formaat": formaat, "tekst": tekst})
 
-    zint("ean13.png", ["-b", "EANX", "-d", "590123412345"])
-    code("ean13.png", "EAN-13", "5901234123457")
-    zint("ean8.png", ["-b", "EANX", "-d", "9638507"])
-    code("ean8.png", "EAN-8", "96385074")
-    zint("upca.png", ["-b", "UPCA", "-d", "03600029145"])
-    code("upca.png", "UPC-A", "036000291452")
-    zint("upce.png", ["-b", "UPCE", "-d", "0123456"])
-    code("upce.png", "UPC-E", "01234565")
-    zint("code128.png", ["-b", "CODE128", "-d", "Quorvel 128 ÄÖ"])
-    code("code128.png", "Code 128", "Quorvel 128 ÄÖ")
-    zint("gs1_128.png", ["-b", "GS1_128", "-d", "[01]09501101530003[10]ABC123[17]251231"])
-    code("gs1_128.png", "Code 128", "010950110153000310ABC123\x1d17251231")
-    zint("code39.png", ["-b", "CODE39", "-d", "E+X+T"])
-    code("code39.png", "Code 39", "E+X+T")
-    zint("itf.png", ["-b", "C25INTER", "-d", "12345670"])
-    code("itf.png", "ITF", "12345670")
+    for bestand, args, formaat, tekst in [
+        ("ean13.png", ["-b", "EANX", "-d", "590123412345"], "EAN-13", "5901234123457"),
+        ("ean8.png", ["-b", "EANX", "-d", "9638507"], "EAN-8", "96385074"),
+        ("upca.png", ["-b", "UPCA", "-d", "03600029145"], "UPC-A", "036000291452"),
+        ("upce.png", ["-b", "UPCE", "-d", "0123456"], "UPC-E", "01234565"),
+        ("code128.png", ["-b", "CODE128", "-d", "Quorvel 128 ÄÖ"], "Code 128", "Quorvel 128 ÄÖ"),
+        ("gs1_128.png", ["-b", "GS1_128", "-d", "[01]09501101530003[10]ABC123[17]251231"], "Code 128",
+         "010950110153000310ABC123\x1d17251231"),
+        ("code39.png", ["-b", "CODE39", "-d", "E+X+T"], "Code 39", "E+X+T"),
+        ("itf.png", ["-b", "C25INTER", "-d", "12345670"], "ITF", "12345670"),
+    ]:
+        zint(bestand, args)
+        code(bestand, formaat, tekst)
 
     qrencode("qr_v1_l.png", ["-l", "L"], "01234567")
     code("qr_v1_l.png", "QR Code", "01234567")
@@ -68,22 +65,20 @@ def main():
     zint("qr_gs1.png", ["-b", "QRCODE", "--gs1", "-d", "[01]09501101530003[10]AB1[17]251231"])
     code("qr_gs1.png", "QR Code", "010950110153000310AB1\x1d17251231")
 
-    zint("dm_ascii.png", ["-b", "DATAMATRIX", "--square", "-d", "Hallo 12345678"])
-    code("dm_ascii.png", "Data Matrix", "Hallo 12345678")
-    zint("dm_c40.png", ["-b", "DATAMATRIX", "--square", "-d", "ABCDEFGHIJKLMNOPQRSTUVWXYZ"])
-    code("dm_c40.png", "Data Matrix", "ABCDEFGHIJKLMNOPQRSTUVWXYZ")
-    zint("dm_text.png", ["-b", "DATAMATRIX", "--square", "-d", "abcdefghijklmnopqrstuvwxyz"])
-    code("dm_text.png", "Data Matrix", "abcdefghijklmnopqrstuvwxyz")
+    for bestand, args, tekst in [
+        ("dm_ascii.png", ["--square"], "Hallo 12345678"),
+        ("dm_c40.png", ["--square"], "ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+        ("dm_text.png", ["--square"], "abcdefghijklmnopqrstuvwxyz"),
+        ("dm_rechthoek.png", ["--vers=28"], "Rechthoekig 42"),
+        ("dm_eci.png", ["--square", "--eci=26"], "Grüße €"),
+        ("dm_latijn1.png", ["--square"], "Crème brûlée à 5"),
+    ]:
+        zint(bestand, ["-b", "DATAMATRIX"] + args + ["-d", tekst])
+        code(bestand, "Data Matrix", tekst)
     zint("dm_x12.png", ["-b", "DATAMATRIX", "--square", "--esc", "-d", "ABC>DEF*GHI\\rJKL>MNO*PQR\\r"])
     code("dm_x12.png", "Data Matrix", "ABC>DEF*GHI\rJKL>MNO*PQR\r")
-    zint("dm_rechthoek.png", ["-b", "DATAMATRIX", "--vers=28", "-d", "Rechthoekig 42"])
-    code("dm_rechthoek.png", "Data Matrix", "Rechthoekig 42")
     zint("dm_gs1.png", ["-b", "DATAMATRIX", "--gs1", "-d", "[01]09501101530003[10]AB12[17]251231"])
     code("dm_gs1.png", "Data Matrix", "010950110153000310AB12\x1d17251231")
-    zint("dm_eci.png", ["-b", "DATAMATRIX", "--square", "--eci=26", "-d", "Grüße €"])
-    code("dm_eci.png", "Data Matrix", "Grüße €")
-    zint("dm_latijn1.png", ["-b", "DATAMATRIX", "--square", "-d", "Crème brûlée à 5 €"[:-2]])
-    code("dm_latijn1.png", "Data Matrix", "Crème brûlée à 5")
     tekst = "".join(chr(0x20 + (i * 11) % 95) for i in range(1500))
     zint("dm_144.png", ["-b", "DATAMATRIX", "--vers=24", "-d", tekst])
     code("dm_144.png", "Data Matrix", tekst)

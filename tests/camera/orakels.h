@@ -37,6 +37,19 @@ inline std::pair<std::string, int> draai(const std::string& opdracht) {
   return {uit, status};
 }
 
+// The lines of a text (without their line feeds).
+inline std::vector<std::string> regels(const std::string& tekst) {
+  std::vector<std::string> uit;
+  std::size_t pos = 0;
+  while (pos < tekst.size()) {
+    std::size_t eind = tekst.find('\n', pos);
+    if (eind == std::string::npos) eind = tekst.size();
+    uit.push_back(tekst.substr(pos, eind - pos));
+    pos = eind + 1;
+  }
+  return uit;
+}
+
 inline std::string van_hex(const std::string& h) {
   std::string uit;
   for (std::size_t i = 0; i + 1 < h.size(); i += 2) uit += char(std::stoi(h.substr(i, 2), nullptr, 16));
@@ -52,12 +65,7 @@ inline Gelezen zxing(const std::string& programma, const std::string& beeld) {
       g.afgebroken = true;
       continue;
     }
-    std::size_t pos = 0;
-    while (pos < uit.size()) {
-      std::size_t eind = uit.find('\n', pos);
-      if (eind == std::string::npos) eind = uit.size();
-      std::string regel = uit.substr(pos, eind - pos);
-      pos = eind + 1;
+    for (const auto& regel : regels(uit)) {
       if (regel.rfind("tijd_ms ", 0) == 0) {
         g.ms = std::stod(regel.substr(8));
       } else if (auto tab = regel.find('\t'); tab != std::string::npos) {
@@ -82,12 +90,7 @@ inline Gelezen zbar(const std::string& beeld, const std::string& extra = "") {
   static const char* const SOORTEN[] = {"EAN-13:", "EAN-8:", "UPC-A:", "UPC-E:", "ISBN-10:", "ISBN-13:",
                                         "CODE-128:", "CODE-39:", "CODE-93:", "I2/5:", "QR-Code:", "CODABAR:",
                                         "DataBar:", "DataBar-Exp:", "PDF417:", "SQ-Code:"};
-  std::size_t pos = 0;
-  while (pos < uit.size()) {
-    std::size_t eind = uit.find('\n', pos);
-    if (eind == std::string::npos) eind = uit.size();
-    std::string regel = uit.substr(pos, eind - pos);
-    pos = eind + 1;
+  for (const auto& regel : regels(uit)) {
     bool nieuw = false;
     for (const char* s : SOORTEN)
       if (regel.rfind(s, 0) == 0) {

@@ -16,7 +16,7 @@
 #include "camera/codes_lezen.h"
 #include "documenten/codes_zoeken.h"
 #include "documenten/document.h"
-#include "documenten/lezen.h"
+#include "documenten/beeld.h"
 #include "kern/utf8.h"
 #include "tests/dialogen/bestuurder_win.h"
 #include "tests/hulp/testhulp.h"
@@ -155,18 +155,25 @@ TEST_F(Leescodes, GeenCodesGeeftDeMelding) {
   EXPECT_EQ(GetFocus(), tekstvak());
 }
 
-// A picture with a payment QR code and an EAN-13, read by the program's own
-// code reader as the document loader reads it: Ctrl+Q offers the account
-// number first.
+// A picture with a payment QR code and an EAN-13, searched by the program's
+// own code reader through the page search the document readers use: the
+// window shows the notices, and Ctrl+Q offers the account number first.
 TEST_F(Leescodes, BetaalcodeUitEenPngBiedtHetRekeningnummer) {
+  auto beelden = laad_beeld(bronmap() / "tests" / "camera" / "fixtures" / "betaal_en_ean.png");
+  ASSERT_TRUE(beelden && !beelden->empty());
   zet_codelezer_in();
-  auto d = open_document(bronmap() / "tests" / "camera" / "fixtures" / "betaal_en_ean.png", nullptr, &negeer_voortgang);
+  DocumentBouwer b = nieuw_document("betaal_en_ean.png");
+  zoek_codes_op_pagina(b, beelden->front(), 1);
   zet_codezoeker(nullptr);
-  ASSERT_TRUE(d) << d.error();
-  ASSERT_EQ(d->codes.size(), 2u);
+  Document d = document_klaar(std::move(b));
+  ASSERT_EQ(d.codes.size(), 2u);
   ASSERT_TRUE(toon_leesvenster(nullptr));
-  toon_document(LaadUitkomst{std::move(*d), Bronbestand{}}, false);
+  std::string meldingen;
+  beantwoord(IDOK, &meldingen);
+  toon_document(LaadUitkomst{std::move(d), Bronbestand{}}, false);
   pomp();
+  EXPECT_TRUE(bevat(meldingen, "There is a payment QR code on page 1: 12,50 euros to Gemeente Utrecht.")) << meldingen;
+  EXPECT_TRUE(bevat(meldingen, "There is a barcode on page 1. Press Ctrl+Q to use it.")) << meldingen;
 
   std::vector<std::string> codes, acties;
   std::string melding;
