@@ -197,13 +197,20 @@ struct Drietal {
 // The map for version v from the three finders, the alignment pattern near
 // the bottom right when there is one, and every other alignment pattern
 // found where the first map puts it.
-std::optional<Perspectief> kaart_voor(const Bitbeeld& b, const Drietal& d, int versie, bool verfijn) {
+// How a map is made: from the finders and the alignment pattern near the
+// bottom right, then fitted to every alignment pattern (Verfijnd); from the
+// finders and that one pattern (Uitlijning); from the finders alone, as a
+// parallelogram (Finders), for when the pattern found was a wrong one.
+enum class Wijze { Verfijnd, Uitlijning, Finders };
+
+std::optional<Perspectief> kaart_voor(const Bitbeeld& b, const Drietal& d, int versie, Wijze wijze) {
+  const bool verfijn = wijze == Wijze::Verfijnd;
   const int n = qr_zijde(versie);
   const double ms = (d.lb->module + d.rb->module + d.lo->module) / 3;
   std::vector<Punt> van = {{3.5, 3.5}, {n - 3.5, 3.5}, {3.5, n - 3.5}};
   std::vector<Punt> naar = {d.lb->midden, d.rb->midden, d.lo->midden};
   std::optional<Perspectief> h;
-  if (versie >= 2) {
+  if (versie >= 2 && wijze != Wijze::Finders) {
     // Where the last alignment pattern lies by the parallelogram.
     double u = (n - 6.5 - 3.5) / (n - 7.0);
     Punt verwacht{d.lb->midden.x + u * (d.rb->midden.x - d.lb->midden.x + d.lo->midden.x - d.lb->midden.x),
@@ -261,32 +268,38 @@ std::optional<QrVondst> lees_drietal(const Bitbeeld& b, const Drietal& d, bool h
   double zijde = (afstand(d.lb->midden, d.rb->midden) + afstand(d.lb->midden, d.lo->midden)) / (2 * ms) + 7;
   int versie = int(std::lround((zijde - 17) / 4));
   versie = std::clamp(versie, 1, 40);
-  std::vector<int> versies = {versie};
-  if (harder) {
-    if (versie > 1) versies.push_back(versie - 1);
-    if (versie < 40) versies.push_back(versie + 1);
+  // Blur fattens the finders' runs, so the module size, and with it the
+  // version, may be off: nearby versions are tried too, the timing patterns
+  // telling the right one.
+  std::vector<int> versies;
+  for (int stap : {0, 1, -1, 2, 3, -2, 4}) {
+    if (!harder && (stap < -1 || stap > 1)) continue;
+    int v = versie + stap;
+    if (v >= 1 && v <= 40) versies.push_back(v);
   }
-  // From version 7 the symbol says its version.
-  if (versie >= 6) {
-    for (int v : {versie, std::min(40, versie + 1)}) {
-      if (!budget.neem()) return std::nullopt;
-      auto h = kaart_voor(b, d, v, false);
-      if (!h) continue;
-      auto r = bemonster(b, *h, qr_zijde(v));
-      if (!r) continue;
-      if (auto gelezen = qr_versie_van_rooster(*r)) {
-        versies.erase(std::remove(versies.begin(), versies.end(), *gelezen), versies.end());
-        versies.insert(versies.begin(), *gelezen);
-        break;
-      }
+  // From version 7 the symbol says its version; a reading far from the
+  // estimate is a misreading.
+  for (int v : {versie, versie + 1, versie + 2}) {
+    if (v < 7 || v > 40 || (v > versie && !harder)) continue;
+    if (!budget.neem()) return std::nullopt;
+    auto h = kaart_voor(b, d, v, Wijze::Uitlijning);
+    if (!h || !tijdlijnen_kloppen(b, *h, qr_zijde(v))) continue;
+    auto r = bemonster(b, *h, qr_zijde(v));
+    if (!r) continue;
+    auto gelezen = qr_versie_van_rooster(*r);
+    if (gelezen && std::abs(*gelezen - versie) <= std::max(2, versie / 4)) {
+      versies.erase(std::remove(versies.begin(), versies.end(), *gelezen), versies.end());
+      versies.insert(versies.begin(), *gelezen);
+      break;
     }
   }
   for (int v : versies) {
-    for (bool verfijn : {true, false}) {
-      if (!verfijn && !harder) continue;
-      if (!budget.neem()) return std::nullopt;
-      auto h = kaart_voor(b, d, v, verfijn);
+    for (Wijze wijze : {Wijze::Verfijnd, Wijze::Uitlijning, Wijze::Finders}) {
+      if (wijze != Wijze::Verfijnd && !harder) continue;
+      // The timing test costs little; only maps that pass it spend budget.
+      auto h = kaart_voor(b, d, v, wijze);
       if (!h || !tijdlijnen_kloppen(b, *h, qr_zijde(v))) continue;
+      if (!budget.neem()) return std::nullopt;
       auto r = bemonster(b, *h, qr_zijde(v));
       if (!r) continue;
       auto data = lees_qr_rooster(*r);
