@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <string>
 
+#include "camera/codes_lezen.h"
 #include "documenten/lezen.h"
 #include "documenten/pdfium.h"
 #include "kern/teksten.h"
@@ -20,6 +21,9 @@ int main(int argc, char** argv) {
     return 2;
   }
   zet_taal_engels(true);
+  // The code reader, as the program plugs it in at start-up: scans, photos
+  // and the first pages of PDFs are searched for codes.
+  zet_codelezer_in();
   // The PDF engine of this build, not a folder beside bench/.
   zet_onderdelen_map(pad(QUORVEL_ONDERDELEN));
   int herhalingen = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;

@@ -281,6 +281,39 @@ std::optional<DmVondst> lees_vierhoek(const Bitbeeld& b, const std::array<Punt, 
   return std::nullopt;
 }
 
+// A quick look before the real work: two neighbouring sides dark nearly
+// all along (the L) and the other two changing between light and dark (the
+// clock tracks). Letters and bars seldom pass.
+bool lijkt_op_datamatrix(const Bitbeeld& b, const std::array<Punt, 4>& q) {
+  double cx = (q[0].x + q[1].x + q[2].x + q[3].x) / 4, cy = (q[0].y + q[1].y + q[2].y + q[3].y) / 4;
+  double donker[4];
+  int wissels[4];
+  for (int i = 0; i < 4; ++i) {
+    const Punt a = q[std::size_t(i)], c = q[std::size_t((i + 1) % 4)];
+    int d = 0, w = 0;
+    bool vorige = false;
+    const int n = 24;
+    for (int k = 0; k < n; ++k) {
+      double t = 0.15 + 0.7 * k / (n - 1);
+      Punt p{a.x + (c.x - a.x) * t, a.y + (c.y - a.y) * t};
+      // A little towards the middle, onto the outer row of modules.
+      double dx = cx - p.x, dy = cy - p.y, l = std::hypot(dx, dy);
+      if (l > 0) p.x += dx / l * 1.2, p.y += dy / l * 1.2;
+      bool z = b.zwart(int(std::floor(p.x)), int(std::floor(p.y)));
+      d += z;
+      if (k > 0 && z != vorige) ++w;
+      vorige = z;
+    }
+    donker[i] = d / double(n);
+    wissels[i] = w;
+  }
+  for (int i = 0; i < 4; ++i) {
+    int j = (i + 1) % 4, k = (i + 2) % 4, l = (i + 3) % 4;
+    if (donker[i] >= 0.7 && donker[j] >= 0.7 && wissels[k] >= 3 && wissels[l] >= 3) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 std::vector<DmVondst> lees_datamatrix_codes(const Bitbeeld& b, bool harder, Zoekbudget& budget) {
@@ -317,7 +350,7 @@ std::vector<DmVondst> lees_datamatrix_codes(const Bitbeeld& b, bool harder, Zoek
           }
       }
       const int bw = xmax - xmin + 1, bh = ymax - ymin + 1;
-      if (bw < 8 || bh < 8 || pixels.size() < 30) continue;
+      if (bw < 12 || bh < 12 || pixels.size() < 40) continue;
       if (xmin == 0 || ymin == 0 || xmax == w - 1 || ymax == hgt - 1) continue;
       if (budget.pogingen <= 0) return uit;
       // The outline: each row's outermost pixel corners.
@@ -348,6 +381,7 @@ std::vector<DmVondst> lees_datamatrix_codes(const Bitbeeld& b, bool harder, Zoek
       double z[4];
       for (int i = 0; i < 4; ++i) z[i] = std::hypot((*q)[(i + 1) % 4].x - (*q)[i].x, (*q)[(i + 1) % 4].y - (*q)[i].y);
       if (*std::max_element(z, z + 4) > 4.5 * *std::min_element(z, z + 4)) continue;
+      if (!lijkt_op_datamatrix(b, *q)) continue;
       if (!budget.neem()) return uit;
       // Sides fitted to the edge; their crossings are the corners. Then the
       // outline's own corners.
