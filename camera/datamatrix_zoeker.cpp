@@ -75,14 +75,20 @@ struct Lijn {
   double dx, dy;  // direction, unit length
 };
 
-// The pixels of one shape: those with its label.
+// The pixels of one shape, as a mask over its bounding box.
 struct Vorm {
-  const std::vector<std::uint32_t>& labels;
-  std::uint32_t label;
-  int breedte, hoogte;
+  int x0, y0, breedte, hoogte;
+  std::vector<std::uint8_t> masker;
+  Vorm(const std::vector<std::pair<int, int>>& pixels, int xmin, int ymin, int xmax, int ymax)
+      : x0(xmin), y0(ymin), breedte(xmax - xmin + 1), hoogte(ymax - ymin + 1),
+        masker(std::size_t(breedte) * std::size_t(hoogte), 0) {
+    for (auto [x, y] : pixels) masker[std::size_t(y - y0) * std::size_t(breedte) + std::size_t(x - x0)] = 1;
+  }
   bool in(int x, int y) const {
+    x -= x0;
+    y -= y0;
     return x >= 0 && y >= 0 && x < breedte && y < hoogte &&
-           labels[std::size_t(y) * std::size_t(breedte) + std::size_t(x)] == label;
+           masker[std::size_t(y) * std::size_t(breedte) + std::size_t(x)] != 0;
   }
 };
 
@@ -319,19 +325,18 @@ bool lijkt_op_datamatrix(const Bitbeeld& b, const std::array<Punt, 4>& q) {
 std::vector<DmVondst> lees_datamatrix_codes(const Bitbeeld& b, bool harder, Zoekbudget& budget) {
   std::vector<DmVondst> uit;
   const int w = int(b.breedte), hgt = int(b.hoogte);
-  std::vector<std::uint32_t> labels(b.pixels.size(), 0);
-  std::uint32_t label = 0;
+  // Pixels already part of a shape are marked 2 in a copy of the picture.
+  std::vector<std::uint8_t> bezocht = b.pixels;
   std::vector<std::pair<int, int>> stapel, pixels;
   for (int y0 = 0; y0 < hgt; ++y0)
     for (int x0 = 0; x0 < w; ++x0) {
       std::size_t i0 = std::size_t(y0) * std::size_t(w) + std::size_t(x0);
-      if (!b.pixels[i0] || labels[i0]) continue;
-      ++label;
+      if (bezocht[i0] != 1) continue;
       // One dark shape, eight-connected.
       pixels.clear();
       stapel.clear();
       stapel.push_back({x0, y0});
-      labels[i0] = label;
+      bezocht[i0] = 2;
       int xmin = x0, xmax = x0, ymin = y0, ymax = y0;
       while (!stapel.empty()) {
         auto [x, y] = stapel.back();
@@ -343,8 +348,8 @@ std::vector<DmVondst> lees_datamatrix_codes(const Bitbeeld& b, bool harder, Zoek
             int nx = x + dx, ny = y + dy;
             if (nx < 0 || ny < 0 || nx >= w || ny >= hgt) continue;
             std::size_t j = std::size_t(ny) * std::size_t(w) + std::size_t(nx);
-            if (b.pixels[j] && !labels[j]) {
-              labels[j] = label;
+            if (bezocht[j] == 1) {
+              bezocht[j] = 2;
               stapel.push_back({nx, ny});
             }
           }
@@ -386,7 +391,7 @@ std::vector<DmVondst> lees_datamatrix_codes(const Bitbeeld& b, bool harder, Zoek
       // Sides fitted to the edge; their crossings are the corners. Then the
       // outline's own corners.
       const double kort = *std::min_element(z, z + 4);
-      const Vorm vorm{labels, label, w, hgt};
+      const Vorm vorm(pixels, xmin, ymin, xmax, ymax);
       std::vector<std::array<Punt, 4>> pogingen;
       {
         std::array<Punt, 4> hoeken = *q;

@@ -53,12 +53,19 @@ int lees_symbool(const float* w) {
   return waarde;
 }
 
+// Whether six runs could be a start symbol: a cheap test before the full one.
+bool mogelijk_start(const float* w) {
+  for (int i = 103; i <= 105; ++i)
+    if (patroonfout(w, tabel().p[i], 6) < 1.4f) return true;
+  return false;
+}
+
 }  // namespace
 
 void lees_code128(std::span<const float> r, std::vector<Streepvondst>& uit) {
   for (std::size_t s = 1; s + 6 < r.size(); s += 2) {
     float m = som(r, s, 6) / 11;
-    if (m <= 0 || r[s - 1] < QUIET * m) continue;
+    if (m <= 0 || r[s - 1] < QUIET * m || !mogelijk_start(&r[s])) continue;
     int start = lees_symbool(&r[s]);
     if (start < 103 || start > 105) continue;
     std::vector<int> waarden = {start};

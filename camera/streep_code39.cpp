@@ -42,6 +42,9 @@ int lees_teken(const float* w, float& smal) {
 
 void lees_code39(std::span<const float> r, std::vector<Streepvondst>& uit) {
   for (std::size_t s = 1; s + 9 < r.size(); s += 2) {
+    // The quiet zone (six narrow elements) is wider than a third of a
+    // character: a cheap test first.
+    if (r[s - 1] < 0.3f * som(r, s, 9)) continue;
     float smal = 0;
     if (lees_teken(&r[s], smal) != STER || r[s - 1] < 6 * smal) continue;
     std::string tekst;
