@@ -1,5 +1,3 @@
-// bronnen: camera/code_tekst.cpp camera/code128.cpp camera/datamatrix_codering.cpp camera/qr_segmenten.cpp camera/tekenset.cpp camera/tekenset_posix.cpp kern/utf8.cpp kern/unicode.cpp
-// zaden: tests/camera/zaden
 // The decoders behind the error correction get whatever bits a damaged or
 // hostile symbol holds: QR segments (first byte 0), Data Matrix codewords
 // (1) and Code 128 values (2). No crash, no hang, and any text is UTF-8.

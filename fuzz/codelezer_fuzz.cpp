@@ -1,5 +1,3 @@
-// bronnen: camera/binariseren.cpp camera/codelezer.cpp camera/code_tekst.cpp camera/code128.cpp camera/datamatrix_codering.cpp camera/datamatrix_symbool.cpp camera/datamatrix_zoeker.cpp camera/perspectief.cpp camera/qr_segmenten.cpp camera/qr_symbool.cpp camera/qr_zoeker.cpp camera/reed_solomon.cpp camera/streep_code128.cpp camera/streep_code39.cpp camera/streep_ean.cpp camera/streep_itf.cpp camera/streep_lijn.cpp camera/streepcodes.cpp camera/tekenset.cpp camera/tekenset_posix.cpp kern/utf8.cpp kern/unicode.cpp
-// zaden: tests/camera/zaden
 // Any grey picture: the first two bytes give the width (little-endian,
 // 1 to 1024), the rest are the pixels row by row. The reader must not crash
 // or hang, and whatever it reads is UTF-8.
