@@ -16,7 +16,7 @@
 
 namespace {
 
-class Engels : public ::testing::Test {
+class CodesLezen : public ::testing::Test {
  protected:
   void SetUp() override { zet_taal_engels(true); }
   void TearDown() override { zet_taal_engels(false); }
@@ -46,7 +46,7 @@ using Maten = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
 }  // namespace
 
-TEST_F(Engels, KandidaatbeeldenEnHunVolgorde) {
+TEST_F(CodesLezen, KandidaatbeeldenEnHunVolgorde) {
   const std::vector<Codevondst> code = {{Codeformaat::Qr, "x"}};
   const std::vector<Codevondst> leeg_wit = {{Codeformaat::Qr, " \r\n\t"}};
   struct Geval {
@@ -72,7 +72,7 @@ TEST_F(Engels, KandidaatbeeldenEnHunVolgorde) {
   }
 }
 
-TEST_F(Engels, TekstenSoortenEnHerhalingen) {
+TEST_F(CodesLezen, TekstenSoortenEnHerhalingen) {
   Nepleser nep{{{{Codeformaat::Qr, "  https://a.nl\r\n"},
                  {Codeformaat::Code128, "https://a.nl"},
                  {Codeformaat::Ean13, "8710398500403"},
@@ -94,7 +94,7 @@ TEST_F(Engels, TekstenSoortenEnHerhalingen) {
   EXPECT_EQ(codes[1].soort, "streepjescode");
 }
 
-TEST_F(Engels, EenPaginaMetBetaalcodeEnStreepjescode) {
+TEST_F(CodesLezen, EenPaginaMetBetaalcodeEnStreepjescode) {
   DocumentBouwer b = nieuw_document("Scan");
   voeg_regel_toe(b, "Brief");
   voeg_codes_van_pagina_toe(b, codebeeld("betaal_en_ean.png"), 3);
@@ -115,13 +115,13 @@ TEST_F(Engels, EenPaginaMetBetaalcodeEnStreepjescode) {
   EXPECT_EQ(b.koppen[1].titel, "Found: barcode");
 }
 
-TEST_F(Engels, BetaalcodeZonderBedragKrijgtDeGewoneMelding) {
+TEST_F(CodesLezen, BetaalcodeZonderBedragKrijgtDeGewoneMelding) {
   DocumentBouwer b = nieuw_document("Scan");
   voeg_codes_van_pagina_toe(b, codebeeld("betaal_zonder_bedrag.png"), 1);
   EXPECT_EQ(b.meldingen, std::vector<std::string>{"There is a QR code on page 1. Press Ctrl+Q to use it."});
 }
 
-TEST_F(Engels, DeDocumentlezersVindenDeCodesNaHetInpluggen) {
+TEST_F(CodesLezen, DeDocumentlezersVindenDeCodesNaHetInpluggen) {
   zet_codelezer_in();
   DocumentBouwer met = nieuw_document("Scan");
   zoek_codes_op_pagina(met, codebeeld("betaal_en_ean.png"), 1);
