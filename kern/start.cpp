@@ -32,7 +32,7 @@ int start_programma(const std::vector<std::string>& argumenten) {
   zet_codelezer_in();
 
   if (optie_gelijk(argumenten, "--herinneringen")) {
-    zet_taal_engels(lees_instelling("taal").value_or("nl") == "en");
+    zet_taal_engels(lees_tekst(INSTELLING_TAAL, "nl") == "en");
     herinneringen_modus();
     return 0;
   }
