@@ -12,6 +12,7 @@
 #include <memory>
 #include <vector>
 
+#include "brieven/post.h"
 #include "documenten/lader.h"
 #include "kern/bestand.h"
 #include "kern/instellingen.h"
@@ -506,7 +507,7 @@ void toon_tekst_in_leesvenster(Venster eigenaar, const std::string& titel, const
   toon_document(LaadUitkomst{document_uit_tekst(titel, inhoud), Bronbestand{"", true}}, true);
 }
 
-void toon_document(LaadUitkomst uitkomst, bool /*bewaar_in_post*/) {
+void toon_document(LaadUitkomst uitkomst, bool bewaar_in_post) {
   if (cel) cel->laden = false;
   auto staat = leesvenster_staat();
   if (!staat) return;
@@ -526,6 +527,7 @@ void toon_document(LaadUitkomst uitkomst, bool /*bewaar_in_post*/) {
   SetWindowTextW(staat->venster, breed(d.titel + " - Quorvel").c_str());
   logboek_regel("Document geopend: " + d.titel + " (" + std::to_string(n) + " pagina's, " + std::to_string(k) +
                 " koppen, " + std::to_string(f) + " invulvelden).");
+  if (bewaar_in_post) voeg_toe_aan_post(d, uitkomst.bron.pad);
   std::vector<std::string> meldingen = d.meldingen;
   std::vector<std::uint64_t> leeg = d.paginas_zonder_tekst;
   std::string titel = d.titel;
