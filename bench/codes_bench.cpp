@@ -1,10 +1,11 @@
 // The code reader beside ZXing-C++ and zbarimg on the pictures of
 // scripts/codes_maak_bench.py: per reader the codes read correctly, the
 // texts read that are on no code of the picture (false reads), the pictures
-// read completely and the time per picture; and the time of one 640 x 480
-// camera frame with an EAN-13.
+// read completely and the time per picture; the time of one 640 x 480
+// camera frame with an EAN-13; and the time of a scanned letter without
+// codes at 300 dpi, as every recognised scan page is searched.
 //
-// Usage: codes_bench MAP [--alleen ons|zxing|zbar] [--details]
+// Usage: codes_bench MAP [--alleen ons|zxing|zbar|brief] [--details]
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
@@ -65,11 +66,34 @@ std::vector<std::string> ons(const fs::path& pad, double& ms) {
   return uit;
 }
 
+// The letter of the recognition tests (150 dpi) at twice its size, as a
+// page of a scan is rendered for recognition.
+Grijsbeeld brief_op_300_dpi() {
+  auto beelden = laad_beeld(fs::path(QUORVEL_BRONMAP) / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
+  if (!beelden || beelden->empty()) return {};
+  const Grijsbeeld klein = grijs_van(beelden->front());
+  Grijsbeeld g;
+  g.breedte = klein.breedte * 2;
+  g.hoogte = klein.hoogte * 2;
+  g.pixels.resize(std::size_t(g.breedte) * g.hoogte);
+  for (std::uint32_t y = 0; y < g.hoogte; ++y)
+    for (std::uint32_t x = 0; x < g.breedte; ++x) {
+      // Between the four nearest pixels of the small picture.
+      const std::uint32_t x0 = x > 0 ? (x - 1) / 2 : 0, y0 = y > 0 ? (y - 1) / 2 : 0;
+      const std::uint32_t x1 = std::min(x0 + 1, klein.breedte - 1), y1 = std::min(y0 + 1, klein.hoogte - 1);
+      const std::uint32_t fx = x > 0 && x % 2 == 0 ? 3 : 1, fy = y > 0 && y % 2 == 0 ? 3 : 1;
+      const std::uint32_t boven = klein.op(x0, y0) * (4 - fx) + klein.op(x1, y0) * fx;
+      const std::uint32_t onder = klein.op(x0, y1) * (4 - fx) + klein.op(x1, y1) * fx;
+      g.pixels[std::size_t(y) * g.breedte + x] = std::uint8_t((boven * (4 - fy) + onder * fy + 8) / 16);
+    }
+  return g;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "gebruik: codes_bench MAP [--alleen ons|zxing|zbar] [--details]\n");
+    std::fprintf(stderr, "gebruik: codes_bench MAP [--alleen ons|zxing|zbar|brief] [--details]\n");
     return 2;
   }
   const fs::path map = argv[1];
@@ -138,6 +162,19 @@ int main(int argc, char** argv) {
       std::printf(", ZXing-C++ %.2f ms", z);
     }
     std::printf("\n");
+  }
+
+  // The scanned letter: the best of five runs.
+  if (alleen.empty() || alleen == "ons" || alleen == "brief") {
+    const Grijsbeeld brief = brief_op_300_dpi();
+    double beste = 1e9;
+    std::size_t gevonden = 0;
+    for (int i = 0; i < 5 && brief.breedte > 0; ++i) {
+      auto begin = std::chrono::steady_clock::now();
+      gevonden = lees_codes_uit(brief).size();
+      beste = std::min(beste, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    }
+    std::printf("brief %ux%u zonder codes: ons %.1f ms (%zu codes)\n", brief.breedte, brief.hoogte, beste, gevonden);
   }
   return 0;
 }

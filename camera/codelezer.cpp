@@ -73,7 +73,8 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
     uit.push_back({f, std::move(tekst)});
   };
   for (auto& q : lees_qr_codes(b.beeld, opties.harder, qr_budget)) voeg_toe(Codeformaat::Qr, std::move(q.tekst));
-  for (auto& d : lees_datamatrix_codes(b.beeld, opties.harder, dm_budget))
+  // The Data Matrix search marks shapes in the picture; nothing reads it after.
+  for (auto& d : lees_datamatrix_codes(std::move(b.beeld), opties.harder, dm_budget))
     voeg_toe(Codeformaat::DataMatrix, std::move(d.tekst));
   for (auto& s : lees_streepcodes(*g, b.drempels, opties.harder)) voeg_toe(s.formaat, std::move(s.tekst));
   return uit;

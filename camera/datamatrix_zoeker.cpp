@@ -1,10 +1,9 @@
-#include <cstdio>
-#include <cstdlib>
 #include "camera/datamatrix_zoeker.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "camera/datamatrix_codering.h"
@@ -75,14 +74,22 @@ struct Lijn {
   double dx, dy;  // direction, unit length
 };
 
+// One row's stretch of a shape's pixels: x0 to x1 inclusive on row y.
+struct Stuk {
+  int y, x0, x1;
+};
+
 // The pixels of one shape, as a mask over its bounding box.
 struct Vorm {
   int x0, y0, breedte, hoogte;
   std::vector<std::uint8_t> masker;
-  Vorm(const std::vector<std::pair<int, int>>& pixels, int xmin, int ymin, int xmax, int ymax)
+  Vorm(const std::vector<Stuk>& stukken, int xmin, int ymin, int xmax, int ymax)
       : x0(xmin), y0(ymin), breedte(xmax - xmin + 1), hoogte(ymax - ymin + 1),
         masker(std::size_t(breedte) * std::size_t(hoogte), 0) {
-    for (auto [x, y] : pixels) masker[std::size_t(y - y0) * std::size_t(breedte) + std::size_t(x - x0)] = 1;
+    for (const Stuk& s : stukken) {
+      std::uint8_t* r = masker.data() + std::size_t(s.y - y0) * std::size_t(breedte);
+      for (int x = s.x0; x <= s.x1; ++x) r[x - x0] = 1;
+    }
   }
   bool in(int x, int y) const {
     x -= x0;
@@ -320,50 +327,76 @@ bool lijkt_op_datamatrix(const Bitbeeld& b, const std::array<Punt, 4>& q) {
   return false;
 }
 
+// A symbol of 144 x 144 modules has at most 72 dark runs on a row of
+// pixels; filling a picture of 16 million pixels (the most the reader reads)
+// it has no more than about 300,000.
+constexpr std::size_t MAX_STUKKEN = std::size_t(1) << 20;
+
 }  // namespace
 
-std::vector<DmVondst> lees_datamatrix_codes(const Bitbeeld& b, bool harder, Zoekbudget& budget) {
+std::vector<DmVondst> lees_datamatrix_codes(Bitbeeld b, bool harder, Zoekbudget& budget) {
   std::vector<DmVondst> uit;
   const int w = int(b.breedte), hgt = int(b.hoogte);
-  // Pixels already part of a shape are marked 2 in a copy of the picture.
-  std::vector<std::uint8_t> bezocht = b.pixels;
-  std::vector<std::pair<int, int>> stapel, pixels;
-  for (int y0 = 0; y0 < hgt; ++y0)
+  // Pixels already part of a shape are marked 2 in the picture itself; they
+  // stay dark for the sampling.
+  std::uint8_t* const beeld = b.pixels.data();
+  std::vector<Stuk> stapel;  // runs whose neighbours are still to be looked at
+  std::vector<Stuk> stukken;
+  for (int y0 = 0; y0 < hgt; ++y0) {
+    std::uint8_t* rij0 = beeld + std::size_t(y0) * std::size_t(w);
     for (int x0 = 0; x0 < w; ++x0) {
-      std::size_t i0 = std::size_t(y0) * std::size_t(w) + std::size_t(x0);
-      if (bezocht[i0] != 1) continue;
-      // One dark shape, eight-connected.
-      pixels.clear();
+      // The next unmarked dark pixel of the row.
+      const void* volgende = std::memchr(rij0 + x0, 1, std::size_t(w - x0));
+      if (!volgende) break;
+      x0 = int(static_cast<const std::uint8_t*>(volgende) - rij0);
+      // One dark shape, eight-connected, as the runs of its rows.
+      stukken.clear();
       stapel.clear();
-      stapel.push_back({x0, y0});
-      bezocht[i0] = 2;
       int xmin = x0, xmax = x0, ymin = y0, ymax = y0;
+      std::size_t aantal = 0;
+      // A shape that reaches the picture's edge is no candidate; nor is one
+      // of more runs than the largest symbol has in the largest picture
+      // read. Such a shape is still marked, but its runs are not kept.
+      bool kandidaat = true;
+      // Marks the dark run through (x, y), found along the row both ways.
+      auto ontdek = [&](int x, int y) {
+        std::uint8_t* r = beeld + std::size_t(y) * std::size_t(w);
+        int a = x, e = x;
+        while (a > 0 && r[a - 1] == 1) --a;
+        while (e + 1 < w && r[e + 1] == 1) ++e;
+        std::memset(r + a, 2, std::size_t(e - a + 1));
+        const Stuk s{y, a, e};
+        stapel.push_back(s);
+        if (!kandidaat) return;
+        stukken.push_back(s);
+        aantal += std::size_t(e - a + 1);
+        xmin = std::min(xmin, a), xmax = std::max(xmax, e), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
+        kandidaat = xmin > 0 && ymin > 0 && xmax < w - 1 && ymax < hgt - 1 && stukken.size() <= MAX_STUKKEN;
+      };
+      ontdek(x0, y0);
       while (!stapel.empty()) {
-        auto [x, y] = stapel.back();
+        const Stuk s = stapel.back();
         stapel.pop_back();
-        pixels.push_back({x, y});
-        xmin = std::min(xmin, x), xmax = std::max(xmax, x), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
-        for (int dy = -1; dy <= 1; ++dy)
-          for (int dx = -1; dx <= 1; ++dx) {
-            int nx = x + dx, ny = y + dy;
-            if (nx < 0 || ny < 0 || nx >= w || ny >= hgt) continue;
-            std::size_t j = std::size_t(ny) * std::size_t(w) + std::size_t(nx);
-            if (bezocht[j] == 1) {
-              bezocht[j] = 2;
-              stapel.push_back({nx, ny});
-            }
-          }
+        // The rows above and below, one pixel further each way (diagonal
+        // neighbours count): every unmarked dark run there joins.
+        for (int ny : {s.y - 1, s.y + 1}) {
+          if (ny < 0 || ny >= hgt) continue;
+          const std::uint8_t* r = beeld + std::size_t(ny) * std::size_t(w);
+          const int e = std::min(w - 1, s.x1 + 1);
+          for (int x = std::max(0, s.x0 - 1); x <= e; ++x)
+            if (r[x] == 1) ontdek(x, ny);
+        }
       }
+      if (!kandidaat) continue;
       const int bw = xmax - xmin + 1, bh = ymax - ymin + 1;
-      if (bw < 12 || bh < 12 || pixels.size() < 40) continue;
-      if (xmin == 0 || ymin == 0 || xmax == w - 1 || ymax == hgt - 1) continue;
+      if (bw < 12 || bh < 12 || aantal < 40) continue;
       if (budget.pogingen <= 0) return uit;
       // The outline: each row's outermost pixel corners.
       std::vector<int> links(std::size_t(bh), w), rechts(std::size_t(bh), -1);
-      for (auto [x, y] : pixels) {
-        auto r = std::size_t(y - ymin);
-        links[r] = std::min(links[r], x);
-        rechts[r] = std::max(rechts[r], x);
+      for (const Stuk& s : stukken) {
+        auto r = std::size_t(s.y - ymin);
+        links[r] = std::min(links[r], s.x0);
+        rechts[r] = std::max(rechts[r], s.x1);
       }
       std::vector<Punt> rand;
       for (int r = 0; r < bh; ++r) {
@@ -380,7 +413,7 @@ std::vector<DmVondst> lees_datamatrix_codes(const Bitbeeld& b, bool harder, Zoek
       std::vector<Punt> qv(q->begin(), q->end());
       double a_vier = oppervlak(qv), a_hull = std::fabs(oppervlak(h));
       if (a_vier <= 0 || a_vier < 0.85 * a_hull) continue;
-      double vulling = double(pixels.size()) / a_vier;
+      double vulling = double(aantal) / a_vier;
       if (vulling < 0.25 || vulling > 0.9) continue;
       // Sides no more than 4:1 apart (the longest rectangle is 48 x 16).
       double z[4];
@@ -391,7 +424,7 @@ std::vector<DmVondst> lees_datamatrix_codes(const Bitbeeld& b, bool harder, Zoek
       // Sides fitted to the edge; their crossings are the corners. Then the
       // outline's own corners.
       const double kort = *std::min_element(z, z + 4);
-      const Vorm vorm(pixels, xmin, ymin, xmax, ymax);
+      const Vorm vorm(stukken, xmin, ymin, xmax, ymax);
       std::vector<std::array<Punt, 4>> pogingen;
       {
         std::array<Punt, 4> hoeken = *q;
@@ -422,5 +455,6 @@ std::vector<DmVondst> lees_datamatrix_codes(const Bitbeeld& b, bool harder, Zoek
       }
       if (uit.size() >= 32) return uit;
     }
+  }
   return uit;
 }

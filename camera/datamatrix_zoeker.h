@@ -16,4 +16,6 @@ struct DmVondst {
   Punt midden;
 };
 
-std::vector<DmVondst> lees_datamatrix_codes(const Bitbeeld& b, bool harder, Zoekbudget& budget);
+// The picture is taken as a copy of its own: shapes already looked at are
+// marked in it.
+std::vector<DmVondst> lees_datamatrix_codes(Bitbeeld b, bool harder, Zoekbudget& budget);

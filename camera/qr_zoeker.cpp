@@ -94,7 +94,11 @@ std::optional<Vinderpatroon> bevestig(const Bitbeeld& b, Punt p, int totaal_rij)
 
 void voeg_samen(std::vector<Vinderpatroon>& lijst, const Vinderpatroon& f) {
   for (auto& g : lijst) {
-    if (afstand(g.midden, f.midden) < std::max(2.0, 1.5 * g.module) &&
+    // Far apart along either axis is far apart: a busy picture has
+    // thousands of chance patterns, so the exact distance waits for this.
+    const double grens = std::max(2.0, 1.5 * g.module);
+    if (std::fabs(g.midden.x - f.midden.x) >= grens || std::fabs(g.midden.y - f.midden.y) >= grens) continue;
+    if (afstand(g.midden, f.midden) < grens &&
         std::fabs(g.module - f.module) < 0.5 * std::max(g.module, f.module) + 0.5) {
       double n = g.treffers;
       g.midden = {(g.midden.x * n + f.midden.x) / (n + 1), (g.midden.y * n + f.midden.y) / (n + 1)};
@@ -321,25 +325,25 @@ std::optional<QrVondst> lees_drietal(const Bitbeeld& b, const Drietal& d, bool h
 std::vector<Vinderpatroon> zoek_vinderpatronen(const Bitbeeld& b, int rijstap) {
   std::vector<Vinderpatroon> lijst;
   const int w = int(b.breedte);
-  std::vector<int> runs;
+  std::vector<int> runs, eind;
   for (int y = rijstap / 2; y < int(b.hoogte); y += rijstap) {
-    const std::uint8_t* rij = &b.pixels[std::size_t(y) * b.breedte];
+    const std::uint8_t* rij = b.pixels.data() + std::size_t(y) * b.breedte;
     runs.clear();
-    // Runs of the row, starting with a light one (possibly empty).
+    eind.clear();
+    // Runs of the row, starting with a light one (possibly empty), and
+    // where each ends.
     int start = 0;
     bool kleur = false;
     for (int x = 0; x <= w; ++x) {
       bool k = x < w ? rij[x] != 0 : !kleur;
       if (k != kleur) {
         runs.push_back(x - start);
+        eind.push_back(x);
         start = x;
         kleur = k;
       }
     }
     // runs[odd] are dark; a finder starts at a dark run.
-    int x_eind = 0;
-    std::vector<int> eind(runs.size());
-    for (std::size_t i = 0; i < runs.size(); ++i) eind[i] = (x_eind += runs[i]);
     for (std::size_t i = 1; i + 4 < runs.size(); i += 2) {
       std::array<int, 5> r{runs[i], runs[i + 1], runs[i + 2], runs[i + 3], runs[i + 4]};
       if (!vinderverhouding(r)) continue;

@@ -68,3 +68,30 @@ TEST(Codelezer, BeeldenZonderCodes) {
   kapot.pixels.resize(50);
   EXPECT_TRUE(lees_codes_uit(kapot).empty());
 }
+
+// A Data Matrix symbol on a picture with large busy shapes beside it (a
+// fine checkerboard that reaches the edge and one that does not, each one
+// shape of many thousands of runs): the busy shapes are passed over, the
+// symbol is read.
+TEST(Codelezer, DataMatrixNaastDrukkeVormen) {
+  const Grijsbeeld dm = grijs_codebeeld("dm_ascii.png");
+  ASSERT_GT(dm.breedte, 0u);
+  Grijsbeeld g;
+  g.breedte = 900;
+  g.hoogte = 500;
+  g.pixels.assign(std::size_t(g.breedte) * g.hoogte, 255);
+  auto dambord = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1) {
+    for (std::uint32_t y = y0; y < y1; ++y)
+      for (std::uint32_t x = x0; x < x1; ++x) g.pixels[std::size_t(y) * g.breedte + x] = (x + y) % 2 ? 0 : 255;
+  };
+  dambord(0, 0, 250, 500);
+  dambord(300, 100, 500, 400);
+  // The symbol four times enlarged, well apart from both.
+  const std::uint32_t x0 = 600, y0 = 150, schaal = 4;
+  ASSERT_LE(x0 + dm.breedte * schaal, g.breedte);
+  ASSERT_LE(y0 + dm.hoogte * schaal, g.hoogte);
+  for (std::uint32_t y = 0; y < dm.hoogte * schaal; ++y)
+    for (std::uint32_t x = 0; x < dm.breedte * schaal; ++x)
+      g.pixels[std::size_t(y0 + y) * g.breedte + x0 + x] = dm.op(x / schaal, y / schaal);
+  EXPECT_EQ(teksten(lees_codes_uit(g)), std::vector<std::string>{"Hallo 12345678"});
+}
