@@ -133,15 +133,17 @@ int main(int argc, char** argv) {
       tel(s_zbar, o, g.teksten, g.ms, details);
     }
   }
-  std::printf("%zu beelden, %zu codes\n", opgaven.size(), codes);
-  std::printf("%-10s %6s %6s %9s %10s\n", "lezer", "goed", "vals", "compleet", "ms/beeld");
-  for (const Stand* s : {&s_ons, &s_zxing, &s_zbar}) {
-    if (!alleen.empty() && std::string(s->naam).find(alleen == "ons" ? "ons" : alleen == "zxing" ? "ZXing" : "zbar") ==
-                               std::string::npos)
-      continue;
-    std::printf("%-10s %6d %6d %9d %10.1f%s\n", s->naam, s->goed, s->vals, s->compleet,
-                opgaven.empty() ? 0.0 : s->ms / double(opgaven.size()),
-                s == &s_zbar ? "  (hele proces)" : "");
+  // The table of the pictures, unless only the letter is timed.
+  if (alleen != "brief") {
+    std::printf("%zu beelden, %zu codes\n", opgaven.size(), codes);
+    std::printf("%-10s %6s %6s %9s %10s\n", "lezer", "goed", "vals", "compleet", "ms/beeld");
+    for (const Stand* s : {&s_ons, &s_zxing, &s_zbar}) {
+      if (!alleen.empty() &&
+          std::string(s->naam).find(alleen == "ons" ? "ons" : alleen == "zxing" ? "ZXing" : "zbar") == std::string::npos)
+        continue;
+      std::printf("%-10s %6d %6d %9d %10.1f%s\n", s->naam, s->goed, s->vals, s->compleet,
+                  opgaven.empty() ? 0.0 : s->ms / double(opgaven.size()), s == &s_zbar ? "  (hele proces)" : "");
+    }
   }
   if (s_zxing.afgebroken) std::printf("ZXing-C++ brak %d keer af (opnieuw zonder draaien)\n", s_zxing.afgebroken);
 
