@@ -22,8 +22,10 @@ if(WIN32)
 else()
   set(QUORVEL_PLATFORM posix)
   if(QUORVEL_SANITIZERS)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
+    # GCC leaves float-to-int overflow out of "undefined"; file numbers reach such conversions.
+    add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined,float-cast-overflow)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   endif()
 endif()
 
