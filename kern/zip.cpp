@@ -3,6 +3,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <fstream>
 #include <limits>
 
 #include "kern/utf8.h"
@@ -83,9 +84,50 @@ struct Einde {
   std::uint64_t positie = 0;  // where the end records start (the directory must lie before)
 };
 
-Resultaat<Einde> zoek_einde(std::string_view b) {
-  if (b.size() < EINDE_GROOTTE) return Fout("geen ZIP-archief (te kort)");
-  // The end record is in the last 22 + 65535 bytes (its comment is at most 65535).
+}  // namespace
+
+// The file of an archive that is read piece by piece.
+struct Archiefbestand {
+  std::ifstream in;
+  std::uint64_t grootte = 0;
+};
+
+namespace {
+
+// A central directory read from a file may not take more memory than this.
+constexpr std::uint64_t MAX_MAP_UIT_BESTAND = 64ull << 20;
+// Pieces of compressed data read from a file at a time, and of inflated data
+// handed on at a time.
+constexpr std::uint64_t LEESSTUK = 1u << 20;
+constexpr std::size_t UITSTUK = 256u << 10;
+
+std::uint64_t archiefgrootte(const Archief& a) { return a.bestand ? a.bestand->grootte : a.bytes.size(); }
+
+// n bytes of the archive from at: a view into its memory, or read from its
+// file into buffer.
+Resultaat<std::string_view> stuk(const Archief& a, std::uint64_t at, std::uint64_t n, std::string& buffer) {
+  if (!past(at, n, archiefgrootte(a))) return Fout("gegevens liggen buiten het archief");
+  if (!a.bestand) return std::string_view(a.bytes).substr(at, n);
+  auto& f = *a.bestand;
+  buffer.resize(n);
+  f.in.clear();
+  f.in.seekg(static_cast<std::streamoff>(at));
+  f.in.read(buffer.data(), static_cast<std::streamsize>(n));
+  if (!f.in || static_cast<std::uint64_t>(f.in.gcount()) != n) return Fout("archief lezen mislukt");
+  return std::string_view(buffer);
+}
+
+Resultaat<Einde> zoek_einde(const Archief& a) {
+  const std::uint64_t totaal = archiefgrootte(a);
+  if (totaal < EINDE_GROOTTE) return Fout("geen ZIP-archief (te kort)");
+  // The end record is in the last 22 + 65535 bytes (its comment is at most
+  // 65535); the ZIP64 locator may lie just before it.
+  const std::uint64_t venster = std::min<std::uint64_t>(totaal, EINDE_GROOTTE + 0xFFFF + 20);
+  const std::uint64_t basis = totaal - venster;
+  std::string staartbuffer;
+  auto staart = stuk(a, basis, venster, staartbuffer);
+  if (!staart) return Fout(staart.error());
+  std::string_view b = *staart;
   std::uint64_t laagste = b.size() > EINDE_GROOTTE + 0xFFFF ? b.size() - EINDE_GROOTTE - 0xFFFF : 0;
   std::uint64_t p = b.size() - EINDE_GROOTTE;
   for (;;) {
@@ -100,19 +142,22 @@ Resultaat<Einde> zoek_einde(std::string_view b) {
   e.aantal = lees16(b, p + 10);
   e.grootte = lees32(b, p + 12);
   e.begin = lees32(b, p + 16);
-  e.positie = p;
+  e.positie = basis + p;
   bool zip64 = e.aantal == 0xFFFF || e.grootte == 0xFFFFFFFF || e.begin == 0xFFFFFFFF;
   if (p >= 20 && lees32(b, p - 20) == SIG_WIJZER64) {
     std::uint64_t q = lees64(b, p - 20 + 8);
-    if (!past(q, 56, p - 20) || lees32(b, q) != SIG_EINDE64) {
+    std::string recordbuffer;
+    auto record = past(q, 56, basis + p - 20) ? stuk(a, q, 56, recordbuffer) : Fout("");
+    if (!record || lees32(*record, 0) != SIG_EINDE64) {
       if (zip64) return Fout("ZIP64-einde van de centrale map beschadigd");
     } else {
-      if (lees32(b, q + 16) != 0 || lees32(b, q + 20) != 0) {
+      std::string_view r = *record;
+      if (lees32(r, 16) != 0 || lees32(r, 20) != 0) {
         return Fout("ZIP-archief over meerdere schijven wordt niet ondersteund");
       }
-      e.aantal = lees64(b, q + 32);
-      e.grootte = lees64(b, q + 40);
-      e.begin = lees64(b, q + 48);
+      e.aantal = lees64(r, 32);
+      e.grootte = lees64(r, 40);
+      e.begin = lees64(r, 48);
       e.positie = q;
     }
   }
@@ -149,35 +194,22 @@ Resultaat<void> lees_zip64_extra(std::string_view extra, Deel& d, bool groot_u, 
   return {};
 }
 
-}  // namespace
-
-std::uint32_t crc32(std::string_view bytes) {
-  uLong crc = ::crc32(0L, Z_NULL, 0);
-  const auto* p = reinterpret_cast<const Bytef*>(bytes.data());
-  std::uint64_t rest = bytes.size();
-  while (rest > 0) {
-    auto n = static_cast<uInt>(std::min<std::uint64_t>(rest, STUK));
-    crc = ::crc32(crc, p, n);
-    p += n;
-    rest -= n;
-  }
-  return static_cast<std::uint32_t>(crc);
-}
-
-Resultaat<Archief> open_archief(std::string bytes, const Grenzen& grenzen) {
-  Archief a;
-  a.bytes = std::move(bytes);
-  a.grenzen = grenzen;
-  std::string_view b = a.bytes;
-  auto einde = zoek_einde(b);
+// Reads the central directory of an archive whose bytes or file are in place.
+Resultaat<Archief> lees_centrale_map(Archief a) {
+  auto einde = zoek_einde(a);
   if (!einde) return Fout(einde.error());
   a.centraal_begin = einde->begin;
   // Every entry takes at least 46 bytes of the directory.
   if (einde->aantal > einde->grootte / CENTRAAL_GROOTTE) return Fout("centrale map te klein voor het aantal delen");
-  if (einde->aantal > grenzen.max_delen) return Fout("te veel delen in het archief");
+  if (einde->aantal > a.grenzen.max_delen) return Fout("te veel delen in het archief");
+  if (a.bestand && einde->grootte > MAX_MAP_UIT_BESTAND) return Fout("centrale map te groot");
+  std::string mapbuffer;
+  auto map = stuk(a, einde->begin, einde->grootte, mapbuffer);
+  if (!map) return Fout(map.error());
+  std::string_view b = *map;
   a.delen.reserve(static_cast<std::size_t>(einde->aantal));
-  std::uint64_t p = einde->begin;
-  const std::uint64_t eind = einde->begin + einde->grootte;
+  std::uint64_t p = 0;
+  const std::uint64_t eind = b.size();
   for (std::uint64_t i = 0; i < einde->aantal; ++i) {
     if (!past(p, CENTRAAL_GROOTTE, eind) || lees32(b, p) != SIG_CENTRAAL) {
       return Fout("centrale map beschadigd");
@@ -212,6 +244,42 @@ Resultaat<Archief> open_archief(std::string bytes, const Grenzen& grenzen) {
   return a;
 }
 
+}  // namespace
+
+std::uint32_t crc32(std::string_view bytes) { return crc32_verder(0, bytes); }
+
+std::uint32_t crc32_verder(std::uint32_t vorige, std::string_view bytes) {
+  uLong crc = vorige;
+  const auto* p = reinterpret_cast<const Bytef*>(bytes.data());
+  std::uint64_t rest = bytes.size();
+  while (rest > 0) {
+    auto n = static_cast<uInt>(std::min<std::uint64_t>(rest, STUK));
+    crc = ::crc32(crc, p, n);
+    p += n;
+    rest -= n;
+  }
+  return static_cast<std::uint32_t>(crc);
+}
+
+Resultaat<Archief> open_archief(std::string bytes, const Grenzen& grenzen) {
+  Archief a;
+  a.bytes = std::move(bytes);
+  a.grenzen = grenzen;
+  return lees_centrale_map(std::move(a));
+}
+
+Resultaat<Archief> open_archiefbestand(const fs::path& p, const Grenzen& grenzen) {
+  auto grootte = bestandsgrootte(p);
+  if (!grootte || !is_bestand(p)) return Fout("archief niet gevonden");
+  Archief a;
+  a.grenzen = grenzen;
+  a.bestand = std::make_shared<Archiefbestand>();
+  a.bestand->in.open(p, std::ios::binary);
+  if (!a.bestand->in) return Fout("archief openen mislukt");
+  a.bestand->grootte = *grootte;
+  return lees_centrale_map(std::move(a));
+}
+
 std::vector<std::string> namen(const Archief& archief) {
   std::vector<std::string> uit;
   uit.reserve(archief.delen.size());
@@ -230,16 +298,17 @@ namespace {
 
 // Where the entry's data begins; checks the local header and the data's place.
 Resultaat<std::uint64_t> gegevensbegin(const Archief& a, const Deel& d) {
-  std::string_view b = a.bytes;
   if (d.versleuteld) return Fout("versleuteld deel wordt niet ondersteund: " + d.naam);
   if (d.methode != METHODE_OPGESLAGEN && d.methode != METHODE_DEFLATE) {
     return Fout("compressiemethode " + std::to_string(d.methode) + " wordt niet ondersteund: " + d.naam);
   }
   const std::uint64_t grens = a.centraal_begin;
-  if (!past(d.lokale_kop, LOKAAL_GROOTTE, grens) || lees32(b, d.lokale_kop) != SIG_LOKAAL) {
+  std::string kopbuffer;
+  auto kop = past(d.lokale_kop, LOKAAL_GROOTTE, grens) ? stuk(a, d.lokale_kop, LOKAAL_GROOTTE, kopbuffer) : Fout("");
+  if (!kop || lees32(*kop, 0) != SIG_LOKAAL) {
     return Fout("lokale kop van een deel beschadigd: " + d.naam);
   }
-  std::uint64_t naamlengte = lees16(b, d.lokale_kop + 26), extralengte = lees16(b, d.lokale_kop + 28);
+  std::uint64_t naamlengte = lees16(*kop, 26), extralengte = lees16(*kop, 28);
   std::uint64_t begin = d.lokale_kop + LOKAAL_GROOTTE + naamlengte + extralengte;
   // The data ends before the next local header (no entries that share bytes)
   // and before the central directory.
@@ -251,6 +320,15 @@ Resultaat<std::uint64_t> gegevensbegin(const Archief& a, const Deel& d) {
   return begin;
 }
 
+Resultaat<void> past_in_grenzen(const Archief& archief, const Deel& deel) {
+  const auto& g = archief.grenzen;
+  if (deel.grootte > g.max_deel) return Fout("deel te groot om uit te pakken: " + deel.naam);
+  if (deel.grootte > g.max_totaal || archief.uitgepakt > g.max_totaal - deel.grootte) {
+    return Fout("archief te groot om uit te pakken");
+  }
+  return {};
+}
+
 }  // namespace
 
 Resultaat<void> controleer_deel(const Archief& archief, const Deel& deel) {
@@ -259,56 +337,57 @@ Resultaat<void> controleer_deel(const Archief& archief, const Deel& deel) {
   return {};
 }
 
-Resultaat<std::string> lees_deel(const Archief& archief, const Deel& deel) {
+Resultaat<void> lees_deel_in_stukken(const Archief& archief, const Deel& deel, const DeelSchrijver& schrijf) {
   auto begin = gegevensbegin(archief, deel);
   if (!begin) return Fout(begin.error());
-  const auto& g = archief.grenzen;
-  if (deel.grootte > g.max_deel) return Fout("deel te groot om uit te pakken: " + deel.naam);
-  if (deel.grootte > g.max_totaal || archief.uitgepakt > g.max_totaal - deel.grootte) {
-    return Fout("archief te groot om uit te pakken");
-  }
+  if (auto r = past_in_grenzen(archief, deel); !r) return r;
   archief.uitgepakt += deel.grootte;
-  std::string_view invoer = std::string_view(archief.bytes).substr(*begin, deel.gecomprimeerd);
-  std::string uit;
+  // The compressed data comes whole from memory, or in pieces from the file.
+  const std::uint64_t leesstuk = archief.bestand ? LEESSTUK : STUK;
+  std::string invoerbuffer;
+  std::uint64_t gelezen = 0, geschreven = 0;
+  std::uint32_t crc = 0;
+  auto geef_door = [&](std::string_view s) -> Resultaat<void> {
+    if (s.size() > deel.grootte - geschreven) return Fout("uitgepakte grootte klopt niet: " + deel.naam);
+    geschreven += s.size();
+    crc = crc32_verder(crc, s);
+    return s.empty() ? Resultaat<void>{} : schrijf(s);
+  };
   if (deel.methode == METHODE_OPGESLAGEN) {
     if (deel.gecomprimeerd != deel.grootte) return Fout("grootte van een opgeslagen deel klopt niet: " + deel.naam);
-    uit.assign(invoer);
+    while (gelezen < deel.gecomprimeerd) {
+      std::uint64_t n = std::min<std::uint64_t>(deel.gecomprimeerd - gelezen, UITSTUK);
+      auto invoer = stuk(archief, *begin + gelezen, n, invoerbuffer);
+      if (!invoer) return Fout(invoer.error());
+      gelezen += n;
+      if (auto r = geef_door(*invoer); !r) return r;
+    }
   } else {
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return Fout("zlib kan niet beginnen");
-    // Deflate expands at most about 1032 times, so a sound entry gets its
-    // whole buffer at once and a lying size no more than its data can fill.
-    // The buffer grows no further than the declared size.
-    uit.resize(static_cast<std::size_t>(std::min<std::uint64_t>(deel.grootte, invoer.size() * 1032 + 4096)));
-    std::uint64_t gelezen = 0, geschreven = 0;
-    int r = Z_OK;
+    std::string venster(static_cast<std::size_t>(std::min<std::uint64_t>(UITSTUK, deel.grootte + 1)), '\0');
     std::string fout;
     for (;;) {
-      if (z.avail_in == 0 && gelezen < invoer.size()) {
-        auto n = std::min<std::uint64_t>(invoer.size() - gelezen, STUK);
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(invoer.data() + gelezen));
+      if (z.avail_in == 0 && gelezen < deel.gecomprimeerd) {
+        std::uint64_t n = std::min<std::uint64_t>(deel.gecomprimeerd - gelezen, leesstuk);
+        auto invoer = stuk(archief, *begin + gelezen, n, invoerbuffer);
+        if (!invoer) {
+          fout = invoer.error();
+          break;
+        }
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(invoer->data()));
         z.avail_in = static_cast<uInt>(n);
         gelezen += n;
       }
-      if (geschreven == uit.size()) {
-        if (uit.size() < deel.grootte) {
-          uit.resize(static_cast<std::size_t>(std::min<std::uint64_t>(deel.grootte, uit.size() * 2 + 4096)));
-        } else {
-          // Room for one byte more than declared, to notice a lying size.
-          uit.resize(uit.size() + 1);
-        }
-      }
-      std::uint64_t ruimte = std::min<std::uint64_t>(uit.size() - geschreven, STUK);
-      z.next_out = reinterpret_cast<Bytef*>(uit.data() + geschreven);
-      z.avail_out = static_cast<uInt>(ruimte);
-      r = inflate(&z, Z_NO_FLUSH);
-      geschreven += ruimte - z.avail_out;
-      if (geschreven > deel.grootte) {
-        fout = "uitgepakte grootte klopt niet: " + deel.naam;
+      z.next_out = reinterpret_cast<Bytef*>(venster.data());
+      z.avail_out = static_cast<uInt>(venster.size());
+      int r = inflate(&z, Z_NO_FLUSH);
+      if (auto g = geef_door(std::string_view(venster).substr(0, venster.size() - z.avail_out)); !g) {
+        fout = g.error();
         break;
       }
       if (r == Z_STREAM_END) break;
-      if (r == Z_BUF_ERROR && z.avail_in == 0 && gelezen == invoer.size()) {
+      if (r == Z_BUF_ERROR && z.avail_in == 0 && gelezen == deel.gecomprimeerd) {
         fout = "gecomprimeerde gegevens afgebroken: " + deel.naam;
         break;
       }
@@ -319,10 +398,23 @@ Resultaat<std::string> lees_deel(const Archief& archief, const Deel& deel) {
     }
     inflateEnd(&z);
     if (!fout.empty()) return Fout(fout);
-    if (geschreven != deel.grootte) return Fout("uitgepakte grootte klopt niet: " + deel.naam);
-    uit.resize(static_cast<std::size_t>(geschreven));
   }
-  if (crc32(uit) != deel.crc32) return Fout("CRC-32 klopt niet: " + deel.naam);
+  if (geschreven != deel.grootte) return Fout("uitgepakte grootte klopt niet: " + deel.naam);
+  if (crc != deel.crc32) return Fout("CRC-32 klopt niet: " + deel.naam);
+  return {};
+}
+
+Resultaat<std::string> lees_deel(const Archief& archief, const Deel& deel) {
+  if (auto r = past_in_grenzen(archief, deel); !r) return Fout(r.error());
+  std::string uit;
+  // Deflate expands at most about 1032 times, so a sound entry gets its
+  // whole room at once and a lying size no more than its data can fill.
+  uit.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(deel.grootte, deel.gecomprimeerd * 1032 + 4096)));
+  auto r = lees_deel_in_stukken(archief, deel, [&](std::string_view s) -> Resultaat<void> {
+    uit.append(s);
+    return {};
+  });
+  if (!r) return Fout(r.error());
   return uit;
 }
 

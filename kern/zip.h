@@ -1,6 +1,7 @@
 #pragma once
-// ZIP archives in memory: reading (stored and deflate entries, CRC-32 checked,
-// ZIP64 sizes and offsets) and writing (stored or deflate entries).
+// ZIP archives: reading from memory or piece by piece from a file (stored and
+// deflate entries, CRC-32 checked, ZIP64 sizes and offsets) and writing in
+// memory (stored or deflate entries).
 //
 // The reader trusts nothing in the archive: every offset and size is checked
 // against the bytes, sizes are computed in 64 bits, the data of an entry may
@@ -9,10 +10,13 @@
 // archive together. Failures are short Dutch technical texts.
 
 #include <cstdint>
+#include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "kern/bestand.h"
 #include "kern/resultaat.h"
 
 namespace zip {
@@ -42,10 +46,14 @@ struct Deel {
   bool is_map = false;         // the name ends in "/"
 };
 
-// An opened archive; it owns its bytes. Reading counts the inflated bytes in
-// the archive, so one archive is read by one thread at a time.
+struct Archiefbestand;
+
+// An opened archive; it owns its bytes, or the file it reads them from.
+// Reading counts the inflated bytes in the archive, so one archive is read by
+// one thread at a time.
 struct Archief {
-  std::string bytes;
+  std::string bytes;                       // empty for an archive read from a file
+  std::shared_ptr<Archiefbestand> bestand;  // set for an archive read from a file
   std::vector<Deel> delen;     // in central-directory order
   Grenzen grenzen;
   std::uint64_t centraal_begin = 0;     // offset of the central directory
@@ -56,6 +64,9 @@ struct Archief {
 // Reads the central directory. Fails when the bytes are no ZIP archive or the
 // directory is damaged.
 Resultaat<Archief> open_archief(std::string bytes, const Grenzen& grenzen = {});
+// The same for a file, which stays open and is read piece by piece: only the
+// central directory (at most 64 MiB) is held in memory.
+Resultaat<Archief> open_archiefbestand(const fs::path& p, const Grenzen& grenzen = {});
 
 // The names of all entries in central-directory order.
 std::vector<std::string> namen(const Archief& archief);
@@ -72,6 +83,11 @@ Resultaat<void> controleer_deel(const Archief& archief, const Deel& deel);
 // The whole entry, inflated and checked against its CRC-32 and declared size
 // (controleer_deel first).
 Resultaat<std::string> lees_deel(const Archief& archief, const Deel& deel);
+// The same handed on in pieces of at most 256 KiB as it is inflated. The
+// checks of the whole come after the last piece: on a failure the caller
+// throws away what it was given.
+using DeelSchrijver = std::function<Resultaat<void>(std::string_view stuk)>;
+Resultaat<void> lees_deel_in_stukken(const Archief& archief, const Deel& deel, const DeelSchrijver& schrijf);
 // The same by name; a missing entry fails with "deel niet gevonden: {naam}".
 Resultaat<std::string> lees_deel(const Archief& archief, std::string_view naam);
 // lees_deel, and the content must be valid UTF-8 (a byte-order mark stays).
@@ -83,8 +99,9 @@ Resultaat<std::string> lees_deel_als_tekst(const Archief& archief, const Deel& d
 // only entries that pass.
 bool is_kale_bestandsnaam(std::string_view naam);
 
-// CRC-32 as ZIP uses it.
+// CRC-32 as ZIP uses it, of the bytes, or continued from an earlier value.
 std::uint32_t crc32(std::string_view bytes);
+std::uint32_t crc32_verder(std::uint32_t vorige, std::string_view bytes);
 
 // Writing an archive in memory.
 struct DeelOpties {
