@@ -269,14 +269,14 @@ Resultaat<Archief> open_archief(std::string bytes, const Grenzen& grenzen) {
 }
 
 Resultaat<Archief> open_archiefbestand(const fs::path& p, const Grenzen& grenzen) {
-  auto grootte = bestandsgrootte(p);
-  if (!grootte || !is_bestand(p)) return Fout("archief niet gevonden");
+  std::error_code ec;
+  if (!fs::is_regular_file(p, ec)) return Fout("archief niet gevonden");
   Archief a;
   a.grenzen = grenzen;
   a.bestand = std::make_shared<Archiefbestand>();
   a.bestand->in.open(p, std::ios::binary);
-  if (!a.bestand->in) return Fout("archief openen mislukt");
-  a.bestand->grootte = *grootte;
+  a.bestand->grootte = fs::file_size(p, ec);
+  if (!a.bestand->in || ec) return Fout("archief openen mislukt");
   return lees_centrale_map(std::move(a));
 }
 
