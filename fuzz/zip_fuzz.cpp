@@ -1,6 +1,3 @@
-// bronnen: kern/zip.cpp kern/utf8.cpp kern/unicode.cpp
-// bibliotheken: -lz
-// zaden: tests/zip/fixtures
 // The ZIP reader on arbitrary bytes: opening, checking and reading every
 // entry must end in a value or a failure text. Whatever was read is written
 // again and must read back the same.
