@@ -617,10 +617,34 @@ std::string pagina_inhoud(Document& doc, const PaginaInfo& p) {
   return uit;
 }
 
+namespace {
+
+// About as many characters as the content's literal strings hold bytes. The
+// text layer gets its room at once instead of growing step by step, which on
+// a page of a million characters copies them over and again into fresh memory.
+size_t geschat_aantal_tekens(std::string_view data) {
+  size_t n = 0;
+  int diepte = 0;
+  for (size_t i = 0; i < data.size(); ++i) {
+    char c = data[i];
+    if (diepte == 0) {
+      if (c == '(') diepte = 1;
+      continue;
+    }
+    if (c == '\\') ++i;
+    else if (c == '(') ++diepte;
+    else if (c == ')' && --diepte == 0) continue;
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
 Inhoud lees_pagina(Document& doc, const PaginaInfo& p, bool alleen_tekst) {
   Inhoud uit;
   std::string data = pagina_inhoud(doc, p);
-  uit.tekens.reserve(std::min<size_t>(data.size() / 2, 200'000));
+  uit.tekens.reserve(std::min<size_t>(geschat_aantal_tekens(data), 2'000'000));
   interpreteer(doc, data, p.hulpbronnen, Matrix{}, uit, alleen_tekst);
   return uit;
 }
