@@ -151,6 +151,23 @@ TEST(PdfmotorOntleden, PngVoorspeller) {
   EXPECT_EQ(*r, std::string("\x01\x02\x03\x02\x03\x04", 6));
 }
 
+// Opens, reads and renders every page; hostile files must simply end.
+void lees_en_teken_alles(const std::string& pdf) {
+  FPDF_DOCUMENT d = open_mem(pdf);
+  if (!d) return;
+  for (int i = 0; i < FPDF_GetPageCount(d); ++i) {
+    FPDF_PAGE p = FPDF_LoadPage(d, i);
+    FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
+    FPDFText_CountChars(t);
+    FPDFText_ClosePage(t);
+    FPDF_BITMAP b = FPDFBitmap_Create(40, 40, 0);
+    FPDF_RenderPageBitmap(b, p, 0, 0, 40, 40, 0, FPDF_ANNOT);
+    FPDFBitmap_Destroy(b);
+    FPDF_ClosePage(p);
+  }
+  FPDF_CloseDocument(d);
+}
+
 TEST(PdfmotorOntleden, VijandigeInvoerLooptGoedAf) {
   std::string diep(100000, '[');
   std::string cyclus = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [2 0 R 3 0 R] /Count 1 >>",
@@ -166,21 +183,7 @@ TEST(PdfmotorOntleden, VijandigeInvoerLooptGoedAf) {
   // Found by the fuzzer: a JPEG whose Huffman table claims 257 codes.
   std::string jpeg = lees_fixture("jpeg_tabel_te_groot.pdf");
   ASSERT_FALSE(jpeg.empty());
-  for (const std::string* pdf : {&cyclus, &verwijzingen, &lengte, &zip, &jpeg}) {
-    FPDF_DOCUMENT d = open_mem(*pdf);
-    if (!d) continue;
-    for (int i = 0; i < FPDF_GetPageCount(d); ++i) {
-      FPDF_PAGE p = FPDF_LoadPage(d, i);
-      FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
-      FPDFText_CountChars(t);
-      FPDFText_ClosePage(t);
-      FPDF_BITMAP b = FPDFBitmap_Create(20, 20, 0);
-      FPDF_RenderPageBitmap(b, p, 0, 0, 20, 20, 0, FPDF_ANNOT);
-      FPDFBitmap_Destroy(b);
-      FPDF_ClosePage(p);
-    }
-    FPDF_CloseDocument(d);
-  }
+  for (const std::string* pdf : {&cyclus, &verwijzingen, &lengte, &zip, &jpeg}) lees_en_teken_alles(*pdf);
   SUCCEED();
 }
 
@@ -218,23 +221,6 @@ TEST(PdfmotorOntleden, VersleuteldBewarenBlijftVersleuteld) {
 }  // namespace
 
 namespace {
-
-// Opens, reads and renders every page; hostile files must simply end.
-void lees_en_teken_alles(const std::string& pdf) {
-  FPDF_DOCUMENT d = open_mem(pdf);
-  if (!d) return;
-  for (int i = 0; i < FPDF_GetPageCount(d); ++i) {
-    FPDF_PAGE p = FPDF_LoadPage(d, i);
-    FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
-    FPDFText_CountChars(t);
-    FPDFText_ClosePage(t);
-    FPDF_BITMAP b = FPDFBitmap_Create(40, 40, 0);
-    FPDF_RenderPageBitmap(b, p, 0, 0, 40, 40, 0, FPDF_ANNOT);
-    FPDFBitmap_Destroy(b);
-    FPDF_ClosePage(p);
-  }
-  FPDF_CloseDocument(d);
-}
 
 // A Q without its q inside a form or a Type 3 glyph stops at the level the
 // form or glyph began with: the state outside it comes back whole.
