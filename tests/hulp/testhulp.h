@@ -32,7 +32,7 @@ fs::path bronmap();
 // This test program started again as a child process, with these arguments
 // and the environment of this process (a test runs one of its own cases in
 // several processes at once). A child that still runs at the end is killed.
-struct Kind;
+struct Kindprocesdeel;
 class Kindproces {
  public:
   explicit Kindproces(const std::vector<std::string>& argumenten);
@@ -40,5 +40,5 @@ class Kindproces {
   std::optional<int> wacht(int seconden);
 
  private:
-  std::shared_ptr<Kind> kind_;
+  std::shared_ptr<Kindprocesdeel> kind_;
 };

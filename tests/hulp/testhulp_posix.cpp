@@ -16,17 +16,17 @@ void zet_omgeving(const char* naam, const std::string& waarde) {
 
 extern char** environ;
 
-struct Kind {
+struct Kindprocesdeel {
   pid_t pid = -1;
   bool klaar = false;
-  ~Kind() {
+  ~Kindprocesdeel() {
     if (pid < 0 || klaar) return;
     ::kill(pid, SIGKILL);
     ::waitpid(pid, nullptr, 0);
   }
 };
 
-Kindproces::Kindproces(const std::vector<std::string>& argumenten) : kind_(std::make_shared<Kind>()) {
+Kindproces::Kindproces(const std::vector<std::string>& argumenten) : kind_(std::make_shared<Kindprocesdeel>()) {
   std::string zelf = "/proc/self/exe";
   std::vector<std::string> kopie = argumenten;
   std::vector<char*> argv{zelf.data()};

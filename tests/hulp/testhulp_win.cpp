@@ -8,17 +8,17 @@ void zet_omgeving(const char* naam, const std::string& waarde) {
   SetEnvironmentVariableW(n.c_str(), waarde.empty() ? nullptr : w.c_str());
 }
 
-struct Kind {
+struct Kindprocesdeel {
   Handle proces;
   bool klaar = false;
-  ~Kind() {
+  ~Kindprocesdeel() {
     if (!proces || klaar) return;
     TerminateProcess(proces.get(), 99);
     WaitForSingleObject(proces.get(), 5'000);
   }
 };
 
-Kindproces::Kindproces(const std::vector<std::string>& argumenten) : kind_(std::make_shared<Kind>()) {
+Kindproces::Kindproces(const std::vector<std::string>& argumenten) : kind_(std::make_shared<Kindprocesdeel>()) {
   wchar_t zelf[MAX_PATH * 4];
   DWORD n = GetModuleFileNameW(nullptr, zelf, static_cast<DWORD>(std::size(zelf)));
   if (n == 0 || n >= std::size(zelf)) return;

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kern/bestand.h"
+#include "kern/slotbestand.h"
 #include "kern/zip.h"
 #include "tests/hulp/testhulp.h"
 
@@ -35,7 +36,8 @@ void zet16(std::string& b, std::size_t p, std::uint16_t v) {
 
 // The archive opened from memory and from a file with the same bytes.
 struct Bestandsarchief {
-  fs::path map = tijdelijke_map() / "quorvel-zip-test";
+  // A folder of its own: the test cases run in processes of their own at the same time.
+  fs::path map = tijdelijke_map() / ("quorvel-zip-test-" + std::to_string(procesnummer()));
   Bestandsarchief() { maak_mappen(map); }
   ~Bestandsarchief() { verwijder_map(map); }
   Resultaat<zip::Archief> open(const std::string& bytes, const zip::Grenzen& grenzen = {}) {
