@@ -382,11 +382,16 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
     if (regels.empty()) {
       if (melder) melder(context, tekst_met("OcrBezig", {std::to_string(pagina), std::to_string(aantal)}));
       std::optional<Beeld> beeld;
+      bool leeg = false;
       {
         std::lock_guard slot(pdfium_slot());
-        beeld = render(f, doc, formulier, index, 300.0f, 800, 3600);
+        // A small rendering shows whether there is ink at all, before the
+        // large one for the recognition is made.
+        auto klein = render(f, doc, formulier, index, 50.0f, 200, 600);
+        leeg = klein && !heeft_inkt(*klein);
+        if (!leeg) beeld = render(f, doc, formulier, index, 300.0f, 800, 3600);
       }
-      if (beeld && !heeft_inkt(*beeld)) {
+      if (leeg) {
         // A blank page (the back of a printed sheet) is a page without text
         // at once: recognition would only spend its passes on white paper.
         bouwer.paginas_zonder_tekst.push_back(pagina);
