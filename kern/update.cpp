@@ -79,7 +79,8 @@ Resultaat<std::optional<Update>> zoek_update_op(std::string_view adres, Handteke
 
   Versie huidig = lees_versie(VERSIE).value_or(Versie{});
   auto grootte = bestandsgrootte(archief_pad);
-  auto archief = zip::open_archiefbestand(archief_pad);
+  auto bestand = open_leesbestand(archief_pad);
+  Resultaat<zip::Archief> archief = bestand ? zip::open_archief(std::move(*bestand)) : Fout(bestand.error().tekst);
   if (!archief) {
     verwijder_bestand(archief_pad);
     if (!grootte || *grootte < 200) return std::nullopt;
@@ -119,7 +120,7 @@ Resultaat<std::optional<Update>> zoek_update_op(std::string_view adres, Handteke
     beste_versie = versie;
     beste_pad = doel;
   }
-  archief->bestand.reset();  // the archive's file is closed before it is removed
+  archief->bestand = {};  // the archive's file is closed before it is removed
   verwijder_bestand(archief_pad);
 
   if (!beste_versie || !(*beste_versie > huidig)) return std::nullopt;
@@ -129,7 +130,7 @@ Resultaat<std::optional<Update>> zoek_update_op(std::string_view adres, Handteke
 }
 
 Resultaat<std::optional<Update>> zoek_update() {
-  std::string adres(utf8::knip(lees_instelling(UPDATE_ADRES_SLEUTEL).value_or("")));
+  std::string adres(utf8::knip(lees_tekst(INSTELLING_UPDATE_ADRES)));
   if (adres.empty()) {
     logboek_regel("Updates zoeken: geen update-adres ingesteld");
     return std::nullopt;

@@ -3,9 +3,9 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <fstream>
 #include <limits>
 
+#include "kern/binair.h"
 #include "kern/utf8.h"
 
 namespace zip {
@@ -25,16 +25,9 @@ constexpr std::uint16_t VLAG_UTF8 = 0x0800;
 // zlib counts in unsigned int; larger buffers go through in pieces.
 constexpr std::uint64_t STUK = 1u << 30;
 
-std::uint16_t lees16(std::string_view b, std::uint64_t p) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[p]) |
-                                    (static_cast<unsigned char>(b[p + 1]) << 8));
-}
-std::uint32_t lees32(std::string_view b, std::uint64_t p) {
-  return static_cast<std::uint32_t>(lees16(b, p)) | (static_cast<std::uint32_t>(lees16(b, p + 2)) << 16);
-}
-std::uint64_t lees64(std::string_view b, std::uint64_t p) {
-  return static_cast<std::uint64_t>(lees32(b, p)) | (static_cast<std::uint64_t>(lees32(b, p + 4)) << 32);
-}
+using binair::le16;
+using binair::le32;
+using binair::le64;
 
 void schrijf16(std::string& s, std::uint32_t v) {
   s.push_back(static_cast<char>(v & 0xFF));
@@ -84,81 +77,66 @@ struct Einde {
   std::uint64_t positie = 0;  // where the end records start (the directory must lie before)
 };
 
-}  // namespace
-
-// The file of an archive that is read piece by piece.
-struct Archiefbestand {
-  std::ifstream in;
-  std::uint64_t grootte = 0;
-};
-
-namespace {
-
-// A central directory read from a file may not take more memory than this.
-constexpr std::uint64_t MAX_MAP_UIT_BESTAND = 64ull << 20;
-// Pieces of compressed data read from a file at a time, and of inflated data
-// handed on at a time.
-constexpr std::uint64_t LEESSTUK = 1u << 20;
-constexpr std::size_t UITSTUK = 256u << 10;
-
-std::uint64_t archiefgrootte(const Archief& a) { return a.bestand ? a.bestand->grootte : a.bytes.size(); }
-
-// n bytes of the archive from at: a view into its memory, or read from its
-// file into buffer.
-Resultaat<std::string_view> stuk(const Archief& a, std::uint64_t at, std::uint64_t n, std::string& buffer) {
-  if (!past(at, n, archiefgrootte(a))) return Fout("gegevens liggen buiten het archief");
-  if (!a.bestand) return std::string_view(a.bytes).substr(at, n);
-  auto& f = *a.bestand;
-  buffer.resize(n);
-  f.in.clear();
-  f.in.seekg(static_cast<std::streamoff>(at));
-  f.in.read(buffer.data(), static_cast<std::streamsize>(n));
-  if (!f.in || static_cast<std::uint64_t>(f.in.gcount()) != n) return Fout("archief lezen mislukt");
-  return std::string_view(buffer);
+// The bytes [pos, pos + n) of the archive: a view of the bytes in memory, or
+// read from the file into opslag.
+Resultaat<std::string_view> bereik(const Archief& a, std::uint64_t pos, std::uint64_t n, std::string& opslag) {
+  if (!past(pos, n, a.lengte)) return Fout("archief is korter dan aangegeven");
+  if (!a.bestand.bron) return std::string_view(a.bytes).substr(pos, n);
+  auto stuk = lees_stuk(a.bestand, pos, n);
+  if (!stuk) return Fout(stuk.error());
+  if (stuk->size() != n) return Fout("archief is korter geworden tijdens het lezen");
+  opslag = std::move(*stuk);
+  return std::string_view(opslag);
 }
 
 Resultaat<Einde> zoek_einde(const Archief& a) {
-  const std::uint64_t totaal = archiefgrootte(a);
-  if (totaal < EINDE_GROOTTE) return Fout("geen ZIP-archief (te kort)");
-  // The end record is in the last 22 + 65535 bytes (its comment is at most
-  // 65535); the ZIP64 locator may lie just before it.
-  const std::uint64_t venster = std::min<std::uint64_t>(totaal, EINDE_GROOTTE + 0xFFFF + 20);
-  const std::uint64_t basis = totaal - venster;
-  std::string staartbuffer;
-  auto staart = stuk(a, basis, venster, staartbuffer);
-  if (!staart) return Fout(staart.error());
-  std::string_view b = *staart;
-  std::uint64_t laagste = b.size() > EINDE_GROOTTE + 0xFFFF ? b.size() - EINDE_GROOTTE - 0xFFFF : 0;
+  if (a.lengte < EINDE_GROOTTE) return Fout("geen ZIP-archief (te kort)");
+  // The end record is in the last 22 + 65535 bytes (its comment is at most 65535).
+  const std::uint64_t staart = std::min<std::uint64_t>(a.lengte, EINDE_GROOTTE + 0xFFFF);
+  const std::uint64_t basis = a.lengte - staart;
+  std::string opslag;
+  auto gelezen = bereik(a, basis, staart, opslag);
+  if (!gelezen) return Fout(gelezen.error());
+  std::string_view b = *gelezen;
   std::uint64_t p = b.size() - EINDE_GROOTTE;
   for (;;) {
-    if (lees32(b, p) == SIG_EINDE && p + EINDE_GROOTTE + lees16(b, p + 20) <= b.size()) break;
-    if (p == laagste) return Fout("geen ZIP-archief (einde van de centrale map niet gevonden)");
+    if (le32(b, p) == SIG_EINDE && p + EINDE_GROOTTE + le16(b, p + 20) <= b.size()) break;
+    if (p == 0) return Fout("geen ZIP-archief (einde van de centrale map niet gevonden)");
     --p;
   }
-  if (lees16(b, p + 4) != 0 || lees16(b, p + 6) != 0 || lees16(b, p + 8) != lees16(b, p + 10)) {
+  if (le16(b, p + 4) != 0 || le16(b, p + 6) != 0 || le16(b, p + 8) != le16(b, p + 10)) {
     return Fout("ZIP-archief over meerdere schijven wordt niet ondersteund");
   }
   Einde e;
-  e.aantal = lees16(b, p + 10);
-  e.grootte = lees32(b, p + 12);
-  e.begin = lees32(b, p + 16);
+  e.aantal = le16(b, p + 10);
+  e.grootte = le32(b, p + 12);
+  e.begin = le32(b, p + 16);
   e.positie = basis + p;
   bool zip64 = e.aantal == 0xFFFF || e.grootte == 0xFFFFFFFF || e.begin == 0xFFFFFFFF;
-  if (p >= 20 && lees32(b, p - 20) == SIG_WIJZER64) {
-    std::uint64_t q = lees64(b, p - 20 + 8);
-    std::string recordbuffer;
-    auto record = past(q, 56, basis + p - 20) ? stuk(a, q, 56, recordbuffer) : Fout("");
-    if (!record || lees32(*record, 0) != SIG_EINDE64) {
-      if (zip64) return Fout("ZIP64-einde van de centrale map beschadigd");
-    } else {
-      std::string_view r = *record;
-      if (lees32(r, 16) != 0 || lees32(r, 20) != 0) {
-        return Fout("ZIP-archief over meerdere schijven wordt niet ondersteund");
+  std::string opslag64;
+  if (e.positie >= 20) {
+    auto wijzer = bereik(a, e.positie - 20, 20, opslag64);
+    if (!wijzer) return Fout(wijzer.error());
+    if (le32(*wijzer, 0) == SIG_WIJZER64) {
+      std::uint64_t q = le64(*wijzer, 8);
+      std::string opslag_record;
+      std::string_view record;
+      if (past(q, 56, e.positie - 20)) {
+        auto r = bereik(a, q, 56, opslag_record);
+        if (!r) return Fout(r.error());
+        record = *r;
       }
-      e.aantal = lees64(r, 32);
-      e.grootte = lees64(r, 40);
-      e.begin = lees64(r, 48);
-      e.positie = q;
+      if (record.empty() || le32(record, 0) != SIG_EINDE64) {
+        if (zip64) return Fout("ZIP64-einde van de centrale map beschadigd");
+      } else {
+        if (le32(record, 16) != 0 || le32(record, 20) != 0) {
+          return Fout("ZIP-archief over meerdere schijven wordt niet ondersteund");
+        }
+        e.aantal = le64(record, 32);
+        e.grootte = le64(record, 40);
+        e.begin = le64(record, 48);
+        e.positie = q;
+      }
     }
   }
   // Values of all ones without a ZIP64 record are taken as they stand.
@@ -170,15 +148,15 @@ Resultaat<Einde> zoek_einde(const Archief& a) {
 Resultaat<void> lees_zip64_extra(std::string_view extra, Deel& d, bool groot_u, bool groot_c, bool groot_o) {
   std::uint64_t p = 0;
   while (p + 4 <= extra.size()) {
-    std::uint16_t id = lees16(extra, p);
-    std::uint16_t lengte = lees16(extra, p + 2);
+    std::uint16_t id = le16(extra, p);
+    std::uint16_t lengte = le16(extra, p + 2);
     p += 4;
     if (lengte > extra.size() - p) break;
     if (id == 0x0001) {
       std::uint64_t q = p, eind = p + lengte;
       auto neem = [&](std::uint64_t& veld) -> bool {
         if (q + 8 > eind) return false;
-        veld = lees64(extra, q);
+        veld = le64(extra, q);
         q += 8;
         return true;
       };
@@ -192,56 +170,6 @@ Resultaat<void> lees_zip64_extra(std::string_view extra, Deel& d, bool groot_u, 
   }
   // No ZIP64 field: values of all ones stand; the checks on reading catch a lie.
   return {};
-}
-
-// Reads the central directory of an archive whose bytes or file are in place.
-Resultaat<Archief> lees_centrale_map(Archief a) {
-  auto einde = zoek_einde(a);
-  if (!einde) return Fout(einde.error());
-  a.centraal_begin = einde->begin;
-  // Every entry takes at least 46 bytes of the directory.
-  if (einde->aantal > einde->grootte / CENTRAAL_GROOTTE) return Fout("centrale map te klein voor het aantal delen");
-  if (einde->aantal > a.grenzen.max_delen) return Fout("te veel delen in het archief");
-  if (a.bestand && einde->grootte > MAX_MAP_UIT_BESTAND) return Fout("centrale map te groot");
-  std::string mapbuffer;
-  auto map = stuk(a, einde->begin, einde->grootte, mapbuffer);
-  if (!map) return Fout(map.error());
-  std::string_view b = *map;
-  a.delen.reserve(static_cast<std::size_t>(einde->aantal));
-  std::uint64_t p = 0;
-  const std::uint64_t eind = b.size();
-  for (std::uint64_t i = 0; i < einde->aantal; ++i) {
-    if (!past(p, CENTRAAL_GROOTTE, eind) || lees32(b, p) != SIG_CENTRAAL) {
-      return Fout("centrale map beschadigd");
-    }
-    Deel d;
-    d.vlaggen = lees16(b, p + 8);
-    d.methode = lees16(b, p + 10);
-    d.dos_tijd = lees16(b, p + 12);
-    d.dos_datum = lees16(b, p + 14);
-    d.crc32 = lees32(b, p + 16);
-    d.gecomprimeerd = lees32(b, p + 20);
-    d.grootte = lees32(b, p + 24);
-    std::uint64_t naamlengte = lees16(b, p + 28), extralengte = lees16(b, p + 30),
-                  commentaarlengte = lees16(b, p + 32);
-    d.lokale_kop = lees32(b, p + 42);
-    std::uint64_t variabel = naamlengte + extralengte + commentaarlengte;
-    if (!past(p + CENTRAAL_GROOTTE, variabel, eind)) return Fout("centrale map beschadigd");
-    d.ruwe_naam.assign(b.substr(p + CENTRAAL_GROOTTE, naamlengte));
-    auto extra = b.substr(p + CENTRAAL_GROOTTE + naamlengte, extralengte);
-    auto z = lees_zip64_extra(extra, d, d.grootte == 0xFFFFFFFF, d.gecomprimeerd == 0xFFFFFFFF,
-                              d.lokale_kop == 0xFFFFFFFF);
-    if (!z) return Fout(z.error());
-    d.naam = (d.vlaggen & VLAG_UTF8) ? utf8::herstel(d.ruwe_naam) : uit_cp437(d.ruwe_naam);
-    d.versleuteld = (d.vlaggen & VLAG_VERSLEUTELD) != 0;
-    d.is_map = !d.naam.empty() && d.naam.back() == '/';
-    a.delen.push_back(std::move(d));
-    p += CENTRAAL_GROOTTE + variabel;
-  }
-  a.koppen.reserve(a.delen.size());
-  for (const auto& d : a.delen) a.koppen.push_back(d.lokale_kop);
-  std::sort(a.koppen.begin(), a.koppen.end());
-  return a;
 }
 
 }  // namespace
@@ -261,22 +189,70 @@ std::uint32_t crc32_verder(std::uint32_t vorige, std::string_view bytes) {
   return static_cast<std::uint32_t>(crc);
 }
 
+namespace {
+
+Resultaat<Archief> lees_centrale_map(Archief a) {
+  auto einde = zoek_einde(a);
+  if (!einde) return Fout(einde.error());
+  a.centraal_begin = einde->begin;
+  // Every entry takes at least 46 bytes of the directory.
+  if (einde->aantal > einde->grootte / CENTRAAL_GROOTTE) return Fout("centrale map te klein voor het aantal delen");
+  if (einde->aantal > a.grenzen.max_delen) return Fout("te veel delen in het archief");
+  if (einde->grootte > a.grenzen.max_map) return Fout("centrale map te groot");
+  std::string opslag;
+  auto map = bereik(a, einde->begin, einde->grootte, opslag);
+  if (!map) return Fout(map.error());
+  std::string_view b = *map;
+  a.delen.reserve(static_cast<std::size_t>(einde->aantal));
+  std::uint64_t p = 0;
+  for (std::uint64_t i = 0; i < einde->aantal; ++i) {
+    if (!past(p, CENTRAAL_GROOTTE, b.size()) || le32(b, p) != SIG_CENTRAAL) {
+      return Fout("centrale map beschadigd");
+    }
+    Deel d;
+    d.vlaggen = le16(b, p + 8);
+    d.methode = le16(b, p + 10);
+    d.dos_tijd = le16(b, p + 12);
+    d.dos_datum = le16(b, p + 14);
+    d.crc32 = le32(b, p + 16);
+    d.gecomprimeerd = le32(b, p + 20);
+    d.grootte = le32(b, p + 24);
+    std::uint64_t naamlengte = le16(b, p + 28), extralengte = le16(b, p + 30), commentaarlengte = le16(b, p + 32);
+    d.lokale_kop = le32(b, p + 42);
+    std::uint64_t variabel = naamlengte + extralengte + commentaarlengte;
+    if (!past(p + CENTRAAL_GROOTTE, variabel, b.size())) return Fout("centrale map beschadigd");
+    d.ruwe_naam.assign(b.substr(p + CENTRAAL_GROOTTE, naamlengte));
+    auto extra = b.substr(p + CENTRAAL_GROOTTE + naamlengte, extralengte);
+    auto z = lees_zip64_extra(extra, d, d.grootte == 0xFFFFFFFF, d.gecomprimeerd == 0xFFFFFFFF,
+                              d.lokale_kop == 0xFFFFFFFF);
+    if (!z) return Fout(z.error());
+    d.naam = (d.vlaggen & VLAG_UTF8) ? utf8::herstel(d.ruwe_naam) : uit_cp437(d.ruwe_naam);
+    d.versleuteld = (d.vlaggen & VLAG_VERSLEUTELD) != 0;
+    d.is_map = !d.naam.empty() && d.naam.back() == '/';
+    a.delen.push_back(std::move(d));
+    p += CENTRAAL_GROOTTE + variabel;
+  }
+  a.koppen.reserve(a.delen.size());
+  for (const auto& d : a.delen) a.koppen.push_back(d.lokale_kop);
+  std::sort(a.koppen.begin(), a.koppen.end());
+  return a;
+}
+
+}  // namespace
+
 Resultaat<Archief> open_archief(std::string bytes, const Grenzen& grenzen) {
   Archief a;
   a.bytes = std::move(bytes);
+  a.lengte = a.bytes.size();
   a.grenzen = grenzen;
   return lees_centrale_map(std::move(a));
 }
 
-Resultaat<Archief> open_archiefbestand(const fs::path& p, const Grenzen& grenzen) {
-  std::error_code ec;
-  if (!fs::is_regular_file(p, ec)) return Fout("archief niet gevonden");
+Resultaat<Archief> open_archief(Leesbestand bestand, const Grenzen& grenzen) {
   Archief a;
+  a.lengte = bestand.grootte;
+  a.bestand = std::move(bestand);
   a.grenzen = grenzen;
-  a.bestand = std::make_shared<Archiefbestand>();
-  a.bestand->in.open(p, std::ios::binary);
-  a.bestand->grootte = fs::file_size(p, ec);
-  if (!a.bestand->in || ec) return Fout("archief openen mislukt");
   return lees_centrale_map(std::move(a));
 }
 
@@ -303,12 +279,12 @@ Resultaat<std::uint64_t> gegevensbegin(const Archief& a, const Deel& d) {
     return Fout("compressiemethode " + std::to_string(d.methode) + " wordt niet ondersteund: " + d.naam);
   }
   const std::uint64_t grens = a.centraal_begin;
-  std::string kopbuffer;
-  auto kop = past(d.lokale_kop, LOKAAL_GROOTTE, grens) ? stuk(a, d.lokale_kop, LOKAAL_GROOTTE, kopbuffer) : Fout("");
-  if (!kop || lees32(*kop, 0) != SIG_LOKAAL) {
-    return Fout("lokale kop van een deel beschadigd: " + d.naam);
-  }
-  std::uint64_t naamlengte = lees16(*kop, 26), extralengte = lees16(*kop, 28);
+  if (!past(d.lokale_kop, LOKAAL_GROOTTE, grens)) return Fout("lokale kop van een deel beschadigd: " + d.naam);
+  std::string opslag;
+  auto kop = bereik(a, d.lokale_kop, LOKAAL_GROOTTE, opslag);
+  if (!kop) return Fout(kop.error());
+  if (le32(*kop, 0) != SIG_LOKAAL) return Fout("lokale kop van een deel beschadigd: " + d.naam);
+  std::uint64_t naamlengte = le16(*kop, 26), extralengte = le16(*kop, 28);
   std::uint64_t begin = d.lokale_kop + LOKAAL_GROOTTE + naamlengte + extralengte;
   // The data ends before the next local header (no entries that share bytes)
   // and before the central directory.
@@ -320,6 +296,16 @@ Resultaat<std::uint64_t> gegevensbegin(const Archief& a, const Deel& d) {
   return begin;
 }
 
+}  // namespace
+
+Resultaat<void> controleer_deel(const Archief& archief, const Deel& deel) {
+  auto begin = gegevensbegin(archief, deel);
+  if (!begin) return Fout(begin.error());
+  return {};
+}
+
+namespace {
+
 Resultaat<void> past_in_grenzen(const Archief& archief, const Deel& deel) {
   const auto& g = archief.grenzen;
   if (deel.grootte > g.max_deel) return Fout("deel te groot om uit te pakken: " + deel.naam);
@@ -329,22 +315,20 @@ Resultaat<void> past_in_grenzen(const Archief& archief, const Deel& deel) {
   return {};
 }
 
-}  // namespace
+// Inflated data is handed on in pieces of this size.
+constexpr std::size_t UITSTUK = 256u << 10;
 
-Resultaat<void> controleer_deel(const Archief& archief, const Deel& deel) {
-  auto begin = gegevensbegin(archief, deel);
-  if (!begin) return Fout(begin.error());
-  return {};
-}
+}  // namespace
 
 Resultaat<void> lees_deel_in_stukken(const Archief& archief, const Deel& deel, const DeelSchrijver& schrijf) {
   auto begin = gegevensbegin(archief, deel);
   if (!begin) return Fout(begin.error());
   if (auto r = past_in_grenzen(archief, deel); !r) return r;
   archief.uitgepakt += deel.grootte;
-  // The compressed data comes whole from memory, or in pieces from the file.
-  const std::uint64_t leesstuk = archief.bestand ? LEESSTUK : STUK;
-  std::string invoerbuffer;
+  // The compressed data comes in pieces: the file may be much larger than
+  // what the entry inflates to, and only what inflating asks for is read.
+  const std::uint64_t leesstuk = archief.bestand.bron ? (1u << 20) : STUK;
+  std::string opslag;
   std::uint64_t gelezen = 0, geschreven = 0;
   std::uint32_t crc = 0;
   auto geef_door = [&](std::string_view s) -> Resultaat<void> {
@@ -356,8 +340,8 @@ Resultaat<void> lees_deel_in_stukken(const Archief& archief, const Deel& deel, c
   if (deel.methode == METHODE_OPGESLAGEN) {
     if (deel.gecomprimeerd != deel.grootte) return Fout("grootte van een opgeslagen deel klopt niet: " + deel.naam);
     while (gelezen < deel.gecomprimeerd) {
-      std::uint64_t n = std::min<std::uint64_t>(deel.gecomprimeerd - gelezen, UITSTUK);
-      auto invoer = stuk(archief, *begin + gelezen, n, invoerbuffer);
+      std::uint64_t n = std::min<std::uint64_t>(deel.gecomprimeerd - gelezen, archief.bestand.bron ? UITSTUK : STUK);
+      auto invoer = bereik(archief, *begin + gelezen, n, opslag);
       if (!invoer) return Fout(invoer.error());
       gelezen += n;
       if (auto r = geef_door(*invoer); !r) return r;
@@ -365,12 +349,13 @@ Resultaat<void> lees_deel_in_stukken(const Archief& archief, const Deel& deel, c
   } else {
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return Fout("zlib kan niet beginnen");
+    // One byte of room more than declared, to notice a lying size.
     std::string venster(static_cast<std::size_t>(std::min<std::uint64_t>(UITSTUK, deel.grootte + 1)), '\0');
     std::string fout;
     for (;;) {
       if (z.avail_in == 0 && gelezen < deel.gecomprimeerd) {
         std::uint64_t n = std::min<std::uint64_t>(deel.gecomprimeerd - gelezen, leesstuk);
-        auto invoer = stuk(archief, *begin + gelezen, n, invoerbuffer);
+        auto invoer = bereik(archief, *begin + gelezen, n, opslag);
         if (!invoer) {
           fout = invoer.error();
           break;

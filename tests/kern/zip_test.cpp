@@ -43,7 +43,9 @@ struct Bestandsarchief {
   Resultaat<zip::Archief> open(const std::string& bytes, const zip::Grenzen& grenzen = {}) {
     fs::path p = map / "a.zip";
     EXPECT_TRUE(schrijf_bestand(p, bytes).has_value());
-    return zip::open_archiefbestand(p, grenzen);
+    auto f = open_leesbestand(p);
+    if (!f) return Fout(f.error().tekst);
+    return zip::open_archief(std::move(*f), grenzen);
   }
 };
 
@@ -261,8 +263,6 @@ TEST(Zip, UitEenBestandInStukken) {
     ASSERT_FALSE(weigerend.has_value());
     EXPECT_EQ(weigerend.error(), "schijf vol");
   }
-  EXPECT_FALSE(zip::open_archiefbestand(bestand.map / "bestaat-niet.zip").has_value());
-  EXPECT_FALSE(zip::open_archiefbestand(bestand.map).has_value());
 }
 
 TEST(Zip, OverlappendeDelenWordenGeweigerd) {
