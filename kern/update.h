@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -84,5 +85,6 @@ std::optional<Versie> versie_uit_pe(std::string_view bytes);
 // WinVerifyTrust in the Windows build. The Linux build never runs an
 // installer and accepts every file.
 Resultaat<void> controleer_handtekening(const fs::path& installatieprogramma);
-// Posts the boxed outcome; frees it when posting fails.
-void post_update_uitkomst(void* venster, bool handmatig, UpdateUitkomst* uitkomst);
+// Posts the boxed outcome to the main window, whose message then owns it;
+// frees it when posting fails.
+void post_update_uitkomst(void* venster, bool handmatig, std::unique_ptr<UpdateUitkomst> uitkomst);
