@@ -208,7 +208,7 @@ int veld_type(Document& doc, const ObjPtr& widget) {
 
 int veld_vlaggen(Document& doc, const ObjPtr& widget) {
   auto ff = erf_veld(doc, widget, "Ff");
-  return ff && ff->soort == Soort::Getal ? static_cast<int>(static_cast<int64_t>(ff->getal)) : 0;
+  return ff && ff->soort == Soort::Getal ? naar_int(ff->getal) : 0;
 }
 
 std::u16string veld_naam(Document& doc, const ObjPtr& widget) {
@@ -289,7 +289,7 @@ bool optie_gekozen(Document& doc, const ObjPtr& widget, int index) {
   auto i = erf_veld(doc, widget, "I");
   if (i && i->soort == Soort::Rij && !i->rij.empty()) {
     for (auto& e : i->rij)
-      if (static_cast<int>(getal_van(doc.los(e), -1)) == index) return true;
+      if (naar_int(getal_van(doc.los(e), -1), -1) == index) return true;
     return false;
   }
   auto v = erf_veld(doc, widget, "V");
@@ -366,7 +366,7 @@ ObjPtr widget_op_punt(Document& doc, const PaginaInfo& p, double x, double y) {
     if (!a || !a->is_woordenboek()) continue;
     auto s = doc.in(a, "Subtype");
     if (!s || !s->is_naam("Widget")) continue;
-    int f = static_cast<int>(getal_van(doc.in(a, "F"), 0));
+    int f = naar_int(getal_van(doc.in(a, "F"), 0));
     if (f & 2) continue;
     Rechthoek r;
     if (!rechthoek_van(doc, a->veld("Rect"), r)) continue;

@@ -731,7 +731,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_GetRect(FPDF_ANNOTATION annot, FS_
 FPDF_EXPORT int FPDF_CALLCONV FPDFAnnot_GetFlags(FPDF_ANNOTATION annot) {
   if (!annot) return FPDF_ANNOT_FLAG_NONE;
   auto& doc = *A(annot)->pagina->doc->doc;
-  return static_cast<int>(getal_van(doc.in(A(annot)->dict, "F"), 0));
+  return naar_int(getal_van(doc.in(A(annot)->dict, "F"), 0));
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_SetFlags(FPDF_ANNOTATION annot, int flags) {
