@@ -142,9 +142,13 @@ Resultaat<std::unique_ptr<OpenPdf>> open_pdf_bestand(const PdfiumTabel& tabel, c
   if (auto grootte = bestandsgrootte(pad); grootte && *grootte > grens) return Fout(tekst("LezenKapot"));
   auto inhoud = lees_bestand(pad);
   if (!inhoud) return Fout(inhoud.error());
-  if (inhoud->size() > grens) return Fout(tekst("LezenKapot"));
+  return open_pdf_bytes(tabel, std::move(*inhoud));
+}
+
+Resultaat<std::unique_ptr<OpenPdf>> open_pdf_bytes(const PdfiumTabel& tabel, std::string bytes) {
+  if (bytes.size() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return Fout(tekst("LezenKapot"));
   auto pdf = std::make_unique<OpenPdf>();
-  pdf->bytes = std::move(*inhoud);
+  pdf->bytes = std::move(bytes);
   pdf->document = tabel.FPDF_LoadMemDocument(pdf->bytes.data(), static_cast<int>(pdf->bytes.size()), nullptr);
   if (!pdf->document) return Fout(tekst("LezenKapot"));
   pdf->tabel = &tabel;

@@ -74,6 +74,11 @@ struct GdiSoort {
   static H leeg() { return nullptr; }
   static void sluit(H h) { ::DeleteObject(h); }
 };
+struct SneltoetsenSoort {
+  using H = HACCEL;
+  static H leeg() { return nullptr; }
+  static void sluit(H h) { ::DestroyAcceleratorTable(h); }
+};
 struct GlobaalSoort {
   using H = HGLOBAL;
   static H leeg() { return nullptr; }
@@ -92,6 +97,8 @@ using Bibliotheek = Eigenaar<BibliotheekSoort>;
 using Apparaat = Eigenaar<ApparaatSoort>;
 using Lettertypehandle = Eigenaar<GdiSoort<HFONT>>;
 using Bitmaphandle = Eigenaar<GdiSoort<HBITMAP>>;
+using Kwasthandle = Eigenaar<GdiSoort<HBRUSH>>;
+using Sneltoetstabel = Eigenaar<SneltoetsenSoort>;
 // Global memory from GlobalAlloc or a common dialog.
 using Globaal = Eigenaar<GlobaalSoort>;
 

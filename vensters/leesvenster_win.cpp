@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "documenten/lader.h"
+#include "invullen/invulvenster.h"
 #include "kern/bestand.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
@@ -259,25 +260,6 @@ void verander_tekstgrootte(int richting) {
 // The full structure, with the fields added after Windows 2000.
 static_assert(sizeof(OPENFILENAMEW) == 152);
 
-std::optional<Bronbestand> kies_document(HWND eigenaar, const std::string& startmap) {
-  std::wstring filter = breed(openfilter());
-  std::wstring wmap = breed(startmap);
-  std::wstring titel = breed(tekst("OpenenTitel"));
-  std::vector<wchar_t> buffer(32768, L'\0');
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = eigenaar;
-  ofn.lpstrFilter = filter.c_str();
-  ofn.lpstrFile = buffer.data();
-  ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-  ofn.lpstrInitialDir = startmap.empty() ? nullptr : wmap.c_str();
-  ofn.lpstrTitle = titel.c_str();
-  ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-  if (!GetOpenFileNameW(&ofn)) return std::nullopt;
-  std::wstring gekozen(buffer.data());
-  return Bronbestand{utf8::uit_utf16(std::u16string(gekozen.begin(), gekozen.end())), true};
-}
-
 void open_bestand(const Bronbestand& bron) {
   if (!cel || cel->laden) return;
   fs::path p = pad(bron.pad);
@@ -334,8 +316,9 @@ LRESULT opdracht(HWND venster, int id) {
       // else (a scan, a text, a PDF without fields) as a flat form.
       auto staat = leesvenster_staat();
       if (!staat || !staat->document) break;
-      const bool velden = alleen_pdf(staat->bronbestand) && staat->document->invulvelden > 0;
-      nog_niet(velden ? "Formulier invullen" : "Plat formulier invullen");
+      auto pdf = alleen_pdf(staat->bronbestand);
+      if (pdf && staat->document->invulvelden > 0) vul_formulier_in(venster, pdf->pad, staat->document->titel);
+      else nog_niet("Plat formulier invullen");
       break;
     }
     case Qr: codes_in_document(venster); break;
@@ -422,6 +405,25 @@ std::optional<Toetsvenster> toetsvenster() {
 }
 
 }  // namespace
+
+std::optional<std::string> kies_document(Venster eigenaar, const std::string& startmap) {
+  std::wstring filter = breed(openfilter());
+  std::wstring wmap = breed(startmap);
+  std::wstring titel = breed(tekst("OpenenTitel"));
+  std::vector<wchar_t> buffer(32768, L'\0');
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = eigenaar;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.lpstrFile = buffer.data();
+  ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+  ofn.lpstrInitialDir = startmap.empty() ? nullptr : wmap.c_str();
+  ofn.lpstrTitle = titel.c_str();
+  ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+  if (!GetOpenFileNameW(&ofn)) return std::nullopt;
+  std::wstring gekozen(buffer.data());
+  return utf8::uit_utf16(std::u16string(gekozen.begin(), gekozen.end()));
+}
 
 std::optional<LeesvensterStaat> leesvenster_staat() {
   if (!cel) return std::nullopt;
@@ -557,7 +559,7 @@ void open_document_kiezen() {
   auto staat = leesvenster_staat();
   if (!staat) return;
   auto gekozen = kies_document(staat->venster, lees_instelling("laatste_map").value_or(""));
-  if (gekozen) open_bestand(*gekozen);
+  if (gekozen) open_bestand(Bronbestand{*gekozen, true});
 }
 
 void leeskeuze(std::int32_t keuze) {

@@ -1,7 +1,7 @@
 #pragma once
 // The places where the main window meets subsystems that are not part of
 // this build yet (printer-and-scanner set-up, reminders and
-// post, checks, forms, signature, language model, mail). Each
+// post, checks, language model, mail). Each
 // seam writes a logbook line and answers as "nothing happened"; a seam that
 // would have to store the user's data reports a failure instead. The issue
 // that builds a subsystem replaces its seams with the real calls.
@@ -30,10 +30,6 @@ void naad_wis_mijn_post();
 // Checks.
 void naad_controleer_bestand(Venster eigenaar, const std::string& filternaam, const std::string& patroon);
 void naad_controleer_website(Venster eigenaar, const std::string& adres);
-// Forms: My details and the signature.
-std::map<std::string, std::string> naad_laad_mijn_gegevens();
-Resultaat<void> naad_bewaar_mijn_gegevens(const std::map<std::string, std::string>& gegevens);
-void naad_handtekening_venster(Venster eigenaar);
 // Language model.
 bool naad_taalmodel_aanwezig();
 double naad_taalmodel_grootte();
