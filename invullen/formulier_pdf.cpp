@@ -96,6 +96,17 @@ std::string laatste_tekens(const std::string& tekst, std::size_t n) {
 
 float eindig(float v) { return std::isfinite(v) ? v : 0.0f; }
 
+// A widget's rectangle with finite edges and its top above its bottom.
+struct Vak {
+  float L, B, R, T;
+};
+
+Vak normaal(const FS_RECTF& r) {
+  Vak v{eindig(r.left), eindig(r.bottom), eindig(r.right), eindig(r.top)};
+  if (v.B > v.T) std::swap(v.B, v.T);
+  return v;
+}
+
 // What one page's reading needs.
 struct Pagina {
   const PdfiumTabel& t;
@@ -108,14 +119,37 @@ struct Pagina {
   }
 };
 
+// How far the boxes beside a widget may reach: up to the nearest other widget
+// on the same row, so that a label never takes in the text that belongs to
+// its neighbour ("[ ] Yes [ ] No" gives "Yes" and "No").
+struct Grenzen {
+  float links = -std::numeric_limits<float>::infinity();
+  float rechts = std::numeric_limits<float>::infinity();
+};
+
+// Pages with more widgets than this keep the plain boxes.
+constexpr std::size_t MAX_BUREN = 2000;
+
+Grenzen grenzen_van(const std::vector<Vak>& vakken, const Vak& zelf) {
+  Grenzen g;
+  if (vakken.size() > MAX_BUREN) return g;
+  for (const Vak& ander : vakken) {
+    if (std::min(zelf.T, ander.T) <= std::max(zelf.B, ander.B)) continue;  // not on the same row
+    if (ander.L >= zelf.R) g.rechts = std::min(g.rechts, ander.L);
+    else if (ander.R <= zelf.L) g.links = std::max(g.links, ander.R);
+  }
+  return g;
+}
+
 // The label of a widget: tooltip, text right (boxes only), left, above, name.
-std::string label_van(const Pagina& p, int type, const std::string& tip, const std::string& naam, float L, float B,
-                      float R, float T) {
+std::string label_van(const Pagina& p, int type, const std::string& tip, const std::string& naam, const Vak& v,
+                      const Grenzen& g) {
+  const float L = v.L, B = v.B, R = v.R, T = v.T;
   if (!tip.empty()) return tip;
   if (type == FPDF_FORMFIELD_CHECKBOX || type == FPDF_FORMFIELD_RADIOBUTTON) {
-    if (auto s = schoon_label(p.vak(R + 1, T + 2, R + 260, B - 2)); !s.empty()) return s;
+    if (auto s = schoon_label(p.vak(R + 1, T + 2, std::min(R + 260, g.rechts - 1), B - 2)); !s.empty()) return s;
   }
-  if (auto s = schoon_label(p.vak(std::max(L - 260.0f, 0.0f), T + 2, L - 1, B - 2)); !s.empty()) {
+  if (auto s = schoon_label(p.vak(std::max({L - 260.0f, 0.0f, g.links + 1}), T + 2, L - 1, B - 2)); !s.empty()) {
     if (utf8::aantal_tekens(s) > 80) s = std::string(utf8::knip(laatste_tekens(s, 80)));
     if (!s.empty()) return s;
   }
@@ -203,6 +237,13 @@ void lees_pagina(const PdfiumTabel& t, FPDF_DOCUMENT doc, FPDF_FORMHANDLE formul
   std::vector<Veld> velden;
   std::unordered_map<std::string, std::size_t> groepen;  // radio group name -> its Veld
   int aantal = t.FPDFPage_GetAnnotCount(ph.pagina);
+  std::vector<Vak> vakken;  // every widget of the page
+  for (int i = 0; i < aantal; ++i) {
+    AnnotHouder ah(t, ph.pagina, i);
+    FS_RECTF r{};
+    if (ah.a && t.FPDFAnnot_GetSubtype(ah.a) == WIDGET && t.FPDFAnnot_GetRect(ah.a, &r))
+      vakken.push_back(normaal(r));
+  }
   for (int i = 0; i < aantal; ++i) {
     AnnotHouder ah(t, ph.pagina, i);
     FPDF_ANNOTATION a = ah.a;
@@ -219,16 +260,17 @@ void lees_pagina(const PdfiumTabel& t, FPDF_DOCUMENT doc, FPDF_FORMHANDLE formul
     });
     FS_RECTF r{};
     t.FPDFAnnot_GetRect(a, &r);
-    float L = eindig(r.left), R = eindig(r.right), T = eindig(r.top), B = eindig(r.bottom);
-    if (B > T) std::swap(B, T);
-    std::string label = label_van(p, type, tip, naam, L, B, R, T);
+    const Vak vak = normaal(r);
+    const float L = vak.L, B = vak.B, R = vak.R, T = vak.T;
+    const Grenzen grenzen = grenzen_van(vakken, vak);
+    std::string label = label_van(p, type, tip, naam, vak, grenzen);
     std::string boven;
     if (type == FPDF_FORMFIELD_TEXTFIELD || type == FPDF_FORMFIELD_SIGNATURE) boven = boven_van(p, L, R, T);
     if (type == FPDF_FORMFIELD_RADIOBUTTON) {
       std::string export_waarde = lees_tekst([&](FPDF_WCHAR* b, unsigned long n) {
         return t.FPDFAnnot_GetFormFieldExportValue(formulier, a, b, n);
       });
-      std::string optie = p.vak(R + 1, T + 2, R + 200, B - 2);
+      std::string optie = p.vak(R + 1, T + 2, std::min(R + 200, grenzen.rechts - 1), B - 2);
       if (optie.empty()) optie = export_waarde;
       bool aan = t.FPDFAnnot_IsChecked(formulier, a);
       if (auto g = groepen.find(naam); g != groepen.end()) {

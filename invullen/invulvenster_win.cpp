@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "invullen/handtekening.h"
+#include "invullen/opslaan.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "kern/win_eigenaars.h"
@@ -270,7 +271,9 @@ void lees_antwoord() {
     }
     case VeldSoort::Tekst: antwoord = venster_tekst(invoer); break;
     case VeldSoort::Vinkje:
-    default: antwoord = SendMessageW(invoer, BM_GETCHECK, 0, 0) == BST_CHECKED ? "1" : ""; break;
+    default:
+      if (SendMessageW(invoer, BM_GETCHECK, 0, 0) == BST_CHECKED) antwoord.push_back('1');
+      break;
   }
   if (!cel || cel->huidige >= cel->velden.size()) return;
   Veld& v = cel->velden[cel->huidige];
@@ -297,7 +300,7 @@ void maak_invulvenster(Venster eigenaar, std::vector<Veld> velden, std::vector<b
   klasse.hCursor = LoadCursorW(nullptr, IDC_ARROW);
   klasse.lpszClassName = KLASSE;
   RegisterClassW(&klasse);  // already registered on a later opening
-  std::wstring titel = breed(tekst("InvullenTitel") + " - " + naam + " - Quorvel");
+  std::wstring titel = breed(vul_in("{0} - {1} - Quorvel", {tekst("InvullenTitel"), naam}));
   HWND venster = CreateWindowExW(0, KLASSE, titel.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                                  CW_USEDEFAULT, 900, 620, h(eigenaar), nullptr, module, nullptr);
   if (!venster) return;
