@@ -216,7 +216,6 @@ void toon_vraag(std::size_t veld) {
                                   : ES_AUTOHSCROLL | WS_TABSTOP;
       invoer = maak_kind(venster, lettertype, L"EDIT", crlf_regeleinden(v.waarde), stijl, WS_EX_CLIENTEDGE,
                          INVUL_ANTWOORD);
-      SendMessageW(invoer, EM_SETSEL, 0, -1);
       break;
     }
     case VeldSoort::Rondje:
@@ -254,6 +253,9 @@ void toon_vraag(std::size_t veld) {
     cel->invoer = reinterpret_cast<Venster>(invoer);
   }
   schik_invulvenster();
+  // All text selected once the field has its width: selected while still
+  // small, the field would scroll its beginning out of view.
+  if (v.soort == VeldSoort::Tekst) SendMessageW(invoer, EM_SETSEL, 0, -1);
   geef_focus(invoer);
 }
 
