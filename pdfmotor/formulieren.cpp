@@ -345,30 +345,39 @@ bool veld_aangevinkt(Document& doc, const ObjPtr& widget) {
   return v && v->soort == Soort::Naam && v->tekst == aan_staat(doc, widget);
 }
 
+int veld_optie_aantal(Document& doc, const ObjPtr& widget) {
+  auto opt = erf_veld(doc, widget, "Opt");
+  return opt && opt->soort == Soort::Rij ? static_cast<int>(opt->rij.size()) : 0;
+}
+
+// One option, read without the others, so that a long list costs no more
+// per option than a short one.
+std::pair<std::u16string, std::u16string> veld_optie(Document& doc, const ObjPtr& widget, int index) {
+  auto opt = erf_veld(doc, widget, "Opt");
+  if (!opt || opt->soort != Soort::Rij || index < 0 || index >= static_cast<int>(opt->rij.size())) return {};
+  auto e = doc.los(opt->rij[index]);
+  if (e && e->soort == Soort::Tekst) {
+    auto s = tekst_naar_utf16(e->tekst);
+    return {s, s};
+  }
+  if (e && e->soort == Soort::Rij && e->rij.size() >= 2) {
+    auto a = doc.los(e->rij[0]), b = doc.los(e->rij[1]);
+    std::u16string w = a && a->soort == Soort::Tekst ? tekst_naar_utf16(a->tekst) : std::u16string();
+    std::u16string l = b && b->soort == Soort::Tekst ? tekst_naar_utf16(b->tekst) : w;
+    return {w, l};
+  }
+  return {};
+}
+
 std::vector<std::pair<std::u16string, std::u16string>> veld_opties(Document& doc, const ObjPtr& widget) {
   std::vector<std::pair<std::u16string, std::u16string>> uit;
-  auto opt = erf_veld(doc, widget, "Opt");
-  if (!opt || opt->soort != Soort::Rij) return uit;
-  for (auto& e0 : opt->rij) {
-    auto e = doc.los(e0);
-    if (e && e->soort == Soort::Tekst) {
-      auto s = tekst_naar_utf16(e->tekst);
-      uit.emplace_back(s, s);
-    } else if (e && e->soort == Soort::Rij && e->rij.size() >= 2) {
-      auto a = doc.los(e->rij[0]), b = doc.los(e->rij[1]);
-      std::u16string w = a && a->soort == Soort::Tekst ? tekst_naar_utf16(a->tekst) : std::u16string();
-      std::u16string l = b && b->soort == Soort::Tekst ? tekst_naar_utf16(b->tekst) : w;
-      uit.emplace_back(w, l);
-    } else {
-      uit.emplace_back();
-    }
-  }
+  int n = veld_optie_aantal(doc, widget);
+  for (int i = 0; i < n; ++i) uit.push_back(veld_optie(doc, widget, i));
   return uit;
 }
 
 bool optie_gekozen(Document& doc, const ObjPtr& widget, int index) {
-  auto opties = veld_opties(doc, widget);
-  if (index < 0 || index >= static_cast<int>(opties.size())) return false;
+  if (index < 0 || index >= veld_optie_aantal(doc, widget)) return false;
   auto i = erf_veld(doc, widget, "I");
   if (i && i->soort == Soort::Rij && !i->rij.empty()) {
     for (auto& e : i->rij)
@@ -377,9 +386,8 @@ bool optie_gekozen(Document& doc, const ObjPtr& widget, int index) {
   }
   auto v = erf_veld(doc, widget, "V");
   if (!v) return false;
-  auto past = [&](const ObjPtr& w) {
-    return w && w->soort == Soort::Tekst && tekst_naar_utf16(w->tekst) == opties[index].first;
-  };
+  const std::u16string waarde = veld_optie(doc, widget, index).first;
+  auto past = [&](const ObjPtr& w) { return w && w->soort == Soort::Tekst && tekst_naar_utf16(w->tekst) == waarde; };
   if (v->soort == Soort::Rij) {
     for (auto& e : v->rij)
       if (past(doc.los(e))) return true;
@@ -399,12 +407,12 @@ void zet_tekstwaarde(Document& doc, const ObjPtr& widget, const std::u16string& 
 }
 
 bool kies_optie(Document& doc, const ObjPtr& widget, int index, bool gekozen) {
-  auto opties = veld_opties(doc, widget);
-  if (index < 0 || index >= static_cast<int>(opties.size())) return false;
+  if (index < 0 || index >= veld_optie_aantal(doc, widget)) return false;
+  const auto optie = veld_optie(doc, widget, index);
   auto veld = veld_van(doc, widget);
   bool combo = veld_type(doc, widget) == FPDF_FORMFIELD_COMBOBOX;
   if (gekozen) {
-    veld->woorden["V"] = maak_tekst(utf16_naar_pdf_tekst(opties[index].first));
+    veld->woorden["V"] = maak_tekst(utf16_naar_pdf_tekst(optie.first));
     if (!combo) {
       auto i = maak_rij();
       i->rij.push_back(maak_getal(index));
@@ -416,7 +424,7 @@ bool kies_optie(Document& doc, const ObjPtr& widget, int index, bool gekozen) {
     veld->woorden.erase("V");
     veld->woorden.erase("I");
   }
-  std::u16string tekst = gekozen ? opties[index].second : std::u16string();
+  std::u16string tekst = gekozen ? optie.second : std::u16string();
   for (auto& w : widgets_van_veld(doc, veld, widget)) maak_uiterlijk(doc, w, tekst);
   return true;
 }

@@ -2,6 +2,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <cmath>
 #include <random>
 
 #include "invullen/handtekening.h"
@@ -174,6 +175,40 @@ TEST_F(InvulTest, GeenVragenOfKapot) {
   EXPECT_EQ(kapot.error(), tekst("LezenKapot"));
   auto ontbreekt = lees_formuliervelden(map_.map() / "bestaat-niet.pdf");
   EXPECT_FALSE(ontbreekt);
+}
+
+// Damaged and hostile forms give questions or nothing, never a hang: a
+// field whose parents form a cycle, rectangles beyond any number, a name
+// with an unpaired surrogate, a list of many options, and a page of 20,000
+// widgets (more than the neighbour rule looks at).
+TEST_F(InvulTest, KapotteEnGroteFormulieren) {
+  std::string opties;
+  for (int i = 0; i < 10000; ++i) opties += "(o" + std::to_string(i) + ") ";
+  // The widgets are objects 6, 7 and 8; 6 and 7 are each other's parent.
+  const std::string pdf =
+      maak_formulier({{"",
+                       {"/FT /Tx /T (kring) /Parent 7 0 R /Rect [10 10 100 30]",
+                        "/FT /Tx /T <FEFFD800004100420043> /Parent 6 0 R /Rect [1e400 -1e400 1e999 1e999]",
+                        "/FT /Ch /T (veel) /Rect [10 300 100 320] /Opt [" + opties + "] /V (o9999)"}}});
+  auto velden = lees_met_eigen_tabel(pdf);
+  ASSERT_EQ(velden.size(), 3u);
+  EXPECT_EQ(velden[0].opties.size(), 10000u);
+  EXPECT_EQ(velden[0].waarde, "9999");
+  for (const Veld& v : velden) {
+    for (float c : v.rect) EXPECT_TRUE(std::isfinite(c));
+    EXPECT_FALSE(v.vraagtekst.empty());
+  }
+
+  std::vector<std::string> widgets;
+  for (int i = 0; i < 20000; ++i)
+    widgets.push_back("/FT /Btn /Ff 49152 /T (r" + std::to_string(i % 7) + ") /Rect [" + std::to_string(i % 500) + " " +
+                      std::to_string(i / 500) + " " + std::to_string(i % 500 + 5) + " " + std::to_string(i / 500 + 5) +
+                      "] /AS /Off /AP << /N << /a null /Off null >> >>");
+  auto groot = lees_met_eigen_tabel(maak_formulier({{"", widgets}}));
+  ASSERT_EQ(groot.size(), 7u);  // one radio group per name
+  std::size_t knoppen = 0;
+  for (const Veld& v : groot) knoppen += v.annots.size();
+  EXPECT_EQ(knoppen, 20000u);
 }
 
 TEST(Label, VanafEersteWoord) {
