@@ -195,6 +195,14 @@ TEST_F(OpgeslagenHandtekening, BewarenLadenVerwijderen) {
   EXPECT_FALSE(handtekening_bestaat());
 }
 
+// A removal that fails is reported (here the name is taken by a folder that
+// is not empty).
+TEST_F(OpgeslagenHandtekening, VerwijderenMislukt) {
+  ASSERT_TRUE(maak_mappen(instellingen_map() / "handtekening.dat" / "iets"));
+  EXPECT_FALSE(verwijder_handtekening());
+  EXPECT_TRUE(handtekening_bestaat());
+}
+
 // Another user's file cannot be decrypted: it exists, but gives no image; a
 // payload that is no picture gives none either.
 TEST_F(OpgeslagenHandtekening, Onleesbaar) {
@@ -232,22 +240,6 @@ TEST(Handtekening, Maat) {
 }
 
 std::string fout_van(const Resultaat<void>& r) { return r ? std::string() : r.error(); }
-
-// The images on each page of the result.
-std::vector<int> beelden_per_pagina(const std::string& pdf) {
-  std::vector<int> uit;
-  FPDF_DOCUMENT d = pdfmotor_test::open_mem(pdf);
-  for (int i = 0; i < FPDF_GetPageCount(d); ++i) {
-    FPDF_PAGE p = FPDF_LoadPage(d, i);
-    int n = 0;
-    for (int k = 0; k < FPDFPage_CountObjects(p); ++k)
-      if (FPDFPageObj_GetType(FPDFPage_GetObject(p, k)) == FPDF_PAGEOBJ_IMAGE) ++n;
-    uit.push_back(n);
-    FPDF_ClosePage(p);
-  }
-  FPDF_CloseDocument(d);
-  return uit;
-}
 
 int vlaggen_van_widget(const std::string& pdf, int pagina, int widget) {
   FPDF_DOCUMENT d = pdfmotor_test::open_mem(pdf);

@@ -74,6 +74,22 @@ inline std::vector<Veld> lees_met_eigen_tabel(const std::string& pdf) {
   return velden ? *velden : std::vector<Veld>{};
 }
 
+// The images on each page of a PDF, through the engine linked in.
+inline std::vector<int> beelden_per_pagina(const std::string& pdf) {
+  std::vector<int> uit;
+  FPDF_DOCUMENT d = pdfmotor_test::open_mem(pdf);
+  for (int i = 0; i < FPDF_GetPageCount(d); ++i) {
+    FPDF_PAGE p = FPDF_LoadPage(d, i);
+    int n = 0;
+    for (int k = 0; k < FPDFPage_CountObjects(p); ++k)
+      if (FPDFPageObj_GetType(FPDFPage_GetObject(p, k)) == FPDF_PAGEOBJ_IMAGE) ++n;
+    uit.push_back(n);
+    FPDF_ClosePage(p);
+  }
+  FPDF_CloseDocument(d);
+  return uit;
+}
+
 // English texts and a throw-away data folder; the build's own PDF library.
 class InvulTest : public ::testing::Test {
  protected:

@@ -257,6 +257,13 @@ TEST_F(Invulvenster, SluitenNaEenWijziging) {
   ASSERT_TRUE(invul_toestand());
   HWND venster = reinterpret_cast<HWND>(invul_toestand()->venster);
   SetWindowTextW(invoer(), L"A.");
+  // Filling in a form again while the window is open only raises it: no
+  // reading, the answer in the control stays.
+  vul_formulier_in(leesvenster_hwnd(), pad_tekst(fixture("writer_formulier.pdf")), "ander");
+  pomp();
+  EXPECT_EQ(reinterpret_cast<HWND>(invul_toestand()->venster), venster);
+  EXPECT_EQ(invul_toestand()->naam, "aanvraag");
+  EXPECT_EQ(tekst_van(invoer()), "A.");
   antwoord(tekst("NietOpgeslagen"), IDNO);
   toets(invoer(), VK_ESCAPE);
   EXPECT_TRUE(IsWindow(venster));

@@ -20,22 +20,7 @@ class Opslaan : public InvulTest {
     ASSERT_EQ(velden_.back().vraagtekst, "Handtekening aanvrager");
   }
   OpslagOpdracht opdracht(const fs::path& doel) const { return {velden_, doel, {InvulBron::Formulier{pad_tekst(bron_)}}}; }
-  // Images on the pages of a saved PDF, through the engine linked in.
-  static std::vector<int> beelden(const fs::path& pdf) {
-    std::vector<int> uit;
-    std::string bytes = *lees_bestand(pdf);
-    FPDF_DOCUMENT d = pdfmotor_test::open_mem(bytes);
-    for (int i = 0; i < FPDF_GetPageCount(d); ++i) {
-      FPDF_PAGE p = FPDF_LoadPage(d, i);
-      int n = 0;
-      for (int k = 0; k < FPDFPage_CountObjects(p); ++k)
-        if (FPDFPageObj_GetType(FPDFPage_GetObject(p, k)) == FPDF_PAGEOBJ_IMAGE) ++n;
-      uit.push_back(n);
-      FPDF_ClosePage(p);
-    }
-    FPDF_CloseDocument(d);
-    return uit;
-  }
+  static std::vector<int> beelden(const fs::path& pdf) { return beelden_per_pagina(*lees_bestand(pdf)); }
   // No file of a save is left beside the target.
   void niets_achtergelaten() {
     for (const auto& e : fs::directory_iterator(map_.map()))
