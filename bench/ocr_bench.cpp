@@ -9,7 +9,7 @@
 #include "kern/bestand.h"
 
 int main() {
-  auto beelden = laad_beeld(pad(QUORVEL_BRONMAP) / "tests" / "ocr" / "fixtures" / "brief.png");
+  auto beelden = laad_beeld(pad(QUORVEL_BRONMAP) / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
   if (!beelden || beelden->empty()) {
     std::fprintf(stderr, "brief.png ontbreekt\n");
     return 1;

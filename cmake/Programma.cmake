@@ -14,6 +14,4 @@ target_link_libraries(Quorvel PRIVATE opstart)
 set_target_properties(Quorvel PROPERTIES RUNTIME_OUTPUT_DIRECTORY "${CMAKE_BINARY_DIR}")
 
 # The PDF engine is loaded at run time from onderdelen/ beside the program.
-if(TARGET pdfium)
-  add_dependencies(Quorvel pdfium)
-endif()
+add_dependencies(Quorvel pdfium)

@@ -9,6 +9,7 @@ if(QUORVEL_CCACHE)
 endif()
 
 option(QUORVEL_SANITIZERS "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
+option(QUORVEL_FUZZ "Build the fuzz targets as libFuzzer programs (clang, Linux)" OFF)
 
 # Both builds must compute floats the same way.
 add_compile_options(-ffp-contract=off -Wall -Wextra -Wno-missing-field-initializers)
@@ -21,11 +22,26 @@ if(WIN32)
   set(QUORVEL_PLATFORM win)
 else()
   set(QUORVEL_PLATFORM posix)
-  if(QUORVEL_SANITIZERS)
+  if(QUORVEL_FUZZ)
+    # Every library is instrumented for libFuzzer; only the fuzz programs
+    # link its driver (fuzz/CMakeLists.txt).
+    add_compile_options(-O1 -fsanitize=fuzzer-no-link,address,undefined -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined)
+    add_link_options(-fsanitize=address,undefined)
+    # Stand-ins for the standard headers that this clang cannot take from libstdc++.
+    include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/fuzz/hulp/std")
+  elseif(QUORVEL_SANITIZERS)
     add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
     add_link_options(-fsanitize=address,undefined)
   endif()
 endif()
+
+# The version is written once, in project(): the code's header kern/versie.h
+# (which the resource script reads too) and the manifest are made from it.
+set(QUORVEL_GEGENEREERD "${CMAKE_BINARY_DIR}/gegenereerd")
+set(QUORVEL_MANIFEST "${QUORVEL_GEGENEREERD}/quorvel.manifest")
+configure_file("${PROJECT_SOURCE_DIR}/kern/bronnen/quorvel.manifest.in" "${QUORVEL_MANIFEST}" @ONLY)
+configure_file("${PROJECT_SOURCE_DIR}/kern/versie.h.in" "${QUORVEL_GEGENEREERD}/kern/versie.h" @ONLY)
 
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
@@ -53,25 +69,30 @@ function(quorvel_bibliotheek naam)
   foreach(p IN LISTS Q_PLATFORM)
     list(APPEND bronnen "${p}_${QUORVEL_PLATFORM}.cpp")
   endforeach()
-  if(NOT bronnen)
-    # Headers only, so far.
-    add_library(${naam} INTERFACE)
-    target_include_directories(${naam} INTERFACE "${PROJECT_SOURCE_DIR}")
-    target_link_libraries(${naam} INTERFACE ${Q_AFHANKELIJK})
-    return()
-  endif()
   add_library(${naam} STATIC ${bronnen})
   target_include_directories(${naam} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${naam} PUBLIC ${Q_AFHANKELIJK})
 endfunction()
 
-# quorvel_test(naam BRONNEN t.cpp ... AFHANKELIJK lib ... [TIJDSLIMIET s] [SLOT naam])
+# quorvel_testpad(uit pad): a path of the build machine as the tests see it;
+# under Wine the machine's root is drive Z:.
+function(quorvel_testpad uit pad)
+  if(WIN32)
+    set(${uit} "Z:${pad}" PARENT_SCOPE)
+  else()
+    set(${uit} "${pad}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# quorvel_test(naam BRONNEN t.cpp ... AFHANKELIJK lib ... [TIJDSLIMIET s] [SLOT naam]
+#              [VEREIST opstelling])
 # Linux: every test case becomes a ctest test. Windows: one ctest test per
 # executable, run under Wine (a Wine start costs more than a test case).
 # TIJDSLIMIET raises the time limit of slow tests; tests that share a SLOT
-# never run at the same time.
+# never run at the same time; VEREIST names a ctest fixture (a server that
+# ctest starts before and stops after them).
 function(quorvel_test naam)
-  cmake_parse_arguments(Q "" "TIJDSLIMIET;SLOT" "BRONNEN;AFHANKELIJK" ${ARGN})
+  cmake_parse_arguments(Q "" "TIJDSLIMIET;SLOT;VEREIST" "BRONNEN;AFHANKELIJK" ${ARGN})
   add_executable(${naam} ${Q_BRONNEN})
   target_link_libraries(${naam} PRIVATE ${Q_AFHANKELIJK} GTest::gmock GTest::gtest_main)
   target_include_directories(${naam} PRIVATE "${PROJECT_SOURCE_DIR}")
@@ -85,6 +106,9 @@ function(quorvel_test naam)
   endif()
   if(Q_SLOT)
     list(APPEND eigenschappen RESOURCE_LOCK ${Q_SLOT})
+  endif()
+  if(Q_VEREIST)
+    list(APPEND eigenschappen FIXTURES_REQUIRED ${Q_VEREIST})
   endif()
   if(WIN32)
     add_test(NAME ${naam} COMMAND ${naam})

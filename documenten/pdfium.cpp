@@ -3,6 +3,7 @@
 #include <atomic>
 #include <limits>
 
+#include "documenten/formaten.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 
@@ -136,16 +137,15 @@ OpenPdf::~OpenPdf() {
 }
 
 Resultaat<std::unique_ptr<OpenPdf>> open_pdf_bestand(const PdfiumTabel& tabel, const fs::path& pad) {
-  // The library takes the length as a signed 32-bit count: a larger file is
-  // turned down before it is read into memory.
-  constexpr auto grens = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
-  if (auto grootte = bestandsgrootte(pad); grootte && *grootte > grens) return Fout(tekst("LezenKapot"));
-  auto inhoud = lees_bestand(pad);
+  // The library takes the length as a signed 32-bit count, far above the
+  // limit of PDF files.
+  auto inhoud = lees_documentbestand(pad, GRENS_PDF);
   if (!inhoud) return Fout(inhoud.error());
   return open_pdf_bytes(tabel, std::move(*inhoud));
 }
 
 Resultaat<std::unique_ptr<OpenPdf>> open_pdf_bytes(const PdfiumTabel& tabel, std::string bytes) {
+  // The library takes the length as a signed 32-bit count.
   if (bytes.size() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return Fout(tekst("LezenKapot"));
   auto pdf = std::make_unique<OpenPdf>();
   pdf->bytes = std::move(bytes);

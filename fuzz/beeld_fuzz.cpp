@@ -1,6 +1,3 @@
-// bronnen: documenten/beeld.cpp documenten/beeld_posix.cpp kern/utf8.cpp kern/unicode.cpp
-// bibliotheken: -lpng16 -ljpeg -ltiff -lwebp -lgif
-// zaden: tests/beeld/fixtures
 // Image bytes of any kind: the EXIF orientation parser, the size check of
 // the headers and the Linux decoders must end in a value or a failure text,
 // within the size limits, never in a crash or a hang. Decoded frames then go

@@ -1,5 +1,3 @@
-// bronnen: camera/code_uitleg.cpp vensters/leescodes.cpp kern/teksten.cpp kern/utf8.cpp kern/unicode.cpp
-// zaden: tests/code_uitleg/fixtures
 // The texts of codes from the camera and page images are whatever a printer
 // put there: every byte string gets a description and a list of actions
 // without a crash, and what the parsers return keeps their promises.
@@ -9,36 +7,9 @@
 #include <string_view>
 
 #include "camera/code_uitleg.h"
-#include "kern/ingebed.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
 #include "vensters/leescodes.h"
-
-// The texts these modules use, with their placeholders, in place of the
-// program's built-in tables.
-std::string_view ingebed(std::string_view) {
-  return "QrSoortStreep = barcode\n"
-         "PaginaKort = page {0}\n"
-         "QrBetaal = This is a payment request.\n"
-         "QrBetaalAan = To: {0}\n"
-         "QrBetaalBedrag = Amount: {0} euros\n"
-         "QrBetaalIban = IBAN: {0}\n"
-         "QrBetaalKenmerk = Reference: {0}\n"
-         "QrBetaalOmschrijving = Description: {0}\n"
-         "QrLink = Link: {0}\n"
-         "QrWifi = Network: {0}. Password: {1}\n"
-         "QrTelefoon = Phone: {0}\n"
-         "QrMail = Mail: {0}\n"
-         "QrVisitekaartje = Card of {0}\n"
-         "QrAdres = Address: {0}\n"
-         "QrNummer = Number: {0}\n"
-         "QrOpenLink = Open ({0})\n"
-         "QrKopieerIban = Copy IBAN ({0})\n"
-         "QrKopieerBedrag = Copy amount ({0})\n"
-         "QrKopieerNaam = Copy name ({0})\n"
-         "QrKopieerOmschrijving = Copy description ({0})\n"
-         "QrKopieerTekst = Copy text\n";
-}
 
 namespace {
 

@@ -1,6 +1,3 @@
-// bronnen: invullen/formulier_pdf.cpp invullen/handtekening.cpp documenten/pdfium.cpp documenten/pdfium_posix.cpp documenten/beeld.cpp documenten/beeld_posix.cpp documenten/beeldbestand.cpp kern/beschermd.cpp kern/beschermd_posix.cpp kern/instellingen.cpp kern/logboek.cpp kern/register_posix.cpp kern/teksten.cpp kern/bestand.cpp kern/bestand_posix.cpp kern/utf8.cpp kern/unicode.cpp pdfmotor/objecten.cpp pdfmotor/document.cpp pdfmotor/filters.cpp pdfmotor/versleuteling.cpp pdfmotor/lettertypen.cpp pdfmotor/inhoud.cpp pdfmotor/tekstpagina.cpp pdfmotor/formulieren.cpp pdfmotor/schrijven.cpp pdfmotor/tekenen.cpp pdfmotor/fpdf_api.cpp pdfmotor/ccitt.cpp
-// bibliotheken: -lz -lsodium -lpng16 -ljpeg -ltiff -lwebp -lgif -ldl
-// zaden: tests/invullen/fixtures tests/pdfmotor/fixtures
 // PDF bytes as a form: the fields read through the engine must be questions
 // a user can be asked (a text, finite rectangles, a radio group's options
 // one per button, answers within the options), whatever the bytes hold
@@ -14,8 +11,6 @@
 #include "invullen/formulier_pdf.h"
 #include "invullen/handtekening.h"
 #include "kern/utf8.h"
-
-std::string_view ingebed(std::string_view) { return {}; }
 
 namespace {
 

@@ -1,6 +1,3 @@
-// bronnen: invullen/gegevens.cpp kern/beschermd.cpp kern/beschermd_posix.cpp kern/instellingen.cpp kern/logboek.cpp kern/register_posix.cpp kern/teksten.cpp kern/bestand.cpp kern/bestand_posix.cpp kern/utf8.cpp kern/unicode.cpp
-// bibliotheken: -lsodium
-// zaden: tests/invullen/fixtures/gegevens
 // The payload of "mijn-gegevens.dat" as any bytes: it reads as a record, the
 // record written out reads back the same (line breaks in values become
 // spaces), and every detail and question gives a value or none.
@@ -10,8 +7,6 @@
 
 #include "invullen/gegevens.h"
 #include "kern/utf8.h"
-
-std::string_view ingebed(std::string_view) { return {}; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t grootte) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), grootte);

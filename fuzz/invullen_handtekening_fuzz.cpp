@@ -1,6 +1,3 @@
-// bronnen: invullen/handtekening.cpp invullen/formulier_pdf.cpp documenten/pdfium.cpp documenten/pdfium_posix.cpp documenten/beeld.cpp documenten/beeld_posix.cpp documenten/beeldbestand.cpp kern/beschermd.cpp kern/beschermd_posix.cpp kern/instellingen.cpp kern/logboek.cpp kern/register_posix.cpp kern/teksten.cpp kern/bestand.cpp kern/bestand_posix.cpp kern/utf8.cpp kern/unicode.cpp
-// bibliotheken: -lz -lsodium -lpng16 -ljpeg -ltiff -lwebp -lgif -ldl
-// zaden: tests/invullen/fixtures tests/beeld/fixtures
 // Image bytes as a scanned signature and as the stored payload: within the
 // size limits every picture gives a signature or none; a signature is at
 // most 900 pixels wide, no wider than its source, with no colour channel
@@ -11,8 +8,6 @@
 
 #include "documenten/beeld.h"
 #include "invullen/handtekening.h"
-
-std::string_view ingebed(std::string_view) { return {}; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t grootte) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), grootte);

@@ -1,5 +1,3 @@
-// bronnen: kern/instellingen.cpp kern/logboek.cpp kern/teksten.cpp kern/opdrachtregel.cpp kern/bestand.cpp kern/bestand_posix.cpp kern/register_posix.cpp kern/utf8.cpp kern/unicode.cpp
-// zaden: tests/kern
 // The settings file, the text tables, versions, the change log and the
 // command line: every byte string reads without a crash, and a settings
 // store written out reads back the same.
@@ -7,13 +5,10 @@
 #include <cstdint>
 #include <string_view>
 
-#include "kern/ingebed.h"
 #include "kern/instellingen.h"
 #include "kern/opdrachtregel.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
-
-std::string_view ingebed(std::string_view) { return {}; }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view invoer(reinterpret_cast<const char*>(data), size);

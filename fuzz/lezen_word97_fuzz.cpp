@@ -1,5 +1,3 @@
-// bronnen: kern/utf8.cpp kern/unicode.cpp kern/teksten.cpp kern/bestand.cpp kern/bestand_posix.cpp documenten/document.cpp documenten/formaten.cpp kern/xml.cpp documenten/word97.cpp documenten/samengesteld.cpp
-// zaden: tests/documenten/fixtures tests/samengesteld/fixtures
 // The Word 97 reader on arbitrary bytes: it ends in a document that keeps
 // its heading offsets or in a failure text, never in a crash or a hang.
 

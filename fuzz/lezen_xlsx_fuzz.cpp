@@ -1,6 +1,3 @@
-// bronnen: kern/utf8.cpp kern/unicode.cpp kern/teksten.cpp kern/bestand.cpp kern/bestand_posix.cpp documenten/document.cpp documenten/formaten.cpp kern/xml.cpp documenten/xlsx.cpp documenten/pakket.cpp kern/zip.cpp
-// bibliotheken: -lz
-// zaden: tests/documenten/fixtures
 // The spreadsheet reader on arbitrary bytes: it ends in a document that keeps
 // its heading offsets or in a failure text, never in a crash or a hang.
 

@@ -1,4 +1,3 @@
-// bronnen: documenten/tekst_score.cpp kern/utf8.cpp kern/unicode.cpp
 // The plausibility score of recognised text over arbitrary bytes.
 #include <cstddef>
 #include <cstdint>

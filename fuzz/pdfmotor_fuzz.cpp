@@ -1,6 +1,3 @@
-// bronnen: pdfmotor/objecten.cpp pdfmotor/document.cpp pdfmotor/filters.cpp pdfmotor/versleuteling.cpp pdfmotor/lettertypen.cpp pdfmotor/inhoud.cpp pdfmotor/tekstpagina.cpp pdfmotor/formulieren.cpp pdfmotor/schrijven.cpp pdfmotor/tekenen.cpp pdfmotor/fpdf_api.cpp pdfmotor/ccitt.cpp
-// bibliotheken: -lz
-// zaden: tests/pdfmotor/fixtures
 // libFuzzer target for the PDF engine: parsing, the content interpreter, the
 // text layer, forms and rendering of the first pages.
 #include <cstddef>

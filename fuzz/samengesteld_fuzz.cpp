@@ -1,5 +1,3 @@
-// bronnen: documenten/samengesteld.cpp kern/utf8.cpp kern/unicode.cpp
-// zaden: tests/samengesteld/fixtures
 // The compound-file reader on arbitrary bytes: opening and reading every
 // stream must end in a value or a failure text.
 #include <cstddef>

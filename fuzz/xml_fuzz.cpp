@@ -1,5 +1,3 @@
-// bronnen: kern/xml.cpp kern/utf8.cpp kern/unicode.cpp
-// zaden: tests/xml/fixtures tests/zip/fixtures
 // The XML event reader on arbitrary text: every call moves on or ends, and
 // attribute and reference handling never fails hard.
 #include <cstddef>

@@ -51,7 +51,7 @@ void handtekening_venster(Venster eigenaar) {
     return;
   }
   if (keuze->index == 1) {
-    auto bestand = kies_document(eigenaar, lees_instelling("laatste_map").value_or(""));
+    auto bestand = kies_document(eigenaar, lees_tekst(INSTELLING_LAATSTE_MAP));
     if (!bestand) return;
     auto beelden = laad_beeld(pad(*bestand));
     if (!beelden) {

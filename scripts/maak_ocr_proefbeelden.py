@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Draws the page images of the text-recognition tests with a Debian font:
 a letter (heading, paragraphs, a hyphenated word) and an envelope.
-Writes tests/ocr/fixtures/brief.png and envelop.png (grey PNG, 150 dpi)."""
+Writes tests/documenten/fixtures/ocr/brief.png and envelop.png (grey PNG, 150 dpi)."""
 import sys
 from PIL import Image, ImageDraw, ImageFont
 
@@ -53,6 +53,6 @@ def envelop(pad):
     img.save(pad, optimize=True)
 
 
-map_ = sys.argv[1] if len(sys.argv) > 1 else "tests/ocr/fixtures"
+map_ = sys.argv[1] if len(sys.argv) > 1 else "tests/documenten/fixtures/ocr"
 brief(f"{map_}/brief.png")
 envelop(f"{map_}/envelop.png")

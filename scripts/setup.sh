@@ -16,6 +16,8 @@ pakketten=(
   wine wine64 xvfb xauth x11-utils
   # test tools
   iproute2 util-linux python3 unicode-data
+  # the dates and bank account numbers of the post tests are compared with these
+  python3-stdnum
   # PDF engine: JPEG decoder headers, oracles and fixture tools
   libstb-dev poppler-utils qpdf python3-reportlab python3-pikepdf
   # HTTP client of the Linux build; throw-away certificates for its tests
@@ -23,7 +25,7 @@ pakketten=(
   # text recognition in the Linux build (Tesseract with Dutch and English)
   libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-nld tesseract-ocr-eng
   # the document readers' benchmark compares with these converters
-  docx2txt odt2txt catdoc w3m time
+  docx2txt xlsx2csv odt2txt catdoc w3m time
   # image files in the Linux build
   libpng-dev libjpeg62-turbo-dev libtiff-dev libwebp-dev libgif-dev
 )

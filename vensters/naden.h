@@ -1,10 +1,10 @@
 #pragma once
-// The places where the main window meets subsystems that are not part of
-// this build yet (printer-and-scanner set-up, reminders and
-// post, checks, language model, mail). Each
-// seam writes a logbook line and answers as "nothing happened"; a seam that
-// would have to store the user's data reports a failure instead. The issue
-// that builds a subsystem replaces its seams with the real calls.
+// The calls from the main window into facilities this program does not have
+// yet (printer-and-scanner set-up, reminders, checks, language model, mail),
+// and into My post. Each call to a missing facility writes a logbook line and
+// answers as "nothing happened"; one that would have to store the user's data
+// reports a failure instead. When a facility is built, its calls here are
+// replaced by the real ones.
 
 #include <cstdint>
 #include <map>

@@ -1,6 +1,6 @@
 #pragma once
-// Shared by the reader fuzz targets: the built-in texts stand-in, what every
-// reader promises of a document it returns, and packages made from raw bytes.
+// Shared by the reader fuzz targets: what every reader promises of a document
+// it returns, and packages made from raw bytes.
 
 #include <cstddef>
 #include <cstdlib>
@@ -11,10 +11,6 @@
 #include "documenten/document.h"
 #include "kern/utf8.h"
 #include "kern/zip.h"
-
-// The text tables are generated at build time; without them every key's
-// text is the key itself. (Each fuzz target includes this header once.)
-std::string_view ingebed(std::string_view) { return {}; }
 
 // Every heading's offsets select its title, and the text ends with at most
 // one line end.

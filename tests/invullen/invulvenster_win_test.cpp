@@ -15,9 +15,9 @@
 #include "invullen/invulvenster.h"
 #include "kern/logboek.h"
 #include "proef/schermafbeelding.h"
-#include "tests/dialogen/bestuurder_win.h"
+#include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/thema_win.h"
-#include "tests/leesvenster/leeshulp.h"
+#include "tests/vensters/leeshulp.h"
 #include "vensters/hoofdvenster.h"
 #include "vensters/regels.h"
 

@@ -9,7 +9,7 @@
 
 #include "kern/bestand.h"
 #include "tests/hulp/testhulp.h"
-#include "tests/opstart/programma.h"
+#include "tests/hulp/programma.h"
 
 inline const std::string BOM = "\xEF\xBB\xBF";
 

@@ -1,7 +1,7 @@
 // "--proef-invullen" and "--proef-handtekening", run by the program itself:
 // the report, the exit code, the files it writes and what it leaves behind.
 // The peers' judgement of those files (pikepdf, qpdf, poppler) is in
-// proef_invullen_peer_test.cpp, in the Linux build.
+// proef_invullen_posix_test.cpp, in the Linux build.
 #include <gmock/gmock.h>
 
 #include "documenten/beeld.h"
@@ -10,7 +10,7 @@
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
 #include "tests/hulp/testhulp.h"
-#include "tests/opstart/programma.h"
+#include "tests/hulp/programma.h"
 #include "tests/proef/proef_invullen_hulp.h"
 
 using ::testing::HasSubstr;

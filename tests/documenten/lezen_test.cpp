@@ -1,0 +1,234 @@
+#include <gtest/gtest.h>
+
+#include "documenten/formaten.h"
+#include "documenten/lezen.h"
+#include "documenten/lezers.h"
+#include "kern/teksten.h"
+#include "tests/hulp/testhulp.h"
+
+namespace {
+
+fs::path fixture(std::string_view naam) { return bronmap() / "tests" / "documenten" / "fixtures" / pad(naam); }
+
+struct Verwacht {
+  std::string bestand;
+  std::string tekst;  // or "FOUT: " and the failure text's key
+  std::vector<std::string> koppen;
+};
+
+class Lezers : public ::testing::Test {
+ protected:
+  void SetUp() override { zet_taal_engels(true); }
+};
+
+TEST_F(Lezers, ElkeSoortFixture) {
+  const Verwacht gevallen[] = {
+      {"brief.docx",
+       "Inleiding\r\n\r\nGewone tekst & meer.\r\n\r\nOverzicht\r\n\r\nTweede kop\r\n\r\nDe titel\r\n\r\nOndertitel\r\n\r\n"
+       "Regel een regel twee\ttab\r\n\r\nNaam | Adres\r\n\r\nJan | Dorp 1\r\n\r\nSlot\r\n",
+       {"Inleiding", "Overzicht", "Tweede kop", "De titel"}},
+      {"zonder_document.docx", "FOUT: LezenKapot"},
+      {"kapotte_xml.docx", "FOUT: LezenKapot"},
+      {"boek.xlsx",
+       "Cijfers\r\n\r\nNaam | Bedrag\r\n\r\nvier | 12.5 | 1 | #DIV/0!\r\n\r\ninline | 7\r\n\r\nSheet 2\r\n\r\n"
+       "rijk opgemaakt\r\n",
+       {"Cijfers", "Sheet 2"}},
+      {"terugval.xlsx", "Sheet 1\r\n\r\ntwee\r\n\r\nSheet 2\r\n\r\ntien\r\n", {"Sheet 1", "Sheet 2"}},
+      {"geen_zip.xlsx", "FOUT: LezenKapot"},
+      {"dias.pptx", "Slide 1\r\n\r\nWelkom\r\n\r\nTweede regel\r\n\r\nSlide 2\r\n\r\nSlide 3\r\n\r\nLaatste\r\n",
+       {"Slide 1", "Slide 2", "Slide 3"}},
+      {"tekst.odt", "Hoofdstuk\r\n\r\nEen twee\r\ndrie\tvier\r\n\r\nA | B | C\r\n\r\nVoornoot\r\n\r\nna\r\n",
+       {"Hoofdstuk"}},
+      {"REKEN.ODS", "Blad &amp; een\r\n\r\n1 | 2\r\n", {"Blad &amp; een"}},
+      {"sjabloon.ots", "1 | 2\r\n"},
+      {"praat.odp",
+       "Slide 1\r\n\r\nDia tekst 1\r\n\r\nSlide 2\r\n\r\nDia tekst 2\r\n\r\nSlide 3\r\n\r\nDia tekst 3\r\n",
+       {"Slide 1", "Slide 2", "Slide 3"}},
+      {"kapot.odt", "FOUT: LezenKapot"},
+      {"boek.epub", "Het Boek\r\n\r\nEen\r\n\r\nEerste hoofdstuk.\r\n\r\nTwee\r\n\r\nBoven in het archief.\r\n",
+       {"Het Boek", "Een", "Twee"}},
+      {"beveiligd.epub", "FOUT: LezenEpubBeveiligd"},
+      {"leeg.epub", "FOUT: LezenKapot"},
+      {"oud.doc",
+       "Eerste alinea.\r\n\r\nZo\xE2\x80\x99n \xE2\x80\x9C" "citaat\xE2\x80\x9D \xC2\x9C.\r\n\r\n"
+       "Link: Klik hier en pagina 7.\r\n\r\nNaam | Adres\r\n\r\nJan | Dorp\r\n\r\nRegel\r\nbreuk\r\n\r\n"
+       "\xE2\x82\xAC \xC3\xA9\xF0\x9F\x98\x80 slot\r\n"},
+      {"tabel1.doc", "Uit 1Table.\r\n"},
+      {"versleuteld.doc", "FOUT: LezenWachtwoord"},
+      {"brief.rtf",
+       "Inleiding\r\n\r\nHallo \xC3\xA9\xE2\x82\xAC\xC2\x8A\r\n\r\nTweede kop\r\n\r\n\xE2\x82\xAC euro\r\n\r\nA | B\r\n\r\n"
+       "\xE2\x80\x9Cx\xE2\x80\x9D\r\ny\tz {}\r\n\r\nlaatste\r\n",
+       {"Inleiding", "Tweede kop"}},
+      {"pagina.html", "Kop & meer\r\n\r\nHallo wereld\r\n\r\nNaam | Jan\r\n\r\ncaf\xC3\xA9\r\n", {"Kop & meer"}},
+      {"utf16le.txt", "eerste\r\n  tweede\r\n\r\nvierde \xE2\x82\xAC\r\n"},
+      {"utf16be.txt", "eerste\r\n  tweede\r\n\r\nvierde \xE2\x82\xAC\r\n"},
+      {"utf8bom.txt", "eerste\r\n  tweede\r\n\r\nvierde \xE2\x82\xAC\r\n"},
+      {"cp1252.txt", "\"hi\" caf\xC3\xA9 \xC2\x8A\r\n"},
+      {"notities.md", "# Geen kop\r\nregel\r\n"},
+  };
+  for (const auto& g : gevallen) {
+    auto d = open_document(fixture(g.bestand), nullptr, &negeer_voortgang);
+    if (g.tekst.starts_with("FOUT: ")) {
+      ASSERT_FALSE(d) << g.bestand;
+      EXPECT_EQ(d.error(), tekst(g.tekst.substr(6))) << g.bestand;
+      continue;
+    }
+    ASSERT_TRUE(d) << g.bestand << ": " << d.error();
+    EXPECT_EQ(d->titel, g.bestand);
+    EXPECT_EQ(d->tekst, g.tekst) << g.bestand;
+    std::vector<std::string> koppen;
+    for (const auto& k : d->koppen) koppen.push_back(k.titel);
+    EXPECT_EQ(koppen, g.koppen) << g.bestand;
+    EXPECT_TRUE(d->paginabegin.empty());
+  }
+}
+
+TEST_F(Lezers, SoortAlleenUitDeExtensie) {
+  struct Geval {
+    std::string pad, fout_sleutel;
+  };
+  const Geval gevallen[] = {
+      {"map/Brief.PDF", "LezenGeenPdfium"}, {"brief.pdf", "LezenGeenPdfium"}, {"brief.Pdf", "LezenGeenPdfium"},
+      {"map/.pdf", "LezenSoortOnbekend"},   {"archief.tar.gz", "LezenSoortOnbekend"},
+      {"zonder", "LezenSoortOnbekend"},     {"map/..", "LezenSoortOnbekend"},
+  };
+  for (const auto& g : gevallen) {
+    auto d = open_document(pad(g.pad), nullptr, &negeer_voortgang);
+    ASSERT_FALSE(d) << g.pad;
+    EXPECT_EQ(d.error(), tekst(g.fout_sleutel)) << g.pad;
+  }
+  EXPECT_EQ(documenttitel(pad("map/brief 12.pdf")), "brief 12.pdf");
+  EXPECT_EQ(documenttitel(pad("map/..")), "");
+  EXPECT_EQ(documentextensie(pad("Brief.\xC3\x89PUB")), "\xC3\xA9pub");
+}
+
+TEST_F(Lezers, OntbrekendBestandGeeftSysteemtekst) {
+  // Every kind the same: the file is read in one place.
+  for (auto naam : {"weg.txt", "weg.html", "weg.docx", "weg.rtf", "weg.epub", "weg.odt", "weg.xlsx", "weg.pptx",
+                    "weg.doc"}) {
+    auto d = open_document(fixture(naam), nullptr, &negeer_voortgang);
+    ASSERT_FALSE(d);
+    EXPECT_NE(d.error().find("os error"), std::string::npos) << naam << ": " << d.error();
+  }
+}
+
+// A folder under a document's name gives the system's description; a file
+// over the limit of its kind is turned down before it is read (the files are
+// sparse: they take no room on disk).
+TEST_F(Lezers, MapOfTeGrootBestand) {
+  TijdelijkeGegevensmap t;
+  for (auto naam : {"map.txt", "map.docx", "map.doc"}) {
+    fs::create_directory(t.map() / naam);
+    auto d = open_document(t.map() / naam, nullptr, &negeer_voortgang);
+    ASSERT_FALSE(d) << naam;
+    EXPECT_NE(d.error().find("os error"), std::string::npos) << naam << ": " << d.error();
+  }
+  const struct {
+    const char* naam;
+    std::uint64_t grens;
+  } gevallen[] = {{"groot.txt", GRENS_TEKST}, {"groot.html", GRENS_TEKST}, {"groot.rtf", GRENS_RTF},
+                  {"groot.doc", GRENS_WORD97}};
+  for (const auto& g : gevallen) {
+    auto p = t.map() / g.naam;
+    ASSERT_TRUE(schrijf_bestand(p, "{\\rtf1 "));
+    fs::resize_file(p, g.grens + 1);
+    auto d = open_document(p, nullptr, &negeer_voortgang);
+    ASSERT_FALSE(d) << g.naam;
+    EXPECT_EQ(d.error(), tekst_met("LezenTeGroot", {std::to_string(g.grens / 1'000'000 + 1),
+                                                    std::to_string(g.grens / 1'000'000)}))
+        << g.naam;
+  }
+}
+
+// A package has no limit of its own: only its directory and the parts the
+// reader asks for are read, never the rest of the file.
+TEST_F(Lezers, PakketLeestAlleenWatNodigIs) {
+  TijdelijkeGegevensmap t;
+  zip::Schrijver s;
+  const std::string xml =
+      "<w:document xmlns:w=\"w\"><w:body><w:p><w:r><w:t>Klein</w:t></w:r></w:p></w:body></w:document>";
+  ASSERT_TRUE(zip::voeg_toe(s, "word/document.xml", xml));
+  auto klein = zip::sluit_af(s);
+  ASSERT_TRUE(klein);
+  // The same package behind 3 GB of unwritten bytes, as in a self-extracting
+  // archive: the entries' offsets are moved along.
+  const std::uint64_t gat = 3'000'000'000;
+  auto p = t.map() / "groot.docx";
+  ASSERT_TRUE(schrijf_bestand(p, ""));
+  fs::resize_file(p, gat);
+  auto archief = zip::open_archief(*klein);
+  ASSERT_TRUE(archief);
+  std::string staart = *klein;
+  // Offsets of the local header (central directory) and of the directory (end record).
+  const std::size_t map = archief->centraal_begin;
+  auto zet32 = [&](std::size_t pos, std::uint64_t w) {
+    for (int i = 0; i < 4; ++i) staart[pos + i] = static_cast<char>((w >> (8 * i)) & 0xFF);
+  };
+  zet32(map + 42, gat);
+  zet32(staart.size() - 22 + 16, gat + map);
+  ASSERT_TRUE(voeg_toe_aan_bestand(p, staart));
+  auto d = open_document(p, nullptr, &negeer_voortgang);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(d->tekst, "Klein\r\n");
+}
+
+}  // namespace
+
+#include "kern/zip.h"
+
+namespace {
+
+std::string pakket(const std::vector<std::pair<std::string, std::string>>& delen) {
+  zip::Schrijver s;
+  for (const auto& [naam, inhoud] : delen) EXPECT_TRUE(zip::voeg_toe(s, naam, inhoud));
+  return *zip::sluit_af(s);
+}
+
+TEST(Vijandig, GeenCrashOfOnbegrensdGeheugen) {
+  zet_taal_engels(true);
+  const std::string kapot = tekst("LezenKapot");
+  // Nesting far deeper than any document: the XML reader stops it.
+  std::string diep = "<w:document><w:body>";
+  for (int i = 0; i < 100000; ++i) diep += "<w:p>";
+  auto d = docx_uit_bytes(pakket({{"word/document.xml", diep}}), "t");
+  ASSERT_FALSE(d);
+  EXPECT_EQ(d.error(), kapot);
+  auto o = opendocument_uit_bytes(pakket({{"content.xml", diep}}), "t.odt");
+  ASSERT_FALSE(o);
+  EXPECT_EQ(o.error(), kapot);
+
+  // Every fixture cut short at several places ends in a document or a text.
+  for (auto naam : {"brief.docx", "boek.xlsx", "dias.pptx", "tekst.odt", "boek.epub", "oud.doc", "brief.rtf"}) {
+    auto bytes = lees_bestand(fixture(naam));
+    ASSERT_TRUE(bytes) << naam;
+    for (std::size_t lengte : {std::size_t{0}, std::size_t{3}, bytes->size() / 3, bytes->size() / 2, bytes->size() - 1}) {
+      std::string stuk = bytes->substr(0, lengte);
+      std::string n = naam;
+      Resultaat<Document> r = n.ends_with(".docx")  ? docx_uit_bytes(stuk, n)
+                              : n.ends_with(".xlsx") ? xlsx_uit_bytes(stuk, n)
+                              : n.ends_with(".pptx") ? pptx_uit_bytes(stuk, n)
+                              : n.ends_with(".odt")  ? opendocument_uit_bytes(stuk, n)
+                              : n.ends_with(".epub") ? epub_uit_bytes(stuk, n)
+                              : n.ends_with(".doc")  ? word97_uit_bytes(stuk, n)
+                                                     : rtf_uit_bytes(stuk, n);
+      if (!r) {
+        EXPECT_FALSE(r.error().empty()) << naam << " " << lengte;
+      }
+    }
+  }
+
+  // A sheet listed a thousand times over is read a thousand times, but the
+  // archive reader's limit on inflated bytes bounds the work.
+  std::string rels = "<Relationships><Relationship Id=\"r\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
+  std::string wb = "<workbook><sheets>";
+  for (int i = 0; i < 1000; ++i) wb += "<sheet r:id=\"r\" name=\"b\"/>";
+  wb += "</sheets></workbook>";
+  auto x = xlsx_uit_bytes(pakket({{"xl/workbook.xml", wb},
+                                  {"xl/_rels/workbook.xml.rels", rels},
+                                  {"xl/worksheets/sheet1.xml", "<worksheet><sheetData><row><c><v>1</v></c></row></sheetData></worksheet>"}}),
+                          "t");
+  ASSERT_TRUE(x);
+  EXPECT_EQ(x->koppen.size(), 1000u);
+}
+
+}  // namespace

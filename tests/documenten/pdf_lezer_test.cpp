@@ -1,0 +1,350 @@
+// The PDF reader on the engine's fixtures and on pages of lines.
+#include <gmock/gmock.h>
+
+#include "documenten/formaten.h"
+#include "documenten/lezen.h"
+#include "documenten/ocr.h"
+#include "documenten/pdf_lezer.h"
+#include "documenten/pdfium.h"
+#include "kern/logboek.h"
+#include "kern/utf8.h"
+#include "kern/teksten.h"
+#include "tests/documenten/pdf_hulp.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+fs::path eigen_fixture(const char* naam) { return pad(std::string(PDF_EIGEN_FIXTURES) + "/" + naam); }
+
+using PdfLezen = PdfTest;
+
+std::vector<std::string> koptitels(const Document& d) {
+  std::vector<std::string> uit;
+  for (const auto& k : d.koppen) uit.push_back(k.titel);
+  return uit;
+}
+
+TEST_F(PdfLezen, KoppenAlineasEnPaginas) {
+  auto d = open_document(pdf_fixture("tekst.pdf"), nullptr, negeer_voortgang);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(d->titel, "tekst.pdf");
+  EXPECT_EQ(d->paginabegin.size(), 2u);
+  EXPECT_TRUE(d->paginas_zonder_tekst.empty());
+  EXPECT_THAT(koptitels(*d), testing::ElementsAre("Inleiding van het verslag", "Vette kop van dertig tekens"));
+  // The word broken at the line end is joined again.
+  EXPECT_THAT(d->tekst, HasSubstr("met informatie over het werk"));
+  EXPECT_THAT(d->tekst, HasSubstr("Tweede pagina"));
+  // Every heading selects its own text.
+  const std::u16string t16 = utf8::naar_utf16(d->tekst);
+  for (const auto& k : d->koppen)
+    EXPECT_EQ(utf8::uit_utf16(std::u16string_view(t16).substr(k.begin, k.eind - k.begin)), k.titel);
+}
+
+TEST_F(PdfLezen, VersleuteldMetLeegWachtwoordEnFormuliervelden) {
+  auto aes = open_document(pdf_fixture("aes128.pdf"), nullptr, negeer_voortgang);
+  ASSERT_TRUE(aes) << aes.error();
+  EXPECT_THAT(aes->tekst, HasSubstr("Inleiding van het verslag"));
+  auto formulier = open_document(pdf_fixture("formulier.pdf"), nullptr, negeer_voortgang);
+  ASSERT_TRUE(formulier) << formulier.error();
+  EXPECT_EQ(formulier->invulvelden, 8u);
+}
+
+TEST_F(PdfLezen, Fouten) {
+  // A file that cannot be read is not called damaged: the system says why.
+  const std::string systeem = "os error";
+  fs::create_directory(gegevens_.map() / "map.pdf");
+  struct Geval {
+    fs::path pad;
+    std::string fout;  // or systeem: the system's description
+    bool gelogd;
+  } gevallen[] = {
+      {pdf_fixture("wachtwoord.pdf"), tekst("LezenWachtwoord"), false},
+      {pdf_fixture("geen.pdf"), tekst("LezenKapot"), true},
+      {eigen_fixture("x.pdf"), tekst("LezenKapot"), true},
+      {gegevens_.map() / "bestaat-niet.pdf", systeem, true},
+      {gegevens_.map() / "map.pdf", systeem, true},
+  };
+  for (const auto& g : gevallen) {
+    const std::size_t voor = logboek_tekst().size();
+    auto d = open_document(g.pad, nullptr, negeer_voortgang);
+    ASSERT_FALSE(d) << pad_tekst(g.pad);
+    if (g.fout == systeem) {
+      EXPECT_THAT(d.error(), HasSubstr(systeem)) << pad_tekst(g.pad);
+    } else {
+      EXPECT_EQ(d.error(), g.fout) << pad_tekst(g.pad);
+    }
+    const std::string nieuw = logboek_tekst().substr(std::min(voor, logboek_tekst().size()));
+    EXPECT_EQ(nieuw.find("PDF openen: ") != std::string::npos, g.gelogd) << pad_tekst(g.pad) << nieuw;
+  }
+}
+
+// A page that cannot be loaded does not end the reading: it counts as a page
+// without text and the pages after it are still read.
+PdfBinding echte;
+FPDF_PAGE laad_behalve_de_tweede(FPDF_DOCUMENT doc, int index) {
+  return index == 1 ? nullptr : echte.FPDF_LoadPage(doc, index);
+}
+
+TEST_F(PdfLezen, GaatDoorNaEenKapottePagina) {
+  auto binding = pdf_binding();
+  ASSERT_TRUE(binding) << binding.error();
+  echte = **binding;
+  PdfBinding kapot = echte;
+  kapot.FPDF_LoadPage = laad_behalve_de_tweede;
+  auto d = lees_pdf_met(kapot, eigen_fixture("drie_paginas.pdf"), "drie_paginas.pdf", nullptr, negeer_voortgang);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_THAT(d->tekst, HasSubstr("Eerste pagina"));
+  EXPECT_THAT(d->tekst, Not(HasSubstr("Tweede pagina")));
+  EXPECT_THAT(d->tekst, HasSubstr("Derde pagina"));
+  EXPECT_EQ(d->paginabegin.size(), 3u);
+  EXPECT_EQ(d->paginas_zonder_tekst, std::vector<std::uint64_t>{2});
+  EXPECT_THAT(d->tekst, HasSubstr(tekst("LezenPaginaZonderTekst")));
+}
+
+// A page without a text layer is rendered and recognised like a scan.
+std::vector<Beeld> herkende_beelden;
+void neem_op(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t, ScanInhoud) {
+  herkende_beelden.push_back(beeld);
+  voeg_alinea_toe(bouwer, "herkend");
+}
+std::vector<std::string> meldingen;
+void onthoud(void*, std::string t) { meldingen.push_back(std::move(t)); }
+
+TEST_F(PdfLezen, PaginaZonderTekstGaatNaarDeHerkenning) {
+  herkende_beelden.clear();
+  meldingen.clear();
+  zet_paginaherkenner(neem_op);
+  auto d = open_document(pdf_fixture("scan.pdf"), nullptr, onthoud);
+  zet_paginaherkenner(nullptr);
+  ASSERT_TRUE(d) << d.error();
+  ASSERT_EQ(herkende_beelden.size(), 1u);
+  // A page of 100 points at 300 dpi is raised to the smallest width, 800.
+  const Beeld& b = herkende_beelden[0];
+  ASSERT_EQ(b.breedte, 800u);
+  ASSERT_EQ(b.hoogte, 800u);
+  ASSERT_EQ(b.pixels.size(), 800u * 800u * 4u);
+  auto pixel = [&](std::uint32_t x, std::uint32_t y) { return &b.pixels[(std::size_t{y} * 800 + x) * 4]; };
+  // White, opaque background; the black box of the scan 16 points from the top left.
+  EXPECT_EQ(std::vector<std::uint8_t>(pixel(799, 799), pixel(799, 799) + 4), std::vector<std::uint8_t>(4, 255));
+  EXPECT_LT(pixel(128, 128)[0], 64);
+  EXPECT_EQ(pixel(128, 128)[3], 255);
+  EXPECT_THAT(meldingen, testing::Contains(tekst_met("OcrBezig", {"1", "1"})));
+  EXPECT_THAT(d->tekst, HasSubstr("herkend"));
+}
+
+PdfRegel r(std::string tekst, float grootte, float boven, float rechts = 500, float vet = 0) {
+  return {std::move(tekst), grootte, vet, boven, boven - grootte, rechts};
+}
+
+std::string pagina_tekst(const std::vector<PdfRegel>& regels, float drempel = 14.16f) {
+  DocumentBouwer b = nieuw_document("t");
+  schrijf_pdf_pagina(b, regels, drempel);
+  return document_klaar(std::move(b)).tekst;  // ends with one CR LF
+}
+
+TEST(PdfPagina, RegelsWordenAlineasEnKoppen) {
+  struct Geval {
+    const char* wat;
+    std::vector<PdfRegel> regels;
+    std::string tekst;
+  } gevallen[] = {
+      {"afbreking hersteld", {r("een woord afge-", 12, 700), r("broken hier", 12, 688)}, "een woord afgebroken hier"},
+      {"hoofdletter na streepje blijft", {r("Noord-", 12, 700), r("Holland", 12, 688)}, "Noord- Holland"},
+      {"korte regel houdt de regelovergang", {r("Straat 1", 12, 700, 200), r("1234 AB Stad", 12, 688, 500)},
+       "Straat 1\r\n1234 AB Stad"},
+      {"ruimte begint een alinea", {r("Eerste", 12, 700), r("Tweede", 12, 650)}, "Eerste\r\n\r\nTweede"},
+      {"grote letter is een kop", {r("Kop", 18, 700), r("Tekst", 12, 680)}, "Kop\r\n\r\nTekst"},
+      {"vette regel met dubbele punt is geen kop",
+       {r("Naam:", 12, 700, 500, 1), r("Jan", 12, 650)}, "Naam:\r\n\r\nJan"},
+      {"een streepje alleen wordt niet aangeplakt", {r("-", 12, 700), r("verder", 12, 688)}, "- verder"},
+      {"streepje na een cijfer blijft", {r("nummer 12-", 12, 700), r("b hier", 12, 688)}, "nummer 12- b hier"},
+      {"vette regel met ruimte maar als enige regel van de pagina is geen kop",
+       {r("Alleen vet", 12, 700, 500, 1)}, "Alleen vet"},
+      {"vier vijfde vet is niet vet", {r("Bijna vet", 12, 700, 500, 0.8f), r("Tekst", 12, 650)},
+       "Bijna vet\r\n\r\nTekst"},
+      {"grote regel van 151 tekens is geen kop", {r(std::string(151, 'a'), 18, 700), r("b hier", 12, 680)},
+       std::string(151, 'a') + " b hier"},
+  };
+  for (const auto& g : gevallen) {
+    EXPECT_EQ(pagina_tekst(g.regels), g.tekst + "\r\n") << g.wat;
+    // Only the large line is a heading here.
+    DocumentBouwer b = nieuw_document("t");
+    schrijf_pdf_pagina(b, g.regels, 14.16f);
+    const auto koppen = koptitels(document_klaar(std::move(b)));
+    EXPECT_EQ(koppen, g.tekst.starts_with("Kop\r\n") ? std::vector<std::string>{"Kop"} : std::vector<std::string>{})
+        << g.wat;
+  }
+}
+
+TEST(PdfPagina, VetteRegelMetRuimteIsEenKop) {
+  DocumentBouwer b = nieuw_document("t");
+  schrijf_pdf_pagina(b, {r("Vet", 12, 700, 500, 1), r("Tekst", 12, 650)}, 14.16f);
+  Document d = document_klaar(std::move(b));
+  EXPECT_THAT(koptitels(d), testing::ElementsAre("Vet"));
+}
+
+// All text at 11 points: a 14 point line is a heading (11 x 1.18 = 12.98), a
+// 12.5 point line is not.
+TEST(PdfPagina, KopDoorGrootteTegenDeBroodtekst) {
+  std::vector<PdfRegel> regels = {r("Twintig tekens lang.", 14, 700), r(std::string(200, 'x'), 11, 680),
+                                  r("Iets groter maar geen kop", 12.5f, 660), r(std::string(200, 'y'), 11, 645)};
+  const float drempel = kopdrempel({regels});
+  EXPECT_FLOAT_EQ(drempel, 11.0f * 1.18f);
+  DocumentBouwer b = nieuw_document("t");
+  schrijf_pdf_pagina(b, regels, drempel);
+  EXPECT_THAT(koptitels(document_klaar(std::move(b))), testing::ElementsAre("Twintig tekens lang."));
+}
+
+TEST(PdfPagina, Kopdrempel) {
+  EXPECT_FLOAT_EQ(kopdrempel({}), 12.98f);
+  // Body size is the rounded size that carries the most text; on a tie the later one.
+  EXPECT_FLOAT_EQ(kopdrempel({{r("abcd", 10.2f, 0), r("efgh", 12.1f, 0)}}), 12.0f * 1.18f);
+  EXPECT_FLOAT_EQ(kopdrempel({{r("abcdefgh", 10.2f, 0)}, {r("ab", 12.1f, 0)}}), 10.0f * 1.18f);
+  EXPECT_FLOAT_EQ(kopdrempel({{r("a", 10.75f, 0)}}), 11.0f * 1.18f);
+}
+
+}  // namespace
+
+#include "documenten/proef_lezen.h"
+
+namespace {
+
+// The reading self-test's report on PDF input.
+TEST_F(PdfLezen, ProefVerslagen) {
+  const fs::path rapport = gegevens_.map() / "lezen.txt";
+  std::string tekst_pdf = verslag_lezen(pdf_fixture("tekst.pdf"), rapport);
+  EXPECT_THAT(tekst_pdf, testing::StartsWith("Bestand: tekst.pdf\r\nPagina's: 2\r\nZonder tekst: []\r\n"));
+  EXPECT_THAT(tekst_pdf, HasSubstr("Kop: Inleiding van het verslag ("));
+  EXPECT_THAT(tekst_pdf, Not(HasSubstr("FOUT:")));
+  EXPECT_THAT(tekst_pdf, Not(HasSubstr("PDF met tekst")));
+  EXPECT_EQ(verslag_lezen(pdf_fixture("wachtwoord.pdf"), rapport), "FOUT: " + tekst("LezenWachtwoord"));
+  EXPECT_EQ(verslag_lezen(eigen_fixture("x.pdf"), rapport), "FOUT: " + tekst("LezenKapot"));
+  EXPECT_FALSE(is_bestand(pad(pad_tekst(rapport) + ".pdf")));
+}
+
+// Recognition that keeps the page image with one line and a heading.
+void herken_met_beeld(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, ScanInhoud) {
+  voeg_kop_toe(b, "Herkende kop");
+  voeg_alinea_toe(b, "Herkende regel");
+  b.beelden.push_back(beeld);
+  b.beeldpaginas.push_back(pagina);
+  OcrRegel r;
+  r.tekst = "Herkende regel";
+  r.x = 100;
+  r.y = 200;
+  r.breedte = 600;
+  r.hoogte = 40;
+  b.ocr_regels.push_back({r});
+}
+
+// A scanned page: the trip through the PDF writer and back, and the saved
+// picture, come after the headings and before the document's text.
+TEST_F(PdfLezen, ProefVerslagVanEenScan) {
+  zet_paginaherkenner(herken_met_beeld);
+  const fs::path rapport = gegevens_.map() / "lezen.txt";
+  std::string v = verslag_lezen(pdf_fixture("scan.pdf"), rapport);
+  zet_paginaherkenner(nullptr);
+  const std::string pdf_pad = pad_tekst(rapport) + ".pdf", png_pad = pad_tekst(rapport) + ".png";
+  EXPECT_THAT(v, HasSubstr("Afbeeldingen: 1\r\n"));
+  EXPECT_THAT(v, HasSubstr("Kop: Herkende kop ("));
+  // The written PDF has its text layer, so reading it back needs no recognition.
+  const std::string pagina = tekst_met("PaginaVan", {"1", "1"});
+  const auto woorden = std::count(pagina.begin(), pagina.end(), ' ') + 3;
+  EXPECT_THAT(v, HasSubstr(")\r\nPDF met tekst: " + std::to_string(woorden) +
+                           " woorden, 0 pagina's zonder tekst\r\nPDF-tekst: " + pagina + " Herkende regel\r\n"
+                           "Afbeelding opgeslagen: " + png_pad + "\r\n----\r\n"));
+  EXPECT_THAT(v, Not(HasSubstr("FOUT:")));
+  EXPECT_TRUE(is_bestand(pad(pdf_pad)));
+  auto png = laad_beeld(pad(png_pad));
+  ASSERT_TRUE(png) << png.error();
+  EXPECT_EQ(png->size(), 1u);
+}
+
+}  // namespace
+
+#include "documenten/codes_zoeken.h"
+#include "documenten/pdf_schrijver.h"
+
+namespace {
+
+// Pages with text: only the first 20 are rendered for the code search, at
+// 150 dpi (a page of 595 points gives 1239 pixels); the renderings are not
+// kept in the document.
+std::vector<std::pair<std::uint64_t, std::uint32_t>> gezocht;  // page, width
+void onthoud_code_zoektocht(DocumentBouwer&, const Beeld& beeld, std::uint64_t pagina) {
+  gezocht.emplace_back(pagina, beeld.breedte);
+}
+
+TEST_F(PdfLezen, CodesAlleenOpDeEersteTwintigPaginas) {
+  // Short pages keep the renderings small.
+  std::vector<Beeld> beelden(21, *wit_beeld(119, 20));
+  std::vector<std::vector<OcrRegel>> regels(21);
+  for (auto& pagina : regels) {
+    OcrRegel r;
+    r.tekst = "Tekst op de pagina";
+    r.x = 10;
+    r.y = 5;
+    r.breedte = 90;
+    r.hoogte = 10;
+    pagina.push_back(r);
+  }
+  const fs::path p = gegevens_.map() / "eenentwintig.pdf";
+  ASSERT_TRUE(maak_pdf(p, beelden, regels, {}));
+  gezocht.clear();
+  zet_codezoeker(onthoud_code_zoektocht);
+  auto d = open_document(p, nullptr, negeer_voortgang);
+  zet_codezoeker(nullptr);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(d->paginabegin.size(), 21u);
+  EXPECT_TRUE(d->beelden.empty());
+  ASSERT_EQ(gezocht.size(), 20u);
+  for (std::size_t i = 0; i < gezocht.size(); ++i) {
+    EXPECT_EQ(gezocht[i].first, i + 1);
+    EXPECT_EQ(gezocht[i].second, 1239u);
+  }
+}
+
+// A page without text that cannot be rendered: its number is listed and the
+// notice paragraph stands on the page; the progress text names the page.
+FPDF_BITMAP geen_bitmap(int, int, int, void*, int) { return nullptr; }
+
+TEST_F(PdfLezen, PaginaZonderTekstDieNietTeTekenenIs) {
+  auto binding = pdf_binding();
+  ASSERT_TRUE(binding) << binding.error();
+  PdfBinding zonder = **binding;
+  zonder.FPDFBitmap_CreateEx = geen_bitmap;
+  meldingen.clear();
+  auto d = lees_pdf_met(zonder, pdf_fixture("scan.pdf"), "scan.pdf", nullptr, onthoud);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(d->paginas_zonder_tekst, std::vector<std::uint64_t>{1});
+  EXPECT_TRUE(d->beelden.empty());
+  EXPECT_THAT(d->tekst, HasSubstr(tekst_met("PaginaVan", {"1", "1"})));
+  EXPECT_THAT(d->tekst, HasSubstr(tekst("LezenPaginaZonderTekst")));
+  EXPECT_EQ(meldingen, std::vector<std::string>{tekst_met("OcrBezig", {"1", "1"})});
+}
+
+// A file over the limit of PDF files is turned down as too large without
+// being read (the file is sparse: it takes no room on disk).
+TEST_F(PdfLezen, BestandBovenDeGrens) {
+  const fs::path groot = gegevens_.map() / "groot.pdf";
+  ASSERT_TRUE(schrijf_bestand(groot, "%PDF-1.4\n"));
+  std::error_code ec;
+  fs::resize_file(groot, GRENS_PDF + 1, ec);
+  if (ec) GTEST_SKIP() << "geen groot bestand: " << ec.message();
+  const std::string te_groot = tekst_met("LezenTeGroot", {"1001", "1000"});
+  const std::size_t voor = logboek_tekst().size();
+  auto d = open_document(groot, nullptr, negeer_voortgang);
+  ASSERT_FALSE(d);
+  EXPECT_EQ(d.error(), te_groot);
+  EXPECT_THAT(logboek_tekst().substr(std::min(voor, logboek_tekst().size())), HasSubstr("PDF openen: "));
+  auto tabel = laad_pdfium_tabel();
+  ASSERT_TRUE(tabel) << tabel.error();
+  std::lock_guard slot(pdfium_slot());
+  auto pdf = open_pdf_bestand(**tabel, groot);
+  ASSERT_FALSE(pdf);
+  EXPECT_EQ(pdf.error(), te_groot);
+}
+
+}  // namespace

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "kern/download.h"
+#include "tests/hulp/nepserver.h"
+
+namespace {
+
+std::string bestandsinhoud() {
+  std::string s(3000, '\0');
+  for (std::size_t i = 0; i < s.size(); ++i) s[i] = static_cast<char>('A' + (i * 7) % 53);
+  return s;
+}
+
+// How the stand-in server treats a Range header.
+enum class Bereik { Eren, Negeren, Altijd416, Altijd206, NietGevonden, AfgebrokenNa1000, TraagInBrokken };
+
+struct Downloadproef : ::testing::Test {
+  std::string inhoud = bestandsinhoud();
+  Bereik bereik = Bereik::Eren;
+  NepServer server{[this](const NepVerzoek& r, NepVerbinding& v) { antwoord(r, v); }};
+  fs::path map;
+  fs::path doel;
+  std::atomic<bool> stop{false};
+  std::vector<std::pair<std::uint64_t, std::optional<std::uint64_t>>> voortgang;
+  DownloadVoortgang melder = [this](std::uint64_t n, std::optional<std::uint64_t> t) {
+    voortgang.emplace_back(n, t);
+  };
+
+  void SetUp() override {
+    map = tijdelijke_map() / ("quorvel-download-" + std::to_string(server.poort()));
+    verwijder_map(map);
+    ASSERT_TRUE(maak_mappen(map));
+    doel = map / "map.zip";
+  }
+  void TearDown() override { verwijder_map(map); }
+
+  void antwoord(const NepVerzoek& r, NepVerbinding& v) {
+    std::string kop = r.kop("range");
+    std::uint64_t van = 0;
+    if (kop.starts_with("bytes=")) van = std::stoull(kop.substr(6));
+    switch (bereik) {
+      case Bereik::Eren:
+        if (kop.empty()) v.stuur(nep_antwoord(200, inhoud));
+        else if (van >= inhoud.size()) v.stuur(nep_antwoord(416, ""));
+        else v.stuur(nep_antwoord(206, inhoud.substr(van), "Content-Range: bytes " + std::to_string(van) + "-2999/3000\r\n"));
+        return;
+      case Bereik::Negeren: v.stuur(nep_antwoord(200, inhoud)); return;
+      case Bereik::Altijd416: v.stuur(nep_antwoord(416, "")); return;
+      case Bereik::Altijd206: v.stuur(nep_antwoord(206, inhoud.substr(0, 100))); return;
+      case Bereik::NietGevonden: v.stuur(nep_antwoord(404, "<html>niet gevonden</html>")); return;
+      case Bereik::AfgebrokenNa1000:
+        v.stuur("HTTP/1.1 200 OK\r\nContent-Length: 3000\r\nConnection: close\r\n\r\n" + inhoud.substr(0, 1000));
+        return;
+      case Bereik::TraagInBrokken:
+        // Chunked, so that every client hands over the first part before the rest comes.
+        // The user stops while the rest is still on its way.
+        v.stuur(nep_chunked_kop(200) + nep_chunk(inhoud.substr(0, 1000)));
+        v.wacht(300);
+        stop = true;
+        v.stuur(nep_chunk(inhoud.substr(1000)) + "0\r\n\r\n");
+        return;
+    }
+  }
+
+  Resultaat<void> download(bool hervat) {
+    return download_naar_bestand(server.adres("/map.zip"), doel, hervat, melder, stop, 10'000);
+  }
+  std::string lees(const fs::path& p) { return lees_bestand(p).value_or("<ontbreekt>"); }
+  fs::path deel() const { return deelbestand(doel); }
+};
+
+}  // namespace
+
+TEST(Deelbestand, Naam) {
+  EXPECT_EQ(deelbestand(pad("a/map.zip")), pad("a/map.zip.part"));
+  EXPECT_EQ(deelbestand(pad("a/model.gguf")), pad("a/model.gguf.part"));
+  EXPECT_EQ(deelbestand(pad("a/zonder")), pad("a/zonder..part"));
+}
+
+TEST_F(Downloadproef, HeleDownload) {
+  ASSERT_TRUE(download(false));
+  EXPECT_EQ(lees(doel), inhoud);
+  EXPECT_FALSE(fs::exists(deel()));
+  ASSERT_FALSE(voortgang.empty());
+  EXPECT_EQ(voortgang.back().first, 3000u);
+  EXPECT_EQ(voortgang.back().second, 3000u);
+  EXPECT_EQ(server.verzoeken().at(0).kop("range"), "");
+}
+
+TEST_F(Downloadproef, HervatMetBereik) {
+  ASSERT_TRUE(schrijf_bestand(deel(), inhoud.substr(0, 1000)));
+  ASSERT_TRUE(download(true));
+  EXPECT_EQ(server.verzoeken().at(0).kop("range"), "bytes=1000-");
+  EXPECT_EQ(lees(doel), inhoud);
+  EXPECT_EQ(voortgang.back().first, 3000u);
+  EXPECT_EQ(voortgang.back().second, 3000u);
+  EXPECT_FALSE(fs::exists(deel()));
+}
+
+TEST_F(Downloadproef, ServerNegeertBereikDanBegintHetDeelbestandOpnieuw) {
+  bereik = Bereik::Negeren;
+  ASSERT_TRUE(schrijf_bestand(deel(), "oude bytes die niet kloppen"));
+  ASSERT_TRUE(download(true));
+  EXPECT_EQ(lees(doel), inhoud);
+  EXPECT_EQ(server.verzoeken().size(), 1u);  // one request, not a second download
+  EXPECT_EQ(voortgang.back().first, 3000u);
+}
+
+TEST_F(Downloadproef, Antwoord416OpHervattenMaaktHetDeelbestandAf) {
+  ASSERT_TRUE(schrijf_bestand(deel(), inhoud));
+  ASSERT_TRUE(download(true));
+  EXPECT_EQ(server.verzoeken().at(0).kop("range"), "bytes=3000-");
+  EXPECT_EQ(lees(doel), inhoud);
+}
+
+TEST_F(Downloadproef, DeelantwoordenZonderBereikZijnGeenSucces) {
+  for (Bereik b : {Bereik::Altijd416, Bereik::Altijd206}) {
+    bereik = b;
+    auto r = download(false);
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), b == Bereik::Altijd416 ? "de server antwoordde 416" : "de server antwoordde 206");
+    EXPECT_FALSE(fs::exists(doel));
+    EXPECT_FALSE(fs::exists(deel()));
+    // A resume with an empty part file sends no range either.
+    ASSERT_TRUE(schrijf_bestand(deel(), ""));
+    EXPECT_FALSE(download(true));
+    EXPECT_FALSE(fs::exists(doel));
+  }
+}
+
+TEST_F(Downloadproef, FoutstatusSchrijftGeenFoutpagina) {
+  bereik = Bereik::NietGevonden;
+  ASSERT_TRUE(schrijf_bestand(doel, "vorige versie"));
+  auto r = download(false);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "de server antwoordde 404");
+  EXPECT_FALSE(fs::exists(deel()));
+  EXPECT_EQ(lees(doel), "vorige versie");
+  // After a range the part file stays for a later try.
+  ASSERT_TRUE(schrijf_bestand(deel(), inhoud.substr(0, 10)));
+  EXPECT_FALSE(download(true));
+  EXPECT_EQ(lees(deel()), inhoud.substr(0, 10));
+}
+
+TEST_F(Downloadproef, AfgebrokenAntwoordIsOnvolledigEnWordtHervat) {
+  bereik = Bereik::AfgebrokenNa1000;
+  ASSERT_TRUE(schrijf_bestand(doel, "vorige versie"));
+  auto r = download(false);
+  ASSERT_FALSE(r);
+  EXPECT_FALSE(r.error().empty());
+  EXPECT_EQ(lees(doel), "vorige versie");
+  EXPECT_EQ(lees(deel()), inhoud.substr(0, 1000));
+  bereik = Bereik::Eren;
+  ASSERT_TRUE(download(true));
+  EXPECT_EQ(lees(doel), inhoud);
+}
+
+TEST_F(Downloadproef, StopvlagStoptEnHervattenGaatDoor) {
+  bereik = Bereik::TraagInBrokken;
+  auto r = download(false);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "gestopt");
+  // What arrived before the stop (WinHTTP under Wine hands over nothing before
+  // its buffer is full) stays for the resume.
+  std::string begin = lees(deel());
+  EXPECT_LT(begin.size(), inhoud.size());
+  EXPECT_EQ(begin, inhoud.substr(0, begin.size()));
+  EXPECT_FALSE(fs::exists(doel));
+  stop = false;
+  bereik = Bereik::Eren;
+  ASSERT_TRUE(download(true));
+  EXPECT_EQ(lees(doel), inhoud);
+}

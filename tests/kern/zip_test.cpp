@@ -1,0 +1,278 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "kern/bestand.h"
+#include "kern/zip.h"
+#include "tests/hulp/testhulp.h"
+
+namespace {
+
+std::string fixture(const char* naam) {
+  auto b = lees_bestand(bronmap() / "tests" / "kern" / "fixtures" / "zip" / naam);
+  EXPECT_TRUE(b.has_value()) << naam;
+  return b.value_or(std::string());
+}
+
+std::string maak(std::initializer_list<std::pair<std::string, std::string>> delen,
+                 std::uint16_t methode = zip::METHODE_DEFLATE) {
+  zip::Schrijver s;
+  for (const auto& [naam, inhoud] : delen) {
+    EXPECT_TRUE(zip::voeg_toe(s, naam, inhoud, {.methode = methode}).has_value());
+  }
+  auto b = zip::sluit_af(s);
+  EXPECT_TRUE(b.has_value());
+  return b.value_or(std::string());
+}
+
+void zet32(std::string& b, std::size_t p, std::uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[p + i] = static_cast<char>((v >> (8 * i)) & 0xFF);
+}
+void zet16(std::string& b, std::size_t p, std::uint16_t v) {
+  b[p] = static_cast<char>(v & 0xFF);
+  b[p + 1] = static_cast<char>(v >> 8);
+}
+
+// The offset of the central directory entry of the first entry.
+std::size_t centraal(const std::string& b) {
+  auto p = b.find(std::string("PK\x01\x02", 4));
+  EXPECT_NE(p, std::string::npos);
+  return p;
+}
+
+}  // namespace
+
+TEST(Zip, SchrijvenEnTerugLezen) {
+  std::string groot(300000, 'x');
+  for (std::size_t i = 0; i < groot.size(); i += 7) groot[i] = static_cast<char>('a' + i % 26);
+  for (auto methode : {zip::METHODE_OPGESLAGEN, zip::METHODE_DEFLATE}) {
+    auto bytes = maak({{"word/document.xml", "<w:document/>"}, {"leeg", ""}, {"groot.bin", groot},
+                       {"caf\xC3\xA9/\xE2\x82\xAC.txt", "euro"}, {"map/", ""}},
+                      methode);
+    auto a = zip::open_archief(bytes);
+    ASSERT_TRUE(a.has_value()) << a.error();
+    EXPECT_EQ(zip::namen(*a), (std::vector<std::string>{"word/document.xml", "leeg", "groot.bin",
+                                                          "caf\xC3\xA9/\xE2\x82\xAC.txt", "map/"}));
+    EXPECT_EQ(zip::lees_deel(*a, "word/document.xml").value_or("?"), "<w:document/>");
+    EXPECT_EQ(zip::lees_deel(*a, "leeg").value_or("?"), "");
+    EXPECT_EQ(zip::lees_deel(*a, "groot.bin").value_or("?"), groot);
+    EXPECT_EQ(zip::lees_deel(*a, "caf\xC3\xA9/\xE2\x82\xAC.txt").value_or("?"), "euro");
+    EXPECT_TRUE(zip::zoek(*a, "map/")->is_map);
+    EXPECT_EQ(zip::zoek(*a, "groot.bin")->methode, methode);
+    // Fixed time 1980-01-01 00:00:00 unless asked otherwise.
+    EXPECT_EQ(zip::zoek(*a, "leeg")->dos_datum, 0x21);
+    EXPECT_EQ(zip::zoek(*a, "leeg")->dos_tijd, 0);
+  }
+}
+
+TEST(Zip, NamenWordenExactVergeleken) {
+  auto a = zip::open_archief(maak({{"Word/Document.xml", "x"}}));
+  ASSERT_TRUE(a.has_value());
+  EXPECT_EQ(zip::zoek(*a, "word/document.xml"), nullptr);
+  EXPECT_NE(zip::zoek(*a, "Word/Document.xml"), nullptr);
+  auto r = zip::lees_deel(*a, "word/document.xml");
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error(), "deel niet gevonden: word/document.xml");
+}
+
+TEST(Zip, LeestArchievenVanPython) {
+  auto a = zip::open_archief(fixture("python.zip"));
+  ASSERT_TRUE(a.has_value()) << a.error();
+  EXPECT_EQ(zip::namen(*a), (std::vector<std::string>{"mimetype", "map/", "map/tekst.xml", "leeg.txt",
+                                                        "\xC3\x9Cn\xC3\xAF" "code \xE2\x82\xAC.txt", "herhaald.txt"}));
+  EXPECT_EQ(zip::lees_deel(*a, "mimetype").value_or("?"), "application/epub+zip");
+  EXPECT_EQ(zip::lees_deel(*a, "map/tekst.xml").value_or("?"),
+            "<?xml version=\"1.0\"?>\n<a x=\"1\">Hallo &amp; tot ziens</a>\n");
+  EXPECT_EQ(zip::lees_deel(*a, "leeg.txt").value_or("?"), "");
+  EXPECT_EQ(zip::lees_deel(*a, "\xC3\x9Cn\xC3\xAF" "code \xE2\x82\xAC.txt").value_or("?"), "caf\xC3\xA9");
+  std::string herhaald;
+  for (int i = 0; i < 20000; ++i) herhaald += "regel\n";
+  EXPECT_EQ(zip::lees_deel(*a, "herhaald.txt").value_or("?"), herhaald);
+}
+
+TEST(Zip, GegevensbeschrijverNaDeGegevens) {
+  // Written to a stream that cannot seek: the local headers carry no sizes,
+  // a data descriptor follows each entry's data.
+  auto a = zip::open_archief(fixture("gegevensbeschrijver.zip"));
+  ASSERT_TRUE(a.has_value()) << a.error();
+  EXPECT_TRUE(a->delen[0].vlaggen & 0x08);
+  std::string stroom;
+  for (int i = 0; i < 50; ++i) stroom += "stroom ";
+  EXPECT_EQ(zip::lees_deel(*a, "a.txt").value_or("?"), stroom);
+  EXPECT_EQ(zip::lees_deel(*a, "b.txt").value_or("?"), "tweede");
+}
+
+TEST(Zip, Zip64EnCodetabel437) {
+  auto a = zip::open_archief(fixture("zip64.zip"));
+  ASSERT_TRUE(a.has_value()) << a.error();
+  EXPECT_EQ(zip::namen(*a), (std::vector<std::string>{"een.txt", "twee.txt"}));
+  EXPECT_EQ(zip::lees_deel(*a, "een.txt").value_or("?"), "eerste deel");
+  std::string twee;
+  for (int i = 0; i < 100; ++i) twee += "tweede ";
+  EXPECT_EQ(zip::lees_deel(*a, "twee.txt").value_or("?"), twee);
+
+  auto oud = zip::open_archief(fixture("cp437.zip"));
+  ASSERT_TRUE(oud.has_value()) << oud.error();
+  // Bytes 0x82 and 0xAB of code page 437 are e-acute and one half.
+  EXPECT_EQ(zip::namen(*oud), (std::vector<std::string>{"caf\xC3\xA9 \xC2\xBD.txt"}));
+  EXPECT_EQ(zip::zoek(*oud, "caf\xC3\xA9 \xC2\xBD.txt")->ruwe_naam, "caf\x82 \xAB.txt");
+  EXPECT_EQ(zip::lees_deel(*oud, "caf\xC3\xA9 \xC2\xBD.txt").value_or("?"), "oud");
+}
+
+TEST(Zip, GeenArchief) {
+  const std::string gevallen[] = {"", "PK", "dit is gewoon tekst", std::string(100, '\0'),
+                                  std::string("PK\x05\x06", 4)};
+  for (const auto& g : gevallen) {
+    EXPECT_FALSE(zip::open_archief(g).has_value()) << g;
+  }
+  // An empty archive is an archive.
+  auto leeg = zip::open_archief(maak({}));
+  ASSERT_TRUE(leeg.has_value());
+  EXPECT_TRUE(zip::namen(*leeg).empty());
+}
+
+TEST(Zip, BeschadigdeDelen) {
+  const std::string inhoud = "Dit is de inhoud van het deel, lang genoeg om te comprimeren. "
+                             "Dit is de inhoud van het deel, lang genoeg om te comprimeren.";
+  struct Geval {
+    const char* wat;
+    std::uint16_t methode;
+    void (*verknoei)(std::string&);
+    bool controle_faalt;  // the entry cannot even be opened
+    const char* fout;
+  };
+  const Geval gevallen[] = {
+      {"crc", zip::METHODE_DEFLATE, [](std::string& b) { b[centraal(b) + 16] ^= 1; }, false,
+       "CRC-32 klopt niet: a.txt"},
+      {"crc opgeslagen", zip::METHODE_OPGESLAGEN, [](std::string& b) { b[centraal(b) + 16] ^= 1; }, false,
+       "CRC-32 klopt niet: a.txt"},
+      {"versleuteld", zip::METHODE_DEFLATE, [](std::string& b) { b[centraal(b) + 8] |= 1; }, true,
+       "versleuteld deel wordt niet ondersteund: a.txt"},
+      {"methode", zip::METHODE_DEFLATE, [](std::string& b) { zet16(b, centraal(b) + 10, 12); }, true,
+       "compressiemethode 12 wordt niet ondersteund: a.txt"},
+      {"kop weg", zip::METHODE_DEFLATE, [](std::string& b) { b[0] = 'X'; }, true,
+       "lokale kop van een deel beschadigd: a.txt"},
+      {"kop buiten", zip::METHODE_DEFLATE, [](std::string& b) { zet32(b, centraal(b) + 42, 0x7FFFFFF0); }, true,
+       "lokale kop van een deel beschadigd: a.txt"},
+      {"data over de map", zip::METHODE_DEFLATE, [](std::string& b) { zet32(b, centraal(b) + 20, 0x10000); },
+       true, "gegevens van een deel liggen buiten hun plaats: a.txt"},
+      {"grootte te klein", zip::METHODE_DEFLATE, [](std::string& b) { zet32(b, centraal(b) + 24, 10); }, false,
+       "uitgepakte grootte klopt niet: a.txt"},
+      {"grootte te groot", zip::METHODE_DEFLATE, [](std::string& b) { zet32(b, centraal(b) + 24, 100000); },
+       false, "uitgepakte grootte klopt niet: a.txt"},
+      {"opgeslagen grootte", zip::METHODE_OPGESLAGEN, [](std::string& b) { zet32(b, centraal(b) + 24, 3); },
+       false, "grootte van een opgeslagen deel klopt niet: a.txt"},
+      {"afgebroken", zip::METHODE_DEFLATE, [](std::string& b) { zet32(b, centraal(b) + 20, 10); }, false,
+       "gecomprimeerde gegevens afgebroken: a.txt"},
+  };
+  for (const auto& g : gevallen) {
+    auto b = maak({{"a.txt", inhoud}}, g.methode);
+    g.verknoei(b);
+    auto a = zip::open_archief(b);
+    ASSERT_TRUE(a.has_value()) << g.wat << ": " << a.error();
+    const auto* d = zip::zoek(*a, "a.txt");
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(zip::controleer_deel(*a, *d).has_value(), !g.controle_faalt) << g.wat;
+    auto r = zip::lees_deel(*a, *d);
+    ASSERT_FALSE(r.has_value()) << g.wat;
+    EXPECT_EQ(r.error(), g.fout) << g.wat;
+  }
+}
+
+TEST(Zip, BeschadigdeCentraleMap) {
+  struct Geval {
+    const char* wat;
+    void (*verknoei)(std::string&);
+  };
+  const Geval gevallen[] = {
+      {"te veel delen", [](std::string& b) { zet16(b, b.size() - 12, 5000); zet16(b, b.size() - 14, 5000); }},
+      {"map buiten", [](std::string& b) { zet32(b, b.size() - 6, 0x7FFFFFFF); }},
+      {"map te groot", [](std::string& b) { zet32(b, b.size() - 10, 0x7FFFFFFF); }},
+      {"handtekening", [](std::string& b) { b[centraal(b) + 3] = 9; }},
+      {"naam buiten", [](std::string& b) { zet16(b, centraal(b) + 28, 0xFFFF); }},
+      {"schijven", [](std::string& b) { zet16(b, b.size() - 18, 1); }},
+  };
+  for (const auto& g : gevallen) {
+    auto b = maak({{"a.txt", "inhoud"}, {"b.txt", "meer"}});
+    g.verknoei(b);
+    EXPECT_FALSE(zip::open_archief(b).has_value()) << g.wat;
+  }
+}
+
+TEST(Zip, OverlappendeDelenWordenGeweigerd) {
+  // Two directory entries pointing at the same local header, the trick of
+  // archives that inflate one piece of data many times.
+  auto b = maak({{"a.txt", "inhoud a"}, {"b.txt", "inhoud b"}});
+  auto a0 = zip::open_archief(b);
+  ASSERT_TRUE(a0.has_value());
+  auto tweede = b.find(std::string("PK\x01\x02", 4), centraal(b) + 4);
+  zet32(b, tweede + 42, 0);
+  auto a = zip::open_archief(b);
+  ASSERT_TRUE(a.has_value());
+  for (const auto& d : a->delen) {
+    auto r = zip::lees_deel(*a, d);
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error(), "delen overlappen in het archief: " + d.naam);
+  }
+}
+
+TEST(Zip, GrenzenBijUitpakken) {
+  const std::string nullen(1 << 20, '\0');
+  auto b = maak({{"a", nullen}, {"b", nullen}, {"c", nullen}});
+  EXPECT_LT(b.size(), 10000u);
+  {
+    auto a = zip::open_archief(b, {.max_deel = 1000});
+    ASSERT_TRUE(a.has_value());
+    auto r = zip::lees_deel(*a, "a");
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error(), "deel te groot om uit te pakken: a");
+  }
+  {
+    auto a = zip::open_archief(b, {.max_totaal = 2u << 20});
+    ASSERT_TRUE(a.has_value());
+    EXPECT_TRUE(zip::lees_deel(*a, "a").has_value());
+    EXPECT_TRUE(zip::lees_deel(*a, "b").has_value());
+    auto r = zip::lees_deel(*a, "c");
+    ASSERT_FALSE(r.has_value());
+    EXPECT_EQ(r.error(), "archief te groot om uit te pakken");
+  }
+  EXPECT_FALSE(zip::open_archief(b, {.max_delen = 2}).has_value());
+}
+
+TEST(Zip, AlsTekst) {
+  auto a = zip::open_archief(maak({{"goed", "\xEF\xBB\xBFtekst"}, {"utf16", std::string("\xFF\xFEt\0", 4)}}));
+  ASSERT_TRUE(a.has_value());
+  // The byte-order mark stays part of the text.
+  EXPECT_EQ(zip::lees_deel_als_tekst(*a, *zip::zoek(*a, "goed")).value_or("?"), "\xEF\xBB\xBFtekst");
+  auto r = zip::lees_deel_als_tekst(*a, *zip::zoek(*a, "utf16"));
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error(), "deel is geen geldige UTF-8-tekst: utf16");
+}
+
+TEST(Zip, SchrijverWeigert) {
+  zip::Schrijver s;
+  EXPECT_FALSE(zip::voeg_toe(s, "", "x").has_value());
+  EXPECT_FALSE(zip::voeg_toe(s, "a", "x", {.methode = 12}).has_value());
+  ASSERT_TRUE(zip::sluit_af(s).has_value());
+  EXPECT_FALSE(zip::voeg_toe(s, "a", "x").has_value());
+  EXPECT_FALSE(zip::sluit_af(s).has_value());
+}
+
+TEST(Zip, Crc32) {
+  EXPECT_EQ(zip::crc32(""), 0u);
+  EXPECT_EQ(zip::crc32("123456789"), 0xCBF43926u);
+}
+
+TEST(Zip, KaleBestandsnaam) {
+  struct Geval {
+    std::string naam;
+    bool kaal;
+  };
+  const Geval gevallen[] = {
+      {"Quorvel-setup-0.0.0.18.exe", true}, {"caf\xC3\xA9.txt", true}, {"", false}, {".", false},
+      {"..", false}, {"../setup.exe", false}, {"map/setup.exe", false}, {"..\\setup.exe", false},
+      {"C:setup.exe", false}, {"/etc/passwd", false}, {"setup.exe.", false}, {"setup.exe ", false},
+      {std::string("a\0b", 3), false}, {"a\x01", false}, {"a\xFF", false},
+  };
+  for (const auto& g : gevallen) EXPECT_EQ(zip::is_kale_bestandsnaam(g.naam), g.kaal) << g.naam;
+}

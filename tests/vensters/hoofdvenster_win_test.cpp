@@ -1,0 +1,299 @@
+// The main window under Wine: menus, tiles, the message loop, the hand-over
+// between instances, the screenshot and the first start.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+
+#include "kern/instellingen.h"
+#include "kern/logboek.h"
+#include "kern/teksten.h"
+#include "kern/update.h"
+#include "kern/win_eigenaars.h"
+#include "proef/schermafbeelding.h"
+#include "tests/hulp/testhulp.h"
+#include "tests/vensters/vensterhulp_win.h"
+#include "vensters/berichten.h"
+#include "vensters/hoofdvenster_win.h"
+#include "vensters/keuzevensters.h"
+#include "vensters/tekstvenster.h"
+
+TEST_F(Vensters, HoofdvensterMenusTegelsEnVinkjes) {
+  Startopties opties;
+  opties.demo = true;
+  opties.thema = "licht";
+  HWND hoofd = maak_hoofdvenster(opties);
+  ASSERT_TRUE(hoofd);
+  auto staat = hoofdvenster_staat();
+  ASSERT_TRUE(staat);
+  EXPECT_EQ(staat->venster, hoofd);
+  HMENU menu = GetMenu(hoofd);
+  EXPECT_EQ(GetMenuItemCount(menu), 3);
+  EXPECT_EQ(venster_tekst(staat->tegels[0]), tekst("TegelLezen") + ". " + tekst("TegelLezenOver"));
+  EXPECT_EQ(GetDlgCtrlID(staat->tegels[1]), 12);
+  EXPECT_EQ(GetFocus(), staat->tegels[0]);
+  EXPECT_TRUE(GetMenuState(menu, OPDRACHT_NEDERLANDS, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_TRUE(GetMenuState(menu, OPDRACHT_THEMA_AUTO, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_TRUE(GetMenuState(menu, OPDRACHT_UPDATES_BIJ_START, MF_BYCOMMAND) & MF_CHECKED);
+
+  // The tiles stand where the layout puts them.
+  RECT c{};
+  GetClientRect(hoofd, &c);
+  Tegelplaatsen p = tegels_indelen(c.right, venster_dpi(hoofd));
+  RECT t{};
+  GetWindowRect(staat->tegels[1], &t);
+  MapWindowPoints(nullptr, hoofd, reinterpret_cast<POINT*>(&t), 2);
+  EXPECT_EQ(t.left, p.controleren.x);
+  EXPECT_EQ(t.top, p.controleren.y);
+  EXPECT_EQ(t.right - t.left, p.controleren.breedte);
+
+  // The chosen theme wins over "--thema" from then on.
+  EXPECT_FALSE(staat->thema.donker);
+  hoofdvenster_opdracht(hoofd, OPDRACHT_THEMA_DONKER);
+  EXPECT_EQ(lees_instelling("thema"), "donker");
+  EXPECT_TRUE(hoofdvenster_staat()->thema.donker);
+  EXPECT_TRUE(huidig_thema().donker);
+  EXPECT_TRUE(GetMenuState(GetMenu(hoofd), OPDRACHT_THEMA_DONKER, MF_BYCOMMAND) & MF_CHECKED);
+
+  // Updates at start: absent counts as on, so the first toggle writes "nee".
+  hoofdvenster_opdracht(hoofd, OPDRACHT_UPDATES_BIJ_START);
+  EXPECT_EQ(lees_instelling("updates_bij_start"), "nee");
+  EXPECT_FALSE(GetMenuState(GetMenu(hoofd), OPDRACHT_UPDATES_BIJ_START, MF_BYCOMMAND) & MF_CHECKED);
+  hoofdvenster_opdracht(hoofd, OPDRACHT_UPDATES_BIJ_START);
+  EXPECT_EQ(lees_instelling("updates_bij_start"), "ja");
+  // An id that is not a command changes nothing.
+  auto voor = lees_instellingentekst(lees_bestand(instellingen_map() / "instellingen.txt").value_or(""));
+  hoofdvenster_opdracht(hoofd, 225);
+  EXPECT_EQ(lees_instellingentekst(lees_bestand(instellingen_map() / "instellingen.txt").value_or("")), voor);
+
+  // The language: the menus are rebuilt and the message is confirmed.
+  bool gemeld = false;
+  straks([&] {
+    HWND d = vind_venster(L"#32770");
+    if (!d) return false;
+    gemeld = true;
+    SendMessageW(d, WM_USER + 102 /* TDM_CLICK_BUTTON */, IDOK, 0);
+    return true;
+  });
+  hoofdvenster_opdracht(hoofd, OPDRACHT_ENGELS);
+  EXPECT_TRUE(gemeld);
+  EXPECT_TRUE(taal_engels());
+  EXPECT_EQ(lees_instelling("taal"), "en");
+  wchar_t titel[64] = {};
+  GetMenuStringW(GetMenu(hoofd), 0, titel, 64, MF_BYPOSITION);
+  EXPECT_STREQ(titel, L"&File");
+  EXPECT_TRUE(GetMenuState(GetMenu(hoofd), OPDRACHT_ENGELS, MF_BYCOMMAND) & MF_CHECKED);
+  EXPECT_EQ(venster_tekst(staat->tegels[1]), "&Check. " + tekst("TegelControlerenOver"));
+
+  // Demo mode closes without a question.
+  SendMessageW(hoofd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(hoofd));
+  EXPECT_NE(logboek().find("Quorvel afgesloten."), std::string::npos);
+}
+
+TEST_F(Vensters, LusEnterAltEnSchermlezertoetsen) {
+  Startopties opties;
+  opties.demo = true;
+  HWND hoofd = maak_hoofdvenster(opties);
+  ASSERT_TRUE(hoofd);
+  auto staat = *hoofdvenster_staat();
+  pomp();  // the start-up message
+  auto volgende_opdracht = [&]() -> int {
+    MSG m;
+    while (PeekMessageW(&m, hoofd, WM_COMMAND, WM_COMMAND, PM_REMOVE)) return LOWORD(m.wParam);
+    return 0;
+  };
+  MSG enter{staat.tegels[1], WM_KEYDOWN, VK_RETURN, 0};
+  verwerk_bericht(enter);
+  EXPECT_EQ(volgende_opdracht(), 12);
+  MSG alt{hoofd, WM_SYSCHAR, L'L', 0};
+  verwerk_bericht(alt);
+  EXPECT_EQ(volgende_opdracht(), 11);
+  EXPECT_EQ(GetFocus(), staat.tegels[0]);
+  MSG alt_c{staat.tegels[0], WM_SYSCHAR, L'c', 0};
+  verwerk_bericht(alt_c);
+  EXPECT_EQ(volgende_opdracht(), 12);
+  EXPECT_EQ(GetFocus(), staat.tegels[1]);
+  // With Insert held nothing of the program acts on the key.
+  BYTE toetsen[256] = {};
+  GetKeyboardState(toetsen);
+  toetsen[VK_INSERT] = 0x80;
+  SetKeyboardState(toetsen);
+  MSG enter2{staat.tegels[1], WM_KEYDOWN, VK_RETURN, 0};
+  verwerk_bericht(enter2);
+  MSG alt2{hoofd, WM_SYSCHAR, L'l', 0};
+  verwerk_bericht(alt2);
+  toetsen[VK_INSERT] = 0;
+  SetKeyboardState(toetsen);
+  EXPECT_EQ(volgende_opdracht(), 0);
+  DestroyWindow(hoofd);
+}
+
+TEST_F(Vensters, DocumentOverdrachtAlleenMetSoortEen) {
+  Startopties opties;
+  opties.demo = true;
+  HWND hoofd = maak_hoofdvenster(opties);
+  ASSERT_TRUE(hoofd);
+  std::u16string pad = u"C:\\brief \u00E9.pdf";
+  COPYDATASTRUCT gegevens{2, static_cast<DWORD>(pad.size() * 2), pad.data()};
+  EXPECT_EQ(SendMessageW(hoofd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&gegevens)), TRUE);
+  EXPECT_EQ(logboek().find("Document geopend"), std::string::npos);
+  COPYDATASTRUCT leeg{1, 0, nullptr};
+  EXPECT_EQ(SendMessageW(hoofd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&leeg)), TRUE);
+  EXPECT_EQ(logboek().find("Document geopend"), std::string::npos);
+  gegevens.dwData = DOCUMENT_OVERDRACHT;
+  EXPECT_EQ(SendMessageW(hoofd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&gegevens)), TRUE);
+  EXPECT_NE(logboek().find("Document openen: brief \xC3\xA9.pdf"), std::string::npos);
+  DestroyWindow(hoofd);
+}
+
+TEST_F(Vensters, SchermafbeeldingVanHetEchteVenster) {
+  static const COLORREF ROOD = RGB(200, 30, 40);
+  WNDCLASSW k{};
+  k.lpfnWndProc = [](HWND w, UINT b, WPARAM wp, LPARAM lp) -> LRESULT {
+    if (b == WM_PAINT) {
+      PAINTSTRUCT ps;
+      HDC dc = BeginPaint(w, &ps);
+      HBRUSH kwast = CreateSolidBrush(ROOD);
+      RECT c;
+      GetClientRect(w, &c);
+      FillRect(dc, &c, kwast);
+      DeleteObject(kwast);
+      EndPaint(w, &ps);
+      return 0;
+    }
+    return DefWindowProcW(w, b, wp, lp);
+  };
+  k.hInstance = GetModuleHandleW(nullptr);
+  k.lpszClassName = L"ProefRood";
+  RegisterClassW(&k);
+  HWND w = CreateWindowExW(WS_EX_TOPMOST, L"ProefRood", L"", WS_POPUP | WS_VISIBLE, 30, 40, 64, 48, nullptr, nullptr,
+                           k.hInstance, nullptr);
+  ASSERT_TRUE(w);
+  UpdateWindow(w);
+  pomp();
+  fs::path bestand = map_.map() / "s.bmp";
+  ASSERT_TRUE(schrijf_bestand(bestand, "oud"));
+  ASSERT_TRUE(bewaar_schermafbeelding(w, bestand));
+  auto b = lees_bestand(bestand);
+  ASSERT_TRUE(b);
+  ASSERT_EQ(b->size(), 54u + 64u * 48u * 4u);
+  auto byte = [&](std::size_t i) { return static_cast<unsigned char>((*b)[i]); };
+  EXPECT_EQ(byte(18) | byte(19) << 8, 64);
+  EXPECT_EQ(byte(22) | byte(23) << 8, 48);
+  EXPECT_EQ(byte(28), 32);
+  // The centre pixel is the window's own colour (blue, green, red order).
+  std::size_t midden = 54 + (24 * 64 + 32) * 4;
+  EXPECT_EQ(byte(midden), 40);
+  EXPECT_EQ(byte(midden + 1), 30);
+  EXPECT_EQ(byte(midden + 2), 200);
+  DestroyWindow(w);
+}
+
+TEST_F(Vensters, TweedeStartGeeftHetDocumentAanDeEerste) {
+  // The program runs as a process of its own in this test's data folder.
+  fs::path document = map_.map() / "brief.txt";
+  ASSERT_TRUE(schrijf_bestand(document, "Beste lezer,\r\n"));
+  auto start = [](const std::wstring& regel) {
+    STARTUPINFOW si{sizeof si};
+    PROCESS_INFORMATION pi{};
+    std::wstring r = regel;
+    EXPECT_TRUE(CreateProcessW(nullptr, r.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+    CloseHandle(pi.hThread);
+    return Handle(pi.hProcess);
+  };
+  const std::wstring exe = L"\"" + breed(QUORVEL_EXE) + L"\"";
+  Handle eerste = start(exe + L" --demo");
+  HWND venster = nullptr;
+  for (int i = 0; i < 200 && !venster; ++i) {
+    Sleep(50);
+    venster = FindWindowW(L"QuorvelHoofdvenster", nullptr);
+  }
+  ASSERT_TRUE(venster);
+  Handle tweede = start(exe + L" \"" + breed(pad_tekst(document)) + L"\"");
+  ASSERT_EQ(WaitForSingleObject(tweede.get(), 30000), WAIT_OBJECT_0);
+  DWORD code = 99;
+  GetExitCodeProcess(tweede.get(), &code);
+  EXPECT_EQ(code, 0u);
+  std::string regel = "Document openen: brief.txt";
+  std::string log;
+  for (int i = 0; i < 100 && log.find(regel) == std::string::npos; ++i) {
+    Sleep(50);
+    log = logboek();
+  }
+  EXPECT_NE(log.find(regel), std::string::npos) << log;
+  HWND lezen = nullptr;
+  for (int i = 0; i < 100 && GetForegroundWindow() != (lezen = FindWindowW(L"QuorvelLezen", nullptr)); ++i) Sleep(50);
+  EXPECT_TRUE(lezen);
+  EXPECT_EQ(GetForegroundWindow(), lezen);
+  PostMessageW(venster, WM_CLOSE, 0, 0);
+  ASSERT_EQ(WaitForSingleObject(eerste.get(), 30000), WAIT_OBJECT_0);
+  GetExitCodeProcess(eerste.get(), &code);
+  EXPECT_EQ(code, 0u);
+}
+
+namespace {
+// Clicks the button of the next task dialog and remembers its heading text.
+void klik_dialoog(int knop, bool* getoond) {
+  straks([=] {
+    HWND d = vind_venster(L"#32770");
+    if (!d) return false;
+    *getoond = true;
+    SendMessageW(d, WM_USER + 102 /* TDM_CLICK_BUTTON */, knop, 0);
+    return true;
+  });
+}
+}  // namespace
+
+TEST_F(Vensters, EersteStartToontDeRondleidingEnOnthoudtHem) {
+  HWND hoofd = maak_hoofdvenster({});
+  ASSERT_TRUE(hoofd);
+  bool rondleiding = false;
+  klik_dialoog(1002, &rondleiding);
+  pomp();  // runs the start-up message
+  EXPECT_TRUE(rondleiding);
+  EXPECT_EQ(lees_instelling("rondleiding_gehad"), "ja");
+  EXPECT_EQ(lees_instelling("laatste_versie"), VERSIE);
+  // The update check started: today's date is kept.
+  EXPECT_EQ(lees_instelling("laatste_updatecontrole"), datumtekst(lokale_tijd()));
+  // Closing asks first; No keeps the window.
+  bool gevraagd = false;
+  klik_dialoog(IDNO, &gevraagd);
+  SendMessageW(hoofd, WM_CLOSE, 0, 0);
+  EXPECT_TRUE(gevraagd);
+  EXPECT_TRUE(IsWindow(hoofd));
+  klik_dialoog(IDYES, &gevraagd);
+  SendMessageW(hoofd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(hoofd));
+  stappen.clear();
+}
+
+TEST_F(Vensters, UpdateUitslagAlleenGemeldAlsErOmGevraagdWerd) {
+  Startopties opties;
+  opties.demo = true;
+  HWND hoofd = maak_hoofdvenster(opties);
+  ASSERT_TRUE(hoofd);
+  pomp();
+  bool getoond = false;
+  klik_dialoog(IDOK, &getoond);
+  SendMessageW(hoofd, WM_UPDATE_UITSLAG, 0, reinterpret_cast<LPARAM>(new UpdateUitkomst{UpdateSoort::Geen}));
+  SendMessageW(hoofd, WM_UPDATE_UITSLAG, 0,
+               reinterpret_cast<LPARAM>(new UpdateUitkomst{UpdateSoort::Fout, "kapot", {}}));
+  EXPECT_FALSE(getoond);
+  SendMessageW(hoofd, WM_UPDATE_UITSLAG, 1, reinterpret_cast<LPARAM>(new UpdateUitkomst{UpdateSoort::Geen}));
+  EXPECT_TRUE(getoond);
+  // A found update is offered whatever started the check; No leaves it.
+  getoond = false;
+  klik_dialoog(IDNO, &getoond);
+  UpdateUitkomst* gevonden = new UpdateUitkomst{UpdateSoort::Gevonden, "", {"0.0.0.18", "C:\\x\\Quorvel-setup.exe"}};
+  SendMessageW(hoofd, WM_UPDATE_UITSLAG, 0, reinterpret_cast<LPARAM>(gevonden));
+  EXPECT_TRUE(getoond);
+  EXPECT_TRUE(IsWindow(hoofd));
+  // Without an outcome nothing happens.
+  SendMessageW(hoofd, WM_UPDATE_UITSLAG, 1, 0);
+  stappen.clear();
+  DestroyWindow(hoofd);
+}

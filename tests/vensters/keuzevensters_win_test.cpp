@@ -1,0 +1,154 @@
+// The choice windows under Wine (list, input, form): driven with messages
+// from thread timers while their modal loops run, and read back.
+#include <windows.h>
+
+#include <commctrl.h>
+#include <gtest/gtest.h>
+
+#include "tests/vensters/vensterhulp_win.h"
+#include "vensters/keuzevensters.h"
+
+TEST_F(Vensters, LijstkeuzeVoorkeuzeVoorbijHetEindeEnEnter) {
+  HWND eigenaar = maak_eigenaar();
+  bool eigenaar_uit = true;
+  RECT r{};
+  straks([&] {
+    HWND w = vind_venster(L"QuorvelKeuze");
+    if (!w) return false;
+    eigenaar_uit = !IsWindowEnabled(eigenaar);
+    GetWindowRect(w, &r);
+    toets(GetDlgItem(w, 10), VK_RETURN);
+    return true;
+  });
+  auto k = vraag_keuze(eigenaar, "Titel", "Kies:", std::vector<std::string>{"een", "twee", "drie"}, "", 9);
+  ASSERT_TRUE(k);
+  EXPECT_EQ(*k, (Keuze{"", 2}));
+  EXPECT_TRUE(eigenaar_uit);
+  EXPECT_TRUE(IsWindowEnabled(eigenaar));
+  EXPECT_EQ(r.right - r.left, 520);
+  EXPECT_EQ(r.bottom - r.top, 480);
+  EXPECT_EQ(vind_venster(L"QuorvelKeuze"), nullptr);
+  DestroyWindow(eigenaar);
+}
+
+TEST_F(Vensters, LijstkeuzeDubbelklikEscapeEnSluiten) {
+  HWND eigenaar = maak_eigenaar();
+  std::vector<std::string> rijen{"a", "b", "c"};
+  straks([&] {
+    HWND w = vind_venster(L"QuorvelKeuze");
+    if (!w) return false;
+    SendMessageW(GetDlgItem(w, 10), LB_SETCURSEL, 1, 0);
+    PostMessageW(w, WM_COMMAND, MAKEWPARAM(10, LBN_DBLCLK), reinterpret_cast<LPARAM>(GetDlgItem(w, 10)));
+    return true;
+  });
+  EXPECT_EQ(vraag_keuze(eigenaar, "T", "L", rijen, "", 0), (Keuze{"", 1}));
+  straks([&] {
+    HWND w = vind_venster(L"QuorvelKeuze");
+    if (!w) return false;
+    toets(GetDlgItem(w, 10), VK_ESCAPE);
+    return true;
+  });
+  EXPECT_EQ(vraag_keuze(eigenaar, "T", "L", rijen, "", 0), std::nullopt);
+  straks([&] {
+    HWND w = vind_venster(L"QuorvelKeuze");
+    if (!w) return false;
+    PostMessageW(w, WM_CLOSE, 0, 0);
+    return true;
+  });
+  EXPECT_EQ(vraag_keuze(eigenaar, "T", "L", rijen, "", 0), std::nullopt);
+  // OK on an empty list answers nothing.
+  straks([&] {
+    HWND w = vind_venster(L"QuorvelKeuze");
+    if (!w) return false;
+    PostMessageW(w, WM_COMMAND, IDOK, 0);
+    return true;
+  });
+  EXPECT_EQ(vraag_keuze(eigenaar, "T", "L", std::vector<std::string>{}, "", 0), std::nullopt);
+  EXPECT_TRUE(IsWindowEnabled(eigenaar));
+  DestroyWindow(eigenaar);
+}
+
+TEST_F(Vensters, InvoerVoorstelIsGeselecteerdEnLeegIsGeenAnnuleren) {
+  HWND eigenaar = maak_eigenaar();
+  DWORD begin = 1, eind = 0;
+  RECT r{};
+  straks([&] {
+    HWND w = vind_venster(L"QuorvelKeuze");
+    if (!w) return false;
+    GetWindowRect(w, &r);
+    SendMessageW(GetDlgItem(w, 10), EM_GETSEL, reinterpret_cast<WPARAM>(&begin), reinterpret_cast<LPARAM>(&eind));
+    SetWindowTextW(GetDlgItem(w, 10), L"");
+    toets(GetDlgItem(w, 10), VK_RETURN);
+    return true;
+  });
+  auto k = vraag_keuze(eigenaar, "Adres", "Adres:", std::nullopt, "https://", 5);
+  EXPECT_EQ(k, (Keuze{"", 0}));
+  EXPECT_EQ(begin, 0u);
+  EXPECT_EQ(eind, 8u);
+  EXPECT_EQ(r.right - r.left, 520);
+  EXPECT_EQ(r.bottom - r.top, 220);
+  straks([&] {
+    HWND w = vind_venster(L"QuorvelKeuze");
+    if (!w) return false;
+    SetWindowTextW(GetDlgItem(w, 10), L"voorbeeld.nl \u00E9");
+    PostMessageW(w, WM_COMMAND, IDOK, 0);
+    return true;
+  });
+  EXPECT_EQ(vraag_keuze(eigenaar, "Adres", "Adres:", std::nullopt, "", 0), (Keuze{"voorbeeld.nl \xC3\xA9", 0}));
+  DestroyWindow(eigenaar);
+}
+
+TEST_F(Vensters, FormulierGeeftElkVeldApartTerug) {
+  HWND eigenaar = maak_eigenaar();
+  straks([&] {
+    HWND w = vind_venster(L"QuorvelKeuze");
+    if (!w) return false;
+    // The unit separator in an answer stays inside its own field.
+    SetWindowTextW(GetDlgItem(w, 11), L"a\x1F" L"b");
+    SetWindowTextW(GetDlgItem(w, 12), L"");
+    PostMessageW(w, WM_COMMAND, IDOK, 0);
+    return true;
+  });
+  auto v = vraag_velden(eigenaar, "Gegevens", "Uitleg", {{"Naam", "oud"}, {"Plaats", "Delft"}, {"Leeg", ""}});
+  ASSERT_TRUE(v);
+  EXPECT_EQ(*v, (std::vector<std::string>{"a\x1F" "b", "", ""}));
+  // Untouched fields keep their starting text; Cancel gives nothing.
+  straks([&] {
+    HWND w = vind_venster(L"QuorvelKeuze");
+    if (!w) return false;
+    PostMessageW(w, WM_COMMAND, IDOK, 0);
+    return true;
+  });
+  EXPECT_EQ(vraag_velden(eigenaar, "G", "U", {{"Naam", "oud"}, {"Plaats", ""}}),
+            (std::vector<std::string>{"oud", ""}));
+  straks([&] {
+    HWND w = vind_venster(L"QuorvelKeuze");
+    if (!w) return false;
+    PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+    return true;
+  });
+  EXPECT_EQ(vraag_velden(eigenaar, "G", "U", {{"Naam", "oud"}}), std::nullopt);
+  DestroyWindow(eigenaar);
+}
+
+TEST_F(Vensters, AfsluitverzoekTijdensEenVraagGaatDoor) {
+  HWND eigenaar = maak_eigenaar();
+  straks([&] {
+    if (!vind_venster(L"QuorvelKeuze")) return false;
+    PostQuitMessage(7);
+    return true;
+  });
+  EXPECT_EQ(vraag_keuze(eigenaar, "T", "L", std::nullopt, "x", 0), std::nullopt);
+  EXPECT_TRUE(IsWindowEnabled(eigenaar));
+  MSG m{};
+  bool stop = false;
+  while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+    if (m.message == WM_QUIT) {
+      stop = true;
+      break;
+    }
+  }
+  EXPECT_TRUE(stop);
+  EXPECT_EQ(m.wParam, 7u);
+  DestroyWindow(eigenaar);
+}

@@ -1,0 +1,366 @@
+// The reading window under Wine: a file opened by path and by the hand-over
+// to the main window, read back from the text field; headings, pages and
+// find driven through the choice windows from thread timers; screenshots of
+// the window in the three themes; the commands before a document is shown,
+// the text size, a file that fails to load, and the main window's reading
+// tile.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <utility>
+#include <vector>
+
+#include "documenten/document.h"
+#include "kern/instellingen.h"
+#include "kern/start.h"
+#include "kern/teksten.h"
+#include "kern/utf8.h"
+#include "kern/win_eigenaars.h"
+#include "proef/schermafbeelding.h"
+#include "tests/hulp/testhulp.h"
+#include "tests/hulp/thema_win.h"
+#include "tests/vensters/leeshulp.h"
+#include "vensters/berichten.h"
+#include "vensters/hoofdvenster_win.h"
+#include "vensters/leesvenster.h"
+#include "vensters/thema.h"
+
+TEST_F(Leesvenster, BestandOpPad) {
+  fs::path brief = map_.map() / "brief.txt";
+  ASSERT_TRUE(schrijf_bestand(brief, "Beste lezer,\nDit is de brief.\n"));
+  open_in_leesvenster(nullptr, pad_tekst(brief));
+  ASSERT_TRUE(leesvenster_hwnd());
+  ASSERT_TRUE(wacht_op_tekst("Beste lezer,\r\nDit is de brief.\r\n")) << tekst_van(tekstvak());
+  EXPECT_EQ(selectie(), (std::pair<DWORD, DWORD>{0, 0}));
+  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_EQ(lees_instelling("laatste_map"), pad_tekst(map_.map()));
+  DestroyWindow(leesvenster_hwnd());
+  pomp();
+  EXPECT_FALSE(leesvenster_hwnd());
+}
+
+TEST_F(Leesvenster, KoppenEnPaginas) {
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  DocumentBouwer b = nieuw_document("Aanslag");
+  voeg_paginakop_toe(b, 1, 3);
+  voeg_kop_toe(b, "Eerste kop");
+  voeg_alinea_toe(b, "Tekst een.");
+  voeg_paginakop_toe(b, 2, 3);
+  voeg_kop_toe(b, "Tweede kop");
+  voeg_alinea_toe(b, "Tekst twee.");
+  voeg_paginakop_toe(b, 3, 3);
+  voeg_alinea_toe(b, "Slot.");
+  Document d = document_klaar(std::move(b));
+  const Document kopie = kloon_document(d);
+  toon_document(LaadUitkomst{std::move(d), Bronbestand{}}, false);
+  pomp();
+  ASSERT_EQ(tekst_van(tekstvak()), kopie.tekst);
+  EXPECT_EQ(tekst_van(GetDlgItem(leesvenster_hwnd(), 2)), "Close (Escape)");
+
+  // Pages: the second page's mark line, to its end, also after switching the
+  // interface language (the document was built in English).
+  zet_taal_engels(false);
+  kies_rij(1);
+  opdracht(106);
+  std::u16string tekst16 = utf8::naar_utf16(kopie.tekst);
+  DWORD b2 = static_cast<DWORD>(kopie.paginabegin[1]);
+  EXPECT_EQ(selectie(), (std::pair<DWORD, DWORD>{b2, b2 + 11}));  // "Page 2 of 3"
+  EXPECT_EQ(GetFocus(), tekstvak());
+
+  // Headings: the second one chosen selects its line.
+  kies_rij(1);
+  opdracht(105);
+  EXPECT_EQ(selectie(), (std::pair<DWORD, DWORD>{static_cast<DWORD>(kopie.koppen[1].begin),
+                                                 static_cast<DWORD>(kopie.koppen[1].eind)}));
+
+  // Find: F3 without a term asks for it, then searches forward from the
+  // selection's end and wraps.
+  SendMessageW(tekstvak(), EM_SETSEL, 0, 0);
+  typ_in(L"  TEKST ");
+  opdracht(103);
+  auto eerste = tekst16.find(u"Tekst");
+  EXPECT_EQ(selectie(), (std::pair<DWORD, DWORD>{static_cast<DWORD>(eerste), static_cast<DWORD>(eerste + 5)}));
+  opdracht(103);
+  auto tweede = tekst16.find(u"Tekst", eerste + 1);
+  EXPECT_EQ(selectie().first, static_cast<DWORD>(tweede));
+  opdracht(103);  // wraps to the first
+  EXPECT_EQ(selectie().first, static_cast<DWORD>(eerste));
+  opdracht(104);  // backward from the first wraps to the last
+  EXPECT_EQ(selectie().first, static_cast<DWORD>(tweede));
+}
+
+TEST_F(Leesvenster, OpslaanAlsTekstGeeftDeBytesMetBom) {
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  Document d = document_uit_tekst("brief.docx", "Beste lezer,\nGroet, \xC3\xA9\xC3\xA9n");
+  const std::string tekst = d.tekst;
+  toon_document(LaadUitkomst{std::move(d), Bronbestand{}}, false);
+  pomp();
+  fs::path doel = map_.map() / "opgeslagen.txt";
+  std::string voorstel;
+  // The save dialog: read the proposed name, type the target, confirm; then
+  // close the message that tells where it was saved.
+  straks([&] {
+    HWND w = FindWindowW(L"#32770", nullptr);
+    if (!w || !IsWindowVisible(w)) return false;
+    HWND naam = GetDlgItem(w, 0x47c);  // the file-name combo box
+    if (!naam) naam = GetDlgItem(w, 0x480);
+    if (!naam) return false;
+    voorstel = tekst_van(naam);
+    SetWindowTextW(naam, breed(pad_tekst(doel)).c_str());
+    PostMessageW(w, WM_COMMAND, IDOK, 0);
+    straks([] {
+      HWND m = FindWindowW(L"#32770", nullptr);
+      if (!m || !IsWindowVisible(m) || GetDlgItem(m, 0x47c)) return false;
+      PostMessageW(m, WM_COMMAND, IDOK, 0);
+      PostMessageW(m, WM_KEYDOWN, VK_ESCAPE, 0);
+      PostMessageW(m, WM_CLOSE, 0, 0);
+      return true;
+    });
+    return true;
+  });
+  opdracht(107);
+  EXPECT_EQ(voorstel, "brief.txt");
+  auto inhoud = lees_bestand(doel);
+  ASSERT_TRUE(inhoud);
+  EXPECT_EQ(*inhoud, "\xEF\xBB\xBF" + tekst);
+  EXPECT_EQ(GetFocus(), tekstvak());
+}
+
+
+// Screenshots of the window in the light, dark and high-contrast theme,
+// written to the folder named by LEES_SCHERMAFBEELDINGEN (to look at), else
+// to the test's own folder. The window's own surfaces must carry the
+// palette's colours: the background beside the heading and the text field.
+TEST_F(Leesvenster, SchermafbeeldingenInDeThemas) {
+  fs::path map = omgevingsvariabele("LEES_SCHERMAFBEELDINGEN").transform([](const std::string& m) { return pad(m); })
+                     .value_or(map_.map());
+  for (const char* thema : {"licht", "donker", "hoog_contrast"}) {
+    SCOPED_TRACE(thema);
+    std::optional<HoogContrast> hoog_contrast;
+    if (std::string_view(thema) == "hoog_contrast") hoog_contrast.emplace();
+    else zet_instelling("thema", thema);
+    const Thema palet = huidig_thema();
+    EXPECT_EQ(palet.hoog_contrast, hoog_contrast.has_value());
+    ASSERT_TRUE(toon_leesvenster(nullptr));
+    toon_document(LaadUitkomst{document_uit_tekst("Brief van de gemeente", "Beste lezer,\nDit is de brief."),
+                               Bronbestand{}},
+                  false);
+    // In front of everything and painted before the screen is read, with
+    // the keyboard focus on the first button, to show how it is marked.
+    ShowWindow(leesvenster_hwnd(), SW_RESTORE);
+    SetWindowPos(leesvenster_hwnd(), HWND_TOPMOST, 20, 20, 1000, 760, SWP_SHOWWINDOW);
+    SetFocus(GetDlgItem(leesvenster_hwnd(), 101));
+    SendMessageW(leesvenster_hwnd(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    for (int i = 0; i < 25; ++i) {
+      pomp();
+      RedrawWindow(leesvenster_hwnd(), nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      Sleep(20);
+    }
+    fs::path bestand = map / (std::string("leesvenster_") + thema + ".bmp");
+    EXPECT_TRUE(bewaar_schermafbeelding(leesvenster_hwnd(), bestand));
+    auto bmp = lees_bestand(bestand);
+    ASSERT_TRUE(bmp);
+    // Pixels in window coordinates: the client area starts inside the frame.
+    POINT oorsprong{0, 0};
+    ClientToScreen(leesvenster_hwnd(), &oorsprong);
+    RECT raam{};
+    GetWindowRect(leesvenster_hwnd(), &raam);
+    auto pixel = [&](int x, int y) { return bmp_pixel(*bmp, oorsprong.x - raam.left + x, oorsprong.y - raam.top + y); };
+    EXPECT_EQ(pixel(4, 4), palet.achtergrond);
+    RECT vak{};
+    GetClientRect(tekstvak(), &vak);
+    POINT binnen{vak.right - 40, vak.bottom - 8};  // right of the text, above the bottom edge
+    MapWindowPoints(tekstvak(), leesvenster_hwnd(), &binnen, 1);
+    EXPECT_EQ(pixel(binnen.x, binnen.y), palet.veld);
+    DestroyWindow(leesvenster_hwnd());
+    pomp();
+  }
+}
+
+// The hand-over of a second start reaches the reading window through the main
+// window; once the main window is gone its state is too.
+TEST_F(Leesvenster, OverdrachtViaHetHoofdvenster) {
+  Startopties opties;
+  opties.demo = true;
+  HWND hoofd = maak_hoofdvenster(opties);
+  ASSERT_TRUE(hoofd);
+  fs::path tweede = map_.map() / "tweede.txt";
+  ASSERT_TRUE(schrijf_bestand(tweede, "Tweede brief\n"));
+  std::u16string pad16 = utf8::naar_utf16(pad_tekst(tweede));
+  COPYDATASTRUCT gegevens{DOCUMENT_OVERDRACHT, static_cast<DWORD>(pad16.size() * 2), pad16.data()};
+  SendMessageW(hoofd, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&gegevens));
+  EXPECT_TRUE(wacht_op_tekst("Tweede brief\r\n"));
+  EXPECT_TRUE(hoofdvenster_staat());
+  DestroyWindow(hoofd);
+  pomp();
+  EXPECT_FALSE(hoofdvenster_staat());
+}
+
+
+namespace {
+
+// Clicks the button knop of every task dialog that appears while it is
+// pending, counts them, and first runs bij_dialoog (to look at the window
+// behind the dialog). Cleared with geen_dialogen_meer.
+void klik_dialogen(int knop, int* gezien, std::function<void()> bij_dialoog = {}) {
+  straks([=] {
+    HWND d = vind_venster(L"#32770");
+    if (d) {
+      ++*gezien;
+      if (bij_dialoog) bij_dialoog();
+      SendMessageW(d, WM_USER + 102 /* TDM_CLICK_BUTTON */, knop, 0);
+    }
+    return false;
+  });
+}
+void geen_dialogen_meer() {
+  for (const auto& [id, stap] : stappen) KillTimer(nullptr, id);
+  stappen.clear();
+}
+
+std::string logboek() { return lees_bestand(instellingen_map() / "logboek.txt").value_or(""); }
+
+}  // namespace
+
+// A new window shows no document; every command that needs one answers with
+// a notice, IDOK included; the text-size keys work without a document and go
+// over the steps; with a document IDOK and the unused id 116 do nothing.
+TEST_F(Leesvenster, OpdrachtenZonderDocumentEnTekstgrootte) {
+  HWND venster = toon_leesvenster(nullptr);
+  ASSERT_TRUE(venster);
+  auto staat = leesvenster_staat();
+  ASSERT_TRUE(staat);
+  EXPECT_EQ(tekst_van(venster), "Reading - Quorvel");
+  EXPECT_EQ(tekst_van(staat->kopregel), "No document opened yet");
+  EXPECT_EQ(tekst_van(staat->statusregel), "");
+  EXPECT_EQ(tekst_van(tekstvak()), "");
+  EXPECT_EQ(staat->knoppen.size(), 20u);
+  EXPECT_FALSE(staat->document);
+  EXPECT_FALSE(staat->laden);
+  EXPECT_EQ(GetFocus(), tekstvak());
+
+  int gezien = 0;
+  klik_dialogen(IDOK, &gezien);
+  for (int id : {102, 103, 105, 107, 112, 114, 118, 1, 116}) {
+    int voor = gezien;
+    opdracht(id);
+    EXPECT_EQ(gezien, voor + 1) << id;
+  }
+  // Between two steps: smaller goes to the step below the next larger one.
+  const std::pair<int, const char*> stappen_grootte[] = {{119, "36"}, {119, "36"}, {120, "32"}, {121, "12"},
+                                                         {120, "10"}, {120, "10"}, {119, "12"}};
+  zet_instelling("tekstgrootte", "30");
+  opdracht(120);
+  EXPECT_EQ(lees_instelling("tekstgrootte"), "28");
+  zet_instelling("tekstgrootte", "30");
+  for (auto [id, grootte] : stappen_grootte) {
+    opdracht(id);
+    EXPECT_EQ(lees_instelling("tekstgrootte"), grootte) << id;
+    EXPECT_EQ(tekst_van(staat->statusregel), std::string("Font size: ") + grootte + " points");
+  }
+  EXPECT_EQ(gezien, 9);
+
+  toon_document(LaadUitkomst{document_uit_tekst("Brief", "Beste lezer,"), Bronbestand{}}, false);
+  pomp();
+  for (int id : {1, 116, 128}) opdracht(id);
+  pomp();
+  EXPECT_EQ(gezien, 9);
+  geen_dialogen_meer();
+}
+
+// A file that cannot be read: while the warning is up, the busy text is gone
+// and the earlier document is back; its heading, the document and the focus
+// stay, and a new open is accepted again.
+TEST_F(Leesvenster, MisluktLadenZetHetVorigeDocumentTerug) {
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  toon_document(LaadUitkomst{document_uit_tekst("Eerste brief", "Oude tekst"), Bronbestand{}}, false);
+  pomp();
+  const std::string oud = tekst_van(tekstvak());
+  auto staat = leesvenster_staat();
+  ASSERT_TRUE(staat);
+  int gezien = 0;
+  std::string tekst_bij_melding, status_bij_melding;
+  klik_dialogen(IDOK, &gezien, [&] {
+    tekst_bij_melding = tekst_van(tekstvak());
+    status_bij_melding = tekst_van(staat->statusregel);
+  });
+  fs::path weg = map_.map() / "bestaat niet.txt";
+  open_in_leesvenster(nullptr, pad_tekst(weg));
+  EXPECT_EQ(tekst_van(tekstvak()), "Opening bestaat niet.txt...");
+  EXPECT_TRUE(leesvenster_staat()->laden);
+  // One load at a time: this one is dropped.
+  open_in_leesvenster(nullptr, pad_tekst(map_.map() / "tweede.txt"));
+  for (int i = 0; i < 300 && gezien == 0; ++i) {
+    pomp();
+    Sleep(20);
+  }
+  geen_dialogen_meer();
+  EXPECT_EQ(gezien, 1);
+  EXPECT_EQ(tekst_bij_melding, oud);
+  EXPECT_EQ(status_bij_melding, "");
+  EXPECT_EQ(tekst_van(staat->kopregel), "Eerste brief");
+  EXPECT_EQ(tekst_van(leesvenster_hwnd()), "Eerste brief - Quorvel");
+  auto na = leesvenster_staat();
+  ASSERT_TRUE(na && na->document);
+  EXPECT_EQ(na->document->titel, "Eerste brief");
+  EXPECT_FALSE(na->laden);
+  EXPECT_EQ(GetFocus(), tekstvak());
+  const std::string log = logboek();
+  EXPECT_NE(log.find("Document openen: bestaat niet.txt"), std::string::npos);
+  EXPECT_EQ(log.find("Document openen: tweede.txt"), std::string::npos);
+  EXPECT_NE(log.find("Melding: Could not open the file | "), std::string::npos);
+}
+
+// The reading tile opens the reading window and offers its three ways in,
+// on top of the reading window; Cancel leaves the window open with the focus
+// in its text field, and scanning is not in this build.
+TEST_F(Leesvenster, LeestegelBiedtDeKeuzeAan) {
+  Startopties opties;
+  opties.demo = true;
+  HWND hoofd = maak_hoofdvenster(opties);
+  ASSERT_TRUE(hoofd);
+  pomp();
+  int gezien = 0;
+  HWND eigenaar = nullptr;
+  klik_dialogen(IDCANCEL, &gezien, [&] { eigenaar = GetWindow(vind_venster(L"#32770"), GW_OWNER); });
+  SendMessageW(hoofd, WM_COMMAND, 11, 0);
+  geen_dialogen_meer();
+  EXPECT_EQ(gezien, 1);
+  ASSERT_TRUE(leesvenster_hwnd());
+  EXPECT_EQ(eigenaar, leesvenster_hwnd());
+  EXPECT_EQ(GetFocus(), tekstvak());
+
+  klik_dialogen(3002, &gezien);
+  SendMessageW(hoofd, WM_COMMAND, 11, 0);
+  geen_dialogen_meer();
+  EXPECT_EQ(gezien, 2);
+  EXPECT_NE(logboek().find("Scannen: zit nog niet in deze bouw."), std::string::npos);
+  EXPECT_EQ(GetFocus(), tekstvak());
+  DestroyWindow(hoofd);
+  pomp();
+  EXPECT_FALSE(leesvenster_hwnd());
+}
+
+// Closing the window while a file is still loading: no state stays behind and
+// the late result is dropped, with nothing shown or logged of it.
+TEST_F(Leesvenster, SluitenTijdensLadenLaatNietsAchter) {
+  fs::path brief = map_.map() / "laat.txt";
+  ASSERT_TRUE(schrijf_bestand(brief, "Te laat\n"));
+  open_in_leesvenster(nullptr, pad_tekst(brief));
+  ASSERT_TRUE(leesvenster_hwnd());
+  DestroyWindow(leesvenster_hwnd());
+  EXPECT_FALSE(leesvenster_hwnd());
+  EXPECT_FALSE(leesvenster_staat());
+  for (int i = 0; i < 25; ++i) {
+    pomp();
+    Sleep(20);
+  }
+  EXPECT_FALSE(leesvenster_hwnd());
+  EXPECT_EQ(logboek().find("Document geopend: laat.txt"), std::string::npos);
+  // A new window starts without a load running.
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  EXPECT_FALSE(leesvenster_staat()->laden);
+}
