@@ -12,8 +12,8 @@ in the same way, save, and read the values back.
   python3 scripts/invullen_bench.py [PROGRAM]
       makes the form in a temporary folder and times both, best of three
       (wall seconds and peak memory of each process); PROGRAM defaults to a
-      release build in build/bench/quorvel. Needs python3-reportlab and
-      python3-pikepdf.
+      release build without sanitizers in build/bench, made first when it
+      is missing. Needs python3-reportlab and python3-pikepdf.
 """
 import os
 import resource
@@ -110,7 +110,17 @@ def main():
         return maak(sys.argv[2])
     if len(sys.argv) >= 4 and sys.argv[1] == "pikepdf":
         return pikepdf_vul(sys.argv[2], sys.argv[3])
-    programma = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "build", "bench", "quorvel")
+    if len(sys.argv) > 1:
+        programma = sys.argv[1]
+    else:
+        wortel = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
+        bouw = os.path.join(wortel, "build", "bench")
+        programma = os.path.join(bouw, "quorvel")
+        if not os.path.exists(programma):
+            subprocess.run(["cmake", "-S", wortel, "-B", bouw, "-G", "Ninja", "-DCMAKE_BUILD_TYPE=Release",
+                            "-DQUORVEL_SANITIZERS=OFF"], check=True, stdout=subprocess.DEVNULL)
+            subprocess.run(["cmake", "--build", bouw, "-j", "2", "--target", "Quorvel", "pdfium"], check=True,
+                           stdout=subprocess.DEVNULL)
     with tempfile.TemporaryDirectory() as map_:
         formulier = os.path.join(map_, "formulier.pdf")
         maak(formulier)
