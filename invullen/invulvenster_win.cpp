@@ -26,7 +26,7 @@ thread_local std::optional<InvulToestand> cel;
 struct Bezit {
   Lettertypehandle lettertype, koplettertype;
   Kwasthandle kwast;
-  Sneltoetstabel sneltoetsen;
+  Sneltoetsentabel sneltoetsen;
 };
 thread_local std::optional<Bezit> bezit;
 
@@ -294,14 +294,7 @@ void maak_invulvenster(Venster eigenaar, std::vector<Veld> velden, std::vector<b
     return;
   }
   HINSTANCE module = GetModuleHandleW(nullptr);
-  WNDCLASSW klasse{};
-  klasse.style = CS_HREDRAW | CS_VREDRAW;
-  klasse.lpfnWndProc = invulvenster_proc;
-  klasse.hInstance = module;
-  klasse.hIcon = LoadIconW(module, MAKEINTRESOURCEW(1));
-  klasse.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  klasse.lpszClassName = KLASSE;
-  RegisterClassW(&klasse);  // already registered on a later opening
+  registreer_klasse(KLASSE, invulvenster_proc, Klassesoort::Venster);
   std::wstring titel = breed(vul_in("{0} - {1} - Quorvel", {tekst("InvullenTitel"), naam}));
   HWND venster = CreateWindowExW(0, KLASSE, titel.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN, CW_USEDEFAULT,
                                  CW_USEDEFAULT, 900, 620, h(eigenaar), nullptr, module, nullptr);
@@ -328,7 +321,7 @@ void maak_invulvenster(Venster eigenaar, std::vector<Veld> velden, std::vector<b
     t.knoppen[i] = reinterpret_cast<Venster>(
         maak_kind(venster, letter, L"BUTTON", tekst(knoppen[i].first), stijl, 0, knoppen[i].second));
   }
-  b.sneltoetsen = Sneltoetstabel(maak_sneltoetsen());
+  b.sneltoetsen = Sneltoetsentabel(maak_sneltoetsen());
   b.kwast = Kwasthandle(CreateSolidBrush(thema.veld));
   t.velden = std::move(velden);
   t.automatisch = std::move(automatisch);
