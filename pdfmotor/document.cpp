@@ -627,7 +627,13 @@ ObjPtr Document::root() {
 uint32_t Document::nieuw_object(ObjPtr o) {
   uint32_t n = volgende;
   if (!xref.empty()) n = std::max(n, xref.rbegin()->first + 1);
-  for (auto& [k, v] : cache) n = std::max(n, k + 1);
+  // The cache may hold numbers beyond the cross-reference table (references
+  // to objects that do not exist); it is looked at once, not for every new
+  // object, which would make adding many objects quadratic.
+  if (!cache_geteld) {
+    for (auto& [k, v] : cache) n = std::max(n, k + 1);
+    cache_geteld = true;
+  }
   volgende = n + 1;
   cache[n] = std::move(o);
   XrefRegel r;

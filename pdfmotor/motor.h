@@ -128,6 +128,7 @@ struct Document {
   uint32_t encrypt_num = 0;
   std::vector<PaginaInfo> paginas;
   uint32_t volgende = 1;
+  bool cache_geteld = false;  // nieuw_object has looked at the cache's numbers
   bool hersteld = false;
 
   ObjPtr haal(uint32_t num);

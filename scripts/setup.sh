@@ -33,6 +33,12 @@ pakketten=(
   zint qrencode imagemagick zbar-tools libzxing-dev
 )
 
+# Tools that only remake committed fixtures, never needed by the tests:
+# "bash scripts/setup.sh --fixtures" (LibreOffice for the Writer form).
+if [ "${1:-}" = "--fixtures" ]; then
+  pakketten+=(libreoffice-writer-nogui python3-uno python3-pil)
+fi
+
 ontbreekt=()
 for p in "${pakketten[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
