@@ -3,6 +3,7 @@
 // Handles that live past one statement are kept in these owners.
 
 #include <windows.h>
+#include <oleauto.h>
 
 #include <string>
 #include <string_view>
@@ -79,6 +80,11 @@ struct GlobaalSoort {
   static H leeg() { return nullptr; }
   static void sluit(H h) { ::GlobalFree(h); }
 };
+struct BstrSoort {
+  using H = BSTR;
+  static H leeg() { return nullptr; }
+  static void sluit(H h) { ::SysFreeString(h); }
+};
 
 // A handle from CreateFile and friends (INVALID_HANDLE_VALUE when empty).
 using BestandHandle = Eigenaar<BestandSoort>;
@@ -94,6 +100,8 @@ using Lettertypehandle = Eigenaar<GdiSoort<HFONT>>;
 using Bitmaphandle = Eigenaar<GdiSoort<HBITMAP>>;
 // Global memory from GlobalAlloc or a common dialog.
 using Globaal = Eigenaar<GlobaalSoort>;
+// A string from SysAllocString and friends.
+using Bstr = Eigenaar<BstrSoort>;
 
 // Selects an object into a device context and selects the one it replaced
 // back at the end of the scope.
@@ -144,3 +152,32 @@ class ComPtr {
 // UTF-8 and the wide strings of the Windows API.
 std::wstring breed(std::string_view utf8);
 std::string smal(std::wstring_view breed);
+
+// A VARIANT of its holder, cleared (VariantClear) when it is dropped or
+// replaced.
+class Variant {
+ public:
+  Variant() { ::VariantInit(&v_); }
+  Variant(const Variant&) = delete;
+  Variant& operator=(const Variant&) = delete;
+  Variant(Variant&& o) noexcept : v_(o.v_) { ::VariantInit(&o.v_); }
+  Variant& operator=(Variant&& o) noexcept {
+    if (this != &o) {
+      ::VariantClear(&v_);
+      v_ = o.v_;
+      ::VariantInit(&o.v_);
+    }
+    return *this;
+  }
+  ~Variant() { ::VariantClear(&v_); }
+  VARIANT* get() { return &v_; }
+  const VARIANT& operator*() const { return v_; }
+  // Cleared first, for a call that writes a new value.
+  VARIANT* adres() {
+    ::VariantClear(&v_);
+    return &v_;
+  }
+
+ private:
+  VARIANT v_;
+};

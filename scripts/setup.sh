@@ -16,6 +16,8 @@ pakketten=(
   wine wine64 xvfb xauth x11-utils
   # test tools
   iproute2 util-linux python3 unicode-data
+  # the mDNS responder that the scanner search's tests ask
+  avahi-daemon
   # PDF engine: JPEG decoder headers, oracles and fixture tools
   libstb-dev poppler-utils qpdf python3-reportlab python3-pikepdf
   # HTTP client of the Linux build; throw-away certificates for its tests
