@@ -4,6 +4,7 @@
   escl_nep.py start MAP   makes a throw-away certificate in MAP, starts the
                           scanner in the background and waits until it listens
   escl_nep.py stop MAP    ends the scanner that start began (by its pid)
+  escl_nep.py start-alleen MAP   only the scanner on 127.0.0.1 (for avahi)
 
 Each case has an address of its own, so that ports 80 and 443 never collide:
 
@@ -130,11 +131,11 @@ class Server(http.server.ThreadingHTTPServer):
             self.socket = context.wrap_socket(self.socket, server_side=True)
 
 
-def dien(map_):
+def dien(map_, alleen):
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(os.path.join(map_, "cert.pem"), os.path.join(map_, "sleutel.pem"))
     servers = [Server(("127.0.0.1", 0), (200, BEIDE))]
-    for (adres, poort), gedrag in GEDRAG.items():
+    for (adres, poort), gedrag in ({} if alleen else GEDRAG).items():
         servers.append(Server((adres, poort), gedrag, context if poort == 443 else None))
     for s in servers:
         threading.Thread(target=s.serve_forever, daemon=True).start()
@@ -147,7 +148,7 @@ def dien(map_):
     os._exit(0)
 
 
-def start(map_):
+def start(map_, alleen=False):
     os.makedirs(map_, exist_ok=True)
     stop(map_)
     subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
@@ -155,7 +156,7 @@ def start(map_):
                     "-keyout", os.path.join(map_, "sleutel.pem"), "-out", os.path.join(map_, "cert.pem")],
                    check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     log = open(os.path.join(map_, "log.txt"), "w")
-    subprocess.Popen([sys.executable, __file__, "dien", map_], stdin=subprocess.DEVNULL,
+    subprocess.Popen([sys.executable, __file__, "dien-alleen" if alleen else "dien", map_], stdin=subprocess.DEVNULL,
                      stdout=log, stderr=log, start_new_session=True)
     for _ in range(200):
         if os.path.exists(os.path.join(map_, "poort")):
@@ -180,7 +181,9 @@ def stop(map_):
 
 if __name__ == "__main__":
     opdracht, map_ = sys.argv[1], sys.argv[2]
-    if opdracht == "dien":
-        dien(map_)
+    if opdracht in ("dien", "dien-alleen"):
+        dien(map_, opdracht == "dien-alleen")
+    elif opdracht in ("start", "start-alleen"):
+        sys.exit(start(map_, opdracht == "start-alleen"))
     else:
-        sys.exit(start(map_) if opdracht == "start" else stop(map_))
+        sys.exit(stop(map_))

@@ -140,7 +140,7 @@ TEST_F(ScannerZoeken, EenLateBronRaaktDeAfgelopenZoektochtNiet) {
   std::atomic<int> gestuurd = 0;
   auto bronnen = zwijgende_bronnen(zwijgers_);
   bronnen.windows = [&](auto zender) {
-    std::this_thread::sleep_for(200ms);
+    std::this_thread::sleep_for(1500ms);
     zender.stuur(std::vector<Scanner>(1000, Scanner{ScannerSoort::Windows, "id", "Laat"}));
     ++gestuurd;
   };
