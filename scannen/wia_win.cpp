@@ -16,17 +16,6 @@ namespace {
 
 constexpr CLSID CLSID_WiaApparaatbeheer = {0xe1c5d730, 0x7e97, 0x4d8a, {0x9e, 0x42, 0xbb, 0xae, 0x87, 0xc2, 0x05, 0x9f}};
 
-std::string hex8(HRESULT code) {
-  char tekst[16];
-  std::snprintf(tekst, sizeof tekst, "0x%08lx", static_cast<unsigned long>(code));
-  return tekst;
-}
-
-std::string bstr_tekst(BSTR b) {
-  if (!b) return {};
-  return utf8::uit_utf16(std::u16string_view(reinterpret_cast<const char16_t*>(b), SysStringLen(b)));
-}
-
 // COM for a single-threaded apartment on this thread, until the end of the scope.
 struct Appartement {
   HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
@@ -94,7 +83,7 @@ Resultaat<Variant> idispatch_aanroep(IDispatch* object, std::string_view naam, W
   Bstr bron(uitzondering.bstrSource), hulp(uitzondering.bstrHelpFile), beschrijving(uitzondering.bstrDescription);
   if (SUCCEEDED(hr)) return resultaat;
   HRESULT code = uitzondering.scode != 0 ? uitzondering.scode : hr;
-  return Fout(naamtekst + ": " + hex8(code) + " " + fout.bericht + " " + bstr_tekst(beschrijving.get()));
+  return Fout(naamtekst + ": " + code_tekst(code, false) + " " + fout.bericht + " " + bstr_tekst(beschrijving.get()));
 }
 
 Resultaat<ComPtr<IDispatch>> collectie_item(IDispatch* collectie, Variant index) {

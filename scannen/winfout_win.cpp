@@ -24,9 +24,11 @@ std::string knip_eind(std::string tekst) {
   return tekst;
 }
 
-std::string bstr_tekst(const Bstr& b) {
+}  // namespace
+
+std::string bstr_tekst(BSTR b) {
   if (!b) return {};
-  return utf8::uit_utf16(std::u16string_view(reinterpret_cast<const char16_t*>(b.get()), SysStringLen(b.get())));
+  return utf8::uit_utf16(std::u16string_view(reinterpret_cast<const char16_t*>(b), SysStringLen(b)));
 }
 
 std::string code_tekst(HRESULT code, bool hoofdletters) {
@@ -34,8 +36,6 @@ std::string code_tekst(HRESULT code, bool hoofdletters) {
   std::snprintf(tekst, sizeof tekst, hoofdletters ? "0x%08lX" : "0x%08lx", static_cast<unsigned long>(code));
   return tekst;
 }
-
-}  // namespace
 
 std::string systeembericht(HRESULT code) {
   DWORD nummer = static_cast<DWORD>(code);
@@ -67,8 +67,8 @@ WinFout win_fout(HRESULT code) {
     HRESULT h = S_OK;
     if (SUCCEEDED(beperkt->GetErrorDetails(&b, &h, &r, &c))) {
       Bstr beschrijving(b), beperking(r), capaciteit(c);
-      fout.bericht = bstr_tekst(beperking);
-      if (fout.bericht.empty()) fout.bericht = bstr_tekst(beschrijving);
+      fout.bericht = bstr_tekst(beperking.get());
+      if (fout.bericht.empty()) fout.bericht = bstr_tekst(beschrijving.get());
       if (!fout.bericht.empty()) {
         fout.bericht = knip_eind(std::move(fout.bericht));
         return fout;
@@ -78,7 +78,7 @@ WinFout win_fout(HRESULT code) {
   BSTR b = nullptr;
   if (SUCCEEDED(info->GetDescription(&b))) {
     Bstr beschrijving(b);
-    fout.bericht = knip_eind(bstr_tekst(beschrijving));
+    fout.bericht = knip_eind(bstr_tekst(beschrijving.get()));
   }
   return fout;
 }

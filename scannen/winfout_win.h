@@ -4,6 +4,7 @@
 // the system's message table.
 
 #include <windows.h>
+#include <oleauto.h>
 
 #include <string>
 
@@ -25,3 +26,7 @@ std::string systeembericht(HRESULT code);
 std::string winfout_weergave(const WinFout& fout);
 // "0x8007000e message", as the scanning logbook lines write it.
 std::string winfout_logvorm(const WinFout& fout);
+// A BSTR's text (unpaired surrogates as U+FFFD); empty for none.
+std::string bstr_tekst(BSTR b);
+// "0x8007000E" (upper case) or "0x8007000e".
+std::string code_tekst(HRESULT code, bool hoofdletters);
