@@ -18,7 +18,8 @@ std::string lijst(const std::vector<std::uint64_t>& getallen) {
 
 }  // namespace
 
-std::string verslag_lezen(const fs::path& document, const fs::path& rapport) {
+std::string verslag_lezen(const fs::path& document, const fs::path& rapport,
+                          const std::function<std::string(const Document&)>& gegevens) {
   auto d = open_document(document, nullptr, &negeer_voortgang);
   if (!d) return "FOUT: " + d.error();
   // Filled in by hand: a title may itself hold "{1}".
@@ -27,6 +28,7 @@ std::string verslag_lezen(const fs::path& document, const fs::path& rapport) {
                   "\r\nInvulvelden: " + std::to_string(d->invulvelden) +
                   "\r\nAfbeeldingen: " + std::to_string(d->beelden.size()) + "\r\n";
   for (const auto& m : d->meldingen) v += "Melding: " + m + "\r\n";
+  if (gegevens) v += gegevens(*d);
   for (const auto& k : d->koppen)
     v += "Kop: " + k.titel + " (" + std::to_string(k.begin) + "-" + std::to_string(k.eind) + ")\r\n";
   const std::u16string tekst16 = utf8::naar_utf16(d->tekst);

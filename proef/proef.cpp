@@ -1,5 +1,6 @@
 #include "proef/proef.h"
 
+#include "brieven/taken.h"
 #include "documenten/lader.h"
 #include "documenten/proef_lezen.h"
 #include "kern/opdrachtregel.h"
@@ -65,7 +66,9 @@ int proef_updates(const std::vector<std::string>& argumenten) {
 int lezen_modus(const std::vector<std::string>& argumenten) {
   bereid_laaddraad_voor();
   const fs::path rapport = pad(argumenten.back());
-  std::string verslag = verslag_lezen(pad(argumenten[0]), rapport);
+  std::string verslag = verslag_lezen(pad(argumenten[0]), rapport, [](const Document& d) {
+    return taakgegevens_verslagregel(d.tekst, d.codes);
+  });
   schrijf_verslag(rapport, verslag, true);
   return verslag.find("FOUT:") != std::string::npos ? 1 : 0;
 }

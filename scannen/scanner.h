@@ -29,10 +29,6 @@ struct Scanner {
   bool operator==(const Scanner&) const = default;
 };
 
-// The settings that hold the choice: the JSON form and the plain name.
-inline constexpr std::string_view INSTELLING_STANDAARD_SCANNER = "standaard_scanner";
-inline constexpr std::string_view INSTELLING_SCANNER = "scanner";
-
 std::string_view scannersoort_tekst(ScannerSoort soort);
 
 // One compact JSON object with the seven members in alphabetical order:

@@ -16,6 +16,8 @@ pakketten=(
   wine wine64 xvfb xauth x11-utils
   # test tools
   iproute2 util-linux python3 unicode-data
+  # the dates and bank account numbers of the post tests are compared with these
+  python3-stdnum
   # the mDNS responder that the scanner search's tests ask
   avahi-daemon
   # PDF engine: JPEG decoder headers, oracles and fixture tools

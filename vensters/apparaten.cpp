@@ -55,7 +55,7 @@ std::string apparaten_samenvatting(const std::string& scanner, const std::string
 void apparaten_instellen_met(Venster venster, bool uitleg, const ApparatenHulp& hulp) {
   // First, so that the set-up comes by itself at most once, also when the
   // search is cancelled or the program ends during it.
-  zet_instelling("apparaten_gezocht", "ja");
+  zet_ja_nee(INSTELLING_APPARATEN_GEZOCHT, true);
   if (uitleg) hulp.melding(venster, tekst("ApparatenKop"), tekst("ApparatenUitleg"), PICTOGRAM_INFORMATIE);
   auto gevonden = hulp.zoek(venster);
   if (!gevonden) return;
@@ -80,21 +80,21 @@ void apparaten_instellen_met(Venster venster, bool uitleg, const ApparatenHulp& 
   if (printers.size() == 1) {
     printer = printers.front();
   } else if (printers.size() > 1) {
-    std::optional<std::string> voorkeur = lees_instelling("standaard_printer");
+    std::optional<std::string> voorkeur = lees_instelling(INSTELLING_STANDAARD_PRINTER);
     if (!voorkeur) voorkeur = hulp.standaard_printer();
     if (auto rij = hulp.kies(venster, tekst("ApparatenKiesPrinter"), printers, rij_van(printers, voorkeur));
         rij && *rij < printers.size())
       printer = printers[*rij];
   }
   if (printer) {
-    zet_instelling("standaard_printer", *printer);
+    zet_instelling(INSTELLING_STANDAARD_PRINTER, *printer);
     logboek_regel("Standaardprinter: " + *printer);
   }
 
   std::string scannertekst = tekst("ApparatenGeen");
   if (scanner) scannertekst = scanner->naam;
   else if (auto s = laad_standaard_scanner()) scannertekst = s->naam;
-  std::string printertekst = printer ? *printer : lees_instelling("standaard_printer").value_or(tekst("ApparatenGeen"));
+  std::string printertekst = printer ? *printer : lees_instelling(INSTELLING_STANDAARD_PRINTER).value_or(tekst("ApparatenGeen"));
   hulp.melding(venster, tekst("ApparatenKlaar"),
                apparaten_samenvatting(scannertekst, printertekst, !scanners.empty(), gevonden->zonder_scanner),
                scanners.empty() ? PICTOGRAM_WAARSCHUWING : PICTOGRAM_INFORMATIE);

@@ -1,5 +1,7 @@
 #include "vensters/naden.h"
 
+#include "brieven/post.h"
+#include "brieven/post_venster.h"
 #include "kern/logboek.h"
 #include "kern/mail.h"
 
@@ -12,8 +14,9 @@ void naad_meld_herinneringen(Venster) { nog_niet("Herinneringen melden"); }
 std::vector<HerinneringRegel> naad_laad_herinneringen() { return {}; }
 void naad_maak_herinnering(Venster) { nog_niet("Herinnering maken"); }
 Resultaat<void> naad_verwijder_herinnering(const std::string&) { return Fout(NIET_GEBOUWD); }
-void naad_toon_mijn_post(Venster) { nog_niet("Mijn post"); }
-void naad_wis_mijn_post() { nog_niet("Mijn post wissen"); }
+void naad_toon_mijn_post(Venster eigenaar) { toon_mijn_post(eigenaar); }
+// The menu toggle does not report a failure to clear.
+void naad_wis_mijn_post() { (void)wis_mijn_post(); }
 void naad_controleer_bestand(Venster, const std::string& filternaam, const std::string&) {
   nog_niet("Controle van " + filternaam);
 }

@@ -1,9 +1,10 @@
 #pragma once
 // The calls from the main window into facilities this program does not have
-// yet (reminders and post, checks, forms, signature, language model, mail).
-// Each call writes a logbook line and answers as "nothing happened"; one that
-// would have to store the user's data reports a failure instead. When a
-// facility is built, its calls here are replaced by the real ones.
+// yet (reminders, checks, forms, signature, language model, mail), and into
+// My post. Each call to a missing facility writes a logbook line and answers
+// as "nothing happened"; one that would have to store the user's data reports
+// a failure instead. When a facility is built, its calls here are replaced by
+// the real ones.
 
 #include <cstdint>
 #include <map>

@@ -62,6 +62,7 @@ TEST(ProefLezen, Verslag) {
   // A document without page images leaves no files beside the report.
   EXPECT_FALSE(fs::exists(pad(pad_tekst(rapport) + ".pdf")));
   EXPECT_FALSE(fs::exists(pad(pad_tekst(rapport) + ".png")));
+  zet_taal_engels(false);
 }
 
 // Files that cannot be read give a report of one failure text and exit code 1.
@@ -180,6 +181,40 @@ TEST(ProefLezenPdf, FoutInDeEigenTekst) {
   ASSERT_NE(streep, std::string::npos) << u.verslag;
   EXPECT_EQ(u.verslag.substr(0, streep).find("FOUT:"), std::string::npos) << u.verslag;
   EXPECT_THAT(u.verslag.substr(streep), HasSubstr("FOUT: dit staat gewoon in de brief"));
+}
+
+}  // namespace
+
+namespace {
+
+// A text letter with an amount, an account, a reference, a deadline and a
+// telephone number gets the "Gegevens:" line after the counts, in Dutch; a
+// text without any detail gets none.
+TEST(ProefLezenTekst, GegevensRegel) {
+  TijdelijkeGegevensmap t;
+  const fs::path brief = t.map() / "brief.txt";
+  ASSERT_TRUE(schrijf_bestand(brief,
+                              "Gemeente Utrecht\n"
+                              "Te betalen: € 45,00 op rekening NL91 ABNA 0417 1643 00.\n"
+                              "Betalingskenmerk: 1234 5678 9012 3456\n"
+                              "Betaal uiterlijk 1 april 2026.\n"
+                              "Vragen? Bel 030 - 286 00 00.\n"));
+  Uitkomst u = proef_lezen(t, brief);
+  EXPECT_EQ(u.code, 0) << u.verslag;
+  EXPECT_THAT(u.verslag,
+              StartsWith(BOM +
+                         "Bestand: brief.txt\r\nPagina's: 0\r\nZonder tekst: []\r\nInvulvelden: 0\r\nAfbeeldingen: 0\r\n"
+                         "Gegevens: Bedrag: 45,00 euro / Rekeningnummer (IBAN): NL91 ABNA 0417 1643 00 / "
+                         "Betalingskenmerk of omschrijving: 1234 5678 9012 3456 / Datum: 1 april 2026. In de tekst: "
+                         "Betaal uiterlijk 1 april 2026. / Telefoonnummer: 030 - 286 00 00\r\n----\r\nGemeente Utrecht\r\n"));
+
+  const fs::path leeg = t.map() / "leeg.txt";
+  ASSERT_TRUE(schrijf_bestand(leeg, "Beste lezer,\nTot ziens.\n"));
+  u = proef_lezen(t, leeg);
+  EXPECT_EQ(u.code, 0) << u.verslag;
+  EXPECT_THAT(u.verslag, StartsWith(BOM + "Bestand: leeg.txt\r\nPagina's: 0\r\nZonder tekst: []\r\nInvulvelden: 0\r\n"
+                                          "Afbeeldingen: 0\r\n----\r\nBeste lezer,"));
+  EXPECT_THAT(u.verslag, Not(HasSubstr("Gegevens:")));
 }
 
 }  // namespace

@@ -1,0 +1,131 @@
+#include "brieven/post.h"
+
+#include "brieven/briefsoort.h"
+#include "brieven/datum.h"
+#include "kern/beschermd.h"
+#include "kern/instellingen.h"
+#include "kern/logboek.h"
+#include "kern/utf8.h"
+
+namespace {
+
+// --- The file ----------------------------------------------------------------
+
+fs::path postpad() { return instellingen_map() / pad(POSTBESTAND); }
+
+struct Postlading {
+  std::vector<Poststuk> stukken;
+  bool onleesbaar = false;  // the file is there but gives no list
+};
+
+Postlading lees_post_bestand() {
+  Postlading l;
+  const fs::path p = postpad();
+  if (!is_bestand(p)) return l;
+  auto grootte = bestandsgrootte(p);
+  std::optional<std::string> inhoud;
+  if (grootte && *grootte <= POST_MAX_BYTES + 4096) inhoud = lees_beschermd(POSTBESTAND);
+  auto stukken = inhoud ? post_uit_json(*inhoud) : std::nullopt;
+  if (stukken) l.stukken = std::move(*stukken);
+  else l.onleesbaar = true;
+  return l;
+}
+
+Resultaat<void> bewaar_post(const Postlading& lading, std::vector<Poststuk> stukken) {
+  if (lading.onleesbaar) {
+    // Keep what could not be read rather than write over it.
+    const fs::path p = postpad();
+    fs::path kapot = p;
+    kapot += ".kapot";
+    if (auto r = hernoem_bestand(p, kapot); !r) return r;
+    logboek_regel("Mijn post kon niet worden gelezen en is bewaard als " + pad_tekst(kapot.filename()) + ".");
+  }
+  // One text, with the end of every element noted, so that the oldest
+  // letters can be left out when the whole would be too large to read back.
+  std::string json = "[";
+  std::vector<std::size_t> einden;
+  einden.reserve(stukken.size());
+  for (const auto& s : stukken) {
+    if (json.size() > 1) json.push_back(',');
+    voeg_poststuk_json_toe(json, s);
+    einden.push_back(json.size());
+  }
+  std::size_t houden = einden.size();
+  while (houden > 1 && einden[houden - 1] + 1 > POST_MAX_BYTES) --houden;
+  if (houden < einden.size()) {
+    json.resize(einden[houden - 1]);
+    logboek_regel("Mijn post: " + std::to_string(einden.size() - houden) +
+                  " oudste brieven weggelaten, het bestand werd te groot.");
+  }
+  json.push_back(']');
+  return bewaar_beschermd(POSTBESTAND, json);
+}
+
+bool zelfde_stuk(const Poststuk& a, const Poststuk& b) {
+  return a.datum == b.datum && a.naam == b.naam && a.pad == b.pad && a.tekst == b.tekst;
+}
+
+// Changes the entry that is still the chosen one; nothing when it is gone.
+template <class Wijzig>
+Resultaat<void> wijzig_gekozen(const Poststuk& gekozen, Wijzig wijzig) {
+  Postlading l = lees_post_bestand();
+  for (std::size_t i = 0; i < l.stukken.size(); ++i) {
+    if (!zelfde_stuk(l.stukken[i], gekozen)) continue;
+    wijzig(l.stukken, i);
+    return bewaar_post(l, std::move(l.stukken));
+  }
+  return {};
+}
+
+}  // namespace
+
+std::vector<Poststuk> laad_mijn_post() { return lees_post_bestand().stukken; }
+
+Resultaat<void> bewaar_mijn_post(const std::vector<Poststuk>& stukken) {
+  return bewaar_post(lees_post_bestand(), stukken);
+}
+
+void voeg_toe_aan_post(const Document& document, std::string_view bestand) {
+  auto aan = lees_instelling("mijn_post");
+  if (aan && *aan != "ja") return;
+  if (utf8::knip(document.tekst).empty()) return;
+  Postlading l = lees_post_bestand();
+  std::vector<Poststuk> stukken;
+  stukken.reserve(std::min(l.stukken.size() + 1, POST_MAXIMUM + 1));
+  Poststuk nieuw{tijdstempel(klok_nu()).substr(0, 16), document.titel, afzender_van_brief(document.tekst),
+                 std::string(bestand), document.tekst, soort_van_brief(document.tekst)};
+  stukken.push_back(std::move(nieuw));
+  for (auto& s : l.stukken) {
+    if (stukken.size() >= POST_MAXIMUM) break;
+    if (s.tekst == document.tekst || (!bestand.empty() && s.pad == bestand)) continue;
+    stukken.push_back(std::move(s));
+  }
+  if (auto r = bewaar_post(l, std::move(stukken)); !r) logboek_regel("Mijn post bewaren: " + r.error());
+}
+
+Resultaat<void> verwijder_uit_post(std::size_t index) {
+  Postlading l = lees_post_bestand();
+  std::vector<Poststuk> stukken = std::move(l.stukken);
+  if (index < stukken.size()) stukken.erase(stukken.begin() + static_cast<std::ptrdiff_t>(index));
+  return bewaar_post(l, std::move(stukken));
+}
+
+Resultaat<void> verwijder_poststuk(const Poststuk& gekozen) {
+  return wijzig_gekozen(gekozen, [](std::vector<Poststuk>& stukken, std::size_t i) {
+    stukken.erase(stukken.begin() + static_cast<std::ptrdiff_t>(i));
+  });
+}
+
+Resultaat<void> zet_postsoort(const Poststuk& gekozen, std::string_view soort) {
+  return wijzig_gekozen(gekozen,
+                        [&](std::vector<Poststuk>& stukken, std::size_t i) { stukken[i].soort = std::string(soort); });
+}
+
+Resultaat<void> wis_mijn_post() {
+  const fs::path p = postpad();
+  auto r = verwijder_postbestand(p);
+  std::error_code ec;
+  if (!r && fs::exists(p, ec)) return r;
+  return {};
+}
+

@@ -1,0 +1,406 @@
+#include "brieven/taken.h"
+
+#include <array>
+
+#include "brieven/datum.h"
+#include "brieven/tekens.h"
+#include "camera/code_uitleg.h"
+#include "kern/teksten.h"
+#include "kern/unicode.h"
+#include "kern/utf8.h"
+
+namespace {
+
+using tekens::is_cijfer;
+
+bool is_hoofdletter(char32_t c) { return c >= 'A' && c <= 'Z'; }
+bool is_kleine_ascii(char32_t c) { return c >= 'a' && c <= 'z'; }
+
+std::string uit(std::u32string_view s) { return tekens::naar_utf8(s); }
+
+// At most n characters of s from positie on, lower-cased.
+std::u32string klein_stuk(std::u32string_view s, std::size_t positie, std::size_t n) {
+  if (positie >= s.size()) return {};
+  return tekens::klein(s.substr(positie, n));
+}
+
+// --- Bank accounts -----------------------------------------------------------
+
+struct Landlengte {
+  std::string_view land;
+  std::size_t lengte;
+};
+constexpr std::array<Landlengte, 10> LANDLENGTES = {{{"NL", 18}, {"BE", 16}, {"DE", 22}, {"FR", 27}, {"LU", 20},
+                                                     {"GB", 22}, {"ES", 24}, {"IT", 27}, {"AT", 20}, {"CH", 21}}};
+
+// The accounts in the text, in the order found.
+std::vector<std::string> rekeningen_in_tekst(std::u32string_view c) {
+  std::vector<std::string> gevonden;
+  const std::size_t n = c.size();
+  std::size_t i = 0;
+  while (i + 4 <= n) {
+    if ((i > 0 && tekens::is_alfanumeriek(c[i - 1])) ||
+        !(is_hoofdletter(c[i]) && is_hoofdletter(c[i + 1]) && is_cijfer(c[i + 2]) && is_cijfer(c[i + 3]))) {
+      ++i;
+      continue;
+    }
+    std::string verzameld;
+    std::vector<std::size_t> plek;  // where each collected character stood
+    std::size_t j = i;
+    while (j < n && verzameld.size() < 34) {
+      char32_t x = c[j];
+      if (is_cijfer(x) || is_hoofdletter(x) || is_kleine_ascii(x)) {
+        verzameld.push_back(static_cast<char>(is_kleine_ascii(x) ? x - 32 : x));
+        plek.push_back(j);
+      } else if (!(x == ' ' && !verzameld.empty() && j + 1 < n &&
+                   (is_cijfer(c[j + 1]) || tekens::is_ascii_letter(c[j + 1])))) {
+        break;
+      }
+      ++j;
+    }
+    // The scan goes on right after the account, so that words collected
+    // after it (and an account among them) are read again.
+    std::size_t volgende = i + 1;
+    for (std::size_t lengte = verzameld.size(); lengte >= 15; --lengte) {
+      std::string_view stuk = std::string_view(verzameld).substr(0, lengte);
+      if (is_geldige_iban(stuk)) {
+        gevonden.push_back(iban_in_groepen(stuk));
+        volgende = plek[lengte - 1] + 1;
+        break;
+      }
+    }
+    i = volgende;
+  }
+  return gevonden;
+}
+
+// --- Amounts -----------------------------------------------------------------
+
+struct Kandidaat {
+  std::u32string tekst;
+  int score = 0;
+};
+
+constexpr std::u32string_view WOORDEN_ERVOOR_2[] = {U"te betalen", U"openstaand", U"nog ",
+                                                    U"to pay",     U"amount due", U"please pay"};
+constexpr std::u32string_view WOORDEN_ERNA_2[] = {U"betalen", U"te betalen", U"overmaken", U"to pay"};
+constexpr std::u32string_view WOORDEN_ERVOOR_1[] = {U"totaal", U"bedrag", U"betaal", U"amount", U"total"};
+
+int score_van(std::u32string_view ervoor, std::u32string_view erna) {
+  for (auto w : WOORDEN_ERVOOR_2)
+    if (tekens::bevat(ervoor, w)) return 2;
+  for (auto w : WOORDEN_ERNA_2)
+    if (tekens::begint_met(erna, w)) return 2;
+  for (auto w : WOORDEN_ERVOOR_1)
+    if (tekens::bevat(ervoor, w)) return 1;
+  return 0;
+}
+
+// The amounts in the text, best score first, in order of appearance within
+// a score.
+std::vector<std::string> bedragen_in_tekst(std::u32string_view c) {
+  std::vector<Kandidaat> kandidaten;
+  const std::size_t n = c.size();
+  std::size_t i = 0;
+  while (i < n) {
+    std::optional<std::pair<std::u32string, std::size_t>> token;
+    std::size_t eind = 0;
+    std::size_t marker = c[i] == U'\u20AC' ? 1 : 0;
+    if (!marker && (begint_met_op(c, i, U"EUR ") || begint_met_op(c, i, U"EUR\u00A0"))) marker = 4;
+    if (marker) {
+      std::size_t p = i + marker;
+      while (p < n && (c[p] == ' ' || c[p] == 0xA0)) ++p;
+      token = lees_bedrag(c, p);
+      if (token) eind = token->second;
+    } else if (is_cijfer(c[i]) &&
+               (i == 0 || !(tekens::is_alfanumeriek(c[i - 1]) || c[i - 1] == '.' || c[i - 1] == ','))) {
+      token = lees_bedrag(c, i);
+      if (token) {
+        std::size_t p = token->second;
+        while (p < n && c[p] == ' ') ++p;
+        if (tekens::begint_met(klein_stuk(c, p, 5), U"euro") && token->first.find(U',') != std::u32string::npos)
+          eind = p + 4;
+        else
+          token.reset();
+      }
+    }
+    if (!token) {
+      ++i;
+      continue;
+    }
+
+    std::u32string tekst = token->first;
+    bool streepje = false;
+    while (tekst.size() >= 2 && tekst.ends_with(U",-")) {
+      tekst.resize(tekst.size() - 2);
+      streepje = true;
+    }
+    if (streepje) tekst += U",00";
+    const std::size_t voor = i >= 40 ? i - 40 : 0;
+    std::u32string ervoor = klein_stuk(c, voor, i - voor);
+    std::u32string erna = klein_stuk(c, eind, 25);
+    std::u32string_view erna_kaal = erna;
+    while (!erna_kaal.empty() && tekens::is_witruimte(erna_kaal.front())) erna_kaal.remove_prefix(1);
+    int score = score_van(ervoor, erna_kaal);
+    bool bekend = false;
+    for (auto& k : kandidaten)
+      if (k.tekst == tekst) {
+        k.score = std::max(k.score, score);
+        bekend = true;
+      }
+    if (!bekend) kandidaten.push_back({std::move(tekst), score});
+    i = std::max(i + 1, eind);
+  }
+
+  std::vector<std::string> uitkomst;
+  for (int score = 2; score >= 0; --score)
+    for (const auto& k : kandidaten)
+      if (k.score == score) uitkomst.push_back(uit(k.tekst));
+  return uitkomst;
+}
+
+// --- Payment references, deadlines and telephone numbers ----------------------
+
+// The positions in the original text just after every occurrence of the
+// keyword in the lower-cased text, left to right, not overlapping.
+std::vector<std::size_t> na_sleutelwoord(const tekens::KleineTekst& laag, std::size_t lengte,
+                                          std::u32string_view woord) {
+  std::vector<std::size_t> uit;
+  for (std::size_t van = 0;;) {
+    auto p = laag.tekst.find(woord, van);
+    if (p == std::u32string::npos) break;
+    van = p + woord.size();
+    uit.push_back(laag.origineel_na(van, lengte));
+  }
+  return uit;
+}
+
+constexpr std::u32string_view KENMERKWOORDEN[] = {U"betalingskenmerk", U"betaalkenmerk", U"betalingsreferentie",
+                                                  U"payment reference", U"omschrijving", U"factuurnummer",
+                                                  U"invoice number"};
+
+bool is_kenmerkwoord(std::u32string_view w) {
+  bool cijfer = false;
+  for (char32_t x : w) {
+    if (is_cijfer(x)) cijfer = true;
+    else if (!tekens::is_ascii_letter(x) && x != '-' && x != '/') return false;
+  }
+  return cijfer;
+}
+
+std::size_t aantal_cijfers(std::u32string_view s) {
+  std::size_t n = 0;
+  for (char32_t x : s) n += is_cijfer(x) ? 1 : 0;
+  return n;
+}
+
+std::vector<std::string> kenmerken_in_tekst(std::u32string_view c, const tekens::KleineTekst& laag) {
+  std::vector<std::string> lijst;
+  for (auto woord : KENMERKWOORDEN) {
+    for (std::size_t p : na_sleutelwoord(laag, c.size(), woord)) {
+      while (p < c.size() && (c[p] == ':' || c[p] == ' ' || c[p] == '\t' || c[p] == 0xA0 || c[p] == '|')) ++p;
+      std::size_t e = p;
+      while (e < c.size() && c[e] != '\r' && c[e] != '\n') ++e;
+      std::u32string genomen;
+      for (auto w : tekens::woorden(tekens::knip(c.substr(p, e - p)))) {
+        while (!w.empty() && (w.back() == ',' || w.back() == '.' || w.back() == ')' || w.back() == ';'))
+          w.remove_suffix(1);
+        if (w.empty() || !is_kenmerkwoord(w)) break;
+        if (!genomen.empty()) genomen.push_back(' ');
+        genomen.append(w);
+      }
+      if (aantal_cijfers(genomen) >= 4) voeg_uniek_toe(lijst, uit(genomen));
+    }
+  }
+  return lijst;
+}
+
+constexpr std::string_view TERMIJNWOORDEN[] = {"vóór",     "voor ",   "uiterlijk", "uiterste", "binnen",
+                                               "deadline", "betaal",  "vervalt",   "verloopt", "before",
+                                               "no later", "due",     "by ",       "terugsturen"};
+
+void termijnen_in_tekst(std::string_view tekst, std::vector<TaakDatum>& datums) {
+  std::string_view rest = tekst;
+  while (true) {
+    auto eind = rest.find_first_of("\r\n");
+    std::string_view regel = rest.substr(0, eind);
+    while (true) {
+      auto punt = regel.find(". ");
+      std::string_view zin = regel.substr(0, punt);
+      std::string laag = unicode::kleine_letters(zin);
+      bool termijn = false;
+      for (auto w : TERMIJNWOORDEN) termijn = termijn || laag.find(w) != std::string::npos;
+      if (termijn) {
+        for (auto& datum : datums_in_tekst(zin)) {
+          bool bekend = false;
+          for (const auto& d : datums) bekend = bekend || d.datum == datum;
+          if (bekend) continue;
+          std::u32string z = tekens::uit_utf8(utf8::knip(zin));
+          std::string kort = z.size() > 200 ? uit(std::u32string_view(z).substr(0, 200)) + "\u2026" : uit(z);
+          datums.push_back({std::move(datum), std::move(kort)});
+        }
+      }
+      if (punt == std::string_view::npos) break;
+      regel.remove_prefix(punt + 2);
+    }
+    if (eind == std::string_view::npos) break;
+    rest.remove_prefix(eind + 1);
+  }
+}
+
+constexpr std::u32string_view TELEFOONWOORDEN[] = {U"telefoon", U"tel.",  U"tel:", U"bel ",
+                                                   U"bellen",   U"phone", U"call "};
+
+void telefoons_in_tekst(std::u32string_view c, const tekens::KleineTekst& laag, std::vector<std::string>& telefoons) {
+  for (auto woord : TELEFOONWOORDEN) {
+    for (std::size_t p : na_sleutelwoord(laag, c.size(), woord)) {
+      std::u32string_view venster = c.substr(std::min(p, c.size()), 60);
+      std::size_t b = 0;
+      while (b < venster.size() && venster[b] != '+' && !is_cijfer(venster[b])) ++b;
+      if (b == venster.size()) continue;
+      std::size_t e = b;
+      while (e < venster.size() && (is_cijfer(venster[e]) || venster[e] == ' ' || venster[e] == '(' ||
+                                    venster[e] == ')' || venster[e] == '+' || venster[e] == '-'))
+        ++e;
+      std::u32string_view nummer = tekens::knip(venster.substr(b, e - b));
+      while (!nummer.empty() && (nummer.back() == ' ' || nummer.back() == '(' || nummer.back() == '-'))
+        nummer.remove_suffix(1);
+      nummer = tekens::knip(nummer);
+      std::size_t cijfers = aantal_cijfers(nummer);
+      if (cijfers >= 10 && cijfers <= 13) voeg_uniek_toe(telefoons, uit(nummer));
+    }
+  }
+}
+
+}  // namespace
+
+void voeg_uniek_toe(std::vector<std::string>& lijst, std::string tekst) {
+  if (tekst.empty()) return;
+  for (const auto& t : lijst)
+    if (t == tekst) return;
+  lijst.push_back(std::move(tekst));
+}
+
+bool is_geldige_iban(std::string_view invoer) {
+  std::string schoon;
+  for (std::size_t pos = 0; pos < invoer.size();) {
+    std::size_t begin = pos;
+    if (!unicode::is_witruimte(utf8::volgende(invoer, pos))) schoon.append(invoer, begin, pos - begin);
+  }
+  std::u32string c = tekens::uit_utf8(unicode::hoofdletters(schoon));
+  if (c.size() < 15 || c.size() > 34) return false;
+  for (char32_t x : c)
+    if (!is_cijfer(x) && !is_hoofdletter(x)) return false;
+  if (!is_hoofdletter(c[0]) || !is_hoofdletter(c[1]) || !is_cijfer(c[2]) || !is_cijfer(c[3])) return false;
+  const std::string land{static_cast<char>(c[0]), static_cast<char>(c[1])};
+  for (const auto& l : LANDLENGTES)
+    if (l.land == land && l.lengte != c.size()) return false;
+  unsigned rest = 0;
+  for (std::size_t k = 0; k < c.size(); ++k) {
+    char32_t x = c[(k + 4) % c.size()];
+    rest = is_cijfer(x) ? (rest * 10 + (x - '0')) % 97 : (rest * 100 + (x - 'A' + 10)) % 97;
+  }
+  return rest == 1;
+}
+
+std::string iban_in_groepen(std::string_view invoer) {
+  std::string schoon;
+  for (std::size_t pos = 0; pos < invoer.size();) {
+    std::size_t begin = pos;
+    if (!unicode::is_witruimte(utf8::volgende(invoer, pos))) schoon.append(invoer, begin, pos - begin);
+  }
+  std::u32string c = tekens::uit_utf8(unicode::hoofdletters(schoon));
+  std::u32string groepen;
+  for (std::size_t k = 0; k < c.size(); ++k) {
+    if (k && k % 4 == 0) groepen.push_back(' ');
+    groepen.push_back(c[k]);
+  }
+  return uit(groepen);
+}
+
+std::optional<std::pair<std::u32string, std::size_t>> lees_bedrag(std::u32string_view c, std::size_t s) {
+  if (s >= c.size()) return std::nullopt;
+  std::size_t j = s;
+  while (j < c.size() &&
+         (is_cijfer(c[j]) || c[j] == '.' || c[j] == ',' || (c[j] == '-' && j > s && c[j - 1] == ',')))
+    ++j;
+  std::u32string_view token = c.substr(s, j - s);
+  while (!token.empty() && token.back() == '.') token.remove_suffix(1);
+  if (token.empty() || !is_cijfer(token.front())) return std::nullopt;
+  return std::pair{std::u32string(token), j};
+}
+
+bool begint_met_op(std::u32string_view c, std::size_t positie, std::u32string_view patroon) {
+  if (positie > c.size() || patroon.size() > c.size() - positie) return false;
+  for (std::size_t k = 0; k < patroon.size(); ++k) {
+    char32_t a = c[positie + k], b = patroon[k];
+    if (a == b) continue;
+    if (a < 0x80 && b < 0x80) {
+      // ASCII letters map to ASCII letters only.
+      if ((a | 0x20) != (b | 0x20) || !tekens::is_ascii_letter(a) || !tekens::is_ascii_letter(b)) return false;
+      continue;
+    }
+    if (tekens::klein(c.substr(positie + k, 1)) != tekens::klein(patroon.substr(k, 1))) return false;
+  }
+  return true;
+}
+
+TaakGegevens zoek_taakgegevens(std::string_view tekst, const std::vector<GelezenCode>& codes) {
+  TaakGegevens g;
+  for (const auto& code : codes) {
+    auto b = lees_betaalcode(code.tekst);
+    if (!b) continue;
+    if (is_geldige_iban(b->iban)) voeg_uniek_toe(g.ibans, iban_in_groepen(b->iban));
+    voeg_uniek_toe(g.bedragen, b->bedrag);
+    voeg_uniek_toe(g.kenmerken, b->kenmerk.empty() ? b->omschrijving : b->kenmerk);
+  }
+
+  const std::u32string c = tekens::uit_utf8(tekst);
+  for (auto& r : rekeningen_in_tekst(c)) voeg_uniek_toe(g.ibans, std::move(r));
+  for (auto& b : bedragen_in_tekst(c)) voeg_uniek_toe(g.bedragen, std::move(b));
+
+  const tekens::KleineTekst laag = tekens::klein_met_herkomst(c);
+  for (auto& k : kenmerken_in_tekst(c, laag)) voeg_uniek_toe(g.kenmerken, std::move(k));
+  termijnen_in_tekst(tekst, g.datums);
+  telefoons_in_tekst(c, laag, g.telefoons);
+  return g;
+}
+
+std::string taakgegevens_tekst(const TaakGegevens& g) {
+  std::vector<std::string> regels;
+  if (!g.bedragen.empty()) regels.push_back(tekst_met("TaakBedrag", {g.bedragen[0]}));
+  for (const auto& i : g.ibans) regels.push_back(tekst_met("TaakIban", {i}));
+  for (const auto& k : g.kenmerken) regels.push_back(tekst_met("TaakKenmerk", {k}));
+  for (const auto& d : g.datums) regels.push_back(tekst_met("TaakDatum", {d.datum, d.zin}));
+  for (const auto& t : g.telefoons) regels.push_back(tekst_met("TaakTelefoon", {t}));
+  if (g.bedragen.size() >= 2) {
+    std::string andere;
+    for (std::size_t k = 1; k < g.bedragen.size(); ++k) andere += (k > 1 ? "; " : "") + g.bedragen[k];
+    regels.push_back(tekst_met("TaakAndereBedragen", {andere}));
+  }
+  if (regels.empty()) return tekst("TaakGeenGegevens");
+  std::string uitkomst;
+  for (std::size_t k = 0; k < regels.size(); ++k) uitkomst += (k ? "\r\n" : "") + regels[k];
+  return uitkomst;
+}
+
+std::vector<KopieerKeuze> kopieer_keuzes(const TaakGegevens& g) {
+  std::vector<KopieerKeuze> keuzes;
+  for (const auto& b : g.bedragen) keuzes.push_back({tekst_met("TaakKopieerBedrag", {b}), b});
+  for (const auto& i : g.ibans) {
+    std::string zonder;
+    for (char x : i)
+      if (x != ' ') zonder.push_back(x);
+    keuzes.push_back({tekst_met("TaakKopieerIban", {i}), zonder});
+  }
+  for (const auto& k : g.kenmerken) keuzes.push_back({tekst_met("TaakKopieerKenmerk", {k}), k});
+  for (const auto& d : g.datums) keuzes.push_back({tekst_met("TaakKopieerDatum", {d.datum}), d.datum});
+  for (const auto& t : g.telefoons) keuzes.push_back({tekst_met("TaakKopieerTelefoon", {t}), t});
+  return keuzes;
+}
+
+std::string taakgegevens_verslagregel(std::string_view tekst, const std::vector<GelezenCode>& codes) {
+  TaakGegevens g = zoek_taakgegevens(tekst, codes);
+  if (kopieer_keuzes(g).empty()) return "";
+  return "Gegevens: " + utf8::vervang_alle(taakgegevens_tekst(g), "\r\n", " / ") + "\r\n";
+}

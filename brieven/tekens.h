@@ -1,0 +1,44 @@
+#pragma once
+// Letter text as a sequence of characters: the finders of this folder count
+// characters, not bytes, and compare keywords with the text lower-cased by
+// full Unicode case mapping.
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tekens {
+
+// Invalid bytes become U+FFFD.
+std::u32string uit_utf8(std::string_view utf8);
+std::string naar_utf8(std::u32string_view tekens);
+
+// Full lower-casing (one character may become several).
+std::u32string klein(std::u32string_view s);
+
+// The lower-cased text with, for every character of it, the position of the
+// character of the original that it came from: positions found in the
+// lower-cased text are carried back per character, never by byte offset.
+struct KleineTekst {
+  std::u32string tekst;
+  std::vector<std::size_t> herkomst;
+  // The position in the original just after lower-cased position eind
+  // (exclusive end of a match); a match that ends inside the expansion of
+  // one character ends after that character.
+  std::size_t origineel_na(std::size_t eind, std::size_t origineel_lengte) const;
+};
+KleineTekst klein_met_herkomst(std::u32string_view s);
+
+bool is_cijfer(char32_t c);         // ASCII 0-9
+bool is_ascii_letter(char32_t c);   // A-Z, a-z
+bool is_alfanumeriek(char32_t c);   // ASCII letter or digit, Alphabetic or Numeric
+bool is_witruimte(char32_t c);      // White_Space
+
+// The text split at runs of white space; no empty words.
+std::vector<std::u32string_view> woorden(std::u32string_view s);
+std::u32string_view knip(std::u32string_view s);
+bool bevat(std::u32string_view hooiberg, std::u32string_view naald);
+bool begint_met(std::u32string_view s, std::u32string_view begin);
+
+}  // namespace tekens
