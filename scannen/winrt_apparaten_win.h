@@ -123,7 +123,9 @@ inline constexpr INT32 DeviceInformationKind_AssociationEndpointService = 7;
 //   rc(Windows.Devices.Enumeration.DeviceInformation;{aba0fb95-4398-489d-8e44-e6130927011f}))
 inline constexpr GUID IID_IVectorView_DeviceInformation = {0xe170688f, 0x3495, 0x5bf6, {0xaa, 0xb5, 0x9c, 0xac, 0x17, 0xe0, 0xf1, 0x0f}};
 // pinterface({9fc2b0bb-e446-44e2-aa61-9cab8f636af2};
-//   rc(Windows.Devices.Enumeration.DeviceInformationCollection;<IVectorView<DeviceInformation>>))
+//   rc(Windows.Devices.Enumeration.DeviceInformationCollection;
+//   pinterface({bbe1fa4c-b0e3-4583-baef-1f1b2e483e56};
+//   rc(Windows.Devices.Enumeration.DeviceInformation;{aba0fb95-4398-489d-8e44-e6130927011f}))))
 inline constexpr GUID IID_IAsyncOperation_DeviceInformationCollection = {0x45180254, 0x082e, 0x5274, {0xb2, 0xe7, 0xac, 0x05, 0x17, 0xf4, 0x4d, 0x07}};
 
 // Windows.Devices.Scanners.IImageScannerStatics {BC57E70E-D804-4477-9FB5-B911B5473897}
