@@ -129,7 +129,7 @@ std::optional<Scanner> scanner_uit_json(std::string_view json) {
       if (it->first == naam) return it->second;
     return std::nullopt;
   };
-  auto tekst = [&](std::string_view naam) -> std::optional<std::string> {
+  auto tekstlid = [&](std::string_view naam) -> std::optional<std::string> {
     auto l = lid(naam);
     if (!l || l->soort != Lid::Soort::Tekst) return std::nullopt;
     return l->tekst;
@@ -142,9 +142,9 @@ std::optional<Scanner> scanner_uit_json(std::string_view json) {
   };
 
   Scanner s;
-  auto id = tekst("id");
-  auto soort = tekst("soort");
-  auto naam = tekst("naam");
+  auto id = tekstlid("id");
+  auto soort = tekstlid("soort");
+  auto naam = tekstlid("naam");
   if (!id || !soort || !naam) return std::nullopt;
   if (*soort == "windows") s.soort = ScannerSoort::Windows;
   else if (*soort == "wia") s.soort = ScannerSoort::Wia;
@@ -154,8 +154,8 @@ std::optional<Scanner> scanner_uit_json(std::string_view json) {
   s.naam = std::move(*naam);
   s.glasplaat = waarheid("glasplaat", true);
   s.invoer = waarheid("invoer", false);
-  s.reserve = tekst("reserve");
-  s.wia = tekst("wia");
+  s.reserve = tekstlid("reserve");
+  s.wia = tekstlid("wia");
   return s;
 }
 
