@@ -28,10 +28,6 @@ void naad_wis_mijn_post();
 // Checks.
 void naad_controleer_bestand(Venster eigenaar, const std::string& filternaam, const std::string& patroon);
 void naad_controleer_website(Venster eigenaar, const std::string& adres);
-// Forms: My details and the signature.
-std::map<std::string, std::string> naad_laad_mijn_gegevens();
-Resultaat<void> naad_bewaar_mijn_gegevens(const std::map<std::string, std::string>& gegevens);
-void naad_handtekening_venster(Venster eigenaar);
 // Language model.
 bool naad_taalmodel_aanwezig();
 double naad_taalmodel_grootte();

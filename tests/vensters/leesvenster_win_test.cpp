@@ -20,7 +20,9 @@
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
 #include "proef/schermafbeelding.h"
+#include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/testhulp.h"
+#include "tests/hulp/thema_win.h"
 #include "tests/vensters/leeshulp.h"
 #include "vensters/berichten.h"
 #include "vensters/hoofdvenster_win.h"
@@ -104,15 +106,14 @@ TEST_F(Leesvenster, OpslaanAlsTekstGeeftDeBytesMetBom) {
   straks([&] {
     HWND w = FindWindowW(L"#32770", nullptr);
     if (!w || !IsWindowVisible(w)) return false;
-    HWND naam = GetDlgItem(w, 0x47c);  // the file-name combo box
-    if (!naam) naam = GetDlgItem(w, 0x480);
+    HWND naam = bestuurder::bestandsnaamveld(w);
     if (!naam) return false;
     voorstel = tekst_van(naam);
     SetWindowTextW(naam, breed(pad_tekst(doel)).c_str());
     PostMessageW(w, WM_COMMAND, IDOK, 0);
     straks([] {
       HWND m = FindWindowW(L"#32770", nullptr);
-      if (!m || !IsWindowVisible(m) || GetDlgItem(m, 0x47c)) return false;
+      if (!m || !IsWindowVisible(m) || bestuurder::bestandsnaamveld(m)) return false;
       PostMessageW(m, WM_COMMAND, IDOK, 0);
       PostMessageW(m, WM_KEYDOWN, VK_ESCAPE, 0);
       PostMessageW(m, WM_CLOSE, 0, 0);
@@ -128,59 +129,6 @@ TEST_F(Leesvenster, OpslaanAlsTekstGeeftDeBytesMetBom) {
   EXPECT_EQ(GetFocus(), tekstvak());
 }
 
-namespace {
-
-// The system colours of a high-contrast scheme (white on black) for as long
-// as it lives; the previous ones come back afterwards. Wine cannot switch
-// high contrast itself on, so the program is told so through its theme seam.
-class HoogContrast {
- public:
-  HoogContrast() {
-    for (auto [index, kleur] : SCHEMA) {
-      indices_.push_back(index);
-      oud_.push_back(GetSysColor(index));
-      nieuw_.push_back(kleur);
-    }
-    SetSysColors(static_cast<int>(indices_.size()), indices_.data(), nieuw_.data());
-    zet_hoog_contrast(true);
-  }
-  ~HoogContrast() {
-    zet_hoog_contrast(std::nullopt);
-    SetSysColors(static_cast<int>(indices_.size()), indices_.data(), oud_.data());
-  }
-
- private:
-  static constexpr std::pair<int, COLORREF> SCHEMA[] = {
-      {COLOR_WINDOW, RGB(0, 0, 0)},          {COLOR_WINDOWTEXT, RGB(255, 255, 255)},
-      {COLOR_BTNFACE, RGB(0, 0, 0)},         {COLOR_BTNTEXT, RGB(255, 255, 255)},
-      {COLOR_3DHILIGHT, RGB(255, 255, 255)}, {COLOR_3DLIGHT, RGB(255, 255, 255)},
-      {COLOR_3DSHADOW, RGB(255, 255, 255)},  {COLOR_3DDKSHADOW, RGB(255, 255, 255)},
-      {COLOR_HIGHLIGHT, RGB(26, 235, 255)},  {COLOR_HIGHLIGHTTEXT, RGB(0, 0, 0)},
-      {COLOR_HOTLIGHT, RGB(255, 255, 0)},    {COLOR_GRAYTEXT, RGB(63, 242, 63)},
-      {COLOR_SCROLLBAR, RGB(0, 0, 0)},
-  };
-  std::vector<int> indices_;
-  std::vector<COLORREF> oud_, nieuw_;
-};
-
-// The colour of a pixel of a 32-bit bottom-up BMP as the screenshot writer
-// makes it (x, y from the top left of the window).
-std::optional<COLORREF> bmp_pixel(const std::string& bmp, int x, int y) {
-  if (bmp.size() < 54) return std::nullopt;
-  auto getal = [&](std::size_t p) {
-    return static_cast<std::int32_t>(static_cast<std::uint8_t>(bmp[p]) | static_cast<std::uint8_t>(bmp[p + 1]) << 8 |
-                                     static_cast<std::uint8_t>(bmp[p + 2]) << 16 |
-                                     static_cast<std::uint32_t>(static_cast<std::uint8_t>(bmp[p + 3])) << 24);
-  };
-  const std::int32_t breedte = getal(18), hoogte = getal(22);
-  if (x < 0 || y < 0 || x >= breedte || y >= hoogte) return std::nullopt;
-  std::size_t p = 54 + (static_cast<std::size_t>(hoogte - 1 - y) * breedte + x) * 4;
-  if (p + 3 > bmp.size()) return std::nullopt;
-  auto byte = [&](std::size_t i) { return static_cast<std::uint8_t>(bmp[i]); };
-  return RGB(byte(p + 2), byte(p + 1), byte(p));
-}
-
-}  // namespace
 
 // Screenshots of the window in the light, dark and high-contrast theme,
 // written to the folder named by LEES_SCHERMAFBEELDINGEN (to look at), else
@@ -364,6 +312,37 @@ TEST_F(Leesvenster, MisluktLadenZetHetVorigeDocumentTerug) {
   EXPECT_NE(log.find("Document openen: bestaat niet.txt"), std::string::npos);
   EXPECT_EQ(log.find("Document openen: tweede.txt"), std::string::npos);
   EXPECT_NE(log.find("Melding: Could not open the file | "), std::string::npos);
+}
+
+// Every copy of the state carries the document shown when it was taken, page
+// images included, without copying it: a document shown later replaces it
+// whole and leaves a copy as it was, also once the window is gone.
+TEST_F(Leesvenster, StaatDeeltHetGetoondeDocument) {
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  Document scan = document_uit_tekst("Scan", "Pagina een");
+  scan.beelden.push_back(*wit_beeld(40, 30));
+  toon_document(LaadUitkomst{std::move(scan), Bronbestand{}}, false);
+  pomp();
+  auto eerste = leesvenster_staat();
+  auto tweede = leesvenster_staat();
+  ASSERT_TRUE(eerste && eerste->document && tweede && tweede->document);
+  EXPECT_EQ(eerste->document.get(), tweede->document.get());
+  EXPECT_EQ(eerste->document->beelden[0].pixels.data(), tweede->document->beelden[0].pixels.data());
+
+  toon_document(LaadUitkomst{document_uit_tekst("Brief", "Nieuwe tekst"), Bronbestand{}}, false);
+  pomp();
+  auto later = leesvenster_staat();
+  ASSERT_TRUE(later && later->document);
+  EXPECT_EQ(later->document->titel, "Brief");
+  EXPECT_EQ(eerste->document->titel, "Scan");
+  EXPECT_EQ(eerste->document->tekst, "Pagina een\r\n");
+  ASSERT_EQ(eerste->document->beelden.size(), 1u);
+  EXPECT_EQ(eerste->document->beelden[0].pixels.size(), 40u * 30u * 4u);
+
+  DestroyWindow(leesvenster_hwnd());
+  pomp();
+  EXPECT_FALSE(leesvenster_staat());
+  EXPECT_EQ(later->document->tekst, "Nieuwe tekst\r\n");
 }
 
 // The reading tile opens the reading window and offers its three ways in,
