@@ -49,6 +49,8 @@ inline constexpr std::string_view INSTELLING_CONTROLE_WEBSITE = "controle_websit
 inline constexpr std::string_view INSTELLING_CONTROLE_MAP = "controle_map";  // folder of the last checked file
 inline constexpr std::string_view INSTELLING_MIJN_POST = "mijn_post";  // yes/no
 inline constexpr std::string_view INSTELLING_STANDAARD_PRINTER = "standaard_printer";
+inline constexpr std::string_view INSTELLING_STANDAARD_SCANNER = "standaard_scanner";  // one line of JSON
+inline constexpr std::string_view INSTELLING_SCANNER = "scanner";  // the chosen scanner's name
 
 // Typed readers and writers of the store.
 // Yes/no: true only for "ja"; `ontbreekt` when the setting is missing.

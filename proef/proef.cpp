@@ -9,6 +9,7 @@
 #include "proef/proef_invullen.h"
 #include "proef/proefstart.h"
 #include "proef/proef_werk.h"
+#include "scannen/zoeken.h"
 
 namespace {
 
@@ -27,6 +28,20 @@ int wia_modus(const std::vector<std::string>& argumenten) {
   auto uitkomst = proef_wia();
   schrijf_verslag(pad(argumenten.back()), uitkomst ? *uitkomst : "FOUT: " + uitkomst.error() + "\r\n", false);
   return uitkomst ? 0 : 1;
+}
+
+// Runs the scanner search once and lists what it found.
+int proef_scanners(const std::vector<std::string>& argumenten) {
+  ScannerZoekResultaat gevonden = zoek_scanners();
+  std::string verslag = "Scanners gevonden: " + std::to_string(gevonden.scanners.size()) + "\r\n";
+  for (const auto& s : gevonden.scanners)
+    verslag += "- " + s.naam + " (glasplaat " + (s.glasplaat ? "true" : "false") + ", invoer " +
+               (s.invoer ? "true" : "false") + ")\r\n";
+  std::string printers;
+  for (const auto& naam : gevonden.zonder_scanner) printers += (printers.empty() ? "" : ", ") + naam;
+  verslag += "Printers zonder scanner: " + printers + "\r\n";
+  schrijf_verslag(pad(argumenten.back()), verslag, false);
+  return 0;
 }
 
 // Runs the update check once and lists what it left in the update folder,
@@ -72,7 +87,7 @@ const std::vector<ProefModus>& tabel() {
       {"--proef-afspraken", {"afspraken.txt"}, &ontbreekt<7>, Afloop::Uitkomst, true},
       {"--proef-herinneringen", {}, &ontbreekt<8>, Afloop::Uitkomst, true},
       {"--proef-handtekening", {"", "getekend.pdf", "handtekening.txt"}, &proef_handtekening, Afloop::Uitkomst, true},
-      {"--proef-scanners", {}, &ontbreekt<10>, Afloop::AltijdNul, false},
+      {"--proef-scanners", {}, &proef_scanners, Afloop::AltijdNul, false},
       {"--proef-wia", {}, &wia_modus, Afloop::Uitkomst, false},
       {"--proef-tabellen", {"tabellen.txt"}, &ontbreekt<12>, Afloop::Uitkomst, false},
       {"--proef-werk", {}, &proef_werk, Afloop::Uitkomst, false},

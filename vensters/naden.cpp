@@ -10,7 +10,6 @@ void nog_niet(const std::string& wat) { logboek_regel(wat + ": zit nog niet in d
 const char* NIET_GEBOUWD = "Dit onderdeel zit nog niet in deze bouw van Quorvel.";
 }  // namespace
 
-void naad_apparaten_instellen(Venster, bool) { nog_niet("Printer en scanner instellen"); }
 void naad_meld_herinneringen(Venster) { nog_niet("Herinneringen melden"); }
 std::vector<HerinneringRegel> naad_laad_herinneringen() { return {}; }
 void naad_maak_herinnering(Venster) { nog_niet("Herinnering maken"); }

@@ -16,6 +16,7 @@
 #include "kern/update.h"
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
+#include "vensters/apparaten.h"
 #include "vensters/hoofdvenster_win.h"
 #include "vensters/keuzevensters.h"
 #include "vensters/leesvenster.h"
@@ -269,7 +270,7 @@ void hoofdvenster_opdracht(HWND hoofd, std::uint16_t id) {
       wissel_mijn_post(hoofd);
       break;
     case OPDRACHT_APPARATEN:
-      naad_apparaten_instellen(hoofd, false);
+      apparaten_instellen(hoofd, false);
       break;
     case OPDRACHT_HANDLEIDING:
       toon_hulpdocument("MenuHandleidingTitel", ingebed_document("handleiding"));
