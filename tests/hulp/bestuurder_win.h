@@ -7,6 +7,8 @@
 
 #include <chrono>
 #include <functional>
+#include <map>
+#include <memory>
 #include <string>
 #include <thread>
 #include <vector>
@@ -122,6 +124,148 @@ inline HWND voortgangsbalk(HWND dialoog) {
   for (const auto& k : kinderen(dialoog))
     if (k.klasse == "msctls_progress32") return k.venster;
   return nullptr;
+}
+
+
+// --- A script of answers for the dialogs and list windows that a piece of
+// code opens on this thread while it runs: each step waits for the next new
+// window (a task dialog, or the program's list choice "QuorvelKeuze"), reads
+// what it shows and answers it.
+struct Stap {
+  enum Soort { Knop, Rij, Annuleer } soort = Knop;
+  int knop = IDOK;        // Knop: the task dialog button
+  std::size_t rij = 0;    // Rij: the list row chosen with Enter
+  std::string moet_tonen; // the window must show this text (skips progress dialogs and the like)
+};
+inline Stap knop(int id, std::string moet_tonen = "") { return {Stap::Knop, id, 0, std::move(moet_tonen)}; }
+inline Stap rij(std::size_t r) { return {Stap::Rij, 0, r, ""}; }
+
+struct Gezien {
+  std::string klasse;
+  std::vector<std::string> teksten;  // the texts of its controls, in order
+  std::vector<std::string> rijen;    // a list choice's rows
+  long gekozen = -1;                 // the preselected row
+};
+
+struct Spel {
+  std::vector<Stap> stappen;
+  std::size_t volgende = 0;
+  HWND vorige = nullptr;
+  int tikken = 0;
+  std::vector<Gezien> gezien;
+  std::string fout;  // set when a step found no window in time
+  // BESTUURDER_PAUZE_MS in the environment holds each window that long
+  // before it is answered, for screenshots taken from outside.
+  int pauze_ms = 0;
+  std::chrono::steady_clock::time_point open_sinds{};
+  HWND wacht_op = nullptr;
+};
+
+inline std::vector<std::string> lijstrijen(HWND lijst) {
+  std::vector<std::string> rijen;
+  auto n = SendMessageW(lijst, LB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < n; ++i) {
+    std::wstring r(static_cast<std::size_t>(SendMessageW(lijst, LB_GETTEXTLEN, i, 0)) + 1, L'\0');
+    r.resize(static_cast<std::size_t>(SendMessageW(lijst, LB_GETTEXT, i, reinterpret_cast<LPARAM>(r.data()))));
+    rijen.push_back(smal(r));
+  }
+  return rijen;
+}
+
+inline Gezien lees(HWND w) {
+  Gezien g;
+  g.klasse = klasse(w);
+  for (const auto& k : kinderen(w))
+    if (!k.tekst.empty()) g.teksten.push_back(k.tekst);
+  HWND lijst = GetDlgItem(w, 10);
+  if (lijst && klasse(lijst) == "ListBox") {
+    g.rijen = lijstrijen(lijst);
+    g.gekozen = static_cast<long>(SendMessageW(lijst, LB_GETCURSEL, 0, 0));
+  }
+  return g;
+}
+
+inline bool toont(const Gezien& g, std::string_view tekst) {
+  for (const auto& t : g.teksten)
+    if (t.find(tekst) != std::string::npos) return true;
+  return false;
+}
+
+// The visible dialog or list choice of this thread, other than the one answered last.
+inline HWND nieuw_venster(HWND vorige) {
+  struct Zoek {
+    HWND vorige, gevonden = nullptr;
+  } zoek{vorige};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND h, LPARAM l) -> BOOL {
+        auto& z = *reinterpret_cast<Zoek*>(l);
+        std::string k = klasse(h);
+        if (h != z.vorige && IsWindowVisible(h) && (k == "#32770" || k == "QuorvelKeuze")) {
+          z.gevonden = h;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&zoek));
+  return zoek.gevonden;
+}
+
+inline std::map<UINT_PTR, std::shared_ptr<Spel>>& spellen() {
+  static std::map<UINT_PTR, std::shared_ptr<Spel>> s;
+  return s;
+}
+
+inline void CALLBACK speel_tik(HWND, UINT, UINT_PTR id, DWORD) {
+  auto it = spellen().find(id);
+  if (it == spellen().end()) return;
+  auto spel = it->second;
+  auto stoppen = [&] {
+    KillTimer(nullptr, id);
+    spellen().erase(id);
+  };
+  if (spel->volgende >= spel->stappen.size()) return stoppen();
+  const Stap& s = spel->stappen[spel->volgende];
+  HWND w = nieuw_venster(IsWindow(spel->vorige) ? spel->vorige : nullptr);
+  Gezien g;
+  if (w) g = lees(w);
+  if (!w || (!s.moet_tonen.empty() && !toont(g, s.moet_tonen))) {
+    if (++spel->tikken < 1500) return;  // about 45 seconds
+    spel->fout = "geen venster voor stap " + std::to_string(spel->volgende);
+    if (w) PostMessageW(w, WM_CLOSE, 0, 0);
+    return stoppen();
+  }
+  spel->tikken = 0;
+  if (spel->pauze_ms > 0) {
+    auto nu = std::chrono::steady_clock::now();
+    if (spel->wacht_op != w) {
+      spel->wacht_op = w;
+      spel->open_sinds = nu;
+    }
+    if (nu - spel->open_sinds < std::chrono::milliseconds(spel->pauze_ms)) return;
+  }
+  spel->gezien.push_back(std::move(g));
+  if (s.soort == Stap::Rij) {
+    SendMessageW(GetDlgItem(w, 10), LB_SETCURSEL, s.rij, 0);
+    PostMessageW(GetDlgItem(w, 10), WM_KEYDOWN, VK_RETURN, 0);
+  } else if (s.soort == Stap::Annuleer) {
+    PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+  } else {
+    klik(w, s.knop);
+  }
+  spel->vorige = w;
+  ++spel->volgende;
+}
+
+// Starts the script on this thread's timer; the caller then runs the code
+// whose modal loops dispatch it, and reads gezien and fout afterwards.
+inline std::shared_ptr<Spel> speel(std::vector<Stap> stappen) {
+  auto spel = std::make_shared<Spel>();
+  spel->stappen = std::move(stappen);
+  wchar_t pauze[16] = {};
+  if (GetEnvironmentVariableW(L"BESTUURDER_PAUZE_MS", pauze, 16) > 0) spel->pauze_ms = _wtoi(pauze);
+  spellen()[SetTimer(nullptr, 0, 30, speel_tik)] = spel;
+  return spel;
 }
 
 }  // namespace bestuurder

@@ -20,10 +20,12 @@ const wchar_t* const KLASSE = L"Software\\Classes\\CLSID\\{E1C5D730-7E97-4D8A-9E
 const std::string IDISPATCH_REGEL = "IDispatch-hulpjes: goed (Count 2, Item 42, Quorvel, na zetten 7)\r\n";
 const std::string ZONDER_NAAM = "{6BDD1FC6-810F-11D0-BEC7-08002BE2092F}\\0002";
 
-// The stand-in registered as the WIA DeviceManager until the end of the scope.
+// The stand-in registered as the WIA DeviceManager until the end of the scope;
+// with een_offline it also lists a scanner that does not connect.
 class NepWia {
  public:
-  NepWia() {
+  explicit NepWia(bool een_offline = false) {
+    SetEnvironmentVariableW(L"WIA_NEP_OFFLINE", een_offline ? L"1" : nullptr);
     const std::wstring server = std::wstring(KLASSE) + L"\\InprocServer32";
     HKEY h = nullptr;
     EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, server.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
@@ -36,7 +38,10 @@ class NepWia {
     RegSetValueExW(sleutel.get(), L"ThreadingModel", 0, REG_SZ, reinterpret_cast<const BYTE*>(model.c_str()),
                    static_cast<DWORD>((model.size() + 1) * sizeof(wchar_t)));
   }
-  ~NepWia() { RegDeleteTreeW(HKEY_LOCAL_MACHINE, KLASSE); }
+  ~NepWia() {
+    RegDeleteTreeW(HKEY_LOCAL_MACHINE, KLASSE);
+    SetEnvironmentVariableW(L"WIA_NEP_OFFLINE", nullptr);
+  }
 };
 
 std::string proef_wia(const TijdelijkeGegevensmap& map, std::optional<int>& code) {
@@ -49,7 +54,7 @@ std::string proef_wia(const TijdelijkeGegevensmap& map, std::optional<int>& code
 TEST(NepWia, ScannersMetBronnenEnEenDieNietVerbindt) {
   TijdelijkeGegevensmap map;
   laad_instellingen();
-  NepWia wia;
+  NepWia wia(true);
   auto lijst = wia_apparaten();
   ASSERT_TRUE(lijst.has_value()) << lijst.error();
   EXPECT_EQ(*lijst, (std::vector<WiaApparaat>{{"{6BDD1FC6-810F-11D0-BEC7-08002BE2092F}\\0001", "Nepscanner", true, true},
@@ -64,7 +69,7 @@ TEST(NepWia, ProefWiaMetEnZonderWia) {
     TijdelijkeGegevensmap map;
     NepWia wia;
     std::optional<int> code;
-    EXPECT_EQ(proef_wia(map, code), IDISPATCH_REGEL + "WIA ziet 2 scanner(s): Nepscanner, " + ZONDER_NAAM + "\r\n");
+    EXPECT_EQ(proef_wia(map, code), IDISPATCH_REGEL + "WIA ziet 1 scanner(s): Nepscanner\r\n");
     EXPECT_EQ(code, 0);
   }
   TijdelijkeGegevensmap map;

@@ -1,9 +1,10 @@
 // A stand-in of the WIA automation layer for the tests: an in-process COM
 // server whose DeviceManager answers by name, through IDispatch, like the
-// real one as far as the scanner list asks it. It knows three devices: a
-// camera, a scanner with glass plate and feeder, and a nameless scanner that
-// refuses to connect. The tests register it under the DeviceManager's class
-// in their own Wine prefix and remove it afterwards.
+// real one as far as the scanner list asks it. It knows a camera and a
+// scanner with glass plate and feeder; with WIA_NEP_OFFLINE=1 in the
+// environment also a nameless scanner that refuses to connect. The tests
+// register it under the DeviceManager's class in their own Wine prefix and
+// remove it afterwards.
 #include <windows.h>
 #include <oleauto.h>
 
@@ -149,15 +150,24 @@ Object* apparaatinfo(const Apparaat& a) {
   return o;
 }
 
+// The devices listed now: the last one only when the environment asks for it.
+long aantal_apparaten() {
+  wchar_t waarde[4] = {};
+  const DWORD n = GetEnvironmentVariableW(L"WIA_NEP_OFFLINE", waarde, 4);
+  const bool offline = n == 1 && waarde[0] == L'1';
+  return long(std::size(APPARATEN)) - (offline ? 0 : 1);
+}
+
 Object* apparaatbeheer() {
   auto* beheer = new Object;
   beheer->lid(L"DeviceInfos", [](DISPPARAMS*, VARIANT* u, EXCEPINFO*) {
     auto* infos = new Object;
-    infos->lid(L"Count", [](DISPPARAMS*, VARIANT* u2, EXCEPINFO*) { return geef(u2, long(std::size(APPARATEN))); });
-    infos->lid(L"Item", [](DISPPARAMS* p, VARIANT* u2, EXCEPINFO* e) -> HRESULT {
+    const long aantal = aantal_apparaten();
+    infos->lid(L"Count", [aantal](DISPPARAMS*, VARIANT* u2, EXCEPINFO*) { return geef(u2, aantal); });
+    infos->lid(L"Item", [aantal](DISPPARAMS* p, VARIANT* u2, EXCEPINFO* e) -> HRESULT {
       if (p->cArgs != 1 || p->rgvarg[0].vt != VT_I4) return DISP_E_TYPEMISMATCH;
       long i = p->rgvarg[0].lVal;
-      if (i < 1 || i > long(std::size(APPARATEN))) return uitzondering(e, E_INVALIDARG, L"Buiten de lijst.");
+      if (i < 1 || i > aantal) return uitzondering(e, E_INVALIDARG, L"Buiten de lijst.");
       return geef(u2, apparaatinfo(APPARATEN[i - 1]));
     });
     return geef(u, infos);
