@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "kern/resultaat.h"
+#include "scannen/gescand.h"
 #include "scannen/kanaal.h"
 
 struct WiaApparaat {
@@ -26,6 +27,9 @@ inline constexpr std::string_view WIA_ONVERWACHT = "WIA: onverwachte fout";
 // The scanners (device type 1) of the device manager, in its order, each
 // connected to once for its glass plate and feeder; or a failure text.
 Resultaat<std::vector<WiaApparaat>> wia_apparaten();
+// One scan with the device of this DeviceID from the feeder or the glass
+// plate; a failure text that ends in its code where one is known.
+Resultaat<GescandePaginas> wia_scan(const std::string& id, bool invoer, std::uint32_t dpi);
 // The search's source: wia_apparaten as the one message.
 void wia_scanners(Zender<Resultaat<std::vector<WiaApparaat>>> zender);
 // The self-check on the system's Scripting.Dictionary, on a thread of its

@@ -3,3 +3,6 @@
 
 Resultaat<std::vector<WiaApparaat>> wia_apparaten() { return Fout("WIA is er niet in deze bouw."); }
 Resultaat<std::string> idispatch_proef() { return Fout("WIA is er niet in deze bouw."); }
+Resultaat<GescandePaginas> wia_scan(const std::string&, bool, std::uint32_t) {
+  return Fout("WIA is er niet in deze bouw.");
+}

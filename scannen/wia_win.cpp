@@ -238,3 +238,9 @@ Resultaat<std::vector<WiaApparaat>> wia_lijst_draad() {
 
 Resultaat<std::vector<WiaApparaat>> wia_apparaten() { return op_eigen_draad(&wia_lijst_draad); }
 Resultaat<std::string> idispatch_proef() { return op_eigen_draad(&idispatch_proef_draad); }
+
+// Scanning through WIA automation is not built yet: the road fails at once,
+// so that the fallbacks of the chosen scanner are tried.
+Resultaat<GescandePaginas> wia_scan(const std::string&, bool, std::uint32_t) {
+  return Fout("WIA-scannen zit nog niet in deze bouw.");
+}

@@ -107,3 +107,9 @@ void windows_scanners(Zender<Resultaat<std::vector<Scanner>>> zender) {
   (void)CoInitializeEx(nullptr, COINIT_MULTITHREADED);
   zender.stuur(lijst_van_windows());
 }
+
+// Scanning through Windows' scanner interface is not built yet: the road
+// fails at once (E_NOTIMPL), so that the fallbacks are tried.
+std::expected<GescandePaginas, ScanWinFout> windows_scan(const std::string&, bool, std::uint32_t, bool) {
+  return std::unexpected(ScanWinFout{0x80004001, "Windows.Devices.Scanners-scannen zit nog niet in deze bouw."});
+}

@@ -20,6 +20,8 @@ pakketten=(
   python3-stdnum
   # the mDNS responder that the scanner search's tests ask
   avahi-daemon
+  # scanimage with sane-airscan, the eSCL client that judges the stand-in scanner
+  sane-airscan sane-utils
   # PDF engine: JPEG decoder headers, oracles and fixture tools
   libstb-dev poppler-utils qpdf python3-reportlab python3-pikepdf
   # HTTP client of the Linux build; throw-away certificates for its tests

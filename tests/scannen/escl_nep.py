@@ -1,5 +1,5 @@
 #!/usr/bin/env python3
-"""A stand-in eSCL scanner for the tests of the scanner search, on loopback.
+"""A stand-in eSCL scanner for the tests of scanning and the scanner search, on loopback.
 
   escl_nep.py start MAP   makes a throw-away certificate in MAP, starts the
                           scanner in the background and waits until it listens
@@ -18,10 +18,29 @@ Each case has an address of its own, so that ports 80 and 443 never collide:
   127.0.0.7  :80 an endless body in which the capabilities come after 300 kB
   127.0.0.8  nothing listens
 
-The scanner ends by itself after ten minutes.
+On 127.0.0.1:PORT it is a whole scanner (ScannerStatus, POST ScanJobs,
+NextDocument, DELETE), drawing JPEG pages in the resolution and colour mode
+asked for; a glass job has one page, a feeder job PAGINAS (3) and then 404.
+A path "/nep/KEY=VALUE,.../eSCL" as the base asks for a misbehaving one:
+
+  paginas=N      the feeder holds N sheets
+  bezig=K        every document is first answered 503, K times
+  post=S         the job request is answered S (200, 500 ...) without a job
+  locatie=L      the job's Location: absoluut (default, with a trailing "/"),
+                 pad ("/..."), relatief ("ScanJobs/7"), geen (none),
+                 anderepoort (absolute, on a second port of the scanner)
+  kapot=N        document N is no JPEG
+  reus=N         document N is a JPEG that claims 65000 x 65000 pixels (the most a JPEG can)
+  afgebroken=N   document N is cut off halfway and the connection closed
+  eindeloos=N    document N never ends
+
+The second port is written to MAP/poort2. Every job request is logged to
+MAP/opdrachten.txt (its path and settings document), every fetch to
+MAP/verzoeken.txt (its path and the document number). The scanner ends by itself after ten minutes.
 """
 import http.server
 import os
+import re
 import signal
 import ssl
 import subprocess
@@ -40,9 +59,12 @@ BEIDE = b"""<?xml version="1.0" encoding="UTF-8"?>
     <scan:SettingProfiles><scan:SettingProfile>
       <scan:ColorModes><scan:ColorMode>Grayscale8</scan:ColorMode><scan:ColorMode>RGB24</scan:ColorMode></scan:ColorModes>
       <scan:DocumentFormats><pwg:DocumentFormat>image/jpeg</pwg:DocumentFormat></scan:DocumentFormats>
-      <scan:SupportedResolutions><scan:DiscreteResolutions><scan:DiscreteResolution>
-        <scan:XResolution>300</scan:XResolution><scan:YResolution>300</scan:YResolution>
-      </scan:DiscreteResolution></scan:DiscreteResolutions></scan:SupportedResolutions>
+      <scan:SupportedResolutions><scan:DiscreteResolutions>
+        <scan:DiscreteResolution><scan:XResolution>75</scan:XResolution><scan:YResolution>75</scan:YResolution></scan:DiscreteResolution>
+        <scan:DiscreteResolution><scan:XResolution>150</scan:XResolution><scan:YResolution>150</scan:YResolution></scan:DiscreteResolution>
+        <scan:DiscreteResolution><scan:XResolution>300</scan:XResolution><scan:YResolution>300</scan:YResolution></scan:DiscreteResolution>
+        <scan:DiscreteResolution><scan:XResolution>600</scan:XResolution><scan:YResolution>600</scan:YResolution></scan:DiscreteResolution>
+      </scan:DiscreteResolutions></scan:SupportedResolutions>
     </scan:SettingProfile></scan:SettingProfiles>
   </scan:PlatenInputCaps></scan:Platen>
   <scan:Adf><scan:AdfSimplexInputCaps>
@@ -51,9 +73,12 @@ BEIDE = b"""<?xml version="1.0" encoding="UTF-8"?>
     <scan:SettingProfiles><scan:SettingProfile>
       <scan:ColorModes><scan:ColorMode>Grayscale8</scan:ColorMode></scan:ColorModes>
       <scan:DocumentFormats><pwg:DocumentFormat>image/jpeg</pwg:DocumentFormat></scan:DocumentFormats>
-      <scan:SupportedResolutions><scan:DiscreteResolutions><scan:DiscreteResolution>
-        <scan:XResolution>300</scan:XResolution><scan:YResolution>300</scan:YResolution>
-      </scan:DiscreteResolution></scan:DiscreteResolutions></scan:SupportedResolutions>
+      <scan:SupportedResolutions><scan:DiscreteResolutions>
+        <scan:DiscreteResolution><scan:XResolution>75</scan:XResolution><scan:YResolution>75</scan:YResolution></scan:DiscreteResolution>
+        <scan:DiscreteResolution><scan:XResolution>150</scan:XResolution><scan:YResolution>150</scan:YResolution></scan:DiscreteResolution>
+        <scan:DiscreteResolution><scan:XResolution>300</scan:XResolution><scan:YResolution>300</scan:YResolution></scan:DiscreteResolution>
+        <scan:DiscreteResolution><scan:XResolution>600</scan:XResolution><scan:YResolution>600</scan:YResolution></scan:DiscreteResolution>
+      </scan:DiscreteResolutions></scan:SupportedResolutions>
     </scan:SettingProfile></scan:SettingProfiles>
   </scan:AdfSimplexInputCaps></scan:Adf>
 </scan:ScannerCapabilities>
@@ -76,13 +101,193 @@ GEDRAG = {
 }
 
 
+STATUS = b"""<?xml version="1.0" encoding="UTF-8"?>
+<scan:ScannerStatus xmlns:scan="http://schemas.hp.com/imaging/escl/2011/05/03"
+    xmlns:pwg="http://www.pwg.org/schemas/2010/12/sm">
+  <pwg:Version>2.63</pwg:Version>
+  <pwg:State>Idle</pwg:State>
+  <scan:AdfState>ScannerAdfLoaded</scan:AdfState>
+</scan:ScannerStatus>
+"""
+
+MAP = None
+SLOT = threading.Lock()
+OPDRACHTEN = {}      # job number -> job
+PAGINACACHE = {}     # (dpi, colour, page, size) -> JPEG bytes
+VOLGNUMMER = [0]
+TWEEDE_POORT = [0]
+
+
+def pagina_jpeg(dpi, kleur, n, maat):
+    """Page n in this resolution and colour mode: a sheet of the asked size (in
+    three-hundredths of an inch) with a few lines."""
+    sleutel = (dpi, kleur, n, maat)
+    with SLOT:
+        if sleutel in PAGINACACHE:
+            return PAGINACACHE[sleutel]
+    breedte, hoogte = round(maat[0] * dpi / 300), round(maat[1] * dpi / 300)
+    marge = round(200 * dpi / 300)
+    regels = ["Pagina %d van de nepscanner" % (n + 1), "Beste lezer, dit is een brief.",
+              "Met vriendelijke groet, Quorvel"]
+    opdracht = ["convert", "-size", "%dx%d" % (breedte, hoogte), "xc:white", "-units", "PixelsPerInch",
+                "-density", str(dpi), "-font", "DejaVu-Sans", "-pointsize", "20", "-fill", "black"]
+    for i, regel in enumerate(regels):
+        opdracht += ["-annotate", "+%d+%d" % (marge, marge + round((i + 1) * 120 * dpi / 300)), regel]
+    if kleur == "RGB24":
+        opdracht += ["-fill", "red", "-draw", "rectangle %d,%d %d,%d" % (marge, hoogte - 2 * marge, 2 * marge,
+                                                                          hoogte - marge), "-type", "TrueColor"]
+    else:
+        opdracht += ["-colorspace", "Gray"]
+    opdracht += ["-quality", "80", "jpg:-"]
+    jpeg = subprocess.run(opdracht, check=True, stdout=subprocess.PIPE).stdout
+    with SLOT:
+        PAGINACACHE[sleutel] = jpeg
+    return jpeg
+
+
+def reus_jpeg():
+    """A small JPEG whose frame header claims 65000 x 65000 pixels."""
+    jpeg = bytearray(subprocess.run(["convert", "-size", "8x8", "xc:white", "jpg:-"], check=True,
+                                    stdout=subprocess.PIPE).stdout)
+    for merk in (b"\xff\xc0", b"\xff\xc2"):
+        i = jpeg.find(merk)
+        if i >= 0:
+            jpeg[i + 5:i + 9] = (65000).to_bytes(2, "big") * 2
+            return bytes(jpeg)
+    raise RuntimeError("geen SOF")
+
+
+def schrijf_log(naam, regel):
+    if MAP:
+        with SLOT, open(os.path.join(MAP, naam), "a") as f:
+            f.write(regel + "\n")
+
+
+def gedrag_van(pad):
+    """The base path before "/eSCL" and the misbehaviour its "/nep/..." asks for."""
+    m = re.match(r"^(/nep/([^/]*))?/eSCL(/.*)?$", pad)
+    if not m:
+        return None, {}, ""
+    vlaggen = {}
+    for deel in (m.group(2) or "").split(","):
+        if "=" in deel:
+            k, v = deel.split("=", 1)
+            vlaggen[k] = v
+    return (m.group(1) or "") + "/eSCL", vlaggen, m.group(3) or ""
+
+
+def getal(vlaggen, naam, standaard=-1):
+    try:
+        return int(vlaggen.get(naam, standaard))
+    except ValueError:
+        return standaard
+
+
+def waarde(xml, element):
+    m = re.search(r"<[a-z]+:%s>([^<]*)</" % element, xml)
+    return m.group(1) if m else ""
+
+
 class Afhandeling(http.server.BaseHTTPRequestHandler):
     protocol_version = "HTTP/1.1"
 
     def log_message(self, *args):
         pass
 
+    def antwoord(self, status, lichaam=b"", soort="text/xml", kop=()):
+        self.send_response(status)
+        self.send_header("Content-Type", soort)
+        self.send_header("Content-Length", str(len(lichaam)))
+        for k, v in kop:
+            self.send_header(k, v)
+        self.end_headers()
+        self.wfile.write(lichaam)
+
+    def is_scanner(self):
+        return self.server.scanner
+
+    def do_POST(self):
+        lengte = int(self.headers.get("Content-Length") or 0)
+        lichaam = self.rfile.read(lengte).decode("utf-8", "replace")
+        basis, vlaggen, rest = gedrag_van(self.path)
+        if not self.is_scanner() or basis is None or rest != "/ScanJobs":
+            return self.antwoord(404, b"onbekend")
+        schrijf_log("opdrachten.txt", self.path + " " + lichaam.replace("\n", "|"))
+        if "post" in vlaggen:
+            return self.antwoord(getal(vlaggen, "post", 500), b"geen opdracht")
+        with SLOT:
+            VOLGNUMMER[0] += 1
+            nummer = VOLGNUMMER[0]
+            OPDRACHTEN[nummer] = {
+                "vlaggen": vlaggen,
+                "invoer": waarde(lichaam, "InputSource") == "Feeder",
+                "dpi": int(waarde(lichaam, "XResolution") or 300),
+                "kleur": waarde(lichaam, "ColorMode") or "Grayscale8",
+                "maat": (int(waarde(lichaam, "Width") or 2480), int(waarde(lichaam, "Height") or 3508)),
+                "volgende": 0,
+                "bezig": 0,
+            }
+        soort = vlaggen.get("locatie", "absoluut")
+        host = "127.0.0.1"
+        if soort == "geen":
+            return self.antwoord(201)
+        plek = {
+            "absoluut": "http://%s:%d%s/ScanJobs/%d/" % (host, self.server.server_address[1], basis, nummer),
+            "pad": "%s/ScanJobs/%d" % (basis, nummer),
+            "relatief": "ScanJobs/%d" % nummer,
+            "anderepoort": "http://%s:%d%s/ScanJobs/%d" % (host, TWEEDE_POORT[0], basis, nummer),
+        }[soort]
+        self.antwoord(201, kop=[("Location", plek)])
+
+    def do_DELETE(self):
+        m = re.search(r"/ScanJobs/(\d+)/?$", self.path)
+        with SLOT:
+            bestond = m and OPDRACHTEN.pop(int(m.group(1)), None) is not None
+        self.antwoord(200 if bestond else 404)
+
+    def volgend_document(self, nummer):
+        with SLOT:
+            opdracht = OPDRACHTEN.get(nummer)
+        if opdracht is None:
+            return self.antwoord(404, b"geen opdracht")
+        vlaggen = opdracht["vlaggen"]
+        n = opdracht["volgende"]
+        schrijf_log("verzoeken.txt", "%s %d" % (self.path, n))
+        if opdracht["bezig"] < getal(vlaggen, "bezig", 0):
+            opdracht["bezig"] += 1
+            return self.antwoord(503, b"bezig")
+        aantal = getal(vlaggen, "paginas", 3) if opdracht["invoer"] else 1
+        if n >= aantal:
+            return self.antwoord(404, b"geen papier meer")
+        opdracht["volgende"] = n + 1
+        opdracht["bezig"] = 0
+        if getal(vlaggen, "eindeloos") == n:
+            return self.eindeloos(b"\xff\xd8", "image/jpeg")
+        if getal(vlaggen, "kapot") == n:
+            return self.antwoord(200, b"\xff\xd8 dit is geen JPEG", "image/jpeg")
+        if getal(vlaggen, "reus") == n:
+            return self.antwoord(200, reus_jpeg(), "image/jpeg")
+        jpeg = pagina_jpeg(opdracht["dpi"], opdracht["kleur"], n, opdracht["maat"])
+        if getal(vlaggen, "afgebroken") == n:
+            self.send_response(200)
+            self.send_header("Content-Type", "image/jpeg")
+            self.send_header("Content-Length", str(len(jpeg)))
+            self.end_headers()
+            self.wfile.write(jpeg[:len(jpeg) // 2])
+            self.wfile.flush()
+            self.close_connection = True
+            self.connection.shutdown(2)
+            return
+        self.antwoord(200, jpeg, "image/jpeg")
+
     def do_GET(self):
+        if self.is_scanner():
+            basis, vlaggen, rest = gedrag_van(self.path)
+            if rest == "/ScannerStatus":
+                return self.antwoord(200, STATUS)
+            m = re.match(r"^/ScanJobs/(\d+)/NextDocument$", rest)
+            if m:
+                return self.volgend_document(int(m.group(1)))
         adres, poort = self.server.server_address[:2]
         status, lichaam = self.server.gedrag
         if not self.path.endswith("/ScannerCapabilities"):
@@ -97,9 +302,9 @@ class Afhandeling(http.server.BaseHTTPRequestHandler):
         self.end_headers()
         self.wfile.write(lichaam)
 
-    def eindeloos(self, begin):
+    def eindeloos(self, begin, soort="text/xml"):
         self.send_response(200)
-        self.send_header("Content-Type", "text/xml")
+        self.send_header("Content-Type", soort)
         self.send_header("Transfer-Encoding", "chunked")
         self.send_header("Connection", "close")
         self.end_headers()
@@ -124,23 +329,30 @@ class Afhandeling(http.server.BaseHTTPRequestHandler):
 class Server(http.server.ThreadingHTTPServer):
     daemon_threads = True
 
-    def __init__(self, adres, gedrag, context=None):
+    def __init__(self, adres, gedrag, context=None, scanner=False):
         super().__init__(adres, Afhandeling)
         self.gedrag = gedrag
+        self.scanner = scanner
         if context:
             self.socket = context.wrap_socket(self.socket, server_side=True)
 
 
 def dien(map_, alleen):
+    global MAP
+    MAP = map_
+    os.environ["MAGICK_THREAD_LIMIT"] = "1"  # one core per drawn page on a shared machine
     context = ssl.SSLContext(ssl.PROTOCOL_TLS_SERVER)
     context.load_cert_chain(os.path.join(map_, "cert.pem"), os.path.join(map_, "sleutel.pem"))
-    servers = [Server(("127.0.0.1", 0), (200, BEIDE))]
+    servers = [Server(("127.0.0.1", 0), (200, BEIDE), scanner=True), Server(("127.0.0.1", 0), (200, BEIDE), scanner=True)]
+    TWEEDE_POORT[0] = servers[1].server_address[1]
     for (adres, poort), gedrag in ({} if alleen else GEDRAG).items():
         servers.append(Server((adres, poort), gedrag, context if poort == 443 else None))
     for s in servers:
         threading.Thread(target=s.serve_forever, daemon=True).start()
     with open(os.path.join(map_, "pid"), "w") as f:
         f.write(str(os.getpid()))
+    with open(os.path.join(map_, "poort2"), "w") as f:
+        f.write(str(TWEEDE_POORT[0]))
     with open(os.path.join(map_, "poort.nieuw"), "w") as f:
         f.write(str(servers[0].server_address[1]))
     os.replace(os.path.join(map_, "poort.nieuw"), os.path.join(map_, "poort"))
@@ -171,7 +383,7 @@ def stop(map_):
             os.kill(int(f.read()), signal.SIGTERM)
     except (OSError, ValueError):
         pass
-    for naam in ("poort", "pid"):
+    for naam in ("poort", "poort2", "pid", "opdrachten.txt", "verzoeken.txt"):
         try:
             os.remove(os.path.join(map_, naam))
         except FileNotFoundError:

@@ -1,0 +1,147 @@
+#include "scannen/escl_scan.h"
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "kern/bestand.h"
+#include "kern/http.h"
+#include "kern/slotbestand.h"
+
+namespace {
+
+std::string zonder_slash_achter(std::string_view s) {
+  while (s.ends_with('/')) s.remove_suffix(1);
+  return std::string(s);
+}
+
+// Scheme, host and port of an address: everything before the first "/" after
+// "://" (the whole address when none follows).
+std::string_view schema_host_poort(std::string_view adres) {
+  auto begin = adres.find("://");
+  begin = begin == std::string_view::npos ? 0 : begin + 3;
+  auto slash = adres.find('/', begin);
+  return slash == std::string_view::npos ? adres : adres.substr(0, slash);
+}
+
+// Collects one document up to the limit.
+struct Document {
+  std::string bytes;
+  std::size_t grens = 0;
+};
+
+Resultaat<void> verzamel_document(void* context, std::string_view brok, std::uint32_t, std::optional<std::uint64_t>) {
+  auto& d = *static_cast<Document*>(context);
+  if (d.bytes.size() + brok.size() > d.grens)
+    return Fout("het document van de scanner is groter dan " + std::to_string(d.grens / (1024 * 1024)) + " MB");
+  d.bytes.append(brok);
+  return {};
+}
+
+Resultaat<void> gooi_weg(void*, std::string_view, std::uint32_t, std::optional<std::uint64_t>) { return {}; }
+
+std::atomic<unsigned long> volgende_scan{0};
+
+}  // namespace
+
+unsigned long scan_volgnummer() { return volgende_scan.fetch_add(1); }
+
+std::string escl_scaninstellingen(bool invoer, std::uint32_t dpi) {
+  const std::string d = std::to_string(dpi);
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+         "<scan:ScanSettings xmlns:scan=\"http://schemas.hp.com/imaging/escl/2011/05/03\" "
+         "xmlns:pwg=\"http://www.pwg.org/schemas/2010/12/sm\">\n"
+         "<pwg:Version>2.0</pwg:Version>\n"
+         "<scan:Intent>Document</scan:Intent>\n"
+         "<pwg:ScanRegions><pwg:ScanRegion>"
+         "<pwg:ContentRegionUnits>escl:ThreeHundredthsOfInches</pwg:ContentRegionUnits>"
+         "<pwg:XOffset>0</pwg:XOffset><pwg:YOffset>0</pwg:YOffset>"
+         "<pwg:Width>2480</pwg:Width><pwg:Height>3508</pwg:Height>"
+         "</pwg:ScanRegion></pwg:ScanRegions>\n"
+         "<pwg:InputSource>" +
+         std::string(invoer ? "Feeder" : "Platen") +
+         "</pwg:InputSource>\n"
+         "<scan:ColorMode>Grayscale8</scan:ColorMode>\n"
+         "<scan:XResolution>" +
+         d +
+         "</scan:XResolution>\n"
+         "<scan:YResolution>" +
+         d +
+         "</scan:YResolution>\n"
+         "<pwg:DocumentFormat>image/jpeg</pwg:DocumentFormat>\n"
+         "<scan:DocumentFormatExt>image/jpeg</scan:DocumentFormatExt>\n"
+         "</scan:ScanSettings>";
+}
+
+std::string escl_opdrachtadres(std::string_view basis, std::string_view locatie) {
+  std::string plek = zonder_slash_achter(locatie);
+  if (plek.size() >= 4 && plek.starts_with("http")) return plek;
+  if (plek.empty() || plek.starts_with('/')) return std::string(schema_host_poort(basis)) + plek;
+  // A path relative to the job request "{base}/ScanJobs", such as
+  // "ScanJobs/7": it lives beside that request, never glued to the port.
+  return zonder_slash_achter(basis) + "/" + plek;
+}
+
+Resultaat<GescandePaginas> escl_scan(std::string_view basis, bool invoer, std::uint32_t dpi) {
+  EsclScanKeuzes keuzes;
+  keuzes.wacht_een_seconde = [] { std::this_thread::sleep_for(std::chrono::seconds(1)); };
+  return escl_scan_met(basis, invoer, dpi, keuzes);
+}
+
+Resultaat<GescandePaginas> escl_scan_met(std::string_view basis, bool invoer, std::uint32_t dpi,
+                                         const EsclScanKeuzes& keuzes) {
+  const std::string instellingen = escl_scaninstellingen(invoer, dpi);
+  auto opdracht = http_verzoek("POST", std::string(basis) + "/ScanJobs", "Content-Type: text/xml\r\n", instellingen,
+                               ESCL_OPDRACHT_TIJD_MS, nullptr, &gooi_weg);
+  if (!opdracht) return Fout(opdracht.error());
+  if (opdracht->status != 201) return Fout("de scanner antwoordde " + std::to_string(opdracht->status));
+  if (!opdracht->locatie) return Fout("geen opdracht van de scanner");
+  const std::string document_adres = escl_opdrachtadres(basis, *opdracht->locatie) + "/NextDocument";
+
+  const fs::path map = tijdelijke_map() / "Quorvel";
+  maak_mappen(map);
+  const std::string voorvoegsel =
+      "escl-" + std::to_string(procesnummer()) + "-" + std::to_string(scan_volgnummer()) + "-";
+
+  GescandePaginas paginas;
+  // Pages already in are kept when a later fetch fails.
+  auto mislukt = [&](std::string tekst) -> Resultaat<GescandePaginas> {
+    if (paginas.beelden.empty()) return Fout(std::move(tekst));
+    paginas.fout = std::move(tekst);
+    return paginas;
+  };
+  for (int n = 0; n < ESCL_MAX_DOCUMENTEN; ++n) {
+    Document document;
+    document.grens = keuzes.document_grens;
+    Resultaat<HttpAntwoord> antwoord;
+    for (int poging = 1;; ++poging) {
+      document.bytes.clear();
+      antwoord = http_verzoek("GET", document_adres, "", std::nullopt, ESCL_DOCUMENT_TIJD_MS, &document,
+                              &verzamel_document);
+      if (!antwoord) return mislukt(antwoord.error());
+      if (antwoord->status != 503 || poging >= ESCL_MAX_BEZIG) break;
+      keuzes.wacht_een_seconde();
+    }
+    // A body shorter than its Content-Length is a cut connection, whatever
+    // the platform's client made of it.
+    if (antwoord->status == 200 && antwoord->lengte && document.bytes.size() < *antwoord->lengte)
+      return mislukt("het document van de scanner kwam niet helemaal aan (" + std::to_string(document.bytes.size()) +
+                     " van " + std::to_string(*antwoord->lengte) + " bytes)");
+    if (antwoord->status != 200) {
+      if (n == 0) return Fout("de scanner antwoordde " + std::to_string(antwoord->status));
+      break;  // the scanner has no more documents (normally 404)
+    }
+    const fs::path pad = map / (voorvoegsel + std::to_string(n) + ".jpg");
+    auto geschreven = schrijf_bestand(pad, document.bytes);
+    if (!geschreven) {
+      verwijder_bestand(pad);
+      return mislukt(geschreven.error());
+    }
+    document.bytes = {};
+    if (auto beelden = laad_beeld(pad))
+      for (auto& b : *beelden) paginas.beelden.push_back(std::move(b));
+    verwijder_bestand(pad);
+    if (!invoer) break;
+  }
+  return paginas;
+}

@@ -1,0 +1,170 @@
+// eSCL scanning against the stand-in scanner (escl_nep.py), whose base path
+// asks for each misbehaviour; the one-second waits are counted, not slept.
+#include "scannen/escl_scan.h"
+
+#include <gmock/gmock.h>
+
+#include <algorithm>
+#include <atomic>
+
+#include "kern/bestand.h"
+#include "kern/slotbestand.h"
+
+using ::testing::HasSubstr;
+using ::testing::StartsWith;
+
+namespace {
+
+std::string stand_in(const char* bestand) {
+  auto tekst = lees_bestand(fs::path(ESCL_MAP) / bestand);
+  return tekst ? *tekst : "";
+}
+
+// The base address of the stand-in with these misbehaviours.
+std::string basis(const std::string& vlaggen) {
+  std::string b = "http://127.0.0.1:" + stand_in("poort");
+  return vlaggen.empty() ? b + "/eSCL" : b + "/nep/" + vlaggen + "/eSCL";
+}
+
+// How many documents of jobs with this mark were fetched.
+long ophalingen(const std::string& merk) {
+  std::string log = stand_in("verzoeken.txt");
+  long n = 0;
+  for (std::size_t p = 0; (p = log.find("merk=" + merk + ",", p)) != std::string::npos; ++p) ++n;
+  return n;
+}
+
+struct Geteld {
+  int wachten = 0;
+  EsclScanKeuzes keuzes(std::size_t grens = ESCL_DOCUMENT_GRENS) {
+    EsclScanKeuzes k;
+    k.wacht_een_seconde = [this] { ++wachten; };
+    k.document_grens = grens;
+    return k;
+  }
+};
+
+std::atomic<int> merken{0};
+std::string nieuw_merk() { return std::to_string(procesnummer()) + "x" + std::to_string(merken++); }
+
+}  // namespace
+
+TEST(EsclScan, InstellingenZoalsDeScannerZeLeest) {
+  EXPECT_EQ(escl_scaninstellingen(true, 300),
+            "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n"
+            "<scan:ScanSettings xmlns:scan=\"http://schemas.hp.com/imaging/escl/2011/05/03\" "
+            "xmlns:pwg=\"http://www.pwg.org/schemas/2010/12/sm\">\n"
+            "<pwg:Version>2.0</pwg:Version>\n"
+            "<scan:Intent>Document</scan:Intent>\n"
+            "<pwg:ScanRegions><pwg:ScanRegion><pwg:ContentRegionUnits>escl:ThreeHundredthsOfInches"
+            "</pwg:ContentRegionUnits><pwg:XOffset>0</pwg:XOffset><pwg:YOffset>0</pwg:YOffset><pwg:Width>2480"
+            "</pwg:Width><pwg:Height>3508</pwg:Height></pwg:ScanRegion></pwg:ScanRegions>\n"
+            "<pwg:InputSource>Feeder</pwg:InputSource>\n"
+            "<scan:ColorMode>Grayscale8</scan:ColorMode>\n"
+            "<scan:XResolution>300</scan:XResolution>\n"
+            "<scan:YResolution>300</scan:YResolution>\n"
+            "<pwg:DocumentFormat>image/jpeg</pwg:DocumentFormat>\n"
+            "<scan:DocumentFormatExt>image/jpeg</scan:DocumentFormatExt>\n"
+            "</scan:ScanSettings>");
+  const std::string glas = escl_scaninstellingen(false, 600);
+  EXPECT_THAT(glas, HasSubstr("\n<pwg:InputSource>Platen</pwg:InputSource>\n"));
+  EXPECT_THAT(glas, HasSubstr("\n<scan:XResolution>600</scan:XResolution>\n<scan:YResolution>600</scan:YResolution>\n"));
+}
+
+TEST(EsclScan, AdresVanDeOpdracht) {
+  struct Geval {
+    const char *basis, *locatie, *verwacht;
+  };
+  const Geval gevallen[] = {
+      {"http://h:8080/eSCL", "http://h:8080/eSCL/ScanJobs/1/", "http://h:8080/eSCL/ScanJobs/1"},
+      {"http://h:8080/eSCL", "https://ander:9/j//", "https://ander:9/j"},
+      {"http://h:8080/eSCL", "/eSCL/ScanJobs/2", "http://h:8080/eSCL/ScanJobs/2"},
+      {"https://h:443/pad/eSCL", "/ScanJobs/3/", "https://h:443/ScanJobs/3"},
+      {"http://h:80", "/j/4", "http://h:80/j/4"},
+      // Relative to the job request, never glued to the port.
+      {"http://h:80/eSCL", "ScanJobs/5", "http://h:80/eSCL/ScanJobs/5"},
+      {"http://h:80/eSCL/", "ScanJobs/6/", "http://h:80/eSCL/ScanJobs/6"},
+  };
+  for (const auto& g : gevallen) EXPECT_EQ(escl_opdrachtadres(g.basis, g.locatie), g.verwacht) << g.locatie;
+}
+
+TEST(EsclScan, PaginasUitDeNepscanner) {
+  struct Geval {
+    std::string vlaggen;
+    bool invoer;
+    std::size_t paginas;
+    std::string fout;          // the failure; "" for pages
+    std::string meegegeven;    // the failure carried with the pages
+    int wachten;
+    long ophalingen;           // -1: not counted
+  };
+  const Geval gevallen[] = {
+      {"", false, 1, "", "", 0, 1},  // the glass plate: one fetch, never a second
+      {"paginas=3", true, 3, "", "", 0, 4},
+      {"paginas=0", true, 0, "de scanner antwoordde 404", "", 0, 1},
+      {"locatie=pad", false, 1, "", "", 0, 1},
+      {"locatie=relatief", false, 1, "", "", 0, 1},
+      {"locatie=anderepoort,paginas=2", true, 2, "", "", 0, 3},
+      {"locatie=geen", false, 0, "geen opdracht van de scanner", "", 0, 0},
+      {"post=200", false, 0, "de scanner antwoordde 200", "", 0, 0},
+      {"post=500", true, 0, "de scanner antwoordde 500", "", 0, 0},
+      {"bezig=59", false, 1, "", "", 59, 60},
+      {"bezig=60", false, 0, "de scanner antwoordde 503", "", 59, 60},
+      {"bezig=2,paginas=2", true, 2, "", "", 6, 9},
+      // Undecodable documents add nothing and are not reported.
+      {"kapot=0", false, 0, "", "", 0, 1},
+      {"kapot=1,paginas=3", true, 2, "", "", 0, 4},
+      {"reus=0", false, 0, "", "", 0, 1},
+      // A document cut off: the pages before it stay, with the failure.
+      {"afgebroken=0", false, 0, "*", "", 0, 1},
+      {"afgebroken=1,paginas=3", true, 1, "", "*", 0, 2},
+      {"eindeloos=1,paginas=3", true, 1, "", "het document van de scanner is groter dan 1 MB", 0, 2},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.vlaggen);
+    const std::string merk = nieuw_merk();
+    Geteld geteld;
+    auto r = escl_scan_met(basis("merk=" + merk + "," + g.vlaggen), g.invoer, 75, geteld.keuzes(1024 * 1024));
+    EXPECT_EQ(geteld.wachten, g.wachten);
+    EXPECT_EQ(ophalingen(merk), g.ophalingen);
+    if (!g.fout.empty()) {
+      ASSERT_FALSE(r.has_value());
+      if (g.fout != "*") {
+        EXPECT_EQ(r.error(), g.fout);
+      }
+      continue;
+    }
+    ASSERT_TRUE(r.has_value()) << r.error();
+    ASSERT_EQ(r->beelden.size(), g.paginas);
+    for (const auto& b : r->beelden) {
+      // An A4 sheet at 75 dpi, in the order the scanner sent them.
+      EXPECT_EQ(b.breedte, 620u);
+      EXPECT_EQ(b.hoogte, 877u);
+    }
+    if (g.meegegeven.empty()) {
+      EXPECT_EQ(r->fout, std::nullopt);
+    } else if (g.meegegeven == "*") {
+      EXPECT_TRUE(r->fout.has_value());
+    } else {
+      EXPECT_EQ(r->fout, g.meegegeven);
+    }
+  }
+  // No temporary file of these scans is left behind.
+  const std::string eigen = "escl-" + std::to_string(procesnummer()) + "-";
+  std::error_code fout;
+  for (const auto& e : fs::directory_iterator(tijdelijke_map() / "Quorvel", fout))
+    EXPECT_FALSE(e.path().filename().string().starts_with(eigen)) << e.path();
+}
+
+TEST(EsclScan, ZonderScannerDeFoutVanHetVerzoek) {
+  Geteld geteld;
+  auto r = escl_scan_met("http://127.0.0.8:80/eSCL", false, 300, geteld.keuzes());
+  ASSERT_FALSE(r.has_value());
+  EXPECT_THAT(r.error(), HasSubstr("mislukt"));
+  EXPECT_EQ(geteld.wachten, 0);
+}
+
+TEST(EsclScan, VolgnummersVerschillen) {
+  const auto a = scan_volgnummer(), b = scan_volgnummer();
+  EXPECT_NE(a, b);
+}

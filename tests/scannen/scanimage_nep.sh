@@ -1,0 +1,35 @@
+#!/usr/bin/env bash
+# scanimage with sane-airscan, an eSCL client written by others, scans from the
+# stand-in scanner: one page from the glass plate, then the feeder until it is
+# empty. Its pages must have the size and colour that the client asked for,
+# and carry the stand-in's words.
+#   scanimage_nep.sh STAND_IN_MAP WORK_MAP
+set -euo pipefail
+nep="$1"
+werk="$2"
+rm -rf "$werk"
+mkdir -p "$werk/sane"
+poort="$(cat "$nep/poort")"
+echo airscan > "$werk/sane/dll.conf"
+printf '[devices]\n"Stand-in" = http://127.0.0.1:%s/eSCL, eSCL\n[options]\ndiscovery = disable\n' "$poort" \
+  > "$werk/sane/airscan.conf"
+export SANE_CONFIG_DIR="$werk/sane"
+cd "$werk"
+
+fout() { echo "FOUT: $*" >&2; exit 1; }
+
+# The glass plate: airscan asks for colour and its own region (8.5 inches wide).
+scanimage -d 'airscan:e0:Stand-in' --format=png --resolution 150 > glas.png
+[ "$(identify -format '%w %h %[channels]' glas.png)" = "1275 1754 srgb" ] ||
+  fout "glasplaat: $(identify glas.png)"
+OMP_THREAD_LIMIT=1 tesseract glas.png - -l nld 2>/dev/null | grep -q "nepscanner" || fout "glasplaat: de woorden van de pagina"
+
+# The feeder: three sheets, then "out of documents".
+scanimage -d 'airscan:e0:Stand-in' --source ADF --resolution 75 --format=png --batch=p%d.png 2> adf.log ||
+  true
+grep -q "Batch terminated, 3 pages scanned" adf.log || fout "invoer: $(cat adf.log)"
+for p in p1.png p2.png p3.png; do
+  [ "$(identify -format '%w %h %[channels]' "$p")" = "637 877 gray" ] || fout "invoer: $(identify "$p")"
+done
+[ ! -e p4.png ] || fout "invoer: een vierde pagina"
+echo "scanimage: glasplaat en invoer goed"
