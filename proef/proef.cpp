@@ -7,6 +7,7 @@
 #include "kern/opdrachtregel.h"
 #include "kern/update.h"
 #include "proef/proef_invullen.h"
+#include "proef/proef_plat.h"
 #include "proef/proefstart.h"
 #include "proef/proef_werk.h"
 #include "scannen/zoeken.h"
@@ -81,7 +82,7 @@ const std::vector<ProefModus>& tabel() {
       {"--proef-lezen", {"lezen.txt"}, &lezen_modus, Afloop::Uitkomst, true},
       {"--proef-beeldmodel", {"", "beeldmodel.txt"}, &ontbreekt<2>, Afloop::Uitkomst, true},
       {"--proef-invullen", {"ingevuld.pdf", "invullen.txt"}, &proef_invullen, Afloop::Uitkomst, true},
-      {"--proef-plat", {"plat.txt"}, &ontbreekt<4>, Afloop::Uitkomst, true},
+      {"--proef-plat", {"plat.txt"}, &proef_plat, Afloop::Uitkomst, true},
       {"--proef-controleren", {"controle.txt"}, &proef_controleren, Afloop::Uitkomst, true},
       {"--proef-camera", {"camera.txt"}, &ontbreekt<6>, Afloop::Uitkomst, true},
       {"--proef-afspraken", {"afspraken.txt"}, &ontbreekt<7>, Afloop::Uitkomst, true},
