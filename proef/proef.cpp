@@ -8,6 +8,7 @@
 #include "kern/update.h"
 #include "proef/proef_invullen.h"
 #include "proef/proef_plat.h"
+#include "proef/proef_tabellen.h"
 #include "proef/proefstart.h"
 #include "proef/proef_werk.h"
 #include "scannen/zoeken.h"
@@ -90,7 +91,7 @@ const std::vector<ProefModus>& tabel() {
       {"--proef-handtekening", {"", "getekend.pdf", "handtekening.txt"}, &proef_handtekening, Afloop::Uitkomst, true},
       {"--proef-scanners", {}, &proef_scanners, Afloop::AltijdNul, false},
       {"--proef-wia", {}, &wia_modus, Afloop::Uitkomst, false},
-      {"--proef-tabellen", {"tabellen.txt"}, &ontbreekt<12>, Afloop::Uitkomst, false},
+      {"--proef-tabellen", {"tabellen.txt"}, &proef_tabellen, Afloop::Uitkomst, false},
       {"--proef-werk", {}, &proef_werk, Afloop::Uitkomst, false},
       {"--proef-gezicht", {"gezicht.txt"}, &ontbreekt<14>, Afloop::AltijdNul, true},
       {"--proef-product", {"product.txt"}, &ontbreekt<15>, Afloop::AltijdNul, true},
