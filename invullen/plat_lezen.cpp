@@ -18,7 +18,7 @@ bool is_vakteken(std::uint32_t c) {
 
 bool is_wit(std::uint32_t c) { return c <= 0x10FFFF && unicode::is_witruimte(static_cast<char32_t>(c)); }
 
-std::uint32_t scalair(unsigned int c) {
+std::uint32_t scalair(std::uint32_t c) {
   if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return 0x20;
   return c;
 }
@@ -87,7 +87,7 @@ void pdf_tekens_naar_regels(std::vector<OcrRegel>& regels, std::vector<PdfTeken>
   float boven = std::numeric_limits<float>::infinity(), onder = -boven, links = boven, rechts = -boven;
   bool zichtbaar = false;
   for (const PdfTeken& t : tekens) {
-    if (is_wit(t.teken) || !(t.links < t.rechts)) continue;
+    if (is_wit(scalair(t.teken)) || !(t.links < t.rechts)) continue;
     zichtbaar = true;
     boven = std::min(boven, t.boven);
     onder = std::max(onder, t.onder);
@@ -100,7 +100,8 @@ void pdf_tekens_naar_regels(std::vector<OcrRegel>& regels, std::vector<PdfTeken>
   }
   OcrRegel regel;
   regel.y = boven;
-  regel.hoogte = std::max(onder - boven, 1.0f);
+  const float hoogte = onder - boven;
+  regel.hoogte = hoogte > 1 ? hoogte : 1.0f;  // also for edges so far apart that they give no number
   regel.x = links;
   regel.breedte = rechts - links;
   const float h = regel.hoogte;
@@ -112,15 +113,16 @@ void pdf_tekens_naar_regels(std::vector<OcrRegel>& regels, std::vector<PdfTeken>
     regel.woorden.push_back(std::exchange(woord, {}));
   };
   for (const PdfTeken& t : tekens) {
+    const std::uint32_t c = scalair(t.teken);  // a code that is no character counts as a space
     const bool gat = !woord.tekst.empty() && t.links - r > 0.6f * h;
-    if (is_wit(t.teken)) {
+    if (is_wit(c)) {
       sluit();
       continue;
     }
-    if (gat || (is_vakteken(t.teken) && !woord.tekst.empty())) sluit();
+    if (gat || (is_vakteken(c) && !woord.tekst.empty())) sluit();
     if (!(t.links < t.rechts)) continue;
     if (woord.tekst.empty()) woord.x = t.links;
-    utf8::voeg_toe(woord.tekst, static_cast<char32_t>(t.teken));
+    utf8::voeg_toe(woord.tekst, static_cast<char32_t>(c));
     r = t.rechts;
   }
   sluit();
