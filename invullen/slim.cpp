@@ -15,21 +15,6 @@
 
 namespace {
 
-std::vector<std::string> woorden_van(std::string_view tekst) {
-  std::vector<std::string> woorden;
-  std::string woord;
-  for (std::size_t pos = 0; pos < tekst.size();) {
-    const char32_t c = utf8::volgende(tekst, pos);
-    if (unicode::is_witruimte(c)) {
-      if (!woord.empty()) woorden.push_back(std::exchange(woord, {}));
-    } else {
-      utf8::voeg_toe(woord, c);
-    }
-  }
-  if (!woord.empty()) woorden.push_back(std::move(woord));
-  return woorden;
-}
-
 std::string samen(const std::vector<std::string>& woorden, std::size_t van, std::size_t tot) {
   std::string uit;
   for (std::size_t i = van; i < tot; ++i) {
