@@ -185,7 +185,19 @@ Resultaat<void> maak_pdf(const fs::path& pad, const std::vector<Beeld>& beelden,
   }
   uit += "trailer\n<< /Size " + std::to_string(aantal) + " /Root 1 0 R /Info " + std::to_string(info) +
          " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  return schrijf_bestand(pad, uit);
+  // Written whole beside the target and renamed over it: a failed write
+  // leaves an earlier file of that name as it was.
+  fs::path nieuw = pad;
+  nieuw += ".nieuw-" + std::to_string(pdf_procesnummer()) + "-" + std::to_string(oproep);
+  if (auto r = schrijf_bestand(nieuw, uit); !r) {
+    verwijder_bestand(nieuw);
+    return r;
+  }
+  if (auto r = hernoem_bestand(nieuw, pad); !r) {
+    verwijder_bestand(nieuw);
+    return r;
+  }
+  return {};
 }
 
 std::string proef_pdf_regels(const Document& d, const fs::path& rapport) {

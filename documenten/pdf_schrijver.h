@@ -20,7 +20,8 @@ struct ZichtbareTekst {
   float grootte = 0;
 };
 
-// Writes a PDF 1.4 file of the images to pad (replacing it). ocr_regels and
+// Writes a PDF 1.4 file of the images to pad (written beside it and renamed
+// over it, so a failure leaves an earlier file as it was). ocr_regels and
 // teksten are per page and may be shorter than beelden.
 Resultaat<void> maak_pdf(const fs::path& pad, const std::vector<Beeld>& beelden,
                          const std::vector<std::vector<OcrRegel>>& ocr_regels,

@@ -23,20 +23,6 @@ constexpr int VLAG_VERPLICHT = 2;
 constexpr int VLAG_MEERREGELIG = 4096;
 constexpr float ZELFDE_RIJ = 6.0f;
 
-std::vector<std::string> woorden_van(std::string_view tekst) {
-  std::vector<std::string> woorden;
-  std::string woord;
-  for (std::size_t pos = 0; pos < tekst.size();) {
-    char32_t c = utf8::volgende(tekst, pos);
-    if (unicode::is_witruimte(c)) {
-      if (!woord.empty()) woorden.push_back(std::exchange(woord, {}));
-    } else {
-      utf8::voeg_toe(woord, c);
-    }
-  }
-  if (!woord.empty()) woorden.push_back(std::move(woord));
-  return woorden;
-}
 
 std::string samen(const std::vector<std::string>& woorden, std::size_t vanaf = 0) {
   std::string uit;
@@ -397,6 +383,21 @@ void schrijf_veld(const PdfiumTabel& t, FPDF_FORMHANDLE formulier, FPDF_PAGE pag
 }
 
 }  // namespace
+
+std::vector<std::string> woorden_van(std::string_view tekst) {
+  std::vector<std::string> woorden;
+  std::string woord;
+  for (std::size_t pos = 0; pos < tekst.size();) {
+    char32_t c = utf8::volgende(tekst, pos);
+    if (unicode::is_witruimte(c)) {
+      if (!woord.empty()) woorden.push_back(std::exchange(woord, {}));
+    } else {
+      utf8::voeg_toe(woord, c);
+    }
+  }
+  if (!woord.empty()) woorden.push_back(std::move(woord));
+  return woorden;
+}
 
 std::optional<std::uint64_t> antwoord_index(std::string_view waarde) {
   if (!waarde.empty() && waarde[0] == '+') waarde.remove_prefix(1);

@@ -6,12 +6,6 @@
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 
-std::optional<std::vector<std::size_t>> slim_begin(Venster, std::vector<Veld>& velden, const std::vector<bool>&) {
-  std::vector<std::size_t> alle(velden.size());
-  for (std::size_t i = 0; i < alle.size(); ++i) alle[i] = i;
-  return alle;
-}
-
 std::optional<std::size_t> volgende_in_volgorde(const std::vector<std::size_t>& vragen, std::size_t huidige) {
   for (std::size_t v : vragen)
     if (v > huidige) return v;

@@ -98,8 +98,8 @@ void lees_antwoord();
 // After a successful save closing asks nothing.
 void markeer_opgeslagen();
 
-// The smart intro: which questions to ask, in ascending field order; none
-// when the user cancelled. For now every question is asked.
+// The smart intro (invullen/slim.cpp): which questions to ask, in ascending
+// field order; none when the user cancelled. Table cells are relabelled.
 std::optional<std::vector<std::size_t>> slim_begin(Venster eigenaar, std::vector<Veld>& velden,
                                                    const std::vector<bool>& automatisch);
 

@@ -3,6 +3,7 @@
 #include <mutex>
 
 #include "invullen/handtekening.h"
+#include "invullen/plat_schrijven.h"
 #include "kern/teksten.h"
 
 std::vector<HandtekeningPlek> handtekening_plekken(const std::vector<Veld>& velden) {
@@ -22,9 +23,66 @@ std::vector<HandtekeningPlek> handtekening_plekken(const std::vector<Veld>& veld
   return plekken;
 }
 
+namespace {
+
+// The places paired with the answers of the fields at the same positions;
+// signature markers are written empty and their places collected.
+std::vector<PlekAntwoord> paar_antwoorden(const std::vector<Veld>& velden, const std::vector<Plek>& plekken,
+                                          std::vector<Plek>& handtekening) {
+  std::vector<PlekAntwoord> uit;
+  for (std::size_t i = 0; i < plekken.size(); ++i) {
+    PlekAntwoord a;
+    static_cast<Plek&>(a) = plekken[i];
+    if (i < velden.size()) {
+      if (is_handtekening_merk(velden[i].waarde)) handtekening.push_back(plekken[i]);
+      else a.antwoord = velden[i].waarde;
+    }
+    uit.push_back(std::move(a));
+  }
+  return uit;
+}
+
+Resultaat<void> bewaar_plat_pdf(const OpslagOpdracht& opdracht, const InvulBron::PlatPdf& bron) {
+  std::vector<Plek> handtekening_plaatsen;
+  auto antwoorden = paar_antwoorden(opdracht.velden, bron.plekken, handtekening_plaatsen);
+  std::optional<Beeld> handtekening;
+  if (!handtekening_plaatsen.empty()) handtekening = laad_handtekening();
+  auto tabel = laad_pdfium_tabel();
+  if (!tabel) return Fout(tabel.error());
+  std::lock_guard slot(pdfium_slot());
+  auto bytes = lees_bestand(pad(bron.pad));
+  if (!bytes) return Fout(bytes.error());
+  auto ingevuld = plat_formulier_met_antwoorden(**tabel, std::move(*bytes), antwoorden);
+  if (!ingevuld) return Fout(ingevuld.error());
+  if (handtekening) {
+    const std::vector<float> hoogtes = pagina_hoogtes(**tabel, *ingevuld);
+    std::vector<HandtekeningPlek> plekken;
+    for (const Plek& p : handtekening_plaatsen)
+      if (p.pagina < hoogtes.size() && hoogtes[p.pagina] > 0) plekken.push_back(handtekening_plek_van(p, hoogtes[p.pagina]));
+    ingevuld = handtekening_in_pdf(**tabel, std::move(*ingevuld), plekken, *handtekening);
+    if (!ingevuld) return Fout(ingevuld.error());
+  }
+  return vervang_bestand(opdracht.doel, *ingevuld);
+}
+
+Resultaat<void> bewaar_scan(const OpslagOpdracht& opdracht, const InvulBron::Scan& bron) {
+  std::vector<Plek> handtekening_plaatsen;
+  auto antwoorden = paar_antwoorden(opdracht.velden, bron.plekken, handtekening_plaatsen);
+  std::vector<Beeld> beelden = bron.beelden;
+  if (!handtekening_plaatsen.empty()) {
+    if (auto handtekening = laad_handtekening())
+      for (const Plek& p : handtekening_plaatsen)
+        if (p.pagina < beelden.size()) teken_handtekening_in_beeld(beelden[p.pagina], p, *handtekening);
+  }
+  return maak_pdf(opdracht.doel, beelden, bron.ocr_regels, teken_antwoorden_op_beeld(antwoorden, beelden.size()));
+}
+
+}  // namespace
+
 Resultaat<void> werk_formulier_opslaan(const OpslagOpdracht& opdracht) {
-  const auto* formulier = std::get_if<InvulBron::Formulier>(&opdracht.bron.waarde);
-  if (!formulier) return Fout("Dit soort formulier kan deze bouw van Quorvel nog niet opslaan.");
+  if (const auto* plat = std::get_if<InvulBron::PlatPdf>(&opdracht.bron.waarde)) return bewaar_plat_pdf(opdracht, *plat);
+  if (const auto* scan = std::get_if<InvulBron::Scan>(&opdracht.bron.waarde)) return bewaar_scan(opdracht, *scan);
+  const auto& formulier = std::get<InvulBron::Formulier>(opdracht.bron.waarde);
   // The signature is loaded once, at the first marker; the markers themselves
   // are never written into the document.
   std::vector<HandtekeningPlek> plekken = handtekening_plekken(opdracht.velden);
@@ -37,7 +95,7 @@ Resultaat<void> werk_formulier_opslaan(const OpslagOpdracht& opdracht) {
   auto tabel = laad_pdfium_tabel();
   if (!tabel) return Fout(tabel.error());
   std::lock_guard slot(pdfium_slot());
-  auto bron = lees_bestand(pad(formulier->pad));
+  auto bron = lees_bestand(pad(formulier.pad));
   if (!bron) return Fout(bron.error());
   auto ingevuld = formulier_met_antwoorden(**tabel, std::move(*bron), antwoorden);
   if (!ingevuld) return Fout(ingevuld.error());

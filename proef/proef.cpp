@@ -7,6 +7,8 @@
 #include "kern/opdrachtregel.h"
 #include "kern/update.h"
 #include "proef/proef_invullen.h"
+#include "proef/proef_plat.h"
+#include "proef/proef_tabellen.h"
 #include "proef/proefstart.h"
 #include "proef/proef_werk.h"
 #include "scannen/zoeken.h"
@@ -81,7 +83,7 @@ const std::vector<ProefModus>& tabel() {
       {"--proef-lezen", {"lezen.txt"}, &lezen_modus, Afloop::Uitkomst, true},
       {"--proef-beeldmodel", {"", "beeldmodel.txt"}, &ontbreekt<2>, Afloop::Uitkomst, true},
       {"--proef-invullen", {"ingevuld.pdf", "invullen.txt"}, &proef_invullen, Afloop::Uitkomst, true},
-      {"--proef-plat", {"plat.txt"}, &ontbreekt<4>, Afloop::Uitkomst, true},
+      {"--proef-plat", {"plat.txt"}, &proef_plat, Afloop::Uitkomst, true},
       {"--proef-controleren", {"controle.txt"}, &proef_controleren, Afloop::Uitkomst, true},
       {"--proef-camera", {"camera.txt"}, &ontbreekt<6>, Afloop::Uitkomst, true},
       {"--proef-afspraken", {"afspraken.txt"}, &ontbreekt<7>, Afloop::Uitkomst, true},
@@ -89,7 +91,7 @@ const std::vector<ProefModus>& tabel() {
       {"--proef-handtekening", {"", "getekend.pdf", "handtekening.txt"}, &proef_handtekening, Afloop::Uitkomst, true},
       {"--proef-scanners", {}, &proef_scanners, Afloop::AltijdNul, false},
       {"--proef-wia", {}, &wia_modus, Afloop::Uitkomst, false},
-      {"--proef-tabellen", {"tabellen.txt"}, &ontbreekt<12>, Afloop::Uitkomst, false},
+      {"--proef-tabellen", {"tabellen.txt"}, &proef_tabellen, Afloop::Uitkomst, false},
       {"--proef-werk", {}, &proef_werk, Afloop::Uitkomst, false},
       {"--proef-gezicht", {"gezicht.txt"}, &ontbreekt<14>, Afloop::AltijdNul, true},
       {"--proef-product", {"product.txt"}, &ontbreekt<15>, Afloop::AltijdNul, true},

@@ -15,6 +15,7 @@
 #include "brieven/post.h"
 #include "documenten/lader.h"
 #include "invullen/invulvenster.h"
+#include "invullen/plat_invullen.h"
 #include "kern/bestand.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
@@ -317,7 +318,7 @@ LRESULT opdracht(HWND venster, int id) {
       if (!staat || !staat->document) break;
       auto pdf = alleen_pdf(staat->bronbestand);
       if (pdf && staat->document->invulvelden > 0) vul_formulier_in(venster, pdf->pad, staat->document->titel);
-      else nog_niet("Plat formulier invullen");
+      else vul_plat_formulier_in(venster, *staat->document, pdf ? std::optional(pdf->pad) : std::nullopt);
       break;
     }
     case Qr: codes_in_document(venster); break;

@@ -1,0 +1,52 @@
+// PDF bytes as a form without form fields, through the engine: the places of
+// its pages are on pages it has, and writing test answers into them (and the
+// signature onto them) ends in bytes the engine opens again, or in a text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "invullen/handtekening.h"
+#include "invullen/plat_lezen.h"
+#include "invullen/plat_schrijven.h"
+#include "kern/utf8.h"
+
+namespace {
+
+const PdfiumTabel& tabel() {
+  static const PdfiumTabel t = [] {
+    PdfiumTabel t;
+#define EIGEN_SLOT(naam) t.naam = &::naam;
+    PDFIUM_TABEL_SLOTS(EIGEN_SLOT)
+#undef EIGEN_SLOT
+    return t;
+  }();
+  return t;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t grootte) {
+  if (grootte > (1u << 20)) return 0;
+  const std::string bytes(reinterpret_cast<const char*>(data), grootte);
+  auto plekken = zoek_plekken_in_pdf_uit(tabel(), bytes);
+  if (!plekken) return 0;
+  const std::vector<float> hoogtes = pagina_hoogtes(tabel(), bytes);
+  std::vector<PlekAntwoord> antwoorden;
+  for (std::size_t i = 0; i < plekken->size() && i < 64; ++i) {
+    const Plek& p = (*plekken)[i];
+    if (p.pagina >= hoogtes.size() || !utf8::is_geldig(p.vraagtekst)) __builtin_trap();
+    PlekAntwoord a;
+    static_cast<Plek&>(a) = p;
+    a.antwoord = p.soort == PlekSoort::Vinkje ? "1" : "Proef \xC3\xA9\r\n";
+    antwoorden.push_back(std::move(a));
+  }
+  if (antwoorden.empty()) antwoorden.push_back({});
+  if (auto ingevuld = plat_formulier_met_antwoorden(tabel(), bytes, antwoorden)) {
+    if (!zoek_plekken_in_pdf_uit(tabel(), *ingevuld)) __builtin_trap();
+    std::vector<HandtekeningPlek> plaatsen;
+    const std::vector<float> nieuw = pagina_hoogtes(tabel(), *ingevuld);
+    if (!nieuw.empty()) plaatsen.push_back(handtekening_plek_van(antwoorden.front(), nieuw.front()));
+    (void)handtekening_in_pdf(tabel(), *ingevuld, plaatsen, wit_doek(8, 4));
+  }
+  return 0;
+}

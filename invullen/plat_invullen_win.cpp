@@ -1,0 +1,41 @@
+// The flat-form flow of the reading window's fill-in command.
+#include <windows.h>
+
+#include "invullen/plat_invullen.h"
+
+#include "invullen/handtekening.h"
+#include "invullen/invulvenster.h"
+#include "invullen/plat_lezen.h"
+#include "kern/logboek.h"
+#include "kern/teksten.h"
+
+void vul_plat_formulier_in(Venster eigenaar, const Document& document, const std::optional<std::string>& pdf) {
+  const bool is_scan = !document.beelden.empty();
+  auto uitkomst = werk_met_voortgang(
+      eigenaar, tekst("InvullenTitel"), tekst("PlekkenZoeken"),
+      [beelden = document.beelden, regels = document.ocr_regels, pdf, is_scan](Voortgang&) {
+        return werk_invulplekken(beelden, regels, pdf, is_scan);
+      });
+  if (!uitkomst) return;
+  if (!*uitkomst) {
+    melding(eigenaar, tekst("InvullenMislukt"), uitkomst->error(), PICTOGRAM_WAARSCHUWING);
+    return;
+  }
+  std::vector<Plek> plekken = std::move(**uitkomst);
+  if (plekken.empty()) {
+    melding(eigenaar, tekst("GeenPlekken"), tekst("GeenPlekkenTekst"), PICTOGRAM_INFORMATIE);
+    return;
+  }
+  melding(eigenaar, tekst_met("PlekkenGevonden", {std::to_string(plekken.size())}), tekst("PlekkenGevondenTekst"),
+          PICTOGRAM_INFORMATIE);
+  if (auto open = invul_toestand()) {
+    SetForegroundWindow(reinterpret_cast<HWND>(open->venster));
+    return;
+  }
+  PlatteVragen vragen = velden_van_plekken(plekken, laad_mijn_gegevens(), handtekening_bestaat());
+  InvulBron bron;
+  if (is_scan) bron.waarde = InvulBron::Scan{document.beelden, document.ocr_regels, std::move(plekken)};
+  else bron.waarde = InvulBron::PlatPdf{pdf.value_or(""), std::move(plekken)};
+  logboek_regel("Formulier zonder invulvelden: " + std::to_string(vragen.velden.size()) + " plekken gevonden.");
+  maak_invulvenster(eigenaar, std::move(vragen.velden), std::move(vragen.automatisch), std::move(bron), document.titel);
+}

@@ -1,0 +1,163 @@
+#include "invullen/plat_schrijven.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <mutex>
+
+#include "invullen/formulier_pdf.h"
+#include "kern/teksten.h"
+#include "kern/unicode.h"
+#include "kern/utf8.h"
+
+namespace {
+
+bool alleen_wit(std::string_view s) {
+  for (std::size_t pos = 0; pos < s.size();)
+    if (!unicode::is_witruimte(utf8::volgende(s, pos))) return false;
+  return true;
+}
+
+std::vector<FPDF_WCHAR> utf16_met_nul(std::string_view s) {
+  std::u16string u = utf8::naar_utf16(s);
+  std::vector<FPDF_WCHAR> uit(u.begin(), u.end());
+  uit.push_back(0);
+  return uit;
+}
+
+// The page width in points that the PDF writer gives a page image.
+constexpr float PAGINABREEDTE = 595.0f;
+
+}  // namespace
+
+std::optional<AntwoordTekst> antwoord_opmaak(const PlekAntwoord& a) {
+  if (a.soort == PlekSoort::Vinkje) {
+    if (a.antwoord.empty()) return std::nullopt;
+    const float s = 0.95f * a.hoogte;
+    return AntwoordTekst{"X", a.x + (a.breedte - 0.62f * s) / 2, a.onder - (a.hoogte - 0.72f * s) / 2, s};
+  }
+  if (alleen_wit(a.antwoord)) return std::nullopt;
+  std::string tekst = a.antwoord;
+  std::replace(tekst.begin(), tekst.end(), '\r', ' ');
+  std::replace(tekst.begin(), tekst.end(), '\n', ' ');
+  float s = std::max(1.25f * a.hoogte, 6.0f);
+  const float n = static_cast<float>(utf8::aantal_tekens(tekst));
+  if (a.breedte > 0 && 0.52f * s * n > a.breedte) s = std::max(s * a.breedte / (0.52f * s * n), 0.45f * a.hoogte);
+  const float y = a.onder - 0.18f * s;
+  return AntwoordTekst{std::move(tekst), a.x, y, s};
+}
+
+std::vector<std::vector<AntwoordTekst>> teken_antwoorden_op_beeld(const std::vector<PlekAntwoord>& antwoorden,
+                                                                  std::size_t paginas) {
+  std::vector<std::vector<AntwoordTekst>> uit(paginas);
+  for (const PlekAntwoord& a : antwoorden) {
+    if (a.pagina >= paginas) continue;
+    if (auto t = antwoord_opmaak(a)) uit[a.pagina].push_back(std::move(*t));
+  }
+  return uit;
+}
+
+Resultaat<std::string> plat_formulier_met_antwoorden(const PdfiumTabel& t, std::string bron,
+                                                     const std::vector<PlekAntwoord>& antwoorden) {
+  if (bron.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return Fout(tekst("LezenKapot"));
+  FPDF_DOCUMENT document = t.FPDF_LoadMemDocument(bron.data(), static_cast<int>(bron.size()), nullptr);
+  if (!document) return Fout(tekst("LezenKapot"));
+  std::vector<std::size_t> paginas;
+  for (const auto& a : antwoorden) paginas.push_back(a.pagina);
+  std::sort(paginas.begin(), paginas.end());
+  paginas.erase(std::unique(paginas.begin(), paginas.end()), paginas.end());
+  for (std::size_t index : paginas) {
+    if (index > static_cast<std::size_t>(std::numeric_limits<int>::max())) continue;
+    FPDF_PAGE pagina = t.FPDF_LoadPage(document, static_cast<int>(index));
+    if (!pagina) continue;
+    const float hp = t.FPDF_GetPageHeightF(pagina);
+    for (const auto& a : antwoorden) {
+      if (a.pagina != index) continue;
+      auto opmaak = antwoord_opmaak(a);
+      if (!opmaak) continue;
+      FPDF_PAGEOBJECT object = t.FPDFPageObj_NewTextObj(document, "Helvetica", opmaak->grootte / 2);
+      if (!object) continue;
+      auto tekst16 = utf16_met_nul(opmaak->tekst);
+      t.FPDFText_SetText(object, tekst16.data());
+      t.FPDFPageObj_Transform(object, 1, 0, 0, 1, opmaak->x / 2, hp - opmaak->y / 2);
+      t.FPDFPage_InsertObject(pagina, object);
+    }
+    t.FPDFPage_GenerateContent(pagina);
+    t.FPDF_ClosePage(pagina);
+  }
+  auto bytes = bewaar_document(t, document);
+  t.FPDF_CloseDocument(document);
+  if (!bytes) return Fout(tekst("OpslaanMislukt"));
+  return std::move(*bytes);
+}
+
+Resultaat<void> schrijf_plat_formulier(const fs::path& bron, const std::vector<PlekAntwoord>& antwoorden,
+                                       const fs::path& doel) {
+  auto tabel = laad_pdfium_tabel();
+  if (!tabel) return Fout(tabel.error());
+  std::lock_guard slot(pdfium_slot());
+  auto bytes = lees_bestand(bron);
+  if (!bytes) return Fout(bytes.error());
+  auto ingevuld = plat_formulier_met_antwoorden(**tabel, std::move(*bytes), antwoorden);
+  if (!ingevuld) return Fout(ingevuld.error());
+  return vervang_bestand(doel, *ingevuld);
+}
+
+std::vector<float> pagina_hoogtes(const PdfiumTabel& t, const std::string& pdf) {
+  std::vector<float> hoogtes;
+  if (pdf.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return hoogtes;
+  FPDF_DOCUMENT document = t.FPDF_LoadMemDocument(pdf.data(), static_cast<int>(pdf.size()), nullptr);
+  if (!document) return hoogtes;
+  const int n = t.FPDF_GetPageCount(document);
+  for (int p = 0; p < n; ++p) {
+    FPDF_PAGE pagina = t.FPDF_LoadPage(document, p);
+    hoogtes.push_back(pagina ? t.FPDF_GetPageHeightF(pagina) : 0.0f);
+    if (pagina) t.FPDF_ClosePage(pagina);
+  }
+  t.FPDF_CloseDocument(document);
+  return hoogtes;
+}
+
+HandtekeningPlek handtekening_plek_van(const Plek& plek, float hp) {
+  HandtekeningPlek h;
+  h.pagina = static_cast<std::uint32_t>(std::min<std::size_t>(plek.pagina, std::numeric_limits<std::uint32_t>::max()));
+  h.x = plek.x / 2;
+  h.y = hp - plek.onder / 2;
+  h.breedte = plek.breedte / 2;
+  h.hoogte = plek.hoogte / 2;
+  return h;
+}
+
+void teken_handtekening_in_beeld(Beeld& pagina, const Plek& plek, const Beeld& handtekening) {
+  if (!is_geldig_beeld(pagina) || !is_geldig_beeld(handtekening) || pagina.breedte == 0 ||
+      handtekening.breedte == 0 || handtekening.hoogte == 0)
+    return;
+  // Points of the written page per pixel of the image.
+  const float s = PAGINABREEDTE / static_cast<float>(pagina.breedte);
+  HandtekeningPlek p;
+  p.breedte = plek.breedte * s;
+  p.hoogte = plek.hoogte * s;
+  const Handtekeningmaat maat = handtekening_maat(p, handtekening.breedte, handtekening.hoogte);
+  const double breedte = maat.breedte / s, hoogte = maat.hoogte / s;
+  const double links = plek.x + 2 / s, onder = plek.onder - 1 / s;
+  if (!std::isfinite(breedte) || !std::isfinite(hoogte) || !std::isfinite(links) || !std::isfinite(onder) ||
+      breedte < 1 || hoogte < 1)
+    return;
+  const double boven = onder - hoogte;
+  const double x0 = std::max(0.0, std::floor(links)), x1 = std::min<double>(pagina.breedte, std::ceil(links + breedte));
+  const double y0 = std::max(0.0, std::floor(boven)), y1 = std::min<double>(pagina.hoogte, std::ceil(onder));
+  for (double y = y0; y < y1; ++y) {
+    const double v = (y + 0.5 - boven) / hoogte;
+    if (v < 0 || v >= 1) continue;
+    const std::size_t sy = std::min<std::size_t>(static_cast<std::size_t>(v * handtekening.hoogte), handtekening.hoogte - 1);
+    for (double x = x0; x < x1; ++x) {
+      const double u = (x + 0.5 - links) / breedte;
+      if (u < 0 || u >= 1) continue;
+      const std::size_t sx = std::min<std::size_t>(static_cast<std::size_t>(u * handtekening.breedte), handtekening.breedte - 1);
+      const std::uint8_t* bron = &handtekening.pixels[(sy * handtekening.breedte + sx) * 4];
+      std::uint8_t* doel = &pagina.pixels[(static_cast<std::size_t>(y) * pagina.breedte + static_cast<std::size_t>(x)) * 4];
+      const unsigned a = bron[3];
+      for (int k = 0; k < 3; ++k) doel[k] = static_cast<std::uint8_t>((bron[k] * a + doel[k] * (255 - a) + 127) / 255);
+    }
+  }
+}

@@ -1,0 +1,265 @@
+// Places of forms without form fields: characters to lines, a PDF's pages
+// through the engine (text layer and grey page), page images with their
+// recognised lines, and the search job's choice between them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+
+#include "invullen/handtekening.h"
+#include "invullen/plat_lezen.h"
+#include "tests/invullen/invul_hulp.h"
+
+namespace {
+
+// A flat PDF: one content stream per page, Helvetica as /F1.
+std::string plat_pdf(const std::vector<std::string>& paginas, const std::string& mediabox = "0 0 600 800") {
+  const std::size_t n = paginas.size();
+  std::vector<std::string> objecten{"<< /Type /Catalog /Pages 2 0 R >>"};
+  std::string kinderen;
+  for (std::size_t p = 0; p < n; ++p) kinderen += std::to_string(4 + 2 * p) + " 0 R ";
+  objecten.push_back("<< /Type /Pages /Kids [" + kinderen + "] /Count " + std::to_string(n) + " >>");
+  objecten.push_back("<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>");
+  for (std::size_t p = 0; p < n; ++p) {
+    objecten.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [" + mediabox + "] /Contents " +
+                       std::to_string(5 + 2 * p) + " 0 R /Resources << /Font << /F1 3 0 R >> >> >>");
+    objecten.push_back(pdfmotor_test::stroom(paginas[p]));
+  }
+  return pdfmotor_test::maak_pdf(objecten);
+}
+
+const PdfiumTabel& tabel() {
+  static const PdfiumTabel t = eigen_tabel();
+  return t;
+}
+
+PdfTeken teken(char32_t c, float links, float rechts, float boven = 0, float onder = 20) {
+  return {static_cast<std::uint32_t>(c), links, rechts, boven, onder};
+}
+
+// Characters 10 wide, side by side from x, one line 0..20.
+std::vector<PdfTeken> tekens(std::u32string_view s, float x = 0, float stap = 10) {
+  std::vector<PdfTeken> uit;
+  for (char32_t c : s) {
+    uit.push_back(teken(c, x, x + stap));
+    x += stap;
+  }
+  return uit;
+}
+
+std::vector<std::string> woorden(const OcrRegel& r) {
+  std::vector<std::string> uit;
+  for (const auto& w : r.woorden) uit.push_back(w.tekst);
+  return uit;
+}
+
+}  // namespace
+
+TEST(PdfTekensNaarRegels, Woorden) {
+  struct Geval {
+    const char* naam;
+    std::vector<PdfTeken> tekens;
+    std::vector<std::string> woorden;
+  };
+  auto gat = tekens(U"Ja");
+  for (auto t : tekens(U"Nee", 33)) gat.push_back(t);  // 13 past the last edge: wider than 0.6 x 20
+  auto smal_gat = tekens(U"Ja");
+  for (auto t : tekens(U"Nee", 31)) smal_gat.push_back(t);
+  auto leeg_vak = tekens(U"Naam");
+  leeg_vak[1].rechts = leeg_vak[1].links;  // no width: left out of the text
+  const std::vector<Geval> gevallen = {
+      {"spatie", tekens(U"Ja Nee"), {"Ja", "Nee"}},
+      {"gat", gat, {"Ja", "Nee"}},
+      {"smal gat", smal_gat, {"JaNee"}},
+      {"vakje midden in een woord", tekens(U"Ja\u2610Nee"), {"Ja", "\u2610Nee"}},
+      {"vakje vooraan", tekens(U"\u25A1 Ja"), {"\u25A1", "Ja"}},
+      {"teken zonder breedte", leeg_vak, {"Nam"}},
+  };
+  for (const auto& g : gevallen) {
+    std::vector<OcrRegel> regels;
+    auto t = g.tekens;
+    pdf_tekens_naar_regels(regels, t);
+    EXPECT_TRUE(t.empty()) << g.naam;
+    ASSERT_EQ(regels.size(), 1u) << g.naam;
+    EXPECT_EQ(woorden(regels[0]), g.woorden) << g.naam;
+  }
+}
+
+TEST(PdfTekensNaarRegels, RegelvakEnWoordvakken) {
+  std::vector<PdfTeken> t = {teken('A', 10, 18, 5, 25), teken('b', 18, 26, 8, 25), teken(' ', 26, 30, 0, 40),
+                             teken('c', 30, 36, 10, 27)};
+  std::vector<OcrRegel> regels;
+  pdf_tekens_naar_regels(regels, t);
+  ASSERT_EQ(regels.size(), 1u);
+  const OcrRegel& r = regels[0];
+  EXPECT_EQ(r.tekst, "Ab c");
+  // The space's box does not count.
+  EXPECT_FLOAT_EQ(r.y, 5);
+  EXPECT_FLOAT_EQ(r.hoogte, 22);
+  EXPECT_FLOAT_EQ(r.x, 10);
+  EXPECT_FLOAT_EQ(r.breedte, 26);
+  ASSERT_EQ(r.woorden.size(), 2u);
+  EXPECT_FLOAT_EQ(r.woorden[0].x, 10);
+  EXPECT_FLOAT_EQ(r.woorden[0].breedte, 16);
+  EXPECT_FLOAT_EQ(r.woorden[1].x, 30);
+  EXPECT_FLOAT_EQ(r.woorden[1].breedte, 6);
+
+  // All characters on one baseline without height: height 1.
+  std::vector<PdfTeken> plat = {teken('x', 0, 5, 7, 7)};
+  pdf_tekens_naar_regels(regels, plat);
+  ASSERT_EQ(regels.size(), 2u);
+  EXPECT_FLOAT_EQ(regels[1].hoogte, 1);
+}
+
+TEST(PdfTekensNaarRegels, NietsZichtbaar) {
+  for (auto t : {std::vector<PdfTeken>{}, tekens(U"   "), tekens(U"\u00A0\u3000"),
+                 std::vector<PdfTeken>{teken('x', 5, 5), teken('y', 9, 3)}}) {
+    std::vector<OcrRegel> regels;
+    pdf_tekens_naar_regels(regels, t);
+    EXPECT_TRUE(regels.empty());
+    EXPECT_TRUE(t.empty());
+  }
+}
+
+TEST(Beeldmaat, VanPunten) {
+  struct Geval {
+    float punten;
+    int pixels;
+  };
+  const float nan = std::numeric_limits<float>::quiet_NaN(), oneindig = std::numeric_limits<float>::infinity();
+  for (const Geval& g : std::vector<Geval>{{595, 1190}, {842, 1684}, {100.7f, 201}, {-3, 0}, {nan, 0},
+                                           {oneindig, std::numeric_limits<int>::max()},
+                                           {3e9f, std::numeric_limits<int>::max()}})
+    EXPECT_EQ(beeldmaat_van_punten(g.punten), g.pixels) << g.punten;
+}
+
+// Leader dots and a colon with room after it, in two text blocks (the engine
+// reports a line break between them); the places in page-image pixels.
+TEST(PlekkenInPdf, StippelsEnDubbelepunt) {
+  const std::string pdf = plat_pdf({tekst_op(50, 700, "Naam ............") + tekst_op(50, 650, "Woonplaats:")});
+  auto plekken = zoek_plekken_in_pdf_uit(tabel(), pdf);
+  ASSERT_TRUE(plekken) << plekken.error();
+  ASSERT_EQ(plekken->size(), 2u);
+  const Plek& naam = (*plekken)[0];
+  EXPECT_EQ(naam.vraagtekst, "Naam");
+  EXPECT_EQ(naam.soort, PlekSoort::Tekst);
+  EXPECT_EQ(naam.pagina, 0u);
+  // "Naam " is 29.45 points of 10-point Helvetica: the dots begin at 79.45.
+  EXPECT_NEAR(naam.x, 2 * 79.45, 2);
+  EXPECT_NEAR(naam.onder, 2 * (800 - 700), 6);
+  EXPECT_EQ((*plekken)[1].vraagtekst, "Woonplaats");
+  EXPECT_GT((*plekken)[1].x, 2 * 100);
+}
+
+// Pages keep their own indices; a page without text gives nothing, and so
+// does a PDF without pages.
+TEST(PlekkenInPdf, Paginas) {
+  const std::string pdf = plat_pdf({"0 0 m 100 100 l S\n", tekst_op(50, 700, "Naam ............")});
+  auto plekken = zoek_plekken_in_pdf_uit(tabel(), pdf);
+  ASSERT_TRUE(plekken);
+  ASSERT_EQ(plekken->size(), 1u);
+  EXPECT_EQ((*plekken)[0].pagina, 1u);
+
+  auto leeg = zoek_plekken_in_pdf_uit(tabel(), plat_pdf({}));
+  ASSERT_TRUE(leeg);
+  EXPECT_TRUE(leeg->empty());
+}
+
+// A page as large as a PDF page may be (14,400 points square) is not drawn
+// at 2 pixels per point; its text rules still find the dots.
+TEST(PlekkenInPdf, ReuzenpaginaHoudtTekstregels) {
+  auto plekken = zoek_plekken_in_pdf_uit(tabel(), plat_pdf({tekst_op(50, 14000, "Naam ............")}, "0 0 14400 14400"));
+  ASSERT_TRUE(plekken);
+  ASSERT_EQ(plekken->size(), 1u);
+  EXPECT_EQ((*plekken)[0].vraagtekst, "Naam");
+}
+
+class PlekkenInPdfBestand : public InvulTest {};
+
+TEST_F(PlekkenInPdfBestand, Fouten) {
+  const fs::path tekstbestand = map_.map() / "brief.pdf";
+  ASSERT_TRUE(schrijf_bestand(tekstbestand, "Dit is gewoon tekst.\n"));
+  auto kapot = zoek_plekken_in_pdf(tekstbestand);
+  ASSERT_FALSE(kapot);
+  EXPECT_EQ(kapot.error(), tekst("LezenKapot"));
+  auto weg = zoek_plekken_in_pdf(map_.map() / "bestaat-niet.pdf");
+  ASSERT_FALSE(weg);
+  EXPECT_NE(weg.error(), tekst("LezenKapot"));
+
+  const fs::path goed = map_.map() / "formulier.pdf";
+  ASSERT_TRUE(schrijf_bestand(goed, plat_pdf({tekst_op(50, 700, "Naam ............")})));
+  auto plekken = zoek_plekken_in_pdf(goed);
+  ASSERT_TRUE(plekken) << plekken.error();
+  EXPECT_EQ(plekken->size(), 1u);
+}
+
+namespace {
+
+// A white page image with one black rule under a label "Naam:" (lines as
+// recognition gives them).
+Beeld pagina_met_lijn() {
+  Beeld b = wit_doek(600, 200);
+  for (std::uint32_t x = 150; x < 500; ++x)
+    for (std::uint32_t y = 118; y < 120; ++y)
+      for (int k = 0; k < 3; ++k) b.pixels[(y * b.breedte + x) * 4 + k] = 0;
+  return b;
+}
+
+std::vector<OcrRegel> regels_met_label() {
+  OcrRegel r;
+  r.tekst = "Naam:";
+  r.woorden = {{"Naam:", 40, 90}};
+  r.x = 40;
+  r.breedte = 90;
+  r.y = 100;
+  r.hoogte = 20;
+  return {r};
+}
+
+}  // namespace
+
+// Surplus pages without lines have no places; surplus lists are ignored.
+TEST(PlekkenInBeelden, PaginasEnRegels) {
+  const std::vector<Beeld> beelden = {pagina_met_lijn(), pagina_met_lijn()};
+  auto een = zoek_plekken_in_beelden(beelden, std::vector<std::vector<OcrRegel>>{regels_met_label()});
+  ASSERT_FALSE(een.empty());
+  for (const Plek& p : een) EXPECT_EQ(p.pagina, 0u);
+  EXPECT_EQ(een[0].vraagtekst, "Naam");
+
+  auto drie = zoek_plekken_in_beelden(std::span(beelden).first(1),
+                                      std::vector<std::vector<OcrRegel>>{{}, regels_met_label(), regels_met_label()});
+  EXPECT_TRUE(drie.empty());
+}
+
+TEST(GrijsVanBeeld, Weging) {
+  Beeld b;
+  b.breedte = 3;
+  b.hoogte = 1;
+  b.pixels = {255, 0, 0, 0, /**/ 0, 255, 0, 9, /**/ 0, 0, 255, 255};
+  GrijsPagina g = grijs_van_beeld(b);
+  ASSERT_EQ(g.breedte, 3u);
+  EXPECT_EQ(g.pixels, (std::vector<std::uint8_t>{28, 149, 76}));
+  Beeld te_kort = b;
+  te_kort.pixels.resize(3);
+  EXPECT_TRUE(grijs_van_beeld(te_kort).pixels.empty());
+}
+
+// The job searches the images of a scan, else the PDF, else nothing.
+TEST_F(PlekkenInPdfBestand, Zoekwerk) {
+  const fs::path goed = map_.map() / "formulier.pdf";
+  ASSERT_TRUE(schrijf_bestand(goed, plat_pdf({tekst_op(50, 700, "Naam ............"), tekst_op(50, 700, "Adres ........")})));
+  const std::vector<Beeld> beelden = {pagina_met_lijn()};
+  const std::vector<std::vector<OcrRegel>> regels = {regels_met_label()};
+  auto scan = werk_invulplekken(beelden, regels, pad_tekst(goed), true);
+  ASSERT_TRUE(scan);
+  ASSERT_FALSE(scan->empty());
+  EXPECT_EQ(scan->front().vraagtekst, "Naam");
+  auto pdf = werk_invulplekken({}, {}, pad_tekst(goed), false);
+  ASSERT_TRUE(pdf);
+  ASSERT_EQ(pdf->size(), 2u);
+  EXPECT_EQ((*pdf)[1].vraagtekst, "Adres");
+  EXPECT_EQ((*pdf)[1].pagina, 1u);
+  auto niets = werk_invulplekken({}, {}, std::nullopt, false);
+  ASSERT_TRUE(niets);
+  EXPECT_TRUE(niets->empty());
+}
