@@ -1,8 +1,8 @@
 #pragma once
 // The Windows Runtime interfaces of media capture and of reading a stream,
 // declared here as MinGW ships no headers for them. Slot order and IIDs
-// follow the platform's metadata; the parameterised IID is the one the
-// platform derives from the type signature written beside it.
+// follow the platform's metadata; the parameterised IIDs are those the
+// platform derives from the type signatures written beside them.
 
 #include "kern/winrt_win.h"
 
@@ -115,5 +115,44 @@ struct IAsyncOperationUInt32 : IInspectable {
 };
 // pinterface({9fc2b0bb-e446-44e2-aa61-9cab8f636af2};u4)
 inline constexpr GUID IID_IAsyncOperation_UInt32 = {0xef60385f, 0xbe78, 0x584b, {0xaa, 0xef, 0x78, 0x29, 0xad, 0xa2, 0xb0, 0xde}};
+
+// Windows.Graphics.Imaging.BitmapBounds
+struct BitmapBounds {
+  UINT32 X, Y, Width, Height;
+};
+inline constexpr int BitmapPixelFormat_Gray8 = 62;
+
+// Windows.Media.FaceAnalysis.IFaceDetectorStatics {BC042D67-9047-33F6-881B-6746C1B218B8}
+struct IFaceDetectorStatics : IInspectable {
+  virtual HRESULT STDMETHODCALLTYPE CreateAsync(IAsyncOperation** operatie) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetSupportedBitmapPixelFormats(IInspectable** soorten) = 0;
+  virtual HRESULT STDMETHODCALLTYPE IsBitmapPixelFormatSupported(int soort, boolean* ja) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_IsSupported(boolean* ja) = 0;
+};
+inline constexpr GUID IID_IFaceDetectorStatics = {0xbc042d67, 0x9047, 0x33f6, {0x88, 0x1b, 0x67, 0x46, 0xc1, 0xb2, 0x18, 0xb8}};
+
+// Windows.Media.FaceAnalysis.IFaceDetector {16B672DC-FE6F-3117-8D95-C3F04D51630C}; the
+// slots after DetectFacesAsync are not called and not declared.
+struct IFaceDetector : IInspectable {
+  virtual HRESULT STDMETHODCALLTYPE DetectFacesAsync(IInspectable* bitmap, IAsyncOperation** operatie) = 0;
+};
+inline constexpr GUID IID_IFaceDetector = {0x16b672dc, 0xfe6f, 0x3117, {0x8d, 0x95, 0xc3, 0xf0, 0x4d, 0x51, 0x63, 0x0c}};
+
+// Windows.Media.FaceAnalysis.IDetectedFace {8200D454-66BC-34DF-9410-E89400195414}
+struct IDetectedFace : IInspectable {
+  virtual HRESULT STDMETHODCALLTYPE get_FaceBox(BitmapBounds* vak) = 0;
+};
+inline constexpr GUID IID_IDetectedFace = {0x8200d454, 0x66bc, 0x34df, {0x94, 0x10, 0xe8, 0x94, 0x00, 0x19, 0x54, 0x14}};
+
+// IVector<DetectedFace>: its first two slots (GetAt, get_Size) are those of IVectorView.
+// pinterface({913337e9-11a1-4345-a3a2-4e7f956e222d};
+//   rc(Windows.Media.FaceAnalysis.DetectedFace;{8200d454-66bc-34df-9410-e89400195414}))
+inline constexpr GUID IID_IVector_DetectedFace = {0x0dfd8e09, 0x73f2, 0x505c, {0xa7, 0x96, 0xa8, 0xf0, 0x31, 0xb4, 0xed, 0xe0}};
+// pinterface({9fc2b0bb-e446-44e2-aa61-9cab8f636af2};pinterface({913337e9-11a1-4345-a3a2-4e7f956e222d};
+//   rc(Windows.Media.FaceAnalysis.DetectedFace;{8200d454-66bc-34df-9410-e89400195414})))
+inline constexpr GUID IID_IAsyncOperation_IVector_DetectedFace = {0x37f1d7dc, 0xa1a4, 0x5a94, {0xb3, 0x3b, 0x74, 0x20, 0x5a, 0x65, 0xa1, 0xed}};
+// pinterface({9fc2b0bb-e446-44e2-aa61-9cab8f636af2};
+//   rc(Windows.Media.FaceAnalysis.FaceDetector;{16b672dc-fe6f-3117-8d95-c3f04d51630c}))
+inline constexpr GUID IID_IAsyncOperation_FaceDetector = {0xc0141cd2, 0x7a65, 0x514c, {0xbf, 0xc4, 0xb4, 0x9e, 0x99, 0x1f, 0x03, 0xeb}};
 
 }  // namespace winrt_abi
