@@ -160,7 +160,7 @@ TEST(Still, IederBeeldEenEigenNaam) {
   EXPECT_NE(a, b);
   const std::string begin = "quorvel-camera-" + std::to_string(procesnummer()) + "-";
   EXPECT_TRUE(pad_tekst(a.filename()).starts_with(begin)) << pad_tekst(a);
-  EXPECT_EQ(a.parent_path(), tijdelijke_map());
+  EXPECT_EQ(a.parent_path(), (tijdelijke_map() / "x").parent_path());
 }
 
 TEST_F(Foto, AftellenEnFoto) {
