@@ -62,3 +62,25 @@ std::string beschrijf_gezichten(const std::vector<Gezicht>& gezichten, std::uint
   }
   return uit;
 }
+
+namespace {
+
+Gezichtzoeker& gezichtzoeker() {
+  static Gezichtzoeker zoeker;
+  return zoeker;
+}
+
+std::uint32_t pixels(double waarde) { return static_cast<std::uint32_t>(std::clamp(waarde, 0.0, 4294967295.0)); }
+
+}  // namespace
+
+void zet_gezichtzoeker(Gezichtzoeker zoeker) { gezichtzoeker() = std::move(zoeker); }
+
+Resultaat<std::vector<Gezicht>> zoek_gezichten(const Beeld& beeld) {
+  if (const Gezichtzoeker& zoeker = gezichtzoeker()) return zoeker(beeld);
+  return zoek_gezichten_systeem(beeld);
+}
+
+Gezicht schaal_gezicht(double x, double y, double breed, double hoog, double factor) {
+  return Gezicht{pixels(x * factor), pixels(y * factor), pixels(breed * factor), pixels(hoog * factor)};
+}

@@ -1,6 +1,7 @@
 #include "proef/proef.h"
 
 #include "brieven/taken.h"
+#include "camera/proef_camera.h"
 #include "controle/proef_controleren.h"
 #include "documenten/lader.h"
 #include "documenten/proef_lezen.h"
@@ -77,6 +78,34 @@ int lezen_modus(const std::vector<std::string>& argumenten) {
   return verslag.find("FOUT:") != std::string::npos ? 1 : 0;
 }
 
+// The classifier on the ten test photos of a folder.
+int camera_modus(const std::vector<std::string>& argumenten) {
+  werkdraad_begint();
+  Proefuitslag uit = proef_camera(pad(argumenten[0]));
+  schrijf_verslag(pad(argumenten.back()), uit.verslag, true);
+  return uit.afloop;
+}
+
+int product_modus(const std::vector<std::string>& argumenten) {
+  werkdraad_begint();
+  schrijf_verslag(pad(argumenten.back()), proef_product(argumenten[0]), true);
+  return 0;
+}
+
+// A photo with the camera: argumenten are the photo file and the report.
+int foto_modus(const std::vector<std::string>& argumenten) {
+  werkdraad_begint();
+  Proefuitslag uit = proef_foto(pad(argumenten[0]));
+  schrijf_verslag(pad(argumenten.back()), uit.verslag, true);
+  return uit.afloop;
+}
+
+int gezicht_modus(const std::vector<std::string>& argumenten) {
+  werkdraad_begint();
+  schrijf_verslag(pad(argumenten.back()), proef_gezicht(pad(argumenten[0])), true);
+  return 0;
+}
+
 const std::vector<ProefModus>& tabel() {
   static const std::vector<ProefModus> modi = {
       {"--proefstart", {}, &proef_start, Afloop::Uitkomst, false},
@@ -85,7 +114,7 @@ const std::vector<ProefModus>& tabel() {
       {"--proef-invullen", {"ingevuld.pdf", "invullen.txt"}, &proef_invullen, Afloop::Uitkomst, true},
       {"--proef-plat", {"plat.txt"}, &proef_plat, Afloop::Uitkomst, true},
       {"--proef-controleren", {"controle.txt"}, &proef_controleren, Afloop::Uitkomst, true},
-      {"--proef-camera", {"camera.txt"}, &ontbreekt<6>, Afloop::Uitkomst, true},
+      {"--proef-camera", {"camera.txt"}, &camera_modus, Afloop::Uitkomst, true},
       {"--proef-afspraken", {"afspraken.txt"}, &ontbreekt<7>, Afloop::Uitkomst, true},
       {"--proef-herinneringen", {}, &ontbreekt<8>, Afloop::Uitkomst, true},
       {"--proef-handtekening", {"", "getekend.pdf", "handtekening.txt"}, &proef_handtekening, Afloop::Uitkomst, true},
@@ -93,9 +122,9 @@ const std::vector<ProefModus>& tabel() {
       {"--proef-wia", {}, &wia_modus, Afloop::Uitkomst, false},
       {"--proef-tabellen", {"tabellen.txt"}, &proef_tabellen, Afloop::Uitkomst, false},
       {"--proef-werk", {}, &proef_werk, Afloop::Uitkomst, false},
-      {"--proef-gezicht", {"gezicht.txt"}, &ontbreekt<14>, Afloop::AltijdNul, true},
-      {"--proef-product", {"product.txt"}, &ontbreekt<15>, Afloop::AltijdNul, true},
-      {"--proef-foto", {"foto.txt"}, &ontbreekt<16>, Afloop::Uitkomst, true},
+      {"--proef-gezicht", {"gezicht.txt"}, &gezicht_modus, Afloop::AltijdNul, true},
+      {"--proef-product", {"product.txt"}, &product_modus, Afloop::AltijdNul, true},
+      {"--proef-foto", {"foto.txt"}, &foto_modus, Afloop::Uitkomst, true},
       {"--proef-updates", {}, &proef_updates, Afloop::AltijdNul, false},
   };
   return modi;

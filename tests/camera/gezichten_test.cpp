@@ -71,3 +71,31 @@ TEST(GezichtenNederlands, TeksteUitDeTabel) {
   EXPECT_EQ(t.substr(0, t.find("\r\n")), tekst_met("GezichtMeer", {"2"}));
   EXPECT_NE(t.find(" " + tekst("GezichtEn") + " "), std::string::npos);
 }
+
+TEST(GezichtenZoeken, ZonderDetectorEenTekst) {
+  // Neither the Linux build nor Wine has a face detector.
+  zet_gezichtzoeker({});
+  Beeld beeld;
+  beeld.breedte = beeld.hoogte = 64;
+  beeld.pixels.assign(64 * 64 * 4, 128);
+  auto gezichten = zoek_gezichten(beeld);
+  ASSERT_FALSE(gezichten);
+  EXPECT_EQ(gezichten.error(), tekst("GezichtNietMogelijk"));
+}
+
+TEST(GezichtenZoeken, VakkenTerugInDeMaatVanHetBeeld) {
+  // 4000 x 3000 is searched at 1280 x 960: factor 3.125 in both directions.
+  const double f = 4000.0 / 1280.0;
+  struct Geval {
+    const char* waarom;
+    double x, y, breed, hoog, factor;
+    Gezicht verwacht;
+  } gevallen[] = {
+      {"scaled and cut to whole pixels", 100, 33, 201, 240, f, {312, 103, 628, 750}},
+      {"factor 1 keeps the box", 5, 6, 7, 8, 1.0, {5, 6, 7, 8}},
+      {"below zero becomes 0", -4, -1, 10, 10, 2.0, {0, 0, 20, 20}},
+      {"past the largest 32-bit value stays there", 4e9, 0, 4e9, 1, 2.0, {4294967295u, 0, 4294967295u, 2}},
+  };
+  for (const Geval& g : gevallen)
+    EXPECT_EQ(schaal_gezicht(g.x, g.y, g.breed, g.hoog, g.factor), g.verwacht) << g.waarom;
+}

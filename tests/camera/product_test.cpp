@@ -345,3 +345,10 @@ TEST(Productplaatsen, TestadressenAlleenOpDezeComputer) {
   zet_omgeving("QUORVEL_PROEF_PRODUCTEN", "");
   EXPECT_EQ(product_zoekplaatsen().basis, openbaar.basis);
 }
+
+TEST(Productteksten, NoemenAlleVierDatabanken) {
+  for (const Teksttabel* tabel : {&nederlandse_teksten(), &engelse_teksten()})
+    for (const char* sleutel : {"ProductInternetTekst", "ProductZoekenTekst", "ProductOnbekendTekst"})
+      for (const ProductDatabank& db : PRODUCT_DATABANKEN)
+        EXPECT_NE(tabel->at(sleutel).find(db.naam), std::string::npos) << sleutel << ": " << db.naam;
+}
