@@ -54,12 +54,18 @@ TEST(ControleWeb, LichamenEnTekens) {
     std::string lichaam, tekst;
   } gevallen[] = {{"caf\xE9", "caf\uFFFD"}, {"\xEF\xBB\xBFx", "\uFEFFx"}, {"a\xF0\x9F\x98", "a\uFFFD"}, {"", ""}};
   for (const auto& g : gevallen) {
+    // Byte by byte in chunks; the empty page with a length of 0.
     NepServer server([&](const NepVerzoek&, NepVerbinding& v) {
+      if (g.lichaam.empty()) {
+        v.stuur(nep_antwoord(200, ""));
+        return;
+      }
       v.stuur(nep_chunked_kop(200));
       for (char c : g.lichaam) v.stuur(nep_chunk(std::string(1, c)));
       v.stuur(nep_chunk(""));
     });
-    EXPECT_EQ(haal_webpagina(server.adres("/")).value_or("?"), g.tekst);
+    auto pagina = haal_webpagina(server.adres("/"));
+    EXPECT_EQ(pagina ? *pagina : "FOUT " + pagina.error(), g.tekst);
   }
 }
 
@@ -106,8 +112,7 @@ TEST(ControleWeb, TrageEnEindelozeServers) {
 
   // A server that stops sending halfway: the part that arrived is checked.
   NepServer stil([&](const NepVerzoek&, NepVerbinding& v) {
-    v.stuur(nep_chunked_kop(200));
-    v.stuur(nep_chunk("<h1>Half"));
+    v.stuur("HTTP/1.1 200 OK\r\nContent-Length: 1000\r\nConnection: close\r\n\r\n<h1>Half");
     for (int i = 0; i < 100 && !klaar; ++i) v.wacht(50);
   });
   pagina = haal_webpagina(stil.adres("/"), kort);

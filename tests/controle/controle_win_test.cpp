@@ -205,6 +205,14 @@ TEST_F(ControleTegel, WebpaginaVanTegelTotVerslag) {
   const std::string verwacht = lees_bestand(rapport).value_or("").substr(3);
   ASSERT_TRUE(wacht_op_tekst(verwacht)) << tekst_van(tekstvak());
   EXPECT_NE(logboek().find("Gecontroleerd: " + adres + " ("), std::string::npos) << logboek();
+  // With CONTROLE_SCHERMAFBEELDINGEN set the report stays on screen a while,
+  // for a picture of the display taken from outside.
+  if (omgevingsvariabele("CONTROLE_SCHERMAFBEELDINGEN")) {
+    for (int i = 0; i < 300; ++i) {
+      pomp();
+      Sleep(20);
+    }
+  }
   EXPECT_EQ(server.verzoeken().size(), 2u);
 }
 
