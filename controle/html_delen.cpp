@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "documenten/html.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
 
@@ -101,8 +102,6 @@ void voeg_tekst_toe(std::vector<HtmlDeel>& delen, std::string_view ruw) {
   if (!is_leeg_of_wit(tekst)) delen.emplace_back(HtmlTekst{std::move(tekst)});
 }
 
-bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
-
 // The character of a reference name between "&" and ";"; none when unknown.
 std::optional<char32_t> lees_verwijzing(std::string_view naam) {
   if (naam == "lt") return U'<';
@@ -111,24 +110,13 @@ std::optional<char32_t> lees_verwijzing(std::string_view naam) {
   if (naam == "quot") return U'"';
   if (naam == "apos") return U'\'';
   if (naam == "nbsp") return U' ';
-  if (naam.empty() || naam[0] != '#') return std::nullopt;
-  naam.remove_prefix(1);
-  unsigned grondtal = 10;
-  if (!naam.empty() && (naam[0] == 'x' || naam[0] == 'X')) {
-    grondtal = 16;
-    naam.remove_prefix(1);
-  }
-  if (!naam.empty() && naam[0] == '+') naam.remove_prefix(1);
-  if (naam.empty()) return std::nullopt;
-  std::uint64_t waarde = 0;
+  // A number: ASCII only, so the bytes are the characters.
+  std::u32string tekens;
   for (char c : naam) {
-    if (grondtal == 10 ? !(c >= '0' && c <= '9') : !is_hex(c)) return std::nullopt;
-    const unsigned cijfer = c <= '9' ? static_cast<unsigned>(c - '0') : static_cast<unsigned>(ascii_klein(c) - 'a' + 10);
-    waarde = waarde * grondtal + cijfer;
-    if (waarde > 0xFFFFFFFFu) return std::nullopt;
+    if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
+    tekens.push_back(static_cast<char32_t>(c));
   }
-  if (waarde > 0x10FFFF || (waarde >= 0xD800 && waarde <= 0xDFFF)) return std::nullopt;
-  return static_cast<char32_t>(waarde);
+  return numerieke_verwijzing(tekens);
 }
 
 }  // namespace

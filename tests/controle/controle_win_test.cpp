@@ -31,6 +31,16 @@ void geen_dialogen_meer() {
   stappen.clear();
 }
 
+// Enter on the check tile; the steps queued by straks answer the dialogs.
+void druk_op_de_tegel(HWND hoofd) {
+  SendMessageW(hoofd, WM_COMMAND, 12, 0);
+  for (int i = 0; i < 20; ++i) {
+    pomp();
+    Sleep(10);
+  }
+  geen_dialogen_meer();
+}
+
 // What the user sees and does during one check from the tile.
 struct Beurt {
   int keuze = 5001;                  // the command link
@@ -70,12 +80,7 @@ void speel(HWND hoofd, Beurt& b) {
     }
     return false;
   });
-  SendMessageW(hoofd, WM_COMMAND, 12, 0);
-  for (int i = 0; i < 20; ++i) {
-    pomp();
-    Sleep(10);
-  }
-  geen_dialogen_meer();
+  druk_op_de_tegel(hoofd);
 }
 
 // The web road: the choice, then the address typed into the question.
@@ -102,12 +107,7 @@ int speel_web(HWND hoofd, const std::wstring& adres) {
     }
     return false;
   });
-  SendMessageW(hoofd, WM_COMMAND, 12, 0);
-  for (int i = 0; i < 20; ++i) {
-    pomp();
-    Sleep(10);
-  }
-  geen_dialogen_meer();
+  druk_op_de_tegel(hoofd);
   return gezien;
 }
 
