@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 #include "controle/controle_web.h"
 #include "kern/http.h"
@@ -70,29 +72,33 @@ TEST(ControleWeb, LichamenEnTekens) {
 }
 
 TEST(ControleWeb, GrootLichaamStoptBijHetPlafond) {
-  // 9,000,000 bytes with a heading after 8,900,000: the check reads about
-  // 8 MB, and the transfer stops there instead of reading the rest.
+  // 9,000,000 bytes with a heading after 8,900,000, and then a body without
+  // end: the check reads about 8 MB, and the transfer stops there.
   std::string lichaam = "<html lang=nl>" + std::string(8'900'000, 'x') + "<h1>Te laat</h1>";
   lichaam.resize(9'000'000, 'y');
   std::atomic<bool> afgebroken{false};
   NepServer server([&](const NepVerzoek&, NepVerbinding& v) {
     v.stuur(nep_chunked_kop(200));
-    for (std::size_t i = 0; i < lichaam.size(); i += HTTP_BROK) {
-      if (!v.stuur(nep_chunk(std::string_view(lichaam).substr(i, HTTP_BROK)))) {
-        afgebroken = true;
-        return;
-      }
-      v.wacht(2);
+    for (std::size_t i = 0;; i += HTTP_BROK) {
+      const std::string_view deel = i < lichaam.size() ? std::string_view(lichaam).substr(i, HTTP_BROK) : "z";
+      if (!v.stuur(nep_chunk(deel))) break;
     }
-    v.stuur(nep_chunk(""));
+    afgebroken = true;
   });
+  const auto begin = HttpKlok::now();
   auto pagina = haal_webpagina(server.adres("/groot"));
+  EXPECT_LT(HttpKlok::now() - begin, std::chrono::seconds(60));
   ASSERT_TRUE(pagina);
   EXPECT_GE(pagina->size(), 8'000'000u);
   EXPECT_LT(pagina->size(), 8'000'000u + HTTP_BROK);
+  for (int i = 0; i < 500 && !afgebroken; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  EXPECT_TRUE(afgebroken);
+
+  afgebroken = false;
   auto v = controleer_webpagina(server.adres("/groot"));
   ASSERT_TRUE(v);
   EXPECT_EQ(met_sleutel(web_bevindingen(*v), "CWebGeenKoppen"), std::vector<std::string>{"CWebGeenKoppen"});
+  for (int i = 0; i < 500 && !afgebroken; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 TEST(ControleWeb, TrageEnEindelozeServers) {
