@@ -1,6 +1,7 @@
 #include "controle/controle.h"
 
 #include "controle/controle_pdf.h"
+#include "controle/controle_web.h"
 #include "controle/controle_word.h"
 #include "controle/verslagdocument.h"
 #include "kern/logboek.h"
@@ -44,6 +45,14 @@ std::string controlefilter(std::string_view beschrijving, std::string_view patro
 void controleer_op_achtergrond(Venster eigenaar, const std::string& pad) {
   auto uitkomst = werk_met_voortgang(eigenaar, tekst("ControleTitel"), tekst("ControleBezig"),
                                      [bestand = ::pad(pad)](Voortgang&) { return controleer_bestand(bestand); });
+  toon_controleresultaat(eigenaar, std::move(uitkomst));
+}
+
+Resultaat<Verslag> werk_controle_website(const std::string& adres) { return controleer_webpagina(adres); }
+
+void controleer_website_op_achtergrond(Venster eigenaar, const std::string& adres) {
+  auto uitkomst = werk_met_voortgang(eigenaar, tekst("ControleTitel"), tekst_met("ControleWebBezig", {adres}),
+                                     [adres](Voortgang&) { return werk_controle_website(adres); });
   toon_controleresultaat(eigenaar, std::move(uitkomst));
 }
 

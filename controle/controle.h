@@ -35,6 +35,12 @@ std::optional<std::string> kies_controlebestand(Venster eigenaar, std::string_vi
 // Checks the file behind the progress dialog, then shows the outcome.
 void controleer_op_achtergrond(Venster eigenaar, const std::string& pad);
 
+// The job of the web-page check: the page at the address fetched and checked.
+Resultaat<Verslag> werk_controle_website(const std::string& adres);
+// Runs that job behind the progress dialog ("ControleWebBezig" with the
+// address), then shows the outcome.
+void controleer_website_op_achtergrond(Venster eigenaar, const std::string& adres);
+
 // None: nothing (cancelled, or the job failed and said so). A failure: the
 // warning "ControleMislukt". A report: the logbook line, then the report in
 // the reading window.

@@ -26,27 +26,7 @@ std::optional<char32_t> verwijzing(std::u32string_view naam) {
   if (naam.size() < 2) return std::nullopt;
   for (const auto& v : NAMEN)
     if (v.naam == naam) return v.teken;
-  if (naam[0] != '#') return std::nullopt;
-  naam.remove_prefix(1);
-  unsigned grondtal = 10;
-  if (!naam.empty() && (naam[0] == 'x' || naam[0] == 'X')) {
-    grondtal = 16;
-    naam.remove_prefix(1);
-  }
-  if (!naam.empty() && naam[0] == '+') naam.remove_prefix(1);
-  if (naam.empty()) return std::nullopt;
-  std::uint64_t waarde = 0;
-  for (char32_t c : naam) {
-    unsigned cijfer;
-    if (c >= '0' && c <= '9') cijfer = c - '0';
-    else if (grondtal == 16 && c >= 'a' && c <= 'f') cijfer = c - 'a' + 10;
-    else if (grondtal == 16 && c >= 'A' && c <= 'F') cijfer = c - 'A' + 10;
-    else return std::nullopt;
-    waarde = waarde * grondtal + cijfer;
-    if (waarde > 0xFFFFFFFFull) return std::nullopt;
-  }
-  if (waarde > 0x10FFFF || (waarde >= 0xD800 && waarde <= 0xDFFF)) return std::nullopt;
-  return static_cast<char32_t>(waarde);
+  return numerieke_verwijzing(naam);
 }
 
 struct Scan {
@@ -234,4 +214,28 @@ void html_naar_tekst(DocumentBouwer& bouwer, std::string_view html) {
     ++i;
   }
   scan.schrijf_alinea();
+}
+
+std::optional<char32_t> numerieke_verwijzing(std::u32string_view naam) {
+  if (naam.empty() || naam[0] != '#') return std::nullopt;
+  naam.remove_prefix(1);
+  unsigned grondtal = 10;
+  if (!naam.empty() && (naam[0] == 'x' || naam[0] == 'X')) {
+    grondtal = 16;
+    naam.remove_prefix(1);
+  }
+  if (!naam.empty() && naam[0] == '+') naam.remove_prefix(1);
+  if (naam.empty()) return std::nullopt;
+  std::uint64_t waarde = 0;
+  for (char32_t c : naam) {
+    unsigned cijfer;
+    if (c >= '0' && c <= '9') cijfer = c - '0';
+    else if (grondtal == 16 && c >= 'a' && c <= 'f') cijfer = c - 'a' + 10;
+    else if (grondtal == 16 && c >= 'A' && c <= 'F') cijfer = c - 'A' + 10;
+    else return std::nullopt;
+    waarde = waarde * grondtal + cijfer;
+    if (waarde > 0xFFFFFFFFull) return std::nullopt;
+  }
+  if (waarde > 0x10FFFF || (waarde >= 0xD800 && waarde <= 0xDFFF)) return std::nullopt;
+  return static_cast<char32_t>(waarde);
 }

@@ -58,8 +58,8 @@ if [ ${#ontbreekt[@]} -gt 0 ]; then
   apt-get install -y -qq --no-install-recommends "${ontbreekt[@]}"
 fi
 
-# The test oracles' npm packages (PDFium as WebAssembly), exactly as locked;
-# installed again only when the lock file changed.
+# The test oracles' npm packages (PDFium as WebAssembly, axe-core over jsdom),
+# exactly as locked; installed again only when the lock file changed.
 orakels="$(dirname "$0")/../tests/orakels"
 if ! cmp -s "$orakels/package-lock.json" "$orakels/node_modules/.quorvel-lock"; then
   (cd "$orakels" && npm ci --no-audit --no-fund --loglevel=error)

@@ -17,7 +17,6 @@ Resultaat<void> naad_verwijder_herinnering(const std::string&) { return Fout(NIE
 void naad_toon_mijn_post(Venster eigenaar) { toon_mijn_post(eigenaar); }
 // The menu toggle does not report a failure to clear.
 void naad_wis_mijn_post() { (void)wis_mijn_post(); }
-void naad_controleer_website(Venster, const std::string& adres) { nog_niet("Controle van " + adres); }
 bool naad_taalmodel_aanwezig() { return false; }
 double naad_taalmodel_grootte() { return 0; }
 void naad_taalmodel_downloaden(Venster) { nog_niet("Taalmodel downloaden"); }

@@ -1,6 +1,6 @@
 #pragma once
 // The calls from the main window into facilities this program does not have
-// yet (reminders, web-page checks, language model, mail), and into My post.
+// yet (reminders, language model, mail), and into My post.
 // Each call to a missing facility writes a logbook line and answers as
 // "nothing happened"; one that would have to store the user's data reports a
 // failure instead. When a facility is built, its calls here are replaced by
@@ -25,8 +25,6 @@ void naad_maak_herinnering(Venster eigenaar);
 Resultaat<void> naad_verwijder_herinnering(const std::string& id);
 void naad_toon_mijn_post(Venster eigenaar);
 void naad_wis_mijn_post();
-// Checks.
-void naad_controleer_website(Venster eigenaar, const std::string& adres);
 // Language model.
 bool naad_taalmodel_aanwezig();
 double naad_taalmodel_grootte();

@@ -50,7 +50,7 @@ void controle_website(HWND hoofd) {
   auto adres = webadres_uit(antwoord->tekst);
   if (!adres) return;
   zet_instelling(INSTELLING_CONTROLE_WEBSITE, *adres);
-  naad_controleer_website(hoofd, *adres);
+  controleer_website_op_achtergrond(hoofd, *adres);
 }
 
 void controleer_gekozen_bestand(HWND hoofd, std::string_view beschrijving, std::string_view patroon) {

@@ -14,6 +14,7 @@
 #include "documenten/pdfium.h"
 #include "proef/schermafbeelding.h"
 #include "tests/hulp/bestuurder_win.h"
+#include "tests/hulp/nepserver.h"
 #include "tests/vensters/leeshulp.h"
 #include "vensters/thema.h"
 
@@ -28,6 +29,16 @@ bool is_bestandsdialoog(HWND d) { return bestuurder::bestandsnaamveld(d) != null
 void geen_dialogen_meer() {
   for (const auto& [id, stap] : stappen) KillTimer(nullptr, id);
   stappen.clear();
+}
+
+// Enter on the check tile; the steps queued by straks answer the dialogs.
+void druk_op_de_tegel(HWND hoofd) {
+  SendMessageW(hoofd, WM_COMMAND, 12, 0);
+  for (int i = 0; i < 20; ++i) {
+    pomp();
+    Sleep(10);
+  }
+  geen_dialogen_meer();
 }
 
 // What the user sees and does during one check from the tile.
@@ -69,12 +80,35 @@ void speel(HWND hoofd, Beurt& b) {
     }
     return false;
   });
-  SendMessageW(hoofd, WM_COMMAND, 12, 0);
-  for (int i = 0; i < 20; ++i) {
-    pomp();
-    Sleep(10);
-  }
-  geen_dialogen_meer();
+  druk_op_de_tegel(hoofd);
+}
+
+// The web road: the choice, then the address typed into the question.
+// Counts the windows seen: the choice, the question, and a message.
+int speel_web(HWND hoofd, const std::wstring& adres) {
+  auto stap = std::make_shared<int>(1);
+  int gezien = 0;
+  straks([&gezien, stap, adres] {
+    auto eigen = bestuurder::dialogen_van(GetCurrentProcessId());
+    HWND vraag = vind_venster(L"QuorvelKeuze");
+    if (*stap == 1 && !eigen.empty()) {
+      ++gezien;
+      SendMessageW(eigen.front(), WM_USER + 102 /* TDM_CLICK_BUTTON */, 5003, 0);
+      *stap = 2;
+    } else if (*stap == 2 && vraag) {
+      ++gezien;
+      SetWindowTextW(GetDlgItem(vraag, 10), adres.c_str());
+      PostMessageW(vraag, WM_COMMAND, IDOK, 0);
+      *stap = 3;
+    } else if (*stap == 3 && !eigen.empty() && bestuurder::venstertekst(eigen.front()) == tekst("Programma")) {
+      ++gezien;
+      SendMessageW(eigen.front(), WM_USER + 102, IDOK, 0);
+      *stap = 4;
+    }
+    return false;
+  });
+  druk_op_de_tegel(hoofd);
+  return gezien;
 }
 
 class ControleTegel : public Leesvenster {
@@ -153,6 +187,51 @@ TEST_F(ControleTegel, MisluktGeeftDeMelding) {
   auto map = lees_instelling(INSTELLING_CONTROLE_MAP);
   ASSERT_TRUE(map);
   EXPECT_TRUE(fs::equivalent(pad(*map), map_.map())) << *map;
+  EXPECT_FALSE(leesvenster_hwnd());
+}
+
+TEST_F(ControleTegel, WebpaginaVanTegelTotVerslag) {
+  const auto pagina = lees_bestand(bronmap() / "tests" / "controle" / "web" / "gebreken.html");
+  ASSERT_TRUE(pagina);
+  NepServer server([&](const NepVerzoek&, NepVerbinding& v) { v.stuur(nep_antwoord(200, *pagina)); });
+  const std::string adres = server.adres("/gebreken.html");
+  EXPECT_EQ(speel_web(hoofd_, breed(adres)), 2);
+  ASSERT_TRUE(leesvenster_hwnd());
+  EXPECT_EQ(lees_instelling(INSTELLING_CONTROLE_WEBSITE), adres);
+
+  // The same text as the self-test's report of the same address.
+  fs::path rapport = map_.map() / "controle.txt";
+  ASSERT_EQ(proef_controleren({adres, pad_tekst(rapport)}), 0);
+  const std::string verwacht = lees_bestand(rapport).value_or("").substr(3);
+  ASSERT_TRUE(wacht_op_tekst(verwacht)) << tekst_van(tekstvak());
+  EXPECT_NE(logboek().find("Gecontroleerd: " + adres + " ("), std::string::npos) << logboek();
+  // With CONTROLE_SCHERMAFBEELDINGEN set the report stays on screen a while,
+  // for a picture of the display taken from outside.
+  if (omgevingsvariabele("CONTROLE_SCHERMAFBEELDINGEN")) {
+    for (int i = 0; i < 300; ++i) {
+      pomp();
+      Sleep(20);
+    }
+  }
+  EXPECT_EQ(server.verzoeken().size(), 2u);
+}
+
+TEST_F(ControleTegel, LeegAdresStartNiets) {
+  for (const wchar_t* adres : {L"", L"  https://  ", L"   "}) {
+    zet_instelling(INSTELLING_CONTROLE_WEBSITE, "https://vorige.nl/");
+    EXPECT_EQ(speel_web(hoofd_, adres), 2);
+    EXPECT_EQ(lees_instelling(INSTELLING_CONTROLE_WEBSITE), "https://vorige.nl/");
+    EXPECT_FALSE(leesvenster_hwnd());
+    EXPECT_EQ(logboek().find("Gecontroleerd"), std::string::npos);
+  }
+}
+
+TEST_F(ControleTegel, WebFoutGeeftDeMelding) {
+  NepServer server([](const NepVerzoek&, NepVerbinding& v) { v.stuur(nep_antwoord(404, "weg")); });
+  EXPECT_EQ(speel_web(hoofd_, breed(server.adres("/weg"))), 3);
+  EXPECT_NE(logboek().find("Melding: " + tekst("ControleMislukt") + " | " + tekst_met("ControleWebStatus", {"404"})),
+            std::string::npos)
+      << logboek();
   EXPECT_FALSE(leesvenster_hwnd());
 }
 

@@ -5,6 +5,7 @@
 #include "controle/proef_controleren.h"
 #include "documenten/pdfium.h"
 #include "kern/teksten.h"
+#include "kern/utf8.h"
 #include "tests/hulp/testhulp.h"
 
 namespace {
@@ -50,7 +51,6 @@ TEST(ProefControleren, KeuzeVanDeControleEnFouten) {
   TijdelijkeGegevensmap map;
   ASSERT_TRUE(schrijf_bestand(map.map() / "brief.doc", "oud"));
   ASSERT_TRUE(schrijf_bestand(map.map() / "sjabloon.dotm", "PK"));
-  const std::string geen_web = "De controle van webpagina's zit nog niet in deze bouw van Quorvel.";
   struct Geval {
     std::string invoer;
     std::string fout;
@@ -60,7 +60,7 @@ TEST(ProefControleren, KeuzeVanDeControleEnFouten) {
       {pad_tekst(map.map() / "zonder_extensie"), tekst("ControleSoortOnbekend")},
       {pad_tekst(map.map() / "ontbreekt.docx"), tekst("LezenKapot")},
       // An address goes to the web check; a scheme in capitals is no address.
-      {"https://example.org/", geen_web},
+      {"http://127.0.0.1:1/", tekst_met("ControleWebNiet", {""})},
       {"HTTPS://example.org", tekst("ControleSoortOnbekend")},
       // A local HTML file is read first (in any capitals); .xhtml is not one.
       {pad_tekst(map.map() / "pagina.HTM"), ""},
@@ -74,10 +74,43 @@ TEST(ProefControleren, KeuzeVanDeControleEnFouten) {
       // The system's own text about the missing file, no line end.
       EXPECT_EQ(u.verslag.rfind("FOUT: ", 0), 0u);
       EXPECT_NE(u.verslag.back(), '\n');
+    } else if (g.fout.ends_with(": ")) {
+      EXPECT_EQ(u.verslag.rfind("FOUT: " + g.fout, 0), 0u) << u.verslag;
     } else {
       EXPECT_EQ(u.verslag, "FOUT: " + g.fout);
     }
   }
-  ASSERT_TRUE(schrijf_bestand(map.map() / "pagina.html", "<html></html>"));
-  EXPECT_EQ(draai(map, pad_tekst(map.map() / "pagina.html")).verslag, "FOUT: " + geen_web);
+}
+
+// The web pages, read from their files and fetched from Python's own web
+// server: the report is named by the input, the file in Windows-1252 is read
+// as such while the fetched page shows U+FFFD, a fetched page is read up to
+// the cap, and an error status is a failure.
+TEST(ProefControleren, Webpaginas) {
+  TijdelijkeGegevensmap map;
+  const fs::path web = bronmap() / "tests" / "controle" / "web";
+  const fs::path verwacht_map = bronmap() / "tests" / "controle" / "verwacht" / "web";
+  const std::string server = "http://127.0.0.1:" + std::to_string(WEB_POORT) + "/";
+  struct Geval {
+    std::string invoer, verwacht;
+  } gevallen[] = {
+      {pad_tekst(web / "gebreken.html"), "gebreken.html.txt"},
+      {pad_tekst(web / "goed.html"), "goed.html.txt"},
+      {pad_tekst(web / "westers.html"), "westers.html.txt"},
+      {server + "gebreken.html", "gebreken.html.txt"},
+      {server + "goed.html", "goed.html.txt"},
+      {server + "westers.html", "westers.http.txt"},
+      {server + "groot.html", "groot.http.txt"},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.invoer);
+    Uitkomst u = draai(map, g.invoer);
+    auto v = lees_bestand(verwacht_map / g.verwacht);
+    ASSERT_TRUE(v);
+    EXPECT_EQ(u.verslag, utf8::vervang_alle(*v, "{adres}", g.invoer));
+    EXPECT_EQ(u.code, 0);
+  }
+  Uitkomst ontbreekt = draai(map, server + "ontbreekt.html");
+  EXPECT_EQ(ontbreekt.code, 1);
+  EXPECT_EQ(ontbreekt.verslag, "FOUT: " + tekst_met("ControleWebStatus", {"404"}));
 }

@@ -31,3 +31,38 @@ TEST(ProgrammaControleren, VerslagenEnAfloop) {
   EXPECT_EQ(verslag->rfind("FOUT: ", 0), 0u);
   EXPECT_NE(verslag->back(), '\n');
 }
+
+// Web pages, from their files and from Python's own web server, byte for
+// byte; an error status ends with 1, a refused connection too.
+TEST(ProgrammaControleren, Webpaginas) {
+  TijdelijkeGegevensmap t;
+  const fs::path map = bronmap() / "tests" / "controle";
+  const std::string server = "http://127.0.0.1:" + std::to_string(WEB_POORT) + "/";
+  ASSERT_TRUE(fs::copy_file(map / "web" / "westers.html", t.map() / "westers.html"));
+  struct Geval {
+    std::string invoer, verwacht;
+    int code;
+  } gevallen[] = {
+      {"westers.html", "westers.html.txt", 0},
+      {server + "gebreken.html", "gebreken.html.txt", 0},
+      {server + "westers.html", "westers.http.txt", 0},
+      {server + "groot.html", "groot.http.txt", 0},
+      {server + "ontbreekt.html", "", 1},
+      {"http://127.0.0.1:1/", "", 1},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.invoer);
+    EXPECT_EQ(draai_programma({"--proef-controleren", g.invoer, "r.txt"}, t.map(), 300), g.code);
+    const std::string verslag = lees_bestand(t.map() / "r.txt").value_or("");
+    if (g.verwacht.empty()) {
+      EXPECT_EQ(verslag.rfind("FOUT: ", 0), 0u);
+      continue;
+    }
+    auto v = lees_bestand(map / "verwacht" / "web" / g.verwacht);
+    ASSERT_TRUE(v);
+    std::string verwacht = *v;
+    for (std::size_t p = verwacht.find("{adres}"); p != std::string::npos; p = verwacht.find("{adres}"))
+      verwacht.replace(p, 7, g.invoer);
+    EXPECT_EQ(verslag, verwacht);
+  }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// The web-page check reads no document tree: the page is split once, front to
+// back, into a flat list of tags and text runs. The splitter never fails and
+// repairs nothing; whatever it cannot read as a tag or text is skipped.
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+struct Attribuut {
+  std::string naam;   // lower case
+  std::string waarde;  // character references decoded; empty without a value
+};
+
+struct HtmlTag {
+  std::string naam;  // lower case: ASCII letters, digits and "-"
+  std::vector<Attribuut> attributen;  // source order, repeats kept; empty when closing
+  bool sluitend = false;
+};
+
+// A run of text between tags, references decoded, white space unchanged;
+// never blank.
+struct HtmlTekst {
+  std::string tekst;
+};
+
+using HtmlDeel = std::variant<HtmlTag, HtmlTekst>;
+
+std::vector<HtmlDeel> deel_html(std::string_view html);
+
+// &lt; &gt; &amp; &quot; &apos; &nbsp; (a plain space) and numeric references;
+// anything else stays as written. The output is not decoded again.
+std::string vervang_entiteiten(std::string_view tekst);
+
+// The trimmed value of the first attribute of that name; none when it is
+// missing or blank. Later attributes of the same name are never read.
+std::optional<std::string_view> html_attribuut(const std::vector<Attribuut>& attributen, std::string_view naam);
+
+// The raw value of the first attribute of that name.
+const std::string* eerste_attribuut(const std::vector<Attribuut>& attributen, std::string_view naam);
+
+// White space collapsed to single spaces and trimmed; after 60 characters
+// cut off with "…".
+std::string normaliseer_tekst(std::string_view tekst);
+
+// The text after the last "/" (all of it without one).
+std::string na_laatste_schuine_streep(std::string_view tekst);
+
+// True when the text holds nothing but white space.
+bool is_leeg_of_wit(std::string_view tekst);

@@ -1,0 +1,594 @@
+// The check of one web page: the page split into parts, one walk through
+// them that collects counts and places, then the findings in a fixed order.
+#include <array>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "controle/controle_web.h"
+#include "controle/html_delen.h"
+#include "controle/web_kleur.h"
+#include "kern/teksten.h"
+#include "kern/unicode.h"
+#include "kern/utf8.h"
+
+namespace {
+
+// An element's text is read only as far as its uses need it: the blank
+// test, the vague words and a place of 60 characters.
+constexpr std::size_t TEKST_TEKENS = 61;
+
+// Counts of texts in the order in which they were first met.
+class Teller {
+ public:
+  std::uint64_t& operator[](const std::string& sleutel) {
+    auto [it, nieuw] = index_.try_emplace(sleutel, lijst_.size());
+    if (nieuw) lijst_.emplace_back(sleutel, 0);
+    return lijst_[it->second].second;
+  }
+  bool bevat(const std::string& sleutel) const { return index_.contains(sleutel); }
+  const std::vector<std::pair<std::string, std::uint64_t>>& lijst() const { return lijst_; }
+
+ private:
+  std::unordered_map<std::string, std::size_t> index_;
+  std::vector<std::pair<std::string, std::uint64_t>> lijst_;
+};
+
+bool is_exact(const HtmlTag& tag, std::string_view naam, std::string_view waarde) {
+  const std::string* w = eerste_attribuut(tag.attributen, naam);
+  return w && *w == waarde;
+}
+
+bool heeft(const HtmlTag& tag, std::string_view naam) { return eerste_attribuut(tag.attributen, naam) != nullptr; }
+
+// The trimmed value of the first attribute of that name; empty when missing.
+std::string_view geknipt(const HtmlTag& tag, std::string_view naam) {
+  return html_attribuut(tag.attributen, naam).value_or(std::string_view());
+}
+
+bool niet_leeg(const HtmlTag& tag, std::string_view naam) { return !geknipt(tag, naam).empty(); }
+
+std::optional<std::int32_t> tabindex(const HtmlTag& tag) {
+  const std::string* w = eerste_attribuut(tag.attributen, "tabindex");
+  if (!w) return std::nullopt;
+  return lees_geheel_getal(utf8::knip(*w));
+}
+
+// "h0" to "h9": the level; none otherwise.
+std::optional<std::uint8_t> kopniveau(std::string_view naam) {
+  if (naam.size() == 2 && naam[0] == 'h' && naam[1] >= '0' && naam[1] <= '9')
+    return static_cast<std::uint8_t>(naam[1] - '0');
+  return std::nullopt;
+}
+
+// The slot of an element kind: 0-9 the headings, 10 links, 11 buttons.
+std::optional<std::size_t> elementsoort(std::string_view naam) {
+  if (auto n = kopniveau(naam)) return *n;
+  if (naam == "a") return 10;
+  if (naam == "button") return 11;
+  return std::nullopt;
+}
+
+bool taalcode_goed(std::string_view code) {
+  auto is_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  auto is_cijfer = [](char c) { return c >= '0' && c <= '9'; };
+  bool eerste = true;
+  while (true) {
+    const std::size_t streep = code.find('-');
+    const std::string_view stuk = code.substr(0, streep);
+    if (eerste) {
+      if (stuk.size() < 2 || stuk.size() > 3) return false;
+      for (char c : stuk)
+        if (!is_letter(c)) return false;
+    } else {
+      if (stuk.size() < 2 || stuk.size() > 8) return false;
+      for (char c : stuk)
+        if (!is_letter(c) && !is_cijfer(c)) return false;
+    }
+    if (streep == std::string_view::npos) return true;
+    code.remove_prefix(streep + 1);
+    eerste = false;
+  }
+}
+
+bool zoom_uit(const HtmlTag& tag) {
+  const std::string* inhoud = eerste_attribuut(tag.attributen, "content");
+  std::string t = inhoud ? unicode::kleine_letters(*inhoud) : std::string();
+  std::erase(t, ' ');
+  return t.find("user-scalable=no") != std::string::npos || t.find("user-scalable=0") != std::string::npos ||
+         t.find("maximum-scale=1,") != std::string::npos || t.ends_with("maximum-scale=1") ||
+         t.find("maximum-scale=1.0") != std::string::npos;
+}
+
+bool is_verversing(const HtmlTag& tag) {
+  const std::string* equiv = eerste_attribuut(tag.attributen, "http-equiv");
+  if (!equiv || equiv->size() != 7 || utf8::ascii_klein(*equiv) != "refresh") return false;
+  const std::string* inhoud = eerste_attribuut(tag.attributen, "content");
+  if (!inhoud) return false;
+  const auto seconden = lees_decimaal(utf8::knip(std::string_view(*inhoud).substr(0, inhoud->find(';'))));
+  return seconden && *seconden > 0;
+}
+
+constexpr std::array<std::string_view, 10> VAGE_LINKTEKSTEN{"hier",      "here",      "meer",      "more",
+                                                            "link",      "klik hier", "lees meer", "read more",
+                                                            "meer info", "click here"};
+constexpr std::array<std::string_view, 15> PERSOONSWOORDEN{"email",    "e-mail", "tel",    "phone",  "telefoon",
+                                                           "naam",     "name",   "postcode", "zip",  "adres",
+                                                           "address",  "straat", "street", "woonplaats", "city"};
+
+struct OpenElement {
+  const HtmlTag* tag;
+  std::uint64_t tekst_begin;
+};
+
+struct WebKop {
+  std::uint8_t niveau;
+  std::string koptekst;
+};
+
+struct Invoerveld {
+  const HtmlTag* tag;
+  bool in_label;
+};
+
+class Wandeling {
+ public:
+  void tekst(const std::string& t) {
+    if (in_titel_) titel_ += t;
+    if (kopdiepte_ == 0) zichtbare_lengte_ += utf8::knip(t).size();
+    voeg_stuk_toe(t);
+  }
+
+  void open(const HtmlTag& tag) {
+    gemeenschappelijk(tag);
+    const std::string& n = tag.naam;
+    if (n == "title") in_titel_ = true;
+    else if (n == "head") ++kopdiepte_;
+    else if (n == "meta") verversen_ |= is_verversing(tag);
+    else if (n == "img") plaatje(tag);
+    else if (n == "svg") tekening(tag);
+    else if (n == "table") {
+      const bool opmaak = is_exact(tag, "role", "none") || is_exact(tag, "role", "presentation");
+      tabellen_.push_back(opmaak);
+      if (!opmaak) ++tabel_aantal_;
+    } else if (n == "th") {
+      if (!tabellen_.empty()) tabellen_.back() = true;
+    } else if (n == "td") {
+      if ((is_exact(tag, "scope", "row") || is_exact(tag, "scope", "col")) && !tabellen_.empty())
+        tabellen_.back() = true;
+    } else if (n == "video") {
+      videostand_ = 0;
+      autoplay(tag);
+    } else if (n == "audio") {
+      autoplay(tag);
+    } else if (n == "track") {
+      if ((is_exact(tag, "kind", "captions") || is_exact(tag, "kind", "subtitles")) && videostand_ != 2)
+        videostand_ = 1;
+    } else if (n == "marquee" || n == "blink") {
+      ++bewegend_;
+    } else if (n == "iframe") {
+      if (!niet_leeg(tag, "title") && !niet_leeg(tag, "aria-label") && !is_exact(tag, "aria-hidden", "true"))
+        iframes_.push_back(normaliseer_tekst(geknipt(tag, "src")));
+    } else if (n == "script") {
+      ++scripts_;
+    } else if (n == "input" || n == "select" || n == "textarea") {
+      veld(tag);
+    } else if (n == "label") {
+      ++labeldiepte_;
+      if (auto voor = html_attribuut(tag.attributen, "for")) labeldoelen_.emplace(*voor);
+    } else if (n == "fieldset") {
+      ++fieldsetdiepte_;
+    }
+    if (auto soort = elementsoort(n)) {
+      if (*soort != 10 || heeft(tag, "href")) open_[*soort].push_back({&tag, stukken_.size()});
+    }
+  }
+
+  void sluit(const HtmlTag& tag) {
+    const std::string& n = tag.naam;
+    auto omlaag = [](std::uint64_t& d) { d -= d > 0 ? 1 : 0; };
+    if (n == "title") in_titel_ = false;
+    else if (n == "head") omlaag(kopdiepte_);
+    else if (n == "table") {
+      if (!tabellen_.empty()) {
+        if (!tabellen_.back()) ++tabellen_zonder_kop_;
+        tabellen_.pop_back();
+      }
+    } else if (n == "video") {
+      if (videostand_ == 0) ++zonder_ondertitels_;
+      videostand_ = 2;
+    } else if (n == "label") {
+      omlaag(labeldiepte_);
+    } else if (n == "fieldset") {
+      omlaag(fieldsetdiepte_);
+    }
+    if (auto soort = elementsoort(n)) {
+      auto& stapel = open_[*soort];
+      if (stapel.empty()) return;
+      const OpenElement e = stapel.back();
+      stapel.pop_back();
+      beoordeel(*soort, e);
+    }
+  }
+
+  void bevindingen(Verslag& v, const std::vector<const HtmlTag*>& tags) const {
+    const std::string titel = normaliseer_alles(titel_);
+    if (!titel.empty()) voeg_bevinding_toe(v, Niveau::Goed, "CWebTitel", {titel});
+    else voeg_bevinding_toe(v, Niveau::Probleem, "CWebGeenTitel", {});
+
+    if (!plaatjes_zonder_.empty())
+      voeg_bevinding_toe(v, Niveau::Probleem, "CWebPlaatjesZonder",
+                         {getal(plaatjes_zonder_.size()), getal(plaatjes_)}, plaatjes_zonder_);
+    else if (plaatjes_ > 0)
+      voeg_bevinding_toe(v, Niveau::Goed, "CWebPlaatjesGoed", {getal(plaatjes_)});
+
+    if (!lege_links_.empty())
+      voeg_bevinding_toe(v, Niveau::Probleem, "CWebLegeLinks", {getal(lege_links_.size())}, lege_links_);
+    else if (links_ > 0)
+      voeg_bevinding_toe(v, Niveau::Goed, "CWebLinksGoed", {getal(links_)});
+    if (!vage_links_.empty())
+      voeg_bevinding_toe(v, Niveau::LetOp, "CWebVageLinks", {getal(vage_links_.size())}, vage_links_);
+    if (!lege_knoppen_.empty())
+      voeg_bevinding_toe(v, Niveau::Probleem, "CWebLegeKnoppen", {getal(lege_knoppen_.size())}, lege_knoppen_);
+    else if (knoppen_ > 0)
+      voeg_bevinding_toe(v, Niveau::Goed, "CWebKnoppenGoed", {getal(knoppen_)});
+
+    velden_bevindingen(v);
+    koppen_bevindingen(v);
+
+    if (tabellen_zonder_kop_ > 0)
+      voeg_bevinding_toe(v, Niveau::Probleem, "CWebTabelZonderKop",
+                         {getal(tabellen_zonder_kop_), getal(tabel_aantal_)});
+    else if (tabel_aantal_ > 0)
+      voeg_bevinding_toe(v, Niveau::Goed, "CWebTabellenGoed", {getal(tabel_aantal_)});
+
+    std::vector<std::string> losse_groepen;
+    for (const auto& [naam, in_fieldset] : rondjes_.lijst())
+      if (!in_fieldset) losse_groepen.push_back("name=\"" + naam + "\"");
+    if (!losse_groepen.empty())
+      voeg_bevinding_toe(v, Niveau::LetOp, "CWebRondjesGroep", {getal(losse_groepen.size())}, losse_groepen);
+    if (!autocomplete_.empty())
+      voeg_bevinding_toe(v, Niveau::LetOp, "CWebAutocomplete", {getal(autocomplete_.size())}, autocomplete_);
+
+    if (zonder_ondertitels_ > 0)
+      voeg_bevinding_toe(v, Niveau::LetOp, "CWebOndertiteling", {getal(zonder_ondertitels_)});
+    if (bewegend_ > 0) voeg_bevinding_toe(v, Niveau::Probleem, "CWebBewegend", {});
+    if (verversen_) voeg_bevinding_toe(v, Niveau::Probleem, "CWebVerversen", {});
+    if (!alleen_muis_.empty())
+      voeg_bevinding_toe(v, Niveau::Probleem, "CWebKlikZonderToetsenbord", {getal(alleen_muis_.size())},
+                         alleen_muis_);
+    if (!verborgen_focus_.empty())
+      voeg_bevinding_toe(v, Niveau::Probleem, "CWebVerborgenFocus", {getal(verborgen_focus_.size())},
+                         verborgen_focus_);
+    if (svg_zonder_naam_ > 0) voeg_bevinding_toe(v, Niveau::Probleem, "CWebSvgZonderNaam", {getal(svg_zonder_naam_)});
+
+    bool main = false;
+    const HtmlTag* viewport = nullptr;
+    for (const HtmlTag* t : tags) {
+      if (t->sluitend) continue;
+      main |= t->naam == "main" || is_exact(*t, "role", "main");
+      if (!viewport && t->naam == "meta") {
+        const std::string* naam = eerste_attribuut(t->attributen, "name");
+        if (naam && naam->size() == 8 && utf8::ascii_klein(*naam) == "viewport") viewport = t;
+      }
+    }
+    if (main) voeg_bevinding_toe(v, Niveau::Goed, "CWebMain", {});
+    else voeg_bevinding_toe(v, Niveau::LetOp, "CWebGeenMain", {});
+    if (viewport && zoom_uit(*viewport)) voeg_bevinding_toe(v, Niveau::Probleem, "CWebZoom", {});
+
+    if (!iframes_.empty())
+      voeg_bevinding_toe(v, Niveau::Probleem, "CWebIframes", {getal(iframes_.size())}, iframes_);
+    std::vector<std::string> dubbel;
+    for (const auto& [id, aantal] : ids_.lijst())
+      if (aantal >= 2) dubbel.push_back("id=\"" + id + "\" (" + getal(aantal) + "x)");
+    if (!dubbel.empty()) voeg_bevinding_toe(v, Niveau::LetOp, "CWebDubbeleIds", {getal(dubbel.size())}, dubbel);
+    if (tabindex_ > 0) voeg_bevinding_toe(v, Niveau::LetOp, "CWebTabindex", {getal(tabindex_)});
+    if (autoplay_ > 0) voeg_bevinding_toe(v, Niveau::Probleem, "CWebAutoplay", {});
+    if (!contrast_.empty())
+      voeg_bevinding_toe(v, Niveau::Probleem, "CWebContrast", {getal(contrast_.size())}, contrast_);
+  }
+
+  std::uint64_t zichtbare_lengte() const { return zichtbare_lengte_; }
+  std::uint64_t scripts() const { return scripts_; }
+
+ private:
+  static std::string getal(std::uint64_t n) { return std::to_string(n); }
+
+  // White space collapsed, not shortened.
+  static std::string normaliseer_alles(std::string_view t) {
+    std::string uit;
+    std::size_t pos = 0;
+    bool spatie = false;
+    while (pos < t.size()) {
+      const std::size_t begin = pos;
+      if (unicode::is_witruimte(utf8::volgende(t, pos))) {
+        spatie = !uit.empty();
+        continue;
+      }
+      if (spatie) uit.push_back(' ');
+      spatie = false;
+      uit.append(t.substr(begin, pos - begin));
+    }
+    return uit;
+  }
+
+  // A text piece is kept normalised and no longer than an element's text
+  // can use, so that closing an element reads a bounded amount.
+  void voeg_stuk_toe(std::string_view t) {
+    std::string stuk;
+    std::size_t pos = 0, tekens = 0;
+    bool spatie = false;
+    while (pos < t.size() && tekens < TEKST_TEKENS) {
+      const std::size_t begin = pos;
+      if (unicode::is_witruimte(utf8::volgende(t, pos))) {
+        spatie = !stuk.empty();
+        continue;
+      }
+      // A space only before a character, so that the text never ends in one.
+      if (spatie) {
+        stuk.push_back(' ');
+        ++tekens;
+        spatie = false;
+      }
+      stuk.append(t.substr(begin, pos - begin));
+      ++tekens;
+    }
+    if (!stuk.empty()) stukken_.push_back(std::move(stuk));
+  }
+
+  // The text of an element: its pieces joined with single spaces, at most
+  // TEKST_TEKENS characters.
+  std::string elementtekst(std::uint64_t begin) const {
+    std::string t;
+    std::size_t tekens = 0;
+    for (std::size_t i = begin; i < stukken_.size() && tekens < TEKST_TEKENS; ++i) {
+      if (!t.empty()) {
+        t.push_back(' ');
+        ++tekens;
+      }
+      std::size_t pos = 0;
+      const std::string& s = stukken_[i];
+      // At least one character after the space.
+      while (pos < s.size() && (pos == 0 || tekens < TEKST_TEKENS)) {
+        const std::size_t b = pos;
+        utf8::volgende(s, pos);
+        t.append(s, b, pos - b);
+        ++tekens;
+      }
+    }
+    return t;
+  }
+
+  void gemeenschappelijk(const HtmlTag& tag) {
+    if (auto id = html_attribuut(tag.attributen, "id")) ++ids_[std::string(*id)];
+    const auto index = tabindex(tag);
+    if (index && *index > 0) ++tabindex_;
+    const std::string& n = tag.naam;
+    if ((n == "li" || n == "td" || n == "div" || n == "span") && heeft(tag, "onclick") && !heeft(tag, "role") &&
+        !heeft(tag, "tabindex")) {
+      const std::string_view klasse = geknipt(tag, "class");
+      alleen_muis_.push_back("<" + n + (klasse.empty() ? "" : " class=\"" + normaliseer_tekst(klasse) + "\"") + ">");
+    }
+    bool bereikbaar;
+    if (n == "a") bereikbaar = heeft(tag, "href") || (index && *index >= 0);
+    else if (n == "input" || n == "button" || n == "select" || n == "textarea") bereikbaar = true;
+    else bereikbaar = index && *index >= 0;
+    if (bereikbaar && is_exact(tag, "aria-hidden", "true") && !is_exact(tag, "type", "hidden"))
+      verborgen_focus_.push_back("<" + n + ">");
+    if (auto plaats = contrastplaats(tag)) contrast_.push_back(std::move(*plaats));
+  }
+
+  void plaatje(const HtmlTag& tag) {
+    ++plaatjes_;
+    const bool alternatief = is_exact(tag, "role", "none") || is_exact(tag, "role", "presentation") ||
+                             is_exact(tag, "aria-hidden", "true") || heeft(tag, "alt") ||
+                             niet_leeg(tag, "aria-label") || niet_leeg(tag, "aria-labelledby");
+    if (!alternatief) plaatjes_zonder_.push_back(na_laatste_schuine_streep(geknipt(tag, "src")));
+    if (auto alt = html_attribuut(tag.attributen, "alt")) voeg_stuk_toe(*alt);
+  }
+
+  void tekening(const HtmlTag& tag) {
+    if (tag.attributen.empty()) return;
+    if (is_exact(tag, "role", "img") && !html_attribuut(tag.attributen, "aria-label") &&
+        !html_attribuut(tag.attributen, "aria-labelledby"))
+      ++svg_zonder_naam_;
+    if (auto label = html_attribuut(tag.attributen, "aria-label")) voeg_stuk_toe(*label);
+  }
+
+  void autoplay(const HtmlTag& tag) {
+    if (heeft(tag, "autoplay") && !heeft(tag, "muted")) ++autoplay_;
+  }
+
+  void invoerknop(const HtmlTag& tag, const std::string& soort) {
+    ++knoppen_;
+    const bool naam = niet_leeg(tag, "value") || niet_leeg(tag, "alt") || niet_leeg(tag, "aria-label") ||
+                      html_attribuut(tag.attributen, "title");
+    if (!naam && (soort == "button" || soort == "image")) lege_knoppen_.push_back("<input type=\"" + soort + "\">");
+  }
+
+  void veld(const HtmlTag& tag) {
+    const std::string* type = eerste_attribuut(tag.attributen, "type");
+    const std::string soort = type ? unicode::kleine_letters(*type) : std::string("text");
+    if (soort == "hidden") return;
+    if (soort == "submit" || soort == "button" || soort == "reset" || soort == "image") {
+      invoerknop(tag, soort);
+      return;
+    }
+    if (soort == "radio") {
+      if (auto naam = html_attribuut(tag.attributen, "name")) {
+        const std::string groep(*naam);
+        // A group stays grouped only while every button of it stood in a fieldset.
+        const bool bekend = rondjes_.bevat(groep);
+        std::uint64_t& in_fieldset = rondjes_[groep];
+        if (!bekend) in_fieldset = fieldsetdiepte_ > 0;
+        else if (fieldsetdiepte_ == 0) in_fieldset = 0;
+      }
+    }
+    const std::string* naam = eerste_attribuut(tag.attributen, "name");
+    const std::string* id = eerste_attribuut(tag.attributen, "id");
+    const std::string hint =
+        unicode::kleine_letters((naam ? *naam : std::string()) + " " + (id ? *id : std::string()) + " " + soort);
+    bool persoonlijk = false;
+    for (auto woord : PERSOONSWOORDEN) persoonlijk |= hint.find(woord) != std::string::npos;
+    if (persoonlijk && hint.find("search") == std::string::npos && hint.find("zoek") == std::string::npos &&
+        !heeft(tag, "autocomplete") && tag.naam == "input") {
+      auto kenmerk = html_attribuut(tag.attributen, "name");
+      if (!kenmerk) kenmerk = html_attribuut(tag.attributen, "id");
+      autocomplete_.push_back("<input " + normaliseer_tekst(kenmerk ? *kenmerk : std::string_view(soort)) + ">");
+    }
+    velden_.push_back({&tag, labeldiepte_ > 0});
+  }
+
+  void beoordeel(std::size_t soort, const OpenElement& e) {
+    const HtmlTag& tag = *e.tag;
+    const std::string tekst = elementtekst(e.tekst_begin);
+    if (soort < 10) {
+      koppen_.push_back({static_cast<std::uint8_t>(soort), tekst});
+      return;
+    }
+    std::string naam;
+    if (auto label = html_attribuut(tag.attributen, "aria-label")) naam = *label;
+    else if (auto titel = html_attribuut(tag.attributen, "title")) naam = *titel;
+    else if (html_attribuut(tag.attributen, "aria-labelledby")) naam = "\u2026";
+    else naam = tekst;
+    const bool leeg = is_leeg_of_wit(naam);
+    if (soort == 11) {
+      ++knoppen_;
+      if (leeg) {
+        const std::string_view klasse = geknipt(tag, "class");
+        lege_knoppen_.push_back(klasse.empty() ? std::string("<button>")
+                                               : "<button class=\"" + normaliseer_tekst(klasse) + "\">");
+      }
+      return;
+    }
+    ++links_;
+    const std::string href = normaliseer_tekst(geknipt(tag, "href"));
+    if (leeg) {
+      lege_links_.push_back(href);
+      return;
+    }
+    const std::string klein = unicode::kleine_letters(utf8::knip(naam));
+    for (auto vaag : VAGE_LINKTEKSTEN) {
+      if (klein == vaag) {
+        vage_links_.push_back("\"" + normaliseer_tekst(naam) + "\" \u2192 " + href);
+        break;
+      }
+    }
+  }
+
+  void velden_bevindingen(Verslag& v) const {
+    std::vector<std::string> zonder;
+    std::uint64_t placeholders = 0;
+    for (const auto& veld : velden_) {
+      const HtmlTag& tag = *veld.tag;
+      if (veld.in_label) continue;
+      if (niet_leeg(tag, "aria-label") || niet_leeg(tag, "aria-labelledby") || niet_leeg(tag, "title")) continue;
+      const std::string_view id = geknipt(tag, "id");
+      if (!id.empty() && labeldoelen_.contains(std::string(id))) continue;
+      if (niet_leeg(tag, "placeholder")) ++placeholders;
+      std::string_view kenmerk = geknipt(tag, "name");
+      if (kenmerk.empty()) kenmerk = id;
+      if (kenmerk.empty()) kenmerk = geknipt(tag, "placeholder");
+      zonder.push_back("<" + tag.naam + " " + normaliseer_tekst(kenmerk) + ">");
+    }
+    if (!zonder.empty()) {
+      voeg_bevinding_toe(v, Niveau::Probleem, "CWebVeldenZonder", {getal(zonder.size()), getal(velden_.size())},
+                         zonder);
+      if (placeholders > 0) voeg_bevinding_toe(v, Niveau::LetOp, "CWebPlaceholder", {getal(placeholders)});
+    } else if (!velden_.empty()) {
+      voeg_bevinding_toe(v, Niveau::Goed, "CWebVeldenGoed", {getal(velden_.size())});
+    }
+  }
+
+  void koppen_bevindingen(Verslag& v) const {
+    if (koppen_.empty()) {
+      voeg_bevinding_toe(v, Niveau::Probleem, "CWebGeenKoppen", {});
+      return;
+    }
+    std::uint64_t h1 = 0;
+    for (const auto& k : koppen_) h1 += k.niveau == 1;
+    if (h1 > 0) voeg_bevinding_toe(v, Niveau::Goed, "CWebKoppen", {getal(koppen_.size()), getal(h1)});
+    else voeg_bevinding_toe(v, Niveau::Probleem, "CWebGeenH1", {});
+    std::vector<std::string> sprongen, leeg;
+    std::uint8_t vorige = 0;
+    for (const auto& k : koppen_) {
+      if (vorige != 0 && k.niveau > vorige + 1)
+        sprongen.push_back("h" + getal(k.niveau) + ": " + normaliseer_tekst(k.koptekst));
+      vorige = k.niveau;
+      if (is_leeg_of_wit(k.koptekst)) leeg.push_back("h" + getal(k.niveau));
+    }
+    if (!sprongen.empty()) voeg_bevinding_toe(v, Niveau::LetOp, "CWebKopNiveaus", {}, sprongen);
+    if (!leeg.empty()) voeg_bevinding_toe(v, Niveau::Probleem, "CWebLegeKoppen", {getal(leeg.size())}, leeg);
+  }
+
+  bool in_titel_ = false;
+  std::string titel_;
+  std::uint64_t kopdiepte_ = 0, zichtbare_lengte_ = 0, scripts_ = 0, tabindex_ = 0;
+  Teller ids_;
+  std::vector<std::string> alleen_muis_, verborgen_focus_, plaatjes_zonder_, iframes_, contrast_;
+  std::uint64_t plaatjes_ = 0, svg_zonder_naam_ = 0;
+  std::vector<bool> tabellen_;
+  std::uint64_t tabel_aantal_ = 0, tabellen_zonder_kop_ = 0;
+  int videostand_ = 2;
+  std::uint64_t zonder_ondertitels_ = 0, autoplay_ = 0, bewegend_ = 0;
+  bool verversen_ = false;
+
+  std::vector<std::string> stukken_;
+  std::array<std::vector<OpenElement>, 12> open_;
+  std::uint64_t links_ = 0, knoppen_ = 0;
+  std::vector<std::string> lege_links_, vage_links_, lege_knoppen_;
+  std::vector<WebKop> koppen_;
+
+  std::uint64_t labeldiepte_ = 0, fieldsetdiepte_ = 0;
+  std::unordered_set<std::string> labeldoelen_;
+  std::vector<Invoerveld> velden_;
+  Teller rondjes_;  // group name: 1 while every button stood in a fieldset
+  std::vector<std::string> autocomplete_;
+};
+
+void taalregel(Verslag& v, const std::vector<const HtmlTag*>& tags) {
+  const HtmlTag* html = nullptr;
+  for (const HtmlTag* t : tags) {
+    if (!t->sluitend && t->naam == "html") {
+      html = t;
+      break;
+    }
+  }
+  const auto taal = html ? html_attribuut(html->attributen, "lang") : std::nullopt;
+  if (!taal) {
+    voeg_bevinding_toe(v, Niveau::Probleem, "CWebGeenTaal", {});
+    return;
+  }
+  const std::string code(*taal);
+  if (taalcode_goed(code)) voeg_bevinding_toe(v, Niveau::Goed, "CWebTaal", {code});
+  else voeg_bevinding_toe(v, Niveau::Probleem, "CWebFouteTaal", {code});
+}
+
+}  // namespace
+
+Resultaat<Verslag> controleer_html(std::string_view html, const std::string& adres) {
+  Verslag v;
+  v.naam = adres;
+  std::string hersteld;
+  if (!utf8::is_geldig(html)) {
+    hersteld = utf8::herstel(html);
+    html = hersteld;
+  }
+  const std::vector<HtmlDeel> delen = deel_html(html);
+  std::vector<const HtmlTag*> tags;
+  for (const auto& d : delen)
+    if (const auto* t = std::get_if<HtmlTag>(&d)) tags.push_back(t);
+  taalregel(v, tags);
+  Wandeling w;
+  for (const auto& d : delen) {
+    if (const auto* t = std::get_if<HtmlTag>(&d)) {
+      if (t->sluitend) w.sluit(*t);
+      else w.open(*t);
+    } else {
+      w.tekst(std::get<HtmlTekst>(d).tekst);
+    }
+  }
+  w.bevindingen(v, tags);
+  if (w.zichtbare_lengte() < 200 && w.scripts() >= 3) v.opmerkingen.push_back(tekst("CWebJavaScript"));
+  v.opmerkingen.push_back(tekst("CWebAlleenHtml"));
+  return v;
+}

@@ -1,0 +1,100 @@
+// The web-page check beside axe-core over jsdom (tests/orakels/axe_feiten.mjs,
+// run with node): on pages with known problems, every violation axe finds of
+// the rules below has its finding, with the files and addresses that axe
+// names among the finding's places.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <set>
+#include <sstream>
+
+#include "controle/html_delen.h"
+#include "documenten/formaten.h"
+#include "tests/controle/webhulp.h"
+#include "tests/hulp/testhulp.h"
+
+namespace {
+
+std::string voer_uit(const std::string& opdracht) {
+  std::string uit;
+  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(opdracht.c_str(), "r"), pclose);
+  if (!p) return "";
+  std::array<char, 4096> buf;
+  std::size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p.get())) > 0) uit.append(buf.data(), n);
+  return uit;
+}
+
+enum class Plaats { Geen, Bestand, Adres, Bron };
+
+struct Regel {
+  std::string sleutel;
+  Plaats plaats;  // what of the element axe names must be a place
+};
+
+// axe's rules that read what the check reads (jsdom does no layout, so the
+// colour, focus and landmark rules are left out).
+const std::map<std::string, Regel> REGELS = {
+    {"image-alt", {"CWebPlaatjesZonder", Plaats::Bestand}},
+    {"link-name", {"CWebLegeLinks", Plaats::Adres}},
+    {"button-name", {"CWebLegeKnoppen", Plaats::Geen}},
+    {"input-image-alt", {"CWebLegeKnoppen", Plaats::Geen}},
+    {"empty-heading", {"CWebLegeKoppen", Plaats::Geen}},
+    {"heading-order", {"CWebKopNiveaus", Plaats::Geen}},
+    {"html-has-lang", {"CWebGeenTaal", Plaats::Geen}},
+    {"html-lang-valid", {"CWebFouteTaal", Plaats::Geen}},
+    {"document-title", {"CWebGeenTitel", Plaats::Geen}},
+    {"frame-title", {"CWebIframes", Plaats::Bron}},
+    {"meta-refresh", {"CWebVerversen", Plaats::Geen}},
+    {"meta-viewport", {"CWebZoom", Plaats::Geen}},
+    {"svg-img-alt", {"CWebSvgZonderNaam", Plaats::Geen}},
+    {"tabindex", {"CWebTabindex", Plaats::Geen}},
+};
+
+}  // namespace
+
+TEST(AxeOrakel, ElkeOvertredingHeeftHaarBevinding) {
+  std::set<std::string> gezien;
+  for (const char* naam : {"gebreken.html", "zonder.html"}) {
+    SCOPED_TRACE(naam);
+    const fs::path pagina = bronmap() / "tests" / "controle" / "web" / naam;
+    const std::string uit =
+        voer_uit("node '" + pad_tekst(bronmap() / "tests" / "orakels" / "axe_feiten.mjs") + "' '" +
+                 pad_tekst(pagina) + "' 2>/dev/null");
+    ASSERT_FALSE(uit.empty()) << "axe gave nothing";
+    auto html = lees_tekstbestand(pagina);
+    ASSERT_TRUE(html);
+    const Verslag verslag = *controleer_html(*html, naam);
+    std::istringstream regels(uit);
+    std::string regel;
+    while (std::getline(regels, regel)) {
+      std::istringstream velden(regel);
+      std::string id, src, href;
+      std::getline(velden, id, '\t');
+      std::getline(velden, src, '\t');
+      std::getline(velden, href, '\t');
+      auto r = REGELS.find(id);
+      if (r == REGELS.end()) continue;
+      gezien.insert(id);
+      SCOPED_TRACE(regel);
+      const Bevinding* bevinding = nullptr;
+      for (const auto& b : verslag.bevindingen)
+        if (sleutel_van(b) == r->second.sleutel) bevinding = &b;
+      ASSERT_NE(bevinding, nullptr) << r->second.sleutel;
+      std::string plaats;
+      if (r->second.plaats == Plaats::Bestand) plaats = na_laatste_schuine_streep(src);
+      if (r->second.plaats == Plaats::Adres) plaats = normaliseer_tekst(href);
+      if (r->second.plaats == Plaats::Bron) plaats = normaliseer_tekst(src);
+      if (r->second.plaats != Plaats::Geen)
+        EXPECT_NE(std::find(bevinding->plaatsen.begin(), bevinding->plaatsen.end(), plaats),
+                  bevinding->plaatsen.end())
+            << plaats;
+    }
+  }
+  // The pages hold a problem for every rule.
+  EXPECT_EQ(gezien.size(), REGELS.size());
+}
