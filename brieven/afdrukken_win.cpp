@@ -54,7 +54,7 @@ HFONT afdrukletter(int hoogte) {
 }  // namespace
 
 Printer kies_printer(Venster eigenaar) {
-  const auto onthouden = lees_instelling("standaard_printer");
+  const auto onthouden = lees_instelling(INSTELLING_STANDAARD_PRINTER);
   bool voorkeuze = onthouden && !onthouden->empty();
   for (;;) {
     PRINTDLGW pd{};
@@ -70,7 +70,7 @@ Printer kies_printer(Venster eigenaar) {
     Apparaat dc(pd.hDC);
     if (gekozen && dc) {
       if (auto naam = te_onthouden_printer(gekozen_printer(apparaatnamen.get()), onthouden)) {
-        zet_instelling("standaard_printer", *naam);
+        zet_instelling(INSTELLING_STANDAARD_PRINTER, *naam);
         logboek_regel("Standaardprinter: " + *naam);
       }
       return dc.laat_los();

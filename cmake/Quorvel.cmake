@@ -36,6 +36,13 @@ else()
   endif()
 endif()
 
+# The version is written once, in project(): the code's header kern/versie.h
+# (which the resource script reads too) and the manifest are made from it.
+set(QUORVEL_GEGENEREERD "${CMAKE_BINARY_DIR}/gegenereerd")
+set(QUORVEL_MANIFEST "${QUORVEL_GEGENEREERD}/quorvel.manifest")
+configure_file("${PROJECT_SOURCE_DIR}/kern/bronnen/quorvel.manifest.in" "${QUORVEL_MANIFEST}" @ONLY)
+configure_file("${PROJECT_SOURCE_DIR}/kern/versie.h.in" "${QUORVEL_GEGENEREERD}/kern/versie.h" @ONLY)
+
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)
 

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <set>
 
+#include "kern/binair.h"
 #include "kern/utf8.h"
 
 std::string beeld_te_groot_tekst(std::uint64_t breedte, std::uint64_t hoogte) {
@@ -272,8 +273,7 @@ struct TiffLezer {
 
   std::optional<std::uint32_t> u16(std::uint64_t pos) const {
     if (pos + 2 > d.size()) return std::nullopt;
-    auto b = [&](std::uint64_t i) { return static_cast<std::uint32_t>(static_cast<unsigned char>(d[i])); };
-    return intel ? b(pos) | b(pos + 1) << 8 : b(pos) << 8 | b(pos + 1);
+    return intel ? binair::le16(d, pos) : binair::be16(d, pos);
   }
   std::optional<std::uint32_t> u32(std::uint64_t pos) const {
     auto a = u16(pos), b = u16(pos + 2);
@@ -326,8 +326,7 @@ std::optional<int> jpeg_orientatie(std::string_view d) {
       continue;
     }
     if (marker == 0xDA || marker == 0xD9) return std::nullopt;  // image data: no more headers
-    std::size_t lengte = static_cast<std::size_t>(static_cast<unsigned char>(d[pos + 2])) << 8 |
-                         static_cast<unsigned char>(d[pos + 3]);
+    std::size_t lengte = binair::be16(d, pos + 2);
     if (lengte < 2 || pos + 2 + lengte > d.size()) return std::nullopt;
     std::string_view segment = d.substr(pos + 4, lengte - 2);
     if (marker == 0xE1 && segment.size() >= 6 && segment.substr(0, 6) == std::string_view("Exif\0\0", 6)) {
@@ -366,13 +365,9 @@ std::optional<int> exif_orientatie(std::string_view bestand, std::size_t frame) 
 
 namespace {
 
-std::uint32_t be16(std::string_view d, std::size_t pos) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(d[pos])) << 8 | static_cast<unsigned char>(d[pos + 1]);
-}
-std::uint32_t le16(std::string_view d, std::size_t pos) {
-  return static_cast<std::uint32_t>(static_cast<unsigned char>(d[pos + 1])) << 8 | static_cast<unsigned char>(d[pos]);
-}
-std::uint32_t le32(std::string_view d, std::size_t pos) { return le16(d, pos) | le16(d, pos + 2) << 16; }
+using binair::be16;
+using binair::le16;
+using binair::le32;
 
 struct Maten {
   std::vector<std::pair<std::uint64_t, std::uint64_t>> lijst;

@@ -29,10 +29,11 @@ static Resultaat<std::vector<Beeld>> kan_niet_openen(const fs::path& pad, std::s
 }
 
 Resultaat<std::vector<Beeld>> laad_beeld(const fs::path& pad) {
-  auto grootte = bestandsgrootte(pad);
-  if (grootte && *grootte > MAX_BEELDBESTAND) return kan_niet_openen(pad, "het bestand is groter dan 1 GB");
-  auto inhoud = lees_bestand(pad);
-  if (!inhoud) return kan_niet_openen(pad, inhoud.error());
+  auto inhoud = lees_begrensd(pad, MAX_BEELDBESTAND);
+  if (!inhoud) {
+    if (inhoud.error().te_groot) return kan_niet_openen(pad, "het bestand is groter dan 1 GB");
+    return kan_niet_openen(pad, inhoud.error().tekst);
+  }
   // Refused before any decoder sees it: some decoders allocate the whole
   // picture from the header, in 32-bit sizes.
   if (auto maat = controleer_aangegeven_maat(*inhoud); !maat) return Fout(maat.error());

@@ -24,16 +24,12 @@ std::string voeg_cellen_samen(const std::vector<std::string>& cellen) {
 
 }  // namespace
 
-Resultaat<Document> lees_docx(const fs::path& p, std::string_view titel) {
-  auto bytes = lees_bestand(p);
-  if (!bytes) return Fout(bytes.error());
-  return docx_uit_bytes(std::move(*bytes), titel);
+Resultaat<Document> docx_uit_bytes(std::string bytes, std::string_view titel) {
+  return lees_pakketbytes(std::move(bytes), titel, docx_uit_pakket);
 }
 
-Resultaat<Document> docx_uit_bytes(std::string bytes, std::string_view titel) {
-  auto archief = pakket_uit_bytes(std::move(bytes));
-  if (!archief) return Fout(archief.error());
-  auto xmltekst = pakketdeel_als_tekst(*archief, "word/document.xml");
+Resultaat<Document> docx_uit_pakket(const zip::Archief& archief, std::string_view titel) {
+  auto xmltekst = pakketdeel_als_tekst(archief, "word/document.xml");
   if (!xmltekst) return Fout(xmltekst.error());
 
   auto bouwer = nieuw_document(titel);

@@ -51,23 +51,19 @@ std::string epub_hoofdstukpad(std::string_view basismap, std::string_view href) 
   return normaliseer(std::string(basismap) + utf8::vervang_alle(href, "%20", " "));
 }
 
-Resultaat<Document> lees_epub(const fs::path& p, std::string_view titel) {
-  auto bytes = lees_bestand(p);
-  if (!bytes) return Fout(bytes.error());
-  return epub_uit_bytes(std::move(*bytes), titel);
+Resultaat<Document> epub_uit_bytes(std::string bytes, std::string_view titel) {
+  return lees_pakketbytes(std::move(bytes), titel, epub_uit_pakket);
 }
 
-Resultaat<Document> epub_uit_bytes(std::string bytes, std::string_view titel) {
-  auto archief = pakket_uit_bytes(std::move(bytes));
-  if (!archief) return Fout(archief.error());
+Resultaat<Document> epub_uit_pakket(const zip::Archief& archief, std::string_view titel) {
 
-  if (zip::zoek(*archief, "META-INF/encryption.xml")) {
-    auto versleuteling = pakketdeel_als_tekst(*archief, "META-INF/encryption.xml");
+  if (zip::zoek(archief, "META-INF/encryption.xml")) {
+    auto versleuteling = pakketdeel_als_tekst(archief, "META-INF/encryption.xml");
     if (versleuteling && versleuteling->find("EncryptedData") != std::string::npos)
       return Fout(tekst("LezenEpubBeveiligd"));
   }
 
-  auto container = pakketdeel_als_tekst(*archief, "META-INF/container.xml");
+  auto container = pakketdeel_als_tekst(archief, "META-INF/container.xml");
   if (!container) return Fout(container.error());
   std::optional<std::string> pakketpad;
   {
@@ -81,7 +77,7 @@ Resultaat<Document> epub_uit_bytes(std::string bytes, std::string_view titel) {
   auto streep = pakketpad->rfind('/');
   std::string basismap = streep == std::string::npos ? "" : pakketpad->substr(0, streep + 1);
 
-  auto opf = pakketdeel_als_tekst(*archief, *pakketpad);
+  auto opf = pakketdeel_als_tekst(archief, *pakketpad);
   if (!opf) return Fout(opf.error());
   std::string boektitel;
   bool in_titel = false;
@@ -119,7 +115,7 @@ Resultaat<Document> epub_uit_bytes(std::string bytes, std::string_view titel) {
   for (const auto& idref : spine) {
     auto item = std::find_if(manifest.begin(), manifest.end(), [&](const auto& m) { return m.first == idref; });
     if (item == manifest.end()) continue;
-    auto hoofdstuk = pakketdeel_als_tekst(*archief, epub_hoofdstukpad(basismap, item->second));
+    auto hoofdstuk = pakketdeel_als_tekst(archief, epub_hoofdstukpad(basismap, item->second));
     if (!hoofdstuk) continue;
     html_naar_tekst(bouwer, *hoofdstuk);
     ++gelezen;

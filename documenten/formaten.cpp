@@ -20,10 +20,8 @@ char32_t windows1252(unsigned char c) {
 std::string uit_utf16_bytes(std::string_view bytes, bool little_endian) {
   std::u16string eenheden;
   eenheden.reserve(bytes.size() / 2);
-  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2) {
-    auto a = static_cast<unsigned char>(bytes[i]), b = static_cast<unsigned char>(bytes[i + 1]);
-    eenheden.push_back(static_cast<char16_t>(little_endian ? (a | (b << 8)) : ((a << 8) | b)));
-  }
+  for (std::size_t i = 0; i + 1 < bytes.size(); i += 2)
+    eenheden.push_back(static_cast<char16_t>(little_endian ? binair::le16(bytes, i) : binair::be16(bytes, i)));
   std::string uit = utf8::uit_utf16(eenheden);
   // A lone last byte is half a character.
   if (bytes.size() % 2) utf8::voeg_toe(uit, utf8::VERVANGTEKEN);
@@ -41,7 +39,7 @@ std::uint32_t volgnummer(std::string_view naam, std::string_view voor) {
 std::string decodeer_tekst(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE")) return uit_utf16_bytes(bytes.substr(2), true);
   if (bytes.starts_with("\xFE\xFF")) return uit_utf16_bytes(bytes.substr(2), false);
-  if (bytes.starts_with("\xEF\xBB\xBF")) bytes.remove_prefix(3);
+  bytes = binair::zonder_bom(bytes);
   if (utf8::is_geldig(bytes)) return std::string(bytes);
   std::string uit;
   uit.reserve(bytes.size() + bytes.size() / 4);
@@ -49,10 +47,40 @@ std::string decodeer_tekst(std::string_view bytes) {
   return uit;
 }
 
+std::string leesfout_tekst(const Leesfout& fout, std::uint64_t grens) {
+  if (fout.geen_gewoon_bestand) return kapot_tekst();
+  if (fout.te_groot) {
+    auto mb = [](std::uint64_t n) { return std::to_string((n + 999'999) / 1'000'000); };
+    return tekst_met("LezenTeGroot", {mb(fout.grootte), std::to_string(grens / 1'000'000)});
+  }
+  return fout.tekst;
+}
+
+Resultaat<Leesbestand> open_documentbestand(const fs::path& p, std::uint64_t grens) {
+  auto bestand = open_leesbestand(p);
+  if (!bestand) return Fout(leesfout_tekst(bestand.error(), grens));
+  if (bestand->grootte > grens) return Fout(leesfout_tekst(Leesfout{{}, false, true, bestand->grootte}, grens));
+  return std::move(*bestand);
+}
+
+Resultaat<std::string> lees_documentbestand(const fs::path& p, std::uint64_t grens) {
+  auto bestand = open_documentbestand(p, grens);
+  if (!bestand) return Fout(bestand.error());
+  return lees_stuk(*bestand, 0, bestand->grootte);
+}
+
+std::string neem_als_tekst(std::string bytes) {
+  if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return decodeer_tekst(bytes);
+  const std::size_t bom = bytes.size() - binair::zonder_bom(bytes).size();
+  if (!utf8::is_geldig(std::string_view(bytes).substr(bom))) return decodeer_tekst(bytes);
+  bytes.erase(0, bom);
+  return bytes;
+}
+
 Resultaat<std::string> lees_tekstbestand(const fs::path& p) {
-  auto bytes = lees_bestand(p);
+  auto bytes = lees_documentbestand(p, GRENS_TEKST);
   if (!bytes) return Fout(bytes.error());
-  return decodeer_tekst(*bytes);
+  return neem_als_tekst(std::move(*bytes));
 }
 
 std::string lokale_naam(std::string_view naam) {
@@ -83,17 +111,6 @@ std::optional<std::uint32_t> lees_natuurlijk_getal(std::string_view s) {
 
 std::uint32_t blad_nummer(std::string_view naam) { return volgnummer(naam, "xl/worksheets/sheet"); }
 std::uint32_t dia_nummer(std::string_view naam) { return volgnummer(naam, "ppt/slides/slide"); }
-
-std::optional<std::uint32_t> lees_u32(std::span<const std::uint8_t> b, std::uint64_t pos) {
-  if (pos > b.size() || b.size() - pos < 4) return std::nullopt;
-  return static_cast<std::uint32_t>(b[pos]) | static_cast<std::uint32_t>(b[pos + 1]) << 8 |
-         static_cast<std::uint32_t>(b[pos + 2]) << 16 | static_cast<std::uint32_t>(b[pos + 3]) << 24;
-}
-
-std::optional<std::uint16_t> lees_u16(std::span<const std::uint8_t> b, std::uint64_t pos) {
-  if (pos > b.size() || b.size() - pos < 2) return std::nullopt;
-  return static_cast<std::uint16_t>(b[pos] | b[pos + 1] << 8);
-}
 
 std::string kapot_tekst() { return tekst("LezenKapot"); }
 

@@ -10,16 +10,36 @@
 #include <string_view>
 
 #include "kern/bestand.h"
+#include "kern/binair.h"
 #include "kern/resultaat.h"
 #include "kern/xml.h"
 
-// The whole file as UTF-8 text (see decodeer_tekst), or the system's
-// description of the read error.
+// The largest document files read whole, by kind. ZIP packages have none of
+// their own: only their directory and the parts a reader asks for are read,
+// within the limits of the archive reader.
+inline constexpr std::uint64_t GRENS_TEKST = 64'000'000;  // text and HTML
+inline constexpr std::uint64_t GRENS_RTF = 128'000'000;
+inline constexpr std::uint64_t GRENS_WORD97 = 512'000'000;
+inline constexpr std::uint64_t GRENS_PDF = 1'000'000'000;
+
+// The text for the user when a document file cannot be read: the system's
+// description; "LezenKapot" for a device, pipe or socket; "LezenTeGroot"
+// with the file's size and the limit (in MB) for a file over its limit.
+std::string leesfout_tekst(const Leesfout& fout, std::uint64_t grens = 0);
+// A document file opened, or read whole, when it holds at most grens bytes;
+// the failure as leesfout_tekst gives it.
+Resultaat<Leesbestand> open_documentbestand(const fs::path& p, std::uint64_t grens);
+Resultaat<std::string> lees_documentbestand(const fs::path& p, std::uint64_t grens);
+
+// The whole file (at most GRENS_TEKST) as UTF-8 text (see decodeer_tekst),
+// or the text of leesfout_tekst.
 Resultaat<std::string> lees_tekstbestand(const fs::path& p);
 // Bytes of undeclared encoding as text: a UTF-16 byte-order mark (FF FE or
 // FE FF) decodes UTF-16; a UTF-8 mark is dropped; valid UTF-8 stays; anything
 // else is read byte by byte as Windows-1252 with plain quotes and hyphens.
 std::string decodeer_tekst(std::string_view bytes);
+// The same, taking over the bytes when they already are UTF-8 (no copy).
+std::string neem_als_tekst(std::string bytes);
 
 // The part of a qualified XML name after its last ":" (invalid UTF-8 replaced).
 std::string lokale_naam(std::string_view naam);
@@ -38,8 +58,8 @@ std::uint32_t dia_nummer(std::string_view naam);
 std::optional<std::uint32_t> lees_natuurlijk_getal(std::string_view s);
 
 // Little-endian values at a position; none when the bytes run out.
-std::optional<std::uint32_t> lees_u32(std::span<const std::uint8_t> bytes, std::uint64_t pos);
-std::optional<std::uint16_t> lees_u16(std::span<const std::uint8_t> bytes, std::uint64_t pos);
+using binair::lees_u16;
+using binair::lees_u32;
 
 // The text of "LezenKapot", whatever the error was.
 template <class E>

@@ -6,6 +6,7 @@
 #include "documenten/formaten.h"
 #include "documenten/html.h"
 #include "documenten/lezers.h"
+#include "documenten/pakket.h"
 #include "documenten/ocr.h"
 #include "documenten/pdf_lezer.h"
 #include "kern/teksten.h"
@@ -22,11 +23,10 @@ bool een_van(std::string_view x, std::initializer_list<std::string_view> lijst) 
   return false;
 }
 
-Resultaat<Document> lees_tekst(const fs::path& p, std::string_view titel) {
-  auto tekst = lees_tekstbestand(p);
-  if (!tekst) return Fout(tekst.error());
+Document tekst_document(std::string_view t, std::string_view titel) {
   auto bouwer = nieuw_document(titel);
-  std::string_view t = *tekst;
+  // A line feed becomes CR LF: room for one more byte per line or so.
+  bouwer.tekst.reserve(t.size() + t.size() / 16);
   std::size_t pos = 0;
   while (pos < t.size()) {
     std::size_t lf = t.find('\n', pos);
@@ -38,13 +38,42 @@ Resultaat<Document> lees_tekst(const fs::path& p, std::string_view titel) {
   return document_klaar(std::move(bouwer));
 }
 
-Resultaat<Document> lees_html(const fs::path& p, std::string_view titel) {
-  auto tekst = lees_tekstbestand(p);
-  if (!tekst) return Fout(tekst.error());
+Resultaat<Document> lees_tekst(std::string bytes, std::string_view titel) {
+  return tekst_document(neem_als_tekst(std::move(bytes)), titel);
+}
+
+Resultaat<Document> lees_html(std::string bytes, std::string_view titel) {
   auto bouwer = nieuw_document(titel);
-  html_naar_tekst(bouwer, *tekst);
+  html_naar_tekst(bouwer, neem_als_tekst(std::move(bytes)));
   return document_klaar(std::move(bouwer));
 }
+
+Resultaat<Document> lees_rtf(std::string bytes, std::string_view titel) { return rtf_uit_bytes(bytes, titel); }
+
+// The readers of files read whole, with the largest file of their kind.
+struct Bytelezer {
+  std::initializer_list<std::string_view> extensies;
+  std::uint64_t grens;
+  Resultaat<Document> (*lees)(std::string bytes, std::string_view titel);
+};
+const Bytelezer BYTELEZERS[] = {
+    {{"rtf"}, GRENS_RTF, lees_rtf},
+    {{"doc", "dot"}, GRENS_WORD97, word97_uit_bytes},
+    {{"htm", "html", "xhtml", "mht"}, GRENS_TEKST, lees_html},
+    {{"txt", "text", "csv", "md"}, GRENS_TEKST, lees_tekst},
+};
+
+struct Pakketlezer {
+  std::initializer_list<std::string_view> extensies;
+  PakketLezer lees;
+};
+const Pakketlezer PAKKETLEZERS[] = {
+    {{"docx", "docm", "dotx", "dotm"}, docx_uit_pakket},
+    {{"odt", "ott", "ods", "ots", "odp", "otp"}, opendocument_uit_pakket},
+    {{"xlsx", "xlsm", "xltx"}, xlsx_uit_pakket},
+    {{"pptx", "pptm", "ppsx", "potx"}, pptx_uit_pakket},
+    {{"epub"}, epub_uit_pakket},
+};
 
 }  // namespace
 
@@ -77,15 +106,20 @@ Resultaat<Document> open_document(const fs::path& p, void* context, VoortgangMel
     if (PdfLezer lezer = pdflezer.load()) return lezer(p, titel, context, melder);
     return lees_pdf(p, titel, context, melder);
   }
-  if (een_van(ext, {"docx", "docm", "dotx", "dotm"})) return lees_docx(p, titel);
-  if (ext == "rtf") return lees_rtf(p, titel);
-  if (een_van(ext, {"doc", "dot"})) return lees_word97(p, titel);
-  if (een_van(ext, {"odt", "ott", "ods", "ots", "odp", "otp"})) return lees_opendocument(p, titel);
-  if (een_van(ext, {"xlsx", "xlsm", "xltx"})) return lees_xlsx(p, titel);
-  if (een_van(ext, {"pptx", "pptm", "ppsx", "potx"})) return lees_pptx(p, titel);
-  if (ext == "epub") return lees_epub(p, titel);
-  if (een_van(ext, {"htm", "html", "xhtml", "mht"})) return lees_html(p, titel);
-  if (een_van(ext, {"txt", "text", "csv", "md"})) return lees_tekst(p, titel);
+  // Every file is read here, once, so every reader meets the same read
+  // errors and the limits of its kind before any work is done.
+  for (const auto& l : PAKKETLEZERS) {
+    if (!een_van(ext, l.extensies)) continue;
+    auto archief = open_pakket(p);
+    if (!archief) return Fout(archief.error());
+    return l.lees(*archief, titel);
+  }
+  for (const auto& l : BYTELEZERS) {
+    if (!een_van(ext, l.extensies)) continue;
+    auto bytes = lees_documentbestand(p, l.grens);
+    if (!bytes) return Fout(bytes.error());
+    return l.lees(std::move(*bytes), titel);
+  }
   return Fout(tekst("LezenSoortOnbekend"));
 }
 

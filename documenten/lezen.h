@@ -24,6 +24,10 @@ using PdfLezer = Resultaat<Document> (*)(const fs::path& pad, std::string_view t
 void zet_pdflezer(PdfLezer lezer);
 
 // The file as a Document, or the text for the user. Never shows anything.
+// The file is read here, once, for every reader: one that cannot be read
+// gives the system's description, a device or pipe "LezenKapot", and a file
+// over the limit of its kind (formaten.h) "LezenTeGroot" before anything is
+// read.
 Resultaat<Document> open_document(const fs::path& pad, void* context, VoortgangMelder melder);
 
 // The title of a file: its name with extension; empty when the path has no

@@ -1,8 +1,10 @@
 #pragma once
-// The readers of every file type but PDF and images. Each takes the file's
-// path and the document's title (the file name) and returns the Document or
-// the text for the user: a key's text ("LezenKapot", "LezenWachtwoord",
-// "LezenEpubBeveiligd") or the system's description of a file error.
+// The readers of every file type but PDF, images, text and HTML. The
+// document opener reads the file (lezen.h) and hands over its bytes, or for
+// ZIP packages the opened package; each reader returns the Document, titled
+// with the title it is given (the file name), or the text for the user: a
+// key's text ("LezenKapot", "LezenWachtwoord", "LezenEpubBeveiligd") or the
+// archive reader's description of an entry it could not read.
 
 #include <cstdint>
 #include <span>
@@ -12,17 +14,15 @@
 #include "documenten/document.h"
 #include "kern/bestand.h"
 #include "kern/resultaat.h"
+#include "kern/zip.h"
 
-Resultaat<Document> lees_rtf(const fs::path& p, std::string_view titel);
-Resultaat<Document> lees_docx(const fs::path& p, std::string_view titel);
-Resultaat<Document> lees_xlsx(const fs::path& p, std::string_view titel);
-Resultaat<Document> lees_pptx(const fs::path& p, std::string_view titel);
-Resultaat<Document> lees_opendocument(const fs::path& p, std::string_view titel);
-Resultaat<Document> lees_epub(const fs::path& p, std::string_view titel);
-Resultaat<Document> lees_word97(const fs::path& p, std::string_view titel);
+Resultaat<Document> docx_uit_pakket(const zip::Archief& archief, std::string_view titel);
+Resultaat<Document> xlsx_uit_pakket(const zip::Archief& archief, std::string_view titel);
+Resultaat<Document> pptx_uit_pakket(const zip::Archief& archief, std::string_view titel);
+Resultaat<Document> opendocument_uit_pakket(const zip::Archief& archief, std::string_view titel);
+Resultaat<Document> epub_uit_pakket(const zip::Archief& archief, std::string_view titel);
 
-// The same readers over the file's bytes already in memory (the file readers
-// use them; tests and fuzzing call them directly).
+// The readers over a file's bytes in memory (ZIP packages opened from them).
 Resultaat<Document> rtf_uit_bytes(std::string_view bytes, std::string_view titel);
 Resultaat<Document> docx_uit_bytes(std::string bytes, std::string_view titel);
 Resultaat<Document> xlsx_uit_bytes(std::string bytes, std::string_view titel);

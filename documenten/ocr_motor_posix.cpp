@@ -1,13 +1,16 @@
 // The Linux build recognises text with Tesseract, in the same language order
-// and with the same size reduction as Windows' engine.
-#include <tesseract/baseapi.h>
-#include <tesseract/resultiterator.h>
+// and with the same size reduction as Windows' engine. Tesseract lives in a
+// module that is loaded the first time an engine is made, as Windows' engine
+// is activated only when it is needed.
+#include <dlfcn.h>
 
-#include <cmath>
 #include <cstdlib>
 #include <memory>
 
 #include "documenten/ocr_motor.h"
+#include "documenten/tesseract/tesseract_module.h"
+#include "kern/bestand.h"
+#include "kern/logboek.h"
 #include "kern/teksten.h"
 
 namespace {
@@ -18,14 +21,39 @@ const char* tesseract_taal(const std::string& tag) {
   return nullptr;
 }
 
-std::string tekst_van(char* t) {
-  std::unique_ptr<char[]> eigen(t);
-  std::string s = t ? t : "";
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.pop_back();
-  return s;
+struct Module {
+  TesseractMaak maak = nullptr;
+  TesseractVrij vrij = nullptr;
+  TesseractHerken herken = nullptr;
+};
+
+// The module beside the program, else the one of this build; loaded once and
+// kept for the life of the process.
+const Module* module() {
+  static const Module* geladen = [] () -> const Module* {
+    void* h = nullptr;
+    for (const fs::path& p : {programmamap() / "libquorvel_tesseract.so", fs::path(QUORVEL_TESSERACT_MODULE)}) {
+      if ((h = ::dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL))) break;
+    }
+    if (!h) {
+      const char* fout = ::dlerror();
+      logboek_regel(std::string("Tekstherkenning laden mislukt: ") + (fout ? fout : "onbekend"));
+      return nullptr;
+    }
+    static Module m;
+    m.maak = reinterpret_cast<TesseractMaak>(::dlsym(h, "quorvel_tesseract_maak"));
+    m.vrij = reinterpret_cast<TesseractVrij>(::dlsym(h, "quorvel_tesseract_vrij"));
+    m.herken = reinterpret_cast<TesseractHerken>(::dlsym(h, "quorvel_tesseract_herken"));
+    if (!m.maak || !m.vrij || !m.herken) {
+      logboek_regel("Tekstherkenning laden mislukt: functies ontbreken");
+      return nullptr;
+    }
+    return &m;
+  }();
+  return geladen;
 }
 
-Resultaat<OcrUitslag> herken_met(tesseract::TessBaseAPI& api, const Beeld& beeld) {
+Resultaat<OcrUitslag> herken_met(const Module& m, void* motor, const Beeld& beeld) {
   // Tesseract has no maximum dimension of its own to report.
   std::uint32_t grens = ocr_maatgrens(std::nullopt);
   Beeld klein = verklein_beeld(beeld, grens);
@@ -37,43 +65,12 @@ Resultaat<OcrUitslag> herken_met(tesseract::TessBaseAPI& api, const Beeld& beeld
     const std::uint8_t* p = &klein.pixels[i * 4];
     grijs[i] = static_cast<unsigned char>((p[0] * 29u + p[1] * 150u + p[2] * 77u) >> 8);
   }
-  api.SetImage(grijs.data(), static_cast<int>(klein.breedte), static_cast<int>(klein.hoogte), 1,
-               static_cast<int>(klein.breedte));
-  api.SetSourceResolution(300);
-  if (api.Recognize(nullptr) != 0) return Fout("OCR: herkennen mislukt");
-
+  TesseractUitslag ruw;
+  if (!m.herken(motor, grijs.data(), static_cast<int>(klein.breedte), static_cast<int>(klein.hoogte), &ruw))
+    return Fout("OCR: herkennen mislukt");
   OcrUitslag uitslag;
-  std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-  if (!it || it->Empty(tesseract::RIL_BLOCK)) return uitslag;
-  {
-    tesseract::Orientation orientatie;
-    tesseract::WritingDirection richting;
-    tesseract::TextlineOrder volgorde;
-    float scheef = 0;
-    it->Orientation(&orientatie, &richting, &volgorde, &scheef);
-    if (std::isfinite(scheef)) uitslag.hoek = -static_cast<double>(scheef) * 180.0 / M_PI;
-  }
-  std::vector<RuweRegel> ruw;
-  do {
-    RuweRegel regel;
-    regel.tekst = tekst_van(it->GetUTF8Text(tesseract::RIL_TEXTLINE));
-    do {
-      RuwWoord woord;
-      woord.tekst = tekst_van(it->GetUTF8Text(tesseract::RIL_WORD));
-      int l, t, r, b;
-      if (it->BoundingBox(tesseract::RIL_WORD, &l, &t, &r, &b)) {
-        woord.x = static_cast<float>(l);
-        woord.y = static_cast<float>(t);
-        woord.breedte = static_cast<float>(r - l);
-        woord.hoogte = static_cast<float>(b - t);
-      } else {
-        woord.heeft_rechthoek = false;
-      }
-      regel.woorden.push_back(std::move(woord));
-    } while (!it->IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) && it->Next(tesseract::RIL_WORD));
-    ruw.push_back(std::move(regel));
-  } while (it->Next(tesseract::RIL_TEXTLINE));
-  uitslag.regels = bouw_ocr_regels(ruw, factor);
+  uitslag.hoek = ruw.hoek;
+  uitslag.regels = bouw_ocr_regels(ruw.regels, factor);
   return uitslag;
 }
 
@@ -83,19 +80,15 @@ Resultaat<OcrMotor> maak_ocr_motor() {
   // Tesseract's own threads only slow a page down when the machine is busy;
   // pages are recognised one at a time on their worker thread.
   ::setenv("OMP_THREAD_LIMIT", "1", 0);
+  const Module* m = module();
+  if (!m) return Fout(tekst("OcrGeenTaal"));
   for (const auto& tag : ocr_taalvolgorde(taal_engels())) {
-    const char* taal = tesseract_taal(tag);
-    auto api = std::make_shared<tesseract::TessBaseAPI>();
-    api->SetVariable("debug_file", "/dev/null");
-    if (api->Init(nullptr, taal, tesseract::OEM_LSTM_ONLY) != 0) continue;
-    api->SetPageSegMode(tesseract::PSM_AUTO);
-    // Read lines across the page only, as Windows' engine does: a page on its
-    // side must read poorly so that it gets turned.
-    api->SetVariable("textord_tabfind_vertical_text", "0");
-    OcrMotor motor;
-    motor.platform = api;
-    motor.herken = [api](const Beeld& beeld) { return herken_met(*api, beeld); };
-    return motor;
+    std::shared_ptr<void> motor(m->maak(tesseract_taal(tag)), m->vrij);
+    if (!motor) continue;
+    OcrMotor uit;
+    uit.platform = motor;
+    uit.herken = [m, motor](const Beeld& beeld) { return herken_met(*m, motor.get(), beeld); };
+    return uit;
   }
   return Fout(tekst("OcrGeenTaal"));
 }

@@ -11,16 +11,12 @@
 #include "kern/utf8.h"
 #include "kern/xml.h"
 
-Resultaat<Document> lees_opendocument(const fs::path& p, std::string_view titel) {
-  auto bytes = lees_bestand(p);
-  if (!bytes) return Fout(bytes.error());
-  return opendocument_uit_bytes(std::move(*bytes), titel);
+Resultaat<Document> opendocument_uit_bytes(std::string bytes, std::string_view titel) {
+  return lees_pakketbytes(std::move(bytes), titel, opendocument_uit_pakket);
 }
 
-Resultaat<Document> opendocument_uit_bytes(std::string bytes, std::string_view titel) {
-  auto archief = pakket_uit_bytes(std::move(bytes));
-  if (!archief) return Fout(archief.error());
-  auto inhoud = pakketdeel_als_tekst(*archief, "content.xml");
+Resultaat<Document> opendocument_uit_pakket(const zip::Archief& archief, std::string_view titel) {
+  auto inhoud = pakketdeel_als_tekst(archief, "content.xml");
   if (!inhoud) return Fout(inhoud.error());
   const bool rekenblad = utf8::eindigt_op(unicode::kleine_letters(titel), ".ods");
 

@@ -3,15 +3,23 @@
 #include "documenten/formaten.h"
 
 Resultaat<zip::Archief> open_pakket(const fs::path& p) {
-  auto bytes = lees_bestand(p);
-  if (!bytes) return Fout(bytes.error());
-  return pakket_uit_bytes(std::move(*bytes));
+  auto bestand = open_leesbestand(p);
+  if (!bestand) return Fout(leesfout_tekst(bestand.error()));
+  auto archief = zip::open_archief(std::move(*bestand));
+  if (!archief) return Fout(als_kapot(archief.error()));
+  return archief;
 }
 
 Resultaat<zip::Archief> pakket_uit_bytes(std::string bytes) {
   auto archief = zip::open_archief(std::move(bytes));
   if (!archief) return Fout(als_kapot(archief.error()));
   return archief;
+}
+
+Resultaat<Document> lees_pakketbytes(std::string bytes, std::string_view titel, PakketLezer lezer) {
+  auto archief = pakket_uit_bytes(std::move(bytes));
+  if (!archief) return Fout(archief.error());
+  return lezer(*archief, titel);
 }
 
 Resultaat<std::string> pakketdeel_als_tekst(const zip::Archief& archief, std::string_view naam) {

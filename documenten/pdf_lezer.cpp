@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "documenten/codes_zoeken.h"
+#include "documenten/formaten.h"
 #include "documenten/ocr.h"
 #include "documenten/pdfium.h"
 #include "kern/logboek.h"
@@ -68,14 +69,11 @@ void verlaag(float& acc, float waarde) {
   if (!std::isnan(waarde) && waarde < acc) acc = waarde;
 }
 
-struct Bron {
-  std::string bytes;
-};
-
+// The library asks for the file block by block.
 int lees_blok(void* param, unsigned long positie, unsigned char* buf, unsigned long grootte) {
-  const auto* b = static_cast<const Bron*>(param);
-  if (positie > b->bytes.size() || grootte > b->bytes.size() - positie) return 0;
-  std::copy_n(b->bytes.data() + positie, grootte, buf);
+  auto stuk = lees_stuk(*static_cast<const Leesbestand*>(param), positie, grootte);
+  if (!stuk || stuk->size() != grootte) return 0;
+  std::copy_n(stuk->data(), grootte, buf);
   return 1;
 }
 
@@ -287,28 +285,17 @@ Resultaat<Document> lees_pdf(const fs::path& pad, std::string_view titel, void* 
 
 Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::string_view titel, void* context,
                                  VoortgangMelder melder) {
-  // The library reads the file as one block of memory of at most 2 GiB; a
-  // larger file is turned down before it is read.
-  constexpr auto grens = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
-  if (auto grootte = bestandsgrootte(pad); grootte && *grootte > grens) {
-    logboek_regel("PDF openen: bestand te groot (" + std::to_string(*grootte) + " bytes)");
-    return Fout(tekst("LezenKapot"));
-  }
-  Bron bron;
-  if (auto inhoud = lees_bestand(pad); inhoud) {
-    bron.bytes = std::move(*inhoud);
-  } else {
-    logboek_regel("PDF openen: " + inhoud.error());
-    return Fout(tekst("LezenKapot"));
-  }
-  if (bron.bytes.size() > grens) {
-    logboek_regel("PDF openen: bestand te groot (" + std::to_string(bron.bytes.size()) + " bytes)");
-    return Fout(tekst("LezenKapot"));
+  // The library takes the file from the open file block by block, so it is
+  // held in memory once; a file over the limit is turned down unread.
+  auto bestand = open_documentbestand(pad, GRENS_PDF);
+  if (!bestand) {
+    logboek_regel("PDF openen: " + bestand.error());
+    return Fout(bestand.error());
   }
   FPDF_FILEACCESS toegang{};
-  toegang.m_FileLen = static_cast<unsigned long>(bron.bytes.size());
+  toegang.m_FileLen = static_cast<unsigned long>(bestand->grootte);
   toegang.m_GetBlock = lees_blok;
-  toegang.m_Param = &bron;
+  toegang.m_Param = &*bestand;
   FPDF_FORMFILLINFO vorminfo{};
   vorminfo.version = 1;
 

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <limits>
 
+#include "documenten/formaten.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 
@@ -136,13 +137,10 @@ OpenPdf::~OpenPdf() {
 }
 
 Resultaat<std::unique_ptr<OpenPdf>> open_pdf_bestand(const PdfiumTabel& tabel, const fs::path& pad) {
-  // The library takes the length as a signed 32-bit count: a larger file is
-  // turned down before it is read into memory.
-  constexpr auto grens = static_cast<std::uint64_t>(std::numeric_limits<int>::max());
-  if (auto grootte = bestandsgrootte(pad); grootte && *grootte > grens) return Fout(tekst("LezenKapot"));
-  auto inhoud = lees_bestand(pad);
+  // The library takes the length as a signed 32-bit count, far above the
+  // limit of PDF files.
+  auto inhoud = lees_documentbestand(pad, GRENS_PDF);
   if (!inhoud) return Fout(inhoud.error());
-  if (inhoud->size() > grens) return Fout(tekst("LezenKapot"));
   auto pdf = std::make_unique<OpenPdf>();
   pdf->bytes = std::move(*inhoud);
   pdf->document = tabel.FPDF_LoadMemDocument(pdf->bytes.data(), static_cast<int>(pdf->bytes.size()), nullptr);

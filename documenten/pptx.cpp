@@ -12,18 +12,14 @@
 #include "kern/utf8.h"
 #include "kern/xml.h"
 
-Resultaat<Document> lees_pptx(const fs::path& p, std::string_view titel) {
-  auto bytes = lees_bestand(p);
-  if (!bytes) return Fout(kapot_tekst());
-  return pptx_uit_bytes(std::move(*bytes), titel);
+Resultaat<Document> pptx_uit_bytes(std::string bytes, std::string_view titel) {
+  return lees_pakketbytes(std::move(bytes), titel, pptx_uit_pakket);
 }
 
-Resultaat<Document> pptx_uit_bytes(std::string bytes, std::string_view titel) {
-  auto archief = pakket_uit_bytes(std::move(bytes));
-  if (!archief) return Fout(kapot_tekst());
+Resultaat<Document> pptx_uit_pakket(const zip::Archief& archief, std::string_view titel) {
   constexpr std::string_view voor = "ppt/slides/slide", achter = ".xml";
   std::vector<std::string> dias;
-  for (auto& n : zip::namen(*archief))
+  for (auto& n : zip::namen(archief))
     if (n.size() >= voor.size() + achter.size() && utf8::begint_met(n, voor) && utf8::eindigt_op(n, achter))
       dias.push_back(std::move(n));
   if (dias.empty()) return Fout(kapot_tekst());
@@ -33,7 +29,7 @@ Resultaat<Document> pptx_uit_bytes(std::string bytes, std::string_view titel) {
   auto bouwer = nieuw_document(titel);
   for (std::size_t i = 0; i < dias.size(); ++i) {
     voeg_kop_toe(bouwer, tekst_met("Dia", {std::to_string(i + 1)}));
-    auto deel = pakketdeel_als_tekst(*archief, dias[i]);
+    auto deel = pakketdeel_als_tekst(archief, dias[i]);
     if (!deel) return Fout(deel.error());
     std::string alinea;
     bool binnen = false;

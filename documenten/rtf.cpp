@@ -67,19 +67,21 @@ std::optional<std::int32_t> lees_i32(std::string_view s) {
 // The numbers of the stylesheet's styles whose names mark headings.
 std::vector<std::int32_t> kopstijlen(std::string_view bytes) {
   std::vector<std::int32_t> uit;
-  std::string tekst = utf8::herstel(bytes);
-  auto begin = tekst.find("{\\stylesheet");
-  if (begin == std::string::npos) return uit;
-  std::size_t eind = tekst.size();
+  // The braces are ASCII, so the group is found in the bytes as they are;
+  // only the group itself is made valid text.
+  auto begin = bytes.find("{\\stylesheet");
+  if (begin == std::string_view::npos) return uit;
+  std::size_t eind = bytes.size();
   long diepte = 0;
-  for (std::size_t i = begin; i < tekst.size(); ++i) {
-    if (tekst[i] == '{') ++diepte;
-    else if (tekst[i] == '}' && --diepte == 0) {
+  for (std::size_t i = begin; i < bytes.size(); ++i) {
+    if (bytes[i] == '{') ++diepte;
+    else if (bytes[i] == '}' && --diepte == 0) {
       eind = i + 1;
       break;
     }
   }
-  std::string_view blad = std::string_view(tekst).substr(begin + 1, eind - begin - 1);
+  const std::string tekst = utf8::herstel(bytes.substr(begin + 1, eind - begin - 1));
+  std::string_view blad = tekst;
   // Entries that end at the same ";" share their name (the part after the
   // last backslash before it), so a stylesheet of many entries and one far
   // ";" is looked at once, not once per entry.
@@ -131,7 +133,8 @@ struct RtfLezer {
       --nog_overslaan;
       return;
     }
-    utf8::voeg_toe(buffer, c);
+    if (c < 0x80) buffer.push_back(static_cast<char>(c));
+    else utf8::voeg_toe(buffer, c);
   }
 
   void einde_alinea() {
@@ -259,13 +262,10 @@ struct RtfLezer {
 Resultaat<Document> rtf_uit_bytes(std::string_view bytes, std::string_view titel) {
   if (bytes.size() < 5 || !bytes.starts_with("{\\rtf")) return Fout(kapot_tekst());
   RtfLezer lezer{nieuw_document(titel), kopstijlen(bytes)};
+  // The text is never longer than the file: one allocation, not a series of
+  // ever larger copies.
+  lezer.bouwer.tekst.reserve(bytes.size());
   lezer.loop(bytes);
   voeg_alinea_toe(lezer.bouwer, lezer.buffer);
   return document_klaar(std::move(lezer.bouwer));
-}
-
-Resultaat<Document> lees_rtf(const fs::path& p, std::string_view titel) {
-  auto bytes = lees_bestand(p);
-  if (!bytes) return Fout(bytes.error());
-  return rtf_uit_bytes(*bytes, titel);
 }

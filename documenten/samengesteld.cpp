@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "kern/binair.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
 
@@ -17,13 +18,8 @@ constexpr std::uint32_t MINISECTOR = 64;
 constexpr int MAX_OPSLAGDIEPTE = 64;
 constexpr std::size_t MAX_ITEMS = 1'000'000;
 
-std::uint16_t lees16(std::string_view b, std::size_t p) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[p]) |
-                                    (static_cast<unsigned char>(b[p + 1]) << 8));
-}
-std::uint32_t lees32(std::string_view b, std::size_t p) {
-  return static_cast<std::uint32_t>(lees16(b, p)) | (static_cast<std::uint32_t>(lees16(b, p + 2)) << 16);
-}
+using binair::le16;
+using binair::le32;
 
 struct Ruw {
   std::string naam;
@@ -90,16 +86,16 @@ Resultaat<std::string> hele_keten(const Sectoren& s, const std::vector<std::uint
 
 std::vector<std::uint32_t> als_getallen(std::string_view b) {
   std::vector<std::uint32_t> uit(b.size() / 4);
-  for (std::size_t i = 0; i < uit.size(); ++i) uit[i] = lees32(b, i * 4);
+  for (std::size_t i = 0; i < uit.size(); ++i) uit[i] = le32(b, i * 4);
   return uit;
 }
 
 std::string naam_uit(std::string_view item) {
-  std::uint16_t lengte = lees16(item, 0x40);
+  std::uint16_t lengte = le16(item, 0x40);
   std::size_t eenheden = std::min<std::size_t>(lengte / 2, 32);
   std::u16string u;
   for (std::size_t i = 0; i < eenheden; ++i) {
-    char16_t c = lees16(item, i * 2);
+    char16_t c = le16(item, i * 2);
     if (c == 0) break;
     u.push_back(c);
   }
@@ -158,26 +154,26 @@ Resultaat<Bestand> open_samengesteld(std::string bytes) {
   if (b.size() < 512 || !b.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
     return Fout("geen samengesteld bestand (handtekening ontbreekt)");
   }
-  if (lees16(b, 0x1C) != 0xFFFE) return Fout("samengesteld bestand: onbekende bytevolgorde");
-  std::uint16_t versie = lees16(b, 0x1A);
-  std::uint16_t schuif = lees16(b, 0x1E);
+  if (le16(b, 0x1C) != 0xFFFE) return Fout("samengesteld bestand: onbekende bytevolgorde");
+  std::uint16_t versie = le16(b, 0x1A);
+  std::uint16_t schuif = le16(b, 0x1E);
   if (!((versie == 3 && schuif == 9) || (versie == 4 && schuif == 12))) {
     return Fout("samengesteld bestand: onbekende versie of sectorgrootte");
   }
-  if (lees16(b, 0x20) != 6) return Fout("samengesteld bestand: onbekende minisectorgrootte");
+  if (le16(b, 0x20) != 6) return Fout("samengesteld bestand: onbekende minisectorgrootte");
   Sectoren s{b, 1u << schuif, 0};
   bestand.sectorgrootte = s.grootte;
   s.aantal = b.size() <= s.grootte ? 0 : (b.size() - s.grootte + s.grootte - 1) / s.grootte;
   const std::uint32_t per_sector = s.grootte / 4;
 
   // The FAT's sectors: 109 in the header, the rest in the DIFAT chain.
-  std::uint64_t fat_sectoren = lees32(b, 0x2C);
+  std::uint64_t fat_sectoren = le32(b, 0x2C);
   if (fat_sectoren > s.aantal) return Fout("samengesteld bestand: te veel FAT-sectoren");
   std::vector<std::uint32_t> fat_lijst;
   for (std::size_t i = 0; i < 109 && fat_lijst.size() < fat_sectoren; ++i) {
-    fat_lijst.push_back(lees32(b, 0x4C + i * 4));
+    fat_lijst.push_back(le32(b, 0x4C + i * 4));
   }
-  std::uint32_t difat = lees32(b, 0x44);
+  std::uint32_t difat = le32(b, 0x44);
   std::vector<bool> difat_gezien(static_cast<std::size_t>(s.aantal), false);
   while (fat_lijst.size() < fat_sectoren) {
     if (difat > MAX_GEWOON || difat >= s.aantal) return Fout("samengesteld bestand: DIFAT beschadigd");
@@ -186,9 +182,9 @@ Resultaat<Bestand> open_samengesteld(std::string bytes) {
     std::string sector;
     s.voeg_toe(sector, difat);
     for (std::uint32_t i = 0; i + 1 < per_sector && fat_lijst.size() < fat_sectoren; ++i) {
-      fat_lijst.push_back(lees32(sector, i * 4));
+      fat_lijst.push_back(le32(sector, i * 4));
     }
-    difat = lees32(sector, (per_sector - 1) * 4);
+    difat = le32(sector, (per_sector - 1) * 4);
   }
   std::string fat_bytes;
   for (std::uint32_t n : fat_lijst) {
@@ -198,7 +194,7 @@ Resultaat<Bestand> open_samengesteld(std::string bytes) {
   bestand.fat = als_getallen(fat_bytes);
 
   // The directory.
-  auto map = hele_keten(s, bestand.fat, lees32(b, 0x30));
+  auto map = hele_keten(s, bestand.fat, le32(b, 0x30));
   if (!map) return Fout("samengesteld bestand: map: " + map.error());
   if (map->size() / ITEMGROOTTE > MAX_ITEMS) return Fout("samengesteld bestand: te veel items in de map");
   std::vector<Ruw> ruw(map->size() / ITEMGROOTTE);
@@ -208,13 +204,13 @@ Resultaat<Bestand> open_samengesteld(std::string bytes) {
     Ruw& r = ruw[i];
     r.naam = naam_uit(item);
     r.soort = static_cast<std::uint8_t>(item[0x42]);
-    r.links = lees32(item, 0x44);
-    r.rechts = lees32(item, 0x48);
-    r.kind = lees32(item, 0x4C);
-    r.begin = lees32(item, 0x74);
-    r.grootte = lees32(item, 0x78);
+    r.links = le32(item, 0x44);
+    r.rechts = le32(item, 0x48);
+    r.kind = le32(item, 0x4C);
+    r.begin = le32(item, 0x74);
+    r.grootte = le32(item, 0x78);
     // Version 3 files keep only 32 bits of the size; the upper half may hold rubbish.
-    if (versie == 4) r.grootte |= static_cast<std::uint64_t>(lees32(item, 0x7C)) << 32;
+    if (versie == 4) r.grootte |= static_cast<std::uint64_t>(le32(item, 0x7C)) << 32;
   }
   if (ruw[0].soort != 5) return Fout("samengesteld bestand: hoofditem ontbreekt");
 
@@ -226,8 +222,8 @@ Resultaat<Bestand> open_samengesteld(std::string bytes) {
     if (!mini) return Fout("samengesteld bestand: ministroom: " + mini.error());
     bestand.ministroom = std::move(*mini);
   }
-  std::uint32_t minifat_begin = lees32(b, 0x3C);
-  if (lees32(b, 0x40) > 0 && minifat_begin != EINDE_KETEN) {
+  std::uint32_t minifat_begin = le32(b, 0x3C);
+  if (le32(b, 0x40) > 0 && minifat_begin != EINDE_KETEN) {
     auto minifat = hele_keten(s, bestand.fat, minifat_begin);
     if (!minifat) return Fout("samengesteld bestand: mini-FAT: " + minifat.error());
     bestand.minifat = als_getallen(*minifat);

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <optional>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -12,6 +13,7 @@
 #include "documenten/formaten.h"
 #include "documenten/lezers.h"
 #include "documenten/samengesteld.h"
+#include "kern/binair.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 
@@ -41,8 +43,89 @@ std::span<const std::uint8_t> als_bytes(const std::string& s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
 
-// The text of all pieces as code points.
-Resultaat<std::vector<char32_t>> stukken_tekst(std::span<const std::uint8_t> wd, std::span<const std::uint8_t> tabel) {
+// Byte ranges of the WordDocument stream, sorted.
+using Bereiken = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+// True when the paragraph properties (a list of property changes) mark the
+// paragraph that ends a table row: sprmPFTtp or sprmPFInnerTtp set.
+bool is_rijeinde(std::span<const std::uint8_t> grpprl) {
+  std::uint64_t pos = 0;
+  while (pos + 2 <= grpprl.size()) {
+    std::uint16_t sprm = binair::le16(grpprl.data() + pos);
+    pos += 2;
+    std::uint64_t lengte;
+    switch (sprm >> 13) {
+      case 0: case 1: lengte = 1; break;
+      case 2: case 4: case 5: lengte = 2; break;
+      case 3: lengte = 4; break;
+      case 7: lengte = 3; break;
+      default:
+        if (pos >= grpprl.size()) return false;
+        if (sprm == 0xD608) {  // table definition: a 16-bit length, one more than the rest
+          auto l = lees_u16(grpprl, pos);
+          if (!l || *l == 0) return false;
+          lengte = 2 + *l - 1;
+        } else {
+          if (grpprl[pos] == 255) return false;  // a tab change of another layout: stop here
+          lengte = 1 + grpprl[pos];
+        }
+    }
+    if (lengte > grpprl.size() - pos) return false;
+    if ((sprm == 0x2417 || sprm == 0x244C) && grpprl[pos] != 0) return true;
+    pos += lengte;
+  }
+  return false;
+}
+
+// The byte ranges of the paragraphs that end a table row, from the
+// paragraph properties (the bin table fcPlcfBtePapx in the table stream and
+// its 512-byte pages in the WordDocument stream). None when the file holds
+// no readable bin table: the cell marks are then told apart by their order.
+std::optional<Bereiken> rijeinden(std::span<const std::uint8_t> wd, std::span<const std::uint8_t> tabel) {
+  auto fc = lees_u32(wd, 0x0102), lcb = lees_u32(wd, 0x0106);
+  if (!fc || !lcb || *lcb < 12 || std::uint64_t{*fc} + *lcb > tabel.size()) return std::nullopt;
+  auto plc = tabel.subspan(*fc, *lcb);
+  const std::uint64_t n = (plc.size() - 4) / 8;
+  Bereiken uit;
+  for (std::uint64_t i = 0; i < n; ++i) {
+    std::uint64_t pagina = std::uint64_t{*lees_u32(plc, (n + 1) * 4 + i * 4) & 0x3FFFFFu} * 512;
+    if (pagina + 512 > wd.size()) return std::nullopt;
+    auto fkp = wd.subspan(pagina, 512);
+    std::uint64_t aantal = fkp[511];
+    if ((aantal + 1) * 4 + aantal * 13 > 511) return std::nullopt;
+    for (std::uint64_t k = 0; k < aantal; ++k) {
+      std::uint64_t plek = std::uint64_t{fkp[(aantal + 1) * 4 + k * 13]} * 2;
+      if (plek == 0 || plek >= 511) continue;  // no properties of its own
+      std::uint64_t cb = fkp[plek], begin = plek + 1;
+      if (cb == 0) {
+        cb = fkp[plek + 1];
+        begin = plek + 2;
+      } else {
+        cb = 2 * cb - 1;
+      }
+      if (cb == 0) continue;
+      cb = begin + cb > 511 ? 511 - begin : cb;
+      // The style number first, then the property changes.
+      if (cb > 2 && is_rijeinde(fkp.subspan(begin + 2, cb - 2)))
+        uit.emplace_back(*lees_u32(fkp, k * 4), *lees_u32(fkp, (k + 1) * 4));
+    }
+  }
+  std::sort(uit.begin(), uit.end());
+  return uit;
+}
+
+bool in_bereik(const Bereiken& b, std::uint64_t fc) {
+  auto na = std::upper_bound(b.begin(), b.end(), fc, [](std::uint64_t f, const auto& r) { return f < r.first; });
+  return na != b.begin() && fc < std::prev(na)->second;
+}
+
+// Calls f(character, ends_a_row) for the text of all pieces in order. The
+// second argument tells a cell mark in a paragraph that ends a table row
+// (always false without row ranges). The number of characters, or the
+// failure when the piece table is damaged.
+template <class F>
+Resultaat<std::uint64_t> loop_stukken(std::span<const std::uint8_t> wd, std::span<const std::uint8_t> tabel,
+                                      const Bereiken* rijen, F&& f) {
   auto fc_clx = lees_u32(wd, 0x01A2);
   auto lcb_clx = lees_u32(wd, 0x01A6);
   if (!fc_clx || !lcb_clx || *lcb_clx == 0) return Fout(kapot_tekst());
@@ -65,46 +148,58 @@ Resultaat<std::vector<char32_t>> stukken_tekst(std::span<const std::uint8_t> wd,
   std::uint64_t n = (s - 4) / 12;
   if ((n + 1) * 4 + n * 8 > s) return Fout(kapot_tekst());
 
-  // Pieces of a sound file do not overlap, so their text is never much longer
-  // than the stream; a piece table that names the same bytes over and over is
-  // damaged and would otherwise blow the text up without bound.
-  const std::uint64_t max_tekens = 2 * std::uint64_t{wd.size()} + (1u << 20);
-  std::vector<char32_t> tekst;
-  std::uint64_t totaal = 0;
-  for (std::uint64_t i = 0; i < n; ++i) {
-    std::uint32_t cp0 = *lees_u32(lijst, i * 4), cp1 = *lees_u32(lijst, (i + 1) * 4);
-    totaal += cp1 < cp0 ? 0 : cp1 - cp0;
-  }
-  tekst.reserve(std::min(totaal, max_tekens));
-  for (std::uint64_t i = 0; i < n; ++i) {
+  // A piece: its first byte in the stream, its number of characters, and
+  // whether it holds one byte per character; none when it lies outside.
+  struct Stuk {
+    std::uint64_t begin, aantal;
+    bool acht;
+  };
+  auto stuk = [&](std::uint64_t i) -> std::optional<Stuk> {
     std::uint32_t cp0 = *lees_u32(lijst, i * 4), cp1 = *lees_u32(lijst, (i + 1) * 4);
     std::uint64_t aantal = cp1 < cp0 ? 0 : cp1 - cp0;
     std::uint32_t fc = *lees_u32(lijst, (n + 1) * 4 + i * 8 + 2);
     if (fc & 0x40000000u) {
       std::uint64_t begin = (fc & 0x3FFFFFFFu) / 2;
-      if (begin + aantal > wd.size()) continue;
-      if (tekst.size() + aantal > max_tekens) return Fout(kapot_tekst());
-      for (std::uint64_t k = 0; k < aantal; ++k) tekst.push_back(cp1252_teken(wd[begin + k]));
-    } else {
-      std::uint64_t begin = fc;
-      if (aantal == 0 || begin + 2 * aantal > wd.size()) continue;
-      if (tekst.size() + aantal > max_tekens) return Fout(kapot_tekst());
-      for (std::uint64_t k = 0; k < aantal; ++k) {
-        char32_t c = static_cast<char32_t>(wd[begin + 2 * k] | wd[begin + 2 * k + 1] << 8);
-        if (c >= 0xD800 && c <= 0xDBFF && k + 1 < aantal) {
-          char32_t laag = static_cast<char32_t>(wd[begin + 2 * k + 2] | wd[begin + 2 * k + 3] << 8);
-          if (laag >= 0xDC00 && laag <= 0xDFFF) {
-            tekst.push_back(0x10000 + ((c - 0xD800) << 10) + (laag - 0xDC00));
-            ++k;
-            continue;
-          }
+      if (begin + aantal > wd.size()) return std::nullopt;
+      return Stuk{begin, aantal, true};
+    }
+    if (aantal == 0 || std::uint64_t{fc} + 2 * aantal > wd.size()) return std::nullopt;
+    return Stuk{fc, aantal, false};
+  };
+
+  // Pieces of a sound file do not overlap, so their text is never much longer
+  // than the stream; a piece table that names the same bytes over and over is
+  // damaged and would otherwise blow the text up without bound.
+  const std::uint64_t max_tekens = 2 * std::uint64_t{wd.size()} + (1u << 20);
+  std::uint64_t totaal = 0;
+  for (std::uint64_t i = 0; i < n; ++i) {
+    if (auto st = stuk(i)) totaal += st->aantal;
+    if (totaal > max_tekens) return Fout(kapot_tekst());
+  }
+  auto rijeinde = [&](std::uint64_t fc) { return rijen && in_bereik(*rijen, fc); };
+  for (std::uint64_t i = 0; i < n; ++i) {
+    auto st = stuk(i);
+    if (!st) continue;
+    const std::uint8_t* b = wd.data() + st->begin;
+    if (st->acht) {
+      for (std::uint64_t k = 0; k < st->aantal; ++k) f(cp1252_teken(b[k]), b[k] == 0x07 && rijeinde(st->begin + k));
+      continue;
+    }
+    for (std::uint64_t k = 0; k < st->aantal; ++k) {
+      char32_t c = binair::le16(b + 2 * k);
+      if (c >= 0xD800 && c <= 0xDBFF && k + 1 < st->aantal) {
+        char32_t laag = binair::le16(b + 2 * k + 2);
+        if (laag >= 0xDC00 && laag <= 0xDFFF) {
+          f(0x10000 + ((c - 0xD800) << 10) + (laag - 0xDC00), false);
+          ++k;
+          continue;
         }
-        // An unpaired surrogate is no character.
-        tekst.push_back(c >= 0xD800 && c <= 0xDFFF ? utf8::VERVANGTEKEN : c);
       }
+      // An unpaired surrogate is no character.
+      f(c >= 0xD800 && c <= 0xDFFF ? utf8::VERVANGTEKEN : c, c == 0x07 && rijeinde(st->begin + 2 * k));
     }
   }
-  return tekst;
+  return totaal;
 }
 
 std::string voeg_samen(const std::vector<std::string>& cellen, bool lege_ook) {
@@ -132,26 +227,37 @@ Resultaat<Document> word97_uit_stromen(std::span<const std::uint8_t> wd, std::sp
                                        std::string_view titel) {
   auto naam = word97_tabelstroom(wd);
   if (!naam) return Fout(naam.error());
-  auto tekens = stukken_tekst(wd, tabel);
-  if (!tekens) return Fout(tekens.error());
+  // Properties that mark no row end at all are taken to be missing.
+  auto rijbereiken = rijeinden(wd, tabel);
+  const Bereiken* rijen = rijbereiken && !rijbereiken->empty() ? &*rijbereiken : nullptr;
 
   auto bouwer = nieuw_document(titel);
+  // Never much longer than the stream: one allocation, not a series of ever
+  // larger copies.
+  bouwer.tekst.reserve(wd.size());
   std::string alinea;
   std::vector<std::string> cellen;
   std::int32_t velddiepte = 0;
   char32_t vorige = ' ';
-  for (char32_t c : *tekens) {
+  auto teken = [&](char32_t c, bool rijeinde) {
     if (c == 0x13) {
       if (velddiepte < INT32_MAX) ++velddiepte;
     } else if (c == 0x14 || c == 0x15) {
       velddiepte = 0;
     } else if (velddiepte > 0) {
       // the field's instruction
+    } else if (c < 0x80 && c > 0x0D) {
+      alinea.push_back(static_cast<char>(c));
     } else if (c == 0x01 || c == 0x02 || c == 0x05 || c == 0x08) {
       // anchors of pictures, notes and drawings
     } else if (c == 0x07) {
       auto geknipt = utf8::knip(alinea);
-      if (vorige != 0x07 || !geknipt.empty()) {
+      // A cell mark ends a row when the paragraph properties say so; without
+      // them, a mark right after a mark does (an empty cell then looks like
+      // the end of its row).
+      bool rij = rijen ? rijeinde : vorige == 0x07 && geknipt.empty();
+      if (rij && !geknipt.empty()) cellen.emplace_back(geknipt);
+      if (!rij) {
         cellen.emplace_back(geknipt);
         alinea.clear();
       } else {
@@ -170,16 +276,12 @@ Resultaat<Document> word97_uit_stromen(std::span<const std::uint8_t> wd, std::sp
       utf8::voeg_toe(alinea, c);
     }
     vorige = c;
-  }
+  };
+  auto aantal = loop_stukken(wd, tabel, rijen, teken);
+  if (!aantal) return Fout(aantal.error());
   if (!cellen.empty()) voeg_alinea_toe(bouwer, voeg_samen(cellen, true));
   voeg_alinea_toe(bouwer, alinea);
   return document_klaar(std::move(bouwer));
-}
-
-Resultaat<Document> lees_word97(const fs::path& p, std::string_view titel) {
-  auto bytes = lees_bestand(p);
-  if (!bytes) return Fout(kapot_tekst());
-  return word97_uit_bytes(std::move(*bytes), titel);
 }
 
 Resultaat<Document> word97_uit_bytes(std::string bytes, std::string_view titel) {

@@ -140,18 +140,14 @@ void lees_blad(DocumentBouwer& bouwer, std::string_view tekst, const std::vector
 
 }  // namespace
 
-Resultaat<Document> lees_xlsx(const fs::path& p, std::string_view titel) {
-  auto bytes = lees_bestand(p);
-  if (!bytes) return Fout(kapot_tekst());
-  return xlsx_uit_bytes(std::move(*bytes), titel);
+Resultaat<Document> xlsx_uit_bytes(std::string bytes, std::string_view titel) {
+  return lees_pakketbytes(std::move(bytes), titel, xlsx_uit_pakket);
 }
 
-Resultaat<Document> xlsx_uit_bytes(std::string bytes, std::string_view titel) {
-  auto archief = pakket_uit_bytes(std::move(bytes));
-  if (!archief) return Fout(kapot_tekst());
-  auto gedeeld = gedeelde_teksten(*archief);
-  auto uit_werkmap = bladen_uit_werkmap(*archief);
-  auto namen = zip::namen(*archief);
+Resultaat<Document> xlsx_uit_pakket(const zip::Archief& archief, std::string_view titel) {
+  auto gedeeld = gedeelde_teksten(archief);
+  auto uit_werkmap = bladen_uit_werkmap(archief);
+  auto namen = zip::namen(archief);
 
   std::vector<Blad> bladen;
   for (auto& b : uit_werkmap)
@@ -174,7 +170,7 @@ Resultaat<Document> xlsx_uit_bytes(std::string bytes, std::string_view titel) {
       if (kop.empty()) kop = tekst_met("Blad", {std::to_string(i + 1)});
       voeg_kop_toe(bouwer, kop);
     }
-    auto deel = pakketdeel_als_tekst(*archief, bladen[i].pad);
+    auto deel = pakketdeel_als_tekst(archief, bladen[i].pad);
     if (!deel) return Fout(deel.error());
     lees_blad(bouwer, *deel, gedeeld);
   }

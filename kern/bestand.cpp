@@ -42,3 +42,23 @@ bool maak_mappen(const fs::path& p) {
   fs::create_directories(p, ec);
   return fs::is_directory(p, ec);
 }
+
+Leesresultaat<std::string> lees_begrensd(const fs::path& p, std::uint64_t grens) {
+  auto bestand = open_leesbestand(p);
+  if (!bestand) return std::unexpected(std::move(bestand.error()));
+  if (bestand->grootte > grens) {
+    return std::unexpected(Leesfout{"bestand te groot: " + std::to_string(bestand->grootte) + " bytes, hoogstens " +
+                                        std::to_string(grens),
+                                    false, true, bestand->grootte});
+  }
+  // A file that grows meanwhile is read up to the size it had.
+  auto inhoud = lees_stuk(*bestand, 0, bestand->grootte);
+  if (!inhoud) return std::unexpected(Leesfout{std::move(inhoud.error())});
+  return std::move(*inhoud);
+}
+
+Resultaat<std::string> lees_bestand(const fs::path& p, std::uint64_t grens) {
+  auto inhoud = lees_begrensd(p, grens);
+  if (!inhoud) return Fout(std::move(inhoud.error().tekst));
+  return std::move(*inhoud);
+}

@@ -5,7 +5,9 @@
 // " (os error N)".
 
 #include <cstdint>
+#include <expected>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -21,7 +23,39 @@ std::string pad_tekst(const fs::path& p);
 // The system's description of an error number, as "message (os error N)".
 std::string os_fout_tekst(std::uint32_t code);
 
-Resultaat<std::string> lees_bestand(const fs::path& p);
+// A regular file open for reading at any position; closed when the last
+// copy is dropped.
+struct Bestandsbron;
+struct Leesbestand {
+  std::shared_ptr<Bestandsbron> bron;
+  std::uint64_t grootte = 0;  // when it was opened
+};
+
+// Why a file could not be read.
+struct Leesfout {
+  std::string tekst;                 // the system's description, or a short Dutch one
+  bool geen_gewoon_bestand = false;  // a device, pipe or socket: never opened
+  bool te_groot = false;             // larger than the caller's limit: nothing read
+  std::uint64_t grootte = 0;         // the file's size when te_groot
+};
+template <class T>
+using Leesresultaat = std::expected<T, Leesfout>;
+
+// Opens a regular file for reading. A folder gives the system's description;
+// a device, pipe or socket is turned down before it is opened, so a pipe
+// without a writer never holds the caller up.
+Leesresultaat<Leesbestand> open_leesbestand(const fs::path& p);
+// Up to n bytes from position pos on; fewer only where the file ends.
+Resultaat<std::string> lees_stuk(const Leesbestand& b, std::uint64_t pos, std::uint64_t n);
+// A regular file read whole when it holds at most grens bytes; a larger one
+// is turned down before anything is read.
+Leesresultaat<std::string> lees_begrensd(const fs::path& p, std::uint64_t grens);
+
+// The limit of lees_bestand: far above the program's own files (settings,
+// logbook, protected files).
+inline constexpr std::uint64_t STANDAARD_LEESGRENS = 256ull << 20;
+// lees_begrensd with the failure as its text.
+Resultaat<std::string> lees_bestand(const fs::path& p, std::uint64_t grens = STANDAARD_LEESGRENS);
 // Creates or replaces the file with these bytes, flushed to disk.
 Resultaat<void> schrijf_bestand(const fs::path& p, std::string_view inhoud);
 // Appends to the file, creating it; others may read, write and delete it meanwhile.

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -26,24 +27,48 @@ struct Fd {
 };
 }  // namespace
 
-Resultaat<std::string> lees_bestand(const fs::path& p) {
-  Fd f{::open(p.c_str(), O_RDONLY | O_CLOEXEC)};
-  if (f.fd < 0) return Fout(laatste_fout());
+struct Bestandsbron {
+  explicit Bestandsbron(int f) : fd(f) {}
+  Bestandsbron(const Bestandsbron&) = delete;
+  Bestandsbron& operator=(const Bestandsbron&) = delete;
+  ~Bestandsbron() { ::close(fd); }
+  int fd;
+};
+
+Leesresultaat<Leesbestand> open_leesbestand(const fs::path& p) {
+  // Looked at before it is opened: opening a pipe waits for a writer, and
+  // opening a device may do something.
   struct stat st;
-  if (::fstat(f.fd, &st) != 0) return Fout(laatste_fout());
-  if (S_ISDIR(st.st_mode)) return Fout(os_fout_tekst(EISDIR));
-  std::string inhoud;
-  char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(f.fd, buf, sizeof buf);
-    if (n < 0) {
+  if (::stat(p.c_str(), &st) != 0) return std::unexpected(Leesfout{laatste_fout()});
+  if (S_ISDIR(st.st_mode)) return std::unexpected(Leesfout{os_fout_tekst(EISDIR)});
+  if (!S_ISREG(st.st_mode)) return std::unexpected(Leesfout{"geen gewoon bestand (apparaat, pijp of socket)", true});
+  int fd = ::open(p.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  if (fd < 0) return std::unexpected(Leesfout{laatste_fout()});
+  auto bron = std::make_shared<Bestandsbron>(fd);
+  // The name may have been pointed elsewhere in between.
+  if (::fstat(fd, &st) != 0) return std::unexpected(Leesfout{laatste_fout()});
+  if (S_ISDIR(st.st_mode)) return std::unexpected(Leesfout{os_fout_tekst(EISDIR)});
+  if (!S_ISREG(st.st_mode)) return std::unexpected(Leesfout{"geen gewoon bestand (apparaat, pijp of socket)", true});
+  return Leesbestand{std::move(bron), static_cast<std::uint64_t>(st.st_size)};
+}
+
+Resultaat<std::string> lees_stuk(const Leesbestand& b, std::uint64_t pos, std::uint64_t n) {
+  std::string uit;
+  // Never more than the file held when it was opened, so a lying count
+  // costs no memory.
+  uit.resize(static_cast<std::size_t>(std::min(n, pos < b.grootte ? b.grootte - pos : 0)));
+  std::size_t gelezen = 0;
+  while (gelezen < uit.size()) {
+    ssize_t r = ::pread(b.bron->fd, uit.data() + gelezen, uit.size() - gelezen, static_cast<off_t>(pos + gelezen));
+    if (r < 0) {
       if (errno == EINTR) continue;
       return Fout(laatste_fout());
     }
-    if (n == 0) break;
-    inhoud.append(buf, static_cast<std::size_t>(n));
+    if (r == 0) break;
+    gelezen += static_cast<std::size_t>(r);
   }
-  return inhoud;
+  uit.resize(gelezen);
+  return uit;
 }
 
 static Resultaat<void> schrijf_alles(int fd, std::string_view inhoud) {

@@ -29,22 +29,48 @@ std::string os_fout_tekst(std::uint32_t code) {
 
 static std::string laatste_fout() { return os_fout_tekst(GetLastError()); }
 
-Resultaat<std::string> lees_bestand(const fs::path& p) {
+struct Bestandsbron {
+  explicit Bestandsbron(BestandHandle handle) : h(std::move(handle)) {}
+  BestandHandle h;
+};
+
+Leesresultaat<Leesbestand> open_leesbestand(const fs::path& p) {
+  // A folder cannot be opened this way: the system says why.
   BestandHandle h(CreateFileW(p.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
                               nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!h) return Fout(laatste_fout());
-  LARGE_INTEGER grootte;
-  if (!GetFileSizeEx(h.get(), &grootte)) return Fout(laatste_fout());
-  std::string inhoud;
-  inhoud.reserve(static_cast<std::size_t>(grootte.QuadPart));
-  char buf[65536];
-  for (;;) {
-    DWORD gelezen = 0;
-    if (!ReadFile(h.get(), buf, sizeof buf, &gelezen, nullptr)) return Fout(laatste_fout());
-    if (gelezen == 0) break;
-    inhoud.append(buf, gelezen);
+  if (!h) return std::unexpected(Leesfout{laatste_fout()});
+  // Devices, consoles and pipes are no files on a disk.
+  if (GetFileType(h.get()) != FILE_TYPE_DISK) {
+    return std::unexpected(Leesfout{"geen gewoon bestand (apparaat, pijp of console)", true});
   }
-  return inhoud;
+  LARGE_INTEGER grootte;
+  if (!GetFileSizeEx(h.get(), &grootte)) return std::unexpected(Leesfout{laatste_fout()});
+  auto bron = std::make_shared<Bestandsbron>(std::move(h));
+  return Leesbestand{std::move(bron), static_cast<std::uint64_t>(grootte.QuadPart)};
+}
+
+Resultaat<std::string> lees_stuk(const Leesbestand& b, std::uint64_t pos, std::uint64_t n) {
+  std::string uit;
+  // Never more than the file held when it was opened, so a lying count
+  // costs no memory.
+  uit.resize(static_cast<std::size_t>(std::min(n, pos < b.grootte ? b.grootte - pos : 0)));
+  std::size_t gelezen = 0;
+  while (gelezen < uit.size()) {
+    std::uint64_t waar = pos + gelezen;
+    OVERLAPPED plek{};
+    plek.Offset = static_cast<DWORD>(waar & 0xFFFFFFFFu);
+    plek.OffsetHigh = static_cast<DWORD>(waar >> 32);
+    DWORD deel = static_cast<DWORD>(std::min<std::size_t>(uit.size() - gelezen, 1u << 30));
+    DWORD r = 0;
+    if (!ReadFile(b.bron->h.get(), uit.data() + gelezen, deel, &r, &plek)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      return Fout(laatste_fout());
+    }
+    if (r == 0) break;
+    gelezen += r;
+  }
+  uit.resize(gelezen);
+  return uit;
 }
 
 static Resultaat<void> schrijf_alles(HANDLE h, std::string_view inhoud) {

@@ -65,7 +65,7 @@ struct HttpTijdslimieten {
 // sending and receiving: the limit itself.
 HttpTijdslimieten http_tijdslimieten(bool lokaal, std::int32_t tijdslimiet_ms);
 
-// "Quorvel/0.0.0.17"
+// "Quorvel/" and the version
 std::string http_gebruikersagent();
 // "{stage} mislukt ({code})"
 std::string http_stapfout(std::string_view stap, std::uint32_t code);

@@ -1,7 +1,10 @@
 #include "kern/instellingen.h"
 
+#include <algorithm>
+#include <charconv>
 #include <mutex>
 
+#include "kern/binair.h"
 #include "kern/logboek.h"
 #include "kern/utf8.h"
 
@@ -42,7 +45,7 @@ fs::path instellingen_map() {
 
 Instellingen lees_instellingentekst(std::string_view tekst) {
   Instellingen uit;
-  while (utf8::begint_met(tekst, "\xEF\xBB\xBF")) tekst.remove_prefix(3);
+  tekst = binair::zonder_bom(tekst);
   while (!tekst.empty()) {
     std::size_t eind = tekst.find('\n');
     std::string_view regel = tekst.substr(0, eind);
@@ -113,4 +116,36 @@ void zet_instelling(std::string_view sleutel, std::string_view waarde) {
     (void)hernoem_bestand(bestand, vorige);
   }
   if (!hernoem_bestand(nieuw, bestand)) logboek_regel("Instellingen bewaren lukte niet.");
+}
+
+bool lees_ja_nee(std::string_view sleutel, bool ontbreekt) {
+  auto w = lees_instelling(sleutel);
+  return w ? *w == "ja" : ontbreekt;
+}
+
+void zet_ja_nee(std::string_view sleutel, bool waarde) { zet_instelling(sleutel, waarde ? "ja" : "nee"); }
+
+std::optional<std::int64_t> getal_uit(std::string_view tekst) {
+  bool negatief = false;
+  if (!tekst.empty() && (tekst.front() == '+' || tekst.front() == '-')) {
+    negatief = tekst.front() == '-';
+    tekst.remove_prefix(1);
+  }
+  if (tekst.empty() || !std::all_of(tekst.begin(), tekst.end(), [](char c) { return c >= '0' && c <= '9'; }))
+    return std::nullopt;
+  std::uint64_t n = 0;
+  auto [eind, fout] = std::from_chars(tekst.data(), tekst.data() + tekst.size(), n);
+  if (fout != std::errc() || eind != tekst.data() + tekst.size()) return std::nullopt;
+  const std::uint64_t grens = negatief ? std::uint64_t{1} << 63 : (std::uint64_t{1} << 63) - 1;
+  if (n > grens) return std::nullopt;
+  return negatief ? static_cast<std::int64_t>(~n + 1) : static_cast<std::int64_t>(n);
+}
+
+std::optional<std::int64_t> lees_getal(std::string_view sleutel) {
+  auto w = lees_instelling(sleutel);
+  return w ? getal_uit(*w) : std::nullopt;
+}
+
+std::string lees_tekst(std::string_view sleutel, std::string_view ontbreekt) {
+  return lees_instelling(sleutel).value_or(std::string(ontbreekt));
 }

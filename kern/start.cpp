@@ -29,7 +29,7 @@ int start_programma(const std::vector<std::string>& argumenten) {
   laad_instellingen();
 
   if (optie_gelijk(argumenten, "--herinneringen")) {
-    zet_taal_engels(lees_instelling("taal").value_or("nl") == "en");
+    zet_taal_engels(lees_tekst(INSTELLING_TAAL, "nl") == "en");
     herinneringen_modus();
     return 0;
   }

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "kern/binair.h"
 #include "kern/ingebed.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
@@ -9,11 +10,6 @@
 namespace {
 
 std::atomic<bool> engels{false};
-
-std::string_view zonder_bom(std::string_view s) {
-  while (utf8::begint_met(s, "\xEF\xBB\xBF")) s.remove_prefix(3);
-  return s;
-}
 
 const std::string* zoek(const Teksttabel& tabel, std::string_view sleutel) {
   auto it = tabel.find(std::string(sleutel));
@@ -24,7 +20,7 @@ const std::string* zoek(const Teksttabel& tabel, std::string_view sleutel) {
 
 Teksttabel lees_teksttabel(std::string_view tekst) {
   Teksttabel tabel;
-  tekst = zonder_bom(tekst);
+  tekst = binair::zonder_bom(tekst);
   while (!tekst.empty()) {
     std::size_t eind = tekst.find('\n');
     std::string_view regel = tekst.substr(0, eind);
@@ -80,7 +76,7 @@ std::string tekst_aantal(std::uint64_t aantal, std::string_view een, std::string
 std::string_view ingebed_document(std::string_view naam) {
   if (naam != "handleiding" && naam != "privacy" && naam != "wijzigingen") return {};
   std::string volledig = std::string(naam) + (taal_engels() ? "_en" : "_nl");
-  return zonder_bom(ingebed(volledig));
+  return binair::zonder_bom(ingebed(volledig));
 }
 
 std::optional<Versie> lees_versie(std::string_view tekst) {
@@ -111,7 +107,7 @@ std::string wijzigingen_uit(std::string_view log, std::string_view versie) {
   Versie sinds = lees_versie(versie).value_or(Versie{});
   std::string uit;
   bool nieuwer = false;
-  log = zonder_bom(log);
+  log = binair::zonder_bom(log);
   while (!log.empty()) {
     std::size_t eind = log.find('\n');
     std::string_view regel = log.substr(0, eind);

@@ -12,8 +12,8 @@
 #include <unordered_map>
 #include <vector>
 
-// The program's version.
-inline constexpr std::string_view VERSIE = "0.0.0.17";
+#include "kern/versie.h"
+
 
 using Teksttabel = std::unordered_map<std::string, std::string>;
 

@@ -116,7 +116,7 @@ Resultaat<std::optional<Update>> zoek_update_op(std::string_view adres, Handteke
 }
 
 Resultaat<std::optional<Update>> zoek_update() {
-  std::string adres(utf8::knip(lees_instelling(UPDATE_ADRES_SLEUTEL).value_or("")));
+  std::string adres(utf8::knip(lees_tekst(INSTELLING_UPDATE_ADRES)));
   if (adres.empty()) {
     logboek_regel("Updates zoeken: geen update-adres ingesteld");
     return std::nullopt;

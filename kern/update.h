@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "kern/bestand.h"
+#include "kern/instellingen.h"
 #include "kern/resultaat.h"
 #include "kern/teksten.h"
 
@@ -22,7 +23,7 @@ fs::path updatemap();
 // Deletes the update folder with everything in it.
 void ruim_updatemap_op();
 
-inline constexpr std::string_view UPDATE_ADRES_SLEUTEL = "update_adres";
+inline constexpr std::string_view UPDATE_ADRES_SLEUTEL = INSTELLING_UPDATE_ADRES;
 
 struct Update {
   std::string versie;            // "0.0.0.18"

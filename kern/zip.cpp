@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "kern/binair.h"
 #include "kern/utf8.h"
 
 namespace zip {
@@ -24,16 +25,9 @@ constexpr std::uint16_t VLAG_UTF8 = 0x0800;
 // zlib counts in unsigned int; larger buffers go through in pieces.
 constexpr std::uint64_t STUK = 1u << 30;
 
-std::uint16_t lees16(std::string_view b, std::uint64_t p) {
-  return static_cast<std::uint16_t>(static_cast<unsigned char>(b[p]) |
-                                    (static_cast<unsigned char>(b[p + 1]) << 8));
-}
-std::uint32_t lees32(std::string_view b, std::uint64_t p) {
-  return static_cast<std::uint32_t>(lees16(b, p)) | (static_cast<std::uint32_t>(lees16(b, p + 2)) << 16);
-}
-std::uint64_t lees64(std::string_view b, std::uint64_t p) {
-  return static_cast<std::uint64_t>(lees32(b, p)) | (static_cast<std::uint64_t>(lees32(b, p + 4)) << 32);
-}
+using binair::le16;
+using binair::le32;
+using binair::le64;
 
 void schrijf16(std::string& s, std::uint32_t v) {
   s.push_back(static_cast<char>(v & 0xFF));
@@ -83,37 +77,66 @@ struct Einde {
   std::uint64_t positie = 0;  // where the end records start (the directory must lie before)
 };
 
-Resultaat<Einde> zoek_einde(std::string_view b) {
-  if (b.size() < EINDE_GROOTTE) return Fout("geen ZIP-archief (te kort)");
+// The bytes [pos, pos + n) of the archive: a view of the bytes in memory, or
+// read from the file into opslag.
+Resultaat<std::string_view> bereik(const Archief& a, std::uint64_t pos, std::uint64_t n, std::string& opslag) {
+  if (!past(pos, n, a.lengte)) return Fout("archief is korter dan aangegeven");
+  if (!a.bestand.bron) return std::string_view(a.bytes).substr(pos, n);
+  auto stuk = lees_stuk(a.bestand, pos, n);
+  if (!stuk) return Fout(stuk.error());
+  if (stuk->size() != n) return Fout("archief is korter geworden tijdens het lezen");
+  opslag = std::move(*stuk);
+  return std::string_view(opslag);
+}
+
+Resultaat<Einde> zoek_einde(const Archief& a) {
+  if (a.lengte < EINDE_GROOTTE) return Fout("geen ZIP-archief (te kort)");
   // The end record is in the last 22 + 65535 bytes (its comment is at most 65535).
-  std::uint64_t laagste = b.size() > EINDE_GROOTTE + 0xFFFF ? b.size() - EINDE_GROOTTE - 0xFFFF : 0;
+  const std::uint64_t staart = std::min<std::uint64_t>(a.lengte, EINDE_GROOTTE + 0xFFFF);
+  const std::uint64_t basis = a.lengte - staart;
+  std::string opslag;
+  auto gelezen = bereik(a, basis, staart, opslag);
+  if (!gelezen) return Fout(gelezen.error());
+  std::string_view b = *gelezen;
   std::uint64_t p = b.size() - EINDE_GROOTTE;
   for (;;) {
-    if (lees32(b, p) == SIG_EINDE && p + EINDE_GROOTTE + lees16(b, p + 20) <= b.size()) break;
-    if (p == laagste) return Fout("geen ZIP-archief (einde van de centrale map niet gevonden)");
+    if (le32(b, p) == SIG_EINDE && p + EINDE_GROOTTE + le16(b, p + 20) <= b.size()) break;
+    if (p == 0) return Fout("geen ZIP-archief (einde van de centrale map niet gevonden)");
     --p;
   }
-  if (lees16(b, p + 4) != 0 || lees16(b, p + 6) != 0 || lees16(b, p + 8) != lees16(b, p + 10)) {
+  if (le16(b, p + 4) != 0 || le16(b, p + 6) != 0 || le16(b, p + 8) != le16(b, p + 10)) {
     return Fout("ZIP-archief over meerdere schijven wordt niet ondersteund");
   }
   Einde e;
-  e.aantal = lees16(b, p + 10);
-  e.grootte = lees32(b, p + 12);
-  e.begin = lees32(b, p + 16);
-  e.positie = p;
+  e.aantal = le16(b, p + 10);
+  e.grootte = le32(b, p + 12);
+  e.begin = le32(b, p + 16);
+  e.positie = basis + p;
   bool zip64 = e.aantal == 0xFFFF || e.grootte == 0xFFFFFFFF || e.begin == 0xFFFFFFFF;
-  if (p >= 20 && lees32(b, p - 20) == SIG_WIJZER64) {
-    std::uint64_t q = lees64(b, p - 20 + 8);
-    if (!past(q, 56, p - 20) || lees32(b, q) != SIG_EINDE64) {
-      if (zip64) return Fout("ZIP64-einde van de centrale map beschadigd");
-    } else {
-      if (lees32(b, q + 16) != 0 || lees32(b, q + 20) != 0) {
-        return Fout("ZIP-archief over meerdere schijven wordt niet ondersteund");
+  std::string opslag64;
+  if (e.positie >= 20) {
+    auto wijzer = bereik(a, e.positie - 20, 20, opslag64);
+    if (!wijzer) return Fout(wijzer.error());
+    if (le32(*wijzer, 0) == SIG_WIJZER64) {
+      std::uint64_t q = le64(*wijzer, 8);
+      std::string opslag_record;
+      std::string_view record;
+      if (past(q, 56, e.positie - 20)) {
+        auto r = bereik(a, q, 56, opslag_record);
+        if (!r) return Fout(r.error());
+        record = *r;
       }
-      e.aantal = lees64(b, q + 32);
-      e.grootte = lees64(b, q + 40);
-      e.begin = lees64(b, q + 48);
-      e.positie = q;
+      if (record.empty() || le32(record, 0) != SIG_EINDE64) {
+        if (zip64) return Fout("ZIP64-einde van de centrale map beschadigd");
+      } else {
+        if (le32(record, 16) != 0 || le32(record, 20) != 0) {
+          return Fout("ZIP-archief over meerdere schijven wordt niet ondersteund");
+        }
+        e.aantal = le64(record, 32);
+        e.grootte = le64(record, 40);
+        e.begin = le64(record, 48);
+        e.positie = q;
+      }
     }
   }
   // Values of all ones without a ZIP64 record are taken as they stand.
@@ -125,15 +148,15 @@ Resultaat<Einde> zoek_einde(std::string_view b) {
 Resultaat<void> lees_zip64_extra(std::string_view extra, Deel& d, bool groot_u, bool groot_c, bool groot_o) {
   std::uint64_t p = 0;
   while (p + 4 <= extra.size()) {
-    std::uint16_t id = lees16(extra, p);
-    std::uint16_t lengte = lees16(extra, p + 2);
+    std::uint16_t id = le16(extra, p);
+    std::uint16_t lengte = le16(extra, p + 2);
     p += 4;
     if (lengte > extra.size() - p) break;
     if (id == 0x0001) {
       std::uint64_t q = p, eind = p + lengte;
       auto neem = [&](std::uint64_t& veld) -> bool {
         if (q + 8 > eind) return false;
-        veld = lees64(extra, q);
+        veld = le64(extra, q);
         q += 8;
         return true;
       };
@@ -164,37 +187,38 @@ std::uint32_t crc32(std::string_view bytes) {
   return static_cast<std::uint32_t>(crc);
 }
 
-Resultaat<Archief> open_archief(std::string bytes, const Grenzen& grenzen) {
-  Archief a;
-  a.bytes = std::move(bytes);
-  a.grenzen = grenzen;
-  std::string_view b = a.bytes;
-  auto einde = zoek_einde(b);
+namespace {
+
+Resultaat<Archief> lees_centrale_map(Archief a) {
+  auto einde = zoek_einde(a);
   if (!einde) return Fout(einde.error());
   a.centraal_begin = einde->begin;
   // Every entry takes at least 46 bytes of the directory.
   if (einde->aantal > einde->grootte / CENTRAAL_GROOTTE) return Fout("centrale map te klein voor het aantal delen");
-  if (einde->aantal > grenzen.max_delen) return Fout("te veel delen in het archief");
+  if (einde->aantal > a.grenzen.max_delen) return Fout("te veel delen in het archief");
+  if (einde->grootte > a.grenzen.max_map) return Fout("centrale map te groot");
+  std::string opslag;
+  auto map = bereik(a, einde->begin, einde->grootte, opslag);
+  if (!map) return Fout(map.error());
+  std::string_view b = *map;
   a.delen.reserve(static_cast<std::size_t>(einde->aantal));
-  std::uint64_t p = einde->begin;
-  const std::uint64_t eind = einde->begin + einde->grootte;
+  std::uint64_t p = 0;
   for (std::uint64_t i = 0; i < einde->aantal; ++i) {
-    if (!past(p, CENTRAAL_GROOTTE, eind) || lees32(b, p) != SIG_CENTRAAL) {
+    if (!past(p, CENTRAAL_GROOTTE, b.size()) || le32(b, p) != SIG_CENTRAAL) {
       return Fout("centrale map beschadigd");
     }
     Deel d;
-    d.vlaggen = lees16(b, p + 8);
-    d.methode = lees16(b, p + 10);
-    d.dos_tijd = lees16(b, p + 12);
-    d.dos_datum = lees16(b, p + 14);
-    d.crc32 = lees32(b, p + 16);
-    d.gecomprimeerd = lees32(b, p + 20);
-    d.grootte = lees32(b, p + 24);
-    std::uint64_t naamlengte = lees16(b, p + 28), extralengte = lees16(b, p + 30),
-                  commentaarlengte = lees16(b, p + 32);
-    d.lokale_kop = lees32(b, p + 42);
+    d.vlaggen = le16(b, p + 8);
+    d.methode = le16(b, p + 10);
+    d.dos_tijd = le16(b, p + 12);
+    d.dos_datum = le16(b, p + 14);
+    d.crc32 = le32(b, p + 16);
+    d.gecomprimeerd = le32(b, p + 20);
+    d.grootte = le32(b, p + 24);
+    std::uint64_t naamlengte = le16(b, p + 28), extralengte = le16(b, p + 30), commentaarlengte = le16(b, p + 32);
+    d.lokale_kop = le32(b, p + 42);
     std::uint64_t variabel = naamlengte + extralengte + commentaarlengte;
-    if (!past(p + CENTRAAL_GROOTTE, variabel, eind)) return Fout("centrale map beschadigd");
+    if (!past(p + CENTRAAL_GROOTTE, variabel, b.size())) return Fout("centrale map beschadigd");
     d.ruwe_naam.assign(b.substr(p + CENTRAAL_GROOTTE, naamlengte));
     auto extra = b.substr(p + CENTRAAL_GROOTTE + naamlengte, extralengte);
     auto z = lees_zip64_extra(extra, d, d.grootte == 0xFFFFFFFF, d.gecomprimeerd == 0xFFFFFFFF,
@@ -210,6 +234,24 @@ Resultaat<Archief> open_archief(std::string bytes, const Grenzen& grenzen) {
   for (const auto& d : a.delen) a.koppen.push_back(d.lokale_kop);
   std::sort(a.koppen.begin(), a.koppen.end());
   return a;
+}
+
+}  // namespace
+
+Resultaat<Archief> open_archief(std::string bytes, const Grenzen& grenzen) {
+  Archief a;
+  a.bytes = std::move(bytes);
+  a.lengte = a.bytes.size();
+  a.grenzen = grenzen;
+  return lees_centrale_map(std::move(a));
+}
+
+Resultaat<Archief> open_archief(Leesbestand bestand, const Grenzen& grenzen) {
+  Archief a;
+  a.lengte = bestand.grootte;
+  a.bestand = std::move(bestand);
+  a.grenzen = grenzen;
+  return lees_centrale_map(std::move(a));
 }
 
 std::vector<std::string> namen(const Archief& archief) {
@@ -230,16 +272,17 @@ namespace {
 
 // Where the entry's data begins; checks the local header and the data's place.
 Resultaat<std::uint64_t> gegevensbegin(const Archief& a, const Deel& d) {
-  std::string_view b = a.bytes;
   if (d.versleuteld) return Fout("versleuteld deel wordt niet ondersteund: " + d.naam);
   if (d.methode != METHODE_OPGESLAGEN && d.methode != METHODE_DEFLATE) {
     return Fout("compressiemethode " + std::to_string(d.methode) + " wordt niet ondersteund: " + d.naam);
   }
   const std::uint64_t grens = a.centraal_begin;
-  if (!past(d.lokale_kop, LOKAAL_GROOTTE, grens) || lees32(b, d.lokale_kop) != SIG_LOKAAL) {
-    return Fout("lokale kop van een deel beschadigd: " + d.naam);
-  }
-  std::uint64_t naamlengte = lees16(b, d.lokale_kop + 26), extralengte = lees16(b, d.lokale_kop + 28);
+  if (!past(d.lokale_kop, LOKAAL_GROOTTE, grens)) return Fout("lokale kop van een deel beschadigd: " + d.naam);
+  std::string opslag;
+  auto kop = bereik(a, d.lokale_kop, LOKAAL_GROOTTE, opslag);
+  if (!kop) return Fout(kop.error());
+  if (le32(*kop, 0) != SIG_LOKAAL) return Fout("lokale kop van een deel beschadigd: " + d.naam);
+  std::uint64_t naamlengte = le16(*kop, 26), extralengte = le16(*kop, 28);
   std::uint64_t begin = d.lokale_kop + LOKAAL_GROOTTE + naamlengte + extralengte;
   // The data ends before the next local header (no entries that share bytes)
   // and before the central directory.
@@ -268,25 +311,36 @@ Resultaat<std::string> lees_deel(const Archief& archief, const Deel& deel) {
     return Fout("archief te groot om uit te pakken");
   }
   archief.uitgepakt += deel.grootte;
-  std::string_view invoer = std::string_view(archief.bytes).substr(*begin, deel.gecomprimeerd);
   std::string uit;
+  std::string opslag;
   if (deel.methode == METHODE_OPGESLAGEN) {
     if (deel.gecomprimeerd != deel.grootte) return Fout("grootte van een opgeslagen deel klopt niet: " + deel.naam);
-    uit.assign(invoer);
+    auto invoer = bereik(archief, *begin, deel.gecomprimeerd, opslag);
+    if (!invoer) return Fout(invoer.error());
+    uit.assign(*invoer);
   } else {
+    // The compressed data comes in pieces: the file may be much larger than
+    // what the entry inflates to, and only what inflating asks for is read.
+    const std::uint64_t stukgrootte = archief.bestand.bron ? (1u << 20) : STUK;
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return Fout("zlib kan niet beginnen");
     // Deflate expands at most about 1032 times, so a sound entry gets its
     // whole buffer at once and a lying size no more than its data can fill.
     // The buffer grows no further than the declared size.
-    uit.resize(static_cast<std::size_t>(std::min<std::uint64_t>(deel.grootte, invoer.size() * 1032 + 4096)));
+    uit.resize(static_cast<std::size_t>(std::min<std::uint64_t>(deel.grootte, deel.gecomprimeerd * 1032 + 4096)));
+    const std::uint64_t invoergrootte = deel.gecomprimeerd;
     std::uint64_t gelezen = 0, geschreven = 0;
     int r = Z_OK;
     std::string fout;
     for (;;) {
-      if (z.avail_in == 0 && gelezen < invoer.size()) {
-        auto n = std::min<std::uint64_t>(invoer.size() - gelezen, STUK);
-        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(invoer.data() + gelezen));
+      if (z.avail_in == 0 && gelezen < invoergrootte) {
+        auto n = std::min<std::uint64_t>(invoergrootte - gelezen, stukgrootte);
+        auto invoer = bereik(archief, *begin + gelezen, n, opslag);
+        if (!invoer) {
+          fout = invoer.error();
+          break;
+        }
+        z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(invoer->data()));
         z.avail_in = static_cast<uInt>(n);
         gelezen += n;
       }
@@ -308,7 +362,7 @@ Resultaat<std::string> lees_deel(const Archief& archief, const Deel& deel) {
         break;
       }
       if (r == Z_STREAM_END) break;
-      if (r == Z_BUF_ERROR && z.avail_in == 0 && gelezen == invoer.size()) {
+      if (r == Z_BUF_ERROR && z.avail_in == 0 && gelezen == invoergrootte) {
         fout = "gecomprimeerde gegevens afgebroken: " + deel.naam;
         break;
       }

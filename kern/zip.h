@@ -1,6 +1,7 @@
 #pragma once
-// ZIP archives in memory: reading (stored and deflate entries, CRC-32 checked,
-// ZIP64 sizes and offsets) and writing (stored or deflate entries).
+// ZIP archives: reading from memory or a file (stored and deflate entries,
+// CRC-32 checked, ZIP64 sizes and offsets) and writing in memory (stored or
+// deflate entries).
 //
 // The reader trusts nothing in the archive: every offset and size is checked
 // against the bytes, sizes are computed in 64 bits, the data of an entry may
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kern/bestand.h"
 #include "kern/resultaat.h"
 
 namespace zip {
@@ -25,6 +27,7 @@ struct Grenzen {
   std::uint64_t max_deel = 256ull << 20;    // one entry, inflated
   std::uint64_t max_totaal = 1ull << 30;    // all entries read from one archive
   std::uint64_t max_delen = 1'000'000;      // entries in the central directory
+  std::uint64_t max_map = 128ull << 20;     // bytes of the central directory
 };
 
 // One entry as the central directory describes it.
@@ -42,10 +45,14 @@ struct Deel {
   bool is_map = false;         // the name ends in "/"
 };
 
-// An opened archive; it owns its bytes. Reading counts the inflated bytes in
-// the archive, so one archive is read by one thread at a time.
+// An opened archive: its bytes in memory, or an open file of which only the
+// central directory and the entries asked for are read. Reading counts the
+// inflated bytes in the archive, so one archive is read by one thread at a
+// time.
 struct Archief {
   std::string bytes;
+  Leesbestand bestand;                  // when it is read from a file
+  std::uint64_t lengte = 0;             // of the bytes or the file
   std::vector<Deel> delen;     // in central-directory order
   Grenzen grenzen;
   std::uint64_t centraal_begin = 0;     // offset of the central directory
@@ -56,6 +63,9 @@ struct Archief {
 // Reads the central directory. Fails when the bytes are no ZIP archive or the
 // directory is damaged.
 Resultaat<Archief> open_archief(std::string bytes, const Grenzen& grenzen = {});
+// The same for an open file; reading an entry may then also fail with the
+// system's description.
+Resultaat<Archief> open_archief(Leesbestand bestand, const Grenzen& grenzen = {});
 
 // The names of all entries in central-directory order.
 std::vector<std::string> namen(const Archief& archief);

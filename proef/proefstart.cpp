@@ -1,5 +1,6 @@
 #include "proef/proefstart.h"
 
+#include "kern/binair.h"
 #include "kern/utf8.h"
 #include "proef/proef.h"
 #include "vensters/regels.h"
@@ -14,12 +15,6 @@ void Startverslag::fout(std::string_view r) {
   ++fouten;
 }
 
-namespace {
-std::string_view zonder_bom(std::string_view t) {
-  while (t.starts_with("\xEF\xBB\xBF")) t.remove_prefix(3);
-  return t;
-}
-}  // namespace
 
 void controleer_teksttabellen(const Teksttabel& nl, const Teksttabel& en, Startverslag& v) {
   for (const auto& [sleutel, _] : nl) {
@@ -36,7 +31,7 @@ void controleer_teksttabellen(const Teksttabel& nl, const Teksttabel& en, Startv
 }
 
 void controleer_document(std::string_view naam, std::string_view taal, std::string_view tekst, Startverslag& v) {
-  if (utf8::knip(zonder_bom(tekst)).size() < 200) {
+  if (utf8::knip(binair::zonder_bom(tekst)).size() < 200) {
     v.fout(std::string(naam) + " (" + std::string(taal) + ") is (bijna) leeg");
   }
 }
@@ -48,7 +43,7 @@ void controleer_taal(std::string_view taal, Startverslag& v) {
   if (wijzigingen_sinds("0.0.0.0").empty() || ingebed_document("wijzigingen").find(VERSIE) == std::string_view::npos) {
     v.fout("wijzigingen (" + std::string(taal) + ") noemen versie " + std::string(VERSIE) + " niet");
   }
-  if (zonder_bom(ingebed_document("privacy")).find(PRIVACY_MAILADRES) == std::string_view::npos) {
+  if (binair::zonder_bom(ingebed_document("privacy")).find(PRIVACY_MAILADRES) == std::string_view::npos) {
     v.fout("privacyverklaring (" + std::string(taal) + ") noemt het mailadres niet");
   }
 }

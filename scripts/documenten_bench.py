@@ -10,7 +10,7 @@ RTF, a large Word 97 .doc, a large ODT and a 300-page PDF; builds the
 program's reader benchmark (bench/documenten_bench.cpp) and the PDF engine in
 a release build without sanitizers (--bouw, default build/documenten_bench/bouw);
 then opens every file with it and with the Debian converter for the format
-(docx2txt, odt2txt, catdoc, w3m -dump, pdftotext) and prints a table of wall
+(docx2txt, xlsx2csv, odt2txt, catdoc, w3m -dump, pdftotext) and prints a table of wall
 time and peak memory (maximum resident set size of the process). Each command
 runs N times (default 3); the fastest run counts. --alleen keeps the inputs
 whose file name contains one of the given texts (--alleen pdf: the PDF only).
@@ -59,20 +59,38 @@ def maak_docx(pad, r):
 
 
 def maak_xlsx(pad, r):
+    """A workbook of 50 sheets with the parts and relationship types that
+    office programs write, so that xlsx2csv reads it too."""
     gedeeld = WOORDEN
-    ss = "<sst>" + "".join(f"<si><t>{w}</t></si>" for w in gedeeld) + "</sst>"
-    rels = "<Relationships>" + "".join(f'<Relationship Id="rId{i}" Target="worksheets/sheet{i}.xml"/>'
-                                       for i in range(1, 51)) + "</Relationships>"
-    wb = '<workbook xmlns:r="r"><sheets>' + "".join(f'<sheet name="Blad {i}" r:id="rId{i}"/>'
-                                                   for i in range(1, 51)) + "</sheets></workbook>"
-    delen = [("xl/workbook.xml", wb), ("xl/_rels/workbook.xml.rels", rels), ("xl/sharedStrings.xml", ss)]
+    hoofd = "http://schemas.openxmlformats.org/spreadsheetml/2006/main"
+    relaties = "http://schemas.openxmlformats.org/officeDocument/2006/relationships"
+    soorten = "application/vnd.openxmlformats-officedocument.spreadsheetml"
+    ss = f'<sst xmlns="{hoofd}">' + "".join(f"<si><t>{w}</t></si>" for w in gedeeld) + "</sst>"
+    rels = ('<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+            + "".join(f'<Relationship Id="rId{i}" Type="{relaties}/worksheet" Target="worksheets/sheet{i}.xml"/>'
+                      for i in range(1, 51))
+            + f'<Relationship Id="rId99" Type="{relaties}/sharedStrings" Target="sharedStrings.xml"/></Relationships>')
+    wb = (f'<workbook xmlns="{hoofd}" xmlns:r="{relaties}"><sheets>'
+          + "".join(f'<sheet name="Blad {i}" sheetId="{i}" r:id="rId{i}"/>' for i in range(1, 51)) + "</sheets></workbook>")
+    typen = ('<Types xmlns="http://schemas.openxmlformats.org/package/2006/content-types">'
+             '<Default Extension="rels" ContentType="application/vnd.openxmlformats-package.relationships+xml"/>'
+             '<Default Extension="xml" ContentType="application/xml"/>'
+             f'<Override PartName="/xl/workbook.xml" ContentType="{soorten}.sheet.main+xml"/>'
+             f'<Override PartName="/xl/sharedStrings.xml" ContentType="{soorten}.sharedStrings+xml"/>'
+             + "".join(f'<Override PartName="/xl/worksheets/sheet{i}.xml" ContentType="{soorten}.worksheet+xml"/>'
+                       for i in range(1, 51)) + "</Types>")
+    pakket = ('<Relationships xmlns="http://schemas.openxmlformats.org/package/2006/relationships">'
+              f'<Relationship Id="rId1" Type="{relaties}/officeDocument" Target="xl/workbook.xml"/></Relationships>')
+    delen = [("[Content_Types].xml", typen), ("_rels/.rels", pakket), ("xl/workbook.xml", wb),
+             ("xl/_rels/workbook.xml.rels", rels), ("xl/sharedStrings.xml", ss)]
     for i in range(1, 51):
         rijen = []
         for rij in range(1, 1001):
             cellen = "".join(f'<c r="{k}{rij}" t="s"><v>{r.randrange(len(gedeeld))}</v></c>' for k in "ABCD")
             cellen += "".join(f'<c r="{k}{rij}"><v>{r.randint(0, 99999) / 100}</v></c>' for k in "EFGH")
             rijen.append(f'<row r="{rij}">{cellen}</row>')
-        delen.append((f"xl/worksheets/sheet{i}.xml", "<worksheet><sheetData>" + "".join(rijen) + "</sheetData></worksheet>"))
+        delen.append((f"xl/worksheets/sheet{i}.xml",
+                      f'<worksheet xmlns="{hoofd}"><sheetData>' + "".join(rijen) + "</sheetData></worksheet>"))
     fx.zip_schrijf(pad, delen)
 
 
@@ -188,7 +206,7 @@ def maak_pdf(pad, r):
 
 INVOER = [
     ("DOCX, 300 pagina's", "groot.docx", maak_docx, ["docx2txt", "{}", "-"]),
-    ("XLSX, 50 bladen", "groot.xlsx", maak_xlsx, None),
+    ("XLSX, 50 bladen", "groot.xlsx", maak_xlsx, ["xlsx2csv", "--all", "{}"]),
     ("HTML, 2 MB", "groot.html", maak_html, ["w3m", "-dump", "-T", "text/html", "{}"]),
     ("EPUB, 500 hoofdstukken", "groot.epub", maak_epub, None),
     ("RTF, 8 MB", "groot.rtf", maak_rtf, ["catdoc", "{}"]),

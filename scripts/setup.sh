@@ -25,7 +25,7 @@ pakketten=(
   # text recognition in the Linux build (Tesseract with Dutch and English)
   libtesseract-dev libleptonica-dev tesseract-ocr tesseract-ocr-nld tesseract-ocr-eng
   # the document readers' benchmark compares with these converters
-  docx2txt odt2txt catdoc w3m time
+  docx2txt xlsx2csv odt2txt catdoc w3m time
   # image files in the Linux build
   libpng-dev libjpeg62-turbo-dev libtiff-dev libwebp-dev libgif-dev
 )

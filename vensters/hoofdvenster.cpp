@@ -19,8 +19,8 @@ std::string taal_van_run(const std::optional<std::string>& optie, const std::opt
 bool is_engels(std::string_view taal) { return taal == "en"; }
 
 void stel_taal_in(const Startopties& opties, std::uint16_t systeemtaal) {
-  if (!lees_instelling("taal")) zet_instelling("taal", taal_van_systeem(systeemtaal));
-  zet_taal_engels(is_engels(taal_van_run(opties.taal, lees_instelling("taal"))));
+  if (!lees_instelling(INSTELLING_TAAL)) zet_instelling(INSTELLING_TAAL, taal_van_systeem(systeemtaal));
+  zet_taal_engels(is_engels(taal_van_run(opties.taal, lees_instelling(INSTELLING_TAAL))));
 }
 
 std::string themawaarde(const std::optional<std::string>& optie, const std::optional<std::string>& instelling) {
@@ -36,7 +36,7 @@ Opstartplan plan_opstart(const Startopties& opties, const Opstartstand& stand) {
     return plan;
   }
   if (opties.demo) return plan;
-  if (!stand.eerste_start && stand.rondleiding_gehad == "ja") {
+  if (!stand.eerste_start && stand.rondleiding_gehad) {
     if (stand.laatste_versie != VERSIE) {
       plan.zet_laatste_versie = true;
       plan.wat_is_nieuw = true;
@@ -46,9 +46,9 @@ Opstartplan plan_opstart(const Startopties& opties, const Opstartstand& stand) {
     plan.rondleiding = true;
     plan.zet_laatste_versie = true;
   }
-  plan.apparaten = stand.apparaten_gezocht != "ja";
+  plan.apparaten = !stand.apparaten_gezocht;
   plan.herinneringen = true;
-  plan.updatecontrole = !stand.updates_bij_start || *stand.updates_bij_start == "ja";
+  plan.updatecontrole = stand.updates_bij_start;
   return plan;
 }
 

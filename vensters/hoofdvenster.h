@@ -63,10 +63,10 @@ std::string themawaarde(const std::optional<std::string>& optie, const std::opti
 // What the start-up message does, from the options and the settings.
 struct Opstartstand {
   bool eerste_start = false;
-  std::optional<std::string> rondleiding_gehad;
+  bool rondleiding_gehad = false;
   std::optional<std::string> laatste_versie;
-  std::optional<std::string> apparaten_gezocht;
-  std::optional<std::string> updates_bij_start;
+  bool apparaten_gezocht = false;
+  bool updates_bij_start = true;
 };
 struct Opstartplan {
   bool schermafbeelding_timer = false;

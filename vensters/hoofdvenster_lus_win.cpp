@@ -103,28 +103,28 @@ void voer_opstart_uit(HWND venster) {
   Startopties opties = staat ? staat->startopties : Startopties{};
   Opstartstand stand;
   if (!opties.schermafbeelding && !opties.demo) {
-    stand.laatste_versie = lees_instelling("laatste_versie");
+    stand.laatste_versie = lees_instelling(INSTELLING_LAATSTE_VERSIE);
     stand.eerste_start = eerste_start();
-    stand.rondleiding_gehad = lees_instelling("rondleiding_gehad");
-    stand.apparaten_gezocht = lees_instelling("apparaten_gezocht");
-    stand.updates_bij_start = lees_instelling("updates_bij_start");
+    stand.rondleiding_gehad = lees_ja_nee(INSTELLING_RONDLEIDING_GEHAD, false);
+    stand.apparaten_gezocht = lees_ja_nee(INSTELLING_APPARATEN_GEZOCHT, false);
+    stand.updates_bij_start = lees_ja_nee(INSTELLING_UPDATES_BIJ_START, true);
   }
   Opstartplan plan = plan_opstart(opties, stand);
   if (plan.schermafbeelding_timer) SetTimer(venster, SCHERMAFBEELDING_TIMER, 700, nullptr);
   if (plan.rondleiding) {
-    zet_instelling("rondleiding_gehad", "ja");
-    zet_instelling("laatste_versie", VERSIE);
+    zet_ja_nee(INSTELLING_RONDLEIDING_GEHAD, true);
+    zet_instelling(INSTELLING_LAATSTE_VERSIE, VERSIE);
     rondleiding(venster);
   } else if (plan.wat_is_nieuw) {
-    zet_instelling("laatste_versie", VERSIE);
+    zet_instelling(INSTELLING_LAATSTE_VERSIE, VERSIE);
     std::string nieuw = wijzigingen_sinds(plan.wijzigingen_sinds_versie);
     if (!nieuw.empty()) toon_tekstvenster(venster, tekst_met("WatIsNieuw", {std::string(VERSIE)}), nieuw);
   }
   // Settings may have changed in the dialogs: read them again.
-  if (plan.apparaten && lees_instelling("apparaten_gezocht") != "ja") naad_apparaten_instellen(venster, true);
+  if (plan.apparaten && !lees_ja_nee(INSTELLING_APPARATEN_GEZOCHT, false)) naad_apparaten_instellen(venster, true);
   if (plan.herinneringen) naad_meld_herinneringen(venster);
   if (plan.updatecontrole) {
-    zet_instelling("laatste_updatecontrole", datumtekst(lokale_tijd()));
+    zet_instelling(INSTELLING_LAATSTE_UPDATECONTROLE, datumtekst(lokale_tijd()));
     start_updatecontrole(venster, false);
   }
   if (plan.document) open_document_van_buiten(venster, *plan.document);

@@ -200,7 +200,7 @@ void teken_tegel(const DRAWITEMSTRUCT& item) {
 
 std::string themawaarde_nu() {
   std::optional<std::string> optie = staat_cel ? staat_cel->startopties.thema : std::nullopt;
-  return themawaarde(optie, lees_instelling("thema"));
+  return themawaarde(optie, lees_instelling(INSTELLING_THEMA));
 }
 
 void open_document_na_overdracht(const COPYDATASTRUCT* gegevens) {
@@ -218,7 +218,7 @@ void open_document_van_buiten(HWND eigenaar, const std::string& pad) { open_in_l
 
 Thema huidig_thema() {
   if (staat_cel) return staat_cel->thema;
-  return bepaal_thema(lees_instelling("thema").value_or(""));
+  return bepaal_thema(lees_tekst(INSTELLING_THEMA));
 }
 
 void teken_tekst(HDC dc, std::string_view t, RECT r, HFONT lettertype, COLORREF kleur, UINT vlaggen) {
@@ -245,15 +245,14 @@ void zet_menuvinkjes() {
   if (!menu) return;
   CheckMenuRadioItem(menu, OPDRACHT_NEDERLANDS, OPDRACHT_ENGELS, taal_engels() ? OPDRACHT_ENGELS : OPDRACHT_NEDERLANDS,
                      MF_BYCOMMAND);
-  auto thema = lees_instelling("thema");
+  auto thema = lees_instelling(INSTELLING_THEMA);
   UINT gekozen = thema == "donker"  ? OPDRACHT_THEMA_DONKER
                  : thema == "licht" ? OPDRACHT_THEMA_LICHT
                                     : OPDRACHT_THEMA_AUTO;
   CheckMenuRadioItem(menu, OPDRACHT_THEMA_AUTO, OPDRACHT_THEMA_DONKER, gekozen, MF_BYCOMMAND);
-  auto aan = [](std::optional<std::string> w) { return !w || *w == "ja"; };
-  CheckMenuItem(menu, OPDRACHT_UPDATES_BIJ_START,
-                MF_BYCOMMAND | (aan(lees_instelling("updates_bij_start")) ? MF_CHECKED : MF_UNCHECKED));
-  CheckMenuItem(menu, OPDRACHT_POST_AAN, MF_BYCOMMAND | (aan(lees_instelling("mijn_post")) ? MF_CHECKED : MF_UNCHECKED));
+  auto vinkje = [](std::string_view sleutel) { return lees_ja_nee(sleutel, true) ? MF_CHECKED : MF_UNCHECKED; };
+  CheckMenuItem(menu, OPDRACHT_UPDATES_BIJ_START, MF_BYCOMMAND | vinkje(INSTELLING_UPDATES_BIJ_START));
+  CheckMenuItem(menu, OPDRACHT_POST_AAN, MF_BYCOMMAND | vinkje(INSTELLING_MIJN_POST));
 }
 
 void maak_menus() {
@@ -362,7 +361,7 @@ HWND maak_hoofdvenster(const Startopties& opties) {
   Hoofdvenster st;
   st.startopties = opties;
   st.venster = venster;
-  const std::string thema = themawaarde(opties.thema, lees_instelling("thema"));
+  const std::string thema = themawaarde(opties.thema, lees_instelling(INSTELLING_THEMA));
   st.thema = bepaal_thema(thema);
   zet_titelbalk(venster, st.thema.donker);
   for (int i = 0; i < 2; ++i) {

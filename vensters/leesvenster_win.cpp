@@ -244,7 +244,7 @@ void kies_pagina() {
 void verander_tekstgrootte(int richting) {
   if (!cel) return;
   int grootte = nieuwe_tekstgrootte(lees_tekstgrootte(), richting);
-  zet_instelling("tekstgrootte", std::to_string(grootte));
+  zet_instelling(INSTELLING_TEKSTGROOTTE, std::to_string(grootte));
   HFONT nieuw = maak_lettertype(grootte, venster_dpi(cel->venster), 400);
   SendMessageW(cel->tekstvak, WM_SETFONT, reinterpret_cast<WPARAM>(nieuw), TRUE);
   zet_tekstmarges(cel->tekstvak);
@@ -282,7 +282,7 @@ std::optional<Bronbestand> kies_document(HWND eigenaar, const std::string& start
 void open_bestand(const Bronbestand& bron) {
   if (!cel || cel->laden) return;
   fs::path p = pad(bron.pad);
-  zet_instelling("laatste_map", pad_tekst(p.parent_path()));
+  zet_instelling(INSTELLING_LAATSTE_MAP, pad_tekst(p.parent_path()));
   std::string naam = pad_tekst(p.filename());
   cel->laden = true;
   std::wstring bezig = breed(tekst_met("LezenBezig", {naam}));
@@ -558,7 +558,7 @@ void toon_document(LaadUitkomst uitkomst, bool bewaar_in_post) {
 void open_document_kiezen() {
   auto staat = leesvenster_staat();
   if (!staat) return;
-  auto gekozen = kies_document(staat->venster, lees_instelling("laatste_map").value_or(""));
+  auto gekozen = kies_document(staat->venster, lees_tekst(INSTELLING_LAATSTE_MAP));
   if (gekozen) open_bestand(*gekozen);
 }
 

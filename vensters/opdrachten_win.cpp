@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "kern/bestand.h"
+#include "kern/binair.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
@@ -39,12 +40,12 @@ void leeskeuze(HWND hoofd) {
 }
 
 void controle_website(HWND hoofd) {
-  std::string voorstel = lees_instelling("controle_website").value_or("https://");
+  std::string voorstel = lees_tekst(INSTELLING_CONTROLE_WEBSITE, "https://");
   auto antwoord = vraag_keuze(hoofd, tekst("ControleTitel"), tekst("ControleWebAdres"), std::nullopt, voorstel, 0);
   if (!antwoord) return;
   auto adres = webadres_uit(antwoord->tekst);
   if (!adres) return;
-  zet_instelling("controle_website", *adres);
+  zet_instelling(INSTELLING_CONTROLE_WEBSITE, *adres);
   naad_controleer_website(hoofd, *adres);
 }
 
@@ -93,29 +94,24 @@ void herinneringen(HWND hoofd) {
 }
 
 void kies_taal(HWND hoofd, bool engels) {
-  zet_instelling("taal", engels ? "en" : "nl");
+  zet_instelling(INSTELLING_TAAL, engels ? "en" : "nl");
   zet_taal_engels(engels);
   maak_menus();
   melding(hoofd, tekst("TaalGekozen"), tekst("TaalGekozenTekst"), PICTOGRAM_INFORMATIE);
 }
 
 void kies_thema(const char* waarde) {
-  zet_instelling("thema", waarde);
+  zet_instelling(INSTELLING_THEMA, waarde);
   vergeet_themaoptie();
   thema_vernieuwen();
   zet_menuvinkjes();
 }
 
-bool staat_aan(const char* sleutel) {
-  auto w = lees_instelling(sleutel);
-  return !w || *w == "ja";
-}
-
 void wissel_mijn_post(HWND hoofd) {
-  if (!staat_aan("mijn_post")) {
-    zet_instelling("mijn_post", "ja");
+  if (!lees_ja_nee(INSTELLING_MIJN_POST, true)) {
+    zet_ja_nee(INSTELLING_MIJN_POST, true);
   } else {
-    zet_instelling("mijn_post", "nee");
+    zet_ja_nee(INSTELLING_MIJN_POST, false);
     if (vraag(hoofd, tekst("PostUitKop"), tekst("PostUitVraag"), false)) naad_wis_mijn_post();
   }
   zet_menuvinkjes();
@@ -156,9 +152,7 @@ void mijn_gegevens(HWND hoofd) {
 }
 
 void privacy() {
-  std::string_view t = ingebed_document("privacy");
-  while (t.starts_with("\xEF\xBB\xBF")) t.remove_prefix(3);
-  toon_hulpdocument("MenuPrivacyTitel", t);
+  toon_hulpdocument("MenuPrivacyTitel", binair::zonder_bom(ingebed_document("privacy")));
 }
 
 void over(HWND hoofd) {
@@ -252,7 +246,7 @@ void hoofdvenster_opdracht(HWND hoofd, std::uint16_t id) {
       kies_thema("donker");
       break;
     case OPDRACHT_UPDATES_BIJ_START:
-      zet_instelling("updates_bij_start", staat_aan("updates_bij_start") ? "nee" : "ja");
+      zet_ja_nee(INSTELLING_UPDATES_BIJ_START, !lees_ja_nee(INSTELLING_UPDATES_BIJ_START, true));
       zet_menuvinkjes();
       break;
     case OPDRACHT_TAALMODEL:

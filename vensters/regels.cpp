@@ -80,24 +80,16 @@ Rechthoek keuzevenster_plaats(Keuzesoort soort, std::size_t velden, const Rechth
   return {x, y, b, h};
 }
 
-int tekstgrootte_uit(const std::optional<std::string>& waarde) {
-  if (!waarde || waarde->empty()) return 12;
-  std::string_view t = *waarde;
-  bool negatief = false;
-  if (t.front() == '+' || t.front() == '-') {
-    negatief = t.front() == '-';
-    t.remove_prefix(1);
-  }
-  if (t.empty() || !std::all_of(t.begin(), t.end(), [](char c) { return c >= '0' && c <= '9'; })) return 12;
-  long long n = 0;
-  auto [eind, fout] = std::from_chars(t.data(), t.data() + t.size(), n);
-  if (fout != std::errc() || eind != t.data() + t.size()) return 12;
-  if (negatief) n = -n;
-  if (n < INT32_MIN || n > INT32_MAX) return 12;
-  return static_cast<int>(std::clamp<long long>(n, 10, 36));
+int tekstgrootte_van(std::optional<std::int64_t> punten) {
+  if (!punten || *punten < INT32_MIN || *punten > INT32_MAX) return 12;
+  return static_cast<int>(std::clamp<std::int64_t>(*punten, 10, 36));
 }
 
-int lees_tekstgrootte() { return tekstgrootte_uit(lees_instelling("tekstgrootte")); }
+int tekstgrootte_uit(const std::optional<std::string>& waarde) {
+  return tekstgrootte_van(waarde ? getal_uit(*waarde) : std::nullopt);
+}
+
+int lees_tekstgrootte() { return tekstgrootte_van(lees_getal(INSTELLING_TEKSTGROOTTE)); }
 
 std::string crlf_regeleinden(std::string_view tekst) {
   std::string lf = utf8::vervang_alle(tekst, "\r\n", "\n");

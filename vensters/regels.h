@@ -44,6 +44,7 @@ Rechthoek keuzevenster_plaats(Keuzesoort soort, std::size_t velden, const Rechth
 // The setting "tekstgrootte" read as whole points: 12 when absent or not a
 // signed decimal number that fits 32 bits, otherwise clamped to 10..36.
 int tekstgrootte_uit(const std::optional<std::string>& waarde);
+int tekstgrootte_van(std::optional<std::int64_t> punten);
 int lees_tekstgrootte();
 
 // Every CR LF becomes LF, then every LF becomes CR LF (a lone CR stays).

@@ -7,6 +7,6 @@ Thema bepaal_thema(std::string_view waarde) {
 
 #include "kern/instellingen.h"
 
-Thema huidig_thema() { return bepaal_thema(lees_instelling("thema").value_or("")); }
+Thema huidig_thema() { return bepaal_thema(lees_tekst(INSTELLING_THEMA)); }
 
 void zet_hoog_contrast(std::optional<bool>) {}

@@ -66,17 +66,6 @@ TEST(Formaten, BladEnDiaNummer) {
   }
 }
 
-TEST(Formaten, LeesU32BlijftBinnenDeGrenzen) {
-  const std::vector<std::uint8_t> b{1, 2, 3, 4, 5};
-  EXPECT_EQ(lees_u32(b, 0), 0x04030201u);
-  EXPECT_EQ(lees_u32(b, 1), 0x05040302u);
-  EXPECT_EQ(lees_u32(b, 2), std::nullopt);
-  EXPECT_EQ(lees_u32(b, 5), std::nullopt);
-  EXPECT_EQ(lees_u32(b, ~0ull - 1), std::nullopt);
-  EXPECT_EQ(lees_u16(b, 3), 0x0504u);
-  EXPECT_EQ(lees_u16(b, 4), std::nullopt);
-}
-
 TEST(Formaten, AlsKapot) {
   zet_taal_engels(true);
   EXPECT_EQ(als_kapot(std::string("iets")), tekst("LezenKapot"));

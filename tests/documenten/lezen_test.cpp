@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "documenten/formaten.h"
 #include "documenten/lezen.h"
 #include "documenten/lezers.h"
 #include "kern/teksten.h"
@@ -102,18 +103,73 @@ TEST_F(Lezers, SoortAlleenUitDeExtensie) {
 }
 
 TEST_F(Lezers, OntbrekendBestandGeeftSysteemtekst) {
-  for (auto naam : {"weg.txt", "weg.html", "weg.docx", "weg.rtf", "weg.epub", "weg.odt"}) {
+  // Every kind the same: the file is read in one place.
+  for (auto naam : {"weg.txt", "weg.html", "weg.docx", "weg.rtf", "weg.epub", "weg.odt", "weg.xlsx", "weg.pptx",
+                    "weg.doc"}) {
     auto d = open_document(fixture(naam), nullptr, &negeer_voortgang);
     ASSERT_FALSE(d);
     EXPECT_NE(d.error().find("os error"), std::string::npos) << naam << ": " << d.error();
   }
-  // The spreadsheet, presentation and old Word readers call every failure to
-  // open the package damage.
-  for (auto naam : {"weg.xlsx", "weg.pptx", "weg.doc"}) {
-    auto d = open_document(fixture(naam), nullptr, &negeer_voortgang);
-    ASSERT_FALSE(d);
-    EXPECT_EQ(d.error(), tekst("LezenKapot")) << naam;
+}
+
+// A folder under a document's name gives the system's description; a file
+// over the limit of its kind is turned down before it is read (the files are
+// sparse: they take no room on disk).
+TEST_F(Lezers, MapOfTeGrootBestand) {
+  TijdelijkeGegevensmap t;
+  for (auto naam : {"map.txt", "map.docx", "map.doc"}) {
+    fs::create_directory(t.map() / naam);
+    auto d = open_document(t.map() / naam, nullptr, &negeer_voortgang);
+    ASSERT_FALSE(d) << naam;
+    EXPECT_NE(d.error().find("os error"), std::string::npos) << naam << ": " << d.error();
   }
+  const struct {
+    const char* naam;
+    std::uint64_t grens;
+  } gevallen[] = {{"groot.txt", GRENS_TEKST}, {"groot.html", GRENS_TEKST}, {"groot.rtf", GRENS_RTF},
+                  {"groot.doc", GRENS_WORD97}};
+  for (const auto& g : gevallen) {
+    auto p = t.map() / g.naam;
+    ASSERT_TRUE(schrijf_bestand(p, "{\\rtf1 "));
+    fs::resize_file(p, g.grens + 1);
+    auto d = open_document(p, nullptr, &negeer_voortgang);
+    ASSERT_FALSE(d) << g.naam;
+    EXPECT_EQ(d.error(), tekst_met("LezenTeGroot", {std::to_string(g.grens / 1'000'000 + 1),
+                                                    std::to_string(g.grens / 1'000'000)}))
+        << g.naam;
+  }
+}
+
+// A package has no limit of its own: only its directory and the parts the
+// reader asks for are read, never the rest of the file.
+TEST_F(Lezers, PakketLeestAlleenWatNodigIs) {
+  TijdelijkeGegevensmap t;
+  zip::Schrijver s;
+  const std::string xml =
+      "<w:document xmlns:w=\"w\"><w:body><w:p><w:r><w:t>Klein</w:t></w:r></w:p></w:body></w:document>";
+  ASSERT_TRUE(zip::voeg_toe(s, "word/document.xml", xml));
+  auto klein = zip::sluit_af(s);
+  ASSERT_TRUE(klein);
+  // The same package behind 3 GB of unwritten bytes, as in a self-extracting
+  // archive: the entries' offsets are moved along.
+  const std::uint64_t gat = 3'000'000'000;
+  auto p = t.map() / "groot.docx";
+  ASSERT_TRUE(schrijf_bestand(p, ""));
+  fs::resize_file(p, gat);
+  auto archief = zip::open_archief(*klein);
+  ASSERT_TRUE(archief);
+  std::string staart = *klein;
+  // Offsets of the local header (central directory) and of the directory (end record).
+  const std::size_t map = archief->centraal_begin;
+  auto zet32 = [&](std::size_t pos, std::uint64_t w) {
+    for (int i = 0; i < 4; ++i) staart[pos + i] = static_cast<char>((w >> (8 * i)) & 0xFF);
+  };
+  zet32(map + 42, gat);
+  zet32(staart.size() - 22 + 16, gat + map);
+  ASSERT_TRUE(voeg_toe_aan_bestand(p, staart));
+  auto d = open_document(p, nullptr, &negeer_voortgang);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(d->tekst, "Klein\r\n");
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The PDF reader on the engine's fixtures and on pages of lines.
 #include <gmock/gmock.h>
 
+#include "documenten/formaten.h"
 #include "documenten/lezen.h"
 #include "documenten/ocr.h"
 #include "documenten/pdf_lezer.h"
@@ -51,21 +52,29 @@ TEST_F(PdfLezen, VersleuteldMetLeegWachtwoordEnFormuliervelden) {
 }
 
 TEST_F(PdfLezen, Fouten) {
+  // A file that cannot be read is not called damaged: the system says why.
+  const std::string systeem = "os error";
+  fs::create_directory(gegevens_.map() / "map.pdf");
   struct Geval {
     fs::path pad;
-    std::string fout;
+    std::string fout;  // or systeem: the system's description
     bool gelogd;
   } gevallen[] = {
       {pdf_fixture("wachtwoord.pdf"), tekst("LezenWachtwoord"), false},
       {pdf_fixture("geen.pdf"), tekst("LezenKapot"), true},
       {eigen_fixture("x.pdf"), tekst("LezenKapot"), true},
-      {gegevens_.map() / "bestaat-niet.pdf", tekst("LezenKapot"), true},
+      {gegevens_.map() / "bestaat-niet.pdf", systeem, true},
+      {gegevens_.map() / "map.pdf", systeem, true},
   };
   for (const auto& g : gevallen) {
     const std::size_t voor = logboek_tekst().size();
     auto d = open_document(g.pad, nullptr, negeer_voortgang);
     ASSERT_FALSE(d) << pad_tekst(g.pad);
-    EXPECT_EQ(d.error(), g.fout) << pad_tekst(g.pad);
+    if (g.fout == systeem) {
+      EXPECT_THAT(d.error(), HasSubstr(systeem)) << pad_tekst(g.pad);
+    } else {
+      EXPECT_EQ(d.error(), g.fout) << pad_tekst(g.pad);
+    }
     const std::string nieuw = logboek_tekst().substr(std::min(voor, logboek_tekst().size()));
     EXPECT_EQ(nieuw.find("PDF openen: ") != std::string::npos, g.gelogd) << pad_tekst(g.pad) << nieuw;
   }
@@ -316,25 +325,26 @@ TEST_F(PdfLezen, PaginaZonderTekstDieNietTeTekenenIs) {
   EXPECT_EQ(meldingen, std::vector<std::string>{tekst_met("OcrBezig", {"1", "1"})});
 }
 
-// A file of more than 2 GiB is turned down as damaged without being read
-// (the file is sparse: it takes no room on disk).
-TEST_F(PdfLezen, BestandGroterDanTweeGiB) {
+// A file over the limit of PDF files is turned down as too large without
+// being read (the file is sparse: it takes no room on disk).
+TEST_F(PdfLezen, BestandBovenDeGrens) {
   const fs::path groot = gegevens_.map() / "groot.pdf";
   ASSERT_TRUE(schrijf_bestand(groot, "%PDF-1.4\n"));
   std::error_code ec;
-  fs::resize_file(groot, (std::uint64_t{1} << 31) + 1, ec);
+  fs::resize_file(groot, GRENS_PDF + 1, ec);
   if (ec) GTEST_SKIP() << "geen groot bestand: " << ec.message();
+  const std::string te_groot = tekst_met("LezenTeGroot", {"1001", "1000"});
   const std::size_t voor = logboek_tekst().size();
   auto d = open_document(groot, nullptr, negeer_voortgang);
   ASSERT_FALSE(d);
-  EXPECT_EQ(d.error(), tekst("LezenKapot"));
+  EXPECT_EQ(d.error(), te_groot);
   EXPECT_THAT(logboek_tekst().substr(std::min(voor, logboek_tekst().size())), HasSubstr("PDF openen: "));
   auto tabel = laad_pdfium_tabel();
   ASSERT_TRUE(tabel) << tabel.error();
   std::lock_guard slot(pdfium_slot());
   auto pdf = open_pdf_bestand(**tabel, groot);
   ASSERT_FALSE(pdf);
-  EXPECT_EQ(pdf.error(), tekst("LezenKapot"));
+  EXPECT_EQ(pdf.error(), te_groot);
 }
 
 }  // namespace

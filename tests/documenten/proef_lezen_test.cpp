@@ -40,8 +40,16 @@ std::size_t tel(const std::string& tekst, const std::string& wat) {
   return n;
 }
 
+// The interface language of this process, put back afterwards: the program
+// run by the tests below chooses its own, and they compare with this one.
+struct Taal {
+  bool vorige = taal_engels();
+  explicit Taal(bool engels) { zet_taal_engels(engels); }
+  ~Taal() { zet_taal_engels(vorige); }
+};
+
 TEST(ProefLezen, Verslag) {
-  zet_taal_engels(true);
+  Taal engels(true);
   TijdelijkeGegevensmap map;
   const fs::path rapport = map.map() / "lezen.txt";
   auto v = verslag_lezen(fixture("documenten", "dias.pptx"), rapport);
@@ -54,8 +62,6 @@ TEST(ProefLezen, Verslag) {
   // A document without page images leaves no files beside the report.
   EXPECT_FALSE(fs::exists(pad(pad_tekst(rapport) + ".pdf")));
   EXPECT_FALSE(fs::exists(pad(pad_tekst(rapport) + ".png")));
-  // The tests after this one compare with the program's Dutch reports.
-  zet_taal_engels(false);
 }
 
 // Files that cannot be read give a report of one failure text and exit code 1.

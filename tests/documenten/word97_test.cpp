@@ -139,6 +139,74 @@ TEST(Word97, KapotteOfBeveiligdeBestanden) {
   EXPECT_EQ(lees(korte_lijst), kapot);
 }
 
+// Paragraph properties of one page: each paragraph its byte range in the
+// WordDocument stream and its property changes (after the style number).
+struct Alinea {
+  std::uint32_t begin, eind;
+  Bytes wijzigingen;
+};
+
+void met_alineas(Stromen& s, const std::vector<Alinea>& alineas) {
+  s.wd.resize((s.wd.size() + 511) / 512 * 512);
+  const std::size_t pagina = s.wd.size();
+  s.wd.resize(pagina + 512);
+  auto* fkp = s.wd.data() + pagina;
+  const std::size_t n = alineas.size();
+  std::size_t plek = 0x100;
+  for (std::size_t k = 0; k < n; ++k) {
+    for (int i = 0; i < 4; ++i) fkp[k * 4 + i] = static_cast<std::uint8_t>(alineas[k].begin >> (8 * i));
+    Bytes papx{0, 0};  // style 0
+    papx.insert(papx.end(), alineas[k].wijzigingen.begin(), alineas[k].wijzigingen.end());
+    if (papx.size() % 2 == 0) papx.push_back(0);
+    fkp[(n + 1) * 4 + k * 13] = static_cast<std::uint8_t>(plek / 2);
+    fkp[plek] = static_cast<std::uint8_t>((papx.size() + 1) / 2);
+    std::copy(papx.begin(), papx.end(), fkp + plek + 1);
+    plek += (papx.size() + 3) / 2 * 2;
+  }
+  for (int i = 0; i < 4; ++i) fkp[n * 4 + i] = static_cast<std::uint8_t>(alineas.back().eind >> (8 * i));
+  fkp[511] = static_cast<std::uint8_t>(n);
+  // The bin table: the first and last byte covered, then the page number.
+  const std::size_t plc = s.tabel.size();
+  zet32(s.tabel, plc, alineas.front().begin);
+  zet32(s.tabel, plc + 4, alineas.back().eind);
+  zet32(s.tabel, plc + 8, static_cast<std::uint32_t>(pagina / 512));
+  zet32(s.wd, 0x0102, static_cast<std::uint32_t>(plc));
+  zet32(s.wd, 0x0106, 12);
+}
+
+// Without properties an empty cell reads as the end of its row; with them
+// the row ends where the properties say.
+TEST(Word97, LegeCelMetAlineaeigenschappen) {
+  const Bytes in_tabel{0x16, 0x24, 0x01}, rijeinde{0x16, 0x24, 0x01, 0x17, 0x24, 0x01};
+  // A row end whose properties carry the table's layout before the mark.
+  const Bytes met_indeling{0x08, 0xD6, 0x05, 0x00, 1, 2, 3, 4, 0x17, 0x24, 0x01};
+  struct Geval {
+    std::string tekst;
+    std::vector<std::pair<std::uint32_t, Bytes>> alineas;  // each paragraph's length and properties
+    std::string zonder, met;
+  };
+  const Geval gevallen[] = {
+      {"A\x07\x07" "C\x07\x07", {{2, in_tabel}, {1, in_tabel}, {2, in_tabel}, {1, rijeinde}},
+       "A\r\n\r\nC\r\n", "A | C\r\n"},
+      {"A\x07\x07\x07" "B\x07" "C\x07\x07na\r",
+       {{2, in_tabel}, {1, in_tabel}, {1, met_indeling}, {2, in_tabel}, {2, in_tabel}, {1, rijeinde}, {3, {}}},
+       "A\r\n\r\nB | C\r\n\r\nna\r\n", "A\r\n\r\nB | C\r\n\r\nna\r\n"},
+      {"A\x07\x07\x07\x07", {{2, in_tabel}, {1, in_tabel}, {1, in_tabel}, {1, rijeinde}}, "A\r\n", "A\r\n"},
+  };
+  for (const auto& g : gevallen) {
+    auto s = maak({{g.tekst, true}});
+    EXPECT_EQ(lees(s), g.zonder) << g.tekst;
+    std::vector<Alinea> alineas;
+    std::uint32_t fc = 0x200;
+    for (const auto& [lengte, wijzigingen] : g.alineas) {
+      alineas.push_back({fc, fc + lengte, wijzigingen});
+      fc += lengte;
+    }
+    met_alineas(s, alineas);
+    EXPECT_EQ(lees(s), g.met) << g.tekst;
+  }
+}
+
 TEST(Word97, HerhaaldeStukkenBlazenNietOp) {
   // A piece table whose thousands of pieces all name the same large run of
   // bytes would make gigabytes of text.

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "kern/http.h"
+#include "kern/teksten.h"
 #include "tests/hulp/nepserver.h"
 #include "tests/hulp/testhulp.h"
 
@@ -101,7 +102,7 @@ TEST(HttpAdres, Tijdslimieten) {
   t = http_tijdslimieten(false, 5'000);
   EXPECT_EQ(t.verbinden, 15'000);
   EXPECT_EQ(t.ontvangen, 5'000);
-  EXPECT_EQ(http_gebruikersagent(), "Quorvel/0.0.0.17");
+  EXPECT_EQ(http_gebruikersagent(), "Quorvel/" + std::string(VERSIE));
   EXPECT_EQ(http_stapfout("lezen", 12002), "lezen mislukt (12002)");
 }
 
@@ -129,7 +130,7 @@ TEST(Http, GetGeeftStatusLengteEnLichaam) {
   ASSERT_EQ(v.size(), 1u);
   EXPECT_EQ(v[0].methode, "GET");
   EXPECT_EQ(v[0].pad, "/pad?x=1");
-  EXPECT_EQ(v[0].kop("user-agent"), "Quorvel/0.0.0.17");
+  EXPECT_EQ(v[0].kop("user-agent"), "Quorvel/" + std::string(VERSIE));
   EXPECT_EQ(v[0].kop("x-proef"), "ja");
   EXPECT_EQ(v[0].kop("range"), "bytes=0-");
 }

@@ -20,7 +20,8 @@ namespace {
 // The address the privacy statements give for questions; the start self-test
 // looks for it too.
 constexpr std::string_view PRIVACY_MAILADRES = "privacy@quorvel.example";
-constexpr std::uint32_t NIEUWSTE = 17;  // 0.0.0.17, the program's version
+// The change log has a section for every version 0.0.0.1 up to the program's own.
+constexpr std::uint32_t NIEUWSTE = VERSIEDELEN[3];
 
 struct Taal {
   const char* code;

@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+
 #include "kern/instellingen.h"
 #include "tests/hulp/testhulp.h"
 
@@ -117,4 +123,59 @@ TEST(Instellingen, ZonderAppdataInDeTijdelijkeMap) {
   TijdelijkeGegevensmap tijdelijk;
   zet_omgeving("APPDATA", "");
   EXPECT_EQ(instellingen_map(), tijdelijke_map() / "Quorvel");
+}
+
+TEST(Instellingen, JaNeeMetWaardeVoorOntbrekend) {
+  TijdelijkeGegevensmap map;
+  laad_instellingen();
+  struct Geval {
+    std::optional<std::string> opgeslagen;
+    bool ontbreekt, verwacht;
+  };
+  const Geval gevallen[] = {
+      {std::nullopt, true, true}, {std::nullopt, false, false}, {"ja", false, true},   {"nee", true, false},
+      {"Ja", true, false},        {"", true, false},            {" ja", false, false},
+  };
+  for (const auto& g : gevallen) {
+    if (g.opgeslagen) zet_instelling("proef_ja_nee", *g.opgeslagen);
+    const std::string sleutel = g.opgeslagen ? "proef_ja_nee" : "proef_ontbreekt";
+    EXPECT_EQ(lees_ja_nee(sleutel, g.ontbreekt), g.verwacht) << g.opgeslagen.value_or("-");
+  }
+  zet_ja_nee("proef_ja_nee", true);
+  EXPECT_EQ(lees_instelling("proef_ja_nee"), "ja");
+  zet_ja_nee("proef_ja_nee", false);
+  EXPECT_EQ(lees_instelling("proef_ja_nee"), "nee");
+  // The file keeps the words.
+  EXPECT_NE(lees(map.gegevens() / "instellingen.txt").find("proef_ja_nee = nee\r\n"), std::string::npos);
+}
+
+TEST(Instellingen, GetallenEnTekst) {
+  const std::pair<std::string_view, std::optional<std::int64_t>> gevallen[] = {
+      {"14", 14},
+      {"+20", 20},
+      {"-5", -5},
+      {"007", 7},
+      {"9223372036854775807", INT64_MAX},
+      {"-9223372036854775808", INT64_MIN},
+      {"9223372036854775808", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"+", std::nullopt},
+      {" 14", std::nullopt},
+      {"14 ", std::nullopt},
+      {"14.5", std::nullopt},
+      {"1e3", std::nullopt},
+      {"--1", std::nullopt},
+  };
+  for (const auto& [tekst, verwacht] : gevallen) EXPECT_EQ(getal_uit(tekst), verwacht) << tekst;
+
+  TijdelijkeGegevensmap map;
+  laad_instellingen();
+  EXPECT_EQ(lees_getal(INSTELLING_TEKSTGROOTTE), std::nullopt);
+  EXPECT_EQ(lees_tekst(INSTELLING_THEMA), "");
+  EXPECT_EQ(lees_tekst(INSTELLING_THEMA, "automatisch"), "automatisch");
+  zet_instelling(INSTELLING_TEKSTGROOTTE, "18");
+  zet_instelling(INSTELLING_THEMA, "donker");
+  EXPECT_EQ(lees_getal(INSTELLING_TEKSTGROOTTE), 18);
+  EXPECT_EQ(lees_tekst(INSTELLING_THEMA, "automatisch"), "donker");
 }

@@ -2,6 +2,7 @@
 
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
+#include "kern/teksten.h"
 #include "tests/hulp/testhulp.h"
 
 namespace {
@@ -64,7 +65,7 @@ TEST(Logboek, WeergaveToontStaartVanOudLogboek) {
   ASSERT_TRUE(schrijf_bestand(tijdelijk.gegevens() / "logboek.txt.vorige", oud));
   ASSERT_TRUE(schrijf_bestand(tijdelijk.gegevens() / "logboek.txt", "nieuw\r\n"));
   std::string tekst = logboek_tekst();
-  EXPECT_TRUE(tekst.starts_with("Quorvel 0.0.0.17\r\n"));
+  EXPECT_TRUE(tekst.starts_with("Quorvel " + std::string(VERSIE) + "\r\n"));
   EXPECT_NE(tekst.find("\r\nTaal: "), std::string::npos);
   std::size_t begin = tekst.find("\r\n\r\n") + 4;
   EXPECT_EQ(tekst.substr(begin, 3), "\xEF\xBF\xBD");

@@ -4,6 +4,7 @@
 
 #include <thread>
 
+#include "kern/teksten.h"
 #include "kern/win_eigenaars.h"
 #include "tests/hulp/programma.h"
 #include "tests/hulp/programma_win.h"
@@ -26,7 +27,8 @@ TEST(Programma, TweedeStartGeeftDocumentAanEerste) {
   fs::create_directories(tijdelijk.gegevens());
   // Seed the settings so that the first start shows no dialogs.
   ASSERT_TRUE(schrijf_bestand(tijdelijk.gegevens() / "instellingen.txt",
-                              "apparaten_gezocht = ja\r\nlaatste_versie = 0.0.0.17\r\nrondleiding_gehad = ja\r\n"
+                              "apparaten_gezocht = ja\r\nlaatste_versie = " + std::string(VERSIE) +
+                                  "\r\nrondleiding_gehad = ja\r\n"
                               "taal = nl\r\nupdates_bij_start = nee\r\n"));
   fs::path werkmap = tijdelijk.map() / "werk";
   fs::create_directories(werkmap);

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include "kern/instellingen.h"
+#include "kern/teksten.h"
 #include "kern/update.h"
 #include "kern/zip.h"
 #include "tests/hulp/nepserver.h"
@@ -103,17 +104,25 @@ TEST_F(Updateproef, HoogsteNieuwereVersie) {
     const char* versie;   // nullptr: no update
     const char* bestand;  // the installer offered
   };
+  // Versions around the program's own.
+  auto naast = [](int verschil) {
+    auto v = VERSIEDELEN;
+    v[3] = static_cast<std::uint16_t>(v[3] + verschil);
+    return v;
+  };
+  const std::string volgende = std::to_string(VERSIEDELEN[0]) + "." + std::to_string(VERSIEDELEN[1]) + "." +
+                               std::to_string(VERSIEDELEN[2]) + "." + std::to_string(VERSIEDELEN[3] + 1);
   const Geval gevallen[] = {
       {"16, 18, 17",
-       {installer("Quorvel-setup-16.exe", {0, 0, 0, 16}), installer("sub/map/QUORVEL_setup18.exe", {0, 0, 0, 18}),
-        installer("quorvel17.exe", {0, 0, 0, 17}), {"readme.txt", "lees mij"},
+       {installer("Quorvel-setup-16.exe", naast(-1)), installer("sub/map/QUORVEL_setup18.exe", naast(1)),
+        installer("quorvel17.exe", VERSIEDELEN), {"readme.txt", "lees mij"},
         installer("anders-quorvel.exe", {0, 0, 0, 99}), installer("quorvel99.exe.txt", {0, 0, 0, 99}),
         {"quorvel-kapot.exe", "geen programma"}},
-       "0.0.0.18", "QUORVEL_setup18.exe"},
+       volgende.c_str(), "QUORVEL_setup18.exe"},
       {"gelijke versies: de eerste",
-       {installer("quorvel-b.exe", {0, 0, 0, 18}), installer("quorvel-a.exe", {0, 0, 0, 18})},
-       "0.0.0.18", "quorvel-b.exe"},
-      {"alleen de huidige", {installer("quorvel.exe", {0, 0, 0, 17})}, nullptr, nullptr},
+       {installer("quorvel-b.exe", naast(1)), installer("quorvel-a.exe", naast(1))},
+       volgende.c_str(), "quorvel-b.exe"},
+      {"alleen de huidige", {installer("quorvel.exe", VERSIEDELEN)}, nullptr, nullptr},
       {"getallen, geen tekst",
        {installer("quorvel-1.exe", {0, 0, 9, 99}), installer("quorvel-2.exe", {0, 1, 0, 0})},
        "0.1.0.0", "quorvel-2.exe"},

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "kern/instellingen.h"
+#include "kern/teksten.h"
 #include "kern/update.h"
 #include "kern/zip.h"
 #include "proef/proef.h"
@@ -114,19 +115,20 @@ TEST(ProefUpdates, VerslagVanDeMap) {
   laad_instellingen();
 
   zip::Schrijver s;
-  ASSERT_TRUE(zip::voeg_toe(s, "Quorvel-17.exe", maak_pe_met_versie({0, 0, 0, 17})));
+  ASSERT_TRUE(zip::voeg_toe(s, "Quorvel-17.exe", maak_pe_met_versie(VERSIEDELEN)));
   ASSERT_TRUE(zip::voeg_toe(s, "quorvel-leeg.exe", maak_pe_zonder_versie()));
   std::string archief = zip::sluit_af(s).value();
   int status = 200;
   NepServer server([&](const NepVerzoek&, NepVerbinding& v) { v.stuur(nep_antwoord(status, archief)); });
 
   // Without an address nothing is fetched.
-  EXPECT_EQ(draai_proef(gegevens.map() / "a.txt"), "Geen nieuwere versie dan 0.0.0.17 in de map.\r\n");
+  const std::string geen = "Geen nieuwere versie dan " + std::string(VERSIE) + " in de map.\r\n";
+  EXPECT_EQ(draai_proef(gegevens.map() / "a.txt"), geen);
 
   zet_instelling(UPDATE_ADRES_SLEUTEL, server.adres("/map.zip"));
   std::string verslag = draai_proef(gegevens.map() / "b.txt");
-  EXPECT_TRUE(verslag.starts_with("Geen nieuwere versie dan 0.0.0.17 in de map.\r\n")) << verslag;
-  EXPECT_NE(verslag.find("In de map: Quorvel-17.exe (versie 0.0.0.17)\r\n"), std::string::npos) << verslag;
+  EXPECT_TRUE(verslag.starts_with(geen)) << verslag;
+  EXPECT_NE(verslag.find("In de map: Quorvel-17.exe (versie " + std::string(VERSIE) + ")\r\n"), std::string::npos) << verslag;
   EXPECT_NE(verslag.find("In de map: quorvel-leeg.exe (versie ?)\r\n"), std::string::npos) << verslag;
   EXPECT_FALSE(fs::exists(updatemap()));
 

@@ -46,7 +46,7 @@ TEST(Proefstart, VerslagZonderBomMetLf) {
   int code = proef_start({pad_tekst(verslag)});
   auto tekst = lees_bestand(verslag);
   ASSERT_TRUE(tekst);
-  EXPECT_TRUE(tekst->starts_with("Quorvel 0.0.0.17 - proefstart\n"));
+  EXPECT_TRUE(tekst->starts_with("Quorvel " + std::string(VERSIE) + " - proefstart\n"));
   EXPECT_TRUE(tekst->ends_with(code == 0 ? "GESLAAGD\n" : " fout(en)\n"));
   EXPECT_EQ(tekst->find('\r'), std::string::npos);
   zet_taal_engels(false);

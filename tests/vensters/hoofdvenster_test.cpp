@@ -52,22 +52,22 @@ TEST(Opstart, Plan) {
   EXPECT_FALSE(eerst.wat_is_nieuw || eerst.schermafbeelding_timer);
   EXPECT_EQ(eerst.document, "brief.pdf");
 
-  Opstartstand bekend{.rondleiding_gehad = "ja", .laatste_versie = "0.0.0.16", .apparaten_gezocht = "ja",
-                      .updates_bij_start = "nee"};
+  Opstartstand bekend{.rondleiding_gehad = true, .laatste_versie = "0.0.0.16", .apparaten_gezocht = true,
+                      .updates_bij_start = false};
   Opstartplan nieuw = plan_opstart(gewoon, bekend);
   EXPECT_FALSE(nieuw.rondleiding || nieuw.apparaten || nieuw.updatecontrole);
   EXPECT_TRUE(nieuw.wat_is_nieuw);
   EXPECT_EQ(nieuw.wijzigingen_sinds_versie, "0.0.0.16");
-  bekend.laatste_versie = "0.0.0.17";
-  bekend.updates_bij_start = "ja";
+  bekend.laatste_versie = std::string(VERSIE);
+  bekend.updates_bij_start = true;
   Opstartplan zelfde = plan_opstart(gewoon, bekend);
   EXPECT_FALSE(zelfde.wat_is_nieuw || zelfde.zet_laatste_versie);
   EXPECT_TRUE(zelfde.updatecontrole && zelfde.herinneringen);
   // The tour not yet had: the tour, even when the version is current.
-  bekend.rondleiding_gehad = "nee";
+  bekend.rondleiding_gehad = false;
   EXPECT_TRUE(plan_opstart(gewoon, bekend).rondleiding);
   // No previous version: the changes since 0.0.0.0.
-  Opstartplan geen = plan_opstart(gewoon, {.rondleiding_gehad = "ja"});
+  Opstartplan geen = plan_opstart(gewoon, {.rondleiding_gehad = true});
   EXPECT_EQ(geen.wijzigingen_sinds_versie, "0.0.0.0");
 
   // Screenshot and demo skip everything but the document.
@@ -115,6 +115,6 @@ TEST(Hoofdvenster, KleineTeksten) {
   EXPECT_EQ(gigabytes_tekst(3.25), "3.2");
   EXPECT_EQ(gigabytes_tekst(3.26), "3.3");
   EXPECT_EQ(datumtekst({2026, 3, 4, 5, 6, 7}), "2026-03-04");
-  EXPECT_EQ(maker_mailtekst("Hoi"), "Hoi\r\n\r\n---\r\nQuorvel 0.0.0.17");
-  EXPECT_EQ(logboek_mailtekst("T", "Windows 10"), "T\r\n\r\n---\r\nQuorvel 0.0.0.17\r\nWindows 10");
+  EXPECT_EQ(maker_mailtekst("Hoi"), "Hoi\r\n\r\n---\r\nQuorvel " + std::string(VERSIE));
+  EXPECT_EQ(logboek_mailtekst("T", "Windows 10"), "T\r\n\r\n---\r\nQuorvel " + std::string(VERSIE) + "\r\nWindows 10");
 }

@@ -256,7 +256,7 @@ TEST_F(Vensters, EersteStartToontDeRondleidingEnOnthoudtHem) {
   pomp();  // runs the start-up message
   EXPECT_TRUE(rondleiding);
   EXPECT_EQ(lees_instelling("rondleiding_gehad"), "ja");
-  EXPECT_EQ(lees_instelling("laatste_versie"), "0.0.0.17");
+  EXPECT_EQ(lees_instelling("laatste_versie"), VERSIE);
   // The update check started: today's date is kept.
   EXPECT_EQ(lees_instelling("laatste_updatecontrole"), datumtekst(lokale_tijd()));
   // Closing asks first; No keeps the window.

@@ -1,0 +1,59 @@
+#include <gtest/gtest.h>
+
+#include "kern/bestand.h"
+#include "tests/hulp/testhulp.h"
+
+namespace {
+
+// A file of this size whose bytes were never written (sparse where the file
+// system allows): its size is real, reading it would cost the whole of it.
+fs::path lege_reus(const fs::path& p, std::uintmax_t grootte) {
+  EXPECT_TRUE(schrijf_bestand(p, "begin"));
+  fs::resize_file(p, grootte);
+  return p;
+}
+
+}  // namespace
+
+TEST(Bestand, StukkenOpEenPositie) {
+  TijdelijkeGegevensmap t;
+  auto p = t.map() / "a.bin";
+  ASSERT_TRUE(schrijf_bestand(p, "0123456789"));
+  auto b = open_leesbestand(p);
+  ASSERT_TRUE(b);
+  EXPECT_EQ(b->grootte, 10u);
+  const struct {
+    std::uint64_t pos, n;
+    std::string uit;
+  } gevallen[] = {{0, 10, "0123456789"}, {3, 4, "3456"}, {8, 100, "89"}, {10, 5, ""}, {~0ull - 3, 5, ""}};
+  for (const auto& g : gevallen) EXPECT_EQ(lees_stuk(*b, g.pos, g.n).value_or("FOUT"), g.uit) << g.pos;
+}
+
+TEST(Bestand, GrensVoorHetLezen) {
+  TijdelijkeGegevensmap t;
+  auto p = t.map() / "a.txt";
+  ASSERT_TRUE(schrijf_bestand(p, "abc"));
+  EXPECT_EQ(lees_begrensd(p, 3).value_or("FOUT"), "abc");
+  auto te_groot = lees_begrensd(p, 2);
+  ASSERT_FALSE(te_groot);
+  EXPECT_TRUE(te_groot.error().te_groot);
+  EXPECT_EQ(te_groot.error().grootte, 3u);
+
+  // Turned down at once, whatever its size.
+  auto reus = lege_reus(t.map() / "reus.txt", 8ull << 30);
+  auto r = lees_bestand(reus, 1 << 20);
+  ASSERT_FALSE(r);
+  EXPECT_NE(r.error().find("te groot"), std::string::npos) << r.error();
+  EXPECT_FALSE(lees_bestand(reus));
+}
+
+TEST(Bestand, MapOfOntbrekendGeeftDeTekstVanHetSysteem) {
+  TijdelijkeGegevensmap t;
+  for (const auto& p : {t.map(), t.map() / "weg.txt"}) {
+    auto r = lees_begrensd(p, 1 << 20);
+    ASSERT_FALSE(r);
+    EXPECT_FALSE(r.error().geen_gewoon_bestand);
+    EXPECT_FALSE(r.error().te_groot);
+    EXPECT_NE(r.error().tekst.find("os error"), std::string::npos) << r.error().tekst;
+  }
+}
