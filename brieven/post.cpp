@@ -86,8 +86,7 @@ Resultaat<void> bewaar_mijn_post(const std::vector<Poststuk>& stukken) {
 }
 
 void voeg_toe_aan_post(const Document& document, std::string_view bestand) {
-  auto aan = lees_instelling("mijn_post");
-  if (aan && *aan != "ja") return;
+  if (!lees_ja_nee(INSTELLING_MIJN_POST, true)) return;
   if (utf8::knip(document.tekst).empty()) return;
   Postlading l = lees_post_bestand();
   std::vector<Poststuk> stukken;
