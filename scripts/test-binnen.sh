@@ -17,6 +17,10 @@ for _ in $(seq 50); do
   sleep 0.1
 done
 
+# Text recognition uses one thread per test: the tests already run side by
+# side, and more threads per process only make them wait for each other.
+export OMP_THREAD_LIMIT=1
+
 export WINEPREFIX=$PWD/build/windows/wineprefix
 export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
@@ -29,9 +33,11 @@ stop() {
 }
 trap stop EXIT
 
+# QUORVEL_JOBS limits how many tests run at once (default: one per core).
+jobs=${QUORVEL_JOBS:-$(nproc)}
 uitkomst=0
 echo "== Linux-bouw =="
-ctest --preset linux -j "$(nproc)" || uitkomst=1
+ctest --preset linux -j "$jobs" || uitkomst=1
 echo "== Windows-bouw onder Wine =="
-ctest --preset windows -j "$(nproc)" || uitkomst=1
+ctest --preset windows -j "$jobs" || uitkomst=1
 exit $uitkomst
