@@ -3,6 +3,7 @@
 // Handles that live past one statement are kept in these owners.
 
 #include <windows.h>
+#include <oleauto.h>
 
 #include <string>
 #include <string_view>
@@ -80,11 +81,19 @@ struct GlobaalSoort {
   static void sluit(H h) { ::GlobalFree(h); }
 };
 
+struct BstrSoort {
+  using H = BSTR;
+  static H leeg() { return nullptr; }
+  static void sluit(H h) { ::SysFreeString(h); }
+};
+
 // A handle from CreateFile and friends (INVALID_HANDLE_VALUE when empty).
 using BestandHandle = Eigenaar<BestandSoort>;
 // A handle from CreateMutex, CreateEvent, CreateThread (nullptr when empty).
 using Handle = Eigenaar<HandleSoort>;
 using Registersleutel = Eigenaar<SleutelSoort>;
+// A COM string (SysFreeString).
+using Bstr = Eigenaar<BstrSoort>;
 using LokaalGeheugen = Eigenaar<LokaalSoort>;
 using Bibliotheek = Eigenaar<BibliotheekSoort>;
 // A device context from CreateDC, CreateCompatibleDC or the print dialog

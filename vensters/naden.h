@@ -1,6 +1,6 @@
 #pragma once
 // The calls from the main window into facilities this program does not have
-// yet (printer-and-scanner set-up, reminders, checks, forms, signature,
+// yet (printer-and-scanner set-up, checks, forms, signature,
 // language model, mail), and into My post. Each call to a missing facility
 // writes a logbook line and answers as "nothing happened"; one that would have
 // to store the user's data reports a failure instead. When a facility is
@@ -16,15 +16,7 @@
 
 // Printer-and-scanner set-up.
 void naad_apparaten_instellen(Venster eigenaar, bool met_uitleg);
-// Reminders and My post.
-void naad_meld_herinneringen(Venster eigenaar);
-struct HerinneringRegel {
-  std::string id;
-  std::string regel;
-};
-std::vector<HerinneringRegel> naad_laad_herinneringen();
-void naad_maak_herinnering(Venster eigenaar);
-Resultaat<void> naad_verwijder_herinnering(const std::string& id);
+// My post.
 void naad_toon_mijn_post(Venster eigenaar);
 void naad_wis_mijn_post();
 // Checks.
