@@ -6,6 +6,7 @@
 #include "kern/opdrachtregel.h"
 #include "kern/update.h"
 #include "proef/proefstart.h"
+#include "proef/proef_herinneringen.h"
 #include "proef/proef_werk.h"
 
 namespace {
@@ -68,7 +69,7 @@ const std::vector<ProefModus>& tabel() {
       {"--proef-controleren", {"controle.txt"}, &ontbreekt<5>, Afloop::Uitkomst, true},
       {"--proef-camera", {"camera.txt"}, &ontbreekt<6>, Afloop::Uitkomst, true},
       {"--proef-afspraken", {"afspraken.txt"}, &ontbreekt<7>, Afloop::Uitkomst, true},
-      {"--proef-herinneringen", {}, &ontbreekt<8>, Afloop::Uitkomst, true},
+      {"--proef-herinneringen", {}, &proef_herinneringen, Afloop::Uitkomst, true},
       {"--proef-handtekening", {"", "getekend.pdf", "handtekening.txt"}, &ontbreekt<9>, Afloop::Uitkomst, true},
       {"--proef-scanners", {}, &ontbreekt<10>, Afloop::AltijdNul, false},
       {"--proef-wia", {}, &wia_modus, Afloop::Uitkomst, false},
