@@ -18,6 +18,8 @@ pakketten=(
   iproute2 util-linux python3 unicode-data
   # the dates and bank account numbers of the post tests are compared with these
   python3-stdnum
+  # the reminder task file and the calendar file are read back with these
+  libxml2-utils python3-icalendar python3-vobject ical2html
   # PDF engine: JPEG decoder headers, oracles and fixture tools
   libstb-dev poppler-utils qpdf python3-reportlab python3-pikepdf
   # HTTP client of the Linux build; throw-away certificates for its tests
