@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include "brieven/jsontekst.h"
+#include "brieven/lijstbestand.h"
 #include "kern/beschermd.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
@@ -18,8 +19,6 @@ namespace {
 // A larger file is not read; a list of reminders never comes near it.
 constexpr std::uint64_t HERINNERING_MAX_BYTES = 64ull << 20;
 
-fs::path herinneringpad() { return instellingen_map() / pad(HERINNERINGBESTAND); }
-
 struct Lading {
   std::vector<Herinnering> lijst;
   bool onleesbaar = false;  // the file is there but gives no list
@@ -27,12 +26,9 @@ struct Lading {
 
 Lading lees_herinneringbestand() {
   Lading l;
-  const fs::path p = herinneringpad();
-  if (!is_bestand(p)) return l;
-  auto grootte = bestandsgrootte(p);
-  std::optional<std::string> inhoud;
-  if (grootte && *grootte <= HERINNERING_MAX_BYTES) inhoud = lees_beschermd(HERINNERINGBESTAND);
-  auto lijst = inhoud ? herinneringen_uit_json(*inhoud) : std::nullopt;
+  Lijstinhoud bestand = lees_lijstbestand(HERINNERINGBESTAND, HERINNERING_MAX_BYTES);
+  if (!bestand.aanwezig) return l;
+  auto lijst = bestand.inhoud ? herinneringen_uit_json(*bestand.inhoud) : std::nullopt;
   if (lijst) l.lijst = std::move(*lijst);
   else l.onleesbaar = true;
   return l;
@@ -99,14 +95,11 @@ void zet_geplande_taak(const std::vector<Herinnering>& lijst) {
 }
 
 Resultaat<void> bewaar(const Lading& lading, const std::vector<Herinnering>& lijst) {
-  if (lading.onleesbaar) {
-    // Keep what could not be read rather than write over it.
-    const fs::path p = herinneringpad();
-    fs::path kapot = p;
-    kapot += ".kapot";
-    if (auto r = hernoem_bestand(p, kapot); !r) return r;
-    logboek_regel("Herinneringen konden niet worden gelezen en zijn bewaard als " + pad_tekst(kapot.filename()) + ".");
-  }
+  // Keep what could not be read rather than write over it.
+  if (lading.onleesbaar)
+    if (auto r = zet_kapot_opzij(HERINNERINGBESTAND, "Herinneringen konden niet worden gelezen en zijn bewaard als {0}.");
+        !r)
+      return r;
   if (auto r = bewaar_beschermd(HERINNERINGBESTAND, herinneringen_naar_json(lijst)); !r) return r;
   zet_geplande_taak(lijst);
   return {};
