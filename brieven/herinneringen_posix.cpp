@@ -94,8 +94,14 @@ Resultaat<void> draai_hulpprogramma(const fs::path& programma, const std::vector
   std::vector<char*> argv;
   for (auto& w : woorden) argv.push_back(w.data());
   argv.push_back(nullptr);
+  // A group of its own, so that a hang ends what the tool started as well.
+  posix_spawnattr_t eigenschappen;
+  posix_spawnattr_init(&eigenschappen);
+  posix_spawnattr_setflags(&eigenschappen, POSIX_SPAWN_SETPGROUP);
+  posix_spawnattr_setpgroup(&eigenschappen, 0);
   pid_t kind = 0;
-  int gestart = posix_spawn(&kind, programma.c_str(), &acties, nullptr, argv.data(), environ);
+  int gestart = posix_spawn(&kind, programma.c_str(), &acties, &eigenschappen, argv.data(), environ);
+  posix_spawnattr_destroy(&eigenschappen);
   posix_spawn_file_actions_destroy(&acties);
   ::close(uit[1]);
   ::close(fout[1]);
@@ -132,7 +138,7 @@ Resultaat<void> draai_hulpprogramma(const fs::path& programma, const std::vector
     }
     klaar = ::waitpid(kind, &status, WNOHANG) == kind;
     if (!klaar && std::chrono::steady_clock::now() >= einde) {
-      ::kill(kind, SIGKILL);
+      ::kill(-kind, SIGKILL);
       ::waitpid(kind, &status, 0);
       klaar = verlopen = true;
     }

@@ -4,7 +4,10 @@
 // xmllint reads it.
 #include <gmock/gmock.h>
 
+#include <signal.h>
+
 #include <chrono>
+#include <thread>
 
 #include "brieven/herinneringen.h"
 #include "kern/instellingen.h"
@@ -28,6 +31,15 @@ class TaakPosix : public ::testing::Test {
   TijdelijkeGegevensmap map_;
   VasteDag dag_{2026, 12, 14};
 };
+
+// Whether the process is gone within a few seconds.
+bool wacht_tot_weg(int pid) {
+  for (int i = 0; i < 50; ++i) {
+    if (::kill(pid, 0) != 0) return true;
+    std::this_thread::sleep_for(100ms);
+  }
+  return false;
+}
 
 }  // namespace
 
@@ -70,6 +82,14 @@ TEST(HulpprogrammaPosix, HangtWordtGestopt) {
   EXPECT_LT(std::chrono::steady_clock::now() - begin, 10s);
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "sleep reageerde niet binnen 1 seconden en is gestopt.");
+  // What the tool started is ended with it.
+  TijdelijkeGegevensmap map;
+  const fs::path pidbestand = map.map() / "kind";
+  auto met_kind = draai_hulpprogramma("/bin/sh", {"-c", "sleep 60 & echo $! > \"$1\"; wait", "sh", pad_tekst(pidbestand)}, 1s);
+  EXPECT_FALSE(met_kind);
+  const int kind = std::stoi(lees_bestand(pidbestand).value_or("0"));
+  ASSERT_GT(kind, 0);
+  EXPECT_TRUE(wacht_tot_weg(kind));
   auto ontbreekt = draai_hulpprogramma("/bestaat/niet", {}, 1s);
   EXPECT_FALSE(ontbreekt);
 }
