@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "brieven/herinnering_venster.h"
+#include "controle/controle.h"
 #include "invullen/gegevens.h"
 #include "invullen/handtekening.h"
 #include "kern/bestand.h"
@@ -16,6 +17,7 @@
 #include "kern/update.h"
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
+#include "vensters/apparaten.h"
 #include "vensters/hoofdvenster_win.h"
 #include "vensters/keuzevensters.h"
 #include "vensters/leesvenster.h"
@@ -52,6 +54,10 @@ void controle_website(HWND hoofd) {
   naad_controleer_website(hoofd, *adres);
 }
 
+void controleer_gekozen_bestand(HWND hoofd, std::string_view beschrijving, std::string_view patroon) {
+  if (auto pad = kies_controlebestand(hoofd, beschrijving, patroon)) controleer_op_achtergrond(hoofd, *pad);
+}
+
 void controlekeuze(HWND hoofd) {
   Dialoog d;
   d.titel = tekst("ControleTitel");
@@ -63,10 +69,10 @@ void controlekeuze(HWND hoofd) {
   d.opdrachtknoppen = true;
   switch (toon_dialoog(hoofd, d)) {
     case 5001:
-      naad_controleer_bestand(hoofd, "PDF", "*.pdf");
+      controleer_gekozen_bestand(hoofd, "PDF", "*.pdf");
       break;
     case 5002:
-      naad_controleer_bestand(hoofd, "Word (.docx)", "*.docx;*.docm;*.doc");
+      controleer_gekozen_bestand(hoofd, "Word (.docx)", "*.docx;*.docm;*.doc");
       break;
     case 5003:
       controle_website(hoofd);
@@ -243,7 +249,7 @@ void hoofdvenster_opdracht(HWND hoofd, std::uint16_t id) {
       wissel_mijn_post(hoofd);
       break;
     case OPDRACHT_APPARATEN:
-      naad_apparaten_instellen(hoofd, false);
+      apparaten_instellen(hoofd, false);
       break;
     case OPDRACHT_HANDLEIDING:
       toon_hulpdocument("MenuHandleidingTitel", ingebed_document("handleiding"));
