@@ -3,6 +3,7 @@
 
 #include <chrono>
 #include <thread>
+#include <vector>
 
 #include "brieven/herinneringen.h"
 #include "kern/win_eigenaars.h"
@@ -44,6 +45,33 @@ bool maak_pijp(Pijp& p) {
   p.schrijven = Handle(s);
   return SetHandleInformation(l, HANDLE_FLAG_INHERIT, 0);
 }
+
+// The attribute list that names the only handles a child may inherit.
+class Kenmerkenlijst {
+ public:
+  Kenmerkenlijst() = default;
+  Kenmerkenlijst(const Kenmerkenlijst&) = delete;
+  Kenmerkenlijst& operator=(const Kenmerkenlijst&) = delete;
+  ~Kenmerkenlijst() {
+    if (klaar_) DeleteProcThreadAttributeList(lijst());
+  }
+  bool maak(std::vector<HANDLE> handles) {
+    handles_ = std::move(handles);
+    SIZE_T grootte = 0;
+    InitializeProcThreadAttributeList(nullptr, 1, 0, &grootte);
+    geheugen_.assign(grootte, 0);
+    if (!InitializeProcThreadAttributeList(lijst(), 1, 0, &grootte)) return false;
+    klaar_ = true;
+    return UpdateProcThreadAttribute(lijst(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
+                                     handles_.size() * sizeof(HANDLE), nullptr, nullptr);
+  }
+  LPPROC_THREAD_ATTRIBUTE_LIST lijst() { return reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(geheugen_.data()); }
+
+ private:
+  std::vector<HANDLE> handles_;
+  std::vector<char> geheugen_;
+  bool klaar_ = false;
+};
 
 // Reads what the pipe holds now without waiting; false once it is closed.
 bool lees_beschikbaar(HANDLE pijp, std::string& bewaard) {
@@ -117,19 +145,44 @@ Resultaat<void> draai_hulpprogramma(const fs::path& programma, const std::vector
   SECURITY_ATTRIBUTES sa{sizeof sa, nullptr, TRUE};
   BestandHandle niets(CreateFileW(L"NUL", GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, &sa, OPEN_EXISTING, 0,
                                   nullptr));
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = niets ? niets.get() : nullptr;
-  si.hStdOutput = uit.schrijven.get();
-  si.hStdError = fout.schrijven.get();
+  // The tool inherits these three handles and nothing else: not the pipes of
+  // another tool run at the same time, nor anything else of ours.
+  std::vector<HANDLE> erfbaar = {uit.schrijven.get(), fout.schrijven.get()};
+  if (niets) erfbaar.push_back(niets.get());
+  Kenmerkenlijst kenmerken;
+  if (!kenmerken.maak(erfbaar)) return Fout(os_fout_tekst(GetLastError()));
+
+  // Everything the tool starts stays in this job, so a hang ends the whole
+  // tree, and whatever it leaves behind ends with the job.
+  Handle taak(CreateJobObjectW(nullptr, nullptr));
+  if (!taak) return Fout(os_fout_tekst(GetLastError()));
+  JOBOBJECT_EXTENDED_LIMIT_INFORMATION grenzen{};
+  grenzen.BasicLimitInformation.LimitFlags = JOB_OBJECT_LIMIT_KILL_ON_JOB_CLOSE;
+  if (!SetInformationJobObject(taak.get(), JobObjectExtendedLimitInformation, &grenzen, sizeof grenzen)) {
+    return Fout(os_fout_tekst(GetLastError()));
+  }
+
+  STARTUPINFOEXW si{};
+  si.StartupInfo.cb = sizeof si;
+  si.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  si.StartupInfo.hStdInput = niets ? niets.get() : nullptr;
+  si.StartupInfo.hStdOutput = uit.schrijven.get();
+  si.StartupInfo.hStdError = fout.schrijven.get();
+  si.lpAttributeList = kenmerken.lijst();
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(programma.c_str(), regel.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr, nullptr, &si,
-                      &pi)) {
+  if (!CreateProcessW(programma.c_str(), regel.data(), nullptr, nullptr, TRUE,
+                      CREATE_NO_WINDOW | CREATE_SUSPENDED | EXTENDED_STARTUPINFO_PRESENT, nullptr, nullptr,
+                      &si.StartupInfo, &pi)) {
     return Fout(os_fout_tekst(GetLastError()));
   }
   Handle proces(pi.hProcess);
   Handle draad(pi.hThread);
+  if (!AssignProcessToJobObject(taak.get(), proces.get())) {
+    const DWORD code = GetLastError();
+    TerminateProcess(proces.get(), 1);
+    return Fout(os_fout_tekst(code));
+  }
+  ResumeThread(draad.get());
   // Only the tool holds the write ends now, so the pipes close when it ends.
   uit.schrijven.sluit();
   fout.schrijven.sluit();
@@ -145,7 +198,7 @@ Resultaat<void> draai_hulpprogramma(const fs::path& programma, const std::vector
     lees_beschikbaar(uit.lezen.get(), gezegd);
     lees_beschikbaar(fout.lezen.get(), geklaagd);
     if (!klaar && std::chrono::steady_clock::now() >= einde) {
-      TerminateProcess(proces.get(), 1);
+      TerminateJobObject(taak.get(), 1);
       WaitForSingleObject(proces.get(), 5000);
       return Fout(pad_tekst(programma.filename()) + " reageerde niet binnen " +
                   std::to_string(limiet.count() / 1000) + " seconden en is gestopt.");

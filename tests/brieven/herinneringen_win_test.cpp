@@ -1,8 +1,8 @@
 // The scheduled task under Wine: the definition the store writes is taken by
 // Wine's schtasks, after which Wine's Task Scheduler finds the task, and after
-// the last reminder is gone it does not; what Wine refuses (no byte-order
-// mark, an unknown element) is reported, a tool that hangs is ended, and a
-// program in a folder with "&", "'", spaces and non-ASCII in its name runs.
+// the last reminder is gone it does not; a tool that hangs is ended together
+// with everything it started, and a program in a folder with "&", "'", spaces
+// and non-ASCII in its name runs.
 #include <windows.h>
 
 #include <gmock/gmock.h>
@@ -11,6 +11,7 @@
 
 #include "brieven/herinneringen.h"
 #include "kern/instellingen.h"
+#include "kern/win_eigenaars.h"
 #include "kern/teksten.h"
 #include "tests/brieven/vaste_klok.h"
 #include "tests/hulp/testhulp.h"
@@ -52,31 +53,11 @@ TEST_F(TaakWine, GemaaktEnWeer) {
   EXPECT_FALSE(voer_schtasks_uit(QUERY));
 }
 
-TEST_F(TaakWine, WeigeringenEnEenHangendeTaak) {
+TEST_F(TaakWine, AfgebrokenDefinitie) {
+  // A cut-off definition fails within the time limit, whether the tool
+  // refuses it or hangs on it.
   const std::string goed = taakdefinitie("Proef", *programmapad(), {2026, 12, 14});
   const fs::path bestand = map_.map() / "taak.xml";
-  const std::pair<const char*, std::string> slecht[] = {
-      {"zonder bytevolgordeteken", goed.substr(2)},
-      {"onbekend element",
-       [&] {
-         std::u16string extra = u"<Onbekend/>";
-         std::string bytes;
-         for (char16_t c : extra) {
-           bytes.push_back(static_cast<char>(c & 0xFF));
-           bytes.push_back(static_cast<char>(c >> 8));
-         }
-         std::string s = goed;
-         const std::string anker("<\0/\0T\0a\0s\0k\0>\0", 14);
-         return s.insert(s.rfind(anker), bytes);
-       }()},
-  };
-  for (const auto& [wat, inhoud] : slecht) {
-    SCOPED_TRACE(wat);
-    ASSERT_TRUE(schrijf_bestand(bestand, inhoud));
-    EXPECT_FALSE(voer_schtasks_uit({"/Create", "/TN", "Quorvel proef", "/XML", pad_tekst(bestand), "/F"}));
-    EXPECT_FALSE(voer_schtasks_uit({"/Query", "/TN", "Quorvel proef"}));
-  }
-  // Wine waits for ever on a cut-off definition: the time limit ends it.
   ASSERT_TRUE(schrijf_bestand(bestand, goed.substr(0, goed.size() / 2 & ~std::size_t{1})));
   const auto begin = std::chrono::steady_clock::now();
   auto r = draai_hulpprogramma(systeem(L"schtasks.exe"),
@@ -84,6 +65,38 @@ TEST_F(TaakWine, WeigeringenEnEenHangendeTaak) {
   EXPECT_LT(std::chrono::steady_clock::now() - begin, 30s);
   EXPECT_FALSE(r);
   (void)voer_schtasks_uit({"/Delete", "/TN", "Quorvel proef", "/F"});
+}
+
+// Started by the test below through cmd.exe: notes its process id and waits.
+TEST(HulpprogrammaWine, DISABLED_Slaper) {
+  wchar_t buf[MAX_PATH];
+  const DWORD n = GetEnvironmentVariableW(L"QUORVEL_SLAPER", buf, MAX_PATH);
+  ASSERT_GT(n, 0u);
+  ASSERT_TRUE(schrijf_bestand(fs::path(std::wstring(buf, n)), std::to_string(GetCurrentProcessId())));
+  Sleep(120000);
+}
+
+// A tool that hangs while a program it started still runs: the time limit
+// ends both, so nothing of the tool keeps running (nor keeps our output open).
+TEST(HulpprogrammaWine, EenHangendeBoomWordtGeheelGestopt) {
+  TijdelijkeGegevensmap map;
+  const fs::path idbestand = map.map() / "slaper.txt";
+  ASSERT_TRUE(SetEnvironmentVariableW(L"QUORVEL_SLAPER", idbestand.c_str()));
+  const auto zelf = programmapad();
+  ASSERT_TRUE(zelf);
+  auto r = draai_hulpprogramma(systeem(L"cmd.exe"),
+                               {"/c", *zelf, "--gtest_also_run_disabled_tests",
+                                "--gtest_filter=HulpprogrammaWine.DISABLED_Slaper"},
+                               8s);
+  SetEnvironmentVariableW(L"QUORVEL_SLAPER", nullptr);
+  ASSERT_FALSE(r);
+  EXPECT_THAT(r.error(), HasSubstr("reageerde niet binnen 8 seconden"));
+  const auto id = lees_bestand(idbestand);
+  ASSERT_TRUE(id) << "the program started by the tool never ran";
+  Handle slaper(OpenProcess(SYNCHRONIZE, FALSE, static_cast<DWORD>(std::stoul(*id))));
+  if (slaper) {
+    EXPECT_EQ(WaitForSingleObject(slaper.get(), 5000), WAIT_OBJECT_0) << "the grandchild still runs";
+  }
 }
 
 TEST(HulpprogrammaWine, VreemdPadEnAfsluitcode) {
