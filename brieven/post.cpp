@@ -2,6 +2,7 @@
 
 #include "brieven/briefsoort.h"
 #include "brieven/datum.h"
+#include "brieven/lijstbestand.h"
 #include "kern/beschermd.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
@@ -20,26 +21,18 @@ struct Postlading {
 
 Postlading lees_post_bestand() {
   Postlading l;
-  const fs::path p = postpad();
-  if (!is_bestand(p)) return l;
-  auto grootte = bestandsgrootte(p);
-  std::optional<std::string> inhoud;
-  if (grootte && *grootte <= POST_MAX_BYTES + 4096) inhoud = lees_beschermd(POSTBESTAND);
-  auto stukken = inhoud ? post_uit_json(*inhoud) : std::nullopt;
+  Lijstinhoud bestand = lees_lijstbestand(POSTBESTAND, POST_MAX_BYTES + 4096);
+  if (!bestand.aanwezig) return l;
+  auto stukken = bestand.inhoud ? post_uit_json(*bestand.inhoud) : std::nullopt;
   if (stukken) l.stukken = std::move(*stukken);
   else l.onleesbaar = true;
   return l;
 }
 
 Resultaat<void> bewaar_post(const Postlading& lading, std::vector<Poststuk> stukken) {
-  if (lading.onleesbaar) {
-    // Keep what could not be read rather than write over it.
-    const fs::path p = postpad();
-    fs::path kapot = p;
-    kapot += ".kapot";
-    if (auto r = hernoem_bestand(p, kapot); !r) return r;
-    logboek_regel("Mijn post kon niet worden gelezen en is bewaard als " + pad_tekst(kapot.filename()) + ".");
-  }
+  // Keep what could not be read rather than write over it.
+  if (lading.onleesbaar)
+    if (auto r = zet_kapot_opzij(POSTBESTAND, "Mijn post kon niet worden gelezen en is bewaard als {0}."); !r) return r;
   // One text, with the end of every element noted, so that the oldest
   // letters can be left out when the whole would be too large to read back.
   std::string json = "[";
@@ -86,8 +79,7 @@ Resultaat<void> bewaar_mijn_post(const std::vector<Poststuk>& stukken) {
 }
 
 void voeg_toe_aan_post(const Document& document, std::string_view bestand) {
-  auto aan = lees_instelling("mijn_post");
-  if (aan && *aan != "ja") return;
+  if (!lees_ja_nee(INSTELLING_MIJN_POST, true)) return;
   if (utf8::knip(document.tekst).empty()) return;
   Postlading l = lees_post_bestand();
   std::vector<Poststuk> stukken;

@@ -52,8 +52,7 @@ Afloop ronde(Venster eigenaar) {
   const std::string titel = tekst("PostTitel");
   const std::vector<Poststuk> stukken = laad_mijn_post();
   if (stukken.empty()) {
-    auto instelling = lees_instelling("mijn_post");
-    const bool aan = !instelling || *instelling == "ja";
+    const bool aan = lees_ja_nee(INSTELLING_MIJN_POST, true);
     melding(eigenaar, titel, tekst(aan ? "PostLeegTekst" : "PostUitTekst"), PICTOGRAM_INFORMATIE);
     return Afloop::Klaar;
   }

@@ -2,6 +2,7 @@
 
 #include "kern/teksten.h"
 #include "kern/utf8.h"
+#include "kern/xml.h"
 
 namespace {
 
@@ -88,16 +89,5 @@ Document kloon_document(const Document& d) { return d; }
 
 std::string docx_alinea(std::string_view regel) {
   if (regel.empty()) return "<w:p/>";
-  std::string uit = "<w:p><w:r><w:t xml:space=\"preserve\">";
-  for (char c : regel) {
-    switch (c) {
-      case '&': uit += "&amp;"; break;
-      case '<': uit += "&lt;"; break;
-      case '>': uit += "&gt;"; break;
-      case '"': uit += "&quot;"; break;
-      default: uit += c;
-    }
-  }
-  uit += "</w:t></w:r></w:p>";
-  return uit;
+  return "<w:p><w:r><w:t xml:space=\"preserve\">" + xml_veilig(regel) + "</w:t></w:r></w:p>";
 }

@@ -70,6 +70,8 @@ struct Dialoog {
 // KNOP_ANNULEREN for Escape or the close box, and when it cannot be shown
 // (then the logbook gets "TaskDialog lukte niet (0x...).").
 std::int32_t toon_dialoog(Venster eigenaar, const Dialoog& dialoog);
+// The same, but none when the dialog could not be shown.
+std::optional<std::int32_t> toon_dialoog_zo_mogelijk(Venster eigenaar, const Dialoog& dialoog);
 // Yes/No question titled with the program's name; true only for Yes.
 bool vraag(Venster eigenaar, const std::string& kop, const std::string& tekst, bool standaard_ja);
 // A message with one OK button. With PICTOGRAM_WAARSCHUWING the logbook also

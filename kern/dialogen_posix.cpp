@@ -7,6 +7,7 @@
 
 #include "kern/dialogen.h"
 
+std::optional<std::int32_t> toon_dialoog_zo_mogelijk(Venster, const Dialoog&) { return KNOP_ANNULEREN; }
 std::int32_t toon_dialoog(Venster, const Dialoog&) { return KNOP_ANNULEREN; }
 
 bool toon_voortgangsvenster(Venster, const std::string&, const std::string&,

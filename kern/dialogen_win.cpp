@@ -43,7 +43,7 @@ HRESULT CALLBACK voortgang_callback(HWND venster, UINT melding, WPARAM wparam, L
 
 }  // namespace
 
-std::int32_t toon_dialoog(Venster eigenaar, const Dialoog& dialoog) {
+std::optional<std::int32_t> toon_dialoog_zo_mogelijk(Venster eigenaar, const Dialoog& dialoog) {
   const DialoogInstelling d = maak_dialooginstelling(dialoog);
   std::vector<TASKDIALOG_BUTTON> knoppen;
   for (const auto& [id, tekst] : d.knoppen) knoppen.push_back({id, breed_c(tekst)});
@@ -69,9 +69,13 @@ std::int32_t toon_dialoog(Venster eigenaar, const Dialoog& dialoog) {
   HRESULT hr = TaskDialogIndirect(&c, &knop, nullptr, nullptr);
   if (FAILED(hr)) {
     logboek_regel("TaskDialog lukte niet (" + hresult_tekst(hr) + ").");
-    return KNOP_ANNULEREN;
+    return std::nullopt;
   }
   return knop;
+}
+
+std::int32_t toon_dialoog(Venster eigenaar, const Dialoog& dialoog) {
+  return toon_dialoog_zo_mogelijk(eigenaar, dialoog).value_or(KNOP_ANNULEREN);
 }
 
 bool toon_voortgangsvenster(Venster eigenaar, const std::string& titel, const std::string& kop,

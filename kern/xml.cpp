@@ -303,3 +303,18 @@ std::optional<std::string> attribuut_volledig(const Gebeurtenis& tag, std::strin
 }
 
 }  // namespace xml
+
+std::string xml_veilig(std::string_view tekst) {
+  std::string uit;
+  uit.reserve(tekst.size());
+  for (char c : tekst) {
+    switch (c) {
+      case '&': uit += "&amp;"; break;
+      case '<': uit += "&lt;"; break;
+      case '>': uit += "&gt;"; break;
+      case '"': uit += "&quot;"; break;
+      default: uit.push_back(c);
+    }
+  }
+  return uit;
+}

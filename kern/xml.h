@@ -94,3 +94,7 @@ std::optional<std::string> attribuut(const Gebeurtenis& tag, std::string_view na
 std::optional<std::string> attribuut_volledig(const Gebeurtenis& tag, std::string_view naam);
 
 }  // namespace xml
+
+// Text for XML content and attribute values: "&", "<", ">" and the quotation
+// mark as entities, the ampersand first; the apostrophe stays.
+std::string xml_veilig(std::string_view tekst);

@@ -18,6 +18,8 @@ pakketten=(
   iproute2 util-linux python3 unicode-data
   # the dates and bank account numbers of the post tests are compared with these
   python3-stdnum
+  # the reminder task file and the calendar file are read back with these
+  libxml2-utils python3-icalendar python3-vobject ical2html
   # the mDNS responder that the scanner search's tests ask
   avahi-daemon
   # scanimage with sane-airscan, the eSCL client that judges the stand-in scanner

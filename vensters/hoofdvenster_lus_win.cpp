@@ -2,6 +2,7 @@
 // exists, and the start-up sequence.
 #include <windows.h>
 
+#include "brieven/herinnering_venster.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/mail.h"
@@ -123,7 +124,7 @@ void voer_opstart_uit(HWND venster) {
   }
   // Settings may have changed in the dialogs: read them again.
   if (plan.apparaten && !lees_ja_nee(INSTELLING_APPARATEN_GEZOCHT, false)) apparaten_instellen(venster, true);
-  if (plan.herinneringen) naad_meld_herinneringen(venster);
+  if (plan.herinneringen) meld_herinneringen(venster);
   if (plan.updatecontrole) {
     zet_instelling(INSTELLING_LAATSTE_UPDATECONTROLE, datumtekst(lokale_tijd()));
     start_updatecontrole(venster, false);

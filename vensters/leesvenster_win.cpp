@@ -12,7 +12,9 @@
 #include <memory>
 #include <vector>
 
+#include "brieven/agenda.h"
 #include "brieven/post.h"
+#include "brieven/taak_venster.h"
 #include "documenten/lader.h"
 #include "invullen/invulvenster.h"
 #include "invullen/plat_invullen.h"
@@ -322,10 +324,14 @@ LRESULT opdracht(HWND venster, int id) {
       break;
     }
     case Qr: codes_in_document(venster); break;
-    case Taak: nog_niet("Wat moet ik doen"); break;
-    case Herinnering: nog_niet("Herinnering"); break;
+    case Taak: wat_moet_ik_doen(venster); break;
+    case Herinnering: herinnering_voor_document(venster); break;
     case Mailen: mail_document(venster); break;
-    case Agenda: nog_niet("Agenda"); break;
+    case Agenda: {
+      auto staat = leesvenster_staat();
+      if (staat && staat->document) zet_afspraak_in_agenda(venster, *staat->document);
+      break;
+    }
     case Schrijven: nog_niet("Brief schrijven"); break;
     case Vertalen: nog_niet("Vertalen"); break;
     default: break;

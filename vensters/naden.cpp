@@ -10,10 +10,6 @@ void nog_niet(const std::string& wat) { logboek_regel(wat + ": zit nog niet in d
 const char* NIET_GEBOUWD = "Dit onderdeel zit nog niet in deze bouw van Quorvel.";
 }  // namespace
 
-void naad_meld_herinneringen(Venster) { nog_niet("Herinneringen melden"); }
-std::vector<HerinneringRegel> naad_laad_herinneringen() { return {}; }
-void naad_maak_herinnering(Venster) { nog_niet("Herinnering maken"); }
-Resultaat<void> naad_verwijder_herinnering(const std::string&) { return Fout(NIET_GEBOUWD); }
 void naad_toon_mijn_post(Venster eigenaar) { toon_mijn_post(eigenaar); }
 // The menu toggle does not report a failure to clear.
 void naad_wis_mijn_post() { (void)wis_mijn_post(); }

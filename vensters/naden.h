@@ -1,10 +1,9 @@
 #pragma once
 // The calls from the main window into facilities this program does not have
-// yet (reminders, language model, mail), and into My post.
-// Each call to a missing facility writes a logbook line and answers as
-// "nothing happened"; one that would have to store the user's data reports a
-// failure instead. When a facility is built, its calls here are replaced by
-// the real ones.
+// yet (language model, mail), and into My post. Each call to a missing
+// facility writes a logbook line and answers as "nothing happened"; one that
+// would have to store the user's data reports a failure instead. When a
+// facility is built, its calls here are replaced by the real ones.
 
 #include <cstdint>
 #include <map>
@@ -14,15 +13,7 @@
 #include "kern/dialogen.h"
 #include "kern/resultaat.h"
 
-// Reminders and My post.
-void naad_meld_herinneringen(Venster eigenaar);
-struct HerinneringRegel {
-  std::string id;
-  std::string regel;
-};
-std::vector<HerinneringRegel> naad_laad_herinneringen();
-void naad_maak_herinnering(Venster eigenaar);
-Resultaat<void> naad_verwijder_herinnering(const std::string& id);
+// My post.
 void naad_toon_mijn_post(Venster eigenaar);
 void naad_wis_mijn_post();
 // Language model.

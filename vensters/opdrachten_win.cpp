@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "brieven/herinnering_venster.h"
 #include "controle/controle.h"
 #include "invullen/gegevens.h"
 #include "invullen/handtekening.h"
@@ -76,28 +77,6 @@ void controlekeuze(HWND hoofd) {
     case 5003:
       controle_website(hoofd);
       break;
-  }
-}
-
-void herinneringen(HWND hoofd) {
-  for (;;) {
-    auto lijst = naad_laad_herinneringen();
-    std::vector<std::string> rijen{tekst("HerinneringNieuw")};
-    for (const auto& h : lijst) rijen.push_back(h.regel);
-    std::string label = lijst.empty() ? tekst("HerinneringenGeen")
-                                      : tekst_met("HerinneringenAantal", {std::to_string(lijst.size())});
-    auto keuze = vraag_keuze(hoofd, tekst("HerinneringenTitel"), label, rijen, "", lijst.empty() ? 0 : 1);
-    if (!keuze) return;
-    if (keuze->index == 0) {
-      naad_maak_herinnering(hoofd);
-      continue;
-    }
-    const auto& h = lijst[keuze->index - 1];
-    if (vraag(hoofd, tekst("HerinneringenTitel"), tekst_met("HerinneringWegVraag", {h.regel}), false)) {
-      if (auto weg = naad_verwijder_herinnering(h.id); !weg) {
-        melding(hoofd, tekst("OpslaanMislukt"), weg.error(), PICTOGRAM_WAARSCHUWING);
-      }
-    }
   }
 }
 
@@ -238,7 +217,7 @@ void hoofdvenster_opdracht(HWND hoofd, std::uint16_t id) {
       naad_toon_mijn_post(hoofd);
       break;
     case OPDRACHT_HERINNERINGEN:
-      herinneringen(hoofd);
+      toon_herinneringen(hoofd);
       break;
     case OPDRACHT_NEDERLANDS:
     case OPDRACHT_ENGELS:

@@ -8,6 +8,8 @@ datums.txt        "jaar maand dag ordinaal" per combination, "-" for no date
 ibans.txt         "soort<TAB>nummer<TAB>0|1<TAB>in groepen" per number
 post_invoer.txt   per entry its six fields as hexadecimal UTF-8, in record order
 post.json         json.dumps of those entries as My post writes them
+herinneringen_invoer.txt  per reminder its four texts as hexadecimal UTF-8 and its id
+herinneringen.json        json.dumps of those reminders as the reminder store writes them
 """
 import datetime
 import json
@@ -84,3 +86,17 @@ with open(os.path.join(map_, "post_invoer.txt"), "w") as f:
         f.write(" ".join(s[v].encode("utf-8").hex() or "-" for v in VELDEN) + "\n")
 with open(os.path.join(map_, "post.json"), "wb") as f:
     f.write(json.dumps(stukken, sort_keys=True, separators=(",", ":"), ensure_ascii=False).encode("utf-8"))
+
+HVELDEN = ["datum", "wat", "document", "gemeld"]
+herinneringen = [
+    {"datum": "2026-03-02", "wat": "Betaal \"water\" & <gas>\r\n\tC:\\x", "document": "brief.pdf", "gemeld": "",
+     "id": 1},
+    {"datum": "2026-03-02", "wat": "\b\f\x1f\x7f \u2028 \U0001F600 é", "document": "", "gemeld": "2026-03-01",
+     "id": 18446744073709551615},
+    {"datum": "2027-01-31", "wat": "", "document": "a'b.txt", "gemeld": "", "id": 7},
+]
+with open(os.path.join(map_, "herinneringen_invoer.txt"), "w") as f:
+    for h in herinneringen:
+        f.write(" ".join(h[v].encode("utf-8").hex() or "-" for v in HVELDEN) + f" {h['id']}\n")
+with open(os.path.join(map_, "herinneringen.json"), "wb") as f:
+    f.write(json.dumps(herinneringen, sort_keys=True, separators=(",", ":"), ensure_ascii=False).encode("utf-8"))

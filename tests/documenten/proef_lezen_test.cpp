@@ -62,7 +62,6 @@ TEST(ProefLezen, Verslag) {
   // A document without page images leaves no files beside the report.
   EXPECT_FALSE(fs::exists(pad(pad_tekst(rapport) + ".pdf")));
   EXPECT_FALSE(fs::exists(pad(pad_tekst(rapport) + ".png")));
-  zet_taal_engels(false);
 }
 
 // Files that cannot be read give a report of one failure text and exit code 1.

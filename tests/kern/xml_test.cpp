@@ -188,3 +188,14 @@ TEST(Xml, LokaleNaam) {
   EXPECT_EQ(xml::lokale_naam("a:b:c"), "c");
   EXPECT_EQ(xml::lokale_naam("a:"), "");
 }
+
+// The ampersand first, so the entities it inserts are not escaped twice.
+TEST(XmlVeilig, Entiteiten) {
+  const std::pair<std::string, std::string> gevallen[] = {
+      {"", ""},
+      {"a & b", "a &amp; b"},
+      {"&amp;", "&amp;amp;"},
+      {"<x y=\"1\">'z'</x>", "&lt;x y=&quot;1&quot;&gt;'z'&lt;/x&gt;"},
+  };
+  for (const auto& [in, uit] : gevallen) EXPECT_EQ(xml_veilig(in), uit) << in;
+}

@@ -1,0 +1,35 @@
+#pragma once
+// Appointments to the user's own calendar program: the calendar text
+// (iCalendar, one event with a reminder a day before), writing it to
+// "afspraak {date}.ics" in the program's temporary folder and opening it with
+// the program registered for .ics files, and the reading window's agenda
+// dialog that picks a found appointment or makes one and checks it in a form.
+
+#include <string>
+#include <string_view>
+
+#include "brieven/afspraken.h"
+#include "documenten/document.h"
+#include "kern/dialogen.h"
+
+// Text for a calendar property value: backslash, semicolon and comma escaped,
+// every line break (CR LF, LF or a lone CR) as "\n", other control characters
+// except tab left out.
+std::string ics_veilig(std::string_view tekst);
+// The whole calendar text, every line ended by CR LF, stamped now.
+std::string maak_ics(const Afspraak& a);
+std::string maak_ics_op(const Afspraak& a, const LokaleTijd& stempel);
+// "afspraak 2026-12-14.ics" in the folder "Quorvel" of the temporary folder.
+fs::path agendabestand(const Datum& datum);
+
+// Writes the file and opens it; tells the user how it went.
+void open_afspraak_in_agenda(Venster eigenaar, const Afspraak& a);
+// The reading window's agenda dialog for its open document.
+void zet_afspraak_in_agenda(Venster leesvenster, const Document& document);
+
+// The form's time field as the appointment's start: "10", "10 uur", "10.00"
+// and "10:00" all give 10:00; anything without a time gives none.
+std::optional<Tijd> tijd_uit_veld(std::string_view veld);
+
+// The platform seam: opens the file with the shell; false when no program did.
+bool open_agendabestand(const fs::path& bestand);

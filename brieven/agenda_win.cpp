@@ -1,0 +1,6 @@
+#include <windows.h>
+
+#include "brieven/agenda.h"
+#include "vensters/win.h"
+
+bool open_agendabestand(const fs::path& bestand) { return open_met_shell(pad_tekst(bestand)); }

@@ -1,0 +1,161 @@
+#include "brieven/taak_venster.h"
+
+#include "brieven/agenda.h"
+#include "brieven/briefsoort.h"
+#include "brieven/datum.h"
+#include "brieven/herinnering_venster.h"
+#include "kern/logboek.h"
+#include "kern/teksten.h"
+#include "kern/utf8.h"
+#include "vensters/keuzevensters.h"
+#include "vensters/leesvenster.h"
+#include "vensters/naden.h"
+#include "vensters/tekstvenster.h"
+
+namespace {
+
+bool model_niet_aanwezig() { return naad_taalmodel_aanwezig(); }
+bool model_downloaden(Venster eigenaar) {
+  naad_taalmodel_downloaden(eigenaar);
+  return naad_taalmodel_aanwezig();
+}
+Resultaat<std::string> model_vraag_kort(const std::string&, const std::string&) {
+  return Fout(tekst("ModelNietGeinstalleerd"));
+}
+
+Taalmodel& huidig_model() {
+  static Taalmodel model{&model_niet_aanwezig, &model_downloaden, &model_vraag_kort};
+  return model;
+}
+
+// The job: the model's summary of its own copy of the letter text.
+Resultaat<std::string> werk_taak_vragen(Voortgang& voortgang, const std::string& brieftekst,
+                                        const std::string& opdracht) {
+  zet_voortgang(voortgang, tekst("KijkDuurt"), 0);
+  return taalmodel().vraag_kort(opdracht, brieftekst);
+}
+
+std::string samenvatting(Venster eigenaar, const std::string& brieftekst) {
+  const Taalmodel& model = taalmodel();
+  if (!model.aanwezig() && !model.downloaden(eigenaar)) return tekst("TaakZonderModel");
+  const std::string opdracht = tekst("TaakOpdracht");
+  auto uitkomst = werk_met_voortgang(eigenaar, tekst("TaakTitel"), tekst("TaakBezig"),
+                                     [brieftekst, opdracht](Voortgang& v) {
+                                       return werk_taak_vragen(v, brieftekst, opdracht);
+                                     });
+  return samenvatting_uit(uitkomst);
+}
+
+void focus_terug() {
+  if (leesvenster_staat()) focus_op_leesvenster();
+}
+
+}  // namespace
+
+void zet_taalmodel(const Taalmodel& model) { huidig_model() = model; }
+const Taalmodel& taalmodel() { return huidig_model(); }
+
+std::string schoon_samenvatting(std::string_view antwoord) {
+  const std::string zonder = utf8::vervang_alle(antwoord, "**", "");
+  std::string uit;
+  std::size_t pos = 0;
+  bool eerste = true;
+  while (pos <= zonder.size()) {
+    std::size_t lf = zonder.find('\n', pos);
+    std::size_t eind = lf == std::string::npos ? zonder.size() : lf;
+    std::string_view regel = std::string_view(zonder).substr(pos, eind - pos);
+    if (!regel.empty() && regel.back() == '\r') regel.remove_suffix(1);
+    std::size_t k = 0;
+    while (k < regel.size() && (regel[k] == '*' || regel[k] == '#')) ++k;
+    regel = utf8::knip_begin(regel.substr(k));
+    if (!eerste) uit += "\r\n";
+    uit += regel;
+    eerste = false;
+    if (lf == std::string::npos) break;
+    pos = lf + 1;
+  }
+  return uit;
+}
+
+std::string samenvatting_uit(const std::optional<Resultaat<std::string>>& uitkomst) {
+  if (!uitkomst) return tekst("TaakZonderModel");
+  if (!*uitkomst) return tekst_met("TaakModelFout", {uitkomst->error()});
+  logboek_regel("Wat moet ik doen: " + std::to_string(utf8::aantal_tekens(**uitkomst)) + " tekens samenvatting.");
+  return schoon_samenvatting(**uitkomst);
+}
+
+std::string taak_volledige_tekst(const std::string& samenvatting, const TaakGegevens& g) {
+  return tekst("TaakSamenvattingKop") + "\r\n\r\n" + samenvatting + "\r\n\r\n" + tekst("TaakGegevensKop") + "\r\n" +
+         taakgegevens_tekst(g) + "\r\n\r\n" + tekst("TaakLetOp");
+}
+
+std::vector<std::string> taak_acties(const TaakGegevens& g, const std::vector<Afspraak>& afspraken) {
+  std::vector<std::string> acties{tekst("TaakLeesSamenvatting")};
+  for (const auto& k : kopieer_keuzes(g)) acties.push_back(k.label);
+  for (const auto& d : g.datums) acties.push_back(tekst_met("TaakHerinnering", {d.datum}));
+  for (const auto& a : afspraken) acties.push_back(tekst_met("TaakAgenda", {afspraak_wanneer(a)}));
+  return acties;
+}
+
+void wat_moet_ik_doen(Venster eigenaar) {
+  auto staat = leesvenster_staat();
+  if (!staat || !staat->document) return;
+  const Document brief = kloon_document(*staat->document);
+  const TaakGegevens g = zoek_taakgegevens(brief.tekst, brief.codes);
+  const std::string volledig = taak_volledige_tekst(samenvatting(eigenaar, brief.tekst), g);
+  const std::string titel = tekst("TaakTitel") + " - " + brief.titel;
+
+  const std::vector<KopieerKeuze> kopieen = kopieer_keuzes(g);
+  const std::vector<Afspraak> afspraken = zoek_afspraken(brief.tekst, afzender_van_brief(brief.tekst));
+  if (kopieen.empty() && g.datums.empty() && afspraken.empty()) {
+    toon_tekstvenster(eigenaar, titel, volledig);
+    return;
+  }
+  const std::vector<std::string> acties = taak_acties(g, afspraken);
+  std::size_t gekozen = 0;
+  for (;;) {
+    auto keuze = vraag_keuze(eigenaar, tekst("TaakTitel"), tekst("TaakLijstLabel"), acties, "", gekozen);
+    if (!keuze) {
+      focus_terug();
+      return;
+    }
+    gekozen = keuze->index;
+    if (gekozen == 0) {
+      toon_tekstvenster(eigenaar, titel, volledig);
+      return;
+    }
+    std::size_t i = gekozen - 1;
+    if (i < kopieen.size()) {
+      if (kopieer_naar_klembord(eigenaar, kopieen[i].waarde))
+        melding(eigenaar, tekst("TaakTitel"), tekst_met("QrGekopieerd", {kopieen[i].waarde}), PICTOGRAM_INFORMATIE);
+      continue;
+    }
+    i -= kopieen.size();
+    if (i < g.datums.size()) {
+      herinnering_voor_brief(eigenaar, brief.titel, g.bedragen, g.datums[i].datum);
+      continue;
+    }
+    i -= g.datums.size();
+    if (i < afspraken.size()) open_afspraak_in_agenda(eigenaar, afspraken[i]);
+  }
+}
+
+void herinnering_voor_brief(Venster eigenaar, const std::string& titel, const std::vector<std::string>& bedragen,
+                            const std::optional<std::string>& termijn) {
+  std::string datum;
+  if (termijn)
+    if (auto d = lees_datum(*termijn)) datum = datum_in_woorden(*d);
+  const std::string onderwerp = bedragen.empty() ? tekst_met("HerinneringBrief", {titel})
+                                                 : tekst_met("HerinneringBetalen", {bedragen.front()});
+  maak_herinnering(eigenaar, datum, onderwerp, titel);
+  focus_terug();
+}
+
+void herinnering_voor_document(Venster eigenaar) {
+  auto staat = leesvenster_staat();
+  if (!staat || !staat->document) return;
+  const TaakGegevens g = zoek_taakgegevens(staat->document->tekst, staat->document->codes);
+  std::optional<std::string> termijn;
+  if (!g.datums.empty()) termijn = g.datums.front().datum;
+  herinnering_voor_brief(eigenaar, staat->document->titel, g.bedragen, termijn);
+}

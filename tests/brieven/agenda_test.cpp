@@ -1,0 +1,100 @@
+// The calendar file: its lines for timed and all-day appointments, the
+// escaping of texts (line breaks of every kind, control characters) and the
+// form's time field.
+#include <gmock/gmock.h>
+
+#include "brieven/agenda.h"
+#include "kern/instellingen.h"
+#include "kern/teksten.h"
+#include "tests/brieven/vaste_klok.h"
+#include "tests/hulp/testhulp.h"
+
+namespace {
+
+const LokaleTijd STEMPEL{2026, 12, 14, 9, 30, 5};
+
+std::vector<std::string> regels(const std::string& ics) {
+  std::vector<std::string> uit;
+  std::size_t pos = 0;
+  while (pos < ics.size()) {
+    std::size_t eind = ics.find("\r\n", pos);
+    if (eind == std::string::npos) {
+      uit.push_back("(zonder CR LF) " + ics.substr(pos));
+      break;
+    }
+    uit.push_back(ics.substr(pos, eind - pos));
+    pos = eind + 2;
+  }
+  return uit;
+}
+
+Afspraak afspraak(Datum d, std::optional<Tijd> tijd, std::optional<Tijd> eind = std::nullopt) {
+  Afspraak a;
+  a.datum = d;
+  a.tijd = tijd;
+  a.eind = eind;
+  a.wat = "Afspraak";
+  a.beschrijving = "Brief";
+  return a;
+}
+
+}  // namespace
+
+TEST(Agenda, HeleBestand) {
+  Afspraak a = afspraak({2026, 12, 14}, Tijd{10, 30});
+  a.waar = "Ziekenhuis Oost, ingang B";
+  a.beschrijving = "Neem mee; uw pas\r\nC:\\map";
+  EXPECT_EQ(regels(maak_ics_op(a, STEMPEL)),
+            (std::vector<std::string>{"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Quorvel//NL", "METHOD:PUBLISH",
+                                      "BEGIN:VEVENT", "UID:20261214T093005-20261214@quorvel",
+                                      "DTSTAMP:20261214T093005", "DTSTART:20261214T103000", "DTEND:20261214T113000",
+                                      "SUMMARY:Afspraak", "LOCATION:Ziekenhuis Oost\\, ingang B",
+                                      "DESCRIPTION:Neem mee\\; uw pas\\nC:\\\\map", "BEGIN:VALARM", "ACTION:DISPLAY",
+                                      "DESCRIPTION:Afspraak", "TRIGGER:-P1D", "END:VALARM", "END:VEVENT",
+                                      "END:VCALENDAR"}));
+}
+
+TEST(Agenda, BeginEnEinde) {
+  struct Geval {
+    Afspraak a;
+    std::string begin, eind;
+  };
+  const Geval gevallen[] = {
+      {afspraak({2026, 12, 14}, Tijd{10, 30}), "DTSTART:20261214T103000", "DTEND:20261214T113000"},
+      {afspraak({2026, 12, 14}, Tijd{22, 15}), "DTSTART:20261214T221500", "DTEND:20261214T231500"},
+      {afspraak({2026, 12, 14}, Tijd{23, 30}), "DTSTART:20261214T233000", "DTEND:20261214T233000"},
+      {afspraak({2026, 12, 14}, Tijd{10, 30}, Tijd{11, 15}), "DTSTART:20261214T103000", "DTEND:20261214T111500"},
+      {afspraak({2026, 12, 31}, std::nullopt), "DTSTART;VALUE=DATE:20261231", "DTEND;VALUE=DATE:20270101"},
+      {afspraak({2028, 2, 28}, std::nullopt), "DTSTART;VALUE=DATE:20280228", "DTEND;VALUE=DATE:20280229"},
+      {afspraak({2027, 2, 28}, std::nullopt), "DTSTART;VALUE=DATE:20270228", "DTEND;VALUE=DATE:20270301"},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.begin);
+    auto r = regels(maak_ics_op(g.a, STEMPEL));
+    // Without a place there is no LOCATION line.
+    ASSERT_EQ(r.size(), 18u);
+    EXPECT_EQ(r[7], g.begin);
+    EXPECT_EQ(r[8], g.eind);
+  }
+}
+
+TEST(Agenda, TekstVeilig) {
+  const std::pair<std::string, std::string> gevallen[] = {
+      {"a,b;c\\d:e", "a\\,b\\;c\\\\d:e"},
+      {"een\r\ntwee\ndrie\rvier", "een\\ntwee\\ndrie\\nvier"},
+      {"\r\r\n\n", "\\n\\n\\n"},
+      {"tab\there", "tab\there"},
+      {std::string("nul\0een\x01\x1f\x7f.", 11), "nuleen."},
+      {"\xC3\x28", "\xEF\xBF\xBD("},
+  };
+  for (const auto& [in, uit] : gevallen) EXPECT_EQ(ics_veilig(in), uit) << in;
+}
+
+TEST(Agenda, TijdVeld) {
+  const std::pair<std::string, std::optional<Tijd>> gevallen[] = {
+      {"10", Tijd{10, 0}},   {"10 uur", Tijd{10, 0}}, {" 10.00 ", Tijd{10, 0}}, {"10:00", Tijd{10, 0}},
+      {"9.05uur", Tijd{9, 5}}, {"10.30 - 11.15", Tijd{10, 30}}, {"", std::nullopt}, {"half elf", std::nullopt},
+      {"uur", std::nullopt},
+  };
+  for (const auto& [in, uit] : gevallen) EXPECT_EQ(tijd_uit_veld(in), uit) << in;
+}

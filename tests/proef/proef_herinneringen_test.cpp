@@ -1,0 +1,79 @@
+// "--proef-herinneringen" run by the program itself in a throw-away data
+// folder: only GOED lines and exit code 0; with an empty store the task is
+// gone at the end; the user's own reminders (also those whose text begins
+// with "Proef:") and a full My post stay exactly as they were.
+#include <gmock/gmock.h>
+
+#include "brieven/herinneringen.h"
+#include "brieven/post.h"
+#include "kern/beschermd.h"
+#include "kern/instellingen.h"
+#include "tests/hulp/programma.h"
+#include "tests/hulp/testhulp.h"
+
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace {
+
+const std::string BOM = "\xEF\xBB\xBF";
+
+std::string draai(const TijdelijkeGegevensmap& t, std::optional<int>& code) {
+  code = draai_programma({"--proef-herinneringen", "r.txt"}, t.map(), 180);
+  return lees_bestand(t.map() / "r.txt").value_or("");
+}
+
+// Every line a GOED check or one of the two information lines.
+void alleen_goed(const std::string& verslag) {
+  ASSERT_THAT(verslag, ::testing::StartsWith(BOM));
+  std::size_t pos = BOM.size();
+  while (pos < verslag.size()) {
+    std::size_t eind = verslag.find("\r\n", pos);
+    ASSERT_NE(eind, std::string::npos) << verslag;
+    const std::string regel = verslag.substr(pos, eind - pos);
+    EXPECT_TRUE(regel.starts_with("GOED: ") || regel.starts_with("Zin: ") || regel.starts_with("Regel: ")) << regel;
+    pos = eind + 2;
+  }
+}
+
+}  // namespace
+
+TEST(ProefHerinneringen, LegeOpslag) {
+  TijdelijkeGegevensmap t;
+  laad_instellingen();
+  std::optional<int> code;
+  const std::string verslag = draai(t, code);
+  EXPECT_EQ(code, 0) << verslag;
+  alleen_goed(verslag);
+  EXPECT_THAT(verslag, HasSubstr("GOED: geplande taak gemaakt\r\n"));
+  EXPECT_THAT(verslag, HasSubstr("GOED: geplande taak weg als er niets meer is\r\n"));
+  EXPECT_THAT(verslag, HasSubstr("Zin: "));
+  EXPECT_THAT(verslag, HasSubstr("Regel: "));
+  EXPECT_TRUE(laad_herinneringen().empty());
+  EXPECT_FALSE(voer_schtasks_uit({"/Query", "/TN", "Quorvel herinneringen"}));
+  EXPECT_FALSE(fs::exists(t.gegevens() / "mijn-post.dat"));
+}
+
+TEST(ProefHerinneringen, EigenGegevensBlijven) {
+  TijdelijkeGegevensmap t;
+  laad_instellingen();
+  ASSERT_TRUE(maak_mappen(t.gegevens()));
+  const std::vector<Herinnering> eigen = {{"2026-01-01", "Proef: betalen", "proef.pdf", "", 3},
+                                          {"2099-01-01", "Proef: later", "", "", 9}};
+  ASSERT_TRUE(bewaar_herinneringen(eigen));
+  std::vector<Poststuk> vol;
+  for (int i = 0; i < 300; ++i)
+    vol.push_back({"2026-01-01 09:00", "brief " + std::to_string(i), "", "", "tekst " + std::to_string(i), "overig"});
+  ASSERT_TRUE(bewaar_mijn_post(vol));
+  const std::string post_voor = lees_bestand(t.gegevens() / "mijn-post.dat").value_or("");
+
+  std::optional<int> code;
+  const std::string verslag = draai(t, code);
+  EXPECT_EQ(code, 0) << verslag;
+  alleen_goed(verslag);
+  EXPECT_THAT(verslag, Not(HasSubstr("geplande taak weg")));
+  EXPECT_EQ(laad_herinneringen(), eigen);
+  EXPECT_EQ(lees_bestand(t.gegevens() / "mijn-post.dat").value_or(""), post_voor);
+  EXPECT_TRUE(voer_schtasks_uit({"/Query", "/TN", "Quorvel herinneringen"}));
+  ASSERT_TRUE(bewaar_herinneringen({}));
+}
