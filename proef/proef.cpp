@@ -8,6 +8,7 @@
 #include "kern/update.h"
 #include "proef/proef_invullen.h"
 #include "proef/proefstart.h"
+#include "proef/proef_afspraken.h"
 #include "proef/proef_herinneringen.h"
 #include "proef/proef_werk.h"
 #include "scannen/zoeken.h"
@@ -85,7 +86,7 @@ const std::vector<ProefModus>& tabel() {
       {"--proef-plat", {"plat.txt"}, &ontbreekt<4>, Afloop::Uitkomst, true},
       {"--proef-controleren", {"controle.txt"}, &proef_controleren, Afloop::Uitkomst, true},
       {"--proef-camera", {"camera.txt"}, &ontbreekt<6>, Afloop::Uitkomst, true},
-      {"--proef-afspraken", {"afspraken.txt"}, &ontbreekt<7>, Afloop::Uitkomst, true},
+      {"--proef-afspraken", {"afspraken.txt"}, &proef_afspraken, Afloop::Uitkomst, true},
       {"--proef-herinneringen", {}, &proef_herinneringen, Afloop::Uitkomst, true},
       {"--proef-handtekening", {"", "getekend.pdf", "handtekening.txt"}, &proef_handtekening, Afloop::Uitkomst, true},
       {"--proef-scanners", {}, &proef_scanners, Afloop::AltijdNul, false},
