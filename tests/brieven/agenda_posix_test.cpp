@@ -1,15 +1,19 @@
 // The calendar file as three readers nobody here wrote read it back:
 // python3-icalendar, python3-vobject and libical's ical2html. Times, the
 // all-day end date, a place with a comma, a description with ";", "\", line
-// breaks of every kind, control characters and a 1 MB line, and the alarm.
+// breaks of every kind, control characters and a 1 MB line, and the alarm;
+// and the file written where the user is told it is.
 #include <gmock/gmock.h>
 
 #include <chrono>
 
 #include "brieven/agenda.h"
 #include "brieven/herinneringen.h"
+#include "kern/instellingen.h"
+#include "kern/teksten.h"
 #include "tests/hulp/testhulp.h"
 
+using ::testing::HasSubstr;
 using namespace std::chrono_literals;
 
 namespace {
@@ -27,6 +31,15 @@ std::string json_tekst(std::string_view s) {
     uit += c;
   }
   return uit + "\"";
+}
+
+Afspraak afspraak(Datum d, std::optional<Tijd> tijd) {
+  Afspraak a;
+  a.datum = d;
+  a.tijd = tijd;
+  a.wat = "Afspraak";
+  a.beschrijving = "Brief";
+  return a;
 }
 
 }  // namespace
@@ -80,4 +93,29 @@ TEST(AgendaLezers, LezenHetTerug) {
         60s);
     EXPECT_TRUE(libical) << libical.error();
   }
+}
+
+// The file lands where the message says, replaced by a later appointment of
+// the same day; the Linux build opens no program, so the user is told its
+// path.
+TEST(Agenda, BestandOpenen) {
+  TijdelijkeGegevensmap map;
+  laad_instellingen();
+  ASSERT_TRUE(maak_mappen(map.gegevens()));
+  zet_taal_engels(true);
+  Afspraak a = afspraak({2026, 12, 14}, Tijd{10, 30});
+  const fs::path bestand = agendabestand(a.datum);
+  EXPECT_EQ(pad_tekst(bestand.filename()), "afspraak 2026-12-14.ics");
+  EXPECT_EQ(pad_tekst(bestand.parent_path().filename()), "Quorvel");
+  open_afspraak_in_agenda(nullptr, a);
+  a.wat = "Tweede";
+  open_afspraak_in_agenda(nullptr, a);
+  EXPECT_THAT(lees_bestand(bestand).value_or(""), HasSubstr("SUMMARY:Tweede\r\n"));
+  const std::string log = lees_bestand(map.gegevens() / "logboek.txt").value_or("");
+  EXPECT_THAT(log, HasSubstr("Afspraak naar de agenda gestuurd."));
+  EXPECT_THAT(log, HasSubstr("Quorvel could not open a calendar program. The calendar file is here; you can open or "
+                             "email it yourself: " +
+                             pad_tekst(bestand)));
+  fs::remove(bestand);
+  zet_taal_engels(false);
 }

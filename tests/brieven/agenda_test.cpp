@@ -1,6 +1,6 @@
 // The calendar file: its lines for timed and all-day appointments, the
-// escaping of texts (line breaks of every kind, control characters), the
-// form's time field, and the file written where the user is told it is.
+// escaping of texts (line breaks of every kind, control characters) and the
+// form's time field.
 #include <gmock/gmock.h>
 
 #include "brieven/agenda.h"
@@ -8,8 +8,6 @@
 #include "kern/teksten.h"
 #include "tests/brieven/vaste_klok.h"
 #include "tests/hulp/testhulp.h"
-
-using ::testing::HasSubstr;
 
 namespace {
 
@@ -99,29 +97,4 @@ TEST(Agenda, TijdVeld) {
       {"uur", std::nullopt},
   };
   for (const auto& [in, uit] : gevallen) EXPECT_EQ(tijd_uit_veld(in), uit) << in;
-}
-
-// The file lands where the message says, replaced by a later appointment of
-// the same day; without a calendar program the user is told its path.
-TEST(Agenda, BestandOpenen) {
-  TijdelijkeGegevensmap map;
-  laad_instellingen();
-  ASSERT_TRUE(maak_mappen(map.gegevens()));
-  zet_taal_engels(true);
-  Afspraak a = afspraak({2026, 12, 14}, Tijd{10, 30});
-  const fs::path bestand = agendabestand(a.datum);
-  EXPECT_EQ(pad_tekst(bestand.filename()), "afspraak 2026-12-14.ics");
-  EXPECT_EQ(pad_tekst(bestand.parent_path().filename()), "Quorvel");
-  open_afspraak_in_agenda(nullptr, a);
-  a.wat = "Tweede";
-  open_afspraak_in_agenda(nullptr, a);
-  EXPECT_THAT(lees_bestand(bestand).value_or(""), HasSubstr("SUMMARY:Tweede\r\n"));
-  const std::string log = lees_bestand(map.gegevens() / "logboek.txt").value_or("");
-  EXPECT_THAT(log, HasSubstr("Afspraak naar de agenda gestuurd."));
-  if (!open_agendabestand(bestand))
-    EXPECT_THAT(log, HasSubstr("Quorvel could not open a calendar program. The calendar file is here; you can open or "
-                               "email it yourself: " +
-                               pad_tekst(bestand)));
-  fs::remove(bestand);
-  zet_taal_engels(false);
 }
