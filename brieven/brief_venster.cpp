@@ -19,14 +19,19 @@ Resultaat<std::string> model_vraag(const std::string&, const std::string&, int) 
   return Fout(tekst("ModelNietGeinstalleerd"));
 }
 
+const Briefmodel STANDAARD_MODEL{&naad_taalmodel_aanwezig, &model_vraag};
+
 Briefmodel& huidig_model() {
-  static Briefmodel model{&naad_taalmodel_aanwezig, &model_vraag};
+  static Briefmodel model = STANDAARD_MODEL;
   return model;
 }
 
 }  // namespace
 
-void zet_briefmodel(const Briefmodel& model) { huidig_model() = model; }
+void zet_briefmodel(const Briefmodel& model) {
+  huidig_model().aanwezig = model.aanwezig ? model.aanwezig : STANDAARD_MODEL.aanwezig;
+  huidig_model().vraag = model.vraag ? model.vraag : STANDAARD_MODEL.vraag;
+}
 const Briefmodel& briefmodel() { return huidig_model(); }
 
 Resultaat<std::string> werk_brief_vragen(Voortgang& voortgang, const std::string& opdracht,

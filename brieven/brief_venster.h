@@ -56,7 +56,8 @@ std::optional<fs::path> bewaar_brief(const Schrijfvenster& staat);
 
 // --- The parts that show nothing, also used by the tests.
 
-// The local model as the letter writer uses it; the tests put in their own.
+// The local model as the letter writer uses it; the tests put in their own
+// (an empty field restores the program's own).
 struct Briefmodel {
   bool (*aanwezig)() = nullptr;
   Resultaat<std::string> (*vraag)(const std::string& opdracht, const std::string& brief, int max_tokens) = nullptr;

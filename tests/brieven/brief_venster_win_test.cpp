@@ -66,9 +66,22 @@ void beantwoord_vragen(std::size_t rij, std::wstring wens, int annuleer_bij = 0)
 
 bool is_opslagdialoog(HWND w) { return bestuurder::bestandsnaamveld(w) != nullptr; }
 
+// The save dialog's own question before it replaces a file has Yes and No.
+bool is_vervangvraag(HWND w) { return GetDlgItem(w, IDYES) && GetDlgItem(w, IDNO); }
+
 HWND taakdialoog() {
   HWND m = FindWindowW(L"#32770", nullptr);
-  return m && IsWindowVisible(m) && !is_opslagdialoog(m) ? m : nullptr;
+  return m && IsWindowVisible(m) && !is_opslagdialoog(m) && !is_vervangvraag(m) ? m : nullptr;
+}
+
+// Answers Yes when the save dialog asks whether to replace the file.
+void bevestig_vervangen() {
+  straks([] {
+    HWND w = FindWindowW(L"#32770", nullptr);
+    if (!w || !IsWindowVisible(w) || !is_vervangvraag(w)) return false;
+    PostMessageW(w, WM_COMMAND, IDYES, 0);
+    return true;
+  });
 }
 
 std::string dialoogteksten(HWND m) {
@@ -349,6 +362,7 @@ TEST_F(Briefvenster, MisluktSchrijvenLaatEerdereBriefHeel) {
   ASSERT_TRUE(schrijf_bestand(doel, "de eerdere brief"));
   const Bestandsschrijver vorige = zet_bestandsschrijver(&half_en_dan_vol);
   Verloop v;
+  bevestig_vervangen();
   beantwoord_opslaan(v, doel);
   schrijfopdracht(101);
   zet_bestandsschrijver(vorige);
