@@ -133,10 +133,17 @@ TEST_F(BriefVenster, MisluktSchrijvenLaatEerdereBriefHeel) {
 }
 
 TEST_F(BriefVenster, MailkopieInDeTijdelijkeMap) {
-  zet_omgeving("TMPDIR", pad_tekst(map_.map() / "tmp"));
+  // The temporary folder of both builds.
+  std::vector<std::string> oud;
+  for (const char* naam : {"TMPDIR", "TMP", "TEMP"}) {
+    oud.push_back(omgevingsvariabele(naam).value_or(""));
+    zet_omgeving(naam, pad_tekst(map_.map() / "tmp"));
+  }
   auto eerste = schrijf_mailbrief("Vraag - nota 1/2", "eerste");
   auto tweede = schrijf_mailbrief("Vraag - nota 1/2", "tweede");
-  zet_omgeving("TMPDIR", "");
+  zet_omgeving("TMPDIR", oud[0]);
+  zet_omgeving("TMP", oud[1]);
+  zet_omgeving("TEMP", oud[2]);
   ASSERT_TRUE(eerste) << eerste.error();
   ASSERT_TRUE(tweede) << tweede.error();
   EXPECT_EQ(*eerste, map_.map() / "tmp" / "Quorvel" / "Vraag - nota 1-2.docx");
