@@ -305,16 +305,32 @@ std::optional<std::string> attribuut_volledig(const Gebeurtenis& tag, std::strin
 }  // namespace xml
 
 std::string xml_veilig(std::string_view tekst) {
+  // Characters that XML 1.0 does not allow anywhere (control characters other
+  // than tab, line feed and carriage return, U+FFFE and U+FFFF) become a
+  // space: one of them makes readers turn down the whole document. Invalid
+  // UTF-8 becomes U+FFFD.
   std::string uit;
   uit.reserve(tekst.size());
-  for (char c : tekst) {
-    switch (c) {
-      case '&': uit += "&amp;"; break;
-      case '<': uit += "&lt;"; break;
-      case '>': uit += "&gt;"; break;
-      case '"': uit += "&quot;"; break;
-      default: uit.push_back(c);
+  std::size_t i = 0;
+  while (i < tekst.size()) {
+    const unsigned char b = static_cast<unsigned char>(tekst[i]);
+    if (b < 0x80) {
+      ++i;
+      switch (b) {
+        case '&': uit += "&amp;"; break;
+        case '<': uit += "&lt;"; break;
+        case '>': uit += "&gt;"; break;
+        case '"': uit += "&quot;"; break;
+        case '\t': case '\n': case '\r': uit.push_back(static_cast<char>(b)); break;
+        default: uit.push_back(b < 0x20 ? ' ' : static_cast<char>(b));
+      }
+      continue;
     }
+    const std::size_t begin = i;
+    const char32_t c = utf8::volgende(tekst, i);
+    if (c == 0xFFFE || c == 0xFFFF) uit.push_back(' ');
+    else if (c == utf8::VERVANGTEKEN) utf8::voeg_toe(uit, c);
+    else uit.append(tekst.substr(begin, i - begin));
   }
   return uit;
 }

@@ -96,5 +96,6 @@ std::optional<std::string> attribuut_volledig(const Gebeurtenis& tag, std::strin
 }  // namespace xml
 
 // Text for XML content and attribute values: "&", "<", ">" and the quotation
-// mark as entities, the ampersand first; the apostrophe stays.
+// mark as entities, the ampersand first; the apostrophe stays. A character
+// XML 1.0 forbids becomes a space, invalid UTF-8 becomes U+FFFD.
 std::string xml_veilig(std::string_view tekst);

@@ -11,6 +11,7 @@
 #include "proef/proef_plat.h"
 #include "proef/proef_tabellen.h"
 #include "proef/proefstart.h"
+#include "proef/proef_afspraken.h"
 #include "proef/proef_herinneringen.h"
 #include "proef/proef_werk.h"
 #include "scannen/zoeken.h"
@@ -116,7 +117,7 @@ const std::vector<ProefModus>& tabel() {
       {"--proef-plat", {"plat.txt"}, &proef_plat, Afloop::Uitkomst, true},
       {"--proef-controleren", {"controle.txt"}, &proef_controleren, Afloop::Uitkomst, true},
       {"--proef-camera", {"camera.txt"}, &camera_modus, Afloop::Uitkomst, true},
-      {"--proef-afspraken", {"afspraken.txt"}, &ontbreekt<7>, Afloop::Uitkomst, true},
+      {"--proef-afspraken", {"afspraken.txt"}, &proef_afspraken, Afloop::Uitkomst, true},
       {"--proef-herinneringen", {}, &proef_herinneringen, Afloop::Uitkomst, true},
       {"--proef-handtekening", {"", "getekend.pdf", "handtekening.txt"}, &proef_handtekening, Afloop::Uitkomst, true},
       {"--proef-scanners", {}, &proef_scanners, Afloop::AltijdNul, false},

@@ -20,6 +20,8 @@ pakketten=(
   python3-stdnum
   # the reminder task file and the calendar file are read back with these
   libxml2-utils python3-icalendar python3-vobject ical2html
+  # the Word documents the letters are saved as are read back with these
+  python3-docx libreoffice-writer-nogui unzip
   # the mDNS responder that the scanner search's tests ask
   avahi-daemon
   # scanimage with sane-airscan, the eSCL client that judges the stand-in scanner

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "brieven/agenda.h"
+#include "brieven/brief_venster.h"
 #include "brieven/post.h"
 #include "brieven/taak_venster.h"
 #include "documenten/lader.h"
@@ -332,7 +333,11 @@ LRESULT opdracht(HWND venster, int id) {
       if (staat && staat->document) zet_afspraak_in_agenda(venster, *staat->document);
       break;
     }
-    case Schrijven: nog_niet("Brief schrijven"); break;
+    case Schrijven: {
+      auto staat = leesvenster_staat();
+      if (staat && staat->document) schrijf_brief(venster, *staat->document);
+      break;
+    }
     case Vertalen: nog_niet("Vertalen"); break;
     default: break;
   }

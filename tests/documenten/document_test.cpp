@@ -75,6 +75,8 @@ TEST_F(DocumentTest, DocxAlinea) {
   EXPECT_EQ(docx_alinea(""), "<w:p/>");
   EXPECT_EQ(docx_alinea(" a < b & \"c\" 'd' "),
             "<w:p><w:r><w:t xml:space=\"preserve\"> a &lt; b &amp; &quot;c&quot; 'd' </w:t></w:r></w:p>");
+  // Control characters that XML forbids would make readers turn down the file.
+  EXPECT_EQ(docx_alinea("a\x01" "b\x1B"), "<w:p><w:r><w:t xml:space=\"preserve\">a b </w:t></w:r></w:p>");
 }
 
 TEST_F(DocumentTest, DocumentUitTekst) {

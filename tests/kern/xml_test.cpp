@@ -196,6 +196,15 @@ TEST(XmlVeilig, Entiteiten) {
       {"a & b", "a &amp; b"},
       {"&amp;", "&amp;amp;"},
       {"<x y=\"1\">'z'</x>", "&lt;x y=&quot;1&quot;&gt;'z'&lt;/x&gt;"},
+      // Characters XML 1.0 forbids: one space each; tab, LF and CR stay.
+      {std::string("a\x01\x08\x0B\x0C\x0E\x1F" "b", 8), "a      b"},
+      {std::string("\0", 1), " "},
+      {"t\tl\nc\r", "t\tl\nc\r"},
+      {"\xEF\xBF\xBE\xEF\xBF\xBF\xEF\xBF\xBD", "  \xEF\xBF\xBD"},
+      // Invalid UTF-8 (a lone continuation byte, a cut sequence, an encoded surrogate).
+      {"a\x80" "b\xC3", "a\xEF\xBF\xBD" "b\xEF\xBF\xBD"},
+      {"\xED\xA0\x80", "\xEF\xBF\xBD\xEF\xBF\xBD\xEF\xBF\xBD"},
+      {"é€😀", "é€😀"},
   };
   for (const auto& [in, uit] : gevallen) EXPECT_EQ(xml_veilig(in), uit) << in;
 }

@@ -1,0 +1,113 @@
+#include "brieven/brief_venster.h"
+
+#include <algorithm>
+
+#include "brieven/brief_opzet.h"
+#include "brieven/briefsoort.h"
+#include "brieven/docx.h"
+#include "brieven/heel_schrijven.h"
+#include "invullen/invulvenster.h"
+#include "kern/logboek.h"
+#include "kern/teksten.h"
+#include "kern/utf8.h"
+#include "vensters/naden.h"
+#include "vensters/regels.h"
+
+namespace {
+
+Resultaat<std::string> model_vraag(const std::string&, const std::string&, int) {
+  return Fout(tekst("ModelNietGeinstalleerd"));
+}
+
+const Briefmodel STANDAARD_MODEL{&naad_taalmodel_aanwezig, &model_vraag};
+
+Briefmodel& huidig_model() {
+  static Briefmodel model = STANDAARD_MODEL;
+  return model;
+}
+
+}  // namespace
+
+void zet_briefmodel(const Briefmodel& model) {
+  huidig_model().aanwezig = model.aanwezig ? model.aanwezig : STANDAARD_MODEL.aanwezig;
+  huidig_model().vraag = model.vraag ? model.vraag : STANDAARD_MODEL.vraag;
+}
+const Briefmodel& briefmodel() { return huidig_model(); }
+
+Resultaat<std::string> werk_brief_vragen(Voortgang& voortgang, const std::string& opdracht,
+                                         const std::string& brief) {
+  zet_voortgang(voortgang, tekst("KijkDuurt"), 0);
+  return briefmodel().vraag(opdracht, brief, 1200);
+}
+
+std::string brief_na_model(const std::string& opzet, const std::optional<Resultaat<std::string>>& uitkomst) {
+  if (!uitkomst) return opzet;
+  if (!*uitkomst) {
+    logboek_regel("Brief schrijven met het taalmodel: " + uitkomst->error());
+    return opzet;
+  }
+  const std::string& antwoord = **uitkomst;
+  if (utf8::knip(antwoord).size() <= 80) return opzet;
+  return utf8::vervang_alle(antwoord, "**", "");
+}
+
+std::string eerste_tekens(std::string_view tekst, std::size_t n) {
+  std::size_t pos = 0;
+  for (std::size_t i = 0; i < n && pos < tekst.size(); ++i) (void)utf8::volgende(tekst, pos);
+  return std::string(tekst.substr(0, pos));
+}
+
+Schrijfindeling schrijf_indeling(int breedte, int hoogte, int dpi, const std::vector<int>& tekstbreedtes) {
+  if (dpi <= 0) dpi = 96;
+  const auto s = [dpi](int v) { return (v * dpi + 48) / 96; };
+  const int m = s(16);
+  Schrijfindeling d;
+  d.kop = {m, m, breedte - 2 * m, s(34)};
+  d.uitleg = {m, s(36) + m, breedte - 2 * m, s(24)};
+  int x = m;
+  for (int tekstbreedte : tekstbreedtes) {
+    const Rechthoek knop{x, s(66) + m, tekstbreedte + s(32), s(40)};
+    d.knoppen.push_back(knop);
+    x += knop.breedte + s(8);
+  }
+  const int t = s(66) + m + s(40) + s(12);
+  d.tekstvak = {m, t, breedte - 2 * m, std::max(s(60), hoogte - t - m)};
+  return d;
+}
+
+std::string brief_naam(std::string_view soort, std::string_view titel) {
+  return tekst_met("BriefNaam", {tekst("Brief_" + std::string(soort)), naam_stam(titel)});
+}
+
+std::string veilige_briefnaam(std::string_view naam) {
+  std::string uit(naam);
+  for (char& c : uit)
+    if (std::string_view("\\/:*?\"<>|").find(c) != std::string_view::npos) c = '-';
+  return uit + ".docx";
+}
+
+bool is_tekstbestandsnaam(const fs::path& p) {
+  const std::string naam = pad_tekst(p.filename());
+  const std::size_t punt = naam.rfind('.');
+  if (punt == std::string::npos || punt == 0 || naam.size() - punt != 4) return false;
+  return utf8::ascii_klein(std::string_view(naam).substr(punt + 1)) == "txt";
+}
+
+std::string brief_als_tekstbestand(std::string_view tekst) {
+  return "\xEF\xBB\xBF" + crlf_regeleinden(tekst);
+}
+
+Resultaat<void> schrijf_briefbestand(const fs::path& p, std::string_view naam, std::string_view tekst) {
+  if (is_tekstbestandsnaam(p)) return schrijf_heel(p, brief_als_tekstbestand(tekst));
+  return maak_docx(p, naam, tekst);
+}
+
+fs::path mailmap() { return tijdelijke_map() / "Quorvel"; }
+
+Resultaat<fs::path> schrijf_mailbrief(std::string_view naam, std::string_view tekst) {
+  const fs::path map = mailmap();
+  (void)maak_mappen(map);
+  const fs::path p = map / pad(veilige_briefnaam(naam));
+  if (auto r = maak_docx(p, naam, tekst); !r) return Fout(r.error());
+  return p;
+}

@@ -1,0 +1,290 @@
+// The letter window: composing the first version, the window with its
+// heading, explanation, buttons and edit box, its commands, saving, mailing
+// and the close question.
+#include <windows.h>
+
+#include <commctrl.h>
+
+#include "brieven/afdrukken.h"
+#include "brieven/brief_opzet.h"
+#include "brieven/brief_venster.h"
+#include "brieven/briefsoort.h"
+#include "kern/mail.h"
+#include "kern/teksten.h"
+#include "kern/win_eigenaars.h"
+#include "vensters/keuzevensters.h"
+#include "vensters/leeslogica.h"
+#include "vensters/leesopdrachten.h"
+#include "vensters/win.h"
+
+namespace {
+
+constexpr wchar_t KLASSE[] = L"QuorvelSchrijven";
+constexpr std::int32_t KNOP_NU_OPSLAAN = 6001;
+constexpr std::int32_t KNOP_NIET_OPSLAAN = 6002;
+
+thread_local std::optional<Schrijfvenster> cel;
+
+// The window's own fonts, brush and accelerator table; the state keeps their
+// handles only to use them.
+struct Bezit {
+  Lettertypehandle lettertype, kop_lettertype, tekst_lettertype;
+  Kwasthandle achtergrond;
+  Sneltoetsentabel sneltoetsen;
+};
+thread_local std::optional<Bezit> bezit;
+
+HWND h(Venster v) { return reinterpret_cast<HWND>(v); }
+
+std::optional<Toetsvenster> toetsvenster() {
+  if (!cel) return std::nullopt;
+  return Toetsvenster{cel->venster, cel->sneltoetsen};
+}
+
+void focus_op_tekstvak() {
+  if (cel && cel->tekstvak) SetFocus(h(cel->tekstvak));
+}
+
+LRESULT CALLBACK schrijfveld_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
+  LRESULT r = DefSubclassProc(venster, bericht, w, l);
+  if (bericht == WM_GETDLGCODE) {
+    const MSG* m = reinterpret_cast<const MSG*>(l);
+    if (m && m->message == WM_KEYDOWN && (m->wParam == VK_TAB || m->wParam == VK_ESCAPE))
+      r &= ~(DLGC_WANTTAB | DLGC_WANTALLKEYS);
+    else
+      r &= ~DLGC_HASSETSEL;
+  }
+  return r;
+}
+
+void sluit() {
+  auto staat = schrijfvenster_staat();
+  if (!staat) return;
+  const bool gewijzigd = SendMessageW(h(staat->tekstvak), EM_GETMODIFY, 0, 0) != 0;
+  if (!gewijzigd && staat->opgeslagen) {
+    DestroyWindow(h(staat->venster));
+    return;
+  }
+  Dialoog d;
+  d.knoppen = {{tekst("BriefNuOpslaan"), KNOP_NU_OPSLAAN}, {tekst("BriefNietOpslaan"), KNOP_NIET_OPSLAAN}};
+  d.gewone_knoppen = GEWOON_ANNULEREN;
+  d.titel = tekst("BriefTitel");
+  d.kop = tekst("BriefNietOpgeslagen");
+  d.tekst = tekst("BriefNietOpgeslagenTekst");
+  d.standaardknop = KNOP_NU_OPSLAAN;
+  const std::int32_t keuze = toon_dialoog(staat->venster, d);
+  if (keuze == KNOP_NU_OPSLAAN) {
+    if (bewaar_brief(*staat)) DestroyWindow(h(staat->venster));
+  } else if (keuze == KNOP_NIET_OPSLAAN) {
+    DestroyWindow(h(staat->venster));
+  }
+}
+
+void mail_brief(const Schrijfvenster& staat) {
+  auto pad_van_brief = schrijf_mailbrief(staat.naam, venster_tekst(h(staat.tekstvak)));
+  if (!pad_van_brief) {
+    melding(staat.venster, tekst("MailMislukt"), pad_van_brief.error(), PICTOGRAM_WAARSCHUWING);
+    return;
+  }
+  mail_bestand(staat.venster, *pad_van_brief, staat.naam);
+}
+
+LRESULT CALLBACK schrijfvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
+  switch (bericht) {
+    case WM_DESTROY: {
+      if (cel && cel->venster == venster) {
+        const HWND eigenaar = h(cel->eigenaar);
+        cel.reset();
+        bezit.reset();
+        if (eigenaar) SetForegroundWindow(eigenaar);
+      }
+      return 0;
+    }
+    case WM_SIZE:
+      schrijfvenster_schikken();
+      return 0;
+    case WM_ACTIVATE:
+      if (LOWORD(w) != WA_INACTIVE && cel) {
+        HWND focus = GetFocus();
+        if (!focus || !IsChild(venster, focus)) focus_op_tekstvak();
+      }
+      return 0;
+    case WM_CLOSE:
+      schrijfvenster_opdracht(BriefSluiten);
+      return 0;
+    case WM_ERASEBKGND:
+      return vul_achtergrond(venster, w, huidig_thema().achtergrond);
+    case WM_COMMAND:
+      if (LOWORD(w) != SCHRIJFVAK_ID) schrijfvenster_opdracht(LOWORD(w));
+      return 0;
+    case WM_CTLCOLOREDIT:
+    case WM_CTLCOLORSTATIC: {
+      if (!cel) break;
+      const Thema thema = huidig_thema();
+      HDC dc = reinterpret_cast<HDC>(w);
+      SetTextColor(dc, thema.tekst);
+      if (reinterpret_cast<HWND>(l) == h(cel->tekstvak)) {
+        SetBkColor(dc, thema.veld);
+        return reinterpret_cast<LRESULT>(cel->achtergrond);
+      }
+      SetBkColor(dc, thema.achtergrond);
+      SetDCBrushColor(dc, thema.achtergrond);
+      return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
+    }
+    default:
+      break;
+  }
+  return DefWindowProcW(venster, bericht, w, l);
+}
+
+void open_schrijfvenster(Venster eigenaar, const std::string& naam, const std::string& brief) {
+  registreer_klasse(KLASSE, schrijfvenster_proc, Klassesoort::Venster);
+  HWND venster = CreateWindowExW(0, KLASSE, breed(naam + " - Quorvel").c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
+                                 CW_USEDEFAULT, CW_USEDEFAULT, 900, 720, nullptr, nullptr,
+                                 GetModuleHandleW(nullptr), nullptr);
+  if (!venster) return;
+  const int dpi = venster_dpi(venster);
+  zet_titelbalk(venster, huidig_thema().donker);
+  Bezit b;
+  b.lettertype = maak_lettertype(12, dpi, 400);
+  b.kop_lettertype = maak_lettertype(16, dpi, 600);
+  b.tekst_lettertype = maak_lettertype(lees_tekstgrootte(), dpi, 400);
+
+  Schrijfvenster s;
+  s.naam = naam;
+  s.venster = reinterpret_cast<Venster>(venster);
+  s.eigenaar = eigenaar;
+  s.kop = maak_kind(venster, b.kop_lettertype.get(), L"STATIC", naam, SS_NOPREFIX, 0, -1);
+  HWND tekstvak = maak_kind(venster, b.tekst_lettertype.get(), L"EDIT", "",
+                            ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_WANTRETURN | WS_TABSTOP | WS_VSCROLL,
+                            WS_EX_CLIENTEDGE, SCHRIJFVAK_ID);
+  s.tekstvak = tekstvak;
+  s.uitleg = maak_kind(venster, b.lettertype.get(), L"STATIC", tekst("BriefUitleg"), SS_NOPREFIX, 0, -1);
+  const std::pair<std::uint32_t, const char*> knoppen[] = {{BriefBewaren, "KnopBriefOpslaan"},
+                                                           {BriefAfdrukken, "KnopAfdrukken"},
+                                                           {BriefKopieren, "KnopBriefKopieren"},
+                                                           {BriefMailen, "KnopMailen"},
+                                                           {BriefSluiten, "KnopSluitenEsc"}};
+  for (std::size_t i = 0; i < std::size(knoppen); ++i)
+    s.knoppen.push_back(maak_kind(venster, b.lettertype.get(), L"BUTTON", tekst(knoppen[i].second),
+                                  (i == 0 ? WS_GROUP : 0) | WS_TABSTOP, 0, static_cast<int>(knoppen[i].first)));
+
+  SetWindowTextW(tekstvak, breed(crlf_regeleinden(brief)).c_str());
+  SendMessageW(tekstvak, EM_LIMITTEXT, 0, 0);
+  SetWindowSubclass(tekstvak, schrijfveld_proc, 1, 0);
+
+  ACCEL toetsen[] = {{FVIRTKEY | FCONTROL, 'S', BriefBewaren},
+                     {FVIRTKEY | FCONTROL, 'P', BriefAfdrukken},
+                     {FVIRTKEY | FCONTROL | FSHIFT, 'C', BriefKopieren},
+                     {FVIRTKEY | FCONTROL, 'M', BriefMailen}};
+  b.sneltoetsen = Sneltoetsentabel(CreateAcceleratorTableW(toetsen, static_cast<int>(std::size(toetsen))));
+  b.achtergrond = Kwasthandle(CreateSolidBrush(huidig_thema().veld));
+
+  s.lettertype = b.lettertype.get();
+  s.kop_lettertype = b.kop_lettertype.get();
+  s.tekst_lettertype = b.tekst_lettertype.get();
+  s.achtergrond = b.achtergrond.get();
+  s.sneltoetsen = reinterpret_cast<Sneltoetsen>(b.sneltoetsen.get());
+  cel = std::move(s);
+  bezit = std::move(b);
+  meld_toetsvenster(Toetsplek::Schrijven, toetsvenster);
+  schrijfvenster_schikken();
+  ShowWindow(venster, SW_SHOWMAXIMIZED);
+  SetFocus(tekstvak);
+  SendMessageW(tekstvak, EM_SETSEL, 0, 0);
+  SendMessageW(tekstvak, EM_SCROLLCARET, 0, 0);
+}
+
+}  // namespace
+
+std::optional<Schrijfvenster> schrijfvenster_staat() { return cel; }
+
+void schrijfvenster_schikken() {
+  if (!cel) return;
+  const Schrijfvenster& s = *cel;
+  HWND venster = h(s.venster);
+  RECT c{};
+  GetClientRect(venster, &c);
+  std::vector<int> breedtes;
+  {
+    VensterApparaat dc(venster);
+    Gekozen oud(dc.get(), reinterpret_cast<HFONT>(s.lettertype));
+    for (Venster knop : s.knoppen) {
+      const std::wstring bijschrift = breed(venster_tekst(h(knop)));
+      SIZE grootte{};
+      GetTextExtentPoint32W(dc.get(), bijschrift.c_str(), static_cast<int>(bijschrift.size()), &grootte);
+      breedtes.push_back(grootte.cx);
+    }
+  }
+  const Schrijfindeling d = schrijf_indeling(c.right, c.bottom, venster_dpi(venster), breedtes);
+  const auto zet = [](Venster v, const Rechthoek& r) {
+    MoveWindow(h(v), r.x, r.y, r.breedte, r.hoogte, TRUE);
+  };
+  zet(s.kop, d.kop);
+  zet(s.uitleg, d.uitleg);
+  for (std::size_t i = 0; i < s.knoppen.size() && i < d.knoppen.size(); ++i) zet(s.knoppen[i], d.knoppen[i]);
+  zet(s.tekstvak, d.tekstvak);
+}
+
+void schrijfvenster_opdracht(std::uint32_t id) {
+  auto staat = schrijfvenster_staat();
+  if (!staat) return;
+  switch (id) {
+    case BriefBewaren: (void)bewaar_brief(*staat); break;
+    case BriefAfdrukken:
+      meld_afdrukuitkomst(staat->venster, druk_tekst_af(staat->venster, staat->naam, venster_tekst(h(staat->tekstvak))));
+      break;
+    case BriefKopieren:
+      if (tekst_naar_klembord(h(staat->venster), venster_tekst(h(staat->tekstvak))))
+        melding(staat->venster, tekst("BriefTitel"), tekst("BriefGekopieerd"), PICTOGRAM_INFORMATIE);
+      break;
+    case BriefMailen: mail_brief(*staat); break;
+    case BriefSluiten: sluit(); return;
+    default: return;
+  }
+  focus_op_tekstvak();
+}
+
+std::optional<fs::path> bewaar_brief(const Schrijfvenster& staat) {
+  auto doel = kies_opslagbestand(staat.venster, veilige_briefnaam(staat.naam),
+                                 dialoogfilter({{tekst("FilterWord"), "*.docx"}, {tekst("FilterTekst"), "*.txt"}}),
+                                 "docx");
+  if (!doel) return std::nullopt;
+  const std::string brief = venster_tekst(h(staat.tekstvak));
+  if (auto r = schrijf_briefbestand(pad(*doel), staat.naam, brief); !r) {
+    melding(staat.venster, tekst("OpslaanMislukt"), r.error(), PICTOGRAM_WAARSCHUWING);
+    return std::nullopt;
+  }
+  if (cel && cel->venster == staat.venster) {
+    cel->opgeslagen = true;
+    SendMessageW(h(cel->tekstvak), EM_SETMODIFY, FALSE, 0);
+  }
+  melding(staat.venster, tekst("BriefOpgeslagen"), tekst_met("BriefOpgeslagenTekst", {*doel}), PICTOGRAM_INFORMATIE);
+  return pad(*doel);
+}
+
+void schrijf_brief(Venster eigenaar, const Document& document) {
+  std::vector<std::string> namen;
+  for (std::string_view soort : BRIEFSOORTEN) namen.push_back(tekst("Brief_" + std::string(soort)));
+  auto keuze = vraag_keuze(eigenaar, tekst("BriefTitel"), tekst("BriefKiesSoort"), namen, "", 0);
+  if (!keuze || keuze->index >= BRIEFSOORTEN.size()) return;
+  const std::string soort(BRIEFSOORTEN[keuze->index]);
+  auto wens = vraag_keuze(eigenaar, tekst("BriefTitel"), tekst("BriefWens"), std::nullopt, "", 0);
+  if (!wens) return;
+  const std::string opzet =
+      brief_opzet(soort, wens->tekst, afzender_van_brief(document.tekst), document.titel, document.tekst);
+  std::string brief = opzet;
+  if (briefmodel().aanwezig()) {
+    const std::string opdracht = tekst_met("BriefOpdracht", {namen[keuze->index], wens->tekst, opzet});
+    const std::string letter = eerste_tekens(document.tekst, 6000);
+    auto uitkomst = werk_met_voortgang(eigenaar, tekst("BriefTitel"), tekst("BriefBezig"),
+                                       [opdracht, letter](Voortgang& v) { return werk_brief_vragen(v, opdracht, letter); });
+    brief = brief_na_model(opzet, uitkomst);
+  }
+  const std::string naam = brief_naam(soort, document.titel);
+  if (auto open = schrijfvenster_staat()) {
+    SetForegroundWindow(h(open->venster));
+    return;
+  }
+  open_schrijfvenster(eigenaar, naam, brief);
+}

@@ -1,0 +1,154 @@
+// The letter window's parts that show nothing: the model's draft or the
+// skeleton, the letter's name and safe file name, the choice between a text
+// file and a Word document, the text file's bytes, a failing write, and the
+// mailed copy.
+#include <gmock/gmock.h>
+
+#include "brieven/brief_venster.h"
+#include "brieven/heel_schrijven.h"
+#include "kern/instellingen.h"
+#include "kern/teksten.h"
+#include "tests/brieven/docx_lezen.h"
+#include "tests/hulp/testhulp.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+class BriefVenster : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    laad_instellingen();
+    ASSERT_TRUE(maak_mappen(map_.gegevens()));
+    zet_taal_engels(true);
+  }
+  void TearDown() override { zet_taal_engels(false); }
+  std::string logboek() { return lees_bestand(map_.gegevens() / "logboek.txt").value_or(""); }
+  TijdelijkeGegevensmap map_;
+};
+
+Resultaat<void> half_en_dan_vol(const fs::path& p, std::string_view inhoud) {
+  (void)schrijf_bestand(p, inhoud.substr(0, inhoud.size() / 2));
+  return Fout("Er is onvoldoende ruimte op de schijf. (os error 112)");
+}
+
+}  // namespace
+
+TEST_F(BriefVenster, ModelOfOpzet) {
+  const std::string opzet = "OPZET";
+  const std::string tachtig(80, 'a');
+  using U = std::optional<Resultaat<std::string>>;
+  const std::pair<U, std::string> gevallen[] = {
+      {std::nullopt, opzet},                          // cancelled or broken down
+      {U(Fout("het model liep vast")), opzet},        // a failure text
+      {U(tachtig), opzet},                            // 80 bytes: too short
+      {U("  \r\n" + tachtig + " \n"), opzet},         // 80 once trimmed
+      {U(tachtig + "b"), tachtig + "b"},              // 81 bytes: used
+      {U(std::string(40, '\xC3') + std::string(1, 'x')), opzet},
+      {U("  **Beste** meneer,\nDank voor uw brief over ***de nota*** van " + tachtig + ".\n"),
+       "  Beste meneer,\nDank voor uw brief over *de nota* van " + tachtig + ".\n"},
+  };
+  for (const auto& [uitkomst, verwacht] : gevallen) EXPECT_EQ(brief_na_model(opzet, uitkomst), verwacht);
+  EXPECT_THAT(logboek(), HasSubstr("Brief schrijven met het taalmodel: het model liep vast"));
+}
+
+TEST_F(BriefVenster, TaakVraagtHetModel) {
+  static std::string gevraagd;
+  static int tokens = 0;
+  zet_briefmodel({[] { return true; },
+                  [](const std::string& opdracht, const std::string& brief, int max) -> Resultaat<std::string> {
+                    gevraagd = opdracht + "|" + brief;
+                    tokens = max;
+                    return std::string("antwoord");
+                  }});
+  Voortgang v;
+  auto r = werk_brief_vragen(v, "opdracht", "brief");
+  zet_briefmodel({});
+  ASSERT_TRUE(r);
+  EXPECT_EQ(*r, "antwoord");
+  EXPECT_EQ(gevraagd, "opdracht|brief");
+  EXPECT_EQ(tokens, 1200);
+  EXPECT_EQ(v.staat.met([](const Voortgangsstaat& s) { return s.tekst; }), tekst("KijkDuurt"));
+}
+
+TEST(BriefTekens, EersteTekens) {
+  EXPECT_EQ(eerste_tekens("ab\xE2\x82\xAC\xF0\x9F\x98\x80z", 4), "ab\xE2\x82\xAC\xF0\x9F\x98\x80");
+  EXPECT_EQ(eerste_tekens("abc", 6000), "abc");
+  EXPECT_EQ(eerste_tekens("", 3), "");
+}
+
+TEST_F(BriefVenster, NamenVanDeBrief) {
+  const std::pair<std::string, std::string> namen[] = {
+      {"Scan brief.pdf", "Make an objection - Scan brief"},
+      {"C:\\Post\\nota.2025.pdf", "Make an objection - nota.2025"},
+      {"Nota", "Make an objection - Nota"},
+      {".bashrc", "Make an objection - .bashrc"},
+      {"", "Make an objection - "},
+      {"map/..", "Make an objection - "},
+  };
+  for (const auto& [titel, naam] : namen) EXPECT_EQ(brief_naam("bezwaar", titel), naam) << titel;
+  EXPECT_EQ(veilige_briefnaam("Bezwaar - Nota 2025/07: rente?"), "Bezwaar - Nota 2025-07- rente-.docx");
+  EXPECT_EQ(veilige_briefnaam("a\\b*c\"d<e>f|g"), "a-b-c-d-e-f-g.docx");
+}
+
+TEST(BriefBestand, TekstOfWord) {
+  const std::pair<const char*, bool> gevallen[] = {
+      {"brief.txt", true}, {"brief.TXT", true},  {"C:\\map.docx\\b.TxT", true}, {".txt", false},
+      {"brief.text", false}, {"brief.tx", false}, {"brief.docx", false},      {"brief", false},
+      {"brief.txt.docx", false},
+  };
+  for (const auto& [naam, tekst] : gevallen) EXPECT_EQ(is_tekstbestandsnaam(pad(naam)), tekst) << naam;
+}
+
+TEST_F(BriefVenster, BewaardeBytes) {
+  const std::string brief = "Geachte heer,\r\n\nregel \xC3\xAB\rnog\n";
+  const fs::path tekstbestand = map_.map() / "brief \xC3\xAB.TXT";
+  ASSERT_TRUE(schrijf_briefbestand(tekstbestand, "Naam", brief));
+  EXPECT_EQ(lees_bestand(tekstbestand).value_or(""), "\xEF\xBB\xBFGeachte heer,\r\n\r\nregel \xC3\xAB\rnog\r\n");
+  for (const char* naam : {"brief.text", "brief.tx", "brief"}) {
+    const fs::path p = map_.map() / naam;
+    ASSERT_TRUE(schrijf_briefbestand(p, "Naam & co", "a\r\nb"));
+    auto terug = lees_docx_terug(lees_bestand(p).value_or(""));
+    ASSERT_TRUE(terug) << naam;
+    EXPECT_EQ(terug->titel, "Naam & co");
+    EXPECT_THAT(terug->alineas, ElementsAre("a", "b"));
+  }
+}
+
+TEST_F(BriefVenster, MisluktSchrijvenLaatEerdereBriefHeel) {
+  for (const char* naam : {"brief.txt", "brief.docx"}) {
+    SCOPED_TRACE(naam);
+    const fs::path p = map_.map() / naam;
+    ASSERT_TRUE(schrijf_briefbestand(p, "Oud", "de eerdere brief"));
+    const std::string oud = lees_bestand(p).value_or("");
+    const Bestandsschrijver vorige = zet_bestandsschrijver(&half_en_dan_vol);
+    auto r = schrijf_briefbestand(p, "Nieuw", std::string(100000, 'n'));
+    zet_bestandsschrijver(vorige);
+    ASSERT_FALSE(r);
+    EXPECT_THAT(r.error(), HasSubstr("os error 112"));
+    EXPECT_EQ(lees_bestand(p).value_or(""), oud);
+    EXPECT_FALSE(fs::exists(tijdelijk_naast(p)));
+  }
+}
+
+TEST_F(BriefVenster, MailkopieInDeTijdelijkeMap) {
+  // The temporary folder of both builds.
+  std::vector<std::string> oud;
+  for (const char* naam : {"TMPDIR", "TMP", "TEMP"}) {
+    oud.push_back(omgevingsvariabele(naam).value_or(""));
+    zet_omgeving(naam, pad_tekst(map_.map() / "tmp"));
+  }
+  auto eerste = schrijf_mailbrief("Vraag - nota 1/2", "eerste");
+  auto tweede = schrijf_mailbrief("Vraag - nota 1/2", "tweede");
+  zet_omgeving("TMPDIR", oud[0]);
+  zet_omgeving("TMP", oud[1]);
+  zet_omgeving("TEMP", oud[2]);
+  ASSERT_TRUE(eerste) << eerste.error();
+  ASSERT_TRUE(tweede) << tweede.error();
+  EXPECT_EQ(*eerste, map_.map() / "tmp" / "Quorvel" / "Vraag - nota 1-2.docx");
+  EXPECT_EQ(*tweede, *eerste);
+  auto terug = lees_docx_terug(lees_bestand(*tweede).value_or(""));
+  ASSERT_TRUE(terug);
+  EXPECT_THAT(terug->alineas, ElementsAre("tweede"));
+}

@@ -1,0 +1,449 @@
+// The letter window under Wine, driven as a user would: Ctrl+B's two
+// questions open it with the skeleton; Tab, Enter and Escape in the edit box
+// through the program's message loop; saving as Word and as text (the bytes
+// checked), closing with and without the question, a failing write, mailing
+// (caught by the mail module's fallback: the system's mapi32.dll is switched
+// off for this test), printing without a printer, and the model's draft.
+#include <windows.h>
+
+#include <gmock/gmock.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "brieven/brief_opzet.h"
+#include "brieven/brief_venster.h"
+#include "brieven/briefsoort.h"
+#include "brieven/heel_schrijven.h"
+#include "kern/mail.h"
+#include "tests/brieven/docx_lezen.h"
+#include "tests/hulp/afdrukhulp.h"
+#include "tests/hulp/bestuurder_win.h"
+#include "tests/hulp/tekstregels.h"
+#include "tests/vensters/leeshulp.h"
+#include "vensters/thema.h"
+
+using ::testing::Contains;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+const std::string BRIEFTEKST = "Gemeente Utrecht\nOns kenmerk: AB-2026-12  Datum: 3 mei\nBeste inwoner,\nU krijgt een boete.";
+
+HWND h(Venster v) { return reinterpret_cast<HWND>(v); }
+
+void toon(Document d) {
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  toon_document(LaadUitkomst{std::move(d), Bronbestand{}}, false);
+  pomp();
+}
+
+// Answers the two questions in turn: the kind (a list row) and the wishes
+// (typed); with annuleer_bij the question of that number (1 or 2) is cancelled.
+void beantwoord_vragen(std::size_t rij, std::wstring wens, int annuleer_bij = 0) {
+  auto stap = std::make_shared<int>(1);
+  straks([stap, rij, wens, annuleer_bij] {
+    HWND w = vind_venster(L"QuorvelKeuze");
+    if (!w) return false;
+    HWND veld = GetDlgItem(w, 10);
+    const bool lijst = bestuurder::klasse(veld) == "ListBox";
+    if (lijst != (*stap == 1)) return false;
+    if (annuleer_bij == *stap) {
+      PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+      return true;
+    }
+    if (lijst) {
+      SendMessageW(veld, LB_SETCURSEL, rij, 0);
+    } else {
+      SetWindowTextW(veld, wens.c_str());
+    }
+    PostMessageW(veld, WM_KEYDOWN, VK_RETURN, 0);
+    return ++*stap > 2;
+  });
+}
+
+bool is_opslagdialoog(HWND w) { return bestuurder::bestandsnaamveld(w) != nullptr; }
+
+// The save dialog's own question before it replaces a file has Yes and No.
+bool is_vervangvraag(HWND w) { return GetDlgItem(w, IDYES) && GetDlgItem(w, IDNO); }
+
+HWND taakdialoog() {
+  HWND m = FindWindowW(L"#32770", nullptr);
+  return m && IsWindowVisible(m) && !is_opslagdialoog(m) && !is_vervangvraag(m) ? m : nullptr;
+}
+
+// Answers Yes when the save dialog asks whether to replace the file.
+void bevestig_vervangen() {
+  straks([] {
+    HWND w = FindWindowW(L"#32770", nullptr);
+    if (!w || !IsWindowVisible(w) || !is_vervangvraag(w)) return false;
+    PostMessageW(w, WM_COMMAND, IDYES, 0);
+    return true;
+  });
+}
+
+std::string dialoogteksten(HWND m) {
+  std::string s;
+  for (const auto& k : bestuurder::kinderen(m))
+    if (!k.tekst.empty()) s += k.tekst + "|";
+  return s;
+}
+
+// What the user saw in the dialogs that came up.
+struct Verloop {
+  std::optional<std::string> voorstel;
+  std::vector<std::string> dialogen;
+};
+
+// Reads the next task dialog and presses the button.
+void druk_in_dialoog(Verloop& v, int knop) {
+  straks([&v, knop] {
+    HWND m = taakdialoog();
+    if (!m) return false;
+    v.dialogen.push_back(dialoogteksten(m));
+    bestuurder::klik(m, knop);
+    return true;
+  });
+}
+
+// Answers the next save dialog with the target (none: Cancel); a message that
+// follows is read and closed with OK.
+void beantwoord_opslaan(Verloop& v, std::optional<fs::path> doel) {
+  straks([&v, doel] {
+    HWND w = FindWindowW(L"#32770", nullptr);
+    if (!w || !IsWindowVisible(w) || !is_opslagdialoog(w)) return false;
+    HWND naam = bestuurder::bestandsnaamveld(w);
+    v.voorstel = tekst_van(naam);
+    if (!doel) {
+      PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+      return true;
+    }
+    SetWindowTextW(naam, breed(pad_tekst(*doel)).c_str());
+    PostMessageW(w, WM_COMMAND, IDOK, 0);
+    druk_in_dialoog(v, IDOK);
+    return true;
+  });
+}
+
+// A key pressed in the edit box, through the program's message loop.
+void toets_in_tekstvak(WPARAM toets) {
+  auto s = schrijfvenster_staat();
+  ASSERT_TRUE(s);
+  PostMessageW(h(s->tekstvak), WM_KEYDOWN, toets, 0);
+  PostMessageW(h(s->tekstvak), WM_KEYUP, toets, 0xC0000001);
+  pomp();
+}
+
+void schrijfopdracht(std::uint32_t id) {
+  auto s = schrijfvenster_staat();
+  ASSERT_TRUE(s);
+  SendMessageW(h(s->venster), WM_COMMAND, id, 0);
+  pomp();
+}
+
+std::string brieftekst() {
+  auto s = schrijfvenster_staat();
+  return s ? tekst_van(h(s->tekstvak)) : std::string();
+}
+
+Resultaat<void> half_en_dan_vol(const fs::path& p, std::string_view inhoud) {
+  (void)schrijf_bestand(p, inhoud.substr(0, inhoud.size() / 2));
+  return Fout("There is not enough space on the disk. (os error 112)");
+}
+
+// What mailing handed to the fallback.
+struct Mailverslag {
+  std::vector<fs::path> bijlagen;
+  std::vector<std::string> links;
+};
+Mailverslag* mailverslag = nullptr;
+
+class Briefvenster : public Leesvenster {
+ protected:
+  void SetUp() override {
+    Leesvenster::SetUp();
+    ASSERT_TRUE(maak_mappen(map_.gegevens()));
+    mailverslag = &mail_;
+    zet_mail_vensterhulp({[](void*, const fs::path& bestand) {
+                            mailverslag->bijlagen.push_back(bestand);
+                            return true;
+                          },
+                          [](void*, std::string_view adres) { mailverslag->links.emplace_back(adres); },
+                          [](void*, std::string_view, std::string_view, bool) {}});
+    oud_tmp_ = omgevingsvariabele("TMP").value_or("");
+    oud_temp_ = omgevingsvariabele("TEMP").value_or("");
+    ASSERT_TRUE(maak_mappen(map_.map() / "temp"));
+    zet_omgeving("TMP", pad_tekst(map_.map() / "temp"));
+    zet_omgeving("TEMP", pad_tekst(map_.map() / "temp"));
+    toon(document_uit_tekst("Scan brief.pdf", BRIEFTEKST));
+    document_ = *leesvenster_staat()->document;
+  }
+  void TearDown() override {
+    for (const auto& [id, stap] : stappen) KillTimer(nullptr, id);
+    stappen.clear();
+    if (auto s = schrijfvenster_staat()) DestroyWindow(h(s->venster));
+    zet_briefmodel({});
+    zet_mail_vensterhulp({});
+    mailverslag = nullptr;
+    zet_omgeving("TMP", oud_tmp_);
+    zet_omgeving("TEMP", oud_temp_);
+    Leesvenster::TearDown();
+  }
+  // Ctrl+B with the kind of the row and the wishes.
+  void schrijf(std::size_t rij, const std::wstring& wens) {
+    beantwoord_vragen(rij, wens);
+    opdracht(123);
+    pomp();
+  }
+  std::string opzet(std::size_t rij, const std::string& wens) {
+    return crlf_regeleinden(brief_opzet(BRIEFSOORTEN[rij], wens, afzender_van_brief(document_.tekst),
+                                        document_.titel, document_.tekst));
+  }
+  Document document_;
+  Mailverslag mail_;
+  std::string oud_tmp_, oud_temp_;
+};
+
+}  // namespace
+
+TEST_F(Briefvenster, CtrlBOpentDeOpzet) {
+  schrijf(2, L"Waarom een boete?");
+  auto s = schrijfvenster_staat();
+  ASSERT_TRUE(s);
+  EXPECT_EQ(s->naam, "Ask a question - Scan brief");
+  EXPECT_EQ(bestuurder::klasse(h(s->venster)), "QuorvelSchrijven");
+  EXPECT_EQ(bestuurder::venstertekst(h(s->venster)), "Ask a question - Scan brief - Quorvel");
+  EXPECT_EQ(bestuurder::venstertekst(h(s->kop)), s->naam);
+  EXPECT_EQ(brieftekst(), opzet(2, "Waarom een boete?"));
+  EXPECT_THAT(brieftekst(), HasSubstr("\r\nYour reference: AB-2026-12\r\n"));
+  std::vector<std::string> knoppen;
+  for (Venster k : s->knoppen) knoppen.push_back(bestuurder::venstertekst(h(k)));
+  EXPECT_THAT(knoppen, ElementsAre("Save (Ctrl+S)", "Print (Ctrl+P)", "Copy (Ctrl+Shift+C)", "Email (Ctrl+M)",
+                                   "Close (Escape)"));
+  EXPECT_TRUE(IsZoomed(h(s->venster)));
+  EXPECT_EQ(GetFocus(), h(s->tekstvak));
+  DWORD begin = 9, eind = 9;
+  SendMessageW(h(s->tekstvak), EM_GETSEL, reinterpret_cast<WPARAM>(&begin), reinterpret_cast<LPARAM>(&eind));
+  EXPECT_EQ(begin, 0u);
+  EXPECT_EQ(eind, 0u);
+  // The four shortcuts.
+  ACCEL toetsen[8]{};
+  ASSERT_EQ(CopyAcceleratorTableW(reinterpret_cast<HACCEL>(s->sneltoetsen), toetsen, 8), 4);
+  std::vector<std::pair<int, int>> gezien;
+  for (int i = 0; i < 4; ++i) gezien.emplace_back(toetsen[i].key | ((toetsen[i].fVirt & FSHIFT) ? 0x100 : 0), toetsen[i].cmd);
+  EXPECT_THAT(gezien, ElementsAre(std::pair{'S', 101}, std::pair{'P', 102}, std::pair{'C' | 0x100, 103},
+                                  std::pair{'M', 104}));
+
+  // Ctrl+B again: both questions, then the open letter comes to the front unchanged.
+  SendMessageW(h(s->tekstvak), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"Eigen regel. "));
+  const std::string bewerkt = brieftekst();
+  SetForegroundWindow(leesvenster_hwnd());
+  schrijf(0, L"");
+  auto opnieuw = schrijfvenster_staat();
+  ASSERT_TRUE(opnieuw);
+  EXPECT_EQ(opnieuw->venster, s->venster);
+  EXPECT_EQ(brieftekst(), bewerkt);
+  EXPECT_EQ(GetForegroundWindow(), h(s->venster));
+}
+
+TEST_F(Briefvenster, VraagAnnulerenOpentNiets) {
+  for (int vraag : {1, 2}) {
+    beantwoord_vragen(0, L"x", vraag);
+    opdracht(123);
+    pomp();
+    EXPECT_FALSE(schrijfvenster_staat()) << vraag;
+  }
+}
+
+TEST_F(Briefvenster, TabEnterEscape) {
+  schrijf(5, L"");
+  auto s = schrijfvenster_staat();
+  ASSERT_TRUE(s);
+  const std::string voor = brieftekst();
+  toets_in_tekstvak(VK_RETURN);
+  EXPECT_EQ(brieftekst(), "\r\n" + voor);
+  toets_in_tekstvak(VK_TAB);
+  EXPECT_EQ(GetFocus(), h(s->knoppen[0]));
+  EXPECT_EQ(brieftekst(), "\r\n" + voor);
+  SetFocus(h(s->tekstvak));
+  // Escape asks the close question; Cancel keeps the window.
+  Verloop v;
+  druk_in_dialoog(v, IDCANCEL);
+  toets_in_tekstvak(VK_ESCAPE);
+  ASSERT_EQ(v.dialogen.size(), 1u);
+  EXPECT_THAT(v.dialogen[0], HasSubstr("Your letter has not been saved yet"));
+  EXPECT_THAT(v.dialogen[0], HasSubstr("Don't save"));
+  ASSERT_TRUE(schrijfvenster_staat());
+  // Don't save closes it and brings the reading window back.
+  druk_in_dialoog(v, 6002);
+  toets_in_tekstvak(VK_ESCAPE);
+  EXPECT_FALSE(schrijfvenster_staat());
+  EXPECT_EQ(GetForegroundWindow(), leesvenster_hwnd());
+}
+
+TEST_F(Briefvenster, OpslaanAlsWordEnAlsTekst) {
+  schrijf(0, L"Ik ben het er niet mee eens.");
+  ASSERT_TRUE(schrijfvenster_staat());
+  const std::string brief = brieftekst();
+  const fs::path docx = map_.map() / "map met spatie" / "bezwaar \xC3\xAB.docx";
+  ASSERT_TRUE(maak_mappen(docx.parent_path()));
+  Verloop v;
+  beantwoord_opslaan(v, docx);
+  schrijfopdracht(101);
+  EXPECT_EQ(v.voorstel, "Make an objection - Scan brief.docx");
+  ASSERT_EQ(v.dialogen.size(), 1u);
+  EXPECT_THAT(v.dialogen[0], HasSubstr("Letter saved"));
+  EXPECT_THAT(v.dialogen[0], HasSubstr("Your letter is in " + pad_tekst(docx) + "."));
+  auto terug = lees_docx_terug(lees_bestand(docx).value_or(""));
+  ASSERT_TRUE(terug);
+  EXPECT_EQ(terug->titel, "Make an objection - Scan brief");
+  EXPECT_EQ(terug->alineas, crlf_regels(brief));
+  EXPECT_TRUE(schrijfvenster_staat()->opgeslagen);
+  EXPECT_EQ(GetFocus(), h(schrijfvenster_staat()->tekstvak));
+
+  // As brief.TXT: byte order mark and CR LF.
+  const fs::path txt = map_.map() / "brief.TXT";
+  beantwoord_opslaan(v, txt);
+  schrijfopdracht(101);
+  EXPECT_EQ(lees_bestand(txt).value_or(""), "\xEF\xBB\xBF" + brief);
+
+  // Saved and unchanged: closing asks nothing.
+  Dialoogkijker kijker;
+  schrijfopdracht(BriefSluiten);
+  EXPECT_FALSE(schrijfvenster_staat());
+  EXPECT_TRUE(kijker.teksten().empty()) << kijker.alles();
+}
+
+TEST_F(Briefvenster, NaOpslaanEnWijzigenVraagtHetWeer) {
+  schrijf(1, L"");
+  Verloop v;
+  beantwoord_opslaan(v, map_.map() / "brief.docx");
+  schrijfopdracht(101);
+  ASSERT_TRUE(schrijfvenster_staat()->opgeslagen);
+  SendMessageW(h(schrijfvenster_staat()->tekstvak), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"PS. "));
+  druk_in_dialoog(v, IDCANCEL);
+  schrijfopdracht(BriefSluiten);
+  ASSERT_EQ(v.dialogen.size(), 2u);
+  EXPECT_THAT(v.dialogen[1], HasSubstr("Your letter has not been saved yet"));
+  EXPECT_TRUE(schrijfvenster_staat());
+}
+
+TEST_F(Briefvenster, OpslaanVanuitSluitvraag) {
+  schrijf(3, L"");
+  // Save, then cancel the save dialog: the window stays.
+  Verloop v;
+  druk_in_dialoog(v, 6001);
+  beantwoord_opslaan(v, std::nullopt);
+  schrijfopdracht(BriefSluiten);
+  EXPECT_TRUE(v.voorstel);
+  EXPECT_TRUE(schrijfvenster_staat());
+  // Save and a file: the window closes.
+  const fs::path doel = map_.map() / "uitstel.docx";
+  Verloop w;
+  druk_in_dialoog(w, 6001);
+  straks([&w, doel] {
+    HWND d = FindWindowW(L"#32770", nullptr);
+    if (!d || !IsWindowVisible(d) || !is_opslagdialoog(d)) return false;
+    SetWindowTextW(bestuurder::bestandsnaamveld(d), breed(pad_tekst(doel)).c_str());
+    PostMessageW(d, WM_COMMAND, IDOK, 0);
+    druk_in_dialoog(w, IDOK);
+    return true;
+  });
+  schrijfopdracht(BriefSluiten);
+  EXPECT_FALSE(schrijfvenster_staat());
+  EXPECT_TRUE(is_bestand(doel));
+}
+
+TEST_F(Briefvenster, MisluktSchrijvenLaatEerdereBriefHeel) {
+  schrijf(4, L"");
+  const fs::path doel = map_.map() / "fout.docx";
+  ASSERT_TRUE(schrijf_bestand(doel, "de eerdere brief"));
+  const Bestandsschrijver vorige = zet_bestandsschrijver(&half_en_dan_vol);
+  Verloop v;
+  bevestig_vervangen();
+  beantwoord_opslaan(v, doel);
+  schrijfopdracht(101);
+  zet_bestandsschrijver(vorige);
+  ASSERT_EQ(v.dialogen.size(), 1u);
+  EXPECT_THAT(v.dialogen[0], HasSubstr("Saving failed"));
+  EXPECT_THAT(v.dialogen[0], HasSubstr("os error 112"));
+  EXPECT_EQ(lees_bestand(doel).value_or(""), "de eerdere brief");
+  EXPECT_FALSE(fs::exists(tijdelijk_naast(doel)));
+  ASSERT_TRUE(schrijfvenster_staat());
+  EXPECT_FALSE(schrijfvenster_staat()->opgeslagen);
+}
+
+TEST_F(Briefvenster, MailenMetDeNaamVanDeBrief) {
+  Bibliotheek mapi(LoadLibraryExW(mapi_bibliotheek().c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+  ASSERT_FALSE(mapi) << "run with WINEDLLOVERRIDES naming mapi32= (ctest sets it)";
+  schrijf(0, L"");
+  const std::string brief = brieftekst();
+  schrijfopdracht(BriefMailen);
+  const fs::path verwacht = tijdelijke_map() / "Quorvel" / "Make an objection - Scan brief.docx";
+  EXPECT_THAT(mail_.bijlagen, ElementsAre(verwacht));
+  EXPECT_THAT(mail_.links, ElementsAre(mail_link("Make an objection - Scan brief")));
+  auto terug = lees_docx_terug(lees_bestand(verwacht).value_or(""));
+  ASSERT_TRUE(terug);
+  EXPECT_EQ(terug->alineas, crlf_regels(brief));
+  EXPECT_FALSE(schrijfvenster_staat()->opgeslagen);
+  EXPECT_EQ(GetFocus(), h(schrijfvenster_staat()->tekstvak));
+}
+
+TEST_F(Briefvenster, AfdrukkenZonderPrinter) {
+  schrijf(0, L"");
+  Dialoogkijker kijker;
+  schrijfopdracht(BriefAfdrukken);
+  // Only the print dialog's own notice: choosing no printer shows nothing more.
+  EXPECT_EQ(kijker.teksten().size(), 1u) << kijker.alles();
+  EXPECT_EQ(kijker.alles().find("Sent to the printer"), std::string::npos);
+  EXPECT_EQ(kijker.alles().find("Printing failed"), std::string::npos);
+  EXPECT_EQ(GetFocus(), h(schrijfvenster_staat()->tekstvak));
+}
+
+TEST_F(Briefvenster, ConceptVanHetModel) {
+  zet_briefmodel({[] { return true; },
+                  [](const std::string&, const std::string&, int) -> Resultaat<std::string> {
+                    return std::string("Geachte heer,\n\n**Ik** vraag om uitstel van de betaling, want mijn "
+                                       "uitkering komt pas later deze maand.\nMet vriendelijke groet");
+                  }});
+  schrijf(3, L"uitstel");
+  ASSERT_TRUE(schrijfvenster_staat());
+  EXPECT_EQ(brieftekst(), "Geachte heer,\r\n\r\nIk vraag om uitstel van de betaling, want mijn uitkering komt pas "
+                          "later deze maand.\r\nMet vriendelijke groet");
+}
+
+TEST_F(Briefvenster, KleurenVanHetThema) {
+  struct Geval {
+    const char* thema;
+    bool hoog_contrast;
+  };
+  for (const Geval& g : {Geval{"licht", false}, Geval{"donker", false}, Geval{"licht", true}}) {
+    SCOPED_TRACE(std::string(g.thema) + (g.hoog_contrast ? " hoog contrast" : ""));
+    zet_instelling("thema", g.thema);
+    zet_hoog_contrast(g.hoog_contrast);
+    const Thema thema = huidig_thema();
+    schrijf(0, L"");
+    auto s = schrijfvenster_staat();
+    ASSERT_TRUE(s);
+    Apparaat dc(CreateCompatibleDC(nullptr));
+    const auto kwast = SendMessageW(h(s->venster), WM_CTLCOLOREDIT, reinterpret_cast<WPARAM>(dc.get()),
+                                    reinterpret_cast<LPARAM>(h(s->tekstvak)));
+    EXPECT_EQ(kwast, reinterpret_cast<LRESULT>(s->achtergrond));
+    EXPECT_EQ(GetBkColor(dc.get()), thema.veld);
+    EXPECT_EQ(GetTextColor(dc.get()), thema.tekst);
+    SendMessageW(h(s->venster), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(dc.get()),
+                 reinterpret_cast<LPARAM>(h(s->uitleg)));
+    EXPECT_EQ(GetBkColor(dc.get()), thema.achtergrond);
+    EXPECT_EQ(GetDCBrushColor(dc.get()), thema.achtergrond);
+    // A moment on the screen, for whoever looks at it.
+    for (int i = 0; i < 25; ++i) {
+      pomp();
+      Sleep(40);
+    }
+    DestroyWindow(h(s->venster));
+    pomp();
+  }
+  zet_hoog_contrast(std::nullopt);
+}
