@@ -286,6 +286,11 @@ FPDF_EXPORT unsigned int FPDF_CALLCONV FPDFText_GetUnicode(FPDF_TEXTPAGE text_pa
   return t ? static_cast<unsigned int>(t->unicode) : 0;
 }
 
+FPDF_EXPORT int FPDF_CALLCONV FPDFText_IsGenerated(FPDF_TEXTPAGE text_page, int index) {
+  auto t = teken(text_page, index);
+  return t ? (t->gemaakt ? 1 : 0) : -1;
+}
+
 FPDF_EXPORT double FPDF_CALLCONV FPDFText_GetFontSize(FPDF_TEXTPAGE text_page, int index) {
   auto b = bron(text_page, index);
   return b ? b->grootte : 0;
