@@ -271,6 +271,7 @@ FPDF_EXPORT FPDF_TEXTPAGE FPDF_CALLCONV FPDFText_LoadPage(FPDF_PAGE page) {
   if (!page) return nullptr;
   auto t = new TekstHandvat;
   t->tp.inhoud = lees_pagina(*P(page)->doc->doc, P(page)->info(), true);
+  t->tp.draaiing = P(page)->info().draaiing;
   bouw_tekstpagina(t->tp);
   return reinterpret_cast<FPDF_TEXTPAGE>(t);
 }

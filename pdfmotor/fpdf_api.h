@@ -69,7 +69,8 @@
 // layer); JPX and JBIG2 images
 // are not drawn; non-rectangular clipping paths clip to their bounding box;
 // predefined CJK CMaps other than Identity and the UCS-2/UTF-16 ones are not
-// carried (codes of two bytes, CIDs unknown); FPDF_SaveAsCopy always writes a
+// carried (codes of two bytes, CIDs unknown); right-to-left text keeps the
+// order it is drawn in (PDFium reorders it); FPDF_SaveAsCopy always writes a
 // complete new file (the incremental flag is not honoured).
 //
 // Strings returned through a buffer follow PDFium's rule: the result is the

@@ -55,12 +55,6 @@ struct BekendVerschil {
   const char* reden;
 };
 constexpr BekendVerschil BEKEND[] = {
-    {"tekst.pdf", "pagina 1 tekens=160", "pagina 1 tekens=159", "PDFium gives U+0002 for the hyphen at a line end"},
-    {"aes128.pdf", "pagina 1 tekens=160", "pagina 1 tekens=159", "the same text as tekst.pdf"},
-    {"aes256.pdf", "pagina 1 tekens=160", "pagina 1 tekens=159", "the same text as tekst.pdf"},
-    {"objectstromen.pdf", "pagina 1 tekens=160", "pagina 1 tekens=159", "the same text as tekst.pdf"},
-    {"rc4_128.pdf", "pagina 1 tekens=160", "pagina 1 tekens=159", "the same text as tekst.pdf"},
-    {"rc4_40.pdf", "pagina 1 tekens=160", "pagina 1 tekens=159", "the same text as tekst.pdf"},
     {"letters.pdf", "pagina 1 tekens=22", "pagina 1 tekens=23", "MacRoman code 0xAD: PDFium reads U+2260"},
 };
 

@@ -133,9 +133,38 @@ class TekstAlsPdfium : public ::testing::TestWithParam<InhoudGeval> {};
 
 TEST_P(TekstAlsPdfium, ZelfdeTekens) { vergelijk_met_pdfium(pagina_pdf(GetParam().inhoud)); }
 
+// Spaces within one operator come from TJ numbers and character spacing,
+// between operators from the gap; lines from the baselines; objects of one
+// line in the order they are shown.
 INSTANTIATE_TEST_SUITE_P(
     Pdfmotor, TekstAlsPdfium,
     ::testing::Values(
         InhoudGeval{"Regels", "BT /F1 12 Tf 10 100 Td (Een regel) Tj 0 -14 Td (Twee) Tj ET"},
-        InhoudGeval{"KerningInTJ", "BT /F1 12 Tf 10 10 Td [(Ja) -300 (Nee) 80 (Water)] TJ ET"}),
+        InhoudGeval{"KerningRondDeDrempel", "BT /F1 12 Tf 10 100 Td [(aa) -100 (bb) -120 (cc) -130 (dd) -140 (ee) -150 (ff)] TJ ET"},
+        InhoudGeval{"KerningZonderCodering", "BT /F2 12 Tf 10 100 Td [(aa) -100 (bb) -120 (cc) -130 (dd) -140 (ee) -150 (ff)] TJ ET"},
+        InhoudGeval{"ObjectenMetGat", "BT /F1 12 Tf 10 100 Td (aa) Tj 12.5 0 Td (bb) Tj 13 0 Td (cc) Tj 13.5 0 Td (dd) Tj "
+                                      "14 0 Td (ee) Tj 14.5 0 Td (ff) Tj 15 0 Td (gg) Tj ET"},
+        InhoudGeval{"Tekenafstand", "BT /F1 12 Tf 1 Tc 10 150 Td (abc def) Tj 2 Tc 0 -20 Td (abc def) Tj 3 Tc 0 -20 Td (abc def) Tj ET"},
+        InhoudGeval{"Woordafstand", "BT /F1 12 Tf 10 Tw 10 100 Td (aa bb) Tj ET"},
+        InhoudGeval{"EchteSpaties", "BT /F1 12 Tf 10 100 Td (aa ) Tj 5 0 Td (bb) Tj [( ) -500 (cc)] TJ 30 0 Td ( dd) Tj ET"},
+        InhoudGeval{"Superschrift", "BT /F1 12 Tf 10 100 Td (x) Tj 7 4 Td /F1 8 Tf (2) Tj 5 -4 Td /F1 12 Tf ( is) Tj ET"},
+        InhoudGeval{"TerugOpDeRegel", "BT /F1 12 Tf 10 100 Td (abcdef) Tj -20 0 Td (ghi) Tj ET"},
+        InhoudGeval{"BijnaDezelfdeRegel", "BT /F1 12 Tf 10 150 Td (een) Tj 0 -13 Td (twee) Tj 0 -5 Td (drie) Tj 30 -2 Td (vier) Tj ET"},
+        InhoudGeval{"Afbreking", "BT /F1 12 Tf 10 150 Td (infor-) Tj 0 -14 Td (matie en) Tj 0 -14 Td (12-) Tj 0 -14 Td (13) Tj ET"},
+        InhoudGeval{"ZachtAfbreekteken", "BT /F1 12 Tf 10 100 Td (af\\255) Tj 0 -14 Td (breken) Tj ET"},
+        InhoudGeval{"SmalleLetters", "BT /F1 12 Tf 50 Tz 10 100 Td [(aa) -200 (bb) -300 (cc)] TJ ET"},
+        InhoudGeval{"GeschaaldeTekstmatrix", "BT /F1 1 Tf 12 0 0 12 10 100 Tm [(aa) -130 (bb) -150 (cc)] TJ 0 -2 Td (dd) Tj 3 0 Td (ee) Tj ET"},
+        InhoudGeval{"GeschaaldePagina", "q 2 0 0 2 0 0 cm BT /F1 6 Tf 5 50 Td [(aa) -130 (bb) -150 (cc)] TJ (dd) Tj 2 0 Td (ee) Tj ET Q"},
+        InhoudGeval{"GedraaideTekst", "BT /F1 12 Tf 0 1 -1 0 150 50 Tm (aa) Tj 0 20 Td (bb) Tj [(cc) -300 (dd)] TJ ET"},
+        InhoudGeval{"DubbelGedrukt", "BT /F1 12 Tf 10 100 Td (Vet) Tj ET BT /F1 12 Tf 10.3 100 Td (Vet) Tj ET BT /F1 12 Tf 40 100 Td (en) Tj ET"}),
     [](const auto& info) { return std::string(info.param.naam); });
+
+// The engine's own text fixtures.
+TEST(PdfmotorTekstOrakel, Fixtures) {
+  // uitgevuld.pdf: pdfTeX's tightly justified lines, words parted by TJ
+  // numbers alone, ligatures, a superscript and hyphenation.
+  for (const char* naam : {"tekst.pdf", "uitgevuld.pdf"}) {
+    SCOPED_TRACE(naam);
+    vergelijk_met_pdfium(lees_fixture(naam));
+  }
+}
