@@ -19,16 +19,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string voer_uit(const std::string& opdracht) {
-  std::string uit;
-  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(opdracht.c_str(), "r"), pclose);
-  if (!p) return "<niet gestart>";
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p.get())) > 0) uit.append(buf.data(), n);
-  return uit;
-}
-
 std::string pdfium_tekst(const fs::path& pdf) {
   return voer_uit("node '" + std::string(ORAKELS) + "/pdfium_tekst.mjs' '" + pdf.string() + "' 2>&1");
 }
