@@ -12,6 +12,7 @@ struct Bereik { char32_t van, tot; };
 struct CategorieRun { char32_t begin; unsigned char categorie; };
 struct Afbeelding { char32_t van, naar; };
 struct SpeciaalKlein { char32_t van; char32_t naar[3]; };
+struct Ontleding { char32_t van; unsigned short begin, lengte; };
 
 #include "kern/unicode_tabellen.inc"
 
@@ -118,6 +119,13 @@ std::string hoofdletters(std::string_view tekst) {
   std::size_t pos = 0;
   while (pos < tekst.size()) utf8::voeg_toe(uit, naar_groot(utf8::volgende(tekst, pos)));
   return uit;
+}
+
+std::u32string_view uitgeschreven(char32_t c) {
+  auto it = std::lower_bound(std::begin(ONTLEDINGEN), std::end(ONTLEDINGEN), c,
+                             [](const Ontleding& o, char32_t w) { return o.van < w; });
+  if (it == std::end(ONTLEDINGEN) || it->van != c) return {};
+  return std::u32string_view(ONTLEDING_TEKENS + it->begin, it->lengte);
 }
 
 }  // namespace unicode

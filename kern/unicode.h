@@ -25,6 +25,11 @@ bool is_getal(char32_t c);        // general category N*
 bool is_leesteken(char32_t c);    // general category P*
 bool is_alfanumeriek(char32_t c); // Alphabetic or N*
 
+// A ligature or presentation form written out as the characters it stands
+// for ("fi" for U+FB01, the plain Arabic letter for its final form, a space
+// for the ideographic space); empty for every other character.
+std::u32string_view uitgeschreven(char32_t c);
+
 // Simple one-to-one mappings (the character itself when it has none).
 char32_t naar_klein(char32_t c);
 char32_t naar_groot(char32_t c);

@@ -271,6 +271,7 @@ FPDF_EXPORT FPDF_TEXTPAGE FPDF_CALLCONV FPDFText_LoadPage(FPDF_PAGE page) {
   if (!page) return nullptr;
   auto t = new TekstHandvat;
   t->tp.inhoud = lees_pagina(*P(page)->doc->doc, P(page)->info(), true);
+  t->tp.draaiing = P(page)->info().draaiing;
   bouw_tekstpagina(t->tp);
   return reinterpret_cast<FPDF_TEXTPAGE>(t);
 }
@@ -284,6 +285,11 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFText_CountChars(FPDF_TEXTPAGE text_page) {
 FPDF_EXPORT unsigned int FPDF_CALLCONV FPDFText_GetUnicode(FPDF_TEXTPAGE text_page, int index) {
   auto t = teken(text_page, index);
   return t ? static_cast<unsigned int>(t->unicode) : 0;
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFText_IsGenerated(FPDF_TEXTPAGE text_page, int index) {
+  auto t = teken(text_page, index);
+  return t ? (t->gemaakt ? 1 : 0) : -1;
 }
 
 FPDF_EXPORT double FPDF_CALLCONV FPDFText_GetFontSize(FPDF_TEXTPAGE text_page, int index) {

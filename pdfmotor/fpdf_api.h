@@ -35,6 +35,8 @@
 // | FPDFText_LoadPage/ClosePage/CountChars| reader, form fields, flat forms, PDF check   |
 // |   /GetUnicode                         |                                              |
 // | FPDFText_GetBoundedText               | form fields (labels)                         |
+// | FPDFText_IsGenerated                  | engine tests beside PDFium (generated spaces |
+// |                                       | and line breaks)                             |
 // | FPDFText_GetCharBox                   | flat-form place search                       |
 // | FPDFText_GetFontSize/GetMatrix/       | PDF reader (headings)                        |
 // |   GetFontWeight/GetFontInfo/          |                                              |
@@ -67,7 +69,8 @@
 // layer); JPX and JBIG2 images
 // are not drawn; non-rectangular clipping paths clip to their bounding box;
 // predefined CJK CMaps other than Identity and the UCS-2/UTF-16 ones are not
-// carried (codes of two bytes, CIDs unknown); FPDF_SaveAsCopy always writes a
+// carried (codes of two bytes, CIDs unknown); right-to-left text keeps the
+// order it is drawn in (PDFium reorders it); FPDF_SaveAsCopy always writes a
 // complete new file (the incremental flag is not honoured).
 //
 // Strings returned through a buffer follow PDFium's rule: the result is the
@@ -324,6 +327,9 @@ FPDF_EXPORT FPDF_TEXTPAGE FPDF_CALLCONV FPDFText_LoadPage(FPDF_PAGE page);
 FPDF_EXPORT void FPDF_CALLCONV FPDFText_ClosePage(FPDF_TEXTPAGE text_page);
 FPDF_EXPORT int FPDF_CALLCONV FPDFText_CountChars(FPDF_TEXTPAGE text_page);
 FPDF_EXPORT unsigned int FPDF_CALLCONV FPDFText_GetUnicode(FPDF_TEXTPAGE text_page, int index);
+// 1 for a space or line break the text layer made itself, 0 for a character of
+// the page, -1 for a bad index.
+FPDF_EXPORT int FPDF_CALLCONV FPDFText_IsGenerated(FPDF_TEXTPAGE text_page, int index);
 FPDF_EXPORT double FPDF_CALLCONV FPDFText_GetFontSize(FPDF_TEXTPAGE text_page, int index);
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFText_GetFontInfo(FPDF_TEXTPAGE text_page, int index,
                                                             void* buffer, unsigned long buflen,

@@ -43,6 +43,8 @@ struct Machine {
   int diepte = 0;
   bool bovenste = true;  // collecting top-level object types
   bool tekst_object_gemeld = false;
+  int tekst_objecten = 0;  // text-showing operators so far
+  double kerning = 0;      // the last TJ number not yet followed by a glyph
 
   void meld_object(int type) {
     if (bovenste && diepte == 0) uit.objecten.push_back(type);
@@ -160,6 +162,12 @@ struct Machine {
       trm.pas_toe(0, 0, t.x, t.y);
       t.letter = st.letter;
       t.onzichtbaar = st.tr == 3 || st.tr == 7;
+      Matrix tm_ctm = tm.maal(st.ctm);
+      t.object = tekst_objecten;
+      t.kerning = kerning;
+      kerning = 0;
+      t.tekenafstand = st.tc * std::hypot(tm_ctm.a, tm_ctm.b);
+      t.grootte_h = st.grootte * std::hypot(tm_ctm.a, tm_ctm.c);
       double spatie = (k.bytes == 1 && k.code == 32) ? st.tw : 0;
       double tx = (w0 * st.grootte + st.tc + spatie) * st.th;
       t.voortgang = w0 * st.grootte;
@@ -218,8 +226,10 @@ struct Machine {
       else if (e->soort == Soort::Getal) {
         double tx = -e->getal / 1000.0 * st.grootte * st.th;
         tm = Matrix{1, 0, 0, 1, tx, 0}.maal(tm);
+        if (std::isfinite(e->getal)) kerning = e->getal;
       }
     }
+    kerning = 0;
   }
 
   void volgende_regel() { tlm = Matrix{1, 0, 0, 1, 0, -st.tl}.maal(tlm), tm = tlm; }
@@ -558,11 +568,14 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
     } else if (op == "T*") {
       volgende_regel();
     } else if (op == "Tj") {
+      ++tekst_objecten;
       if (!ops.empty() && ops.back()->soort == Soort::Tekst) toon_tekst(ops.back()->tekst);
     } else if (op == "'") {
+      ++tekst_objecten;
       volgende_regel();
       if (!ops.empty() && ops.back()->soort == Soort::Tekst) toon_tekst(ops.back()->tekst);
     } else if (op == "\"") {
+      ++tekst_objecten;
       if (ops.size() >= 3) {
         st.tw = getal(0);
         st.tc = getal(1);
@@ -570,6 +583,7 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
       volgende_regel();
       if (!ops.empty() && ops.back()->soort == Soort::Tekst) toon_tekst(ops.back()->tekst);
     } else if (op == "TJ") {
+      ++tekst_objecten;
       if (!ops.empty() && ops.back()->soort == Soort::Rij) tj_rij(*ops.back());
     } else if (op == "Do") {
       if (!ops.empty() && ops[0]->soort == Soort::Naam) {

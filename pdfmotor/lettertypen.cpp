@@ -376,6 +376,7 @@ std::shared_ptr<Lettertype> standaard_lettertype(std::string_view naam) {
     const char* g = enc ? enc[c] : nullptr;
     if (!g) continue;
     l->uni[c] = std::u32string(1, glyph_naar_unicode(g));
+    if (l->uni[c] == U" " && l->spatie_code < 0) l->spatie_code = c;
     double w = standaard_breedte_glyph(l->standaard_index, g);
     l->breedte[c] = w < 0 ? 0 : w;
   }
@@ -546,6 +547,7 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
   for (int c = 0; c < 256; ++c) {
     uint32_t u = glyph_naar_unicode(glyphs[c]);
     if (u) l->uni[c] = std::u32string(1, u);
+    if (u == ' ' && l->spatie_code < 0) l->spatie_code = c;
     else if (symbolisch && glyphs[c].empty() && c >= 32) l->uni[c] = std::u32string(1, static_cast<char32_t>(c));
   }
   // WinAnsi's code 0xAD is the soft hyphen, not the glyph name's hyphen.

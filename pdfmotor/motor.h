@@ -221,6 +221,7 @@ struct Lettertype {
   int vlaggen = 0;
   Matrix lettermatrix{0.001, 0, 0, 0.001, 0, 0};
   double spatie_breedte = 250;
+  int spatie_code = -1;      // simple fonts: the first code whose glyph name is a space
   int standaard_index = -1;  // one of the fourteen standard fonts
 
   struct Code {
@@ -254,6 +255,14 @@ struct Teken {
   std::shared_ptr<Lettertype> letter;
   Rechthoek doos;       // loose box in page space
   bool onzichtbaar = false;
+  // What the text layer needs to place generated spaces: the text-showing
+  // operator the character came from (counted per page), the TJ number just
+  // before it in that operator (thousandths; 0 when none), the character
+  // spacing in page space and the horizontal font size in page space.
+  int object = 0;
+  double kerning = 0;
+  double tekenafstand = 0;
+  double grootte_h = 0;
 };
 
 struct PadDeel {
@@ -308,6 +317,7 @@ struct TekstTeken {
 
 struct TekstPagina {
   Inhoud inhoud;
+  int draaiing = 0;  // the page's /Rotate: the order of the objects on a line is as shown
   std::vector<TekstTeken> tekens;
 };
 

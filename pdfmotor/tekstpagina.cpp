@@ -1,85 +1,356 @@
 // The text layer of a page in the shape PDFium gives it: the characters in
 // content order, with generated spaces between words and CR LF where a new
-// line begins.
+// line begins. Within one text-showing operator a space comes from a TJ
+// number or character spacing wide enough; between two operators from the
+// gap between the last character of the one and the first of the other.
 #include <algorithm>
 #include <cmath>
+#include <optional>
+#include <unordered_map>
 
+#include "kern/unicode.h"
 #include "pdfmotor/motor.h"
 
 namespace pdfmotor {
 
 namespace {
 
-bool is_wit(char32_t c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == 0xA0 || c == 0x3000; }
-
 double lengte(double x, double y) { return std::sqrt(x * x + y * y); }
+
+// The soft hyphen is already U+0002 in the text layer.
+bool is_afbreekcode(char32_t c) { return c == 0x2D || c == 0xAD || c == 0x02; }
+
+// A threshold in thousandths of the font size, shrunk more for wider
+// characters.
+double normaliseer(double drempel, double t1, double t2, double t3) {
+  if (drempel < t1) return drempel / 2;
+  if (drempel < t2) return drempel / 4;
+  if (drempel < t3) return drempel / 5;
+  return drempel / 6;
+}
+
+// The width of a character in thousandths of the font size.
+double breedte_van(const Teken& t) {
+  if (t.grootte == 0) return 0;
+  return std::fabs(t.voortgang / t.grootte * 1000);
+}
+
+// Where a character's Unicode value is missing, the code stands for itself; a
+// control code would read as a line break or tab, so it becomes U+FFFD.
+std::u32string unicode_van(const Teken& t) {
+  if (!t.unicode.empty()) return t.unicode;
+  if (t.code == 0) return {};
+  return std::u32string(1, t.code < 0x20 ? char32_t{0xFFFD} : static_cast<char32_t>(t.code));
+}
+
+// The width (thousandths) of the code that the font maps to a space, or a
+// negative number when no code does.
+double spatie_breedte(const Lettertype& l) {
+  if (l.samengesteld) {
+    if (!l.naar_unicode) return -1;
+    for (const auto& u : l.naar_unicode->unicode) {
+      if (!u.rij.empty() || u.begin != U" " || u.laag != u.hoog) continue;
+      auto cid = l.codering && !l.codering->identiteit ? l.codering->zoek_cid(u.laag, u.bytes)
+                                                       : std::optional<uint32_t>(u.laag);
+      if (!cid) return -1;
+      auto w = l.cid_breedte.find(*cid);
+      if (w != l.cid_breedte.end()) return w->second;
+      for (const auto& [bereik, breedte] : l.cid_bereiken)
+        if (*cid >= bereik.first && *cid <= bereik.second) return breedte;
+      return l.standaard_breedte;
+    }
+    return -1;
+  }
+  // The font's own map first, then its encoding by glyph name.
+  if (l.naar_unicode)
+    for (int c = 0; c < 256; ++c)
+      if (l.naar_unicode->zoek_unicode(static_cast<uint32_t>(c), 1) == U" ") return l.breedte[c];
+  return l.spatie_code >= 0 ? l.breedte[l.spatie_code] : -1;
+}
+
+struct Bouwer {
+  TekstPagina& tp;
+  const std::vector<Teken>& bron;
+  std::unordered_map<const Lettertype*, double> spaties;
+
+  explicit Bouwer(TekstPagina& p) : tp(p), bron(p.inhoud.tekens) {}
+
+  char32_t laatste() const { return tp.tekens.empty() ? 0 : tp.tekens.back().unicode; }
+
+  double spatie_van(const Lettertype* l) {
+    if (!l) return -1;
+    auto [plek, nieuw] = spaties.try_emplace(l, 0.0);
+    if (nieuw) plek->second = spatie_breedte(*l);
+    return plek->second;
+  }
+
+  void maak(char32_t c, double x, double y) {
+    Rechthoek d{x, y, x, y};
+    tp.tekens.push_back({c, true, -1, d, d});
+  }
+
+  // A generated character after the last one, on its baseline.
+  void maak_na_vorige(char32_t c) {
+    for (auto it = tp.tekens.rbegin(); it != tp.tekens.rend(); ++it) {
+      if (it->bron < 0) continue;
+      const Teken& v = bron[it->bron];
+      double grootte = v.grootte != 0 ? v.grootte : 1;
+      maak(c, v.x + breedte_van(v) * grootte / 1000, v.y);
+      return;
+    }
+  }
+
+  // Whether a line that ends here is broken in a word: the last character
+  // (spaces aside) is a hyphen after a letter and the next line begins with a
+  // letter.
+  bool is_afgebroken(char32_t volgende) const {
+    auto it = tp.tekens.rbegin();
+    while (it != tp.tekens.rend() && std::next(it) != tp.tekens.rend() && it->unicode == ' ') ++it;
+    if (it == tp.tekens.rend() || !is_afbreekcode(it->unicode)) return false;
+    if (std::next(it) != tp.tekens.rend() && unicode::is_alfabetisch(std::next(it)->unicode) && unicode::is_alfabetisch(volgende))
+      return true;
+    return false;
+  }
+
+  void breek_af() {
+    while (!tp.tekens.empty() && tp.tekens.back().unicode == ' ') tp.tekens.pop_back();
+    if (!tp.tekens.empty()) tp.tekens.back().unicode = 0x02;
+  }
+
+  enum class Tussen { Niets, Spatie, Regel, Afbreking };
+
+  static Rechthoek doos_van(const std::vector<Teken>& b, size_t van, size_t tot) {
+    Rechthoek r = b[van].doos;
+    for (size_t i = van + 1; i < tot; ++i) {
+      r.links = std::min(r.links, b[i].doos.links);
+      r.onder = std::min(r.onder, b[i].doos.onder);
+      r.rechts = std::max(r.rechts, b[i].doos.rechts);
+      r.boven = std::max(r.boven, b[i].doos.boven);
+    }
+    return r;
+  }
+
+  static bool bevat(const Rechthoek& r, double x, double y) {
+    return x >= r.links && x <= r.rechts && y >= r.onder && y <= r.boven;
+  }
+
+  // What goes between the operator [pv, pt) and the one beginning at nv
+  // (ending at nt).
+  Tussen tussen(size_t pv, size_t pt, size_t nv, size_t nt, char32_t huidig) {
+    const Teken& vorige = bron[pt - 1];
+    const Teken& eerste_vorige = bron[pv];
+    const Teken& nu = bron[nv];
+    Rechthoek deze = doos_van(bron, nv, nt), die = doos_van(bron, pv, pt);
+    bool horizontaal = std::fabs(nu.matrix.b) <= std::fabs(nu.matrix.a) * 0.0872 &&
+                       std::fabs(vorige.matrix.b) <= std::fabs(vorige.matrix.a) * 0.0872;
+    if (horizontaal && deze.boven - deze.onder > 1e-4 && die.boven - die.onder > 1e-4 &&
+        std::max(deze.onder, die.onder) >= std::min(deze.boven, die.boven))
+      return is_afgebroken(huidig) ? Tussen::Afbreking : Tussen::Regel;
+
+    double breedte_vorige = breedte_van(vorige), breedte_nu = breedte_van(nu);
+    double w_vorige = std::fabs(breedte_vorige * vorige.grootte / 1000);
+    double w_nu = std::fabs(breedte_nu * nu.grootte / 1000);
+    double drempel = std::max(w_vorige, w_nu) / 4;
+    Matrix m_vorige = eerste_vorige.matrix;
+    m_vorige.e = eerste_vorige.x;
+    m_vorige.f = eerste_vorige.y;
+    auto omgekeerd = m_vorige.omgekeerd();
+    if (!omgekeerd) return Tussen::Niets;
+    double px, py, lx, ly;
+    omgekeerd->pas_toe(nu.x, nu.y, px, py);
+    omgekeerd->pas_toe(vorige.x, vorige.y, lx, ly);
+    if (w_vorige < w_nu) drempel *= lengte(omgekeerd->a, omgekeerd->b);
+    bool nieuwe_regel = false;
+    if (horizontaal) {
+      double hoogte = die.boven - die.onder;
+      if ((hoogte <= 0 && hoogte > 5) ||
+          ((py > drempel * 2 || py < drempel * -3) && (std::fabs(py) >= 1 || std::fabs(py) > std::fabs(px)))) {
+        nieuwe_regel = true;
+        if (tp.draaiing == 0 && pt - pv > 1 && vorige.x > eerste_vorige.x && eerste_vorige.matrix.b < 0.1 &&
+            eerste_vorige.matrix.c < 0.1) {
+          Rechthoek band{0, die.onder, 1000, die.boven};
+          Rechthoek band_nu{0, deze.onder, 1000, deze.boven};
+          if (bevat(band, nu.x, nu.y) || bevat(band_nu, eerste_vorige.x, eerste_vorige.y)) nieuwe_regel = false;
+        }
+      }
+    } else {
+      nieuwe_regel = std::fabs(py) > std::max(std::fabs(nu.grootte), 1.0) * 0.5 || px < -std::fabs(nu.grootte) * 2;
+    }
+    if (nieuwe_regel) return is_afgebroken(huidig) ? Tussen::Afbreking : Tussen::Regel;
+    if (nt - nv == 1 && is_afbreekcode(huidig) && is_afgebroken(huidig)) return Tussen::Afbreking;
+    if (huidig == ' ' || laatste() == ' ') return Tussen::Niets;
+
+    double drempel2 = normaliseer(std::max(breedte_vorige, breedte_nu), 400, 700, 800);
+    if (breedte_vorige >= breedte_nu) {
+      drempel2 *= std::fabs(vorige.grootte);
+    } else {
+      drempel2 *= std::fabs(nu.grootte);
+      drempel2 *= lengte(nu.matrix.a, nu.matrix.b);
+      drempel2 *= lengte(omgekeerd->a, omgekeerd->b);
+    }
+    drempel2 /= 1000;
+    if ((drempel2 < 1.4881 && drempel2 > 1.4879) || (drempel2 < 1.39001 && drempel2 > 1.38999)) drempel2 *= 1.5;
+    if (px - lx - w_vorige > drempel2 || lx - px - w_vorige > drempel2) return Tussen::Spatie;
+    if (px < 0 && lx - px - w_vorige > drempel2) return Tussen::Spatie;
+    if (px - lx - w_vorige > w_nu || px - lx - w_nu > w_vorige) return Tussen::Spatie;
+    return Tussen::Niets;
+  }
+
+  // The space a TJ number or the character spacing leaves before glyph i,
+  // minus what every gap of the operator [van, tot) has in common.
+  static double basis_ruimte(const std::vector<Teken>& b, size_t van, size_t tot) {
+    const Teken& eerste = b[van];
+    size_t items = tot - van;
+    for (size_t i = van; i < tot; ++i)
+      if (b[i].kerning != 0) ++items;
+    if (eerste.tekenafstand == 0 || items < 3) return 0;
+    bool alleen_tekens = true;
+    double basis = eerste.tekenafstand;
+    for (size_t i = van; i < tot; ++i) {
+      if (b[i].kerning == 0) continue;
+      basis = std::min(basis, -b[i].grootte_h * b[i].kerning / 1000 + eerste.tekenafstand);
+      alleen_tekens = false;
+    }
+    if (basis < 0 || (items == 3 && !alleen_tekens)) return 0;
+    return basis;
+  }
+
+  // Page space as the page is shown (turned by /Rotate, y downwards); only
+  // differences matter, so the page size is left out.
+  void toon(double x, double y, double& dx, double& dy) const {
+    switch (tp.draaiing) {
+      case 90: dx = y, dy = x; break;
+      case 180: dx = -x, dy = y; break;
+      case 270: dx = -y, dy = -x; break;
+      default: dx = x, dy = -y; break;
+    }
+  }
+
+  struct Stuk {
+    size_t van, tot;  // characters of one text-showing operator
+  };
+
+  // An operator drawing the same codes at nearly the same place as one of
+  // the few before it (a poor man's bold) adds nothing.
+  bool is_herhaling(const std::vector<Stuk>& stukken, const Stuk& s) const {
+    const Teken& a = bron[s.van];
+    for (size_t k = stukken.size(), n = 0; k > 0 && n < 5; --k, ++n) {
+      const Stuk& v = stukken[k - 1];
+      if (v.tot - v.van != s.tot - s.van) continue;
+      const Teken& b = bron[v.van];
+      if (a.letter != b.letter || a.grootte != b.grootte) continue;
+      bool zelfde = true;
+      for (size_t i = 0; i < s.tot - s.van && zelfde; ++i) zelfde = bron[s.van + i].code == bron[v.van + i].code;
+      if (!zelfde) continue;
+      double w = breedte_van(a) * std::fabs(a.grootte) / 1000;
+      double h = std::max(a.doos.boven - a.doos.onder, std::fabs(a.grootte));
+      if (std::fabs(a.x - b.x) <= w * 0.9 && std::fabs(a.y - b.y) <= h / 8) return true;
+    }
+    return false;
+  }
+
+  // The operators of one line, ordered from left to right as shown, then in
+  // content order line after line.
+  std::vector<Stuk> in_regelvolgorde() const {
+    std::vector<Stuk> alle, uit, regel;
+    for (size_t van = 0; van < bron.size();) {
+      size_t tot = van + 1;
+      while (tot < bron.size() && bron[tot].object == bron[van].object) ++tot;
+      Stuk s{van, tot};
+      Rechthoek d = doos_van(bron, van, tot);
+      bool leeg = std::fabs(d.rechts - d.links) < 1e-4;
+      if (!leeg && (regel.empty() || !is_herhaling(alle, s))) {
+        if (!regel.empty()) {
+          const Teken& p = bron[regel.back().tot - 1];
+          const Teken& n = bron[van];
+          double wp = lengte(p.matrix.a, p.matrix.b) * breedte_van(p) * std::fabs(p.grootte) / 1000;
+          double wn = lengte(n.matrix.a, n.matrix.b) * breedte_van(n) * std::fabs(n.grootte) / 1000;
+          double drempel = std::max(wp, wn) / 4;
+          const Teken& pe = bron[regel.back().van];
+          double px, py, nx, ny;
+          toon(pe.x, pe.y, px, py);
+          toon(n.x, n.y, nx, ny);
+          if (std::fabs(ny - py) > drempel * 2) {
+            uit.insert(uit.end(), regel.begin(), regel.end());
+            regel.clear();
+            regel.push_back(s);
+          } else {
+            size_t plek = 0;
+            for (size_t k = regel.size(); k > 0; --k) {
+              double vx, vy;
+              toon(bron[regel[k - 1].van].x, bron[regel[k - 1].van].y, vx, vy);
+              if (nx >= vx) {
+                plek = k;
+                break;
+              }
+            }
+            regel.insert(regel.begin() + static_cast<std::ptrdiff_t>(plek), s);
+          }
+        } else {
+          regel.push_back(s);
+        }
+      }
+      alle.push_back(s);
+      van = tot;
+    }
+    uit.insert(uit.end(), regel.begin(), regel.end());
+    return uit;
+  }
+
+  void bouw() {
+    tp.tekens.clear();
+    tp.tekens.reserve(bron.size() + bron.size() / 4 + 16);
+    std::optional<Stuk> vorige;
+    for (const Stuk& s : in_regelvolgorde()) {
+      const size_t van = s.van, tot = s.tot;
+      if (vorige && !tp.tekens.empty()) {
+        std::u32string u = unicode_van(bron[van]);
+        switch (tussen(vorige->van, vorige->tot, van, tot, u.empty() ? char32_t{0} : u.front())) {
+          case Tussen::Regel:
+            maak_na_vorige('\r');
+            maak_na_vorige('\n');
+            break;
+          case Tussen::Spatie: maak_na_vorige(' '); break;
+          case Tussen::Afbreking: breek_af(); break;
+          case Tussen::Niets: break;
+        }
+      }
+      double basis = basis_ruimte(bron, van, tot);
+      for (size_t i = van; i < tot; ++i) {
+        const Teken& t = bron[i];
+        std::u32string u = unicode_van(t);
+        if (u.empty()) continue;
+        if (i > van) {
+          double ruimte = 0;
+          if (t.kerning != 0 && laatste() != 0 && laatste() != ' ') ruimte = -t.grootte_h * t.kerning / 1000;
+          if (t.tekenafstand > 0.001) ruimte += t.tekenafstand;
+          else if (t.tekenafstand < -0.001) ruimte -= std::fabs(t.tekenafstand);
+          ruimte -= basis;
+          if (ruimte != 0) {
+            double gh = t.grootte_h;
+            double sb = spatie_van(t.letter.get());
+            double drempel = sb >= 0 ? gh * sb / 1000 : 0;
+            drempel = drempel > gh / 3 ? 0 : drempel / 2;
+            if (drempel == 0) drempel = gh * normaliseer(breedte_van(t), 300, 500, 700) / 1000;
+            if (drempel != 0 && ruimte >= drempel) maak(' ', t.x, t.y);
+          }
+        }
+        for (char32_t c : u) {
+          // Ligatures and presentation forms come out as their letters.
+          std::u32string_view delen = unicode::uitgeschreven(c);
+          if (delen.empty()) delen = std::u32string_view(&c, 1);
+          for (char32_t d : delen)
+            tp.tekens.push_back({d == 0xAD ? char32_t{0x02} : d, false, static_cast<int>(i), t.doos, t.doos});
+        }
+      }
+      vorige = s;
+    }
+  }
+};
 
 }  // namespace
 
-void bouw_tekstpagina(TekstPagina& tp) {
-  tp.tekens.clear();
-  const auto& bron = tp.inhoud.tekens;
-  tp.tekens.reserve(bron.size() + bron.size() / 4 + 16);
-  const Teken* vorige = nullptr;
-  char32_t vorige_unicode = 0;
-  for (size_t i = 0; i < bron.size(); ++i) {
-    const Teken& t = bron[i];
-    std::u32string u = t.unicode;
-    if (u.empty()) {
-      // Like PDFium, a code without a Unicode value stands for itself; a
-      // control code would read as a line break or tab, so it becomes U+FFFD.
-      if (t.code == 0) continue;
-      u = std::u32string(1, t.code < 0x20 ? char32_t{0xFFFD} : static_cast<char32_t>(t.code));
-    }
-    if (vorige) {
-      // Direction of the baseline and the height of the characters.
-      double bx = t.matrix.a, by = t.matrix.b;
-      double bl = lengte(bx, by);
-      if (bl <= 0) { bx = 1; by = 0; bl = 1; }
-      bx /= bl;
-      by /= bl;
-      double h_nu = std::fabs(t.grootte) * lengte(t.matrix.c, t.matrix.d);
-      double h_voor = std::fabs(vorige->grootte) * lengte(vorige->matrix.c, vorige->matrix.d);
-      double h = std::max({h_nu, h_voor, 0.1});
-      // End of the previous character along its own baseline.
-      double vx = vorige->matrix.a, vy = vorige->matrix.b;
-      double vl = lengte(vx, vy);
-      if (vl <= 0) vl = 1;
-      double ex = vorige->x + vx / vl * vorige->voortgang * vl;
-      double ey = vorige->y + vy / vl * vorige->voortgang * vl;
-      double dx = t.x - ex, dy = t.y - ey;
-      double langs = dx * bx + dy * by;
-      double dwars = -dx * by + dy * bx;
-      // Baselines of the same line differ little; a jump back far to the left
-      // also starts a new line.
-      double dwars_basis = -(t.x - vorige->x) * by + (t.y - vorige->y) * bx;
-      bool nieuwe_regel = std::fabs(dwars_basis) > 0.5 * std::min(h_nu > 0 ? h_nu : h, h_voor > 0 ? h_voor : h) ||
-                          langs < -std::max(2.0 * h, (vorige->voortgang + 1.0) * 4);
-      (void)dwars;
-      if (nieuwe_regel) {
-        if (!tp.tekens.empty() && tp.tekens.back().unicode != '\n') {
-          Rechthoek d{vorige->doos.rechts, vorige->y, vorige->doos.rechts, vorige->y};
-          tp.tekens.push_back({'\r', true, -1, d, d});
-          tp.tekens.push_back({'\n', true, -1, d, d});
-        }
-      } else {
-        double spatie = vorige->letter ? vorige->letter->spatie_breedte / 1000.0 : 0.25;
-        double drempel = std::clamp(0.5 * spatie, 0.1, 0.3) * h;
-        if (langs > drempel && !is_wit(vorige_unicode) && !is_wit(u.front())) {
-          Rechthoek d{vorige->doos.rechts, vorige->doos.onder, std::max(vorige->doos.rechts, t.doos.links),
-                      vorige->doos.boven};
-          tp.tekens.push_back({' ', true, -1, d, d});
-        }
-      }
-    }
-    for (char32_t c : u) {
-      if (c == 0xAD) c = 0x02;
-      tp.tekens.push_back({c, false, static_cast<int>(i), t.doos, t.doos});
-    }
-    vorige = &t;
-    vorige_unicode = u.back();
-  }
-}
+void bouw_tekstpagina(TekstPagina& tp) { Bouwer(tp).bouw(); }
 
 std::u16string begrensde_tekst(const TekstPagina& tp, double links, double boven, double rechts, double onder) {
   Rechthoek r{std::min(links, rechts), std::min(onder, boven), std::max(links, rechts), std::max(onder, boven)};

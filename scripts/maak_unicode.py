@@ -12,6 +12,13 @@ CATEGORIEEN = ["Lu", "Ll", "Lt", "Lm", "Lo", "Mn", "Mc", "Me", "Nd", "Nl", "No",
                "Zs", "Zl", "Zp", "Cc", "Cf", "Cs", "Co", "Cn"]
 
 
+# Ligatures and presentation forms that text extraction writes out as the
+# characters they stand for (Latin ligatures, Hebrew and Arabic presentation
+# forms, the ideographic space); other compatibility forms stay as they are.
+PRESENTATIEVORMEN = [(0x3000, 0x3000), (0xFB00, 0xFB06), (0xFB1D, 0xFDFF), (0xFE70, 0xFEFF)]
+ontleding = {}
+
+
 def lees_unicodedata():
     categorie = {}
     klein, groot = {}, {}
@@ -27,6 +34,8 @@ def lees_unicodedata():
                 categorie[c] = v[2]
             continue
         categorie[cp] = v[2]
+        if v[5] and any(a <= cp <= b for a, b in PRESENTATIEVORMEN):
+            ontleding[cp] = [int(x, 16) for x in v[5].split() if not x.startswith("<")]
         if v[12]:
             groot[cp] = int(v[12], 16)
         if v[13]:
@@ -125,6 +134,16 @@ def main():
     for cp, kl in speciaal:
         vals = ", ".join(f"0x{x:X}" for x in kl + [0] * (3 - len(kl)))
         u.write(f"  {{0x{cp:X}, {{{vals}}}}},\n")
+    u.write("};\n")
+
+    u.write("\nstatic constexpr Ontleding ONTLEDINGEN[] = {\n")
+    tekens = []
+    for cp in sorted(ontleding):
+        u.write(f"  {{0x{cp:X}, {len(tekens)}, {len(ontleding[cp])}}},\n")
+        tekens += ontleding[cp]
+    u.write("};\n\nstatic constexpr char32_t ONTLEDING_TEKENS[] = {\n")
+    for i in range(0, len(tekens), 10):
+        u.write("  " + ", ".join(f"0x{x:X}" for x in tekens[i:i + 10]) + ",\n")
     u.write("};\n")
 
 

@@ -213,3 +213,28 @@ waarheid.paste(beeld.convert("L"), (0, 0))
 waarheid.paste(grijs, (80, 4))
 waarheid.save(pad("scan_verwacht.pgm"))
 os.remove(pad("scan.png"))
+
+
+# pdfTeX's tightly justified lines (texlive-binaries): words parted only by TJ
+# numbers, some under the width that makes a space, ligatures, a superscript
+# and hyphenated words.
+UITGEVULD = r"""\pdfcompresslevel=0 \pdfobjcompresslevel=0 \pdfinfoomitdate=1 \pdftrailerid{} \pdfsuppressptexinfo=-1
+\hsize=2.3in \vsize=4in \parindent=0pt \tolerance=10000 \emergencystretch=0pt
+\fontdimen2\tenrm=0.16em \fontdimen3\tenrm=0pt \fontdimen4\tenrm=0.04em
+Open Source Development happens in a distributed world, where people
+work together across many countries and time zones on the same code.
+Tightly justified lines leave only a thin gap between the words of a
+line, narrower than a normal space of the font: x$^2$ and {\it shifted words}.
+
+\fontdimen2\tenrm=0.11em \fontdimen4\tenrm=0.01em
+Even tighter: the smallest gaps fall under the threshold for a space.
+\bye
+"""
+import tempfile
+with tempfile.TemporaryDirectory() as werk:
+    with open(os.path.join(werk, "uitgevuld.tex"), "w") as f:
+        f.write(UITGEVULD)
+    subprocess.run(["pdftex", "-interaction=nonstopmode", "uitgevuld.tex"], cwd=werk, check=True,
+                   stdout=subprocess.DEVNULL)
+    with open(os.path.join(werk, "uitgevuld.pdf"), "rb") as f, open(pad("uitgevuld.pdf"), "wb") as uit:
+        uit.write(f.read())

@@ -1,7 +1,11 @@
 #include "tests/pdfmotor/feiten.h"
 
+#include <algorithm>
+#include <array>
+#include <cmath>
 #include <cstdio>
 #include <functional>
+#include <memory>
 #include <vector>
 
 #include "pdfmotor/fpdf_api.h"
@@ -100,6 +104,16 @@ struct Printer {
 
 }  // namespace
 
+std::string voer_uit(const std::string& opdracht) {
+  std::string uit;
+  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(opdracht.c_str(), "r"), pclose);
+  if (!p) return "<niet gestart>";
+  std::array<char, 4096> buf;
+  size_t n;
+  while ((n = fread(buf.data(), 1, buf.size(), p.get())) > 0) uit.append(buf.data(), n);
+  return uit;
+}
+
 std::string feiten_van(const std::string& bytes) {
   Printer p;
   FPDF_DOCUMENT doc = FPDF_LoadMemDocument(bytes.data(), static_cast<int>(bytes.size()), nullptr);
@@ -171,6 +185,61 @@ std::string feiten_van(const std::string& bytes) {
     FPDF_ClosePage(pagina);
   }
   if (vorm) FPDFDOC_ExitFormFillEnvironment(vorm);
+  FPDF_CloseDocument(doc);
+  return p.uit;
+}
+
+namespace {
+
+// A coordinate as the oracle prints it: (Math.round(x * 10) / 10).toFixed(1).
+std::string getal(double x) {
+  double r = std::floor(x * 10 + 0.5) / 10;
+  if (r == 0) r = 0;  // no "-0.0"
+  char buf[48];
+  std::snprintf(buf, sizeof buf, "%.1f", r);
+  return buf;
+}
+
+}  // namespace
+
+std::string tekst_feiten_van(const std::string& bytes, const std::vector<int>& gevraagd) {
+  constexpr double RAND = 100000;
+  Printer p;
+  FPDF_DOCUMENT doc = FPDF_LoadMemDocument(bytes.data(), static_cast<int>(bytes.size()), nullptr);
+  if (!doc) return "fout " + std::to_string(FPDF_GetLastError()) + "\n";
+  const int paginas = FPDF_GetPageCount(doc);
+  p.regel("paginas=" + std::to_string(paginas));
+  std::vector<int> lijst;
+  for (int n : gevraagd)
+    if (n >= 1 && n <= paginas) lijst.push_back(n);
+  if (lijst.empty())
+    for (int n = 1; n <= paginas; ++n) lijst.push_back(n);
+  for (int nummer : lijst) {
+    FPDF_PAGE pagina = FPDF_LoadPage(doc, nummer - 1);
+    FPDF_TEXTPAGE tp = pagina ? FPDFText_LoadPage(pagina) : nullptr;
+    if (!tp) {
+      p.regel("pagina " + std::to_string(nummer) + " -");
+      if (pagina) FPDF_ClosePage(pagina);
+      continue;
+    }
+    const int n = FPDFText_CountChars(tp);
+    p.regel("pagina " + std::to_string(nummer) + " tekens=" + std::to_string(n));
+    for (int c = 0; c < n; ++c) {
+      char code[16];
+      std::snprintf(code, sizeof code, "U+%04X", FPDFText_GetUnicode(tp, c));
+      std::string vak = "-";
+      double l, r, o, b;
+      if (FPDFText_GetCharBox(tp, c, &l, &r, &o, &b)) vak = getal(l) + " " + getal(o) + " " + getal(r) + " " + getal(b);
+      p.regel(std::string(" ") + code + " g=" + std::to_string(FPDFText_IsGenerated(tp, c)) + " " + vak);
+    }
+    int lengte = FPDFText_GetBoundedText(tp, -RAND, RAND, RAND, -RAND, nullptr, 0);
+    std::vector<unsigned short> buf(static_cast<size_t>(std::max(lengte, 0)) + 1, 0);
+    int gelezen = lengte > 0 ? FPDFText_GetBoundedText(tp, -RAND, RAND, RAND, -RAND, buf.data(), lengte) : 0;
+    buf.resize(static_cast<size_t>(std::max(gelezen, 0)));
+    p.regel("begrensd=" + json(buf));
+    FPDFText_ClosePage(tp);
+    FPDF_ClosePage(pagina);
+  }
   FPDF_CloseDocument(doc);
   return p.uit;
 }

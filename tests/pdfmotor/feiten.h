@@ -4,9 +4,18 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 namespace pdfmotor_test {
 
 std::string feiten_van(const std::string& bytes);
+
+// The output of a shell command (an oracle run with node).
+std::string voer_uit(const std::string& opdracht);
+
+// The text layer in the lines of tests/orakels/pdfium_tekst.mjs: the page
+// count, then per page its characters (Unicode value, generated or not, box)
+// and the bounded text over the whole page. No pages: every page.
+std::string tekst_feiten_van(const std::string& bytes, const std::vector<int>& paginas = {});
 
 }  // namespace pdfmotor_test

@@ -17,16 +17,6 @@ namespace fs = std::filesystem;
 
 namespace {
 
-std::string voer_uit(const std::string& opdracht) {
-  std::string uit;
-  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(opdracht.c_str(), "r"), pclose);
-  if (!p) return "<niet gestart>";
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p.get())) > 0) uit.append(buf.data(), n);
-  return uit;
-}
-
 std::string pdfium_feiten(const fs::path& pdf) {
   return voer_uit("node '" + std::string(ORAKELS) + "/pdfium_feiten.mjs' '" + pdf.string() + "' 2>&1");
 }
@@ -55,12 +45,6 @@ struct BekendVerschil {
   const char* reden;
 };
 constexpr BekendVerschil BEKEND[] = {
-    {"tekst.pdf", "pagina 1 tekens=160", "pagina 1 tekens=159", "PDFium gives U+0002 for the hyphen at a line end"},
-    {"aes128.pdf", "pagina 1 tekens=160", "pagina 1 tekens=159", "the same text as tekst.pdf"},
-    {"aes256.pdf", "pagina 1 tekens=160", "pagina 1 tekens=159", "the same text as tekst.pdf"},
-    {"objectstromen.pdf", "pagina 1 tekens=160", "pagina 1 tekens=159", "the same text as tekst.pdf"},
-    {"rc4_128.pdf", "pagina 1 tekens=160", "pagina 1 tekens=159", "the same text as tekst.pdf"},
-    {"rc4_40.pdf", "pagina 1 tekens=160", "pagina 1 tekens=159", "the same text as tekst.pdf"},
     {"letters.pdf", "pagina 1 tekens=22", "pagina 1 tekens=23", "MacRoman code 0xAD: PDFium reads U+2260"},
 };
 

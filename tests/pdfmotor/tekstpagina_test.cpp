@@ -42,34 +42,64 @@ INSTANTIATE_TEST_SUITE_P(
         TekstGeval{"SmalleLettersMetKerning", "BT /F1 12 Tf 50 Tz 10 10 Td [(Ja) -600 (Nee)] TJ ET", "Ja Nee"},
         TekstGeval{"WoordafstandTw", "BT /F1 12 Tf 5 Tw 10 10 Td (a b) Tj ET", "a b"},
         TekstGeval{"ZachtAfbreekstreepje", "BT /F1 12 Tf 10 10 Td (af\\255) Tj ET", "af\x02"},
+        // A TJ number makes a space from half the font's space width on.
+        TekstGeval{"KrappeKerningSpatie", "BT /F1 12 Tf 10 10 Td [(aa) -140 (bb)] TJ ET", "aa bb"},
+        TekstGeval{"KrappeKerningGeenSpatie", "BT /F1 12 Tf 10 10 Td [(aa) -130 (bb)] TJ ET", "aabb"},
+        // A word broken at the line end becomes one word with U+0002.
+        TekstGeval{"AfgebrokenWoord", "BT /F1 12 Tf 10 100 Td (infor-) Tj 0 -14 Td (matie) Tj ET", "infor\x02matie"},
+        // An operator drawn left of the one before it on the same line.
+        TekstGeval{"TerugOpDeRegel", "BT /F1 12 Tf 10 100 Td (abcdef) Tj -20 0 Td (ghi) Tj ET", "ghi abcdef"},
         TekstGeval{"OnzichtbareTekstTelt", "BT 3 Tr /F1 12 Tf 10 10 Td (OCR) Tj ET", "OCR"},
         TekstGeval{"WinAnsiAccent", "BT /F1 12 Tf 10 10 Td (caf\\351) Tj ET", "caf\\u{233}"},
         // A Type 1 font without /Encoding uses StandardEncoding: 0xE9 is Oslash.
         TekstGeval{"StandaardCodering", "BT /F2 12 Tf 10 10 Td (\\351) Tj ET", "\\u{216}"}),
     [](const auto& info) { return std::string(info.param.naam); });
 
+// Generated spaces and line breaks say so; the page's own characters do not.
+TEST(PdfmotorTekst, GemaakteTekens) {
+  FPDF_DOCUMENT d = open_mem(pagina_pdf("BT /F1 12 Tf 10 100 Td [(a) -300 (b )] TJ 0 -14 Td (c) Tj ET"));
+  ASSERT_NE(d, nullptr);
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
+  const char* tekens = "a b \r\nc";
+  const int gemaakt[] = {0, 1, 0, 0, 1, 1, 0};
+  ASSERT_EQ(FPDFText_CountChars(t), 7);
+  for (int i = 0; i < 7; ++i) {
+    EXPECT_EQ(FPDFText_GetUnicode(t, i), static_cast<unsigned>(tekens[i])) << i;
+    EXPECT_EQ(FPDFText_IsGenerated(t, i), gemaakt[i]) << i;
+  }
+  EXPECT_EQ(FPDFText_IsGenerated(t, 7), -1);
+  EXPECT_EQ(FPDFText_IsGenerated(nullptr, 0), -1);
+  FPDFText_ClosePage(t);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
 TEST(PdfmotorTekst, LettersFixture) {
   FPDF_DOCUMENT d = open_mem(lees_fixture("letters.pdf"));
   ASSERT_NE(d, nullptr);
   // Identity-H with ToUnicode (also a two-character range), TJ kerning,
-  // MacRoman with Differences and a soft hyphen.
-  EXPECT_EQ(pagina_tekst(d, 0), "Hi\r\nWord twee\r\n\\u{196}\\u{233} zacht\x02\r\nfiABC");
+  // MacRoman with Differences and a soft hyphen. The page is turned, so its
+  // lines come in the order they are shown.
+  EXPECT_EQ(pagina_tekst(d, 0), "\\u{196}\\u{233}\r\nWord twee\r\nHi\r\n zacht\x02" "fiABC");
   FPDF_PAGE p = FPDF_LoadPage(d, 0);
   // /Rotate 90 turns the 400 x 800 page.
   EXPECT_FLOAT_EQ(FPDF_GetPageWidthF(p), 800.0f);
   EXPECT_FLOAT_EQ(FPDF_GetPageHeightF(p), 400.0f);
   FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
   // "H" of the composite font: width 600/1000 x 12, weight from StemV 140.
+  const int h = 15;
+  ASSERT_EQ(FPDFText_GetUnicode(t, h), static_cast<unsigned>('H'));
   FS_RECTF r;
-  ASSERT_TRUE(FPDFText_GetLooseCharBox(t, 0, &r));
+  ASSERT_TRUE(FPDFText_GetLooseCharBox(t, h, &r));
   EXPECT_NEAR(r.left, 72, 0.01);
   EXPECT_NEAR(r.right, 72 + 7.2, 0.01);
   EXPECT_NEAR(r.bottom, 700 - 2.4, 0.01);
   EXPECT_NEAR(r.top, 700 + 9.6, 0.01);
-  EXPECT_EQ(FPDFText_GetFontWeight(t, 0), 700);
+  EXPECT_EQ(FPDFText_GetFontWeight(t, h), 700);
   char naam[64];
   int vlaggen = 0;
-  EXPECT_EQ(FPDFText_GetFontInfo(t, 0, naam, sizeof naam, &vlaggen), std::string("ABCDEF+Testletter-Bold").size() + 1);
+  EXPECT_EQ(FPDFText_GetFontInfo(t, h, naam, sizeof naam, &vlaggen), std::string("ABCDEF+Testletter-Bold").size() + 1);
   EXPECT_STREQ(naam, "ABCDEF+Testletter-Bold");
   EXPECT_EQ(vlaggen, 4);
   FPDFText_ClosePage(t);

@@ -1,0 +1,160 @@
+// The engine's text layer beside PDFium's own (tests/orakels/pdfium_tekst.mjs,
+// run with node): every character with its Unicode value, whether it was
+// generated and its box, and the bounded text over the page.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <sstream>
+
+#include "tests/pdfmotor/feiten.h"
+#include "tests/pdfmotor/hulp.h"
+
+using namespace pdfmotor_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string pdfium_tekst(const fs::path& pdf) {
+  return voer_uit("node '" + std::string(ORAKELS) + "/pdfium_tekst.mjs' '" + pdf.string() + "' 2>&1");
+}
+
+std::vector<std::string> regels_van(const std::string& s) {
+  std::vector<std::string> uit;
+  std::istringstream in(s);
+  for (std::string r; std::getline(in, r);) uit.push_back(r);
+  return uit;
+}
+
+struct Tekenregel {
+  std::string code;  // "U+0041 g=0"
+  bool heeft_doos = false;
+  double l = 0, o = 0, r = 0, b = 0;
+};
+
+bool lees_tekenregel(const std::string& s, Tekenregel& t) {
+  if (s.rfind(" U+", 0) != 0) return false;
+  std::istringstream in(s);
+  std::string u, g;
+  in >> u >> g;
+  t.code = u + " " + g;
+  t.heeft_doos = static_cast<bool>(in >> t.l >> t.o >> t.r >> t.b);
+  return true;
+}
+
+// Boxes agree when their centres lie within half the larger box (PDFium
+// measures the glyph's outline, the engine the font's ascent and descent).
+bool dozen_dichtbij(const Tekenregel& a, const Tekenregel& b) {
+  if (a.heeft_doos != b.heeft_doos) return false;
+  if (!a.heeft_doos) return true;
+  auto midden = [](double x, double y) { return (x + y) / 2; };
+  double breed = std::max(std::fabs(a.r - a.l), std::fabs(b.r - b.l));
+  double hoog = std::max(std::fabs(a.b - a.o), std::fabs(b.b - b.o));
+  return std::fabs(midden(a.l, a.r) - midden(b.l, b.r)) <= breed / 2 + 1.5 &&
+         std::fabs(midden(a.o, a.b) - midden(b.o, b.b)) <= hoog / 2 + 1.5;
+}
+
+// The first line where the two prints differ, with its neighbours; empty when
+// they agree.
+std::string verschil(const std::string& eigen, const std::string& pdfium) {
+  auto a = regels_van(eigen), b = regels_van(pdfium);
+  for (size_t i = 0; i < std::max(a.size(), b.size()); ++i) {
+    std::string x = i < a.size() ? a[i] : "<einde>", y = i < b.size() ? b[i] : "<einde>";
+    // The counts differ when the characters do: show the first character.
+    if (x.rfind("pagina ", 0) == 0 && y.rfind("pagina ", 0) == 0) {
+      x = x.substr(0, x.find(" tekens="));
+      y = y.substr(0, y.find(" tekens="));
+    }
+    Tekenregel tx, ty;
+    bool gelijk = lees_tekenregel(x, tx) && lees_tekenregel(y, ty) ? tx.code == ty.code && dozen_dichtbij(tx, ty)
+                                                                     : x == y;
+    if (gelijk) continue;
+    std::string uit = "line " + std::to_string(i + 1) + "\n";
+    for (size_t j = i >= 3 ? i - 3 : 0; j < i; ++j) uit += "   " + (j < a.size() ? a[j] : "") + "\n";
+    return uit + "   engine: " + x + "\n   PDFium: " + y + "\n";
+  }
+  return "";
+}
+
+
+struct Tijdelijk {
+  fs::path pad;
+  explicit Tijdelijk(const std::string& bytes) {
+    pad = fs::temp_directory_path() /
+          ("pdfmotor_tekst_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+           std::to_string(reinterpret_cast<uintptr_t>(this)) + ".pdf");
+    std::ofstream(pad, std::ios::binary) << bytes;
+  }
+  ~Tijdelijk() {
+    std::error_code fout;
+    fs::remove(pad, fout);
+  }
+};
+
+void vergelijk_met_pdfium(const std::string& bytes) {
+  Tijdelijk bestand(bytes);
+  std::string pdfium = pdfium_tekst(bestand.pad);
+  ASSERT_EQ(pdfium.rfind("paginas=", 0), 0u) << pdfium;
+  EXPECT_EQ(verschil(tekst_feiten_van(bytes), pdfium), "");
+}
+
+}  // namespace
+
+// The comparison itself: a box far off or another character is a difference.
+TEST(PdfmotorTekstOrakel, VergelijkingZietVerschillen) {
+  EXPECT_EQ(verschil("pagina 1 tekens=1\n U+0041 g=0 10.0 10.0 17.0 20.0\n",
+                     "pagina 1 tekens=1\n U+0041 g=0 10.5 10.0 17.2 19.0\n"),
+            "");
+  EXPECT_NE(verschil(" U+0041 g=0 10.0 10.0 17.0 20.0\n", " U+0041 g=0 40.0 10.0 47.0 20.0\n"), "");
+  EXPECT_NE(verschil(" U+0020 g=1 10.0 10.0 10.0 10.0\n", " U+0020 g=0 10.0 10.0 10.0 10.0\n"), "");
+  EXPECT_NE(verschil("begrensd=\"ab\"\n", "begrensd=\"a b\"\n"), "");
+}
+
+struct InhoudGeval {
+  const char* naam;
+  const char* inhoud;
+};
+
+class TekstAlsPdfium : public ::testing::TestWithParam<InhoudGeval> {};
+
+TEST_P(TekstAlsPdfium, ZelfdeTekens) { vergelijk_met_pdfium(pagina_pdf(GetParam().inhoud)); }
+
+// Spaces within one operator come from TJ numbers and character spacing,
+// between operators from the gap; lines from the baselines; objects of one
+// line in the order they are shown.
+INSTANTIATE_TEST_SUITE_P(
+    Pdfmotor, TekstAlsPdfium,
+    ::testing::Values(
+        InhoudGeval{"Regels", "BT /F1 12 Tf 10 100 Td (Een regel) Tj 0 -14 Td (Twee) Tj ET"},
+        InhoudGeval{"KerningRondDeDrempel", "BT /F1 12 Tf 10 100 Td [(aa) -100 (bb) -120 (cc) -130 (dd) -140 (ee) -150 (ff)] TJ ET"},
+        InhoudGeval{"KerningZonderCodering", "BT /F2 12 Tf 10 100 Td [(aa) -100 (bb) -120 (cc) -130 (dd) -140 (ee) -150 (ff)] TJ ET"},
+        InhoudGeval{"ObjectenMetGat", "BT /F1 12 Tf 10 100 Td (aa) Tj 12.5 0 Td (bb) Tj 13 0 Td (cc) Tj 13.5 0 Td (dd) Tj "
+                                      "14 0 Td (ee) Tj 14.5 0 Td (ff) Tj 15 0 Td (gg) Tj ET"},
+        InhoudGeval{"Tekenafstand", "BT /F1 12 Tf 1 Tc 10 150 Td (abc def) Tj 2 Tc 0 -20 Td (abc def) Tj 3 Tc 0 -20 Td (abc def) Tj ET"},
+        InhoudGeval{"Woordafstand", "BT /F1 12 Tf 10 Tw 10 100 Td (aa bb) Tj ET"},
+        InhoudGeval{"EchteSpaties", "BT /F1 12 Tf 10 100 Td (aa ) Tj 5 0 Td (bb) Tj [( ) -500 (cc)] TJ 30 0 Td ( dd) Tj ET"},
+        InhoudGeval{"Superschrift", "BT /F1 12 Tf 10 100 Td (x) Tj 7 4 Td /F1 8 Tf (2) Tj 5 -4 Td /F1 12 Tf ( is) Tj ET"},
+        InhoudGeval{"TerugOpDeRegel", "BT /F1 12 Tf 10 100 Td (abcdef) Tj -20 0 Td (ghi) Tj ET"},
+        InhoudGeval{"BijnaDezelfdeRegel", "BT /F1 12 Tf 10 150 Td (een) Tj 0 -13 Td (twee) Tj 0 -5 Td (drie) Tj 30 -2 Td (vier) Tj ET"},
+        InhoudGeval{"Afbreking", "BT /F1 12 Tf 10 150 Td (infor-) Tj 0 -14 Td (matie en) Tj 0 -14 Td (12-) Tj 0 -14 Td (13) Tj ET"},
+        InhoudGeval{"ZachtAfbreekteken", "BT /F1 12 Tf 10 100 Td (af\\255) Tj 0 -14 Td (breken) Tj ET"},
+        InhoudGeval{"SmalleLetters", "BT /F1 12 Tf 50 Tz 10 100 Td [(aa) -200 (bb) -300 (cc)] TJ ET"},
+        InhoudGeval{"GeschaaldeTekstmatrix", "BT /F1 1 Tf 12 0 0 12 10 100 Tm [(aa) -130 (bb) -150 (cc)] TJ 0 -2 Td (dd) Tj 3 0 Td (ee) Tj ET"},
+        InhoudGeval{"GeschaaldePagina", "q 2 0 0 2 0 0 cm BT /F1 6 Tf 5 50 Td [(aa) -130 (bb) -150 (cc)] TJ (dd) Tj 2 0 Td (ee) Tj ET Q"},
+        InhoudGeval{"GedraaideTekst", "BT /F1 12 Tf 0 1 -1 0 150 50 Tm (aa) Tj 0 20 Td (bb) Tj [(cc) -300 (dd)] TJ ET"},
+        InhoudGeval{"DubbelGedrukt", "BT /F1 12 Tf 10 100 Td (Vet) Tj ET BT /F1 12 Tf 10.3 100 Td (Vet) Tj ET BT /F1 12 Tf 40 100 Td (en) Tj ET"}),
+    [](const auto& info) { return std::string(info.param.naam); });
+
+// The engine's own text fixtures.
+TEST(PdfmotorTekstOrakel, Fixtures) {
+  // uitgevuld.pdf: pdfTeX's tightly justified lines, words parted by TJ
+  // numbers alone, ligatures, a superscript and hyphenation.
+  for (const char* naam : {"tekst.pdf", "uitgevuld.pdf"}) {
+    SCOPED_TRACE(naam);
+    vergelijk_met_pdfium(lees_fixture(naam));
+  }
+}
