@@ -389,6 +389,7 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
     auto s = standaard_lettertype("Helvetica");
     return s;
   }
+  l->dict = dict;
   auto subtype = doc.in(dict, "Subtype");
   auto basis = doc.in(dict, "BaseFont");
   if (basis && basis->soort == Soort::Naam) l->basisnaam = basis->tekst;
@@ -575,10 +576,10 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
   if (l->type3) {
     l->type3_procs = doc.in(dict, "CharProcs");
     l->type3_hulpbronnen = doc.in(dict, "Resources");
-    l->glyphnamen = glyphs;
     // Type 3 widths are in glyph space; bring them to thousandths.
     for (auto& w : l->breedte) w = w * l->lettermatrix.a * 1000;
   }
+  l->glyphnamen = glyphs;
   l->spatie_breedte = l->breedte[32] > 0 ? l->breedte[32] : 250;
   return l;
 }

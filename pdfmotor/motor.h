@@ -201,12 +201,15 @@ struct CMap {
 };
 CMap lees_cmap(std::string_view data);
 
+struct Lettervormen;
+
 struct Lettertype {
+  ObjPtr dict;  // the font dictionary
   std::string basisnaam;
   bool samengesteld = false;
   bool type3 = false;
   ObjPtr type3_procs, type3_hulpbronnen;     // Type 3: glyph procedures and their resources
-  std::array<std::string, 256> glyphnamen{};  // Type 3: glyph names by code
+  std::array<std::string, 256> glyphnamen{};  // simple fonts: glyph names by code
   // simple fonts
   std::array<double, 256> breedte{};      // in thousandths of text space
   std::array<std::u32string, 256> uni{};  // from the encoding
@@ -222,6 +225,9 @@ struct Lettertype {
   Matrix lettermatrix{0.001, 0, 0, 0.001, 0, 0};
   double spatie_breedte = 250;
   int standaard_index = -1;  // one of the fourteen standard fonts
+  // The glyph outlines for drawing, read when the font is first drawn.
+  std::shared_ptr<Lettervormen> vormen;
+  bool vormen_gezocht = false;
 
   struct Code {
     uint32_t code;
