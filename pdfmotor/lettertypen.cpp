@@ -108,6 +108,10 @@ double standaard_breedte_glyph(int index, std::string_view glyph) {
   return -1;
 }
 
+const char* standaard_codering_glyph(int code) {
+  return code >= 0 && code < 256 ? codering_StandardEncoding[code] : nullptr;
+}
+
 std::optional<uint8_t> winansi_byte(char32_t c) {
   if (c >= 0x20 && c < 0x7F) return static_cast<uint8_t>(c);
   for (int i = 0; i < 256; ++i) {

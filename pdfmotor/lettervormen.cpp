@@ -127,6 +127,15 @@ std::shared_ptr<Lettervormen> laad_lettervormen(Document& doc, const Lettertype&
         }
     }
   }
+  if (!v->ingebed && !l.samengesteld && beschrijver && beschrijver->is_woordenboek()) {
+    auto ff = doc.in(beschrijver, "FontFile");
+    if (ff && ff->soort == Soort::Stroom)
+      if (auto data = pak_uit(doc, ff))
+        if (auto t = Type1::lees(*data, naar_index(getal_van(doc.in(ff, "Length1"), 0)))) {
+          v->type1 = std::make_shared<const Type1>(std::move(*t));
+          return v;
+        }
+  }
   if (v->ingebed) {
     if (l.samengesteld) {
       auto kaart = doc.in(dict, "CIDToGIDMap");
@@ -149,8 +158,30 @@ std::shared_ptr<Lettervormen> laad_lettervormen(Document& doc, const Lettertype&
   return v;
 }
 
+namespace {
+
+const std::vector<PadDeel>* type1_omtrek(Lettervormen& v, const Lettertype& l, uint32_t code) {
+  if (code > 255) return nullptr;
+  const std::string& naam = l.glyphnamen[code];
+  uint64_t sleutel = (uint64_t{1} << 32) | code;
+  auto it = v.cache.find(sleutel);
+  if (it == v.cache.end()) {
+    std::vector<PadDeel> pad;
+    if (naam.empty() || !v.type1->omtrek(naam, pad)) pad.clear();
+    const Matrix& m = v.type1->lettermatrix();
+    for (auto& d : pad)
+      for (int i = 0; i < 3; ++i) m.pas_toe(d.x[i], d.y[i], d.x[i], d.y[i]);
+    if (v.cache.size() > 20000) v.cache.clear();
+    it = v.cache.emplace(sleutel, std::move(pad)).first;
+  }
+  return it->second.empty() ? nullptr : &it->second;
+}
+
+}  // namespace
+
 const std::vector<PadDeel>* glyph_omtrek(Lettervormen& v, const Lettertype& l, uint32_t code,
                                          const std::u32string& unicode) {
+  if (v.type1) return type1_omtrek(v, l, code);
   const TrueType& t = *v.programma;
   uint32_t g = 0;
   if (v.via_unicode) {

@@ -12,11 +12,13 @@
 
 #include "pdfmotor/motor.h"
 #include "pdfmotor/truetype.h"
+#include "pdfmotor/type1.h"
 
 namespace pdfmotor {
 
 struct Lettervormen {
   std::shared_ptr<const TrueType> programma;
+  std::shared_ptr<const Type1> type1;  // an embedded Type 1 program (glyphs by name)
   bool ingebed = false;
   bool via_unicode = false;  // glyphs found through the characters' Unicode values
   std::array<uint32_t, 256> glyph_van_code{};  // simple fonts, when not via_unicode

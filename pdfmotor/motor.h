@@ -245,6 +245,8 @@ uint32_t glyph_naar_unicode(std::string_view naam);
 int standaard_letter_index(std::string_view basisnaam);
 const char* standaard_letter_naam(int index);  // PostScript name of one of the fourteen
 double standaard_breedte_glyph(int index, std::string_view glyph);
+// The glyph name of a code in StandardEncoding, or nullptr.
+const char* standaard_codering_glyph(int code);
 // WinAnsi byte for a Unicode character, or nullopt.
 std::optional<uint8_t> winansi_byte(char32_t c);
 

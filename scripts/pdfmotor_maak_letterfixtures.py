@@ -1,9 +1,9 @@
 #!/usr/bin/python3
 """Makes the PDF fixtures of the engine's glyph drawing in
 tests/pdfmotor/fixtures/: a letter in the standard fonts (not embedded) and
-one in an embedded TrueType font, both written by reportlab. The files are
-committed; run this again only to change them. Needs python3-reportlab and
-fonts-liberation2."""
+one in an embedded TrueType font, both written by reportlab, and a page of
+pdfTeX in embedded Type 1 fonts. The files are committed; run this again only
+to change them. Needs python3-reportlab, fonts-liberation2 and pdflatex."""
 import os
 import sys
 
@@ -40,3 +40,18 @@ brief("brief_standaard.pdf", ["Helvetica", "Helvetica-Bold", "Times-Roman", "Tim
 pdfmetrics.registerFont(TTFont("Serif", "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"))
 pdfmetrics.registerFont(TTFont("Mono", "/usr/share/fonts/truetype/liberation2/LiberationMono-Bold.ttf"))
 brief("brief_ingebed.pdf", ["Serif", "Mono"])
+
+# A page of pdfTeX with its embedded Type 1 fonts (Computer Modern, subset).
+import shutil
+import subprocess
+import tempfile
+
+if shutil.which("pdflatex"):
+    with tempfile.TemporaryDirectory() as tmp:
+        with open(os.path.join(tmp, "brief.tex"), "w") as f:
+            f.write("\\documentclass{article}\n\\pdfinfoomitdate=1\n\\pdftrailerid{}\n\\begin{document}\n"
+                    "\\section{Aanslag}\n" + " ".join(regels) + "\n\n\\emph{Let op:} \\textbf{EUR 312,40}, "
+                    "$E = mc^2$ en \\'e\\'en \\\"o.\n\\end{document}\n")
+        subprocess.run(["pdflatex", "-interaction=nonstopmode", "brief.tex"], cwd=tmp, check=True,
+                       stdout=subprocess.DEVNULL)
+        shutil.copy(os.path.join(tmp, "brief.pdf"), os.path.join(doel, "brief_type1.pdf"))

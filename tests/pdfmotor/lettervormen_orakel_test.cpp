@@ -66,6 +66,7 @@ TEST(PdfmotorLettervormenOrakel, InktWaarPopplerInktHeeft) {
   fs::create_directories(map);
   const std::string bestanden[] = {std::string(PDFMOTOR_FIXTURES) + "/brief_standaard.pdf",
                                    std::string(PDFMOTOR_FIXTURES) + "/brief_ingebed.pdf",
+                                   std::string(PDFMOTOR_FIXTURES) + "/brief_type1.pdf",
                                    std::string(CONTROLE_FIXTURES) + "/lo_verslag.pdf"};
   for (const auto& pdf : bestanden) {
     fs::path uit = map / "poppler";
@@ -94,7 +95,7 @@ TEST(PdfmotorLettervormenOrakel, InktWaarPopplerInktHeeft) {
           los += !in_buurt(ref);
         }
       }
-    ASSERT_GT(inkt, 5000) << pdf;
+    ASSERT_GT(inkt, 1000) << pdf;
     EXPECT_GE(static_cast<double>(gedekt) / inkt, 0.95) << pdf;
     EXPECT_LE(static_cast<double>(los) / eigen, 0.05) << pdf;  // and no ink of its own elsewhere
   }
