@@ -64,10 +64,11 @@
 // |   FPDFText_GetText, FPDFPageObj_      | they cost nothing                            |
 // |   Destroy, FPDFBitmap_GetFormat       |                                              |
 //
-// Behaviour where this engine differs from PDFium: glyphs of text are not
-// drawn when rendering, except those of Type 3 fonts (text stays in the text
-// layer); JPX and JBIG2 images
-// are not drawn; non-rectangular clipping paths clip to their bounding box;
+// Behaviour where this engine differs from PDFium: only embedded TrueType,
+// Type 1 and Type 3 glyphs are drawn as the font has them; other fonts (not
+// embedded, or embedded CFF and OpenType programs) are drawn in a
+// Liberation substitute found through their Unicode values; text clip modes
+// clip to the glyphs' bounding box; JPX and JBIG2 images are not drawn; non-rectangular clipping paths clip to their bounding box;
 // predefined CJK CMaps other than Identity and the UCS-2/UTF-16 ones are not
 // carried (codes of two bytes, CIDs unknown); right-to-left text keeps the
 // order it is drawn in (PDFium reorders it); FPDF_SaveAsCopy always writes a

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "pdfmotor/fpdf_api.h"
+#include "pdfmotor/lettervormen.h"
 #include "pdfmotor/motor.h"
 
 namespace pdfmotor {
@@ -45,6 +46,9 @@ struct Machine {
   bool tekst_object_gemeld = false;
   int tekst_objecten = 0;  // text-showing operators so far
   double kerning = 0;      // the last TJ number not yet followed by a glyph
+  // Glyphs shown in a clipping render mode since BT; at ET they clip.
+  std::optional<Rechthoek> tekst_knip;
+  bool tekst_knipt = false;
 
   void meld_object(int type) {
     if (bovenste && diepte == 0) uit.objecten.push_back(type);
@@ -149,6 +153,21 @@ struct Machine {
       tekst_object_gemeld = true;
     }
     auto codes = st.letter->ontleed(s);
+    // Render modes: 0 fill, 1 stroke, 2 both, 3 nothing; 4-7 the same and
+    // then add to the clip.
+    int modus = st.tr >= 0 && st.tr <= 7 ? st.tr : 0;
+    bool vullen = modus == 0 || modus == 2 || modus == 4 || modus == 6;
+    bool strijken = modus == 1 || modus == 2 || modus == 5 || modus == 6;
+    bool knippen = modus >= 4;
+    Lettervormen* vormen = nullptr;
+    if (!alleen_tekst && !st.letter->type3 && (vullen || strijken || knippen)) {
+      if (!st.letter->vormen_gezocht) {
+        st.letter->vormen = laad_lettervormen(doc, *st.letter);
+        st.letter->vormen_gezocht = true;
+      }
+      vormen = st.letter->vormen.get();
+    }
+    std::vector<PadDeel> glyphs;
     for (auto& k : codes) {
       double w0 = k.breedte / 1000.0;
       // The text rendering matrix without the font size.
@@ -188,9 +207,64 @@ struct Machine {
       t.doos.onder = std::min({ys[0], ys[1], ys[2], ys[3]});
       t.doos.boven = std::max({ys[0], ys[1], ys[2], ys[3]});
       if (st.letter->type3 && !alleen_tekst && !t.onzichtbaar) type3_glyph(k.code, schaal.maal(tm).maal(st.ctm));
+      if (vormen && glyphs.size() < 4'000'000)
+        if (const auto* omtrek = glyph_omtrek(*vormen, *st.letter, k.code, t.unicode)) {
+          Matrix g = Matrix{st.grootte, 0, 0, st.grootte, 0, 0}.maal(trm);
+          for (PadDeel d : *omtrek) {
+            for (int i = 0; i < 3; ++i) g.pas_toe(d.x[i], d.y[i], d.x[i], d.y[i]);
+            glyphs.push_back(d);
+          }
+        }
       if (uit.tekens.size() < 5'000'000) uit.tekens.push_back(std::move(t));
       tm = Matrix{1, 0, 0, 1, tx, 0}.maal(tm);
     }
+    if (glyphs.empty()) return;
+    if (knippen) {
+      tekst_knipt = true;
+      Rechthoek r = tekst_knip.value_or(Rechthoek{1e300, 1e300, -1e300, -1e300});
+      for (const auto& d : glyphs) {
+        int n = d.soort == PadDeel::Bezier ? 3 : (d.soort == PadDeel::Sluit ? 0 : 1);
+        for (int i = 0; i < n; ++i) {
+          r.links = std::min(r.links, d.x[i]);
+          r.rechts = std::max(r.rechts, d.x[i]);
+          r.onder = std::min(r.onder, d.y[i]);
+          r.boven = std::max(r.boven, d.y[i]);
+        }
+      }
+      tekst_knip = r;
+    }
+    if (!vullen && !strijken) return;
+    Tekening t;
+    t.soort = Tekening::Pad;
+    t.pad = std::move(glyphs);
+    t.vullen = vullen && !st.vul_patroon;
+    t.strijken = strijken;
+    t.vulkleur = st.vul;
+    t.lijnkleur = st.lijn;
+    double sx = std::hypot(st.ctm.a, st.ctm.b), sy = std::hypot(st.ctm.c, st.ctm.d);
+    t.lijndikte = st.lijndikte * std::sqrt(std::max(sx * sy, 0.0));
+    t.alpha_vul = st.alpha_vul;
+    t.alpha_lijn = st.alpha_lijn;
+    t.knip = st.knip;
+    uit.tekeningen.push_back(std::move(t));
+  }
+
+  // At ET, glyphs shown in a clipping mode narrow the clip to their extent
+  // (the engine clips to rectangles).
+  void tekst_knip_toepassen() {
+    if (!tekst_knipt) return;
+    Rechthoek r = tekst_knip.value_or(Rechthoek{0, 0, 0, 0});
+    if (st.knip) {
+      r.links = std::max(r.links, st.knip->links);
+      r.onder = std::max(r.onder, st.knip->onder);
+      r.rechts = std::min(r.rechts, st.knip->rechts);
+      r.boven = std::min(r.boven, st.knip->boven);
+    }
+    if (r.links > r.rechts) r.rechts = r.links;
+    if (r.onder > r.boven) r.boven = r.onder;
+    st.knip = r;
+    tekst_knip.reset();
+    tekst_knipt = false;
   }
 
   // A Type 3 glyph is a small content stream drawn in glyph space.
@@ -533,8 +607,11 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
       tm = Matrix{};
       tlm = Matrix{};
       tekst_object_gemeld = false;
+      tekst_knip.reset();
+      tekst_knipt = false;
     } else if (op == "ET") {
       tekst_object_gemeld = false;
+      tekst_knip_toepassen();
     } else if (op == "Tf") {
       if (ops.size() >= 2 && ops[0]->soort == Soort::Naam) {
         auto f = hulpbron(doc, hulpbronnen, "Font", ops[0]->tekst);
@@ -605,7 +682,7 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
 
 void interpreteer(Document& doc, std::string_view inhoud, const ObjPtr& hulpbronnen, const Matrix& ctm, Inhoud& uit,
                   bool alleen_tekst) {
-  Machine m{doc, uit, alleen_tekst, {}, 0, {}, {}, {}, {}, 0, 0, false, 0, {}, {}, 0, true, false};
+  Machine m{doc, uit, alleen_tekst, {}, 0, {}, {}, {}, {}, 0, 0, false, 0, {}, {}, 0, true, false, {}, false};
   m.st.ctm = ctm;
   m.voer_uit(inhoud, hulpbronnen);
 }

@@ -108,6 +108,10 @@ double standaard_breedte_glyph(int index, std::string_view glyph) {
   return -1;
 }
 
+const char* standaard_codering_glyph(int code) {
+  return code >= 0 && code < 256 ? codering_StandardEncoding[code] : nullptr;
+}
+
 std::optional<uint8_t> winansi_byte(char32_t c) {
   if (c >= 0x20 && c < 0x7F) return static_cast<uint8_t>(c);
   for (int i = 0; i < 256; ++i) {
@@ -390,6 +394,7 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
     auto s = standaard_lettertype("Helvetica");
     return s;
   }
+  l->dict = dict;
   auto subtype = doc.in(dict, "Subtype");
   auto basis = doc.in(dict, "BaseFont");
   if (basis && basis->soort == Soort::Naam) l->basisnaam = basis->tekst;
@@ -577,10 +582,10 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
   if (l->type3) {
     l->type3_procs = doc.in(dict, "CharProcs");
     l->type3_hulpbronnen = doc.in(dict, "Resources");
-    l->glyphnamen = glyphs;
     // Type 3 widths are in glyph space; bring them to thousandths.
     for (auto& w : l->breedte) w = w * l->lettermatrix.a * 1000;
   }
+  l->glyphnamen = glyphs;
   l->spatie_breedte = l->breedte[32] > 0 ? l->breedte[32] : 250;
   return l;
 }

@@ -201,12 +201,15 @@ struct CMap {
 };
 CMap lees_cmap(std::string_view data);
 
+struct Lettervormen;
+
 struct Lettertype {
+  ObjPtr dict;  // the font dictionary
   std::string basisnaam;
   bool samengesteld = false;
   bool type3 = false;
   ObjPtr type3_procs, type3_hulpbronnen;     // Type 3: glyph procedures and their resources
-  std::array<std::string, 256> glyphnamen{};  // Type 3: glyph names by code
+  std::array<std::string, 256> glyphnamen{};  // simple fonts: glyph names by code
   // simple fonts
   std::array<double, 256> breedte{};      // in thousandths of text space
   std::array<std::u32string, 256> uni{};  // from the encoding
@@ -223,6 +226,9 @@ struct Lettertype {
   double spatie_breedte = 250;
   int spatie_code = -1;      // simple fonts: the first code whose glyph name is a space
   int standaard_index = -1;  // one of the fourteen standard fonts
+  // The glyph outlines for drawing, read when the font is first drawn.
+  std::shared_ptr<Lettervormen> vormen;
+  bool vormen_gezocht = false;
 
   struct Code {
     uint32_t code;
@@ -240,6 +246,8 @@ uint32_t glyph_naar_unicode(std::string_view naam);
 int standaard_letter_index(std::string_view basisnaam);
 const char* standaard_letter_naam(int index);  // PostScript name of one of the fourteen
 double standaard_breedte_glyph(int index, std::string_view glyph);
+// The glyph name of a code in StandardEncoding, or nullptr.
+const char* standaard_codering_glyph(int code);
 // WinAnsi byte for a Unicode character, or nullopt.
 std::optional<uint8_t> winansi_byte(char32_t c);
 

@@ -1,6 +1,7 @@
 // Rendering into 32-bit BGRA bitmaps: filled and stroked paths with
-// anti-aliasing, images with their masks, and annotation appearances. Glyphs
-// of text are not drawn, except Type 3 glyphs (content streams).
+// anti-aliasing, images with their masks, and annotation appearances. Text
+// arrives here as paths: the content interpreter turns glyph outlines
+// (lettervormen.h) and Type 3 glyph procedures into drawings.
 #include <algorithm>
 #include <bit>
 #include <cmath>

@@ -28,6 +28,8 @@ pakketten=(
   sane-airscan sane-utils
   # PDF engine: JPEG decoder headers, oracles and fixture tools
   libstb-dev poppler-utils qpdf python3-reportlab python3-pikepdf
+  # PDF engine: substitutes for fonts that are not embedded (shipped in onderdelen/)
+  fonts-liberation2
   # HTTP client of the Linux build; throw-away certificates for its tests
   libcurl4-openssl-dev openssl
   # text recognition in the Linux build (Tesseract with Dutch and English)

@@ -1,0 +1,218 @@
+// Choosing the glyph program of a font and the glyph of each character.
+#include "pdfmotor/lettervormen.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <mutex>
+
+namespace pdfmotor {
+
+namespace {
+
+std::mutex map_slot;
+std::string& gekozen_map() {
+  static std::string m;
+  return m;
+}
+
+// Substitute programs are read once per process and shared.
+std::shared_ptr<const TrueType> vervanger_programma(const std::string& bestand) {
+  static std::mutex slot;
+  static std::map<std::string, std::shared_ptr<const TrueType>> geladen;
+  std::lock_guard<std::mutex> grendel(slot);
+  auto it = geladen.find(bestand);
+  if (it != geladen.end()) return it->second;
+  std::shared_ptr<const TrueType> uit;
+  std::string pad = lettertypen_map() + "/" + bestand;
+  std::ifstream in(std::filesystem::path(std::u8string(pad.begin(), pad.end())), std::ios::binary);
+  if (in) {
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (auto t = TrueType::lees(std::move(bytes))) uit = std::make_shared<const TrueType>(std::move(*t));
+  }
+  geladen[bestand] = uit;
+  return uit;
+}
+
+std::string klein(std::string_view s) {
+  std::string l;
+  for (char c : s) l += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return l;
+}
+
+// A simple TrueType font's glyph for each code: by glyph name and Unicode
+// through the (3,1) map for fonts with a standard character set; symbolic
+// fonts through the (3,0) map (codes as such or moved to 0xF000, 0xF100,
+// 0xF200) and the (1,0) map; glyph names through the post table last.
+void kies_truetype_glyphs(Lettervormen& v, const Lettertype& l) {
+  const TrueType& t = *v.programma;
+  bool symbolisch = (l.vlaggen & 4) && !(l.vlaggen & 32);
+  bool unicode_map = t.heeft_cmap(3, 1);
+  for (uint32_t c = 0; c < 256; ++c) {
+    const std::string& naam = l.glyphnamen[c];
+    uint32_t g = 0;
+    if (!symbolisch && unicode_map) {
+      uint32_t u = glyph_naar_unicode(naam);
+      if (!u && naam.empty() && !l.uni[c].empty()) u = l.uni[c][0];
+      if (u) g = t.glyph_voor(3, 1, u);
+    }
+    if (!g && t.heeft_cmap(3, 0))
+      for (uint32_t basis : {0u, 0xF000u, 0xF100u, 0xF200u})
+        if ((g = t.glyph_voor(3, 0, basis + c))) break;
+    if (!g && !naam.empty()) g = t.glyph_voor_naam(naam);
+    if (!g) g = t.glyph_voor(1, 0, c);
+    if (!g && unicode_map && symbolisch) {
+      for (uint32_t basis : {0xF000u, 0u})
+        if ((g = t.glyph_voor(3, 1, basis + c))) break;
+    }
+    // A font without any character map counts its glyphs by code.
+    if (!g && !t.heeft_cmap(3, 1) && !t.heeft_cmap(3, 0) && !t.heeft_cmap(1, 0) && c < t.aantal_glyphs()) g = c;
+    v.glyph_van_code[c] = g;
+  }
+}
+
+}  // namespace
+
+std::string lettertypen_map() {
+  std::lock_guard<std::mutex> grendel(map_slot);
+  if (gekozen_map().empty()) gekozen_map() = standaard_lettertypen_map();
+  return gekozen_map();
+}
+
+void zet_lettertypen_map(std::string map) {
+  std::lock_guard<std::mutex> grendel(map_slot);
+  gekozen_map() = std::move(map);
+}
+
+std::string vervanger_voor(const Lettertype& l) {
+  int index = l.standaard_index >= 0 ? l.standaard_index : standaard_letter_index(l.basisnaam);
+  std::string naam = klein(l.basisnaam);
+  auto bevat = [&](const char* s) { return naam.find(s) != std::string::npos; };
+  std::string familie;
+  bool vet, schuin;
+  if (index >= 0 && index < 12) {
+    familie = index < 4 ? "Mono" : index < 8 ? "Sans" : "Serif";
+    vet = index % 4 == 1 || index % 4 == 3;
+    schuin = index % 4 >= 2;
+  } else {
+    // By the descriptor's flags: fixed pitch, serif.
+    familie = (l.vlaggen & 1) ? "Mono" : (l.vlaggen & 2) ? "Serif" : "Sans";
+    vet = bevat("bold") || bevat("black") || bevat("heavy") || bevat("semibold") || (l.vlaggen & (1 << 18)) ||
+          l.gewicht() >= 600;
+    schuin = bevat("italic") || bevat("oblique") || (l.vlaggen & 64);
+  }
+  std::string stijl = vet && schuin ? "BoldItalic" : vet ? "Bold" : schuin ? "Italic" : "Regular";
+  return "Liberation" + familie + "-" + stijl + ".ttf";
+}
+
+std::shared_ptr<Lettervormen> laad_lettervormen(Document& doc, const Lettertype& l) {
+  if (l.type3) return nullptr;
+  auto v = std::make_shared<Lettervormen>();
+  ObjPtr dict = l.dict, beschrijver;
+  if (l.samengesteld && dict) {
+    auto rij = doc.in(dict, "DescendantFonts");
+    dict = rij && rij->soort == Soort::Rij && !rij->rij.empty() ? doc.los(rij->rij[0]) : nullptr;
+  }
+  if (dict && dict->is_woordenboek()) beschrijver = doc.in(dict, "FontDescriptor");
+  if (beschrijver && beschrijver->is_woordenboek()) {
+    auto ff = doc.in(beschrijver, "FontFile2");
+    if (ff && ff->soort == Soort::Stroom) {
+      auto data = pak_uit(doc, ff);
+      if (data)
+        if (auto t = TrueType::lees(std::move(*data))) {
+          v->programma = std::make_shared<const TrueType>(std::move(*t));
+          v->ingebed = true;
+        }
+    }
+  }
+  if (!v->ingebed && !l.samengesteld && beschrijver && beschrijver->is_woordenboek()) {
+    auto ff = doc.in(beschrijver, "FontFile");
+    if (ff && ff->soort == Soort::Stroom)
+      if (auto data = pak_uit(doc, ff))
+        if (auto t = Type1::lees(*data, naar_index(getal_van(doc.in(ff, "Length1"), 0)))) {
+          v->type1 = std::make_shared<const Type1>(std::move(*t));
+          return v;
+        }
+  }
+  if (v->ingebed) {
+    if (l.samengesteld) {
+      auto kaart = doc.in(dict, "CIDToGIDMap");
+      if (kaart && kaart->soort == Soort::Stroom)
+        if (auto d = pak_uit(doc, kaart)) {
+          v->cid_naar_glyph.resize(std::min<size_t>(d->size() / 2, 65536));
+          for (size_t i = 0; i < v->cid_naar_glyph.size(); ++i)
+            v->cid_naar_glyph[i] = static_cast<uint16_t>((static_cast<unsigned char>((*d)[2 * i]) << 8) |
+                                                         static_cast<unsigned char>((*d)[2 * i + 1]));
+        }
+    } else {
+      kies_truetype_glyphs(*v, l);
+    }
+    return v;
+  }
+  // Not embedded, or a program we do not read: a substitute by Unicode.
+  v->programma = vervanger_programma(vervanger_voor(l));
+  if (!v->programma) return nullptr;
+  v->via_unicode = true;
+  return v;
+}
+
+namespace {
+
+const std::vector<PadDeel>* type1_omtrek(Lettervormen& v, const Lettertype& l, uint32_t code) {
+  if (code > 255) return nullptr;
+  const std::string& naam = l.glyphnamen[code];
+  uint64_t sleutel = (uint64_t{1} << 32) | code;
+  auto it = v.cache.find(sleutel);
+  if (it == v.cache.end()) {
+    std::vector<PadDeel> pad;
+    if (naam.empty() || !v.type1->omtrek(naam, pad)) pad.clear();
+    const Matrix& m = v.type1->lettermatrix();
+    for (auto& d : pad)
+      for (int i = 0; i < 3; ++i) m.pas_toe(d.x[i], d.y[i], d.x[i], d.y[i]);
+    if (v.cache.size() > 20000) v.cache.clear();
+    it = v.cache.emplace(sleutel, std::move(pad)).first;
+  }
+  return it->second.empty() ? nullptr : &it->second;
+}
+
+}  // namespace
+
+const std::vector<PadDeel>* glyph_omtrek(Lettervormen& v, const Lettertype& l, uint32_t code,
+                                         const std::u32string& unicode) {
+  if (v.type1) return type1_omtrek(v, l, code);
+  const TrueType& t = *v.programma;
+  uint32_t g = 0;
+  if (v.via_unicode) {
+    uint32_t u = 0;
+    if (!l.samengesteld && code < 256) {
+      u = glyph_naar_unicode(l.glyphnamen[code]);
+      if (!u && !l.uni[code].empty()) u = l.uni[code][0];
+    }
+    if (!u && !unicode.empty()) u = unicode[0];
+    if (u) g = t.glyph_voor(3, 1, u);
+    if (!g && u) g = t.glyph_voor(3, 10, u);
+  } else if (l.samengesteld) {
+    uint32_t cid = code;
+    if (l.codering && !l.codering->identiteit) cid = l.codering->zoek_cid(code, 0).value_or(0);
+    g = cid;
+    if (!v.cid_naar_glyph.empty()) g = cid < v.cid_naar_glyph.size() ? v.cid_naar_glyph[cid] : 0;
+  } else if (code < 256) {
+    g = v.glyph_van_code[code];
+  }
+  if (!g) return nullptr;
+  auto it = v.cache.find(g);
+  if (it == v.cache.end()) {
+    std::vector<PadDeel> pad;
+    if (!t.omtrek(g, pad)) pad.clear();
+    double s = 1.0 / t.eenheden();
+    for (auto& d : pad)
+      for (int i = 0; i < 3; ++i) d.x[i] *= s, d.y[i] *= s;
+    if (v.cache.size() > 20000) v.cache.clear();
+    it = v.cache.emplace(g, std::move(pad)).first;
+  }
+  return it->second.empty() ? nullptr : &it->second;
+}
+
+}  // namespace pdfmotor

@@ -1,0 +1,48 @@
+// Glyph outlines for drawing text: the font's own embedded TrueType program,
+// or, for fonts that are not embedded (or whose program we cannot read), a
+// metric-compatible substitute from the components folder chosen by the
+// font's name and flags.
+#pragma once
+
+#include <array>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "pdfmotor/motor.h"
+#include "pdfmotor/truetype.h"
+#include "pdfmotor/type1.h"
+
+namespace pdfmotor {
+
+struct Lettervormen {
+  std::shared_ptr<const TrueType> programma;
+  std::shared_ptr<const Type1> type1;  // an embedded Type 1 program (glyphs by name)
+  bool ingebed = false;
+  bool via_unicode = false;  // glyphs found through the characters' Unicode values
+  std::array<uint32_t, 256> glyph_van_code{};  // simple fonts, when not via_unicode
+  std::vector<uint16_t> cid_naar_glyph;       // composite fonts: an explicit CIDToGIDMap
+  std::unordered_map<uint64_t, std::vector<PadDeel>> cache;  // by glyph, in text space per unit of size
+};
+
+// Where the substitute fonts are: "lettertypen" beside the engine's module.
+std::string lettertypen_map();
+// For tests that link the engine statically: the folder to use instead.
+void zet_lettertypen_map(std::string map);
+// The platform's half: the folder of the module this code is in, joined with "lettertypen".
+std::string standaard_lettertypen_map();
+
+// The substitute's file name (without folder) for a font, by name and flags.
+std::string vervanger_voor(const Lettertype& l);
+
+// Reads what is needed to draw the font's glyphs; nullptr when nothing can
+// be drawn (no program and no substitute).
+std::shared_ptr<Lettervormen> laad_lettervormen(Document& doc, const Lettertype& l);
+
+// The outline of one character in text space for a font size of 1 (y up).
+// Returns nullptr for a character without a glyph.
+const std::vector<PadDeel>* glyph_omtrek(Lettervormen& v, const Lettertype& l, uint32_t code,
+                                         const std::u32string& unicode);
+
+}  // namespace pdfmotor

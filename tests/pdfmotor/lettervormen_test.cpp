@@ -1,0 +1,223 @@
+// Drawing the glyphs of text: substitutes for fonts that are not embedded,
+// embedded TrueType programs with their character-map rules, and the text
+// render modes.
+#include "pdfmotor/lettervormen.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/pdfmotor/hulp.h"
+#include "tests/pdfmotor/ttf_bouwer.h"
+
+using namespace pdfmotor_test;
+
+namespace {
+
+struct Beeld {
+  int b = 0, h = 0;
+  std::vector<uint8_t> bgra;
+  const uint8_t* px(int x, int y) const { return &bgra[(static_cast<size_t>(y) * b + x) * 4]; }
+  bool inkt(int x, int y) const { return px(x, y)[0] + px(x, y)[1] + px(x, y)[2] < 3 * 200; }
+  int inkt_in(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += inkt(x, y);
+    return n;
+  }
+};
+
+// Renders page 0 at one pixel per point.
+Beeld teken(const std::string& pdf) {
+  Beeld uit;
+  FPDF_DOCUMENT d = open_mem(pdf);
+  if (!d) return uit;
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  uit.b = static_cast<int>(FPDF_GetPageWidth(p));
+  uit.h = static_cast<int>(FPDF_GetPageHeight(p));
+  FPDF_BITMAP bm = FPDFBitmap_Create(uit.b, uit.h, 1);
+  FPDFBitmap_FillRect(bm, 0, 0, uit.b, uit.h, 0xFFFFFFFF);
+  FPDF_RenderPageBitmap(bm, p, 0, 0, uit.b, uit.h, 0, 0);
+  auto* buf = static_cast<const uint8_t*>(FPDFBitmap_GetBuffer(bm));
+  int stride = FPDFBitmap_GetStride(bm);
+  for (int y = 0; y < uit.h; ++y) uit.bgra.insert(uit.bgra.end(), buf + y * stride, buf + y * stride + 4 * uit.b);
+  FPDFBitmap_Destroy(bm);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+  return uit;
+}
+
+class PdfmotorLettervormen : public ::testing::Test {
+ protected:
+  void SetUp() override { pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN); }
+};
+
+TEST_F(PdfmotorLettervormen, VervangerNaarNaamEnVlaggen) {
+  struct Geval {
+    const char* naam;
+    int vlaggen;
+    double stamv;
+    const char* bestand;
+  };
+  const Geval gevallen[] = {
+      {"Helvetica", 0, 0, "LiberationSans-Regular.ttf"},
+      {"Helvetica-BoldOblique", 0, 0, "LiberationSans-BoldItalic.ttf"},
+      {"Times-Roman", 0, 0, "LiberationSerif-Regular.ttf"},
+      {"Times-Italic", 0, 0, "LiberationSerif-Italic.ttf"},
+      {"Courier-Bold", 0, 0, "LiberationMono-Bold.ttf"},
+      {"ABCDEF+Arial,Bold", 32, 0, "LiberationSans-Bold.ttf"},
+      {"TimesNewRomanPS-ItalicMT", 34, 0, "LiberationSerif-Italic.ttf"},
+      {"CourierNewPSMT", 33, 0, "LiberationMono-Regular.ttf"},
+      // Unknown names: the descriptor's flags and stem width decide.
+      {"Frutiger-Light", 32, 80, "LiberationSans-Regular.ttf"},
+      {"Minion", 2 | 32, 80, "LiberationSerif-Regular.ttf"},
+      {"Minion", 2 | 32 | 64, 80, "LiberationSerif-Italic.ttf"},
+      {"Letterzetter", 1 | 32, 80, "LiberationMono-Regular.ttf"},
+      {"Frutiger-Black", 32, 80, "LiberationSans-Bold.ttf"},
+      {"Zwaar", 32, 160, "LiberationSans-Bold.ttf"},
+      {"Stevig", 32 | (1 << 18), 80, "LiberationSans-Bold.ttf"},
+  };
+  for (const auto& g : gevallen) {
+    pdfmotor::Lettertype l;
+    l.basisnaam = g.naam;
+    l.vlaggen = g.vlaggen;
+    l.stamv = g.stamv;
+    EXPECT_EQ(pdfmotor::vervanger_voor(l), g.bestand) << g.naam << " " << g.vlaggen;
+  }
+}
+
+TEST_F(PdfmotorLettervormen, WeergavewijzenVanTekst) {
+  // "IIII" at 60 points in red fill and blue stroke, in each render mode;
+  // then a green square over the whole page, which modes 4 to 7 clip to the
+  // text's extent.
+  struct Geval {
+    int modus;
+    bool rood, blauw, groen_buiten;
+  };
+  const Geval gevallen[] = {{0, true, false, true},  {1, false, true, true},  {2, true, true, true},
+                            {3, false, false, true}, {4, true, false, false}, {5, false, true, false},
+                            {6, true, true, false},  {7, false, false, false}};
+  for (const auto& g : gevallen) {
+    std::string inhoud = "1 0 0 rg 0 0 1 RG 3 w BT /F1 60 Tf " + std::to_string(g.modus) +
+                         " Tr 20 100 Td (IIII) Tj ET 0 1 0 rg 0 0 200 20 re f";
+    Beeld b = teken(pagina_pdf(inhoud));
+    ASSERT_EQ(b.b, 200);
+    int rood = 0, blauw = 0;
+    for (int y = 40; y < 100; ++y)
+      for (int x = 0; x < 200; ++x) {
+        const uint8_t* p = b.px(x, y);
+        rood += p[2] > 200 && p[0] < 80;
+        blauw += p[0] > 200 && p[2] < 80;
+      }
+    EXPECT_EQ(rood > 100, g.rood) << "modus " << g.modus << ": " << rood;
+    EXPECT_EQ(blauw > 100, g.blauw) << "modus " << g.modus << ": " << blauw;
+    const uint8_t* onder = b.px(190, 190);
+    EXPECT_EQ(onder[1] > 200 && onder[2] < 80, g.groen_buiten) << "modus " << g.modus;
+  }
+}
+
+TEST_F(PdfmotorLettervormen, StandaardLettersVanDeVervanger) {
+  // The same word in Helvetica and in Courier: both inked, in different
+  // shapes; with no substitutes at hand nothing is drawn and nothing fails.
+  std::string helvetica = pagina_pdf("BT /F1 30 Tf 10 100 Td (Wagen) Tj ET");
+  std::string courier = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources "
+                                  "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Courier >> >> >> >>",
+                                  stroom("BT /F1 30 Tf 10 100 Td (Wagen) Tj ET")});
+  Beeld h = teken(helvetica), c = teken(courier);
+  int inkt_h = h.inkt_in(0, 60, 200, 110), inkt_c = c.inkt_in(0, 60, 200, 110);
+  EXPECT_GT(inkt_h, 300);
+  EXPECT_GT(inkt_c, 150);
+  int verschil = 0;
+  for (int y = 60; y < 110; ++y)
+    for (int x = 0; x < 200; ++x) verschil += h.inkt(x, y) != c.inkt(x, y);
+  EXPECT_GT(verschil, 100);
+  // Ink only where the word stands: between the baseline's descent and the cap height.
+  EXPECT_EQ(h.inkt_in(0, 0, 200, 65), 0);
+  EXPECT_EQ(h.inkt_in(0, 110, 200, 200), 0);
+
+  pdfmotor::zet_lettertypen_map("/geen/map/met/letters");
+  EXPECT_EQ(teken(maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources "
+                             "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Verweggistan-Bold >> >> >> >>",
+                             stroom("BT /F1 30 Tf 10 100 Td (Wagen) Tj ET")}))
+                .inkt_in(0, 0, 200, 200),
+            0);
+}
+
+// A page that shows two characters (code bytes) in an embedded TrueType
+// program: glyph 1 a tall bar, glyph 2 a low one.
+std::string ingebed_pdf(const std::string& font_dict, const std::string& tekst,
+                        const std::vector<std::pair<std::pair<uint16_t, uint16_t>, std::string>>& maps,
+                        const std::string& extra_object = "") {
+  std::string programma = maak_ttf({"", vierkant_glyph(100, 0, 500, 700), vierkant_glyph(100, 0, 500, 200)}, maps);
+  std::vector<std::string> objecten = {
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+      stroom("BT /F1 100 Tf 0 50 Td <" + tekst + "> Tj ET"), font_dict,
+      "<< /Type /FontDescriptor /FontName /Proef /Flags 4 /FontBBox [0 0 1000 1000] /ItalicAngle 0 /Ascent 800 "
+      "/Descent -200 /CapHeight 700 /StemV 80 /FontFile2 7 0 R >>",
+      stroom(programma)};
+  if (!extra_object.empty()) objecten.push_back(extra_object);
+  return maak_pdf(objecten);
+}
+
+TEST_F(PdfmotorLettervormen, IngebeddeTrueTypeKiestGlyphs) {
+  const std::string eenvoudig = "<< /Type /Font /Subtype /TrueType /BaseFont /Proef /FirstChar 0 /LastChar 255 "
+                                "/Widths [" + [] { std::string w; for (int i = 0; i < 256; ++i) w += "1000 "; return w; }() +
+                                "] /FontDescriptor 6 0 R";
+  struct Geval {
+    const char* wat;
+    std::string font, tekst;
+    std::vector<std::pair<std::pair<uint16_t, uint16_t>, std::string>> maps;
+    std::string extra;
+    bool eerste_hoog, tweede_hoog;  // tall bar (glyph 1) or low bar (glyph 2) at each place
+  };
+  const std::vector<Geval> gevallen = {
+      // Symbolic: the (3,0) map, with codes moved to 0xF000.
+      {"symbolisch F000", eenvoudig + " >>", "4142", {{{3, 0}, cmap4({{0xF041, 1}, {0xF042, 2}})}}, "", true, false},
+      {"symbolisch zelf", eenvoudig + " >>", "4241", {{{3, 0}, cmap4({{0x41, 1}, {0x42, 2}})}}, "", false, true},
+      // The (1,0) map by code.
+      {"mac", eenvoudig + " >>", "4241", {{{1, 0}, [] { std::string s("\0\0\1\6\0\0", 6); for (int c = 0; c < 256; ++c) s += static_cast<char>(c == 0x41 ? 1 : c == 0x42 ? 2 : 0); return s; }()}}, "", false, true},
+      // Glyph names of the encoding through the (3,1) map, for a font with
+      // a standard character set (flag 32 instead of 4 is set below).
+      {"namen", eenvoudig + " /Encoding << /Differences [1 /B /A] >> >>", "0102",
+       {{{3, 1}, cmap4({{'A', 1}, {'B', 2}})}}, "", false, true},
+      // No character map at all: codes are glyph numbers.
+      {"geen kaart", eenvoudig + " >>", "0201", {}, "", false, true},
+      // Composite with CID as glyph, and through a CIDToGIDMap.
+      {"cid identiteit",
+       "<< /Type /Font /Subtype /Type0 /BaseFont /Proef /Encoding /Identity-H /DescendantFonts [8 0 R] >>", "00010002",
+       {}, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Proef /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
+           "/Supplement 0 >> /FontDescriptor 6 0 R /DW 1000 >>", true, false},
+      {"cid kaart",
+       "<< /Type /Font /Subtype /Type0 /BaseFont /Proef /Encoding /Identity-H /DescendantFonts [8 0 R] >>", "00000001",
+       {}, "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Proef /CIDSystemInfo << /Registry (Adobe) /Ordering (Identity) "
+           "/Supplement 0 >> /FontDescriptor 6 0 R /DW 1000 /CIDToGIDMap 9 0 R >>", false, true},
+  };
+  for (const auto& g : gevallen) {
+    std::string pdf = ingebed_pdf(g.font, g.tekst, g.maps, g.extra);
+    if (std::string(g.wat) == "namen") pdf.replace(pdf.find("/Flags 4 "), 9, "/Flags 32");
+    if (std::string(g.wat) == "cid kaart") {
+      std::string kaart("\0\2\0\1", 4);  // CID 0 is glyph 2, CID 1 glyph 1
+      // The same page with the map as object 9.
+      std::string programma = maak_ttf({"", vierkant_glyph(100, 0, 500, 700), vierkant_glyph(100, 0, 500, 200)}, g.maps);
+      pdf = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+                      stroom("BT /F1 100 Tf 0 50 Td <" + g.tekst + "> Tj ET"), g.font,
+                      "<< /Type /FontDescriptor /FontName /Proef /Flags 4 /FontBBox [0 0 1000 1000] /ItalicAngle 0 "
+                      "/Ascent 800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 7 0 R >>",
+                      stroom(programma), g.extra, stroom(kaart)});
+    }
+    Beeld b = teken(pdf);
+    ASSERT_EQ(b.b, 200) << g.wat;
+    // Each glyph advances 100 points; bars from x+10 to x+50, low up to 20
+    // points above the baseline at y 50, tall up to 70.
+    for (int i = 0; i < 2; ++i) {
+      bool hoog = i == 0 ? g.eerste_hoog : g.tweede_hoog;
+      int x = 100 * i + 30;
+      EXPECT_TRUE(b.inkt(x, 200 - 60)) << g.wat << " glyph " << i;
+      EXPECT_EQ(b.inkt(x, 200 - 100), hoog) << g.wat << " glyph " << i;
+    }
+  }
+}
+
+}  // namespace
