@@ -70,14 +70,14 @@ bool is_opslagdialoog(HWND w) { return bestuurder::bestandsnaamveld(w) != nullpt
 bool is_vervangvraag(HWND w) { return GetDlgItem(w, IDYES) && GetDlgItem(w, IDNO); }
 
 HWND taakdialoog() {
-  HWND m = FindWindowW(L"#32770", nullptr);
+  HWND m = bestuurder::eigen_venster("#32770");
   return m && IsWindowVisible(m) && !is_opslagdialoog(m) && !is_vervangvraag(m) ? m : nullptr;
 }
 
 // Answers Yes when the save dialog asks whether to replace the file.
 void bevestig_vervangen() {
   straks([] {
-    HWND w = FindWindowW(L"#32770", nullptr);
+    HWND w = bestuurder::eigen_venster("#32770");
     if (!w || !IsWindowVisible(w) || !is_vervangvraag(w)) return false;
     PostMessageW(w, WM_COMMAND, IDYES, 0);
     return true;
@@ -112,7 +112,7 @@ void druk_in_dialoog(Verloop& v, int knop) {
 // follows is read and closed with OK.
 void beantwoord_opslaan(Verloop& v, std::optional<fs::path> doel) {
   straks([&v, doel] {
-    HWND w = FindWindowW(L"#32770", nullptr);
+    HWND w = bestuurder::eigen_venster("#32770");
     if (!w || !IsWindowVisible(w) || !is_opslagdialoog(w)) return false;
     HWND naam = bestuurder::bestandsnaamveld(w);
     v.voorstel = tekst_van(naam);
@@ -344,7 +344,7 @@ TEST_F(Briefvenster, OpslaanVanuitSluitvraag) {
   Verloop w;
   druk_in_dialoog(w, 6001);
   straks([&w, doel] {
-    HWND d = FindWindowW(L"#32770", nullptr);
+    HWND d = bestuurder::eigen_venster("#32770");
     if (!d || !IsWindowVisible(d) || !is_opslagdialoog(d)) return false;
     SetWindowTextW(bestuurder::bestandsnaamveld(d), breed(pad_tekst(doel)).c_str());
     PostMessageW(d, WM_COMMAND, IDOK, 0);

@@ -49,22 +49,34 @@ inline std::vector<Kind> kinderen(HWND dialoog) {
   return lijst;
 }
 
-// The visible dialog windows of a process.
-inline std::vector<HWND> dialogen_van(DWORD proces) {
+// The visible top-level windows of a class that belong to a process. Other
+// test programs share Wine's desktop, so a search by class alone can find
+// their windows.
+inline std::vector<HWND> vensters_van(DWORD proces, std::string_view soort) {
   struct Zoek {
     DWORD proces;
+    std::string_view soort;
     std::vector<HWND> gevonden;
-  } zoek{proces, {}};
+  } zoek{proces, soort, {}};
   EnumWindows(
       [](HWND h, LPARAM l) -> BOOL {
         auto& z = *reinterpret_cast<Zoek*>(l);
         DWORD pid = 0;
         GetWindowThreadProcessId(h, &pid);
-        if (pid == z.proces && IsWindowVisible(h) && klasse(h) == "#32770") z.gevonden.push_back(h);
+        if (pid == z.proces && IsWindowVisible(h) && klasse(h) == z.soort) z.gevonden.push_back(h);
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&zoek));
   return zoek.gevonden;
+}
+
+// The visible dialog windows of a process.
+inline std::vector<HWND> dialogen_van(DWORD proces) { return vensters_van(proces, "#32770"); }
+
+// The first visible window of this class of this test program, or null.
+inline HWND eigen_venster(std::string_view soort) {
+  auto v = vensters_van(GetCurrentProcessId(), soort);
+  return v.empty() ? nullptr : v.front();
 }
 
 // Waits for a dialog of the process that passes the test; null after the time.

@@ -14,6 +14,7 @@
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
+#include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/testhulp.h"
 #include "vensters/hoofdvenster_win.h"
 #include "vensters/leesvenster.h"
@@ -32,10 +33,7 @@ inline void CALLBACK stap_proc(HWND, UINT, UINT_PTR id, DWORD) {
 
 inline void straks(std::function<bool()> stap) { stappen[SetTimer(nullptr, 0, 30, stap_proc)] = std::move(stap); }
 
-inline HWND vind_venster(const wchar_t* klasse) {
-  HWND w = FindWindowW(klasse, nullptr);
-  return w && IsWindowVisible(w) ? w : nullptr;
-}
+inline HWND vind_venster(const wchar_t* klasse) { return bestuurder::eigen_venster(smal(klasse)); }
 
 inline void pomp() {
   MSG m;

@@ -69,7 +69,7 @@ struct Verloop {
 // Reads the texts of the next message and closes it with OK.
 void lees_melding(Verloop& v) {
   straks([&v] {
-    HWND m = FindWindowW(L"#32770", nullptr);
+    HWND m = bestuurder::eigen_venster("#32770");
     if (!m || !IsWindowVisible(m) || is_opslagdialoog(m)) return false;
     for (const auto& k : bestuurder::kinderen(m))
       if (!k.tekst.empty()) v.melding.push_back(k.tekst);
@@ -82,7 +82,7 @@ void lees_melding(Verloop& v) {
 // the message that follows.
 void beantwoord_opslaan(Verloop& v, std::optional<fs::path> doel) {
   straks([&v, doel] {
-    HWND w = FindWindowW(L"#32770", nullptr);
+    HWND w = bestuurder::eigen_venster("#32770");
     if (!w || !IsWindowVisible(w) || !is_opslagdialoog(w)) return false;
     HWND naam = bestuurder::bestandsnaamveld(w);
     v.voorstel = tekst_van(naam);

@@ -73,7 +73,7 @@ TEST_F(Leesformaten, OverdrachtEnOpenDialoog) {
   // The open dialog (Ctrl+O): type the PDF's path and confirm.
   fs::path pdf = fixture(PDF_FIXTURES, "tekst.pdf");
   straks([&] {
-    HWND d = FindWindowW(L"#32770", nullptr);
+    HWND d = bestuurder::eigen_venster("#32770");
     if (!d || !IsWindowVisible(d)) return false;
     HWND naam = bestuurder::bestandsnaamveld(d);
     if (!naam) return false;
@@ -113,7 +113,7 @@ TEST_F(Leesformaten, AfbeeldingMetMelding) {
   std::string tekst = verwacht(foto);
   bool gemeld = false;
   straks([&] {
-    HWND m = FindWindowW(L"#32770", nullptr);
+    HWND m = bestuurder::eigen_venster("#32770");
     if (!m || !IsWindowVisible(m)) return false;
     gemeld = true;
     PostMessageW(m, WM_COMMAND, IDOK, 0);

@@ -104,7 +104,7 @@ TEST_F(Leesvenster, OpslaanAlsTekstGeeftDeBytesMetBom) {
   // The save dialog: read the proposed name, type the target, confirm; then
   // close the message that tells where it was saved.
   straks([&] {
-    HWND w = FindWindowW(L"#32770", nullptr);
+    HWND w = bestuurder::eigen_venster("#32770");
     if (!w || !IsWindowVisible(w)) return false;
     HWND naam = bestuurder::bestandsnaamveld(w);
     if (!naam) return false;
@@ -112,7 +112,7 @@ TEST_F(Leesvenster, OpslaanAlsTekstGeeftDeBytesMetBom) {
     SetWindowTextW(naam, breed(pad_tekst(doel)).c_str());
     PostMessageW(w, WM_COMMAND, IDOK, 0);
     straks([] {
-      HWND m = FindWindowW(L"#32770", nullptr);
+      HWND m = bestuurder::eigen_venster("#32770");
       if (!m || !IsWindowVisible(m) || bestuurder::bestandsnaamveld(m)) return false;
       PostMessageW(m, WM_COMMAND, IDOK, 0);
       PostMessageW(m, WM_KEYDOWN, VK_ESCAPE, 0);

@@ -39,7 +39,7 @@ TEST_F(Vensters, BestandsdialoogOpenenEnOpslaan) {
   for (const Geval& g : gevallen) {
     std::string titel, voorstel;
     straks([&] {
-      HWND d = FindWindowW(L"#32770", nullptr);
+      HWND d = bestuurder::eigen_venster("#32770");
       if (!d || !IsWindowVisible(d)) return false;
       HWND naam = bestuurder::bestandsnaamveld(d);
       if (!naam) return false;
