@@ -2,6 +2,7 @@
 // intro asks first, and an unanswered question counts as cancelled.
 #include <gtest/gtest.h>
 
+#include "invullen/invulvenster.h"
 #include "invullen/slim.h"
 #include "tests/invullen/invul_hulp.h"
 
