@@ -6,10 +6,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "brieven/jsontekst.h"
 #include "brieven/lijstbestand.h"
 #include "kern/beschermd.h"
 #include "kern/instellingen.h"
+#include "kern/jsontekst.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"

@@ -2,38 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
-
 #include "kern/instellingen.h"
+#include "kern/jsontekst.h"
 #include "kern/logboek.h"
-#include "kern/utf8.h"
 
 namespace {
-
-void voeg_json_tekst_toe(std::string& uit, std::string_view waarde) {
-  uit += '"';
-  for (char c : utf8::herstel(waarde)) {
-    auto b = static_cast<unsigned char>(c);
-    switch (c) {
-      case '"': uit += "\\\""; break;
-      case '\\': uit += "\\\\"; break;
-      case '\b': uit += "\\b"; break;
-      case '\f': uit += "\\f"; break;
-      case '\n': uit += "\\n"; break;
-      case '\r': uit += "\\r"; break;
-      case '\t': uit += "\\t"; break;
-      default:
-        if (b < 0x20) {
-          char code[8];
-          std::snprintf(code, sizeof code, "\\u%04x", b);
-          uit += code;
-        } else {
-          uit += c;
-        }
-    }
-  }
-  uit += '"';
-}
 
 void voeg_keuze_toe(std::string& uit, const std::optional<std::string>& waarde) {
   if (waarde) voeg_json_tekst_toe(uit, *waarde);

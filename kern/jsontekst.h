@@ -1,6 +1,6 @@
 #pragma once
-// JSON string values as the data files of this folder write them: quotation
-// mark and backslash escaped, control characters as \b \f \n \r \t or \u00xx,
+// JSON string values as the program's data files write them: quotation mark
+// and backslash escaped, control characters as \b \f \n \r \t or \u00xx,
 // everything else as UTF-8 (invalid bytes replaced by U+FFFD).
 
 #include <string>
