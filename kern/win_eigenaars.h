@@ -2,6 +2,7 @@
 // The one set of owners for Win32 and COM handles (Windows build only).
 // Handles that live past one statement are kept in these owners.
 
+#include <winsock2.h>
 #include <windows.h>
 
 #include <string>
@@ -80,6 +81,12 @@ struct GlobaalSoort {
   static void sluit(H h) { ::GlobalFree(h); }
 };
 
+struct SokSoort {
+  using H = SOCKET;
+  static H leeg() { return INVALID_SOCKET; }
+  static void sluit(H h) { ::closesocket(h); }
+};
+
 // A handle from CreateFile and friends (INVALID_HANDLE_VALUE when empty).
 using BestandHandle = Eigenaar<BestandSoort>;
 // A handle from CreateMutex, CreateEvent, CreateThread (nullptr when empty).
@@ -94,6 +101,8 @@ using Lettertypehandle = Eigenaar<GdiSoort<HFONT>>;
 using Bitmaphandle = Eigenaar<GdiSoort<HBITMAP>>;
 // Global memory from GlobalAlloc or a common dialog.
 using Globaal = Eigenaar<GlobaalSoort>;
+// A Winsock socket (link ws2_32).
+using Sok = Eigenaar<SokSoort>;
 
 // Selects an object into a device context and selects the one it replaced
 // back at the end of the scope.

@@ -28,6 +28,8 @@ pakketten=(
   docx2txt xlsx2csv odt2txt catdoc w3m time
   # image files in the Linux build
   libpng-dev libjpeg62-turbo-dev libtiff-dev libwebp-dev libgif-dev
+  # the model tests' file server (ranges, 206 and 416 from a server of its own)
+  nginx-light
 )
 
 ontbreekt=()
