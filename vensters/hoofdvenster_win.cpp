@@ -400,6 +400,7 @@ LRESULT CALLBACK hoofdvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM 
         if (staat_cel->sneltoetsen) DestroyAcceleratorTable(staat_cel->sneltoetsen);
         staat_cel->sneltoetsen = nullptr;
       }
+      naad_stop_taalmodel();
       logboek_regel("Quorvel afgesloten.");
       PostQuitMessage(0);
       return 0;

@@ -4,6 +4,9 @@
 #include "brieven/post_venster.h"
 #include "kern/logboek.h"
 #include "kern/mail.h"
+#include "taalmodel/bestanden.h"
+#include "taalmodel/dialogen.h"
+#include "taalmodel/motor.h"
 
 namespace {
 void nog_niet(const std::string& wat) { logboek_regel(wat + ": zit nog niet in deze bouw."); }
@@ -25,10 +28,11 @@ void naad_controleer_website(Venster, const std::string& adres) { nog_niet("Cont
 std::map<std::string, std::string> naad_laad_mijn_gegevens() { return {}; }
 Resultaat<void> naad_bewaar_mijn_gegevens(const std::map<std::string, std::string>&) { return Fout(NIET_GEBOUWD); }
 void naad_handtekening_venster(Venster) { nog_niet("Handtekening"); }
-bool naad_taalmodel_aanwezig() { return false; }
-double naad_taalmodel_grootte() { return 0; }
-void naad_taalmodel_downloaden(Venster) { nog_niet("Taalmodel downloaden"); }
-Resultaat<void> naad_verwijder_taalmodel() { return Fout(NIET_GEBOUWD); }
+bool naad_taalmodel_aanwezig() { return taalmodel_aanwezig(); }
+double naad_taalmodel_grootte() { return taalmodel_grootte(); }
+void naad_taalmodel_downloaden(Venster eigenaar) { (void)taalmodel_downloaden_dialoog(eigenaar); }
+Resultaat<void> naad_verwijder_taalmodel(Venster eigenaar) { return verwijder_taalmodel_dialoog(eigenaar); }
+void naad_stop_taalmodel() { stop_motor(); }
 std::uint32_t naad_mapi_mail(Venster eigenaar, const std::string& bestand, const std::string& onderwerp,
                              const std::string& ontvanger, const std::string& tekst) {
   auto uitkomst = mapi_mail(eigenaar, pad(bestand), onderwerp, ontvanger, tekst);

@@ -38,7 +38,10 @@ void naad_handtekening_venster(Venster eigenaar);
 bool naad_taalmodel_aanwezig();
 double naad_taalmodel_grootte();
 void naad_taalmodel_downloaden(Venster eigenaar);
-Resultaat<void> naad_verwijder_taalmodel();
+// Removes the model in a background job behind a progress dialog.
+Resultaat<void> naad_verwijder_taalmodel(Venster eigenaar);
+// Ends the model's engine (when the main window closes).
+void naad_stop_taalmodel();
 // Mail with an attachment: 0 on success, else the mail program's error code.
 std::uint32_t naad_mapi_mail(Venster eigenaar, const std::string& pad, const std::string& onderwerp,
                              const std::string& ontvanger, const std::string& tekst);

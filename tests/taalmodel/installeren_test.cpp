@@ -8,7 +8,7 @@
 #include "kern/zip.h"
 #include "taalmodel/bestanden.h"
 #include "taalmodel/installeren.h"
-#include "tests/hulp/nepserver.h"
+#include "tests/taalmodel/nephub.h"
 #include "tests/hulp/testhulp.h"
 
 namespace {
@@ -91,16 +91,6 @@ TEST(Modelkeuze, ProgressText) {
 
 // --- Unpacking the engine ---
 
-std::string maak_zip(const std::vector<std::tuple<std::string, std::string, std::uint16_t>>& delen) {
-  zip::Schrijver s;
-  for (const auto& [naam, inhoud, modus] : delen) {
-    zip::DeelOpties o;
-    o.unix_modus = modus;
-    EXPECT_TRUE(zip::voeg_toe(s, naam, inhoud, o));
-  }
-  return *zip::sluit_af(s);
-}
-
 struct Uitpakken : ::testing::Test {
   TijdelijkeGegevensmap gegevens;
   fs::path map = gegevens.map() / "model";
@@ -153,22 +143,10 @@ TEST_F(Uitpakken, ArchiveWithoutEngineLeavesNoEngineFolder) {
 
 // --- The whole installation against a stand-in hub and nginx ---
 
-std::string nginx_poort() {
-  auto p = lees_bestand(pad(NGINX_MAP) / "poort");
-  if (!p) return "";
-  while (!p->empty() && (p->back() == '\n' || p->back() == '\r')) p->pop_back();
-  return *p;
-}
-
 struct Installatie : ::testing::Test {
   TijdelijkeGegevensmap gegevens;
   fs::path map = gegevens.map() / "model";
-  fs::path www = pad(NGINX_MAP) / "www";
-  std::string repo_www;  // this test's own folder on the file server
-  std::mutex slot;
-  std::map<std::string, std::pair<int, std::string>> hubmappen;  // repo -> status, body
-  std::string motor_zip = maak_zip({{"bin/llama-server.exe", "exe", 0100755}});
-  NepServer hub{[this](const NepVerzoek& r, NepVerbinding& v) { antwoord(r, v); }};
+  NepHub hub{pad(NGINX_MAP)};
   std::vector<std::string> oud;
   const std::vector<const char*> variabelen{"QUORVEL_TAALMODEL", "QUORVEL_PROEF_HUB", "QUORVEL_PROEF_MOTORBRON",
                                             "QUORVEL_HFMAP"};
@@ -176,57 +154,19 @@ struct Installatie : ::testing::Test {
   void SetUp() override {
     for (auto* v : variabelen) oud.push_back(omgevingsvariabele(v).value_or(""));
     zet_omgeving("QUORVEL_TAALMODEL", pad_tekst(map));
-    zet_omgeving("QUORVEL_PROEF_HUB", hub.adres(""));
-    zet_omgeving("QUORVEL_PROEF_MOTORBRON", hub.adres(""));
+    zet_omgeving("QUORVEL_PROEF_HUB", hub.adres());
+    zet_omgeving("QUORVEL_PROEF_MOTORBRON", hub.adres());
     zet_omgeving("QUORVEL_HFMAP", "");
-    repo_www = "t" + std::to_string(hub.poort());
-    ASSERT_FALSE(nginx_poort().empty());
+    hub.zet_motor_zip(maak_zip({{"bin/llama-server.exe", "exe", 0100755}}));
+    ASSERT_FALSE(hub.nginx_poort().empty());
   }
   void TearDown() override {
     for (std::size_t i = 0; i < variabelen.size(); ++i) zet_omgeving(variabelen[i], oud[i]);
-    verwijder_map(www / repo_www);
   }
   void zet_repo(const std::string& repo, const std::map<std::string, std::string>& bestanden) {
-    std::string json = R"({"id":")" + repo + R"(","siblings":[)";
-    bool eerste = true;
-    for (const auto& [naam, inhoud] : bestanden) {
-      json += (eerste ? "" : ",") + std::string(R"({"rfilename":")") + naam + "\"}";
-      eerste = false;
-      fs::path p = www / repo_www / pad(repo) / pad(naam);
-      ASSERT_TRUE(maak_mappen(p.parent_path()));
-      ASSERT_TRUE(schrijf_bestand(p, inhoud));
-    }
-    json += "]}";
-    std::lock_guard s(slot);
-    hubmappen[repo] = {200, json};
+    hub.zet_repo(repo, bestanden);
   }
-  void antwoord(const NepVerzoek& r, NepVerbinding& v) {
-    if (r.pad.ends_with("-bin-win-vulkan-x64.zip")) {
-      v.stuur(nep_antwoord(200, motor_zip));
-      return;
-    }
-    if (r.pad.starts_with("/api/models/")) {
-      std::lock_guard s(slot);
-      auto it = hubmappen.find(r.pad.substr(12));
-      if (it == hubmappen.end()) v.stuur(nep_antwoord(404, R"({"error":"Repository not found"})"));
-      else v.stuur(nep_antwoord(it->second.first, it->second.second));
-      return;
-    }
-    // Files are on the file server, as the real hub sends them to its own.
-    auto p = r.pad.find("/resolve/main/");
-    if (p != std::string::npos) {
-      std::string doel = "http://127.0.0.1:" + nginx_poort() + "/" + repo_www + r.pad.substr(0, p) + "/" +
-                         r.pad.substr(p + 14);
-      v.stuur(nep_antwoord(302, "", "Location: " + doel + "\r\n"));
-      return;
-    }
-    v.stuur(nep_antwoord(404, ""));
-  }
-  std::size_t aantal(std::string_view begin) {
-    std::size_t n = 0;
-    for (const auto& r : hub.verzoeken()) n += r.pad.starts_with(begin);
-    return n;
-  }
+  std::size_t aantal(std::string_view begin) { return hub.aantal(begin); }
 };
 
 const std::string MODEL = "GGUF" + std::string(300'000, 'm');
@@ -244,10 +184,10 @@ TEST_F(Installatie, InstallsOnceAndNotesTheChoice) {
   EXPECT_EQ(lees_bestand(map / "model.txt"), "eigen/model\r\nm-Q4_K_M.gguf\r\nmmproj f16.gguf\r\n");
   EXPECT_FALSE(fs::exists(map / "motor.zip"));
   EXPECT_EQ(aantal("/eigen/model/resolve/main/mmproj%20f16.gguf"), 1u);
-  std::size_t verzoeken = hub.verzoeken().size();
+  std::size_t verzoeken = hub.alle_verzoeken();
   // A second run finds everything in place.
   ASSERT_TRUE(installeer_taalmodel(voortgang));
-  EXPECT_EQ(hub.verzoeken().size(), verzoeken);
+  EXPECT_EQ(hub.alle_verzoeken(), verzoeken);
 }
 
 TEST_F(Installatie, HubFailuresTryTheNextAndReportTheLast) {
