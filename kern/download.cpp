@@ -51,6 +51,29 @@ Resultaat<void> schrijf_downloadbrok(void* context, std::string_view brok, std::
   return {};
 }
 
+// The size of the whole file as the server gives it to a request without a
+// range: only the head is read, the body is not taken.
+std::optional<std::uint64_t> volle_grootte(std::string_view adres, std::int32_t tijdslimiet_ms) {
+  struct Kop {
+    std::uint32_t status = 0;
+    std::optional<std::uint64_t> lengte;
+  } kop;
+  auto antwoord = http_verzoek(
+      "GET", adres, "", std::nullopt, tijdslimiet_ms, &kop,
+      [](void* c, std::string_view, std::uint32_t status, std::optional<std::uint64_t> lengte) -> Resultaat<void> {
+        auto& k = *static_cast<Kop*>(c);
+        k.status = status;
+        k.lengte = lengte;
+        return Fout("kop gelezen");
+      });
+  if (antwoord) {
+    kop.status = antwoord->status;
+    kop.lengte = antwoord->lengte;
+  }
+  if (kop.status != 200) return std::nullopt;
+  return kop.lengte;
+}
+
 }  // namespace
 
 Resultaat<void> download_naar_bestand(std::string_view adres, const fs::path& doel, bool hervat,
@@ -73,6 +96,14 @@ Resultaat<void> download_naar_bestand(std::string_view adres, const fs::path& do
   if (!antwoord) return Fout(antwoord.error());
 
   std::uint32_t status = antwoord->status;
+  // "Range not satisfiable" says the part file is at least as long as the
+  // file: it is complete only when it is exactly as long as the server's
+  // file. A longer one, or one of another file, is fetched again from zero.
+  if (c.bereik_gevraagd && status == 416) {
+    auto volle = volle_grootte(adres, tijdslimiet_ms);
+    if (!volle || *volle != begin) return download_naar_bestand(adres, doel, false, voortgang, stop, tijdslimiet_ms);
+    return hernoem_bestand(deel, doel);
+  }
   bool compleet = status == 200 || (c.bereik_gevraagd && (status == 206 || status == 416));
   if (!compleet) {
     if (!c.bereik_gevraagd) verwijder_bestand(deel);

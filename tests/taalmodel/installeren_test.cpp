@@ -232,6 +232,19 @@ TEST_F(Installatie, ForeignPartFileIsDiscardedAndAFileWithoutMagicRemoved) {
   EXPECT_FALSE(fs::exists(map / "model.gguf"));
 }
 
+TEST_F(Installatie, OverLongPartFileOfTheSameAddressIsFetchedAgain) {
+  zet_repo("eigen/model", {{"m-Q4_K_M.gguf", MODEL}, {"mmproj-F16.gguf", MMPROJ}});
+  zet_omgeving("QUORVEL_HFMAP", "eigen/model");
+  ASSERT_TRUE(maak_mappen(map));
+  // nginx answers the range past the end with 416 and "bytes */{size}".
+  ASSERT_TRUE(schrijf_bestand(map / "model.gguf.part", MODEL + "te lang"));
+  ASSERT_TRUE(schrijf_bestand(map / "model.gguf.bron", hub.adres() + "/eigen/model/resolve/main/m-Q4_K_M.gguf"));
+  Voortgang voortgang;
+  auto r = installeer_taalmodel(voortgang);
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_EQ(lees_bestand(map / "model.gguf"), MODEL);
+}
+
 TEST_F(Installatie, CancelStopsTheDownloadAndKeepsThePartFile) {
   zet_repo("eigen/model", {{"m-Q4_K_M.gguf", MODEL}, {"mmproj-F16.gguf", MMPROJ}});
   zet_omgeving("QUORVEL_HFMAP", "eigen/model");
