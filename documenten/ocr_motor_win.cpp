@@ -6,6 +6,7 @@
 
 #include "documenten/ocr_motor.h"
 #include "kern/teksten.h"
+#include "kern/win_eigenaars.h"
 #include "kern/winrt_win.h"
 
 using namespace winrt_abi;
@@ -101,10 +102,10 @@ Resultaat<OcrUitslag> herken_met(WinMotor& m, const Beeld& beeld) {
   hr = info->get_Status(&status);
   if (FAILED(hr)) return Fout(fout(hr));
   if (status == AsyncStatus::Started) {
-    auto* melder = new Klaarmelder();
-    hr = operatie->put_Completed(melder);
+    ComPtr<Klaarmelder> melder(new Klaarmelder());
+    hr = operatie->put_Completed(melder.get());
     if (SUCCEEDED(hr)) WaitForSingleObject(melder->gebeurtenis(), INFINITE);
-    melder->Release();
+    melder.reset();
     if (FAILED(hr)) return Fout(fout(hr));
     hr = info->get_Status(&status);
     if (FAILED(hr)) return Fout(fout(hr));
@@ -162,11 +163,10 @@ Resultaat<OcrUitslag> herken_met(WinMotor& m, const Beeld& beeld) {
 }  // namespace
 
 std::optional<double> lees_getal_referentie(void* referentie) {
-  auto* ref = static_cast<IReferenceDouble*>(referentie);
+  ComPtr<IReferenceDouble> ref(static_cast<IReferenceDouble*>(referentie));
   if (!ref) return std::nullopt;
   double waarde = 0;
   HRESULT hr = ref->get_Value(&waarde);
-  ref->Release();
   if (FAILED(hr)) return std::nullopt;
   return waarde;
 }
@@ -181,14 +181,10 @@ Resultaat<OcrMotor> maak_ocr_motor() {
       SUCCEEDED(activatiefabriek(L"Windows.Globalization.Language", IID_ILanguageFactory,
                                  reinterpret_cast<void**>(talen.adres())));
   if (fabrieken) {
-    auto maak_motor = [&](IInspectable* gevonden) {
+    auto maak_motor = [&](const ComPtr<IInspectable>& gevonden) {
       if (!gevonden) return false;
-      void* p = nullptr;
-      HRESULT hr = gevonden->QueryInterface(IID_IOcrEngine, &p);
-      gevonden->Release();
-      if (FAILED(hr) || !p) return false;
-      *m->motor.adres() = static_cast<IOcrEngine*>(p);
-      return true;
+      HRESULT hr = gevonden->QueryInterface(IID_IOcrEngine, reinterpret_cast<void**>(m->motor.adres()));
+      return SUCCEEDED(hr) && m->motor;
     };
     bool gelukt = false;
     for (const auto& tag : ocr_taalvolgorde(taal_engels())) {
@@ -197,15 +193,15 @@ Resultaat<OcrMotor> maak_ocr_motor() {
       if (FAILED(talen->CreateLanguage(t.get(), taal.adres())) || !taal) continue;
       boolean ondersteund = false;
       if (FAILED(m->statisch->IsLanguageSupported(taal.get(), &ondersteund)) || !ondersteund) continue;
-      IInspectable* motor = nullptr;
-      if (SUCCEEDED(m->statisch->TryCreateFromLanguage(taal.get(), &motor)) && maak_motor(motor)) {
+      ComPtr<IInspectable> motor;
+      if (SUCCEEDED(m->statisch->TryCreateFromLanguage(taal.get(), motor.adres())) && maak_motor(motor)) {
         gelukt = true;
         break;
       }
     }
     if (!gelukt) {
-      IInspectable* motor = nullptr;
-      gelukt = SUCCEEDED(m->statisch->TryCreateFromUserProfileLanguages(&motor)) && maak_motor(motor);
+      ComPtr<IInspectable> motor;
+      gelukt = SUCCEEDED(m->statisch->TryCreateFromUserProfileLanguages(motor.adres())) && maak_motor(motor);
     }
     if (gelukt) {
       OcrMotor motor;

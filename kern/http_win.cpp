@@ -9,13 +9,6 @@
 
 namespace {
 
-struct InternetSoort {
-  using H = HINTERNET;
-  static H leeg() { return nullptr; }
-  static void sluit(H h) { ::WinHttpCloseHandle(h); }
-};
-using InternetHandle = Eigenaar<InternetSoort>;
-
 std::string stapfout(std::string_view stap) { return http_stapfout(stap, GetLastError()); }
 
 // Content-Length read as text, for WinHTTP versions without 64-bit numbers.

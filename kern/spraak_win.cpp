@@ -19,13 +19,6 @@ using winrt_abi::AsyncStatus;
 using IAsyncInfoGat = winrt_abi::IAsyncInfo;
 constexpr IID IID_ASYNCINFO = winrt_abi::IID_IAsyncInfo;
 
-struct BstrSoort {
-  using H = BSTR;
-  static H leeg() { return nullptr; }
-  static void sluit(H h) { ::SysFreeString(h); }
-};
-using Bstr = Eigenaar<BstrSoort>;
-
 constexpr int NOTIFICATIONKIND_OTHER = 4;
 constexpr int NOTIFICATIONPROCESSING_IMPORTANTMOSTRECENT = 1;
 using HostProviderFunctie = HRESULT(WINAPI*)(HWND, IUnknown**);

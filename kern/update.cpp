@@ -141,7 +141,7 @@ UpdateUitkomst update_uitkomst(const Resultaat<std::optional<Update>>& gevonden)
 }
 
 void werk_updatecontrole(void* venster, bool handmatig) {
-  post_update_uitkomst(venster, handmatig, new UpdateUitkomst(update_uitkomst(zoek_update())));
+  post_update_uitkomst(venster, handmatig, std::make_unique<UpdateUitkomst>(update_uitkomst(zoek_update())));
 }
 
 void start_updatecontrole(void* venster, bool handmatig) {

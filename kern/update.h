@@ -9,6 +9,7 @@
 // the check finds nothing). It must be https, except on a local host.
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -71,5 +72,6 @@ std::optional<Versie> versie_uit_pe(std::string_view bytes);
 // WinVerifyTrust in the Windows build. The Linux build never runs an
 // installer and accepts every file.
 Resultaat<void> controleer_handtekening(const fs::path& installatieprogramma);
-// Posts the boxed outcome; frees it when posting fails.
-void post_update_uitkomst(void* venster, bool handmatig, UpdateUitkomst* uitkomst);
+// Posts the boxed outcome to the main window, whose message then owns it;
+// frees it when posting fails.
+void post_update_uitkomst(void* venster, bool handmatig, std::unique_ptr<UpdateUitkomst> uitkomst);

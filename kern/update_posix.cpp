@@ -13,4 +13,4 @@ std::optional<Versie> bestandsversie(const fs::path& p) {
 // No installer is ever started in this build: the check only reports what it found.
 Resultaat<void> controleer_handtekening(const fs::path&) { return {}; }
 
-void post_update_uitkomst(void*, bool, UpdateUitkomst* uitkomst) { std::unique_ptr<UpdateUitkomst> weg(uitkomst); }
+void post_update_uitkomst(void*, bool, std::unique_ptr<UpdateUitkomst>) {}

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kern/update.h"
+#include "kern/win_eigenaars.h"
 
 std::optional<Versie> bestandsversie(const fs::path& p) {
   DWORD nul = 0;
@@ -48,11 +49,8 @@ Resultaat<void> controleer_handtekening(const fs::path& installatieprogramma) {
   return Fout(std::string("geen geldige Authenticode-handtekening (") + code + ")");
 }
 
-void post_update_uitkomst(void* venster, bool handmatig, UpdateUitkomst* uitkomst) {
-  std::unique_ptr<UpdateUitkomst> doos(uitkomst);
+void post_update_uitkomst(void* venster, bool handmatig, std::unique_ptr<UpdateUitkomst> uitkomst) {
   // WM_UPDATE_UITSLAG of the main window.
   constexpr UINT WM_UPDATE_UITSLAG_BERICHT = WM_APP + 2;
-  if (venster && PostMessageW(static_cast<HWND>(venster), WM_UPDATE_UITSLAG_BERICHT, handmatig ? 1 : 0,
-                              reinterpret_cast<LPARAM>(doos.get())))
-    (void)doos.release();
+  post_eigendom(static_cast<HWND>(venster), WM_UPDATE_UITSLAG_BERICHT, handmatig ? 1 : 0, std::move(uitkomst));
 }

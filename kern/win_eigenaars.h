@@ -4,7 +4,12 @@
 
 #include <winsock2.h>
 #include <windows.h>
+#include <oleauto.h>
+#include <winhttp.h>
+#include <winstring.h>
 
+#include <algorithm>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -80,6 +85,31 @@ struct GlobaalSoort {
   static H leeg() { return nullptr; }
   static void sluit(H h) { ::GlobalFree(h); }
 };
+struct PictogramSoort {
+  using H = HICON;
+  static H leeg() { return nullptr; }
+  static void sluit(H h) { ::DestroyIcon(h); }
+};
+struct SneltoetsenSoort {
+  using H = HACCEL;
+  static H leeg() { return nullptr; }
+  static void sluit(H h) { ::DestroyAcceleratorTable(h); }
+};
+struct MenuSoort {
+  using H = HMENU;
+  static H leeg() { return nullptr; }
+  static void sluit(H h) { ::DestroyMenu(h); }
+};
+struct InternetSoort {
+  using H = HINTERNET;
+  static H leeg() { return nullptr; }
+  static void sluit(H h) { ::WinHttpCloseHandle(h); }
+};
+struct BstrSoort {
+  using H = BSTR;
+  static H leeg() { return nullptr; }
+  static void sluit(H h) { ::SysFreeString(h); }
+};
 
 struct SokSoort {
   using H = SOCKET;
@@ -99,10 +129,95 @@ using Bibliotheek = Eigenaar<BibliotheekSoort>;
 using Apparaat = Eigenaar<ApparaatSoort>;
 using Lettertypehandle = Eigenaar<GdiSoort<HFONT>>;
 using Bitmaphandle = Eigenaar<GdiSoort<HBITMAP>>;
+using Kwasthandle = Eigenaar<GdiSoort<HBRUSH>>;
+using Penhandle = Eigenaar<GdiSoort<HPEN>>;
+// An icon from CreateIcon or LoadImage without LR_SHARED (not for LoadIcon).
+using Pictogramhandle = Eigenaar<PictogramSoort>;
+using Sneltoetsentabel = Eigenaar<SneltoetsenSoort>;
+// A menu that no window holds (a window destroys its own menu bar).
+using Menuhandle = Eigenaar<MenuSoort>;
 // Global memory from GlobalAlloc or a common dialog.
 using Globaal = Eigenaar<GlobaalSoort>;
 // A Winsock socket (link ws2_32).
 using Sok = Eigenaar<SokSoort>;
+// A WinHTTP session, connection or request.
+using InternetHandle = Eigenaar<InternetSoort>;
+// A string from SysAllocString and friends.
+using Bstr = Eigenaar<BstrSoort>;
+
+struct HstringSoort {
+  using H = HSTRING;
+  static H leeg() { return nullptr; }
+  static void sluit(H h) { ::WindowsDeleteString(h); }
+};
+// A string of the Windows Runtime: made from a text (empty when that failed),
+// or taken over from a call that handed one out.
+class HString : public Eigenaar<HstringSoort> {
+ public:
+  using Eigenaar<HstringSoort>::Eigenaar;
+  explicit HString(std::wstring_view tekst) : Eigenaar(maak(tekst)) {}
+
+ private:
+  static HSTRING maak(std::wstring_view tekst) {
+    HSTRING h = nullptr;
+    if (FAILED(::WindowsCreateString(tekst.data(), static_cast<UINT32>(tekst.size()), &h))) return nullptr;
+    return h;
+  }
+};
+
+// The device context of a window's client area (GetDC; nullptr: the
+// screen), released at the end of the scope.
+class VensterApparaat {
+ public:
+  explicit VensterApparaat(HWND venster) : venster_(venster), dc_(::GetDC(venster)) {}
+  VensterApparaat(const VensterApparaat&) = delete;
+  VensterApparaat& operator=(const VensterApparaat&) = delete;
+  ~VensterApparaat() {
+    if (dc_) ::ReleaseDC(venster_, dc_);
+  }
+  HDC get() const { return dc_; }
+  explicit operator bool() const { return dc_ != nullptr; }
+
+ private:
+  HWND venster_;
+  HDC dc_;
+};
+
+// One WM_PAINT: BeginPaint here, EndPaint at the end of the scope.
+class Schilderbeurt {
+ public:
+  explicit Schilderbeurt(HWND venster) : venster_(venster), dc_(::BeginPaint(venster, &ps_)) {}
+  Schilderbeurt(const Schilderbeurt&) = delete;
+  Schilderbeurt& operator=(const Schilderbeurt&) = delete;
+  ~Schilderbeurt() { ::EndPaint(venster_, &ps_); }
+  HDC dc() const { return dc_; }
+
+ private:
+  HWND venster_;
+  PAINTSTRUCT ps_{};
+  HDC dc_;
+};
+
+// The clipboard, open for the scope. OpenClipboard is tried up to pogingen
+// times, 50 ms apart, as another program may hold it for a moment.
+class OpenKlembord {
+ public:
+  explicit OpenKlembord(HWND eigenaar, int pogingen = 1) {
+    for (int poging = 0; poging < pogingen && !open_; ++poging) {
+      if (poging > 0) ::Sleep(50);
+      open_ = ::OpenClipboard(eigenaar) != FALSE;
+    }
+  }
+  OpenKlembord(const OpenKlembord&) = delete;
+  OpenKlembord& operator=(const OpenKlembord&) = delete;
+  ~OpenKlembord() {
+    if (open_) ::CloseClipboard();
+  }
+  explicit operator bool() const { return open_; }
+
+ private:
+  bool open_ = false;
+};
 
 // Selects an object into a device context and selects the one it replaced
 // back at the end of the scope.
@@ -120,10 +235,35 @@ class Gekozen {
   HGDIOBJ oud_;
 };
 
+// Paints off-screen: a memory device context with a bitmap of the size
+// (at least 1 x 1) compatible with doel; kopieer puts it on doel in one
+// BitBlt. The bitmap is selected out before it and the context are freed.
+class Dubbelbuffer {
+ public:
+  Dubbelbuffer(HDC doel, int breedte, int hoogte)
+      : doel_(doel),
+        b_(std::max(1, breedte)),
+        h_(std::max(1, hoogte)),
+        dc_(::CreateCompatibleDC(doel)),
+        beeld_(::CreateCompatibleBitmap(doel, b_, h_)),
+        gekozen_(dc_.get(), beeld_.get()) {}
+  HDC dc() const { return dc_.get(); }
+  void kopieer(int x, int y) const { ::BitBlt(doel_, x, y, b_, h_, dc_.get(), 0, 0, SRCCOPY); }
+
+ private:
+  HDC doel_;
+  int b_, h_;
+  Apparaat dc_;
+  Bitmaphandle beeld_;
+  Gekozen gekozen_;
+};
+
 template <class T>
 class ComPtr {
  public:
   ComPtr() = default;
+  // Takes over a reference the caller holds.
+  explicit ComPtr(T* p) : p_(p) {}
   ComPtr(const ComPtr&) = delete;
   ComPtr& operator=(const ComPtr&) = delete;
   ComPtr(ComPtr&& o) noexcept : p_(std::exchange(o.p_, nullptr)) {}
@@ -149,6 +289,21 @@ class ComPtr {
  private:
   T* p_ = nullptr;
 };
+
+// An object handed to a window's thread in lParam of a posted message. Once
+// the post succeeded the message owns it and the window takes it back with
+// neem_gepost (also when it only drops it); when the post fails it is freed
+// here.
+template <class T>
+bool post_eigendom(HWND venster, UINT bericht, WPARAM w, std::unique_ptr<T> inhoud) {
+  if (!venster || !::PostMessageW(venster, bericht, w, reinterpret_cast<LPARAM>(inhoud.get()))) return false;
+  (void)inhoud.release();
+  return true;
+}
+template <class T>
+std::unique_ptr<T> neem_gepost(LPARAM l) {
+  return std::unique_ptr<T>(reinterpret_cast<T*>(l));
+}
 
 // UTF-8 and the wide strings of the Windows API.
 std::wstring breed(std::string_view utf8);

@@ -5,12 +5,11 @@
 namespace winrt_abi {
 
 std::string neem_hstring(HSTRING h) {
-  if (!h) return {};
+  HString eigen(h);
+  if (!eigen) return {};
   UINT32 lengte = 0;
-  const wchar_t* tekst = WindowsGetStringRawBuffer(h, &lengte);
-  std::string uit = smal(std::wstring_view(tekst ? tekst : L"", tekst ? lengte : 0));
-  WindowsDeleteString(h);
-  return uit;
+  const wchar_t* tekst = WindowsGetStringRawBuffer(eigen.get(), &lengte);
+  return smal(std::wstring_view(tekst ? tekst : L"", tekst ? lengte : 0));
 }
 
 HRESULT activatiefabriek(std::wstring_view klasse, const GUID& iid, void** fabriek) {

@@ -156,23 +156,6 @@ inline constexpr GUID IID_Handler_OcrResult = {0x989c1371, 0x444a, 0x5e7e, {0xb1
 inline constexpr GUID IID_IVectorView_OcrLine = {0x60c76eac, 0x8875, 0x5ddb, {0xa1, 0x9b, 0x65, 0xa3, 0x93, 0x62, 0x79, 0xea}};
 inline constexpr GUID IID_IVectorView_OcrWord = {0x805a60c7, 0xdf4f, 0x527c, {0x86, 0xb2, 0xe2, 0x9e, 0x43, 0x9a, 0x83, 0xd2}};
 
-// An owned HSTRING.
-class HString {
- public:
-  explicit HString(std::wstring_view tekst) {
-    WindowsCreateString(tekst.data(), static_cast<UINT32>(tekst.size()), &h_);
-  }
-  HString(const HString&) = delete;
-  HString& operator=(const HString&) = delete;
-  ~HString() {
-    if (h_) WindowsDeleteString(h_);
-  }
-  HSTRING get() const { return h_; }
-
- private:
-  HSTRING h_ = nullptr;
-};
-
 // The UTF-8 text of an HSTRING, which is then deleted.
 std::string neem_hstring(HSTRING h);
 

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <vector>
 
+#include "kern/win_eigenaars.h"
 #include "proef/schermafbeelding.h"
 
 // The picture is copied from the screen where the window stands: drawing
@@ -17,21 +18,19 @@ Resultaat<void> bewaar_schermafbeelding(Venster venster_v, const fs::path& pad) 
   auto grootte = pixelbytes(w, h);
   if (!grootte) return Fout("GetDIBits lukte niet");
 
-  HDC scherm = GetDC(nullptr);
-  HDC geheugen = CreateCompatibleDC(scherm);
-  HBITMAP beeld = CreateCompatibleBitmap(scherm, w, h);
-  HGDIOBJ vorige = SelectObject(geheugen, beeld);
-  BitBlt(geheugen, 0, 0, w, h, scherm, r.left, r.top, SRCCOPY);
-
+  VensterApparaat scherm(nullptr);
+  Apparaat geheugen(CreateCompatibleDC(scherm.get()));
+  Bitmaphandle beeld(CreateCompatibleBitmap(scherm.get(), w, h));
+  {
+    Gekozen doek(geheugen.get(), beeld.get());
+    BitBlt(geheugen.get(), 0, 0, w, h, scherm.get(), r.left, r.top, SRCCOPY);
+  }
+  // GetDIBits reads a bitmap that is selected into no device context.
   std::string kop = bmp_infokop(w, h);
   BITMAPINFO info{};
   std::memcpy(&info.bmiHeader, kop.data(), sizeof info.bmiHeader);
   std::vector<std::uint8_t> pixels(static_cast<std::size_t>(*grootte), 0);
-  SelectObject(geheugen, vorige);
-  int regels = GetDIBits(geheugen, beeld, 0, static_cast<UINT>(h), pixels.data(), &info, DIB_RGB_COLORS);
-  DeleteObject(beeld);
-  DeleteDC(geheugen);
-  ReleaseDC(nullptr, scherm);
+  int regels = GetDIBits(geheugen.get(), beeld.get(), 0, static_cast<UINT>(h), pixels.data(), &info, DIB_RGB_COLORS);
   if (regels == 0) return Fout("GetDIBits lukte niet");
 
   std::string infokop(reinterpret_cast<const char*>(&info.bmiHeader), sizeof info.bmiHeader);

@@ -45,7 +45,7 @@ void verwerk_bericht(MSG& m) {
   }
   auto hoofd = hoofdvenster_staat();
   if (hoofd && wortel == hoofd->venster) {
-    if (hoofd->sneltoetsen && TranslateAcceleratorW(hoofd->venster, hoofd->sneltoetsen, &m)) return;
+    if (hoofd->sneltoetsen && TranslateAcceleratorW(hoofd->venster, hoofd->sneltoetsen->get(), &m)) return;
     if (m.message == WM_KEYDOWN && m.wParam == VK_RETURN) {
       for (int i = 0; i < 2; ++i) {
         if (m.hwnd == hoofd->tegels[i]) {

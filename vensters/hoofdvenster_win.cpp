@@ -57,88 +57,55 @@ LRESULT CALLBACK tegel_proc(HWND tegel, UINT bericht, WPARAM w, LPARAM l, UINT_P
   return DefSubclassProc(tegel, bericht, w, l);
 }
 
-// Paints off-screen and copies the result in one BitBlt.
-class Dubbelbuffer {
- public:
-  Dubbelbuffer(HDC doel, int breedte, int hoogte)
-      : doel_(doel), b_(std::max(1, breedte)), h_(std::max(1, hoogte)) {
-    dc_ = CreateCompatibleDC(doel);
-    beeld_ = CreateCompatibleBitmap(doel, b_, h_);
-    vorige_ = SelectObject(dc_, beeld_);
-  }
-  ~Dubbelbuffer() {
-    SelectObject(dc_, vorige_);
-    DeleteObject(beeld_);
-    DeleteDC(dc_);
-  }
-  HDC dc() const { return dc_; }
-  void kopieer(int x, int y) { BitBlt(doel_, x, y, b_, h_, dc_, 0, 0, SRCCOPY); }
-
- private:
-  HDC doel_;
-  int b_, h_;
-  HDC dc_ = nullptr;
-  HBITMAP beeld_ = nullptr;
-  HGDIOBJ vorige_ = nullptr;
-};
-
-void vul(HDC dc, RECT r, COLORREF kleur) {
-  HBRUSH kwast = CreateSolidBrush(kleur);
-  FillRect(dc, &r, kwast);
-  DeleteObject(kwast);
+// A rounded rectangle with a solid fill and a solid edge of the given width.
+void rond_vlak(HDC dc, const RECT& r, int ronding, COLORREF vulling, COLORREF rand, int dikte) {
+  Kwasthandle kwast(CreateSolidBrush(vulling));
+  Penhandle pen(CreatePen(PS_SOLID, dikte, rand));
+  Gekozen met_kwast(dc, kwast.get());
+  Gekozen met_pen(dc, pen.get());
+  RoundRect(dc, r.left, r.top, r.right, r.bottom, ronding, ronding);
 }
 
 void schilder(HWND venster) {
-  PAINTSTRUCT ps;
-  HDC dc = BeginPaint(venster, &ps);
-  if (staat_cel) {
-    const Hoofdvenster& st = *staat_cel;
-    const Thema& t = st.thema;
-    RECT c{};
-    GetClientRect(venster, &c);
-    const int W = c.right, H = c.bottom;
-    const int dpi = venster_dpi(venster);
-    auto s = [&](int v) { return schaal(v, dpi); };
-    Dubbelbuffer buf(dc, W, H);
-    HDC m = buf.dc();
-    vul(m, {0, 0, std::max(1, W), std::max(1, H)}, t.achtergrond);
-    const int B = s(140);
-    vul(m, {0, 0, W, B}, t.kopband);
-    if (t.hoog_contrast) vul(m, {0, B - s(2), W, B}, t.tekst);
-    const int grootte = s(64);
-    const int x = s(32);
-    const int y = (B - grootte) / 2;
-    if (!t.hoog_contrast) {
-      HBRUSH wit = CreateSolidBrush(RGB(255, 255, 255));
-      HPEN pen = CreatePen(PS_SOLID, 1, RGB(255, 255, 255));
-      HGDIOBJ oude_kwast = SelectObject(m, wit);
-      HGDIOBJ oude_pen = SelectObject(m, pen);
-      RoundRect(m, x - s(6), y - s(6), x + grootte + s(6), y + grootte + s(6), s(22), s(22));
-      SelectObject(m, oude_kwast);
-      SelectObject(m, oude_pen);
-      DeleteObject(wit);
-      DeleteObject(pen);
-    }
-    HICON pictogram = static_cast<HICON>(
-        LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, grootte, grootte, 0));
-    if (pictogram) {
-      DrawIconEx(m, x, y, pictogram, grootte, grootte, 0, nullptr, DI_NORMAL);
-      DestroyIcon(pictogram);
-    }
-    teken_tekst(m, "Quorvel", {x + grootte + s(20), y - s(6), W - x, y + s(44)}, st.lettertypen.titel, t.kop_tekst,
-                DT_SINGLELINE | DT_NOPREFIX);
-    teken_tekst(m, tekst("Ondertitel"), {x + grootte + s(20), y + s(42), W - x, y + s(70)}, st.lettertypen.tekst,
-                t.kop_ondertitel, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
-    teken_tekst(m, tekst_met("Voetregel", {std::string(VERSIE)}), {x, H - s(44), W - x, H - s(12)},
-                st.lettertypen.kleiner, t.tekst_zacht, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
-    buf.kopieer(0, 0);
+  Schilderbeurt beurt(venster);
+  if (!staat_cel) return;
+  const Hoofdvenster& st = *staat_cel;
+  const Lettertypen& letters = *st.lettertypen;
+  const Thema& t = st.thema;
+  RECT c{};
+  GetClientRect(venster, &c);
+  const int W = c.right, H = c.bottom;
+  const int dpi = venster_dpi(venster);
+  auto s = [&](int v) { return schaal(v, dpi); };
+  Dubbelbuffer buf(beurt.dc(), W, H);
+  HDC m = buf.dc();
+  vul_rechthoek(m, {0, 0, std::max(1, W), std::max(1, H)}, t.achtergrond);
+  const int B = s(140);
+  vul_rechthoek(m, {0, 0, W, B}, t.kopband);
+  if (t.hoog_contrast) vul_rechthoek(m, {0, B - s(2), W, B}, t.tekst);
+  const int grootte = s(64);
+  const int x = s(32);
+  const int y = (B - grootte) / 2;
+  if (!t.hoog_contrast) {
+    rond_vlak(m, {x - s(6), y - s(6), x + grootte + s(6), y + grootte + s(6)}, s(22), RGB(255, 255, 255),
+              RGB(255, 255, 255), 1);
   }
-  EndPaint(venster, &ps);
+  Pictogramhandle pictogram(static_cast<HICON>(
+      LoadImageW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(1), IMAGE_ICON, grootte, grootte, 0)));
+  if (pictogram) DrawIconEx(m, x, y, pictogram.get(), grootte, grootte, 0, nullptr, DI_NORMAL);
+  teken_tekst(m, "Quorvel", {x + grootte + s(20), y - s(6), W - x, y + s(44)}, letters.titel.get(), t.kop_tekst,
+              DT_SINGLELINE | DT_NOPREFIX);
+  teken_tekst(m, tekst("Ondertitel"), {x + grootte + s(20), y + s(42), W - x, y + s(70)}, letters.tekst.get(),
+              t.kop_ondertitel, DT_SINGLELINE | DT_NOPREFIX | DT_END_ELLIPSIS);
+  teken_tekst(m, tekst_met("Voetregel", {std::string(VERSIE)}), {x, H - s(44), W - x, H - s(12)},
+              letters.kleiner.get(), t.tekst_zacht, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+  buf.kopieer(0, 0);
 }
 
 void teken_tegel(const DRAWITEMSTRUCT& item) {
   if (!staat_cel) return;
   const Hoofdvenster& st = *staat_cel;
+  const Lettertypen& letters = *st.lettertypen;
   const Thema& t = st.thema;
   const bool lezen = item.CtlID == OPDRACHT_LEZEN;
   const int w = item.rcItem.right - item.rcItem.left, h = item.rcItem.bottom - item.rcItem.top;
@@ -151,20 +118,14 @@ void teken_tegel(const DRAWITEMSTRUCT& item) {
 
   Dubbelbuffer buf(item.hDC, w, h);
   HDC m = buf.dc();
-  vul(m, {0, 0, std::max(1, w), std::max(1, h)}, t.achtergrond);
+  vul_rechthoek(m, {0, 0, std::max(1, w), std::max(1, h)}, t.achtergrond);
 
   const int k = focus ? 4 : hover ? 2 : 1;
   const int dikte = std::max(1, (dpi * k + 48) / 96);
   const int inzet = (dpi * k + 48) / 192;
-  HBRUSH kwast = CreateSolidBrush(ingedrukt ? t.tegel_ingedrukt : hover ? t.tegel_hover : t.tegel);
-  HPEN pen = CreatePen(PS_SOLID, dikte, focus ? t.focusrand : hover ? t.accent : t.tegel_rand);
-  HGDIOBJ oude_kwast = SelectObject(m, kwast);
-  HGDIOBJ oude_pen = SelectObject(m, pen);
-  RoundRect(m, inzet, inzet, w - inzet, h - inzet, s(18), s(18));
-  SelectObject(m, oude_kwast);
-  SelectObject(m, oude_pen);
-  DeleteObject(kwast);
-  DeleteObject(pen);
+  rond_vlak(m, {inzet, inzet, w - inzet, h - inzet}, s(18),
+            ingedrukt ? t.tegel_ingedrukt : hover ? t.tegel_hover : t.tegel,
+            focus ? t.focusrand : hover ? t.accent : t.tegel_rand, dikte);
 
   COLORREF glyph = t.accent, titel = t.tekst, uitleg = t.tekst_zacht;
   if (hc && (hover || ingedrukt)) {
@@ -174,27 +135,19 @@ void teken_tegel(const DRAWITEMSTRUCT& item) {
   }
   const int p = s(24);
   const std::string teken = lezen ? "\xEE\xA2\xA5" : "\xEE\xA7\x95";  // U+E8A5, U+E9D5
-  teken_tekst(m, teken, {p, p, p + s(48), p + s(44)}, st.lettertypen.pictogram, glyph, DT_SINGLELINE | DT_NOPREFIX);
+  teken_tekst(m, teken, {p, p, p + s(48), p + s(44)}, letters.pictogram.get(), glyph, DT_SINGLELINE | DT_NOPREFIX);
 
   COLORREF badge = hc ? t.tekst : t.accent;
-  HBRUSH badgekwast = CreateSolidBrush(badge);
-  HPEN badgepen = CreatePen(PS_SOLID, 1, badge);
-  oude_kwast = SelectObject(m, badgekwast);
-  oude_pen = SelectObject(m, badgepen);
-  RoundRect(m, w - p - s(110), p, w - p, p + s(28), s(28), s(28));
-  SelectObject(m, oude_kwast);
-  SelectObject(m, oude_pen);
-  DeleteObject(badgekwast);
-  DeleteObject(badgepen);
-  teken_tekst(m, tekst("NieuwLabel"), {w - p - s(110), p, w - p, p + s(28)}, st.lettertypen.kleiner,
+  rond_vlak(m, {w - p - s(110), p, w - p, p + s(28)}, s(28), badge, badge, 1);
+  teken_tekst(m, tekst("NieuwLabel"), {w - p - s(110), p, w - p, p + s(28)}, letters.kleiner.get(),
               (!t.donker && !hc) ? RGB(255, 255, 255) : t.achtergrond,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
 
   UINT titelvlaggen = DT_SINGLELINE | ((item.itemState & ODS_NOACCEL) ? DT_HIDEPREFIX : 0);
   teken_tekst(m, tekst(lezen ? "TegelLezen" : "TegelControleren"), {p, p + s(56), w - p, p + s(90)},
-              st.lettertypen.kop, titel, titelvlaggen);
+              letters.kop.get(), titel, titelvlaggen);
   teken_tekst(m, tekst(lezen ? "TegelLezenOver" : "TegelControlerenOver"), {p, p + s(94), w - p, h - s(12)},
-              st.lettertypen.klein, uitleg, DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS);
+              letters.klein.get(), uitleg, DT_WORDBREAK | DT_NOPREFIX | DT_END_ELLIPSIS);
   buf.kopieer(item.rcItem.left, item.rcItem.top);
 }
 
@@ -223,11 +176,10 @@ Thema huidig_thema() {
 
 void teken_tekst(HDC dc, std::string_view t, RECT r, HFONT lettertype, COLORREF kleur, UINT vlaggen) {
   std::wstring w = breed(t);
-  HGDIOBJ vorige = SelectObject(dc, lettertype);
+  Gekozen letter(dc, lettertype);
   SetTextColor(dc, kleur);
   SetBkMode(dc, TRANSPARENT);
   DrawTextW(dc, w.c_str(), static_cast<int>(w.size()), &r, vlaggen);
-  SelectObject(dc, vorige);
 }
 
 void tegels_schikken() {
@@ -300,9 +252,8 @@ void maak_menus() {
   menu_regel(hulp, OPDRACHT_OVER, "MenuOver");
   menu_submenu(balk, hulp, "MenuHelp");
 
-  HMENU oud = GetMenu(venster);
+  Menuhandle oud(GetMenu(venster));  // no longer the window's once the new bar is set
   SetMenu(venster, balk);
-  if (oud) DestroyMenu(oud);
 
   SetWindowTextW(staat_cel->tegels[0], breed(tekst("TegelLezen") + ". " + tekst("TegelLezenOver")).c_str());
   SetWindowTextW(staat_cel->tegels[1],
@@ -342,15 +293,7 @@ HWND maak_hoofdvenster(const Startopties& opties) {
   InitCommonControlsEx(&cc);
   HINSTANCE instantie = GetModuleHandleW(nullptr);
   registreer_tekstklasse();
-  WNDCLASSEXW klasse{};
-  klasse.cbSize = sizeof klasse;
-  klasse.style = CS_HREDRAW | CS_VREDRAW;
-  klasse.lpfnWndProc = hoofdvenster_proc;
-  klasse.hInstance = instantie;
-  klasse.hIcon = LoadIconW(instantie, MAKEINTRESOURCEW(1));
-  klasse.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  klasse.lpszClassName = L"QuorvelHoofdvenster";
-  RegisterClassExW(&klasse);
+  registreer_klasse(L"QuorvelHoofdvenster", hoofdvenster_proc, Klassesoort::Venster);
 
   HWND venster = CreateWindowExW(0, L"QuorvelHoofdvenster", L"Quorvel", WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                  CW_USEDEFAULT, CW_USEDEFAULT, 1100, 720, nullptr, nullptr, instantie, nullptr);
@@ -372,8 +315,8 @@ HWND maak_hoofdvenster(const Startopties& opties) {
     if (st.tegels[i]) SetWindowSubclass(st.tegels[i], tegel_proc, 1, 0);
   }
   ACCEL f1{FVIRTKEY, VK_F1, OPDRACHT_HANDLEIDING};
-  st.sneltoetsen = CreateAcceleratorTableW(&f1, 1);
-  st.lettertypen = maak_lettertypen(venster_dpi(venster));
+  st.sneltoetsen = std::make_shared<const Sneltoetsentabel>(CreateAcceleratorTableW(&f1, 1));
+  st.lettertypen = std::make_shared<const Lettertypen>(maak_lettertypen(venster_dpi(venster)));
   staat_cel = st;
   maak_menus();
 
@@ -395,11 +338,6 @@ HWND maak_hoofdvenster(const Startopties& opties) {
 LRESULT CALLBACK hoofdvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
   switch (bericht) {
     case WM_DESTROY:
-      if (staat_cel && staat_cel->venster == venster) {
-        verwijder_lettertypen(staat_cel->lettertypen);
-        if (staat_cel->sneltoetsen) DestroyAcceleratorTable(staat_cel->sneltoetsen);
-        staat_cel->sneltoetsen = nullptr;
-      }
       naad_stop_taalmodel();
       logboek_regel("Quorvel afgesloten.");
       PostQuitMessage(0);
@@ -407,6 +345,7 @@ LRESULT CALLBACK hoofdvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM 
     case WM_NCDESTROY:
       // The last message, after the tiles are gone: from here on there is no
       // main window, and the palette and the keys follow the settings again.
+      // The fonts and the keys go with the state.
       if (staat_cel && staat_cel->venster == venster) {
         staat_cel.reset();
         tegel_onder_muis = nullptr;
@@ -474,8 +413,7 @@ LRESULT CALLBACK hoofdvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM 
       SetWindowPos(venster, nullptr, r->left, r->top, r->right - r->left, r->bottom - r->top,
                    SWP_NOZORDER | SWP_NOACTIVATE);
       if (staat_cel) {
-        verwijder_lettertypen(staat_cel->lettertypen);
-        staat_cel->lettertypen = maak_lettertypen(venster_dpi(venster));
+        staat_cel->lettertypen = std::make_shared<const Lettertypen>(maak_lettertypen(venster_dpi(venster)));
       }
       tegels_schikken();
       InvalidateRect(venster, nullptr, TRUE);

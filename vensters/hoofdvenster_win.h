@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string_view>
 
@@ -19,11 +20,14 @@ struct Hoofdvenster {
   Thema thema;
   HWND venster = nullptr;
   std::array<HWND, 2> tegels{};  // ids 11 and 12
-  Lettertypen lettertypen;
-  HACCEL sneltoetsen = nullptr;  // F1: command 300
+  // Shared by every copy of the state: a copy's fonts and keys stay valid
+  // for as long as it lives, and the last one deletes them.
+  std::shared_ptr<const Lettertypen> lettertypen;
+  std::shared_ptr<const Sneltoetsentabel> sneltoetsen;  // F1: command 300
 };
 
-// A copy of the state; none before the main window exists.
+// A copy of the state; none before the main window exists and once it is
+// gone.
 std::optional<Hoofdvenster> hoofdvenster_staat();
 // Creates and shows the main window and posts it WM_OPSTART; null on failure.
 HWND maak_hoofdvenster(const Startopties& opties);

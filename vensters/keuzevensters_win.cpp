@@ -20,8 +20,8 @@ struct Keuzevenster {
   Antwoord uitkomst;
   HWND venster = nullptr;
   HWND invoer = nullptr;
-  HBRUSH achtergrondkwast = nullptr;
-  HBRUSH veldkwast = nullptr;
+  Kwasthandle achtergrondkwast;
+  Kwasthandle veldkwast;
   bool lijst = false;
   bool formulier = false;
   bool klaar = false;
@@ -84,23 +84,13 @@ LRESULT CALLBACK keuze_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
       SetTextColor(dc, thema.tekst);
       if (bericht == WM_CTLCOLORSTATIC) {
         SetBkColor(dc, thema.achtergrond);
-        return reinterpret_cast<LRESULT>(k->achtergrondkwast);
+        return reinterpret_cast<LRESULT>(k->achtergrondkwast.get());
       }
       SetBkColor(dc, thema.veld);
-      return reinterpret_cast<LRESULT>(k->veldkwast);
+      return reinterpret_cast<LRESULT>(k->veldkwast.get());
     }
   }
   return DefWindowProcW(venster, bericht, w, l);
-}
-
-void registreer_keuzeklasse() {
-  WNDCLASSEXW klasse{};
-  klasse.cbSize = sizeof klasse;
-  klasse.lpfnWndProc = keuze_proc;
-  klasse.hInstance = GetModuleHandleW(nullptr);
-  klasse.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  klasse.lpszClassName = L"QuorvelKeuze";
-  RegisterClassExW(&klasse);  // an existing class is fine
 }
 
 struct Opbouw {
@@ -114,7 +104,7 @@ struct Opbouw {
 
 // Opens the window, runs its loop and closes it; the answer, or nothing.
 Antwoord stel_vraag(HWND eigenaar, const std::string& titel, const std::string& label, const Opbouw& o) {
-  registreer_keuzeklasse();
+  registreer_klasse(L"QuorvelKeuze", keuze_proc, Klassesoort::Dialoog);
   Thema thema = huidig_thema();
   Rechthoek e = eigenaar ? venster_rechthoek(eigenaar)
                          : Rechthoek{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
@@ -129,7 +119,9 @@ Antwoord stel_vraag(HWND eigenaar, const std::string& titel, const std::string& 
   RECT c{};
   GetClientRect(venster, &c);
   const int W = c.right - c.left, H = c.bottom - c.top;
-  HFONT lettertype = maak_lettertype(12, dpi, 400);
+  // Deleted when this function returns, after the window is gone.
+  Lettertypehandle eigen_lettertype = maak_lettertype(12, dpi, 400);
+  HFONT lettertype = eigen_lettertype.get();
   auto s = [&](int v) { return schaal(v, dpi); };
   const int M = s(16), B = s(130), K = s(40), G = (16 * dpi + 48) / 192;
 
@@ -176,8 +168,8 @@ Antwoord stel_vraag(HWND eigenaar, const std::string& titel, const std::string& 
                H - M - K, B, K, IDOK);
   maak_kind_op(venster, lettertype, L"BUTTON", tekst("KnopAnnuleren"), WS_TABSTOP | BS_PUSHBUTTON, 0, W - M - B,
                H - M - K, B, K, IDCANCEL);
-  k.achtergrondkwast = CreateSolidBrush(thema.achtergrond);
-  k.veldkwast = CreateSolidBrush(thema.veld);
+  k.achtergrondkwast = Kwasthandle(CreateSolidBrush(thema.achtergrond));
+  k.veldkwast = Kwasthandle(CreateSolidBrush(thema.veld));
   HWND invoer = k.invoer;
   open_keuzes.push_back(std::move(k));
   if (eigenaar) EnableWindow(eigenaar, FALSE);
@@ -201,23 +193,19 @@ Antwoord stel_vraag(HWND eigenaar, const std::string& titel, const std::string& 
     }
   }
 
-  Antwoord antwoord;
-  HBRUSH kwast1 = nullptr, kwast2 = nullptr;
+  // The record's brushes are deleted when this function returns, after the
+  // window is gone.
+  Keuzevenster weg;
   auto it = std::find_if(open_keuzes.begin(), open_keuzes.end(),
                          [&](const Keuzevenster& x) { return x.venster == venster; });
   if (it != open_keuzes.end()) {
-    antwoord = std::move(it->uitkomst);
-    kwast1 = it->achtergrondkwast;
-    kwast2 = it->veldkwast;
+    weg = std::move(*it);
     open_keuzes.erase(it);
   }
   if (eigenaar) EnableWindow(eigenaar, TRUE);
   DestroyWindow(venster);
   if (eigenaar) SetForegroundWindow(eigenaar);
-  if (lettertype) DeleteObject(lettertype);
-  if (kwast1) DeleteObject(kwast1);
-  if (kwast2) DeleteObject(kwast2);
-  return antwoord;
+  return std::move(weg.uitkomst);
 }
 
 }  // namespace

@@ -57,8 +57,8 @@ void gebruik_code(Venster eigenaar, const std::vector<GelezenCode>& codes) {
 }  // namespace
 
 void codes_in_document(Venster eigenaar) {
-  std::vector<GelezenCode> codes;
-  if (auto staat = leesvenster_staat(); staat && staat->document) codes = std::move(staat->document->codes);
-  gebruik_code(eigenaar, codes);
+  static const std::vector<GelezenCode> geen;
+  auto staat = leesvenster_staat();
+  gebruik_code(eigenaar, staat && staat->document ? staat->document->codes : geen);
   focus_op_leesvenster();
 }

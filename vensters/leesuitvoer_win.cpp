@@ -4,9 +4,7 @@
 
 #include <commdlg.h>
 
-#include <algorithm>
 #include <system_error>
-#include <vector>
 
 #include "documenten/beeld.h"
 #include "documenten/pdf_schrijver.h"
@@ -14,8 +12,6 @@
 #include "kern/dialogen.h"
 #include "kern/mail.h"
 #include "kern/teksten.h"
-#include "kern/utf8.h"
-#include "kern/win_eigenaars.h"
 #include "vensters/leesopdrachten.h"
 #include "vensters/leeslogica.h"
 #include "vensters/leesvenster.h"
@@ -23,23 +19,14 @@
 
 std::optional<std::string> kies_opslagbestand(Venster eigenaar, const std::string& voorstel, const std::string& filter,
                                               const std::string& standaardextensie) {
-  std::wstring wfilter = breed(filter);
-  std::wstring wext = breed(standaardextensie);
-  std::vector<wchar_t> buffer(32768, L'\0');
-  std::wstring wvoorstel = breed(voorstel);
-  wvoorstel.resize(std::min<std::size_t>(wvoorstel.size(), 32767));
-  std::copy(wvoorstel.begin(), wvoorstel.end(), buffer.begin());
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = eigenaar;
-  ofn.lpstrFilter = wfilter.c_str();
-  ofn.lpstrFile = buffer.data();
-  ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-  ofn.lpstrDefExt = wext.c_str();
-  ofn.Flags = OFN_EXPLORER | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-  if (!GetSaveFileNameW(&ofn)) return std::nullopt;
-  std::wstring gekozen(buffer.data());
-  return utf8::uit_utf16(std::u16string(gekozen.begin(), gekozen.end()));
+  Bestandsdialoog d;
+  d.eigenaar = eigenaar;
+  d.opslaan = true;
+  d.filter = filter;
+  d.voorstel = voorstel;
+  d.standaardextensie = standaardextensie;
+  d.vlaggen = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+  return vraag_bestand(d);
 }
 
 void bewaar_als_tekst() {

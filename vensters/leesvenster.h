@@ -7,6 +7,7 @@
 // nothing and give none.)
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,8 +29,11 @@ struct LaadUitkomst {
   Bronbestand bron;
 };
 
-// What other features may read of the reading window: a copy, with its own
-// deep copy of the document.
+// What other features may read of the reading window: a copy of its state.
+// The document in it is the one shown when the copy was taken; the window
+// never changes a shown document but replaces it whole, so the copy's
+// document stays as it was for as long as the caller keeps it, and is the
+// caller's alone to read.
 struct LeesvensterStaat {
   Venster venster = nullptr;
   Venster kopregel = nullptr;
@@ -37,7 +41,7 @@ struct LeesvensterStaat {
   Venster tekstvak = nullptr;
   std::vector<Venster> knoppen;  // the command buttons in row order
   std::string zoekterm;
-  std::optional<Document> document;
+  std::shared_ptr<const Document> document;
   std::optional<Bronbestand> bronbestand;
   bool laden = false;
 };

@@ -60,13 +60,15 @@ struct Leesvenster {
   HWND statusregel = nullptr;
   HWND tekstvak = nullptr;
   std::vector<HWND> knoppen;
-  HFONT lettertype = nullptr;
-  HFONT kopletter = nullptr;
-  HFONT tekstletter = nullptr;
-  HBRUSH veldkwast = nullptr;
-  HACCEL sneltoetsen = nullptr;
+  Lettertypehandle lettertype;
+  Lettertypehandle kopletter;
+  Lettertypehandle tekstletter;
+  Kwasthandle veldkwast;
+  Sneltoetsentabel sneltoetsen;
   std::string zoekterm;
-  std::optional<Document> document;
+  // Never changed once shown: a new document replaces it whole, so a copy
+  // handed out by leesvenster_staat stays as it was.
+  std::shared_ptr<const Document> document;
   std::optional<Bronbestand> bronbestand;
   bool laden = false;
 };
@@ -81,14 +83,13 @@ struct Laadopdracht {
 
 void meld_laadstatus(void* context, std::string tekst) {
   auto* opdracht = static_cast<Laadopdracht*>(context);
-  auto* doos = new std::string(std::move(tekst));
-  if (!PostMessageW(opdracht->venster, WM_LAADSTATUS, 0, reinterpret_cast<LPARAM>(doos))) delete doos;
+  post_eigendom(opdracht->venster, WM_LAADSTATUS, 0, std::make_unique<std::string>(std::move(tekst)));
 }
 
 void laden_klaar(void* context, Resultaat<Document> uitkomst) {
   std::unique_ptr<Laadopdracht> opdracht(static_cast<Laadopdracht*>(context));
-  auto* doos = new LaadUitkomst{std::move(uitkomst), opdracht->bron};
-  if (!PostMessageW(opdracht->venster, WM_DOCUMENT_KLAAR, 0, reinterpret_cast<LPARAM>(doos))) delete doos;
+  post_eigendom(opdracht->venster, WM_DOCUMENT_KLAAR, 0,
+                std::make_unique<LaadUitkomst>(LaadUitkomst{std::move(uitkomst), opdracht->bron}));
 }
 
 std::wstring venster_wtekst(HWND h) {
@@ -133,16 +134,16 @@ void leesvenster_schikken() {
   RECT c{};
   GetClientRect(l.venster, &c);
   std::vector<int> breedtes;
-  HDC dc = GetDC(l.venster);
-  HGDIOBJ oud = l.lettertype ? SelectObject(dc, l.lettertype) : nullptr;
-  for (HWND knop : l.knoppen) {
-    std::wstring t = venster_wtekst(knop);
-    SIZE maat{};
-    GetTextExtentPoint32W(dc, t.c_str(), static_cast<int>(t.size()), &maat);
-    breedtes.push_back(maat.cx);
+  {
+    VensterApparaat dc(l.venster);
+    Gekozen letter(dc.get(), l.lettertype.get());
+    for (HWND knop : l.knoppen) {
+      std::wstring t = venster_wtekst(knop);
+      SIZE maat{};
+      GetTextExtentPoint32W(dc.get(), t.c_str(), static_cast<int>(t.size()), &maat);
+      breedtes.push_back(maat.cx);
+    }
   }
-  if (oud) SelectObject(dc, oud);
-  ReleaseDC(l.venster, dc);
   LeesIndeling i = leesvenster_indelen(c.right - c.left, c.bottom - c.top, venster_dpi(l.venster), breedtes);
   verplaats(l.kopregel, i.kopregel);
   verplaats(l.statusregel, i.statusregel);
@@ -150,7 +151,7 @@ void leesvenster_schikken() {
   verplaats(l.tekstvak, i.tekstvak);
 }
 
-HACCEL maak_sneltoetsen() {
+Sneltoetsentabel maak_sneltoetsen() {
   constexpr BYTE C = FVIRTKEY | FCONTROL, CS = FVIRTKEY | FCONTROL | FSHIFT;
   ACCEL t[] = {
       {C, 'O', Openen},           {C, 'F', Zoeken},        {FVIRTKEY, VK_F3, ZoekVolgende},
@@ -164,7 +165,7 @@ HACCEL maak_sneltoetsen() {
       {C, VK_OEM_MINUS, Kleiner}, {C, VK_SUBTRACT, Kleiner}, {C, '0', NormaleGrootte},
       {C, VK_NUMPAD0, NormaleGrootte}, {C, 'S', OpslaanTekst}, {CS, 'S', OpslaanBeeld},
   };
-  return CreateAcceleratorTableW(t, static_cast<int>(std::size(t)));
+  return Sneltoetsentabel(CreateAcceleratorTableW(t, static_cast<int>(std::size(t))));
 }
 
 void nog_niet(const char* wat) { logboek_regel(std::string(wat) + ": zit nog niet in deze bouw."); }
@@ -246,38 +247,27 @@ void verander_tekstgrootte(int richting) {
   if (!cel) return;
   int grootte = nieuwe_tekstgrootte(lees_tekstgrootte(), richting);
   zet_instelling(INSTELLING_TEKSTGROOTTE, std::to_string(grootte));
-  HFONT nieuw = maak_lettertype(grootte, venster_dpi(cel->venster), 400);
-  SendMessageW(cel->tekstvak, WM_SETFONT, reinterpret_cast<WPARAM>(nieuw), TRUE);
+  Lettertypehandle nieuw = maak_lettertype(grootte, venster_dpi(cel->venster), 400);
+  SendMessageW(cel->tekstvak, WM_SETFONT, reinterpret_cast<WPARAM>(nieuw.get()), TRUE);
   zet_tekstmarges(cel->tekstvak);
   InvalidateRect(cel->tekstvak, nullptr, TRUE);
   SendMessageW(cel->tekstvak, EM_SCROLLCARET, 0, 0);
-  if (cel->tekstletter) DeleteObject(cel->tekstletter);
-  cel->tekstletter = nieuw;
+  cel->tekstletter = std::move(nieuw);  // the previous font is deleted here
   SetWindowTextW(cel->statusregel, breed(tekst_met("Lettergrootte", {std::to_string(grootte)})).c_str());
 }
 
 // ---- opening ------------------------------------------------------------------
 
-// The full structure, with the fields added after Windows 2000.
-static_assert(sizeof(OPENFILENAMEW) == 152);
-
 std::optional<Bronbestand> kies_document(HWND eigenaar, const std::string& startmap) {
-  std::wstring filter = breed(openfilter());
-  std::wstring wmap = breed(startmap);
-  std::wstring titel = breed(tekst("OpenenTitel"));
-  std::vector<wchar_t> buffer(32768, L'\0');
-  OPENFILENAMEW ofn{};
-  ofn.lStructSize = sizeof ofn;
-  ofn.hwndOwner = eigenaar;
-  ofn.lpstrFilter = filter.c_str();
-  ofn.lpstrFile = buffer.data();
-  ofn.nMaxFile = static_cast<DWORD>(buffer.size());
-  ofn.lpstrInitialDir = startmap.empty() ? nullptr : wmap.c_str();
-  ofn.lpstrTitle = titel.c_str();
-  ofn.Flags = OFN_EXPLORER | OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-  if (!GetOpenFileNameW(&ofn)) return std::nullopt;
-  std::wstring gekozen(buffer.data());
-  return Bronbestand{utf8::uit_utf16(std::u16string(gekozen.begin(), gekozen.end())), true};
+  Bestandsdialoog d;
+  d.eigenaar = eigenaar;
+  d.filter = openfilter();
+  d.titel = tekst("OpenenTitel");
+  d.startmap = startmap;
+  d.vlaggen = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+  auto gekozen = vraag_bestand(d);
+  if (!gekozen) return std::nullopt;
+  return Bronbestand{std::move(*gekozen), true};
 }
 
 void open_bestand(const Bronbestand& bron) {
@@ -290,13 +280,13 @@ void open_bestand(const Bronbestand& bron) {
   SetWindowTextW(cel->statusregel, bezig.c_str());
   SetWindowTextW(cel->tekstvak, bezig.c_str());
   logboek_regel("Document openen: " + naam);
-  auto* opdracht = new Laadopdracht{cel->venster, bron};
+  auto opdracht = std::make_unique<Laadopdracht>(Laadopdracht{cel->venster, bron});
   try {
-    start_lader(p, opdracht, meld_laadstatus, laden_klaar);
+    start_lader(p, opdracht.get(), meld_laadstatus, laden_klaar);
+    opdracht.release();  // the loader thread owns it now; laden_klaar frees it
   } catch (const std::exception& fout) {
     // Without a loader thread no result will ever come: clear the flag so
     // that a later open is not refused, and show why.
-    delete opdracht;
     toon_document(LaadUitkomst{Fout(tekst("LezenKapot")), bron}, false);
     logboek_regel("Laadthread start niet: " + std::string(fout.what()));
   }
@@ -359,16 +349,13 @@ LRESULT CALLBACK leesvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l
       // the window: free what the messages carry.
       MSG m;
       while (PeekMessageW(&m, venster, WM_DOCUMENT_KLAAR, WM_LAADSTATUS, PM_REMOVE)) {
-        if (m.message == WM_DOCUMENT_KLAAR) delete reinterpret_cast<LaadUitkomst*>(m.lParam);
-        else delete reinterpret_cast<std::string*>(m.lParam);
+        if (m.message == WM_DOCUMENT_KLAAR) neem_gepost<LaadUitkomst>(m.lParam);
+        else neem_gepost<std::string>(m.lParam);
       }
       if (cel && cel->venster == venster) {
+        // Fonts, brush and keys go with the record, at the end of this block.
         Leesvenster weg = std::move(*cel);
         cel.reset();
-        for (HFONT f : {weg.lettertype, weg.kopletter, weg.tekstletter})
-          if (f) DeleteObject(f);
-        if (weg.veldkwast) DeleteObject(weg.veldkwast);
-        if (weg.sneltoetsen) DestroyAcceleratorTable(weg.sneltoetsen);
         if (auto hoofd = hoofdvenster_staat(); hoofd && hoofd->venster) SetForegroundWindow(hoofd->venster);
       }
       return 0;
@@ -398,19 +385,19 @@ LRESULT CALLBACK leesvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l
       SetTextColor(dc, kind == cel->statusregel ? thema.tekst_zacht : thema.tekst);
       if (kind == cel->tekstvak) {
         SetBkColor(dc, thema.veld);
-        return reinterpret_cast<LRESULT>(cel->veldkwast);
+        return reinterpret_cast<LRESULT>(cel->veldkwast.get());
       }
       SetBkColor(dc, thema.achtergrond);
       SetDCBrushColor(dc, thema.achtergrond);
       return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
     }
     case WM_DOCUMENT_KLAAR: {
-      std::unique_ptr<LaadUitkomst> doos(reinterpret_cast<LaadUitkomst*>(l));
+      auto doos = neem_gepost<LaadUitkomst>(l);
       if (doos) toon_document(std::move(*doos), true);
       return 0;
     }
     case WM_LAADSTATUS: {
-      std::unique_ptr<std::string> doos(reinterpret_cast<std::string*>(l));
+      auto doos = neem_gepost<std::string>(l);
       if (doos && cel) SetWindowTextW(cel->statusregel, breed(*doos).c_str());
       return 0;
     }
@@ -420,7 +407,7 @@ LRESULT CALLBACK leesvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l
 
 std::optional<Toetsvenster> toetsvenster() {
   if (!cel) return std::nullopt;
-  return Toetsvenster{cel->venster, cel->sneltoetsen};
+  return Toetsvenster{cel->venster, cel->sneltoetsen.get()};
 }
 
 }  // namespace
@@ -434,7 +421,7 @@ std::optional<LeesvensterStaat> leesvenster_staat() {
   s.tekstvak = cel->tekstvak;
   s.knoppen = cel->knoppen;
   s.zoekterm = cel->zoekterm;
-  if (cel->document) s.document = kloon_document(*cel->document);
+  s.document = cel->document;
   s.bronbestand = cel->bronbestand;
   s.laden = cel->laden;
   return s;
@@ -448,15 +435,7 @@ Venster toon_leesvenster(Venster eigenaar) {
     SetForegroundWindow(cel->venster);
     return cel->venster;
   }
-  WNDCLASSEXW klasse{};
-  klasse.cbSize = sizeof klasse;
-  klasse.style = CS_HREDRAW | CS_VREDRAW;
-  klasse.lpfnWndProc = leesvenster_proc;
-  klasse.hInstance = GetModuleHandleW(nullptr);
-  klasse.hIcon = LoadIconW(klasse.hInstance, MAKEINTRESOURCEW(1));
-  klasse.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  klasse.lpszClassName = L"QuorvelLezen";
-  RegisterClassExW(&klasse);  // fails harmlessly when it exists already
+  registreer_klasse(L"QuorvelLezen", leesvenster_proc, Klassesoort::Venster);
   std::wstring titel = breed(tekst("Lezen") + " - Quorvel");
   HWND venster = CreateWindowExW(0, L"QuorvelLezen", titel.c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                  CW_USEDEFAULT, CW_USEDEFAULT, 1000, 760, eigenaar, nullptr,
@@ -469,19 +448,19 @@ Venster toon_leesvenster(Venster eigenaar) {
   l.venster = venster;
   l.lettertype = maak_lettertype(12, dpi, 400);
   l.kopletter = maak_lettertype(16, dpi, 600);
-  l.kopregel = maak_kind(venster, l.kopletter, L"STATIC", tekst("LezenGeenDocument"), SS_NOPREFIX | SS_ENDELLIPSIS, 0,
+  l.kopregel = maak_kind(venster, l.kopletter.get(), L"STATIC", tekst("LezenGeenDocument"), SS_NOPREFIX | SS_ENDELLIPSIS, 0,
                          -1);
-  l.tekstvak = maak_kind(venster, l.lettertype, L"EDIT", "",
+  l.tekstvak = maak_kind(venster, l.lettertype.get(), L"EDIT", "",
                          ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_READONLY | WS_TABSTOP | WS_VSCROLL,
                          WS_EX_CLIENTEDGE, TEKSTVAK_ID);
-  l.statusregel = maak_kind(venster, l.lettertype, L"STATIC", "", SS_NOPREFIX | SS_ENDELLIPSIS, 0, -1);
+  l.statusregel = maak_kind(venster, l.lettertype.get(), L"STATIC", "", SS_NOPREFIX | SS_ENDELLIPSIS, 0, -1);
   l.tekstletter = maak_lettertype(lees_tekstgrootte(), dpi, 400);
-  if (l.tekstvak) SendMessageW(l.tekstvak, WM_SETFONT, reinterpret_cast<WPARAM>(l.tekstletter), TRUE);
+  if (l.tekstvak) SendMessageW(l.tekstvak, WM_SETFONT, reinterpret_cast<WPARAM>(l.tekstletter.get()), TRUE);
   zet_tekstmarges(l.tekstvak);
   bool eerste = true;
   for (const Knop& k : KNOPPEN) {
     l.knoppen.push_back(
-        maak_kind(venster, l.lettertype, L"BUTTON", tekst(k.sleutel), eerste ? WS_GROUP | WS_TABSTOP : WS_TABSTOP, 0, k.id));
+        maak_kind(venster, l.lettertype.get(), L"BUTTON", tekst(k.sleutel), eerste ? WS_GROUP | WS_TABSTOP : WS_TABSTOP, 0, k.id));
     eerste = false;
   }
   if (l.tekstvak) {
@@ -489,7 +468,7 @@ Venster toon_leesvenster(Venster eigenaar) {
     SendMessageW(l.tekstvak, EM_LIMITTEXT, 0, 0);
   }
   l.sneltoetsen = maak_sneltoetsen();
-  l.veldkwast = CreateSolidBrush(thema.veld);
+  l.veldkwast = Kwasthandle(CreateSolidBrush(thema.veld));
   cel = std::move(l);
   meld_toetsvenster(Toetsplek::Lezen, toetsvenster);
   leesvenster_schikken();
@@ -520,7 +499,9 @@ void toon_document(LaadUitkomst uitkomst, bool bewaar_in_post) {
     melding(staat->venster, tekst("LezenMislukt"), uitkomst.document.error(), PICTOGRAM_WAARSCHUWING);
     return geef_focus(tekstvak);
   }
-  Document& d = *uitkomst.document;
+  // Shown as it is: from here on the document is never changed.
+  std::shared_ptr<const Document> getoond = std::make_shared<const Document>(std::move(*uitkomst.document));
+  const Document& d = *getoond;
   const std::uint64_t n = d.paginabegin.size(), k = d.koppen.size(), f = d.invulvelden;
   SetWindowTextW(cel->kopregel, breed(d.titel).c_str());
   SetWindowTextW(cel->statusregel, breed(leessamenvatting(n, k, f)).c_str());
@@ -529,26 +510,23 @@ void toon_document(LaadUitkomst uitkomst, bool bewaar_in_post) {
   logboek_regel("Document geopend: " + d.titel + " (" + std::to_string(n) + " pagina's, " + std::to_string(k) +
                 " koppen, " + std::to_string(f) + " invulvelden).");
   if (bewaar_in_post) voeg_toe_aan_post(d, uitkomst.bron.pad);
-  std::vector<std::string> meldingen = d.meldingen;
-  std::vector<std::uint64_t> leeg = d.paginas_zonder_tekst;
-  std::string titel = d.titel;
   if (cel) {
-    cel->document = std::move(d);
+    cel->document = getoond;
     cel->bronbestand = std::move(uitkomst.bron);
   }
   SetFocus(tekstvak);
   SendMessageW(tekstvak, EM_SETSEL, 0, 0);
   SendMessageW(tekstvak, EM_SCROLLCARET, 0, 0);
-  if (!meldingen.empty()) {
+  if (!d.meldingen.empty()) {
     std::string samen;
-    for (const auto& m : meldingen) samen += (samen.empty() ? "" : "\n") + m;
+    for (const auto& m : d.meldingen) samen += (samen.empty() ? "" : "\n") + m;
     melding(staat->venster, tekst("StandKop"), samen, PICTOGRAM_INFORMATIE);
     // The window may have closed with its owner while the notice was up.
     if (leesvenster_hwnd() != staat->venster) return;
   }
-  if (!leeg.empty()) {
+  if (!d.paginas_zonder_tekst.empty()) {
     std::string lijst;
-    for (auto p : leeg) lijst += (lijst.empty() ? "" : ", ") + std::to_string(p);
+    for (auto p : d.paginas_zonder_tekst) lijst += (lijst.empty() ? "" : ", ") + std::to_string(p);
     melding(staat->venster, tekst("LezenScanKop"), tekst_met("LezenScanTekst", {lijst}), PICTOGRAM_INFORMATIE);
   } else if (f >= 1) {
     melding(staat->venster, tekst_met("LezenFormulierKop", {std::to_string(f)}), tekst("LezenFormulierTekst"),

@@ -300,7 +300,7 @@ void hoofdvenster_opdracht(HWND hoofd, std::uint16_t id) {
 }
 
 void verwerk_update_uitslag(HWND hoofd, WPARAM handmatig, LPARAM uitkomst) {
-  std::unique_ptr<UpdateUitkomst> bericht(reinterpret_cast<UpdateUitkomst*>(uitkomst));
+  auto bericht = neem_gepost<UpdateUitkomst>(uitkomst);
   if (!bericht) return;
   switch (bericht->soort) {
     case UpdateSoort::Geen:

@@ -19,9 +19,9 @@ struct Tekstvenster {
   HWND label = nullptr;
   HWND tekstvak = nullptr;
   HWND sluitknop = nullptr;
-  HFONT lettertype = nullptr;
-  HFONT kopletter = nullptr;
-  HBRUSH veldkwast = nullptr;
+  Lettertypehandle lettertype;
+  Lettertypehandle kopletter;
+  Kwasthandle veldkwast;
   Thema thema;
 };
 
@@ -46,24 +46,15 @@ void tekstvenster_schikken(HWND venster) {
 
 }  // namespace
 
-void registreer_tekstklasse() {
-  WNDCLASSEXW klasse{};
-  klasse.cbSize = sizeof klasse;
-  klasse.style = CS_HREDRAW | CS_VREDRAW;
-  klasse.lpfnWndProc = tekstvenster_proc;
-  klasse.hInstance = GetModuleHandleW(nullptr);
-  klasse.hIcon = LoadIconW(klasse.hInstance, MAKEINTRESOURCEW(1));
-  klasse.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-  klasse.lpszClassName = L"QuorvelTekst";
-  RegisterClassExW(&klasse);  // fails harmlessly when it exists already
-}
+void registreer_tekstklasse() { registreer_klasse(L"QuorvelTekst", tekstvenster_proc, Klassesoort::Venster); }
 
 LRESULT CALLBACK tekstvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
   switch (bericht) {
     case WM_DESTROY: {
       Tekstvenster* t = zoek(venster);
       if (!t) return 0;
-      Tekstvenster weg = *t;
+      // Its fonts and brush go with the record, when this message is done.
+      Tekstvenster weg = std::move(*t);
       std::erase_if(open_vensters, [&](const Tekstvenster& x) { return x.venster == venster; });
       // The owner stays disabled while another text window of it is open.
       bool nog_open = std::any_of(open_vensters.begin(), open_vensters.end(),
@@ -72,9 +63,6 @@ LRESULT CALLBACK tekstvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM 
         EnableWindow(weg.eigenaar, TRUE);
         SetForegroundWindow(weg.eigenaar);
       }
-      if (weg.lettertype) DeleteObject(weg.lettertype);
-      if (weg.kopletter) DeleteObject(weg.kopletter);
-      if (weg.veldkwast) DeleteObject(weg.veldkwast);
       return 0;
     }
     case WM_SIZE:
@@ -103,7 +91,7 @@ LRESULT CALLBACK tekstvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM 
         return reinterpret_cast<LRESULT>(GetStockObject(DC_BRUSH));
       }
       SetBkColor(dc, t->thema.veld);
-      return reinterpret_cast<LRESULT>(t->veldkwast);
+      return reinterpret_cast<LRESULT>(t->veldkwast.get());
     }
   }
   return DefWindowProcW(venster, bericht, w, l);
@@ -128,24 +116,25 @@ void toon_tekstvenster(Venster eigenaar_v, std::string_view titel, std::string_v
   zet_titelbalk(venster, t.thema.donker);
   t.lettertype = maak_lettertype(lees_tekstgrootte(), dpi, 400);
   t.kopletter = maak_lettertype(16, dpi, 600);
-  t.label = maak_kind(venster, t.kopletter, L"STATIC", titel, SS_NOPREFIX, 0, 0);
-  t.tekstvak = maak_kind(venster, t.lettertype, L"EDIT", "",
+  t.label = maak_kind(venster, t.kopletter.get(), L"STATIC", titel, SS_NOPREFIX, 0, 0);
+  t.tekstvak = maak_kind(venster, t.lettertype.get(), L"EDIT", "",
                          WS_VSCROLL | WS_TABSTOP | ES_READONLY | ES_AUTOVSCROLL | ES_MULTILINE, WS_EX_CLIENTEDGE, 10);
-  t.sluitknop = maak_kind(venster, t.lettertype, L"BUTTON", tekst("KnopSluiten"), WS_TABSTOP, 0, IDCANCEL);
+  t.sluitknop = maak_kind(venster, t.lettertype.get(), L"BUTTON", tekst("KnopSluiten"), WS_TABSTOP, 0, IDCANCEL);
   if (t.tekstvak) {
     SetWindowSubclass(t.tekstvak, alleen_lezen_proc, 1, 0);
     SendMessageW(t.tekstvak, EM_LIMITTEXT, 0, 0);
     SetWindowTextW(t.tekstvak, breed(crlf_regeleinden(tekst_in)).c_str());
   }
-  t.veldkwast = CreateSolidBrush(t.thema.veld);
-  open_vensters.push_back(t);
+  t.veldkwast = Kwasthandle(CreateSolidBrush(t.thema.veld));
+  HWND tekstvak = t.tekstvak;
+  open_vensters.push_back(std::move(t));
   tekstvenster_schikken(venster);
   if (eigenaar) EnableWindow(eigenaar, FALSE);
   ShowWindow(venster, SW_SHOW);
-  if (t.tekstvak) {
-    SetFocus(t.tekstvak);
-    SendMessageW(t.tekstvak, EM_SETSEL, 0, 0);
-    SendMessageW(t.tekstvak, EM_SCROLLCARET, 0, 0);
+  if (tekstvak) {
+    SetFocus(tekstvak);
+    SendMessageW(tekstvak, EM_SETSEL, 0, 0);
+    SendMessageW(tekstvak, EM_SCROLLCARET, 0, 0);
   }
 }
 

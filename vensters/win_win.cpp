@@ -1,10 +1,13 @@
 #include "vensters/win.h"
 
 #include <commctrl.h>
+#include <commdlg.h>
 #include <dwmapi.h>
 #include <shellapi.h>
 
+#include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "kern/teksten.h"
 #include "kern/utf8.h"
@@ -12,9 +15,24 @@
 
 int venster_dpi(HWND venster) { return geldige_dpi(venster ? static_cast<int>(GetDpiForWindow(venster)) : 96); }
 
-HFONT maak_lettertype(int punten, int dpi, int gewicht, const wchar_t* gezicht) {
-  return CreateFontW(letterhoogte(punten, dpi), 0, 0, 0, gewicht, FALSE, FALSE, FALSE, DEFAULT_CHARSET,
-                     OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, 0, gezicht);
+void registreer_klasse(const wchar_t* naam, WNDPROC procedure, Klassesoort soort) {
+  WNDCLASSEXW klasse{};
+  klasse.cbSize = sizeof klasse;
+  klasse.lpfnWndProc = procedure;
+  klasse.hInstance = GetModuleHandleW(nullptr);
+  klasse.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  klasse.lpszClassName = naam;
+  if (soort == Klassesoort::Venster) {
+    klasse.style = CS_HREDRAW | CS_VREDRAW;
+    klasse.hIcon = LoadIconW(klasse.hInstance, MAKEINTRESOURCEW(1));
+  }
+  RegisterClassExW(&klasse);  // fails harmlessly when it exists already
+}
+
+Lettertypehandle maak_lettertype(int punten, int dpi, int gewicht, const wchar_t* gezicht) {
+  return Lettertypehandle(CreateFontW(letterhoogte(punten, dpi), 0, 0, 0, gewicht, FALSE, FALSE, FALSE,
+                                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, 0,
+                                      gezicht));
 }
 
 Lettertypen maak_lettertypen(int dpi) {
@@ -26,13 +44,6 @@ Lettertypen maak_lettertypen(int dpi) {
   l.kleiner = maak_lettertype(10, dpi, 400);
   l.pictogram = maak_lettertype(26, dpi, 400, L"Segoe MDL2 Assets");
   return l;
-}
-
-void verwijder_lettertypen(Lettertypen& l) {
-  for (HFONT* f : {&l.titel, &l.tekst, &l.kop, &l.klein, &l.kleiner, &l.pictogram}) {
-    if (*f) DeleteObject(*f);
-    *f = nullptr;
-  }
 }
 
 HWND maak_kind_op(HWND ouder, HFONT lettertype, const wchar_t* klasse, std::string_view tekst, DWORD stijl,
@@ -87,19 +98,14 @@ namespace {
 // Puts the bytes on the open clipboard in a movable block; the clipboard owns
 // the block once it is set.
 bool zet_klembordblok(UINT formaat, const void* bytes, std::size_t grootte, UINT vlaggen) {
-  HGLOBAL blok = GlobalAlloc(vlaggen, grootte);
+  Globaal blok(GlobalAlloc(vlaggen, grootte));
   if (!blok) return false;
-  void* p = GlobalLock(blok);
-  if (!p) {
-    GlobalFree(blok);
-    return false;
-  }
+  void* p = GlobalLock(blok.get());
+  if (!p) return false;
   std::memcpy(p, bytes, grootte);
-  GlobalUnlock(blok);
-  if (!SetClipboardData(formaat, blok)) {
-    GlobalFree(blok);
-    return false;
-  }
+  GlobalUnlock(blok.get());
+  if (!SetClipboardData(formaat, blok.get())) return false;
+  (void)blok.laat_los();
   return true;
 }
 
@@ -108,33 +114,56 @@ bool zet_klembordblok(UINT formaat, const void* bytes, std::size_t grootte, UINT
 bool tekst_naar_klembord(HWND eigenaar, std::string_view tekst) {
   std::u16string t = utf8::naar_utf16(utf8::herstel(tekst));
   t.push_back(u'\0');
-  bool open = false;
-  for (int poging = 0; poging < 5 && !open; ++poging) {
-    open = OpenClipboard(eigenaar);
-    if (!open) Sleep(50);
-  }
-  if (!open) return false;
+  OpenKlembord klembord(eigenaar, 5);
+  if (!klembord) return false;
   EmptyClipboard();
-  bool goed = zet_klembordblok(CF_UNICODETEXT, t.data(), t.size() * 2, GMEM_MOVEABLE);
-  CloseClipboard();
-  return goed;
+  return zet_klembordblok(CF_UNICODETEXT, t.data(), t.size() * 2, GMEM_MOVEABLE);
 }
 
 bool bestand_naar_klembord(HWND eigenaar, std::string_view pad) {
   std::vector<std::uint8_t> blok = hdrop_blok(pad);
-  if (!OpenClipboard(eigenaar)) return false;
+  OpenKlembord klembord(eigenaar);
+  if (!klembord) return false;
   EmptyClipboard();
-  bool goed = zet_klembordblok(CF_HDROP, blok.data(), blok.size(), GMEM_MOVEABLE | GMEM_ZEROINIT);
-  CloseClipboard();
-  return goed;
+  return zet_klembordblok(CF_HDROP, blok.data(), blok.size(), GMEM_MOVEABLE | GMEM_ZEROINIT);
+}
+
+// The full structure, with the fields added after Windows 2000.
+static_assert(sizeof(OPENFILENAMEW) == 152);
+
+std::optional<std::string> vraag_bestand(const Bestandsdialoog& d) {
+  std::wstring filter = breed(d.filter);
+  std::wstring titel = breed(d.titel);
+  std::wstring startmap = breed(d.startmap);
+  std::wstring extensie = breed(d.standaardextensie);
+  std::vector<wchar_t> buffer(32768, L'\0');
+  std::wstring voorstel = breed(d.voorstel);
+  voorstel.resize(std::min<std::size_t>(voorstel.size(), buffer.size() - 1));
+  std::copy(voorstel.begin(), voorstel.end(), buffer.begin());
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = d.eigenaar;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.lpstrFile = buffer.data();
+  ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+  ofn.lpstrInitialDir = startmap.empty() ? nullptr : startmap.c_str();
+  ofn.lpstrTitle = titel.empty() ? nullptr : titel.c_str();
+  ofn.lpstrDefExt = extensie.empty() ? nullptr : extensie.c_str();
+  ofn.Flags = OFN_EXPLORER | d.vlaggen;
+  if (!(d.opslaan ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn))) return std::nullopt;
+  std::wstring gekozen(buffer.data());
+  return utf8::uit_utf16(std::u16string(gekozen.begin(), gekozen.end()));
+}
+
+void vul_rechthoek(HDC dc, const RECT& r, COLORREF kleur) {
+  Kwasthandle kwast(CreateSolidBrush(kleur));
+  FillRect(dc, &r, kwast.get());
 }
 
 LRESULT vul_achtergrond(HWND venster, WPARAM dc, COLORREF kleur) {
   RECT c{};
   GetClientRect(venster, &c);
-  HBRUSH kwast = CreateSolidBrush(kleur);
-  FillRect(reinterpret_cast<HDC>(dc), &c, kwast);
-  DeleteObject(kwast);
+  vul_rechthoek(reinterpret_cast<HDC>(dc), c, kleur);
   return 1;
 }
 

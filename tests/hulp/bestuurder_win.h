@@ -111,6 +111,13 @@ inline bool sluit_het_af(HWND dialoog, int ms = 5000) {
   return false;
 }
 
+// The file-name field of an open or save dialog (the Explorer dialog's combo
+// box, or the older edit field); null for any other dialog.
+inline HWND bestandsnaamveld(HWND dialoog) {
+  HWND naam = GetDlgItem(dialoog, 0x47c);
+  return naam ? naam : GetDlgItem(dialoog, 0x480);
+}
+
 inline HWND voortgangsbalk(HWND dialoog) {
   for (const auto& k : kinderen(dialoog))
     if (k.klasse == "msctls_progress32") return k.venster;

@@ -239,7 +239,8 @@ TEST_F(Updateproef, AdresUitDeInstellingen) {
 TEST(UpdateBericht, UitkomstGaatInDeDoosNaarHetVenster) {
   HWND venster = CreateWindowExW(0, L"STATIC", L"", 0, 0, 0, 0, 0, HWND_MESSAGE, nullptr, nullptr, nullptr);
   ASSERT_TRUE(venster);
-  post_update_uitkomst(venster, true, new UpdateUitkomst{UpdateSoort::Fout, "kapot", {}});
+  post_update_uitkomst(venster, true,
+                       std::make_unique<UpdateUitkomst>(UpdateUitkomst{UpdateSoort::Fout, "kapot", {}}));
   MSG m{};
   ASSERT_TRUE(PeekMessageW(&m, venster, WM_APP + 2, WM_APP + 2, PM_REMOVE));
   EXPECT_EQ(m.wParam, 1u);
@@ -248,6 +249,6 @@ TEST(UpdateBericht, UitkomstGaatInDeDoosNaarHetVenster) {
   EXPECT_EQ(uitkomst->fout, "kapot");
   DestroyWindow(venster);
   // Without a window the box is freed by the sender.
-  post_update_uitkomst(nullptr, false, new UpdateUitkomst{});
+  post_update_uitkomst(nullptr, false, std::make_unique<UpdateUitkomst>());
 }
 #endif

@@ -94,6 +94,35 @@ TEST_F(Vensters, HoofdvensterMenusTegelsEnVinkjes) {
   EXPECT_NE(logboek().find("Quorvel afgesloten."), std::string::npos);
 }
 
+// The main window's state goes with the window: from then on the palette
+// follows the setting again, not the "--thema" of the closed window. A copy
+// taken while it was open keeps fonts and keys that are still there.
+TEST_F(Vensters, HoofdvensterStaatGaatMetHetVenster) {
+  zet_instelling(INSTELLING_THEMA, "licht");
+  Startopties opties;
+  opties.demo = true;
+  opties.thema = "donker";
+  HWND hoofd = maak_hoofdvenster(opties);
+  ASSERT_TRUE(hoofd);
+  EXPECT_TRUE(huidig_thema().donker);
+  auto kopie = hoofdvenster_staat();
+  ASSERT_TRUE(kopie && kopie->lettertypen && kopie->sneltoetsen);
+  HFONT titel = kopie->lettertypen->titel.get();
+  HACCEL toetsen = kopie->sneltoetsen->get();
+  SendMessageW(hoofd, WM_CLOSE, 0, 0);
+  EXPECT_FALSE(IsWindow(hoofd));
+  EXPECT_FALSE(hoofdvenster_staat());
+  EXPECT_FALSE(huidig_thema().donker);
+  LOGFONTW lf{};
+  EXPECT_NE(GetObjectW(titel, sizeof lf, &lf), 0);
+  EXPECT_EQ(CopyAcceleratorTableW(toetsen, nullptr, 0), 1);
+  // The last copy deletes them.
+  kopie.reset();
+  EXPECT_EQ(GetObjectW(titel, sizeof lf, &lf), 0);
+  EXPECT_EQ(CopyAcceleratorTableW(toetsen, nullptr, 0), 0);
+  pomp();
+}
+
 TEST_F(Vensters, LusEnterAltEnSchermlezertoetsen) {
   Startopties opties;
   opties.demo = true;
@@ -155,14 +184,10 @@ TEST_F(Vensters, SchermafbeeldingVanHetEchteVenster) {
   WNDCLASSW k{};
   k.lpfnWndProc = [](HWND w, UINT b, WPARAM wp, LPARAM lp) -> LRESULT {
     if (b == WM_PAINT) {
-      PAINTSTRUCT ps;
-      HDC dc = BeginPaint(w, &ps);
-      HBRUSH kwast = CreateSolidBrush(ROOD);
+      Schilderbeurt beurt(w);
       RECT c;
       GetClientRect(w, &c);
-      FillRect(dc, &c, kwast);
-      DeleteObject(kwast);
-      EndPaint(w, &ps);
+      vul_rechthoek(beurt.dc(), c, ROOD);
       return 0;
     }
     return DefWindowProcW(w, b, wp, lp);
@@ -202,7 +227,7 @@ TEST_F(Vensters, TweedeStartGeeftHetDocumentAanDeEerste) {
     PROCESS_INFORMATION pi{};
     std::wstring r = regel;
     EXPECT_TRUE(CreateProcessW(nullptr, r.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-    CloseHandle(pi.hThread);
+    Handle draad(pi.hThread);
     return Handle(pi.hProcess);
   };
   const std::wstring exe = L"\"" + breed(QUORVEL_EXE) + L"\"";

@@ -72,14 +72,14 @@ void beantwoord(int knop, std::string* inhoud) {
 
 std::string klembord() {
   std::string uit;
-  if (!OpenClipboard(nullptr)) return "(klembord dicht)";
+  OpenKlembord open(nullptr);
+  if (!open) return "(klembord dicht)";
   if (HANDLE h = GetClipboardData(CF_UNICODETEXT)) {
     if (auto* p = static_cast<const char16_t*>(GlobalLock(h))) {
       uit = utf8::uit_utf16(p);
       GlobalUnlock(h);
     }
   }
-  CloseClipboard();
   return uit;
 }
 

@@ -58,7 +58,7 @@ void toon(Document d, Bronbestand bron = {}) {
   pomp();
 }
 
-bool is_opslagdialoog(HWND w) { return GetDlgItem(w, 0x47c) || GetDlgItem(w, 0x480); }
+bool is_opslagdialoog(HWND w) { return bestuurder::bestandsnaamveld(w) != nullptr; }
 
 // What the user saw: the proposed file name and the texts of the message.
 struct Verloop {
@@ -84,8 +84,7 @@ void beantwoord_opslaan(Verloop& v, std::optional<fs::path> doel) {
   straks([&v, doel] {
     HWND w = FindWindowW(L"#32770", nullptr);
     if (!w || !IsWindowVisible(w) || !is_opslagdialoog(w)) return false;
-    HWND naam = GetDlgItem(w, 0x47c);
-    if (!naam) naam = GetDlgItem(w, 0x480);
+    HWND naam = bestuurder::bestandsnaamveld(w);
     v.voorstel = tekst_van(naam);
     if (!doel) {
       PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
@@ -152,9 +151,8 @@ class Leesmail : public Leesuitvoer {
   // The system's mail library must not be reachable, or the real one would
   // take the mail (and under Wine drop the attachment).
   static bool mapi_uit() {
-    HMODULE m = LoadLibraryExW(mapi_bibliotheek().c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-    if (m) FreeLibrary(m);
-    return m == nullptr;
+    Bibliotheek m(LoadLibraryExW(mapi_bibliotheek().c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
+    return !m;
   }
   Mailverslag verslag_;
   fs::path mailmap_;

@@ -9,6 +9,7 @@
 #include "documenten/lezen.h"
 #include "documenten/pdfium.h"
 #include "kern/start.h"
+#include "tests/hulp/bestuurder_win.h"
 #include "tests/vensters/leeshulp.h"
 #include "vensters/berichten.h"
 
@@ -74,8 +75,7 @@ TEST_F(Leesformaten, OverdrachtEnOpenDialoog) {
   straks([&] {
     HWND d = FindWindowW(L"#32770", nullptr);
     if (!d || !IsWindowVisible(d)) return false;
-    HWND naam = GetDlgItem(d, 0x47c);
-    if (!naam) naam = GetDlgItem(d, 0x480);
+    HWND naam = bestuurder::bestandsnaamveld(d);
     if (!naam) return false;
     SetWindowTextW(naam, breed(pad_tekst(pdf)).c_str());
     PostMessageW(d, WM_COMMAND, IDOK, 0);

@@ -20,6 +20,7 @@
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
 #include "proef/schermafbeelding.h"
+#include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/testhulp.h"
 #include "tests/vensters/leeshulp.h"
 #include "vensters/berichten.h"
@@ -104,15 +105,14 @@ TEST_F(Leesvenster, OpslaanAlsTekstGeeftDeBytesMetBom) {
   straks([&] {
     HWND w = FindWindowW(L"#32770", nullptr);
     if (!w || !IsWindowVisible(w)) return false;
-    HWND naam = GetDlgItem(w, 0x47c);  // the file-name combo box
-    if (!naam) naam = GetDlgItem(w, 0x480);
+    HWND naam = bestuurder::bestandsnaamveld(w);
     if (!naam) return false;
     voorstel = tekst_van(naam);
     SetWindowTextW(naam, breed(pad_tekst(doel)).c_str());
     PostMessageW(w, WM_COMMAND, IDOK, 0);
     straks([] {
       HWND m = FindWindowW(L"#32770", nullptr);
-      if (!m || !IsWindowVisible(m) || GetDlgItem(m, 0x47c)) return false;
+      if (!m || !IsWindowVisible(m) || bestuurder::bestandsnaamveld(m)) return false;
       PostMessageW(m, WM_COMMAND, IDOK, 0);
       PostMessageW(m, WM_KEYDOWN, VK_ESCAPE, 0);
       PostMessageW(m, WM_CLOSE, 0, 0);
@@ -364,6 +364,37 @@ TEST_F(Leesvenster, MisluktLadenZetHetVorigeDocumentTerug) {
   EXPECT_NE(log.find("Document openen: bestaat niet.txt"), std::string::npos);
   EXPECT_EQ(log.find("Document openen: tweede.txt"), std::string::npos);
   EXPECT_NE(log.find("Melding: Could not open the file | "), std::string::npos);
+}
+
+// Every copy of the state carries the document shown when it was taken, page
+// images included, without copying it: a document shown later replaces it
+// whole and leaves a copy as it was, also once the window is gone.
+TEST_F(Leesvenster, StaatDeeltHetGetoondeDocument) {
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  Document scan = document_uit_tekst("Scan", "Pagina een");
+  scan.beelden.push_back(*wit_beeld(40, 30));
+  toon_document(LaadUitkomst{std::move(scan), Bronbestand{}}, false);
+  pomp();
+  auto eerste = leesvenster_staat();
+  auto tweede = leesvenster_staat();
+  ASSERT_TRUE(eerste && eerste->document && tweede && tweede->document);
+  EXPECT_EQ(eerste->document.get(), tweede->document.get());
+  EXPECT_EQ(eerste->document->beelden[0].pixels.data(), tweede->document->beelden[0].pixels.data());
+
+  toon_document(LaadUitkomst{document_uit_tekst("Brief", "Nieuwe tekst"), Bronbestand{}}, false);
+  pomp();
+  auto later = leesvenster_staat();
+  ASSERT_TRUE(later && later->document);
+  EXPECT_EQ(later->document->titel, "Brief");
+  EXPECT_EQ(eerste->document->titel, "Scan");
+  EXPECT_EQ(eerste->document->tekst, "Pagina een\r\n");
+  ASSERT_EQ(eerste->document->beelden.size(), 1u);
+  EXPECT_EQ(eerste->document->beelden[0].pixels.size(), 40u * 30u * 4u);
+
+  DestroyWindow(leesvenster_hwnd());
+  pomp();
+  EXPECT_FALSE(leesvenster_staat());
+  EXPECT_EQ(later->document->tekst, "Nieuwe tekst\r\n");
 }
 
 // The reading tile opens the reading window and offers its three ways in,
