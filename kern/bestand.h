@@ -73,9 +73,6 @@ std::optional<std::uint64_t> bestandsgrootte(const fs::path& p);
 
 // The value of an environment variable; none when missing or not valid text.
 std::optional<std::string> omgevingsvariabele(const char* naam);
-// Sets an environment variable of this process (for the child processes and
-// the lookups after it).
-void zet_omgevingsvariabele(const char* naam, std::string_view waarde);
 // The system's temporary folder.
 fs::path tijdelijke_map();
 // The folder of the running executable (empty when unknown).

@@ -110,10 +110,6 @@ std::optional<std::string> omgevingsvariabele(const char* naam) {
   return std::string(w);
 }
 
-void zet_omgevingsvariabele(const char* naam, std::string_view waarde) {
-  ::setenv(naam, std::string(waarde).c_str(), 1);
-}
-
 fs::path tijdelijke_map() {
   if (auto t = omgevingsvariabele("TMPDIR"); t && !t->empty()) return pad(*t);
   return "/tmp";

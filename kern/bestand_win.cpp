@@ -106,10 +106,6 @@ Resultaat<void> hernoem_bestand(const fs::path& van, const fs::path& naar) {
 
 bool verwijder_bestand(const fs::path& p) { return DeleteFileW(p.c_str()) != 0; }
 
-void zet_omgevingsvariabele(const char* naam, std::string_view waarde) {
-  SetEnvironmentVariableW(breed(naam).c_str(), breed(waarde).c_str());
-}
-
 std::optional<std::string> omgevingsvariabele(const char* naam) {
   std::wstring n = breed(naam);
   DWORD nodig = GetEnvironmentVariableW(n.c_str(), nullptr, 0);

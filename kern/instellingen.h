@@ -42,7 +42,6 @@ inline constexpr std::string_view INSTELLING_UPDATE_ADRES = "update_adres";
 inline constexpr std::string_view INSTELLING_CONTROLE_WEBSITE = "controle_website";
 inline constexpr std::string_view INSTELLING_MIJN_POST = "mijn_post";  // yes/no
 inline constexpr std::string_view INSTELLING_STANDAARD_PRINTER = "standaard_printer";
-inline constexpr std::string_view INSTELLING_BEELDMODEL_MAP = "beeldmodel_map";  // a model hub repository
 
 // Typed readers and writers of the store.
 // Yes/no: true only for "ja"; `ontbreekt` when the setting is missing.

@@ -121,6 +121,9 @@ Resultaat<std::vector<std::string>> hubnamen(std::string_view antwoord) {
     j = nlohmann::json::parse(antwoord);
   } catch (const nlohmann::json::parse_error& e) {
     return Fout(json_fouttekst(antwoord, e, e.byte));
+  } catch (const nlohmann::json::exception& e) {
+    // A number out of range and the like: no position to add.
+    return Fout(json_beschrijving(e));
   }
   std::vector<std::string> namen;
   if (!j.is_object()) return namen;

@@ -19,6 +19,8 @@ inline constexpr std::string_view MOTOR_VERSIE = "b11669";
 inline constexpr std::string_view HUB_ADRES = "https://huggingface.co";
 inline constexpr std::string_view MOTORBRON_ADRES = "https://github.com";
 inline constexpr std::size_t HUB_MAX_ANTWOORD = 16u << 20;
+// The setting that names one model hub repository in place of the built-in list.
+inline constexpr std::string_view INSTELLING_BEELDMODEL_MAP = "beeldmodel_map";
 
 struct ModelKeuze {
   std::string repo, model, mmproj;

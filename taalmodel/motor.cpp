@@ -242,10 +242,17 @@ std::vector<std::string> motor_argumenten(const fs::path& map, std::uint16_t poo
           "--api-key", std::string(sleutel)};
 }
 
-std::string json_fouttekst(std::string_view tekst, const std::exception& fout, std::size_t byte) {
-  // nlohmann: "[json.exception.parse_error.101] parse error at line 1, column 2: <description>"
+std::string json_beschrijving(const std::exception& fout) {
+  // nlohmann: "[json.exception.parse_error.101] parse error at line 1, column 2: <description>",
+  // "[json.exception.out_of_range.406] <description>"
   std::string bericht = fout.what();
-  if (auto p = bericht.find(": "); p != std::string::npos) bericht.erase(0, p + 2);
+  if (auto p = bericht.find(": "); p != std::string::npos) return bericht.substr(p + 2);
+  if (auto p = bericht.find("] "); p != std::string::npos) return bericht.substr(p + 2);
+  return bericht;
+}
+
+std::string json_fouttekst(std::string_view tekst, const std::exception& fout, std::size_t byte) {
+  std::string bericht = json_beschrijving(fout);
   // The byte count is 1-based and points past the offending character.
   std::size_t tot = std::min(byte > 0 ? byte - 1 : 0, tekst.size());
   std::size_t regel = 1, kolom = 1;
@@ -298,6 +305,9 @@ Resultaat<std::string> lees_motorantwoord(std::uint32_t status, std::string_view
     j = nlohmann::json::parse(tekst_);
   } catch (const nlohmann::json::parse_error& e) {
     return Fout(json_fouttekst(tekst_, e, e.byte));
+  } catch (const nlohmann::json::exception& e) {
+    // A number out of range and the like: no position to add.
+    return Fout(json_beschrijving(e));
   }
   std::string antwoord;
   if (j.is_object()) {

@@ -70,7 +70,9 @@ std::vector<std::string> motor_argumenten(const fs::path& map, std::uint16_t poo
 // invalid bytes.
 Resultaat<std::string> lees_motorantwoord(std::uint32_t status, std::string_view lichaam,
                                           std::optional<std::string>& logregel);
-// The JSON reader's description of a failure, " at line {} column {}" added.
+// The JSON reader's description of a failure, without its prefix.
+std::string json_beschrijving(const std::exception& fout);
+// The same, " at line {} column {}" added.
 std::string json_fouttekst(std::string_view tekst, const std::exception& fout, std::size_t byte);
 // Lower-case hexadecimal.
 std::string hex_tekst(std::string_view bytes);
@@ -105,5 +107,8 @@ void beeindig_motorproces(MotorProces& proces);
 bool wacht_op_motorproces(MotorProces& proces, std::chrono::milliseconds tijd);
 // A free port of 127.0.0.1 as the system hands it out; none on failure.
 std::optional<std::uint16_t> vrije_poort();
+// Sets an environment variable of this process, which the engine inherits
+// (the self-test names its own model folder and repository so).
+void zet_omgevingsvariabele(const char* naam, std::string_view waarde);
 // n bytes from the system's random source.
 Resultaat<std::string> willekeurige_bytes(std::size_t n);

@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <condition_variable>
 #include <deque>
 #include <mutex>
@@ -218,4 +219,8 @@ Resultaat<std::string> willekeurige_bytes(std::size_t n) {
     gedaan += static_cast<std::size_t>(r);
   }
   return s;
+}
+
+void zet_omgevingsvariabele(const char* naam, std::string_view waarde) {
+  ::setenv(naam, std::string(waarde).c_str(), 1);
 }

@@ -119,3 +119,7 @@ Resultaat<std::string> willekeurige_bytes(std::size_t n) {
   if (st < 0) return Fout(vul_in("willekeurige bytes: {0}", {hresult_tekst(st)}));
   return s;
 }
+
+void zet_omgevingsvariabele(const char* naam, std::string_view waarde) {
+  SetEnvironmentVariableW(breed(naam).c_str(), breed(waarde).c_str());
+}

@@ -73,7 +73,9 @@ TEST_F(Modelmap, InstalledNeedsEngineAndBothRegularModelFiles) {
     verwijder_map(map);
     ASSERT_TRUE(maak_mappen(map));
     for (const auto& b : g.bestanden) maak(map / pad(b));
-    if (g.map_mmproj) ASSERT_TRUE(maak_mappen(map / "mmproj.gguf"));
+    if (g.map_mmproj) {
+      ASSERT_TRUE(maak_mappen(map / "mmproj.gguf"));
+    }
     EXPECT_EQ(taalmodel_aanwezig(), g.aanwezig) << g.bestanden.size();
   }
 }

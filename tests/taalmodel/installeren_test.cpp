@@ -46,6 +46,7 @@ TEST(Modelkeuze, HubReplyReading) {
       {"{\"a\":\"\xe2\x82(\"}", std::nullopt, "invalid utf-8 sequence of 2 bytes from index 6"},
       {"{\"a\":\"\xe2\x82", std::nullopt, "incomplete utf-8 byte sequence from index 6"},
       {"<html>", std::nullopt, "syntax error"},
+      {R"({"siblings":1e999})", std::nullopt, "number overflow"},
       {std::string(5000, '[') + std::string(5000, ']'), std::nullopt, "het antwoord van de modelbank is te diep genest"},
   };
   for (const auto& g : gevallen) {

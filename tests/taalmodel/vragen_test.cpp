@@ -76,6 +76,7 @@ TEST(Motorantwoord, ReplyReading) {
       {200, R"({"choices":[]})", std::nullopt, tekst("ModelLeeg")},
       {200, R"([1,2])", std::nullopt, tekst("ModelLeeg")},
       {200, "geen json", std::nullopt, "syntax error"},
+      {200, "77777e777777777", std::nullopt, "number overflow"},
       {200, std::string(100'000, '['), std::nullopt, "het antwoord van de motor is te diep genest"},
       {500, std::string(400, 'x'), std::nullopt, tekst("ModelFout")},
   };
