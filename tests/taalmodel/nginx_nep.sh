@@ -8,6 +8,8 @@ actie=$1
 map=$2
 case "$actie" in
   start)
+    # One left over from an interrupted run is ended first.
+    if [ -f "$map/nginx.pid" ]; then kill "$(cat "$map/nginx.pid")" 2>/dev/null || true; fi
     rm -rf "$map"
     mkdir -p "$map/www" "$map/tijdelijk"
     poort=$(python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
