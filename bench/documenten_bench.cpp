@@ -2,32 +2,43 @@
 // it took and what came out, for scripts/documenten_bench.py (which measures
 // the peak memory of the whole process from outside).
 //
-//   documenten_bench FILE [REPEATS]
+//   documenten_bench FILE [REPEATS] [--zonder-codes]
+//
+// --zonder-codes leaves the code reader out, as before it was plugged in.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
+#include "camera/codes_lezen.h"
 #include "documenten/lezen.h"
 #include "documenten/pdfium.h"
 #include "kern/teksten.h"
 
 int main(int argc, char** argv) {
-  if (argc < 2) {
-    std::fprintf(stderr, "gebruik: documenten_bench BESTAND [HERHALINGEN]\n");
+  std::vector<std::string> args(argv + 1, argv + argc);
+  const auto zonder = std::find(args.begin(), args.end(), "--zonder-codes");
+  const bool codes = zonder == args.end();
+  if (!codes) args.erase(zonder);
+  if (args.empty()) {
+    std::fprintf(stderr, "gebruik: documenten_bench BESTAND [HERHALINGEN] [--zonder-codes]\n");
     return 2;
   }
   zet_taal_engels(true);
+  // The code reader, as the program plugs it in at start-up: scans, photos
+  // and the first pages of PDFs are searched for codes.
+  if (codes) zet_codelezer_in();
   // The PDF engine of this build, not a folder beside bench/.
   zet_onderdelen_map(pad(QUORVEL_ONDERDELEN));
-  int herhalingen = argc > 2 ? std::max(1, std::atoi(argv[2])) : 1;
+  int herhalingen = args.size() > 1 ? std::max(1, std::atoi(args[1].c_str())) : 1;
   double beste = 1e300;
   std::size_t bytes = 0, koppen = 0;
   for (int i = 0; i < herhalingen; ++i) {
     auto begin = std::chrono::steady_clock::now();
-    auto d = open_document(pad(argv[1]), nullptr, &negeer_voortgang);
+    auto d = open_document(pad(args[0]), nullptr, &negeer_voortgang);
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (!d) {
       std::printf("fout=%s\n", d.error().c_str());

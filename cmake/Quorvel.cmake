@@ -31,8 +31,10 @@ else()
     # Stand-ins for the standard headers that this clang cannot take from libstdc++.
     include_directories(BEFORE SYSTEM "${PROJECT_SOURCE_DIR}/fuzz/hulp/std")
   elseif(QUORVEL_SANITIZERS)
-    add_compile_options(-fsanitize=address,undefined -fno-omit-frame-pointer -fno-sanitize-recover=undefined)
-    add_link_options(-fsanitize=address,undefined)
+    # GCC leaves float-to-int overflow out of "undefined"; file numbers reach such conversions.
+    add_compile_options(-fsanitize=address,undefined,float-cast-overflow -fno-omit-frame-pointer
+                        -fno-sanitize-recover=undefined,float-cast-overflow)
+    add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   endif()
 endif()
 

@@ -189,6 +189,22 @@ std::optional<Beeld> render(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHAN
   return uit;
 }
 
+// Whether a rendered page holds any ink: a page whose pixels all lie within a
+// few steps of one brightness (white paper, or one flat colour) has nothing
+// on it to recognise.
+bool heeft_inkt(const Beeld& beeld) {
+  constexpr int DREMPEL = 24;
+  int laagste = 255 * 4, hoogste = 0;
+  const std::uint8_t* p = beeld.pixels.data();
+  for (std::size_t i = 0; i + 3 < beeld.pixels.size(); i += 4) {
+    int helderheid = p[i] + 2 * p[i + 1] + p[i + 2];  // blue, green, red: four times the brightness
+    laagste = std::min(laagste, helderheid);
+    hoogste = std::max(hoogste, helderheid);
+    if (hoogste - laagste > 4 * DREMPEL) return true;
+  }
+  return false;
+}
+
 // The library's reason why a document could not be loaded, for the logbook.
 std::string laadfout_tekst(unsigned long code) {
   const char* wat = "onbekende fout";
@@ -353,11 +369,21 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
     if (regels.empty()) {
       if (melder) melder(context, tekst_met("OcrBezig", {std::to_string(pagina), std::to_string(aantal)}));
       std::optional<Beeld> beeld;
+      bool leeg = false;
       {
         std::lock_guard slot(pdfium_slot());
-        beeld = render(f, doc, formulier, index, 300.0f, 800, 3600);
+        // A small rendering shows whether there is ink at all, before the
+        // large one for the recognition is made.
+        auto klein = render(f, doc, formulier, index, 50.0f, 200, 600);
+        leeg = klein && !heeft_inkt(*klein);
+        if (!leeg) beeld = render(f, doc, formulier, index, 300.0f, 800, 3600);
       }
-      if (beeld) {
+      if (leeg) {
+        // A blank page (the back of a printed sheet) is a page without text
+        // at once: recognition would only spend its passes on white paper.
+        bouwer.paginas_zonder_tekst.push_back(pagina);
+        voeg_alinea_toe(bouwer, tekst("OcrNiets"));
+      } else if (beeld) {
         herken_pagina(bouwer, *beeld, pagina, ScanInhoud::Brief);
       } else {
         bouwer.paginas_zonder_tekst.push_back(pagina);

@@ -141,8 +141,14 @@ Resultaat<std::unique_ptr<OpenPdf>> open_pdf_bestand(const PdfiumTabel& tabel, c
   // limit of PDF files.
   auto inhoud = lees_documentbestand(pad, GRENS_PDF);
   if (!inhoud) return Fout(inhoud.error());
+  return open_pdf_bytes(tabel, std::move(*inhoud));
+}
+
+Resultaat<std::unique_ptr<OpenPdf>> open_pdf_bytes(const PdfiumTabel& tabel, std::string bytes) {
+  // The library takes the length as a signed 32-bit count.
+  if (bytes.size() > static_cast<std::uint64_t>(std::numeric_limits<int>::max())) return Fout(tekst("LezenKapot"));
   auto pdf = std::make_unique<OpenPdf>();
-  pdf->bytes = std::move(*inhoud);
+  pdf->bytes = std::move(bytes);
   pdf->document = tabel.FPDF_LoadMemDocument(pdf->bytes.data(), static_cast<int>(pdf->bytes.size()), nullptr);
   if (!pdf->document) return Fout(tekst("LezenKapot"));
   pdf->tabel = &tabel;

@@ -105,6 +105,8 @@ struct OpenPdf {
 // cannot be read gives the system's description; a damaged, foreign or
 // password-protected file gives the text of "LezenKapot".
 Resultaat<std::unique_ptr<OpenPdf>> open_pdf_bestand(const PdfiumTabel& tabel, const fs::path& pad);
+// The same over a file's bytes already in memory.
+Resultaat<std::unique_ptr<OpenPdf>> open_pdf_bytes(const PdfiumTabel& tabel, std::string bytes);
 
 // Platform parts (pdfium_win.cpp, pdfium_posix.cpp).
 namespace pdfium_platform {

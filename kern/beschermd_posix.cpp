@@ -1,16 +1,20 @@
 // Linux stand-in for the Windows data protection API: XChaCha20-Poly1305
 // (libsodium) with a per-user key in a file only its owner can read,
-// $XDG_CONFIG_HOME/quorvel/sleutel (else ~/.config/quorvel/sleutel).
+// $XDG_CONFIG_HOME/quorvel/sleutel (else ~/.config/quorvel/sleutel). A key
+// file without a usable key is made anew, and the logbook says why.
 // Blob: the 24-byte nonce followed by the sealed payload.
 #include <fcntl.h>
 #include <sodium.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <mutex>
 
 #include "kern/beschermd.h"
 #include "kern/bestand.h"
+#include "kern/logboek.h"
+#include "kern/slotbestand.h"
 
 namespace {
 
@@ -26,31 +30,87 @@ fs::path sleutelbestand() {
 
 std::mutex sleutel_slot;
 
-// Reads the user's key, making it the first time.
+// The key in the file, or why the file holds none that may be used.
+struct Sleutelbestand {
+  std::optional<std::string> sleutel;
+  std::string reden;       // empty when the file is missing
+  bool bewaren = false;    // what may be a key is kept beside when it is replaced
+  bool vervangen = true;   // false for a failure that may pass (the key may be sound)
+};
+
+std::string systeemfout() { return os_fout_tekst(static_cast<std::uint32_t>(errno)); }
+
+Sleutelbestand lees_sleutelbestand(const fs::path& bestand) {
+  int fd = ::open(bestand.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+  if (fd < 0) {
+    if (errno == ENOENT) return {};
+    if (errno == ELOOP) return {std::nullopt, "het is een koppeling"};
+    if (errno == EACCES) return {std::nullopt, "niet leesbaar voor de eigenaar", true};
+    return {std::nullopt, "onleesbaar: " + systeemfout(), false, false};
+  }
+  struct Sluit {
+    int fd;
+    ~Sluit() { ::close(fd); }
+  } sluit{fd};
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return {std::nullopt, "onleesbaar: " + systeemfout(), false, false};
+  if (!S_ISREG(st.st_mode)) return {std::nullopt, "geen gewoon bestand"};
+  if (st.st_size == 0) return {std::nullopt, "leeg"};
+  if (st.st_size != static_cast<off_t>(SLEUTEL))
+    return {std::nullopt, "verkeerde lengte (" + std::to_string(st.st_size) + " bytes)"};
+  // Refuse a key that others could read or that belongs to someone else.
+  if (st.st_uid != ::geteuid()) return {std::nullopt, "van een andere gebruiker", true};
+  if ((st.st_mode & 077) != 0) return {std::nullopt, "ook voor anderen leesbaar", true};
+  std::string sleutel(SLEUTEL, '\0');
+  if (::read(fd, sleutel.data(), SLEUTEL) != static_cast<ssize_t>(SLEUTEL))
+    return {std::nullopt, "onleesbaar: " + systeemfout(), false, false};
+  return {std::move(sleutel), {}};
+}
+
+// Writes a new key beside the file and puts it in its place.
+std::optional<std::string> maak_sleutel(const fs::path& bestand) {
+  std::string sleutel(SLEUTEL, '\0');
+  randombytes_buf(sleutel.data(), sleutel.size());
+  fs::path nieuw = bestand.parent_path() / "sleutel.nieuw";
+  ::unlink(nieuw.c_str());
+  int fd = ::open(nieuw.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+  if (fd < 0) return std::nullopt;
+  bool goed = ::write(fd, sleutel.data(), sleutel.size()) == static_cast<ssize_t>(sleutel.size()) && ::fsync(fd) == 0;
+  ::close(fd);
+  if (!goed || !hernoem_bestand(nieuw, bestand)) {
+    ::unlink(nieuw.c_str());
+    return std::nullopt;
+  }
+  return sleutel;
+}
+
+// Reads the user's key, making it the first time. A key file that holds no
+// key that may be used (empty, cut short, readable by others, someone else's)
+// is made anew: what it guarded could not be read anyway, and without a new
+// key nothing could be saved ever again.
 std::optional<std::string> gebruikerssleutel() {
   std::lock_guard slot(sleutel_slot);
   if (sodium_init() < 0) return std::nullopt;
   fs::path bestand = sleutelbestand();
-  if (auto s = lees_bestand(bestand); s && s->size() == SLEUTEL) {
-    struct stat st;
-    // Refuse a key that others could read or that belongs to someone else.
-    if (::stat(bestand.c_str(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) == 0) return *s;
-    return std::nullopt;
-  }
   std::error_code ec;
   fs::create_directories(bestand.parent_path(), ec);
-  std::string sleutel(SLEUTEL, '\0');
-  randombytes_buf(sleutel.data(), sleutel.size());
-  int fd = ::open(bestand.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    // Someone else made it meanwhile, or the folder is not writable.
-    auto s = lees_bestand(bestand);
-    if (s && s->size() == SLEUTEL) return *s;
+  // One process makes a new key; the others wait and read it.
+  auto tussen_processen = neem_slot(bestand.parent_path() / "sleutel.slot");
+  auto gelezen = lees_sleutelbestand(bestand);
+  if (gelezen.sleutel) return gelezen.sleutel;
+  if (!gelezen.vervangen) {
+    logboek_regel("Sleutel voor beschermde gegevens " + gelezen.reden);
     return std::nullopt;
   }
-  bool goed = ::write(fd, sleutel.data(), sleutel.size()) == static_cast<ssize_t>(sleutel.size()) && ::fsync(fd) == 0;
-  ::close(fd);
-  if (!goed) return std::nullopt;
+  if (gelezen.bewaren) {
+    fs::path opzij = bestand.parent_path() / "sleutel.kapot";
+    if (hernoem_bestand(bestand, opzij)) ::chmod(opzij.c_str(), 0600);
+  }
+  auto sleutel = maak_sleutel(bestand);
+  if (!gelezen.reden.empty()) {
+    logboek_regel(sleutel ? "Sleutel voor beschermde gegevens opnieuw gemaakt: " + gelezen.reden
+                          : "Sleutel voor beschermde gegevens onbruikbaar (" + gelezen.reden + ") en niet te vervangen");
+  }
   return sleutel;
 }
 

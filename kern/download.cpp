@@ -1,5 +1,7 @@
 #include "kern/download.h"
 
+#include <chrono>
+
 #include "kern/teksten.h"
 
 fs::path deelbestand(const fs::path& doel) {
@@ -17,8 +19,23 @@ struct Downloadcontext {
   std::uint64_t begin;       // the resume offset; 0 once a range was ignored
   bool bereik_gevraagd;
   std::uint64_t geschreven;  // bytes in the part file
+  std::uint64_t max_bytes;
   bool opnieuw_begonnen = false;
+  bool te_groot = false;
+  bool verkeerd_bereik = false;
 };
+
+// A part that starts elsewhere than was asked cannot follow the part file:
+// its body is not taken, and the whole file is fetched again.
+bool bekijk_kop(void* context, const HttpAntwoord& antwoord) {
+  auto& c = *static_cast<Downloadcontext*>(context);
+  c.verkeerd_bereik = antwoord.status == 206 && c.bereik_gevraagd && antwoord.bereik_begin != c.begin;
+  return !c.verkeerd_bereik;
+}
+
+std::string te_groot_tekst(std::uint64_t max) {
+  return vul_in("de download is te groot (meer dan {0} bytes)", {std::to_string(max)});
+}
 
 std::optional<std::uint64_t> verwacht_totaal(std::uint32_t status, std::optional<std::uint64_t> lengte,
                                              std::uint64_t begin) {
@@ -45,40 +62,36 @@ Resultaat<void> schrijf_downloadbrok(void* context, std::string_view brok, std::
   if (status != 200 && !deel) return {};  // an error page is never written
   if (status == 200)
     if (auto r = begin_opnieuw(c); !r) return r;
+  auto totaal = verwacht_totaal(status, lengte, c.begin);
+  if ((totaal && *totaal > c.max_bytes) || brok.size() > c.max_bytes - c.geschreven) {
+    c.te_groot = true;
+    return Fout(te_groot_tekst(c.max_bytes));
+  }
   if (auto r = schrijf_in_bestand(c.bestand, brok); !r) return r;
   c.geschreven += brok.size();
-  if (c.voortgang) c.voortgang(c.geschreven, verwacht_totaal(status, lengte, c.begin));
+  if (c.voortgang) c.voortgang(c.geschreven, totaal);
   return {};
 }
 
 // The size of the whole file as the server gives it to a request without a
 // range: only the head is read, the body is not taken.
-std::optional<std::uint64_t> volle_grootte(std::string_view adres, std::int32_t tijdslimiet_ms) {
-  struct Kop {
-    std::uint32_t status = 0;
-    std::optional<std::uint64_t> lengte;
-  } kop;
-  auto antwoord = http_verzoek(
-      "GET", adres, "", std::nullopt, tijdslimiet_ms, &kop,
-      [](void* c, std::string_view, std::uint32_t status, std::optional<std::uint64_t> lengte) -> Resultaat<void> {
-        auto& k = *static_cast<Kop*>(c);
-        k.status = status;
-        k.lengte = lengte;
-        return Fout("kop gelezen");
-      });
-  if (antwoord) {
-    kop.status = antwoord->status;
-    kop.lengte = antwoord->lengte;
-  }
-  if (kop.status != 200) return std::nullopt;
-  return kop.lengte;
+bool neem_geen_lichaam(void*, const HttpAntwoord&) { return false; }
+
+std::optional<std::uint64_t> volle_grootte(std::string_view adres, std::int32_t tijdslimiet_ms,
+                                           std::int64_t resterend_ms) {
+  auto antwoord = http_verzoek("GET", adres, "", std::nullopt, tijdslimiet_ms, nullptr,
+                               [](void*, std::string_view, std::uint32_t, std::optional<std::uint64_t>)
+                                   -> Resultaat<void> { return {}; },
+                               {resterend_ms, &neem_geen_lichaam, nullptr});
+  if (!antwoord || antwoord->status != 200) return std::nullopt;
+  return antwoord->lengte;
 }
 
-}  // namespace
+using Klok = std::chrono::steady_clock;
 
-Resultaat<void> download_naar_bestand(std::string_view adres, const fs::path& doel, bool hervat,
-                                      const DownloadVoortgang& voortgang, const std::atomic<bool>& stop,
-                                      std::int32_t tijdslimiet_ms) {
+Resultaat<void> download_tot(std::string_view adres, const fs::path& doel, bool hervat,
+                             const DownloadVoortgang& voortgang, const std::atomic<bool>& stop,
+                             const DownloadGrenzen& grenzen, Klok::time_point uiterlijk) {
   fs::path deel = deelbestand(doel);
   std::uint64_t begin = 0;
   if (hervat) begin = bestandsgrootte(deel).value_or(0);
@@ -86,22 +99,30 @@ Resultaat<void> download_naar_bestand(std::string_view adres, const fs::path& do
 
   auto bestand = open_schrijfbestand(deel, begin > 0);
   if (!bestand) return Fout(bestand.error());
-  Downloadcontext c{stop, **bestand, voortgang, begin, begin > 0, begin};
-  auto antwoord = http_verzoek("GET", adres, kop, std::nullopt, tijdslimiet_ms, &c, &schrijf_downloadbrok);
+  Downloadcontext c{stop, **bestand, voortgang, begin, begin > 0, begin, grenzen.max_bytes};
+  auto resterend = std::chrono::duration_cast<std::chrono::milliseconds>(uiterlijk - Klok::now()).count();
+  auto antwoord = http_verzoek("GET", adres, kop, std::nullopt, grenzen.tijdslimiet_ms, &c, &schrijf_downloadbrok,
+                               {std::max<std::int64_t>(resterend, 0), &bekijk_kop, &c});
   if (antwoord && antwoord->status == 200) {
     // Also when the whole file was empty.
     if (auto r = begin_opnieuw(c); !r) antwoord = Fout(r.error());
   }
   bestand->reset();
+  if (c.te_groot) {
+    verwijder_bestand(deel);
+    return Fout(te_groot_tekst(grenzen.max_bytes));
+  }
   if (!antwoord) return Fout(antwoord.error());
 
+  if (c.verkeerd_bereik) return download_tot(adres, doel, false, voortgang, stop, grenzen, uiterlijk);
   std::uint32_t status = antwoord->status;
   // "Range not satisfiable" says the part file is at least as long as the
   // file: it is complete only when it is exactly as long as the server's
   // file. A longer one, or one of another file, is fetched again from zero.
   if (c.bereik_gevraagd && status == 416) {
-    auto volle = volle_grootte(adres, tijdslimiet_ms);
-    if (!volle || *volle != begin) return download_naar_bestand(adres, doel, false, voortgang, stop, tijdslimiet_ms);
+    auto resterend = std::chrono::duration_cast<std::chrono::milliseconds>(uiterlijk - Klok::now()).count();
+    auto volle = volle_grootte(adres, grenzen.tijdslimiet_ms, std::max<std::int64_t>(resterend, 0));
+    if (!volle || *volle != begin) return download_tot(adres, doel, false, voortgang, stop, grenzen, uiterlijk);
     return hernoem_bestand(deel, doel);
   }
   bool compleet = status == 200 || (c.bereik_gevraagd && (status == 206 || status == 416));
@@ -116,4 +137,13 @@ Resultaat<void> download_naar_bestand(std::string_view adres, const fs::path& do
                          {std::to_string(c.geschreven), std::to_string(*totaal)}));
   }
   return hernoem_bestand(deel, doel);
+}
+
+}  // namespace
+
+Resultaat<void> download_naar_bestand(std::string_view adres, const fs::path& doel, bool hervat,
+                                      const DownloadVoortgang& voortgang, const std::atomic<bool>& stop,
+                                      const DownloadGrenzen& grenzen) {
+  return download_tot(adres, doel, hervat, voortgang, stop, grenzen,
+                      Klok::now() + std::chrono::milliseconds(grenzen.totaal_ms));
 }

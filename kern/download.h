@@ -2,7 +2,8 @@
 // Downloads one address to a file without holding the body in memory: the
 // bytes go to a ".part" file beside the target, which takes the target's
 // place only when the whole answer has arrived. A broken or stopped download
-// continues later with a range request from the part file's size.
+// continues later with a range request from the part file's size; a partial
+// answer that starts elsewhere than was asked starts the part file again.
 
 #include <atomic>
 #include <cstdint>
@@ -19,13 +20,23 @@
 using DownloadVoortgang = std::function<void(std::uint64_t geschreven, std::optional<std::uint64_t> totaal)>;
 
 inline constexpr std::int32_t DOWNLOAD_TIJDSLIMIET_MS = 120'000;
+// A model of several gigabytes over a slow line fits in this.
+inline constexpr std::int64_t DOWNLOAD_TOTAAL_MS = 12ll * 3600 * 1000;
+
+struct DownloadGrenzen {
+  std::int32_t tijdslimiet_ms = DOWNLOAD_TIJDSLIMIET_MS;  // every wait for the server
+  std::int64_t totaal_ms = DOWNLOAD_TOTAAL_MS;            // the whole download, restarts included
+  std::uint64_t max_bytes = UINT64_MAX;                   // the size of the file
+};
 
 // Success means the target holds the complete download. Failures: the HTTP
 // client's text, the system's text for a file, the text of "Gestopt",
-// "de server antwoordde {status}" or "de download is onvolledig ({n} van {totaal} bytes)".
+// "de server antwoordde {status}", "de download is onvolledig ({n} van {totaal} bytes)"
+// or "de download is te groot (meer dan {max} bytes)" (as soon as the
+// announced or received size passes max_bytes; the part file is removed).
 Resultaat<void> download_naar_bestand(std::string_view adres, const fs::path& doel, bool hervat,
                                       const DownloadVoortgang& voortgang, const std::atomic<bool>& stop,
-                                      std::int32_t tijdslimiet_ms = DOWNLOAD_TIJDSLIMIET_MS);
+                                      const DownloadGrenzen& grenzen = {});
 
 // "map.zip" -> "map.zip.part"; a name without extension gets "..part".
 fs::path deelbestand(const fs::path& doel);

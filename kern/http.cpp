@@ -88,8 +88,46 @@ std::string http_stapfout(std::string_view stap, std::uint32_t code) {
   return std::string(stap) + " mislukt (" + std::to_string(code) + ")";
 }
 
-std::string http_volg_locatie(const HttpAdres& van, std::string_view locatie) {
+std::int64_t http_totale_limiet(std::int32_t tijdslimiet_ms) {
+  return std::max<std::int64_t>(4 * static_cast<std::int64_t>(tijdslimiet_ms), 60'000);
+}
+
+std::optional<std::uint64_t> http_lees_lengte(std::string_view waarde) {
+  if (waarde.empty()) return std::nullopt;
+  std::uint64_t v = 0;
+  for (char c : waarde) {
+    if (c < '0' || c > '9') return std::nullopt;
+    auto cijfer = static_cast<std::uint64_t>(c - '0');
+    if (v > (UINT64_MAX - cijfer) / 10) return std::nullopt;
+    v = v * 10 + cijfer;
+  }
+  return v;
+}
+
+std::optional<std::uint64_t> http_lees_bereik_begin(std::string_view waarde) {
+  if (!waarde.starts_with("bytes ")) return std::nullopt;
+  waarde.remove_prefix(6);
+  return http_lees_lengte(waarde.substr(0, waarde.find('-')));
+}
+
+namespace {
+
+// A URI scheme before a ":" (letters, then letters, digits, "+", "-", ".").
+std::optional<std::string_view> schema_van(std::string_view locatie) {
+  auto dubbelepunt = locatie.find(':');
+  if (dubbelepunt == 0 || dubbelepunt == std::string_view::npos) return std::nullopt;
+  auto is_letter = [](char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); };
+  if (!is_letter(locatie[0])) return std::nullopt;
+  for (char c : locatie.substr(0, dubbelepunt))
+    if (!is_letter(c) && !(c >= '0' && c <= '9') && c != '+' && c != '-' && c != '.') return std::nullopt;
+  return locatie.substr(0, dubbelepunt);
+}
+
+}  // namespace
+
+std::optional<std::string> http_volg_locatie(const HttpAdres& van, std::string_view locatie) {
   if (locatie.starts_with("http://") || locatie.starts_with("https://")) return std::string(locatie);
+  if (schema_van(locatie)) return std::nullopt;
   std::string schema = van.veilig ? "https:" : "http:";
   if (locatie.starts_with("//")) return schema + std::string(locatie);
   std::string basis = schema + "//" + van.host;
@@ -106,6 +144,7 @@ namespace {
 struct Omleiding {
   HttpAdres van;
   std::optional<HttpAdres> naar;  // set by the header hook when the answer is followed
+  const HttpExtra& extra;
 };
 
 bool is_omleiding(std::uint32_t status) {
@@ -115,11 +154,13 @@ bool is_omleiding(std::uint32_t status) {
 bool na_kop(void* context, const HttpAntwoord& antwoord) {
   auto& o = *static_cast<Omleiding*>(context);
   o.naar.reset();
-  if (!is_omleiding(antwoord.status) || !antwoord.locatie) return true;
-  auto naar = ontleed_adres(http_volg_locatie(o.van, utf8::knip(*antwoord.locatie)));
-  // An address that cannot be followed, or a step down from https to http,
-  // ends the road here: the caller gets the redirect itself.
-  if (!naar || (o.van.veilig && !naar->veilig) || naar->host.empty()) return true;
+  auto doorgeven = [&] { return !o.extra.bij_kop || o.extra.bij_kop(o.extra.kop_context, antwoord); };
+  if (!is_omleiding(antwoord.status) || !antwoord.locatie) return doorgeven();
+  auto doel = http_volg_locatie(o.van, utf8::knip(*antwoord.locatie));
+  auto naar = doel ? ontleed_adres(*doel) : Fout("ander schema");
+  // An address that cannot be followed, another scheme, or a step down from
+  // https to http, ends the road here: the caller gets the redirect itself.
+  if (!naar || (o.van.veilig && !naar->veilig) || naar->host.empty()) return doorgeven();
   o.naar = std::move(*naar);
   return false;
 }
@@ -144,16 +185,19 @@ std::string zonder_geheimen(std::string_view kopregels) {
 
 Resultaat<HttpAntwoord> http_verzoek(std::string_view methode, std::string_view adres,
                                      std::string_view extra_kopregels, std::optional<std::string_view> lichaam,
-                                     std::int32_t tijdslimiet_ms, void* context, OntvangBrok brok) {
+                                     std::int32_t tijdslimiet_ms, void* context, OntvangBrok brok,
+                                     const HttpExtra& extra) {
+  const auto uiterlijk =
+      HttpKlok::now() + std::chrono::milliseconds(extra.totaal_ms.value_or(http_totale_limiet(tijdslimiet_ms)));
   auto ontleed = ontleed_adres(adres);
   if (!ontleed) return Fout(ontleed.error());
-  Omleiding o{std::move(*ontleed), std::nullopt};
+  Omleiding o{std::move(*ontleed), std::nullopt, extra};
   std::string huidige_methode(methode);
   std::string kopregels(extra_kopregels);
   const std::string eerste_host = o.van.host;
   for (int stap = 0;; ++stap) {
-    auto antwoord =
-        http_enkel_verzoek(huidige_methode, o.van, kopregels, lichaam, tijdslimiet_ms, context, brok, &na_kop, &o);
+    auto antwoord = http_enkel_verzoek(huidige_methode, o.van, kopregels, lichaam, tijdslimiet_ms, uiterlijk, context,
+                                       brok, &na_kop, &o);
     if (!antwoord || !o.naar) return antwoord;
     // Too many redirects: the error WinHTTP gives for it.
     if (stap + 1 > HTTP_MAX_OMLEIDINGEN) return Fout(http_stapfout("antwoord", 12156));

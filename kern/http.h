@@ -7,7 +7,11 @@
 // accept self-signed certificates; every other host uses the system's proxy
 // and full certificate checks. Redirects are followed by the client itself,
 // so that this rule is applied again to every host on the way.
+//
+// Besides the limit on every wait for the server, a request as a whole has a
+// deadline: a server that sends one byte now and then cannot hold it for ever.
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -21,6 +25,7 @@ struct HttpAntwoord {
   std::uint32_t status = 0;               // 0 when it could not be read
   std::optional<std::uint64_t> lengte;    // Content-Length, when the answer has one
   std::optional<std::string> locatie;     // Location, when the answer has one
+  std::optional<std::uint64_t> bereik_begin;  // first byte of the Content-Range, when the answer has one
 };
 
 // One chunk of the body (never empty, at most HTTP_BROK bytes) with the status
@@ -35,12 +40,30 @@ inline constexpr std::size_t HTTP_BROK = 262'144;
 Resultaat<void> verzamel_antwoord(void* context, std::string_view brok, std::uint32_t status,
                                   std::optional<std::uint64_t> lengte);
 
+// Called once the status line and headers of an answer are in; false means
+// the body is not wanted.
+using HttpNaKop = bool (*)(void* context, const HttpAntwoord& antwoord);
+
+// What a caller may add to a request.
+struct HttpExtra {
+  std::optional<std::int64_t> totaal_ms;  // the whole request, redirects included; default http_totale_limiet
+  HttpNaKop bij_kop = nullptr;            // sees the head of the answer that is returned, before its body
+  void* kop_context = nullptr;
+};
+
 // One request. extra_kopregels: complete header lines, each ending in CR LF.
-// Every status, 4xx and 5xx included, is a successful result. Failures:
-// "onbekend adres", "poort", or "{stage} mislukt ({code})".
+// tijdslimiet_ms bounds every wait for the server. Every status, 4xx and 5xx
+// included, is a successful result. Failures: "onbekend adres", "poort", or
+// "{stage} mislukt ({code})"; an answer whose Content-Length is no number is
+// refused as "antwoord mislukt (12152)".
 Resultaat<HttpAntwoord> http_verzoek(std::string_view methode, std::string_view adres,
                                      std::string_view extra_kopregels, std::optional<std::string_view> lichaam,
-                                     std::int32_t tijdslimiet_ms, void* context, OntvangBrok brok);
+                                     std::int32_t tijdslimiet_ms, void* context, OntvangBrok brok,
+                                     const HttpExtra& extra = {});
+
+// The deadline of a whole request with this wait limit: four times the limit,
+// and at least a minute.
+std::int64_t http_totale_limiet(std::int32_t tijdslimiet_ms);
 
 // --- The parts below are shared by the two builds and their tests. ---
 
@@ -70,23 +93,35 @@ std::string http_gebruikersagent();
 // "{stage} mislukt ({code})"
 std::string http_stapfout(std::string_view stap, std::uint32_t code);
 
+// WinHTTP's error numbers that both builds give for the same failures.
+inline constexpr std::uint32_t HTTP_FOUT_TIJD = 12002;             // time limit or deadline passed
+inline constexpr std::uint32_t HTTP_FOUT_ONGELDIG_ANTWOORD = 12152;  // the server's answer is malformed
+inline constexpr std::uint32_t HTTP_FOUT_KOP_TE_GROOT = 12182;      // the header is too large
+
+// Content-Length: decimal digits only, at most UINT64_MAX; none otherwise.
+std::optional<std::uint64_t> http_lees_lengte(std::string_view waarde);
+// The first byte of a Content-Range "bytes {first}-{last}/{total}"; none for
+// "bytes */{total}" and for anything else.
+std::optional<std::uint64_t> http_lees_bereik_begin(std::string_view waarde);
+
 // The address that a Location value points to, seen from the address of the
 // answer that carried it (absolute, scheme-relative, absolute path, or
-// relative to the current folder).
-std::string http_volg_locatie(const HttpAdres& van, std::string_view locatie);
+// relative to the current folder); none when it names another scheme than
+// http or https (such as file:), which is never followed.
+std::optional<std::string> http_volg_locatie(const HttpAdres& van, std::string_view locatie);
 
 // The most redirects followed for one request.
 inline constexpr int HTTP_MAX_OMLEIDINGEN = 10;
 
 // --- The platform seam (http_win.cpp, http_posix.cpp). ---
 
-// Called once the status line and headers of an answer are in; false means
-// the body is not wanted (the answer is a redirect that will be followed).
-using HttpNaKop = bool (*)(void* context, const HttpAntwoord& antwoord);
+using HttpKlok = std::chrono::steady_clock;
 
-// One request to one address without following redirects. Chunks go to brok
-// (split to at most HTTP_BROK bytes) unless na_kop said no.
+// One request to one address without following redirects, ended with
+// "{stage} mislukt (12002)" once the clock passes uiterlijk. Chunks go to
+// brok (split to at most HTTP_BROK bytes) unless na_kop said no.
 Resultaat<HttpAntwoord> http_enkel_verzoek(std::string_view methode, const HttpAdres& adres,
                                            std::string_view extra_kopregels,
                                            std::optional<std::string_view> lichaam, std::int32_t tijdslimiet_ms,
-                                           void* context, OntvangBrok brok, HttpNaKop na_kop, void* kop_context);
+                                           HttpKlok::time_point uiterlijk, void* context, OntvangBrok brok,
+                                           HttpNaKop na_kop, void* kop_context);

@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 
 #include <chrono>
+#include <climits>
 #include <memory>
 #include <mutex>
 
@@ -13,18 +14,20 @@
 namespace {
 
 // WinHTTP's error numbers, so that both builds give the same texts.
-constexpr std::uint32_t WINHTTP_TIMEOUT = 12002;
 constexpr std::uint32_t WINHTTP_INVALID_URL = 12005;
 constexpr std::uint32_t WINHTTP_NAME_NOT_RESOLVED = 12007;
 constexpr std::uint32_t WINHTTP_CANNOT_CONNECT = 12029;
 constexpr std::uint32_t WINHTTP_CONNECTION_ERROR = 12030;
-constexpr std::uint32_t WINHTTP_INVALID_SERVER_RESPONSE = 12152;
 constexpr std::uint32_t WINHTTP_SECURE_FAILURE = 12175;
 
 // WinHTTP reads the Location header into 4,096 bytes of UTF-16.
 constexpr std::size_t MAX_LOCATIE = 2047;
 
-using Klok = std::chrono::steady_clock;
+using Klok = HttpKlok;
+
+// libcurl's code for a header beyond its limit (CURLE_TOO_LARGE, newer
+// versions); older versions report CURLE_OUT_OF_MEMORY.
+constexpr int CURL_TE_GROOT = 100;
 
 struct Overdracht {
   void* context;
@@ -93,16 +96,14 @@ std::size_t bij_kopregel(char* data, std::size_t, std::size_t n, void* p) {
   std::string naam = utf8::ascii_klein(knip_ascii(regel.substr(0, dubbelepunt)));
   std::string_view waarde = knip_ascii(regel.substr(dubbelepunt + 1));
   if (naam == "content-length") {
-    std::uint64_t v = 0;
-    bool goed = !waarde.empty();
-    for (char c : waarde) {
-      if (c < '0' || c > '9' || v > (UINT64_MAX - 9) / 10) {
-        goed = false;
-        break;
-      }
-      v = v * 10 + static_cast<std::uint64_t>(c - '0');
+    // A length that is no number would make any body count as complete.
+    o.antwoord.lengte = http_lees_lengte(waarde);
+    if (!o.antwoord.lengte) {
+      o.fout = http_stapfout("antwoord", HTTP_FOUT_ONGELDIG_ANTWOORD);
+      return 0;
     }
-    if (goed) o.antwoord.lengte = v;
+  } else if (naam == "content-range") {
+    o.antwoord.bereik_begin = http_lees_bereik_begin(waarde);
   } else if (naam == "location") {
     std::string tekst = utf8::herstel(waarde);
     if (utf8::utf16_lengte(tekst) <= MAX_LOCATIE) o.antwoord.locatie = std::move(tekst);
@@ -173,8 +174,11 @@ std::string stap_van(const Overdracht& o) {
 Resultaat<HttpAntwoord> http_enkel_verzoek(std::string_view methode, const HttpAdres& adres,
                                            std::string_view extra_kopregels,
                                            std::optional<std::string_view> lichaam, std::int32_t tijdslimiet_ms,
-                                           void* context, OntvangBrok brok, HttpNaKop na_kop, void* kop_context) {
+                                           HttpKlok::time_point uiterlijk, void* context, OntvangBrok brok,
+                                           HttpNaKop na_kop, void* kop_context) {
   init_curl();
+  auto resterend = std::chrono::duration_cast<std::chrono::milliseconds>(uiterlijk - Klok::now()).count();
+  if (resterend <= 0) return Fout(http_stapfout("versturen", HTTP_FOUT_TIJD));
   bool lokaal = is_lokale_host(adres.host);
   HttpTijdslimieten t = http_tijdslimieten(lokaal, tijdslimiet_ms);
 
@@ -195,6 +199,7 @@ Resultaat<HttpAntwoord> http_enkel_verzoek(std::string_view methode, const HttpA
   curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
   curl_easy_setopt(c, CURLOPT_BUFFERSIZE, static_cast<long>(HTTP_BROK));
   if (t.verbinden > 0) curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.verbinden));
+  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min<long long>(resterend, LONG_MAX)));
   if (lokaal) {
     curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
     if (adres.veilig) {
@@ -246,7 +251,9 @@ Resultaat<HttpAntwoord> http_enkel_verzoek(std::string_view methode, const HttpA
   if (o.na_kop_gestopt) return o.antwoord;
   if (o.fout) return Fout(*o.fout);
   if (r == CURLE_OK) return o.antwoord;
-  if (o.verlopen) return Fout(http_stapfout(stap_van(o), WINHTTP_TIMEOUT));
+  if (o.verlopen) return Fout(http_stapfout(stap_van(o), HTTP_FOUT_TIJD));
+  if (!o.kop_klaar && (r == CURLE_OUT_OF_MEMORY || static_cast<int>(r) == CURL_TE_GROOT))
+    return Fout(http_stapfout("antwoord", HTTP_FOUT_KOP_TE_GROOT));
   switch (r) {
     case CURLE_UNSUPPORTED_PROTOCOL:
     case CURLE_URL_MALFORMAT:
@@ -257,7 +264,7 @@ Resultaat<HttpAntwoord> http_enkel_verzoek(std::string_view methode, const HttpA
     case CURLE_COULDNT_CONNECT:
       return Fout(http_stapfout("versturen", WINHTTP_CANNOT_CONNECT));
     case CURLE_OPERATION_TIMEDOUT:
-      return Fout(http_stapfout(stap_van(o), WINHTTP_TIMEOUT));
+      return Fout(http_stapfout(stap_van(o), HTTP_FOUT_TIJD));
     case CURLE_SSL_CONNECT_ERROR:
     case CURLE_PEER_FAILED_VERIFICATION:
     case CURLE_SSL_CERTPROBLEM:
@@ -268,7 +275,7 @@ Resultaat<HttpAntwoord> http_enkel_verzoek(std::string_view methode, const HttpA
     case CURLE_SSL_INVALIDCERTSTATUS:
       return Fout(http_stapfout("versturen", WINHTTP_SECURE_FAILURE));
     case CURLE_WEIRD_SERVER_REPLY:
-      return Fout(http_stapfout(stap_van(o), WINHTTP_INVALID_SERVER_RESPONSE));
+      return Fout(http_stapfout(stap_van(o), HTTP_FOUT_ONGELDIG_ANTWOORD));
     case CURLE_SEND_ERROR:
     case CURLE_RECV_ERROR:
     case CURLE_GOT_NOTHING:

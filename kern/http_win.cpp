@@ -2,6 +2,12 @@
 #include <windows.h>
 #include <winhttp.h>
 
+#include <algorithm>
+#include <condition_variable>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
 #include <vector>
 
 #include "kern/http.h"
@@ -11,100 +17,223 @@ namespace {
 
 std::string stapfout(std::string_view stap) { return http_stapfout(stap, GetLastError()); }
 
-// Content-Length read as text, for WinHTTP versions without 64-bit numbers.
-std::optional<std::uint64_t> lengte_als_tekst(HINTERNET verzoek) {
-  wchar_t tekst[32];
+// Content-Length read as text: for WinHTTP versions without 64-bit numbers,
+// and to tell a missing length from one that is no number.
+std::optional<std::optional<std::uint64_t>> lengte_als_tekst(HINTERNET verzoek) {
+  wchar_t tekst[64];
   DWORD grootte = sizeof tekst;
   if (!WinHttpQueryHeaders(verzoek, WINHTTP_QUERY_CONTENT_LENGTH, WINHTTP_HEADER_NAME_BY_INDEX, tekst, &grootte,
+                           WINHTTP_NO_HEADER_INDEX)) {
+    if (GetLastError() == ERROR_WINHTTP_HEADER_NOT_FOUND) return std::optional<std::uint64_t>();
+    return std::nullopt;  // present, but too long to be a number
+  }
+  std::string ascii;
+  for (std::size_t i = 0; i < grootte / sizeof(wchar_t); ++i)
+    ascii += tekst[i] < 128 ? static_cast<char>(tekst[i]) : '?';
+  auto lengte = http_lees_lengte(ascii);
+  if (!lengte) return std::nullopt;
+  return lengte;
+}
+
+std::optional<std::uint64_t> bereik_begin(HINTERNET verzoek) {
+  wchar_t tekst[128];
+  DWORD grootte = sizeof tekst;
+  if (!WinHttpQueryHeaders(verzoek, WINHTTP_QUERY_CONTENT_RANGE, WINHTTP_HEADER_NAME_BY_INDEX, tekst, &grootte,
                            WINHTTP_NO_HEADER_INDEX))
     return std::nullopt;
-  std::size_t n = grootte / sizeof(wchar_t);
-  if (n == 0 || n > 19) return std::nullopt;
-  std::uint64_t waarde = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    if (tekst[i] < L'0' || tekst[i] > L'9') return std::nullopt;
-    waarde = waarde * 10 + static_cast<std::uint64_t>(tekst[i] - L'0');
-  }
-  return waarde;
+  return http_lees_bereik_begin(smal(std::wstring_view(tekst, grootte / sizeof(wchar_t))));
 }
+
+// What the request's own thread shares with the thread that makes its
+// blocking calls; whichever of the two lets go last frees it.
+struct Verzoekstaat {
+  std::mutex slot;
+  std::condition_variable wek;
+  std::function<BOOL()> opdracht;
+  bool heeft_opdracht = false, klaar = false, stoppen = false, opgegeven = false;
+  BOOL uitkomst = FALSE;
+  DWORD fout = 0;
+  // Declared in this order, the handles close as request, connection, session.
+  InternetHandle sessie, verbinding, verzoek;
+  std::wstring kop;
+  std::string lichaam;
+  std::vector<char> buffer;
+  DWORD beschikbaar = 0, gelezen = 0;
+};
+
+// Makes the blocking WinHTTP calls of one request on a thread of its own, so
+// that the request's thread stops waiting at the deadline even where a call
+// does not return (Wine keeps reading headers that trickle in). At the
+// deadline the request handle is closed, which cancels the call on Windows,
+// and the thread is left to end by itself: it touches nothing but the shared
+// state.
+class Aanroeper {
+ public:
+  Aanroeper(std::shared_ptr<Verzoekstaat> s, HttpKlok::time_point uiterlijk)
+      : s_(std::move(s)), uiterlijk_(uiterlijk), draad_([s = s_] { werk(*s); }) {}
+  ~Aanroeper() {
+    {
+      std::lock_guard slot(s_->slot);
+      s_->stoppen = true;
+    }
+    s_->wek.notify_all();
+    if (s_->opgegeven) draad_.detach();
+    else draad_.join();
+  }
+  Aanroeper(const Aanroeper&) = delete;
+  Aanroeper& operator=(const Aanroeper&) = delete;
+
+  // The call on the other thread; false with its error as the last error, or
+  // with ERROR_WINHTTP_TIMEOUT when the deadline came first.
+  bool roep(std::function<BOOL()> opdracht) {
+    std::unique_lock slot(s_->slot);
+    if (s_->opgegeven) {
+      SetLastError(ERROR_WINHTTP_TIMEOUT);
+      return false;
+    }
+    s_->opdracht = std::move(opdracht);
+    s_->heeft_opdracht = true;
+    s_->klaar = false;
+    s_->wek.notify_all();
+    if (!s_->wek.wait_until(slot, uiterlijk_, [this] { return s_->klaar; })) {
+      s_->opgegeven = true;
+      s_->verzoek.sluit();
+      SetLastError(ERROR_WINHTTP_TIMEOUT);
+      return false;
+    }
+    SetLastError(s_->fout);
+    return s_->uitkomst != FALSE;
+  }
+
+ private:
+  static void werk(Verzoekstaat& s) {
+    std::unique_lock slot(s.slot);
+    for (;;) {
+      s.wek.wait(slot, [&] { return s.heeft_opdracht || s.stoppen; });
+      if (!s.heeft_opdracht) return;
+      auto opdracht = std::move(s.opdracht);
+      s.heeft_opdracht = false;
+      slot.unlock();
+      BOOL uitkomst = opdracht();
+      DWORD fout = GetLastError();
+      slot.lock();
+      s.uitkomst = uitkomst;
+      s.fout = fout;
+      s.klaar = true;
+      s.wek.notify_all();
+      if (s.opgegeven) return;
+    }
+  }
+
+  std::shared_ptr<Verzoekstaat> s_;
+  HttpKlok::time_point uiterlijk_;
+  std::thread draad_;
+};
 
 }  // namespace
 
 Resultaat<HttpAntwoord> http_enkel_verzoek(std::string_view methode, const HttpAdres& adres,
                                            std::string_view extra_kopregels,
                                            std::optional<std::string_view> lichaam, std::int32_t tijdslimiet_ms,
-                                           void* context, OntvangBrok brok, HttpNaKop na_kop, void* kop_context) {
+                                           HttpKlok::time_point uiterlijk, void* context, OntvangBrok brok,
+                                           HttpNaKop na_kop, void* kop_context) {
+  if (HttpKlok::now() >= uiterlijk) return Fout(http_stapfout("versturen", HTTP_FOUT_TIJD));
   bool lokaal = is_lokale_host(adres.host);
+  auto s = std::make_shared<Verzoekstaat>();
   std::wstring agent = breed(http_gebruikersagent());
-  // Declared in this order, the handles close as request, connection, session.
-  InternetHandle sessie(WinHttpOpen(agent.c_str(),
-                                    lokaal ? WINHTTP_ACCESS_TYPE_NO_PROXY : WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
-                                    WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
-  if (!sessie) return Fout(stapfout("WinHttpOpen"));
+  s->sessie = InternetHandle(WinHttpOpen(agent.c_str(),
+                                         lokaal ? WINHTTP_ACCESS_TYPE_NO_PROXY : WINHTTP_ACCESS_TYPE_AUTOMATIC_PROXY,
+                                         WINHTTP_NO_PROXY_NAME, WINHTTP_NO_PROXY_BYPASS, 0));
+  if (!s->sessie) return Fout(stapfout("WinHttpOpen"));
 
   HttpTijdslimieten t = http_tijdslimieten(lokaal, tijdslimiet_ms);
-  (void)WinHttpSetTimeouts(sessie.get(), t.oplossen, t.verbinden, t.versturen, t.ontvangen);
+  (void)WinHttpSetTimeouts(s->sessie.get(), t.oplossen, t.verbinden, t.versturen, t.ontvangen);
 
   std::wstring host = breed(adres.host);
-  InternetHandle verbinding(WinHttpConnect(sessie.get(), host.c_str(), adres.poort, 0));
-  if (!verbinding) return Fout(stapfout("verbinden"));
+  s->verbinding = InternetHandle(WinHttpConnect(s->sessie.get(), host.c_str(), adres.poort, 0));
+  if (!s->verbinding) return Fout(stapfout("verbinden"));
 
   std::wstring methode_w = breed(methode), pad_w = breed(adres.pad);
-  InternetHandle verzoek(WinHttpOpenRequest(verbinding.get(), methode_w.c_str(), pad_w.c_str(), nullptr,
-                                            WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
-                                            adres.veilig ? WINHTTP_FLAG_SECURE : 0));
-  if (!verzoek) return Fout(stapfout("verzoek"));
+  s->verzoek = InternetHandle(WinHttpOpenRequest(s->verbinding.get(), methode_w.c_str(), pad_w.c_str(), nullptr,
+                                                 WINHTTP_NO_REFERER, WINHTTP_DEFAULT_ACCEPT_TYPES,
+                                                 adres.veilig ? WINHTTP_FLAG_SECURE : 0));
+  if (!s->verzoek) return Fout(stapfout("verzoek"));
+  // The calls use this copy; the owner is closed at the deadline, under the lock.
+  HINTERNET h = s->verzoek.get();
 
   // Redirects are followed by http_verzoek, which applies the local-host rule
   // to every host on the way.
   DWORD beleid = WINHTTP_OPTION_REDIRECT_POLICY_NEVER;
-  (void)WinHttpSetOption(verzoek.get(), WINHTTP_OPTION_REDIRECT_POLICY, &beleid, sizeof beleid);
+  (void)WinHttpSetOption(h, WINHTTP_OPTION_REDIRECT_POLICY, &beleid, sizeof beleid);
   // The wait for the headers is bounded by the receive limit as well (Wine
   // keeps a separate limit for it).
   DWORD kopwachten = static_cast<DWORD>(t.ontvangen);
-  (void)WinHttpSetOption(verzoek.get(), WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &kopwachten, sizeof kopwachten);
+  (void)WinHttpSetOption(h, WINHTTP_OPTION_RECEIVE_RESPONSE_TIMEOUT, &kopwachten, sizeof kopwachten);
   if (adres.veilig && lokaal) {
     DWORD vlaggen = SECURITY_FLAG_IGNORE_UNKNOWN_CA | SECURITY_FLAG_IGNORE_CERT_WRONG_USAGE |
                     SECURITY_FLAG_IGNORE_CERT_CN_INVALID | SECURITY_FLAG_IGNORE_CERT_DATE_INVALID;
-    (void)WinHttpSetOption(verzoek.get(), WINHTTP_OPTION_SECURITY_FLAGS, &vlaggen, sizeof vlaggen);
+    (void)WinHttpSetOption(h, WINHTTP_OPTION_SECURITY_FLAGS, &vlaggen, sizeof vlaggen);
   }
 
-  std::wstring kop_w = breed(extra_kopregels);
-  void* data = lichaam ? const_cast<char*>(lichaam->data()) : WINHTTP_NO_REQUEST_DATA;
-  DWORD data_lengte = lichaam ? static_cast<DWORD>(lichaam->size()) : 0;
-  if (!WinHttpSendRequest(verzoek.get(), kop_w.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : kop_w.c_str(),
-                          static_cast<DWORD>(kop_w.size()), data, data_lengte, data_lengte, 0))
+  // The other thread works on copies: it may outlive this call.
+  s->kop = breed(extra_kopregels);
+  if (lichaam) s->lichaam.assign(*lichaam);
+  Aanroeper aanroeper(s, uiterlijk);
+  if (!aanroeper.roep([s, h, heeft_lichaam = lichaam.has_value()] {
+        void* data = heeft_lichaam ? s->lichaam.data() : WINHTTP_NO_REQUEST_DATA;
+        auto lengte = static_cast<DWORD>(s->lichaam.size());
+        return WinHttpSendRequest(h, s->kop.empty() ? WINHTTP_NO_ADDITIONAL_HEADERS : s->kop.c_str(),
+                                  static_cast<DWORD>(s->kop.size()), data, lengte, lengte, 0);
+      }))
     return Fout(stapfout("versturen"));
-  if (!WinHttpReceiveResponse(verzoek.get(), nullptr)) return Fout(stapfout("antwoord"));
+  if (!aanroeper.roep([h] { return WinHttpReceiveResponse(h, nullptr); })) {
+    // A header beyond what WinHTTP holds.
+    if (GetLastError() == ERROR_WINHTTP_HEADER_SIZE_OVERFLOW)
+      return Fout(http_stapfout("antwoord", HTTP_FOUT_KOP_TE_GROOT));
+    return Fout(stapfout("antwoord"));
+  }
 
   HttpAntwoord antwoord;
   DWORD status = 0, grootte = sizeof status;
-  if (!WinHttpQueryHeaders(verzoek.get(), WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER,
-                           WINHTTP_HEADER_NAME_BY_INDEX, &status, &grootte, WINHTTP_NO_HEADER_INDEX))
+  if (!WinHttpQueryHeaders(h, WINHTTP_QUERY_STATUS_CODE | WINHTTP_QUERY_FLAG_NUMBER, WINHTTP_HEADER_NAME_BY_INDEX,
+                           &status, &grootte, WINHTTP_NO_HEADER_INDEX))
     status = 0;
   antwoord.status = status;
   ULONGLONG lengte = 0;
   grootte = sizeof lengte;
-  if (WinHttpQueryHeaders(verzoek.get(), WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER64,
-                          WINHTTP_HEADER_NAME_BY_INDEX, &lengte, &grootte, WINHTTP_NO_HEADER_INDEX))
+  if (WinHttpQueryHeaders(h, WINHTTP_QUERY_CONTENT_LENGTH | WINHTTP_QUERY_FLAG_NUMBER64, WINHTTP_HEADER_NAME_BY_INDEX,
+                          &lengte, &grootte, WINHTTP_NO_HEADER_INDEX)) {
     antwoord.lengte = lengte;
-  else if (GetLastError() != ERROR_WINHTTP_HEADER_NOT_FOUND)
-    antwoord.lengte = lengte_als_tekst(verzoek.get());
+  } else if (GetLastError() != ERROR_WINHTTP_HEADER_NOT_FOUND) {
+    // A length that is no number would make any body count as complete.
+    auto als_tekst = lengte_als_tekst(h);
+    if (!als_tekst) return Fout(http_stapfout("antwoord", HTTP_FOUT_ONGELDIG_ANTWOORD));
+    antwoord.lengte = *als_tekst;
+  }
+  antwoord.bereik_begin = bereik_begin(h);
   wchar_t locatie[2048];
   grootte = sizeof locatie;
-  if (WinHttpQueryHeaders(verzoek.get(), WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX, locatie, &grootte,
+  if (WinHttpQueryHeaders(h, WINHTTP_QUERY_LOCATION, WINHTTP_HEADER_NAME_BY_INDEX, locatie, &grootte,
                           WINHTTP_NO_HEADER_INDEX))
     antwoord.locatie = smal(std::wstring_view(locatie, grootte / sizeof(wchar_t)));
 
   if (!na_kop(kop_context, antwoord)) return antwoord;
 
-  std::vector<char> buffer(HTTP_BROK);
+  // What has arrived is read as it comes (WinHttpReadData alone waits for a
+  // full buffer under Wine), so that the deadline holds between the pieces of
+  // a body that trickles in.
+  s->buffer.resize(HTTP_BROK);
   for (;;) {
-    DWORD gelezen = 0;
-    if (!WinHttpReadData(verzoek.get(), buffer.data(), static_cast<DWORD>(buffer.size()), &gelezen))
+    if (!aanroeper.roep([s, h] { return WinHttpQueryDataAvailable(h, &s->beschikbaar); }))
       return Fout(stapfout("lezen"));
-    if (gelezen == 0) break;
-    auto r = brok(context, std::string_view(buffer.data(), gelezen), antwoord.status, antwoord.lengte);
+    if (s->beschikbaar == 0) break;
+    if (!aanroeper.roep([s, h] {
+          DWORD deel = std::min<DWORD>(s->beschikbaar, static_cast<DWORD>(s->buffer.size()));
+          return WinHttpReadData(h, s->buffer.data(), deel, &s->gelezen);
+        }))
+      return Fout(stapfout("lezen"));
+    if (s->gelezen == 0) break;
+    auto r = brok(context, std::string_view(s->buffer.data(), s->gelezen), antwoord.status, antwoord.lengte);
     if (!r) return Fout(r.error());
   }
   return antwoord;

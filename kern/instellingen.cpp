@@ -6,24 +6,94 @@
 
 #include "kern/binair.h"
 #include "kern/logboek.h"
+#include "kern/slotbestand.h"
 #include "kern/utf8.h"
 
 namespace {
 
 std::mutex store_slot;
 Instellingen store;
+// What this process changed and has not yet got into the file.
+Instellingen wachtend;
 std::mutex eerste_start_slot;
 bool eerste = false;
+// Temporary files of this process get a number each.
+std::uint64_t schrijfteller = 0;
 
 // Settings files are small; anything far larger is not ours.
 constexpr std::uint64_t MAX_GROOTTE = 16 * 1024 * 1024;
 
-std::optional<std::string> lees_tekstbestand(const fs::path& p) {
+constexpr std::string_view BESTAND = "instellingen.txt";
+
+fs::path bestand_in(const fs::path& map, std::string_view achtervoegsel = "") {
+  return map / pad(std::string(BESTAND) + std::string(achtervoegsel));
+}
+
+// A settings file as found on disk.
+struct Gelezen {
+  enum Soort { Geen, Goed, Onleesbaar } soort = Geen;
+  std::string tekst;
+};
+
+// A stray invalid byte becomes U+FFFD in its own line; the other lines stay.
+Gelezen lees_tekstbestand(const fs::path& p) {
+  std::error_code ec;
+  auto status = fs::symlink_status(p, ec);
+  if (ec || !fs::exists(status)) return {};
   auto grootte = bestandsgrootte(p);
-  if (grootte && *grootte > MAX_GROOTTE) return std::nullopt;
+  if (!is_bestand(p) || (grootte && *grootte > MAX_GROOTTE)) return {Gelezen::Onleesbaar, {}};
   auto inhoud = lees_bestand(p);
-  if (!inhoud || !utf8::is_geldig(*inhoud)) return std::nullopt;
-  return std::move(*inhoud);
+  if (!inhoud) return {Gelezen::Onleesbaar, {}};
+  return {Gelezen::Goed, utf8::is_geldig(*inhoud) ? std::move(*inhoud) : utf8::herstel(*inhoud)};
+}
+
+// The file, else its previous copy; which of the two is in the files.
+struct Schijfstand {
+  Gelezen bestand, vorige;
+  const Gelezen* bruikbaar() const {
+    if (bestand.soort == Gelezen::Goed) return &bestand;
+    if (vorige.soort == Gelezen::Goed) return &vorige;
+    return nullptr;
+  }
+};
+
+Schijfstand lees_schijf(const fs::path& map) {
+  Schijfstand s;
+  s.bestand = lees_tekstbestand(bestand_in(map));
+  if (s.bestand.soort != Gelezen::Goed) s.vorige = lees_tekstbestand(bestand_in(map, ".vorige"));
+  return s;
+}
+
+// The lock around reading and writing the file, shared with the program's
+// other processes (the reminders, the self-tests). Without it the file is
+// still read: every writer replaces the file whole, with a rename.
+Resultaat<Slot> neem_instellingenslot(const fs::path& map) { return neem_slot(bestand_in(map, ".slot")); }
+
+// An unreadable settings file is kept beside, never replaced by a new one
+// before it is.
+bool zet_opzij(const fs::path& map) {
+  for (int i = 1; i <= 1000; ++i) {
+    fs::path doel = bestand_in(map, i == 1 ? ".kapot" : ".kapot-" + std::to_string(i));
+    std::error_code ec;
+    if (fs::exists(fs::symlink_status(doel, ec))) continue;
+    if (auto r = hernoem_bestand(bestand_in(map), doel); !r) {
+      logboek_regel("Instellingen: onleesbaar bestand kon niet opzij worden gezet: " + r.error());
+      return false;
+    }
+    logboek_regel("Instellingen: onleesbaar bestand bewaard als " + pad_tekst(doel.filename()));
+    return true;
+  }
+  return false;
+}
+
+// Temporary files that writers which ended half-way left behind.
+void ruim_resten_op(const fs::path& map) {
+  std::error_code ec;
+  std::string begin = std::string(BESTAND) + ".nieuw";
+  for (const auto& ingang : fs::directory_iterator(map, ec)) {
+    std::string naam = pad_tekst(ingang.path().filename());
+    if (naam.starts_with(begin)) verwijder_bestand(ingang.path());
+  }
 }
 
 // Keys and values are written as they are; a line break in one would start a
@@ -72,14 +142,19 @@ std::string maak_instellingentekst(const Instellingen& waarden) {
 
 void laad_instellingen() {
   fs::path map = instellingen_map();
-  auto tekst = lees_tekstbestand(map / "instellingen.txt");
-  if (!tekst) tekst = lees_tekstbestand(map / "instellingen.txt.vorige");
-  std::lock_guard slot(store_slot);
+  Schijfstand schijf;
+  {
+    auto slot = neem_instellingenslot(map);
+    schijf = lees_schijf(map);
+  }
+  const Gelezen* gelezen = schijf.bruikbaar();
+  std::lock_guard s(store_slot);
   {
     std::lock_guard e(eerste_start_slot);
-    eerste = !tekst;
+    eerste = !gelezen;
   }
-  store = tekst ? lees_instellingentekst(*tekst) : Instellingen{};
+  store = gelezen ? lees_instellingentekst(gelezen->tekst) : Instellingen{};
+  wachtend.clear();
 }
 
 bool eerste_start() {
@@ -95,27 +170,58 @@ std::optional<std::string> lees_instelling(std::string_view sleutel) {
 }
 
 void zet_instelling(std::string_view sleutel, std::string_view waarde) {
+  // One save at a time in this process; the lock file keeps out the others.
+  static std::mutex bewaar_slot;
+  std::lock_guard bewaren(bewaar_slot);
+  Instellingen eigen;
   {
     std::lock_guard slot(store_slot);
     store.insert_or_assign(std::string(sleutel), std::string(waarde));
+    wachtend.insert_or_assign(std::string(sleutel), std::string(waarde));
+    eigen = wachtend;
   }
-  Instellingen kopie;
-  {
-    std::lock_guard slot(store_slot);
-    kopie = store;
-  }
-  std::string tekst = maak_instellingentekst(kopie);
   fs::path map = instellingen_map();
   maak_mappen(map);
-  fs::path bestand = map / "instellingen.txt";
-  fs::path nieuw = map / "instellingen.txt.nieuw";
-  fs::path vorige = map / "instellingen.txt.vorige";
-  if (!schrijf_bestand(nieuw, tekst)) return;
-  if (is_bestand(bestand)) {
+  auto slot = neem_instellingenslot(map);
+  if (!slot) {
+    logboek_regel("Instellingen bewaren lukte niet: " + slot.error());
+    return;
+  }
+  // What the file holds now, with this process's changes over it: keys that
+  // another process wrote meanwhile stay.
+  Schijfstand schijf = lees_schijf(map);
+  if (schijf.bestand.soort == Gelezen::Onleesbaar && !zet_opzij(map)) return;
+  const Gelezen* gelezen = schijf.bruikbaar();
+  Instellingen samen = gelezen ? lees_instellingentekst(gelezen->tekst) : Instellingen{};
+  for (const auto& [s, w] : eigen) samen.insert_or_assign(s, w);
+
+  ruim_resten_op(map);
+  fs::path bestand = bestand_in(map);
+  fs::path nieuw = bestand_in(map, ".nieuw-" + std::to_string(procesnummer()) + "-" +
+                                       std::to_string(++schrijfteller));
+  fs::path vorige = bestand_in(map, ".vorige");
+  if (!schrijf_bestand(nieuw, maak_instellingentekst(samen))) {
+    verwijder_bestand(nieuw);
+    logboek_regel("Instellingen bewaren lukte niet.");
+    return;
+  }
+  if (schijf.bestand.soort == Gelezen::Goed) {
     verwijder_bestand(vorige);
     (void)hernoem_bestand(bestand, vorige);
   }
-  if (!hernoem_bestand(nieuw, bestand)) logboek_regel("Instellingen bewaren lukte niet.");
+  if (!hernoem_bestand(nieuw, bestand)) {
+    verwijder_bestand(nieuw);
+    logboek_regel("Instellingen bewaren lukte niet.");
+    return;
+  }
+  std::lock_guard s(store_slot);
+  for (const auto& [k, w] : eigen) {
+    auto it = wachtend.find(k);
+    if (it != wachtend.end() && it->second == w) wachtend.erase(it);
+  }
+  // What the other processes wrote is seen here from now on as well.
+  for (const auto& [k, w] : samen)
+    if (!wachtend.count(k)) store.insert_or_assign(k, w);
 }
 
 bool lees_ja_nee(std::string_view sleutel, bool ontbreekt) {

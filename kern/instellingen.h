@@ -1,7 +1,12 @@
 #pragma once
 // The settings store: one process-wide ordered map of text keys to text
 // values, read once from "instellingen.txt" in the data folder and written
-// back whole (through ".nieuw", keeping ".vorige") on every change.
+// back whole (through a temporary file of the writer's own, keeping
+// ".vorige") on every change. The program may run twice at once: every save
+// takes the lock file ".slot", reads the file again and puts its changes over
+// it, so no key that another process wrote is lost. A file that cannot be
+// read is kept beside as ".kapot" before anything is written; a stray invalid
+// byte only costs its own line a U+FFFD.
 
 #include <cstdint>
 #include <map>
@@ -17,7 +22,8 @@ using Instellingen = std::map<std::string, std::string, std::less<>>;
 // can be read the store stays empty and eerste_start() becomes true.
 void laad_instellingen();
 std::optional<std::string> lees_instelling(std::string_view sleutel);
-// Stores the value and saves the whole store; a failed save is not reported.
+// Stores the value and saves it with what the file holds; a failed save is
+// logged, not reported, and tried again with the next change.
 void zet_instelling(std::string_view sleutel, std::string_view waarde);
 bool eerste_start();
 

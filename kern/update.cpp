@@ -24,8 +24,8 @@ std::string versie_tekst(const Versie& v) {
 namespace {
 
 // Checks overlap: the second waits for the first (both use the update folder).
-std::mutex& controle_mutex() {
-  static std::mutex m;
+std::timed_mutex& controle_mutex() {
+  static std::timed_mutex m;
   return m;
 }
 
@@ -46,10 +46,24 @@ std::string laatste_component(std::string_view naam) {
   return std::string(scheiding == std::string_view::npos ? naam : naam.substr(scheiding + 1));
 }
 
+// Unpacks one entry into a file of its own, piece by piece.
+Resultaat<void> pak_uit_naar(const zip::Archief& archief, const zip::Deel& deel, const fs::path& doel) {
+  auto bestand = open_schrijfbestand(doel, false);
+  if (!bestand) return Fout(bestand.error());
+  auto r = zip::lees_deel_in_stukken(archief, deel, [&](std::string_view stuk) {
+    return schrijf_in_bestand(**bestand, stuk);
+  });
+  bestand->reset();
+  if (!r) verwijder_bestand(doel);
+  return r;
+}
+
 }  // namespace
 
-Resultaat<std::optional<Update>> zoek_update_op(std::string_view adres, Handtekeningcontrole controle) {
-  std::lock_guard slot(controle_mutex());
+Resultaat<std::optional<Update>> zoek_update_op(std::string_view adres, Handtekeningcontrole controle,
+                                                const UpdateGrenzen& grenzen) {
+  std::unique_lock slot(controle_mutex(), std::defer_lock);
+  if (!slot.try_lock_for(grenzen.wacht_op_andere)) return Fout("er loopt al een andere updatecontrole");
   fs::path map = updatemap();
   verwijder_map(map);
   if (!maak_mappen(map)) {
@@ -60,12 +74,13 @@ Resultaat<std::optional<Update>> zoek_update_op(std::string_view adres, Handteke
 
   fs::path archief_pad = map / "map.zip";
   std::atomic<bool> nooit{false};
-  if (auto r = download_naar_bestand(adres, archief_pad, false, {}, nooit); !r) return Fout(r.error());
+  DownloadGrenzen download{.totaal_ms = grenzen.totaal_ms, .max_bytes = grenzen.max_bytes};
+  if (auto r = download_naar_bestand(adres, archief_pad, false, {}, nooit, download); !r) return Fout(r.error());
 
   Versie huidig = lees_versie(VERSIE).value_or(Versie{});
-  auto bytes = lees_bestand(archief_pad);
   auto grootte = bestandsgrootte(archief_pad);
-  Resultaat<zip::Archief> archief = bytes ? zip::open_archief(std::move(*bytes)) : Fout(bytes.error());
+  auto bestand = open_leesbestand(archief_pad);
+  Resultaat<zip::Archief> archief = bestand ? zip::open_archief(std::move(*bestand)) : Fout(bestand.error().tekst);
   if (!archief) {
     verwijder_bestand(archief_pad);
     if (!grootte || *grootte < 200) return std::nullopt;
@@ -88,10 +103,8 @@ Resultaat<std::optional<Update>> zoek_update_op(std::string_view adres, Handteke
       logboek_regel("Updates zoeken: dubbele naam in het archief overgeslagen: " + *naam);
       continue;
     }
-    auto inhoud = zip::lees_deel(*archief, deel);
-    if (!inhoud) return Fout(inhoud.error());
     fs::path doel = map / pad(*naam);
-    if (auto r = schrijf_bestand(doel, *inhoud); !r) return Fout(r.error());
+    if (auto r = pak_uit_naar(*archief, deel, doel); !r) return Fout(r.error());
 
     auto versie = bestandsversie(doel);
     if (!versie) continue;
@@ -107,6 +120,7 @@ Resultaat<std::optional<Update>> zoek_update_op(std::string_view adres, Handteke
     beste_versie = versie;
     beste_pad = doel;
   }
+  archief->bestand = {};  // the archive's file is closed before it is removed
   verwijder_bestand(archief_pad);
 
   if (!beste_versie || !(*beste_versie > huidig)) return std::nullopt;

@@ -8,6 +8,7 @@
 // The address of the download folder is the setting `update_adres` (empty:
 // the check finds nothing). It must be https, except on a local host.
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
 #include <optional>
@@ -45,8 +46,20 @@ Resultaat<std::optional<Update>> zoek_update();
 
 // Refuses an installer (the text says why) or accepts it.
 using Handtekeningcontrole = Resultaat<void> (*)(const fs::path& installatieprogramma);
+
+// The bounds of one check. An installer is far smaller than max_bytes; the
+// archive is read from its file, never whole into memory.
+struct UpdateGrenzen {
+  std::uint64_t max_bytes = 300ull << 20;            // the downloaded archive
+  std::int64_t totaal_ms = 30ll * 60 * 1000;         // the whole download
+  std::chrono::milliseconds wacht_op_andere{30'000};  // for a check that is still running
+};
+
 // The check itself, against a given address and signature check (tests).
-Resultaat<std::optional<Update>> zoek_update_op(std::string_view adres, Handtekeningcontrole controle);
+// While another check runs, this one waits for it at most wacht_op_andere
+// and then fails with "er loopt al een andere updatecontrole".
+Resultaat<std::optional<Update>> zoek_update_op(std::string_view adres, Handtekeningcontrole controle,
+                                                const UpdateGrenzen& grenzen = {});
 
 // The outcome of a check as the main window gets it; a failure is logged as
 // "Updates zoeken: {}".
@@ -57,7 +70,7 @@ UpdateUitkomst update_uitkomst(const Resultaat<std::optional<Update>>& gevonden)
 // UpdateUitkomst made with new, which the receiver deletes.
 void werk_updatecontrole(void* venster, bool handmatig);
 // The same on a thread of its own; returns at once. Checks that overlap wait
-// for each other.
+// for each other, for a bounded time.
 void start_updatecontrole(void* venster, bool handmatig);
 
 // "{}.{}.{}.{}"

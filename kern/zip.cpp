@@ -174,8 +174,10 @@ Resultaat<void> lees_zip64_extra(std::string_view extra, Deel& d, bool groot_u, 
 
 }  // namespace
 
-std::uint32_t crc32(std::string_view bytes) {
-  uLong crc = ::crc32(0L, Z_NULL, 0);
+std::uint32_t crc32(std::string_view bytes) { return crc32_verder(0, bytes); }
+
+std::uint32_t crc32_verder(std::uint32_t vorige, std::string_view bytes) {
+  uLong crc = vorige;
   const auto* p = reinterpret_cast<const Bytef*>(bytes.data());
   std::uint64_t rest = bytes.size();
   while (rest > 0) {
@@ -303,39 +305,57 @@ Resultaat<void> controleer_deel(const Archief& archief, const Deel& deel) {
   return {};
 }
 
-Resultaat<std::string> lees_deel(const Archief& archief, const Deel& deel) {
-  auto begin = gegevensbegin(archief, deel);
-  if (!begin) return Fout(begin.error());
+namespace {
+
+Resultaat<void> past_in_grenzen(const Archief& archief, const Deel& deel) {
   const auto& g = archief.grenzen;
   if (deel.grootte > g.max_deel) return Fout("deel te groot om uit te pakken: " + deel.naam);
   if (deel.grootte > g.max_totaal || archief.uitgepakt > g.max_totaal - deel.grootte) {
     return Fout("archief te groot om uit te pakken");
   }
+  return {};
+}
+
+// Inflated data is handed on in pieces of this size.
+constexpr std::size_t UITSTUK = 256u << 10;
+
+}  // namespace
+
+Resultaat<void> lees_deel_in_stukken(const Archief& archief, const Deel& deel, const DeelSchrijver& schrijf) {
+  auto begin = gegevensbegin(archief, deel);
+  if (!begin) return Fout(begin.error());
+  if (auto r = past_in_grenzen(archief, deel); !r) return r;
   archief.uitgepakt += deel.grootte;
-  std::string uit;
+  // The compressed data comes in pieces: the file may be much larger than
+  // what the entry inflates to, and only what inflating asks for is read.
+  const std::uint64_t leesstuk = archief.bestand.bron ? (1u << 20) : STUK;
   std::string opslag;
+  std::uint64_t gelezen = 0, geschreven = 0;
+  std::uint32_t crc = 0;
+  auto geef_door = [&](std::string_view s) -> Resultaat<void> {
+    if (s.size() > deel.grootte - geschreven) return Fout("uitgepakte grootte klopt niet: " + deel.naam);
+    geschreven += s.size();
+    crc = crc32_verder(crc, s);
+    return s.empty() ? Resultaat<void>{} : schrijf(s);
+  };
   if (deel.methode == METHODE_OPGESLAGEN) {
     if (deel.gecomprimeerd != deel.grootte) return Fout("grootte van een opgeslagen deel klopt niet: " + deel.naam);
-    auto invoer = bereik(archief, *begin, deel.gecomprimeerd, opslag);
-    if (!invoer) return Fout(invoer.error());
-    uit.assign(*invoer);
+    while (gelezen < deel.gecomprimeerd) {
+      std::uint64_t n = std::min<std::uint64_t>(deel.gecomprimeerd - gelezen, archief.bestand.bron ? UITSTUK : STUK);
+      auto invoer = bereik(archief, *begin + gelezen, n, opslag);
+      if (!invoer) return Fout(invoer.error());
+      gelezen += n;
+      if (auto r = geef_door(*invoer); !r) return r;
+    }
   } else {
-    // The compressed data comes in pieces: the file may be much larger than
-    // what the entry inflates to, and only what inflating asks for is read.
-    const std::uint64_t stukgrootte = archief.bestand.bron ? (1u << 20) : STUK;
     z_stream z{};
     if (inflateInit2(&z, -MAX_WBITS) != Z_OK) return Fout("zlib kan niet beginnen");
-    // Deflate expands at most about 1032 times, so a sound entry gets its
-    // whole buffer at once and a lying size no more than its data can fill.
-    // The buffer grows no further than the declared size.
-    uit.resize(static_cast<std::size_t>(std::min<std::uint64_t>(deel.grootte, deel.gecomprimeerd * 1032 + 4096)));
-    const std::uint64_t invoergrootte = deel.gecomprimeerd;
-    std::uint64_t gelezen = 0, geschreven = 0;
-    int r = Z_OK;
+    // One byte of room more than declared, to notice a lying size.
+    std::string venster(static_cast<std::size_t>(std::min<std::uint64_t>(UITSTUK, deel.grootte + 1)), '\0');
     std::string fout;
     for (;;) {
-      if (z.avail_in == 0 && gelezen < invoergrootte) {
-        auto n = std::min<std::uint64_t>(invoergrootte - gelezen, stukgrootte);
+      if (z.avail_in == 0 && gelezen < deel.gecomprimeerd) {
+        std::uint64_t n = std::min<std::uint64_t>(deel.gecomprimeerd - gelezen, leesstuk);
         auto invoer = bereik(archief, *begin + gelezen, n, opslag);
         if (!invoer) {
           fout = invoer.error();
@@ -345,25 +365,15 @@ Resultaat<std::string> lees_deel(const Archief& archief, const Deel& deel) {
         z.avail_in = static_cast<uInt>(n);
         gelezen += n;
       }
-      if (geschreven == uit.size()) {
-        if (uit.size() < deel.grootte) {
-          uit.resize(static_cast<std::size_t>(std::min<std::uint64_t>(deel.grootte, uit.size() * 2 + 4096)));
-        } else {
-          // Room for one byte more than declared, to notice a lying size.
-          uit.resize(uit.size() + 1);
-        }
-      }
-      std::uint64_t ruimte = std::min<std::uint64_t>(uit.size() - geschreven, STUK);
-      z.next_out = reinterpret_cast<Bytef*>(uit.data() + geschreven);
-      z.avail_out = static_cast<uInt>(ruimte);
-      r = inflate(&z, Z_NO_FLUSH);
-      geschreven += ruimte - z.avail_out;
-      if (geschreven > deel.grootte) {
-        fout = "uitgepakte grootte klopt niet: " + deel.naam;
+      z.next_out = reinterpret_cast<Bytef*>(venster.data());
+      z.avail_out = static_cast<uInt>(venster.size());
+      int r = inflate(&z, Z_NO_FLUSH);
+      if (auto g = geef_door(std::string_view(venster).substr(0, venster.size() - z.avail_out)); !g) {
+        fout = g.error();
         break;
       }
       if (r == Z_STREAM_END) break;
-      if (r == Z_BUF_ERROR && z.avail_in == 0 && gelezen == invoergrootte) {
+      if (r == Z_BUF_ERROR && z.avail_in == 0 && gelezen == deel.gecomprimeerd) {
         fout = "gecomprimeerde gegevens afgebroken: " + deel.naam;
         break;
       }
@@ -374,10 +384,23 @@ Resultaat<std::string> lees_deel(const Archief& archief, const Deel& deel) {
     }
     inflateEnd(&z);
     if (!fout.empty()) return Fout(fout);
-    if (geschreven != deel.grootte) return Fout("uitgepakte grootte klopt niet: " + deel.naam);
-    uit.resize(static_cast<std::size_t>(geschreven));
   }
-  if (crc32(uit) != deel.crc32) return Fout("CRC-32 klopt niet: " + deel.naam);
+  if (geschreven != deel.grootte) return Fout("uitgepakte grootte klopt niet: " + deel.naam);
+  if (crc != deel.crc32) return Fout("CRC-32 klopt niet: " + deel.naam);
+  return {};
+}
+
+Resultaat<std::string> lees_deel(const Archief& archief, const Deel& deel) {
+  if (auto r = past_in_grenzen(archief, deel); !r) return Fout(r.error());
+  std::string uit;
+  // Deflate expands at most about 1032 times, so a sound entry gets its
+  // whole room at once and a lying size no more than its data can fill.
+  uit.reserve(static_cast<std::size_t>(std::min<std::uint64_t>(deel.grootte, deel.gecomprimeerd * 1032 + 4096)));
+  auto r = lees_deel_in_stukken(archief, deel, [&](std::string_view s) -> Resultaat<void> {
+    uit.append(s);
+    return {};
+  });
+  if (!r) return Fout(r.error());
   return uit;
 }
 

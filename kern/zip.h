@@ -10,6 +10,7 @@
 // archive together. Failures are short Dutch technical texts.
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -91,6 +92,11 @@ Resultaat<void> controleer_deel(const Archief& archief, const Deel& deel);
 // The whole entry, inflated and checked against its CRC-32 and declared size
 // (controleer_deel first).
 Resultaat<std::string> lees_deel(const Archief& archief, const Deel& deel);
+// The same handed on in pieces of at most 256 KiB as it is inflated. The
+// checks of the whole come after the last piece: on a failure the caller
+// throws away what it was given.
+using DeelSchrijver = std::function<Resultaat<void>(std::string_view stuk)>;
+Resultaat<void> lees_deel_in_stukken(const Archief& archief, const Deel& deel, const DeelSchrijver& schrijf);
 // The same by name; a missing entry fails with "deel niet gevonden: {naam}".
 Resultaat<std::string> lees_deel(const Archief& archief, std::string_view naam);
 // lees_deel, and the content must be valid UTF-8 (a byte-order mark stays).
@@ -102,8 +108,9 @@ Resultaat<std::string> lees_deel_als_tekst(const Archief& archief, const Deel& d
 // only entries that pass.
 bool is_kale_bestandsnaam(std::string_view naam);
 
-// CRC-32 as ZIP uses it.
+// CRC-32 as ZIP uses it, of the bytes, or continued from an earlier value.
 std::uint32_t crc32(std::string_view bytes);
+std::uint32_t crc32_verder(std::uint32_t vorige, std::string_view bytes);
 
 // Writing an archive in memory.
 struct DeelOpties {

@@ -157,9 +157,9 @@ std::optional<std::string> ccitt_decodeer(std::string_view data, const ObjPtr& p
     if (o && o->soort == Soort::Bool) return o->waarheid ? 1 : 0;
     return getal_van(o, std);
   };
-  int k = static_cast<int>(waarde("K", 0));
-  int kolommen = static_cast<int>(waarde("Columns", 1728));
-  int rijen = static_cast<int>(waarde("Rows", 0));
+  int k = naar_int(waarde("K", 0));
+  int kolommen = naar_int(waarde("Columns", 1728));
+  int rijen = naar_int(waarde("Rows", 0));
   bool zwart_is_1 = waarde("BlackIs1", 0) != 0;
   bool uitgericht = waarde("EncodedByteAlign", 0) != 0;
   if (kolommen <= 0 || kolommen > 1 << 20) return std::nullopt;

@@ -122,7 +122,7 @@ bool lees_xref_stroom(Document& doc, size_t pos, ObjPtr& trailer) {
   if (!w || w->soort != Soort::Rij || w->rij.size() < 3) return false;
   int breedtes[3];
   for (int i = 0; i < 3; ++i) {
-    breedtes[i] = static_cast<int>(getal_van(w->rij[i], -1));
+    breedtes[i] = naar_int(getal_van(w->rij[i], -1), -1);
     if (breedtes[i] < 0 || breedtes[i] > 8) return false;
   }
   size_t rij_lengte = breedtes[0] + breedtes[1] + breedtes[2];
@@ -190,7 +190,7 @@ bool lees_xref_keten(Document& doc, size_t start) {
           auto stm = trailer->veld("XRefStm");
           if (stm && stm->soort == Soort::Getal) {
             ObjPtr t2;
-            lees_xref_stroom(doc, doc.basis + static_cast<size_t>(std::max(0.0, stm->getal)), t2);
+            lees_xref_stroom(doc, doc.basis + naar_index(stm->getal), t2);
           }
         }
       } else {
@@ -202,7 +202,7 @@ bool lees_xref_keten(Document& doc, size_t start) {
     eerste = false;
     auto prev = trailer->veld("Prev");
     if (!prev || prev->soort != Soort::Getal || prev->getal < 0) break;
-    pos = static_cast<size_t>(prev->getal);
+    pos = naar_index(prev->getal);
   }
   return doc.trailer != nullptr;
 }
@@ -270,7 +270,7 @@ void herbouw(Document& doc) {
       if (!laatste_trailer) laatste_trailer = t;
     }
     if (type && type->is_naam("ObjStm")) {
-      int n = static_cast<int>(getal_van(o->veld("N")));
+      int n = naar_int(getal_van(o->veld("N")));
       for (int k = 0; k < n && k < 1000000; ++k) {
         // The numbers are read when the stream is opened; register lazily by
         // parsing the header now.
@@ -396,10 +396,10 @@ LaadFout stel_beveiliging_in(Document& doc, std::string_view wachtwoord) {
   auto filter = enc->veld("Filter");
   if (!filter || !filter->is_naam("Standard")) return LaadFout::Beveiliging;
   Beveiliging b;
-  b.v = static_cast<int>(getal_van(doc.los(enc->veld("V"))));
-  b.r = static_cast<int>(getal_van(doc.los(enc->veld("R"))));
-  b.lengte = static_cast<int>(getal_van(doc.los(enc->veld("Length")), 40));
-  b.p = static_cast<uint32_t>(static_cast<int64_t>(getal_van(doc.los(enc->veld("P")))));
+  b.v = naar_int(getal_van(doc.los(enc->veld("V"))));
+  b.r = naar_int(getal_van(doc.los(enc->veld("R"))));
+  b.lengte = naar_int(getal_van(doc.los(enc->veld("Length")), 40));
+  b.p = static_cast<uint32_t>(naar_int(getal_van(doc.los(enc->veld("P")))));
   auto em = doc.los(enc->veld("EncryptMetadata"));
   bool metadata = !(em && em->soort == Soort::Bool && !em->waarheid);
   b.metadata_ook = metadata;
@@ -428,7 +428,7 @@ LaadFout stel_beveiliging_in(Document& doc, std::string_view wachtwoord) {
         if (cfm && cfm->is_naam("AESV3")) b.aes = b.aes256 = true;
         auto len = doc.los(filt->veld("Length"));
         if (len && len->soort == Soort::Getal) {
-          int l = static_cast<int>(len->getal);
+          int l = std::clamp(naar_int(len->getal), 0, 1 << 16);
           b.lengte = l <= 32 ? l * 8 : l;
         }
       }
@@ -502,7 +502,7 @@ void verzamel_paginas(Document& doc, const ObjPtr& knoop_ref, ObjPtr hulpbronnen
   Rechthoek rh;
   if (rechthoek_van(doc, knoop->veld("MediaBox"), rh)) media = rh;
   if (rechthoek_van(doc, knoop->veld("CropBox"), rh)) crop = rh;
-  if (auto d = doc.in(knoop, "Rotate"); d && d->soort == Soort::Getal) draai = static_cast<int>(d->getal);
+  if (auto d = doc.in(knoop, "Rotate"); d && d->soort == Soort::Getal) draai = naar_int(d->getal);
   auto kids = doc.in(knoop, "Kids");
   auto type = doc.in(knoop, "Type");
   bool is_boom = kids && kids->soort == Soort::Rij && !(type && type->is_naam("Page"));
@@ -567,7 +567,7 @@ ObjPtr Document::haal(uint32_t num) {
       if (stroom && stroom->soort == Soort::Stroom) {
         auto data = pak_uit(*this, stroom);
         if (data) {
-          int n = static_cast<int>(getal_van(los(stroom->veld("N"))));
+          int n = naar_int(getal_van(los(stroom->veld("N"))));
           double first = getal_van(los(stroom->veld("First")));
           std::vector<std::pair<uint32_t, size_t>> kop;
           Lezer l{*data, 0};
@@ -627,7 +627,13 @@ ObjPtr Document::root() {
 uint32_t Document::nieuw_object(ObjPtr o) {
   uint32_t n = volgende;
   if (!xref.empty()) n = std::max(n, xref.rbegin()->first + 1);
-  for (auto& [k, v] : cache) n = std::max(n, k + 1);
+  // The cache may hold numbers beyond the cross-reference table (references
+  // to objects that do not exist); it is looked at once, not for every new
+  // object, which would make adding many objects quadratic.
+  if (!cache_geteld) {
+    for (auto& [k, v] : cache) n = std::max(n, k + 1);
+    cache_geteld = true;
+  }
   volgende = n + 1;
   cache[n] = std::move(o);
   XrefRegel r;

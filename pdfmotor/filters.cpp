@@ -157,11 +157,11 @@ std::string voorspeller(std::string data, const ObjPtr& parms, Document* doc) {
     auto o = doc ? doc->los(parms->veld(k)) : parms->veld(k);
     return getal_van(o, std);
   };
-  int pred = static_cast<int>(waarde("Predictor", 1));
+  int pred = naar_int(waarde("Predictor", 1));
   if (pred < 2) return data;
-  int kleuren = std::clamp(static_cast<int>(waarde("Colors", 1)), 1, 32);
-  int bpc = std::clamp(static_cast<int>(waarde("BitsPerComponent", 8)), 1, 16);
-  int kolommen = std::clamp(static_cast<int>(waarde("Columns", 1)), 1, 1 << 24);
+  int kleuren = std::clamp(naar_int(waarde("Colors", 1)), 1, 32);
+  int bpc = std::clamp(naar_int(waarde("BitsPerComponent", 8)), 1, 16);
+  int kolommen = std::clamp(naar_int(waarde("Columns", 1)), 1, 1 << 24);
   size_t bpp = std::max(1, kleuren * bpc / 8);
   size_t rij = (static_cast<size_t>(kolommen) * kleuren * bpc + 7) / 8;
   if (pred == 2) {  // TIFF, 8-bit components only
@@ -225,7 +225,7 @@ std::optional<std::string> pas_filter_toe(const std::string& naam, std::string_v
   }
   if (naam == "LZWDecode" || naam == "LZW") {
     int vroeg = 1;
-    if (parms && parms->is_woordenboek()) vroeg = static_cast<int>(getal_van(parms->veld("EarlyChange"), 1));
+    if (parms && parms->is_woordenboek()) vroeg = naar_int(getal_van(parms->veld("EarlyChange"), 1));
     auto r = lzw(in, vroeg ? 1 : 0);
     if (!r) return r;
     return voorspeller(std::move(*r), parms, doc);

@@ -70,12 +70,54 @@ std::string letterlijk(const std::string& s) {
   return uit + ")";
 }
 
-// Makes a fresh normal appearance for a text or choice widget.
+// Field flags of text fields.
+constexpr int VLAG_MEERREGELIG = 1 << 12;
+constexpr int VLAG_KAM = 1 << 24;  // Comb: one character in each of MaxLen cells
+
+// The field's MaxLen, 0 when it has none.
+int maximale_lengte(Document& doc, const ObjPtr& widget) {
+  auto m = erf_veld(doc, widget, "MaxLen");
+  if (!m || m->soort != Soort::Getal || !(m->getal > 0)) return 0;
+  return m->getal >= 1e9 ? 1'000'000'000 : static_cast<int>(m->getal);
+}
+
+// At most n characters; a surrogate pair counts as one and is never split.
+std::u16string eerste_tekens(const std::u16string& s, int n) {
+  size_t i = 0;
+  for (int k = 0; k < n && i < s.size(); ++k) {
+    bool paar = s[i] >= 0xD800 && s[i] < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000;
+    i += paar ? 2 : 1;
+  }
+  return s.substr(0, i);
+}
+
+std::u32string als_utf32(const std::u16string& s) {
+  std::u32string uit;
+  for (size_t i = 0; i < s.size(); ++i) {
+    char32_t c = s[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < s.size() && s[i + 1] >= 0xDC00 && s[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (s[i + 1] - 0xDC00);
+      ++i;
+    }
+    uit += c;
+  }
+  return uit;
+}
+
+// Marks the form so that viewers draw the fields themselves.
+void vraag_om_uiterlijken(Document& doc) {
+  auto af = doc.in(doc.root(), "AcroForm");
+  if (af && af->is_woordenboek()) af->woorden["NeedAppearances"] = maak_bool(true);
+}
+
+// Makes a fresh normal appearance for a text or choice widget. Characters the
+// font cannot show are drawn as "?"; the form then asks viewers to draw the
+// fields anew, while the value itself stays exact.
 void maak_uiterlijk(Document& doc, const ObjPtr& widget, const std::u16string& tekst) {
   Rechthoek r;
   if (!rechthoek_van(doc, widget->veld("Rect"), r)) return;
   double b = r.rechts - r.links, h = r.boven - r.onder;
-  if (b <= 0 || h <= 0) return;
+  if (!(b > 0) || !(h > 0)) return;
   // Default appearance: "/Helv 0 Tf 0 g".
   std::string da;
   if (auto d = erf_veld(doc, widget, "DA"); d && d->soort == Soort::Tekst) da = d->tekst;
@@ -105,12 +147,23 @@ void maak_uiterlijk(Document& doc, const ObjPtr& widget, const std::u16string& t
       woorden.push_back(w);
     }
   }
-  // The font resource: from the form's default resources, else Helvetica.
+  if (!std::isfinite(grootte) || grootte < 0 || grootte > 1000) grootte = 0;
+  // The font resource: from the form's default resources when it is a simple
+  // font, else Helvetica.
   ObjPtr letter_ref;
+  std::shared_ptr<Lettertype> lettertype;
   if (auto af = doc.in(doc.root(), "AcroForm"); af) {
     auto dr = doc.in(af, "DR");
     auto fonts = doc.in(dr, "Font");
     if (fonts && fonts->is_woordenboek()) letter_ref = fonts->veld(letter);
+  }
+  if (letter_ref) {
+    auto dict = doc.los(letter_ref);
+    if (dict && dict->is_woordenboek()) lettertype = laad_lettertype(doc, dict);
+    if (!lettertype || lettertype->samengesteld || lettertype->type3) {
+      letter_ref = nullptr;
+      lettertype = nullptr;
+    }
   }
   if (!letter_ref) {
     auto f = maak_woordenboek();
@@ -119,15 +172,32 @@ void maak_uiterlijk(Document& doc, const ObjPtr& widget, const std::u16string& t
     f->woorden["BaseFont"] = maak_naam("Helvetica");
     f->woorden["Encoding"] = maak_naam("WinAnsiEncoding");
     letter_ref = maak_verwijzing(doc.nieuw_object(f), 0);
+    lettertype = standaard_lettertype("Helvetica");
   }
-  bool meerregelig = (veld_vlaggen(doc, widget) & 4096) != 0;
+  int vlaggen = veld_vlaggen(doc, widget);
+  bool meerregelig = (vlaggen & VLAG_MEERREGELIG) != 0;
+  int cellen = !meerregelig && (vlaggen & VLAG_KAM) && veld_type(doc, widget) == FPDF_FORMFIELD_TEXTFIELD
+                   ? maximale_lengte(doc, widget)
+                   : 0;
   if (grootte <= 0) grootte = meerregelig ? 12 : std::clamp(h * 0.65, 4.0, 12.0);
-  // Text in WinAnsi.
+  // The font's codes for the characters; line breaks stay as they are.
   std::string bytes;
-  for (char32_t c : tekst) {
-    auto w = winansi_byte(c);
-    bytes += w ? static_cast<char>(*w) : (c == '\n' || c == '\r' ? static_cast<char>(c) : '?');
+  bool onvolledig = false;
+  for (char32_t c : als_utf32(tekst)) {
+    if (c == '\n' || c == '\r') {
+      bytes += static_cast<char>(c);
+      continue;
+    }
+    std::optional<uint8_t> code;
+    for (int k = 0; k < 256 && !code; ++k)
+      if (lettertype->uni[k].size() == 1 && lettertype->uni[k][0] == c) code = static_cast<uint8_t>(k);
+    if (!code) {
+      onvolledig = true;
+      code = static_cast<uint8_t>('?');
+    }
+    bytes += static_cast<char>(*code);
   }
+  if (onvolledig) vraag_om_uiterlijken(doc);
   std::string inhoud = "/Tx BMC\nq\n1 1 " + pdf_getal(b - 2) + " " + pdf_getal(h - 2) + " re W n\nBT\n/" + letter + " " +
                        pdf_getal(grootte) + " Tf\n" + kleur + "\n";
   if (meerregelig) {
@@ -143,6 +213,19 @@ void maak_uiterlijk(Document& doc, const ObjPtr& widget, const std::u16string& t
       if (e == std::string::npos) break;
       begin = e + 1;
       if (bytes[e] == '\r' && begin < bytes.size() && bytes[begin] == '\n') ++begin;
+    }
+  } else if (cellen > 0) {
+    // Comb: each character centred in its own cell.
+    double y = (h - grootte * 0.7) / 2;
+    double cel = b / cellen;
+    int i = 0;
+    for (char c : bytes) {
+      if (i >= cellen) break;
+      if (c == '\r' || c == '\n') c = ' ';
+      double breedte = lettertype->breedte[static_cast<unsigned char>(c)] * grootte / 1000;
+      double x = i * cel + (cel - breedte) / 2;
+      inhoud += "1 0 0 1 " + pdf_getal(x) + " " + pdf_getal(y) + " Tm\n" + letterlijk(std::string(1, c)) + " Tj\n";
+      ++i;
     }
   } else {
     double y = (h - grootte * 0.7) / 2;
@@ -208,7 +291,7 @@ int veld_type(Document& doc, const ObjPtr& widget) {
 
 int veld_vlaggen(Document& doc, const ObjPtr& widget) {
   auto ff = erf_veld(doc, widget, "Ff");
-  return ff && ff->soort == Soort::Getal ? static_cast<int>(static_cast<int64_t>(ff->getal)) : 0;
+  return ff && ff->soort == Soort::Getal ? naar_int(ff->getal) : 0;
 }
 
 std::u16string veld_naam(Document& doc, const ObjPtr& widget) {
@@ -262,41 +345,49 @@ bool veld_aangevinkt(Document& doc, const ObjPtr& widget) {
   return v && v->soort == Soort::Naam && v->tekst == aan_staat(doc, widget);
 }
 
+int veld_optie_aantal(Document& doc, const ObjPtr& widget) {
+  auto opt = erf_veld(doc, widget, "Opt");
+  return opt && opt->soort == Soort::Rij ? static_cast<int>(opt->rij.size()) : 0;
+}
+
+// One option, read without the others, so that a long list costs no more
+// per option than a short one.
+std::pair<std::u16string, std::u16string> veld_optie(Document& doc, const ObjPtr& widget, int index) {
+  auto opt = erf_veld(doc, widget, "Opt");
+  if (!opt || opt->soort != Soort::Rij || index < 0 || index >= static_cast<int>(opt->rij.size())) return {};
+  auto e = doc.los(opt->rij[index]);
+  if (e && e->soort == Soort::Tekst) {
+    auto s = tekst_naar_utf16(e->tekst);
+    return {s, s};
+  }
+  if (e && e->soort == Soort::Rij && e->rij.size() >= 2) {
+    auto a = doc.los(e->rij[0]), b = doc.los(e->rij[1]);
+    std::u16string w = a && a->soort == Soort::Tekst ? tekst_naar_utf16(a->tekst) : std::u16string();
+    std::u16string l = b && b->soort == Soort::Tekst ? tekst_naar_utf16(b->tekst) : w;
+    return {w, l};
+  }
+  return {};
+}
+
 std::vector<std::pair<std::u16string, std::u16string>> veld_opties(Document& doc, const ObjPtr& widget) {
   std::vector<std::pair<std::u16string, std::u16string>> uit;
-  auto opt = erf_veld(doc, widget, "Opt");
-  if (!opt || opt->soort != Soort::Rij) return uit;
-  for (auto& e0 : opt->rij) {
-    auto e = doc.los(e0);
-    if (e && e->soort == Soort::Tekst) {
-      auto s = tekst_naar_utf16(e->tekst);
-      uit.emplace_back(s, s);
-    } else if (e && e->soort == Soort::Rij && e->rij.size() >= 2) {
-      auto a = doc.los(e->rij[0]), b = doc.los(e->rij[1]);
-      std::u16string w = a && a->soort == Soort::Tekst ? tekst_naar_utf16(a->tekst) : std::u16string();
-      std::u16string l = b && b->soort == Soort::Tekst ? tekst_naar_utf16(b->tekst) : w;
-      uit.emplace_back(w, l);
-    } else {
-      uit.emplace_back();
-    }
-  }
+  int n = veld_optie_aantal(doc, widget);
+  for (int i = 0; i < n; ++i) uit.push_back(veld_optie(doc, widget, i));
   return uit;
 }
 
 bool optie_gekozen(Document& doc, const ObjPtr& widget, int index) {
-  auto opties = veld_opties(doc, widget);
-  if (index < 0 || index >= static_cast<int>(opties.size())) return false;
+  if (index < 0 || index >= veld_optie_aantal(doc, widget)) return false;
   auto i = erf_veld(doc, widget, "I");
   if (i && i->soort == Soort::Rij && !i->rij.empty()) {
     for (auto& e : i->rij)
-      if (static_cast<int>(getal_van(doc.los(e), -1)) == index) return true;
+      if (naar_int(getal_van(doc.los(e), -1), -1) == index) return true;
     return false;
   }
   auto v = erf_veld(doc, widget, "V");
   if (!v) return false;
-  auto past = [&](const ObjPtr& w) {
-    return w && w->soort == Soort::Tekst && tekst_naar_utf16(w->tekst) == opties[index].first;
-  };
+  const std::u16string waarde = veld_optie(doc, widget, index).first;
+  auto past = [&](const ObjPtr& w) { return w && w->soort == Soort::Tekst && tekst_naar_utf16(w->tekst) == waarde; };
   if (v->soort == Soort::Rij) {
     for (auto& e : v->rij)
       if (past(doc.los(e))) return true;
@@ -307,17 +398,21 @@ bool optie_gekozen(Document& doc, const ObjPtr& widget, int index) {
 
 void zet_tekstwaarde(Document& doc, const ObjPtr& widget, const std::u16string& waarde) {
   auto veld = veld_van(doc, widget);
-  veld->woorden["V"] = maak_tekst(utf16_naar_pdf_tekst(waarde));
-  for (auto& w : widgets_van_veld(doc, veld, widget)) maak_uiterlijk(doc, w, waarde);
+  // A text field keeps at most MaxLen characters, as typing would.
+  std::u16string tekst = waarde;
+  if (int n = maximale_lengte(doc, widget); n > 0 && veld_type(doc, widget) == FPDF_FORMFIELD_TEXTFIELD)
+    tekst = eerste_tekens(tekst, n);
+  veld->woorden["V"] = maak_tekst(utf16_naar_pdf_tekst(tekst));
+  for (auto& w : widgets_van_veld(doc, veld, widget)) maak_uiterlijk(doc, w, tekst);
 }
 
 bool kies_optie(Document& doc, const ObjPtr& widget, int index, bool gekozen) {
-  auto opties = veld_opties(doc, widget);
-  if (index < 0 || index >= static_cast<int>(opties.size())) return false;
+  if (index < 0 || index >= veld_optie_aantal(doc, widget)) return false;
+  const auto optie = veld_optie(doc, widget, index);
   auto veld = veld_van(doc, widget);
   bool combo = veld_type(doc, widget) == FPDF_FORMFIELD_COMBOBOX;
   if (gekozen) {
-    veld->woorden["V"] = maak_tekst(utf16_naar_pdf_tekst(opties[index].first));
+    veld->woorden["V"] = maak_tekst(utf16_naar_pdf_tekst(optie.first));
     if (!combo) {
       auto i = maak_rij();
       i->rij.push_back(maak_getal(index));
@@ -329,7 +424,7 @@ bool kies_optie(Document& doc, const ObjPtr& widget, int index, bool gekozen) {
     veld->woorden.erase("V");
     veld->woorden.erase("I");
   }
-  std::u16string tekst = gekozen ? opties[index].second : std::u16string();
+  std::u16string tekst = gekozen ? optie.second : std::u16string();
   for (auto& w : widgets_van_veld(doc, veld, widget)) maak_uiterlijk(doc, w, tekst);
   return true;
 }
@@ -366,7 +461,7 @@ ObjPtr widget_op_punt(Document& doc, const PaginaInfo& p, double x, double y) {
     if (!a || !a->is_woordenboek()) continue;
     auto s = doc.in(a, "Subtype");
     if (!s || !s->is_naam("Widget")) continue;
-    int f = static_cast<int>(getal_van(doc.in(a, "F"), 0));
+    int f = naar_int(getal_van(doc.in(a, "F"), 0));
     if (f & 2) continue;
     Rechthoek r;
     if (!rechthoek_van(doc, a->veld("Rect"), r)) continue;

@@ -731,7 +731,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_GetRect(FPDF_ANNOTATION annot, FS_
 FPDF_EXPORT int FPDF_CALLCONV FPDFAnnot_GetFlags(FPDF_ANNOTATION annot) {
   if (!annot) return FPDF_ANNOT_FLAG_NONE;
   auto& doc = *A(annot)->pagina->doc->doc;
-  return static_cast<int>(getal_van(doc.in(A(annot)->dict, "F"), 0));
+  return naar_int(getal_van(doc.in(A(annot)->dict, "F"), 0));
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_SetFlags(FPDF_ANNOTATION annot, int flags) {
@@ -797,7 +797,7 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFAnnot_GetOptionCount(FPDF_FORMHANDLE hHandle, 
   auto& doc = *A(annot)->pagina->doc->doc;
   int type = veld_type(doc, A(annot)->dict);
   if (type != FPDF_FORMFIELD_COMBOBOX && type != FPDF_FORMFIELD_LISTBOX) return -1;
-  return static_cast<int>(veld_opties(doc, A(annot)->dict).size());
+  return veld_optie_aantal(doc, A(annot)->dict);
 }
 
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnot_GetOptionLabel(FPDF_FORMHANDLE hHandle, FPDF_ANNOTATION annot,
@@ -806,9 +806,8 @@ FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFAnnot_GetOptionLabel(FPDF_FORMHANDLE
   auto& doc = *A(annot)->pagina->doc->doc;
   int type = veld_type(doc, A(annot)->dict);
   if (type != FPDF_FORMFIELD_COMBOBOX && type != FPDF_FORMFIELD_LISTBOX) return 0;
-  auto opties = veld_opties(doc, A(annot)->dict);
-  if (index >= static_cast<int>(opties.size())) return 0;
-  return geef_utf16(opties[index].second, buffer, buflen);
+  if (index >= veld_optie_aantal(doc, A(annot)->dict)) return 0;
+  return geef_utf16(veld_optie(doc, A(annot)->dict, index).second, buffer, buflen);
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_IsOptionSelected(FPDF_FORMHANDLE hHandle, FPDF_ANNOTATION annot,

@@ -81,6 +81,8 @@ std::u16string veld_waarde(Document& doc, const ObjPtr& widget);
 std::optional<std::u16string> veld_exportwaarde(Document& doc, const ObjPtr& widget);
 bool veld_aangevinkt(Document& doc, const ObjPtr& widget);
 std::vector<std::pair<std::u16string, std::u16string>> veld_opties(Document& doc, const ObjPtr& widget);  // value, label
+int veld_optie_aantal(Document& doc, const ObjPtr& widget);
+std::pair<std::u16string, std::u16string> veld_optie(Document& doc, const ObjPtr& widget, int index);
 bool optie_gekozen(Document& doc, const ObjPtr& widget, int index);
 void zet_tekstwaarde(Document& doc, const ObjPtr& widget, const std::u16string& waarde);
 bool kies_optie(Document& doc, const ObjPtr& widget, int index, bool gekozen);

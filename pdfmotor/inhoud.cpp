@@ -31,6 +31,7 @@ struct Machine {
   Inhoud& uit;
   bool alleen_tekst;
   std::vector<Staat> stapel;
+  size_t bodem = 0;  // Q never pops below the level at which the form or glyph began
   Staat st;
   Matrix tm, tlm;
   std::vector<PadDeel> pad;  // in user space of the moment it was built (we store page space)
@@ -186,14 +187,15 @@ struct Machine {
 
   // A Type 3 glyph is a small content stream drawn in glyph space.
   void type3_glyph(uint32_t code, const Matrix& tekst_naar_pagina) {
-    const auto& l = *st.letter;
+    auto letter = st.letter;  // the glyph's own Tf may replace st.letter meanwhile
+    const auto& l = *letter;
     if (code > 255 || !l.type3_procs || l.glyphnamen[code].empty() || diepte >= 8) return;
     auto proc = doc.in(l.type3_procs, l.glyphnamen[code]);
     if (!proc || proc->soort != Soort::Stroom || formen_bezig.count(proc.get())) return;
     auto data = pak_uit(doc, proc);
     if (!data) return;
     formen_bezig.insert(proc.get());
-    stapel.push_back(st);
+    size_t niveau = begin_eigen_niveau();
     Matrix grootte{st.grootte, 0, 0, st.grootte, 0, 0};
     st.ctm = l.lettermatrix.maal(grootte).maal(tekst_naar_pagina);
     Matrix tm_oud = tm, tlm_oud = tlm;
@@ -205,8 +207,7 @@ struct Machine {
     bovenste = bovenste_oud;
     tm = tm_oud;
     tlm = tlm_oud;
-    st = stapel.back();
-    stapel.pop_back();
+    eind_eigen_niveau(niveau);
     formen_bezig.erase(proc.get());
   }
 
@@ -225,13 +226,29 @@ struct Machine {
 
   void voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen);
 
+  // A form or glyph runs on a level of its own: the state is saved, its own
+  // Q cannot pop what was saved before it began, and whatever it left saved
+  // is dropped when it ends. Returns the floor to give back to eind_eigen_niveau.
+  size_t begin_eigen_niveau() {
+    stapel.push_back(st);
+    size_t oud = bodem;
+    bodem = stapel.size();
+    return oud;
+  }
+  void eind_eigen_niveau(size_t oude_bodem) {
+    stapel.resize(bodem);
+    st = stapel.back();
+    stapel.pop_back();
+    bodem = oude_bodem;
+  }
+
   void form(const ObjPtr& stroom, const ObjPtr& hulpbronnen_ouder) {
     if (diepte >= 16 || formen_bezig.count(stroom.get())) return;
     meld_object(FPDF_PAGEOBJ_FORM);
     auto data = pak_uit(doc, stroom);
     if (!data) return;
     formen_bezig.insert(stroom.get());
-    stapel.push_back(st);
+    size_t niveau = begin_eigen_niveau();
     Matrix m = matrix_van(doc, stroom->veld("Matrix"));
     st.ctm = m.maal(st.ctm);
     Rechthoek bb;
@@ -260,8 +277,7 @@ struct Machine {
     tm = tm_oud;
     tlm = tlm_oud;
     tekst_object_gemeld = gemeld;
-    st = stapel.back();
-    stapel.pop_back();
+    eind_eigen_niveau(niveau);
     formen_bezig.erase(stroom.get());
   }
 };
@@ -372,7 +388,7 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
     if (op == "q") {
       if (stapel.size() < 512) stapel.push_back(st);
     } else if (op == "Q") {
-      if (!stapel.empty()) {
+      if (stapel.size() > bodem) {
         st = stapel.back();
         stapel.pop_back();
       }
@@ -478,7 +494,7 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
             if (soort && soort->is_naam("DeviceCMYK")) n = 4;
             if (soort && soort->is_naam("ICCBased") && cs->rij.size() > 1) {
               auto icc = doc.los(cs->rij[1]);
-              n = static_cast<int>(getal_van(doc.in(icc, "N"), 3));
+              n = naar_int(getal_van(doc.in(icc, "N"), 3), 3);
             }
           } else if (cs && cs->soort == Soort::Naam) {
             if (cs->is_naam("DeviceRGB")) n = 3;
@@ -526,7 +542,7 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
     } else if (op == "Ts") {
       st.ts = getal(0);
     } else if (op == "Tr") {
-      st.tr = static_cast<int>(getal(0));
+      st.tr = naar_int(getal(0));
     } else if (op == "Td") {
       tlm = Matrix{1, 0, 0, 1, getal(0), getal(1)}.maal(tlm);
       tm = tlm;
@@ -575,7 +591,7 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
 
 void interpreteer(Document& doc, std::string_view inhoud, const ObjPtr& hulpbronnen, const Matrix& ctm, Inhoud& uit,
                   bool alleen_tekst) {
-  Machine m{doc, uit, alleen_tekst, {}, {}, {}, {}, {}, 0, 0, false, 0, {}, {}, 0, true, false};
+  Machine m{doc, uit, alleen_tekst, {}, 0, {}, {}, {}, {}, 0, 0, false, 0, {}, {}, 0, true, false};
   m.st.ctm = ctm;
   m.voer_uit(inhoud, hulpbronnen);
 }
@@ -601,10 +617,34 @@ std::string pagina_inhoud(Document& doc, const PaginaInfo& p) {
   return uit;
 }
 
+namespace {
+
+// About as many characters as the content's literal strings hold bytes. The
+// text layer gets its room at once instead of growing step by step, which on
+// a page of a million characters copies them over and again into fresh memory.
+size_t geschat_aantal_tekens(std::string_view data) {
+  size_t n = 0;
+  int diepte = 0;
+  for (size_t i = 0; i < data.size(); ++i) {
+    char c = data[i];
+    if (diepte == 0) {
+      if (c == '(') diepte = 1;
+      continue;
+    }
+    if (c == '\\') ++i;
+    else if (c == '(') ++diepte;
+    else if (c == ')' && --diepte == 0) continue;
+    ++n;
+  }
+  return n;
+}
+
+}  // namespace
+
 Inhoud lees_pagina(Document& doc, const PaginaInfo& p, bool alleen_tekst) {
   Inhoud uit;
   std::string data = pagina_inhoud(doc, p);
-  uit.tekens.reserve(std::min<size_t>(data.size() / 2, 200'000));
+  uit.tekens.reserve(std::min<size_t>(geschat_aantal_tekens(data), 2'000'000));
   interpreteer(doc, data, p.hulpbronnen, Matrix{}, uit, alleen_tekst);
   return uit;
 }

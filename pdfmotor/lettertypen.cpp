@@ -206,14 +206,14 @@ CMap lees_cmap(std::string_view data) {
         if (stapel[i]->tekst.empty() || stapel[i]->tekst.size() > 4) continue;
         uint32_t lo = bytes_naar_code(stapel[i]->tekst), hi = bytes_naar_code(stapel[i + 1]->tekst);
         if (hi < lo) continue;
-        m.cids.push_back({lo, hi, static_cast<uint32_t>(std::max(0.0, getal_van(stapel[i + 2]))),
+        m.cids.push_back({lo, hi, static_cast<uint32_t>(std::min<uint64_t>(naar_index(getal_van(stapel[i + 2])), UINT32_MAX)),
                           static_cast<uint8_t>(stapel[i]->tekst.size())});
       }
     } else if (w == "endcidchar") {
       for (size_t i = 0; i + 1 < stapel.size(); i += 2) {
         if (stapel[i]->soort != Soort::Tekst || stapel[i]->tekst.empty() || stapel[i]->tekst.size() > 4) continue;
         uint32_t code = bytes_naar_code(stapel[i]->tekst);
-        m.cids.push_back({code, code, static_cast<uint32_t>(std::max(0.0, getal_van(stapel[i + 1]))),
+        m.cids.push_back({code, code, static_cast<uint32_t>(std::min<uint64_t>(naar_index(getal_van(stapel[i + 1])), UINT32_MAX)),
                           static_cast<uint8_t>(stapel[i]->tekst.size())});
       }
     } else if (w == "/WMode") {
@@ -341,7 +341,7 @@ void lees_beschrijving(Document& doc, Lettertype& l, const ObjPtr& fd) {
   if (stijg && stijg->soort == Soort::Getal && stijg->getal != 0) l.stijg = stijg->getal / 1000.0;
   if (daal && daal->soort == Soort::Getal && daal->getal != 0) l.daal = daal->getal / 1000.0;
   if (auto s = doc.in(fd, "StemV"); s && s->soort == Soort::Getal) l.stamv = s->getal;
-  if (auto f = doc.in(fd, "Flags"); f && f->soort == Soort::Getal) l.vlaggen = static_cast<int>(f->getal);
+  if (auto f = doc.in(fd, "Flags"); f && f->soort == Soort::Getal) l.vlaggen = naar_int(f->getal);
   if (auto w = doc.in(fd, "FontWeight"); w && w->soort == Soort::Getal && w->getal >= 100 && w->getal <= 900) {
     // Map the weight back to a stem width that gives the same weight.
     double fw = w->getal;
@@ -441,13 +441,13 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
           if (!a || a->soort != Soort::Getal || i + 1 >= w->rij.size()) break;
           auto b = doc.los(w->rij[i + 1]);
           if (b && b->soort == Soort::Rij) {
-            uint32_t start = static_cast<uint32_t>(std::max(0.0, a->getal));
+            uint32_t start = static_cast<uint32_t>(std::min<uint64_t>(naar_index(a->getal), UINT32_MAX));
             for (size_t k = 0; k < b->rij.size(); ++k) l->cid_breedte[start + static_cast<uint32_t>(k)] = getal_van(doc.los(b->rij[k]));
             i += 2;
           } else if (b && b->soort == Soort::Getal && i + 2 < w->rij.size()) {
             auto c = doc.los(w->rij[i + 2]);
-            uint32_t lo = static_cast<uint32_t>(std::max(0.0, a->getal));
-            uint32_t hi = static_cast<uint32_t>(std::max(0.0, b->getal));
+            uint32_t lo = static_cast<uint32_t>(std::min<uint64_t>(naar_index(a->getal), UINT32_MAX));
+            uint32_t hi = static_cast<uint32_t>(std::min<uint64_t>(naar_index(b->getal), UINT32_MAX));
             l->cid_bereiken.push_back({{lo, hi}, getal_van(c)});
             i += 3;
           } else {
@@ -499,7 +499,7 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
     if (ff && ff->soort == Soort::Stroom) {
       auto data = pak_uit(doc, ff);
       if (data) {
-        size_t lengte1 = static_cast<size_t>(std::max(0.0, getal_van(doc.in(ff, "Length1"), 0)));
+        size_t lengte1 = naar_index(getal_van(doc.in(ff, "Length1"), 0));
         std::string_view kop(*data);
         if (lengte1 > 0 && lengte1 < kop.size()) kop = kop.substr(0, lengte1);
         size_t begin = kop.find("/Encoding");
@@ -535,7 +535,7 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
       for (auto& e0 : diff->rij) {
         auto e = doc.los(e0);
         if (!e) continue;
-        if (e->soort == Soort::Getal) code = static_cast<int>(e->getal);
+        if (e->soort == Soort::Getal) code = naar_int(e->getal);
         else if (e->soort == Soort::Naam) {
           if (code >= 0 && code < 256) glyphs[code] = e->tekst;
           ++code;
@@ -556,10 +556,10 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
   if (heeft_beschrijving) ontbrekend = getal_van(doc.in(fd, "MissingWidth"), 0);
   bool heeft_breedtes = false;
   if (widths && widths->soort == Soort::Rij) {
-    int eerste = static_cast<int>(getal_van(doc.in(dict, "FirstChar"), 0));
+    int eerste = naar_int(getal_van(doc.in(dict, "FirstChar"), 0));
     for (int c = 0; c < 256; ++c) l->breedte[c] = ontbrekend;
     for (size_t i = 0; i < widths->rij.size(); ++i) {
-      int c = eerste + static_cast<int>(i);
+      long long c = static_cast<long long>(eerste) + static_cast<long long>(i);
       if (c < 0 || c > 255) continue;
       l->breedte[c] = getal_van(doc.los(widths->rij[i]), ontbrekend);
     }

@@ -128,6 +128,7 @@ struct Document {
   uint32_t encrypt_num = 0;
   std::vector<PaginaInfo> paginas;
   uint32_t volgende = 1;
+  bool cache_geteld = false;  // nieuw_object has looked at the cache's numbers
   bool hersteld = false;
 
   ObjPtr haal(uint32_t num);
@@ -142,6 +143,12 @@ std::unique_ptr<Document> laad_document(std::string bytes, std::string_view wach
 
 // Numbers and strings from objects.
 double getal_van(const ObjPtr& o, double standaard = 0);
+// A number as an int: values beyond the int range are clamped and NaN gives
+// standaard (converting those directly is undefined behaviour).
+int naar_int(double v, int standaard = 0);
+// A number as a non-negative offset or count: negative and NaN give 0, the
+// top is clamped at 2^53.
+uint64_t naar_index(double v);
 bool rechthoek_van(Document& doc, const ObjPtr& o, Rechthoek& r);
 Matrix matrix_van(Document& doc, const ObjPtr& o);
 std::u16string tekst_naar_utf16(std::string_view pdf_tekst);  // PDFDocEncoding, UTF-16BE or UTF-8 BOM

@@ -3,6 +3,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <limits>
 
 namespace pdfmotor {
 
@@ -368,6 +369,19 @@ double getal_van(const ObjPtr& o, double standaard) {
   if (!o) return standaard;
   if (o->soort == Soort::Getal) return o->getal;
   return standaard;
+}
+
+int naar_int(double v, int standaard) {
+  if (std::isnan(v)) return standaard;
+  if (v <= static_cast<double>(std::numeric_limits<int>::min())) return std::numeric_limits<int>::min();
+  if (v >= static_cast<double>(std::numeric_limits<int>::max())) return std::numeric_limits<int>::max();
+  return static_cast<int>(v);
+}
+
+uint64_t naar_index(double v) {
+  if (!(v > 0)) return 0;
+  if (v >= 9007199254740992.0) return 9007199254740992ull;
+  return static_cast<uint64_t>(v);
 }
 
 bool rechthoek_van(Document& doc, const ObjPtr& o, Rechthoek& r) {

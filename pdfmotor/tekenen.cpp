@@ -35,7 +35,7 @@ struct Doek {
   BitmapHandvat& bm;
   int x0, y0, x1, y1;  // clip in pixels
   void meng(int x, int y, double r, double g, double b, double a) {
-    if (x < x0 || x >= x1 || y < y0 || y >= y1 || a <= 0) return;
+    if (x < x0 || x >= x1 || y < y0 || y >= y1 || !(a > 0)) return;
     a = std::min(a, 1.0);
     if (bm.formaat == FPDFBitmap_Gray) {
       uint8_t* p = bm.buffer + static_cast<size_t>(y) * bm.stride + static_cast<size_t>(x);
@@ -85,7 +85,7 @@ void plat_pad(const std::vector<PadDeel>& pad, const Matrix& m, std::vector<std:
         auto [cx, cy] = p(d.x[1], d.y[1]);
         auto [ex, ey] = p(d.x[2], d.y[2]);
         double lengte = std::hypot(bx - ax, by - ay) + std::hypot(cx - bx, cy - by) + std::hypot(ex - cx, ey - cy);
-        int n = std::clamp(static_cast<int>(lengte / 3), 2, 64);
+        int n = std::clamp(naar_int(lengte / 3, 64), 2, 64);
         for (int i = 1; i <= n; ++i) {
           double t = static_cast<double>(i) / n, u = 1 - t;
           huidig.emplace_back(u * u * u * ax + 3 * u * u * t * bx + 3 * u * t * t * cx + t * t * t * ex,
@@ -128,10 +128,10 @@ void vul(Doek& doek, const std::vector<std::vector<std::pair<double, double>>>& 
     }
   }
   if (randen.empty() || randen.size() > 2'000'000) return;
-  int ry0 = std::max(doek.y0, static_cast<int>(std::floor(miny)));
-  int ry1 = std::min(doek.y1, static_cast<int>(std::ceil(maxy)));
-  int rx0 = std::max(doek.x0, static_cast<int>(std::floor(minx)));
-  int rx1 = std::min(doek.x1, static_cast<int>(std::ceil(maxx)) + 1);
+  int ry0 = std::max(doek.y0, naar_int(std::floor(miny)));
+  int ry1 = std::min(doek.y1, naar_int(std::ceil(maxy)));
+  int rx0 = std::max(doek.x0, naar_int(std::floor(minx)));
+  int rx1 = std::min(doek.x1, naar_int(std::ceil(maxx) + 1));
   if (ry0 >= ry1 || rx0 >= rx1) return;
   std::sort(randen.begin(), randen.end(), [](const Rand& a, const Rand& b) { return a.ya < b.ya; });
   std::vector<double> dekking(rx1 - rx0 + 1);
@@ -156,7 +156,8 @@ void vul(Doek& doek, const std::vector<std::vector<std::pair<double, double>>>& 
       for (const Rand* r : actief) {
         if (r->ya > sy) continue;
         double x = r->xa + (sy - r->ya) * (r->xb - r->xa) / (r->yb - r->ya);
-        kruisingen.emplace_back(x, r->richting);
+        if (std::isnan(x)) continue;  // the sort below needs numbers
+        kruisingen.emplace_back(std::clamp(x, -1e18, 1e18), r->richting);
       }
       if (kruisingen.size() < 2) continue;
       std::sort(kruisingen.begin(), kruisingen.end(),
@@ -168,7 +169,7 @@ void vul(Doek& doek, const std::vector<std::vector<std::pair<double, double>>>& 
         if (!binnen) continue;
         double xa = std::max(kruisingen[i].first, static_cast<double>(rx0));
         double xb = std::min(kruisingen[i + 1].first, static_cast<double>(rx1));
-        if (xb <= xa) continue;
+        if (!(xb > xa)) continue;
         iets = true;
         int pa = static_cast<int>(std::floor(xa)), pb = static_cast<int>(std::floor(xb));
         if (pa == pb) {
@@ -256,7 +257,7 @@ KleurRuimte lees_ruimte(Document& doc, const ObjPtr& cs0, int diepte = 0) {
     k.soort = KleurRuimte::Cmyk;
     k.n = 4;
   } else if (naam == "ICCBased" && rij && rij->rij.size() > 1) {
-    int n = static_cast<int>(getal_van(doc.in(doc.los(rij->rij[1]), "N"), 3));
+    int n = naar_int(getal_van(doc.in(doc.los(rij->rij[1]), "N"), 3), 3);
     k.n = n;
     k.soort = n == 1 ? KleurRuimte::Grijs : n == 4 ? KleurRuimte::Cmyk : KleurRuimte::Rgb;
     if (n != 1 && n != 3 && n != 4) k.n = 3;
@@ -264,7 +265,7 @@ KleurRuimte lees_ruimte(Document& doc, const ObjPtr& cs0, int diepte = 0) {
     k.soort = KleurRuimte::Index;
     k.n = 1;
     k.basis = std::make_shared<KleurRuimte>(lees_ruimte(doc, rij->rij[1], diepte + 1));
-    k.hoogste = std::clamp(static_cast<int>(getal_van(doc.los(rij->rij[2]))), 0, 255);
+    k.hoogste = std::clamp(naar_int(getal_van(doc.los(rij->rij[2]))), 0, 255);
     auto p = doc.los(rij->rij[3]);
     if (p && p->soort == Soort::Tekst) k.palet = p->tekst;
     else if (p && p->soort == Soort::Stroom) k.palet = pak_uit(doc, p).value_or("");
@@ -290,7 +291,7 @@ void naar_rgb(const KleurRuimte& k, const double* c, double& r, double& g, doubl
       break;
     case KleurRuimte::Tint: r = g = b = 1 - c[0]; break;
     case KleurRuimte::Index: {
-      int i = std::clamp(static_cast<int>(c[0]), 0, k.hoogste);
+      int i = std::clamp(naar_int(c[0]), 0, k.hoogste);
       double bc[4] = {0, 0, 0, 0};
       int n = k.basis ? k.basis->n : 3;
       for (int j = 0; j < n && j < 4; ++j) {
@@ -346,8 +347,8 @@ bool jpeg_tabellen_veilig(std::string_view d) {
 
 std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur vul, bool als_masker, int diepte = 0) {
   if (!stroom || stroom->soort != Soort::Stroom || diepte > 2) return std::nullopt;
-  int b = static_cast<int>(getal_van(doc.in(stroom, "Width")));
-  int h = static_cast<int>(getal_van(doc.in(stroom, "Height")));
+  int b = naar_int(getal_van(doc.in(stroom, "Width")));
+  int h = naar_int(getal_van(doc.in(stroom, "Height")));
   // 40 million pixels is a 600 dpi A4 scan with room to spare.
   if (b <= 0 || h <= 0 || static_cast<long long>(b) * h > 40'000'000) return std::nullopt;
   std::string filter;
@@ -359,7 +360,7 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   p.rgba.assign(static_cast<size_t>(b) * h * 4, 255);
   auto im = doc.in(stroom, "ImageMask");
   bool is_masker = im && im->soort == Soort::Bool && im->waarheid;
-  int bpc = is_masker ? 1 : static_cast<int>(getal_van(doc.in(stroom, "BitsPerComponent"), 8));
+  int bpc = is_masker ? 1 : naar_int(getal_van(doc.in(stroom, "BitsPerComponent"), 8));
   KleurRuimte ruimte = lees_ruimte(doc, stroom->veld("ColorSpace"));
   if (als_masker) ruimte = KleurRuimte{};
   auto decode = doc.in(stroom, "Decode");
@@ -479,15 +480,15 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   m.pas_toe(1, 0, xs[1], ys[1]);
   m.pas_toe(0, 1, xs[2], ys[2]);
   m.pas_toe(1, 1, xs[3], ys[3]);
-  int x0 = std::max(doek.x0, static_cast<int>(std::floor(std::min({xs[0], xs[1], xs[2], xs[3]}))));
-  int x1 = std::min(doek.x1, static_cast<int>(std::ceil(std::max({xs[0], xs[1], xs[2], xs[3]}))));
-  int y0 = std::max(doek.y0, static_cast<int>(std::floor(std::min({ys[0], ys[1], ys[2], ys[3]}))));
-  int y1 = std::min(doek.y1, static_cast<int>(std::ceil(std::max({ys[0], ys[1], ys[2], ys[3]}))));
+  int x0 = std::max(doek.x0, naar_int(std::floor(std::min({xs[0], xs[1], xs[2], xs[3]})), doek.x1));
+  int x1 = std::min(doek.x1, naar_int(std::ceil(std::max({xs[0], xs[1], xs[2], xs[3]})), doek.x0));
+  int y0 = std::max(doek.y0, naar_int(std::floor(std::min({ys[0], ys[1], ys[2], ys[3]})), doek.y1));
+  int y1 = std::min(doek.y1, naar_int(std::ceil(std::max({ys[0], ys[1], ys[2], ys[3]})), doek.y0));
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       double u, v;
       inv->pas_toe(x + 0.5, y + 0.5, u, v);
-      if (u < 0 || u >= 1 || v < 0 || v >= 1) continue;
+      if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) continue;
       int ix = std::min(px->b - 1, static_cast<int>(u * px->b));
       int iy = std::min(px->h - 1, static_cast<int>((1 - v) * px->h));
       const uint8_t* s = &px->rgba[(static_cast<size_t>(iy) * px->b + ix) * 4];
@@ -505,11 +506,11 @@ void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix
       naar_apparaat.pas_toe(t.knip->rechts, t.knip->onder, xs[1], ys[1]);
       naar_apparaat.pas_toe(t.knip->links, t.knip->boven, xs[2], ys[2]);
       naar_apparaat.pas_toe(t.knip->rechts, t.knip->boven, xs[3], ys[3]);
-      auto grens = [](double v) { return static_cast<int>(std::clamp(v, -1e9, 1e9)); };
-      doek.x0 = std::max(doek.x0, grens(std::floor(std::min({xs[0], xs[1], xs[2], xs[3]}))));
-      doek.x1 = std::min(doek.x1, grens(std::ceil(std::max({xs[0], xs[1], xs[2], xs[3]}))));
-      doek.y0 = std::max(doek.y0, grens(std::floor(std::min({ys[0], ys[1], ys[2], ys[3]}))));
-      doek.y1 = std::min(doek.y1, grens(std::ceil(std::max({ys[0], ys[1], ys[2], ys[3]}))));
+      // A clip that is no number leaves nothing to draw.
+      doek.x0 = std::max(doek.x0, naar_int(std::floor(std::min({xs[0], xs[1], xs[2], xs[3]})), doek.x1));
+      doek.x1 = std::min(doek.x1, naar_int(std::ceil(std::max({xs[0], xs[1], xs[2], xs[3]})), doek.x0));
+      doek.y0 = std::max(doek.y0, naar_int(std::floor(std::min({ys[0], ys[1], ys[2], ys[3]})), doek.y1));
+      doek.y1 = std::min(doek.y1, naar_int(std::ceil(std::max({ys[0], ys[1], ys[2], ys[3]})), doek.y0));
       if (doek.x0 >= doek.x1 || doek.y0 >= doek.y1) continue;
     }
     if (t.soort == Tekening::Beeld) {
@@ -537,7 +538,7 @@ void teken_annotaties(Doek& doek, Document& doc, const PaginaInfo& p, const Matr
     bool is_widget = sub && sub->is_naam("Widget");
     if ((is_widget && !widgets) || (!is_widget && !anderen)) continue;
     if (sub && sub->is_naam("Popup")) continue;
-    int f = static_cast<int>(getal_van(doc.in(a, "F"), 0));
+    int f = naar_int(getal_van(doc.in(a, "F"), 0));
     if (f & (1 | 2 | 32)) continue;  // invisible, hidden, no view
     auto ap = doc.in(a, "AP");
     auto n = doc.in(ap, "N");

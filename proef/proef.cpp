@@ -5,6 +5,7 @@
 #include "documenten/proef_lezen.h"
 #include "kern/opdrachtregel.h"
 #include "kern/update.h"
+#include "proef/proef_invullen.h"
 #include "proef/proefstart.h"
 #include "proef/proef_beeldmodel.h"
 #include "proef/proef_werk.h"
@@ -68,13 +69,13 @@ const std::vector<ProefModus>& tabel() {
       {"--proefstart", {}, &proef_start, Afloop::Uitkomst, false},
       {"--proef-lezen", {"lezen.txt"}, &lezen_modus, Afloop::Uitkomst, true},
       {"--proef-beeldmodel", {"", "beeldmodel.txt"}, &beeldmodel_modus, Afloop::Uitkomst, true},
-      {"--proef-invullen", {"ingevuld.pdf", "invullen.txt"}, &ontbreekt<3>, Afloop::Uitkomst, true},
+      {"--proef-invullen", {"ingevuld.pdf", "invullen.txt"}, &proef_invullen, Afloop::Uitkomst, true},
       {"--proef-plat", {"plat.txt"}, &ontbreekt<4>, Afloop::Uitkomst, true},
       {"--proef-controleren", {"controle.txt"}, &ontbreekt<5>, Afloop::Uitkomst, true},
       {"--proef-camera", {"camera.txt"}, &ontbreekt<6>, Afloop::Uitkomst, true},
       {"--proef-afspraken", {"afspraken.txt"}, &ontbreekt<7>, Afloop::Uitkomst, true},
       {"--proef-herinneringen", {}, &ontbreekt<8>, Afloop::Uitkomst, true},
-      {"--proef-handtekening", {"", "getekend.pdf", "handtekening.txt"}, &ontbreekt<9>, Afloop::Uitkomst, true},
+      {"--proef-handtekening", {"", "getekend.pdf", "handtekening.txt"}, &proef_handtekening, Afloop::Uitkomst, true},
       {"--proef-scanners", {}, &ontbreekt<10>, Afloop::AltijdNul, false},
       {"--proef-wia", {}, &wia_modus, Afloop::Uitkomst, false},
       {"--proef-tabellen", {"tabellen.txt"}, &ontbreekt<12>, Afloop::Uitkomst, false},

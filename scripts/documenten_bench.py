@@ -2,7 +2,7 @@
 """Benchmark of the document readers next to Debian's converters.
 
   python3 scripts/documenten_bench.py [--map MAP] [--bouw MAP] [--herhalingen N]
-                                      [--geen-bouw] [--alleen NAAM ...]
+                                      [--geen-bouw] [--alleen NAAM ...] [--zonder-codes]
 
 Makes large documents in MAP (default build/documenten_bench/invoer): a
 300-page DOCX, a 50-sheet XLSX, a 2 MB HTML page, a 500-chapter EPUB, a large
@@ -14,6 +14,8 @@ then opens every file with it and with the Debian converter for the format
 time and peak memory (maximum resident set size of the process). Each command
 runs N times (default 3); the fastest run counts. --alleen keeps the inputs
 whose file name contains one of the given texts (--alleen pdf: the PDF only).
+--zonder-codes opens them without the code reader, which otherwise searches
+the first pages of a PDF for barcodes and QR codes as the program does.
 Install the converters with scripts/setup.sh.
 """
 
@@ -241,6 +243,7 @@ def main():
     a.add_argument("--herhalingen", type=int, default=3)
     a.add_argument("--geen-bouw", action="store_true")
     a.add_argument("--alleen", nargs="+", default=[])
+    a.add_argument("--zonder-codes", action="store_true")
     args = a.parse_args()
     os.makedirs(args.map, exist_ok=True)
 
@@ -260,7 +263,8 @@ def main():
         if not os.path.exists(pad):
             maak(pad, random.Random(17))
         grootte = f"{os.path.getsize(pad) / 1e6:.1f} MB"
-        duur, mb, uit, code = meet([programma, pad], args.herhalingen)
+        duur, mb, uit, code = meet([programma, pad] + (["--zonder-codes"] if args.zonder_codes else []),
+                                   args.herhalingen)
         regel = uit.decode(errors="replace").strip()
         velden = dict(v.split("=", 1) for v in regel.split() if "=" in v) if code == 0 else {}
         tekst = f"{int(velden.get('tekstbytes', 0)) / 1e6:.1f} MB" if velden else regel[:20]

@@ -28,9 +28,18 @@ pakketten=(
   docx2txt xlsx2csv odt2txt catdoc w3m time
   # image files in the Linux build
   libpng-dev libjpeg62-turbo-dev libtiff-dev libwebp-dev libgif-dev
+  # the code reader's oracle test and benchmark: code makers, ImageMagick for
+  # photographed pictures, and ZXing-C++ and zbarimg as readers to agree with
+  zint qrencode imagemagick zbar-tools libzxing-dev
   # the model tests' file server (ranges, 206 and 416 from a server of its own)
   nginx-light
 )
+
+# Tools that only remake committed fixtures, never needed by the tests:
+# "bash scripts/setup.sh --fixtures" (LibreOffice for the Writer form).
+if [ "${1:-}" = "--fixtures" ]; then
+  pakketten+=(libreoffice-writer-nogui python3-uno python3-pil)
+fi
 
 ontbreekt=()
 for p in "${pakketten[@]}"; do

@@ -103,8 +103,3 @@ std::string datumtekst(const LokaleTijd& t);
 std::string maker_mailtekst(std::string_view tekst);
 // The body of the logbook mail, with the Windows line.
 std::string logboek_mailtekst(std::string_view tekst, std::string_view windows);
-
-// The field keys of the My details form, in order.
-inline constexpr std::array<std::string_view, 11> GEGEVEN_VELDEN = {
-    "voorletters", "voornaam", "achternaam", "straat", "postcode", "woonplaats",
-    "geboortedatum", "telefoon", "email", "bsn", "iban"};

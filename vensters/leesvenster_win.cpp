@@ -15,6 +15,7 @@
 
 #include "brieven/post.h"
 #include "documenten/lader.h"
+#include "invullen/invulvenster.h"
 #include "kern/bestand.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
@@ -258,17 +259,6 @@ void verander_tekstgrootte(int richting) {
 
 // ---- opening ------------------------------------------------------------------
 
-std::optional<Bronbestand> kies_document(HWND eigenaar, const std::string& startmap) {
-  Bestandsdialoog d;
-  d.eigenaar = eigenaar;
-  d.filter = openfilter();
-  d.titel = tekst("OpenenTitel");
-  d.startmap = startmap;
-  d.vlaggen = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-  auto gekozen = vraag_bestand(d);
-  if (!gekozen) return std::nullopt;
-  return Bronbestand{std::move(*gekozen), true};
-}
 
 void open_bestand(const Bronbestand& bron) {
   if (!cel || cel->laden) return;
@@ -326,8 +316,9 @@ LRESULT opdracht(HWND venster, int id) {
       // else (a scan, a text, a PDF without fields) as a flat form.
       auto staat = leesvenster_staat();
       if (!staat || !staat->document) break;
-      const bool velden = alleen_pdf(staat->bronbestand) && staat->document->invulvelden > 0;
-      nog_niet(velden ? "Formulier invullen" : "Plat formulier invullen");
+      auto pdf = alleen_pdf(staat->bronbestand);
+      if (pdf && staat->document->invulvelden > 0) vul_formulier_in(venster, pdf->pad, staat->document->titel);
+      else nog_niet("Plat formulier invullen");
       break;
     }
     case Qr: codes_in_document(venster); break;
@@ -411,6 +402,16 @@ std::optional<Toetsvenster> toetsvenster() {
 }
 
 }  // namespace
+
+std::optional<std::string> kies_document(Venster eigenaar, const std::string& startmap) {
+  Bestandsdialoog d;
+  d.eigenaar = eigenaar;
+  d.filter = openfilter();
+  d.titel = tekst("OpenenTitel");
+  d.startmap = startmap;
+  d.vlaggen = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+  return vraag_bestand(d);
+}
 
 std::optional<LeesvensterStaat> leesvenster_staat() {
   if (!cel) return std::nullopt;
@@ -538,7 +539,7 @@ void open_document_kiezen() {
   auto staat = leesvenster_staat();
   if (!staat) return;
   auto gekozen = kies_document(staat->venster, lees_tekst(INSTELLING_LAATSTE_MAP));
-  if (gekozen) open_bestand(*gekozen);
+  if (gekozen) open_bestand(Bronbestand{*gekozen, true});
 }
 
 void leeskeuze(std::int32_t keuze) {

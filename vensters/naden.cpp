@@ -25,9 +25,6 @@ void naad_controleer_bestand(Venster, const std::string& filternaam, const std::
   nog_niet("Controle van " + filternaam);
 }
 void naad_controleer_website(Venster, const std::string& adres) { nog_niet("Controle van " + adres); }
-std::map<std::string, std::string> naad_laad_mijn_gegevens() { return {}; }
-Resultaat<void> naad_bewaar_mijn_gegevens(const std::map<std::string, std::string>&) { return Fout(NIET_GEBOUWD); }
-void naad_handtekening_venster(Venster) { nog_niet("Handtekening"); }
 bool naad_taalmodel_aanwezig() { return taalmodel_aanwezig(); }
 double naad_taalmodel_grootte() { return taalmodel_grootte(); }
 void naad_taalmodel_downloaden(Venster eigenaar) { (void)taalmodel_downloaden_dialoog(eigenaar); }

@@ -1,10 +1,10 @@
 #pragma once
 // The calls from the main window into facilities this program does not have
-// yet (printer-and-scanner set-up, reminders, checks, forms, signature,
-// language model, mail), and into My post. Each call to a missing facility
-// writes a logbook line and answers as "nothing happened"; one that would have
-// to store the user's data reports a failure instead. When a facility is
-// built, its calls here are replaced by the real ones.
+// yet (printer-and-scanner set-up, reminders, checks, language model, mail),
+// and into My post. Each call to a missing facility writes a logbook line and
+// answers as "nothing happened"; one that would have to store the user's data
+// reports a failure instead. When a facility is built, its calls here are
+// replaced by the real ones.
 
 #include <cstdint>
 #include <map>
@@ -30,10 +30,6 @@ void naad_wis_mijn_post();
 // Checks.
 void naad_controleer_bestand(Venster eigenaar, const std::string& filternaam, const std::string& patroon);
 void naad_controleer_website(Venster eigenaar, const std::string& adres);
-// Forms: My details and the signature.
-std::map<std::string, std::string> naad_laad_mijn_gegevens();
-Resultaat<void> naad_bewaar_mijn_gegevens(const std::map<std::string, std::string>& gegevens);
-void naad_handtekening_venster(Venster eigenaar);
 // Language model.
 bool naad_taalmodel_aanwezig();
 double naad_taalmodel_grootte();

@@ -5,6 +5,8 @@
 
 #include <memory>
 
+#include "invullen/gegevens.h"
+#include "invullen/handtekening.h"
 #include "kern/bestand.h"
 #include "kern/binair.h"
 #include "kern/instellingen.h"
@@ -132,19 +134,19 @@ void taalmodel(HWND hoofd) {
 }
 
 void mijn_gegevens(HWND hoofd) {
-  auto gegevens = naad_laad_mijn_gegevens();
+  auto gegevens = laad_mijn_gegevens();
   std::vector<std::pair<std::string, std::string>> velden;
-  for (auto sleutel : GEGEVEN_VELDEN) {
+  for (auto sleutel : GEGEVEN_SLEUTELS) {
     std::string s(sleutel);
     auto it = gegevens.find(s);
     velden.emplace_back(tekst("Gegeven_" + s), it == gegevens.end() ? "" : it->second);
   }
   auto antwoord = vraag_velden(hoofd, tekst("GegevensTitel"), tekst("GegevensUitleg"), velden);
   if (!antwoord) return;
-  for (std::size_t i = 0; i < GEGEVEN_VELDEN.size() && i < antwoord->size(); ++i) {
-    gegevens[std::string(GEGEVEN_VELDEN[i])] = (*antwoord)[i];
+  for (std::size_t i = 0; i < GEGEVEN_SLEUTELS.size() && i < antwoord->size(); ++i) {
+    gegevens[std::string(GEGEVEN_SLEUTELS[i])] = (*antwoord)[i];
   }
-  if (auto bewaard = naad_bewaar_mijn_gegevens(gegevens)) {
+  if (auto bewaard = bewaar_mijn_gegevens(gegevens)) {
     melding(hoofd, tekst("GegevensBewaard"), tekst("GegevensBewaardTekst"), PICTOGRAM_INFORMATIE);
   } else {
     melding(hoofd, tekst("OpslaanMislukt"), bewaard.error(), PICTOGRAM_WAARSCHUWING);
@@ -256,7 +258,7 @@ void hoofdvenster_opdracht(HWND hoofd, std::uint16_t id) {
       mijn_gegevens(hoofd);
       break;
     case OPDRACHT_HANDTEKENING:
-      naad_handtekening_venster(hoofd);
+      handtekening_venster(hoofd);
       break;
     case OPDRACHT_POST_AAN:
       wissel_mijn_post(hoofd);

@@ -134,6 +134,56 @@ TEST_F(PdfLezen, PaginaZonderTekstGaatNaarDeHerkenning) {
   EXPECT_THAT(d->tekst, HasSubstr("herkend"));
 }
 
+// A PDF of 200 x 200 point pages with these content streams.
+std::string pdf_met_paginas(const std::vector<std::string>& inhouden) {
+  std::vector<std::string> objecten{"<< /Type /Catalog /Pages 2 0 R >>", ""};
+  std::string kinderen;
+  for (std::size_t i = 0; i < inhouden.size(); ++i) {
+    std::size_t pagina = objecten.size() + 1;
+    kinderen += std::to_string(pagina) + " 0 R ";
+    objecten.push_back("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents " +
+                       std::to_string(pagina + 1) + " 0 R >>");
+    objecten.push_back("<< /Length " + std::to_string(inhouden[i].size()) + " >>\nstream\n" + inhouden[i] +
+                       "\nendstream");
+  }
+  objecten[1] = "<< /Type /Pages /Kids [" + kinderen + "] /Count " + std::to_string(inhouden.size()) + " >>";
+  std::string uit = "%PDF-1.7\n";
+  std::vector<std::size_t> posities;
+  for (std::size_t i = 0; i < objecten.size(); ++i) {
+    posities.push_back(uit.size());
+    uit += std::to_string(i + 1) + " 0 obj\n" + objecten[i] + "\nendobj\n";
+  }
+  std::size_t xref = uit.size();
+  uit += "xref\n0 " + std::to_string(objecten.size() + 1) + "\n0000000000 65535 f\r\n";
+  for (std::size_t p : posities) {
+    char regel[24];
+    std::snprintf(regel, sizeof regel, "%010zu 00000 n\r\n", p);
+    uit += regel;
+  }
+  return uit + "trailer\n<< /Size " + std::to_string(objecten.size() + 1) + " /Root 1 0 R >>\nstartxref\n" +
+         std::to_string(xref) + "\n%%EOF\n";
+}
+
+// A page without ink (nothing on it, white paint, one flat colour) is a page
+// without text at once: it never goes to the recognition. A page with a mark
+// on it still does.
+TEST_F(PdfLezen, LegePaginaGaatNietNaarDeHerkenning) {
+  herkende_beelden.clear();
+  fs::path bestand = gegevens_.map() / "leeg.pdf";
+  ASSERT_TRUE(schrijf_bestand(bestand, pdf_met_paginas({"", "1 g 0 0 200 200 re f", "0.9 0.9 0.85 rg 0 0 200 200 re f",
+                                                         "0 g 90 90 4 4 re f"})));
+  zet_paginaherkenner(neem_op);
+  auto d = open_document(bestand, nullptr, negeer_voortgang);
+  zet_paginaherkenner(nullptr);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(herkende_beelden.size(), 1u);
+  EXPECT_EQ(d->paginas_zonder_tekst, (std::vector<std::uint64_t>{1, 2, 3}));
+  EXPECT_EQ(d->paginabegin.size(), 4u);
+  EXPECT_THAT(d->tekst, HasSubstr(tekst("OcrNiets")));
+  EXPECT_THAT(d->tekst, HasSubstr("herkend"));
+  EXPECT_TRUE(d->beelden.empty());
+}
+
 PdfRegel r(std::string tekst, float grootte, float boven, float rechts = 500, float vet = 0) {
   return {std::move(tekst), grootte, vet, boven, boven - grootte, rechts};
 }

@@ -185,6 +185,23 @@ TEST(ProefLezenPdf, FoutInDeEigenTekst) {
 
 }  // namespace
 
+// A picture with a payment QR code and an EAN-13 (the code reader is plugged
+// in at start-up): a heading, a description and a notice for each code.
+TEST(ProefLezenCodes, BetaalcodeEnStreepjescodeOpEenPng) {
+  TijdelijkeGegevensmap t;
+  Uitkomst u = proef_lezen(t, fixture("camera", "betaal_en_ean.png"));
+  EXPECT_EQ(u.code, 0);
+  for (const char* regel :
+       {"Melding: Er staat een betaal-QR-code op pagina 1: 12,50 euro aan Gemeente Utrecht. Druk op Ctrl+Q om de "
+        "gegevens te kopi\xC3\xABren.\r\n",
+        "Melding: Er staat een streepjescode op pagina 1. Druk op Ctrl+Q om hem te gebruiken.\r\n",
+        "Kop: Gevonden: QR-code (", "Kop: Gevonden: streepjescode (",
+        "\r\nGevonden: QR-code\r\n\r\nDit is een betaalverzoek (scan en betaal).\r\nAan: Gemeente Utrecht\r\n"
+        "Bedrag: 12,50 euro\r\nRekeningnummer (IBAN): NL44RABO0123456789\r\nOmschrijving: Aanslag 2026\r\n\r\n",
+        "\r\nGevonden: streepjescode\r\n\r\nNummer: 8710398500403"})
+    EXPECT_THAT(u.verslag, HasSubstr(regel));
+}
+
 namespace {
 
 // A text letter with an amount, an account, a reference, a deadline and a

@@ -1,7 +1,10 @@
 #pragma once
 // Shared test helpers: throw-away folders that stand in for the user's data.
 
+#include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "kern/bestand.h"
 
@@ -25,3 +28,17 @@ class TijdelijkeGegevensmap {
 
 // The folder of the test sources' fixtures.
 fs::path bronmap();
+
+// This test program started again as a child process, with these arguments
+// and the environment of this process (a test runs one of its own cases in
+// several processes at once). A child that still runs at the end is killed.
+struct Kindprocesdeel;
+class Kindproces {
+ public:
+  explicit Kindproces(const std::vector<std::string>& argumenten);
+  // The exit code, or none when it did not end within the time (or never started).
+  std::optional<int> wacht(int seconden);
+
+ private:
+  std::shared_ptr<Kindprocesdeel> kind_;
+};

@@ -12,7 +12,12 @@ std::string bestandsinhoud() {
 }
 
 // How the stand-in server treats a Range header.
-enum class Bereik { Eren, Negeren, Altijd416, Altijd206, NietGevonden, AfgebrokenNa1000, TraagInBrokken };
+enum class Bereik {
+  Eren, Negeren, Altijd416, Altijd206, NietGevonden, AfgebrokenNa1000, TraagInBrokken,
+  // 206 answers to a range whose part starts elsewhere than was asked.
+  DeelVanaf500, DeelVanafNul, DeelZonderBereik,
+  Druppelen, ZonderLengte
+};
 
 struct Downloadproef : ::testing::Test {
   std::string inhoud = bestandsinhoud();
@@ -51,6 +56,29 @@ struct Downloadproef : ::testing::Test {
       case Bereik::AfgebrokenNa1000:
         v.stuur("HTTP/1.1 200 OK\r\nContent-Length: 3000\r\nConnection: close\r\n\r\n" + inhoud.substr(0, 1000));
         return;
+      case Bereik::DeelVanaf500:
+      case Bereik::DeelVanafNul:
+      case Bereik::DeelZonderBereik: {
+        if (kop.empty()) {
+          v.stuur(nep_antwoord(200, inhoud));
+          return;
+        }
+        std::uint64_t begin = bereik == Bereik::DeelVanaf500 ? 500 : 0;
+        std::string extra = bereik == Bereik::DeelZonderBereik
+                                ? ""
+                                : "Content-Range: bytes " + std::to_string(begin) + "-2999/3000\r\n";
+        v.stuur(nep_antwoord(206, inhoud.substr(begin), extra));
+        return;
+      }
+      case Bereik::Druppelen:
+        v.stuur("HTTP/1.1 200 OK\r\nContent-Length: 3000\r\nConnection: close\r\n\r\n");
+        for (std::size_t i = 0; i < 300 && v.stuur(inhoud.substr(i, 1)); ++i) v.wacht(50);
+        return;
+      case Bereik::ZonderLengte:
+        v.stuur(nep_chunked_kop(200));
+        for (int i = 0; i < 5 && v.stuur(nep_chunk(inhoud)); ++i) v.wacht(50);
+        v.stuur("0\r\n\r\n");
+        return;
       case Bereik::TraagInBrokken:
         // Chunked, so that every client hands over the first part before the rest comes.
         // The user stops while the rest is still on its way.
@@ -62,8 +90,8 @@ struct Downloadproef : ::testing::Test {
     }
   }
 
-  Resultaat<void> download(bool hervat) {
-    return download_naar_bestand(server.adres("/map.zip"), doel, hervat, melder, stop, 10'000);
+  Resultaat<void> download(bool hervat, DownloadGrenzen grenzen = {.tijdslimiet_ms = 10'000}) {
+    return download_naar_bestand(server.adres("/map.zip"), doel, hervat, melder, stop, grenzen);
   }
   std::string lees(const fs::path& p) { return lees_bestand(p).value_or("<ontbreekt>"); }
   fs::path deel() const { return deelbestand(doel); }
@@ -182,4 +210,56 @@ TEST_F(Downloadproef, StopvlagStoptEnHervattenGaatDoor) {
   bereik = Bereik::Eren;
   ASSERT_TRUE(download(true));
   EXPECT_EQ(lees(doel), inhoud);
+}
+
+// A part that starts elsewhere than the part file ends is never appended to
+// it: the whole file is fetched again, and ends up exactly as the server has it.
+TEST_F(Downloadproef, DeelOpDeVerkeerdePlaatsBegintOpnieuw) {
+  for (Bereik b : {Bereik::DeelVanaf500, Bereik::DeelVanafNul, Bereik::DeelZonderBereik}) {
+    SCOPED_TRACE(static_cast<int>(b));
+    bereik = b;
+    voortgang.clear();
+    ASSERT_TRUE(schrijf_bestand(deel(), inhoud.substr(0, 1000)));
+    auto voor = server.verzoeken().size();
+    ASSERT_TRUE(download(true));
+    EXPECT_EQ(lees(doel), inhoud);
+    auto verzoeken = server.verzoeken();
+    ASSERT_EQ(verzoeken.size(), voor + 2);
+    EXPECT_EQ(verzoeken[voor].kop("range"), "bytes=1000-");
+    EXPECT_EQ(verzoeken[voor + 1].kop("range"), "");
+    // Nothing of the misplaced part was counted as downloaded.
+    for (const auto& [n, totaal] : voortgang) EXPECT_LE(n, 3000u);
+  }
+}
+
+TEST_F(Downloadproef, TeGrootWordtGeweigerdEnWeggegooid) {
+  for (Bereik b : {Bereik::Eren, Bereik::ZonderLengte}) {
+    SCOPED_TRACE(static_cast<int>(b));
+    bereik = b;
+    voortgang.clear();
+    auto r = download(false, {.tijdslimiet_ms = 10'000, .max_bytes = 2'000});
+    ASSERT_FALSE(r);
+    EXPECT_EQ(r.error(), "de download is te groot (meer dan 2000 bytes)");
+    EXPECT_FALSE(fs::exists(deel()));
+    EXPECT_FALSE(fs::exists(doel));
+    // An announced size over the limit is refused before anything is written.
+    if (b == Bereik::Eren) {
+      EXPECT_TRUE(voortgang.empty());
+    }
+  }
+  bereik = Bereik::Eren;
+  ASSERT_TRUE(download(false, {.tijdslimiet_ms = 10'000, .max_bytes = 3'000}));
+  EXPECT_EQ(lees(doel), inhoud);
+}
+
+// A server that sends a byte now and then cannot hold a download for ever;
+// what arrived stays for a resume.
+TEST_F(Downloadproef, DeadlineVanDeHeleDownload) {
+  bereik = Bereik::Druppelen;
+  auto r = download(false, {.tijdslimiet_ms = 1'000, .totaal_ms = 1'500});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "lezen mislukt (12002)");
+  EXPECT_FALSE(fs::exists(doel));
+  std::string begin = lees(deel());
+  EXPECT_EQ(begin, inhoud.substr(0, begin.size()));
 }

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "kern/http.h"
 #include "kern/teksten.h"
 #include "tests/hulp/nepserver.h"
@@ -114,6 +116,35 @@ TEST(HttpAdres, Omleidingsdoel) {
   EXPECT_EQ(http_volg_locatie(van, "z?q"), "https://a.nl:8443/map/z?q");
   auto kaal = *ontleed_adres("http://a.nl");
   EXPECT_EQ(http_volg_locatie(kaal, "z"), "http://a.nl/z");
+  EXPECT_EQ(http_volg_locatie(kaal, "map/x:y"), "http://a.nl/map/x:y");
+  // Other schemes are never followed, nor read as a relative path.
+  for (const char* ander : {"file:///etc/passwd", "ftp://b.nl/z", "mailto:a@b.nl", "HTTPS://b.nl/", "x-y.z+w:q"})
+    EXPECT_EQ(http_volg_locatie(van, ander), std::nullopt) << ander;
+}
+
+TEST(HttpAdres, LengteEnBereik) {
+  const std::pair<const char*, std::optional<std::uint64_t>> lengtes[] = {
+      {"0", 0u},
+      {"3", 3u},
+      {"18446744073709551615", UINT64_MAX},
+      {"18446744073709551616", std::nullopt},
+      {"99999999999999999999999", std::nullopt},
+      {"", std::nullopt},
+      {"12abc", std::nullopt},
+      {"-1", std::nullopt},
+      {"+5", std::nullopt},
+      {"1 2", std::nullopt},
+  };
+  for (const auto& [tekst, waarde] : lengtes) EXPECT_EQ(http_lees_lengte(tekst), waarde) << tekst;
+  const std::pair<const char*, std::optional<std::uint64_t>> bereiken[] = {
+      {"bytes 1000-2999/3000", 1000u},
+      {"bytes 0-9/*", 0u},
+      {"bytes */3000", std::nullopt},
+      {"items 5-9/10", std::nullopt},
+      {"bytes 99999999999999999999-1/2", std::nullopt},
+      {"", std::nullopt},
+  };
+  for (const auto& [tekst, waarde] : bereiken) EXPECT_EQ(http_lees_bereik_begin(tekst), waarde) << tekst;
 }
 
 TEST(Http, GetGeeftStatusLengteEnLichaam) {
@@ -220,6 +251,83 @@ TEST(Http, OmleidingenWordenGevolgd) {
   a = haal(server.adres("/kring"), kring);
   ASSERT_FALSE(a);
   EXPECT_EQ(a.error(), "antwoord mislukt (12156)");
+}
+
+// A Location with another scheme is not followed: the caller gets the
+// redirect itself.
+TEST(Http, OmleidingNaarAnderSchemaWordtNietGevolgd) {
+  NepServer server([](const NepVerzoek&, NepVerbinding& v) {
+    v.stuur(nep_antwoord(302, "", "Location: file:///etc/passwd\r\n"));
+  });
+  Verzameld v;
+  auto a = haal(server.adres("/"), v);
+  ASSERT_TRUE(a) << a.error();
+  EXPECT_EQ(a->status, 302u);
+  EXPECT_EQ(a->locatie, "file:///etc/passwd");
+  EXPECT_EQ(server.verzoeken().size(), 1u);
+}
+
+// Answers the client cannot trust are refused with the client's own texts.
+TEST(Http, OnbruikbareAntwoordenWordenGeweigerd) {
+  struct Geval {
+    const char* pad;
+    std::string antwoord;
+    const char* fout;
+    bool wine_knipt;  // Wine cuts an over-long header line short and reads on
+  };
+  const Geval gevallen[] = {
+      // A length too large to read would make a 3-byte body count as complete.
+      {"/lengte", "HTTP/1.1 200 OK\r\nContent-Length: 99999999999999999999999\r\nConnection: close\r\n\r\nabc",
+       "antwoord mislukt (12152)", false},
+      {"/kop", "HTTP/1.1 200 OK\r\nX-Lang: " + std::string(300'000, 'k') + "\r\nContent-Length: 2\r\n\r\nok",
+       "antwoord mislukt (12182)", true},
+  };
+#ifdef _WIN32
+  const bool onder_wine = true;
+#else
+  const bool onder_wine = false;
+#endif
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.pad);
+    NepServer server([&](const NepVerzoek&, NepVerbinding& v) { v.stuur(g.antwoord); });
+    Verzameld v;
+    auto a = haal(server.adres(g.pad), v);
+    if (a && onder_wine && g.wine_knipt) continue;
+    ASSERT_FALSE(a) << a->status;
+    EXPECT_EQ(a.error(), g.fout);
+    EXPECT_EQ(v.brokken, 0);
+  }
+}
+
+// A server that sends one byte now and then restarts the wait limit with
+// every byte; the deadline of the whole request still ends it.
+TEST(Http, DeadlineBijEenDruppelendeServer) {
+  NepServer server([](const NepVerzoek& r, NepVerbinding& v) {
+    if (r.pad == "/kop") {
+      v.stuur("HTTP/1.1 200 OK\r\n");
+      for (int i = 0; i < 100 && v.stuur("X-" + std::to_string(i) + ": a\r\n"); ++i) v.wacht(50);
+    } else {
+      v.stuur("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\nConnection: close\r\n\r\n");
+      for (int i = 0; i < 100 && v.stuur("x"); ++i) v.wacht(50);
+    }
+  });
+  struct Geval {
+    const char* pad;
+    const char* stap;
+  };
+  for (const Geval& g : {Geval{"/kop", "antwoord"}, Geval{"/lichaam", "lezen"}}) {
+    SCOPED_TRACE(g.pad);
+    Verzameld v;
+    auto begin = std::chrono::steady_clock::now();
+    auto a = http_verzoek("GET", server.adres(g.pad), "", std::nullopt, 1'000, &v, &tel_brok, {.totaal_ms = 1'500});
+    auto duur = std::chrono::steady_clock::now() - begin;
+    ASSERT_FALSE(a);
+    // Wine reads the headers while sending the request.
+    EXPECT_THAT(a.error(), AnyOf(std::string(g.stap) + " mislukt (12002)", "versturen mislukt (12002)"));
+    EXPECT_LT(duur, std::chrono::seconds(4));
+  }
+  EXPECT_EQ(http_totale_limiet(3'000), 60'000);
+  EXPECT_EQ(http_totale_limiet(900'000), 3'600'000);
 }
 
 TEST(Http, FoutVanDeTerugroepStoptDeOverdracht) {

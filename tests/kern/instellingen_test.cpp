@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 #include "kern/instellingen.h"
 #include "tests/hulp/testhulp.h"
@@ -12,6 +14,9 @@
 namespace {
 
 std::string lees(const fs::path& p) { return lees_bestand(p).value_or("<ontbreekt>"); }
+
+// The settings file as another process would read it now.
+Instellingen op_schijf() { return lees_instellingentekst(lees(instellingen_map() / "instellingen.txt")); }
 
 }  // namespace
 
@@ -75,7 +80,7 @@ TEST(Instellingen, ValtTerugOpVorigeKopie) {
     std::string inhoud;  // of instellingen.txt; empty: make it a folder
   };
   const Geval gevallen[] = {
-      {"ongeldige utf-8", "\xEF\xBB\xBFtaal = \xFF\xFE\r\n"},
+      {"te groot", std::string(17 * 1024 * 1024, 'x')},
       {"map in plaats van bestand", ""},
   };
   for (const auto& g : gevallen) {
@@ -123,6 +128,88 @@ TEST(Instellingen, ZonderAppdataInDeTijdelijkeMap) {
   TijdelijkeGegevensmap tijdelijk;
   zet_omgeving("APPDATA", "");
   EXPECT_EQ(instellingen_map(), tijdelijke_map() / "Quorvel");
+}
+
+// A stray invalid byte costs only its own line a U+FFFD; every other key stays.
+TEST(Instellingen, OngeldigeByteKostAlleenZijnRegel) {
+  TijdelijkeGegevensmap tijdelijk;
+  maak_mappen(tijdelijk.gegevens());
+  ASSERT_TRUE(schrijf_bestand(tijdelijk.gegevens() / "instellingen.txt",
+                              "\xEF\xBB\xBFtaal = en\r\nthema = don\xFFker\r\nlaatste_map = C:\\brieven\r\n"));
+  ASSERT_TRUE(schrijf_bestand(tijdelijk.gegevens() / "instellingen.txt.vorige", "taal = nl\r\n"));
+  laad_instellingen();
+  EXPECT_FALSE(eerste_start());
+  EXPECT_EQ(lees_instelling("taal"), "en");
+  EXPECT_EQ(lees_instelling("thema"), "don\xEF\xBF\xBDker");
+  EXPECT_EQ(lees_instelling("laatste_map"), "C:\\brieven");
+}
+
+// A settings file that cannot be read is kept beside before anything is
+// written, and stays there save after save; the previous copy serves.
+TEST(Instellingen, OnleesbaarBestandBlijftBewaard) {
+  TijdelijkeGegevensmap tijdelijk;
+  maak_mappen(tijdelijk.gegevens());
+  const fs::path bestand = tijdelijk.gegevens() / "instellingen.txt";
+  std::string groot = "taal = en\r\n" + std::string(17 * 1024 * 1024, 'x');
+  ASSERT_TRUE(schrijf_bestand(bestand, groot));
+  ASSERT_TRUE(schrijf_bestand(tijdelijk.gegevens() / "instellingen.txt.vorige", "taal = nl\r\n"));
+  // An earlier damaged file is not overwritten either.
+  ASSERT_TRUE(schrijf_bestand(tijdelijk.gegevens() / "instellingen.txt.kapot", "ouder"));
+  laad_instellingen();
+  EXPECT_EQ(lees_instelling("taal"), "nl");
+  for (const char* thema : {"licht", "donker", "hoog contrast"}) zet_instelling("thema", thema);
+  EXPECT_EQ(lees(tijdelijk.gegevens() / "instellingen.txt.kapot-2"), groot);
+  EXPECT_EQ(lees(tijdelijk.gegevens() / "instellingen.txt.kapot"), "ouder");
+  EXPECT_EQ(op_schijf(), (Instellingen{{"taal", "nl"}, {"thema", "hoog contrast"}}));
+  auto log = lees(tijdelijk.gegevens() / "logboek.txt");
+  EXPECT_NE(log.find("Instellingen: onleesbaar bestand bewaard als instellingen.txt.kapot-2"), std::string::npos) << log;
+}
+
+// Keys that another process saved after this one loaded are kept when this
+// one saves, and this process sees them from then on.
+TEST(Instellingen, SleutelsVanEenAnderProcesBlijven) {
+  TijdelijkeGegevensmap tijdelijk;
+  laad_instellingen();
+  zet_instelling("taal", "nl");
+  ASSERT_TRUE(schrijf_bestand(tijdelijk.gegevens() / "instellingen.txt",
+                              maak_instellingentekst({{"taal", "nl"}, {"volgende_herinnering", "09:00"}})));
+  zet_instelling("thema", "donker");
+  EXPECT_EQ(op_schijf(), (Instellingen{{"taal", "nl"}, {"thema", "donker"}, {"volgende_herinnering", "09:00"}}));
+  EXPECT_EQ(lees_instelling("volgende_herinnering"), "09:00");
+  // No temporary file is left behind.
+  for (const auto& i : fs::directory_iterator(tijdelijk.gegevens()))
+    EXPECT_EQ(pad_tekst(i.path().filename()).find(".nieuw"), std::string::npos) << pad_tekst(i.path().filename());
+}
+
+// The child of the test below: saves its own keys one by one, and checks
+// after every save that the file holds all of them whole.
+TEST(InstellingenKind, SchrijftSleutels) {
+  auto voorvoegsel = omgevingsvariabele("QUORVEL_KIND_SLEUTELS");
+  if (!voorvoegsel) GTEST_SKIP() << "alleen als kindproces";
+  laad_instellingen();
+  for (int i = 0; i < 150; ++i) {
+    zet_instelling(*voorvoegsel + std::to_string(i), "waarde " + std::to_string(i));
+    auto schijf = op_schijf();
+    for (int j = 0; j <= i; ++j) ASSERT_EQ(schijf.count(*voorvoegsel + std::to_string(j)), 1u) << i << " " << j;
+  }
+}
+
+// Two processes that save at the same time lose none of each other's keys.
+TEST(Instellingen, TweeProcessenTegelijk) {
+  TijdelijkeGegevensmap tijdelijk;
+  maak_mappen(tijdelijk.gegevens());
+  std::vector<std::unique_ptr<Kindproces>> kinderen;
+  for (const char* voorvoegsel : {"a", "b"}) {
+    zet_omgeving("QUORVEL_KIND_SLEUTELS", voorvoegsel);
+    kinderen.push_back(std::make_unique<Kindproces>(
+        std::vector<std::string>{"--gtest_filter=InstellingenKind.SchrijftSleutels"}));
+  }
+  zet_omgeving("QUORVEL_KIND_SLEUTELS", "");
+  for (auto& k : kinderen) EXPECT_EQ(k->wacht(240), 0);
+  auto schijf = op_schijf();
+  EXPECT_EQ(schijf.size(), 300u);
+  for (const char* voorvoegsel : {"a", "b"})
+    for (int i = 0; i < 150; ++i) EXPECT_EQ(schijf[voorvoegsel + std::to_string(i)], "waarde " + std::to_string(i));
 }
 
 TEST(Instellingen, JaNeeMetWaardeVoorOntbrekend) {

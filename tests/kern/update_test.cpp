@@ -3,6 +3,10 @@
 #endif
 
 #include <gmock/gmock.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
 #include <gtest/gtest.h>
 
 #include "kern/instellingen.h"
@@ -46,7 +50,15 @@ struct Updateproef : ::testing::Test {
               oud_tmpdir = omgevingsvariabele("TMPDIR").value_or("");
   int status = 200;
   std::string archief;
-  NepServer server{[this](const NepVerzoek&, NepVerbinding& v) { v.stuur(nep_antwoord(status, archief)); }};
+  std::atomic<bool> druppelen{false};
+  NepServer server{[this](const NepVerzoek&, NepVerbinding& v) {
+    if (!druppelen) {
+      v.stuur(nep_antwoord(status, archief));
+      return;
+    }
+    v.stuur("HTTP/1.1 200 OK\r\nContent-Length: 100000\r\nConnection: close\r\n\r\n");
+    for (int i = 0; i < 300 && v.stuur("P"); ++i) v.wacht(50);
+  }};
 
   void SetUp() override {
     ASSERT_TRUE(maak_mappen(tijdelijk));
@@ -208,6 +220,27 @@ TEST_F(Updateproef, DownloadEnArchieffouten) {
   r = zoek_update_op(server.adres("/map.zip"), &accepteer);
   ASSERT_FALSE(r);
   EXPECT_THAT(r.error(), ::testing::StartsWith("zip: "));
+}
+
+// An answer larger than any installer is refused, and a check that hangs on
+// a slow server keeps a later one waiting only for a while.
+TEST_F(Updateproef, TeGrootEnEenControleDieAlLoopt) {
+  archief = maak_zip({installer("quorvel18.exe", {0, 0, 0, 18})});
+  auto r = zoek_update_op(server.adres("/map.zip"), &accepteer, {.max_bytes = 100});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), "de download is te groot (meer dan 100 bytes)");
+  EXPECT_TRUE(in_de_map().empty());
+
+  druppelen = true;
+  Resultaat<std::optional<Update>> eerste = std::nullopt;
+  std::thread draad([&] { eerste = zoek_update_op(server.adres("/map.zip"), &accepteer, {.totaal_ms = 3'000}); });
+  while (server.verzoeken().size() < 2) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  auto tweede = zoek_update_op(server.adres("/map.zip"), &accepteer, {.wacht_op_andere = std::chrono::milliseconds(200)});
+  draad.join();
+  ASSERT_FALSE(tweede);
+  EXPECT_EQ(tweede.error(), "er loopt al een andere updatecontrole");
+  ASSERT_FALSE(eerste);
+  EXPECT_EQ(eerste.error(), "lezen mislukt (12002)");
 }
 
 TEST_F(Updateproef, AdresUitDeInstellingen) {

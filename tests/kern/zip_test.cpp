@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "kern/bestand.h"
+#include "kern/slotbestand.h"
 #include "kern/zip.h"
 #include "tests/hulp/testhulp.h"
 
@@ -32,6 +33,21 @@ void zet16(std::string& b, std::size_t p, std::uint16_t v) {
   b[p] = static_cast<char>(v & 0xFF);
   b[p + 1] = static_cast<char>(v >> 8);
 }
+
+// The archive opened from memory and from a file with the same bytes.
+struct Bestandsarchief {
+  // A folder of its own: the test cases run in processes of their own at the same time.
+  fs::path map = tijdelijke_map() / ("quorvel-zip-test-" + std::to_string(procesnummer()));
+  Bestandsarchief() { maak_mappen(map); }
+  ~Bestandsarchief() { verwijder_map(map); }
+  Resultaat<zip::Archief> open(const std::string& bytes, const zip::Grenzen& grenzen = {}) {
+    fs::path p = map / "a.zip";
+    EXPECT_TRUE(schrijf_bestand(p, bytes).has_value());
+    auto f = open_leesbestand(p);
+    if (!f) return Fout(f.error().tekst);
+    return zip::open_archief(std::move(*f), grenzen);
+  }
+};
 
 // The offset of the central directory entry of the first entry.
 std::size_t centraal(const std::string& b) {
@@ -165,17 +181,21 @@ TEST(Zip, BeschadigdeDelen) {
       {"afgebroken", zip::METHODE_DEFLATE, [](std::string& b) { zet32(b, centraal(b) + 20, 10); }, false,
        "gecomprimeerde gegevens afgebroken: a.txt"},
   };
+  Bestandsarchief bestand;
   for (const auto& g : gevallen) {
     auto b = maak({{"a.txt", inhoud}}, g.methode);
     g.verknoei(b);
-    auto a = zip::open_archief(b);
-    ASSERT_TRUE(a.has_value()) << g.wat << ": " << a.error();
-    const auto* d = zip::zoek(*a, "a.txt");
-    ASSERT_NE(d, nullptr);
-    EXPECT_EQ(zip::controleer_deel(*a, *d).has_value(), !g.controle_faalt) << g.wat;
-    auto r = zip::lees_deel(*a, *d);
-    ASSERT_FALSE(r.has_value()) << g.wat;
-    EXPECT_EQ(r.error(), g.fout) << g.wat;
+    for (bool uit_bestand : {false, true}) {
+      SCOPED_TRACE(uit_bestand ? "uit een bestand" : "uit het geheugen");
+      auto a = uit_bestand ? bestand.open(b) : zip::open_archief(b);
+      ASSERT_TRUE(a.has_value()) << g.wat << ": " << a.error();
+      const auto* d = zip::zoek(*a, "a.txt");
+      ASSERT_NE(d, nullptr);
+      EXPECT_EQ(zip::controleer_deel(*a, *d).has_value(), !g.controle_faalt) << g.wat;
+      auto r = zip::lees_deel(*a, *d);
+      ASSERT_FALSE(r.has_value()) << g.wat;
+      EXPECT_EQ(r.error(), g.fout) << g.wat;
+    }
   }
 }
 
@@ -192,10 +212,56 @@ TEST(Zip, BeschadigdeCentraleMap) {
       {"naam buiten", [](std::string& b) { zet16(b, centraal(b) + 28, 0xFFFF); }},
       {"schijven", [](std::string& b) { zet16(b, b.size() - 18, 1); }},
   };
+  Bestandsarchief bestand;
   for (const auto& g : gevallen) {
     auto b = maak({{"a.txt", "inhoud"}, {"b.txt", "meer"}});
     g.verknoei(b);
     EXPECT_FALSE(zip::open_archief(b).has_value()) << g.wat;
+    EXPECT_FALSE(bestand.open(b).has_value()) << g.wat;
+  }
+}
+
+// An archive read from its file gives what the same bytes in memory give,
+// and an entry can be taken in pieces without holding it whole.
+TEST(Zip, UitEenBestandInStukken) {
+  Bestandsarchief bestand;
+  for (const char* naam : {"python.zip", "zip64.zip", "cp437.zip", "gegevensbeschrijver.zip"}) {
+    SCOPED_TRACE(naam);
+    std::string bytes = fixture(naam);
+    auto geheugen = zip::open_archief(bytes);
+    auto uit_bestand = bestand.open(bytes);
+    ASSERT_TRUE(geheugen.has_value() && uit_bestand.has_value());
+    EXPECT_EQ(zip::namen(*geheugen), zip::namen(*uit_bestand));
+    for (std::size_t i = 0; i < geheugen->delen.size(); ++i) {
+      auto a = zip::lees_deel(*geheugen, geheugen->delen[i]);
+      auto b = zip::lees_deel(*uit_bestand, uit_bestand->delen[i]);
+      ASSERT_EQ(a.has_value(), b.has_value());
+      if (a) {
+        EXPECT_EQ(*a, *b);
+      }
+    }
+  }
+  std::string groot(3'000'000, '\0');
+  for (std::size_t i = 0; i < groot.size(); ++i) groot[i] = static_cast<char>((i * 2654435761u) >> 13);
+  for (std::uint16_t methode : {zip::METHODE_OPGESLAGEN, zip::METHODE_DEFLATE}) {
+    auto a = bestand.open(maak({{"installatie.exe", groot}}, methode));
+    ASSERT_TRUE(a.has_value()) << a.error();
+    std::string samen;
+    std::size_t grootste = 0;
+    auto r = zip::lees_deel_in_stukken(*a, a->delen[0], [&](std::string_view stuk) -> Resultaat<void> {
+      grootste = std::max(grootste, stuk.size());
+      samen.append(stuk);
+      return {};
+    });
+    ASSERT_TRUE(r.has_value()) << r.error();
+    EXPECT_TRUE(samen == groot);
+    EXPECT_LE(grootste, 256u << 10);
+    // A writer's failure ends the reading with its text.
+    auto weigerend = zip::lees_deel_in_stukken(*a, a->delen[0], [](std::string_view) -> Resultaat<void> {
+      return Fout("schijf vol");
+    });
+    ASSERT_FALSE(weigerend.has_value());
+    EXPECT_EQ(weigerend.error(), "schijf vol");
   }
 }
 

@@ -151,6 +151,23 @@ TEST(PdfmotorOntleden, PngVoorspeller) {
   EXPECT_EQ(*r, std::string("\x01\x02\x03\x02\x03\x04", 6));
 }
 
+// Opens, reads and renders every page; hostile files must simply end.
+void lees_en_teken_alles(const std::string& pdf) {
+  FPDF_DOCUMENT d = open_mem(pdf);
+  if (!d) return;
+  for (int i = 0; i < FPDF_GetPageCount(d); ++i) {
+    FPDF_PAGE p = FPDF_LoadPage(d, i);
+    FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
+    FPDFText_CountChars(t);
+    FPDFText_ClosePage(t);
+    FPDF_BITMAP b = FPDFBitmap_Create(40, 40, 0);
+    FPDF_RenderPageBitmap(b, p, 0, 0, 40, 40, 0, FPDF_ANNOT);
+    FPDFBitmap_Destroy(b);
+    FPDF_ClosePage(p);
+  }
+  FPDF_CloseDocument(d);
+}
+
 TEST(PdfmotorOntleden, VijandigeInvoerLooptGoedAf) {
   std::string diep(100000, '[');
   std::string cyclus = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [2 0 R 3 0 R] /Count 1 >>",
@@ -166,21 +183,7 @@ TEST(PdfmotorOntleden, VijandigeInvoerLooptGoedAf) {
   // Found by the fuzzer: a JPEG whose Huffman table claims 257 codes.
   std::string jpeg = lees_fixture("jpeg_tabel_te_groot.pdf");
   ASSERT_FALSE(jpeg.empty());
-  for (const std::string* pdf : {&cyclus, &verwijzingen, &lengte, &zip, &jpeg}) {
-    FPDF_DOCUMENT d = open_mem(*pdf);
-    if (!d) continue;
-    for (int i = 0; i < FPDF_GetPageCount(d); ++i) {
-      FPDF_PAGE p = FPDF_LoadPage(d, i);
-      FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
-      FPDFText_CountChars(t);
-      FPDFText_ClosePage(t);
-      FPDF_BITMAP b = FPDFBitmap_Create(20, 20, 0);
-      FPDF_RenderPageBitmap(b, p, 0, 0, 20, 20, 0, FPDF_ANNOT);
-      FPDFBitmap_Destroy(b);
-      FPDF_ClosePage(p);
-    }
-    FPDF_CloseDocument(d);
-  }
+  for (const std::string* pdf : {&cyclus, &verwijzingen, &lengte, &zip, &jpeg}) lees_en_teken_alles(*pdf);
   SUCCEED();
 }
 
@@ -213,6 +216,78 @@ TEST(PdfmotorOntleden, VersleuteldBewarenBlijftVersleuteld) {
     EXPECT_EQ(pagina_tekst(d2, 1), "Tweede pagina") << naam;
     FPDF_CloseDocument(d2);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// A Q without its q inside a form or a Type 3 glyph stops at the level the
+// form or glyph began with: the state outside it comes back whole.
+TEST(PdfmotorOntleden, QZonderQBlijftBinnenFormEnGlyph) {
+  struct Geval {
+    const char* naam;
+    std::string pdf;
+  };
+  auto form_pdf = [](const std::string& form) {
+    return maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                     "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /XObject "
+                     "<< /X 5 0 R >> >> >>",
+                     stroom("q 1 0 0 rg /X Do 0 0 50 50 re f Q"),
+                     stroom(form, " /Type /XObject /Subtype /Form /BBox [0 0 100 100]")});
+  };
+  auto type3_pdf = [](const std::string& glyph) {
+    return maak_pdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /Font << /T3 5 0 R >> >> >>",
+         stroom("q 1 0 0 rg BT /T3 10 Tf 60 60 Td (aa) Tj ET 0 0 50 50 re f Q"),
+         "<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] /FirstChar 97 "
+         "/LastChar 97 /Widths [1000] /Encoding << /Differences [97 /a] >> /CharProcs << /a 6 0 R >> >>",
+         stroom(glyph)});
+  };
+  const Geval gevallen[] = {
+      {"form met drie Q", form_pdf("Q Q Q 0 0 1 rg 0 0 10 10 re f")},
+      {"form met q zonder Q", form_pdf("q q 0 0 1 rg 0 0 10 10 re f")},
+      {"glyph met Q", type3_pdf("1000 0 d0 Q Q 0 1 0 rg 0 0 500 500 re f")},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    FPDF_DOCUMENT d = open_mem(g.pdf);
+    ASSERT_NE(d, nullptr);
+    FPDF_PAGE p = FPDF_LoadPage(d, 0);
+    FPDF_BITMAP bm = FPDFBitmap_Create(100, 100, 0);
+    FPDFBitmap_FillRect(bm, 0, 0, 100, 100, 0xFFFFFFFF);
+    FPDF_RenderPageBitmap(bm, p, 0, 0, 100, 100, 0, 0);
+    // The square drawn after the form or the text is still in the page's red.
+    auto* px = static_cast<unsigned char*>(FPDFBitmap_GetBuffer(bm)) + 75 * FPDFBitmap_GetStride(bm) + 4 * 25;
+    EXPECT_EQ(px[2], 255);
+    EXPECT_EQ(px[0], 0);
+    FPDFBitmap_Destroy(bm);
+    FPDF_ClosePage(p);
+    FPDF_CloseDocument(d);
+  }
+}
+
+// Coordinates and sizes far beyond what an int holds, from the content or
+// from an image's dictionary, are clamped or refused before any conversion.
+TEST(PdfmotorOntleden, ReuzengetallenBijHetTekenen) {
+  const std::string groot = "99999999999999999999999999999999999999";
+  std::string pixels(12, '\x80');
+  const std::string gevallen[] = {
+      pagina_pdf(groot + " 0 0 " + groot + " 0 0 cm 0 0 1 1 re f"),
+      pagina_pdf("0 0 m " + groot + " 1 l " + groot + " " + groot + " " + groot + " 1 0 1 c h f"),
+      pagina_pdf("4 w 0 0 m " + groot + " -" + groot + " l S 7 Tr " + groot + " Tz"),
+      maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /XObject << /I 5 "
+                "0 R /J 6 0 R >> >> >>",
+                stroom("q " + groot + " 0 0 " + groot + " -" + groot + " 0 cm /I Do Q q 10 0 0 10 0 0 cm /J Do Q"),
+                stroom(pixels, " /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8"),
+                stroom(pixels, " /Subtype /Image /Width " + groot + " /Height " + groot +
+                                   " /ColorSpace [/Indexed /DeviceRGB " + groot + " <FF0000>] /BitsPerComponent " +
+                                   groot + " /Decode [0 " + groot + "]")}),
+  };
+  for (const auto& pdf : gevallen) lees_en_teken_alles(pdf);
+  SUCCEED();
 }
 
 }  // namespace

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <memory>
+
+#include "pdfmotor/motor.h"
 
 #include "tests/pdfmotor/hulp.h"
 
@@ -207,6 +210,115 @@ TEST(PdfmotorFormulier, VlaggenVanAnnotatie) {
   EXPECT_EQ(FPDFAnnot_GetFlags(a), oud | FPDF_ANNOT_FLAG_HIDDEN);
   FPDFPage_CloseAnnot(a);
   EXPECT_EQ(FPDFPage_GetAnnot(f.pagina, 99), nullptr);
+}
+
+// A one-page form with one text field; extra holds more entries of the field.
+std::string tekstformulier(const std::string& extra) {
+  return maak_pdf({"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [4 0 R] /DR << /Font << /Helv 5 0 R >> >> "
+                   "/DA (/Helv 0 Tf 0 g) >> >>",
+                   "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                   "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Annots [4 0 R] >>",
+                   "<< /Type /Annot /Subtype /Widget /FT /Tx /T (f) /Rect [10 100 130 120] /P 3 0 R " + extra + " >>",
+                   "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>"});
+}
+
+// Types the text over the whole field, as the form filler does, and saves.
+std::string typ_en_bewaar(const std::string& pdf, const std::u16string& tekst) {
+  Formulier f(pdf);
+  FPDF_ANNOTATION a = FPDFPage_GetAnnot(f.pagina, 0);
+  EXPECT_TRUE(FORM_SetFocusedAnnot(f.form, a));
+  FORM_SelectAllText(f.form, f.pagina);
+  std::vector<unsigned short> w(tekst.begin(), tekst.end());
+  w.push_back(0);
+  FORM_ReplaceSelection(f.form, f.pagina, w.data());
+  FORM_ForceToKillFocus(f.form);
+  FPDFPage_CloseAnnot(a);
+  return f.bewaar();
+}
+
+std::u16string waarde_van(const std::string& pdf) {
+  Formulier f(pdf);
+  FPDF_ANNOTATION a = FPDFPage_GetAnnot(f.pagina, 0);
+  unsigned long n = FPDFAnnot_GetFormFieldValue(f.form, a, nullptr, 0);
+  std::vector<unsigned short> buf(n / 2 + 1);
+  if (n) FPDFAnnot_GetFormFieldValue(f.form, a, buf.data(), n);
+  FPDFPage_CloseAnnot(a);
+  return utf16_uit(buf);
+}
+
+// The saved document's field, its appearance stream and the form dictionary.
+struct Bewaard {
+  std::unique_ptr<pdfmotor::Document> doc;
+  std::string uiterlijk;
+  bool vraagt_uiterlijken = false;
+};
+Bewaard open_bewaard(const std::string& bytes) {
+  Bewaard b;
+  pdfmotor::LaadFout fout{};
+  b.doc = pdfmotor::laad_document(bytes, "", fout);
+  if (!b.doc) return b;
+  auto pagina = b.doc->paginas.at(0).dict;
+  auto widget = b.doc->los(b.doc->in(pagina, "Annots")->rij.at(0));
+  auto n = b.doc->in(b.doc->in(widget, "AP"), "N");
+  if (n && n->soort == pdfmotor::Soort::Stroom) b.uiterlijk = pdfmotor::pak_uit(*b.doc, n).value_or("");
+  auto af = b.doc->in(b.doc->root(), "AcroForm");
+  auto na = b.doc->in(af, "NeedAppearances");
+  b.vraagt_uiterlijken = na && na->soort == pdfmotor::Soort::Bool && na->waarheid;
+  return b;
+}
+
+// Typing keeps at most MaxLen characters of a text field, as PDFium does; a
+// character outside the basic plane counts once and is never split.
+TEST(PdfmotorFormulier, MaxLenKnipt) {
+  struct Geval {
+    std::string extra;
+    std::u16string getypt, bewaard;
+  } gevallen[] = {
+      {"/MaxLen 6", u"Proef 3 \u00e9", u"Proef "},
+      {"/MaxLen 3", u"ab\U0001F600cd", u"ab\U0001F600"},
+      {"/MaxLen 20", u"kort", u"kort"},
+      {"/MaxLen 0", u"zonder grens", u"zonder grens"},
+      {"", u"zonder grens", u"zonder grens"},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.extra);
+    EXPECT_EQ(waarde_van(typ_en_bewaar(tekstformulier(g.extra), g.getypt)), g.bewaard);
+  }
+}
+
+// A comb field (flag bit 25) draws each character centred in one of MaxLen
+// equal cells; the field is 120 wide, so the cells are 20 wide.
+TEST(PdfmotorFormulier, KamveldEenTekenPerCel) {
+  Bewaard b = open_bewaard(typ_en_bewaar(tekstformulier("/MaxLen 6 /Ff 16777216"), u"123456789"));
+  ASSERT_TRUE(b.doc);
+  std::vector<double> midden;
+  pdfmotor::Lezer l{b.uiterlijk, 0};
+  std::vector<std::string> woorden;
+  for (std::string w = l.woord(); !w.empty(); w = l.woord()) {
+    if (w == "Tm" && woorden.size() >= 6) {
+      double x = std::atof(woorden[woorden.size() - 2].c_str());
+      // Helvetica digits are 556 thousandths wide; the automatic size of a
+      // field 20 high is 12.
+      midden.push_back(x + 0.556 * 12 / 2);
+    }
+    woorden.push_back(w);
+  }
+  ASSERT_EQ(midden.size(), 6u) << b.uiterlijk;
+  for (std::size_t i = 0; i < midden.size(); ++i) EXPECT_NEAR(midden[i], 20.0 * i + 10, 0.01) << i;
+}
+
+// An answer the font cannot show keeps its exact value and asks viewers to
+// draw the fields themselves; one it can show does not.
+TEST(PdfmotorFormulier, OnbekendTekenVraagtOmUiterlijk) {
+  struct Geval {
+    std::u16string tekst;
+    bool vraagt;
+  } gevallen[] = {{u"caf\u00e9 \u20ac 5", false}, {u"\u03a9 en \u4e2d", true}};
+  for (const auto& g : gevallen) {
+    std::string bytes = typ_en_bewaar(tekstformulier(""), g.tekst);
+    EXPECT_EQ(waarde_van(bytes), g.tekst);
+    EXPECT_EQ(open_bewaard(bytes).vraagt_uiterlijken, g.vraagt);
+  }
 }
 
 }  // namespace

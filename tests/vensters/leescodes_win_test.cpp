@@ -13,9 +13,13 @@
 #include <string>
 #include <vector>
 
+#include "camera/codes_lezen.h"
+#include "documenten/beeld.h"
+#include "documenten/codes_zoeken.h"
 #include "documenten/document.h"
 #include "kern/utf8.h"
 #include "tests/hulp/bestuurder_win.h"
+#include "tests/hulp/testhulp.h"
 #include "tests/vensters/leeshulp.h"
 #include "vensters/leesvenster.h"
 #include "vensters/win.h"
@@ -149,4 +153,37 @@ TEST_F(Leescodes, GeenCodesGeeftDeMelding) {
   EXPECT_TRUE(bevat(melding, "QR codes and barcodes")) << melding;
   EXPECT_TRUE(bevat(melding, "Quorvel found no QR code or barcode in this document.")) << melding;
   EXPECT_EQ(GetFocus(), tekstvak());
+}
+
+// A picture with a payment QR code and an EAN-13, searched by the program's
+// own code reader through the page search the document readers use: the
+// window shows the notices, and Ctrl+Q offers the account number first.
+TEST_F(Leescodes, BetaalcodeUitEenPngBiedtHetRekeningnummer) {
+  auto beelden = laad_beeld(bronmap() / "tests" / "camera" / "fixtures" / "betaal_en_ean.png");
+  ASSERT_TRUE(beelden && !beelden->empty());
+  zet_codelezer_in();
+  DocumentBouwer b = nieuw_document("betaal_en_ean.png");
+  zoek_codes_op_pagina(b, beelden->front(), 1);
+  zet_codezoeker(nullptr);
+  Document d = document_klaar(std::move(b));
+  ASSERT_EQ(d.codes.size(), 2u);
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  std::string meldingen;
+  beantwoord(IDOK, &meldingen);
+  toon_document(LaadUitkomst{std::move(d), Bronbestand{}}, false);
+  pomp();
+  EXPECT_TRUE(bevat(meldingen, "There is a payment QR code on page 1: 12,50 euros to Gemeente Utrecht.")) << meldingen;
+  EXPECT_TRUE(bevat(meldingen, "There is a barcode on page 1. Press Ctrl+Q to use it.")) << meldingen;
+
+  std::vector<std::string> codes, acties;
+  std::string melding;
+  kies_in("QR codes and barcodes", 0, &codes, [&] {
+    kies_in("What do you want to do?", 0, &acties, [&] { beantwoord(IDOK, &melding); });
+  });
+  opdracht(CODES);
+  ASSERT_EQ(codes.size(), 2u);
+  EXPECT_EQ(codes[1], "barcode (page 1): Number: 8710398500403");
+  ASSERT_FALSE(acties.empty());
+  EXPECT_EQ(acties[0], "Copy account number (NL44RABO0123456789)");
+  EXPECT_EQ(klembord(), "NL44RABO0123456789");
 }

@@ -1,0 +1,182 @@
+// The code reader beside ZXing-C++ and zbarimg on the pictures of
+// scripts/codes_maak_bench.py: per reader the codes read correctly, the
+// texts read that are on no code of the picture (false reads), the pictures
+// read completely and the time per picture; the time of one 640 x 480
+// camera frame with an EAN-13; and the time of a scanned letter without
+// codes at 300 dpi, as every recognised scan page is searched.
+//
+// Usage: codes_bench MAP [--alleen ons|zxing|zbar|brief] [--details]
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "camera/codelezer.h"
+#include "camera/codes_lezen.h"
+#include "documenten/beeld.h"
+#include "tests/camera/orakels.h"
+
+namespace {
+
+struct Stand {
+  const char* naam;
+  int goed = 0, vals = 0, compleet = 0, afgebroken = 0;
+  double ms = 0;
+};
+
+struct Opgave {
+  std::string bestand;
+  std::vector<std::string> teksten;
+};
+
+void tel(Stand& s, const Opgave& o, std::vector<std::string> gelezen, double ms, bool details) {
+  std::sort(gelezen.begin(), gelezen.end());
+  gelezen.erase(std::unique(gelezen.begin(), gelezen.end()), gelezen.end());
+  std::set<std::string> verwacht(o.teksten.begin(), o.teksten.end());
+  int goed = 0;
+  for (const auto& t : gelezen) {
+    if (verwacht.count(t)) {
+      ++goed;
+    } else {
+      ++s.vals;
+      std::printf("VALS %s %s: %s\n", s.naam, o.bestand.c_str(), t.c_str());
+    }
+  }
+  s.goed += goed;
+  if (goed == int(verwacht.size())) ++s.compleet;
+  else if (details) std::printf("MIST %s %s (%d van %zu)\n", s.naam, o.bestand.c_str(), goed, verwacht.size());
+  s.ms += ms;
+}
+
+std::vector<std::string> ons(const fs::path& pad, double& ms) {
+  auto beelden = laad_beeld(pad);
+  if (!beelden || beelden->empty()) return {};
+  Grijsbeeld g = grijs_van(beelden->front());
+  auto begin = std::chrono::steady_clock::now();
+  auto codes = lees_codes_uit(g);
+  ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+  std::vector<std::string> uit;
+  for (auto& c : codes) uit.push_back(c.tekst);
+  return uit;
+}
+
+// The letter of the recognition tests (150 dpi) at twice its size, as a
+// page of a scan is rendered for recognition.
+Grijsbeeld brief_op_300_dpi() {
+  auto beelden = laad_beeld(fs::path(QUORVEL_BRONMAP) / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
+  if (!beelden || beelden->empty()) return {};
+  const Grijsbeeld klein = grijs_van(beelden->front());
+  Grijsbeeld g;
+  g.breedte = klein.breedte * 2;
+  g.hoogte = klein.hoogte * 2;
+  g.pixels.resize(std::size_t(g.breedte) * g.hoogte);
+  for (std::uint32_t y = 0; y < g.hoogte; ++y)
+    for (std::uint32_t x = 0; x < g.breedte; ++x) {
+      // Between the four nearest pixels of the small picture.
+      const std::uint32_t x0 = x > 0 ? (x - 1) / 2 : 0, y0 = y > 0 ? (y - 1) / 2 : 0;
+      const std::uint32_t x1 = std::min(x0 + 1, klein.breedte - 1), y1 = std::min(y0 + 1, klein.hoogte - 1);
+      const std::uint32_t fx = x > 0 && x % 2 == 0 ? 3 : 1, fy = y > 0 && y % 2 == 0 ? 3 : 1;
+      const std::uint32_t boven = klein.op(x0, y0) * (4 - fx) + klein.op(x1, y0) * fx;
+      const std::uint32_t onder = klein.op(x0, y1) * (4 - fx) + klein.op(x1, y1) * fx;
+      g.pixels[std::size_t(y) * g.breedte + x] = std::uint8_t((boven * (4 - fy) + onder * fy + 8) / 16);
+    }
+  return g;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc < 2) {
+    std::fprintf(stderr, "gebruik: codes_bench MAP [--alleen ons|zxing|zbar|brief] [--details]\n");
+    return 2;
+  }
+  const fs::path map = argv[1];
+  std::string alleen;
+  bool details = false;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--alleen") == 0 && i + 1 < argc) alleen = argv[++i];
+    if (std::strcmp(argv[i], "--details") == 0) details = true;
+  }
+  std::vector<Opgave> opgaven;
+  std::ifstream waarheid(map / "waarheid.jsonl");
+  for (std::string regel; std::getline(waarheid, regel);) {
+    if (regel.empty()) continue;
+    auto j = nlohmann::json::parse(regel);
+    Opgave o{j["bestand"], {}};
+    for (const auto& c : j["codes"]) o.teksten.push_back(c["tekst"]);
+    opgaven.push_back(std::move(o));
+  }
+  std::size_t codes = 0;
+  for (const auto& o : opgaven) codes += o.teksten.size();
+
+  Stand s_ons{"ons"}, s_zxing{"ZXing-C++"}, s_zbar{"zbarimg"};
+  for (const auto& o : opgaven) {
+    const fs::path pad = map / o.bestand;
+    if (alleen.empty() || alleen == "ons") {
+      double ms = 0;
+      auto t = ons(pad, ms);
+      tel(s_ons, o, t, ms, details);
+    }
+    if (alleen.empty() || alleen == "zxing") {
+      auto g = orakel::zxing(QUORVEL_ZXING_ORAKEL, pad.string());
+      s_zxing.afgebroken += g.afgebroken;
+      tel(s_zxing, o, g.teksten, g.ms, details);
+    }
+    if (alleen.empty() || alleen == "zbar") {
+      auto g = orakel::zbar(pad.string());
+      tel(s_zbar, o, g.teksten, g.ms, details);
+    }
+  }
+  // The table of the pictures, unless only the letter is timed.
+  if (alleen != "brief") {
+    std::printf("%zu beelden, %zu codes\n", opgaven.size(), codes);
+    std::printf("%-10s %6s %6s %9s %10s\n", "lezer", "goed", "vals", "compleet", "ms/beeld");
+    for (const Stand* s : {&s_ons, &s_zxing, &s_zbar}) {
+      if (!alleen.empty() &&
+          std::string(s->naam).find(alleen == "ons" ? "ons" : alleen == "zxing" ? "ZXing" : "zbar") == std::string::npos)
+        continue;
+      std::printf("%-10s %6d %6d %9d %10.1f%s\n", s->naam, s->goed, s->vals, s->compleet,
+                  opgaven.empty() ? 0.0 : s->ms / double(opgaven.size()), s == &s_zbar ? "  (hele proces)" : "");
+    }
+  }
+  if (s_zxing.afgebroken) std::printf("ZXing-C++ brak %d keer af (opnieuw zonder draaien)\n", s_zxing.afgebroken);
+
+  // The camera frame: the best of twenty runs.
+  const fs::path frame = map / "frame_ean13.png";
+  if (fs::exists(frame) && (alleen.empty() || alleen == "ons")) {
+    double beste = 1e9;
+    std::vector<std::string> t;
+    for (int i = 0; i < 20; ++i) {
+      double ms = 0;
+      t = ons(frame, ms);
+      beste = std::min(beste, ms);
+    }
+    std::printf("frame 640x480 EAN-13: ons %.2f ms (%s)", beste, t.empty() ? "niets" : t.front().c_str());
+    if (alleen.empty()) {
+      double z = 1e9;
+      for (int i = 0; i < 5; ++i) z = std::min(z, orakel::zxing(QUORVEL_ZXING_ORAKEL, frame.string()).ms);
+      std::printf(", ZXing-C++ %.2f ms", z);
+    }
+    std::printf("\n");
+  }
+
+  // The scanned letter: the best of five runs.
+  if (alleen.empty() || alleen == "ons" || alleen == "brief") {
+    const Grijsbeeld brief = brief_op_300_dpi();
+    double beste = 1e9;
+    std::size_t gevonden = 0;
+    for (int i = 0; i < 5 && brief.breedte > 0; ++i) {
+      auto begin = std::chrono::steady_clock::now();
+      gevonden = lees_codes_uit(brief).size();
+      beste = std::min(beste, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count());
+    }
+    std::printf("brief %ux%u zonder codes: ons %.1f ms (%zu codes)\n", brief.breedte, brief.hoogte, beste, gevonden);
+  }
+  return 0;
+}

@@ -1,0 +1,183 @@
+#include "camera/binariseren.h"
+
+#include <algorithm>
+#include <array>
+
+std::uint8_t globale_drempel(const Grijsbeeld& g) {
+  std::array<std::uint64_t, 256> hist{};
+  std::uint64_t* h = hist.data();
+  const std::uint8_t* p = g.pixels.data();
+  for (const std::uint8_t* eind = p + g.pixels.size(); p != eind; ++p) ++h[*p];
+  const double totaal = double(g.pixels.size());
+  if (totaal == 0) return 128;
+  double som = 0;
+  for (int i = 0; i < 256; ++i) som += double(i) * double(h[i]);
+  double som_b = 0, w_b = 0, beste = -1;
+  int drempel = 128;
+  for (int t = 0; t < 256; ++t) {
+    w_b += double(h[t]);
+    if (w_b == 0) continue;
+    double w_f = totaal - w_b;
+    if (w_f == 0) break;
+    som_b += double(t) * double(h[t]);
+    double m_b = som_b / w_b, m_f = (som - som_b) / w_f;
+    double tussen = w_b * w_f * (m_b - m_f) * (m_b - m_f);
+    if (tussen > beste) {
+      beste = tussen;
+      drempel = t + 1;
+    }
+  }
+  return std::uint8_t(std::clamp(drempel, 1, 255));
+}
+
+namespace {
+
+// The noise of the image: the median difference between horizontal
+// neighbours, which flat areas dominate.
+int ruis(const Grijsbeeld& g) {
+  std::array<std::uint64_t, 256> hist{};
+  std::uint64_t* h = hist.data();
+  std::uint64_t n = 0;
+  const std::uint32_t stap_y = std::max<std::uint32_t>(1, g.hoogte / 64);
+  for (std::uint32_t y = 0; y < g.hoogte; y += stap_y) {
+    const std::uint8_t* r = g.pixels.data() + std::size_t(y) * g.breedte;
+    for (std::uint32_t x = 1; x < g.breedte; ++x) {
+      const int verschil = int(r[x]) - int(r[x - 1]);
+      ++h[verschil < 0 ? -verschil : verschil];
+    }
+    if (g.breedte > 1) n += g.breedte - 1;
+  }
+  std::uint64_t tel = 0;
+  for (int i = 0; i < 256; ++i) {
+    tel += h[i];
+    if (2 * tel >= n) return i;
+  }
+  return 0;
+}
+
+}  // namespace
+
+namespace {
+
+// For every block the smallest (or largest) value of the 5 x 5 blocks
+// around it, cut at the picture's edge: a row pass, then a column pass.
+template <bool Grootste>
+std::vector<int> omgeving_extreem(const std::vector<int>& v, std::uint32_t bw, std::uint32_t bh) {
+  auto beter = [](int a, int b) { return Grootste ? (a > b ? a : b) : (a < b ? a : b); };
+  std::vector<int> rij(v.size()), uit(v.size());
+  for (std::uint32_t y = 0; y < bh; ++y) {
+    const int* in = v.data() + std::size_t(y) * bw;
+    int* o = rij.data() + std::size_t(y) * bw;
+    for (std::uint32_t x = 0; x < bw; ++x) {
+      int e = in[x];
+      for (std::uint32_t k = x > 2 ? x - 2 : 0; k <= x + 2 && k < bw; ++k) e = beter(e, in[k]);
+      o[x] = e;
+    }
+  }
+  for (std::uint32_t y = 0; y < bh; ++y) {
+    int* o = uit.data() + std::size_t(y) * bw;
+    const std::uint32_t y0 = y > 2 ? y - 2 : 0, y1 = std::min(y + 2, bh - 1);
+    const int* eerste = rij.data() + std::size_t(y0) * bw;
+    for (std::uint32_t x = 0; x < bw; ++x) o[x] = eerste[x];
+    for (std::uint32_t k = y0 + 1; k <= y1; ++k) {
+      const int* r = rij.data() + std::size_t(k) * bw;
+      for (std::uint32_t x = 0; x < bw; ++x) o[x] = beter(o[x], r[x]);
+    }
+  }
+  return uit;
+}
+
+// For every block the sum of the 5 x 5 blocks around it.
+std::vector<int> omgeving_som(const std::vector<int>& v, std::uint32_t bw, std::uint32_t bh) {
+  std::vector<int> rij(v.size()), uit(v.size(), 0);
+  for (std::uint32_t y = 0; y < bh; ++y) {
+    const int* in = v.data() + std::size_t(y) * bw;
+    int* o = rij.data() + std::size_t(y) * bw;
+    for (std::uint32_t x = 0; x < bw; ++x) {
+      int s = 0;
+      for (std::uint32_t k = x > 2 ? x - 2 : 0; k <= x + 2 && k < bw; ++k) s += in[k];
+      o[x] = s;
+    }
+  }
+  for (std::uint32_t y = 0; y < bh; ++y) {
+    int* o = uit.data() + std::size_t(y) * bw;
+    const std::uint32_t y0 = y > 2 ? y - 2 : 0, y1 = std::min(y + 2, bh - 1);
+    for (std::uint32_t k = y0; k <= y1; ++k) {
+      const int* r = rij.data() + std::size_t(k) * bw;
+      for (std::uint32_t x = 0; x < bw; ++x) o[x] += r[x];
+    }
+  }
+  return uit;
+}
+
+}  // namespace
+
+Binair binariseer(const Grijsbeeld& g) {
+  Binair uit;
+  const std::uint32_t b = Drempelkaart::blok;
+  const std::uint32_t bw = (g.breedte + b - 1) / b, bh = (g.hoogte + b - 1) / b;
+  const std::size_t blokken = std::size_t(bw) * bh;
+  uit.drempels.kolommen = bw;
+  uit.drempels.rijen = bh;
+  uit.drempels.waarden.assign(blokken, 0);
+  uit.beeld.breedte = g.breedte;
+  uit.beeld.hoogte = g.hoogte;
+  uit.beeld.pixels.resize(g.pixels.size());
+  if (g.pixels.empty()) return uit;
+
+  // Darkest and lightest value of every block. The loops run over plain
+  // pointers: a page of a scan has millions of pixels.
+  std::vector<int> laag(blokken, 255), hoog(blokken, 0);
+  for (std::uint32_t y = 0; y < g.hoogte; ++y) {
+    const std::uint8_t* r = g.pixels.data() + std::size_t(y) * g.breedte;
+    int* l = laag.data() + std::size_t(y / b) * bw;
+    int* h = hoog.data() + std::size_t(y / b) * bw;
+    for (std::uint32_t x0 = 0, bx = 0; x0 < g.breedte; x0 += b, ++bx) {
+      const std::uint32_t x1 = std::min(x0 + b, g.breedte);
+      int lo = l[bx], hi = h[bx];
+      for (std::uint32_t x = x0; x < x1; ++x) {
+        const int v = r[x];
+        if (v < lo) lo = v;
+        if (v > hi) hi = v;
+      }
+      l[bx] = lo;
+      h[bx] = hi;
+    }
+  }
+  // A block of pure noise spans about five times the noise level; eight
+  // times keeps noisy flat paper light.
+  const int min_contrast = std::max(24, 8 * ruis(g));
+  const int globaal = globale_drempel(g);
+  // A block's threshold: the midpoint of the blocks around it (5 x 5) that
+  // hold both dark and light; the image's own threshold when none does.
+  std::vector<int> midden(blokken, 0), contrastrijk(blokken, 0);
+  for (std::size_t i = 0; i < blokken; ++i)
+    if (hoog[i] - laag[i] >= min_contrast) {
+      midden[i] = (hoog[i] + laag[i]) / 2;
+      contrastrijk[i] = 1;
+    }
+  const std::vector<int> som = omgeving_som(midden, bw, bh), n = omgeving_som(contrastrijk, bw, bh);
+  const std::vector<int> lo = omgeving_extreem<false>(laag, bw, bh), hi = omgeving_extreem<true>(hoog, bw, bh);
+  std::uint8_t* drempel = uit.drempels.waarden.data();
+  for (std::size_t i = 0; i < blokken; ++i) {
+    int t;
+    if (n[i] > 0)
+      t = som[i] / n[i];
+    else if (hi[i] - lo[i] >= min_contrast)
+      t = (hi[i] + lo[i]) / 2;
+    else
+      t = globaal;
+    drempel[i] = std::uint8_t(std::clamp(t, 1, 255));
+  }
+  for (std::uint32_t y = 0; y < g.hoogte; ++y) {
+    const std::uint8_t* r = g.pixels.data() + std::size_t(y) * g.breedte;
+    std::uint8_t* o = uit.beeld.pixels.data() + std::size_t(y) * g.breedte;
+    const std::uint8_t* t = drempel + std::size_t(y / b) * bw;
+    for (std::uint32_t x0 = 0, bx = 0; x0 < g.breedte; x0 += b, ++bx) {
+      const std::uint32_t x1 = std::min(x0 + b, g.breedte);
+      const std::uint8_t d = t[bx];
+      for (std::uint32_t x = x0; x < x1; ++x) o[x] = r[x] < d ? 1 : 0;
+    }
+  }
+  return uit;
+}

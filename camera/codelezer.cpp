@@ -1,0 +1,81 @@
+#include "camera/codelezer.h"
+
+#include <algorithm>
+
+#include "camera/binariseren.h"
+#include "camera/datamatrix_zoeker.h"
+#include "camera/qr_zoeker.h"
+#include "camera/streepcodes.h"
+#include "camera/zoekbudget.h"
+
+namespace {
+
+// Above this many pixels the picture is read at an integer fraction of its
+// size: no code needs more, and time and memory stay bounded.
+constexpr std::uint64_t MAX_PIXELS = 16'000'000;
+
+Grijsbeeld verkleind(const Grijsbeeld& g, std::uint32_t factor) {
+  Grijsbeeld k;
+  k.breedte = g.breedte / factor;
+  k.hoogte = g.hoogte / factor;
+  k.pixels.resize(std::size_t(k.breedte) * k.hoogte);
+  for (std::uint32_t y = 0; y < k.hoogte; ++y)
+    for (std::uint32_t x = 0; x < k.breedte; ++x) {
+      std::uint32_t s = 0;
+      for (std::uint32_t dy = 0; dy < factor; ++dy)
+        for (std::uint32_t dx = 0; dx < factor; ++dx) s += g.op(x * factor + dx, y * factor + dy);
+      k.pixels[std::size_t(y) * k.breedte + x] = std::uint8_t(s / (factor * factor));
+    }
+  return k;
+}
+
+}  // namespace
+
+const char* formaatnaam(Codeformaat f) {
+  switch (f) {
+    case Codeformaat::Qr: return "QR Code";
+    case Codeformaat::DataMatrix: return "Data Matrix";
+    case Codeformaat::Ean13: return "EAN-13";
+    case Codeformaat::Ean8: return "EAN-8";
+    case Codeformaat::UpcA: return "UPC-A";
+    case Codeformaat::UpcE: return "UPC-E";
+    case Codeformaat::Code128: return "Code 128";
+    case Codeformaat::Code39: return "Code 39";
+    case Codeformaat::Itf: return "ITF";
+  }
+  return "?";
+}
+
+std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesopties& opties) {
+  std::vector<Codevondst> uit;
+  if (invoer.breedte < 8 || invoer.hoogte < 8 ||
+      invoer.pixels.size() != std::size_t(invoer.breedte) * invoer.hoogte)
+    return uit;
+  const Grijsbeeld* g = &invoer;
+  Grijsbeeld klein;
+  const std::uint64_t pixels = std::uint64_t(invoer.breedte) * invoer.hoogte;
+  if (pixels > MAX_PIXELS) {
+    std::uint32_t factor = 2;
+    while (pixels / (std::uint64_t(factor) * factor) > MAX_PIXELS) ++factor;
+    klein = verkleind(invoer, factor);
+    g = &klein;
+    if (klein.breedte < 8 || klein.hoogte < 8) return uit;
+  }
+
+  Binair b = binariseer(*g);
+  // Each kind of symbol has a budget of its own, so that a picture full of
+  // false finder patterns cannot starve the Data Matrix search.
+  Zoekbudget qr_budget{opties.harder ? 200 : 60}, dm_budget{opties.harder ? 200 : 60};
+  auto voeg_toe = [&](Codeformaat f, std::string tekst) {
+    if (uit.size() >= opties.max_codes || tekst.empty()) return;
+    for (const auto& c : uit)
+      if (c.formaat == f && c.tekst == tekst) return;
+    uit.push_back({f, std::move(tekst)});
+  };
+  for (auto& q : lees_qr_codes(b.beeld, opties.harder, qr_budget)) voeg_toe(Codeformaat::Qr, std::move(q.tekst));
+  // The Data Matrix search marks shapes in the picture; nothing reads it after.
+  for (auto& d : lees_datamatrix_codes(std::move(b.beeld), opties.harder, dm_budget))
+    voeg_toe(Codeformaat::DataMatrix, std::move(d.tekst));
+  for (auto& s : lees_streepcodes(*g, b.drempels, opties.harder)) voeg_toe(s.formaat, std::move(s.tekst));
+  return uit;
+}

@@ -1,0 +1,24 @@
+#pragma once
+// The code reader: every QR code, Data Matrix symbol and one-dimensional
+// barcode (EAN-13, EAN-8, UPC-A, UPC-E, Code 128, Code 39, ITF) in an 8-bit
+// grey picture. Trying harder reads more lines, also down the picture, and
+// searches denser for finder patterns. Light codes on a dark ground are not
+// read. The work is bounded; so is the number of codes.
+
+#include <string>
+#include <vector>
+
+#include "camera/codeformaat.h"
+#include "camera/grijsbeeld.h"
+
+struct Codevondst {
+  Codeformaat formaat;
+  std::string tekst;  // UTF-8; GS1 fields separated by GS (0x1D)
+};
+
+struct Leesopties {
+  bool harder = true;
+  std::size_t max_codes = 32;
+};
+
+std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& grijs, const Leesopties& opties = {});

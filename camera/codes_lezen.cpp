@@ -1,0 +1,80 @@
+#include "camera/codes_lezen.h"
+
+#include <algorithm>
+
+#include "camera/code_uitleg.h"
+#include "documenten/codes_zoeken.h"
+#include "documenten/document.h"
+#include "kern/teksten.h"
+#include "kern/utf8.h"
+
+namespace {
+
+std::string soort_van(Codeformaat f) {
+  switch (f) {
+    case Codeformaat::Qr: return tekst("QrSoortQr");
+    case Codeformaat::DataMatrix: return "Data Matrix";
+    default: return tekst("QrSoortStreep");
+  }
+}
+
+}  // namespace
+
+Grijsbeeld grijs_van(const Beeld& beeld) {
+  Grijsbeeld g;
+  g.breedte = beeld.breedte;
+  g.hoogte = beeld.hoogte;
+  const std::size_t n = std::size_t(beeld.breedte) * beeld.hoogte;
+  if (beeld.pixels.size() < n * 4) {
+    g.breedte = g.hoogte = 0;
+    return g;
+  }
+  g.pixels.resize(n);
+  const std::uint8_t* p = beeld.pixels.data();
+  for (std::size_t i = 0; i < n; ++i, p += 4)
+    g.pixels[i] = std::uint8_t((299u * p[2] + 587u * p[1] + 114u * p[0]) / 1000u);
+  return g;
+}
+
+std::vector<GelezenCode> lees_codes(const Beeld& beeld, std::uint64_t pagina) {
+  return lees_codes_met(beeld, pagina, [](const Grijsbeeld& g) { return lees_codes_uit(g, Leesopties{.harder = true}); });
+}
+
+std::vector<GelezenCode> lees_codes_met(const Beeld& beeld, std::uint64_t pagina, const Grijslezer& lezer) {
+  std::vector<GelezenCode> uit;
+  if (beeld.breedte < 20 || beeld.hoogte < 20) return uit;
+  const bool verkleinen = std::max(beeld.breedte, beeld.hoogte) > 2600;
+  for (int kandidaat = 0; kandidaat < (verkleinen ? 2 : 1); ++kandidaat) {
+    Grijsbeeld grijs = kandidaat == 0 ? grijs_van(beeld) : grijs_van(verklein_beeld(beeld, 1600));
+    if (grijs.breedte == 0 || grijs.hoogte == 0) continue;
+    bool toegevoegd = false;
+    for (auto& v : lezer(grijs)) {
+      std::string tekst(utf8::knip(v.tekst));
+      if (tekst.empty()) continue;
+      if (std::any_of(uit.begin(), uit.end(), [&](const GelezenCode& c) { return c.tekst == tekst; })) continue;
+      uit.push_back({soort_van(v.formaat), std::move(tekst), pagina});
+      toegevoegd = true;
+    }
+    if (toegevoegd) break;
+  }
+  return uit;
+}
+
+void voeg_codes_van_pagina_toe(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina) {
+  for (auto& code : lees_codes(beeld, pagina)) {
+    voeg_kop_toe(b, tekst_met("QrKop", {code.soort}));
+    std::string beschrijving(utf8::knip(beschrijf_code(code)));
+    if (!beschrijving.empty()) {
+      voeg_regel_toe(b, beschrijving);
+      voeg_regel_toe(b, "");
+    }
+    auto betaal = lees_betaalcode(code.tekst);
+    if (betaal && !betaal->bedrag.empty())
+      b.meldingen.push_back(tekst_met("QrMeldingBetaal", {std::to_string(pagina), betaal->bedrag, betaal->naam}));
+    else
+      b.meldingen.push_back(tekst_met("QrMelding", {std::to_string(pagina), code.soort}));
+    b.codes.push_back(std::move(code));
+  }
+}
+
+void zet_codelezer_in() { zet_codezoeker(&voeg_codes_van_pagina_toe); }

@@ -1,0 +1,32 @@
+#pragma once
+// Barcodes and QR codes in a picture as the rest of the program hears them,
+// and what a page's codes add to a document being built.
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "camera/codelezer.h"
+#include "camera/gelezen_code.h"
+#include "documenten/beeld.h"
+
+struct DocumentBouwer;
+
+// Every code in the picture, its text trimmed, without empty texts or texts
+// read before. Pictures larger than 2600 pixels are read again at 1600
+// pixels when the full size gave nothing. Never fails.
+std::vector<GelezenCode> lees_codes(const Beeld& beeld, std::uint64_t pagina);
+
+// The same with another reader of grey pictures in place of the code reader.
+using Grijslezer = std::function<std::vector<Codevondst>(const Grijsbeeld&)>;
+std::vector<GelezenCode> lees_codes_met(const Beeld& beeld, std::uint64_t pagina, const Grijslezer& lezer);
+
+// A heading, a description and a notice for every code on the page, and
+// the code itself in the document's list.
+void voeg_codes_van_pagina_toe(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina);
+
+// Plugs the reader into the document readers' page search.
+void zet_codelezer_in();
+
+// The grey value of every pixel: (299 red + 587 green + 114 blue) / 1000.
+Grijsbeeld grijs_van(const Beeld& beeld);

@@ -1,0 +1,21 @@
+#pragma once
+// Finds Data Matrix symbols in a black-and-white picture: every connected
+// dark shape that is nearly a four-sided figure is a candidate; its sides
+// are fitted to the edge, and the solid L and the alternating clock tracks
+// decide which corner is which and how many modules it has.
+
+#include <string>
+#include <vector>
+
+#include "camera/grijsbeeld.h"
+#include "camera/zoekbudget.h"
+
+struct DmVondst {
+  std::string tekst;
+  bool gs1 = false;
+  Punt midden;
+};
+
+// The picture is taken as a copy of its own: shapes already looked at are
+// marked in it.
+std::vector<DmVondst> lees_datamatrix_codes(Bitbeeld b, bool harder, Zoekbudget& budget);

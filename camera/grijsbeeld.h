@@ -1,0 +1,30 @@
+#pragma once
+// The images the code reader works on: grey values and black-and-white
+// pixels, one byte per pixel, rows top-down with nothing between them.
+
+#include <cstdint>
+#include <vector>
+
+struct Grijsbeeld {
+  std::vector<std::uint8_t> pixels;  // 0 black .. 255 white
+  std::uint32_t breedte = 0;
+  std::uint32_t hoogte = 0;
+  std::uint8_t op(std::uint32_t x, std::uint32_t y) const { return pixels[std::size_t(y) * breedte + x]; }
+};
+
+// One byte per pixel: 1 dark, 0 light.
+struct Bitbeeld {
+  std::vector<std::uint8_t> pixels;
+  std::uint32_t breedte = 0;
+  std::uint32_t hoogte = 0;
+  bool zwart(int x, int y) const {
+    return x >= 0 && y >= 0 && std::uint32_t(x) < breedte && std::uint32_t(y) < hoogte &&
+           pixels[std::size_t(y) * breedte + std::uint32_t(x)] != 0;
+  }
+};
+
+// A point in image pixels (the centre of pixel (x, y) is at x + 0.5, y + 0.5).
+struct Punt {
+  double x = 0;
+  double y = 0;
+};

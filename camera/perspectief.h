@@ -1,0 +1,21 @@
+#pragma once
+// Plane-to-plane perspective maps: the grid of a code's modules onto the
+// picture, from four corresponding points or fitted to many.
+
+#include <optional>
+#include <span>
+
+#include "camera/grijsbeeld.h"
+
+struct Perspectief {
+  // x' = (a11 x + a12 y + a13) / (a31 x + a32 y + a33), y' likewise with a2*.
+  double a11 = 1, a12 = 0, a13 = 0, a21 = 0, a22 = 1, a23 = 0, a31 = 0, a32 = 0, a33 = 1;
+  Punt naar(double x, double y) const;
+};
+
+// The map that sends van[i] to naar[i] for four points; none when three of
+// them lie on one line.
+std::optional<Perspectief> perspectief_tussen(std::span<const Punt, 4> van, std::span<const Punt, 4> naar);
+
+// The least-squares map sending van[i] near naar[i] (at least four pairs).
+std::optional<Perspectief> perspectief_passend(std::span<const Punt> van, std::span<const Punt> naar);

@@ -1,0 +1,165 @@
+#include "camera/qr_segmenten.h"
+
+#include "camera/bitlezer.h"
+#include "camera/code_tekst.h"
+#include "camera/tekenset.h"
+
+namespace {
+
+constexpr char ALFANUMERIEK[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
+
+// The width of the character count for a mode in a version.
+int telbreedte(int modus, int versie) {
+  static constexpr int NUMERIEK[] = {10, 12, 14}, ALFA[] = {9, 11, 13}, BYTES[] = {8, 16, 16}, KANJI[] = {8, 10, 12};
+  int klasse = versie <= 9 ? 0 : versie <= 26 ? 1 : 2;
+  switch (modus) {
+    case 1: return NUMERIEK[klasse];
+    case 2: return ALFA[klasse];
+    case 4: return BYTES[klasse];
+    case 8: return KANJI[klasse];
+  }
+  return 0;
+}
+
+// In GS1 mode "%" stands for FNC1 (the separator GS) and "%%" for "%".
+std::string gs1_procent(const std::string& s) {
+  std::string uit;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] != '%') {
+      uit += s[i];
+    } else if (i + 1 < s.size() && s[i + 1] == '%') {
+      uit += '%';
+      ++i;
+    } else {
+      uit += '\x1D';
+    }
+  }
+  return uit;
+}
+
+}  // namespace
+
+std::optional<QrInhoud> lees_qr_segmenten(std::span<const std::uint8_t> data, int versie) {
+  if (versie < 1 || versie > 40) return std::nullopt;
+  Bitlezer b(data);
+  Codetekst tekst;
+  QrInhoud uit;
+  bool fnc1 = false;
+  while (b.over() >= 4) {
+    int modus = int(b.lees(4));
+    if (modus == 0) break;  // terminator
+    switch (modus) {
+      case 7: {  // ECI: 1, 2 or 3 bytes by the leading bits
+        if (b.over() < 8) return std::nullopt;
+        std::uint32_t eerste = b.lees(8), eci;
+        if ((eerste & 0x80) == 0) {
+          eci = eerste;
+        } else if ((eerste & 0xC0) == 0x80) {
+          if (b.over() < 8) return std::nullopt;
+          eci = ((eerste & 0x3F) << 8) | b.lees(8);
+        } else if ((eerste & 0xE0) == 0xC0) {
+          if (b.over() < 16) return std::nullopt;
+          eci = ((eerste & 0x1F) << 16) | b.lees(16);
+        } else {
+          return std::nullopt;
+        }
+        if (!eci_bekend(int(eci))) return std::nullopt;
+        tekst.eci = int(eci);
+        break;
+      }
+      case 3:  // structured append: position, total and parity
+        if (b.over() < 16) return std::nullopt;
+        b.lees(16);
+        break;
+      case 5:  // FNC1 in first position: GS1
+        fnc1 = true;
+        uit.gs1 = true;
+        break;
+      case 9:  // FNC1 in second position: an application indicator
+        if (b.over() < 8) return std::nullopt;
+        b.lees(8);
+        fnc1 = true;
+        break;
+      case 1: {  // numeric: three digits in 10 bits
+        if (b.over() < std::size_t(telbreedte(1, versie))) return std::nullopt;
+        int n = int(b.lees(telbreedte(1, versie)));
+        std::string s;
+        while (n >= 3) {
+          if (b.over() < 10) return std::nullopt;
+          std::uint32_t w = b.lees(10);
+          if (w > 999) return std::nullopt;
+          s += char('0' + w / 100);
+          s += char('0' + w / 10 % 10);
+          s += char('0' + w % 10);
+          n -= 3;
+        }
+        if (n == 2) {
+          if (b.over() < 7) return std::nullopt;
+          std::uint32_t w = b.lees(7);
+          if (w > 99) return std::nullopt;
+          s += char('0' + w / 10);
+          s += char('0' + w % 10);
+        } else if (n == 1) {
+          if (b.over() < 4) return std::nullopt;
+          std::uint32_t w = b.lees(4);
+          if (w > 9) return std::nullopt;
+          s += char('0' + w);
+        }
+        tekst.voeg_toe(s, ECI_ASCII);
+        break;
+      }
+      case 2: {  // alphanumeric: two characters in 11 bits
+        if (b.over() < std::size_t(telbreedte(2, versie))) return std::nullopt;
+        int n = int(b.lees(telbreedte(2, versie)));
+        std::string s;
+        while (n >= 2) {
+          if (b.over() < 11) return std::nullopt;
+          std::uint32_t w = b.lees(11);
+          if (w >= 45 * 45) return std::nullopt;
+          s += ALFANUMERIEK[w / 45];
+          s += ALFANUMERIEK[w % 45];
+          n -= 2;
+        }
+        if (n == 1) {
+          if (b.over() < 6) return std::nullopt;
+          std::uint32_t w = b.lees(6);
+          if (w >= 45) return std::nullopt;
+          s += ALFANUMERIEK[w];
+        }
+        tekst.voeg_toe(fnc1 ? gs1_procent(s) : s, ECI_ASCII);
+        break;
+      }
+      case 4: {  // bytes
+        if (b.over() < std::size_t(telbreedte(4, versie))) return std::nullopt;
+        std::size_t n = b.lees(telbreedte(4, versie));
+        if (b.over() < n * 8) return std::nullopt;
+        std::string s;
+        for (std::size_t i = 0; i < n; ++i) s += char(b.lees(8));
+        tekst.voeg_toe(s);
+        break;
+      }
+      case 8: {  // Kanji: Shift_JIS double bytes in 13 bits
+        if (b.over() < std::size_t(telbreedte(8, versie))) return std::nullopt;
+        std::size_t n = b.lees(telbreedte(8, versie));
+        if (b.over() < n * 13) return std::nullopt;
+        std::string s;
+        for (std::size_t i = 0; i < n; ++i) {
+          std::uint32_t w = b.lees(13);
+          std::uint32_t c = (w / 0xC0) << 8 | (w % 0xC0);
+          c += c < 0x1F00 ? 0x8140 : 0xC140;
+          s += char(c >> 8);
+          s += char(c & 0xFF);
+        }
+        tekst.voeg_toe(s, ECI_SHIFT_JIS);
+        break;
+      }
+      default:
+        return std::nullopt;
+    }
+    if (modus != 7 && modus != 3 && modus != 5 && modus != 9 && b.over() == 0) break;
+  }
+  auto t = tekst.als_utf8(true);
+  if (!t) return std::nullopt;
+  uit.tekst = std::move(*t);
+  return uit;
+}

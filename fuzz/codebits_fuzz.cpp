@@ -1,0 +1,45 @@
+// The decoders behind the error correction get whatever bits a damaged or
+// hostile symbol holds: QR segments (first byte 0), Data Matrix codewords
+// (1) and Code 128 values (2). No crash, no hang, and any text is UTF-8.
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "camera/code128.h"
+#include "camera/datamatrix_codering.h"
+#include "camera/qr_segmenten.h"
+#include "kern/utf8.h"
+
+namespace {
+void controleer(const std::optional<std::string>& t) {
+  if (t && !utf8::is_geldig(*t)) std::abort();
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return 0;
+  std::span<const std::uint8_t> rest(data + 2, size - 2);
+  switch (data[0] % 3) {
+    case 0: {
+      auto q = lees_qr_segmenten(rest, data[1] % 40 + 1);
+      controleer(q ? std::optional<std::string>(q->tekst) : std::nullopt);
+      break;
+    }
+    case 1: {
+      auto d = lees_dm_codering(rest);
+      controleer(d ? std::optional<std::string>(d->tekst) : std::nullopt);
+      break;
+    }
+    default: {
+      std::vector<int> waarden = {103 + data[1] % 3};
+      for (auto b : rest) waarden.push_back(b % 107);
+      controleer(lees_code128_waarden(waarden));
+      break;
+    }
+  }
+  return 0;
+}

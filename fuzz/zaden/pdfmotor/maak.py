@@ -1,0 +1,112 @@
+#!/usr/bin/env python3
+"""Writes the seed PDFs of the PDF engine's fuzz target into this folder:
+small files that reach forms, Type 3 fonts, images of every kind, inline
+images, annotations with appearances and nested graphics states."""
+import io
+import os
+import struct
+import zlib
+
+MAP = os.path.dirname(os.path.abspath(__file__))
+
+
+def pdf(objecten):
+    uit = b"%PDF-1.7\n"
+    posities = []
+    for i, o in enumerate(objecten):
+        posities.append(len(uit))
+        uit += b"%d 0 obj\n" % (i + 1) + o + b"\nendobj\n"
+    xref = len(uit)
+    uit += b"xref\n0 %d\n0000000000 65535 f\r\n" % (len(objecten) + 1)
+    for p in posities:
+        uit += b"%010d 00000 n\r\n" % p
+    uit += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objecten) + 1, xref)
+    return uit
+
+
+def stroom(data, extra=b""):
+    return b"<< /Length %d" % len(data) + extra + b" >>\nstream\n" + data + b"\nendstream"
+
+
+def pagina(inhoud, hulpbronnen=b"", extra=b"", rest=()):
+    return pdf([b"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [] >> >>",
+                b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << "
+                + hulpbronnen + b" >> " + extra + b">>",
+                stroom(inhoud)] + list(rest))
+
+
+def schrijf(naam, data):
+    with open(os.path.join(MAP, naam), "wb") as f:
+        f.write(data)
+
+
+def jpeg():
+    # A 2 x 2 grey baseline JPEG.
+    return bytes.fromhex(
+        "ffd8ffe000104a46494600010100000100010000ffdb004300080606070605080707070909080a0c140d0c0b0b0c1912130f141d1a"
+        "1f1e1d1a1c1c20242e2720222c231c1c2837292c30313434341f27393d38323c2e333432ffc0000b080002000201011100ffc4001f"
+        "0000010501010101010100000000000000000102030405060708090a0bffc400b5100002010303020403050504040000017d010203"
+        "00041105122131410613516107227114328191a1082342b1c11552d1f02433627282090a161718191a25262728292a3435363738"
+        "393a434445464748494a535455565758595a636465666768696a737475767778797a838485868788898a92939495969798999aa2"
+        "a3a4a5a6a7a8a9aab2b3b4b5b6b7b8b9bac2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae1e2e3e4e5e6e7e8e9eaf1f2f3f4f5f6f7f8"
+        "f9faffda0008010100003f00fbfcffd9")
+
+
+def main():
+    t3 = (b"<< /Type /Font /Subtype /Type3 /FontBBox [0 0 1000 1000] /FontMatrix [0.001 0 0 0.001 0 0] "
+          b"/FirstChar 97 /LastChar 98 /Widths [600 700] /Encoding << /Differences [97 /a /b] >> "
+          b"/CharProcs << /a 6 0 R /b 7 0 R >> /Resources << /XObject << /V 8 0 R >> >> >>")
+    schrijf("type3.pdf", pagina(
+        b"0 0 1 rg BT /T3 24 Tf 10 10 Td (abab) Tj [(a) -300 (b)] TJ 2 Tr (ba) Tj ET",
+        b"/Font << /T3 5 0 R >>", rest=[
+            t3, stroom(b"600 0 0 0 600 800 d1 q 0 0 600 800 re f Q Q"),
+            stroom(b"700 0 d0 q 0.5 g 0 0 m 700 0 l 350 900 l h f* /V Do Q"),
+            stroom(b"q 1 0 0 rg 0 0 100 100 re f Q", b" /Type /XObject /Subtype /Form /BBox [0 0 100 100]")]))
+    schrijf("formen.pdf", pagina(
+        b"q 0.5 0 0 0.5 10 10 cm /X Do Q q /Y Do Q Q Q /X Do",
+        b"/XObject << /X 5 0 R /Y 6 0 R >>", rest=[
+            stroom(b"q 1 0 0 RG 3 w 0 0 m 100 100 l S /Y Do Q Q", b" /Type /XObject /Subtype /Form /BBox [0 0 150 150] "
+                   b"/Matrix [1 0 0 1 5 5] /Resources << /XObject << /Y 6 0 R >> >>"),
+            stroom(b"q 0 1 0 rg 10 10 30 30 re W n 0 0 200 200 re f Q Q Q Q",
+                   b" /Type /XObject /Subtype /Form /BBox [0 0 50 50]")]))
+    rgb = bytes([255, 0, 0, 0, 255, 0, 0, 0, 255, 255, 255, 255])
+    schrijf("beelden.pdf", pagina(
+        b"q 50 0 0 50 0 0 cm /A Do Q q 50 0 0 50 60 0 cm /B Do Q q 50 0 0 50 120 0 cm /C Do Q "
+        b"q 50 0 0 50 0 60 cm /D Do Q q 50 0 0 50 60 60 cm /E Do Q "
+        b"q 40 0 0 40 120 60 cm BI /W 2 /H 2 /CS /RGB /BPC 8 ID " + rgb + b" EI Q "
+        b"q 30 0 0 30 0 120 cm BI /W 8 /H 2 /IM true ID \xAA\x55 EI Q",
+        b"/XObject << /A 5 0 R /B 6 0 R /C 7 0 R /D 8 0 R /E 9 0 R >>", rest=[
+            stroom(zlib.compress(rgb), b" /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB "
+                   b"/BitsPerComponent 8 /Filter /FlateDecode /SMask 10 0 R"),
+            stroom(bytes([0, 1, 2, 3]), b" /Subtype /Image /Width 2 /Height 2 /BitsPerComponent 8 "
+                   b"/ColorSpace [/Indexed /DeviceRGB 3 <FF000000FF000000FFFFFFFF>] /Decode [0 3]"),
+            stroom(bytes([0x5A, 0xA5]), b" /Subtype /Image /Width 4 /Height 2 /ImageMask true /Decode [1 0]"),
+            stroom(jpeg(), b" /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+                   b"/Filter /DCTDecode"),
+            stroom(bytes([0, 64, 128, 255, 0, 0, 0, 0, 255, 255, 255, 255, 128, 128, 128, 128]),
+                   b" /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceCMYK /BitsPerComponent 8 "
+                   b"/Mask [0 10 0 10 0 10 0 10]"),
+            stroom(bytes([255, 128, 0, 64]), b" /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
+                   b"/BitsPerComponent 8")]))
+    schrijf("annotaties.pdf", pdf([
+        b"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R] /NeedAppearances true >> >>",
+        b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Annots [5 0 R 6 0 R 7 0 R] >>",
+        stroom(b"BT /F1 12 Tf 10 180 Td (Naam:) Tj ET"),
+        b"<< /Type /Annot /Subtype /Widget /FT /Tx /T (naam) /V (Anna) /Rect [60 170 190 190] "
+        b"/DA (/Helv 10 Tf 0 g) /AP << /N 8 0 R >> /P 3 0 R >>",
+        b"<< /Type /Annot /Subtype /Widget /FT /Btn /T (ja) /V /Aan /AS /Aan /Rect [10 140 30 160] "
+        b"/AP << /N << /Aan 9 0 R /Off 8 0 R >> >> /P 3 0 R >>",
+        b"<< /Type /Annot /Subtype /Square /Rect [10 10 90 90] /C [1 0 0] /AP << /N 9 0 R >> >>",
+        stroom(b"/Tx BMC q BT /Helv 10 Tf 2 5 Td (Anna) Tj ET Q EMC", b" /BBox [0 0 130 20] /Resources << /Font << "
+               b"/Helv << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>"),
+        stroom(b"q 0 0 1 rg 0 0 20 20 re f Q Q", b" /BBox [0 0 20 20] /Matrix [0 1 -1 0 20 0]")]))
+    # A form whose content pops more states than it saved, as a bare file.
+    schrijf("form_te_veel_q.pdf", pagina(
+        b"q /X Do Q /X Do", b"/XObject << /X 5 0 R >>",
+        rest=[stroom(b"Q Q Q Q 0 0 10 10 re f", b" /Type /XObject /Subtype /Form /BBox [0 0 10 10]")]))
+
+
+if __name__ == "__main__":
+    main()

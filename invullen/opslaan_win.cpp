@@ -1,0 +1,63 @@
+// The Save command of the fill-in window: required questions, the save
+// dialog, the save job, and the offers to keep new details and to mail.
+#include <windows.h>
+
+#include "invullen/opslaan.h"
+
+#include "kern/logboek.h"
+#include "kern/mail.h"
+#include "kern/teksten.h"
+#include "vensters/leeslogica.h"
+#include "vensters/leesopdrachten.h"
+
+namespace {
+
+void geef_focus(Venster v) {
+  if (v) SetFocus(reinterpret_cast<HWND>(v));
+}
+
+// Offers to keep the details typed into the form that My details lacks.
+void bied_gegevens_aan(const InvulToestand& t) {
+  MijnGegevens opgeslagen = laad_mijn_gegevens();
+  MijnGegevens nieuw = nieuwe_gegevens(t.velden, opgeslagen);
+  if (nieuw.empty()) return;
+  if (!vraag(t.venster, tekst("GegevensBewarenVraag"), tekst_met("GegevensBewarenTekst", {gegevens_aanbod(nieuw)}),
+             false))
+    return;
+  for (auto& [sleutel, waarde] : nieuw) opgeslagen[sleutel] = waarde;
+  if (auto bewaard = bewaar_mijn_gegevens(opgeslagen); !bewaard)
+    melding(t.venster, tekst("OpslaanMislukt"), bewaard.error(), PICTOGRAM_WAARSCHUWING);
+}
+
+}  // namespace
+
+void bewaar_ingevuld() {
+  lees_antwoord();
+  auto t = invul_toestand();
+  if (!t) return;
+  if (std::size_t leeg = leeg_verplicht(t->velden); leeg > 0) {
+    if (!vraag(t->venster, tekst_met("VerplichtLeeg", {std::to_string(leeg)}), tekst("VerplichtLeegTekst"), false)) {
+      if (auto eerste = eerste_leeg_verplicht(t->velden)) toon_vraag(*eerste);
+      return;
+    }
+  }
+  auto doel = kies_opslagbestand(t->venster, voorgestelde_bestandsnaam(t->naam), dialoogfilter({{"PDF", "*.pdf"}}),
+                                 "pdf");
+  if (!doel) return geef_focus(t->invoer);
+  OpslagOpdracht opdracht{t->velden, pad(*doel), t->bron};
+  auto uitkomst = werk_met_voortgang(t->venster, tekst("InvullenTitel"), tekst("FormulierBewaren"),
+                                     [opdracht = std::move(opdracht)](Voortgang&) { return werk_formulier_opslaan(opdracht); });
+  if (!uitkomst) return geef_focus(t->invoer);
+  if (!*uitkomst) {
+    melding(t->venster, tekst("OpslaanMislukt"), uitkomst->error(), PICTOGRAM_WAARSCHUWING);
+    return geef_focus(t->invoer);
+  }
+  markeer_opgeslagen();
+  logboek_regel("Ingevuld formulier opgeslagen.");
+  melding(t->venster, tekst("FormulierOpgeslagen"), tekst_met("FormulierOpgeslagenTekst", {*doel}),
+          PICTOGRAM_INFORMATIE);
+  if (invul_toestand()) bied_gegevens_aan(*t);
+  if (vraag(t->venster, tekst("FormulierMailenVraag"), tekst("FormulierMailenTekst"), false))
+    mail_bestand(t->venster, pad(*doel), naam_stam(t->naam));
+  geef_focus(t->invoer);
+}

@@ -1,0 +1,228 @@
+#!/usr/bin/env python3
+"""Makes the pictures of the code-reading benchmark: codes made by zint and
+qrencode, put on a page and photographed badly with ImageMagick (small
+modules, rotation, perspective, blur, noise, low contrast, uneven light,
+JPEG artefacts), one to three codes a picture, with a truth file.
+
+Usage: scripts/codes_maak_bench.py MAP [AANTAL] [ZAAD]
+
+MAP/waarheid.jsonl gets one line per picture: {"bestand": ..., "codes":
+[{"soort": ..., "tekst": ...}]}. MAP/frame_ean13.png is a 640 x 480 camera
+frame with one EAN-13, for the time the camera loop spends on a frame.
+"""
+import concurrent.futures
+import json
+import math
+import os
+import random
+import string
+import subprocess
+import sys
+import tempfile
+
+
+def ean_controle(cijfers):
+    s = 0
+    for i, c in enumerate(reversed(cijfers)):
+        s += int(c) * (3 if i % 2 == 0 else 1)
+    return str((10 - s % 10) % 10)
+
+
+def upce_naar_upca(e):
+    d = e[1:7]
+    if d[5] in "012":
+        a = d[0:2] + d[5] + "0000" + d[2:5]
+    elif d[5] == "3":
+        a = d[0:3] + "00000" + d[3:5]
+    elif d[5] == "4":
+        a = d[0:4] + "00000" + d[4]
+    else:
+        a = d[0:5] + "0000" + d[5]
+    return e[0] + a
+
+
+def willekeurige_tekst(r, lengte, tekens):
+    t = "".join(r.choice(tekens) for _ in range(lengte))
+    return t.strip() or "X"
+
+
+QR_TEKSTEN = [
+    lambda r: "https://www.voorbeeld.nl/" + willekeurige_tekst(r, r.randint(3, 30), string.ascii_lowercase + "/-_"),
+    lambda r: "BCD\n002\n1\nSCT\nRABONL2U\nGemeente Utrecht\nNL44RABO0123456789\nEUR%d.%02d\n\n\nAanslag %d"
+    % (r.randint(1, 999), r.randint(0, 99), r.randint(1000, 9999)),
+    lambda r: "".join(r.choice(string.digits) for _ in range(r.randint(5, 120))),
+    lambda r: willekeurige_tekst(r, r.randint(5, 80), string.ascii_uppercase + string.digits + " $%*+-./:"),
+    lambda r: willekeurige_tekst(r, r.randint(10, 400), string.ascii_letters + string.digits + " .,;:!?éëüçñ€"),
+    lambda r: "WIFI:T:WPA;S:Thuis%d;P:%s;;" % (r.randint(1, 99), willekeurige_tekst(r, 12, string.ascii_letters)),
+]
+
+
+def zint(args, uit):
+    subprocess.run(["zint", "--quietzones", "--scale=0.5", "-o", uit] + args, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def maak_code(r, map_, n):
+    """A code at one pixel per module: (file, kind, expected text, 2D?)."""
+    bestand = os.path.join(map_, "code%d.png" % n)
+    soort = r.choices(["EAN-13", "EAN-8", "UPC-A", "UPC-E", "Code 128", "GS1-128", "Code 39", "ITF", "QR", "DM"],
+                      [8, 4, 4, 3, 7, 3, 5, 4, 16, 12])[0]
+    if soort == "EAN-13":
+        d = str(r.randint(1, 9)) + "".join(r.choice(string.digits) for _ in range(11))
+        zint(["-b", "EANX", "-d", d], bestand)
+        return bestand, soort, d + ean_controle(d), False
+    if soort == "EAN-8":
+        d = "".join(r.choice(string.digits) for _ in range(7))
+        zint(["-b", "EANX", "-d", d], bestand)
+        return bestand, soort, d + ean_controle(d), False
+    if soort == "UPC-A":
+        d = "".join(r.choice(string.digits) for _ in range(11))
+        zint(["-b", "UPCA", "-d", d], bestand)
+        return bestand, soort, d + ean_controle(d), False
+    if soort == "UPC-E":
+        while True:
+            d = "0" + "".join(r.choice(string.digits) for _ in range(6))
+            try:
+                zint(["-b", "UPCE", "-d", d], bestand)
+                break
+            except subprocess.CalledProcessError:
+                continue
+        return bestand, soort, d + ean_controle(upce_naar_upca(d)), False
+    if soort == "Code 128":
+        t = willekeurige_tekst(r, r.randint(4, 24), string.ascii_letters + string.digits + " -./:")
+        zint(["-b", "CODE128", "-d", t], bestand)
+        return bestand, soort, t, False
+    if soort == "GS1-128":
+        gtin = "0" + "".join(r.choice(string.digits) for _ in range(12))
+        gtin += ean_controle(gtin)
+        partij = willekeurige_tekst(r, r.randint(3, 10), string.ascii_uppercase + string.digits)
+        datum = "%02d%02d%02d" % (r.randint(24, 30), r.randint(1, 12), r.randint(1, 28))
+        zint(["-b", "GS1_128", "-d", "[01]%s[10]%s[17]%s" % (gtin, partij, datum)], bestand)
+        return bestand, soort, "01%s10%s\x1d17%s" % (gtin, partij, datum), False
+    if soort == "Code 39":
+        t = willekeurige_tekst(r, r.randint(3, 12), string.ascii_uppercase + string.digits + "-.")
+        zint(["-b", "CODE39", "-d", t], bestand)
+        return bestand, soort, t, False
+    if soort == "ITF":
+        t = "".join(r.choice(string.digits) for _ in range(2 * r.randint(3, 7)))
+        zint(["-b", "C25INTER", "-d", t], bestand)
+        return bestand, soort, t, False
+    if soort == "QR":
+        t = r.choice(QR_TEKSTEN)(r)
+        subprocess.run(["qrencode", "-l", r.choice("LMQH"), "-s", "1", "-m", "4", "-o", bestand, t], check=True)
+        return bestand, soort, t, True
+    t = willekeurige_tekst(r, r.randint(3, 120), string.ascii_letters + string.digits + " .,-/")
+    args = ["-b", "DATAMATRIX", "-d", t]
+    if len(t) < 30 and r.random() < 0.3:
+        args.append("--vers=%d" % r.choice([27, 28, 29, 30]))
+    else:
+        args.append("--square")
+    try:
+        zint(args, bestand)
+    except subprocess.CalledProcessError:
+        zint(["-b", "DATAMATRIX", "--square", "-d", t], bestand)
+    return bestand, "Data Matrix", t, True
+
+
+def grootte(bestand):
+    uit = subprocess.run(["identify", "-format", "%w %h", bestand], check=True, capture_output=True, text=True)
+    w, h = uit.stdout.split()
+    return int(w), int(h)
+
+
+def hoeken(r, w, h, module, hoek, scheef, midden):
+    """The corners of a w x h code scaled, turned, tilted and centred."""
+    c, s = math.cos(math.radians(hoek)), math.sin(math.radians(hoek))
+    uit = []
+    for x, y in [(0, 0), (w, 0), (w, h), (0, h)]:
+        x, y = (x - w / 2) * module, (y - h / 2) * module
+        if scheef:
+            x += r.uniform(-scheef, scheef) * w * module
+            y += r.uniform(-scheef, scheef) * h * module
+        uit.append((midden[0] + c * x - s * y, midden[1] + s * x + c * y))
+    return uit
+
+
+def maak_foto(r, tijdelijk, uit, nummer):
+    breedte, hoogte = r.choice([(800, 600), (1024, 768), (1280, 960)])
+    aantal = r.choices([1, 2, 3], [65, 25, 10])[0]
+    cellen = [(i, 0) for i in range(aantal)] if breedte >= hoogte else [(0, i) for i in range(aantal)]
+    cw, ch = breedte / max(1, aantal), hoogte
+    opdracht = ["convert", "-size", "%dx%d" % (breedte, hoogte), "xc:white"]
+    codes = []
+    kleinste = 99.0
+    for k, (cx, _) in enumerate(cellen):
+        bestand, soort, tekst, twee_d = maak_code(r, tijdelijk, nummer * 10 + k)
+        w, h = grootte(bestand)
+        hoek = r.uniform(0, 360) if twee_d else r.choice([0, 90, 180, 270]) + r.uniform(-12, 12)
+        scheef = r.uniform(0.02, 0.1) if r.random() < 0.35 else 0
+        module = r.uniform(1.4, 5.0)
+        midden = (cw * (cx + 0.5), ch / 2)
+        for _ in range(40):
+            pts = hoeken(r, w, h, module, hoek, scheef, midden)
+            xs, ys = [p[0] for p in pts], [p[1] for p in pts]
+            if max(xs) - min(xs) < cw - 10 and max(ys) - min(ys) < ch - 10:
+                break
+            module *= 0.9
+        if module < 1.4:
+            continue
+        kleinste = min(kleinste, module)
+        paren = " ".join("%d,%d %.2f,%.2f" % (x, y, p[0], p[1])
+                         for (x, y), p in zip([(0, 0), (w, 0), (w, h), (0, h)], pts))
+        opdracht += ["(", bestand, "-alpha", "set", "-virtual-pixel", "transparent",
+                     "-define", "distort:viewport=%dx%d+0+0" % (breedte, hoogte),
+                     "-distort", "Perspective", paren, ")", "-composite"]
+        codes.append({"soort": soort, "tekst": tekst})
+    if not codes:
+        return None, None
+    if r.random() < 0.7:
+        opdracht += ["-blur", "0x%.2f" % (kleinste * r.uniform(0.1, 0.45))]
+    if r.random() < 0.25:
+        opdracht += ["+level", "%d%%,%d%%" % (r.randint(20, 40), r.randint(65, 90))]
+    if r.random() < 0.25:
+        opdracht += ["(", "-size", "%dx%d" % (breedte, hoogte), "gradient:white-gray%d" % r.randint(35, 70),
+                     "-rotate", str(r.choice([0, 90, 180, 270])), "-resize", "%dx%d!" % (breedte, hoogte), ")",
+                     "-compose", "Multiply", "-composite", "-compose", "Over"]
+    if r.random() < 0.4:
+        opdracht += ["-attenuate", "%.2f" % r.uniform(0.2, 0.8), "+noise", "Gaussian"]
+    opdracht += ["-colorspace", "Gray"]
+    jpeg = r.random() < 0.35
+    naam = "foto%04d.%s" % (nummer, "jpg" if jpeg else "png")
+    if jpeg:
+        opdracht += ["-quality", str(r.randint(25, 75))]
+    return opdracht + [os.path.join(uit, naam)], {"bestand": naam, "codes": codes}
+
+
+def main():
+    uit = sys.argv[1]
+    aantal = int(sys.argv[2]) if len(sys.argv) > 2 else 300
+    zaad = int(sys.argv[3]) if len(sys.argv) > 3 else 20261213
+    os.makedirs(uit, exist_ok=True)
+    r = random.Random(zaad)
+    with tempfile.TemporaryDirectory() as tijdelijk, open(os.path.join(uit, "waarheid.jsonl"), "w") as waarheid:
+        # The pictures are drawn in order from the seed; ImageMagick renders
+        # them side by side.
+        opdrachten = []
+        for n in range(aantal):
+            opdracht, regel = maak_foto(r, tijdelijk, uit, n)
+            if regel:
+                opdrachten.append(opdracht)
+                waarheid.write(json.dumps(regel, ensure_ascii=False) + "\n")
+        with concurrent.futures.ThreadPoolExecutor(max(1, (os.cpu_count() or 2) // 2)) as pool:
+            list(pool.map(lambda o: subprocess.run(o, check=True), opdrachten))
+        # A camera frame: one EAN-13 at 2.5 pixels a module, slightly turned.
+        d = "871039850040"
+        zint(["-b", "EANX", "-d", d], os.path.join(tijdelijk, "frame.png"))
+        w, h = grootte(os.path.join(tijdelijk, "frame.png"))
+        pts = hoeken(r, w, h, 2.5, 4, 0, (320, 240))
+        paren = " ".join("%d,%d %.2f,%.2f" % (x, y, p[0], p[1])
+                         for (x, y), p in zip([(0, 0), (w, 0), (w, h), (0, h)], pts))
+        subprocess.run(["convert", "-size", "640x480", "xc:gray85", "(", os.path.join(tijdelijk, "frame.png"),
+                        "-alpha", "set", "-virtual-pixel", "transparent", "-define", "distort:viewport=640x480+0+0",
+                        "-distort", "Perspective", paren, ")", "-composite", "-blur", "0x0.8",
+                        "-attenuate", "0.4", "+noise", "Gaussian", "-colorspace", "Gray",
+                        os.path.join(uit, "frame_ean13.png")], check=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,84 @@
+// Our reader beside two readers nobody here wrote: codes made now by zint
+// and qrencode, clean and mildly photographed by ImageMagick, must read to
+// the same text with ours, ZXing-C++ and zbarimg (which reads no Data Matrix).
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "camera/codelezer.h"
+#include "camera/codes_lezen.h"
+#include "documenten/beeld.h"
+#include "tests/camera/orakels.h"
+#include "tests/hulp/testhulp.h"
+
+namespace {
+
+struct Code {
+  const char* naam;
+  std::string maker;  // the command that writes the picture to {uit}
+  std::string tekst;
+  bool zbar = true;
+  std::string zbar_opties = "";
+};
+
+std::string vervang(std::string s, const std::string& wat, const std::string& door) {
+  for (auto p = s.find(wat); p != std::string::npos; p = s.find(wat, p + door.size())) s.replace(p, wat.size(), door);
+  return s;
+}
+
+std::vector<std::string> ons(const fs::path& p) {
+  std::vector<std::string> uit;
+  auto b = laad_beeld(p);
+  if (!b || b->empty()) return uit;
+  for (auto& c : lees_codes_uit(grijs_van(b->front()))) uit.push_back(c.tekst);
+  return uit;
+}
+
+}  // namespace
+
+TEST(Orakels, ZelfdeTekstAlsZXingEnZbar) {
+  const std::string zint = "zint --quietzones -o {uit} ";
+  const Code codes[] = {
+      {"ean13", zint + "-b EANX -d 871039850040", "8710398500403"},
+      {"ean8", zint + "-b EANX -d 5512345", "55123457"},
+      {"upca", zint + "-b UPCA -d 72527273070", "725272730706"},
+      {"upce", zint + "-b UPCE -d 0654321", "06543217"},
+      {"code128", zint + "-b CODE128 -d 'Quorvel code-128 test'", "Quorvel code-128 test"},
+      {"gs1_128", zint + "-b GS1_128 -d '[01]09501101530003[10]LOT7[21]X1'", "010950110153000310LOT7\x1D" "21X1"},
+      {"code39", zint + "-b CODE39 -d 'E+X+T 39'", "E+X+T 39"},
+      // zbarimg reads shorter ITF numbers from single lines across a tilted code.
+      {"itf", zint + "-b C25INTER -d 0012345678", "0012345678", true, "-Si25.min=10"},
+      {"qr_l", "qrencode -l L -s 3 -m 4 -o {uit} 'https://www.voorbeeld.nl/a?b=1'", "https://www.voorbeeld.nl/a?b=1"},
+      {"qr_m", "qrencode -l M -s 3 -m 4 -o {uit} 'Hallo wereld 1234567890'", "Hallo wereld 1234567890"},
+      {"qr_q", "qrencode -l Q -s 3 -m 4 -o {uit} 'ALFANUMERIEK 42 $%*+-./:'", "ALFANUMERIEK 42 $%*+-./:"},
+      // Bytes without ECI: UTF-8 (the emoji keeps zbarimg from taking it for Shift_JIS).
+      {"qr_h", "qrencode -l H -s 3 -m 4 -o {uit} 'Caf\xC3\xA9 \xF0\x9F\x98\x80 5'", "Caf\xC3\xA9 \xF0\x9F\x98\x80 5"},
+      {"qr_eci", zint + "-b QRCODE --secure=2 --eci=26 -d 'Gr\xC3\xBC\xC3\x9F" "e'", "Gr\xC3\xBC\xC3\x9F" "e"},
+      {"qr_kanji", zint + "-b QRCODE -d '\xE7\x82\xB9\xE8\x8C\x97'", "\xE7\x82\xB9\xE8\x8C\x97"},
+      {"dm_vierkant", zint + "-b DATAMATRIX --square -d 'Data Matrix 2026'", "Data Matrix 2026", false},
+      {"dm_rechthoek", zint + "-b DATAMATRIX --vers=29 -d 'RECHTHOEK 16x36'", "RECHTHOEK 16x36", false},
+      {"dm_gs1", zint + "-b DATAMATRIX --gs1 -d '[01]09501101530003[10]AB-1[17]270101'",
+       "010950110153000310AB-1\x1D" "17270101", false},
+  };
+  TijdelijkeGegevensmap t;
+  for (const auto& c : codes) {
+    const fs::path schoon = t.map() / (std::string(c.naam) + ".png");
+    const fs::path foto = t.map() / (std::string(c.naam) + "_foto.png");
+    ASSERT_EQ(orakel::draai(vervang(c.maker, "{uit}", orakel::aanhalen(schoon.string())) + " >/dev/null 2>&1").second,
+              0)
+        << c.naam;
+    ASSERT_EQ(orakel::draai("convert " + orakel::aanhalen(schoon.string()) +
+                            " -bordercolor white -border 20 -seed 5 -background white -rotate 3 -blur 0x0.5"
+                            " -attenuate 0.2 +noise Gaussian -colorspace Gray " +
+                            orakel::aanhalen(foto.string()))
+                  .second,
+              0);
+    for (const fs::path& p : {schoon, foto}) {
+      const std::vector<std::string> verwacht = {c.tekst};
+      EXPECT_EQ(ons(p), verwacht) << "ons " << p.filename();
+      EXPECT_EQ(orakel::zxing(QUORVEL_ZXING_ORAKEL, p.string()).teksten, verwacht) << "ZXing " << p.filename();
+      if (c.zbar) EXPECT_EQ(orakel::zbar(p.string(), c.zbar_opties).teksten, verwacht) << "zbarimg " << p.filename();
+    }
+  }
+}

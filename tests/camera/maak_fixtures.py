@@ -1,0 +1,118 @@
+#!/usr/bin/env python3
+"""Makes the code pictures of fixtures/ with zint, qrencode and ImageMagick,
+and fixtures/codes.jsonl with what each holds: {"bestand", "formaat",
+"tekst"} per code. Run again only to change the set; the pictures are
+committed."""
+import json
+import os
+import subprocess
+import tempfile
+
+HIER = os.path.dirname(os.path.abspath(__file__))
+MAP = os.path.join(HIER, "fixtures")
+
+BETAAL = "BCD\n002\n1\nSCT\nRABONL2U\nGemeente Utrecht\nNL44RABO0123456789\nEUR12.50\n\n\nAanslag 2026"
+
+
+def zint(naam, args):
+    subprocess.run(["zint", "--quietzones", "-o", os.path.join(MAP, naam)] + args, check=True,
+                   stdout=subprocess.DEVNULL)
+
+
+def qrencode(naam, args, tekst):
+    subprocess.run(["qrencode", "-s", "2", "-m", "4", "-o", os.path.join(MAP, naam)] + args + [tekst], check=True)
+
+
+def main():
+    os.makedirs(MAP, exist_ok=True)
+    codes = []
+
+    def code(bestand, formaat, tekst):
+        codes.append({"bestand": bestand, "formaat": formaat, "tekst": tekst})
+
+    for bestand, args, formaat, tekst in [
+        ("ean13.png", ["-b", "EANX", "-d", "590123412345"], "EAN-13", "5901234123457"),
+        ("ean8.png", ["-b", "EANX", "-d", "9638507"], "EAN-8", "96385074"),
+        ("upca.png", ["-b", "UPCA", "-d", "03600029145"], "UPC-A", "036000291452"),
+        ("upce.png", ["-b", "UPCE", "-d", "0123456"], "UPC-E", "01234565"),
+        ("code128.png", ["-b", "CODE128", "-d", "Quorvel 128 ÄÖ"], "Code 128", "Quorvel 128 ÄÖ"),
+        ("gs1_128.png", ["-b", "GS1_128", "-d", "[01]09501101530003[10]ABC123[17]251231"], "Code 128",
+         "010950110153000310ABC123\x1d17251231"),
+        ("code39.png", ["-b", "CODE39", "-d", "E+X+T"], "Code 39", "E+X+T"),
+        ("itf.png", ["-b", "C25INTER", "-d", "12345670"], "ITF", "12345670"),
+    ]:
+        zint(bestand, args)
+        code(bestand, formaat, tekst)
+
+    qrencode("qr_v1_l.png", ["-l", "L"], "01234567")
+    code("qr_v1_l.png", "QR Code", "01234567")
+    tekst = "HET ALFANUMERIEKE DEEL 12345 EN DAN " * 4
+    qrencode("qr_v7_q.png", ["-l", "Q", "-v", "7"], tekst)
+    code("qr_v7_q.png", "QR Code", tekst)
+    tekst = "".join(chr(0x21 + (i * 7) % 90) for i in range(1200))
+    qrencode("qr_v40_h.png", ["-l", "H", "-v", "40", "-8"], tekst)
+    code("qr_v40_h.png", "QR Code", tekst)
+    zint("qr_eci_utf8.png", ["-b", "QRCODE", "--eci=26", "-d", "Grüße €"])
+    code("qr_eci_utf8.png", "QR Code", "Grüße €")
+    zint("qr_kanji.png", ["-b", "QRCODE", "-d", "点茗"])
+    code("qr_kanji.png", "QR Code", "点茗")
+    with tempfile.NamedTemporaryFile("wb", delete=False) as f:
+        f.write("café".encode("latin-1"))
+    subprocess.run(["qrencode", "-s", "2", "-m", "4", "-8", "-r", f.name, "-o", os.path.join(MAP, "qr_latijn1.png")],
+                   check=True)
+    os.unlink(f.name)
+    code("qr_latijn1.png", "QR Code", "café")
+    zint("qr_gs1.png", ["-b", "QRCODE", "--gs1", "-d", "[01]09501101530003[10]AB1[17]251231"])
+    code("qr_gs1.png", "QR Code", "010950110153000310AB1\x1d17251231")
+
+    for bestand, args, tekst in [
+        ("dm_ascii.png", ["--square"], "Hallo 12345678"),
+        ("dm_c40.png", ["--square"], "ABCDEFGHIJKLMNOPQRSTUVWXYZ"),
+        ("dm_text.png", ["--square"], "abcdefghijklmnopqrstuvwxyz"),
+        ("dm_rechthoek.png", ["--vers=28"], "Rechthoekig 42"),
+        ("dm_eci.png", ["--square", "--eci=26"], "Grüße €"),
+        ("dm_latijn1.png", ["--square"], "Crème brûlée à 5"),
+    ]:
+        zint(bestand, ["-b", "DATAMATRIX"] + args + ["-d", tekst])
+        code(bestand, "Data Matrix", tekst)
+    zint("dm_x12.png", ["-b", "DATAMATRIX", "--square", "--esc", "-d", "ABC>DEF*GHI\\rJKL>MNO*PQR\\r"])
+    code("dm_x12.png", "Data Matrix", "ABC>DEF*GHI\rJKL>MNO*PQR\r")
+    zint("dm_gs1.png", ["-b", "DATAMATRIX", "--gs1", "-d", "[01]09501101530003[10]AB12[17]251231"])
+    code("dm_gs1.png", "Data Matrix", "010950110153000310AB12\x1d17251231")
+    tekst = "".join(chr(0x20 + (i * 11) % 95) for i in range(1500))
+    zint("dm_144.png", ["-b", "DATAMATRIX", "--vers=24", "-d", tekst])
+    code("dm_144.png", "Data Matrix", tekst)
+
+    # A page with a payment code and a product code.
+    with tempfile.TemporaryDirectory() as t:
+        subprocess.run(["qrencode", "-l", "M", "-s", "4", "-m", "4", "-o", os.path.join(t, "q.png"), BETAAL],
+                       check=True)
+        subprocess.run(["zint", "--quietzones", "-b", "EANX", "-d", "871039850040", "-o", os.path.join(t, "e.png")],
+                       check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "700x400", "xc:white", os.path.join(t, "q.png"), "-geometry", "+40+60",
+                        "-composite", os.path.join(t, "e.png"), "-geometry", "+400+120", "-composite",
+                        "-colorspace", "Gray", os.path.join(MAP, "betaal_en_ean.png")], check=True)
+        # Photographed: turned, blurred, noisy, as JPEG.
+        subprocess.run(["convert", "-size", "500x500", "xc:white", os.path.join(t, "q.png"), "-gravity", "center",
+                        "-composite", "-seed", "21", "-background", "white", "-rotate", "33", "-blur", "0x1.2", "-attenuate",
+                        "0.5", "+noise", "Gaussian", "-colorspace", "Gray", "-quality", "60",
+                        os.path.join(MAP, "foto_qr.jpg")], check=True)
+        subprocess.run(["convert", "-size", "600x400", "xc:gray90", os.path.join(t, "e.png"), "-gravity", "center",
+                        "-composite", "-background", "gray90", "-rotate", "-8", "-blur", "0x1", "-colorspace",
+                        "Gray", "-quality", "70", os.path.join(MAP, "foto_ean.jpg")], check=True)
+    code("betaal_en_ean.png", "QR Code", BETAAL)
+    code("betaal_en_ean.png", "EAN-13", "8710398500403")
+    code("foto_qr.jpg", "QR Code", BETAAL)
+    code("foto_ean.jpg", "EAN-13", "8710398500403")
+
+    zonder_bedrag = "BCD\n002\n1\nSCT\nRABONL2U\nGemeente Utrecht\nNL44RABO0123456789"
+    qrencode("betaal_zonder_bedrag.png", ["-l", "M"], zonder_bedrag)
+    code("betaal_zonder_bedrag.png", "QR Code", zonder_bedrag)
+
+    with open(os.path.join(MAP, "codes.jsonl"), "w", encoding="utf-8") as f:
+        for c in codes:
+            f.write(json.dumps(c, ensure_ascii=False) + "\n")
+
+
+if __name__ == "__main__":
+    main()

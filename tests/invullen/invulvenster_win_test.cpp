@@ -1,0 +1,381 @@
+// The fill-in window under Wine, driven with keys through the program's own
+// message loop: Ctrl+I in the reading window on a PDF form, answering,
+// going back and forth, the overview, saving with the details offer, and
+// closing; My details and My signature from the main window; screenshots of
+// the window in the three themes. Dialogs are answered from thread timers.
+#include <windows.h>
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "documenten/pdfium.h"
+#include "invullen/handtekening.h"
+#include "invullen/invulvenster.h"
+#include "kern/logboek.h"
+#include "proef/schermafbeelding.h"
+#include "tests/hulp/bestuurder_win.h"
+#include "tests/hulp/thema_win.h"
+#include "tests/vensters/leeshulp.h"
+#include "vensters/hoofdvenster.h"
+#include "vensters/regels.h"
+
+using ::testing::HasSubstr;
+
+namespace {
+
+fs::path fixture(const char* naam) { return bronmap() / "tests" / "invullen" / "fixtures" / naam; }
+
+void laat_toetsen_los() {
+  BYTE staat[256];
+  GetKeyboardState(staat);
+  for (int k : {VK_CONTROL, VK_MENU, VK_SHIFT}) staat[k] = 0;
+  SetKeyboardState(staat);
+}
+
+// A key as the program's loop receives it, with modifiers held in the
+// thread's key state until the first timer step of a dialog it opens, or
+// until it has been handled.
+void toets_met(std::initializer_list<int> ingedrukt, HWND doel, WPARAM toets) {
+  laat_toetsen_los();
+  BYTE staat[256];
+  GetKeyboardState(staat);
+  for (int k : ingedrukt) staat[k] |= 0x80;
+  SetKeyboardState(staat);
+  const bool alt = std::find(ingedrukt.begin(), ingedrukt.end(), VK_MENU) != ingedrukt.end();
+  PostMessageW(doel, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, toets, alt ? 0x20000000 : 0);
+  straks([] {
+    laat_toetsen_los();
+    return true;
+  });
+  pomp();
+  laat_toetsen_los();
+}
+
+void toets(HWND doel, WPARAM t) {
+  PostMessageW(doel, WM_KEYDOWN, t, 0);
+  pomp();
+}
+
+HWND invoer() { return invul_toestand() ? reinterpret_cast<HWND>(invul_toestand()->invoer) : nullptr; }
+std::string label() {
+  auto t = invul_toestand();
+  return t && t->vraaglabel ? tekst_van(reinterpret_cast<HWND>(t->vraaglabel)) : std::string();
+}
+std::string huidige_vraag() {
+  auto t = invul_toestand();
+  return t ? t->velden[t->huidige].vraagtekst : std::string();
+}
+
+// Answers the next task dialog of this process that shows a text (its
+// heading or its content) with a button; its texts go to teksten.
+void antwoord(std::string herken, int knop, std::vector<std::string>* teksten = nullptr) {
+  straks([herken, knop, teksten] {
+    for (HWND d : bestuurder::dialogen_van(GetCurrentProcessId())) {
+      if (!bestuurder::heeft_kind_met_tekst(d, herken)) continue;
+      if (teksten)
+        for (const auto& k : bestuurder::kinderen(d))
+          if (!k.tekst.empty()) teksten->push_back(k.tekst);
+      bestuurder::klik(d, knop);
+      return true;
+    }
+    return false;
+  });
+}
+
+// Answers the next common file dialog with a path; the name it proposed
+// goes to voorstel.
+void kies_bestand(fs::path doel, std::string* voorstel = nullptr) {
+  doel.make_preferred();  // the dialog refuses "/" in a name
+  straks([doel, voorstel] {
+    for (HWND w : bestuurder::dialogen_van(GetCurrentProcessId())) {
+      HWND naam = GetDlgItem(w, 0x47c);
+      if (!naam) naam = GetDlgItem(w, 0x480);
+      if (!naam) continue;
+      if (voorstel) *voorstel = tekst_van(naam);
+      SetWindowTextW(naam, breed(pad_tekst(doel)).c_str());
+      PostMessageW(w, WM_COMMAND, IDOK, 0);
+      return true;
+    }
+    return false;
+  });
+}
+
+bool wacht_op(const std::function<bool()>& voorwaarde) {
+  for (int i = 0; i < 500; ++i) {
+    pomp();
+    if (voorwaarde()) return true;
+    Sleep(20);
+  }
+  return false;
+}
+
+// A dialog that no step answers within ten seconds is read, closed and
+// reported, so that a wrong turn fails the test instead of hanging it.
+std::map<HWND, DWORD> gezien;
+std::vector<std::string> onverwacht;
+void CALLBACK vangnet(HWND, UINT, UINT_PTR, DWORD) {
+  for (HWND d : bestuurder::dialogen_van(GetCurrentProcessId())) {
+    auto [it, nieuw] = gezien.emplace(d, GetTickCount());
+    if (nieuw || GetTickCount() - it->second < 10000) continue;
+    std::string teksten;
+    for (const auto& k : bestuurder::kinderen(d)) teksten += k.tekst + " | ";
+    onverwacht.push_back(teksten);
+    bestuurder::klik(d, IDCANCEL);
+    PostMessageW(d, WM_CLOSE, 0, 0);
+  }
+}
+
+class Invulvenster : public Leesvenster {
+ protected:
+  void SetUp() override {
+    Leesvenster::SetUp();
+    zet_onderdelen_map(pad(PDF_ONDERDELEN));
+    gezien.clear();
+    onverwacht.clear();
+    vangnet_ = SetTimer(nullptr, 0, 500, vangnet);
+  }
+  void TearDown() override {
+    KillTimer(nullptr, vangnet_);
+    EXPECT_TRUE(onverwacht.empty()) << ::testing::PrintToString(onverwacht);
+    for (const auto& [id, stap] : stappen) KillTimer(nullptr, id);
+    stappen.clear();
+    if (auto t = invul_toestand()) DestroyWindow(reinterpret_cast<HWND>(t->venster));
+    pomp();
+    Leesvenster::TearDown();
+  }
+  std::string logboek() const { return lees_bestand(map_.gegevens() / "logboek.txt").value_or(""); }
+  UINT_PTR vangnet_ = 0;
+};
+
+TEST_F(Invulvenster, VanCtrlITotOpgeslagenFormulier) {
+  ASSERT_TRUE(bewaar_mijn_gegevens({{"voorletters", "J."}, {"achternaam", "Jansen"}}));
+  const fs::path formulier = map_.map() / "aanvraag.pdf";
+  ASSERT_TRUE(schrijf_bestand(formulier, *lees_bestand(fixture("aanvraag.pdf"))));
+  // The reading window tells that the document is a form.
+  antwoord(tekst_met("LezenFormulierKop", {"15"}), IDOK);
+  open_in_leesvenster(nullptr, pad_tekst(formulier));
+  ASSERT_TRUE(wacht_op([] {
+    auto s = leesvenster_staat();
+    return s && s->document && s->document->invulvelden > 0 && stappen.empty();
+  }));
+
+  // Ctrl+I reads the fields behind a progress dialog and opens the window on
+  // the first question, prefilled from My details.
+  toets_met({VK_CONTROL}, tekstvak(), 'I');
+  ASSERT_TRUE(wacht_op([] { return invul_toestand().has_value(); }));
+  auto t = invul_toestand();
+  HWND venster = reinterpret_cast<HWND>(t->venster);
+  EXPECT_EQ(label(), "Voorletters");
+  EXPECT_EQ(tekst_van(invoer()), "J.");
+  EXPECT_EQ(tekst_van(reinterpret_cast<HWND>(t->hint)), tekst("HintMijnGegevens"));
+  EXPECT_EQ(tekst_van(reinterpret_cast<HWND>(t->positie)), "Question 1 of 12, page 1 of 2");
+  EXPECT_EQ(GetFocus(), invoer());
+  EXPECT_THAT(logboek(), HasSubstr("Formulier invullen: 12 velden, 3 uit Mijn gegevens."));
+
+  // Enter moves on; a typed answer is kept when going back and forth.
+  toets(invoer(), VK_RETURN);
+  EXPECT_EQ(label(), "Achternaam (required)");
+  EXPECT_EQ(tekst_van(invoer()), "Jansen");
+  toets(invoer(), VK_RETURN);
+  SetWindowTextW(invoer(), L"01-02-1950");
+  toets(invoer(), VK_RETURN);
+  EXPECT_EQ(huidige_vraag(), "Uw e-mailadres");
+  SetWindowTextW(invoer(), L"jan@voorbeeld.nl");
+  toets_met({VK_MENU}, invoer(), VK_LEFT);
+  EXPECT_EQ(tekst_van(invoer()), "01-02-1950");
+  toets_met({VK_MENU}, invoer(), VK_RIGHT);
+  EXPECT_EQ(tekst_van(invoer()), "jan@voorbeeld.nl");
+  // Next page and back: the first question of page 2, then of page 1.
+  toets_met({VK_CONTROL}, invoer(), VK_NEXT);
+  EXPECT_EQ(huidige_vraag(), "Plaats en datum");
+  toets_met({VK_CONTROL}, invoer(), VK_PRIOR);
+  EXPECT_EQ(huidige_vraag(), "Voorletters");
+  // The overview goes to the municipality; the list's arrow keys choose.
+  std::vector<std::string> regels;
+  straks([&regels] {
+    HWND w = vind_venster(L"QuorvelKeuze");
+    if (!w) return false;
+    HWND lijst = GetDlgItem(w, 10);
+    for (LRESULT i = 0; i < SendMessageW(lijst, LB_GETCOUNT, 0, 0); ++i) {
+      wchar_t buf[512];
+      SendMessageW(lijst, LB_GETTEXT, i, reinterpret_cast<LPARAM>(buf));
+      regels.push_back(smal(buf));
+    }
+    SendMessageW(lijst, LB_SETCURSEL, 8, 0);
+    PostMessageW(lijst, WM_KEYDOWN, VK_RETURN, 0);
+    return true;
+  });
+  toets_met({VK_CONTROL}, invoer(), 'L');
+  ASSERT_EQ(regels.size(), 12u);
+  EXPECT_EQ(regels[2], "3. Geboortedatum: 01-02-1950");
+  EXPECT_EQ(regels[5], "6. Ik ga akkoord met de voorwaarden: not checked");
+  EXPECT_EQ(huidige_vraag(), "Gemeente");
+  EXPECT_EQ(SendMessageW(invoer(), LB_GETCURSEL, 0, 0), 1);  // Amsterdam, after "(nothing chosen)"
+  SendMessageW(invoer(), LB_SETCURSEL, 2, 0);
+
+  // Ctrl+S: two required questions are still empty (save anyway), the save
+  // dialog proposes a name, then the messages and the two offers.
+  std::string voorstel;
+  std::vector<std::string> aanbod;
+  const fs::path doel = map_.map() / "ingevuld.pdf";
+  antwoord("2 required question(s) still empty", IDYES);
+  kies_bestand(doel, &voorstel);
+  antwoord(tekst("FormulierOpgeslagen"), IDOK);
+  antwoord(tekst("GegevensBewarenVraag"), IDYES, &aanbod);
+  antwoord(tekst("FormulierMailenVraag"), IDNO);
+  toets_met({VK_CONTROL}, invoer(), 'S');
+  ASSERT_TRUE(wacht_op([] { return stappen.empty(); }));
+  EXPECT_THAT(voorstel, ::testing::EndsWith(" filled in.pdf"));
+  EXPECT_THAT(aanbod, ::testing::Contains(HasSubstr("Email address: jan@voorbeeld.nl\nDate of birth: 01-02-1950")));
+  EXPECT_FALSE(invul_toestand()->gewijzigd);
+  EXPECT_THAT(logboek(), HasSubstr("Ingevuld formulier opgeslagen."));
+  auto gegevens = laad_mijn_gegevens();
+  EXPECT_EQ(gegevens["geboortedatum"], "01-02-1950");
+  EXPECT_EQ(gegevens["email"], "jan@voorbeeld.nl");
+  auto opgeslagen = lees_formuliervelden(doel);
+  ASSERT_TRUE(opgeslagen) << opgeslagen.error();
+  EXPECT_EQ((*opgeslagen)[0].waarde, "J.");
+  EXPECT_EQ((*opgeslagen)[2].waarde, "01-02-1950");
+  EXPECT_EQ((*opgeslagen)[8].waarde, "1");
+
+  // Closing after the save asks nothing; the reading window comes back.
+  toets(invoer(), VK_ESCAPE);
+  EXPECT_FALSE(IsWindow(venster));
+  EXPECT_FALSE(invul_toestand());
+}
+
+// Closing with a change still in the answer control asks first; No keeps
+// the window, Yes closes it.
+TEST_F(Invulvenster, SluitenNaEenWijziging) {
+  auto velden = lees_formuliervelden(fixture("aanvraag.pdf"));
+  ASSERT_TRUE(velden);
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  maak_invulvenster(leesvenster_hwnd(), *velden, std::vector<bool>(velden->size()),
+                    InvulBron{InvulBron::Formulier{pad_tekst(fixture("aanvraag.pdf"))}}, "aanvraag");
+  ASSERT_TRUE(invul_toestand());
+  HWND venster = reinterpret_cast<HWND>(invul_toestand()->venster);
+  SetWindowTextW(invoer(), L"A.");
+  // Filling in a form again while the window is open only raises it: no
+  // reading, the answer in the control stays.
+  vul_formulier_in(leesvenster_hwnd(), pad_tekst(fixture("writer_formulier.pdf")), "ander");
+  pomp();
+  EXPECT_EQ(reinterpret_cast<HWND>(invul_toestand()->venster), venster);
+  EXPECT_EQ(invul_toestand()->naam, "aanvraag");
+  EXPECT_EQ(tekst_van(invoer()), "A.");
+  antwoord(tekst("NietOpgeslagen"), IDNO);
+  toets(invoer(), VK_ESCAPE);
+  EXPECT_TRUE(IsWindow(venster));
+  EXPECT_EQ(GetFocus(), invoer());
+  // Next on the last question tells so and leaves the focus on Save.
+  toets_met({VK_CONTROL}, invoer(), VK_NEXT);
+  toets(invoer(), VK_RETURN);
+  EXPECT_EQ(huidige_vraag(), "Handtekening aanvrager");
+  antwoord(tekst("LaatsteVraag"), IDOK);
+  toets(invoer(), VK_RETURN);
+  EXPECT_EQ(GetFocus(), reinterpret_cast<HWND>(invul_toestand()->knoppen[3]));
+  antwoord(tekst("NietOpgeslagen"), IDYES);
+  PostMessageW(venster, WM_CLOSE, 0, 0);
+  pomp();
+  EXPECT_FALSE(IsWindow(venster));
+}
+
+// My details and My signature from the main window's Settings menu; the
+// signature taken from a picture file and then removed.
+TEST_F(Invulvenster, MijnGegevensEnHandtekeningUitHetMenu) {
+  Startopties opties;
+  opties.demo = true;
+  HWND hoofd = maak_hoofdvenster(opties);
+  ASSERT_TRUE(hoofd);
+  straks([] {
+    HWND w = vind_venster(L"QuorvelKeuze");
+    if (!w) return false;
+    SetWindowTextW(GetDlgItem(w, 12), L"Kees");
+    SetWindowTextW(GetDlgItem(w, 13), L"de Vries");
+    PostMessageW(w, WM_COMMAND, IDOK, 0);
+    return true;
+  });
+  antwoord(tekst("GegevensBewaard"), IDOK);
+  SendMessageW(hoofd, WM_COMMAND, OPDRACHT_GEGEVENS, 0);
+  EXPECT_EQ(laad_mijn_gegevens(), (MijnGegevens{{"achternaam", "de Vries"}, {"voornaam", "Kees"}}));
+
+  std::vector<std::string> bevestiging;
+  kies_rij(1);
+  kies_bestand(fixture("pen_scan.png"));
+  antwoord(tekst("HandtekeningKlaar"), IDOK, &bevestiging);
+  SendMessageW(hoofd, WM_COMMAND, OPDRACHT_HANDTEKENING, 0);
+  EXPECT_TRUE(handtekening_bestaat());
+  EXPECT_TRUE(laad_handtekening());
+  EXPECT_THAT(bevestiging, ::testing::Contains(tekst("HandtekeningTitel")));
+  EXPECT_THAT(logboek(), HasSubstr("Handtekening bewaard."));
+
+  kies_rij(2);
+  antwoord(tekst("HandtekeningWegVraag"), IDYES);
+  antwoord(tekst("HandtekeningWegKlaar"), IDOK);
+  SendMessageW(hoofd, WM_COMMAND, OPDRACHT_HANDTEKENING, 0);
+  EXPECT_FALSE(handtekening_bestaat());
+  EXPECT_TRUE(stappen.empty());
+  DestroyWindow(hoofd);
+  pomp();
+}
+
+// Screenshots of a text and a list question in the light, dark and
+// high-contrast theme, to the folder INVUL_SCHERMAFBEELDINGEN names (to look
+// at), else the test's own. The layout follows the window's DPI; the
+// window's background and the answer control carry the palette's colours.
+TEST_F(Invulvenster, SchermafbeeldingenInDeThemas) {
+  fs::path map = omgevingsvariabele("INVUL_SCHERMAFBEELDINGEN").transform([](const std::string& m) { return pad(m); })
+                     .value_or(map_.map());
+  auto velden = lees_formuliervelden(fixture("aanvraag.pdf"));
+  ASSERT_TRUE(velden);
+  auto automatisch = vul_vooraf_in(*velden, {{"voorletters", "J."}}, false);
+  for (const char* thema : {"licht", "donker", "hoog_contrast"}) {
+    SCOPED_TRACE(thema);
+    std::optional<HoogContrast> hoog_contrast;
+    if (std::string_view(thema) == "hoog_contrast") hoog_contrast.emplace();
+    else zet_instelling("thema", thema);
+    const Thema palet = huidig_thema();
+    maak_invulvenster(nullptr, *velden, automatisch, InvulBron{InvulBron::Formulier{""}}, "Aanvraag bijzondere bijstand");
+    ASSERT_TRUE(invul_toestand());
+    HWND venster = reinterpret_cast<HWND>(invul_toestand()->venster);
+    const int dpi = GetDpiForWindow(venster) > 0 ? static_cast<int>(GetDpiForWindow(venster)) : 96;
+    SetWindowPos(venster, HWND_TOPMOST, 20, 20, schaal(900, dpi), schaal(620, dpi), SWP_SHOWWINDOW);
+    for (std::size_t vraag : {0u, 9u}) {
+      toon_vraag(vraag);
+      SendMessageW(venster, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+      for (int i = 0; i < 25; ++i) {
+        pomp();
+        RedrawWindow(venster, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        Sleep(20);
+      }
+      fs::path bestand = map / ("invulvenster_" + std::string(thema) + "_" + std::to_string(vraag) + "_" +
+                                std::to_string(dpi) + ".bmp");
+      ASSERT_TRUE(bewaar_schermafbeelding(venster, bestand));
+      auto bmp = lees_bestand(bestand);
+      ASSERT_TRUE(bmp);
+      POINT oorsprong{0, 0};
+      ClientToScreen(venster, &oorsprong);
+      RECT raam{};
+      GetWindowRect(venster, &raam);
+      auto pixel = [&](HWND kind, int x, int y) {
+        POINT p{x, y};
+        MapWindowPoints(kind, venster, &p, 1);
+        return bmp_pixel(*bmp, oorsprong.x - raam.left + p.x, oorsprong.y - raam.top + p.y);
+      };
+      EXPECT_EQ(pixel(venster, 4, 4), palet.achtergrond);
+      RECT vak{};
+      GetClientRect(invoer(), &vak);
+      EXPECT_EQ(pixel(invoer(), vak.right - 30, vak.bottom - 6), palet.veld);
+      // The margin and the buttons follow the DPI.
+      RECT kop{};
+      GetWindowRect(reinterpret_cast<HWND>(invul_toestand()->kop), &kop);
+      MapWindowPoints(nullptr, venster, reinterpret_cast<POINT*>(&kop), 2);
+      EXPECT_EQ(kop.left, schaal(20, dpi));
+    }
+    DestroyWindow(venster);
+    pomp();
+  }
+}
+
+}  // namespace
