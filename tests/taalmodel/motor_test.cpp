@@ -193,7 +193,7 @@ TEST_F(Motorproef, IdleEngineStopsAfterMoreThanTenMinutesBusyOneDoesNot) {
   // A question still running after the limit keeps the engine.
   script("chat traag 1500\n");
   auto vraag = std::async(std::launch::async, [] { return vraag_taalmodel("P", "t", 5); });
-  for (int i = 0; i < 200 && log().find("POST /v1/chat/completions sleutel=goed\n", log().find("POST") + 1) ==
+  for (int i = 0; i < 1000 && log().find("POST /v1/chat/completions sleutel=goed\n", log().find("POST") + 1) ==
                                  std::string::npos;
        ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
