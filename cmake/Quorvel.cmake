@@ -87,14 +87,15 @@ function(quorvel_testpad uit pad)
 endfunction()
 
 # quorvel_test(naam BRONNEN t.cpp ... AFHANKELIJK lib ... [TIJDSLIMIET s] [SLOT naam]
-#              [VEREIST opstelling])
+#              [VEREIST opstelling] [BEREIDT opstelling])
 # Linux: every test case becomes a ctest test. Windows: one ctest test per
 # executable, run under Wine (a Wine start costs more than a test case).
 # TIJDSLIMIET raises the time limit of slow tests; tests that share a SLOT
 # never run at the same time; VEREIST names a ctest fixture (a server that
-# ctest starts before and stops after them).
+# ctest starts before and stops after them); BEREIDT makes the tests part of
+# a fixture's set-up, so that they run before whatever requires it.
 function(quorvel_test naam)
-  cmake_parse_arguments(Q "" "TIJDSLIMIET;SLOT;VEREIST" "BRONNEN;AFHANKELIJK" ${ARGN})
+  cmake_parse_arguments(Q "" "TIJDSLIMIET;SLOT;VEREIST;BEREIDT" "BRONNEN;AFHANKELIJK" ${ARGN})
   add_executable(${naam} ${Q_BRONNEN})
   target_link_libraries(${naam} PRIVATE ${Q_AFHANKELIJK} GTest::gmock GTest::gtest_main)
   target_include_directories(${naam} PRIVATE "${PROJECT_SOURCE_DIR}")
@@ -111,6 +112,9 @@ function(quorvel_test naam)
   endif()
   if(Q_VEREIST)
     list(APPEND eigenschappen FIXTURES_REQUIRED ${Q_VEREIST})
+  endif()
+  if(Q_BEREIDT)
+    list(APPEND eigenschappen FIXTURES_SETUP ${Q_BEREIDT})
   endif()
   if(WIN32)
     add_test(NAME ${naam} COMMAND ${naam})

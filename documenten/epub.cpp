@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -111,11 +112,17 @@ Resultaat<Document> epub_uit_pakket(const zip::Archief& archief, std::string_vie
     auto klein = unicode::kleine_letters(boek);
     if (klein != "untitled" && klein != "unknown title" && klein != "onbekende titel") voeg_kop_toe(bouwer, boek);
   }
+  // Books often point at several places in one file (a section per entry,
+  // each with its own fragment); every file is read once, at its first place
+  // in the reading order, or the book would be read out several times over.
+  std::set<std::string> gezien;
   std::uint32_t gelezen = 0;
   for (const auto& idref : spine) {
     auto item = std::find_if(manifest.begin(), manifest.end(), [&](const auto& m) { return m.first == idref; });
     if (item == manifest.end()) continue;
-    auto hoofdstuk = pakketdeel_als_tekst(archief, epub_hoofdstukpad(basismap, item->second));
+    auto pad = epub_hoofdstukpad(basismap, item->second);
+    if (!gezien.insert(pad).second) continue;
+    auto hoofdstuk = pakketdeel_als_tekst(archief, pad);
     if (!hoofdstuk) continue;
     html_naar_tekst(bouwer, *hoofdstuk);
     ++gelezen;

@@ -46,8 +46,11 @@ inline constexpr std::string_view INSTELLING_UPDATES_BIJ_START = "updates_bij_st
 inline constexpr std::string_view INSTELLING_LAATSTE_UPDATECONTROLE = "laatste_updatecontrole";  // date
 inline constexpr std::string_view INSTELLING_UPDATE_ADRES = "update_adres";
 inline constexpr std::string_view INSTELLING_CONTROLE_WEBSITE = "controle_website";
+inline constexpr std::string_view INSTELLING_CONTROLE_MAP = "controle_map";  // folder of the last checked file
 inline constexpr std::string_view INSTELLING_MIJN_POST = "mijn_post";  // yes/no
 inline constexpr std::string_view INSTELLING_STANDAARD_PRINTER = "standaard_printer";
+inline constexpr std::string_view INSTELLING_STANDAARD_SCANNER = "standaard_scanner";  // one line of JSON
+inline constexpr std::string_view INSTELLING_SCANNER = "scanner";  // the chosen scanner's name
 
 // Typed readers and writers of the store.
 // Yes/no: true only for "ja"; `ontbreekt` when the setting is missing.

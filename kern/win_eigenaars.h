@@ -308,3 +308,32 @@ std::unique_ptr<T> neem_gepost(LPARAM l) {
 // UTF-8 and the wide strings of the Windows API.
 std::wstring breed(std::string_view utf8);
 std::string smal(std::wstring_view breed);
+
+// A VARIANT of its holder, cleared (VariantClear) when it is dropped or
+// replaced.
+class Variant {
+ public:
+  Variant() { ::VariantInit(&v_); }
+  Variant(const Variant&) = delete;
+  Variant& operator=(const Variant&) = delete;
+  Variant(Variant&& o) noexcept : v_(o.v_) { ::VariantInit(&o.v_); }
+  Variant& operator=(Variant&& o) noexcept {
+    if (this != &o) {
+      ::VariantClear(&v_);
+      v_ = o.v_;
+      ::VariantInit(&o.v_);
+    }
+    return *this;
+  }
+  ~Variant() { ::VariantClear(&v_); }
+  VARIANT* get() { return &v_; }
+  const VARIANT& operator*() const { return v_; }
+  // Cleared first, for a call that writes a new value.
+  VARIANT* adres() {
+    ::VariantClear(&v_);
+    return &v_;
+  }
+
+ private:
+  VARIANT v_;
+};

@@ -24,23 +24,6 @@ AnnotHandvat* A(FPDF_ANNOTATION a) { return reinterpret_cast<AnnotHandvat*>(a); 
 BitmapHandvat* B(FPDF_BITMAP b) { return reinterpret_cast<BitmapHandvat*>(b); }
 FormHandvat* F(FPDF_FORMHANDLE f) { return reinterpret_cast<FormHandvat*>(f); }
 PaginaObject* O(FPDF_PAGEOBJECT o) { return reinterpret_cast<PaginaObject*>(o); }
-StructBoom* SB(FPDF_STRUCTTREE s) { return reinterpret_cast<StructBoom*>(s); }
-StructElement* SE(FPDF_STRUCTELEMENT s) { return reinterpret_cast<StructElement*>(s); }
-
-// PDFium's string rule: the size in bytes including the terminator; the
-// buffer is written only when it is large enough.
-unsigned long geef_utf16(const std::u16string& s, void* buffer, unsigned long buflen) {
-  unsigned long nodig = static_cast<unsigned long>((s.size() + 1) * 2);
-  if (buffer && buflen >= nodig) {
-    auto* p = static_cast<unsigned char*>(buffer);
-    for (size_t i = 0; i < s.size(); ++i) {
-      p[2 * i] = static_cast<unsigned char>(s[i] & 0xFF);
-      p[2 * i + 1] = static_cast<unsigned char>(s[i] >> 8);
-    }
-    p[2 * s.size()] = p[2 * s.size() + 1] = 0;
-  }
-  return nodig;
-}
 
 std::u16string lees_breed(FPDF_WIDESTRING s) {
   std::u16string uit;
@@ -84,92 +67,25 @@ void lees_objecten(PaginaHandvat& p) {
   }
 }
 
-// Structure tree of one page.
-bool raakt_pagina(Document& doc, const ObjPtr& el, const ObjPtr& pagina, ObjPtr pg, int diepte,
-                  std::set<const Obj*>& gezien, bool& heeft_pagina_info) {
-  if (!el || diepte > max_diepte) return false;
-  if (el->is_woordenboek()) {
-    if (gezien.count(el.get())) return false;
-    gezien.insert(el.get());
-    if (auto p = doc.in(el, "Pg"); p) {
-      pg = p;
-      heeft_pagina_info = true;
-      if (p.get() == pagina.get()) return true;
-    }
-    auto type = doc.in(el, "Type");
-    if (type && (type->is_naam("MCR") || type->is_naam("OBJR"))) return pg && pg.get() == pagina.get();
-    auto k = doc.los(el->veld("K"));
-    if (!k) return false;
-    if (k->soort == Soort::Rij) {
-      for (auto& e : k->rij) {
-        auto r = doc.los(e);
-        if (r && r->soort == Soort::Getal) {
-          if (pg && pg.get() == pagina.get()) return true;
-        } else if (raakt_pagina(doc, r, pagina, pg, diepte + 1, gezien, heeft_pagina_info)) {
-          return true;
-        }
-      }
-      return false;
-    }
-    if (k->soort == Soort::Getal) return pg && pg.get() == pagina.get();
-    return raakt_pagina(doc, k, pagina, pg, diepte + 1, gezien, heeft_pagina_info);
-  }
-  return false;
-}
-
-bool is_element(Document& doc, const ObjPtr& o) {
-  if (!o || !o->is_woordenboek()) return false;
-  auto type = doc.in(o, "Type");
-  if (type && (type->is_naam("MCR") || type->is_naam("OBJR"))) return false;
-  return o->veld("S") != nullptr;
-}
-
-void bouw_elementen(Document& doc, StructBoom& boom, const ObjPtr& ouder, std::vector<StructElement*>& doel,
-                    const ObjPtr& pagina, bool eerste_pagina, int diepte, std::set<const Obj*>& bezig) {
-  if (diepte > max_diepte || boom.alle.size() > 200000) return;
-  auto k = doc.los(ouder->veld("K"));
-  std::vector<ObjPtr> kinderen;
-  if (k && k->soort == Soort::Rij) {
-    for (auto& e : k->rij) kinderen.push_back(doc.los(e));
-  } else if (k) {
-    kinderen.push_back(k);
-  }
-  for (auto& kind : kinderen) {
-    if (!is_element(doc, kind) || bezig.count(kind.get())) continue;
-    std::set<const Obj*> gezien;
-    bool info = false;
-    bool raakt = raakt_pagina(doc, kind, pagina, doc.in(kind, "Pg"), 0, gezien, info);
-    if (!raakt && !(eerste_pagina && !info)) continue;
-    auto el = std::make_unique<StructElement>();
-    el->dict = kind;
-    StructElement* p = el.get();
-    boom.alle.push_back(std::move(el));
-    doel.push_back(p);
-    bezig.insert(kind.get());
-    bouw_elementen(doc, boom, kind, p->kinderen, pagina, eerste_pagina, diepte + 1, bezig);
-    bezig.erase(kind.get());
-  }
-}
-
-unsigned long element_tekst(StructElement* e, const char* sleutel, void* buffer, unsigned long buflen, bool naam) {
-  if (!e || !e->dict) return 0;
-  auto o = e->dict->veld(sleutel);
-  if (!o) return 0;
-  // Names and strings are resolved by the owning document; elements keep direct values mostly.
-  if (naam) {
-    if (o->soort != Soort::Naam) return 0;
-    std::u16string s;
-    for (unsigned char c : o->tekst) s += static_cast<char16_t>(c);
-    return geef_utf16(s, buffer, buflen);
-  }
-  if (o->soort != Soort::Tekst) return 0;
-  return geef_utf16(tekst_naar_utf16(o->tekst), buffer, buflen);
-}
-
 }  // namespace
 
 namespace pdfmotor {
 PaginaInfo& PaginaHandvat::info() const { return doc->doc->paginas[index]; }
+
+// PDFium's string rule: the size in bytes including the terminator; the
+// buffer is written only when it is large enough.
+unsigned long geef_utf16(const std::u16string& s, void* buffer, unsigned long buflen) {
+  unsigned long nodig = static_cast<unsigned long>((s.size() + 1) * 2);
+  if (buffer && buflen >= nodig) {
+    auto* p = static_cast<unsigned char*>(buffer);
+    for (size_t i = 0; i < s.size(); ++i) {
+      p[2 * i] = static_cast<unsigned char>(s[i] & 0xFF);
+      p[2 * i + 1] = static_cast<unsigned char>(s[i] >> 8);
+    }
+    p[2 * s.size()] = p[2 * s.size() + 1] = 0;
+  }
+  return nodig;
+}
 }  // namespace pdfmotor
 
 extern "C" {
@@ -298,11 +214,10 @@ FPDF_EXPORT unsigned long FPDF_CALLCONV FPDF_GetMetaText(FPDF_DOCUMENT document,
   if (!document || !tag) return 0;
   auto& doc = *D(document)->doc;
   auto info = doc.in(doc.trailer, "Info");
+  if (!info || !info->is_woordenboek()) return 0;  // as PDFium: no information dictionary, no text
   std::u16string s;
-  if (info && info->is_woordenboek()) {
-    auto v = doc.in(info, tag);
-    if (v && v->soort == Soort::Tekst) s = tekst_naar_utf16(v->tekst);
-  }
+  auto v = doc.in(info, tag);
+  if (v && v->soort == Soort::Tekst) s = tekst_naar_utf16(v->tekst);
   return geef_utf16(s, buffer, buflen);
 }
 
@@ -348,57 +263,7 @@ FPDF_EXPORT unsigned long FPDF_CALLCONV FPDF_GetDocPermissions(FPDF_DOCUMENT doc
   return doc.beveiliging ? static_cast<unsigned long>(doc.beveiliging->p) : 0xFFFFFFFFul;
 }
 
-// ---- Structure tree ------------------------------------------------------------
-
-FPDF_EXPORT FPDF_STRUCTTREE FPDF_CALLCONV FPDF_StructTree_GetForPage(FPDF_PAGE page) {
-  if (!page) return nullptr;
-  auto& doc = *P(page)->doc->doc;
-  auto wortel = doc.in(doc.root(), "StructTreeRoot");
-  if (!wortel || !wortel->is_woordenboek()) return nullptr;
-  auto boom = new StructBoom;
-  std::set<const Obj*> bezig;
-  bouw_elementen(doc, *boom, wortel, boom->kinderen, P(page)->info().dict, P(page)->index == 0, 0, bezig);
-  // Resolve the texts the walk reads, so elements can be read without the document.
-  for (auto& e : boom->alle)
-    for (const char* k : {"S", "Alt", "ActualText"})
-      if (auto v = doc.in(e->dict, k)) {
-        auto kopie = std::make_shared<Obj>(*e->dict);
-        kopie->woorden[k] = v;
-        e->dict = kopie;
-      }
-  return reinterpret_cast<FPDF_STRUCTTREE>(boom);
-}
-
-FPDF_EXPORT void FPDF_CALLCONV FPDF_StructTree_Close(FPDF_STRUCTTREE struct_tree) { delete SB(struct_tree); }
-
-FPDF_EXPORT int FPDF_CALLCONV FPDF_StructTree_CountChildren(FPDF_STRUCTTREE struct_tree) {
-  return struct_tree ? static_cast<int>(SB(struct_tree)->kinderen.size()) : -1;
-}
-
-FPDF_EXPORT FPDF_STRUCTELEMENT FPDF_CALLCONV FPDF_StructTree_GetChildAtIndex(FPDF_STRUCTTREE struct_tree, int index) {
-  if (!struct_tree || index < 0 || index >= static_cast<int>(SB(struct_tree)->kinderen.size())) return nullptr;
-  return reinterpret_cast<FPDF_STRUCTELEMENT>(SB(struct_tree)->kinderen[index]);
-}
-
-FPDF_EXPORT unsigned long FPDF_CALLCONV FPDF_StructElement_GetType(FPDF_STRUCTELEMENT e, void* buffer,
-                                                                  unsigned long buflen) {
-  return element_tekst(SE(e), "S", buffer, buflen, true);
-}
-FPDF_EXPORT unsigned long FPDF_CALLCONV FPDF_StructElement_GetAltText(FPDF_STRUCTELEMENT e, void* buffer,
-                                                                     unsigned long buflen) {
-  return element_tekst(SE(e), "Alt", buffer, buflen, false);
-}
-FPDF_EXPORT unsigned long FPDF_CALLCONV FPDF_StructElement_GetActualText(FPDF_STRUCTELEMENT e, void* buffer,
-                                                                        unsigned long buflen) {
-  return element_tekst(SE(e), "ActualText", buffer, buflen, false);
-}
-FPDF_EXPORT int FPDF_CALLCONV FPDF_StructElement_CountChildren(FPDF_STRUCTELEMENT e) {
-  return e ? static_cast<int>(SE(e)->kinderen.size()) : -1;
-}
-FPDF_EXPORT FPDF_STRUCTELEMENT FPDF_CALLCONV FPDF_StructElement_GetChildAtIndex(FPDF_STRUCTELEMENT e, int index) {
-  if (!e || index < 0 || index >= static_cast<int>(SE(e)->kinderen.size())) return nullptr;
-  return reinterpret_cast<FPDF_STRUCTELEMENT>(SE(e)->kinderen[index]);
-}
+// The structure tree is in structuur.cpp.
 
 // ---- Text ----------------------------------------------------------------------
 

@@ -57,20 +57,14 @@ struct FormHandvat {
   bool alles_geselecteerd = false;
 };
 
-struct StructElement {
-  ObjPtr dict;
-  std::vector<StructElement*> kinderen;
-};
-
-struct StructBoom {
-  std::vector<std::unique_ptr<StructElement>> alle;
-  std::vector<StructElement*> kinderen;
-};
-
 struct DocHandvat {
   std::unique_ptr<Document> doc;
   std::vector<std::unique_ptr<PaginaObject>> los;  // new objects not inserted yet
 };
+
+// PDFium's string rule (fpdf_api.cpp): the size in bytes of the UTF-16 text
+// with its terminator; the buffer is written only when it is large enough.
+unsigned long geef_utf16(const std::u16string& s, void* buffer, unsigned long buflen);
 
 // Forms (formulieren.cpp).
 ObjPtr erf_veld(Document& doc, const ObjPtr& widget, const char* sleutel);

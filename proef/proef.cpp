@@ -1,6 +1,7 @@
 #include "proef/proef.h"
 
 #include "brieven/taken.h"
+#include "controle/proef_controleren.h"
 #include "documenten/lader.h"
 #include "documenten/proef_lezen.h"
 #include "kern/opdrachtregel.h"
@@ -9,6 +10,7 @@
 #include "proef/proefstart.h"
 #include "proef/proef_beeldmodel.h"
 #include "proef/proef_werk.h"
+#include "scannen/zoeken.h"
 
 namespace {
 
@@ -27,6 +29,20 @@ int wia_modus(const std::vector<std::string>& argumenten) {
   auto uitkomst = proef_wia();
   schrijf_verslag(pad(argumenten.back()), uitkomst ? *uitkomst : "FOUT: " + uitkomst.error() + "\r\n", false);
   return uitkomst ? 0 : 1;
+}
+
+// Runs the scanner search once and lists what it found.
+int proef_scanners(const std::vector<std::string>& argumenten) {
+  ScannerZoekResultaat gevonden = zoek_scanners();
+  std::string verslag = "Scanners gevonden: " + std::to_string(gevonden.scanners.size()) + "\r\n";
+  for (const auto& s : gevonden.scanners)
+    verslag += "- " + s.naam + " (glasplaat " + (s.glasplaat ? "true" : "false") + ", invoer " +
+               (s.invoer ? "true" : "false") + ")\r\n";
+  std::string printers;
+  for (const auto& naam : gevonden.zonder_scanner) printers += (printers.empty() ? "" : ", ") + naam;
+  verslag += "Printers zonder scanner: " + printers + "\r\n";
+  schrijf_verslag(pad(argumenten.back()), verslag, false);
+  return 0;
 }
 
 // Runs the update check once and lists what it left in the update folder,
@@ -71,12 +87,12 @@ const std::vector<ProefModus>& tabel() {
       {"--proef-beeldmodel", {"", "beeldmodel.txt"}, &beeldmodel_modus, Afloop::Uitkomst, true},
       {"--proef-invullen", {"ingevuld.pdf", "invullen.txt"}, &proef_invullen, Afloop::Uitkomst, true},
       {"--proef-plat", {"plat.txt"}, &ontbreekt<4>, Afloop::Uitkomst, true},
-      {"--proef-controleren", {"controle.txt"}, &ontbreekt<5>, Afloop::Uitkomst, true},
+      {"--proef-controleren", {"controle.txt"}, &proef_controleren, Afloop::Uitkomst, true},
       {"--proef-camera", {"camera.txt"}, &ontbreekt<6>, Afloop::Uitkomst, true},
       {"--proef-afspraken", {"afspraken.txt"}, &ontbreekt<7>, Afloop::Uitkomst, true},
       {"--proef-herinneringen", {}, &ontbreekt<8>, Afloop::Uitkomst, true},
       {"--proef-handtekening", {"", "getekend.pdf", "handtekening.txt"}, &proef_handtekening, Afloop::Uitkomst, true},
-      {"--proef-scanners", {}, &ontbreekt<10>, Afloop::AltijdNul, false},
+      {"--proef-scanners", {}, &proef_scanners, Afloop::AltijdNul, false},
       {"--proef-wia", {}, &wia_modus, Afloop::Uitkomst, false},
       {"--proef-tabellen", {"tabellen.txt"}, &ontbreekt<12>, Afloop::Uitkomst, false},
       {"--proef-werk", {}, &proef_werk, Afloop::Uitkomst, false},

@@ -18,6 +18,8 @@ pakketten=(
   iproute2 util-linux python3 unicode-data
   # the dates and bank account numbers of the post tests are compared with these
   python3-stdnum
+  # the mDNS responder that the scanner search's tests ask
+  avahi-daemon
   # PDF engine: JPEG decoder headers, oracles and fixture tools
   libstb-dev poppler-utils qpdf python3-reportlab python3-pikepdf
   # HTTP client of the Linux build; throw-away certificates for its tests
@@ -31,6 +33,8 @@ pakketten=(
   # the code reader's oracle test and benchmark: code makers, ImageMagick for
   # photographed pictures, and ZXing-C++ and zbarimg as readers to agree with
   zint qrencode imagemagick zbar-tools libzxing-dev
+  # test oracles (tests/orakels) run with node
+  nodejs
   # the model tests' file server (ranges, 206 and 416 from a server of its own)
   nginx-light
 )
@@ -52,4 +56,12 @@ if [ ${#ontbreekt[@]} -gt 0 ]; then
   export DEBIAN_FRONTEND=noninteractive
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${ontbreekt[@]}"
+fi
+
+# The test oracles' npm packages (PDFium as WebAssembly), exactly as locked;
+# installed again only when the lock file changed.
+orakels="$(dirname "$0")/../tests/orakels"
+if ! cmp -s "$orakels/package-lock.json" "$orakels/node_modules/.quorvel-lock"; then
+  (cd "$orakels" && npm ci --no-audit --no-fund --loglevel=error)
+  cp "$orakels/package-lock.json" "$orakels/node_modules/.quorvel-lock"
 fi

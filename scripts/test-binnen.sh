@@ -5,7 +5,9 @@ set -uo pipefail
 cd "$(dirname "$0")/.."
 
 ip link set lo up
-ip route add 224.0.0.0/4 dev lo 2>/dev/null || true
+# With src the questions leave from 127.0.0.1, which avahi-daemon answers;
+# from 0.0.0.0 it drops them.
+ip route add 224.0.0.0/4 dev lo src 127.0.0.1 2>/dev/null || true
 
 # A virtual display for the windows of the Windows tests.
 scherm=:$((90 + RANDOM % 100))

@@ -7,6 +7,7 @@
 #include "kern/mail.h"
 #include "kern/teksten.h"
 #include "kern/update.h"
+#include "vensters/apparaten.h"
 #include "vensters/berichten.h"
 #include "vensters/hoofdvenster_win.h"
 #include "vensters/lus.h"
@@ -121,7 +122,7 @@ void voer_opstart_uit(HWND venster) {
     if (!nieuw.empty()) toon_tekstvenster(venster, tekst_met("WatIsNieuw", {std::string(VERSIE)}), nieuw);
   }
   // Settings may have changed in the dialogs: read them again.
-  if (plan.apparaten && !lees_ja_nee(INSTELLING_APPARATEN_GEZOCHT, false)) naad_apparaten_instellen(venster, true);
+  if (plan.apparaten && !lees_ja_nee(INSTELLING_APPARATEN_GEZOCHT, false)) apparaten_instellen(venster, true);
   if (plan.herinneringen) naad_meld_herinneringen(venster);
   if (plan.updatecontrole) {
     zet_instelling(INSTELLING_LAATSTE_UPDATECONTROLE, datumtekst(lokale_tijd()));

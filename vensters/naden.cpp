@@ -13,7 +13,6 @@ void nog_niet(const std::string& wat) { logboek_regel(wat + ": zit nog niet in d
 const char* NIET_GEBOUWD = "Dit onderdeel zit nog niet in deze bouw van Quorvel.";
 }  // namespace
 
-void naad_apparaten_instellen(Venster, bool) { nog_niet("Printer en scanner instellen"); }
 void naad_meld_herinneringen(Venster) { nog_niet("Herinneringen melden"); }
 std::vector<HerinneringRegel> naad_laad_herinneringen() { return {}; }
 void naad_maak_herinnering(Venster) { nog_niet("Herinnering maken"); }
@@ -21,9 +20,6 @@ Resultaat<void> naad_verwijder_herinnering(const std::string&) { return Fout(NIE
 void naad_toon_mijn_post(Venster eigenaar) { toon_mijn_post(eigenaar); }
 // The menu toggle does not report a failure to clear.
 void naad_wis_mijn_post() { (void)wis_mijn_post(); }
-void naad_controleer_bestand(Venster, const std::string& filternaam, const std::string&) {
-  nog_niet("Controle van " + filternaam);
-}
 void naad_controleer_website(Venster, const std::string& adres) { nog_niet("Controle van " + adres); }
 bool naad_taalmodel_aanwezig() { return taalmodel_aanwezig(); }
 double naad_taalmodel_grootte() { return taalmodel_grootte(); }

@@ -1,10 +1,10 @@
 #pragma once
 // The calls from the main window into facilities this program does not have
-// yet (printer-and-scanner set-up, reminders, checks, language model, mail),
-// and into My post. Each call to a missing facility writes a logbook line and
-// answers as "nothing happened"; one that would have to store the user's data
-// reports a failure instead. When a facility is built, its calls here are
-// replaced by the real ones.
+// yet (reminders, web-page checks, language model, mail), and into My post.
+// Each call to a missing facility writes a logbook line and answers as
+// "nothing happened"; one that would have to store the user's data reports a
+// failure instead. When a facility is built, its calls here are replaced by
+// the real ones.
 
 #include <cstdint>
 #include <map>
@@ -14,8 +14,6 @@
 #include "kern/dialogen.h"
 #include "kern/resultaat.h"
 
-// Printer-and-scanner set-up.
-void naad_apparaten_instellen(Venster eigenaar, bool met_uitleg);
 // Reminders and My post.
 void naad_meld_herinneringen(Venster eigenaar);
 struct HerinneringRegel {
@@ -28,7 +26,6 @@ Resultaat<void> naad_verwijder_herinnering(const std::string& id);
 void naad_toon_mijn_post(Venster eigenaar);
 void naad_wis_mijn_post();
 // Checks.
-void naad_controleer_bestand(Venster eigenaar, const std::string& filternaam, const std::string& patroon);
 void naad_controleer_website(Venster eigenaar, const std::string& adres);
 // Language model.
 bool naad_taalmodel_aanwezig();

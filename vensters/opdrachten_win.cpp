@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "controle/controle.h"
 #include "invullen/gegevens.h"
 #include "invullen/handtekening.h"
 #include "kern/bestand.h"
@@ -15,6 +16,7 @@
 #include "kern/update.h"
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
+#include "vensters/apparaten.h"
 #include "vensters/hoofdvenster_win.h"
 #include "vensters/keuzevensters.h"
 #include "vensters/leesvenster.h"
@@ -51,6 +53,10 @@ void controle_website(HWND hoofd) {
   naad_controleer_website(hoofd, *adres);
 }
 
+void controleer_gekozen_bestand(HWND hoofd, std::string_view beschrijving, std::string_view patroon) {
+  if (auto pad = kies_controlebestand(hoofd, beschrijving, patroon)) controleer_op_achtergrond(hoofd, *pad);
+}
+
 void controlekeuze(HWND hoofd) {
   Dialoog d;
   d.titel = tekst("ControleTitel");
@@ -62,10 +68,10 @@ void controlekeuze(HWND hoofd) {
   d.opdrachtknoppen = true;
   switch (toon_dialoog(hoofd, d)) {
     case 5001:
-      naad_controleer_bestand(hoofd, "PDF", "*.pdf");
+      controleer_gekozen_bestand(hoofd, "PDF", "*.pdf");
       break;
     case 5002:
-      naad_controleer_bestand(hoofd, "Word (.docx)", "*.docx;*.docm;*.doc");
+      controleer_gekozen_bestand(hoofd, "Word (.docx)", "*.docx;*.docm;*.doc");
       break;
     case 5003:
       controle_website(hoofd);
@@ -264,7 +270,7 @@ void hoofdvenster_opdracht(HWND hoofd, std::uint16_t id) {
       wissel_mijn_post(hoofd);
       break;
     case OPDRACHT_APPARATEN:
-      naad_apparaten_instellen(hoofd, false);
+      apparaten_instellen(hoofd, false);
       break;
     case OPDRACHT_HANDLEIDING:
       toon_hulpdocument("MenuHandleidingTitel", ingebed_document("handleiding"));

@@ -78,7 +78,9 @@ TEST(Orakels, ZelfdeTekstAlsZXingEnZbar) {
       const std::vector<std::string> verwacht = {c.tekst};
       EXPECT_EQ(ons(p), verwacht) << "ons " << p.filename();
       EXPECT_EQ(orakel::zxing(QUORVEL_ZXING_ORAKEL, p.string()).teksten, verwacht) << "ZXing " << p.filename();
-      if (c.zbar) EXPECT_EQ(orakel::zbar(p.string(), c.zbar_opties).teksten, verwacht) << "zbarimg " << p.filename();
+      if (c.zbar) {
+        EXPECT_EQ(orakel::zbar(p.string(), c.zbar_opties).teksten, verwacht) << "zbarimg " << p.filename();
+      }
     }
   }
 }

@@ -11,10 +11,17 @@ TEST(Programma, HerinneringenWintVanAlleAndereOpties) {
 
 TEST(Programma, WiaVerslagSchrijftStartZelf) {
   TijdelijkeGegevensmap tijdelijk;
-  EXPECT_EQ(draai_programma({"--demo", "--proef-wia", "wia.txt"}, tijdelijk.map()), 1);
+  auto code = draai_programma({"--demo", "--proef-wia", "wia.txt"}, tijdelijk.map());
   auto verslag = lees_bestand(tijdelijk.map() / "wia.txt");
   ASSERT_TRUE(verslag);
+#ifdef _WIN32
+  // Wine's own Scripting.Dictionary passes the check; a missing WIA does not fail it.
+  EXPECT_EQ(code, 0);
+  EXPECT_TRUE(verslag->starts_with("IDispatch-hulpjes: goed")) << *verslag;
+#else
+  EXPECT_EQ(code, 1);
   EXPECT_TRUE(verslag->starts_with("FOUT: ")) << *verslag;
+#endif
   EXPECT_TRUE(verslag->ends_with("\r\n"));
 }
 

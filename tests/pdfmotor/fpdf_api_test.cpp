@@ -31,6 +31,42 @@ TEST(PdfmotorFeiten, GetagdDocument) {
             "nl-NL");
   EXPECT_NE(FPDFBookmark_GetFirstChild(d, nullptr), nullptr);
 
+  // The page names no elements of its own in a parent tree, so its tree has
+  // the root's one slot and nothing in it, as PDFium answers.
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  FPDF_STRUCTTREE boom = FPDF_StructTree_GetForPage(p);
+  ASSERT_NE(boom, nullptr);
+  EXPECT_EQ(FPDF_StructTree_CountChildren(boom), 1);
+  EXPECT_EQ(FPDF_StructTree_GetChildAtIndex(boom, 0), nullptr);
+  FPDF_StructTree_Close(boom);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
+// The same tree with a parent tree that lists the page's elements: every
+// /K entry is a slot (marked content too, which answers null), a heading
+// renamed in the role map is mapped back, and the header cell sits two
+// levels below the table.
+TEST(PdfmotorFeiten, StructuurboomVanDePagina) {
+  const std::string pdf = maak_pdf({
+      "<< /Type /Catalog /Pages 2 0 R /MarkInfo << /Marked true >> /StructTreeRoot 5 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /StructParents 0 >>",
+      stroom("/H1 <</MCID 0>> BDC EMC /P <</MCID 1>> BDC EMC"),
+      "<< /Type /StructTreeRoot /K [6 0 R] /RoleMap << /Kop3 /H3 >> /ParentTree << /Nums [0 [7 0 R 8 0 R 9 0 R 12 0 R "
+      "13 0 R 11 0 R]] >> >>",
+      "<< /Type /StructElem /S /Document /P 5 0 R /K [7 0 R 8 0 R 9 0 R 10 0 R] >>",
+      "<< /Type /StructElem /S /H1 /P 6 0 R /Pg 3 0 R /K 0 >>",
+      "<< /Type /StructElem /S /P /P 6 0 R /Pg 3 0 R /K [1 11 0 R] >>",
+      "<< /Type /StructElem /S /Figure /P 6 0 R /Pg 3 0 R /ActualText (Logo) >>",
+      "<< /Type /StructElem /S /Table /P 6 0 R /Pg 3 0 R /K 12 0 R >>",
+      "<< /Type /StructElem /S /Kop3 /P 8 0 R /Pg 3 0 R /Alt (Sub) >>",
+      "<< /Type /StructElem /S /TR /P 10 0 R /Pg 3 0 R /K [13 0 R 14 0 R] >>",
+      "<< /Type /StructElem /S /TH /P 12 0 R /Pg 3 0 R >>",
+      "<< /Type /StructElem /S /TD /P 12 0 R /Pg 3 0 R >>",
+  });
+  FPDF_DOCUMENT d = open_mem(pdf);
+  ASSERT_NE(d, nullptr);
   FPDF_PAGE p = FPDF_LoadPage(d, 0);
   FPDF_STRUCTTREE boom = FPDF_StructTree_GetForPage(p);
   ASSERT_NE(boom, nullptr);
@@ -47,10 +83,13 @@ TEST(PdfmotorFeiten, GetagdDocument) {
   auto figuur = FPDF_StructElement_GetChildAtIndex(doc, 2);
   EXPECT_EQ(FPDF_StructElement_GetAltText(figuur, nullptr, 0), 0u);
   EXPECT_EQ(tekst([&](void* b, unsigned long n) { return FPDF_StructElement_GetActualText(figuur, b, n); }), "Logo");
-  // The H3 inside the paragraph, with its alternate text.
+  // The paragraph's marked content is a slot without an element; then the
+  // H3 (renamed Kop3) with its alternate text.
   auto alinea = FPDF_StructElement_GetChildAtIndex(doc, 1);
-  ASSERT_EQ(FPDF_StructElement_CountChildren(alinea), 1);
-  auto h3 = FPDF_StructElement_GetChildAtIndex(alinea, 0);
+  ASSERT_EQ(FPDF_StructElement_CountChildren(alinea), 2);
+  EXPECT_EQ(FPDF_StructElement_GetChildAtIndex(alinea, 0), nullptr);
+  auto h3 = FPDF_StructElement_GetChildAtIndex(alinea, 1);
+  EXPECT_EQ(tekst([&](void* b, unsigned long n) { return FPDF_StructElement_GetType(h3, b, n); }), "H3");
   EXPECT_EQ(tekst([&](void* b, unsigned long n) { return FPDF_StructElement_GetAltText(h3, b, n); }), "Sub");
   // The table's header cell two levels down.
   auto tabel = FPDF_StructElement_GetChildAtIndex(doc, 3);
@@ -58,6 +97,8 @@ TEST(PdfmotorFeiten, GetagdDocument) {
   auto th = FPDF_StructElement_GetChildAtIndex(rij, 0);
   EXPECT_EQ(tekst([&](void* b, unsigned long n) { return FPDF_StructElement_GetType(th, b, n); }), "TH");
   EXPECT_EQ(FPDF_StructElement_GetChildAtIndex(rij, 5), nullptr);
+  // The TD is not in the page's parent tree: its slot answers null.
+  EXPECT_EQ(FPDF_StructElement_GetChildAtIndex(rij, 1), nullptr);
   FPDF_StructTree_Close(boom);
   FPDF_ClosePage(p);
   FPDF_CloseDocument(d);

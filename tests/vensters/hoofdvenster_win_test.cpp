@@ -274,6 +274,8 @@ void klik_dialoog(int knop, bool* getoond) {
 }  // namespace
 
 TEST_F(Vensters, EersteStartToontDeRondleidingEnOnthoudtHem) {
+  // The printer-and-scanner set-up that follows the tour has tests of its own.
+  zet_ja_nee(INSTELLING_APPARATEN_GEZOCHT, true);
   HWND hoofd = maak_hoofdvenster({});
   ASSERT_TRUE(hoofd);
   bool rondleiding = false;

@@ -1,0 +1,36 @@
+// The PDF check's two passes over the engine, linked in statically (no
+// library loaded at run time): form fields, text, images, metadata and the
+// structure walk.
+// Looping, deep or wide structure trees end; the result is a report whose
+// document keeps its heading offsets, or a failure text.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "controle/controle_pdf.h"
+#include "controle/verslagdocument.h"
+#include "documenten/pdfium.h"
+#include "fuzz/hulp/lezer_controle.h"
+
+namespace {
+
+const PdfiumTabel& tabel() {
+  static const PdfiumTabel t = [] {
+    PdfiumTabel t;
+#define VUL(naam) t.naam = &::naam;
+    PDFIUM_TABEL_SLOTS(VUL)
+#undef VUL
+    return t;
+  }();
+  return t;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t grootte) {
+  if (grootte > (1u << 22)) return 0;
+  std::string bytes(reinterpret_cast<const char*>(data), grootte);
+  auto v = controleer_pdf_bytes(tabel(), bytes, "f.pdf");
+  if (v) controleer(maak_verslagdocument(*v));
+  return 0;
+}

@@ -1,0 +1,69 @@
+// The place finder over any small grey page and any recognised lines, whose
+// coordinates may be NaN, infinite or the largest float: it ends, and every
+// place it returns has a question of at most ten words on the page given.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "invullen/plekken.h"
+#include "kern/utf8.h"
+
+namespace {
+
+struct Lezer {
+  const std::uint8_t* data;
+  std::size_t grootte;
+  std::size_t pos = 0;
+  std::uint8_t byte() { return pos < grootte ? data[pos++] : 0; }
+  // A coordinate: mostly on the page, sometimes a float no page has.
+  float maat() {
+    const std::uint8_t b = byte();
+    switch (b) {
+      case 250: return std::numeric_limits<float>::quiet_NaN();
+      case 251: return std::numeric_limits<float>::infinity();
+      case 252: return -std::numeric_limits<float>::infinity();
+      case 253: return std::numeric_limits<float>::max();
+      case 254: return -std::numeric_limits<float>::max();
+      case 255: return -static_cast<float>(byte());
+      default: return static_cast<float>(b);
+    }
+  }
+};
+
+const char* const WOORDEN[] = {"Naam:", "......", "\u2610", "\u2610Ja", "Nee", "https://a.nl:", "Datum", "____",
+                               ":",     "\u2026\u2026\u2026\u2026", "a b", "", "Handtekening", "\u25A1", "op:", "x"};
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t grootte) {
+  Lezer l{data, grootte};
+  GrijsPagina beeld;
+  beeld.breedte = l.byte() % 129;
+  beeld.hoogte = l.byte() % 129;
+  std::vector<OcrRegel> regels(l.byte() % 9);
+  for (auto& r : regels) {
+    r.y = l.maat();
+    r.hoogte = l.maat();
+    r.x = l.maat();
+    r.breedte = l.maat();
+    r.woorden.resize(l.byte() % 6);
+    for (auto& w : r.woorden) {
+      w.tekst = WOORDEN[l.byte() % (sizeof WOORDEN / sizeof *WOORDEN)];
+      w.x = l.maat();
+      w.breedte = l.maat();
+      if (!r.tekst.empty()) r.tekst += ' ';
+      r.tekst += w.tekst;
+    }
+  }
+  // The rest draws the page: each byte a pixel, repeated to fill it.
+  beeld.pixels.assign(beeld.breedte * beeld.hoogte, 255);
+  if (l.pos < grootte)
+    for (std::size_t i = 0; i < beeld.pixels.size(); ++i) beeld.pixels[i] = data[l.pos + i % (grootte - l.pos)];
+  for (const Plek& p : zoek_plekken_op_pagina(7, beeld, regels)) {
+    if (p.pagina != 7 || utf8::knip(p.vraagtekst).empty()) __builtin_trap();
+  }
+  return 0;
+}

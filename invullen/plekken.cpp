@@ -1,0 +1,459 @@
+#include "invullen/plekken.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+#include "kern/unicode.h"
+#include "kern/utf8.h"
+
+namespace {
+
+constexpr std::size_t GROOTST = std::numeric_limits<std::size_t>::max();
+
+// A float as a pixel index: the fraction dropped, negative and NaN 0, beyond
+// the range the largest value.
+std::size_t afgekapt(float v) {
+  if (!(v > 0)) return 0;
+  if (v >= 18446744073709551616.0f) return GROOTST;
+  return static_cast<std::size_t>(v);
+}
+
+std::size_t plus(std::size_t a, std::size_t b) { return a > GROOTST - b ? GROOTST : a + b; }
+
+// Order of floats with NaN after every number, so that sorting stays sound.
+bool voor(float a, float b) {
+  if (std::isnan(a)) return false;
+  if (std::isnan(b)) return true;
+  return a < b;
+}
+
+bool donker(const GrijsPagina& b, std::size_t c, std::size_t r) {
+  if (c >= b.breedte || r >= b.hoogte) return false;
+  const std::size_t i = r * b.breedte + c;  // an image shorter than its size is light beyond its bytes
+  return i < b.pixels.size() && b.pixels[i] < 140;
+}
+
+float onderkant(const OcrRegel& r) { return r.y + r.hoogte; }
+float midden(const OcrRegel& r) { return r.y + r.hoogte / 2; }
+float rechts(const OcrWoord& w) { return w.x + w.breedte; }
+
+std::size_t aantal_woorden(std::string_view s) {
+  std::size_t n = 0;
+  bool in_woord = false;
+  for (std::size_t pos = 0; pos < s.size();) {
+    const bool wit = unicode::is_witruimte(utf8::volgende(s, pos));
+    if (!wit && !in_woord) ++n;
+    in_woord = !wit;
+  }
+  return n;
+}
+
+bool is_vakteken(char32_t c) {
+  return c == U'\u2610' || c == U'\u274D' || c == U'\u2751' || c == U'\u25A1' || c == U'\u25CB' || c == U'\u25EF';
+}
+
+bool is_vakwoord(const OcrWoord& w) {
+  if (w.tekst.empty()) return false;
+  std::size_t pos = 0;
+  return is_vakteken(utf8::volgende(w.tekst, pos));
+}
+
+bool is_stippelwoord(const OcrWoord& w) {
+  std::size_t n = 0;
+  for (std::size_t pos = 0; pos < w.tekst.size(); ++n) {
+    const char32_t c = utf8::volgende(w.tekst, pos);
+    if (c != U'.' && c != U'_' && c != U'\u2026') return false;
+  }
+  return n >= 4;
+}
+
+std::string samen(std::span<const OcrWoord> woorden) {
+  std::string s;
+  for (std::size_t i = 0; i < woorden.size(); ++i) {
+    if (i) s += ' ';
+    s += woorden[i].tekst;
+  }
+  return s;
+}
+
+// Check-box characters in the text: one place per box word, the line's
+// question before the first box (or the previous line's when that asks).
+void vakjesregel(std::span<const OcrRegel> regels, std::size_t i, std::size_t pagina, std::vector<Plek>& plekken) {
+  const OcrRegel& regel = regels[i];
+  const auto& w = regel.woorden;
+  std::size_t eerste = 0;
+  while (!is_vakwoord(w[eerste])) ++eerste;
+  std::string vraag = schoon_pleklabel(samen(std::span(w).first(eerste)));
+  if (vraag.empty() && i > 0 && utf8::eindigt_op(utf8::knip_eind(regels[i - 1].tekst), ":"))
+    vraag = schoon_pleklabel(regels[i - 1].tekst);
+  for (std::size_t b = eerste; b < w.size(); ++b) {
+    if (!is_vakwoord(w[b])) continue;
+    std::size_t pos = 0;
+    utf8::volgende(w[b].tekst, pos);
+    std::string optie = w[b].tekst.substr(pos);
+    for (std::size_t k = b + 1; k < w.size() && !is_vakwoord(w[k]); ++k) {
+      if (!optie.empty()) optie += ' ';
+      optie += w[k].tekst;
+    }
+    optie = schoon_pleklabel(optie);
+    std::string tekst = vraag.empty() ? optie : optie.empty() ? vraag : vraag + ": " + optie;
+    const float s = std::min(regel.hoogte, std::max(w[b].breedte, 0.6f * regel.hoogte));
+    plekken.push_back({std::move(tekst), pagina, w[b].x, onderkant(regel), s, s, PlekSoort::Vinkje});
+  }
+}
+
+// Dotted or underscored stretches: a place on the stretch, labelled by all
+// words before it.
+void stippelregel(std::span<const OcrRegel> regels, std::size_t i, std::size_t pagina, float h,
+                  std::vector<Plek>& plekken) {
+  const OcrRegel& regel = regels[i];
+  const auto& w = regel.woorden;
+  for (std::size_t j = 0; j < w.size(); ++j) {
+    if (!is_stippelwoord(w[j])) continue;
+    std::string label = schoon_pleklabel(samen(std::span(w).first(j)));
+    if (label.empty() && i > 0) label = schoon_pleklabel(regels[i - 1].tekst);
+    plekken.push_back(
+        {std::move(label), pagina, w[j].x, regel.y + 0.75f * regel.hoogte, w[j].breedte, h, PlekSoort::Tekst});
+  }
+}
+
+// A vertical border at column c: dark on row m and over at least 1.1 h of
+// the window around it.
+bool is_rand(const GrijsPagina& beeld, std::size_t c, std::size_t m, std::size_t van, std::size_t tot, float h) {
+  if (!donker(beeld, c, m)) return false;
+  std::size_t n = 0;
+  for (std::size_t r = van; r < tot; ++r) n += donker(beeld, c, r);
+  return static_cast<float>(n) >= 1.1f * h;
+}
+
+// Empty space after a word that ends in a colon, up to the next word, a
+// drawn border or near the right edge of the page.
+void dubbelepuntregel(const GrijsPagina& beeld, const OcrRegel& regel, std::size_t pagina, float h,
+                      std::vector<Plek>& plekken) {
+  const auto& w = regel.woorden;
+  const float W = static_cast<float>(beeld.breedte);
+  for (std::size_t j = 0; j < w.size(); ++j) {
+    if (w[j].tekst.empty() || w[j].tekst.back() != ':') continue;
+    if (w[j].tekst.find("://") != std::string::npos) continue;
+    const float ds = rechts(w[j]);
+    const float grens = j + 1 < w.size() ? w[j + 1].x : 0.93f * W;
+    const float gat = grens - ds;
+    if (4 * h > gat) continue;
+    std::size_t begin = 0;
+    for (std::size_t k = j; k-- > 0;)
+      if (!w[k].tekst.empty() && w[k].tekst.back() == ':') {
+        begin = k + 1;
+        break;
+      }
+    std::string label = schoon_pleklabel(samen(std::span(w).subspan(begin, j + 1 - begin)));
+    if (label.empty() || aantal_woorden(label) > 10) continue;
+    float x = ds + 0.6f * h;
+    float breedte = gat - 1.2f * h;
+    const std::size_t van = plus(afgekapt(ds), 2);
+    const std::size_t tot = afgekapt(ds + gat);
+    const std::size_t m = afgekapt(regel.y + 0.5f * regel.hoogte);
+    if (van < tot && m < beeld.hoogte) {
+      const std::size_t hh = afgekapt(h);
+      const std::size_t boven = m > hh ? m - hh : 0;
+      const std::size_t onder = std::min(plus(m, hh), beeld.hoogte);
+      const std::size_t eind = std::min(tot, beeld.breedte);
+      std::size_t c1 = van;
+      while (c1 < eind && !is_rand(beeld, c1, m, boven, onder, h)) ++c1;
+      if (c1 < eind) {
+        std::size_t c2 = plus(c1, 6);
+        while (c2 < eind && !is_rand(beeld, c2, m, boven, onder, h)) ++c2;
+        if (c2 >= eind) c2 = tot;
+        x = static_cast<float>(c1) + 0.5f * h;
+        breedte = static_cast<float>(c2) - x - 0.5f * h;
+      }
+    }
+    plekken.push_back({std::move(label), pagina, x, regel.y + regel.hoogte, breedte, h, PlekSoort::Tekst});
+  }
+}
+
+// The median line height, at least 4; a height that is no number counts as 0.
+float regelhoogte(std::span<const OcrRegel> regels) {
+  std::vector<float> hoogtes;
+  hoogtes.reserve(regels.size());
+  for (const auto& r : regels) hoogtes.push_back(std::isnan(r.hoogte) ? 0.0f : r.hoogte);
+  std::sort(hoogtes.begin(), hoogtes.end());
+  const float h = hoogtes[hoogtes.size() / 2];
+  return h >= 4 ? h : 4.0f;
+}
+
+// The option words between a check box and the next box of its row.
+void woorden_tussen_vakjes(std::vector<Plek>& plekken, std::span<const OcrRegel> regels, float h) {
+  const std::vector<Plek> kopie = plekken;
+  for (Plek& p : plekken) {
+    if (p.soort != PlekSoort::Vinkje) continue;
+    bool gevonden = false;
+    float volgende = 0;
+    for (const Plek& q : kopie)
+      if (q.soort == PlekSoort::Vinkje && std::fabs(q.onder - p.onder) < h && q.x > p.x + p.breedte &&
+          (!gevonden || q.x < volgende)) {
+        volgende = q.x;
+        gevonden = true;
+      }
+    if (!gevonden) continue;
+    std::string optie;
+    const float m = p.onder - p.hoogte / 2;
+    for (const auto& r : regels) {
+      if (!(std::fabs(midden(r) - m) < 0.8f * h)) continue;
+      for (const auto& w : r.woorden)
+        if (w.x >= p.x + p.breedte - 2 && rechts(w) <= volgende + 2 && !is_vakwoord(w)) {
+          if (!optie.empty()) optie += ' ';
+          optie += w.tekst;
+        }
+    }
+    optie = schoon_pleklabel(optie);
+    if (optie.empty()) continue;
+    const std::size_t scheiding = p.vraagtekst.find(": ");
+    p.vraagtekst = scheiding == std::string::npos ? optie : p.vraagtekst.substr(0, scheiding) + ": " + optie;
+  }
+}
+
+}  // namespace
+
+std::string schoon_pleklabel(std::string_view tekst) {
+  std::string_view s = utf8::knip(tekst);
+  for (;;) {
+    if (!s.empty() && (s.back() == ' ' || s.back() == '.' || s.back() == '_')) {
+      s.remove_suffix(1);
+    } else if (utf8::eindigt_op(s, "\u2026")) {
+      s.remove_suffix(3);
+    } else {
+      break;
+    }
+  }
+  s = utf8::knip(s);
+  while (!s.empty() && s.back() == ':') s.remove_suffix(1);
+  return std::string(utf8::knip(s));
+}
+
+std::string_view plek_soort_naam(PlekSoort soort) { return soort == PlekSoort::Vinkje ? "Vinkje" : "Tekst"; }
+
+std::size_t tel_donkere_rijen(const GrijsPagina& beeld, std::size_t c, std::size_t y, std::size_t s) {
+  if (c >= beeld.breedte) return 0;
+  const std::size_t tot = std::min(plus(y, s), beeld.hoogte);
+  std::size_t n = 0;
+  for (std::size_t r = y; r < tot; ++r) n += donker(beeld, c, r) || donker(beeld, c + 1, r);
+  return n;
+}
+
+void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<const OcrRegel> regels, float h,
+                      std::vector<Plek>& plekken) {
+  const std::size_t W = beeld.breedte;
+  const std::size_t H = beeld.hoogte;
+  const std::size_t minrun = afgekapt(std::max(6 * h, 0.1f * static_cast<float>(W)));
+  const std::size_t dik = afgekapt(0.3f * h);
+  const std::size_t half = afgekapt(0.5f * h);
+  const std::size_t drie = afgekapt(3 * h);
+  for (std::size_t y = 0; y < H;) {
+    const float fy = static_cast<float>(y);
+    bool geplaatst = false;
+    for (std::size_t x = 0; x < W;) {
+      if (!donker(beeld, x, y)) {
+        ++x;
+        continue;
+      }
+      const std::size_t x0 = x;
+      std::size_t x1 = x;
+      while (x1 < W && donker(beeld, x1, y)) ++x1;
+      x = x1;
+      const std::size_t len = x1 - x0;
+      if (len < minrun) continue;
+      const float fx0 = static_cast<float>(x0);
+      const float fx1 = static_cast<float>(x1);
+      // Thickness at the middle of the run.
+      std::size_t t = 0;
+      while (t < 5 && donker(beeld, x0 + len / 2, y + 1 + t)) ++t;
+      if (t > dik) continue;
+      // A second line below and a left side: the top of a box.
+      bool tweede = false;
+      for (std::size_t k = half; k < drie && y + k < H && !tweede; ++k) {
+        std::size_t d = 0;
+        for (std::size_t c = x0; c < x1; c += 4) d += donker(beeld, c, y + k);
+        tweede = 10 * d >= 8 * (len / 4);
+      }
+      bool zijkant = true;
+      if (half >= 3)
+        for (std::size_t r = y + 2; r < plus(y, half) && zijkant; ++r)
+          zijkant = r < H && (donker(beeld, x0, r) || donker(beeld, x0 + 1, r));
+      if (zijkant && tweede) continue;
+      // Text resting on the line or crossed by it.
+      bool tekst_erop = false;
+      for (const auto& r : regels) {
+        if (!(r.y < fy - 1 && onderkant(r) > fy - 0.9f * h)) continue;
+        for (const auto& w : r.woorden) tekst_erop = tekst_erop || (fx1 - 2 > w.x && rechts(w) > fx0 + 2);
+      }
+      if (tekst_erop) continue;
+      // Empty space above.
+      const std::size_t r0 = afgekapt(std::max(fy - 1.2f * h, 0.0f));
+      const std::size_t r1 = std::min(afgekapt(std::max(fy - 2, 0.0f)), H);
+      const std::size_t ceind = std::min(x1, W);
+      if (r0 < r1 && x0 < ceind) {
+        std::size_t d = 0;
+        for (std::size_t r = r0; r < r1; ++r)
+          for (std::size_t c = x0; c < ceind; ++c) d += donker(beeld, c, r);
+        if (static_cast<double>(d) > 0.04 * static_cast<double>((r1 - r0) * (ceind - x0))) continue;
+      }
+      bool al = false;
+      for (const Plek& p : plekken)
+        al = al || (p.pagina == pagina && std::fabs(p.onder - fy) < 1.3f * h && fx1 > p.x && fx0 < p.x + p.breedte);
+      if (al) continue;
+      // The label: the words on the left, else the line above.
+      const OcrRegel* boven = nullptr;
+      for (const auto& r : regels) {
+        const float o = onderkant(r);
+        if (o >= fy - 3 * h && o <= fy - 0.8f * h && r.x < fx1 && r.x + r.breedte > fx0 &&
+            (!boven || !(r.y < boven->y)))
+          boven = &r;
+      }
+      std::vector<const OcrWoord*> links;
+      for (const auto& r : regels) {
+        if (!(std::fabs(onderkant(r) - fy) < 1.2f * h)) continue;
+        for (const auto& w : r.woorden)
+          if (rechts(w) <= fx0 + 2) links.push_back(&w);
+      }
+      std::stable_sort(links.begin(), links.end(), [](const OcrWoord* a, const OcrWoord* b) { return voor(a->x, b->x); });
+      std::size_t van = links.size();
+      while (van > 0) {
+        const OcrWoord& w = *links[van - 1];
+        const bool neem = van == links.size() ? fx0 - rechts(w) <= 0.3f * static_cast<float>(W)
+                                              : links[van]->x - rechts(w) <= 2.5f * h;
+        if (!neem) break;
+        --van;
+      }
+      std::string label;
+      for (std::size_t k = van; k < links.size(); ++k) {
+        if (k > van) label += ' ';
+        label += links[k]->tekst;
+      }
+      label = schoon_pleklabel(label);
+      if (label.empty() && boven) label = schoon_pleklabel(boven->tekst);
+      plekken.push_back({std::move(label), pagina, fx0 + 0.2f * h, fy - 2, static_cast<float>(len) - 0.4f * h, h,
+                         PlekSoort::Tekst});
+      geplaatst = true;
+    }
+    y = geplaatst ? plus(plus(y, half), 1) : y + 1;
+  }
+}
+
+void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const OcrRegel> regels, float h,
+                 std::vector<Plek>& plekken) {
+  const std::size_t W = beeld.breedte;
+  const std::size_t H = beeld.hoogte;
+  const std::size_t klein = afgekapt(0.6f * h);
+  const std::size_t groot = plus(afgekapt(2 * h), 2);
+  for (std::size_t y = 0; plus(y, klein) < H; ++y) {
+    for (std::size_t x = 0; plus(x, klein) < W;) {
+      if (!donker(beeld, x, y) || (x > 0 && donker(beeld, x - 1, y))) {
+        ++x;
+        continue;
+      }
+      std::size_t r = 0;
+      while (donker(beeld, x + r, y)) ++r;
+      const std::size_t e = x + r;
+      if (r < klein || r > groot) {
+        x += std::max<std::size_t>(r, 1);
+        continue;
+      }
+      // The bottom edge, up to 3 rows off the square.
+      std::size_t s = r > 3 ? r - 3 : 0;
+      bool bodem = false;
+      for (; s <= r + 3 && y + s < H && !bodem; ++s) {
+        std::size_t d = 0;
+        for (std::size_t c = x; c < e; ++c) d += donker(beeld, c, y + s);
+        bodem = 10 * d >= 8 * r;
+      }
+      if (!bodem) {
+        x = e;
+        continue;
+      }
+      --s;
+      const float fx = static_cast<float>(x), fe = static_cast<float>(e);
+      const float fy = static_cast<float>(y), fs = static_cast<float>(s);
+      // Empty inside, with sides left and right.
+      const std::size_t c0 = x + 3, c1 = std::min(e >= 3 ? e - 3 : 0, W);
+      const std::size_t r0 = y + 3, r1 = std::min(y + s >= 3 ? y + s - 3 : 0, H);
+      bool leeg = true;
+      if (c0 < c1 && r0 < r1) {
+        std::size_t d = 0;
+        for (std::size_t rr = r0; rr < r1; ++rr)
+          for (std::size_t c = c0; c < c1; ++c) d += donker(beeld, c, rr);
+        leeg = static_cast<double>(d) < 0.08 * static_cast<double>((c1 - c0) * (r1 - r0));
+      }
+      const bool zijden = 10 * tel_donkere_rijen(beeld, x, y, s) >= 8 * s &&
+                          10 * tel_donkere_rijen(beeld, e - 2, y, s) >= 8 * s;
+      bool tekst_erin = false;
+      for (const auto& regel : regels) {
+        if (!(regel.y < fy + fs - 2 && onderkant(regel) > fy + 2)) continue;
+        for (const auto& w : regel.woorden) tekst_erin = tekst_erin || (w.x < fe - 2 && rechts(w) > fx + 2);
+      }
+      if (!leeg || !zijden || tekst_erin) {
+        x = e;
+        continue;
+      }
+      const float fr = static_cast<float>(r);
+      bool al = false;
+      for (const Plek& p : plekken)
+        al = al || (p.pagina == pagina && std::fabs(p.x - fx) < 1.5f * fr && std::fabs(p.onder - (fy + fs)) < 1.5f * fr);
+      if (!al) {
+        // The label: the words right of the box on its row.
+        std::string label;
+        for (const auto& regel : regels) {
+          if (!(std::fabs(midden(regel) - (fy + fs / 2)) < 0.8f * h)) continue;
+          for (const auto& w : regel.woorden)
+            if (fe <= w.x && w.x < fe + 12 * h) {
+              if (!label.empty()) label += ' ';
+              label += w.tekst;
+            }
+        }
+        plekken.push_back({schoon_pleklabel(label), pagina, fx, fy + fs, fr, fs, PlekSoort::Vinkje});
+      }
+      x = e;
+    }
+  }
+}
+
+void orden_plekken(std::vector<Plek>& plekken, float h) {
+  std::vector<Plek> op_onder = std::move(plekken);
+  std::stable_sort(op_onder.begin(), op_onder.end(), [](const Plek& a, const Plek& b) { return voor(a.onder, b.onder); });
+  plekken.clear();
+  for (std::size_t begin = 0; begin < op_onder.size();) {
+    std::size_t eind = begin + 1;
+    while (eind < op_onder.size() && op_onder[eind].onder - op_onder[begin].onder < 0.6f * h) ++eind;
+    // Back in finder order within the row before sorting by x, so that ties
+    // keep it.
+    auto rij_begin = op_onder.begin() + static_cast<std::ptrdiff_t>(begin);
+    auto rij_eind = op_onder.begin() + static_cast<std::ptrdiff_t>(eind);
+    std::stable_sort(rij_begin, rij_eind, [](const Plek& a, const Plek& b) { return voor(a.x, b.x); });
+    plekken.insert(plekken.end(), rij_begin, rij_eind);
+    begin = eind;
+  }
+}
+
+std::vector<Plek> zoek_plekken_op_pagina(std::size_t pagina, const GrijsPagina& beeld,
+                                         std::span<const OcrRegel> regels) {
+  std::vector<Plek> plekken;
+  if (regels.empty()) return plekken;
+  const float h = regelhoogte(regels);
+  for (std::size_t i = 0; i < regels.size(); ++i) {
+    const auto& w = regels[i].woorden;
+    if (std::any_of(w.begin(), w.end(), is_vakwoord)) {
+      vakjesregel(regels, i, pagina, plekken);
+    } else {
+      stippelregel(regels, i, pagina, h, plekken);
+      dubbelepuntregel(beeld, regels[i], pagina, h, plekken);
+    }
+  }
+  zoek_lijnplekken(pagina, beeld, regels, h, plekken);
+  zoek_vakjes(pagina, beeld, regels, h, plekken);
+  woorden_tussen_vakjes(plekken, regels, h);
+  std::erase_if(plekken, [](const Plek& p) {
+    return utf8::knip(p.vraagtekst).empty() || aantal_woorden(p.vraagtekst) > 10;
+  });
+  orden_plekken(plekken, h);
+  return plekken;
+}

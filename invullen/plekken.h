@@ -1,0 +1,40 @@
+#pragma once
+// The place finder of forms without form fields: from the recognised lines of
+// a page and its grey image, the places where the user is meant to write
+// (after dots or a colon, above a drawn line, in a check box).
+
+#include <cstddef>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "documenten/ocr.h"
+#include "invullen/plat.h"
+
+// The places of one page, in reading order: rows from top to bottom, left to
+// right within a row. Never fails; coordinates of any value are tolerated.
+std::vector<Plek> zoek_plekken_op_pagina(std::size_t pagina, const GrijsPagina& beeld,
+                                         std::span<const OcrRegel> regels);
+
+// A label without its leaders and trailing colons: "Naam: ....." is "Naam".
+std::string schoon_pleklabel(std::string_view tekst);
+
+// "Tekst" or "Vinkje".
+std::string_view plek_soort_naam(PlekSoort soort);
+
+// The two scans of the grey image, appending to the page's places; h is the
+// page's median line height.
+void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<const OcrRegel> regels, float h,
+                      std::vector<Plek>& plekken);
+void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const OcrRegel> regels, float h,
+                 std::vector<Plek>& plekken);
+
+// Rows y .. y + s - 1 in which column c or c + 1 is dark; rows past the
+// bottom are not dark, a column past the right edge gives 0.
+std::size_t tel_donkere_rijen(const GrijsPagina& beeld, std::size_t c, std::size_t y, std::size_t s);
+
+// Puts places in reading order: by bottom into rows (a place joins a row
+// while its bottom lies within 0.6 h of the row's first), rows top to
+// bottom, left to right within a row, equal places in the order given.
+void orden_plekken(std::vector<Plek>& plekken, float h);

@@ -1,0 +1,30 @@
+#pragma once
+// The Windows side of the scanner list, open to the tests: reading the
+// device list and each opened scanner through the declared interfaces.
+
+#include <expected>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "kern/resultaat.h"
+#include "kern/win_eigenaars.h"
+#include "scannen/scanner.h"
+#include "scannen/winfout_win.h"
+#include "scannen/winrt_apparaten_win.h"
+
+struct ScanBronnen {
+  bool glasplaat = true;
+  bool invoer = false;
+};
+// Feeder when the scanner supports it; glass plate when it supports the
+// flatbed or has no feeder. A failing question counts as no.
+ScanBronnen scan_bronnen(winrt_abi::IImageScanner* scanner);
+
+// Opens the scanner of a device id (FromIdAsync and its wait).
+using ScannerOpener = std::function<std::expected<ComPtr<winrt_abi::IImageScanner>, WinFout>(const std::wstring& id)>;
+// The Scanner records of a device collection. A Name or Id that cannot be
+// read ends the whole list with its failure; a scanner that cannot be opened
+// is logged "Scanner {naam} openen: 0x... message" and listed with a glass
+// plate only.
+Resultaat<std::vector<Scanner>> lees_windows_scanners(winrt_abi::IVectorView* collectie, const ScannerOpener& open);

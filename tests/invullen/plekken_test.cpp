@@ -1,0 +1,276 @@
+// The place finder of forms without form fields, on small grey pages drawn
+// here and lines laid out by hand: the text rules, the scans for drawn lines
+// and boxes, the texts between check boxes, the filter and the order.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <limits>
+#include <string>
+#include <vector>
+
+#include "invullen/plekken.h"
+
+namespace {
+
+// All lines are 20 pixels high unless a case says otherwise, so h is 20.
+struct Woord {
+  const char* tekst;
+  float x;
+  float breedte;
+};
+
+OcrRegel regel(float boven, std::vector<Woord> woorden, float hoogte = 20) {
+  OcrRegel r;
+  r.y = boven;
+  r.hoogte = hoogte;
+  for (const auto& w : woorden) {
+    if (!r.tekst.empty()) r.tekst += ' ';
+    r.tekst += w.tekst;
+    r.woorden.push_back({w.tekst, w.x, w.breedte});
+  }
+  if (!woorden.empty()) {
+    r.x = woorden.front().x;
+    r.breedte = woorden.back().x + woorden.back().breedte - r.x;
+  }
+  return r;
+}
+
+struct Pagina {
+  GrijsPagina beeld;
+  Pagina(std::size_t w = 1000, std::size_t h = 600) {
+    beeld.breedte = w;
+    beeld.hoogte = h;
+    beeld.pixels.assign(w * h, 255);
+  }
+  void zet(std::size_t x, std::size_t y) { beeld.pixels[y * beeld.breedte + x] = 0; }
+  Pagina& lijn(std::size_t x0, std::size_t x1, std::size_t y, std::size_t dikte = 1) {
+    for (std::size_t r = y; r < y + dikte; ++r)
+      for (std::size_t x = x0; x < x1; ++x) zet(x, r);
+    return *this;
+  }
+  Pagina& staander(std::size_t x, std::size_t y0, std::size_t y1) {
+    for (std::size_t r = y0; r < y1; ++r) zet(x, r);
+    return *this;
+  }
+  // A square outline two pixels thick.
+  Pagina& vak(std::size_t x, std::size_t y, std::size_t zijde) {
+    lijn(x, x + zijde, y, 2).lijn(x, x + zijde, y + zijde - 2, 2);
+    for (std::size_t c : {x, x + 1, x + zijde - 2, x + zijde - 1}) staander(c, y, y + zijde);
+    return *this;
+  }
+};
+
+struct Verwacht {
+  std::string tekst;
+  float x, onder, breedte, hoogte;
+  PlekSoort soort;
+};
+
+void vergelijk(const std::vector<Plek>& plekken, const std::vector<Verwacht>& verwacht, const std::string& naam) {
+  ASSERT_EQ(plekken.size(), verwacht.size()) << naam;
+  for (std::size_t i = 0; i < plekken.size(); ++i) {
+    const Plek& p = plekken[i];
+    const Verwacht& v = verwacht[i];
+    EXPECT_EQ(p.vraagtekst, v.tekst) << naam << " #" << i;
+    EXPECT_NEAR(p.x, v.x, 1e-3) << naam << " #" << i;
+    EXPECT_NEAR(p.onder, v.onder, 1e-3) << naam << " #" << i;
+    EXPECT_NEAR(p.breedte, v.breedte, 1e-3) << naam << " #" << i;
+    EXPECT_NEAR(p.hoogte, v.hoogte, 1e-3) << naam << " #" << i;
+    EXPECT_EQ(p.soort, v.soort) << naam << " #" << i;
+    EXPECT_EQ(p.pagina, 3u) << naam;
+  }
+}
+
+constexpr auto T = PlekSoort::Tekst;
+constexpr auto V = PlekSoort::Vinkje;
+
+struct Geval {
+  const char* naam;
+  Pagina pagina;
+  std::vector<OcrRegel> regels;
+  std::vector<Verwacht> verwacht;
+};
+
+void controleer(const std::vector<Geval>& gevallen) {
+  for (const auto& g : gevallen) vergelijk(zoek_plekken_op_pagina(3, g.pagina.beeld, g.regels), g.verwacht, g.naam);
+}
+
+TEST(Plekken, SchoonLabel) {
+  struct {
+    const char* in;
+    const char* uit;
+  } gevallen[] = {
+      {"Naam: .....", "Naam"},   {"Datum:", "Datum"},        {". . .", ""},
+      {"Adres: :", "Adres:"},    {" Plaats\u2026 ", "Plaats"}, {"Vraag ___ _", "Vraag"},
+      {"Tel.:", "Tel."},         {"", ""},
+  };
+  for (const auto& g : gevallen) EXPECT_EQ(schoon_pleklabel(g.in), g.uit) << g.in;
+  EXPECT_EQ(plek_soort_naam(PlekSoort::Tekst), "Tekst");
+  EXPECT_EQ(plek_soort_naam(PlekSoort::Vinkje), "Vinkje");
+}
+
+TEST(Plekken, Tekstregels) {
+  const std::vector<Geval> gevallen = {
+      {"stippels na een label: alleen de stippels", Pagina(),
+       {regel(100, {{"Naam:", 50, 50}, {"......", 110, 200}})},
+       {{"Naam", 110, 115, 200, 20, T}}},
+      {"twee stippelstukken op een regel", Pagina(),
+       {regel(100, {{"Naam", 50, 40}, {"......", 100, 100}, {"Datum", 210, 50}, {"____", 270, 100}})},
+       {{"Naam", 100, 115, 100, 20, T}, {"Naam ...... Datum", 270, 115, 100, 20, T}}},
+      {"stippels vooraan: de vorige regel, de eerste valt weg", Pagina(),
+       {regel(60, {{"\u2026\u2026\u2026\u2026", 50, 80}}), regel(100, {{"Uw", 50, 20}, {"adres", 80, 40}}),
+        regel(130, {{"......", 50, 300}})},
+       {{"Uw adres", 50, 145, 300, 20, T}}},
+      {"dubbele punt met niets erna", Pagina(),
+       {regel(100, {{"Naam:", 50, 50}})},
+       {{"Naam", 112, 120, 806, 20, T}}},
+      {"dubbele punt te dicht bij de rand", Pagina(), {regel(100, {{"Naam:", 800, 60}})}, {}},
+      {"te weinig ruimte tot het volgende woord; label na de vorige dubbele punt", Pagina(),
+       {regel(100, {{"Persoon:", 10, 60}, {"Geboren", 80, 60}, {"op:", 145, 25}, {"Plaats:", 400, 50}})},
+       {{"Geboren op", 182, 120, 206, 20, T}, {"Plaats", 462, 120, 456, 20, T}}},
+      {"een webadres is geen label", Pagina(), {regel(100, {{"https://voorbeeld.nl:", 50, 150}})}, {}},
+      {"elf woorden voor de dubbele punt", Pagina(),
+       {regel(100, {{"a", 10, 10}, {"b", 25, 10}, {"c", 40, 10}, {"d", 55, 10}, {"e", 70, 10}, {"f", 85, 10},
+                    {"g", 100, 10}, {"h", 115, 10}, {"i", 130, 10}, {"j", 145, 10}, {"k:", 160, 10}})},
+       {}},
+      {"dubbele punt tussen twee kaderlijnen", Pagina().staander(400, 80, 140).staander(700, 80, 140),
+       {regel(100, {{"Naam:", 50, 50}})},
+       {{"Naam", 410, 120, 280, 20, T}}},
+      {"een korte staander is geen kader", Pagina().staander(400, 105, 115), {regel(100, {{"Naam:", 50, 50}})},
+       {{"Naam", 112, 120, 806, 20, T}}},
+      {"vakjestekens met de vraag ervoor", Pagina(),
+       {regel(100, {{"Geslacht:", 50, 80}, {"\u2610", 140, 10}, {"Man", 155, 40}, {"\u2610", 210, 30},
+                    {"Vrouw", 245, 50}})},
+       {{"Geslacht: Man", 140, 120, 12, 12, V}, {"Geslacht: Vrouw", 210, 120, 20, 20, V}}},
+      {"vakjes aan de woorden, vraag uit de vorige regel", Pagina(),
+       {regel(60, {{"Rookt", 50, 50}, {"u:", 105, 20}}), regel(100, {{"\u2610Ja", 50, 40}, {"\u25A1Nee", 120, 40}})},
+       {{"Rookt u", 137, 80, 781, 20, T}, {"Rookt u: Ja", 50, 120, 20, 20, V}, {"Rookt u: Nee", 120, 120, 20, 20, V}}},
+      {"vorige regel zonder dubbele punt: geen vraag", Pagina(),
+       {regel(60, {{"Rookt", 50, 50}}), regel(100, {{"\u2610Ja", 50, 40}, {"\u25A1", 120, 15}})},
+       {{"Ja", 50, 120, 20, 20, V}}},
+      {"regels lager dan 4 pixels: h is 4", Pagina(),
+       {regel(100, {{"Naam", 10, 30}, {"....", 50, 40}}, 2), regel(200, {{"x", 10, 5}}, 3)},
+       {{"Naam", 50, 101.5f, 40, 4, T}}},
+      {"even aantal regels: de bovenste middelste hoogte", Pagina(),
+       {regel(100, {{"Naam", 10, 30}, {"....", 50, 40}}, 10), regel(200, {{"x", 10, 5}}, 30)},
+       {{"Naam", 50, 107.5f, 40, 30, T}}},
+  };
+  controleer(gevallen);
+}
+
+TEST(Plekken, Lijnen) {
+  const std::vector<Geval> gevallen = {
+      {"handtekeninglijn met het woord ervoor", Pagina().lijn(200, 600, 300),
+       {regel(282, {{"Handtekening", 50, 120}})},
+       {{"Handtekening", 204, 298, 392, 20, T}}},
+      {"drie pixels dik: een plek", Pagina().lijn(200, 600, 300, 3),
+       {regel(282, {{"Handtekening", 50, 120}})},
+       {{"Handtekening", 204, 298, 392, 20, T}}},
+      {"korter dan zes regelhoogtes", Pagina().lijn(200, 310, 300), {regel(282, {{"Handtekening", 50, 120}})}, {}},
+      {"label van de regel erboven", Pagina().lijn(200, 600, 300),
+       {regel(100, {{"Los", 50, 20}}), regel(240, {{"Handtekening", 200, 120}, {"aanvrager", 330, 90}})},
+       {{"Handtekening aanvrager", 204, 298, 392, 20, T}}},
+      {"woorden op de lijn", Pagina().lijn(200, 600, 300), {regel(285, {{"onderstreept", 250, 100}})}, {}},
+      {"tabelrij met een linkerzijde: de bovenste lijn is een kader",
+       Pagina().lijn(200, 600, 300).lijn(200, 600, 330).staander(200, 300, 331),
+       {regel(312, {{"Naam", 50, 40}})},
+       {{"Naam", 204, 328, 392, 20, T}}},
+      {"twee lijnen zonder linkerzijde", Pagina().lijn(200, 600, 300).lijn(200, 600, 330),
+       {regel(290, {{"Naam", 50, 40}})},
+       {{"Naam", 204, 298, 392, 20, T}, {"Naam", 204, 328, 392, 20, T}}},
+      {"tekst boven de lijn", Pagina().lijn(200, 600, 300).lijn(250, 300, 285, 10).lijn(320, 370, 285, 10),
+       {regel(282, {{"Handtekening", 50, 120}})}, {}},
+      {"al gevonden door een tekstregel", Pagina().lijn(112, 900, 302), {regel(280, {{"Naam:", 50, 50}})},
+       {{"Naam", 112, 300, 806, 20, T}}},
+  };
+  controleer(gevallen);
+}
+
+TEST(Plekken, Vakjes) {
+  const std::vector<Geval> gevallen = {
+      {"getekend vakje met een woord", Pagina().vak(300, 200, 20), {regel(200, {{"Ja", 330, 30}})},
+       {{"Ja", 300, 218, 20, 18, V}}},
+      {"twee vakjes op een rij, elk zijn eigen woord", Pagina().vak(300, 200, 20).vak(400, 200, 20),
+       {regel(200, {{"Ja", 330, 30}, {"Nee", 430, 40}})},
+       {{"Ja", 300, 218, 20, 18, V}, {"Nee", 400, 218, 20, 18, V}}},
+      {"vakje met een letter erin", Pagina().vak(300, 200, 20).lijn(305, 315, 205, 8),
+       {regel(200, {{"Ja", 330, 30}})}, {}},
+      {"vakje met herkende tekst erin", Pagina().vak(300, 200, 20), {regel(200, {{"X", 303, 14}, {"Ja", 330, 30}})},
+       {}},
+      {"te groot voor een vakje", Pagina().vak(300, 200, 50), {regel(215, {{"Ja", 360, 30}})}, {}},
+      {"een vakjesteken over een getekend vakje", Pagina().vak(300, 200, 20),
+       {regel(200, {{"\u2610", 300, 20}, {"Ja", 330, 30}})},
+       {{"Ja", 300, 220, 20, 20, V}}},
+      {"geen regels: geen plekken", Pagina().vak(300, 200, 20).lijn(100, 800, 400), {}, {}},
+  };
+  controleer(gevallen);
+}
+
+TEST(Plekken, DonkereRijen) {
+  Pagina p(10, 10);
+  p.staander(3, 2, 6).staander(5, 0, 10);
+  struct {
+    std::size_t c, y, s, n;
+  } gevallen[] = {{3, 0, 10, 4}, {2, 0, 10, 4}, {4, 0, 10, 10}, {9, 0, 10, 0}, {20, 0, 5, 0}, {5, 8, 100, 2}};
+  for (const auto& g : gevallen) EXPECT_EQ(tel_donkere_rijen(p.beeld, g.c, g.y, g.s), g.n) << g.c << "," << g.y;
+}
+
+Plek plek(const char* tekst, float x, float onder) { return {tekst, 0, x, onder, 10, 20, PlekSoort::Tekst}; }
+
+std::vector<std::string> teksten(const std::vector<Plek>& plekken) {
+  std::vector<std::string> uit;
+  for (const auto& p : plekken) uit.push_back(p.vraagtekst);
+  return uit;
+}
+
+TEST(Plekken, Volgorde) {
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  struct {
+    const char* naam;
+    std::vector<Plek> in;
+    std::vector<std::string> uit;
+  } gevallen[] = {
+      // Pairwise, A and B are one row, B and C too, but A and C are not: a
+      // row is measured from its first place.
+      {"keten van licht verschoven plekken",
+       {plek("A", 500, 100), plek("B", 300, 108), plek("C", 100, 116)},
+       {"B", "A", "C"}},
+      {"links maar iets lager", {plek("rechts", 500, 100), plek("links", 100, 105)}, {"links", "rechts"}},
+      {"rijen van boven naar onder", {plek("onder", 100, 300), plek("boven", 900, 100)}, {"boven", "onder"}},
+      {"gelijke plekken in zoekvolgorde", {plek("1", 100, 100), plek("2", 100, 100), plek("3", 100, 100)},
+       {"1", "2", "3"}},
+      {"geen getal achteraan", {plek("x?", nan, 100), plek("?", 10, nan), plek("a", 50, 100)}, {"a", "x?", "?"}},
+  };
+  for (auto& g : gevallen) {
+    orden_plekken(g.in, 20);
+    EXPECT_EQ(teksten(g.in), g.uit) << g.naam;
+  }
+  // Many places each a little lower and further left: a sort under the
+  // pairwise comparison has no sound answer here; rows of 12 pixels do.
+  std::vector<Plek> trap;
+  for (int i = 0; i < 40; ++i) trap.push_back(plek(std::to_string(i).c_str(), 1000.0f - 20 * i, 100.0f + 5 * i));
+  orden_plekken(trap, 20);
+  std::vector<std::string> verwacht;
+  for (int begin = 0; begin < 40; begin += 3)
+    for (int i = std::min(begin + 2, 39); i >= begin; --i) verwacht.push_back(std::to_string(i));
+  EXPECT_EQ(teksten(trap), verwacht);
+}
+
+TEST(Plekken, VreemdeMaten) {
+  // Recognised lines can carry any float; the scans stay within the image.
+  const float groot = std::numeric_limits<float>::max();
+  const float inf = std::numeric_limits<float>::infinity();
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  Pagina p(200, 120);
+  p.lijn(10, 190, 60).vak(20, 80, 12);
+  for (float v : {groot, -groot, inf, -inf, nan}) {
+    std::vector<OcrRegel> regels = {regel(v, {{"Naam:", v, 50}, {"......", 10, v}}, v),
+                                    regel(30, {{"Datum:", 10, v}, {"\u2610", v, v}}, v)};
+    for (const auto& pl : zoek_plekken_op_pagina(0, p.beeld, regels)) EXPECT_FALSE(pl.vraagtekst.empty());
+  }
+  // An image whose bytes fall short of its size reads as light beyond them.
+  GrijsPagina kort{std::vector<std::uint8_t>(50, 0), 100, 100};
+  EXPECT_NO_FATAL_FAILURE(zoek_plekken_op_pagina(0, kort, std::vector<OcrRegel>{regel(10, {{"Naam:", 1, 5}})}));
+}
+
+}  // namespace
