@@ -45,6 +45,12 @@ struct Modeldialogen : Leesvenster {
     ASSERT_TRUE(schrijf_bestand(map / "model.gguf", "GGUF"));
     ASSERT_TRUE(schrijf_bestand(map / "mmproj.gguf", "GGUF"));
   }
+  // Opens the reading window and shows the document in it.
+  static void toon(LaadUitkomst uitkomst) {
+    ASSERT_TRUE(toon_leesvenster(nullptr));
+    toon_document(std::move(uitkomst), false);
+    pomp();
+  }
   static Document scan(std::size_t paginas) {
     auto b = nieuw_document("Brief");
     for (std::size_t p = 1; p <= paginas; ++p) {
@@ -95,7 +101,7 @@ struct Bestuurder {
 
 TEST_F(Modeldialogen, HandwritingOfThePageUnderTheCaret) {
   installeer();
-  toon_document(LaadUitkomst{scan(3), Bronbestand{}}, false);
+  toon(LaadUitkomst{scan(3), Bronbestand{}});
   ASSERT_TRUE(leesvenster_hwnd());
   auto staat = leesvenster_staat();
   ASSERT_TRUE(staat && staat->document);
@@ -108,7 +114,7 @@ TEST_F(Modeldialogen, HandwritingOfThePageUnderTheCaret) {
 }
 
 TEST_F(Modeldialogen, DocumentWithoutPicturesSaysSoWithoutAskingForTheModel) {
-  toon_document(LaadUitkomst{document_uit_tekst("Brief", "Alleen tekst."), Bronbestand{}}, false);
+  toon(LaadUitkomst{document_uit_tekst("Brief", "Alleen tekst."), Bronbestand{}});
   Bestuurder b({IDOK});
   opdracht(HANDSCHRIFT);
   b.draad.join();
@@ -121,13 +127,13 @@ TEST_F(Modeldialogen, TranslationOfThreePieces) {
   installeer();
   std::string tekst_;
   for (int i = 0; i < 3; ++i) tekst_ += (i ? "\n\n" : "") + std::string(2000, static_cast<char>('a' + i));
-  toon_document(LaadUitkomst{document_uit_tekst("Brief", tekst_), Bronbestand{}}, false);
+  toon(LaadUitkomst{document_uit_tekst("Brief", tekst_), Bronbestand{}});
   opdracht(VERTALEN);
   EXPECT_EQ(tekstvenster(), "Nepantwoord 1\r\n\r\nNepantwoord 2\r\n\r\nNepantwoord 3\r\n\r\n" + tekst("VertaalLetOp"));
 }
 
 TEST_F(Modeldialogen, MissingModelOffersTheDownload) {
-  toon_document(LaadUitkomst{scan(1), Bronbestand{}}, false);
+  toon(LaadUitkomst{scan(1), Bronbestand{}});
   {
     Bestuurder nee({IDNO});
     opdracht(HANDSCHRIFT);
