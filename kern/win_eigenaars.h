@@ -111,6 +111,12 @@ struct BstrSoort {
   static void sluit(H h) { ::SysFreeString(h); }
 };
 
+struct AttribuutlijstSoort {
+  using H = LPPROC_THREAD_ATTRIBUTE_LIST;
+  static H leeg() { return nullptr; }
+  static void sluit(H h) { ::DeleteProcThreadAttributeList(h); }
+};
+
 struct SokSoort {
   using H = SOCKET;
   static H leeg() { return INVALID_SOCKET; }
@@ -138,6 +144,9 @@ using Sneltoetsentabel = Eigenaar<SneltoetsenSoort>;
 using Menuhandle = Eigenaar<MenuSoort>;
 // Global memory from GlobalAlloc or a common dialog.
 using Globaal = Eigenaar<GlobaalSoort>;
+// A list made by InitializeProcThreadAttributeList (its memory stays with the
+// caller, who must keep it alive longer than this owner).
+using Attribuutlijst = Eigenaar<AttribuutlijstSoort>;
 // A Winsock socket (link ws2_32).
 using Sok = Eigenaar<SokSoort>;
 // A WinHTTP session, connection or request.

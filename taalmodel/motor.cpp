@@ -202,13 +202,23 @@ void stop_motor() {
 }
 
 Resultaat<void> verwijder_taalmodel() {
+  bool gestopt = false;
   if (auto motor = neem_motor()) {
     beeindig_motorproces(*motor->proces);
     // The engine's files are in use until it is gone.
     if (!wacht_op_motorproces(*motor->proces, std::chrono::seconds(15)))
       logboek_regel("Taalmodel: de motor stopte niet binnen 15 seconden.");
+    gestopt = true;
   }
-  return ruim_taalmodelmap_op(taalmodel_map());
+  auto r = ruim_taalmodelmap_op(taalmodel_map());
+  // A process that has just ended may hold its program file a moment longer
+  // (the system unmaps it after the process is reported gone): removal is
+  // refused until then, so it is tried again for a few seconds.
+  for (int poging = 0; !r && gestopt && poging < 50; ++poging) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    r = ruim_taalmodelmap_op(taalmodel_map());
+  }
+  return r;
 }
 
 bool motor_wachter_stap() {

@@ -4,6 +4,7 @@
 #include <bcrypt.h>
 
 #include <mutex>
+#include <vector>
 
 #include "kern/dialogen.h"
 #include "kern/logboek.h"
@@ -65,15 +66,30 @@ Resultaat<MotorProcesPtr> maak_motorproces(const MotorOpdracht& opdracht) {
   for (const auto& a : opdracht.argumenten) regel += " " + citeer_argument(a);
   std::wstring wregel = breed(regel);
 
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  si.dwFlags = STARTF_USESTDHANDLES;
-  si.hStdInput = nul ? nul.get() : nullptr;
-  si.hStdOutput = log.get();
-  si.hStdError = fout.get();
+  STARTUPINFOEXW si{};
+  si.StartupInfo.cb = sizeof si;
+  si.StartupInfo.dwFlags = STARTF_USESTDHANDLES;
+  si.StartupInfo.hStdInput = nul ? nul.get() : nullptr;
+  si.StartupInfo.hStdOutput = log.get();
+  si.StartupInfo.hStdError = fout.get();
+  // The engine inherits its three standard handles and nothing else: not the
+  // files, sockets or other engines' logs this process has open.
+  std::vector<HANDLE> erfbaar{log.get(), fout.get()};
+  if (nul) erfbaar.push_back(nul.get());
+  SIZE_T grootte = 0;
+  InitializeProcThreadAttributeList(nullptr, 1, 0, &grootte);
+  std::vector<unsigned char> lijstgeheugen(grootte);
+  auto* ruw = reinterpret_cast<LPPROC_THREAD_ATTRIBUTE_LIST>(lijstgeheugen.data());
+  if (!InitializeProcThreadAttributeList(ruw, 1, 0, &grootte)) return Fout(laatste_fout());
+  Attribuutlijst lijst(ruw);
+  if (!UpdateProcThreadAttribute(lijst.get(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, erfbaar.data(),
+                                 erfbaar.size() * sizeof(HANDLE), nullptr, nullptr))
+    return Fout(laatste_fout());
+  si.lpAttributeList = lijst.get();
   PROCESS_INFORMATION pi{};
-  if (!CreateProcessW(opdracht.programma.c_str(), wregel.data(), nullptr, nullptr, TRUE, CREATE_NO_WINDOW, nullptr,
-                      opdracht.werkmap.c_str(), &si, &pi))
+  if (!CreateProcessW(opdracht.programma.c_str(), wregel.data(), nullptr, nullptr, TRUE,
+                      CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr, opdracht.werkmap.c_str(),
+                      &si.StartupInfo, &pi))
     return Fout(vul_in("motor starten: {0}", {laatste_fout()}));
   MotorProcesPtr p(new MotorProces{Handle(pi.hProcess), Handle(pi.hThread)});
   voeg_toe_aan_taak(p->proces.get());

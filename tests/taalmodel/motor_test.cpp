@@ -14,9 +14,12 @@
 
 namespace {
 
-// Time that passes only when the test or a probe moves it: a short pause (a
-// readiness probe) moves it by itself, a long one (the watchdog) waits until
-// the test has moved the clock past its end.
+// Time that passes only when the test or a probe moves it. A short pause (a
+// readiness probe) counts as a few seconds but takes a little real time, so
+// that a start that never gets ready gives up after some dozens of probes
+// while a slow machine still has seconds to bring the engine up. A long pause
+// (the watchdog's) never ends: the test takes the watchdog's steps itself, so
+// no second thread races it.
 class NepKlok : public MotorKlok {
  public:
   Tijd nu() override {
@@ -24,20 +27,20 @@ class NepKlok : public MotorKlok {
     return t_;
   }
   void slaap(std::chrono::milliseconds duur) override {
-    std::unique_lock s(slot_);
-    Tijd tot = t_ + duur;
     if (duur < std::chrono::seconds(1)) {
-      t_ = tot;
-      s.unlock();
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+      {
+        std::lock_guard s(slot_);
+        t_ += std::chrono::seconds(4);
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
       return;
     }
-    cv_.wait(s, [&] { return t_ >= tot; });
+    std::unique_lock s(slot_);
+    cv_.wait(s, [] { return false; });
   }
   void verzet(std::chrono::milliseconds duur) {
     std::lock_guard s(slot_);
     t_ += duur;
-    cv_.notify_all();
   }
 
  private:
@@ -191,9 +194,10 @@ TEST_F(Motorproef, IdleEngineStopsAfterMoreThanTenMinutesBusyOneDoesNot) {
   klok->verzet(MOTOR_RUSTTIJD);
   EXPECT_FALSE(motor_wachter_stap());  // exactly 600 s is not yet more
   // A question still running after the limit keeps the engine.
-  script("chat traag 1500\n");
+  script("chat traag 3000\n");
   auto vraag = std::async(std::launch::async, [] { return vraag_taalmodel("P", "t", 5); });
-  for (int i = 0; i < 1000 && log().find("POST /v1/chat/completions sleutel=goed\n", log().find("POST") + 1) ==
+  // The engine writes its lines in text mode: on Windows they end in "\r\n".
+  for (int i = 0; i < 1000 && log().find("POST /v1/chat/completions sleutel=goed", log().find("POST") + 1) ==
                                  std::string::npos;
        ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(10));
