@@ -79,18 +79,17 @@ struct Bestuurder {
   std::thread draad;
   explicit Bestuurder(std::vector<int> k) : knoppen(std::move(k)) {
     draad = std::thread([this] {
-      HWND vorige = nullptr;
+      // Each dialog is gone before the next is looked for: the system may
+      // give the next one the same handle, so handles do not tell them apart.
       for (int knop : knoppen) {
-        HWND d = bestuurder::wacht_op_dialoog([&](HWND h) { return h != vorige && bestuurder::kinderen(h).size() > 1 &&
-                                                                  !bestuurder::voortgangsbalk(h); },
-                                              60000);
+        HWND d = bestuurder::wacht_op_dialoog(
+            [&](HWND h) { return bestuurder::kinderen(h).size() > 1 && !bestuurder::voortgangsbalk(h); }, 60000);
         if (!d) return;
         std::string t;
         for (const auto& k : bestuurder::kinderen(d)) t += k.tekst + "\n";
         gezien.push_back(t);
         bestuurder::klik(d, knop);
-        bestuurder::wacht_tot([&] { return !IsWindow(d); }, 5000);
-        vorige = d;
+        if (!bestuurder::wacht_tot([&] { return !IsWindow(d); }, 5000)) return;
       }
     });
   }
