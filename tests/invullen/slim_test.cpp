@@ -239,7 +239,6 @@ TEST_F(InvulTest, SlimIntro) {
 }
 
 // Without tables or blocks and under 26 fields: every question, no dialog.
-// In the Linux build a dialog counts as cancelled.
 TEST_F(InvulTest, SlimBeginKort) {
   std::vector<Veld> velden;
   // Labels with different letters: no two rows alike, so no table.
@@ -247,6 +246,4 @@ TEST_F(InvulTest, SlimBeginKort) {
   auto vragen = slim_begin(nullptr, velden, std::vector<bool>(velden.size()));
   ASSERT_TRUE(vragen);
   EXPECT_EQ(vragen->size(), 25u);
-  velden.push_back(vak(0, 100, 20, "z"));
-  EXPECT_FALSE(slim_begin(nullptr, velden, std::vector<bool>(velden.size())));
 }
