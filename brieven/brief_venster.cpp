@@ -15,8 +15,8 @@
 
 namespace {
 
-Resultaat<std::string> model_vraag(const std::string&, const std::string&, int) {
-  return Fout(tekst("ModelNietGeinstalleerd"));
+Resultaat<std::string> model_vraag(const std::string& opdracht, const std::string& brief, int max_tokens) {
+  return naad_vraag_taalmodel(opdracht, brief, static_cast<std::uint32_t>(std::max(max_tokens, 1)));
 }
 
 const Briefmodel STANDAARD_MODEL{&naad_taalmodel_aanwezig, &model_vraag};

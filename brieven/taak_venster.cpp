@@ -19,8 +19,8 @@ bool model_downloaden(Venster eigenaar) {
   naad_taalmodel_downloaden(eigenaar);
   return naad_taalmodel_aanwezig();
 }
-Resultaat<std::string> model_vraag_kort(const std::string&, const std::string&) {
-  return Fout(tekst("ModelNietGeinstalleerd"));
+Resultaat<std::string> model_vraag_kort(const std::string& opdracht, const std::string& brieftekst) {
+  return naad_vraag_taalmodel_kort(opdracht, brieftekst);
 }
 
 Taalmodel& huidig_model() {

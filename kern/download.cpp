@@ -73,6 +73,20 @@ Resultaat<void> schrijf_downloadbrok(void* context, std::string_view brok, std::
   return {};
 }
 
+// The size of the whole file as the server gives it to a request without a
+// range: only the head is read, the body is not taken.
+bool neem_geen_lichaam(void*, const HttpAntwoord&) { return false; }
+
+std::optional<std::uint64_t> volle_grootte(std::string_view adres, std::int32_t tijdslimiet_ms,
+                                           std::int64_t resterend_ms) {
+  auto antwoord = http_verzoek("GET", adres, "", std::nullopt, tijdslimiet_ms, nullptr,
+                               [](void*, std::string_view, std::uint32_t, std::optional<std::uint64_t>)
+                                   -> Resultaat<void> { return {}; },
+                               {resterend_ms, &neem_geen_lichaam, nullptr});
+  if (!antwoord || antwoord->status != 200) return std::nullopt;
+  return antwoord->lengte;
+}
+
 using Klok = std::chrono::steady_clock;
 
 Resultaat<void> download_tot(std::string_view adres, const fs::path& doel, bool hervat,
@@ -102,6 +116,15 @@ Resultaat<void> download_tot(std::string_view adres, const fs::path& doel, bool 
 
   if (c.verkeerd_bereik) return download_tot(adres, doel, false, voortgang, stop, grenzen, uiterlijk);
   std::uint32_t status = antwoord->status;
+  // "Range not satisfiable" says the part file is at least as long as the
+  // file: it is complete only when it is exactly as long as the server's
+  // file. A longer one, or one of another file, is fetched again from zero.
+  if (c.bereik_gevraagd && status == 416) {
+    auto resterend = std::chrono::duration_cast<std::chrono::milliseconds>(uiterlijk - Klok::now()).count();
+    auto volle = volle_grootte(adres, grenzen.tijdslimiet_ms, std::max<std::int64_t>(resterend, 0));
+    if (!volle || *volle != begin) return download_tot(adres, doel, false, voortgang, stop, grenzen, uiterlijk);
+    return hernoem_bestand(deel, doel);
+  }
   bool compleet = status == 200 || (c.bereik_gevraagd && (status == 206 || status == 416));
   if (!compleet) {
     if (!c.bereik_gevraagd) verwijder_bestand(deel);

@@ -78,3 +78,23 @@ std::optional<std::string> optiewaarde(const std::vector<std::string>& argumente
   if (!i || *i + 1 >= argumenten.size()) return std::nullopt;
   return argumenten[*i + 1];
 }
+
+std::string citeer_argument(std::string_view argument) {
+  if (!argument.empty() && argument.find_first_of(" \t\n\v\"") == std::string_view::npos) return std::string(argument);
+  std::string s = "\"";
+  std::size_t schuine = 0;
+  for (char c : argument) {
+    if (c == '\\') {
+      ++schuine;
+      continue;
+    }
+    // Backslashes before a quote are doubled, and the quote escaped.
+    s.append(c == '"' ? schuine * 2 + 1 : schuine, '\\');
+    schuine = 0;
+    s += c;
+  }
+  // Backslashes before the closing quote are doubled.
+  s.append(schuine * 2, '\\');
+  s += '"';
+  return s;
+}

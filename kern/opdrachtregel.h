@@ -15,3 +15,8 @@ std::vector<std::string> splits_opdrachtregel(std::u16string_view regel);
 std::optional<std::size_t> optie_gelijk(const std::vector<std::string>& argumenten, std::string_view optie);
 // The argument after the first occurrence of the option, or none.
 std::optional<std::string> optiewaarde(const std::vector<std::string>& argumenten, std::string_view optie);
+
+// One argument quoted so that splits_opdrachtregel gives it back unchanged
+// (the Microsoft C runtime's rules): plain when it holds no space, tab,
+// quote or line break and is not empty.
+std::string citeer_argument(std::string_view argument);

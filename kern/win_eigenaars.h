@@ -2,6 +2,7 @@
 // The one set of owners for Win32 and COM handles (Windows build only).
 // Handles that live past one statement are kept in these owners.
 
+#include <winsock2.h>
 #include <windows.h>
 #include <oleauto.h>
 #include <winhttp.h>
@@ -110,6 +111,18 @@ struct BstrSoort {
   static void sluit(H h) { ::SysFreeString(h); }
 };
 
+struct AttribuutlijstSoort {
+  using H = LPPROC_THREAD_ATTRIBUTE_LIST;
+  static H leeg() { return nullptr; }
+  static void sluit(H h) { ::DeleteProcThreadAttributeList(h); }
+};
+
+struct SokSoort {
+  using H = SOCKET;
+  static H leeg() { return INVALID_SOCKET; }
+  static void sluit(H h) { ::closesocket(h); }
+};
+
 // A handle from CreateFile and friends (INVALID_HANDLE_VALUE when empty).
 using BestandHandle = Eigenaar<BestandSoort>;
 // A handle from CreateMutex, CreateEvent, CreateThread (nullptr when empty).
@@ -131,6 +144,11 @@ using Sneltoetsentabel = Eigenaar<SneltoetsenSoort>;
 using Menuhandle = Eigenaar<MenuSoort>;
 // Global memory from GlobalAlloc or a common dialog.
 using Globaal = Eigenaar<GlobaalSoort>;
+// A list made by InitializeProcThreadAttributeList (its memory stays with the
+// caller, who must keep it alive longer than this owner).
+using Attribuutlijst = Eigenaar<AttribuutlijstSoort>;
+// A Winsock socket (link ws2_32).
+using Sok = Eigenaar<SokSoort>;
 // A WinHTTP session, connection or request.
 using InternetHandle = Eigenaar<InternetSoort>;
 // A string from SysAllocString and friends.

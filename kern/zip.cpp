@@ -229,6 +229,7 @@ Resultaat<Archief> lees_centrale_map(Archief a) {
     d.naam = (d.vlaggen & VLAG_UTF8) ? utf8::herstel(d.ruwe_naam) : uit_cp437(d.ruwe_naam);
     d.versleuteld = (d.vlaggen & VLAG_VERSLEUTELD) != 0;
     d.is_map = !d.naam.empty() && d.naam.back() == '/';
+    if ((le16(b, p + 4) >> 8) == 3) d.unix_modus = static_cast<std::uint16_t>(le32(b, p + 38) >> 16);
     a.delen.push_back(std::move(d));
     p += CENTRAAL_GROOTTE + variabel;
   }
@@ -467,6 +468,7 @@ Resultaat<void> voeg_toe(Schrijver& s, std::string_view naam, std::string_view i
   d.lokale_kop = s.bytes.size();
   d.dos_tijd = opties.dos_tijd;
   d.dos_datum = opties.dos_datum;
+  d.unix_modus = opties.unix_modus;
   d.is_map = naam.back() == '/';
   std::string& b = s.bytes;
   schrijf32(b, SIG_LOKAAL);
@@ -494,7 +496,7 @@ Resultaat<std::string> sluit_af(Schrijver& s) {
   std::uint64_t begin = b.size();
   for (const auto& d : s.delen) {
     schrijf32(b, SIG_CENTRAAL);
-    schrijf16(b, 20);  // made by: MS-DOS, version 2.0
+    schrijf16(b, d.unix_modus ? 0x0314 : 20);  // made by: Unix 2.0 when a mode is kept, else MS-DOS 2.0
     schrijf16(b, 20);
     schrijf16(b, d.vlaggen);
     schrijf16(b, d.methode);
@@ -508,7 +510,7 @@ Resultaat<std::string> sluit_af(Schrijver& s) {
     schrijf16(b, 0);
     schrijf16(b, 0);
     schrijf16(b, 0);
-    schrijf32(b, d.is_map ? 0x10 : 0);
+    schrijf32(b, (static_cast<std::uint32_t>(d.unix_modus) << 16) | (d.is_map ? 0x10u : 0u));
     schrijf32(b, static_cast<std::uint32_t>(d.lokale_kop));
     b.append(d.ruwe_naam);
   }

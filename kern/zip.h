@@ -44,7 +44,16 @@ struct Deel {
   std::uint16_t dos_tijd = 0, dos_datum = 0;
   bool versleuteld = false;
   bool is_map = false;         // the name ends in "/"
+  // The Unix mode (file type and permission bits) when the archive was made
+  // on Unix ("version made by" names Unix and the mode is not 0); 0 otherwise.
+  std::uint16_t unix_modus = 0;
 };
+
+// File types of a Unix mode.
+inline constexpr std::uint16_t UNIX_SOORT = 0170000;
+inline constexpr std::uint16_t UNIX_LINK = 0120000;
+inline constexpr std::uint16_t UNIX_BESTAND = 0100000;
+inline constexpr std::uint16_t UNIX_MAP = 0040000;
 
 // An opened archive: its bytes in memory, or an open file of which only the
 // central directory and the entries asked for are read. Reading counts the
@@ -109,6 +118,7 @@ struct DeelOpties {
   int niveau = -1;                 // zlib level; -1 is zlib's default
   std::uint16_t dos_tijd = 0;      // 00:00:00
   std::uint16_t dos_datum = 0x21;  // 1980-01-01, the earliest date ZIP can hold
+  std::uint16_t unix_modus = 0;    // written with "made by Unix" when not 0
 };
 
 struct Schrijver {

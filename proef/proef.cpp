@@ -13,6 +13,7 @@
 #include "proef/proefstart.h"
 #include "proef/proef_afspraken.h"
 #include "proef/proef_herinneringen.h"
+#include "proef/proef_beeldmodel.h"
 #include "proef/proef_werk.h"
 #include "scannen/zoeken.h"
 
@@ -68,6 +69,10 @@ int proef_updates(const std::vector<std::string>& argumenten) {
   return 0;
 }
 
+int beeldmodel_modus(const std::vector<std::string>& argumenten) {
+  return proef_beeldmodel(argumenten[0], argumenten[1], argumenten[2]);
+}
+
 // The document's report; the mode fails when it holds "FOUT:". The main
 // thread reads as the loader thread would (in the COM apartment).
 int lezen_modus(const std::vector<std::string>& argumenten) {
@@ -112,7 +117,7 @@ const std::vector<ProefModus>& tabel() {
   static const std::vector<ProefModus> modi = {
       {"--proefstart", {}, &proef_start, Afloop::Uitkomst, false},
       {"--proef-lezen", {"lezen.txt"}, &lezen_modus, Afloop::Uitkomst, true},
-      {"--proef-beeldmodel", {"", "beeldmodel.txt"}, &ontbreekt<2>, Afloop::Uitkomst, true},
+      {"--proef-beeldmodel", {"", "beeldmodel.txt"}, &beeldmodel_modus, Afloop::Uitkomst, true},
       {"--proef-invullen", {"ingevuld.pdf", "invullen.txt"}, &proef_invullen, Afloop::Uitkomst, true},
       {"--proef-plat", {"plat.txt"}, &proef_plat, Afloop::Uitkomst, true},
       {"--proef-controleren", {"controle.txt"}, &proef_controleren, Afloop::Uitkomst, true},

@@ -43,6 +43,8 @@ pakketten=(
   zint qrencode imagemagick zbar-tools libzxing-dev
   # test oracles (tests/orakels) run with node
   nodejs
+  # the model tests' file server (ranges, 206 and 416 from a server of its own)
+  nginx-light
 )
 
 # Tools that only remake committed fixtures, never needed by the tests:

@@ -338,6 +338,7 @@ HWND maak_hoofdvenster(const Startopties& opties) {
 LRESULT CALLBACK hoofdvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
   switch (bericht) {
     case WM_DESTROY:
+      naad_stop_taalmodel();
       logboek_regel("Quorvel afgesloten.");
       PostQuitMessage(0);
       return 0;

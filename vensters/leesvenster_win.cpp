@@ -6,6 +6,7 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
+#include "taalmodel/dialogen.h"
 #include "vensters/leesvenster.h"
 
 #include <exception>
@@ -311,8 +312,8 @@ LRESULT opdracht(HWND venster, int id) {
     case Pagina: kies_pagina(); break;
     case OpslaanTekst: bewaar_als_tekst(); break;
     case OpslaanBeeld: bewaar_als_pdf_of_beeld(); break;
-    case Handschrift: nog_niet("Handschrift lezen"); break;
-    case Beschrijven: nog_niet("Beschrijven"); break;
+    case Handschrift: kijk_dialoog(BeeldVraag::Handschrift); break;
+    case Beschrijven: kijk_dialoog(BeeldVraag::Beschrijven); break;
     case Afdrukken: druk_document_af(); break;
     case Invullen: {
       // A PDF with form fields is filled in through its fields; anything
@@ -338,7 +339,7 @@ LRESULT opdracht(HWND venster, int id) {
       if (staat && staat->document) schrijf_brief(venster, *staat->document);
       break;
     }
-    case Vertalen: nog_niet("Vertalen"); break;
+    case Vertalen: vertaal_dialoog(venster); break;
     default: break;
   }
   return 0;

@@ -111,7 +111,7 @@ void taalmodel(HWND hoofd) {
   }
   std::string grootte = gigabytes_tekst(naad_taalmodel_grootte());
   if (!vraag(hoofd, tekst("ModelAanwezig"), tekst_met("ModelVerwijderenVraag", {grootte}), false)) return;
-  if (auto weg = naad_verwijder_taalmodel()) {
+  if (auto weg = naad_verwijder_taalmodel(hoofd)) {
     melding(hoofd, tekst("ModelVerwijderd"), tekst("ModelVerwijderdTekst"), PICTOGRAM_INFORMATIE);
   } else {
     melding(hoofd, tekst("ModelMislukt"), weg.error(), PICTOGRAM_WAARSCHUWING);

@@ -16,7 +16,8 @@ bool NepVerbinding::stuur(std::string_view bytes) { return nep_stuur(sok_, bytes
 
 void NepVerbinding::wacht(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-NepServer::NepServer(NepAfhandeling afhandeling) : afhandeling_(std::move(afhandeling)) {
+NepServer::NepServer(NepAfhandeling afhandeling, std::uint16_t poort)
+    : afhandeling_(std::move(afhandeling)), poort_(poort) {
   luistersok_ = nep_luister(poort_);
   if (luistersok_ == NEP_GEEN_SOK) throw std::runtime_error("nepserver: luisteren lukt niet");
   draad_ = std::thread([this] { luister(); });

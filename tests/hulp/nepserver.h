@@ -34,7 +34,8 @@ using NepAfhandeling = std::function<void(const NepVerzoek&, NepVerbinding&)>;
 
 class NepServer {
  public:
-  explicit NepServer(NepAfhandeling afhandeling);
+  // On a free port, or on the given one.
+  explicit NepServer(NepAfhandeling afhandeling, std::uint16_t poort = 0);
   ~NepServer();
   NepServer(const NepServer&) = delete;
   NepServer& operator=(const NepServer&) = delete;
@@ -66,7 +67,7 @@ std::string nep_chunk(std::string_view deel);
 
 // --- Sockets (nepserver_win.cpp, nepserver_posix.cpp). ---
 inline constexpr std::intptr_t NEP_GEEN_SOK = -1;
-// Listens on 127.0.0.1 on a free port.
+// Listens on 127.0.0.1 on the port, or on a free one when it is 0.
 std::intptr_t nep_luister(std::uint16_t& poort);
 // True when a connection or data is waiting within ms.
 bool nep_klaar(std::intptr_t sok, int ms);

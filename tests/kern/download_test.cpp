@@ -141,6 +141,18 @@ TEST_F(Downloadproef, Antwoord416OpHervattenMaaktHetDeelbestandAf) {
   EXPECT_EQ(lees(doel), inhoud);
 }
 
+TEST_F(Downloadproef, Antwoord416MetEenAnderDeelbestandBegintOpnieuw) {
+  // A part file longer than the file, or as long but of a file of another
+  // size on the server, is not taken as complete.
+  for (std::string oud : {inhoud + "te veel", std::string(5000, 'x')}) {
+    ASSERT_TRUE(schrijf_bestand(deel(), oud));
+    auto r = download(true);
+    ASSERT_TRUE(r) << r.error();
+    EXPECT_EQ(lees(doel), inhoud);
+    verwijder_bestand(doel);
+  }
+}
+
 TEST_F(Downloadproef, DeelantwoordenZonderBereikZijnGeenSucces) {
   for (Bereik b : {Bereik::Altijd416, Bereik::Altijd206}) {
     bereik = b;

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kern/opdrachtregel.h"
+#include "kern/utf8.h"
 
 using Woorden = std::vector<std::string>;
 
@@ -50,4 +51,14 @@ TEST(Opdrachtregel, OptiesZijnHeleArgumenten) {
   EXPECT_EQ(optiewaarde(a, "--taal"), "en");
   EXPECT_EQ(optie_gelijk(a, "--thema"), std::nullopt);
   EXPECT_EQ(optiewaarde(Woorden{"--taal"}, "--taal"), std::nullopt);
+}
+
+TEST(Opdrachtregel, QuotedArgumentsSplitBackUnchanged) {
+  const std::vector<std::string> argumenten{"gewoon", "", "met spatie", "C:\\Program Files\\x\\", "a\"b",
+                                            "\\\"", "eind\\\\", "tab\there", "C:\\map\\bestand.gguf"};
+  std::u16string regel = u"programma.exe";
+  for (const auto& a : argumenten) regel += u" " + utf8::naar_utf16(citeer_argument(a));
+  EXPECT_EQ(splits_opdrachtregel(regel), argumenten);
+  EXPECT_EQ(citeer_argument("gewoon"), "gewoon");
+  EXPECT_EQ(citeer_argument("a b\\"), "\"a b\\\\\"");
 }

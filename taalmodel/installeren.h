@@ -1,0 +1,69 @@
+#pragma once
+// Installing the engine and the model: the engine's release archive is
+// downloaded and unpacked under "motor", a model and its vision projector
+// are chosen on the model hub and downloaded, and the choice is noted.
+// Downloads resume from their part files; what is there is not fetched again.
+
+#include <chrono>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "kern/bestand.h"
+#include "kern/dialogen.h"
+#include "kern/resultaat.h"
+
+inline constexpr std::string_view MOTOR_VERSIE = "b11669";
+inline constexpr std::string_view HUB_ADRES = "https://huggingface.co";
+inline constexpr std::string_view MOTORBRON_ADRES = "https://github.com";
+inline constexpr std::size_t HUB_MAX_ANTWOORD = 16u << 20;
+// The setting that names one model hub repository in place of the built-in list.
+inline constexpr std::string_view INSTELLING_BEELDMODEL_MAP = "beeldmodel_map";
+
+struct ModelKeuze {
+  std::string repo, model, mmproj;
+};
+
+// Sets its own progress texts and percentage; the cancel flag stops the
+// downloads. Success, or an error text.
+Resultaat<void> installeer_taalmodel(Voortgang& voortgang);
+
+// One installation at a time in this process: the dialog takes the slot
+// before it starts the job, and the job gives it back when it ends.
+bool installatie_begint();
+void installatie_eindigt();
+
+// --- The pieces, also used by the tests and the fuzz targets. ---
+
+// The hub's base address: QUORVEL_PROEF_HUB when it is one base address on
+// this computer (http or https, a loopback host, no path), else the real
+// one; the same for the engine's downloads with QUORVEL_PROEF_MOTORBRON.
+// A value that is not used is written to the logbook.
+std::string hub_adres();
+std::string motorbron_adres();
+std::optional<std::string> proefadres(std::string_view waarde);
+// ".../releases/download/b11669/llama-b11669-bin-win-vulkan-x64.zip"
+std::string motor_zip_adres(std::string_view basis);
+// The repositories to try: QUORVEL_HFMAP, the setting, or the built-in list.
+std::vector<std::string> modelmappen();
+// owner/name of [A-Za-z0-9._-], neither part "." or "..".
+bool is_geldige_modelmap(std::string_view repo);
+// The file names of a hub reply, or why it is unusable (not UTF-8, not
+// JSON, nested too deep).
+Resultaat<std::vector<std::string>> hubnamen(std::string_view antwoord);
+// The model and projector names by the preference lists; none when either
+// is missing.
+std::optional<std::pair<std::string, std::string>> kies_modelbestanden(const std::vector<std::string>& namen);
+// The text of a received amount: "ModelDownloadVan" or "ModelDownload", and
+// the percentage.
+std::pair<std::string, std::uint32_t> downloadtekst(std::string_view deel, std::uint64_t ontvangen,
+                                                    std::optional<std::uint64_t> totaal);
+// The decoder's description of invalid UTF-8, none when the bytes are valid.
+std::optional<std::string> utf8_fouttekst(std::string_view bytes);
+// Unpacks the engine archive into the folder "motor" of map: first into a
+// temporary folder, renamed when complete. Entry names with an absolute or
+// drive path, "..", a colon or a control character, and links, fail with
+// "onveilige naam in de zip: {}"; the owner-execute bit is kept.
+Resultaat<void> pak_motor_uit(const fs::path& zip, const fs::path& map);

@@ -1,0 +1,159 @@
+// The model's dialogs under Wine, in the reading window, driven from a
+// second thread as a user would: the look dialog on a scan answered by the
+// stand-in engine, the message for a document without pictures, the
+// translation of a text of three pieces, and the download offered when the
+// model is missing (No, and Yes against the stand-in hub and nginx).
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "kern/teksten.h"
+#include "taalmodel/bestanden.h"
+#include "taalmodel/motor.h"
+#include "tests/hulp/bestuurder_win.h"
+#include "tests/taalmodel/nephub.h"
+#include "tests/vensters/leeshulp.h"
+#include "vensters/tekstvenster.h"
+
+namespace {
+
+constexpr int HANDSCHRIFT = 109, VERTALEN = 124;
+
+struct Modeldialogen : Leesvenster {
+  fs::path map = map_.map() / "model";
+  std::vector<std::string> oud;
+  const std::vector<const char*> variabelen{"QUORVEL_TAALMODEL", "QUORVEL_PROEF_HUB", "QUORVEL_PROEF_MOTORBRON",
+                                            "QUORVEL_HFMAP"};
+  std::string motor = lees_bestand(pad(NEPMOTOR)).value_or("");
+
+  void SetUp() override {
+    Leesvenster::SetUp();
+    for (auto* v : variabelen) oud.push_back(omgevingsvariabele(v).value_or(""));
+    zet_omgeving("QUORVEL_TAALMODEL", pad_tekst(map));
+  }
+  void TearDown() override {
+    stop_motor();
+    for (HWND w : open_tekstvensters()) DestroyWindow(w);
+    for (std::size_t i = 0; i < variabelen.size(); ++i) zet_omgeving(variabelen[i], oud[i]);
+    Leesvenster::TearDown();
+  }
+  void installeer() {
+    ASSERT_TRUE(maak_mappen(map / "motor"));
+    ASSERT_TRUE(schrijf_bestand(map / "motor" / "llama-server.exe", motor));
+    ASSERT_TRUE(schrijf_bestand(map / "model.gguf", "GGUF"));
+    ASSERT_TRUE(schrijf_bestand(map / "mmproj.gguf", "GGUF"));
+  }
+  // Opens the reading window and shows the document in it.
+  static void toon(LaadUitkomst uitkomst) {
+    ASSERT_TRUE(toon_leesvenster(nullptr));
+    toon_document(std::move(uitkomst), false);
+    pomp();
+  }
+  static Document scan(std::size_t paginas) {
+    auto b = nieuw_document("Brief");
+    for (std::size_t p = 1; p <= paginas; ++p) {
+      voeg_paginakop_toe(b, p, paginas);
+      voeg_alinea_toe(b, "Tekst van pagina " + std::to_string(p));
+      b.beelden.push_back(*wit_beeld(40 + static_cast<std::uint32_t>(p), 30));
+      b.beeldpaginas.push_back(p);
+    }
+    return document_klaar(std::move(b));
+  }
+  // The texts of the text window that opened, empty when none did.
+  static std::string tekstvenster() {
+    for (int i = 0; i < 500 && open_tekstvensters().empty(); ++i) {
+      pomp();
+      Sleep(20);
+    }
+    auto open = open_tekstvensters();
+    return open.empty() ? "" : tekst_van(GetDlgItem(open.back(), 10));
+  }
+};
+
+// Answers the task dialogs in turn with these buttons and keeps their texts.
+struct Bestuurder {
+  std::vector<int> knoppen;
+  std::vector<std::string> gezien;
+  std::thread draad;
+  explicit Bestuurder(std::vector<int> k) : knoppen(std::move(k)) {
+    draad = std::thread([this] {
+      // Each dialog is gone before the next is looked for: the system may
+      // give the next one the same handle, so handles do not tell them apart.
+      for (int knop : knoppen) {
+        HWND d = bestuurder::wacht_op_dialoog(
+            [&](HWND h) { return bestuurder::kinderen(h).size() > 1 && !bestuurder::voortgangsbalk(h); }, 60000);
+        if (!d) return;
+        std::string t;
+        for (const auto& k : bestuurder::kinderen(d)) t += k.tekst + "\n";
+        gezien.push_back(t);
+        bestuurder::klik(d, knop);
+        if (!bestuurder::wacht_tot([&] { return !IsWindow(d); }, 5000)) return;
+      }
+    });
+  }
+  ~Bestuurder() {
+    if (draad.joinable()) draad.join();
+  }
+};
+
+TEST_F(Modeldialogen, HandwritingOfThePageUnderTheCaret) {
+  installeer();
+  toon(LaadUitkomst{scan(3), Bronbestand{}});
+  ASSERT_TRUE(leesvenster_hwnd());
+  auto staat = leesvenster_staat();
+  ASSERT_TRUE(staat && staat->document);
+  auto begin2 = static_cast<WPARAM>(staat->document->paginabegin.at(1) + 3);
+  SendMessageW(tekstvak(), EM_SETSEL, begin2, begin2);
+  opdracht(HANDSCHRIFT);
+  EXPECT_EQ(tekstvenster(), "Nepantwoord 1");
+  auto verzoeken = lees_bestand(map / "motor" / "nepmotor-verzoeken.txt").value_or("");
+  EXPECT_NE(verzoeken.find("data:image/jpeg;base64,"), std::string::npos);
+}
+
+TEST_F(Modeldialogen, DocumentWithoutPicturesSaysSoWithoutAskingForTheModel) {
+  toon(LaadUitkomst{document_uit_tekst("Brief", "Alleen tekst."), Bronbestand{}});
+  Bestuurder b({IDOK});
+  opdracht(HANDSCHRIFT);
+  b.draad.join();
+  ASSERT_EQ(b.gezien.size(), 1u);
+  EXPECT_NE(b.gezien[0].find(tekst("GeenBeeld")), std::string::npos) << b.gezien[0];
+  EXPECT_TRUE(open_tekstvensters().empty());
+}
+
+TEST_F(Modeldialogen, TranslationOfThreePieces) {
+  installeer();
+  std::string tekst_;
+  for (int i = 0; i < 3; ++i) tekst_ += (i ? "\n\n" : "") + std::string(2000, static_cast<char>('a' + i));
+  toon(LaadUitkomst{document_uit_tekst("Brief", tekst_), Bronbestand{}});
+  opdracht(VERTALEN);
+  EXPECT_EQ(tekstvenster(), "Nepantwoord 1\r\n\r\nNepantwoord 2\r\n\r\nNepantwoord 3\r\n\r\n" + tekst("VertaalLetOp"));
+}
+
+TEST_F(Modeldialogen, MissingModelOffersTheDownload) {
+  toon(LaadUitkomst{scan(1), Bronbestand{}});
+  {
+    Bestuurder nee({IDNO});
+    opdracht(HANDSCHRIFT);
+    nee.draad.join();
+    ASSERT_EQ(nee.gezien.size(), 1u);
+    EXPECT_NE(nee.gezien[0].find(tekst("ModelNodig")), std::string::npos);
+  }
+  EXPECT_FALSE(fs::exists(map));
+  NepHub hub(pad(NGINX_MAP));
+  hub.zet_repo("proef/model", {{"m-Q4_K_M.gguf", "GGUF model"}, {"mmproj-f16.gguf", "GGUF beeld"}});
+  hub.zet_motor_zip(maak_zip({{"bin/llama-server.exe", motor, 0100755}}));
+  zet_omgeving("QUORVEL_PROEF_HUB", hub.adres());
+  zet_omgeving("QUORVEL_PROEF_MOTORBRON", hub.adres());
+  zet_omgeving("QUORVEL_HFMAP", "proef/model");
+  Bestuurder ja({IDYES, IDOK});
+  opdracht(HANDSCHRIFT);
+  ja.draad.join();
+  ASSERT_EQ(ja.gezien.size(), 2u);
+  EXPECT_NE(ja.gezien[1].find(tekst("ModelKlaar")), std::string::npos) << ja.gezien[1];
+  EXPECT_TRUE(taalmodel_aanwezig());
+  EXPECT_EQ(tekstvenster(), "Nepantwoord 1");
+}
+
+}  // namespace
