@@ -5,7 +5,7 @@
 #include "brieven/brief_opzet.h"
 #include "brieven/briefsoort.h"
 #include "brieven/docx.h"
-#include "brieven/heel_schrijven.h"
+#include "kern/heel_schrijven.h"
 #include "invullen/invulvenster.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"

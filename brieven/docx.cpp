@@ -1,6 +1,6 @@
 #include "brieven/docx.h"
 
-#include "brieven/heel_schrijven.h"
+#include "kern/heel_schrijven.h"
 #include "documenten/document.h"
 #include "kern/teksten.h"
 #include "kern/xml.h"

@@ -14,6 +14,6 @@
 Resultaat<std::string> docx_pakket(std::string_view titel, std::string_view tekst);
 
 // Writes the package to pad, replacing an earlier file only once the new one
-// is whole (heel_schrijven.h). Failures carry the system's description or the
+// is whole (kern/heel_schrijven.h). Failures carry the system's description or the
 // archive writer's text.
 Resultaat<void> maak_docx(const fs::path& pad, std::string_view titel, std::string_view tekst);

@@ -1,9 +1,7 @@
 #include "invullen/formulier_pdf.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cctype>
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <limits>
@@ -11,6 +9,7 @@
 #include <unordered_map>
 
 #include "invullen/handtekening.h"
+#include "kern/heel_schrijven.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
@@ -575,25 +574,6 @@ Resultaat<void> bewaar_formuliervelden(const fs::path& bron, const std::vector<V
   if (!bytes) return Fout(bytes.error());
   auto ingevuld = formulier_met_antwoorden(**tabel, std::move(*bytes), velden);
   if (!ingevuld) return Fout(ingevuld.error());
-  return vervang_bestand(doel, *ingevuld);
+  return schrijf_heel(doel, *ingevuld);
 }
 
-Resultaat<void> vervang_bestand(const fs::path& doel, std::string_view bytes) {
-  // A name of its own for every write, so that two saves never share it.
-  static std::atomic<std::uint64_t> teller{0};
-  std::uint64_t uniek = static_cast<std::uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count()) ^
-                        (teller.fetch_add(1) << 48);
-  char achtervoegsel[32];
-  std::snprintf(achtervoegsel, sizeof achtervoegsel, ".%016llx.nieuw", static_cast<unsigned long long>(uniek));
-  fs::path tijdelijk = doel;
-  tijdelijk += achtervoegsel;
-  if (auto r = schrijf_bestand(tijdelijk, bytes); !r) {
-    verwijder_bestand(tijdelijk);
-    return r;
-  }
-  if (auto r = hernoem_bestand(tijdelijk, doel); !r) {
-    verwijder_bestand(tijdelijk);
-    return r;
-  }
-  return {};
-}

@@ -77,10 +77,6 @@ int pdf_schrijf_blok(FPDF_FILEWRITE* schrijver, const void* data, unsigned long 
 // library reports failure.
 std::optional<std::string> bewaar_document(const PdfiumTabel& tabel, FPDF_DOCUMENT document);
 
-// Writes the bytes to a new file beside the target and renames it over the
-// target; on failure the target is as it was and the new file is gone.
-Resultaat<void> vervang_bestand(const fs::path& doel, std::string_view bytes);
-
 // --- The rules of reading, also used by tests.
 
 // A question text made from a field name ("form1.voornaam_2[0]" gives

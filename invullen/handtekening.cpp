@@ -9,6 +9,7 @@
 
 #include "invullen/formulier_pdf.h"
 #include "kern/beschermd.h"
+#include "kern/heel_schrijven.h"
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"
@@ -251,7 +252,7 @@ Resultaat<void> zet_handtekening_in_pdf(const fs::path& pad, const std::vector<H
   if (!bytes) return Fout(bytes.error());
   auto getekend = handtekening_in_pdf(**tabel, std::move(*bytes), plekken, beeld);
   if (!getekend) return Fout(getekend.error());
-  return vervang_bestand(pad, *getekend);
+  return schrijf_heel(pad, *getekend);
 }
 
 std::string centimeters_bij_300_dpi(std::uint32_t pixels) {

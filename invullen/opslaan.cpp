@@ -4,6 +4,7 @@
 
 #include "invullen/handtekening.h"
 #include "invullen/plat_schrijven.h"
+#include "kern/heel_schrijven.h"
 #include "kern/teksten.h"
 
 std::vector<HandtekeningPlek> handtekening_plekken(const std::vector<Veld>& velden) {
@@ -62,7 +63,7 @@ Resultaat<void> bewaar_plat_pdf(const OpslagOpdracht& opdracht, const InvulBron:
     ingevuld = handtekening_in_pdf(**tabel, std::move(*ingevuld), plekken, *handtekening);
     if (!ingevuld) return Fout(ingevuld.error());
   }
-  return vervang_bestand(opdracht.doel, *ingevuld);
+  return schrijf_heel(opdracht.doel, *ingevuld);
 }
 
 Resultaat<void> bewaar_scan(const OpslagOpdracht& opdracht, const InvulBron::Scan& bron) {
@@ -103,5 +104,5 @@ Resultaat<void> werk_formulier_opslaan(const OpslagOpdracht& opdracht) {
     ingevuld = handtekening_in_pdf(**tabel, std::move(*ingevuld), plekken, *handtekening);
     if (!ingevuld) return Fout(ingevuld.error());
   }
-  return vervang_bestand(opdracht.doel, *ingevuld);
+  return schrijf_heel(opdracht.doel, *ingevuld);
 }

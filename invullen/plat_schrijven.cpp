@@ -6,6 +6,7 @@
 #include <mutex>
 
 #include "invullen/formulier_pdf.h"
+#include "kern/heel_schrijven.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
@@ -100,7 +101,7 @@ Resultaat<void> schrijf_plat_formulier(const fs::path& bron, const std::vector<P
   if (!bytes) return Fout(bytes.error());
   auto ingevuld = plat_formulier_met_antwoorden(**tabel, std::move(*bytes), antwoorden);
   if (!ingevuld) return Fout(ingevuld.error());
-  return vervang_bestand(doel, *ingevuld);
+  return schrijf_heel(doel, *ingevuld);
 }
 
 std::vector<float> pagina_hoogtes(const PdfiumTabel& t, const std::string& pdf) {

@@ -10,6 +10,7 @@
 #include "invullen/gegevens.h"
 #include "invullen/handtekening.h"
 #include "kern/dialogen.h"
+#include "kern/heel_schrijven.h"
 #include "kern/instellingen.h"
 #include "proef/proef.h"
 
@@ -153,7 +154,7 @@ int proef_handtekening(const std::vector<std::string>& a) {
     geslaagd = false;
   }
   (void)verwijder_handtekening();
-  if (bewaard_eigen) (void)vervang_bestand(eigen, *bewaard_eigen);
+  if (bewaard_eigen) (void)schrijf_heel(eigen, *bewaard_eigen);
 
   if (auto bytes = lees_bestand(formulier)) (void)schrijf_bestand(getekend, *bytes);
   HandtekeningPlek plek{0, 0, 0, 100, 100, 200, 50};

@@ -5,14 +5,16 @@
 #include <gmock/gmock.h>
 
 #include "brieven/brief_venster.h"
-#include "brieven/heel_schrijven.h"
+#include "kern/heel_schrijven.h"
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
 #include "tests/brieven/docx_lezen.h"
+#include "tests/hulp/half_geschreven.h"
 #include "tests/hulp/testhulp.h"
 
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 namespace {
 
@@ -128,7 +130,7 @@ TEST_F(BriefVenster, MisluktSchrijvenLaatEerdereBriefHeel) {
     ASSERT_FALSE(r);
     EXPECT_THAT(r.error(), HasSubstr("os error 112"));
     EXPECT_EQ(lees_bestand(p).value_or(""), oud);
-    EXPECT_FALSE(fs::exists(tijdelijk_naast(p)));
+    EXPECT_THAT(half_geschreven_in(p.parent_path()), IsEmpty());
   }
 }
 

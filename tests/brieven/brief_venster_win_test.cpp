@@ -15,18 +15,21 @@
 #include "brieven/brief_opzet.h"
 #include "brieven/brief_venster.h"
 #include "brieven/briefsoort.h"
-#include "brieven/heel_schrijven.h"
+#include "kern/heel_schrijven.h"
 #include "kern/mail.h"
 #include "tests/brieven/docx_lezen.h"
 #include "tests/hulp/afdrukhulp.h"
 #include "tests/hulp/bestuurder_win.h"
+#include "tests/hulp/half_geschreven.h"
 #include "tests/hulp/tekstregels.h"
+#include "tests/hulp/testhulp.h"
 #include "tests/vensters/leeshulp.h"
 #include "vensters/thema.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 
 namespace {
 
@@ -370,7 +373,7 @@ TEST_F(Briefvenster, MisluktSchrijvenLaatEerdereBriefHeel) {
   EXPECT_THAT(v.dialogen[0], HasSubstr("Saving failed"));
   EXPECT_THAT(v.dialogen[0], HasSubstr("os error 112"));
   EXPECT_EQ(lees_bestand(doel).value_or(""), "de eerdere brief");
-  EXPECT_FALSE(fs::exists(tijdelijk_naast(doel)));
+  EXPECT_THAT(half_geschreven_in(doel.parent_path()), IsEmpty());
   ASSERT_TRUE(schrijfvenster_staat());
   EXPECT_FALSE(schrijfvenster_staat()->opgeslagen);
 }

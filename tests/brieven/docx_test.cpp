@@ -5,15 +5,17 @@
 #include <gmock/gmock.h>
 
 #include "brieven/docx.h"
-#include "brieven/heel_schrijven.h"
+#include "kern/heel_schrijven.h"
 #include "documenten/lezen.h"
 #include "kern/teksten.h"
 #include "tests/brieven/docx_lezen.h"
+#include "tests/hulp/half_geschreven.h"
 #include "tests/hulp/testhulp.h"
 
 using ::testing::ElementsAre;
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using ::testing::IsEmpty;
 using ::testing::Not;
 
 namespace {
@@ -133,7 +135,7 @@ TEST(HeelSchrijven, FoutHalverwegeLaatOudBestandHeel) {
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), "Er is onvoldoende ruimte op de schijf. (os error 112)");
   EXPECT_EQ(lees_bestand(p).value_or(""), oud);
-  EXPECT_FALSE(fs::exists(tijdelijk_naast(p)));
+  EXPECT_THAT(half_geschreven_in(p.parent_path()), IsEmpty());
 }
 
 TEST(HeelSchrijven, DoelenDieNietKunnen) {
@@ -146,16 +148,7 @@ TEST(HeelSchrijven, DoelenDieNietKunnen) {
     auto r = maak_docx(doel, "T", "tekst");
     ASSERT_FALSE(r);
     EXPECT_THAT(r.error(), HasSubstr("os error"));
-    EXPECT_FALSE(fs::exists(tijdelijk_naast(doel)));
+    EXPECT_THAT(half_geschreven_in(doel.parent_path()), IsEmpty());
   }
   EXPECT_TRUE(fs::is_directory(map_als_doel));
-}
-
-TEST(HeelSchrijven, VervangtEenEerderBestand) {
-  TijdelijkeGegevensmap map;
-  const fs::path p = map.map() / "brief.txt";
-  ASSERT_TRUE(schrijf_bestand(p, std::string(5000, 'o')));
-  ASSERT_TRUE(schrijf_heel(p, "kort"));
-  EXPECT_EQ(lees_bestand(p).value_or(""), "kort");
-  EXPECT_FALSE(fs::exists(tijdelijk_naast(p)));
 }

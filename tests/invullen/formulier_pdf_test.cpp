@@ -6,9 +6,11 @@
 #include <random>
 
 #include "invullen/handtekening.h"
+#include "tests/hulp/half_geschreven.h"
 #include "tests/invullen/invul_hulp.h"
 
 using ::testing::ElementsAre;
+using ::testing::IsEmpty;
 
 namespace {
 
@@ -434,8 +436,7 @@ TEST_F(InvulTest, BewarenOpSchijf) {
   const fs::path doel = map_.map() / "map-die-er-niet-is" / "uit.pdf";
   auto fout = bewaar_formuliervelden(bron, *velden, doel);
   EXPECT_FALSE(fout);
-  for (const auto& e : fs::recursive_directory_iterator(map_.map()))
-    EXPECT_EQ(pad_tekst(e.path().filename()).find(".nieuw"), std::string::npos) << pad_tekst(e.path());
+  EXPECT_THAT(half_geschreven_in(map_.map()), IsEmpty());
 }
 
 TEST(SchrijfBuffer, BlokkenAchterElkaar) {

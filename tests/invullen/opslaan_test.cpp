@@ -1,10 +1,13 @@
 // The save job: answers and signature into a new file that takes the
 // target's place only when every step succeeded.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include "invullen/handtekening.h"
 #include "invullen/opslaan.h"
+#include "tests/hulp/half_geschreven.h"
 #include "tests/invullen/invul_hulp.h"
+
+using ::testing::IsEmpty;
 
 namespace {
 
@@ -23,8 +26,7 @@ class Opslaan : public InvulTest {
   static std::vector<int> beelden(const fs::path& pdf) { return beelden_per_pagina(*lees_bestand(pdf)); }
   // No file of a save is left beside the target.
   void niets_achtergelaten() {
-    for (const auto& e : fs::directory_iterator(map_.map()))
-      EXPECT_EQ(pad_tekst(e.path().filename()).find(".nieuw"), std::string::npos) << pad_tekst(e.path());
+    EXPECT_THAT(half_geschreven_in(map_.map()), IsEmpty());
   }
   fs::path bron_;
   std::vector<Veld> velden_;

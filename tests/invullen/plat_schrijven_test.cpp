@@ -1,13 +1,16 @@
 // Writing flat answers: the layout of one answer, the answers per page image,
 // text objects in a copy of a flat PDF, the signature on flat PDFs and in
 // scans, and the save job's flat branches.
-#include <gtest/gtest.h>
+#include <gmock/gmock.h>
 
 #include <cmath>
 
 #include "invullen/opslaan.h"
 #include "invullen/plat_schrijven.h"
+#include "tests/hulp/half_geschreven.h"
 #include "tests/invullen/invul_hulp.h"
+
+using ::testing::IsEmpty;
 
 namespace {
 
@@ -173,8 +176,7 @@ TEST(HandtekeningInBeeld, BinnenDePlek) {
 class PlatOpslaan : public InvulTest {
  protected:
   void niets_achtergelaten() {
-    for (const auto& e : fs::directory_iterator(map_.map()))
-      EXPECT_EQ(pad_tekst(e.path().filename()).find(".nieuw"), std::string::npos) << pad_tekst(e.path());
+    EXPECT_THAT(half_geschreven_in(map_.map()), IsEmpty());
   }
 };
 
