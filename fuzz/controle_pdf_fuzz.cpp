@@ -9,28 +9,13 @@
 
 #include "controle/controle_pdf.h"
 #include "controle/verslagdocument.h"
-#include "documenten/pdfium.h"
+#include "documenten/pdfium_gekoppeld.h"
 #include "fuzz/hulp/lezer_controle.h"
-
-namespace {
-
-const PdfiumTabel& tabel() {
-  static const PdfiumTabel t = [] {
-    PdfiumTabel t;
-#define VUL(naam) t.naam = &::naam;
-    PDFIUM_TABEL_SLOTS(VUL)
-#undef VUL
-    return t;
-  }();
-  return t;
-}
-
-}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t grootte) {
   if (grootte > (1u << 22)) return 0;
   std::string bytes(reinterpret_cast<const char*>(data), grootte);
-  auto v = controleer_pdf_bytes(tabel(), bytes, "f.pdf");
+  auto v = controleer_pdf_bytes(gekoppelde_pdfium_tabel(), bytes, "f.pdf");
   if (v) controleer(maak_verslagdocument(*v));
   return 0;
 }

@@ -8,29 +8,15 @@
 #include <cstdint>
 #include <string>
 
+#include "documenten/pdfium_gekoppeld.h"
 #include "invullen/formulier_pdf.h"
 #include "invullen/handtekening.h"
 #include "kern/utf8.h"
 
-namespace {
-
-const PdfiumTabel& tabel() {
-  static const PdfiumTabel t = [] {
-    PdfiumTabel t;
-#define EIGEN_SLOT(naam) t.naam = &::naam;
-    PDFIUM_TABEL_SLOTS(EIGEN_SLOT)
-#undef EIGEN_SLOT
-    return t;
-  }();
-  return t;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t grootte) {
   if (grootte > (1u << 20)) return 0;
   const std::string bytes(reinterpret_cast<const char*>(data), grootte);
-  auto velden = lees_formuliervelden_uit(tabel(), bytes);
+  auto velden = lees_formuliervelden_uit(gekoppelde_pdfium_tabel(), bytes);
   if (!velden) return 0;
   for (const Veld& v : *velden) {
     if (v.vraagtekst.empty() || !utf8::is_geldig(v.vraagtekst) || !utf8::is_geldig(v.naam)) __builtin_trap();
@@ -48,9 +34,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
   std::vector<Veld> antwoorden = *velden;
   for (std::size_t i = 0; i < antwoorden.size(); ++i)
     antwoorden[i].waarde = antwoorden[i].soort == VeldSoort::Tekst ? "Proef \xC3\xA9 \xF0\x9F\x98\x80" : i % 2 ? "" : "1";
-  if (auto ingevuld = formulier_met_antwoorden(tabel(), bytes, antwoorden)) {
-    if (!lees_formuliervelden_uit(tabel(), *ingevuld)) __builtin_trap();
+  if (auto ingevuld = formulier_met_antwoorden(gekoppelde_pdfium_tabel(), bytes, antwoorden)) {
+    if (!lees_formuliervelden_uit(gekoppelde_pdfium_tabel(), *ingevuld)) __builtin_trap();
   }
-  (void)handtekening_in_pdf(tabel(), bytes, {{1, 0, 0, 10, 10, 100, 40}}, wit_doek(8, 4));
+  (void)handtekening_in_pdf(gekoppelde_pdfium_tabel(), bytes, {{1, 0, 0, 10, 10, 100, 40}}, wit_doek(8, 4));
   return 0;
 }

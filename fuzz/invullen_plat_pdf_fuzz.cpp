@@ -5,32 +5,18 @@
 #include <cstdint>
 #include <string>
 
+#include "documenten/pdfium_gekoppeld.h"
 #include "invullen/handtekening.h"
 #include "invullen/plat_lezen.h"
 #include "invullen/plat_schrijven.h"
 #include "kern/utf8.h"
 
-namespace {
-
-const PdfiumTabel& tabel() {
-  static const PdfiumTabel t = [] {
-    PdfiumTabel t;
-#define EIGEN_SLOT(naam) t.naam = &::naam;
-    PDFIUM_TABEL_SLOTS(EIGEN_SLOT)
-#undef EIGEN_SLOT
-    return t;
-  }();
-  return t;
-}
-
-}  // namespace
-
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t grootte) {
   if (grootte > (1u << 20)) return 0;
   const std::string bytes(reinterpret_cast<const char*>(data), grootte);
-  auto plekken = zoek_plekken_in_pdf_uit(tabel(), bytes);
+  auto plekken = zoek_plekken_in_pdf_uit(gekoppelde_pdfium_tabel(), bytes);
   if (!plekken) return 0;
-  const std::vector<float> hoogtes = pagina_hoogtes(tabel(), bytes);
+  const std::vector<float> hoogtes = pagina_hoogtes(gekoppelde_pdfium_tabel(), bytes);
   std::vector<PlekAntwoord> antwoorden;
   for (std::size_t i = 0; i < plekken->size() && i < 64; ++i) {
     const Plek& p = (*plekken)[i];
@@ -41,12 +27,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
     antwoorden.push_back(std::move(a));
   }
   if (antwoorden.empty()) antwoorden.push_back({});
-  if (auto ingevuld = plat_formulier_met_antwoorden(tabel(), bytes, antwoorden)) {
-    if (!zoek_plekken_in_pdf_uit(tabel(), *ingevuld)) __builtin_trap();
+  if (auto ingevuld = plat_formulier_met_antwoorden(gekoppelde_pdfium_tabel(), bytes, antwoorden)) {
+    if (!zoek_plekken_in_pdf_uit(gekoppelde_pdfium_tabel(), *ingevuld)) __builtin_trap();
     std::vector<HandtekeningPlek> plaatsen;
-    const std::vector<float> nieuw = pagina_hoogtes(tabel(), *ingevuld);
+    const std::vector<float> nieuw = pagina_hoogtes(gekoppelde_pdfium_tabel(), *ingevuld);
     if (!nieuw.empty()) plaatsen.push_back(handtekening_plek_van(antwoorden.front(), nieuw.front()));
-    (void)handtekening_in_pdf(tabel(), *ingevuld, plaatsen, wit_doek(8, 4));
+    (void)handtekening_in_pdf(gekoppelde_pdfium_tabel(), *ingevuld, plaatsen, wit_doek(8, 4));
   }
   return 0;
 }

@@ -171,7 +171,7 @@ TEST_F(InvulTest, GeenVragenOfKapot) {
        {pdfmotor_test::pagina_pdf(""), maak_formulier({{"", {"/FT /Tx /T (x) /Ff 1 /Rect [1 1 50 20]"}}}),
         maak_formulier({{"", {}}})})
     EXPECT_TRUE(lees_met_eigen_tabel(pdf).empty());
-  const PdfiumTabel t = eigen_tabel();
+  const PdfiumTabel t = gekoppelde_pdfium_tabel();
   auto kapot = lees_formuliervelden_uit(t, "%PDF-1.7 niets");
   ASSERT_FALSE(kapot);
   EXPECT_EQ(kapot.error(), tekst("LezenKapot"));
@@ -340,7 +340,7 @@ std::string schrijfformulier() {
 // Each kind written as a user would; a radio group is never unticked and an
 // index out of range or not a number changes nothing.
 TEST_F(InvulTest, AntwoordenSchrijven) {
-  const PdfiumTabel t = eigen_tabel();
+  const PdfiumTabel t = gekoppelde_pdfium_tabel();
   const std::string pdf = schrijfformulier();
   auto velden = lees_met_eigen_tabel(pdf);
   ASSERT_EQ(antwoorden_van(pdf), (std::vector<std::string>{"oud", "1", "0", "0"}));
@@ -366,7 +366,7 @@ struct Tellers {
 Tellers tellers;
 
 PdfiumTabel tellende_tabel() {
-  PdfiumTabel t = eigen_tabel();
+  PdfiumTabel t = gekoppelde_pdfium_tabel();
   t.FORM_SetFocusedAnnot = [](FPDF_FORMHANDLE f, FPDF_ANNOTATION a) {
     ++tellers.focus;
     return ::FORM_SetFocusedAnnot(f, a);
@@ -410,13 +410,13 @@ TEST_F(InvulTest, OngewijzigdBlijftOnaangeroerd) {
 
 // A library that cannot save: "OpslaanMislukt", and the target is not made.
 TEST_F(InvulTest, BewarenMislukt) {
-  PdfiumTabel t = eigen_tabel();
+  PdfiumTabel t = gekoppelde_pdfium_tabel();
   t.FPDF_SaveAsCopy = [](FPDF_DOCUMENT, FPDF_FILEWRITE*, FPDF_DWORD) -> FPDF_BOOL { return 0; };
   auto uit = formulier_met_antwoorden(t, schrijfformulier(), {});
   ASSERT_FALSE(uit);
   EXPECT_EQ(uit.error(), tekst("OpslaanMislukt"));
   // Without a form the answers cannot be written.
-  PdfiumTabel zonder = eigen_tabel();
+  PdfiumTabel zonder = gekoppelde_pdfium_tabel();
   zonder.FPDFDOC_InitFormFillEnvironment = [](FPDF_DOCUMENT, FPDF_FORMFILLINFO*) -> FPDF_FORMHANDLE { return nullptr; };
   auto geen = formulier_met_antwoorden(zonder, schrijfformulier(), {});
   ASSERT_FALSE(geen);

@@ -258,7 +258,7 @@ int geladen_paginas = 0;
 // field's own widget hidden; a widget index that does not exist still gets
 // the image.
 TEST_F(InvulTest, HandtekeningOpDePagina) {
-  PdfiumTabel t = eigen_tabel();
+  PdfiumTabel t = gekoppelde_pdfium_tabel();
   t.FPDF_LoadPage = [](FPDF_DOCUMENT d, int i) {
     ++geladen_paginas;
     return ::FPDF_LoadPage(d, i);
@@ -282,9 +282,9 @@ TEST_F(InvulTest, HandtekeningOpDePagina) {
 // signed must carry the signature.
 TEST_F(InvulTest, HandtekeningZonderBeeldMislukt) {
   const std::string pdf = maak_formulier({{"", {"/FT /Tx /T (a) /Rect [100 100 300 140]"}}});
-  PdfiumTabel weigert = eigen_tabel();
+  PdfiumTabel weigert = gekoppelde_pdfium_tabel();
   weigert.FPDFImageObj_SetBitmap = [](FPDF_PAGE*, int, FPDF_PAGEOBJECT, FPDF_BITMAP) -> FPDF_BOOL { return 0; };
-  const PdfiumTabel t = eigen_tabel();
+  const PdfiumTabel t = gekoppelde_pdfium_tabel();
   struct Geval {
     const PdfiumTabel* tabel;
     std::uint32_t pagina;

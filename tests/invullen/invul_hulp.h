@@ -7,22 +7,13 @@
 #include <string>
 #include <vector>
 
-#include "documenten/pdfium.h"
+#include "documenten/pdfium_gekoppeld.h"
 #include "invullen/formulier_pdf.h"
 #include "kern/teksten.h"
 #include "tests/hulp/testhulp.h"
 #include "tests/pdfmotor/hulp.h"
 
 inline fs::path invul_fixture(const char* naam) { return bronmap() / "tests" / "invullen" / "fixtures" / naam; }
-
-// The function table over the engine linked into the test itself.
-inline PdfiumTabel eigen_tabel() {
-  PdfiumTabel t;
-#define EIGEN_SLOT(naam) t.naam = &::naam;
-  PDFIUM_TABEL_SLOTS(EIGEN_SLOT)
-#undef EIGEN_SLOT
-  return t;
-}
 
 // A form of one or more pages: per page its content stream and its widget
 // dictionaries (without /Type and /P; /Subtype is /Widget unless given). Page objects are 3, 4, ...;
@@ -68,7 +59,7 @@ inline std::string tekst_op(double x, double y, const std::string& tekst) {
 
 // Fields read with the engine's own table.
 inline std::vector<Veld> lees_met_eigen_tabel(const std::string& pdf) {
-  static const PdfiumTabel t = eigen_tabel();
+  static const PdfiumTabel t = gekoppelde_pdfium_tabel();
   auto velden = lees_formuliervelden_uit(t, pdf);
   EXPECT_TRUE(velden) << (velden ? "" : velden.error());
   return velden ? *velden : std::vector<Veld>{};

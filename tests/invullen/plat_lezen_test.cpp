@@ -29,7 +29,7 @@ std::string plat_pdf(const std::vector<std::string>& paginas, const std::string&
 }
 
 const PdfiumTabel& tabel() {
-  static const PdfiumTabel t = eigen_tabel();
+  static const PdfiumTabel t = gekoppelde_pdfium_tabel();
   return t;
 }
 

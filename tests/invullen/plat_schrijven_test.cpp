@@ -28,7 +28,7 @@ PlekAntwoord antwoord(PlekSoort soort, float x, float onder, float breedte, floa
 }
 
 const PdfiumTabel& tabel() {
-  static const PdfiumTabel t = eigen_tabel();
+  static const PdfiumTabel t = gekoppelde_pdfium_tabel();
   return t;
 }
 
