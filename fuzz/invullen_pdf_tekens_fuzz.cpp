@@ -6,54 +6,38 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <limits>
 #include <vector>
 
+#include "fuzz/hulp/bytelezer.h"
 #include "invullen/plat_lezen.h"
 #include "invullen/plekken.h"
 #include "kern/utf8.h"
 
 namespace {
 
-struct Lezer {
-  const std::uint8_t* data;
-  std::size_t grootte;
-  std::size_t pos = 0;
-  std::uint8_t byte() { return pos < grootte ? data[pos++] : 0; }
-  float maat() {
-    const std::uint8_t b = byte();
-    switch (b) {
-      case 250: return std::numeric_limits<float>::quiet_NaN();
-      case 251: return std::numeric_limits<float>::infinity();
-      case 252: return -std::numeric_limits<float>::infinity();
-      case 253: return std::numeric_limits<float>::max();
-      case 254: return -std::numeric_limits<float>::max();
-      case 255: return static_cast<float>(byte()) / 7.0f;
-      default: return static_cast<float>(b) * 2.0f;
-    }
-  }
-  std::uint32_t teken() {
-    static const std::uint32_t BIJZONDER[] = {' ', '\t', 0xA0, 0x3000, 0x2610, 0x25A1, 0xD800, 0xDFFF, 0x110000,
-                                              0xFFFFFFFF, ':', '.', 0x2026, 0xE9, 0x1F600, 0};
-    const std::uint8_t b = byte();
-    if (b >= 0xF0) return BIJZONDER[b & 0x0F];
-    return 'A' + b % 58;
-  }
-};
+// A code point: mostly a letter, sometimes a space of another kind, a box,
+// or a code that is no character.
+std::uint32_t teken(Bytelezer& l) {
+  static const std::uint32_t BIJZONDER[] = {' ', '\t', 0xA0, 0x3000, 0x2610, 0x25A1, 0xD800, 0xDFFF, 0x110000,
+                                            0xFFFFFFFF, ':', '.', 0x2026, 0xE9, 0x1F600, 0};
+  const std::uint8_t b = l.byte();
+  if (b >= 0xF0) return BIJZONDER[b & 0x0F];
+  return 'A' + b % 58;
+}
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t grootte) {
-  Lezer l{data, grootte};
+  Bytelezer l{data, grootte};
   std::vector<OcrRegel> regels;
   while (l.pos < grootte && regels.size() < 16) {
     std::vector<PdfTeken> tekens(l.byte() % 40);
     for (auto& t : tekens) {
-      t.teken = l.teken();
-      t.links = l.maat();
-      t.rechts = l.maat();
-      t.boven = l.maat();
-      t.onder = l.maat();
+      t.teken = teken(l);
+      t.links = l.maat(2.0f);
+      t.rechts = l.maat(2.0f);
+      t.boven = l.maat(2.0f);
+      t.onder = l.maat(2.0f);
     }
     const std::size_t voor = regels.size();
     pdf_tekens_naar_regels(regels, tekens);

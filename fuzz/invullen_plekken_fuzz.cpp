@@ -4,34 +4,14 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
-#include <limits>
 #include <string>
 #include <vector>
 
+#include "fuzz/hulp/bytelezer.h"
 #include "invullen/plekken.h"
 #include "kern/utf8.h"
 
 namespace {
-
-struct Lezer {
-  const std::uint8_t* data;
-  std::size_t grootte;
-  std::size_t pos = 0;
-  std::uint8_t byte() { return pos < grootte ? data[pos++] : 0; }
-  // A coordinate: mostly on the page, sometimes a float no page has.
-  float maat() {
-    const std::uint8_t b = byte();
-    switch (b) {
-      case 250: return std::numeric_limits<float>::quiet_NaN();
-      case 251: return std::numeric_limits<float>::infinity();
-      case 252: return -std::numeric_limits<float>::infinity();
-      case 253: return std::numeric_limits<float>::max();
-      case 254: return -std::numeric_limits<float>::max();
-      case 255: return -static_cast<float>(byte());
-      default: return static_cast<float>(b);
-    }
-  }
-};
 
 const char* const WOORDEN[] = {"Naam:", "......", "\u2610", "\u2610Ja", "Nee", "https://a.nl:", "Datum", "____",
                                ":",     "\u2026\u2026\u2026\u2026", "a b", "", "Handtekening", "\u25A1", "op:", "x"};
@@ -39,7 +19,7 @@ const char* const WOORDEN[] = {"Naam:", "......", "\u2610", "\u2610Ja", "Nee", "
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t grootte) {
-  Lezer l{data, grootte};
+  Bytelezer l{data, grootte};
   GrijsPagina beeld;
   beeld.breedte = l.byte() % 129;
   beeld.hoogte = l.byte() % 129;
