@@ -13,6 +13,7 @@
 #include "scannen/wia.h"
 #include "tests/hulp/programma.h"
 #include "tests/hulp/testhulp.h"
+#include "tests/scannen/wia_nep_win.h"
 
 using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
@@ -20,34 +21,8 @@ using ::testing::Not;
 
 namespace {
 
-const wchar_t* const KLASSE = L"Software\\Classes\\CLSID\\{E1C5D730-7E97-4D8A-9E42-BBAE87C2059F}";
 const std::string IDISPATCH_REGEL = "IDispatch-hulpjes: goed (Count 2, Item 42, Quorvel, na zetten 7)\r\n";
 const std::string ZONDER_NAAM = "{6BDD1FC6-810F-11D0-BEC7-08002BE2092F}\\0002";
-const std::string NEPSCANNER = "{6BDD1FC6-810F-11D0-BEC7-08002BE2092F}\\0001";
-
-// The stand-in registered as the WIA DeviceManager until the end of the scope;
-// with een_offline it also lists a scanner that does not connect.
-class NepWia {
- public:
-  explicit NepWia(bool een_offline = false) {
-    SetEnvironmentVariableW(L"WIA_NEP_OFFLINE", een_offline ? L"1" : nullptr);
-    const std::wstring server = std::wstring(KLASSE) + L"\\InprocServer32";
-    HKEY h = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, server.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
-              ERROR_SUCCESS);
-    Registersleutel sleutel(h);
-    const std::wstring pad = breed(WIA_NEP_DLL);
-    const std::wstring model = L"Both";
-    RegSetValueExW(sleutel.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(pad.c_str()),
-                   static_cast<DWORD>((pad.size() + 1) * sizeof(wchar_t)));
-    RegSetValueExW(sleutel.get(), L"ThreadingModel", 0, REG_SZ, reinterpret_cast<const BYTE*>(model.c_str()),
-                   static_cast<DWORD>((model.size() + 1) * sizeof(wchar_t)));
-  }
-  ~NepWia() {
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, KLASSE);
-    SetEnvironmentVariableW(L"WIA_NEP_OFFLINE", nullptr);
-  }
-};
 
 // The steps of the stand-in's Transfer calls and its report file, until the
 // end of the scope.
