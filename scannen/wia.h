@@ -28,7 +28,10 @@ inline constexpr std::string_view WIA_ONVERWACHT = "WIA: onverwachte fout";
 // connected to once for its glass plate and feeder; or a failure text.
 Resultaat<std::vector<WiaApparaat>> wia_apparaten();
 // One scan with the device of this DeviceID from the feeder or the glass
-// plate; a failure text that ends in its code where one is known.
+// plate; a failure text that ends in its code where one is known. The feeder
+// ends at the first failing transfer after some pages; a jam or paper fault
+// there, or a page that cannot be saved, keeps the pages and carries the
+// failure with them.
 Resultaat<GescandePaginas> wia_scan(const std::string& id, bool invoer, std::uint32_t dpi);
 // The search's source: wia_apparaten as the one message.
 void wia_scanners(Zender<Resultaat<std::vector<WiaApparaat>>> zender);

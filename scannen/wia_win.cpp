@@ -8,8 +8,13 @@
 #include <functional>
 #include <thread>
 
+#include "kern/bestand.h"
 #include "kern/logboek.h"
+#include "kern/slotbestand.h"
 #include "kern/utf8.h"
+#include "documenten/beeld.h"
+#include "scannen/escl_scan.h"
+#include "scannen/scan_paginas.h"
 #include "scannen/winfout_win.h"
 
 namespace {
@@ -26,8 +31,8 @@ struct Appartement {
 
 // Runs the body on a thread of its own and waits for it; a body that ends
 // through an unexpected failure gives "WIA: onverwachte fout".
-template <class T>
-Resultaat<T> op_eigen_draad(Resultaat<T> (*lichaam)()) {
+template <class T, class F>
+Resultaat<T> op_eigen_draad(F lichaam) {
   Resultaat<T> uitkomst = Fout(std::string(WIA_ONVERWACHT));
   std::thread draad([&] {
     try {
@@ -198,21 +203,35 @@ Resultaat<std::string> idispatch_proef_draad() {
          ", na zetten " + std::to_string(n) + ")\r\n";
 }
 
-Resultaat<std::vector<WiaApparaat>> wia_lijst_draad() {
-  Appartement appartement;
-  auto beheer = wia_apparaatbeheer();
-  if (!beheer) return Fout(beheer.error());
-  auto infos_waarde = idispatch_aanroep(beheer->get(), "DeviceInfos", AANROEP_LEZEN, {});
+namespace {
+
+// The manager's DeviceInfos and their Count.
+struct Apparaatinfos {
+  ComPtr<IDispatch> lijst;
+  std::int32_t aantal = 0;
+};
+Resultaat<Apparaatinfos> apparaatinfos(IDispatch* beheer) {
+  auto infos_waarde = idispatch_aanroep(beheer, "DeviceInfos", AANROEP_LEZEN, {});
   if (!infos_waarde) return Fout(infos_waarde.error());
   auto infos = variant_naar_object(std::move(*infos_waarde));
   if (!infos) return Fout(infos.error());
   auto aantal_waarde = idispatch_aanroep(infos->get(), "Count", AANROEP_LEZEN, {});
   if (!aantal_waarde) return Fout(aantal_waarde.error());
-  const std::int32_t aantal = variant_naar_getal(**aantal_waarde);
+  return Apparaatinfos{std::move(*infos), variant_naar_getal(**aantal_waarde)};
+}
+
+}  // namespace
+
+Resultaat<std::vector<WiaApparaat>> wia_lijst_draad() {
+  Appartement appartement;
+  auto beheer = wia_apparaatbeheer();
+  if (!beheer) return Fout(beheer.error());
+  auto infos = apparaatinfos(beheer->get());
+  if (!infos) return Fout(infos.error());
 
   std::vector<WiaApparaat> lijst;
-  for (std::int32_t i = 1; i <= aantal; ++i) {
-    auto info = collectie_item(infos->get(), getal_variant(i));
+  for (std::int32_t i = 1; i <= infos->aantal; ++i) {
+    auto info = collectie_item(infos->lijst.get(), getal_variant(i));
     if (!info) continue;
     auto soort = idispatch_aanroep(info->get(), "Type", AANROEP_LEZEN, {});
     if (!soort || variant_naar_getal(**soort) != 1) continue;
@@ -236,11 +255,105 @@ Resultaat<std::vector<WiaApparaat>> wia_lijst_draad() {
   return lijst;
 }
 
-Resultaat<std::vector<WiaApparaat>> wia_apparaten() { return op_eigen_draad(&wia_lijst_draad); }
-Resultaat<std::string> idispatch_proef() { return op_eigen_draad(&idispatch_proef_draad); }
+Resultaat<std::vector<WiaApparaat>> wia_apparaten() {
+  return op_eigen_draad<std::vector<WiaApparaat>>(&wia_lijst_draad);
+}
+Resultaat<std::string> idispatch_proef() { return op_eigen_draad<std::string>(&idispatch_proef_draad); }
 
-// Scanning through WIA automation is not built yet: the road fails at once,
-// so that the fallbacks of the chosen scanner are tried.
-Resultaat<GescandePaginas> wia_scan(const std::string&, bool, std::uint32_t) {
-  return Fout("WIA-scannen zit nog niet in deze bouw.");
+namespace {
+
+constexpr std::string_view WIA_BMP = "{B96B3CAB-0728-11D3-9D7B-0000F81EF32E}";
+constexpr std::int32_t WIA_MAX_OVERDRACHTEN = 200;
+
+// A feeder that stops on these after some pages did not take the whole
+// letter: the pages stay, and the failure travels with them.
+bool papierfout(std::string_view melding) {
+  auto code = scanfout_code(melding);
+  return code && (*code == 0x80210002 || *code == 0x80210004 || *code == 0x80210065);
+}
+
+// The device information of this DeviceID, or none.
+Resultaat<ComPtr<IDispatch>> zoek_apparaat(IDispatch* beheer, const std::string& id) {
+  auto infos = apparaatinfos(beheer);
+  if (!infos) return Fout(infos.error());
+  for (std::int32_t i = 1; i <= infos->aantal; ++i) {
+    auto info = collectie_item(infos->lijst.get(), getal_variant(i));
+    if (!info) continue;
+    auto eigen_id = idispatch_aanroep(info->get(), "DeviceID", AANROEP_LEZEN, {});
+    if (eigen_id && variant_naar_tekst(**eigen_id) == id) return info;
+  }
+  return Fout("WIA: scanner niet gevonden (0x80210005)");
+}
+
+}  // namespace
+
+Resultaat<GescandePaginas> wia_scan_draad(const std::string& id, bool invoer, std::uint32_t dpi) {
+  Appartement appartement;
+  auto beheer = wia_apparaatbeheer();
+  if (!beheer) return Fout(beheer.error());
+  auto info = zoek_apparaat(beheer->get(), id);
+  if (!info) return Fout(info.error());
+  auto verbonden = idispatch_aanroep(info->get(), "Connect", AANROEP_METHODE, {});
+  if (!verbonden) return Fout(verbonden.error());
+  auto apparaat = variant_naar_object(std::move(*verbonden));
+  if (!apparaat) return Fout(apparaat.error());
+
+  wia_eigenschap_zetten(apparaat->get(), "3088", invoer ? 1 : 2);
+  if (invoer) wia_eigenschap_zetten(apparaat->get(), "3096", 1);
+  auto items_waarde = idispatch_aanroep(apparaat->get(), "Items", AANROEP_LEZEN, {});
+  if (!items_waarde) return Fout(items_waarde.error());
+  auto items = variant_naar_object(std::move(*items_waarde));
+  if (!items) return Fout(items.error());
+  auto item = collectie_item(items->get(), getal_variant(1));
+  if (!item) return Fout(item.error());
+  const auto punten = static_cast<std::int32_t>(dpi);
+  wia_eigenschap_zetten(item->get(), "6146", 2);
+  wia_eigenschap_zetten(item->get(), "6147", punten);
+  wia_eigenschap_zetten(item->get(), "6148", punten);
+
+  const fs::path map = tijdelijke_map() / "Quorvel";
+  maak_mappen(map);
+  // The scan's own number keeps its files apart from those of a cancelled
+  // scan that still runs.
+  const std::string voorvoegsel =
+      "wia-" + std::to_string(procesnummer()) + "-" + std::to_string(scan_volgnummer()) + "-";
+  Variant formaat = tekst_variant(WIA_BMP);
+
+  GescandePaginas paginas;
+  // Pages already in are kept when a later step fails.
+  auto mislukt = [&](std::string tekst) -> Resultaat<GescandePaginas> {
+    if (paginas.beelden.empty()) return Fout(std::move(tekst));
+    paginas.fout = std::move(tekst);
+    return std::move(paginas);
+  };
+  for (std::int32_t n = 0; n < WIA_MAX_OVERDRACHTEN; ++n) {
+    auto overgedragen = idispatch_aanroep(item->get(), "Transfer", AANROEP_METHODE, {formaat.get()});
+    auto bestand = overgedragen ? variant_naar_object(std::move(*overgedragen))
+                                : Resultaat<ComPtr<IDispatch>>(Fout(overgedragen.error()));
+    if (!bestand) {
+      if (n == 0 || !invoer) return Fout(bestand.error());
+      logboek_regel("WIA documentinvoer klaar na " + std::to_string(n) + " pagina('s): " + bestand.error());
+      if (papierfout(bestand.error())) return mislukt(bestand.error());
+      break;
+    }
+    const fs::path pad = map / (voorvoegsel + std::to_string(n) + ".bmp");
+    verwijder_bestand(pad);
+    Variant padwaarde = tekst_variant(pad_tekst(pad));
+    auto bewaard = idispatch_aanroep(bestand->get(), "SaveFile", AANROEP_METHODE, {padwaarde.get()});
+    if (!bewaard) {
+      verwijder_bestand(pad);
+      return mislukt(bewaard.error());
+    }
+    if (auto beelden = laad_beeld(pad))
+      for (auto& b : *beelden) paginas.beelden.push_back(std::move(b));
+    else
+      logboek_regel("WIA-pagina lezen: " + beelden.error());
+    verwijder_bestand(pad);
+    if (!invoer) break;
+  }
+  return std::move(paginas);
+}
+
+Resultaat<GescandePaginas> wia_scan(const std::string& id, bool invoer, std::uint32_t dpi) {
+  return op_eigen_draad<GescandePaginas>([id, invoer, dpi] { return wia_scan_draad(id, invoer, dpi); });
 }

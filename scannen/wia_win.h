@@ -56,3 +56,4 @@ std::string variant_naar_tekst(const VARIANT& waarde);
 // uninitialised before they end).
 Resultaat<std::string> idispatch_proef_draad();
 Resultaat<std::vector<WiaApparaat>> wia_lijst_draad();
+Resultaat<GescandePaginas> wia_scan_draad(const std::string& id, bool invoer, std::uint32_t dpi);

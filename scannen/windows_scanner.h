@@ -18,6 +18,7 @@
 // failure at once.
 void windows_scanners(Zender<Resultaat<std::vector<Scanner>>> zender);
 // One scan with the scanner of this device id; eigen_instellingen sets the
-// resolution and colour mode, else the scanner's defaults are used.
+// resolution and colour mode, else the scanner's defaults are used. Pages
+// read before a file of the scan failed are kept and carry that failure.
 std::expected<GescandePaginas, ScanWinFout> windows_scan(const std::string& id, bool invoer, std::uint32_t dpi,
                                                          bool eigen_instellingen);

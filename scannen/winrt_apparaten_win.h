@@ -1,6 +1,7 @@
 #pragma once
-// The Windows Runtime interfaces of device enumeration and Windows' scanner
-// class, declared here as MinGW ships no headers for them. Slot order and
+// The Windows Runtime interfaces of device enumeration, Windows' scanner
+// class with its configurations and scan results, and the storage folder and
+// file calls a scan needs, declared here as MinGW ships no headers for them. Slot order and
 // IIDs follow the platform's metadata; the parameterised IIDs are those the
 // platform derives from the type signatures written beside them.
 
@@ -157,5 +158,106 @@ inline constexpr GUID IID_IAsyncOperation_ImageScanner = {0x75d78736, 0x6c52, 0x
 inline constexpr INT32 ScanBron_Default = 0;
 inline constexpr INT32 ScanBron_Flatbed = 1;
 inline constexpr INT32 ScanBron_Feeder = 2;
+
+// ImageScannerColorMode Grayscale and ImageScannerFormat Png.
+inline constexpr INT32 ScanKleur_Grijs = 1;
+inline constexpr INT32 ScanFormaat_Png = 1;
+
+// Windows.Devices.Scanners.ImageScannerResolution
+struct ScanResolutie {
+  FLOAT DpiX, DpiY;
+};
+
+// Windows.Devices.Scanners.IImageScannerFormatConfiguration {AE275D11-DADF-4010-BF10-CCA5C83DCBB0}
+struct IImageScannerFormatConfiguration : IInspectable {
+  virtual HRESULT STDMETHODCALLTYPE get_DefaultFormat(INT32* formaat) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Format(INT32* formaat) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_Format(INT32 formaat) = 0;
+  virtual HRESULT STDMETHODCALLTYPE IsFormatSupported(INT32 formaat, boolean* ja) = 0;
+};
+inline constexpr GUID IID_IImageScannerFormatConfiguration = {0xae275d11, 0xdadf, 0x4010, {0xbf, 0x10, 0xcc, 0xa5, 0xc8, 0x3d, 0xcb, 0xb0}};
+
+// Windows.Devices.Scanners.IImageScannerSourceConfiguration {BFB50055-0B44-4C82-9E89-205F9C234E59};
+// the brightness and contrast slots after these are not called and not declared.
+struct IImageScannerSourceConfiguration : IInspectable {
+  virtual HRESULT STDMETHODCALLTYPE get_MinScanArea(FLOAT* maat) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_MaxScanArea(FLOAT* maat) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_SelectedScanRegion(Rect* gebied) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_SelectedScanRegion(Rect gebied) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_AutoCroppingMode(INT32* stand) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_AutoCroppingMode(INT32 stand) = 0;
+  virtual HRESULT STDMETHODCALLTYPE IsAutoCroppingModeSupported(INT32 stand, boolean* ja) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_MinResolution(ScanResolutie* r) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_MaxResolution(ScanResolutie* r) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_OpticalResolution(ScanResolutie* r) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_DesiredResolution(ScanResolutie* r) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_DesiredResolution(ScanResolutie r) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_ActualResolution(ScanResolutie* r) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_DefaultColorMode(INT32* kleur) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_ColorMode(INT32* kleur) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_ColorMode(INT32 kleur) = 0;
+  virtual HRESULT STDMETHODCALLTYPE IsColorModeSupported(INT32 kleur, boolean* ja) = 0;
+};
+inline constexpr GUID IID_IImageScannerSourceConfiguration = {0xbfb50055, 0x0b44, 0x4c82, {0x9e, 0x89, 0x20, 0x5f, 0x9c, 0x23, 0x4e, 0x59}};
+
+// Windows.Devices.Scanners.IImageScannerFeederConfiguration {74BDACEE-FA97-4C17-8280-40E39C6DCC67};
+// the duplex and scan-ahead slots after these are not called and not declared.
+struct IImageScannerFeederConfiguration : IInspectable {
+  virtual HRESULT STDMETHODCALLTYPE get_CanAutoDetectPageSize(boolean* ja) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_AutoDetectPageSize(boolean* ja) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_AutoDetectPageSize(boolean ja) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_PageSize(INT32* maat) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_PageSize(INT32 maat) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_PageOrientation(INT32* stand) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_PageOrientation(INT32 stand) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_PageSizeDimensions(FLOAT* maat) = 0;
+  virtual HRESULT STDMETHODCALLTYPE IsPageSizeSupported(INT32 maat, INT32 stand, boolean* ja) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_MaxNumberOfPages(UINT32* aantal) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_MaxNumberOfPages(UINT32 aantal) = 0;
+};
+inline constexpr GUID IID_IImageScannerFeederConfiguration = {0x74bdacee, 0xfa97, 0x4c17, {0x82, 0x80, 0x40, 0xe3, 0x9c, 0x6d, 0xcc, 0x67}};
+
+// IAsyncOperationWithProgress<T, P> with its result as an interface pointer.
+struct IAsyncOperationWithProgress : IInspectable {
+  virtual HRESULT STDMETHODCALLTYPE put_Progress(IUnknown* handler) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Progress(IUnknown** handler) = 0;
+  virtual HRESULT STDMETHODCALLTYPE put_Completed(IUnknown* handler) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Completed(IUnknown** handler) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetResults(void** results) = 0;
+};
+// pinterface({b5d036d7-e297-498f-ba60-0289e76e23dd};
+//   rc(Windows.Devices.Scanners.ImageScannerScanResult;{c91624cd-9037-4e48-84c1-ac0975076bc5});u4)
+inline constexpr GUID IID_IAsyncOperationWithProgress_ScanResult = {0x6e6e228a, 0xf618, 0x5d33, {0x85, 0x23, 0x02, 0xd1, 0x66, 0x72, 0x66, 0x5b}};
+
+// Windows.Devices.Scanners.IImageScannerScanResult {C91624CD-9037-4E48-84C1-AC0975076BC5}
+struct IImageScannerScanResult : IInspectable {
+  virtual HRESULT STDMETHODCALLTYPE get_ScannedFiles(IVectorView** bestanden) = 0;
+};
+inline constexpr GUID IID_IImageScannerScanResult = {0xc91624cd, 0x9037, 0x4e48, {0x84, 0xc1, 0xac, 0x09, 0x75, 0x07, 0x6b, 0xc5}};
+// pinterface({bbe1fa4c-b0e3-4583-baef-1f1b2e483e56};
+//   rc(Windows.Storage.StorageFile;{fa3f6186-4214-428c-a64c-14c9ac7315ea}))
+inline constexpr GUID IID_IVectorView_StorageFile = {0x80646519, 0x5e2a, 0x595d, {0xa8, 0xcd, 0x2a, 0x24, 0xb4, 0x06, 0x7f, 0x1b}};
+
+// Windows.Storage.IStorageFolderStatics {08F327FF-85D5-48B9-AEE9-28511E339F9F}
+struct IStorageFolderStatics : IInspectable {
+  virtual HRESULT STDMETHODCALLTYPE GetFolderFromPathAsync(HSTRING pad, IAsyncOperation** operatie) = 0;
+};
+inline constexpr GUID IID_IStorageFolderStatics = {0x08f327ff, 0x85d5, 0x48b9, {0xae, 0xe9, 0x28, 0x51, 0x1e, 0x33, 0x9f, 0x9f}};
+// pinterface({9fc2b0bb-e446-44e2-aa61-9cab8f636af2};
+//   rc(Windows.Storage.StorageFolder;{72d1cb78-b3ef-4f75-a80b-6fd9dae2944b}))
+inline constexpr GUID IID_IAsyncOperation_StorageFolder = {0x6be9e7d7, 0xe83a, 0x5cbc, {0x80, 0x2c, 0x17, 0x68, 0x96, 0x0b, 0x52, 0xc3}};
+
+// Windows.Storage.IStorageItem {4207A996-CA2F-42F7-BDE8-8B10457A7F30}; the
+// slots after Path are not called and not declared.
+struct IStorageItem : IInspectable {
+  virtual HRESULT STDMETHODCALLTYPE RenameAsyncOverloadDefaultOptions(HSTRING naam, IInspectable** operatie) = 0;
+  virtual HRESULT STDMETHODCALLTYPE RenameAsync(HSTRING naam, INT32 keuze, IInspectable** operatie) = 0;
+  virtual HRESULT STDMETHODCALLTYPE DeleteAsyncOverloadDefaultOptions(IInspectable** operatie) = 0;
+  virtual HRESULT STDMETHODCALLTYPE DeleteAsync(INT32 keuze, IInspectable** operatie) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetBasicPropertiesAsync(IInspectable** operatie) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Name(HSTRING* naam) = 0;
+  virtual HRESULT STDMETHODCALLTYPE get_Path(HSTRING* pad) = 0;
+};
+inline constexpr GUID IID_IStorageItem = {0x4207a996, 0xca2f, 0x42f7, {0xbd, 0xe8, 0x8b, 0x10, 0x45, 0x7a, 0x7f, 0x30}};
 
 }  // namespace winrt_abi

@@ -7,17 +7,7 @@
 #include "kern/teksten.h"
 #include "scannen/printers.h"
 #include "vensters/keuzevensters.h"
-
-namespace {
-
-// The first row equal to the name, byte for byte; row 0 otherwise.
-std::size_t rij_van(const std::vector<std::string>& rijen, const std::optional<std::string>& naam) {
-  if (!naam) return 0;
-  auto it = std::find(rijen.begin(), rijen.end(), *naam);
-  return it == rijen.end() ? 0 : static_cast<std::size_t>(it - rijen.begin());
-}
-
-}  // namespace
+#include "vensters/scandialoog.h"
 
 ApparatenHulp echte_apparatenhulp() {
   ApparatenHulp h;
@@ -45,9 +35,7 @@ std::string apparaten_samenvatting(const std::string& scanner, const std::string
   if (zonder_scanner.empty()) {
     hint = tekst("GeenScannerTekst");
   } else {
-    std::string lijst;
-    for (const auto& naam : zonder_scanner) lijst += (lijst.empty() ? "- " : "\n- ") + naam;
-    hint = tekst_met("GeenScannerPrinters", {lijst});
+    hint = tekst_met("GeenScannerPrinters", {printerlijst(zonder_scanner)});
   }
   return t + "\n\n" + hint;
 }
@@ -69,7 +57,7 @@ void apparaten_instellen_met(Venster venster, bool uitleg, const ApparatenHulp& 
     for (const auto& s : scanners) namen.push_back(s.naam);
     std::optional<std::string> bewaard;
     if (auto s = laad_standaard_scanner()) bewaard = s->naam;
-    if (auto rij = hulp.kies(venster, tekst("ApparatenKiesScanner"), namen, rij_van(namen, bewaard));
+    if (auto rij = hulp.kies(venster, tekst("ApparatenKiesScanner"), namen, rij_van_naam(namen, bewaard));
         rij && *rij < scanners.size())
       scanner = scanners[*rij];
   }
@@ -82,7 +70,7 @@ void apparaten_instellen_met(Venster venster, bool uitleg, const ApparatenHulp& 
   } else if (printers.size() > 1) {
     std::optional<std::string> voorkeur = lees_instelling(INSTELLING_STANDAARD_PRINTER);
     if (!voorkeur) voorkeur = hulp.standaard_printer();
-    if (auto rij = hulp.kies(venster, tekst("ApparatenKiesPrinter"), printers, rij_van(printers, voorkeur));
+    if (auto rij = hulp.kies(venster, tekst("ApparatenKiesPrinter"), printers, rij_van_naam(printers, voorkeur));
         rij && *rij < printers.size())
       printer = printers[*rij];
   }

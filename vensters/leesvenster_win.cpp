@@ -32,6 +32,7 @@
 #include "vensters/leesopdrachten.h"
 #include "vensters/leeslogica.h"
 #include "vensters/lus.h"
+#include "vensters/scandialoog.h"
 #include "vensters/win.h"
 
 namespace {
@@ -294,7 +295,7 @@ LRESULT opdracht(HWND venster, int id) {
     case Groter: verander_tekstgrootte(1); return 0;
     case Kleiner: verander_tekstgrootte(-1); return 0;
     case NormaleGrootte: verander_tekstgrootte(0); return 0;
-    case Scannen: nog_niet("Scannen"); return 0;
+    case Scannen: scan_dialoog(); return 0;
     case Camera: nog_niet("Camera"); return 0;
     case FotoBeschrijven: nog_niet("Foto beschrijven"); return 0;
     case Product: nog_niet("Product"); return 0;
@@ -556,7 +557,8 @@ void open_document_kiezen() {
 
 void leeskeuze(std::int32_t keuze) {
   if (keuze == 3001) return open_document_kiezen();
-  nog_niet(keuze == 3002 ? "Scannen" : "Camera");
+  if (keuze == 3002) return scan_dialoog();
+  nog_niet("Camera");
   focus_op_leesvenster();
 }
 

@@ -144,13 +144,16 @@ inline HWND voortgangsbalk(HWND dialoog) {
 // window (a task dialog, or the program's list choice "QuorvelKeuze"), reads
 // what it shows and answers it.
 struct Stap {
-  enum Soort { Knop, Rij, Annuleer } soort = Knop;
+  // TotEnMet: OK to every task dialog without a progress bar, until one that
+  // shows moet_tonen has been answered too.
+  enum Soort { Knop, Rij, Annuleer, TotEnMet } soort = Knop;
   int knop = IDOK;        // Knop: the task dialog button
   std::size_t rij = 0;    // Rij: the list row chosen with Enter
   std::string moet_tonen; // the window must show this text (skips progress dialogs and the like)
 };
 inline Stap knop(int id, std::string moet_tonen = "") { return {Stap::Knop, id, 0, std::move(moet_tonen)}; }
 inline Stap rij(std::size_t r) { return {Stap::Rij, 0, r, ""}; }
+inline Stap ok_tot_en_met(std::string moet_tonen) { return {Stap::TotEnMet, IDOK, 0, std::move(moet_tonen)}; }
 
 struct Gezien {
   std::string klasse;
@@ -241,6 +244,13 @@ inline void CALLBACK speel_tik(HWND, UINT, UINT_PTR id, DWORD) {
   HWND w = nieuw_venster(IsWindow(spel->vorige) ? spel->vorige : nullptr);
   Gezien g;
   if (w) g = lees(w);
+  if (s.soort == Stap::TotEnMet && w && !voortgangsbalk(w) && !toont(g, s.moet_tonen)) {
+    spel->gezien.push_back(std::move(g));
+    klik(w, IDOK);
+    spel->vorige = w;
+    spel->tikken = 0;
+    return;
+  }
   if (!w || (!s.moet_tonen.empty() && !toont(g, s.moet_tonen))) {
     if (++spel->tikken < 1500) return;  // about 45 seconds
     spel->fout = "geen venster voor stap " + std::to_string(spel->volgende);

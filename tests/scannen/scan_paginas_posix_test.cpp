@@ -1,7 +1,10 @@
 // The Linux build scans over the network only: the WIA and Windows roads
-// fail at once, and the user hears why.
-#include <gtest/gtest.h>
+// fail at once, and the user hears why; and the road of a scanned letter
+// from the stand-in eSCL scanner to its recognised words.
+#include <gmock/gmock.h>
 
+#include "documenten/lezen.h"
+#include "kern/bestand.h"
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
 #include "scannen/scan_paginas.h"
@@ -16,4 +19,22 @@ TEST(ScanPaginasLinux, ZonderWiaEnWindowsInDezeBouw) {
   auto w = scan_paginas({ScannerSoort::Windows, "D1", "Win"}, false, 300);
   ASSERT_FALSE(w.has_value());
   EXPECT_EQ(w.error(), scanfout_tekst(0x80004001, "Windows.Devices.Scanners is er niet in deze bouw."));
+}
+
+// The stand-in draws three lines of text on each page; the recogniser reads
+// them from the scanned pages.
+TEST(ScanPaginasLinux, GescandeBriefWordtGelezen) {
+  TijdelijkeGegevensmap map;
+  laad_instellingen();
+  const std::string basis =
+      "http://127.0.0.1:" + lees_bestand(fs::path(ESCL_MAP) / "poort").value_or("") + "/nep/paginas=2/eSCL";
+  auto r = scan_paginas({ScannerSoort::Escl, basis, "Nepscanner"}, true, 300);
+  ASSERT_TRUE(r.has_value()) << r.error();
+  ASSERT_EQ(r->beelden.size(), 2u);
+  Document d = document_uit_beelden("Scan", r->beelden, nullptr, nullptr, ScanInhoud::Brief);
+  EXPECT_THAT(d.tekst, ::testing::HasSubstr("Pagina 1 van de nepscanner"));
+  EXPECT_THAT(d.tekst, ::testing::HasSubstr("Pagina 2 van de nepscanner"));
+  EXPECT_THAT(d.tekst, ::testing::HasSubstr("vriendelijke groet"));
+  EXPECT_THAT(lees_bestand(instellingen_map() / "logboek.txt").value_or(""),
+              ::testing::HasSubstr("Gescand met Nepscanner: 2 pagina('s), 300 dpi, documentinvoer."));
 }

@@ -1,9 +1,11 @@
-// The WIA scanner list and "--proef-wia" against the stand-in automation
-// server (wia_nep), registered under the DeviceManager class in this Wine
-// prefix for the length of a test; and "--proef-wia" without it.
+// The WIA scanner list, WIA scans and "--proef-wia" against the stand-in
+// automation server (wia_nep), registered under the DeviceManager class in
+// this Wine prefix for the length of a test; and "--proef-wia" without it.
 #include <windows.h>
 
 #include <gmock/gmock.h>
+
+#include <algorithm>
 
 #include "kern/bestand.h"
 #include "kern/instellingen.h"
@@ -11,38 +13,49 @@
 #include "scannen/wia.h"
 #include "tests/hulp/programma.h"
 #include "tests/hulp/testhulp.h"
+#include "tests/scannen/wia_nep_win.h"
 
+using ::testing::ElementsAreArray;
 using ::testing::HasSubstr;
+using ::testing::Not;
 
 namespace {
 
-const wchar_t* const KLASSE = L"Software\\Classes\\CLSID\\{E1C5D730-7E97-4D8A-9E42-BBAE87C2059F}";
 const std::string IDISPATCH_REGEL = "IDispatch-hulpjes: goed (Count 2, Item 42, Quorvel, na zetten 7)\r\n";
 const std::string ZONDER_NAAM = "{6BDD1FC6-810F-11D0-BEC7-08002BE2092F}\\0002";
 
-// The stand-in registered as the WIA DeviceManager until the end of the scope;
-// with een_offline it also lists a scanner that does not connect.
-class NepWia {
+// The steps of the stand-in's Transfer calls and its report file, until the
+// end of the scope.
+class NepScan {
  public:
-  explicit NepWia(bool een_offline = false) {
-    SetEnvironmentVariableW(L"WIA_NEP_OFFLINE", een_offline ? L"1" : nullptr);
-    const std::wstring server = std::wstring(KLASSE) + L"\\InprocServer32";
-    HKEY h = nullptr;
-    EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, server.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &h, nullptr),
-              ERROR_SUCCESS);
-    Registersleutel sleutel(h);
-    const std::wstring pad = breed(WIA_NEP_DLL);
-    const std::wstring model = L"Both";
-    RegSetValueExW(sleutel.get(), nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(pad.c_str()),
-                   static_cast<DWORD>((pad.size() + 1) * sizeof(wchar_t)));
-    RegSetValueExW(sleutel.get(), L"ThreadingModel", 0, REG_SZ, reinterpret_cast<const BYTE*>(model.c_str()),
-                   static_cast<DWORD>((model.size() + 1) * sizeof(wchar_t)));
+  NepScan(const TijdelijkeGegevensmap& map, const std::string& stappen) : verslag_(map.map() / "wia-verslag.txt") {
+    zet_omgeving("WIA_NEP_SCAN", stappen);
+    zet_omgeving("WIA_NEP_VERSLAG", pad_tekst(verslag_));
   }
-  ~NepWia() {
-    RegDeleteTreeW(HKEY_LOCAL_MACHINE, KLASSE);
-    SetEnvironmentVariableW(L"WIA_NEP_OFFLINE", nullptr);
+  ~NepScan() {
+    zet_omgeving("WIA_NEP_SCAN", "");
+    zet_omgeving("WIA_NEP_VERSLAG", "");
   }
+  std::string verslag() const { return lees_bestand(verslag_).value_or(""); }
+
+ private:
+  fs::path verslag_;
 };
+
+std::vector<std::uint32_t> breedtes(const GescandePaginas& p) {
+  std::vector<std::uint32_t> b;
+  for (const auto& beeld : p.beelden) b.push_back(beeld.breedte);
+  return b;
+}
+
+// The stand-in's pages left in the program's temporary folder.
+int achtergebleven_paginas() {
+  int n = 0;
+  std::error_code fout;
+  for (const auto& e : fs::directory_iterator(tijdelijke_map() / "Quorvel", fout))
+    if (e.path().filename().string().starts_with("wia-")) ++n;
+  return n;
+}
 
 std::string proef_wia(const TijdelijkeGegevensmap& map, std::optional<int>& code) {
   code = draai_programma({"--proef-wia", "wia.txt"}, map.map(), 120);
@@ -78,4 +91,81 @@ TEST(NepWia, ProefWiaMetEnZonderWia) {
   EXPECT_EQ(code, 0);
   EXPECT_THAT(verslag, ::testing::StartsWith(IDISPATCH_REGEL + "WIA niet beschikbaar op deze computer (ter informatie): "
                                                                 "WIA.DeviceManager: 0x80040154"));
+}
+
+TEST(NepWia, GlasplaatZetBronEnResolutieEnDraagtEenBladOver) {
+  TijdelijkeGegevensmap map;
+  laad_instellingen();
+  NepWia wia;
+  NepScan scan(map, "p,p");
+  auto r = wia_scan(NEPSCANNER, false, 300);
+  ASSERT_TRUE(r.has_value()) << r.error();
+  EXPECT_THAT(breedtes(*r), ElementsAreArray({40u}));
+  EXPECT_EQ(r->beelden[0].hoogte, 30u);
+  EXPECT_FALSE(r->fout);
+  const std::string verslag = scan.verslag();
+  EXPECT_THAT(verslag, ::testing::StartsWith("Connect " + NEPSCANNER +
+                                             "\napparaat 3088=2\nitem 6146=2\nitem 6147=300\nitem 6148=300\n"
+                                             "Transfer {B96B3CAB-0728-11D3-9D7B-0000F81EF32E}\nSaveFile "));
+  EXPECT_THAT(verslag, Not(HasSubstr("3096")));
+  EXPECT_EQ(std::count(verslag.begin(), verslag.end(), '\n'), 7);
+  EXPECT_THAT(verslag, HasSubstr("\\wia-"));
+  EXPECT_EQ(achtergebleven_paginas(), 0);
+}
+
+TEST(NepWia, OnbekendeScannerVerbindtNiet) {
+  TijdelijkeGegevensmap map;
+  NepWia wia;
+  NepScan scan(map, "p");
+  auto r = wia_scan("{6BDD1FC6-810F-11D0-BEC7-08002BE2092F}\\0009", true, 300);
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error(), "WIA: scanner niet gevonden (0x80210005)");
+  EXPECT_EQ(scan.verslag(), "");
+}
+
+// The feeder's road for the stand-in's steps: which pages come back, with
+// which failure, or which failure alone, and what the logbook says.
+TEST(NepWia, DocumentinvoerTotDeEersteMislukteOverdracht) {
+  struct Geval {
+    const char* stappen;
+    bool invoer;
+    std::vector<std::uint32_t> breedtes;  // empty: the scan fails
+    const char* fout;                     // in the failure, or carried with the pages; "" for none
+    const char* logboek;
+  };
+  const Geval gevallen[] = {
+      {"p,p,p", true, {40, 41, 42}, "", "WIA documentinvoer klaar na 3 pagina('s): Transfer: 0x80210003"},
+      {"0x80210003", true, {}, "Transfer: 0x80210003", ""},
+      {"0x80210064", false, {}, "Transfer: 0x80210064", ""},
+      {"p,s,p", true, {40}, "SaveFile: 0x80070070", ""},
+      {"s", true, {}, "SaveFile: 0x80070070", ""},
+      {"p,0x80210002", true, {40}, "Transfer: 0x80210002", "klaar na 1 pagina('s): Transfer: 0x80210002"},
+      {"p,p,0x80210065", true, {40, 41}, "Transfer: 0x80210065", ""},
+      {"p,0x80004005", true, {40}, "", "klaar na 1 pagina('s): Transfer: 0x80004005"},
+      {"p,k,p", true, {40, 42}, "", "WIA-pagina lezen: "},
+  };
+  NepWia wia;
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.stappen);
+    TijdelijkeGegevensmap map;
+    laad_instellingen();
+    NepScan scan(map, g.stappen);
+    auto r = wia_scan(NEPSCANNER, g.invoer, 200);
+    if (g.breedtes.empty()) {
+      ASSERT_FALSE(r.has_value());
+      EXPECT_THAT(r.error(), HasSubstr(g.fout));
+    } else {
+      ASSERT_TRUE(r.has_value()) << r.error();
+      EXPECT_THAT(breedtes(*r), ElementsAreArray(g.breedtes));
+      if (*g.fout) {
+        ASSERT_TRUE(r->fout);
+        EXPECT_THAT(*r->fout, HasSubstr(g.fout));
+      } else {
+        EXPECT_FALSE(r->fout) << *r->fout;
+      }
+    }
+    if (g.invoer) EXPECT_THAT(scan.verslag(), HasSubstr("apparaat 3088=1\napparaat 3096=1\n"));
+    EXPECT_THAT(lees_bestand(instellingen_map() / "logboek.txt").value_or(""), HasSubstr(g.logboek));
+    EXPECT_EQ(achtergebleven_paginas(), 0);
+  }
 }

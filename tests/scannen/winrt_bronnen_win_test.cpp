@@ -14,49 +14,11 @@
 #include "scannen/dnssd_win.h"
 #include "scannen/windows_scanner_win.h"
 #include "tests/hulp/testhulp.h"
+#include "tests/scannen/winrt_nep_win.h"
 
 using namespace winrt_abi;
 
 namespace {
-
-constexpr HRESULT BUITEN_BEREIK = static_cast<HRESULT>(0x8000000B);  // E_BOUNDS
-constexpr GUID IID_INSPECTABLE = {0xaf86e2e0, 0xb12d, 0x4c6a, {0x9c, 0x5a, 0xd7, 0xaa, 0x65, 0x10, 0x1e, 0x90}};
-
-HSTRING maak(std::wstring_view w) {
-  HSTRING h = nullptr;
-  WindowsCreateString(w.data(), static_cast<UINT32>(w.size()), &h);
-  return h;
-}
-
-// Reference counting and IInspectable for a stand-in of interface I.
-template <class I>
-class Nep : public I {
- public:
-  explicit Nep(const GUID& iid) : iid_(iid) {}
-  virtual ~Nep() = default;
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** p) override {
-    if (iid == IID_IUnknown || iid == IID_INSPECTABLE || iid == iid_) {
-      *p = static_cast<I*>(this);
-      this->AddRef();
-      return S_OK;
-    }
-    *p = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++tel_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG n = --tel_;
-    if (n == 0) delete this;
-    return n;
-  }
-  HRESULT STDMETHODCALLTYPE GetIids(ULONG*, IID**) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetRuntimeClassName(HSTRING*) override { return E_NOTIMPL; }
-  HRESULT STDMETHODCALLTYPE GetTrustLevel(TrustLevel*) override { return E_NOTIMPL; }
-
- private:
-  GUID iid_;
-  ULONG tel_ = 1;
-};
 
 // A property value that is one of a string, an array of strings, a UInt16
 // or a UInt32; every other reading fails.
@@ -106,10 +68,6 @@ struct NepWaarde : Nep<IPropertyValue> {
   }
 };
 
-// Any inspectable object that is no property value.
-struct NepObject : Nep<IInspectable> {
-  NepObject() : Nep(IID_INSPECTABLE) {}
-};
 
 struct NepKaart : Nep<IMapViewHStringObject> {
   std::map<std::wstring, IInspectable*> waarden;

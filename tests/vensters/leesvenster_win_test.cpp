@@ -347,7 +347,7 @@ TEST_F(Leesvenster, StaatDeeltHetGetoondeDocument) {
 
 // The reading tile opens the reading window and offers its three ways in,
 // on top of the reading window; Cancel leaves the window open with the focus
-// in its text field, and scanning is not in this build.
+// in its text field, and so does Cancel in the scan's first question.
 TEST_F(Leesvenster, LeestegelBiedtDeKeuzeAan) {
   Startopties opties;
   opties.demo = true;
@@ -364,11 +364,14 @@ TEST_F(Leesvenster, LeestegelBiedtDeKeuzeAan) {
   EXPECT_EQ(eigenaar, leesvenster_hwnd());
   EXPECT_EQ(GetFocus(), tekstvak());
 
-  klik_dialogen(3002, &gezien);
+  // Scanning first asks what is being scanned; Cancel there gives the focus back.
+  auto spel = bestuurder::speel({bestuurder::knop(3002), bestuurder::Stap{bestuurder::Stap::Annuleer}});
   SendMessageW(hoofd, WM_COMMAND, 11, 0);
-  geen_dialogen_meer();
-  EXPECT_EQ(gezien, 2);
-  EXPECT_NE(logboek().find("Scannen: zit nog niet in deze bouw."), std::string::npos);
+  EXPECT_EQ(spel->fout, "");
+  ASSERT_EQ(spel->gezien.size(), 2u);
+  EXPECT_EQ(spel->gezien[1].rijen, (std::vector<std::string>{tekst("InhoudBrief"), tekst("InhoudEnvelop"),
+                                                             tekst("InhoudKlein"), tekst("InhoudFoto"),
+                                                             tekst("InhoudProduct")}));
   EXPECT_EQ(GetFocus(), tekstvak());
   DestroyWindow(hoofd);
   pomp();

@@ -1,15 +1,26 @@
 // A stand-in of the WIA automation layer for the tests: an in-process COM
 // server whose DeviceManager answers by name, through IDispatch, like the
-// real one as far as the scanner list asks it. It knows a camera and a
-// scanner with glass plate and feeder; with WIA_NEP_OFFLINE=1 in the
+// real one as far as the scanner list and a scan ask it. It knows a camera
+// and a scanner with glass plate and feeder; with WIA_NEP_OFFLINE=1 in the
 // environment also a nameless scanner that refuses to connect. The tests
 // register it under the DeviceManager's class in their own Wine prefix and
 // remove it afterwards.
+//
+// A scan follows WIA_NEP_SCAN, one step per Transfer call, separated by
+// commas: "p" a page (SaveFile writes a real BMP whose width is 40 plus the
+// call's number), "k" a file that is no image, "s" a file that SaveFile
+// refuses (0x80070070), or a code such as "0x80210002" that Transfer fails
+// with. Calls beyond the list find the feeder empty (0x80210003). When
+// WIA_NEP_VERSLAG names a file, Connect, every property put and every
+// Transfer and SaveFile append a line to it.
 #include <windows.h>
 #include <oleauto.h>
 
 #include <atomic>
+#include <cstdint>
+#include <cstdlib>
 #include <functional>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -94,6 +105,68 @@ HRESULT uitzondering(EXCEPINFO* e, HRESULT code, const wchar_t* beschrijving) {
   return DISP_E_EXCEPTION;
 }
 
+std::wstring omgeving(const wchar_t* naam) {
+  wchar_t waarde[512] = {};
+  const DWORD n = GetEnvironmentVariableW(naam, waarde, 512);
+  return n > 0 && n < 512 ? std::wstring(waarde, n) : std::wstring();
+}
+
+void schrijf(const std::wstring& pad, const std::string& inhoud, bool toevoegen) {
+  HANDLE h = CreateFileW(pad.c_str(), toevoegen ? FILE_APPEND_DATA : GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                         toevoegen ? OPEN_ALWAYS : CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+  if (h == INVALID_HANDLE_VALUE) return;
+  DWORD geschreven = 0;
+  WriteFile(h, inhoud.data(), static_cast<DWORD>(inhoud.size()), &geschreven, nullptr);
+  CloseHandle(h);
+}
+
+// One line in the report file the test named, if any.
+void meld(const std::string& regel) {
+  const std::wstring pad = omgeving(L"WIA_NEP_VERSLAG");
+  if (!pad.empty()) schrijf(pad, regel + "\n", true);
+}
+
+// The step of this Transfer call (0-based) from WIA_NEP_SCAN.
+std::wstring scanstap(long n) {
+  const std::wstring lijst = omgeving(L"WIA_NEP_SCAN");
+  std::size_t begin = 0;
+  for (long i = 0; begin <= lijst.size(); ++i) {
+    std::size_t eind = lijst.find(L',', begin);
+    if (eind == std::wstring::npos) eind = lijst.size();
+    if (i == n) return lijst.substr(begin, eind - begin);
+    begin = eind + 1;
+  }
+  return L"0x80210003";
+}
+
+void zet_le(std::string& b, std::size_t plek, std::uint32_t waarde, int bytes) {
+  for (int i = 0; i < bytes; ++i) b[plek + i] = static_cast<char>((waarde >> (8 * i)) & 0xFF);
+}
+
+// A 24-bit BMP, white with a dark bar across the middle.
+std::string bmp(int breedte, int hoogte) {
+  const int rij = (breedte * 3 + 3) / 4 * 4;
+  std::string b(54 + static_cast<std::size_t>(rij) * hoogte, '\0');
+  b[0] = 'B';
+  b[1] = 'M';
+  zet_le(b, 2, static_cast<std::uint32_t>(b.size()), 4);
+  zet_le(b, 10, 54, 4);
+  zet_le(b, 14, 40, 4);
+  zet_le(b, 18, static_cast<std::uint32_t>(breedte), 4);
+  zet_le(b, 22, static_cast<std::uint32_t>(hoogte), 4);
+  zet_le(b, 26, 1, 2);
+  zet_le(b, 28, 24, 2);
+  for (int y = 0; y < hoogte; ++y)
+    for (int x = 0; x < breedte * 3; ++x) b[54 + static_cast<std::size_t>(y) * rij + x] = y == hoogte / 2 ? 0x20 : '\xff';
+  return b;
+}
+
+std::string smal(const wchar_t* t) {
+  std::string s;
+  for (; *t; ++t) s += static_cast<char>(*t < 128 ? *t : '?');
+  return s;
+}
+
 struct Eigenschap {
   const wchar_t* sleutel;
   long getal;              // when tekst is null
@@ -116,6 +189,57 @@ Object* eigenschappen(std::vector<Eigenschap> lijst) {
     return uitzondering(e, 0x80210006, L"Eigenschap bestaat niet.");
   });
   return o;
+}
+
+// Properties a scan sets: every key takes a put, which the report records.
+Object* zetbare_eigenschappen(const wchar_t* waar, long bronnen) {
+  auto* o = new Object;
+  std::string plek = smal(waar);
+  o->lid(L"Item", [plek, bronnen](DISPPARAMS* p, VARIANT* uit, EXCEPINFO*) -> HRESULT {
+    if (p->cArgs != 1 || p->rgvarg[0].vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
+    std::string sleutel = smal(p->rgvarg[0].bstrVal);
+    auto* eigenschap = new Object;
+    eigenschap->lid(L"Value", [plek, sleutel, bronnen](DISPPARAMS* q, VARIANT* u, EXCEPINFO* e) -> HRESULT {
+      const bool zetten = q->cNamedArgs == 1 && q->rgdispidNamedArgs[0] == DISPID_PROPERTYPUT && q->cArgs == 1;
+      if (!zetten) return sleutel == "3086" ? geef(u, bronnen) : uitzondering(e, 0x80210006, L"Eigenschap bestaat niet.");
+      if (q->rgvarg[0].vt != VT_I4) return DISP_E_TYPEMISMATCH;
+      meld(plek + " " + sleutel + "=" + std::to_string(q->rgvarg[0].lVal));
+      return S_OK;
+    });
+    return geef(uit, eigenschap);
+  });
+  return o;
+}
+
+// The file of one transfer: SaveFile(path) writes it, or refuses.
+Object* beeldbestand(long n, const std::wstring& stap) {
+  auto* o = new Object;
+  o->lid(L"SaveFile", [n, stap](DISPPARAMS* p, VARIANT*, EXCEPINFO* e) -> HRESULT {
+    if (p->cArgs != 1 || p->rgvarg[0].vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
+    meld("SaveFile " + smal(p->rgvarg[0].bstrVal));
+    if (stap == L"s") return uitzondering(e, static_cast<HRESULT>(0x80070070), L"Er is niet genoeg ruimte op de schijf.");
+    schrijf(p->rgvarg[0].bstrVal, stap == L"k" ? std::string("geen beeld") : bmp(40 + static_cast<int>(n), 30), false);
+    return S_OK;
+  });
+  return o;
+}
+
+Object* scanitem() {
+  auto* item = new Object;
+  auto overdrachten = std::make_shared<long>(0);
+  item->lid(L"Properties", [](DISPPARAMS*, VARIANT* u, EXCEPINFO*) { return geef(u, zetbare_eigenschappen(L"item", 0)); });
+  item->lid(L"Transfer", [overdrachten](DISPPARAMS* p, VARIANT* u, EXCEPINFO* e) -> HRESULT {
+    if (p->cArgs != 1 || p->rgvarg[0].vt != VT_BSTR) return DISP_E_TYPEMISMATCH;
+    const long n = (*overdrachten)++;
+    meld("Transfer " + smal(p->rgvarg[0].bstrVal));
+    const std::wstring stap = scanstap(n);
+    if (stap.rfind(L"0x", 0) == 0) {
+      const auto code = static_cast<HRESULT>(std::wcstoul(stap.c_str() + 2, nullptr, 16));
+      return uitzondering(e, code, L"De scanner meldt een fout.");
+    }
+    return geef(u, beeldbestand(n, stap));
+  });
+  return item;
 }
 
 struct Apparaat {
@@ -141,9 +265,19 @@ Object* apparaatinfo(const Apparaat& a) {
   });
   o->lid(L"Connect", [a](DISPPARAMS*, VARIANT* u, EXCEPINFO* e) -> HRESULT {
     if (!a.verbindt) return uitzondering(e, 0x80210005, L"Het apparaat is offline.");
+    meld("Connect " + smal(a.id));
     auto* apparaat = new Object;
     apparaat->lid(L"Properties", [a](DISPPARAMS*, VARIANT* u2, EXCEPINFO*) {
-      return geef(u2, eigenschappen({{L"3086", a.bronnen, nullptr}}));
+      return geef(u2, zetbare_eigenschappen(L"apparaat", a.bronnen));
+    });
+    apparaat->lid(L"Items", [](DISPPARAMS*, VARIANT* u2, EXCEPINFO*) {
+      auto* items = new Object;
+      items->lid(L"Item", [](DISPPARAMS* p, VARIANT* u3, EXCEPINFO* e) -> HRESULT {
+        if (p->cArgs != 1 || p->rgvarg[0].vt != VT_I4) return DISP_E_TYPEMISMATCH;
+        if (p->rgvarg[0].lVal != 1) return uitzondering(e, E_INVALIDARG, L"Buiten de lijst.");
+        return geef(u3, scanitem());
+      });
+      return geef(u2, items);
     });
     return geef(u, apparaat);
   });

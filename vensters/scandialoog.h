@@ -1,0 +1,76 @@
+#pragma once
+// The Scan command: what is being scanned, which scanner, glass plate or
+// feeder, one or more scan passes with the failure dialog and the
+// another-page question, then recognition and the document in the reading
+// window. And the choice of a scanner when none is stored, or when the user
+// asks for a new search after a failed scan.
+
+#include <cstddef>
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "documenten/beeld.h"
+#include "documenten/document.h"
+#include "documenten/scaninhoud.h"
+#include "kern/bestand.h"
+#include "kern/dialogen.h"
+#include "kern/resultaat.h"
+#include "scannen/gescand.h"
+#include "scannen/scanner.h"
+#include "scannen/zoeken.h"
+
+// The command links of the failure dialog and the no-scanner dialog.
+inline constexpr std::int32_t KNOP_SCAN_OPNIEUW = 3301;
+inline constexpr std::int32_t KNOP_SCANNER_ZOEKEN = 3302;
+inline constexpr std::int32_t KNOP_OPNIEUW_ZOEKEN = 3101;
+inline constexpr std::int32_t KNOP_PRINTERS_OPENEN = 3102;
+inline constexpr std::int32_t KNOP_CAMERA_SCANNEN = 3103;
+
+// The dialogs, jobs and windows the command works with: the program's own,
+// or stand-ins in tests. Jobs give none after Cancel or a failure that the
+// job runner has reported.
+struct ScanHulp {
+  // A list choice titled "ScanTitel": the chosen row, or none.
+  std::function<std::optional<std::size_t>(Venster, const std::string& label, const std::vector<std::string>& rijen,
+                                           std::size_t voorkeuze)>
+      kies;
+  std::function<std::int32_t(Venster, const Dialoog&)> toon;
+  std::function<bool(Venster, const std::string& kop, const std::string& tekst, bool standaard_ja)> vraag;
+  std::function<void(Venster, const std::string& kop, const std::string& tekst, std::uint16_t pictogram)> melding;
+  std::function<std::optional<ScannerZoekResultaat>(Venster)> zoek;
+  std::function<std::optional<Resultaat<GescandePaginas>>(Venster, const Scanner&, bool invoer, std::uint32_t dpi)>
+      scan;
+  std::function<std::optional<Document>(Venster, const std::string& naam, const std::vector<Beeld>&, ScanInhoud)>
+      herken;
+  std::function<void(Venster)> open_printers;  // Windows' printer and scanner settings
+  std::function<void(Venster)> camera_brief;
+  std::function<void(Venster)> foto;
+  std::function<void(Venster)> product;
+  std::function<void(Document)> toon_document;  // shown as a scan, kept in My post when that is on
+  std::function<void()> focus;                  // to the reading window's text field
+  std::function<LokaleTijd()> nu;
+};
+ScanHulp echte_scanhulp();
+
+// The chosen scanner, stored as the default; none when the user cancelled,
+// the search gave nothing back, or the user took another way out.
+std::optional<Scanner> kies_scanner_dialoog(Venster eigenaar);
+std::optional<Scanner> kies_scanner_dialoog_met(Venster eigenaar, const ScanHulp& hulp);
+
+// The Scan command in the reading window; nothing without one.
+void scan_dialoog();
+void scan_dialoog_met(Venster venster, const ScanHulp& hulp);
+
+// Windows' settings page of printers and scanners (scandialoog_win.cpp,
+// scandialoog_posix.cpp).
+void open_printerinstellingen();
+
+// "Scan 2026-03-03 09.05": the name of a scanned document.
+std::string scan_documentnaam(const LokaleTijd& tijd);
+// The first row equal to the name, byte for byte; row 0 otherwise.
+std::size_t rij_van_naam(const std::vector<std::string>& rijen, const std::optional<std::string>& naam);
+// The text {0} of "GeenScannerPrinters": "- name" lines.
+std::string printerlijst(const std::vector<std::string>& namen);
