@@ -73,6 +73,58 @@ void kies_truetype_glyphs(Lettervormen& v, const Lettertype& l) {
   }
 }
 
+// FontFile3: a bare compact program, or an OpenType font with either
+// compact or TrueType outlines, known by its first bytes rather than the
+// stream's Subtype, which producers do not always get right.
+bool lees_compact(Lettervormen& v, std::string data) {
+  bool sfnt = data.size() >= 4 && (data.compare(0, 4, "OTTO") == 0 || data.compare(0, 4, std::string("\0\1\0\0", 4)) == 0 ||
+                                   data.compare(0, 4, "true") == 0);
+  if (!sfnt) {
+    auto c = Cff::lees(std::move(data));
+    if (!c) return false;
+    v.cff = std::make_shared<const Cff>(std::move(*c));
+    v.ingebed = true;
+    return true;
+  }
+  if (auto inhoud = opentype_cff(data))
+    if (auto c = Cff::lees(std::move(*inhoud))) {
+      v.cff = std::make_shared<const Cff>(std::move(*c));
+      if (auto t = TrueType::lees(std::move(data), true)) v.programma = std::make_shared<const TrueType>(std::move(*t));
+      v.ingebed = true;
+      return true;
+    }
+  auto t = TrueType::lees(std::move(data));
+  if (!t) return false;
+  v.programma = std::make_shared<const TrueType>(std::move(*t));
+  v.ingebed = true;
+  return true;
+}
+
+// A simple font's glyph for each code in a compact program: by the glyph
+// name the PDF's encoding gives, else through the program's own encoding
+// (first, for a font whose dictionary names no encoding), else through an
+// OpenType font's Unicode map.
+void kies_compacte_glyphs(Lettervormen& v, Document& doc, const Lettertype& l) {
+  if (!v.cff) {
+    kies_truetype_glyphs(v, l);
+    return;
+  }
+  const Cff& c = *v.cff;
+  bool eigen_eerst = !doc.in(l.dict, "Encoding") || ((l.vlaggen & 4) && !(l.vlaggen & 32));
+  for (uint32_t code = 0; code < 256; ++code) {
+    const std::string& naam = l.glyphnamen[code];
+    uint32_t g = eigen_eerst ? c.glyph_voor_code(code) : 0;
+    if (!g && !naam.empty()) g = c.glyph_voor_naam(naam);
+    if (!g && v.programma) {
+      uint32_t u = glyph_naar_unicode(naam);
+      if (u) g = v.programma->glyph_voor(3, 1, u);
+      if (!g) g = v.programma->glyph_voor(3, 0, 0xF000 + code);
+    }
+    if (!g && !eigen_eerst) g = c.glyph_voor_code(code);
+    v.glyph_van_code[code] = g < c.aantal_glyphs() ? g : 0;
+  }
+}
+
 }  // namespace
 
 std::string lettertypen_map() {
@@ -127,6 +179,16 @@ std::shared_ptr<Lettervormen> laad_lettervormen(Document& doc, const Lettertype&
         }
     }
   }
+  if (!v->ingebed && beschrijver && beschrijver->is_woordenboek()) {
+    auto ff = doc.in(beschrijver, "FontFile3");
+    if (ff && ff->soort == Soort::Stroom)
+      if (auto data = pak_uit(doc, ff)) {
+        if (lees_compact(*v, std::move(*data))) {
+          if (!l.samengesteld) kies_compacte_glyphs(*v, doc, l);
+          return v;
+        }
+      }
+  }
   if (!v->ingebed && !l.samengesteld && beschrijver && beschrijver->is_woordenboek()) {
     auto ff = doc.in(beschrijver, "FontFile");
     if (ff && ff->soort == Soort::Stroom)
@@ -160,21 +222,54 @@ std::shared_ptr<Lettervormen> laad_lettervormen(Document& doc, const Lettertype&
 
 namespace {
 
+uint32_t cid_van(const Lettertype& l, uint32_t code) {
+  if (l.codering && !l.codering->identiteit) return l.codering->zoek_cid(code, 0).value_or(0);
+  return code;
+}
+
+// Outlines are kept per glyph in text space for a font size of 1.
+const std::vector<PadDeel>* bewaard(Lettervormen& v, uint64_t sleutel) {
+  auto it = v.cache.find(sleutel);
+  return it == v.cache.end() ? nullptr : &it->second;
+}
+
+const std::vector<PadDeel>* bewaar(Lettervormen& v, uint64_t sleutel, std::vector<PadDeel> pad, const Matrix& m) {
+  for (auto& d : pad)
+    for (int i = 0; i < 3; ++i) m.pas_toe(d.x[i], d.y[i], d.x[i], d.y[i]);
+  if (v.cache.size() > 20000) v.cache.clear();
+  return &v.cache.emplace(sleutel, std::move(pad)).first->second;
+}
+
+const std::vector<PadDeel>* cff_omtrek(Lettervormen& v, const Lettertype& l, uint32_t code) {
+  const Cff& c = *v.cff;
+  uint32_t g = 0;
+  if (l.samengesteld) {
+    uint32_t cid = cid_van(l, code);
+    g = c.cid_sleutel() ? c.glyph_voor_cid(cid) : cid;
+  } else if (code < 256) {
+    g = v.glyph_van_code[code];
+  }
+  if (!g || g >= c.aantal_glyphs()) return nullptr;
+  const std::vector<PadDeel>* pad = bewaard(v, g);
+  if (!pad) {
+    std::vector<PadDeel> nieuw;
+    if (!c.omtrek(g, nieuw)) nieuw.clear();
+    pad = bewaar(v, g, std::move(nieuw), c.lettermatrix());
+  }
+  return pad->empty() ? nullptr : pad;
+}
+
 const std::vector<PadDeel>* type1_omtrek(Lettervormen& v, const Lettertype& l, uint32_t code) {
   if (code > 255) return nullptr;
   const std::string& naam = l.glyphnamen[code];
   uint64_t sleutel = (uint64_t{1} << 32) | code;
-  auto it = v.cache.find(sleutel);
-  if (it == v.cache.end()) {
-    std::vector<PadDeel> pad;
-    if (naam.empty() || !v.type1->omtrek(naam, pad)) pad.clear();
-    const Matrix& m = v.type1->lettermatrix();
-    for (auto& d : pad)
-      for (int i = 0; i < 3; ++i) m.pas_toe(d.x[i], d.y[i], d.x[i], d.y[i]);
-    if (v.cache.size() > 20000) v.cache.clear();
-    it = v.cache.emplace(sleutel, std::move(pad)).first;
+  const std::vector<PadDeel>* pad = bewaard(v, sleutel);
+  if (!pad) {
+    std::vector<PadDeel> nieuw;
+    if (naam.empty() || !v.type1->omtrek(naam, nieuw)) nieuw.clear();
+    pad = bewaar(v, sleutel, std::move(nieuw), v.type1->lettermatrix());
   }
-  return it->second.empty() ? nullptr : &it->second;
+  return pad->empty() ? nullptr : pad;
 }
 
 }  // namespace
@@ -182,6 +277,7 @@ const std::vector<PadDeel>* type1_omtrek(Lettervormen& v, const Lettertype& l, u
 const std::vector<PadDeel>* glyph_omtrek(Lettervormen& v, const Lettertype& l, uint32_t code,
                                          const std::u32string& unicode) {
   if (v.type1) return type1_omtrek(v, l, code);
+  if (v.cff) return cff_omtrek(v, l, code);
   const TrueType& t = *v.programma;
   uint32_t g = 0;
   if (v.via_unicode) {
@@ -194,25 +290,21 @@ const std::vector<PadDeel>* glyph_omtrek(Lettervormen& v, const Lettertype& l, u
     if (u) g = t.glyph_voor(3, 1, u);
     if (!g && u) g = t.glyph_voor(3, 10, u);
   } else if (l.samengesteld) {
-    uint32_t cid = code;
-    if (l.codering && !l.codering->identiteit) cid = l.codering->zoek_cid(code, 0).value_or(0);
+    uint32_t cid = cid_van(l, code);
     g = cid;
     if (!v.cid_naar_glyph.empty()) g = cid < v.cid_naar_glyph.size() ? v.cid_naar_glyph[cid] : 0;
   } else if (code < 256) {
     g = v.glyph_van_code[code];
   }
   if (!g) return nullptr;
-  auto it = v.cache.find(g);
-  if (it == v.cache.end()) {
-    std::vector<PadDeel> pad;
-    if (!t.omtrek(g, pad)) pad.clear();
+  const std::vector<PadDeel>* pad = bewaard(v, g);
+  if (!pad) {
+    std::vector<PadDeel> nieuw;
+    if (!t.omtrek(g, nieuw)) nieuw.clear();
     double s = 1.0 / t.eenheden();
-    for (auto& d : pad)
-      for (int i = 0; i < 3; ++i) d.x[i] *= s, d.y[i] *= s;
-    if (v.cache.size() > 20000) v.cache.clear();
-    it = v.cache.emplace(g, std::move(pad)).first;
+    pad = bewaar(v, g, std::move(nieuw), Matrix{s, 0, 0, s, 0, 0});
   }
-  return it->second.empty() ? nullptr : &it->second;
+  return pad->empty() ? nullptr : pad;
 }
 
 }  // namespace pdfmotor

@@ -1,5 +1,5 @@
-// Glyph outlines for drawing text: the font's own embedded TrueType program,
-// or, for fonts that are not embedded (or whose program we cannot read), a
+// Glyph outlines for drawing text: the font's own embedded program
+// (TrueType, Type 1, compact or OpenType), or, for fonts that are not embedded (or whose program we cannot read), a
 // metric-compatible substitute from the components folder chosen by the
 // font's name and flags.
 #pragma once
@@ -10,6 +10,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pdfmotor/cff.h"
 #include "pdfmotor/motor.h"
 #include "pdfmotor/truetype.h"
 #include "pdfmotor/type1.h"
@@ -19,6 +20,7 @@ namespace pdfmotor {
 struct Lettervormen {
   std::shared_ptr<const TrueType> programma;
   std::shared_ptr<const Type1> type1;  // an embedded Type 1 program (glyphs by name)
+  std::shared_ptr<const Cff> cff;      // an embedded compact program (bare or inside OpenType)
   bool ingebed = false;
   bool via_unicode = false;  // glyphs found through the characters' Unicode values
   std::array<uint32_t, 256> glyph_van_code{};  // simple fonts, when not via_unicode

@@ -40,7 +40,7 @@ double f2dot14(uint32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v
 
 }  // namespace
 
-std::optional<TrueType> TrueType::lees(std::string bytes) {
+std::optional<TrueType> TrueType::lees(std::string bytes, bool alleen_kaarten) {
   TrueType t;
   t.d_ = std::move(bytes);
   size_t basis = 0;
@@ -70,12 +70,18 @@ std::optional<TrueType> TrueType::lees(std::string bytes) {
       t.aantal_ = t.u16(off + 4);
     }
   }
-  if (!t.glyf_lengte_ || !t.loca_lengte_) return std::nullopt;
-  // Fonts in PDF files often lack head or maxp; loca then tells both.
-  if (!head) t.lange_loca_ = false;
-  uint32_t uit_loca = static_cast<uint32_t>(std::min<size_t>(t.loca_lengte_ / (t.lange_loca_ ? 4 : 2), 65536));
-  if (uit_loca > 0) --uit_loca;
-  if (!maxp || t.aantal_ > uit_loca) t.aantal_ = uit_loca;
+  if (!t.glyf_lengte_ || !t.loca_lengte_) {
+    if (!alleen_kaarten) return std::nullopt;
+    // Outlines elsewhere: maxp alone counts the glyphs.
+    t.glyf_lengte_ = t.loca_lengte_ = 0;
+    if (!maxp) t.aantal_ = 65535;
+  } else {
+    // Fonts in PDF files often lack head or maxp; loca then tells both.
+    if (!head) t.lange_loca_ = false;
+    uint32_t uit_loca = static_cast<uint32_t>(std::min<size_t>(t.loca_lengte_ / (t.lange_loca_ ? 4 : 2), 65536));
+    if (uit_loca > 0) --uit_loca;
+    if (!maxp || t.aantal_ > uit_loca) t.aantal_ = uit_loca;
+  }
   if (cmap_lengte >= 4) {
     uint32_t m = t.u16(cmap + 2);
     for (uint32_t i = 0; i < m && i < 256; ++i) {

@@ -23,8 +23,10 @@ inline constexpr size_t max_glyph_punten = 100'000;  // points of one glyph, com
 class TrueType {
  public:
   // nullopt when the bytes hold no usable TrueType program (no glyf/loca, or
-  // the tables lie outside the font).
-  static std::optional<TrueType> lees(std::string bytes);
+  // the tables lie outside the font). With alleen_kaarten, a font without
+  // glyf/loca (an OpenType font of compact outlines) is read for its
+  // character maps and glyph names.
+  static std::optional<TrueType> lees(std::string bytes, bool alleen_kaarten = false);
 
   uint32_t aantal_glyphs() const { return aantal_; }
   double eenheden() const { return eenheden_; }  // units per em
