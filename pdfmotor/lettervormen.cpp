@@ -12,6 +12,12 @@ namespace pdfmotor {
 
 namespace {
 
+#include "pdfmotor/dingbats.inc"
+
+// Symbol's letters come from a serif substitute; its mathematical signs,
+// and the dingbats, from DejaVu Sans, which has them.
+constexpr const char* tekens_vervanger = "DejaVuSans.ttf";
+
 std::mutex map_slot;
 std::string& gekozen_map() {
   static std::string m;
@@ -138,8 +144,20 @@ void zet_lettertypen_map(std::string map) {
   gekozen_map() = std::move(map);
 }
 
+char32_t dingbat_unicode(std::string_view naam) {
+  if (naam.size() < 2 || naam.size() > 4 || naam[0] != 'a') return 0;
+  size_t n = 0;
+  for (char c : naam.substr(1)) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + static_cast<size_t>(c - '0');
+  }
+  return n < std::size(dingbat_unicode_tabel) ? dingbat_unicode_tabel[n] : 0;
+}
+
 std::string vervanger_voor(const Lettertype& l) {
   int index = l.standaard_index >= 0 ? l.standaard_index : standaard_letter_index(l.basisnaam);
+  if (index == 12) return "LiberationSerif-Regular.ttf";
+  if (index == 13) return tekens_vervanger;
   std::string naam = klein(l.basisnaam);
   auto bevat = [&](const char* s) { return naam.find(s) != std::string::npos; };
   std::string familie;
@@ -215,6 +233,9 @@ std::shared_ptr<Lettervormen> laad_lettervormen(Document& doc, const Lettertype&
   }
   // Not embedded, or a program we do not read: a substitute by Unicode.
   v->programma = vervanger_programma(vervanger_voor(l));
+  int index = l.standaard_index >= 0 ? l.standaard_index : standaard_letter_index(l.basisnaam);
+  if (index == 12) v->reserve = vervanger_programma(tekens_vervanger);
+  if (!v->programma) v->programma = std::move(v->reserve);
   if (!v->programma) return nullptr;
   v->via_unicode = true;
   return v;
@@ -278,17 +299,24 @@ const std::vector<PadDeel>* glyph_omtrek(Lettervormen& v, const Lettertype& l, u
                                          const std::u32string& unicode) {
   if (v.type1) return type1_omtrek(v, l, code);
   if (v.cff) return cff_omtrek(v, l, code);
-  const TrueType& t = *v.programma;
+  const TrueType* t = v.programma.get();
   uint32_t g = 0;
+  uint64_t reserve_sleutel = 0;
   if (v.via_unicode) {
     uint32_t u = 0;
     if (!l.samengesteld && code < 256) {
       u = glyph_naar_unicode(l.glyphnamen[code]);
+      if (!u) u = dingbat_unicode(l.glyphnamen[code]);
       if (!u && !l.uni[code].empty()) u = l.uni[code][0];
     }
     if (!u && !unicode.empty()) u = unicode[0];
-    if (u) g = t.glyph_voor(3, 1, u);
-    if (!g && u) g = t.glyph_voor(3, 10, u);
+    if (u) g = t->glyph_voor(3, 1, u);
+    if (!g && u) g = t->glyph_voor(3, 10, u);
+    if (!g && u && v.reserve) {
+      t = v.reserve.get();
+      g = t->glyph_voor(3, 1, u);
+      reserve_sleutel = uint64_t{2} << 32;
+    }
   } else if (l.samengesteld) {
     uint32_t cid = cid_van(l, code);
     g = cid;
@@ -297,12 +325,12 @@ const std::vector<PadDeel>* glyph_omtrek(Lettervormen& v, const Lettertype& l, u
     g = v.glyph_van_code[code];
   }
   if (!g) return nullptr;
-  const std::vector<PadDeel>* pad = bewaard(v, g);
+  const std::vector<PadDeel>* pad = bewaard(v, reserve_sleutel | g);
   if (!pad) {
     std::vector<PadDeel> nieuw;
-    if (!t.omtrek(g, nieuw)) nieuw.clear();
-    double s = 1.0 / t.eenheden();
-    pad = bewaar(v, g, std::move(nieuw), Matrix{s, 0, 0, s, 0, 0});
+    if (!t->omtrek(g, nieuw)) nieuw.clear();
+    double s = 1.0 / t->eenheden();
+    pad = bewaar(v, reserve_sleutel | g, std::move(nieuw), Matrix{s, 0, 0, s, 0, 0});
   }
   return pad->empty() ? nullptr : pad;
 }

@@ -21,6 +21,7 @@ struct Lettervormen {
   std::shared_ptr<const TrueType> programma;
   std::shared_ptr<const Type1> type1;  // an embedded Type 1 program (glyphs by name)
   std::shared_ptr<const Cff> cff;      // an embedded compact program (bare or inside OpenType)
+  std::shared_ptr<const TrueType> reserve;  // a substitute's second font, for the glyphs it lacks
   bool ingebed = false;
   bool via_unicode = false;  // glyphs found through the characters' Unicode values
   std::array<uint32_t, 256> glyph_van_code{};  // simple fonts, when not via_unicode
@@ -37,6 +38,8 @@ std::string standaard_lettertypen_map();
 
 // The substitute's file name (without folder) for a font, by name and flags.
 std::string vervanger_voor(const Lettertype& l);
+// The Unicode value of a glyph name of the dingbats font ("a1" ... "a206"); 0 for others.
+char32_t dingbat_unicode(std::string_view naam);
 
 // Reads what is needed to draw the font's glyphs; nullptr when nothing can
 // be drawn (no program and no substitute).

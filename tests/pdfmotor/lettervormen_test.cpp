@@ -74,6 +74,9 @@ TEST_F(PdfmotorLettervormen, VervangerNaarNaamEnVlaggen) {
       {"Frutiger-Black", 32, 80, "LiberationSans-Bold.ttf"},
       {"Zwaar", 32, 160, "LiberationSans-Bold.ttf"},
       {"Stevig", 32 | (1 << 18), 80, "LiberationSans-Bold.ttf"},
+      // Symbol's letters in a serif, the dingbats in DejaVu Sans.
+      {"Symbol", 4, 0, "LiberationSerif-Regular.ttf"},
+      {"ZapfDingbats", 4, 0, "DejaVuSans.ttf"},
   };
   for (const auto& g : gevallen) {
     pdfmotor::Lettertype l;
@@ -141,6 +144,34 @@ TEST_F(PdfmotorLettervormen, StandaardLettersVanDeVervanger) {
                              stroom("BT /F1 30 Tf 10 100 Td (Wagen) Tj ET")}))
                 .inkt_in(0, 0, 200, 200),
             0);
+}
+
+TEST_F(PdfmotorLettervormen, SymbolEnDingbats) {
+  struct Naam {
+    const char* naam;
+    char32_t unicode;
+  };
+  for (auto [naam, unicode] : {Naam{"a1", 0x2701}, Naam{"a71", 0x25CF}, Naam{"a206", 0x2770}, Naam{"a0", 0},
+                               Naam{"a207", 0}, Naam{"ab", 0}, Naam{"A1", 0}, Naam{"a", 0}})
+    EXPECT_EQ(pdfmotor::dingbat_unicode(naam), unicode) << naam;
+  // Each character at 80 points: alpha from the serif, the universal sign
+  // (which the serif lacks) from DejaVu Sans, a filled circle (a71) and a
+  // check mark (a20) of the dingbats.
+  struct Geval {
+    const char* font;
+    const char* tekst;
+    int minste_inkt;
+  };
+  const Geval gevallen[] = {{"Symbol", "(a)", 400}, {"Symbol", "(\\042)", 300}, {"ZapfDingbats", "(l)", 2000},
+                            {"ZapfDingbats", "(4)", 400}};
+  for (const auto& g : gevallen) {
+    std::string pdf = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources "
+                                "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /" +
+                                    std::string(g.font) + " >> >> >> >>",
+                                stroom(std::string("BT /F1 80 Tf 40 60 Td ") + g.tekst + " Tj ET")});
+    EXPECT_GT(teken(pdf).inkt_in(0, 0, 200, 200), g.minste_inkt) << g.font << " " << g.tekst;
+  }
 }
 
 // A page that shows two characters (code bytes) in an embedded TrueType
