@@ -24,21 +24,22 @@ std::string& gekozen_map() {
   return m;
 }
 
-// Substitute programs are read once per process and shared.
+// Substitute programs are read once per process and shared, by their full
+// path: a folder chosen later is looked in afresh.
 std::shared_ptr<const TrueType> vervanger_programma(const std::string& bestand) {
   static std::mutex slot;
   static std::map<std::string, std::shared_ptr<const TrueType>> geladen;
+  std::string pad = lettertypen_map() + "/" + bestand;
   std::lock_guard<std::mutex> grendel(slot);
-  auto it = geladen.find(bestand);
+  auto it = geladen.find(pad);
   if (it != geladen.end()) return it->second;
   std::shared_ptr<const TrueType> uit;
-  std::string pad = lettertypen_map() + "/" + bestand;
   std::ifstream in(std::filesystem::path(std::u8string(pad.begin(), pad.end())), std::ios::binary);
   if (in) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (auto t = TrueType::lees(std::move(bytes))) uit = std::make_shared<const TrueType>(std::move(*t));
   }
-  geladen[bestand] = uit;
+  geladen[pad] = uit;
   return uit;
 }
 
@@ -238,6 +239,15 @@ std::shared_ptr<Lettervormen> laad_lettervormen(Document& doc, const Lettertype&
   if (!v->programma) v->programma = std::move(v->reserve);
   if (!v->programma) return nullptr;
   v->via_unicode = true;
+  return v;
+}
+
+std::shared_ptr<Lettervormen> lettervormen_van(Document& doc, const Lettertype& l) {
+  if (!l.dict) return laad_lettervormen(doc, l);
+  auto it = doc.lettervormen.find(l.dict.get());
+  if (it != doc.lettervormen.end()) return it->second.second;
+  auto v = laad_lettervormen(doc, l);
+  if (doc.lettervormen.size() < 4096) doc.lettervormen.emplace(l.dict.get(), std::pair{l.dict, v});
   return v;
 }
 

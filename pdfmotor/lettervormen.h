@@ -45,6 +45,9 @@ char32_t dingbat_unicode(std::string_view naam);
 // be drawn (no program and no substitute).
 std::shared_ptr<Lettervormen> laad_lettervormen(Document& doc, const Lettertype& l);
 
+// The same, read once per document and font dictionary.
+std::shared_ptr<Lettervormen> lettervormen_van(Document& doc, const Lettertype& l);
+
 // The outline of one character in text space for a font size of 1 (y up).
 // Returns nullptr for a character without a glyph.
 const std::vector<PadDeel>* glyph_omtrek(Lettervormen& v, const Lettertype& l, uint32_t code,

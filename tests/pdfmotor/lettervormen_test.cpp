@@ -251,4 +251,22 @@ TEST_F(PdfmotorLettervormen, IngebeddeTrueTypeKiestGlyphs) {
   }
 }
 
+TEST_F(PdfmotorLettervormen, EenmaalGelezenPerDocument) {
+  // Every page that uses a font dictionary finds its glyph program read
+  // already; another document reads its own.
+  std::string pdf = ingebed_pdf("<< /Type /Font /Subtype /TrueType /BaseFont /Proef /FontDescriptor 6 0 R >>", "0102",
+                                {{{3, 0}, cmap4({{1, 1}, {2, 2}})}});
+  pdfmotor::LaadFout fout;
+  auto doc = pdfmotor::laad_document(pdf, "", fout);
+  auto ander = pdfmotor::laad_document(pdf, "", fout);
+  ASSERT_TRUE(doc && ander);
+  auto dict = doc->in(doc->in(doc->paginas[0].hulpbronnen, "Font"), "F1");
+  auto a = pdfmotor::lettervormen_van(*doc, *pdfmotor::laad_lettertype(*doc, dict));
+  auto b = pdfmotor::lettervormen_van(*doc, *pdfmotor::laad_lettertype(*doc, dict));
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a, b);
+  auto dict2 = ander->in(ander->in(ander->paginas[0].hulpbronnen, "Font"), "F1");
+  EXPECT_NE(pdfmotor::lettervormen_van(*ander, *pdfmotor::laad_lettertype(*ander, dict2)), a);
+}
+
 }  // namespace
