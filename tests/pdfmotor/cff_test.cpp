@@ -10,7 +10,9 @@
 #include <variant>
 
 #include "pdfmotor/lettervormen.h"
+#include "tests/pdfmotor/beeld_hulp.h"
 #include "tests/pdfmotor/hulp.h"
+#include "tests/pdfmotor/omtrek_hulp.h"
 #include "tests/pdfmotor/ttf_bouwer.h"
 
 using namespace pdfmotor;
@@ -133,26 +135,6 @@ struct Proeffont {
     return kop + top + rest_kop + staart;
   }
 };
-
-Rechthoek doos_van(const std::vector<PadDeel>& pad) {
-  Rechthoek r{1e300, 1e300, -1e300, -1e300};
-  for (const auto& d : pad) {
-    int n = d.soort == PadDeel::Bezier ? 3 : d.soort == PadDeel::Sluit ? 0 : 1;
-    for (int i = 0; i < n; ++i) {
-      r.links = std::min(r.links, d.x[i]);
-      r.rechts = std::max(r.rechts, d.x[i]);
-      r.onder = std::min(r.onder, d.y[i]);
-      r.boven = std::max(r.boven, d.y[i]);
-    }
-  }
-  return r;
-}
-
-int tel(const std::vector<PadDeel>& pad, PadDeel::Soort s) {
-  int n = 0;
-  for (const auto& d : pad) n += d.soort == s;
-  return n;
-}
 
 // A plain font: .notdef, A (a square with width, hints, a hint mask, a local
 // and a global subroutine), acute, Aacute as an accented endchar, a glyph of
@@ -334,34 +316,6 @@ std::string opentype(const std::string& cff) {
   s += "CFF ";
   be32(s, 0), be32(s, 28), be32(s, static_cast<uint32_t>(cff.size()));
   return s + cff;
-}
-
-struct Beeld {
-  int b = 0, h = 0;
-  std::vector<uint8_t> bgra;
-  bool inkt(int x, int y) const {
-    const uint8_t* p = &bgra[(static_cast<size_t>(y) * b + x) * 4];
-    return p[0] + p[1] + p[2] < 3 * 128;
-  }
-};
-
-Beeld teken(const std::string& pdf) {
-  Beeld uit;
-  FPDF_DOCUMENT d = open_mem(pdf);
-  if (!d) return uit;
-  FPDF_PAGE p = FPDF_LoadPage(d, 0);
-  uit.b = static_cast<int>(FPDF_GetPageWidth(p));
-  uit.h = static_cast<int>(FPDF_GetPageHeight(p));
-  FPDF_BITMAP bm = FPDFBitmap_Create(uit.b, uit.h, 1);
-  FPDFBitmap_FillRect(bm, 0, 0, uit.b, uit.h, 0xFFFFFFFF);
-  FPDF_RenderPageBitmap(bm, p, 0, 0, uit.b, uit.h, 0, 0);
-  auto* buf = static_cast<const uint8_t*>(FPDFBitmap_GetBuffer(bm));
-  int stride = FPDFBitmap_GetStride(bm);
-  for (int y = 0; y < uit.h; ++y) uit.bgra.insert(uit.bgra.end(), buf + y * stride, buf + y * stride + 4 * uit.b);
-  FPDFBitmap_Destroy(bm);
-  FPDF_ClosePage(p);
-  FPDF_CloseDocument(d);
-  return uit;
 }
 
 TEST(PdfmotorCff, GetekendAlsEenvoudigSamengesteldEnOpenType) {

@@ -8,26 +8,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/pdfmotor/omtrek_hulp.h"
 #include "tests/pdfmotor/ttf_bouwer.h"
 
 using namespace pdfmotor;
 using namespace pdfmotor_test;
 
 namespace {
-
-Rechthoek doos_van(const std::vector<PadDeel>& pad) {
-  Rechthoek r{1e300, 1e300, -1e300, -1e300};
-  for (const auto& d : pad) {
-    int n = d.soort == PadDeel::Bezier ? 3 : d.soort == PadDeel::Sluit ? 0 : 1;
-    for (int i = 0; i < n; ++i) {
-      r.links = std::min(r.links, d.x[i]);
-      r.rechts = std::max(r.rechts, d.x[i]);
-      r.onder = std::min(r.onder, d.y[i]);
-      r.boven = std::max(r.boven, d.y[i]);
-    }
-  }
-  return r;
-}
 
 int contouren(const std::vector<PadDeel>& pad) {
   int n = 0;
