@@ -373,6 +373,31 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFText_GetBoundedText(FPDF_TEXTPAGE text_page, d
 
 // ---- Bitmaps and rendering -----------------------------------------------------
 
+// Pages are drawn one after another into bitmaps of the same size: the
+// memory of the last bitmap destroyed is kept for the next one, which spares
+// the system handing out (and clearing) fresh pages of memory each time.
+namespace {
+std::mutex buffer_slot;
+std::vector<uint8_t>& bewaarde_buffer() {
+  static std::vector<uint8_t> b;
+  return b;
+}
+constexpr size_t max_bewaard = size_t{40} << 20;  // an A4 page at 300 dpi
+
+std::vector<uint8_t> herbruikte_buffer(size_t grootte) {
+  std::lock_guard<std::mutex> grendel(buffer_slot);
+  auto& b = bewaarde_buffer();
+  if (b.capacity() < grootte || b.capacity() > 2 * grootte + (size_t{1} << 20)) return {};
+  return std::move(b);
+}
+
+void bewaar_buffer(std::vector<uint8_t> buffer) {
+  if (buffer.capacity() == 0 || buffer.capacity() > max_bewaard) return;
+  std::lock_guard<std::mutex> grendel(buffer_slot);
+  bewaarde_buffer() = std::move(buffer);
+}
+}  // namespace
+
 FPDF_EXPORT FPDF_BITMAP FPDF_CALLCONV FPDFBitmap_CreateEx(int width, int height, int format, void* first_scan,
                                                          int stride) {
   if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return nullptr;
@@ -400,6 +425,7 @@ FPDF_EXPORT FPDF_BITMAP FPDF_CALLCONV FPDFBitmap_CreateEx(int width, int height,
       return nullptr;
     }
     try {
+      b->eigen = herbruikte_buffer(grootte);
       b->eigen.assign(grootte, 0);
     } catch (...) {
       delete b;
@@ -439,7 +465,11 @@ FPDF_EXPORT void* FPDF_CALLCONV FPDFBitmap_GetBuffer(FPDF_BITMAP bitmap) { retur
 FPDF_EXPORT int FPDF_CALLCONV FPDFBitmap_GetWidth(FPDF_BITMAP bitmap) { return bitmap ? B(bitmap)->breedte : 0; }
 FPDF_EXPORT int FPDF_CALLCONV FPDFBitmap_GetHeight(FPDF_BITMAP bitmap) { return bitmap ? B(bitmap)->hoogte : 0; }
 FPDF_EXPORT int FPDF_CALLCONV FPDFBitmap_GetStride(FPDF_BITMAP bitmap) { return bitmap ? B(bitmap)->stride : 0; }
-FPDF_EXPORT void FPDF_CALLCONV FPDFBitmap_Destroy(FPDF_BITMAP bitmap) { delete B(bitmap); }
+FPDF_EXPORT void FPDF_CALLCONV FPDFBitmap_Destroy(FPDF_BITMAP bitmap) {
+  if (!bitmap) return;
+  bewaar_buffer(std::move(B(bitmap)->eigen));
+  delete B(bitmap);
+}
 
 FPDF_EXPORT void FPDF_CALLCONV FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x, int start_y,
                                                     int size_x, int size_y, int rotate, int flags) {

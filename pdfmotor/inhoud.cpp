@@ -162,7 +162,7 @@ struct Machine {
     Lettervormen* vormen = nullptr;
     if (!alleen_tekst && !st.letter->type3 && (vullen || strijken || knippen)) {
       if (!st.letter->vormen_gezocht) {
-        st.letter->vormen = laad_lettervormen(doc, *st.letter);
+        st.letter->vormen = lettervormen_van(doc, *st.letter);
         st.letter->vormen_gezocht = true;
       }
       vormen = st.letter->vormen.get();

@@ -12,27 +12,34 @@ namespace pdfmotor {
 
 namespace {
 
+#include "pdfmotor/dingbats.inc"
+
+// Symbol's letters come from a serif substitute; its mathematical signs,
+// and the dingbats, from DejaVu Sans, which has them.
+constexpr const char* tekens_vervanger = "DejaVuSans.ttf";
+
 std::mutex map_slot;
 std::string& gekozen_map() {
   static std::string m;
   return m;
 }
 
-// Substitute programs are read once per process and shared.
+// Substitute programs are read once per process and shared, by their full
+// path: a folder chosen later is looked in afresh.
 std::shared_ptr<const TrueType> vervanger_programma(const std::string& bestand) {
   static std::mutex slot;
   static std::map<std::string, std::shared_ptr<const TrueType>> geladen;
+  std::string pad = lettertypen_map() + "/" + bestand;
   std::lock_guard<std::mutex> grendel(slot);
-  auto it = geladen.find(bestand);
+  auto it = geladen.find(pad);
   if (it != geladen.end()) return it->second;
   std::shared_ptr<const TrueType> uit;
-  std::string pad = lettertypen_map() + "/" + bestand;
   std::ifstream in(std::filesystem::path(std::u8string(pad.begin(), pad.end())), std::ios::binary);
   if (in) {
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     if (auto t = TrueType::lees(std::move(bytes))) uit = std::make_shared<const TrueType>(std::move(*t));
   }
-  geladen[bestand] = uit;
+  geladen[pad] = uit;
   return uit;
 }
 
@@ -73,6 +80,58 @@ void kies_truetype_glyphs(Lettervormen& v, const Lettertype& l) {
   }
 }
 
+// FontFile3: a bare compact program, or an OpenType font with either
+// compact or TrueType outlines, known by its first bytes rather than the
+// stream's Subtype, which producers do not always get right.
+bool lees_compact(Lettervormen& v, std::string data) {
+  bool sfnt = data.size() >= 4 && (data.compare(0, 4, "OTTO") == 0 || data.compare(0, 4, std::string("\0\1\0\0", 4)) == 0 ||
+                                   data.compare(0, 4, "true") == 0);
+  if (!sfnt) {
+    auto c = Cff::lees(std::move(data));
+    if (!c) return false;
+    v.cff = std::make_shared<const Cff>(std::move(*c));
+    v.ingebed = true;
+    return true;
+  }
+  if (auto inhoud = opentype_cff(data))
+    if (auto c = Cff::lees(std::move(*inhoud))) {
+      v.cff = std::make_shared<const Cff>(std::move(*c));
+      if (auto t = TrueType::lees(std::move(data), true)) v.programma = std::make_shared<const TrueType>(std::move(*t));
+      v.ingebed = true;
+      return true;
+    }
+  auto t = TrueType::lees(std::move(data));
+  if (!t) return false;
+  v.programma = std::make_shared<const TrueType>(std::move(*t));
+  v.ingebed = true;
+  return true;
+}
+
+// A simple font's glyph for each code in a compact program: by the glyph
+// name the PDF's encoding gives, else through the program's own encoding
+// (first, for a font whose dictionary names no encoding), else through an
+// OpenType font's Unicode map.
+void kies_compacte_glyphs(Lettervormen& v, Document& doc, const Lettertype& l) {
+  if (!v.cff) {
+    kies_truetype_glyphs(v, l);
+    return;
+  }
+  const Cff& c = *v.cff;
+  bool eigen_eerst = !doc.in(l.dict, "Encoding") || ((l.vlaggen & 4) && !(l.vlaggen & 32));
+  for (uint32_t code = 0; code < 256; ++code) {
+    const std::string& naam = l.glyphnamen[code];
+    uint32_t g = eigen_eerst ? c.glyph_voor_code(code) : 0;
+    if (!g && !naam.empty()) g = c.glyph_voor_naam(naam);
+    if (!g && v.programma) {
+      uint32_t u = glyph_naar_unicode(naam);
+      if (u) g = v.programma->glyph_voor(3, 1, u);
+      if (!g) g = v.programma->glyph_voor(3, 0, 0xF000 + code);
+    }
+    if (!g && !eigen_eerst) g = c.glyph_voor_code(code);
+    v.glyph_van_code[code] = g < c.aantal_glyphs() ? g : 0;
+  }
+}
+
 }  // namespace
 
 std::string lettertypen_map() {
@@ -86,8 +145,20 @@ void zet_lettertypen_map(std::string map) {
   gekozen_map() = std::move(map);
 }
 
+char32_t dingbat_unicode(std::string_view naam) {
+  if (naam.size() < 2 || naam.size() > 4 || naam[0] != 'a') return 0;
+  size_t n = 0;
+  for (char c : naam.substr(1)) {
+    if (c < '0' || c > '9') return 0;
+    n = n * 10 + static_cast<size_t>(c - '0');
+  }
+  return n < std::size(dingbat_unicode_tabel) ? dingbat_unicode_tabel[n] : 0;
+}
+
 std::string vervanger_voor(const Lettertype& l) {
   int index = l.standaard_index >= 0 ? l.standaard_index : standaard_letter_index(l.basisnaam);
+  if (index == 12) return "LiberationSerif-Regular.ttf";
+  if (index == 13) return tekens_vervanger;
   std::string naam = klein(l.basisnaam);
   auto bevat = [&](const char* s) { return naam.find(s) != std::string::npos; };
   std::string familie;
@@ -127,6 +198,16 @@ std::shared_ptr<Lettervormen> laad_lettervormen(Document& doc, const Lettertype&
         }
     }
   }
+  if (!v->ingebed && beschrijver && beschrijver->is_woordenboek()) {
+    auto ff = doc.in(beschrijver, "FontFile3");
+    if (ff && ff->soort == Soort::Stroom)
+      if (auto data = pak_uit(doc, ff)) {
+        if (lees_compact(*v, std::move(*data))) {
+          if (!l.samengesteld) kies_compacte_glyphs(*v, doc, l);
+          return v;
+        }
+      }
+  }
   if (!v->ingebed && !l.samengesteld && beschrijver && beschrijver->is_woordenboek()) {
     auto ff = doc.in(beschrijver, "FontFile");
     if (ff && ff->soort == Soort::Stroom)
@@ -153,28 +234,73 @@ std::shared_ptr<Lettervormen> laad_lettervormen(Document& doc, const Lettertype&
   }
   // Not embedded, or a program we do not read: a substitute by Unicode.
   v->programma = vervanger_programma(vervanger_voor(l));
+  int index = l.standaard_index >= 0 ? l.standaard_index : standaard_letter_index(l.basisnaam);
+  if (index == 12) v->reserve = vervanger_programma(tekens_vervanger);
+  if (!v->programma) v->programma = std::move(v->reserve);
   if (!v->programma) return nullptr;
   v->via_unicode = true;
   return v;
 }
 
+std::shared_ptr<Lettervormen> lettervormen_van(Document& doc, const Lettertype& l) {
+  if (!l.dict) return laad_lettervormen(doc, l);
+  auto it = doc.lettervormen.find(l.dict.get());
+  if (it != doc.lettervormen.end()) return it->second.second;
+  auto v = laad_lettervormen(doc, l);
+  if (doc.lettervormen.size() < 4096) doc.lettervormen.emplace(l.dict.get(), std::pair{l.dict, v});
+  return v;
+}
+
 namespace {
+
+uint32_t cid_van(const Lettertype& l, uint32_t code) {
+  if (l.codering && !l.codering->identiteit) return l.codering->zoek_cid(code, 0).value_or(0);
+  return code;
+}
+
+// Outlines are kept per glyph in text space for a font size of 1.
+const std::vector<PadDeel>* bewaard(Lettervormen& v, uint64_t sleutel) {
+  auto it = v.cache.find(sleutel);
+  return it == v.cache.end() ? nullptr : &it->second;
+}
+
+const std::vector<PadDeel>* bewaar(Lettervormen& v, uint64_t sleutel, std::vector<PadDeel> pad, const Matrix& m) {
+  for (auto& d : pad)
+    for (int i = 0; i < 3; ++i) m.pas_toe(d.x[i], d.y[i], d.x[i], d.y[i]);
+  if (v.cache.size() > 20000) v.cache.clear();
+  return &v.cache.emplace(sleutel, std::move(pad)).first->second;
+}
+
+const std::vector<PadDeel>* cff_omtrek(Lettervormen& v, const Lettertype& l, uint32_t code) {
+  const Cff& c = *v.cff;
+  uint32_t g = 0;
+  if (l.samengesteld) {
+    uint32_t cid = cid_van(l, code);
+    g = c.cid_sleutel() ? c.glyph_voor_cid(cid) : cid;
+  } else if (code < 256) {
+    g = v.glyph_van_code[code];
+  }
+  if (!g || g >= c.aantal_glyphs()) return nullptr;
+  const std::vector<PadDeel>* pad = bewaard(v, g);
+  if (!pad) {
+    std::vector<PadDeel> nieuw;
+    if (!c.omtrek(g, nieuw)) nieuw.clear();
+    pad = bewaar(v, g, std::move(nieuw), c.lettermatrix());
+  }
+  return pad->empty() ? nullptr : pad;
+}
 
 const std::vector<PadDeel>* type1_omtrek(Lettervormen& v, const Lettertype& l, uint32_t code) {
   if (code > 255) return nullptr;
   const std::string& naam = l.glyphnamen[code];
   uint64_t sleutel = (uint64_t{1} << 32) | code;
-  auto it = v.cache.find(sleutel);
-  if (it == v.cache.end()) {
-    std::vector<PadDeel> pad;
-    if (naam.empty() || !v.type1->omtrek(naam, pad)) pad.clear();
-    const Matrix& m = v.type1->lettermatrix();
-    for (auto& d : pad)
-      for (int i = 0; i < 3; ++i) m.pas_toe(d.x[i], d.y[i], d.x[i], d.y[i]);
-    if (v.cache.size() > 20000) v.cache.clear();
-    it = v.cache.emplace(sleutel, std::move(pad)).first;
+  const std::vector<PadDeel>* pad = bewaard(v, sleutel);
+  if (!pad) {
+    std::vector<PadDeel> nieuw;
+    if (naam.empty() || !v.type1->omtrek(naam, nieuw)) nieuw.clear();
+    pad = bewaar(v, sleutel, std::move(nieuw), v.type1->lettermatrix());
   }
-  return it->second.empty() ? nullptr : &it->second;
+  return pad->empty() ? nullptr : pad;
 }
 
 }  // namespace
@@ -182,37 +308,41 @@ const std::vector<PadDeel>* type1_omtrek(Lettervormen& v, const Lettertype& l, u
 const std::vector<PadDeel>* glyph_omtrek(Lettervormen& v, const Lettertype& l, uint32_t code,
                                          const std::u32string& unicode) {
   if (v.type1) return type1_omtrek(v, l, code);
-  const TrueType& t = *v.programma;
+  if (v.cff) return cff_omtrek(v, l, code);
+  const TrueType* t = v.programma.get();
   uint32_t g = 0;
+  uint64_t reserve_sleutel = 0;
   if (v.via_unicode) {
     uint32_t u = 0;
     if (!l.samengesteld && code < 256) {
       u = glyph_naar_unicode(l.glyphnamen[code]);
+      if (!u) u = dingbat_unicode(l.glyphnamen[code]);
       if (!u && !l.uni[code].empty()) u = l.uni[code][0];
     }
     if (!u && !unicode.empty()) u = unicode[0];
-    if (u) g = t.glyph_voor(3, 1, u);
-    if (!g && u) g = t.glyph_voor(3, 10, u);
+    if (u) g = t->glyph_voor(3, 1, u);
+    if (!g && u) g = t->glyph_voor(3, 10, u);
+    if (!g && u && v.reserve) {
+      t = v.reserve.get();
+      g = t->glyph_voor(3, 1, u);
+      reserve_sleutel = uint64_t{2} << 32;
+    }
   } else if (l.samengesteld) {
-    uint32_t cid = code;
-    if (l.codering && !l.codering->identiteit) cid = l.codering->zoek_cid(code, 0).value_or(0);
+    uint32_t cid = cid_van(l, code);
     g = cid;
     if (!v.cid_naar_glyph.empty()) g = cid < v.cid_naar_glyph.size() ? v.cid_naar_glyph[cid] : 0;
   } else if (code < 256) {
     g = v.glyph_van_code[code];
   }
   if (!g) return nullptr;
-  auto it = v.cache.find(g);
-  if (it == v.cache.end()) {
-    std::vector<PadDeel> pad;
-    if (!t.omtrek(g, pad)) pad.clear();
-    double s = 1.0 / t.eenheden();
-    for (auto& d : pad)
-      for (int i = 0; i < 3; ++i) d.x[i] *= s, d.y[i] *= s;
-    if (v.cache.size() > 20000) v.cache.clear();
-    it = v.cache.emplace(g, std::move(pad)).first;
+  const std::vector<PadDeel>* pad = bewaard(v, reserve_sleutel | g);
+  if (!pad) {
+    std::vector<PadDeel> nieuw;
+    if (!t->omtrek(g, nieuw)) nieuw.clear();
+    double s = 1.0 / t->eenheden();
+    pad = bewaar(v, reserve_sleutel | g, std::move(nieuw), Matrix{s, 0, 0, s, 0, 0});
   }
-  return it->second.empty() ? nullptr : &it->second;
+  return pad->empty() ? nullptr : pad;
 }
 
 }  // namespace pdfmotor

@@ -116,6 +116,8 @@ struct PaginaInfo {
   int draaiing = 0;  // 0, 90, 180, 270
 };
 
+struct Lettervormen;
+
 struct Document {
   std::string bytes;
   size_t basis = 0;  // offset of "%PDF-"
@@ -130,6 +132,9 @@ struct Document {
   uint32_t volgende = 1;
   bool cache_geteld = false;  // nieuw_object has looked at the cache's numbers
   bool hersteld = false;
+  // The glyph programs read for drawing, by font dictionary, so that every
+  // page drawn after the first finds its fonts read and their outlines made.
+  std::unordered_map<const Obj*, std::pair<ObjPtr, std::shared_ptr<Lettervormen>>> lettervormen;
 
   ObjPtr haal(uint32_t num);
   ObjPtr los(const ObjPtr& o);  // resolves a reference, nullptr for null or missing

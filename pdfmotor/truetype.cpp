@@ -40,7 +40,7 @@ double f2dot14(uint32_t v) { return static_cast<int16_t>(static_cast<uint16_t>(v
 
 }  // namespace
 
-std::optional<TrueType> TrueType::lees(std::string bytes) {
+std::optional<TrueType> TrueType::lees(std::string bytes, bool alleen_kaarten) {
   TrueType t;
   t.d_ = std::move(bytes);
   size_t basis = 0;
@@ -70,12 +70,18 @@ std::optional<TrueType> TrueType::lees(std::string bytes) {
       t.aantal_ = t.u16(off + 4);
     }
   }
-  if (!t.glyf_lengte_ || !t.loca_lengte_) return std::nullopt;
-  // Fonts in PDF files often lack head or maxp; loca then tells both.
-  if (!head) t.lange_loca_ = false;
-  uint32_t uit_loca = static_cast<uint32_t>(std::min<size_t>(t.loca_lengte_ / (t.lange_loca_ ? 4 : 2), 65536));
-  if (uit_loca > 0) --uit_loca;
-  if (!maxp || t.aantal_ > uit_loca) t.aantal_ = uit_loca;
+  if (!t.glyf_lengte_ || !t.loca_lengte_) {
+    if (!alleen_kaarten) return std::nullopt;
+    // Outlines elsewhere: maxp alone counts the glyphs.
+    t.glyf_lengte_ = t.loca_lengte_ = 0;
+    if (!maxp) t.aantal_ = 65535;
+  } else {
+    // Fonts in PDF files often lack head or maxp; loca then tells both.
+    if (!head) t.lange_loca_ = false;
+    uint32_t uit_loca = static_cast<uint32_t>(std::min<size_t>(t.loca_lengte_ / (t.lange_loca_ ? 4 : 2), 65536));
+    if (uit_loca > 0) --uit_loca;
+    if (!maxp || t.aantal_ > uit_loca) t.aantal_ = uit_loca;
+  }
   if (cmap_lengte >= 4) {
     uint32_t m = t.u16(cmap + 2);
     for (uint32_t i = 0; i < m && i < 256; ++i) {
@@ -207,40 +213,48 @@ bool TrueType::glyph_bereik(uint32_t glyph, size_t& begin, size_t& eind) const {
 bool TrueType::omtrek(uint32_t glyph, std::vector<PadDeel>& uit) const {
   uit.clear();
   size_t punten = 0;
-  if (!omtrek_in(glyph, Matrix{}, 0, punten, uit)) {
+  std::vector<std::pair<double, double>> ruw;
+  if (!omtrek_in(glyph, Matrix{}, 0, punten, uit, ruw)) {
     uit.clear();
     return false;
   }
   return true;
 }
 
-bool TrueType::omtrek_in(uint32_t glyph, const Matrix& m, int diepte, size_t& punten, std::vector<PadDeel>& uit) const {
+bool TrueType::omtrek_in(uint32_t glyph, const Matrix& m, int diepte, size_t& punten, std::vector<PadDeel>& uit,
+                         std::vector<std::pair<double, double>>& ruw) const {
   size_t p, eind;
   if (diepte > max_samengesteld_diepte || !glyph_bereik(glyph, p, eind)) return false;
   if (p == eind) return true;  // a glyph without an outline, such as the space
   if (eind - p < 10) return false;
   int contouren = static_cast<int16_t>(static_cast<uint16_t>(u16(p)));
   if (contouren < 0) {
-    // Composite: components placed by offsets (point matching is not done).
+    // Composite: components placed by offsets, or by matching a point of
+    // the glyph so far with a point of the component.
     size_t q = p + 10;
+    size_t eigen_begin = ruw.size();
     for (int n = 0; n < 1024; ++n) {
       if (q + 4 > eind) return false;
       uint32_t vlag = u16(q), deel = u16(q + 2);
       q += 4;
       if (++punten > max_glyph_punten) return false;  // components count too: nesting multiplies them
       double dx, dy;
+      uint32_t ouder_punt, kind_punt;
       if (vlag & 1) {
         if (q + 4 > eind) return false;
         dx = static_cast<int16_t>(static_cast<uint16_t>(u16(q)));
         dy = static_cast<int16_t>(static_cast<uint16_t>(u16(q + 2)));
+        ouder_punt = u16(q), kind_punt = u16(q + 2);
         q += 4;
       } else {
         if (q + 2 > eind) return false;
         dx = static_cast<int8_t>(static_cast<uint8_t>(u8(q)));
         dy = static_cast<int8_t>(static_cast<uint8_t>(u8(q + 1)));
+        ouder_punt = u8(q), kind_punt = u8(q + 1);
         q += 2;
       }
-      if (!(vlag & 2)) dx = dy = 0;  // anchor points: not supported, placed at the origin
+      bool punten_passen = !(vlag & 2);
+      if (punten_passen) dx = dy = 0;
       Matrix t{1, 0, 0, 1, dx, dy};
       if (vlag & 8) {
         if (q + 2 > eind) return false;
@@ -259,7 +273,22 @@ bool TrueType::omtrek_in(uint32_t glyph, const Matrix& m, int diepte, size_t& pu
         t.d = f2dot14(u16(q + 6));
         q += 8;
       }
-      if (!omtrek_in(deel, t.maal(m), diepte + 1, punten, uit)) return false;
+      if (!punten_passen) {
+        if (!omtrek_in(deel, t.maal(m), diepte + 1, punten, uit, ruw)) return false;
+      } else {
+        // Drawn apart first, then moved so that its point meets the glyph's.
+        std::vector<PadDeel> kind;
+        std::vector<std::pair<double, double>> kind_ruw;
+        if (!omtrek_in(deel, t.maal(m), diepte + 1, punten, kind, kind_ruw)) return false;
+        if (eigen_begin + ouder_punt >= ruw.size() || kind_punt >= kind_ruw.size()) return false;
+        double vx = ruw[eigen_begin + ouder_punt].first - kind_ruw[kind_punt].first;
+        double vy = ruw[eigen_begin + ouder_punt].second - kind_ruw[kind_punt].second;
+        for (auto& d : kind)
+          for (int i = 0; i < 3; ++i) d.x[i] += vx, d.y[i] += vy;
+        for (auto& [x, y] : kind_ruw) x += vx, y += vy;
+        uit.insert(uit.end(), kind.begin(), kind.end());
+        ruw.insert(ruw.end(), kind_ruw.begin(), kind_ruw.end());
+      }
       if (!(vlag & 0x20)) return true;
     }
     return false;
@@ -303,6 +332,11 @@ bool TrueType::omtrek_in(uint32_t glyph, const Matrix& m, int diepte, size_t& pu
     }
   }
   auto zet = [&](double x, double y, double& ux, double& uy) { m.pas_toe(x, y, ux, uy); };
+  for (size_t i = 0; i < n; ++i) {
+    double x, y;
+    zet(xs[i], ys[i], x, y);
+    ruw.emplace_back(x, y);
+  }
   size_t begin = 0;
   for (int c = 0; c < contouren; ++c) {
     size_t laatste = u16(eindpunten + 2 * static_cast<size_t>(c));

@@ -1,6 +1,6 @@
 // TrueType font programs: the table directory, the character maps, glyph
 // names from the post table and glyph outlines from glyf/loca, composite
-// glyphs included. Every offset is checked against the font's bytes; a glyph
+// glyphs (placed by offsets or matched points) included. Every offset is checked against the font's bytes; a glyph
 // that cannot be read comes back empty.
 #pragma once
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "pdfmotor/motor.h"
@@ -23,8 +24,10 @@ inline constexpr size_t max_glyph_punten = 100'000;  // points of one glyph, com
 class TrueType {
  public:
   // nullopt when the bytes hold no usable TrueType program (no glyf/loca, or
-  // the tables lie outside the font).
-  static std::optional<TrueType> lees(std::string bytes);
+  // the tables lie outside the font). With alleen_kaarten, a font without
+  // glyf/loca (an OpenType font of compact outlines) is read for its
+  // character maps and glyph names.
+  static std::optional<TrueType> lees(std::string bytes, bool alleen_kaarten = false);
 
   uint32_t aantal_glyphs() const { return aantal_; }
   double eenheden() const { return eenheden_; }  // units per em
@@ -54,7 +57,10 @@ class TrueType {
   uint32_t u16(size_t p) const { return (u8(p) << 8) | u8(p + 1); }
   uint32_t u32(size_t p) const { return (u16(p) << 16) | u16(p + 2); }
   bool glyph_bereik(uint32_t glyph, size_t& begin, size_t& eind) const;
-  bool omtrek_in(uint32_t glyph, const Matrix& m, int diepte, size_t& punten, std::vector<PadDeel>& uit) const;
+  // ruw receives the glyph's points in their TrueType numbering, for
+  // components placed by matching points.
+  bool omtrek_in(uint32_t glyph, const Matrix& m, int diepte, size_t& punten, std::vector<PadDeel>& uit,
+                 std::vector<std::pair<double, double>>& ruw) const;
   uint32_t zoek_in(size_t sub, uint32_t code) const;
   void lees_post(size_t offset, size_t lengte);
 };

@@ -3,11 +3,11 @@
 
   python3 scripts/pdfmotor_teken_bench.py [--map MAP] [--bouw MAP] [--geen-bouw] [PDF ...]
 
-Makes text pages of several producers in MAP (default
-build/pdfmotor_teken_bench/invoer): reportlab with the standard fonts (not
-embedded), reportlab with embedded TrueType, pdfTeX (when pdflatex is
-installed), and takes the LibreOffice fixtures of the tests; more PDFs may be
-named. Builds bench/pdfmotor_teken_bench.cpp in a release build without
+Takes the text pages of the glyph tests (reportlab with the standard fonts
+and with embedded TrueType, Ghostscript's Type1C and CID-keyed CFF, OpenType
+with compact outlines) and the LibreOffice fixtures, and makes a pdfTeX page
+in MAP (default build/pdfmotor_teken_bench/invoer) when pdflatex is
+installed; more PDFs may be named. Builds bench/pdfmotor_teken_bench.cpp in a release build without
 sanitizers (--bouw, default build/pdfmotor_teken_bench/bouw), renders every
 page at 100 dpi with it and with pdftoppm -r 100 -gray, and prints per
 producer:
@@ -35,10 +35,14 @@ WORTEL = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 
 def maak_invoer(map_):
     os.makedirs(map_, exist_ok=True)
-    subprocess.run(["/usr/bin/python3", os.path.join(WORTEL, "scripts", "pdfmotor_maak_letterfixtures.py"), map_],
-                   check=True)
-    lijst = [("reportlab standaard", os.path.join(map_, "brief_standaard.pdf")),
-             ("reportlab TrueType", os.path.join(map_, "brief_ingebed.pdf"))]
+    # The letters of the glyph tests (scripts/pdfmotor_maak_letterfixtures.py made them).
+    fixtures = os.path.join(WORTEL, "tests", "pdfmotor", "fixtures")
+    lijst = [("reportlab standaard", os.path.join(fixtures, "brief_standaard.pdf")),
+             ("reportlab TrueType", os.path.join(fixtures, "brief_ingebed.pdf")),
+             ("Ghostscript Type1C", os.path.join(fixtures, "brief_type1c.pdf")),
+             ("Ghostscript CID-CFF", os.path.join(fixtures, "brief_cff_cid.pdf")),
+             ("OpenType (CFF)", os.path.join(fixtures, "brief_opentype.pdf")),
+             ("OpenType (CFF)", os.path.join(fixtures, "brief_opentype_cid.pdf"))]
     for naam in ["lo_verslag.pdf"]:
         lijst.append(("LibreOffice", os.path.join(WORTEL, "tests", "controle", "fixtures", naam)))
     lijst.append(("LibreOffice", os.path.join(WORTEL, "tests", "invullen", "fixtures", "writer_formulier.pdf")))

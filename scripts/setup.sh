@@ -29,7 +29,7 @@ pakketten=(
   # PDF engine: JPEG decoder headers, oracles and fixture tools
   libstb-dev poppler-utils qpdf python3-reportlab python3-pikepdf
   # PDF engine: substitutes for fonts that are not embedded (shipped in onderdelen/)
-  fonts-liberation2
+  fonts-liberation2 fonts-dejavu-core
   # HTTP client of the Linux build; throw-away certificates for its tests
   libcurl4-openssl-dev openssl
   # text recognition in the Linux build (Tesseract with Dutch and English)

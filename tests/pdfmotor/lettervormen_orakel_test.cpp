@@ -67,6 +67,10 @@ TEST(PdfmotorLettervormenOrakel, InktWaarPopplerInktHeeft) {
   const std::string bestanden[] = {std::string(PDFMOTOR_FIXTURES) + "/brief_standaard.pdf",
                                    std::string(PDFMOTOR_FIXTURES) + "/brief_ingebed.pdf",
                                    std::string(PDFMOTOR_FIXTURES) + "/brief_type1.pdf",
+                                   std::string(PDFMOTOR_FIXTURES) + "/brief_type1c.pdf",
+                                   std::string(PDFMOTOR_FIXTURES) + "/brief_cff_cid.pdf",
+                                   std::string(PDFMOTOR_FIXTURES) + "/brief_opentype.pdf",
+                                   std::string(PDFMOTOR_FIXTURES) + "/brief_opentype_cid.pdf",
                                    std::string(CONTROLE_FIXTURES) + "/lo_verslag.pdf"};
   for (const auto& pdf : bestanden) {
     fs::path uit = map / "poppler";

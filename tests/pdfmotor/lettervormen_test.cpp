@@ -5,45 +5,13 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/pdfmotor/beeld_hulp.h"
 #include "tests/pdfmotor/hulp.h"
 #include "tests/pdfmotor/ttf_bouwer.h"
 
 using namespace pdfmotor_test;
 
 namespace {
-
-struct Beeld {
-  int b = 0, h = 0;
-  std::vector<uint8_t> bgra;
-  const uint8_t* px(int x, int y) const { return &bgra[(static_cast<size_t>(y) * b + x) * 4]; }
-  bool inkt(int x, int y) const { return px(x, y)[0] + px(x, y)[1] + px(x, y)[2] < 3 * 200; }
-  int inkt_in(int x0, int y0, int x1, int y1) const {
-    int n = 0;
-    for (int y = y0; y < y1; ++y)
-      for (int x = x0; x < x1; ++x) n += inkt(x, y);
-    return n;
-  }
-};
-
-// Renders page 0 at one pixel per point.
-Beeld teken(const std::string& pdf) {
-  Beeld uit;
-  FPDF_DOCUMENT d = open_mem(pdf);
-  if (!d) return uit;
-  FPDF_PAGE p = FPDF_LoadPage(d, 0);
-  uit.b = static_cast<int>(FPDF_GetPageWidth(p));
-  uit.h = static_cast<int>(FPDF_GetPageHeight(p));
-  FPDF_BITMAP bm = FPDFBitmap_Create(uit.b, uit.h, 1);
-  FPDFBitmap_FillRect(bm, 0, 0, uit.b, uit.h, 0xFFFFFFFF);
-  FPDF_RenderPageBitmap(bm, p, 0, 0, uit.b, uit.h, 0, 0);
-  auto* buf = static_cast<const uint8_t*>(FPDFBitmap_GetBuffer(bm));
-  int stride = FPDFBitmap_GetStride(bm);
-  for (int y = 0; y < uit.h; ++y) uit.bgra.insert(uit.bgra.end(), buf + y * stride, buf + y * stride + 4 * uit.b);
-  FPDFBitmap_Destroy(bm);
-  FPDF_ClosePage(p);
-  FPDF_CloseDocument(d);
-  return uit;
-}
 
 class PdfmotorLettervormen : public ::testing::Test {
  protected:
@@ -74,6 +42,9 @@ TEST_F(PdfmotorLettervormen, VervangerNaarNaamEnVlaggen) {
       {"Frutiger-Black", 32, 80, "LiberationSans-Bold.ttf"},
       {"Zwaar", 32, 160, "LiberationSans-Bold.ttf"},
       {"Stevig", 32 | (1 << 18), 80, "LiberationSans-Bold.ttf"},
+      // Symbol's letters in a serif, the dingbats in DejaVu Sans.
+      {"Symbol", 4, 0, "LiberationSerif-Regular.ttf"},
+      {"ZapfDingbats", 4, 0, "DejaVuSans.ttf"},
   };
   for (const auto& g : gevallen) {
     pdfmotor::Lettertype l;
@@ -141,6 +112,34 @@ TEST_F(PdfmotorLettervormen, StandaardLettersVanDeVervanger) {
                              stroom("BT /F1 30 Tf 10 100 Td (Wagen) Tj ET")}))
                 .inkt_in(0, 0, 200, 200),
             0);
+}
+
+TEST_F(PdfmotorLettervormen, SymbolEnDingbats) {
+  struct Naam {
+    const char* naam;
+    char32_t unicode;
+  };
+  for (auto [naam, unicode] : {Naam{"a1", 0x2701}, Naam{"a71", 0x25CF}, Naam{"a206", 0x2770}, Naam{"a0", 0},
+                               Naam{"a207", 0}, Naam{"ab", 0}, Naam{"A1", 0}, Naam{"a", 0}})
+    EXPECT_EQ(pdfmotor::dingbat_unicode(naam), unicode) << naam;
+  // Each character at 80 points: alpha from the serif, the universal sign
+  // (which the serif lacks) from DejaVu Sans, a filled circle (a71) and a
+  // check mark (a20) of the dingbats.
+  struct Geval {
+    const char* font;
+    const char* tekst;
+    int minste_inkt;
+  };
+  const Geval gevallen[] = {{"Symbol", "(a)", 400}, {"Symbol", "(\\042)", 300}, {"ZapfDingbats", "(l)", 2000},
+                            {"ZapfDingbats", "(4)", 400}};
+  for (const auto& g : gevallen) {
+    std::string pdf = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources "
+                                "<< /Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /" +
+                                    std::string(g.font) + " >> >> >> >>",
+                                stroom(std::string("BT /F1 80 Tf 40 60 Td ") + g.tekst + " Tj ET")});
+    EXPECT_GT(teken(pdf).inkt_in(0, 0, 200, 200), g.minste_inkt) << g.font << " " << g.tekst;
+  }
 }
 
 // A page that shows two characters (code bytes) in an embedded TrueType
@@ -218,6 +217,24 @@ TEST_F(PdfmotorLettervormen, IngebeddeTrueTypeKiestGlyphs) {
       EXPECT_EQ(b.inkt(x, 200 - 100), hoog) << g.wat << " glyph " << i;
     }
   }
+}
+
+TEST_F(PdfmotorLettervormen, EenmaalGelezenPerDocument) {
+  // Every page that uses a font dictionary finds its glyph program read
+  // already; another document reads its own.
+  std::string pdf = ingebed_pdf("<< /Type /Font /Subtype /TrueType /BaseFont /Proef /FontDescriptor 6 0 R >>", "0102",
+                                {{{3, 0}, cmap4({{1, 1}, {2, 2}})}});
+  pdfmotor::LaadFout fout;
+  auto doc = pdfmotor::laad_document(pdf, "", fout);
+  auto ander = pdfmotor::laad_document(pdf, "", fout);
+  ASSERT_TRUE(doc && ander);
+  auto dict = doc->in(doc->in(doc->paginas[0].hulpbronnen, "Font"), "F1");
+  auto a = pdfmotor::lettervormen_van(*doc, *pdfmotor::laad_lettertype(*doc, dict));
+  auto b = pdfmotor::lettervormen_van(*doc, *pdfmotor::laad_lettertype(*doc, dict));
+  ASSERT_TRUE(a);
+  EXPECT_EQ(a, b);
+  auto dict2 = ander->in(ander->in(ander->paginas[0].hulpbronnen, "Font"), "F1");
+  EXPECT_NE(pdfmotor::lettervormen_van(*ander, *pdfmotor::laad_lettertype(*ander, dict2)), a);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // Rendering into bitmaps, and new page objects written into the content.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "tests/pdfmotor/hulp.h"
@@ -33,6 +34,21 @@ TEST(PdfmotorTekenen, BitmapMakenEnVullen) {
   FPDFBitmap_Destroy(bm);
   EXPECT_EQ(FPDFBitmap_Create(0, 10, 1), nullptr);
   EXPECT_EQ(FPDFBitmap_Create(100000, 10, 1), nullptr);
+}
+
+TEST(PdfmotorTekenen, HergebruiktGeheugenIsLeeg) {
+  // The memory of a destroyed bitmap serves the next one of about its size,
+  // which starts cleared all the same, whatever size comes next.
+  for (auto [b, h] : {std::pair{300, 200}, std::pair{300, 200}, std::pair{299, 201}, std::pair{40, 30},
+                      std::pair{300, 200}}) {
+    FPDF_BITMAP bm = FPDFBitmap_Create(b, h, 1);
+    ASSERT_NE(bm, nullptr);
+    auto* p = static_cast<unsigned char*>(FPDFBitmap_GetBuffer(bm));
+    size_t n = static_cast<size_t>(FPDFBitmap_GetStride(bm)) * h;
+    EXPECT_EQ(std::count(p, p + n, 0), static_cast<long>(n)) << b << "x" << h;
+    FPDFBitmap_FillRect(bm, 0, 0, b, h, 0xFFFFFFFF);
+    FPDFBitmap_Destroy(bm);
+  }
 }
 
 TEST(PdfmotorTekenen, PadenEnBeelden) {

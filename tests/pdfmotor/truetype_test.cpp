@@ -8,26 +8,13 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/pdfmotor/omtrek_hulp.h"
 #include "tests/pdfmotor/ttf_bouwer.h"
 
 using namespace pdfmotor;
 using namespace pdfmotor_test;
 
 namespace {
-
-Rechthoek doos_van(const std::vector<PadDeel>& pad) {
-  Rechthoek r{1e300, 1e300, -1e300, -1e300};
-  for (const auto& d : pad) {
-    int n = d.soort == PadDeel::Bezier ? 3 : d.soort == PadDeel::Sluit ? 0 : 1;
-    for (int i = 0; i < n; ++i) {
-      r.links = std::min(r.links, d.x[i]);
-      r.rechts = std::max(r.rechts, d.x[i]);
-      r.onder = std::min(r.onder, d.y[i]);
-      r.boven = std::max(r.boven, d.y[i]);
-    }
-  }
-  return r;
-}
 
 int contouren(const std::vector<PadDeel>& pad) {
   int n = 0;
@@ -72,6 +59,46 @@ TEST(PdfmotorTrueType, KaartEnOmtrekken) {
   EXPECT_TRUE(t->omtrek(0, pad));
   EXPECT_TRUE(pad.empty());
   EXPECT_FALSE(t->omtrek(3, pad));
+}
+
+// A composite of a square at the origin and a second square placed by
+// matching the glyph's point 'ouder' with the component's point 'kind'.
+std::string punten_glyph(uint16_t ouder, uint16_t kind) {
+  std::string g;
+  be16(g, 0xFFFF);
+  for (int i = 0; i < 4; ++i) be16(g, 0);
+  be16(g, 1 | 2 | 0x20), be16(g, 1), be16(g, 0), be16(g, 0);
+  be16(g, 1), be16(g, 1), be16(g, ouder), be16(g, kind);
+  return g;
+}
+
+TEST(PdfmotorTrueType, SamengesteldDoorPunten) {
+  // The square's points: 0 (100,0), 1 (500,0), 2 (500,700), 3 (100,700).
+  struct Geval {
+    uint16_t ouder, kind;
+    bool goed;
+    double rechts, boven;
+  };
+  const Geval gevallen[] = {
+      {2, 0, true, 900, 1400},  // the second square starts at the first one's top right
+      {1, 3, true, 900, 700},   // its top left on the first one's bottom right
+      {3, 3, true, 500, 700},   // the same point: it lies on the first
+      {4, 0, false, 0, 0},      // the glyph has no point 4 yet
+      {0, 9, false, 0, 0},      // the component has no point 9
+  };
+  for (const auto& g : gevallen) {
+    std::string font = maak_ttf({"", vierkant_glyph(100, 0, 500, 700), punten_glyph(g.ouder, g.kind)}, {});
+    auto t = TrueType::lees(font);
+    ASSERT_TRUE(t);
+    std::vector<PadDeel> pad;
+    EXPECT_EQ(t->omtrek(2, pad), g.goed) << g.ouder << "," << g.kind;
+    if (!g.goed) continue;
+    EXPECT_EQ(contouren(pad), 2);
+    Rechthoek r = doos_van(pad);
+    EXPECT_EQ(r.links, 100);
+    EXPECT_EQ(r.rechts, g.rechts) << g.ouder << "," << g.kind;
+    EXPECT_EQ(r.boven, g.boven) << g.ouder << "," << g.kind;
+  }
 }
 
 TEST(PdfmotorTrueType, VijandigeSamenstellingen) {

@@ -9,7 +9,10 @@
 #include <map>
 #include <variant>
 
+#include "tests/pdfmotor/omtrek_hulp.h"
+
 using namespace pdfmotor;
+using namespace pdfmotor_test;
 
 namespace {
 
@@ -70,26 +73,6 @@ std::string programma(const std::vector<std::string>& subrs, const std::map<std:
     versleuteld = h;
   }
   return helder + versleuteld + "\n" + std::string(512, '0') + "\ncleartomark\n";
-}
-
-Rechthoek doos_van(const std::vector<PadDeel>& pad) {
-  Rechthoek r{1e300, 1e300, -1e300, -1e300};
-  for (const auto& d : pad) {
-    int n = d.soort == PadDeel::Bezier ? 3 : d.soort == PadDeel::Sluit ? 0 : 1;
-    for (int i = 0; i < n; ++i) {
-      r.links = std::min(r.links, d.x[i]);
-      r.rechts = std::max(r.rechts, d.x[i]);
-      r.onder = std::min(r.onder, d.y[i]);
-      r.boven = std::max(r.boven, d.y[i]);
-    }
-  }
-  return r;
-}
-
-int tel(const std::vector<PadDeel>& pad, PadDeel::Soort s) {
-  int n = 0;
-  for (const auto& d : pad) n += d.soort == s;
-  return n;
 }
 
 std::map<std::string, std::string> proefglyphs() {

@@ -1,0 +1,46 @@
+// Helpers of the drawing tests: page 0 of a PDF rendered at one pixel per
+// point, and where it is inked.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "tests/pdfmotor/hulp.h"
+
+namespace pdfmotor_test {
+
+struct Beeld {
+  int b = 0, h = 0;
+  std::vector<uint8_t> bgra;
+  const uint8_t* px(int x, int y) const { return &bgra[(static_cast<size_t>(y) * b + x) * 4]; }
+  bool inkt(int x, int y) const { return px(x, y)[0] + px(x, y)[1] + px(x, y)[2] < 3 * 200; }
+  int inkt_in(int x0, int y0, int x1, int y1) const {
+    int n = 0;
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) n += inkt(x, y);
+    return n;
+  }
+};
+
+// Renders page 0 at one pixel per point.
+inline Beeld teken(const std::string& pdf) {
+  Beeld uit;
+  FPDF_DOCUMENT d = open_mem(pdf);
+  if (!d) return uit;
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  uit.b = static_cast<int>(FPDF_GetPageWidth(p));
+  uit.h = static_cast<int>(FPDF_GetPageHeight(p));
+  FPDF_BITMAP bm = FPDFBitmap_Create(uit.b, uit.h, 1);
+  FPDFBitmap_FillRect(bm, 0, 0, uit.b, uit.h, 0xFFFFFFFF);
+  FPDF_RenderPageBitmap(bm, p, 0, 0, uit.b, uit.h, 0, 0);
+  auto* buf = static_cast<const uint8_t*>(FPDFBitmap_GetBuffer(bm));
+  int stride = FPDFBitmap_GetStride(bm);
+  for (int y = 0; y < uit.h; ++y) uit.bgra.insert(uit.bgra.end(), buf + y * stride, buf + y * stride + 4 * uit.b);
+  FPDFBitmap_Destroy(bm);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+  return uit;
+}
+
+}  // namespace pdfmotor_test
