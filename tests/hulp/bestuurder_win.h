@@ -144,19 +144,26 @@ inline HWND voortgangsbalk(HWND dialoog) {
 // window (a task dialog, or the program's list choice "QuorvelKeuze"), reads
 // what it shows and answers it.
 struct Stap {
-  enum Soort { Knop, Rij, Annuleer } soort = Knop;
+  enum Soort { Knop, Rij, Annuleer, Velden } soort = Knop;
   int knop = IDOK;        // Knop: the task dialog button
   std::size_t rij = 0;    // Rij: the list row chosen with Enter
   std::string moet_tonen; // the window must show this text (skips progress dialogs and the like)
+  std::vector<std::string> velden;  // Velden: typed over a form's fields in order, then Enter
 };
-inline Stap knop(int id, std::string moet_tonen = "") { return {Stap::Knop, id, 0, std::move(moet_tonen)}; }
-inline Stap rij(std::size_t r) { return {Stap::Rij, 0, r, ""}; }
+inline Stap knop(int id, std::string moet_tonen = "") { return {Stap::Knop, id, 0, std::move(moet_tonen), {}}; }
+inline Stap rij(std::size_t r, std::string moet_tonen = "") { return {Stap::Rij, 0, r, std::move(moet_tonen), {}}; }
+inline Stap annuleer(std::string moet_tonen = "") { return {Stap::Annuleer, 0, 0, std::move(moet_tonen), {}}; }
+inline Stap velden(std::vector<std::string> teksten, std::string moet_tonen = "") {
+  return {Stap::Velden, 0, 0, std::move(moet_tonen), std::move(teksten)};
+}
 
 struct Gezien {
   std::string klasse;
+  std::string titel;
   std::vector<std::string> teksten;  // the texts of its controls, in order
   std::vector<std::string> rijen;    // a list choice's rows
   long gekozen = -1;                 // the preselected row
+  std::vector<std::string> velden;   // a form's fields as they were offered
 };
 
 struct Spel {
@@ -184,11 +191,16 @@ inline std::vector<std::string> lijstrijen(HWND lijst) {
   return rijen;
 }
 
+// A form's fields are its edit controls numbered from 11.
+inline constexpr int EERSTE_VELD = 11;
+
 inline Gezien lees(HWND w) {
   Gezien g;
   g.klasse = klasse(w);
+  g.titel = venstertekst(w);
   for (const auto& k : kinderen(w))
     if (!k.tekst.empty()) g.teksten.push_back(k.tekst);
+  for (int id = EERSTE_VELD; HWND veld = GetDlgItem(w, id); ++id) g.velden.push_back(venstertekst(veld));
   HWND lijst = GetDlgItem(w, 10);
   if (lijst && klasse(lijst) == "ListBox") {
     g.rijen = lijstrijen(lijst);
@@ -262,6 +274,10 @@ inline void CALLBACK speel_tik(HWND, UINT, UINT_PTR id, DWORD) {
     PostMessageW(GetDlgItem(w, 10), WM_KEYDOWN, VK_RETURN, 0);
   } else if (s.soort == Stap::Annuleer) {
     PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+  } else if (s.soort == Stap::Velden) {
+    for (std::size_t i = 0; i < s.velden.size(); ++i)
+      SetWindowTextW(GetDlgItem(w, EERSTE_VELD + static_cast<int>(i)), breed(s.velden[i]).c_str());
+    PostMessageW(GetDlgItem(w, EERSTE_VELD), WM_KEYDOWN, VK_RETURN, 0);
   } else {
     klik(w, s.knop);
   }
