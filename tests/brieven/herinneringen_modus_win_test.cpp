@@ -29,7 +29,9 @@ std::string vandaag_iso() {
 
 // A task dialog of the program that shows the text in one of its controls.
 HWND wacht_op_melding(const Programma& p, const std::string& wat) {
-  return wacht_op_dialoog(p.id, [&](HWND d) { return toont(lees(d), wat); }, 60000);
+  HWND h = wacht_op_dialoog(p.id, [&](HWND d) { return toont(lees(d), wat); }, 60000);
+  if (h) Sleep(static_cast<DWORD>(pauze_ms()));
+  return h;
 }
 
 }  // namespace

@@ -110,6 +110,13 @@ inline bool wacht_tot(const std::function<bool()>& voorwaarde, int ms = 10000) {
   return voorwaarde();
 }
 
+// BESTUURDER_PAUZE_MS in the environment: how long a window is held before
+// it is answered, for screenshots taken from outside; 0 when unset.
+inline int pauze_ms() {
+  wchar_t pauze[16] = {};
+  return GetEnvironmentVariableW(L"BESTUURDER_PAUZE_MS", pauze, 16) > 0 ? _wtoi(pauze) : 0;
+}
+
 inline void klik(HWND dialoog, int id) { SendMessageW(dialoog, TDM_CLICK_BUTTON, static_cast<WPARAM>(id), 0); }
 
 // A key as the dialog's message loop sees it.
@@ -173,9 +180,7 @@ struct Spel {
   int tikken = 0;
   std::vector<Gezien> gezien;
   std::string fout;  // set when a step found no window in time
-  // BESTUURDER_PAUZE_MS in the environment holds each window that long
-  // before it is answered, for screenshots taken from outside.
-  int pauze_ms = 0;
+  int pauze_ms = 0;  // see pauze_ms()
   std::chrono::steady_clock::time_point open_sinds{};
   HWND wacht_op = nullptr;
 };
@@ -290,8 +295,7 @@ inline void CALLBACK speel_tik(HWND, UINT, UINT_PTR id, DWORD) {
 inline std::shared_ptr<Spel> speel(std::vector<Stap> stappen) {
   auto spel = std::make_shared<Spel>();
   spel->stappen = std::move(stappen);
-  wchar_t pauze[16] = {};
-  if (GetEnvironmentVariableW(L"BESTUURDER_PAUZE_MS", pauze, 16) > 0) spel->pauze_ms = _wtoi(pauze);
+  spel->pauze_ms = pauze_ms();
   spellen()[SetTimer(nullptr, 0, 30, speel_tik)] = spel;
   return spel;
 }
