@@ -93,6 +93,19 @@ LRESULT CALLBACK keuze_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
   return DefWindowProcW(venster, bericht, w, l);
 }
 
+// The height of a label wrapped to the width in the font, at least minimum
+// and at most maximum: a label that wraps gets its second line.
+int labelhoogte(HWND venster, HFONT lettertype, const std::string& tekst, int breedte, int minimum, int maximum) {
+  VensterApparaat dc(venster);
+  if (!dc) return minimum;
+  HGDIOBJ oud = SelectObject(dc.get(), lettertype);
+  const std::wstring t = breed(tekst);
+  RECT r{0, 0, breedte, 0};
+  DrawTextW(dc.get(), t.c_str(), static_cast<int>(t.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  SelectObject(dc.get(), oud);
+  return std::clamp(static_cast<int>(r.bottom - r.top), minimum, std::max(minimum, maximum));
+}
+
 struct Opbouw {
   Keuzesoort soort;
   const std::vector<std::string>* keuzes = nullptr;
@@ -131,8 +144,9 @@ Antwoord stel_vraag(HWND eigenaar, const std::string& titel, const std::string& 
   k.formulier = o.soort == Keuzesoort::Formulier;
   switch (o.soort) {
     case Keuzesoort::Lijst: {
-      maak_kind_op(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, M, M, W - 2 * M, s(26), -1);
-      const int boven = M + s(32);
+      const int hl = labelhoogte(venster, lettertype, label, W - 2 * M, s(26), s(80));
+      maak_kind_op(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, M, M, W - 2 * M, hl, -1);
+      const int boven = M + hl + s(6);
       k.invoer = maak_kind_op(venster, lettertype, L"LISTBOX", "",
                               WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, M, boven,
                               W - 2 * M, (H - M - K) - boven - M, 10);
@@ -144,18 +158,23 @@ Antwoord stel_vraag(HWND eigenaar, const std::string& titel, const std::string& 
       }
       break;
     }
-    case Keuzesoort::Invoer:
-      maak_kind_op(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, M, M, W - 2 * M, s(26), -1);
+    case Keuzesoort::Invoer: {
+      const int hl = labelhoogte(venster, lettertype, label, W - 2 * M, s(26), s(54));
+      maak_kind_op(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, M, M, W - 2 * M, hl, -1);
       k.invoer = maak_kind_op(venster, lettertype, L"EDIT", o.standaardtekst, WS_TABSTOP | ES_AUTOHSCROLL,
-                              WS_EX_CLIENTEDGE, M, M + s(32), W - 2 * M, s(34), 10);
+                              WS_EX_CLIENTEDGE, M, M + hl + s(6), W - 2 * M, s(34), 10);
       SendMessageW(k.invoer, EM_SETSEL, 0, -1);
       break;
+    }
     case Keuzesoort::Formulier:
       maak_kind_op(venster, lettertype, L"STATIC", o.uitleg, SS_NOPREFIX, 0, M, M, W - 2 * M, s(60), -1);
       for (std::size_t i = 0; i < aantal_velden; ++i) {
         const int y = M + s(70) + static_cast<int>(i) * s(44);
         const auto& [veldlabel, begin] = (*o.velden)[i];
-        maak_kind_op(venster, lettertype, L"STATIC", veldlabel, SS_LEFT, 0, M, y + s(6), s(230), s(26), -1);
+        // One line sits level with the field's text; two are centred on the field.
+        const int hl = labelhoogte(venster, lettertype, veldlabel, s(230), s(26), s(42));
+        const int boven = hl > s(26) ? y + (s(34) - hl) / 2 : y + s(6);
+        maak_kind_op(venster, lettertype, L"STATIC", veldlabel, SS_LEFT, 0, M, boven, s(230), hl, -1);
         HWND veld = maak_kind_op(venster, lettertype, L"EDIT", begin, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
                                  M + s(230), y, W - 2 * M - s(230), s(34), 11 + static_cast<int>(i));
         k.velden.push_back(veld);

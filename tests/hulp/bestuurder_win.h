@@ -110,6 +110,13 @@ inline bool wacht_tot(const std::function<bool()>& voorwaarde, int ms = 10000) {
   return voorwaarde();
 }
 
+// BESTUURDER_PAUZE_MS in the environment: how long a window is held before
+// it is answered, for screenshots taken from outside; 0 when unset.
+inline int pauze_ms() {
+  wchar_t pauze[16] = {};
+  return GetEnvironmentVariableW(L"BESTUURDER_PAUZE_MS", pauze, 16) > 0 ? _wtoi(pauze) : 0;
+}
+
 inline void klik(HWND dialoog, int id) { SendMessageW(dialoog, TDM_CLICK_BUTTON, static_cast<WPARAM>(id), 0); }
 
 // A key as the dialog's message loop sees it.
@@ -146,20 +153,27 @@ inline HWND voortgangsbalk(HWND dialoog) {
 struct Stap {
   // TotEnMet: OK to every task dialog without a progress bar, until one that
   // shows moet_tonen has been answered too.
-  enum Soort { Knop, Rij, Annuleer, TotEnMet } soort = Knop;
+  enum Soort { Knop, Rij, Annuleer, TotEnMet, Velden } soort = Knop;
   int knop = IDOK;        // Knop: the task dialog button
   std::size_t rij = 0;    // Rij: the list row chosen with Enter
   std::string moet_tonen; // the window must show this text (skips progress dialogs and the like)
+  std::vector<std::string> velden;  // Velden: typed over a form's fields in order, then Enter
 };
-inline Stap knop(int id, std::string moet_tonen = "") { return {Stap::Knop, id, 0, std::move(moet_tonen)}; }
-inline Stap rij(std::size_t r) { return {Stap::Rij, 0, r, ""}; }
-inline Stap ok_tot_en_met(std::string moet_tonen) { return {Stap::TotEnMet, IDOK, 0, std::move(moet_tonen)}; }
+inline Stap knop(int id, std::string moet_tonen = "") { return {Stap::Knop, id, 0, std::move(moet_tonen), {}}; }
+inline Stap rij(std::size_t r, std::string moet_tonen = "") { return {Stap::Rij, 0, r, std::move(moet_tonen), {}}; }
+inline Stap annuleer(std::string moet_tonen = "") { return {Stap::Annuleer, 0, 0, std::move(moet_tonen), {}}; }
+inline Stap ok_tot_en_met(std::string moet_tonen) { return {Stap::TotEnMet, IDOK, 0, std::move(moet_tonen), {}}; }
+inline Stap velden(std::vector<std::string> teksten, std::string moet_tonen = "") {
+  return {Stap::Velden, 0, 0, std::move(moet_tonen), std::move(teksten)};
+}
 
 struct Gezien {
   std::string klasse;
+  std::string titel;
   std::vector<std::string> teksten;  // the texts of its controls, in order
   std::vector<std::string> rijen;    // a list choice's rows
   long gekozen = -1;                 // the preselected row
+  std::vector<std::string> velden;   // a form's fields as they were offered
 };
 
 struct Spel {
@@ -169,9 +183,7 @@ struct Spel {
   int tikken = 0;
   std::vector<Gezien> gezien;
   std::string fout;  // set when a step found no window in time
-  // BESTUURDER_PAUZE_MS in the environment holds each window that long
-  // before it is answered, for screenshots taken from outside.
-  int pauze_ms = 0;
+  int pauze_ms = 0;  // see pauze_ms()
   std::chrono::steady_clock::time_point open_sinds{};
   HWND wacht_op = nullptr;
 };
@@ -187,11 +199,16 @@ inline std::vector<std::string> lijstrijen(HWND lijst) {
   return rijen;
 }
 
+// A form's fields are its edit controls numbered from 11.
+inline constexpr int EERSTE_VELD = 11;
+
 inline Gezien lees(HWND w) {
   Gezien g;
   g.klasse = klasse(w);
+  g.titel = venstertekst(w);
   for (const auto& k : kinderen(w))
     if (!k.tekst.empty()) g.teksten.push_back(k.tekst);
+  for (int id = EERSTE_VELD; HWND veld = GetDlgItem(w, id); ++id) g.velden.push_back(venstertekst(veld));
   HWND lijst = GetDlgItem(w, 10);
   if (lijst && klasse(lijst) == "ListBox") {
     g.rijen = lijstrijen(lijst);
@@ -272,6 +289,10 @@ inline void CALLBACK speel_tik(HWND, UINT, UINT_PTR id, DWORD) {
     PostMessageW(GetDlgItem(w, 10), WM_KEYDOWN, VK_RETURN, 0);
   } else if (s.soort == Stap::Annuleer) {
     PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+  } else if (s.soort == Stap::Velden) {
+    for (std::size_t i = 0; i < s.velden.size(); ++i)
+      SetWindowTextW(GetDlgItem(w, EERSTE_VELD + static_cast<int>(i)), breed(s.velden[i]).c_str());
+    PostMessageW(GetDlgItem(w, EERSTE_VELD), WM_KEYDOWN, VK_RETURN, 0);
   } else {
     klik(w, s.knop);
   }
@@ -284,8 +305,7 @@ inline void CALLBACK speel_tik(HWND, UINT, UINT_PTR id, DWORD) {
 inline std::shared_ptr<Spel> speel(std::vector<Stap> stappen) {
   auto spel = std::make_shared<Spel>();
   spel->stappen = std::move(stappen);
-  wchar_t pauze[16] = {};
-  if (GetEnvironmentVariableW(L"BESTUURDER_PAUZE_MS", pauze, 16) > 0) spel->pauze_ms = _wtoi(pauze);
+  spel->pauze_ms = pauze_ms();
   spellen()[SetTimer(nullptr, 0, 30, speel_tik)] = spel;
   return spel;
 }

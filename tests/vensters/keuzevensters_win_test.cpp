@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include "tests/hulp/bestuurder_win.h"
 #include "tests/vensters/vensterhulp_win.h"
 #include "vensters/keuzevensters.h"
 
@@ -150,5 +151,54 @@ TEST_F(Vensters, AfsluitverzoekTijdensEenVraagGaatDoor) {
   }
   EXPECT_TRUE(stop);
   EXPECT_EQ(m.wParam, 7u);
+  DestroyWindow(eigenaar);
+}
+
+namespace {
+
+// The static texts of the window whose wrapped text needs more height than
+// the control has: on screen their last lines are cut off.
+std::vector<std::string> afgekapte_labels(HWND w) {
+  std::vector<std::string> uit;
+  for (const auto& k : bestuurder::kinderen(w)) {
+    if (k.klasse != "Static" || k.tekst.empty()) continue;
+    RECT r{};
+    GetClientRect(k.venster, &r);
+    VensterApparaat dc(k.venster);
+    HGDIOBJ oud = SelectObject(dc.get(), reinterpret_cast<HFONT>(SendMessageW(k.venster, WM_GETFONT, 0, 0)));
+    const std::wstring t = breed(k.tekst);
+    RECT nodig{0, 0, r.right, 0};
+    DrawTextW(dc.get(), t.c_str(), static_cast<int>(t.size()), &nodig, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    SelectObject(dc.get(), oud);
+    if (nodig.bottom > r.bottom) uit.push_back(k.tekst);
+  }
+  return uit;
+}
+
+}  // namespace
+
+TEST_F(Vensters, LangeLabelsStaanEropInHunGeheel) {
+  const std::string lang = "Choose what you want to do. After copying, you can paste it into your banking app or "
+                           "website with Ctrl+V.";
+  const std::string veld = "Date (for example 1 December 2026 or 1-12-2026)";
+  HWND eigenaar = maak_eigenaar();
+  std::vector<std::vector<std::string>> gezien;
+  auto lees_en_sluit = [&] {
+    straks([&] {
+      HWND w = vind_venster(L"QuorvelKeuze");
+      if (!w) return false;
+      gezien.push_back(afgekapte_labels(w));
+      PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+      return true;
+    });
+  };
+  lees_en_sluit();
+  (void)vraag_keuze(eigenaar, "T", lang, std::vector<std::string>{"een", "twee"}, "", 0);
+  lees_en_sluit();
+  (void)vraag_keuze(eigenaar, "T", lang, std::nullopt, "", 0);
+  lees_en_sluit();
+  (void)vraag_velden(eigenaar, "T", "Uitleg", {{veld, ""}, {"What do you want to be reminded of?", ""}, {"Wat", ""}});
+  ASSERT_EQ(gezien.size(), 3u);
+  for (const auto& afgekapt : gezien) EXPECT_TRUE(afgekapt.empty()) << afgekapt.front();
   DestroyWindow(eigenaar);
 }
