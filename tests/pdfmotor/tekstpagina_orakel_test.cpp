@@ -149,11 +149,49 @@ INSTANTIATE_TEST_SUITE_P(
         InhoudGeval{"DubbelGedrukt", "BT /F1 12 Tf 10 100 Td (Vet) Tj ET BT /F1 12 Tf 10.3 100 Td (Vet) Tj ET BT /F1 12 Tf 40 100 Td (en) Tj ET"}),
     [](const auto& info) { return std::string(info.param.naam); });
 
+// A page with Helvetica as /F1 and, as /F3, Helvetica whose ToUnicode map
+// makes a-z Hebrew letters, A-Z Arabic ones, "{" the Arabic lam-alef
+// ligature, "}" the Latin fi ligature and "|" the ideographic space.
+std::string rechts_links_pdf(const std::string& inhoud) {
+  const std::string naar_unicode =
+      "/CIDInit /ProcSet findresource begin 12 dict begin begincmap 1 begincodespacerange <00> <FF> "
+      "endcodespacerange 5 beginbfrange <61> <7A> <05D0> <41> <5A> <0627> <7B> <7B> <FEFB> <7D> <7D> <FB01> "
+      "<7C> <7C> <3000> endbfrange endcmap end end";
+  return maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                   "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /Font << "
+                   "/F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> "
+                   "/F3 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding "
+                   "/ToUnicode 5 0 R >> >> >> >>",
+                   stroom(inhoud), stroom(naar_unicode)});
+}
+
+class RechtsLinksAlsPdfium : public ::testing::TestWithParam<InhoudGeval> {};
+
+TEST_P(RechtsLinksAlsPdfium, ZelfdeTekens) { vergelijk_met_pdfium(rechts_links_pdf(GetParam().inhoud)); }
+
+// Glyphs drawn in the order they are shown; the text layer gives them in
+// reading order line by line, the line's main direction from its runs.
+INSTANTIATE_TEST_SUITE_P(
+    Pdfmotor, RechtsLinksAlsPdfium,
+    ::testing::Values(
+        InhoudGeval{"Regel", "BT /F3 12 Tf 10 100 Td (abc def) Tj ET"},
+        InhoudGeval{"MetCijfersEnHaakjes", "BT /F3 12 Tf 10 100 Td (\\(abc\\) 123 def. [ABC] 4.5 $7 \\(12\\) 4 $ 5) Tj ET"},
+        InhoudGeval{"GemengdeRegel", "BT /F1 12 Tf 10 100 Td (Hello ) Tj /F3 12 Tf (abc def ) Tj /F1 12 Tf (world 7) Tj ET"},
+        InhoudGeval{"MeestLinks", "BT /F1 12 Tf 10 100 Td (one two three ) Tj /F3 12 Tf (ab) Tj /F1 12 Tf ( four) Tj ET"},
+        InhoudGeval{"GegenereerdeSpaties", "BT /F3 12 Tf 10 100 Td [(abc) -400 (def) -300 (ghi)] TJ 20 0 Td (jk) Tj ET"},
+        InhoudGeval{"TweeRegels", "BT /F3 12 Tf 10 150 Td (abc) Tj 0 -14 Td (ABC DEF) Tj 0 -14 Td (Latin) Tj ET"},
+        InhoudGeval{"DubbeleSpaties", "BT /F3 12 Tf 10 100 Td (ab  cd) Tj /F1 12 Tf 0 -14 Td (ab  cd   ef) Tj ET"},
+        InhoudGeval{"Gespiegeld", "BT /F3 12 Tf -1 0 0 1 150 100 Tm (abc de) Tj ET BT /F1 12 Tf -1 0 0 1 150 80 Tm (abc) Tj ET"},
+        InhoudGeval{"Ligaturen", "BT /F3 12 Tf 10 100 Td (ab{c}) Tj 0 -14 Td (x}y|z) Tj ET"},
+        InhoudGeval{"Afbreking", "BT /F3 12 Tf 10 150 Td (abc-) Tj 0 -14 Td (def) Tj ET"}),
+    [](const auto& info) { return std::string(info.param.naam); });
+
 // The engine's own text fixtures.
 TEST(PdfmotorTekstOrakel, Fixtures) {
   // uitgevuld.pdf: pdfTeX's tightly justified lines, words parted by TJ
-  // numbers alone, ligatures, a superscript and hyphenation.
-  for (const char* naam : {"tekst.pdf", "uitgevuld.pdf"}) {
+  // numbers alone, ligatures, a superscript and hyphenation. rechts_links.pdf:
+  // Hebrew and Arabic lines from LibreOffice, with digits, brackets and Latin.
+  for (const char* naam : {"tekst.pdf", "uitgevuld.pdf", "rechts_links.pdf"}) {
     SCOPED_TRACE(naam);
     vergelijk_met_pdfium(lees_fixture(naam));
   }
