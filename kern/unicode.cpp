@@ -50,6 +50,15 @@ Categorie categorie(char32_t c) {
   return static_cast<Categorie>(std::prev(it)->categorie);
 }
 
+BidiKlasse bidi_klasse(char32_t c) {
+  if (c > 0x10FFFF) return BidiKlasse::L;
+  auto it = std::upper_bound(std::begin(BIDI_RUNS), std::end(BIDI_RUNS), c,
+                             [](char32_t w, const CategorieRun& r) { return w < r.begin; });
+  return static_cast<BidiKlasse>(std::prev(it)->categorie);
+}
+
+char32_t spiegelbeeld(char32_t c) { return zoek(SPIEGELBEELD, c); }
+
 bool is_witruimte(char32_t c) { return in_bereiken(WITRUIMTE, c); }
 bool is_alfabetisch(char32_t c) { return in_bereiken(ALFABETISCH, c); }
 bool is_kleine_letter(char32_t c) { return in_bereiken(KLEINE_LETTERS, c); }

@@ -14,7 +14,17 @@ enum class Categorie : unsigned char {
   Zs, Zl, Zp, Cc, Cf, Cs, Co, Cn
 };
 
+// The bidirectional class (UAX #9), in the order of its abbreviations.
+enum class BidiKlasse : unsigned char {
+  L, R, AL, EN, ES, ET, AN, CS, NSM, BN, B, S, WS, ON,
+  LRE, LRO, RLE, RLO, PDF, LRI, RLI, FSI, PDI
+};
+
 Categorie categorie(char32_t c);
+BidiKlasse bidi_klasse(char32_t c);
+// The mirrored form of a character in right-to-left text ("(" for ")"), or
+// the character itself.
+char32_t spiegelbeeld(char32_t c);
 bool is_witruimte(char32_t c);    // White_Space
 bool is_alfabetisch(char32_t c);  // Alphabetic
 bool is_kleine_letter(char32_t c);  // Lowercase

@@ -131,9 +131,11 @@ uint32_t bytes_naar_code(std::string_view s) {
   return v;
 }
 
+// At most max_unicode_per_code characters: a hostile map cannot make one
+// code stand for a book.
 std::u32string utf16be_naar_u32(std::string_view s) {
   std::u32string uit;
-  for (size_t i = 0; i + 1 < s.size(); i += 2) {
+  for (size_t i = 0; i + 1 < s.size() && uit.size() < max_unicode_per_code; i += 2) {
     char32_t c = (static_cast<unsigned char>(s[i]) << 8) | static_cast<unsigned char>(s[i + 1]);
     if (c >= 0xD800 && c < 0xDC00 && i + 3 < s.size()) {
       char32_t d = (static_cast<unsigned char>(s[i + 2]) << 8) | static_cast<unsigned char>(s[i + 3]);
@@ -220,35 +222,89 @@ CMap lees_cmap(std::string_view data) {
         m.cids.push_back({code, code, static_cast<uint32_t>(std::min<uint64_t>(naar_index(getal_van(stapel[i + 1])), UINT32_MAX)),
                           static_cast<uint8_t>(stapel[i]->tekst.size())});
       }
-    } else if (w == "/WMode") {
-      continue;
+    } else if (w == "usecmap") {
+      if (!stapel.empty() && stapel.back()->soort == Soort::Naam) m.gebruikt = stapel.back()->tekst;
+    } else if (w == "def" && stapel.size() >= 2 && stapel[stapel.size() - 2]->is_naam("WMode")) {
+      m.verticaal = getal_van(stapel.back()) == 1;
     }
     if (w.rfind("begin", 0) == 0 || w.rfind("end", 0) == 0 || w == "def") stapel.clear();
     if (l.pos == voor) ++l.pos;
   }
+  m.orden();
   return m;
 }
 
-std::optional<std::u32string> CMap::zoek_unicode(uint32_t code, uint8_t bytes) const {
-  for (auto it = unicode.rbegin(); it != unicode.rend(); ++it) {
-    const auto& u = *it;
-    if (code < u.laag || code > u.hoog || (bytes && u.bytes != bytes)) continue;
-    uint32_t d = code - u.laag;
-    if (!u.rij.empty()) {
-      if (d < u.rij.size()) return u.rij[d];
-      continue;
-    }
-    std::u32string r = u.begin;
-    if (!r.empty()) r.back() += d;
-    return r;
+namespace {
+
+template <class T>
+CMap::Index maak_index(const std::vector<T>& v) {
+  CMap::Index x;
+  x.volgorde.resize(v.size());
+  for (size_t i = 0; i < v.size(); ++i) x.volgorde[i] = static_cast<uint32_t>(i);
+  std::stable_sort(x.volgorde.begin(), x.volgorde.end(), [&](uint32_t a, uint32_t b) { return v[a].laag < v[b].laag; });
+  x.max_hoog.resize(v.size());
+  uint32_t hoogste = 0;
+  for (size_t i = 0; i < v.size(); ++i) x.max_hoog[i] = hoogste = std::max(hoogste, v[x.volgorde[i]].hoog);
+  return x;
+}
+
+// The last entry (in the order of the map) whose range holds the code and
+// whose code length fits: through the index where it is up to date, else
+// from the back.
+template <class T, class Past>
+const T* zoek_bereik(const std::vector<T>& v, const CMap::Index& x, uint32_t code, Past past) {
+  if (x.volgorde.size() != v.size()) {
+    for (auto it = v.rbegin(); it != v.rend(); ++it)
+      if (code >= it->laag && code <= it->hoog && past(*it)) return &*it;
+    return nullptr;
   }
-  return std::nullopt;
+  size_t k = static_cast<size_t>(std::upper_bound(x.volgorde.begin(), x.volgorde.end(), code,
+                                                  [&](uint32_t c, uint32_t i) { return c < v[i].laag; }) -
+                                 x.volgorde.begin());
+  const T* beste = nullptr;
+  uint32_t beste_index = 0;
+  for (; k > 0 && x.max_hoog[k - 1] >= code; --k) {
+    uint32_t i = x.volgorde[k - 1];
+    if (code <= v[i].hoog && past(v[i]) && (!beste || i > beste_index)) {
+      beste = &v[i];
+      beste_index = i;
+    }
+  }
+  return beste;
+}
+
+}  // namespace
+
+void CMap::orden() {
+  cid_index = maak_index(cids);
+  unicode_index = maak_index(unicode);
+}
+
+void CMap::gebruik(const CMap& ouder) {
+  coderuimte.insert(coderuimte.begin(), ouder.coderuimte.begin(), ouder.coderuimte.end());
+  cids.insert(cids.begin(), ouder.cids.begin(), ouder.cids.end());
+  unicode.insert(unicode.begin(), ouder.unicode.begin(), ouder.unicode.end());
+  if (verzameling == Verzameling::Onbekend) verzameling = ouder.verzameling;
+  orden();
+}
+
+std::optional<std::u32string> CMap::zoek_unicode(uint32_t code, uint8_t bytes) const {
+  // An array range holds only as many codes as its array.
+  const Uni* u = zoek_bereik(unicode, unicode_index, code, [&](const Uni& e) {
+    return (!bytes || e.bytes == bytes) && (e.rij.empty() || code - e.laag < e.rij.size());
+  });
+  if (!u) return std::nullopt;
+  uint32_t d = code - u->laag;
+  if (!u->rij.empty()) return u->rij[d];
+  std::u32string r = u->begin;
+  if (!r.empty()) r.back() += d;
+  return r;
 }
 
 std::optional<uint32_t> CMap::zoek_cid(uint32_t code, uint8_t bytes) const {
-  for (auto it = cids.rbegin(); it != cids.rend(); ++it)
-    if (code >= it->laag && code <= it->hoog && (!bytes || it->bytes == bytes)) return it->cid + (code - it->laag);
-  return std::nullopt;
+  const Cid* c = zoek_bereik(cids, cid_index, code, [&](const Cid& e) { return !bytes || e.bytes == bytes; });
+  if (!c) return std::nullopt;
+  return c->cid + (code - c->laag);
 }
 
 // ---- Fonts -------------------------------------------------------------------
@@ -322,6 +378,17 @@ std::vector<Lettertype::Code> Lettertype::ontleed(std::string_view s) const {
       if (!u) u = naar_unicode->zoek_unicode(code, 0);
       if (u) k.unicode = *u;
     }
+    // Without a ToUnicode entry: a Unicode-based CMap's code is the
+    // character, otherwise the CID's character in the font's collection
+    // (through Identity or a built-in CMap; PDFium does not for an embedded
+    // one).
+    if (k.unicode.empty()) {
+      char32_t c = 0;
+      if (codering && codering->unicode_codes) c = static_cast<char32_t>(code);
+      else if (verzameling != Verzameling::Onbekend && (!codering || codering->voorgedefinieerd))
+        c = cid_naar_unicode(verzameling, cid);
+      if (c) k.unicode = std::u32string(1, c);
+    }
     uit.push_back(std::move(k));
   }
   return uit;
@@ -337,6 +404,26 @@ int Lettertype::gewicht() const {
 }
 
 namespace {
+
+// An embedded CMap, with the one it uses (by name after "usecmap" or
+// /UseCMap, or as a stream in /UseCMap) taken in; a chain of them ends
+// after a few steps, so a loop does too.
+std::shared_ptr<const CMap> ingebedde_cmap(Document& doc, const ObjPtr& stroom, int diepte) {
+  auto data = pak_uit(doc, stroom);
+  if (!data) return nullptr;
+  auto cm = std::make_shared<CMap>(lees_cmap(*data));
+  std::shared_ptr<const CMap> ouder;
+  auto gebruikt = doc.in(stroom, "UseCMap");
+  if (gebruikt && gebruikt->soort == Soort::Naam) cm->gebruikt = gebruikt->tekst;
+  if (gebruikt && gebruikt->soort == Soort::Stroom) {
+    if (diepte < 8) ouder = ingebedde_cmap(doc, gebruikt, diepte + 1);
+  } else if (!cm->gebruikt.empty()) {
+    ouder = voorgedefinieerde_cmap(cm->gebruikt);
+  }
+  if (ouder) cm->gebruik(*ouder);
+  if (cm->cids.empty()) cm->identiteit = true;
+  return cm;
+}
 
 void lees_beschrijving(Document& doc, Lettertype& l, const ObjPtr& fd) {
   if (!fd || !fd->is_woordenboek()) return;
@@ -411,6 +498,8 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
     if (enc && enc->soort == Soort::Naam) {
       if (enc->tekst == "Identity-H" || enc->tekst == "Identity-V") {
         l->codering = nullptr;
+      } else if (auto voor = voorgedefinieerde_cmap(enc->tekst)) {
+        l->codering = voor;
       } else {
         // A predefined CMap we do not carry: Unicode-based ones map codes to
         // Unicode directly; others fall back to two-byte codes.
@@ -426,14 +515,8 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
         l->codering = cm;
       }
     } else if (enc && enc->soort == Soort::Stroom) {
-      auto data = pak_uit(doc, enc);
-      if (data) {
-        auto cm = std::make_shared<CMap>(lees_cmap(*data));
-        if (cm->cids.empty()) cm->identiteit = true;
-        l->codering = cm;
-      }
-    }
-    auto afstammelingen = doc.in(dict, "DescendantFonts");
+      l->codering = ingebedde_cmap(doc, enc, 0);
+    }    auto afstammelingen = doc.in(dict, "DescendantFonts");
     ObjPtr cid;
     if (afstammelingen && afstammelingen->soort == Soort::Rij && !afstammelingen->rij.empty())
       cid = doc.los(afstammelingen->rij[0]);
@@ -462,9 +545,13 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
         }
       }
       lees_beschrijving(doc, *l, doc.in(cid, "FontDescriptor"));
+      if (auto info = doc.in(cid, "CIDSystemInfo"); info && info->is_woordenboek())
+        if (auto o = doc.in(info, "Ordering"); o && o->soort == Soort::Tekst) l->verzameling = verzameling_van(o->tekst);
       if (l->basisnaam.empty())
         if (auto b2 = doc.in(cid, "BaseFont"); b2 && b2->soort == Soort::Naam) l->basisnaam = b2->tekst;
     }
+    // The collection the CMap names comes before the font's own.
+    if (l->codering && l->codering->verzameling != Verzameling::Onbekend) l->verzameling = l->codering->verzameling;
     l->spatie_breedte = l->standaard_breedte > 0 ? l->standaard_breedte / 4 : 250;
     return l;
   }

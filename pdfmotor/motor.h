@@ -185,6 +185,13 @@ struct CodeBereik {
   uint8_t bytes = 1;
 };
 
+// The character collections of Chinese, Japanese and Korean fonts.
+enum class Verzameling : uint8_t { GB1, CNS1, Japan1, Korea1, Onbekend };
+Verzameling verzameling_van(std::string_view ordering);  // "Japan1" and so on
+
+// At most this many characters stand for one code in a ToUnicode map.
+inline constexpr size_t max_unicode_per_code = 256;
+
 struct CMap {
   std::vector<CodeBereik> coderuimte;
   struct Cid {
@@ -201,10 +208,31 @@ struct CMap {
   std::vector<Uni> unicode;
   bool identiteit = false;
   bool verticaal = false;
+  bool unicode_codes = false;  // the codes are UCS-2 or UTF-16 values themselves
+  bool voorgedefinieerd = false;  // built in, not embedded
+  Verzameling verzameling = Verzameling::Onbekend;
+  std::string gebruikt;  // the name after "usecmap", if any
+  // Later entries win where ranges overlap; the index (made by orden) finds
+  // them without walking every entry.
+  struct Index {
+    std::vector<uint32_t> volgorde;  // entries by their lowest code
+    std::vector<uint32_t> max_hoog;  // the highest code of the entries so far in that order
+  };
+  Index cid_index, unicode_index;
+  void orden();
+  // Takes the entries of the CMap this one uses; its own stay in front.
+  void gebruik(const CMap& ouder);
   std::optional<std::u32string> zoek_unicode(uint32_t code, uint8_t bytes) const;
   std::optional<uint32_t> zoek_cid(uint32_t code, uint8_t bytes) const;
 };
 CMap lees_cmap(std::string_view data);
+
+// A predefined CMap by name ("90ms-RKSJ-H", "UniGB-UCS2-H" …) with the CMap
+// it uses taken in, from the tables built in; nullptr for a name we do not
+// carry. Shared and never changed.
+std::shared_ptr<const CMap> voorgedefinieerde_cmap(std::string_view naam);
+// The Unicode value of a CID in a collection, 0 when it has none.
+char32_t cid_naar_unicode(Verzameling v, uint32_t cid);
 
 struct Lettervormen;
 
@@ -219,7 +247,9 @@ struct Lettertype {
   std::array<double, 256> breedte{};      // in thousandths of text space
   std::array<std::u32string, 256> uni{};  // from the encoding
   // composite fonts
-  std::shared_ptr<CMap> codering;  // code to CID; nullptr is Identity-H
+  std::shared_ptr<const CMap> codering;  // code to CID; nullptr is Identity-H
+  // Where a code has no ToUnicode entry: its CID's value in this collection.
+  Verzameling verzameling = Verzameling::Onbekend;
   std::map<uint32_t, double> cid_breedte;
   std::vector<std::pair<std::pair<uint32_t, uint32_t>, double>> cid_bereiken;
   double standaard_breedte = 1000;

@@ -3,6 +3,9 @@
 // line begins. Within one text-showing operator a space comes from a TJ
 // number or character spacing wide enough; between two operators from the
 // gap between the last character of the one and the first of the other.
+// Each line is collected first, then written in reading order: runs of
+// right-to-left characters are turned around, their mirrored characters
+// (brackets) mirrored and their presentation forms written out.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -75,7 +78,13 @@ struct Bouwer {
 
   explicit Bouwer(TekstPagina& p) : tp(p), bron(p.inhoud.tekens) {}
 
-  char32_t laatste() const { return tp.tekens.empty() ? 0 : tp.tekens.back().unicode; }
+  // The line being collected, in content order.
+  std::vector<TekstTeken> regel;
+
+  char32_t laatste() const {
+    if (!regel.empty()) return regel.back().unicode;
+    return tp.tekens.empty() ? 0 : tp.tekens.back().unicode;
+  }
 
   double spatie_van(const Lettertype* l) {
     if (!l) return -1;
@@ -84,37 +93,142 @@ struct Bouwer {
     return plek->second;
   }
 
-  void maak(char32_t c, double x, double y) {
+  static TekstTeken gemaakt(char32_t c, double x, double y) {
     Rechthoek d{x, y, x, y};
-    tp.tekens.push_back({c, true, -1, d, d});
+    return {c, true, -1, d, d};
   }
 
-  // A generated character after the last one, on its baseline.
+  // A generated character after the last one, on its baseline: a space goes
+  // into the line, a line break after it.
   void maak_na_vorige(char32_t c) {
-    for (auto it = tp.tekens.rbegin(); it != tp.tekens.rend(); ++it) {
-      if (it->bron < 0) continue;
-      const Teken& v = bron[it->bron];
-      double grootte = v.grootte != 0 ? v.grootte : 1;
-      maak(c, v.x + breedte_van(v) * grootte / 1000, v.y);
-      return;
+    auto zoek = [&](const std::vector<TekstTeken>& lijst) {
+      for (auto it = lijst.rbegin(); it != lijst.rend(); ++it) {
+        if (it->bron < 0) continue;
+        const Teken& v = bron[it->bron];
+        double grootte = v.grootte != 0 ? v.grootte : 1;
+        auto t = gemaakt(c, v.x + breedte_van(v) * grootte / 1000, v.y);
+        (c == ' ' ? regel : tp.tekens).push_back(t);
+        return true;
+      }
+      return false;
+    };
+    if (c != ' ' || !zoek(regel)) zoek(tp.tekens);
+  }
+
+  enum class Richting { Neutraal, Links, LinksZwak, Rechts };
+
+  static Richting richting_van(char32_t c) {
+    switch (unicode::bidi_klasse(c)) {
+      case unicode::BidiKlasse::L: return Richting::Links;
+      case unicode::BidiKlasse::EN:
+      case unicode::BidiKlasse::AN:
+      case unicode::BidiKlasse::ES:
+      case unicode::BidiKlasse::ET:
+      case unicode::BidiKlasse::CS: return Richting::LinksZwak;
+      case unicode::BidiKlasse::R:
+      case unicode::BidiKlasse::AL: return Richting::Rechts;
+      default: return Richting::Neutraal;
     }
+  }
+
+  struct Deel {
+    size_t begin, lengte;
+    Richting richting;
+  };
+
+  // Runs of one direction (digits and the signs and separators of numbers
+  // weakly left-to-right, other characters neutral), in display order: reversed when the line
+  // is mostly right-to-left.
+  static std::vector<Deel> delen_van(const std::vector<TekstTeken>& r, bool& rechts_links) {
+    std::vector<Deel> delen;
+    Deel nu{0, 0, Richting::Neutraal};
+    for (const auto& t : r) {
+      Richting d = richting_van(t.unicode);
+      if (d != nu.richting) {
+        delen.push_back(nu);
+        nu = {nu.begin + nu.lengte, 0, d};
+      }
+      ++nu.lengte;
+    }
+    delen.push_back(nu);
+    size_t rechts = 0, links = 0;
+    for (const auto& d : delen) {
+      if (d.richting == Richting::Rechts) ++rechts;
+      if (d.richting == Richting::Links) ++links;
+    }
+    rechts_links = rechts > 0 && rechts >= links;
+    if (rechts_links) std::reverse(delen.begin(), delen.end());
+    return delen;
+  }
+
+  // The collected line into the text layer: a run of spaces becomes one, and
+  // right-to-left runs (with the neutral runs that follow them) are turned
+  // around.
+  void sluit_regel() {
+    if (regel.empty()) return;
+    std::vector<TekstTeken> r;
+    r.reserve(regel.size());
+    for (auto& t : regel)
+      if (!(t.unicode == ' ' && !r.empty() && r.back().unicode == ' ')) r.push_back(t);
+    regel.clear();
+    bool rechts_links = false;
+    auto delen = delen_van(r, rechts_links);
+    Richting huidig = rechts_links ? Richting::Rechts : Richting::Links;
+    for (const auto& d : delen) {
+      if (d.richting == Richting::Rechts || (d.richting == Richting::Neutraal && huidig == Richting::Rechts)) {
+        huidig = Richting::Rechts;
+        for (size_t m = d.begin + d.lengte; m > d.begin; --m) voeg_toe(r[m - 1], true);
+      } else {
+        if (d.richting != Richting::LinksZwak) huidig = Richting::Links;
+        for (size_t m = d.begin; m < d.begin + d.lengte; ++m) voeg_toe(r[m], false);
+      }
+    }
+  }
+
+  // Ligatures (and, right to left, presentation forms) come out as their
+  // letters. Turned around, a generated space counts as an ordinary one.
+  void voeg_toe(TekstTeken t, bool rechts_links) {
+    char32_t c = t.unicode;
+    if (rechts_links) {
+      c = unicode::spiegelbeeld(c);
+      t.gemaakt = false;
+    }
+    std::u32string_view delen;
+    if (rechts_links || (c >= 0xFB00 && c <= 0xFB06)) delen = unicode::uitgeschreven(c);
+    if (delen.empty()) delen = std::u32string_view(&c, 1);
+    for (char32_t d : delen) {
+      t.unicode = d;
+      tp.tekens.push_back(t);
+    }
+  }
+
+  // Whether the characters of an operator read mostly right to left.
+  bool is_rechts_links(size_t van, size_t tot) const {
+    std::vector<TekstTeken> r;
+    for (size_t i = van; i < tot; ++i) {
+      std::u32string u = unicode_van(bron[i]);
+      if (!u.empty() && u.front()) r.push_back({u.front(), false, -1, {}, {}});
+    }
+    bool rechts_links = false;
+    delen_van(r, rechts_links);
+    return rechts_links;
   }
 
   // Whether a line that ends here is broken in a word: the last character
   // (spaces aside) is a hyphen after a letter and the next line begins with a
   // letter.
   bool is_afgebroken(char32_t volgende) const {
-    auto it = tp.tekens.rbegin();
-    while (it != tp.tekens.rend() && std::next(it) != tp.tekens.rend() && it->unicode == ' ') ++it;
-    if (it == tp.tekens.rend() || !is_afbreekcode(it->unicode)) return false;
-    if (std::next(it) != tp.tekens.rend() && unicode::is_alfabetisch(std::next(it)->unicode) && unicode::is_alfabetisch(volgende))
+    auto it = regel.rbegin();
+    while (it != regel.rend() && std::next(it) != regel.rend() && it->unicode == ' ') ++it;
+    if (it == regel.rend() || !is_afbreekcode(it->unicode)) return false;
+    if (std::next(it) != regel.rend() && unicode::is_alfabetisch(std::next(it)->unicode) && unicode::is_alfabetisch(volgende))
       return true;
     return false;
   }
 
   void breek_af() {
-    while (!tp.tekens.empty() && tp.tekens.back().unicode == ' ') tp.tekens.pop_back();
-    if (!tp.tekens.empty()) tp.tekens.back().unicode = 0x02;
+    while (!regel.empty() && regel.back().unicode == ' ') regel.pop_back();
+    if (!regel.empty()) regel.back().unicode = 0x02;
   }
 
   enum class Tussen { Niets, Spatie, Regel, Afbreking };
@@ -303,10 +417,11 @@ struct Bouwer {
     std::optional<Stuk> vorige;
     for (const Stuk& s : in_regelvolgorde()) {
       const size_t van = s.van, tot = s.tot;
-      if (vorige && !tp.tekens.empty()) {
+      if (vorige && (!tp.tekens.empty() || !regel.empty())) {
         std::u32string u = unicode_van(bron[van]);
         switch (tussen(vorige->van, vorige->tot, van, tot, u.empty() ? char32_t{0} : u.front())) {
           case Tussen::Regel:
+            sluit_regel();
             maak_na_vorige('\r');
             maak_na_vorige('\n');
             break;
@@ -316,6 +431,10 @@ struct Bouwer {
         }
       }
       double basis = basis_ruimte(bron, van, tot);
+      // Right-to-left text drawn mirrored comes in reverse order.
+      const Matrix& m = bron[van].matrix;
+      bool gespiegeld = m.a * m.d - m.b * m.c < 0 && is_rechts_links(van, tot);
+      const size_t begin_operator = regel.size();
       for (size_t i = van; i < tot; ++i) {
         const Teken& t = bron[i];
         std::u32string u = unicode_van(t);
@@ -332,19 +451,16 @@ struct Bouwer {
             double drempel = sb >= 0 ? gh * sb / 1000 : 0;
             drempel = drempel > gh / 3 ? 0 : drempel / 2;
             if (drempel == 0) drempel = gh * normaliseer(breedte_van(t), 300, 500, 700) / 1000;
-            if (drempel != 0 && ruimte >= drempel) maak(' ', t.x, t.y);
+            if (drempel != 0 && ruimte >= drempel) regel.push_back(gemaakt(' ', t.x, t.y));
           }
         }
-        for (char32_t c : u) {
-          // Ligatures and presentation forms come out as their letters.
-          std::u32string_view delen = unicode::uitgeschreven(c);
-          if (delen.empty()) delen = std::u32string_view(&c, 1);
-          for (char32_t d : delen)
-            tp.tekens.push_back({d == 0xAD ? char32_t{0x02} : d, false, static_cast<int>(i), t.doos, t.doos});
-        }
+        for (char32_t c : u)
+          regel.push_back({c == 0xAD ? char32_t{0x02} : c, false, static_cast<int>(i), t.doos, t.doos});
       }
+      if (gespiegeld) std::reverse(regel.begin() + static_cast<std::ptrdiff_t>(begin_operator), regel.end());
       vorige = s;
     }
+    sluit_regel();
   }
 };
 

@@ -18,6 +18,20 @@ CATEGORIEEN = ["Lu", "Ll", "Lt", "Lm", "Lo", "Mn", "Mc", "Me", "Nd", "Nl", "No",
 PRESENTATIEVORMEN = [(0x3000, 0x3000), (0xFB00, 0xFB06), (0xFB1D, 0xFDFF), (0xFE70, 0xFEFF)]
 ontleding = {}
 
+BIDI_KLASSEN = ["L", "R", "AL", "EN", "ES", "ET", "AN", "CS", "NSM", "BN", "B", "S", "WS", "ON",
+                "LRE", "LRO", "RLE", "RLO", "PDF", "LRI", "RLI", "FSI", "PDI"]
+# Unassigned code points in these blocks are right-to-left (the defaults of
+# DerivedBidiClass.txt); elsewhere they are left-to-right.
+BIDI_STANDAARD = [(0x0590, 0x05FF, "R"), (0x0600, 0x07BF, "AL"), (0x07C0, 0x085F, "R"),
+                  (0x0860, 0x08FF, "AL"), (0xFB1D, 0xFB4F, "R"), (0xFB50, 0xFDCF, "AL"),
+                  (0xFDF0, 0xFDFF, "AL"), (0xFE70, 0xFEFF, "AL"), (0x10800, 0x10CFF, "R"),
+                  (0x10D00, 0x10D3F, "AL"), (0x10D40, 0x10EBF, "R"), (0x10EC0, 0x10EFF, "AL"),
+                  (0x10F00, 0x10F2F, "R"), (0x10F30, 0x10F6F, "AL"), (0x10F70, 0x10FFF, "R"),
+                  (0x1E800, 0x1EC6F, "R"), (0x1EC70, 0x1ECBF, "AL"), (0x1ECC0, 0x1ECFF, "R"),
+                  (0x1ED00, 0x1ED4F, "AL"), (0x1ED50, 0x1EDFF, "R"), (0x1EE00, 0x1EEFF, "AL"),
+                  (0x1EF00, 0x1EFFF, "R")]
+bidi = {}
+
 
 def lees_unicodedata():
     categorie = {}
@@ -32,8 +46,10 @@ def lees_unicodedata():
         if v[1].endswith(", Last>"):
             for c in range(eerste, cp + 1):
                 categorie[c] = v[2]
+                bidi[c] = v[4]
             continue
         categorie[cp] = v[2]
+        bidi[cp] = v[4]
         if v[5] and any(a <= cp <= b for a, b in PRESENTATIEVORMEN):
             ontleding[cp] = [int(x, 16) for x in v[5].split() if not x.startswith("<")]
         if v[12]:
@@ -136,7 +152,29 @@ def main():
         u.write(f"  {{0x{cp:X}, {{{vals}}}}},\n")
     u.write("};\n")
 
-    u.write("\nstatic constexpr Ontleding ONTLEDINGEN[] = {\n")
+    # Bidi class as runs of equal class.
+    standaard = {}
+    for a, z, k in BIDI_STANDAARD:
+        for c in range(a, z + 1):
+            standaard[c] = k
+    u.write("\nstatic constexpr CategorieRun BIDI_RUNS[] = {\n")
+    vorige = None
+    for cp in range(0x110000):
+        k = bidi.get(cp) or standaard.get(cp, "L")
+        if k != vorige:
+            u.write(f"  {{0x{cp:X}, {BIDI_KLASSEN.index(k)}}},\n")
+            vorige = k
+    u.write("};\n\n")
+
+    spiegel = {}
+    for regel in open(f"{BRON}/BidiMirroring.txt", encoding="utf-8"):
+        regel = regel.split("#")[0].strip()
+        if regel:
+            a, b = [d.strip() for d in regel.split(";")[:2]]
+            spiegel[int(a, 16)] = int(b, 16)
+    schrijf_map("SPIEGELBEELD", spiegel)
+
+    u.write("static constexpr Ontleding ONTLEDINGEN[] = {\n")
     tekens = []
     for cp in sorted(ontleding):
         u.write(f"  {{0x{cp:X}, {len(tekens)}, {len(ontleding[cp])}}},\n")

@@ -30,6 +30,8 @@ pakketten=(
   libstb-dev poppler-utils qpdf python3-reportlab python3-pikepdf
   # PDF engine: substitutes for fonts that are not embedded (shipped in onderdelen/)
   fonts-liberation2 fonts-dejavu-core
+  # PDF engine: predefined CMaps and CID-to-Unicode tables, built into the engine
+  poppler-data
   # HTTP client of the Linux build; throw-away certificates for its tests
   libcurl4-openssl-dev openssl
   # text recognition in the Linux build (Tesseract with Dutch and English)

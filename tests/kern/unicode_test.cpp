@@ -20,3 +20,17 @@ TEST(Unicode, Eigenschappen) {
   EXPECT_EQ(unicode::categorie(0x10FFFF), unicode::Categorie::Cn);
   EXPECT_EQ(unicode::naar_groot(0xE9), 0xC9u);
 }
+
+TEST(Unicode, BidiKlasseEnSpiegelbeeld) {
+  using K = unicode::BidiKlasse;
+  const std::pair<char32_t, K> gevallen[] = {
+      {'a', K::L},   {0x5D0, K::R},   {0x627, K::AL},   {'4', K::EN},  {0x663, K::AN},  {' ', K::WS},
+      {'(', K::ON},  {0x2D, K::ES},   {0x64B, K::NSM},  {0x5FF, K::R},  // unassigned Hebrew block
+      {0x4E00, K::L}, {0x200F, K::R},
+  };
+  for (auto [c, k] : gevallen) EXPECT_EQ(unicode::bidi_klasse(c), k) << std::hex << static_cast<uint32_t>(c);
+  EXPECT_EQ(unicode::spiegelbeeld('('), U')');
+  EXPECT_EQ(unicode::spiegelbeeld(']'), U'[');
+  EXPECT_EQ(unicode::spiegelbeeld(0xAB), U'\u00BB');
+  EXPECT_EQ(unicode::spiegelbeeld('a'), U'a');
+}

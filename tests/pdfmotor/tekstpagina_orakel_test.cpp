@@ -149,11 +149,125 @@ INSTANTIATE_TEST_SUITE_P(
         InhoudGeval{"DubbelGedrukt", "BT /F1 12 Tf 10 100 Td (Vet) Tj ET BT /F1 12 Tf 10.3 100 Td (Vet) Tj ET BT /F1 12 Tf 40 100 Td (en) Tj ET"}),
     [](const auto& info) { return std::string(info.param.naam); });
 
+// A page with Helvetica as /F1 and, as /F3, Helvetica whose ToUnicode map
+// makes a-z Hebrew letters, A-Z Arabic ones, "{" the Arabic lam-alef
+// ligature, "}" the Latin fi ligature and "|" the ideographic space.
+std::string rechts_links_pdf(const std::string& inhoud) {
+  const std::string naar_unicode =
+      "/CIDInit /ProcSet findresource begin 12 dict begin begincmap 1 begincodespacerange <00> <FF> "
+      "endcodespacerange 5 beginbfrange <61> <7A> <05D0> <41> <5A> <0627> <7B> <7B> <FEFB> <7D> <7D> <FB01> "
+      "<7C> <7C> <3000> endbfrange endcmap end end";
+  return maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                   "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /Font << "
+                   "/F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >> "
+                   "/F3 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding "
+                   "/ToUnicode 5 0 R >> >> >> >>",
+                   stroom(inhoud), stroom(naar_unicode)});
+}
+
+class RechtsLinksAlsPdfium : public ::testing::TestWithParam<InhoudGeval> {};
+
+TEST_P(RechtsLinksAlsPdfium, ZelfdeTekens) { vergelijk_met_pdfium(rechts_links_pdf(GetParam().inhoud)); }
+
+// Glyphs drawn in the order they are shown; the text layer gives them in
+// reading order line by line, the line's main direction from its runs.
+INSTANTIATE_TEST_SUITE_P(
+    Pdfmotor, RechtsLinksAlsPdfium,
+    ::testing::Values(
+        InhoudGeval{"Regel", "BT /F3 12 Tf 10 100 Td (abc def) Tj ET"},
+        InhoudGeval{"MetCijfersEnHaakjes", "BT /F3 12 Tf 10 100 Td (\\(abc\\) 123 def. [ABC] 4.5 $7 \\(12\\) 4 $ 5) Tj ET"},
+        InhoudGeval{"GemengdeRegel", "BT /F1 12 Tf 10 100 Td (Hello ) Tj /F3 12 Tf (abc def ) Tj /F1 12 Tf (world 7) Tj ET"},
+        InhoudGeval{"MeestLinks", "BT /F1 12 Tf 10 100 Td (one two three ) Tj /F3 12 Tf (ab) Tj /F1 12 Tf ( four) Tj ET"},
+        InhoudGeval{"GegenereerdeSpaties", "BT /F3 12 Tf 10 100 Td [(abc) -400 (def) -300 (ghi)] TJ 20 0 Td (jk) Tj ET"},
+        InhoudGeval{"TweeRegels", "BT /F3 12 Tf 10 150 Td (abc) Tj 0 -14 Td (ABC DEF) Tj 0 -14 Td (Latin) Tj ET"},
+        InhoudGeval{"DubbeleSpaties", "BT /F3 12 Tf 10 100 Td (ab  cd) Tj /F1 12 Tf 0 -14 Td (ab  cd   ef) Tj ET"},
+        InhoudGeval{"Gespiegeld", "BT /F3 12 Tf -1 0 0 1 150 100 Tm (abc de) Tj ET BT /F1 12 Tf -1 0 0 1 150 80 Tm (abc) Tj ET"},
+        InhoudGeval{"Ligaturen", "BT /F3 12 Tf 10 100 Td (ab{c}) Tj 0 -14 Td (x}y|z) Tj ET"},
+        InhoudGeval{"Afbreking", "BT /F3 12 Tf 10 150 Td (abc-) Tj 0 -14 Td (def) Tj ET"}),
+    [](const auto& info) { return std::string(info.param.naam); });
+
+// A page with one composite font /C0 that embeds no program and no
+// ToUnicode map: the text comes from the CMap named in /Encoding (a name, or
+// "stream:" and an embedded CMap) and the collection's CID-to-Unicode table.
+std::string cjk_pdf(const std::string& codering, const std::string& ordering, const std::string& inhoud) {
+  bool stroom_codering = codering.rfind("stream:", 0) == 0;
+  std::vector<std::string> objecten = {
+      "<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R /Resources << /Font << /C0 5 0 R >> >> >>",
+      stroom(inhoud),
+      "<< /Type /Font /Subtype /Type0 /BaseFont /MSGothic /Encoding " + (stroom_codering ? "7 0 R" : "/" + codering) +
+          " /DescendantFonts [6 0 R] >>",
+      "<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MSGothic /CIDSystemInfo << /Registry (Adobe) /Ordering (" +
+          ordering + ") /Supplement 2 >> /DW 1000 /W [1 [500] 34 95 500] >>"};
+  if (stroom_codering) objecten.push_back(stroom(codering.substr(7)));
+  return maak_pdf(objecten);
+}
+
+struct CjkGeval {
+  const char* naam;
+  const char* codering;
+  const char* ordering;
+  const char* inhoud;
+};
+
+class CjkAlsPdfium : public ::testing::TestWithParam<CjkGeval> {};
+
+TEST_P(CjkAlsPdfium, ZelfdeTekens) {
+  const auto& g = GetParam();
+  vergelijk_met_pdfium(cjk_pdf(g.codering, g.ordering, g.inhoud));
+}
+
+// Japanese, Chinese and Korean text in the predefined CMaps PDF producers
+// name, one-byte and two-byte codes mixed where the map has both; vertical
+// maps; a CID font whose codes are CIDs of a known collection; embedded CMaps
+// that use a predefined one, and one that uses itself.
+INSTANTIATE_TEST_SUITE_P(
+    Pdfmotor, CjkAlsPdfium,
+    ::testing::Values(
+        CjkGeval{"ShiftJis", "90ms-RKSJ-H", "Japan1", "BT /C0 12 Tf 10 100 Td <93FA967B8CEA20414243> Tj ET"},
+        CjkGeval{"EucJapans", "EUC-H", "Japan1", "BT /C0 12 Tf 10 100 Td <C6FCCBDC4A> Tj ET"},
+        CjkGeval{"UnicodeJapans", "UniJIS-UCS2-H", "Japan1", "BT /C0 12 Tf 10 100 Td <65E5672C8A9E3042> Tj ET"},
+        CjkGeval{"Gbk", "GBK-EUC-H", "GB1", "BT /C0 12 Tf 10 100 Td <D6D0CEC4414243> Tj ET"},
+        CjkGeval{"Utf16Chinees", "UniGB-UTF16-H", "GB1", "BT /C0 12 Tf 10 100 Td <4E2D6587> Tj ET"},
+        CjkGeval{"Big5", "ETenms-B5-H", "CNS1", "BT /C0 12 Tf 10 100 Td <A4A4A4E5> Tj ET"},
+        CjkGeval{"Koreaans", "KSCms-UHC-H", "Korea1", "BT /C0 12 Tf 10 100 Td <C7D1B1B94142> Tj ET"},
+        CjkGeval{"IdentiteitMetCollectie", "Identity-H", "Japan1",
+                 "BT /C0 12 Tf 10 100 Td <0CD40E8A07A0034B0022> Tj 0 -20 Td [<0022> -800 <0CD4>] TJ ET"},
+        CjkGeval{"IngebeddeCMapGebruiktVoorgedefinieerde", "stream:/CIDInit /ProcSet findresource begin 12 dict begin "
+                 "begincmap /90ms-RKSJ-H usecmap /CMapName /Mijn-H def 2 begincodespacerange <00> <80> <8140> <9FFC> "
+                 "endcodespacerange 1 begincidchar <93FA> 843 endcidchar endcmap "
+                 "end end", "Japan1", "BT /C0 12 Tf 10 100 Td <93FA967B41> Tj ET"},
+        CjkGeval{"IngebeddeCMapGebruiktZichzelf", "stream:/Mijn-H usecmap 1 begincodespacerange <0000> <FFFF> "
+                 "endcodespacerange 1 begincidrange <0000> <FFFF> 0 endcidrange", "Japan1",
+                 "BT /C0 12 Tf 10 100 Td <00220CD4> Tj ET"}),
+    [](const auto& info) { return std::string(info.param.naam); });
+
+// The characters alone, without their boxes.
+std::string zonder_dozen(const std::string& print) {
+  std::string uit;
+  for (const auto& r : regels_van(print)) {
+    Tekenregel t;
+    uit += (lees_tekenregel(r, t) ? " " + t.code : r) + "\n";
+  }
+  return uit;
+}
+
+// Vertical writing: the same characters (PDFium places them down the
+// column, the engine along the line).
+TEST(PdfmotorTekstOrakel, VerticaleCMap) {
+  std::string bytes = cjk_pdf("90ms-RKSJ-V", "Japan1", "BT /C0 12 Tf 100 150 Td <93FA967B8CEA8141> Tj ET");
+  Tijdelijk bestand(bytes);
+  std::string pdfium = pdfium_tekst(bestand.pad);
+  ASSERT_EQ(pdfium.rfind("paginas=", 0), 0u) << pdfium;
+  EXPECT_EQ(zonder_dozen(tekst_feiten_van(bytes)), zonder_dozen(pdfium));
+}
+
 // The engine's own text fixtures.
 TEST(PdfmotorTekstOrakel, Fixtures) {
   // uitgevuld.pdf: pdfTeX's tightly justified lines, words parted by TJ
-  // numbers alone, ligatures, a superscript and hyphenation.
-  for (const char* naam : {"tekst.pdf", "uitgevuld.pdf"}) {
+  // numbers alone, ligatures, a superscript and hyphenation. rechts_links.pdf:
+  // Hebrew and Arabic lines from LibreOffice, with digits, brackets and Latin.
+  for (const char* naam : {"tekst.pdf", "uitgevuld.pdf", "rechts_links.pdf"}) {
     SCOPED_TRACE(naam);
     vergelijk_met_pdfium(lees_fixture(naam));
   }
