@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "brieven/agenda.h"
+#include "camera/dialogen.h"
 #include "brieven/brief_venster.h"
 #include "brieven/post.h"
 #include "brieven/taak_venster.h"
@@ -295,9 +296,9 @@ LRESULT opdracht(HWND venster, int id) {
     case Kleiner: verander_tekstgrootte(-1); return 0;
     case NormaleGrootte: verander_tekstgrootte(0); return 0;
     case Scannen: nog_niet("Scannen"); return 0;
-    case Camera: nog_niet("Camera"); return 0;
-    case FotoBeschrijven: nog_niet("Foto beschrijven"); return 0;
-    case Product: nog_niet("Product"); return 0;
+    case Camera: dialoog_camerakeuze(); return 0;
+    case FotoBeschrijven: dialoog_foto(); return 0;
+    case Product: dialoog_product(); return 0;
     default: break;
   }
   if (!cel || !cel->document) {
@@ -556,7 +557,8 @@ void open_document_kiezen() {
 
 void leeskeuze(std::int32_t keuze) {
   if (keuze == 3001) return open_document_kiezen();
-  nog_niet(keuze == 3002 ? "Scannen" : "Camera");
+  if (keuze == 3003) return dialoog_camerakeuze();
+  nog_niet("Scannen");
   focus_op_leesvenster();
 }
 
