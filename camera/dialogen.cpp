@@ -1,5 +1,7 @@
 #include "camera/dialogen.h"
 
+#include "camera/dialoogdelen.h"
+
 #include <utility>
 
 #include "camera/camera.h"
@@ -107,7 +109,7 @@ void dialoog_camerakeuze() {
                            GEWOON_ANNULEREN);
   switch (toon_dialoog(staat->venster, d)) {
     case KNOP_KIES_BRIEF: return dialoog_camera_brief();
-    case KNOP_KIES_FOTO: return dialoog_foto();
+    case KNOP_KIES_FOTO: return dialoog_foto(std::nullopt);
     case KNOP_KIES_PRODUCT: return dialoog_product();
     default: focus_op_leesvenster();
   }
@@ -156,6 +158,8 @@ void dialoog_camera_brief() {
     }
   }
 }
+
+void dialoog_foto() { dialoog_foto(std::nullopt); }
 
 void dialoog_foto(std::optional<CameraFoto> gegeven) {
   auto staat = leesvenster_staat();

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <thread>
 
-#include "camera/dialogen.h"
+#include "camera/dialoogdelen.h"
 #include "camera/gezichten.h"
 #include "kern/teksten.h"
 #include "taalmodel/motor.h"
