@@ -42,6 +42,7 @@ inline constexpr std::uint32_t GEWOON_OK = 0x1;
 inline constexpr std::uint32_t GEWOON_JA = 0x2;
 inline constexpr std::uint32_t GEWOON_NEE = 0x4;
 inline constexpr std::uint32_t GEWOON_ANNULEREN = 0x8;
+inline constexpr std::uint32_t GEWOON_SLUITEN = 0x20;  // returns IDCLOSE (8)
 
 // Main icons.
 inline constexpr std::uint16_t PICTOGRAM_GEEN = 0;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "brieven/agenda.h"
+#include "camera/dialogen.h"
 #include "brieven/brief_venster.h"
 #include "brieven/post.h"
 #include "brieven/taak_venster.h"
@@ -174,7 +175,6 @@ Sneltoetsentabel maak_sneltoetsen() {
   return Sneltoetsentabel(CreateAcceleratorTableW(t, static_cast<int>(std::size(t))));
 }
 
-void nog_niet(const char* wat) { logboek_regel(std::string(wat) + ": zit nog niet in deze bouw."); }
 
 // ---- find, headings, pages -------------------------------------------------
 
@@ -296,9 +296,9 @@ LRESULT opdracht(HWND venster, int id) {
     case Kleiner: verander_tekstgrootte(-1); return 0;
     case NormaleGrootte: verander_tekstgrootte(0); return 0;
     case Scannen: scan_dialoog(); return 0;
-    case Camera: nog_niet("Camera"); return 0;
-    case FotoBeschrijven: nog_niet("Foto beschrijven"); return 0;
-    case Product: nog_niet("Product"); return 0;
+    case Camera: dialoog_camerakeuze(); return 0;
+    case FotoBeschrijven: dialoog_foto(); return 0;
+    case Product: dialoog_product(); return 0;
     default: break;
   }
   if (!cel || !cel->document) {
@@ -558,7 +558,7 @@ void open_document_kiezen() {
 void leeskeuze(std::int32_t keuze) {
   if (keuze == 3001) return open_document_kiezen();
   if (keuze == 3002) return scan_dialoog();
-  nog_niet("Camera");
+  if (keuze == 3003) return dialoog_camerakeuze();
   focus_op_leesvenster();
 }
 

@@ -29,6 +29,7 @@ Resultaat<std::string> naad_vraag_taalmodel(const std::string& opdracht, const s
 Resultaat<std::string> naad_vraag_taalmodel_kort(const std::string& opdracht, const std::string& tekst) {
   return vraag_taalmodel_kort(opdracht, tekst);
 }
+Resultaat<std::string> naad_vraag_over_foto(const Beeld& foto) { return vraag_over_beeld(foto, BeeldVraag::Foto); }
 std::uint32_t naad_mapi_mail(Venster eigenaar, const std::string& bestand, const std::string& onderwerp,
                              const std::string& ontvanger, const std::string& tekst) {
   auto uitkomst = mapi_mail(eigenaar, pad(bestand), onderwerp, ontvanger, tekst);

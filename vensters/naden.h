@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "documenten/beeld.h"
 #include "kern/dialogen.h"
 #include "kern/resultaat.h"
 
@@ -26,6 +27,8 @@ void naad_stop_taalmodel();
 Resultaat<std::string> naad_vraag_taalmodel(const std::string& opdracht, const std::string& tekst,
                                             std::uint32_t max_tokens);
 Resultaat<std::string> naad_vraag_taalmodel_kort(const std::string& opdracht, const std::string& tekst);
+// What a camera photo shows, told by the model.
+Resultaat<std::string> naad_vraag_over_foto(const Beeld& foto);
 // Mail with an attachment: 0 on success, else the mail program's error code.
 std::uint32_t naad_mapi_mail(Venster eigenaar, const std::string& pad, const std::string& onderwerp,
                              const std::string& ontvanger, const std::string& tekst);

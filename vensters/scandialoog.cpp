@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "camera/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
@@ -14,9 +15,6 @@ namespace {
 
 constexpr std::string_view INSTELLING_SCAN_INHOUD = "scan_inhoud";
 constexpr std::string_view INSTELLING_SCAN_INVOER = "scan_invoer";
-
-// A facility that another part of the program brings.
-void nog_niet(const char* wat) { logboek_regel(std::string(wat) + ": zit nog niet in deze bouw."); }
 
 // The stored content choice: an unsigned number, "+" allowed, at most 2.
 std::size_t inhoud_voorkeuze() {
@@ -103,9 +101,9 @@ ScanHulp echte_scanhulp() {
                               [naam, beelden, inhoud](Voortgang& v) { return werk_scan_herkennen(naam, beelden, inhoud, v); });
   };
   h.open_printers = [](Venster) { open_printerinstellingen(); };
-  h.camera_brief = [](Venster) { nog_niet("Camera"); };
-  h.foto = [](Venster) { nog_niet("Foto beschrijven"); };
-  h.product = [](Venster) { nog_niet("Product"); };
+  h.camera_brief = [](Venster) { dialoog_camera_brief(); };
+  h.foto = [](Venster) { dialoog_foto(); };
+  h.product = [](Venster) { dialoog_product(); };
   h.toon_document = [](Document d) {
     toon_document(LaadUitkomst{std::move(d), Bronbestand{"", false}}, true);
   };
