@@ -102,6 +102,19 @@ struct Opbouw {
   const std::vector<std::pair<std::string, std::string>>* velden = nullptr;
 };
 
+// The height of a question of this width in the font: one line of minimum,
+// or as many lines as its words need, so that a long question is not cut
+// off above the list or the text field.
+int labelhoogte(HWND venster, HFONT lettertype, const std::string& label, int breedte, int minimum) {
+  VensterApparaat dc(venster);
+  if (!dc) return minimum;
+  Gekozen letter(dc.get(), lettertype);
+  std::wstring tekst = breed(label);
+  RECT r{0, 0, breedte, 0};
+  DrawTextW(dc.get(), tekst.c_str(), static_cast<int>(tekst.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  return std::max(minimum, static_cast<int>(r.bottom - r.top) + 2);
+}
+
 // Opens the window, runs its loop and closes it; the answer, or nothing.
 Antwoord stel_vraag(HWND eigenaar, const std::string& titel, const std::string& label, const Opbouw& o) {
   registreer_klasse(L"QuorvelKeuze", keuze_proc, Klassesoort::Dialoog);
@@ -131,8 +144,9 @@ Antwoord stel_vraag(HWND eigenaar, const std::string& titel, const std::string& 
   k.formulier = o.soort == Keuzesoort::Formulier;
   switch (o.soort) {
     case Keuzesoort::Lijst: {
-      maak_kind_op(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, M, M, W - 2 * M, s(26), -1);
-      const int boven = M + s(32);
+      const int hoog = std::min(labelhoogte(venster, lettertype, label, W - 2 * M, s(26)), std::max(s(26), H / 3));
+      maak_kind_op(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, M, M, W - 2 * M, hoog, -1);
+      const int boven = M + hoog + s(6);
       k.invoer = maak_kind_op(venster, lettertype, L"LISTBOX", "",
                               WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, M, boven,
                               W - 2 * M, (H - M - K) - boven - M, 10);
@@ -144,12 +158,15 @@ Antwoord stel_vraag(HWND eigenaar, const std::string& titel, const std::string& 
       }
       break;
     }
-    case Keuzesoort::Invoer:
-      maak_kind_op(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, M, M, W - 2 * M, s(26), -1);
+    case Keuzesoort::Invoer: {
+      const int hoog = std::min(labelhoogte(venster, lettertype, label, W - 2 * M, s(26)),
+                                std::max(s(26), H - 3 * M - K - s(40)));
+      maak_kind_op(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, M, M, W - 2 * M, hoog, -1);
       k.invoer = maak_kind_op(venster, lettertype, L"EDIT", o.standaardtekst, WS_TABSTOP | ES_AUTOHSCROLL,
-                              WS_EX_CLIENTEDGE, M, M + s(32), W - 2 * M, s(34), 10);
+                              WS_EX_CLIENTEDGE, M, M + hoog + s(6), W - 2 * M, s(34), 10);
       SendMessageW(k.invoer, EM_SETSEL, 0, -1);
       break;
+    }
     case Keuzesoort::Formulier:
       maak_kind_op(venster, lettertype, L"STATIC", o.uitleg, SS_NOPREFIX, 0, M, M, W - 2 * M, s(60), -1);
       for (std::size_t i = 0; i < aantal_velden; ++i) {
