@@ -93,19 +93,6 @@ LRESULT CALLBACK keuze_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
   return DefWindowProcW(venster, bericht, w, l);
 }
 
-// The height of a label wrapped to the width in the font, at least minimum
-// and at most maximum: a label that wraps gets its second line.
-int labelhoogte(HWND venster, HFONT lettertype, const std::string& tekst, int breedte, int minimum, int maximum) {
-  VensterApparaat dc(venster);
-  if (!dc) return minimum;
-  HGDIOBJ oud = SelectObject(dc.get(), lettertype);
-  const std::wstring t = breed(tekst);
-  RECT r{0, 0, breedte, 0};
-  DrawTextW(dc.get(), t.c_str(), static_cast<int>(t.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  SelectObject(dc.get(), oud);
-  return std::clamp(static_cast<int>(r.bottom - r.top), minimum, std::max(minimum, maximum));
-}
-
 struct Opbouw {
   Keuzesoort soort;
   const std::vector<std::string>* keuzes = nullptr;
@@ -114,6 +101,19 @@ struct Opbouw {
   std::string uitleg;
   const std::vector<std::pair<std::string, std::string>>* velden = nullptr;
 };
+
+// The height of a label of this width in the font: at least minimum, or as
+// many lines as its words need up to maximum, so that a long question or
+// field label is not cut off.
+int labelhoogte(HWND venster, HFONT lettertype, const std::string& label, int breedte, int minimum, int maximum) {
+  VensterApparaat dc(venster);
+  if (!dc) return minimum;
+  Gekozen letter(dc.get(), lettertype);
+  std::wstring tekst = breed(label);
+  RECT r{0, 0, breedte, 0};
+  DrawTextW(dc.get(), tekst.c_str(), static_cast<int>(tekst.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+  return std::clamp(static_cast<int>(r.bottom - r.top) + 2, minimum, std::max(minimum, maximum));
+}
 
 // Opens the window, runs its loop and closes it; the answer, or nothing.
 Antwoord stel_vraag(HWND eigenaar, const std::string& titel, const std::string& label, const Opbouw& o) {
@@ -144,9 +144,9 @@ Antwoord stel_vraag(HWND eigenaar, const std::string& titel, const std::string& 
   k.formulier = o.soort == Keuzesoort::Formulier;
   switch (o.soort) {
     case Keuzesoort::Lijst: {
-      const int hl = labelhoogte(venster, lettertype, label, W - 2 * M, s(26), s(80));
-      maak_kind_op(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, M, M, W - 2 * M, hl, -1);
-      const int boven = M + hl + s(6);
+      const int hoog = labelhoogte(venster, lettertype, label, W - 2 * M, s(26), H / 3);
+      maak_kind_op(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, M, M, W - 2 * M, hoog, -1);
+      const int boven = M + hoog + s(6);
       k.invoer = maak_kind_op(venster, lettertype, L"LISTBOX", "",
                               WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, M, boven,
                               W - 2 * M, (H - M - K) - boven - M, 10);
@@ -159,10 +159,10 @@ Antwoord stel_vraag(HWND eigenaar, const std::string& titel, const std::string& 
       break;
     }
     case Keuzesoort::Invoer: {
-      const int hl = labelhoogte(venster, lettertype, label, W - 2 * M, s(26), s(54));
-      maak_kind_op(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, M, M, W - 2 * M, hl, -1);
+      const int hoog = labelhoogte(venster, lettertype, label, W - 2 * M, s(26), H - 3 * M - K - s(40));
+      maak_kind_op(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, M, M, W - 2 * M, hoog, -1);
       k.invoer = maak_kind_op(venster, lettertype, L"EDIT", o.standaardtekst, WS_TABSTOP | ES_AUTOHSCROLL,
-                              WS_EX_CLIENTEDGE, M, M + hl + s(6), W - 2 * M, s(34), 10);
+                              WS_EX_CLIENTEDGE, M, M + hoog + s(6), W - 2 * M, s(34), 10);
       SendMessageW(k.invoer, EM_SETSEL, 0, -1);
       break;
     }

@@ -17,6 +17,7 @@
 #include "proef/schermafbeelding.h"
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/thema_win.h"
+#include "tests/invullen/invul_hulp_win.h"
 #include "tests/vensters/leeshulp.h"
 #include "vensters/hoofdvenster.h"
 #include "vensters/regels.h"
@@ -24,130 +25,6 @@
 using ::testing::HasSubstr;
 
 namespace {
-
-fs::path fixture(const char* naam) { return bronmap() / "tests" / "invullen" / "fixtures" / naam; }
-
-void laat_toetsen_los() {
-  BYTE staat[256];
-  GetKeyboardState(staat);
-  for (int k : {VK_CONTROL, VK_MENU, VK_SHIFT}) staat[k] = 0;
-  SetKeyboardState(staat);
-}
-
-// A key as the program's loop receives it, with modifiers held in the
-// thread's key state until the first timer step of a dialog it opens, or
-// until it has been handled.
-void toets_met(std::initializer_list<int> ingedrukt, HWND doel, WPARAM toets) {
-  laat_toetsen_los();
-  BYTE staat[256];
-  GetKeyboardState(staat);
-  for (int k : ingedrukt) staat[k] |= 0x80;
-  SetKeyboardState(staat);
-  const bool alt = std::find(ingedrukt.begin(), ingedrukt.end(), VK_MENU) != ingedrukt.end();
-  PostMessageW(doel, alt ? WM_SYSKEYDOWN : WM_KEYDOWN, toets, alt ? 0x20000000 : 0);
-  straks([] {
-    laat_toetsen_los();
-    return true;
-  });
-  pomp();
-  laat_toetsen_los();
-}
-
-void toets(HWND doel, WPARAM t) {
-  PostMessageW(doel, WM_KEYDOWN, t, 0);
-  pomp();
-}
-
-HWND invoer() { return invul_toestand() ? reinterpret_cast<HWND>(invul_toestand()->invoer) : nullptr; }
-std::string label() {
-  auto t = invul_toestand();
-  return t && t->vraaglabel ? tekst_van(reinterpret_cast<HWND>(t->vraaglabel)) : std::string();
-}
-std::string huidige_vraag() {
-  auto t = invul_toestand();
-  return t ? t->velden[t->huidige].vraagtekst : std::string();
-}
-
-// Answers the next task dialog of this process that shows a text (its
-// heading or its content) with a button; its texts go to teksten.
-void antwoord(std::string herken, int knop, std::vector<std::string>* teksten = nullptr) {
-  straks([herken, knop, teksten] {
-    for (HWND d : bestuurder::dialogen_van(GetCurrentProcessId())) {
-      if (!bestuurder::heeft_kind_met_tekst(d, herken)) continue;
-      if (teksten)
-        for (const auto& k : bestuurder::kinderen(d))
-          if (!k.tekst.empty()) teksten->push_back(k.tekst);
-      bestuurder::klik(d, knop);
-      return true;
-    }
-    return false;
-  });
-}
-
-// Answers the next common file dialog with a path; the name it proposed
-// goes to voorstel.
-void kies_bestand(fs::path doel, std::string* voorstel = nullptr) {
-  doel.make_preferred();  // the dialog refuses "/" in a name
-  straks([doel, voorstel] {
-    for (HWND w : bestuurder::dialogen_van(GetCurrentProcessId())) {
-      HWND naam = GetDlgItem(w, 0x47c);
-      if (!naam) naam = GetDlgItem(w, 0x480);
-      if (!naam) continue;
-      if (voorstel) *voorstel = tekst_van(naam);
-      SetWindowTextW(naam, breed(pad_tekst(doel)).c_str());
-      PostMessageW(w, WM_COMMAND, IDOK, 0);
-      return true;
-    }
-    return false;
-  });
-}
-
-bool wacht_op(const std::function<bool()>& voorwaarde) {
-  for (int i = 0; i < 500; ++i) {
-    pomp();
-    if (voorwaarde()) return true;
-    Sleep(20);
-  }
-  return false;
-}
-
-// A dialog that no step answers within ten seconds is read, closed and
-// reported, so that a wrong turn fails the test instead of hanging it.
-std::map<HWND, DWORD> gezien;
-std::vector<std::string> onverwacht;
-void CALLBACK vangnet(HWND, UINT, UINT_PTR, DWORD) {
-  for (HWND d : bestuurder::dialogen_van(GetCurrentProcessId())) {
-    auto [it, nieuw] = gezien.emplace(d, GetTickCount());
-    if (nieuw || GetTickCount() - it->second < 10000) continue;
-    std::string teksten;
-    for (const auto& k : bestuurder::kinderen(d)) teksten += k.tekst + " | ";
-    onverwacht.push_back(teksten);
-    bestuurder::klik(d, IDCANCEL);
-    PostMessageW(d, WM_CLOSE, 0, 0);
-  }
-}
-
-class Invulvenster : public Leesvenster {
- protected:
-  void SetUp() override {
-    Leesvenster::SetUp();
-    zet_onderdelen_map(pad(PDF_ONDERDELEN));
-    gezien.clear();
-    onverwacht.clear();
-    vangnet_ = SetTimer(nullptr, 0, 500, vangnet);
-  }
-  void TearDown() override {
-    KillTimer(nullptr, vangnet_);
-    EXPECT_TRUE(onverwacht.empty()) << ::testing::PrintToString(onverwacht);
-    for (const auto& [id, stap] : stappen) KillTimer(nullptr, id);
-    stappen.clear();
-    if (auto t = invul_toestand()) DestroyWindow(reinterpret_cast<HWND>(t->venster));
-    pomp();
-    Leesvenster::TearDown();
-  }
-  std::string logboek() const { return lees_bestand(map_.gegevens() / "logboek.txt").value_or(""); }
-  UINT_PTR vangnet_ = 0;
-};
 
 TEST_F(Invulvenster, VanCtrlITotOpgeslagenFormulier) {
   ASSERT_TRUE(bewaar_mijn_gegevens({{"voorletters", "J."}, {"achternaam", "Jansen"}}));

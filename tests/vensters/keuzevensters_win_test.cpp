@@ -5,6 +5,7 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include "kern/win_eigenaars.h"
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/vensters/vensterhulp_win.h"
 #include "vensters/keuzevensters.h"
@@ -200,5 +201,61 @@ TEST_F(Vensters, LangeLabelsStaanEropInHunGeheel) {
   (void)vraag_velden(eigenaar, "T", "Uitleg", {{veld, ""}, {"What do you want to be reminded of?", ""}, {"Wat", ""}});
   ASSERT_EQ(gezien.size(), 3u);
   for (const auto& afgekapt : gezien) EXPECT_TRUE(afgekapt.empty()) << afgekapt.front();
+  DestroyWindow(eigenaar);
+}
+
+// A question longer than one line is shown whole: its label grows to the
+// lines its words need, and the list or the text field starts below it; a
+// short question keeps one line.
+TEST_F(Vensters, LangeVraagWordtNietAfgesneden) {
+  HWND eigenaar = maak_eigenaar();
+  const std::string lang =
+      "Page 1 has a table with 15 rows: Name of the care provider, Date of the visit, Amount paid, Amount "
+      "reimbursed. How many rows do you want to fill in?";
+  struct Maat {
+    int label_hoogte = 0, label_onder = 0, invoer_boven = 0, nodig = 0;
+  };
+  auto meet = [](HWND w) {
+    Maat m;
+    HWND label = nullptr;
+    for (HWND k = GetWindow(w, GW_CHILD); k; k = GetWindow(k, GW_HWNDNEXT))
+      if (GetDlgCtrlID(k) == -1 || GetDlgCtrlID(k) == 0xFFFF) {
+        label = k;
+        break;
+      }
+    RECT l{}, i{};
+    GetWindowRect(label, &l);
+    GetWindowRect(GetDlgItem(w, 10), &i);
+    m.label_hoogte = l.bottom - l.top;
+    m.label_onder = l.bottom;
+    m.invoer_boven = i.top;
+    wchar_t buf[512];
+    const int n = GetWindowTextW(label, buf, 512);
+    VensterApparaat dc(label);
+    Gekozen letter(dc.get(), reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
+    RECT r{0, 0, l.right - l.left, 0};
+    DrawTextW(dc.get(), buf, n, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
+    m.nodig = r.bottom;
+    return m;
+  };
+  for (bool lijst : {true, false}) {
+    SCOPED_TRACE(lijst ? "lijst" : "invoer");
+    for (const std::string& vraag : {lang, std::string("Kies:")}) {
+      Maat m;
+      straks([&] {
+        HWND w = vind_venster(L"QuorvelKeuze");
+        if (!w) return false;
+        m = meet(w);
+        PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+        return true;
+      });
+      if (lijst) vraag_keuze(eigenaar, "Tabel", vraag, std::vector<std::string>{"een", "twee"}, "", 0);
+      else vraag_keuze(eigenaar, "Tabel", vraag, std::nullopt, "", 0);
+      EXPECT_GE(m.label_hoogte, m.nodig);
+      EXPECT_GT(m.invoer_boven, m.label_onder);
+      if (vraag == lang) EXPECT_GT(m.nodig, 26);
+      else EXPECT_EQ(m.label_hoogte, 26);
+    }
+  }
   DestroyWindow(eigenaar);
 }

@@ -1,0 +1,90 @@
+// The place finder of forms without form fields over a set of files, as the
+// fill-in command runs it: a PDF page through the engine (its characters as
+// lines, the page drawn in grey at 2 pixels per point), a scanned page
+// through text recognition and then the finder. Prints every place found
+// (scripts/invullen_plat_bench.py compares them with the generator's truth)
+// and the time per page; the whole process is timed from outside beside
+// pdftotext -bbox on the same files.
+//
+//   plekken_bench FILE...   (one-page .pdf files, or page images such as .png)
+#include <chrono>
+#include <cstdio>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "documenten/ocr_motor.h"
+#include "documenten/pdfium.h"
+#include "invullen/plat_lezen.h"
+#include "kern/bestand.h"
+
+namespace {
+
+void toon(const std::string& bestand, const std::vector<Plek>& plekken) {
+  for (const Plek& p : plekken)
+    std::printf("PLEK\t%s\t%zu\t%.1f\t%.1f\t%.1f\t%.1f\t%s\t%s\n", bestand.c_str(), p.pagina, p.x, p.onder, p.breedte,
+                p.hoogte, p.soort == PlekSoort::Vinkje ? "Vinkje" : "Tekst", p.vraagtekst.c_str());
+}
+
+double sinds(std::chrono::steady_clock::time_point begin) {
+  return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  zet_onderdelen_map(pad(QUORVEL_ONDERDELEN));
+  std::size_t pdf_paginas = 0, scan_paginas = 0;
+  double pdf_tijd = 0, ocr_tijd = 0, zoek_tijd = 0;
+  std::optional<OcrMotor> motor;
+  int fouten = 0;
+  for (int i = 1; i < argc; ++i) {
+    const std::string bestand = argv[i];
+    if (bestand.size() > 4 && bestand.compare(bestand.size() - 4, 4, ".pdf") == 0) {
+      auto begin = std::chrono::steady_clock::now();
+      auto plekken = zoek_plekken_in_pdf(pad(bestand));
+      pdf_tijd += sinds(begin);
+      if (!plekken) {
+        std::fprintf(stderr, "%s: %s\n", bestand.c_str(), plekken.error().c_str());
+        ++fouten;
+        continue;
+      }
+      ++pdf_paginas;
+      toon(bestand, *plekken);
+      continue;
+    }
+    auto beelden = laad_beeld(pad(bestand));
+    if (!beelden || beelden->empty()) {
+      std::fprintf(stderr, "%s: geen beeld\n", bestand.c_str());
+      ++fouten;
+      continue;
+    }
+    if (!motor) {
+      auto m = maak_ocr_motor();
+      if (!m) {
+        std::fprintf(stderr, "geen tekstherkenning: %s\n", m.error().c_str());
+        return 1;
+      }
+      motor = std::move(*m);
+    }
+    std::vector<std::vector<OcrRegel>> regels;
+    auto begin = std::chrono::steady_clock::now();
+    for (const Beeld& b : *beelden) {
+      auto uitslag = herken_tekst(*motor, b);
+      regels.push_back(uitslag ? uitslag->regels : std::vector<OcrRegel>{});
+    }
+    ocr_tijd += sinds(begin);
+    begin = std::chrono::steady_clock::now();
+    auto plekken = zoek_plekken_in_beelden(*beelden, regels);
+    zoek_tijd += sinds(begin);
+    scan_paginas += beelden->size();
+    toon(bestand, plekken);
+  }
+  if (pdf_paginas > 0)
+    std::printf("TIJD\tpdf\t%zu pagina's\t%.1f ms per pagina\n", pdf_paginas, 1000 * pdf_tijd / static_cast<double>(pdf_paginas));
+  if (scan_paginas > 0)
+    std::printf("TIJD\tscan\t%zu pagina's\t%.1f ms per pagina herkenning, %.1f ms per pagina plekken zoeken\n",
+                scan_paginas, 1000 * ocr_tijd / static_cast<double>(scan_paginas),
+                1000 * zoek_tijd / static_cast<double>(scan_paginas));
+  return fouten == 0 ? 0 : 1;
+}
