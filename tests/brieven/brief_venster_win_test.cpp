@@ -3,7 +3,8 @@
 // through the program's message loop; saving as Word and as text (the bytes
 // checked), closing with and without the question, a failing write, mailing
 // (caught by the mail module's fallback: the system's mapi32.dll is switched
-// off for this test), printing without a printer, and the model's draft.
+// off for this test), printing without a printer, and the model's draft, from
+// a stand-in and from the stand-in engine behind the real model code.
 #include <windows.h>
 
 #include <gmock/gmock.h>
@@ -17,6 +18,7 @@
 #include "brieven/briefsoort.h"
 #include "brieven/heel_schrijven.h"
 #include "kern/mail.h"
+#include "taalmodel/motor.h"
 #include "tests/brieven/docx_lezen.h"
 #include "tests/hulp/afdrukhulp.h"
 #include "tests/hulp/bestuurder_win.h"
@@ -143,6 +145,8 @@ void schrijfopdracht(std::uint32_t id) {
   pomp();
 }
 
+std::string logboek() { return lees_bestand(instellingen_map() / "logboek.txt").value_or(""); }
+
 std::string brieftekst() {
   auto s = schrijfvenster_staat();
   return s ? tekst_van(h(s->tekstvak)) : std::string();
@@ -187,6 +191,8 @@ class Briefvenster : public Leesvenster {
     zet_briefmodel({});
     zet_mail_vensterhulp({});
     mailverslag = nullptr;
+    stop_motor();
+    zet_omgeving("QUORVEL_TAALMODEL", "");
     zet_omgeving("TMP", oud_tmp_);
     zet_omgeving("TEMP", oud_temp_);
     Leesvenster::TearDown();
@@ -412,6 +418,46 @@ TEST_F(Briefvenster, ConceptVanHetModel) {
   ASSERT_TRUE(schrijfvenster_staat());
   EXPECT_EQ(brieftekst(), "Geachte heer,\r\n\r\nIk vraag om uitstel van de betaling, want mijn uitkering komt pas "
                           "later deze maand.\r\nMet vriendelijke groet");
+}
+
+// The draft through the real model code and the stand-in engine: the
+// question carries the letter and the wishes with room for 1200 tokens; a
+// long answer loses its "**", a short one or a failing engine leaves the
+// skeleton (and the failure in the logbook).
+TEST_F(Briefvenster, ConceptVanDeMotor) {
+  const fs::path model = map_.map() / "model";
+  ASSERT_TRUE(maak_mappen(model / "motor"));
+  ASSERT_TRUE(schrijf_bestand(model / "motor" / "llama-server.exe", lees_bestand(pad(NEPMOTOR)).value_or("")));
+  ASSERT_TRUE(schrijf_bestand(model / "model.gguf", "GGUF"));
+  ASSERT_TRUE(schrijf_bestand(model / "mmproj.gguf", "GGUF"));
+  zet_omgeving("QUORVEL_TAALMODEL", pad_tekst(model));
+  const std::string lang = "Geachte heer, **Ik** vraag om uitstel van de betaling, want mijn uitkering komt later.";
+  const std::string tachtig(80, 'k');
+  struct Geval {
+    std::string script;
+    std::optional<std::string> brief;  // none: the skeleton
+  };
+  const Geval gevallen[] = {
+      {"antwoord " + lang, "Geachte heer, Ik vraag om uitstel van de betaling, want mijn uitkering komt later."},
+      {"antwoord " + tachtig + "k", tachtig + "k"},
+      {"antwoord " + tachtig, std::nullopt},
+      {"chat 500", std::nullopt},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.script.substr(0, 30));
+    ASSERT_TRUE(schrijf_bestand(model / "motor" / "nepmotor.txt", g.script + "\n"));
+    fs::remove(model / "motor" / "nepmotor-verzoeken.txt");
+    schrijf(3, L"uitstel");
+    ASSERT_TRUE(schrijfvenster_staat());
+    EXPECT_EQ(brieftekst(), g.brief ? *g.brief : opzet(3, "uitstel"));
+    const std::string verzoek = lees_bestand(model / "motor" / "nepmotor-verzoeken.txt").value_or("");
+    EXPECT_THAT(verzoek, HasSubstr("\"max_tokens\":1200"));
+    EXPECT_THAT(verzoek, HasSubstr("U krijgt een boete."));
+    EXPECT_THAT(verzoek, HasSubstr("uitstel"));
+    DestroyWindow(h(schrijfvenster_staat()->venster));
+    pomp();
+  }
+  EXPECT_THAT(logboek(), HasSubstr("Brief schrijven met het taalmodel: "));
 }
 
 TEST_F(Briefvenster, KleurenVanHetThema) {
