@@ -3,8 +3,9 @@
 // through the program's message loop; saving as Word and as text (the bytes
 // checked), closing with and without the question, a failing write, mailing
 // (caught by the mail module's fallback: the system's mapi32.dll is switched
-// off for this test), printing without a printer, and the model's draft, from
-// a stand-in and from the stand-in engine behind the real model code.
+// off for this test, or a stand-in mapi32.dll takes the call), printing
+// without a printer, and the model's draft, from a stand-in and from the
+// stand-in engine behind the real model code.
 #include <windows.h>
 
 #include <gmock/gmock.h>
@@ -190,9 +191,11 @@ class Briefvenster : public Leesvenster {
     if (auto s = schrijfvenster_staat()) DestroyWindow(h(s->venster));
     zet_briefmodel({});
     zet_mail_vensterhulp({});
+    zet_mapi_bibliotheek({});
     mailverslag = nullptr;
     stop_motor();
-    zet_omgeving("QUORVEL_TAALMODEL", "");
+    for (const char* v : {"QUORVEL_TAALMODEL", "QUORVEL_NEP_MAPI_VERSLAG", "QUORVEL_NEP_MAPI_CODE"})
+      zet_omgeving(v, "");
     zet_omgeving("TMP", oud_tmp_);
     zet_omgeving("TEMP", oud_temp_);
     Leesvenster::TearDown();
@@ -395,6 +398,43 @@ TEST_F(Briefvenster, MailenMetDeNaamVanDeBrief) {
   EXPECT_EQ(terug->alineas, crlf_regels(brief));
   EXPECT_FALSE(schrijfvenster_staat()->opgeslagen);
   EXPECT_EQ(GetFocus(), h(schrijfvenster_staat()->tekstvak));
+}
+
+// Through a stand-in mapi32.dll: the Unicode call, modal to the letter
+// window, with the letter's DOCX and its name and nothing more; a MAPI error
+// ends in the fallback, the user closing the compose window does not.
+TEST_F(Briefvenster, MailenViaMapi) {
+  zet_mapi_bibliotheek(pad(NEP_MAPI));
+  const fs::path opname = map_.map() / "mapi.txt";
+  zet_omgeving("QUORVEL_NEP_MAPI_VERSLAG", pad_tekst(opname));
+  schrijf(0, L"");
+  const std::string brief = brieftekst();
+  const std::string venster = std::to_string(reinterpret_cast<ULONG_PTR>(h(schrijfvenster_staat()->venster)));
+  const fs::path verwacht = tijdelijke_map() / "Quorvel" / "Make an objection - Scan brief.docx";
+  struct Geval {
+    const char* code;
+    bool terugval;
+  };
+  for (Geval g : {Geval{"0", false}, Geval{"1", false}, Geval{"26", true}}) {
+    SCOPED_TRACE(g.code);
+    zet_omgeving("QUORVEL_NEP_MAPI_CODE", g.code);
+    fs::remove(opname);
+    mail_ = {};
+    schrijfopdracht(BriefMailen);
+    const std::string o = lees_bestand(opname).value_or("");
+    EXPECT_THAT(o, HasSubstr("functie=MAPISendMailW\nsessie=0\nvenster=" + venster + "\nvlaggen=9\n"));
+    EXPECT_THAT(o, HasSubstr("onderwerp=Make an objection - Scan brief\ntekst=(null)\n"));
+    EXPECT_THAT(o, HasSubstr("aantal_ontvangers=0\naantal_bijlagen=1\n"));
+    EXPECT_THAT(o, HasSubstr("bijlage=4294967295|" + pad_tekst(verwacht) +
+                             "|Make an objection - Scan brief.docx|(null)\n"));
+    EXPECT_EQ(mail_.bijlagen.size(), g.terugval ? 1u : 0u);
+  }
+  auto terug = lees_docx_terug(lees_bestand(verwacht).value_or(""));
+  ASSERT_TRUE(terug);
+  EXPECT_EQ(terug->alineas, crlf_regels(brief));
+  EXPECT_THAT(logboek(), HasSubstr("Mailen via MAPI gelukt."));
+  EXPECT_THAT(logboek(), HasSubstr("Mailen via MAPI lukte niet (26); bestand op het klembord."));
+  EXPECT_FALSE(schrijfvenster_staat()->opgeslagen);
 }
 
 TEST_F(Briefvenster, AfdrukkenZonderPrinter) {
