@@ -19,6 +19,7 @@
 #include "brieven/briefsoort.h"
 #include "brieven/heel_schrijven.h"
 #include "kern/mail.h"
+#include "kern/win_eigenaars.h"
 #include "taalmodel/motor.h"
 #include "tests/brieven/docx_lezen.h"
 #include "tests/hulp/afdrukhulp.h"
@@ -26,6 +27,7 @@
 #include "tests/hulp/tekstregels.h"
 #include "tests/vensters/leeshulp.h"
 #include "vensters/thema.h"
+#include "vensters/win.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -498,6 +500,58 @@ TEST_F(Briefvenster, ConceptVanDeMotor) {
     pomp();
   }
   EXPECT_THAT(logboek(), HasSubstr("Brief schrijven met het taalmodel: "));
+}
+
+// Nothing of the window is cut or overlaps at the display's scale: every part
+// inside the client area, no two overlapping, every caption and the
+// explanation's wrapped lines within their control. The 200 % run gives this
+// test a prefix of its own and names the scale in QUORVEL_PROEF_DPI.
+TEST_F(Briefvenster, IndelingOpDeSchaalVanHetScherm) {
+  schrijf(0, L"");
+  auto s = schrijfvenster_staat();
+  ASSERT_TRUE(s);
+  HWND w = h(s->venster);
+  if (auto dpi = omgevingsvariabele("QUORVEL_PROEF_DPI")) EXPECT_EQ(venster_dpi(w), std::stoi(*dpi));
+  RECT c{};
+  GetClientRect(w, &c);
+  struct Deel {
+    std::string naam;
+    HWND v;
+    UINT opmaak;  // how its text is laid out; 0: not measured
+  };
+  std::vector<Deel> delen{{"kop", h(s->kop), DT_SINGLELINE}, {"uitleg", h(s->uitleg), DT_WORDBREAK}};
+  for (Venster k : s->knoppen) delen.push_back({bestuurder::venstertekst(h(k)), h(k), DT_SINGLELINE});
+  delen.push_back({"tekstvak", h(s->tekstvak), 0});
+  std::vector<RECT> plekken;
+  for (const Deel& d : delen) {
+    SCOPED_TRACE(d.naam);
+    RECT r{};
+    GetWindowRect(d.v, &r);
+    MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_GE(r.left, 0);
+    EXPECT_GE(r.top, 0);
+    EXPECT_LE(r.right, c.right);
+    EXPECT_LE(r.bottom, c.bottom);
+    for (const RECT& ander : plekken) {
+      RECT samen{};
+      EXPECT_FALSE(IntersectRect(&samen, &r, &ander));
+    }
+    plekken.push_back(r);
+    if (!d.opmaak) continue;
+    VensterApparaat dc(d.v);
+    Gekozen lettertype(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(d.v, WM_GETFONT, 0, 0)));
+    const std::wstring t = breed(bestuurder::venstertekst(d.v));
+    RECT nodig{0, 0, r.right - r.left, 0};
+    DrawTextW(dc.get(), t.c_str(), static_cast<int>(t.size()), &nodig,
+              DT_CALCRECT | DT_NOPREFIX | DT_EDITCONTROL | d.opmaak);
+    EXPECT_LE(nodig.bottom - nodig.top, r.bottom - r.top);
+    EXPECT_LE(nodig.right - nodig.left, r.right - r.left);
+  }
+  // A moment on the screen, for whoever looks at it.
+  for (int i = 0; i < 25; ++i) {
+    pomp();
+    Sleep(40);
+  }
 }
 
 TEST_F(Briefvenster, KleurenVanHetThema) {
