@@ -32,6 +32,28 @@ Datum volgende_dag(const Datum& d) {
 
 }  // namespace
 
+std::string vouw_ics_regel(std::string_view regel) {
+  std::string uit;
+  uit.reserve(regel.size() + regel.size() / 24 + 2);
+  std::size_t begin = 0;
+  // The first line holds 75 octets; a continuation's leading space counts
+  // towards its 75.
+  std::size_t ruimte = 75;
+  while (regel.size() - begin > ruimte) {
+    std::size_t knip = begin + ruimte;
+    // Back to the start of the UTF-8 sequence the cut would split.
+    while (knip > begin && (static_cast<unsigned char>(regel[knip]) & 0xC0) == 0x80) --knip;
+    if (knip == begin) knip = begin + ruimte;
+    uit.append(regel.substr(begin, knip - begin));
+    uit += "\r\n ";
+    begin = knip;
+    ruimte = 74;
+  }
+  uit.append(regel.substr(begin));
+  uit += "\r\n";
+  return uit;
+}
+
 std::string ics_veilig(std::string_view tekst) {
   const std::string hersteld = utf8::herstel(tekst);
   std::string uit;
@@ -80,7 +102,7 @@ std::string maak_ics_op(const Afspraak& a, const LokaleTijd& s) {
   regels.push_back("DESCRIPTION:" + ics_veilig(a.wat));
   for (const char* r : {"TRIGGER:-P1D", "END:VALARM", "END:VEVENT", "END:VCALENDAR"}) regels.push_back(r);
   std::string tekst;
-  for (const auto& r : regels) tekst += r + "\r\n";
+  for (const auto& r : regels) tekst += vouw_ics_regel(r);
   return tekst;
 }
 

@@ -16,7 +16,11 @@
 // every line break (CR LF, LF or a lone CR) as "\n", other control characters
 // except tab left out.
 std::string ics_veilig(std::string_view tekst);
-// The whole calendar text, every line ended by CR LF, stamped now.
+// One content line, ended by CR LF, folded so that no line is longer than 75
+// octets: each continuation starts with a space, and no cut falls inside a
+// UTF-8 sequence.
+std::string vouw_ics_regel(std::string_view regel);
+// The whole calendar text, every line folded and ended by CR LF, stamped now.
 std::string maak_ics(const Afspraak& a);
 std::string maak_ics_op(const Afspraak& a, const LokaleTijd& stempel);
 // "afspraak 2026-12-14.ics" in the folder "Quorvel" of the temporary folder.

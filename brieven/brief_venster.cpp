@@ -57,20 +57,29 @@ std::string eerste_tekens(std::string_view tekst, std::size_t n) {
   return std::string(tekst.substr(0, pos));
 }
 
-Schrijfindeling schrijf_indeling(int breedte, int hoogte, int dpi, const std::vector<int>& tekstbreedtes) {
+Schrijfindeling schrijf_indeling(int breedte, int hoogte, int dpi, const std::vector<int>& tekstbreedtes,
+                                 int uitleghoogte) {
   if (dpi <= 0) dpi = 96;
   const auto s = [dpi](int v) { return (v * dpi + 48) / 96; };
   const int m = s(16);
   Schrijfindeling d;
   d.kop = {m, m, breedte - 2 * m, s(34)};
-  d.uitleg = {m, s(36) + m, breedte - 2 * m, s(24)};
+  d.uitleg = {m, s(36) + m, breedte - 2 * m, std::max(s(24), uitleghoogte)};
+  // The buttons in a row below the explanation; one that does not fit beside
+  // the others starts a new row.
+  const int knophoogte = s(40);
+  int y = d.uitleg.y + d.uitleg.hoogte + s(6);
   int x = m;
   for (int tekstbreedte : tekstbreedtes) {
-    const Rechthoek knop{x, s(66) + m, tekstbreedte + s(32), s(40)};
-    d.knoppen.push_back(knop);
-    x += knop.breedte + s(8);
+    const int b = std::max(1, std::min(tekstbreedte + s(32), breedte - 2 * m));
+    if (x > m && x + b > breedte - m) {
+      x = m;
+      y += knophoogte + s(8);
+    }
+    d.knoppen.push_back({x, y, b, knophoogte});
+    x += b + s(8);
   }
-  const int t = s(66) + m + s(40) + s(12);
+  const int t = y + knophoogte + s(12);
   d.tekstvak = {m, t, breedte - 2 * m, std::max(s(60), hoogte - t - m)};
   return d;
 }

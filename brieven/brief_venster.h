@@ -74,14 +74,17 @@ std::string brief_na_model(const std::string& opzet, const std::optional<Resulta
 // The first n characters (Unicode scalar values) of the text.
 std::string eerste_tekens(std::string_view tekst, std::size_t n);
 
-// The layout of the letter window in pixels for a client area, DPI and the
-// five buttons' caption widths: heading, explanation, buttons, edit box.
+// The layout of the letter window in pixels for a client area, DPI, the five
+// buttons' caption widths and the height the explanation's wrapped text
+// needs: heading, explanation, buttons (in as many rows as the width needs),
+// edit box.
 struct Schrijfindeling {
   Rechthoek kop, uitleg;
   std::vector<Rechthoek> knoppen;
   Rechthoek tekstvak;
 };
-Schrijfindeling schrijf_indeling(int breedte, int hoogte, int dpi, const std::vector<int>& tekstbreedtes);
+Schrijfindeling schrijf_indeling(int breedte, int hoogte, int dpi, const std::vector<int>& tekstbreedtes,
+                                 int uitleghoogte);
 
 // "{kind's name} - {stem of the document title}".
 std::string brief_naam(std::string_view soort, std::string_view titel);

@@ -15,6 +15,7 @@
 #include "vensters/keuzevensters.h"
 #include "vensters/leeslogica.h"
 #include "vensters/leesopdrachten.h"
+#include "vensters/regels.h"
 #include "vensters/win.h"
 
 namespace {
@@ -205,7 +206,9 @@ void schrijfvenster_schikken() {
   HWND venster = h(s.venster);
   RECT c{};
   GetClientRect(venster, &c);
+  const int dpi = venster_dpi(venster);
   std::vector<int> breedtes;
+  int uitleghoogte = 0;
   {
     VensterApparaat dc(venster);
     Gekozen oud(dc.get(), reinterpret_cast<HFONT>(s.lettertype));
@@ -215,8 +218,14 @@ void schrijfvenster_schikken() {
       GetTextExtentPoint32W(dc.get(), bijschrift.c_str(), static_cast<int>(bijschrift.size()), &grootte);
       breedtes.push_back(grootte.cx);
     }
+    // The explanation wrapped at the width it gets.
+    const std::wstring uitleg = breed(venster_tekst(h(s.uitleg)));
+    RECT r{0, 0, std::max(1L, c.right - 2 * schaal(16, dpi)), 0};
+    DrawTextW(dc.get(), uitleg.c_str(), static_cast<int>(uitleg.size()), &r,
+              DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+    uitleghoogte = r.bottom - r.top;
   }
-  const Schrijfindeling d = schrijf_indeling(c.right, c.bottom, venster_dpi(venster), breedtes);
+  const Schrijfindeling d = schrijf_indeling(c.right, c.bottom, dpi, breedtes, uitleghoogte);
   const auto zet = [](Venster v, const Rechthoek& r) {
     MoveWindow(h(v), r.x, r.y, r.breedte, r.hoogte, TRUE);
   };

@@ -22,6 +22,16 @@ MailVensterhulp huidige_hulp() {
   return hulp;
 }
 
+fs::path gekozen_bibliotheek;
+
+fs::path te_laden_bibliotheek() {
+  {
+    std::lock_guard slot(hulp_mutex);
+    if (!gekozen_bibliotheek.empty()) return gekozen_bibliotheek;
+  }
+  return mapi_bibliotheek();
+}
+
 }  // namespace
 
 void zet_mail_vensterhulp(const MailVensterhulp& nieuw) {
@@ -29,9 +39,14 @@ void zet_mail_vensterhulp(const MailVensterhulp& nieuw) {
   hulp = nieuw;
 }
 
+void zet_mapi_bibliotheek(const fs::path& bibliotheek) {
+  std::lock_guard slot(hulp_mutex);
+  gekozen_bibliotheek = bibliotheek;
+}
+
 MapiUitkomst mapi_mail(void* eigenaar, const fs::path& bestand, std::string_view onderwerp,
                        std::optional<std::string_view> ontvanger, std::string_view tekst) {
-  return mapi_mail_via(mapi_bibliotheek(), eigenaar, bestand, onderwerp, ontvanger, tekst);
+  return mapi_mail_via(te_laden_bibliotheek(), eigenaar, bestand, onderwerp, ontvanger, tekst);
 }
 
 std::string mail_link(std::string_view onderwerp) {
@@ -52,7 +67,7 @@ std::string mail_link(std::string_view onderwerp) {
 }
 
 void mail_bestand(void* eigenaar, const fs::path& bestand, std::string_view onderwerp) {
-  mail_bestand_via(mapi_bibliotheek(), eigenaar, bestand, onderwerp);
+  mail_bestand_via(te_laden_bibliotheek(), eigenaar, bestand, onderwerp);
 }
 
 void mail_bestand_via(const fs::path& bibliotheek, void* eigenaar, const fs::path& bestand,

@@ -29,6 +29,10 @@ MapiUitkomst mapi_mail_via(const fs::path& bibliotheek, void* eigenaar, const fs
                            std::string_view tekst);
 // mapi32.dll in the system folder (empty in the Linux build).
 fs::path mapi_bibliotheek();
+// The library mapi_mail and mail_bestand load: by default the system's; the
+// tests put a stand-in of their own here by its full path (empty: the
+// system's again).
+void zet_mapi_bibliotheek(const fs::path& bibliotheek);
 
 // What the fallback needs of the window module; it fills these in at start-up.
 // Without a clipboard helper the clipboard counts as failed; without a

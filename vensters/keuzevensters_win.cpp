@@ -93,6 +93,19 @@ LRESULT CALLBACK keuze_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
   return DefWindowProcW(venster, bericht, w, l);
 }
 
+// The height the text takes in the font when wrapped at words to the width.
+int tekst_hoogte(HFONT lettertype, const std::string& tekst, int breedte) {
+  if (tekst.empty() || breedte <= 0) return 0;
+  VensterApparaat dc(nullptr);
+  if (!dc) return 0;
+  Gekozen gekozen(dc.get(), lettertype);
+  std::wstring w = breed(tekst);
+  RECT r{0, 0, breedte, 0};
+  DrawTextW(dc.get(), w.c_str(), static_cast<int>(w.size()), &r,
+            DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+  return r.bottom - r.top;
+}
+
 struct Opbouw {
   Keuzesoort soort;
   const std::vector<std::string>* keuzes = nullptr;
@@ -103,16 +116,10 @@ struct Opbouw {
 };
 
 // The height of a label of this width in the font: at least minimum, or as
-// many lines as its words need up to maximum, so that a long question or
-// field label is not cut off.
-int labelhoogte(HWND venster, HFONT lettertype, const std::string& label, int breedte, int minimum, int maximum) {
-  VensterApparaat dc(venster);
-  if (!dc) return minimum;
-  Gekozen letter(dc.get(), lettertype);
-  std::wstring tekst = breed(label);
-  RECT r{0, 0, breedte, 0};
-  DrawTextW(dc.get(), tekst.c_str(), static_cast<int>(tekst.size()), &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-  return std::clamp(static_cast<int>(r.bottom - r.top) + 2, minimum, std::max(minimum, maximum));
+// many lines as its words need up to maximum, so that a field label that
+// wraps is not cut off.
+int labelhoogte(HFONT lettertype, const std::string& label, int breedte, int minimum, int maximum) {
+  return std::clamp(tekst_hoogte(lettertype, label, breedte) + 2, minimum, std::max(minimum, maximum));
 }
 
 // Opens the window, runs its loop and closes it; the answer, or nothing.
@@ -129,24 +136,40 @@ Antwoord stel_vraag(HWND eigenaar, const std::string& titel, const std::string& 
                                  GetModuleHandleW(nullptr), nullptr);
   if (!venster) return {};
   zet_titelbalk(venster, thema.donker);
-  RECT c{};
-  GetClientRect(venster, &c);
-  const int W = c.right - c.left, H = c.bottom - c.top;
   // Deleted when this function returns, after the window is gone.
   Lettertypehandle eigen_lettertype = maak_lettertype(12, dpi, 400);
   HFONT lettertype = eigen_lettertype.get();
   auto s = [&](int v) { return schaal(v, dpi); };
   const int M = s(16), B = s(130), K = s(40), G = (16 * dpi + 48) / 192;
+  RECT c{};
+  GetClientRect(venster, &c);
+  // A question that needs more lines than its place gets them: the window
+  // grows by the difference, within the screen's work area.
+  const bool formulier = o.soort == Keuzesoort::Formulier;
+  const std::string& vraag = formulier ? o.uitleg : label;
+  const int plek = formulier ? s(60) : s(26);
+  int vraaghoogte = plek;
+  if (const int nodig = tekst_hoogte(lettertype, vraag, (c.right - c.left) - 2 * M); nodig > plek) {
+    RECT werk{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &werk, 0);
+    const int extra = std::min(nodig - plek, std::max(0, static_cast<int>(werk.bottom - werk.top) - p.hoogte));
+    const int y = std::max(static_cast<int>(werk.top), std::min(p.y, static_cast<int>(werk.bottom) - (p.hoogte + extra)));
+    SetWindowPos(venster, nullptr, p.x, y, p.breedte, p.hoogte + extra, SWP_NOZORDER | SWP_NOACTIVATE);
+    vraaghoogte += extra;
+    GetClientRect(venster, &c);
+  }
+  const int W = c.right - c.left, H = c.bottom - c.top;
+  // Below the question, as far down as it grew.
+  const int onder = vraaghoogte - plek;
 
   Keuzevenster k;
   k.venster = venster;
   k.lijst = o.soort == Keuzesoort::Lijst;
-  k.formulier = o.soort == Keuzesoort::Formulier;
+  k.formulier = formulier;
   switch (o.soort) {
     case Keuzesoort::Lijst: {
-      const int hoog = labelhoogte(venster, lettertype, label, W - 2 * M, s(26), H / 3);
-      maak_kind_op(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, M, M, W - 2 * M, hoog, -1);
-      const int boven = M + hoog + s(6);
+      maak_kind_op(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, M, M, W - 2 * M, vraaghoogte, -1);
+      const int boven = M + s(32) + onder;
       k.invoer = maak_kind_op(venster, lettertype, L"LISTBOX", "",
                               WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, M, boven,
                               W - 2 * M, (H - M - K) - boven - M, 10);
@@ -159,20 +182,19 @@ Antwoord stel_vraag(HWND eigenaar, const std::string& titel, const std::string& 
       break;
     }
     case Keuzesoort::Invoer: {
-      const int hoog = labelhoogte(venster, lettertype, label, W - 2 * M, s(26), H - 3 * M - K - s(40));
-      maak_kind_op(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, M, M, W - 2 * M, hoog, -1);
+      maak_kind_op(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, M, M, W - 2 * M, vraaghoogte, -1);
       k.invoer = maak_kind_op(venster, lettertype, L"EDIT", o.standaardtekst, WS_TABSTOP | ES_AUTOHSCROLL,
-                              WS_EX_CLIENTEDGE, M, M + hoog + s(6), W - 2 * M, s(34), 10);
+                              WS_EX_CLIENTEDGE, M, M + s(32) + onder, W - 2 * M, s(34), 10);
       SendMessageW(k.invoer, EM_SETSEL, 0, -1);
       break;
     }
     case Keuzesoort::Formulier:
-      maak_kind_op(venster, lettertype, L"STATIC", o.uitleg, SS_NOPREFIX, 0, M, M, W - 2 * M, s(60), -1);
+      maak_kind_op(venster, lettertype, L"STATIC", o.uitleg, SS_NOPREFIX, 0, M, M, W - 2 * M, vraaghoogte, -1);
       for (std::size_t i = 0; i < aantal_velden; ++i) {
-        const int y = M + s(70) + static_cast<int>(i) * s(44);
+        const int y = M + s(70) + onder + static_cast<int>(i) * s(44);
         const auto& [veldlabel, begin] = (*o.velden)[i];
         // One line sits level with the field's text; two are centred on the field.
-        const int hl = labelhoogte(venster, lettertype, veldlabel, s(230), s(26), s(42));
+        const int hl = labelhoogte(lettertype, veldlabel, s(230), s(26), s(42));
         const int boven = hl > s(26) ? y + (s(34) - hl) / 2 : y + s(6);
         maak_kind_op(venster, lettertype, L"STATIC", veldlabel, SS_LEFT, 0, M, boven, s(230), hl, -1);
         HWND veld = maak_kind_op(venster, lettertype, L"EDIT", begin, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,

@@ -62,14 +62,26 @@ TEST(AgendaLezers, LezenHetTerug) {
   hele_dag.datum = {2026, 12, 31};
   hele_dag.wat = "Oudjaar";
   hele_dag.beschrijving = regel_van_een_mb;
+  // Folded lines: two- and three-octet characters across the cuts.
+  Afspraak gevouwen = hele_dag;
+  gevouwen.datum = {2027, 1, 4};
+  gevouwen.wat = "\xC3\x89\xC3\xA9n afspraak bij de oogarts in \xE2\x80\x98s-Hertogenbosch, \xE2\x82\xAC 20 eigen bijdrage";
+  std::string lang;
+  for (int i = 0; i < 12; ++i) lang += "Caf\xC3\xA9 \xE2\x82\xAC\xE2\x82\xAC na\xC3\xAF" "ef ";
+  gevouwen.beschrijving = lang;
+  gevouwen.waar = "Jeroen Bosch Ziekenhuis";
   const Geval gevallen[] = {
+      {gevouwen, "2027-01-04", "2027-01-05", lang},
       {getimed, "2026-12-14T10:30:00", "2026-12-14T11:30:00", "Neem mee; uw pas\nC:\\map\neen\ntwee[31m\tklaar"},
       {hele_dag, "2026-12-31", "2027-01-01", regel_van_een_mb},
   };
   for (const auto& g : gevallen) {
     SCOPED_TRACE(g.begin);
     const fs::path bestand = map.map() / "afspraak.ics";
-    ASSERT_TRUE(schrijf_bestand(bestand, maak_ics_op(g.a, STEMPEL)));
+    const std::string ics = maak_ics_op(g.a, STEMPEL);
+    ASSERT_TRUE(schrijf_bestand(bestand, ics));
+    for (std::size_t begin = 0, eind; (eind = ics.find("\r\n", begin)) != std::string::npos; begin = eind + 2)
+      ASSERT_LE(eind - begin, 75u) << ics.substr(begin, 80);
     const std::string verwacht = "{\"summary\":" + json_tekst(g.a.wat) + ",\"location\":" +
                                  (g.a.waar.empty() ? std::string("null") : json_tekst(g.a.waar)) +
                                  ",\"description\":" + json_tekst(g.beschrijving) + ",\"start\":\"" + g.begin +

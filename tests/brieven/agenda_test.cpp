@@ -6,6 +6,7 @@
 #include "brieven/agenda.h"
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
+#include "kern/utf8.h"
 #include "tests/brieven/vaste_klok.h"
 #include "tests/hulp/testhulp.h"
 
@@ -88,6 +89,43 @@ TEST(Agenda, TekstVeilig) {
       {"\xC3\x28", "\xEF\xBF\xBD("},
   };
   for (const auto& [in, uit] : gevallen) EXPECT_EQ(ics_veilig(in), uit) << in;
+}
+
+// Long lines are folded at 75 octets, never inside a UTF-8 sequence, and
+// unfold to the line itself.
+TEST(Agenda, LangeRegelsGevouwen) {
+  std::string euro, emoji;
+  for (int i = 0; i < 40; ++i) euro += "\xE2\x82\xAC";
+  for (int i = 0; i < 30; ++i) emoji += "\xF0\x9F\x93\x85";
+  struct Geval {
+    std::string regel;
+    std::vector<std::string> verwacht;  // empty: only the rules checked
+  };
+  const Geval gevallen[] = {
+      {std::string(75, 'a'), {std::string(75, 'a')}},
+      {std::string(76, 'a'), {std::string(75, 'a'), " a"}},
+      {std::string(75 + 74, 'a'), {std::string(75, 'a'), " " + std::string(74, 'a')}},
+      {std::string(74, 'a') + "\xC3\xA9", {std::string(74, 'a'), " \xC3\xA9"}},
+      {"DESCRIPTION:" + euro, {}},
+      {"SUMMARY:" + emoji, {}},
+      {std::string(1 << 20, 'x'), {}},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.regel.substr(0, 20) + "... (" + std::to_string(g.regel.size()) + ")");
+    const std::vector<std::string> r = regels(vouw_ics_regel(g.regel));
+    if (!g.verwacht.empty()) EXPECT_EQ(r, g.verwacht);
+    std::string terug;
+    for (std::size_t i = 0; i < r.size(); ++i) {
+      ASSERT_LE(r[i].size(), 75u) << i;
+      ASSERT_TRUE(utf8::is_geldig(r[i])) << i;
+      if (i > 0) {
+        ASSERT_EQ(r[i].substr(0, 1), " ") << i;
+        ASSERT_GT(r[i].size(), 1u) << i;
+      }
+      terug += i == 0 ? r[i] : r[i].substr(1);
+    }
+    EXPECT_EQ(terug, g.regel);
+  }
 }
 
 TEST(Agenda, TijdVeld) {

@@ -154,3 +154,47 @@ TEST_F(BriefVenster, MailkopieInDeTijdelijkeMap) {
   ASSERT_TRUE(terug);
   EXPECT_THAT(terug->alineas, ElementsAre("tweede"));
 }
+
+// The layout at the scale of the display: the buttons take as many rows as
+// the width needs, an explanation of several lines gets their height, and the
+// edit box starts below whatever is above it.
+TEST(BriefIndeling, RijenEnUitleg) {
+  const std::vector<int> knoppen{100, 100, 150, 100, 100};
+  struct Geval {
+    const char* naam;
+    int breedte, dpi, uitleghoogte;
+    std::vector<int> rij_y;  // each button's top
+    int tekstvak_y;
+  };
+  const Geval gevallen[] = {
+      // 96 dpi, one row: heading 34, explanation 24, buttons 40.
+      {"een rij", 1000, 96, 20, {82, 82, 82, 82, 82}, 134},
+      // Too narrow for the fourth: it and the fifth go to a second row.
+      {"twee rijen", 560, 96, 20, {82, 82, 82, 130, 130}, 182},
+      // An explanation of three lines pushes everything down.
+      {"hoge uitleg", 1000, 96, 60, {118, 118, 118, 118, 118}, 170},
+      // 200 %: every measure doubled, the captions as measured.
+      {"200 procent", 2000, 192, 40, {164, 164, 164, 164, 164}, 268},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    const Schrijfindeling d = schrijf_indeling(g.breedte, 900, g.dpi, knoppen, g.uitleghoogte);
+    const int m = g.dpi / 6;
+    ASSERT_EQ(d.knoppen.size(), knoppen.size());
+    std::vector<int> y;
+    for (const Rechthoek& k : d.knoppen) {
+      y.push_back(k.y);
+      EXPECT_GE(k.x, m);
+      EXPECT_LE(k.x + k.breedte, g.breedte - m);
+    }
+    EXPECT_EQ(y, g.rij_y);
+    EXPECT_GE(d.uitleg.hoogte, g.uitleghoogte);
+    EXPECT_GE(d.knoppen.front().y, d.uitleg.y + d.uitleg.hoogte);
+    EXPECT_EQ(d.tekstvak.y, g.tekstvak_y);
+    EXPECT_EQ(d.tekstvak.y + d.tekstvak.hoogte, 900 - m);
+  }
+  // A caption wider than the window gets the whole row.
+  const Schrijfindeling smal = schrijf_indeling(300, 600, 96, {400, 50}, 0);
+  EXPECT_EQ(smal.knoppen[0], (Rechthoek{16, 82, 268, 40}));
+  EXPECT_EQ(smal.knoppen[1].y, 130);
+}

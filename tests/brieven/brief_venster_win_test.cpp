@@ -3,7 +3,9 @@
 // through the program's message loop; saving as Word and as text (the bytes
 // checked), closing with and without the question, a failing write, mailing
 // (caught by the mail module's fallback: the system's mapi32.dll is switched
-// off for this test), printing without a printer, and the model's draft.
+// off for this test, or a stand-in mapi32.dll takes the call), printing
+// without a printer, and the model's draft, from a stand-in and from the
+// stand-in engine behind the real model code.
 #include <windows.h>
 
 #include <gmock/gmock.h>
@@ -17,6 +19,8 @@
 #include "brieven/briefsoort.h"
 #include "kern/heel_schrijven.h"
 #include "kern/mail.h"
+#include "kern/win_eigenaars.h"
+#include "taalmodel/motor.h"
 #include "tests/brieven/docx_lezen.h"
 #include "tests/hulp/afdrukhulp.h"
 #include "tests/hulp/bestuurder_win.h"
@@ -25,6 +29,7 @@
 #include "tests/hulp/testhulp.h"
 #include "tests/vensters/leeshulp.h"
 #include "vensters/thema.h"
+#include "vensters/win.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -146,6 +151,8 @@ void schrijfopdracht(std::uint32_t id) {
   pomp();
 }
 
+std::string logboek() { return lees_bestand(instellingen_map() / "logboek.txt").value_or(""); }
+
 std::string brieftekst() {
   auto s = schrijfvenster_staat();
   return s ? tekst_van(h(s->tekstvak)) : std::string();
@@ -189,7 +196,11 @@ class Briefvenster : public Leesvenster {
     if (auto s = schrijfvenster_staat()) DestroyWindow(h(s->venster));
     zet_briefmodel({});
     zet_mail_vensterhulp({});
+    zet_mapi_bibliotheek({});
     mailverslag = nullptr;
+    stop_motor();
+    for (const char* v : {"QUORVEL_TAALMODEL", "QUORVEL_NEP_MAPI_VERSLAG", "QUORVEL_NEP_MAPI_CODE"})
+      zet_omgeving(v, "");
     zet_omgeving("TMP", oud_tmp_);
     zet_omgeving("TEMP", oud_temp_);
     Leesvenster::TearDown();
@@ -394,6 +405,43 @@ TEST_F(Briefvenster, MailenMetDeNaamVanDeBrief) {
   EXPECT_EQ(GetFocus(), h(schrijfvenster_staat()->tekstvak));
 }
 
+// Through a stand-in mapi32.dll: the Unicode call, modal to the letter
+// window, with the letter's DOCX and its name and nothing more; a MAPI error
+// ends in the fallback, the user closing the compose window does not.
+TEST_F(Briefvenster, MailenViaMapi) {
+  zet_mapi_bibliotheek(pad(NEP_MAPI));
+  const fs::path opname = map_.map() / "mapi.txt";
+  zet_omgeving("QUORVEL_NEP_MAPI_VERSLAG", pad_tekst(opname));
+  schrijf(0, L"");
+  const std::string brief = brieftekst();
+  const std::string venster = std::to_string(reinterpret_cast<ULONG_PTR>(h(schrijfvenster_staat()->venster)));
+  const fs::path verwacht = tijdelijke_map() / "Quorvel" / "Make an objection - Scan brief.docx";
+  struct Geval {
+    const char* code;
+    bool terugval;
+  };
+  for (Geval g : {Geval{"0", false}, Geval{"1", false}, Geval{"26", true}}) {
+    SCOPED_TRACE(g.code);
+    zet_omgeving("QUORVEL_NEP_MAPI_CODE", g.code);
+    fs::remove(opname);
+    mail_ = {};
+    schrijfopdracht(BriefMailen);
+    const std::string o = lees_bestand(opname).value_or("");
+    EXPECT_THAT(o, HasSubstr("functie=MAPISendMailW\nsessie=0\nvenster=" + venster + "\nvlaggen=9\n"));
+    EXPECT_THAT(o, HasSubstr("onderwerp=Make an objection - Scan brief\ntekst=(null)\n"));
+    EXPECT_THAT(o, HasSubstr("aantal_ontvangers=0\naantal_bijlagen=1\n"));
+    EXPECT_THAT(o, HasSubstr("bijlage=4294967295|" + pad_tekst(verwacht) +
+                             "|Make an objection - Scan brief.docx|(null)\n"));
+    EXPECT_EQ(mail_.bijlagen.size(), g.terugval ? 1u : 0u);
+  }
+  auto terug = lees_docx_terug(lees_bestand(verwacht).value_or(""));
+  ASSERT_TRUE(terug);
+  EXPECT_EQ(terug->alineas, crlf_regels(brief));
+  EXPECT_THAT(logboek(), HasSubstr("Mailen via MAPI gelukt."));
+  EXPECT_THAT(logboek(), HasSubstr("Mailen via MAPI lukte niet (26); bestand op het klembord."));
+  EXPECT_FALSE(schrijfvenster_staat()->opgeslagen);
+}
+
 TEST_F(Briefvenster, AfdrukkenZonderPrinter) {
   schrijf(0, L"");
   Dialoogkijker kijker;
@@ -415,6 +463,98 @@ TEST_F(Briefvenster, ConceptVanHetModel) {
   ASSERT_TRUE(schrijfvenster_staat());
   EXPECT_EQ(brieftekst(), "Geachte heer,\r\n\r\nIk vraag om uitstel van de betaling, want mijn uitkering komt pas "
                           "later deze maand.\r\nMet vriendelijke groet");
+}
+
+// The draft through the real model code and the stand-in engine: the
+// question carries the letter and the wishes with room for 1200 tokens; a
+// long answer loses its "**", a short one or a failing engine leaves the
+// skeleton (and the failure in the logbook).
+TEST_F(Briefvenster, ConceptVanDeMotor) {
+  const fs::path model = map_.map() / "model";
+  ASSERT_TRUE(maak_mappen(model / "motor"));
+  ASSERT_TRUE(schrijf_bestand(model / "motor" / "llama-server.exe", lees_bestand(pad(NEPMOTOR)).value_or("")));
+  ASSERT_TRUE(schrijf_bestand(model / "model.gguf", "GGUF"));
+  ASSERT_TRUE(schrijf_bestand(model / "mmproj.gguf", "GGUF"));
+  zet_omgeving("QUORVEL_TAALMODEL", pad_tekst(model));
+  const std::string lang = "Geachte heer, **Ik** vraag om uitstel van de betaling, want mijn uitkering komt later.";
+  const std::string tachtig(80, 'k');
+  struct Geval {
+    std::string script;
+    std::optional<std::string> brief;  // none: the skeleton
+  };
+  const Geval gevallen[] = {
+      {"antwoord " + lang, "Geachte heer, Ik vraag om uitstel van de betaling, want mijn uitkering komt later."},
+      {"antwoord " + tachtig + "k", tachtig + "k"},
+      {"antwoord " + tachtig, std::nullopt},
+      {"chat 500", std::nullopt},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.script.substr(0, 30));
+    ASSERT_TRUE(schrijf_bestand(model / "motor" / "nepmotor.txt", g.script + "\n"));
+    fs::remove(model / "motor" / "nepmotor-verzoeken.txt");
+    schrijf(3, L"uitstel");
+    ASSERT_TRUE(schrijfvenster_staat());
+    EXPECT_EQ(brieftekst(), g.brief ? *g.brief : opzet(3, "uitstel"));
+    const std::string verzoek = lees_bestand(model / "motor" / "nepmotor-verzoeken.txt").value_or("");
+    EXPECT_THAT(verzoek, HasSubstr("\"max_tokens\":1200"));
+    EXPECT_THAT(verzoek, HasSubstr("U krijgt een boete."));
+    EXPECT_THAT(verzoek, HasSubstr("uitstel"));
+    DestroyWindow(h(schrijfvenster_staat()->venster));
+    pomp();
+  }
+  EXPECT_THAT(logboek(), HasSubstr("Brief schrijven met het taalmodel: "));
+}
+
+// Nothing of the window is cut or overlaps at the display's scale: every part
+// inside the client area, no two overlapping, every caption and the
+// explanation's wrapped lines within their control. The 200 % run gives this
+// test a prefix of its own and names the scale in QUORVEL_PROEF_DPI.
+TEST_F(Briefvenster, IndelingOpDeSchaalVanHetScherm) {
+  schrijf(0, L"");
+  auto s = schrijfvenster_staat();
+  ASSERT_TRUE(s);
+  HWND w = h(s->venster);
+  if (auto dpi = omgevingsvariabele("QUORVEL_PROEF_DPI")) EXPECT_EQ(venster_dpi(w), std::stoi(*dpi));
+  RECT c{};
+  GetClientRect(w, &c);
+  struct Deel {
+    std::string naam;
+    HWND v;
+    UINT opmaak;  // how its text is laid out; 0: not measured
+  };
+  std::vector<Deel> delen{{"kop", h(s->kop), DT_SINGLELINE}, {"uitleg", h(s->uitleg), DT_WORDBREAK}};
+  for (Venster k : s->knoppen) delen.push_back({bestuurder::venstertekst(h(k)), h(k), DT_SINGLELINE});
+  delen.push_back({"tekstvak", h(s->tekstvak), 0});
+  std::vector<RECT> plekken;
+  for (const Deel& d : delen) {
+    SCOPED_TRACE(d.naam);
+    RECT r{};
+    GetWindowRect(d.v, &r);
+    MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
+    EXPECT_GE(r.left, 0);
+    EXPECT_GE(r.top, 0);
+    EXPECT_LE(r.right, c.right);
+    EXPECT_LE(r.bottom, c.bottom);
+    for (const RECT& ander : plekken) {
+      RECT samen{};
+      EXPECT_FALSE(IntersectRect(&samen, &r, &ander));
+    }
+    plekken.push_back(r);
+    if (!d.opmaak) continue;
+    VensterApparaat dc(d.v);
+    Gekozen lettertype(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(d.v, WM_GETFONT, 0, 0)));
+    const std::wstring t = breed(bestuurder::venstertekst(d.v));
+    RECT nodig{0, 0, r.right - r.left, 0};
+    DrawTextW(dc.get(), t.c_str(), static_cast<int>(t.size()), &nodig,
+              DT_CALCRECT | DT_NOPREFIX | DT_EDITCONTROL | d.opmaak);
+    EXPECT_LE(nodig.bottom - nodig.top, r.bottom - r.top);
+    EXPECT_LE(nodig.right - nodig.left, r.right - r.left);
+  }
+  // A moment on the screen, for whoever looks at it.
+  for (int i = 0; i < 25; ++i) {
+    pomp();
+    Sleep(40);
+  }
 }
 
 TEST_F(Briefvenster, KleurenVanHetThema) {

@@ -97,7 +97,7 @@ TEST_F(Mailproef, MapiKrijgtBerichtEnBijlage) {
     }
   }
   std::string o = lees_bestand(opname).value_or("");
-  EXPECT_THAT(o, HasSubstr("sessie=0\nvenster=4660\nvlaggen=9\ngereserveerd=0\n"));
+  EXPECT_THAT(o, HasSubstr("functie=MAPISendMailW\nsessie=0\nvenster=4660\nvlaggen=9\ngereserveerd=0\n"));
   EXPECT_THAT(o, HasSubstr("onderwerp=Vraag over Quorvel \xC3\xA9\ntekst=Hallo\nsoort=(null)\nvan=(null)\n"));
   EXPECT_THAT(o, HasSubstr("aantal_ontvangers=1\naantal_bijlagen=1\n"));
   EXPECT_THAT(o, HasSubstr("ontvanger=1|maker@voorbeeld.nl|SMTP:maker@voorbeeld.nl\n"));

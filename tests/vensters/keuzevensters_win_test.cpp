@@ -5,6 +5,9 @@
 #include <commctrl.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <memory>
+
 #include "kern/win_eigenaars.h"
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/vensters/vensterhulp_win.h"
@@ -133,6 +136,118 @@ TEST_F(Vensters, FormulierGeeftElkVeldApartTerug) {
   DestroyWindow(eigenaar);
 }
 
+namespace {
+
+// Where the children of a choice window are, in its client coordinates.
+struct Indeling {
+  RECT venster{}, client{}, vraag{}, invoer{}, ok{};
+  int nodig = 0;  // the height the question's text needs at its width
+};
+
+RECT in_client(HWND ouder, HWND kind) {
+  RECT r{};
+  GetWindowRect(kind, &r);
+  MapWindowPoints(nullptr, ouder, reinterpret_cast<POINT*>(&r), 2);
+  return r;
+}
+
+Indeling lees_indeling(HWND w, int invoer_id) {
+  Indeling i;
+  GetWindowRect(w, &i.venster);
+  GetClientRect(w, &i.client);
+  HWND vraag = FindWindowExW(w, nullptr, L"Static", nullptr);
+  i.vraag = in_client(w, vraag);
+  i.invoer = in_client(w, GetDlgItem(w, invoer_id));
+  i.ok = in_client(w, GetDlgItem(w, IDOK));
+  wchar_t tekst[2048] = {};
+  GetWindowTextW(vraag, tekst, 2048);
+  VensterApparaat dc(vraag);
+  Gekozen lettertype(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(vraag, WM_GETFONT, 0, 0)));
+  RECT r{0, 0, i.vraag.right - i.vraag.left, 0};
+  DrawTextW(dc.get(), tekst, -1, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX | DT_EDITCONTROL);
+  i.nodig = r.bottom - r.top;
+  return i;
+}
+
+// BESTUURDER_PAUZE_MS holds a window that long, for a screenshot from outside.
+int pauze_ms() { return std::atoi(omgevingsvariabele("BESTUURDER_PAUZE_MS").value_or("0").c_str()); }
+
+}  // namespace
+
+// A question that needs several lines shows them whole: the window grows,
+// the field and buttons move down, nothing overlaps; a short one keeps the
+// usual size.
+TEST_F(Vensters, LangeVraagPastHeel) {
+  const std::string lang =
+      "Which kind of letter do you want to write? Choose the kind that fits best; you can change every word of "
+      "the letter afterwards, and the wishes you give in the next question are written into it as well.";
+  struct Geval {
+    const char* naam;
+    std::string vraag;
+    bool lijst;
+    int standaardhoogte;
+  };
+  const Geval gevallen[] = {
+      {"lijst lang", lang, true, 480},
+      {"invoer lang", lang, false, 220},
+      {"lijst kort", "Kies:", true, 480},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    HWND eigenaar = maak_eigenaar();
+    Indeling i;
+    auto sinds = std::make_shared<DWORD>(0);
+    straks([&, sinds] {
+      HWND w = vind_venster(L"QuorvelKeuze");
+      if (!w) return false;
+      if (!*sinds) *sinds = GetTickCount();
+      if (GetTickCount() - *sinds < static_cast<DWORD>(pauze_ms())) return false;
+      i = lees_indeling(w, 10);
+      PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+      return true;
+    });
+    if (g.lijst)
+      vraag_keuze(eigenaar, "Titel", g.vraag, std::vector<std::string>{"een", "twee"}, "", 0);
+    else
+      vraag_keuze(eigenaar, "Titel", g.vraag, std::nullopt, "", 0);
+    EXPECT_GE(i.vraag.bottom - i.vraag.top, i.nodig);
+    EXPECT_GE(i.invoer.top, i.vraag.bottom);
+    EXPECT_GE(i.ok.top, i.invoer.bottom);
+    EXPECT_LE(i.ok.bottom, i.client.bottom);
+    if (g.vraag == lang) {
+      EXPECT_GT(i.nodig, 2 * 16) << "the question should need more than one line";
+      EXPECT_GT(i.venster.bottom - i.venster.top, g.standaardhoogte);
+    } else {
+      EXPECT_EQ(i.venster.bottom - i.venster.top, g.standaardhoogte);
+    }
+    DestroyWindow(eigenaar);
+  }
+}
+
+// A form whose explanation runs over its three lines moves its fields down.
+TEST_F(Vensters, LangeUitlegVanEenFormulier) {
+  std::string uitleg;
+  for (int n = 0; n < 6; ++n) uitleg += "Check the appointment found in the letter and change what is wrong. ";
+  HWND eigenaar = maak_eigenaar();
+  Indeling i;
+  RECT tweede{};
+  straks([&] {
+    HWND w = vind_venster(L"QuorvelKeuze");
+    if (!w) return false;
+    i = lees_indeling(w, 11);
+    tweede = in_client(w, GetDlgItem(w, 12));
+    PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+    return true;
+  });
+  vraag_velden(eigenaar, "Agenda", uitleg, {{"Date", ""}, {"Time", ""}});
+  EXPECT_GT(i.nodig, 60);
+  EXPECT_GE(i.vraag.bottom - i.vraag.top, i.nodig);
+  EXPECT_GE(i.invoer.top, i.vraag.bottom);
+  EXPECT_GE(i.ok.top, tweede.bottom);
+  EXPECT_LE(i.ok.bottom, i.client.bottom);
+  DestroyWindow(eigenaar);
+}
+
 TEST_F(Vensters, AfsluitverzoekTijdensEenVraagGaatDoor) {
   HWND eigenaar = maak_eigenaar();
   straks([&] {
@@ -201,61 +316,5 @@ TEST_F(Vensters, LangeLabelsStaanEropInHunGeheel) {
   (void)vraag_velden(eigenaar, "T", "Uitleg", {{veld, ""}, {"What do you want to be reminded of?", ""}, {"Wat", ""}});
   ASSERT_EQ(gezien.size(), 3u);
   for (const auto& afgekapt : gezien) EXPECT_TRUE(afgekapt.empty()) << afgekapt.front();
-  DestroyWindow(eigenaar);
-}
-
-// A question longer than one line is shown whole: its label grows to the
-// lines its words need, and the list or the text field starts below it; a
-// short question keeps one line.
-TEST_F(Vensters, LangeVraagWordtNietAfgesneden) {
-  HWND eigenaar = maak_eigenaar();
-  const std::string lang =
-      "Page 1 has a table with 15 rows: Name of the care provider, Date of the visit, Amount paid, Amount "
-      "reimbursed. How many rows do you want to fill in?";
-  struct Maat {
-    int label_hoogte = 0, label_onder = 0, invoer_boven = 0, nodig = 0;
-  };
-  auto meet = [](HWND w) {
-    Maat m;
-    HWND label = nullptr;
-    for (HWND k = GetWindow(w, GW_CHILD); k; k = GetWindow(k, GW_HWNDNEXT))
-      if (GetDlgCtrlID(k) == -1 || GetDlgCtrlID(k) == 0xFFFF) {
-        label = k;
-        break;
-      }
-    RECT l{}, i{};
-    GetWindowRect(label, &l);
-    GetWindowRect(GetDlgItem(w, 10), &i);
-    m.label_hoogte = l.bottom - l.top;
-    m.label_onder = l.bottom;
-    m.invoer_boven = i.top;
-    wchar_t buf[512];
-    const int n = GetWindowTextW(label, buf, 512);
-    VensterApparaat dc(label);
-    Gekozen letter(dc.get(), reinterpret_cast<HFONT>(SendMessageW(label, WM_GETFONT, 0, 0)));
-    RECT r{0, 0, l.right - l.left, 0};
-    DrawTextW(dc.get(), buf, n, &r, DT_CALCRECT | DT_WORDBREAK | DT_NOPREFIX);
-    m.nodig = r.bottom;
-    return m;
-  };
-  for (bool lijst : {true, false}) {
-    SCOPED_TRACE(lijst ? "lijst" : "invoer");
-    for (const std::string& vraag : {lang, std::string("Kies:")}) {
-      Maat m;
-      straks([&] {
-        HWND w = vind_venster(L"QuorvelKeuze");
-        if (!w) return false;
-        m = meet(w);
-        PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
-        return true;
-      });
-      if (lijst) vraag_keuze(eigenaar, "Tabel", vraag, std::vector<std::string>{"een", "twee"}, "", 0);
-      else vraag_keuze(eigenaar, "Tabel", vraag, std::nullopt, "", 0);
-      EXPECT_GE(m.label_hoogte, m.nodig);
-      EXPECT_GT(m.invoer_boven, m.label_onder);
-      if (vraag == lang) EXPECT_GT(m.nodig, 26);
-      else EXPECT_EQ(m.label_hoogte, 26);
-    }
-  }
   DestroyWindow(eigenaar);
 }
