@@ -87,6 +87,15 @@ def meet(opdracht, herhalingen, werkmap):
     return beste, piek
 
 
+def meet_rijen(rijen, herhalingen):
+    """Times each (name, command) in a throw-away folder and prints a table."""
+    with tempfile.TemporaryDirectory() as werk:
+        print(f"{'programma':24} {'tijd (s)':>9} {'piek (MB)':>10}")
+        for naam, opdracht in rijen:
+            tijd, kb = meet(opdracht, herhalingen, werk)
+            print(f"{naam:24} {tijd:9.2f} {kb / 1024:10.1f}")
+
+
 def main():
     a = argparse.ArgumentParser()
     a.add_argument("--map", default=os.path.join(WORTEL, "build", "controle_bench", "invoer"))
@@ -97,18 +106,13 @@ def main():
     bouwmap = os.path.join(WORTEL, "build", "controle_bench", "bouw")
     quorvel = os.path.join(bouwmap, "quorvel") if args.geen_bouw else bouw(bouwmap)
     orakel = os.path.join(WORTEL, "tests", "orakels", "pdfium_feiten.mjs")
-    with tempfile.TemporaryDirectory() as werk:
-        rijen = [
-            ("Quorvel, PDF", [quorvel, "--proef-controleren", pdf, "r.txt"]),
-            ("pdfinfo -struct-text", ["pdfinfo", "-struct-text", pdf]),
-            ("PDFium (node)", ["node", orakel, pdf]),
-            ("Quorvel, DOCX", [quorvel, "--proef-controleren", docx, "r.txt"]),
-            ("docx2txt", ["docx2txt", docx, "-"]),
-        ]
-        print(f"{'programma':24} {'tijd (s)':>9} {'piek (MB)':>10}")
-        for naam, opdracht in rijen:
-            tijd, kb = meet(opdracht, args.herhalingen, werk)
-            print(f"{naam:24} {tijd:9.2f} {kb / 1024:10.1f}")
+    meet_rijen([
+        ("Quorvel, PDF", [quorvel, "--proef-controleren", pdf, "r.txt"]),
+        ("pdfinfo -struct-text", ["pdfinfo", "-struct-text", pdf]),
+        ("PDFium (node)", ["node", orakel, pdf]),
+        ("Quorvel, DOCX", [quorvel, "--proef-controleren", docx, "r.txt"]),
+        ("docx2txt", ["docx2txt", docx, "-"]),
+    ], args.herhalingen)
 
 
 if __name__ == "__main__":

@@ -55,6 +55,12 @@ if [ "${1:-}" = "--fixtures" ]; then
   pakketten+=(libreoffice-writer-nogui python3-uno python3-pil)
 fi
 
+# Programs that only the benchmarks compare with, never needed by the tests:
+# "bash scripts/setup.sh --benchmarks" (tidy beside the web-page check).
+if [ "${1:-}" = "--benchmarks" ]; then
+  pakketten+=(tidy)
+fi
+
 ontbreekt=()
 for p in "${pakketten[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then

@@ -81,6 +81,8 @@ Resultaat<std::string> werk_vertalen(Voortgang& voortgang, const std::vector<std
   std::size_t n = stukken.size();
   std::string vertaling;
   for (std::size_t i = 0; i < n; ++i) {
+    // After Cancel nobody reads the translation: ask no further piece.
+    if (voortgang.afbreken.load()) return Fout(tekst("Gestopt"));
     zet_voortgang(voortgang, tekst_met("VertaalStuk", {std::to_string(i + 1), std::to_string(n)}),
                   static_cast<std::uint32_t>(i * 100 / std::max<std::size_t>(n, 1)));
     auto antwoord = vraag(stukken[i]);

@@ -41,7 +41,8 @@ std::vector<std::string> verdeel_in_stukken(std::string_view tekst);
 std::string zonder_vet(std::string_view tekst);
 
 using Stukvraag = std::function<Resultaat<std::string>(std::string_view stuk)>;
-// Asks every piece in order with its progress text; the first error ends it.
+// Asks every piece in order with its progress text; the first error ends it,
+// and so does Cancel before the next piece.
 Resultaat<std::string> werk_vertalen(Voortgang& voortgang, const std::vector<std::string>& stukken,
                                      const Stukvraag& vraag);
 Resultaat<std::string> werk_beeld_vragen(Voortgang& voortgang, const Beeld& beeld, BeeldVraag soort);

@@ -1,7 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <future>
+#include <thread>
+
 #include "kern/teksten.h"
 #include "taalmodel/dialogen.h"
+#include "taalmodel/motor.h"
+#include "tests/hulp/testhulp.h"
 
 namespace {
 
@@ -102,6 +109,39 @@ TEST(Vertalen, JobAsksPieceByPieceWithProgressAndStopsAtTheFirstError) {
   EXPECT_EQ(f.error(), "kapot");
   EXPECT_EQ(gevraagd, (std::vector<std::string>{"a", "fout"}));
   EXPECT_TRUE(werk_vertalen(voortgang, {}, vraag).value().empty());
+}
+
+// Cancel while the stand-in engine answers the first of four pieces: that
+// answer still comes, but no further piece is asked.
+TEST(Vertalen, CancelStopsBeforeTheNextPiece) {
+  TijdelijkeGegevensmap gegevens;
+  const fs::path map = gegevens.map() / "model", motor = map / "motor";
+  const std::string oud = omgevingsvariabele("QUORVEL_TAALMODEL").value_or("");
+  zet_omgeving("QUORVEL_TAALMODEL", pad_tekst(map));
+  ASSERT_TRUE(maak_mappen(motor));
+  fs::copy_file(pad(NEPMOTOR), motor / "llama-server.exe");
+  ASSERT_TRUE(schrijf_bestand(map / "model.gguf", "GGUF"));
+  ASSERT_TRUE(schrijf_bestand(map / "mmproj.gguf", "GGUF"));
+  ASSERT_TRUE(schrijf_bestand(motor / "nepmotor.txt", "chat traag 1500\n"));
+  auto gevraagd = [&] {
+    auto verzoeken = lees_bestand(motor / "nepmotor-verzoeken.txt").value_or("");
+    return std::count(verzoeken.begin(), verzoeken.end(), '\n');
+  };
+
+  Voortgang voortgang;
+  auto vertaling = std::async(std::launch::async, [&] {
+    return werk_vertalen(voortgang, {"een", "twee", "drie", "vier"},
+                         [](std::string_view stuk) { return vraag_taalmodel("Vertaal", stuk, 50); });
+  });
+  for (int i = 0; i < 1200 && gevraagd() == 0; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_EQ(gevraagd(), 1);
+  voortgang.afbreken = true;
+  auto r = vertaling.get();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), tekst("Gestopt"));
+  EXPECT_EQ(gevraagd(), 1);
+  stop_motor();
+  zet_omgeving("QUORVEL_TAALMODEL", oud);
 }
 
 }  // namespace

@@ -1,8 +1,9 @@
 // The model's dialogs under Wine, in the reading window, driven from a
 // second thread as a user would: the look dialog on a scan answered by the
 // stand-in engine, the message for a document without pictures, the
-// translation of a text of three pieces, and the download offered when the
-// model is missing (No, and Yes against the stand-in hub and nginx).
+// translation of a text of three pieces, the download offered when the
+// model is missing (No, and Yes against the stand-in hub and nginx), and the
+// main window's Settings command for the model: its size and its removal.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -15,6 +16,7 @@
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/taalmodel/nephub.h"
 #include "tests/vensters/leeshulp.h"
+#include "vensters/hoofdvenster.h"
 #include "vensters/tekstvenster.h"
 
 namespace {
@@ -39,12 +41,13 @@ struct Modeldialogen : Leesvenster {
     for (std::size_t i = 0; i < variabelen.size(); ++i) zet_omgeving(variabelen[i], oud[i]);
     Leesvenster::TearDown();
   }
-  void installeer() {
+  void installeer(const std::string& motorbestand) {
     ASSERT_TRUE(maak_mappen(map / "motor"));
-    ASSERT_TRUE(schrijf_bestand(map / "motor" / "llama-server.exe", motor));
+    ASSERT_TRUE(schrijf_bestand(map / "motor" / "llama-server.exe", motorbestand));
     ASSERT_TRUE(schrijf_bestand(map / "model.gguf", "GGUF"));
     ASSERT_TRUE(schrijf_bestand(map / "mmproj.gguf", "GGUF"));
   }
+  void installeer() { installeer(motor); }
   // Opens the reading window and shows the document in it.
   static void toon(LaadUitkomst uitkomst) {
     ASSERT_TRUE(toon_leesvenster(nullptr));
@@ -154,6 +157,53 @@ TEST_F(Modeldialogen, MissingModelOffersTheDownload) {
   EXPECT_NE(ja.gezien[1].find(tekst("ModelKlaar")), std::string::npos) << ja.gezien[1];
   EXPECT_TRUE(taalmodel_aanwezig());
   EXPECT_EQ(tekstvenster(), "Nepantwoord 1");
+}
+
+// Settings > Language model in the main window, answered through the task
+// dialog script of the window driver.
+TEST_F(Modeldialogen, MenuCommandNamesTheSizeAndRemovesTheModel) {
+  Startopties opties;
+  opties.demo = true;
+  HWND hoofd = maak_hoofdvenster(opties);
+  ASSERT_TRUE(hoofd);
+  pomp();
+  auto menu = [&](std::vector<bestuurder::Stap> stappen) {
+    auto spel = bestuurder::speel(std::move(stappen));
+    hoofdvenster_opdracht(hoofd, OPDRACHT_TAALMODEL);
+    EXPECT_EQ(spel->fout, "");
+    EXPECT_EQ(spel->volgende, spel->stappen.size());
+    return spel;
+  };
+  // Without the model the command offers the download; No fetches nothing.
+  menu({bestuurder::knop(IDNO, tekst("ModelNodig"))});
+  EXPECT_FALSE(fs::exists(map));
+
+  // With it: the size of the folder in gigabytes, one decimal after a point
+  // (a sparse model file of 3.2 GB beside a few small files).
+  installeer("MZ");
+  fs::resize_file(map / "model.gguf", 3'200'000'000);
+  const std::string vraag = tekst_met("ModelVerwijderenVraag", {"3.2"});
+  menu({bestuurder::knop(IDNO, vraag)});
+  EXPECT_TRUE(taalmodel_aanwezig());
+
+  // A file that another program holds without sharing its removal: the
+  // message says that it did not work, and the file stays.
+  {
+    BestandHandle vast(CreateFileW(breed(pad_tekst(map / "mmproj.gguf")).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                   nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(vast);
+    menu({bestuurder::knop(IDYES, vraag), bestuurder::knop(IDOK, tekst("ModelMislukt"))});
+    EXPECT_TRUE(fs::exists(map / "mmproj.gguf"));
+  }
+
+  // Yes removes the model's entries and then the empty folder.
+  installeer("MZ");
+  fs::resize_file(map / "model.gguf", 3'200'000'000);
+  menu({bestuurder::knop(IDYES, vraag), bestuurder::knop(IDOK, tekst("ModelVerwijderdTekst"))});
+  EXPECT_FALSE(taalmodel_aanwezig());
+  EXPECT_FALSE(fs::exists(map));
+  DestroyWindow(hoofd);
+  pomp();
 }
 
 }  // namespace
