@@ -7,16 +7,40 @@
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
+#include "scannen/scanner.h"
+#include "scannen/scanwerk.h"
 #include "vensters/keuzevensters.h"
 #include "vensters/leesvenster.h"
+#include "vensters/scandialoog.h"
 
 namespace {
 
-// The scan road belongs to the scanning subsystem; until it is part of the
-// program the scan gives no page.
-std::optional<Beeld> scan_handtekening(Venster) {
-  logboek_regel("Handtekening scannen: zit nog niet in deze bouw.");
-  return std::nullopt;
+// A fresh scan of the signature on the stored scanner (or one the user finds
+// and chooses now), at 300 dpi, from the feeder only when the scanner has
+// nothing else; the first page, or none after a message.
+std::optional<Beeld> scan_handtekening(Venster eigenaar) {
+  std::optional<Scanner> scanner = laad_standaard_scanner();
+  if (!scanner) scanner = kies_scanner_dialoog(eigenaar);
+  if (!scanner) return std::nullopt;
+  const bool invoer = scanner->invoer && !scanner->glasplaat;
+  auto uitkomst = werk_met_voortgang(eigenaar, tekst("ScanTitel"), tekst("ScanBezig"),
+                                     [s = *scanner, invoer](Voortgang& v) { return werk_scan_handtekening(s, invoer, v); });
+  if (!uitkomst) return std::nullopt;
+  const Resultaat<GescandePaginas>& r = *uitkomst;
+  // Pages that came before a failure are enough: only the first is used.
+  std::optional<std::string> fout;
+  if (!r) fout = r.error();
+  else if (r->beelden.empty()) fout = r->fout;
+  if (fout) {
+    logboek_regel("Melding: scannen lukte niet | " + *fout);
+    melding(eigenaar, tekst("ScanMislukt"), tekst_met("ScanMisluktTekst", {*fout}), PICTOGRAM_WAARSCHUWING);
+    return std::nullopt;
+  }
+  if (r->beelden.empty()) {
+    melding(eigenaar, tekst("ScanLeeg"), tekst("ScanLeegTekst"), PICTOGRAM_WAARSCHUWING);
+    return std::nullopt;
+  }
+  return r->beelden.front();
 }
 
 void bewaar_uit(Venster eigenaar, const Beeld& bron, bool met_maat) {

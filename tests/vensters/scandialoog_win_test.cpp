@@ -8,6 +8,7 @@
 
 #include <gmock/gmock.h>
 
+#include "invullen/handtekening.h"
 #include "kern/bestand.h"
 #include "tests/scannen/wia_nep_win.h"
 #include "tests/vensters/leeshulp.h"
@@ -109,4 +110,29 @@ TEST_F(ScanOpdracht, WiaInvoerLooptVast) {
   auto staat = leesvenster_staat();
   ASSERT_TRUE(staat && staat->document);
   EXPECT_EQ(staat->document->beelden.size(), 2u);
+}
+
+// My signature, Scan signature: the stored scanner scans one page at 300 dpi
+// from the glass plate behind the progress dialog, and the signature taken
+// out of it is stored; a scanner that fails gives the failure message and
+// stores nothing.
+TEST_F(ScanOpdracht, HandtekeningScannen) {
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  bewaar_standaard_scanner(nepscanner("post=500"));
+  auto mislukt = speel({rij(0), knop(IDOK, tekst("ScanMislukt"))});
+  handtekening_venster(leesvenster_hwnd());
+  pomp();
+  EXPECT_EQ(mislukt->fout, "");
+  EXPECT_TRUE(toont(mislukt->gezien.back(), "de scanner antwoordde 500"));
+  EXPECT_FALSE(handtekening_bestaat());
+
+  bewaar_standaard_scanner(nepscanner(""));
+  const std::string klaar = tekst("HandtekeningKlaarMaat").substr(0, tekst("HandtekeningKlaarMaat").find('{'));
+  auto gelukt = speel({rij(0), ok_tot_en_met(klaar)});
+  handtekening_venster(leesvenster_hwnd());
+  pomp();
+  EXPECT_EQ(gelukt->fout, "");
+  EXPECT_THAT(logboek(), HasSubstr("Gescand met Nepscanner: 1 pagina('s), 300 dpi, glasplaat."));
+  EXPECT_TRUE(handtekening_bestaat());
+  (void)verwijder_handtekening();
 }
