@@ -14,7 +14,7 @@ namespace {
 constexpr std::int32_t EERSTE_JAAR = 1900;
 constexpr std::int32_t LAATSTE_JAAR = 2200;
 
-std::atomic<Klok> klok{nullptr};
+std::atomic<Datumklok> klok{nullptr};
 
 // An optional "+" and one or more decimal digits that fit the type.
 template <class T>
@@ -136,10 +136,10 @@ std::optional<Datum> maak_datum(const Datum& vandaag, std::uint32_t dag, std::ui
   return Datum{vandaag.jaar + 1, maand, dag};
 }
 
-void zet_klok(Klok k) { klok.store(k); }
+void zet_klok(Datumklok k) { klok.store(k); }
 
 LokaleTijd klok_nu() {
-  Klok k = klok.load();
+  Datumklok k = klok.load();
   return k ? k() : lokale_tijd();
 }
 

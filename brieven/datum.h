@@ -45,8 +45,8 @@ std::optional<Datum> maak_datum(const Datum& vandaag, std::uint32_t dag, std::ui
 
 // The local clock. The date and time of day come from klok_nu(), which tests
 // may replace with a fixed clock (nullptr restores the system's).
-using Klok = LokaleTijd (*)();
-void zet_klok(Klok klok);
+using Datumklok = LokaleTijd (*)();
+void zet_klok(Datumklok klok);
 LokaleTijd klok_nu();
 // Today, or 1 January 2026 when the clock shows no date of 1900 to 2200.
 Datum vandaag();
