@@ -168,8 +168,24 @@ void dubbelepuntregel(const GrijsPagina& beeld, const OcrRegel& regel, std::size
         breedte = static_cast<float>(c2) - x - 0.5f * h;
       }
     }
+    // Borders closer than a line height leave no room to write in.
+    if (!(breedte >= h)) continue;
     plekken.push_back({std::move(label), pagina, x, regel.y + regel.hoogte, breedte, h, PlekSoort::Tekst});
   }
+}
+
+// A place to write in that runs over a check box of its row is no place:
+// "Sex: [] Man [] Woman" asks about the boxes, as a line with box characters
+// does, and not for a text written over them.
+void zonder_tekst_over_vakjes(std::vector<Plek>& plekken, float h) {
+  std::vector<Plek> vakjes;
+  for (const Plek& q : plekken)
+    if (q.soort == PlekSoort::Vinkje) vakjes.push_back(q);
+  std::erase_if(plekken, [&](const Plek& p) {
+    return p.soort == PlekSoort::Tekst && std::any_of(vakjes.begin(), vakjes.end(), [&](const Plek& q) {
+             return std::fabs(q.onder - p.onder) < h && q.x + q.breedte > p.x && q.x < p.x + p.breedte;
+           });
+  });
 }
 
 // The median line height, at least 4; a height that is no number counts as 0.
@@ -451,6 +467,7 @@ std::vector<Plek> zoek_plekken_op_pagina(std::size_t pagina, const GrijsPagina& 
   zoek_lijnplekken(pagina, beeld, regels, h, plekken);
   zoek_vakjes(pagina, beeld, regels, h, plekken);
   woorden_tussen_vakjes(plekken, regels, h);
+  zonder_tekst_over_vakjes(plekken, h);
   std::erase_if(plekken, [](const Plek& p) {
     return utf8::knip(p.vraagtekst).empty() || aantal_woorden(p.vraagtekst) > 10;
   });

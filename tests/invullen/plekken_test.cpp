@@ -201,6 +201,12 @@ TEST(Plekken, Vakjes) {
       {"een vakjesteken over een getekend vakje", Pagina().vak(300, 200, 20),
        {regel(200, {{"\u2610", 300, 20}, {"Ja", 330, 30}})},
        {{"Ja", 300, 220, 20, 20, V}}},
+      {"dubbele punt voor getekende vakjes: alleen de vakjes", Pagina().vak(300, 200, 20).vak(400, 200, 20),
+       {regel(200, {{"Geslacht:", 150, 80}, {"Man", 330, 40}, {"Vrouw", 430, 50}})},
+       {{"Man", 300, 218, 20, 18, V}, {"Vrouw", 400, 218, 20, 18, V}}},
+      {"vakje zo hoog als een kader na een dubbele punt", Pagina().vak(300, 200, 24),
+       {regel(200, {{"Geslacht:", 150, 80}, {"Man", 340, 40}})},
+       {{"Man", 300, 222, 24, 22, V}}},
       {"geen regels: geen plekken", Pagina().vak(300, 200, 20).lijn(100, 800, 400), {}, {}},
   };
   controleer(gevallen);
