@@ -113,7 +113,9 @@ TEST(Agenda, LangeRegelsGevouwen) {
   for (const auto& g : gevallen) {
     SCOPED_TRACE(g.regel.substr(0, 20) + "... (" + std::to_string(g.regel.size()) + ")");
     const std::vector<std::string> r = regels(vouw_ics_regel(g.regel));
-    if (!g.verwacht.empty()) EXPECT_EQ(r, g.verwacht);
+    if (!g.verwacht.empty()) {
+      EXPECT_EQ(r, g.verwacht);
+    }
     std::string terug;
     for (std::size_t i = 0; i < r.size(); ++i) {
       ASSERT_LE(r[i].size(), 75u) << i;
