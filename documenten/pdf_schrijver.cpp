@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "documenten/lezen.h"
+#include "kern/heel_schrijven.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
@@ -187,17 +188,7 @@ Resultaat<void> maak_pdf(const fs::path& pad, const std::vector<Beeld>& beelden,
          " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
   // Written whole beside the target and renamed over it: a failed write
   // leaves an earlier file of that name as it was.
-  fs::path nieuw = pad;
-  nieuw += ".nieuw-" + std::to_string(pdf_procesnummer()) + "-" + std::to_string(oproep);
-  if (auto r = schrijf_bestand(nieuw, uit); !r) {
-    verwijder_bestand(nieuw);
-    return r;
-  }
-  if (auto r = hernoem_bestand(nieuw, pad); !r) {
-    verwijder_bestand(nieuw);
-    return r;
-  }
-  return {};
+  return schrijf_heel(pad, uit);
 }
 
 std::string proef_pdf_regels(const Document& d, const fs::path& rapport) {

@@ -10,6 +10,20 @@
 
 namespace pdfmotor {
 
+Rechthoek pad_doos(const std::vector<PadDeel>& pad) {
+  Rechthoek r{1e300, 1e300, -1e300, -1e300};
+  for (const auto& d : pad) {
+    const int n = d.soort == PadDeel::Bezier ? 3 : (d.soort == PadDeel::Sluit ? 0 : 1);
+    for (int i = 0; i < n; ++i) {
+      r.links = std::min(r.links, d.x[i]);
+      r.rechts = std::max(r.rechts, d.x[i]);
+      r.onder = std::min(r.onder, d.y[i]);
+      r.boven = std::max(r.boven, d.y[i]);
+    }
+  }
+  return r;
+}
+
 namespace {
 
 struct Staat {
@@ -64,23 +78,9 @@ struct Machine {
 
   void punt(double x, double y, double& px, double& py) const { st.ctm.pas_toe(x, y, px, py); }
 
-  Rechthoek pad_doos() const {
-    Rechthoek r{1e300, 1e300, -1e300, -1e300};
-    for (auto& d : pad) {
-      int n = d.soort == PadDeel::Bezier ? 3 : (d.soort == PadDeel::Sluit ? 0 : 1);
-      for (int i = 0; i < n; ++i) {
-        r.links = std::min(r.links, d.x[i]);
-        r.rechts = std::max(r.rechts, d.x[i]);
-        r.onder = std::min(r.onder, d.y[i]);
-        r.boven = std::max(r.boven, d.y[i]);
-      }
-    }
-    return r;
-  }
-
   void teken_pad(bool vullen, bool strijken, bool evenoneven) {
     if (knip_volgend) {
-      Rechthoek r = pad_doos();
+      Rechthoek r = pdfmotor::pad_doos(pad);
       if (r.links <= r.rechts) {
         if (st.knip) {
           r.links = std::max(r.links, st.knip->links);

@@ -313,6 +313,10 @@ struct PadDeel {
   double x[3], y[3];
 };
 
+// The box around every point of a path (Bezier control points included);
+// an empty path gives a box whose left lies right of its right.
+Rechthoek pad_doos(const std::vector<PadDeel>& pad);
+
 struct Kleur {
   double r = 0, g = 0, b = 0;
 };

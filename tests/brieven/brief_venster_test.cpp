@@ -30,11 +30,6 @@ class BriefVenster : public ::testing::Test {
   TijdelijkeGegevensmap map_;
 };
 
-Resultaat<void> half_en_dan_vol(const fs::path& p, std::string_view inhoud) {
-  (void)schrijf_bestand(p, inhoud.substr(0, inhoud.size() / 2));
-  return Fout("Er is onvoldoende ruimte op de schijf. (os error 112)");
-}
-
 }  // namespace
 
 TEST_F(BriefVenster, ModelOfOpzet) {

@@ -158,11 +158,6 @@ std::string brieftekst() {
   return s ? tekst_van(h(s->tekstvak)) : std::string();
 }
 
-Resultaat<void> half_en_dan_vol(const fs::path& p, std::string_view inhoud) {
-  (void)schrijf_bestand(p, inhoud.substr(0, inhoud.size() / 2));
-  return Fout("There is not enough space on the disk. (os error 112)");
-}
-
 // What mailing handed to the fallback.
 struct Mailverslag {
   std::vector<fs::path> bijlagen;

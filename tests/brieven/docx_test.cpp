@@ -114,16 +114,6 @@ TEST(Docx, DocumentlezerLeestHetTerug) {
   EXPECT_THAT(d->tekst, HasSubstr("Ik vraag & \xC3\xA9\xC3\xA9n ding."));
 }
 
-namespace {
-
-// Writes half of the bytes and then fails, as a full disk would.
-Resultaat<void> half_en_dan_vol(const fs::path& p, std::string_view inhoud) {
-  (void)schrijf_bestand(p, inhoud.substr(0, inhoud.size() / 2));
-  return Fout("Er is onvoldoende ruimte op de schijf. (os error 112)");
-}
-
-}  // namespace
-
 TEST(HeelSchrijven, FoutHalverwegeLaatOudBestandHeel) {
   TijdelijkeGegevensmap map;
   const fs::path p = map.map() / "brief.docx";

@@ -2,6 +2,7 @@
 // After a save, failed or not, no file that a save writes before its rename
 // may be left beside the target.
 
+#include <string_view>
 #include <system_error>
 #include <vector>
 
@@ -14,4 +15,11 @@ inline std::vector<fs::path> half_geschreven_in(const fs::path& map) {
   for (fs::directory_iterator it(map, fout), eind; !fout && it != eind; it.increment(fout))
     if (is_half_geschreven(it->path())) gevonden.push_back(it->path());
   return gevonden;
+}
+
+// A file writer for zet_bestandsschrijver that writes half of the bytes and
+// then fails, as a full disk would.
+inline Resultaat<void> half_en_dan_vol(const fs::path& p, std::string_view inhoud) {
+  (void)schrijf_bestand(p, inhoud.substr(0, inhoud.size() / 2));
+  return Fout("Er is onvoldoende ruimte op de schijf. (os error 112)");
 }

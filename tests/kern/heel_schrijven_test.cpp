@@ -13,16 +13,6 @@
 using ::testing::AnyOf;
 using ::testing::IsEmpty;
 
-namespace {
-
-// Writes half of the bytes and then fails, as a full disk would.
-Resultaat<void> half_en_dan_vol(const fs::path& p, std::string_view inhoud) {
-  (void)schrijf_bestand(p, inhoud.substr(0, inhoud.size() / 2));
-  return Fout("Er is onvoldoende ruimte op de schijf. (os error 112)");
-}
-
-}  // namespace
-
 TEST(HeelSchrijven, VervangtOfLaatStaan) {
   TijdelijkeGegevensmap map;
   const fs::path p = map.map() / "brief.txt";

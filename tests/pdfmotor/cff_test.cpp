@@ -207,7 +207,7 @@ TEST(PdfmotorCff, NamenCoderingEnOmtrekken) {
   // subroutines with their bias.
   std::vector<PadDeel> pad;
   ASSERT_TRUE(f->omtrek(1, pad));
-  Rechthoek r = doos_van(pad);
+  Rechthoek r = pdfmotor::pad_doos(pad);
   EXPECT_EQ(r.links, 50);
   EXPECT_EQ(r.rechts, 450);
   EXPECT_EQ(r.onder, 0);
@@ -217,7 +217,7 @@ TEST(PdfmotorCff, NamenCoderingEnOmtrekken) {
 
   // The accented glyph: the square and the accent moved by (150, 20).
   ASSERT_TRUE(f->omtrek(3, pad));
-  r = doos_van(pad);
+  r = pdfmotor::pad_doos(pad);
   EXPECT_EQ(tel(pad, PadDeel::Naar), 2);
   EXPECT_EQ(r.links, 50);
   EXPECT_EQ(r.rechts, 450);
@@ -305,7 +305,7 @@ TEST(PdfmotorCff, CidSleutelMetDelen) {
     std::vector<PadDeel> pad;
     if (!g.glyph) continue;
     ASSERT_TRUE(f->omtrek(g.glyph, pad)) << g.cid;
-    EXPECT_EQ(doos_van(pad).rechts, g.breedte) << g.cid;
+    EXPECT_EQ(pdfmotor::pad_doos(pad).rechts, g.breedte) << g.cid;
   }
 }
 

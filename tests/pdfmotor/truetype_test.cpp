@@ -44,7 +44,7 @@ TEST(PdfmotorTrueType, KaartEnOmtrekken) {
   std::vector<PadDeel> pad;
   ASSERT_TRUE(t->omtrek(1, pad));
   EXPECT_EQ(contouren(pad), 1);
-  Rechthoek r = doos_van(pad);
+  Rechthoek r = pdfmotor::pad_doos(pad);
   EXPECT_EQ(r.links, 100);
   EXPECT_EQ(r.rechts, 500);
   EXPECT_EQ(r.onder, 0);
@@ -52,7 +52,7 @@ TEST(PdfmotorTrueType, KaartEnOmtrekken) {
   // The composite places its second square 600 units on and 50 up.
   ASSERT_TRUE(t->omtrek(2, pad));
   EXPECT_EQ(contouren(pad), 2);
-  r = doos_van(pad);
+  r = pdfmotor::pad_doos(pad);
   EXPECT_EQ(r.rechts, 1100);
   EXPECT_EQ(r.boven, 750);
   // Glyph 0 has no outline; glyph 3 does not exist.
@@ -94,7 +94,7 @@ TEST(PdfmotorTrueType, SamengesteldDoorPunten) {
     EXPECT_EQ(t->omtrek(2, pad), g.goed) << g.ouder << "," << g.kind;
     if (!g.goed) continue;
     EXPECT_EQ(contouren(pad), 2);
-    Rechthoek r = doos_van(pad);
+    Rechthoek r = pdfmotor::pad_doos(pad);
     EXPECT_EQ(r.links, 100);
     EXPECT_EQ(r.rechts, g.rechts) << g.ouder << "," << g.kind;
     EXPECT_EQ(r.boven, g.boven) << g.ouder << "," << g.kind;
@@ -168,8 +168,8 @@ TEST(PdfmotorTrueType, EchteLetter) {
   ASSERT_TRUE(t->omtrek(a_acuut, pb));
   // The accented capital is the capital with an accent above it.
   EXPECT_EQ(contouren(pb), contouren(pa) + 1);
-  EXPECT_GT(doos_van(pb).boven, doos_van(pa).boven + 200);
-  EXPECT_NEAR(doos_van(pb).links, doos_van(pa).links, 1);
+  EXPECT_GT(pdfmotor::pad_doos(pb).boven, pdfmotor::pad_doos(pa).boven + 200);
+  EXPECT_NEAR(pdfmotor::pad_doos(pb).links, pdfmotor::pad_doos(pa).links, 1);
 }
 
 }  // namespace

@@ -118,7 +118,7 @@ TEST(PdfmotorType1, GlyphsUitBinairEnHex) {
     EXPECT_FALSE(t->heeft("C"));
     std::vector<PadDeel> pad;
     ASSERT_TRUE(t->omtrek("A", pad));
-    Rechthoek r = doos_van(pad);
+    Rechthoek r = pdfmotor::pad_doos(pad);
     EXPECT_EQ(r.links, 50);
     EXPECT_EQ(r.rechts, 450);
     EXPECT_EQ(r.onder, 0);
@@ -137,7 +137,7 @@ TEST(PdfmotorType1, SeacEnFlex) {
   std::vector<PadDeel> pad;
   ASSERT_TRUE(t->omtrek("Aacute", pad));
   EXPECT_EQ(tel(pad, PadDeel::Naar), 2);
-  Rechthoek r = doos_van(pad);
+  Rechthoek r = pdfmotor::pad_doos(pad);
   EXPECT_EQ(r.links, 50);
   EXPECT_EQ(r.boven, 820);  // the accent's top (800) moved up 20
   // The accent's square begins at x 150 - 50 (adx - asb).
@@ -156,7 +156,7 @@ TEST(PdfmotorType1, SeacEnFlex) {
       EXPECT_EQ(d.x[2], 500);
       EXPECT_EQ(d.y[2], 0);
     }
-  EXPECT_EQ(doos_van(pad).boven, 100);
+  EXPECT_EQ(pdfmotor::pad_doos(pad).boven, 100);
 }
 
 TEST(PdfmotorType1, VijandigeTekens) {
