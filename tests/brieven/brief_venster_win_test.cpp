@@ -509,7 +509,9 @@ TEST_F(Briefvenster, IndelingOpDeSchaalVanHetScherm) {
   auto s = schrijfvenster_staat();
   ASSERT_TRUE(s);
   HWND w = h(s->venster);
-  if (auto dpi = omgevingsvariabele("QUORVEL_PROEF_DPI")) EXPECT_EQ(venster_dpi(w), std::stoi(*dpi));
+  if (auto dpi = omgevingsvariabele("QUORVEL_PROEF_DPI")) {
+    EXPECT_EQ(venster_dpi(w), std::stoi(*dpi));
+  }
   RECT c{};
   GetClientRect(w, &c);
   struct Deel {
