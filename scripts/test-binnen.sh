@@ -28,6 +28,16 @@ export WINEDEBUG=-all
 export WINEDLLOVERRIDES="mscoree,mshtml="
 wineserver -p
 wine cmd /c exit >/dev/null 2>&1 || true
+# Wine starts its desktop process for the first program that needs the
+# desktop, and that process keeps the program's error output open until the
+# desktop ends. A small program of our own, with its output thrown away, is
+# that first one and holds the desktop to the end of the run, so ctest never
+# waits for a test's output after the test has ended.
+wine build/windows/tests/hulp/bureaublad.exe >/dev/null 2>&1 &
+for _ in $(seq 50); do
+  pgrep -f 'explorer.exe /desktop' >/dev/null && break
+  sleep 0.2
+done
 
 stop() {
   wineserver -k 2>/dev/null || true
