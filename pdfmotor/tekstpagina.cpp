@@ -161,8 +161,8 @@ struct Bouwer {
     return delen;
   }
 
-  // The collected line into the text layer: a run of spaces becomes one, and
-  // right-to-left runs (with the neutral runs that follow them) are turned
+  // The collected line into the text layer: a run of spaces becomes one, the
+  // spaces at its end are dropped, and right-to-left runs (with the neutral runs that follow them) are turned
   // around.
   void sluit_regel() {
     if (regel.empty()) return;
@@ -171,6 +171,9 @@ struct Bouwer {
     for (auto& t : regel)
       if (!(t.unicode == ' ' && !r.empty() && r.back().unicode == ' ')) r.push_back(t);
     regel.clear();
+    // A line ends at its last character that is not a space (a line of
+    // spaces alone keeps one).
+    while (r.size() > 1 && r.back().unicode == ' ') r.pop_back();
     bool rechts_links = false;
     auto delen = delen_van(r, rechts_links);
     Richting huidig = rechts_links ? Richting::Rechts : Richting::Links;

@@ -146,6 +146,8 @@ INSTANTIATE_TEST_SUITE_P(
         InhoudGeval{"GeschaaldeTekstmatrix", "BT /F1 1 Tf 12 0 0 12 10 100 Tm [(aa) -130 (bb) -150 (cc)] TJ 0 -2 Td (dd) Tj 3 0 Td (ee) Tj ET"},
         InhoudGeval{"GeschaaldePagina", "q 2 0 0 2 0 0 cm BT /F1 6 Tf 5 50 Td [(aa) -130 (bb) -150 (cc)] TJ (dd) Tj 2 0 Td (ee) Tj ET Q"},
         InhoudGeval{"GedraaideTekst", "BT /F1 12 Tf 0 1 -1 0 150 50 Tm (aa) Tj 0 20 Td (bb) Tj [(cc) -300 (dd)] TJ ET"},
+        InhoudGeval{"SpatiesAanHetRegeleinde", "BT /F1 12 Tf 10 150 Td (ab  ) Tj ( ) Tj 0 -14 Td ( cd ) Tj "
+                                               "0 -14 Td [(x) 4 ( )] TJ ET"},
         InhoudGeval{"DubbelGedrukt", "BT /F1 12 Tf 10 100 Td (Vet) Tj ET BT /F1 12 Tf 10.3 100 Td (Vet) Tj ET BT /F1 12 Tf 40 100 Td (en) Tj ET"}),
     [](const auto& info) { return std::string(info.param.naam); });
 

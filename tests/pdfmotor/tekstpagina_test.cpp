@@ -61,14 +61,15 @@ TEST(PdfmotorTekst, GemaakteTekens) {
   ASSERT_NE(d, nullptr);
   FPDF_PAGE p = FPDF_LoadPage(d, 0);
   FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
-  const char* tekens = "a b \r\nc";
-  const int gemaakt[] = {0, 1, 0, 0, 1, 1, 0};
-  ASSERT_EQ(FPDFText_CountChars(t), 7);
-  for (int i = 0; i < 7; ++i) {
+  // The line's closing space is dropped.
+  const char* tekens = "a b\r\nc";
+  const int gemaakt[] = {0, 1, 0, 1, 1, 0};
+  ASSERT_EQ(FPDFText_CountChars(t), 6);
+  for (int i = 0; i < 6; ++i) {
     EXPECT_EQ(FPDFText_GetUnicode(t, i), static_cast<unsigned>(tekens[i])) << i;
     EXPECT_EQ(FPDFText_IsGenerated(t, i), gemaakt[i]) << i;
   }
-  EXPECT_EQ(FPDFText_IsGenerated(t, 7), -1);
+  EXPECT_EQ(FPDFText_IsGenerated(t, 6), -1);
   EXPECT_EQ(FPDFText_IsGenerated(nullptr, 0), -1);
   FPDFText_ClosePage(t);
   FPDF_ClosePage(p);
