@@ -348,7 +348,8 @@ struct Bouwer {
   };
 
   // An operator drawing the same codes at nearly the same place as one of
-  // the few before it (a poor man's bold) adds nothing.
+  // the few before it, over the most of its width (a poor man's bold), adds
+  // nothing.
   bool is_herhaling(const std::vector<Stuk>& stukken, const Stuk& s) const {
     const Teken& a = bron[s.van];
     for (size_t k = stukken.size(), n = 0; k > 0 && n < 5; --k, ++n) {
@@ -359,9 +360,28 @@ struct Bouwer {
       bool zelfde = true;
       for (size_t i = 0; i < s.tot - s.van && zelfde; ++i) zelfde = bron[s.van + i].code == bron[v.van + i].code;
       if (!zelfde) continue;
+      // The two must overlap by more than half this one's width.
+      Rechthoek deze = doos_van(bron, s.van, s.tot), die = doos_van(bron, v.van, v.tot);
+      double overlap = std::min(deze.rechts, die.rechts) - std::max(deze.links, die.links);
+      if (overlap <= 0 || std::fabs(overlap - (deze.rechts - deze.links)) > (deze.rechts - deze.links) / 2) continue;
       double w = breedte_van(a) * std::fabs(a.grootte) / 1000;
       double h = std::max(a.doos.boven - a.doos.onder, std::fabs(a.grootte));
       if (std::fabs(a.x - b.x) <= w * 0.9 && std::fabs(a.y - b.y) <= h / 8) return true;
+    }
+    return false;
+  }
+
+  // A glyph drawn again, in the same font, within a fraction of the font
+  // size of one of the last few characters of the line (bold by drawing
+  // twice, letter by letter) adds nothing.
+  bool is_dubbel(const Teken& t) const {
+    double drempel = 0.07 * std::fabs(t.grootte) * lengte(t.matrix.a, t.matrix.b);
+    size_t n = 0;
+    for (auto it = regel.rbegin(); it != regel.rend() && n < 7; ++it, ++n) {
+      if (it->bron < 0) continue;
+      const Teken& v = bron[it->bron];
+      if (v.code == t.code && v.letter == t.letter && std::fabs(v.x - t.x) < drempel && std::fabs(v.y - t.y) < drempel)
+        return true;
     }
     return false;
   }
@@ -457,6 +477,7 @@ struct Bouwer {
             if (drempel != 0 && ruimte >= drempel) regel.push_back(gemaakt(' ', t.x, t.y));
           }
         }
+        if (is_dubbel(t)) continue;
         for (char32_t c : u)
           regel.push_back({c == 0xAD ? char32_t{0x02} : c, false, static_cast<int>(i), t.doos, t.doos});
       }

@@ -197,7 +197,7 @@ void vergelijk(const Pagina& eigen, const Pagina& pdfium, Vergelijking& v) {
 }
 
 // The bars every file meets unless named below.
-constexpr double WOORDEN = 0.99, BEGRENSD = 0.99, GEMAAKT = 0.97;
+constexpr double WOORDEN = 0.995, BEGRENSD = 0.995, GEMAAKT = 0.99;
 
 struct Afwijking {
   const char* bestand;  // the end of the path in the manifest
@@ -211,20 +211,18 @@ const Afwijking AFWIJKINGEN[] = {
      "Myanmar glyphs its ToUnicode maps leave out: PDFium finds their letters, the engine gives the codes"},
     {"Padauk-features.pdf.gz", 0.91, 0.92, 0.82, "Myanmar glyphs its ToUnicode maps leave out, as above"},
     {"Harmattan-typesample.pdf.gz", 0.90, 0.87, 0.56,
-     "Arabic with marks: the order of marks and letters within a right-to-left run differs"},
+     "Arabic with marks: marks, letters and spaces within right-to-left runs come in another order"},
     {"Harmattan-features.pdf.gz", 0.99, 0.97, 0.96, "Arabic with marks, as above; a few spaces in Latin lines"},
     {"Scheherazade-features.pdf.gz", 0.96, 0.82, 0.77,
      "Distiller's Latin lines without spaces: PDFium glues words the engine parts, and parts some it glues"},
     {"AbyssinicaSILTypeSample.pdf.gz", 0.92, 0.95, 0.79, "Ethiopic sample sheet set glyph by glyph"},
     {"Documentation-Arabic.pdf.gz", 0.91, 0.91, 0.52, "Arabic with marks: the order within right-to-left runs differs"},
-    {"leftyguide.pdf.gz", 0.95, 0.95, 0.79, "table cells on their own baselines: PDFium breaks the lines, the engine joins them"},
-    {"dottyguide.pdf.gz", 0.96, 0.96, 0.89, "table cells on their own baselines, as above"},
-    {"test-word-latinmodern_math.pdf", 0.92, 0.85, 0.81, "combining accents of math letters set apart"},
-    {"luaharfbuzz.pdf", 0.93, 0.93, 0.97, "ligature glyphs of two equal letters (ff, ll, zz) come out as one letter"},
+    {"leftyguide.pdf.gz", 0.95, 0.95, 0.79,
+     "table cells on their own baselines: PDFium breaks the lines, the engine joins them; fi ligatures without a "
+     "character: PDFium gives the control code, the engine U+FFFD"},
+    {"dottyguide.pdf.gz", 0.96, 0.96, 0.90, "table cells on their own baselines, as above"},
+    {"test-word-latinmodern_math.pdf", 0.94, 0.88, 0.84, "combining accents of math letters set apart"},
     {"/lm-info.pdf", 0.94, 0.94, 0.89, "spaces inside letter-spaced capitals; a glyph without a character"},
-    {"sample_docs.pdf.gz", 0.98, 0.98, 0.88, "letters printed twice for bold: PDFium drops the second, the engine keeps it"},
-    {"/tmp.pdf", 0.97, 0.97, 0.92, "a letter printed twice, as above"},
-    {"samplepdf.pdf", 0.99, 0.99, 0.96, "a letter printed twice, as above"},
     {"amsfndoc.pdf", 0.99, 0.99, 0.87, "font tables: symbols without a character, spaces between table cells"},
     {"/features.pdf.gz", 0.98, 0.98, 0.97, "combining marks on a dotted circle, small capitals"},
     {"tug2003-slides.pdf", 0.99, 0.98, 0.97, "a line of the bounded text split differently"},

@@ -148,6 +148,8 @@ INSTANTIATE_TEST_SUITE_P(
         InhoudGeval{"GedraaideTekst", "BT /F1 12 Tf 0 1 -1 0 150 50 Tm (aa) Tj 0 20 Td (bb) Tj [(cc) -300 (dd)] TJ ET"},
         InhoudGeval{"SpatiesAanHetRegeleinde", "BT /F1 12 Tf 10 150 Td (ab  ) Tj ( ) Tj 0 -14 Td ( cd ) Tj "
                                                "0 -14 Td [(x) 4 ( )] TJ ET"},
+        InhoudGeval{"DubbelPerLetter", "BT /F1 12 Tf 10 100 Td [(A) 620 (AB) 620 (B) (C)] TJ ET"},
+        InhoudGeval{"HerhalingDieVerschuift", "BT /F1 12 Tf 10 100 Td (z) Tj 5 0 Td (z) Tj 20 0 Td (ab) Tj 1.5 0 Td (ab) Tj ET"},
         InhoudGeval{"DubbelGedrukt", "BT /F1 12 Tf 10 100 Td (Vet) Tj ET BT /F1 12 Tf 10.3 100 Td (Vet) Tj ET BT /F1 12 Tf 40 100 Td (en) Tj ET"}),
     [](const auto& info) { return std::string(info.param.naam); });
 
