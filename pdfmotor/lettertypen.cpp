@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstring>
 
+#include "pdfmotor/lettervormen.h"
 #include "pdfmotor/motor.h"
 
 namespace pdfmotor {
@@ -636,8 +637,12 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
       }
     }
   }
+  // The dingbats font's glyphs are named a1, a2 ...: their characters come
+  // from the font's own list.
+  const bool dingbats = l->standaard_index == 13 || basis_enc == codering_ZapfDingbatsEncoding;
   for (int c = 0; c < 256; ++c) {
     uint32_t u = glyph_naar_unicode(glyphs[c]);
+    if (!u && dingbats) u = dingbat_unicode(glyphs[c]);
     if (u) l->uni[c] = std::u32string(1, u);
     if (u == ' ' && l->spatie_code < 0) l->spatie_code = c;
     else if (symbolisch && glyphs[c].empty() && c >= 32) l->uni[c] = std::u32string(1, static_cast<char32_t>(c));

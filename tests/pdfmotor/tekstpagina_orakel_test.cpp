@@ -276,3 +276,12 @@ TEST(PdfmotorTekstOrakel, Fixtures) {
     vergelijk_met_pdfium(lees_fixture(naam));
   }
 }
+
+// The dingbats font, not embedded and without an encoding of its own: its
+// glyphs a1, a2 ... are characters of the Dingbats block.
+TEST(PdfmotorTekstOrakel, Dingbats) {
+  vergelijk_met_pdfium(maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << "
+                                 "/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /ZapfDingbats >> >> >> >>",
+                                 stroom("BT /F1 12 Tf 10 100 Td (!\"#nu4\\250) Tj ET")}));
+}
