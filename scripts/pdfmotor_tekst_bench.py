@@ -58,7 +58,15 @@ def lees_print(tekst):
             uit[bestand][nummer] = pagina
         elif regel.startswith(" U+") and pagina is not None:
             delen = regel.split()
-            pagina[0].append((int(delen[0][2:], 16), delen[1] == "g=1"))
+            code = int(delen[0][2:], 16)
+            # PDFium gives a character beyond U+FFFF as its two UTF-16
+            # halves, the engine as one character.
+            if 0xDC00 <= code <= 0xDFFF and pagina[0] and 0xD800 <= pagina[0][-1][0] <= 0xDBFF:
+                hoog, gemaakt = pagina[0].pop()
+                code = 0x10000 + ((hoog - 0xD800) << 10) + (code - 0xDC00)
+                pagina[0].append((code, gemaakt))
+                continue
+            pagina[0].append((code, delen[1] == "g=1"))
         elif regel.startswith("begrensd=") and pagina is not None:
             uit[bestand][nummer] = (pagina[0], json.loads(regel[9:]))
     return uit

@@ -108,7 +108,16 @@ std::map<int, Pagina> lees_print(const std::string& print) {
     if (r.rfind("pagina ", 0) == 0) {
       nu = &uit[std::stoi(r.substr(7))];
     } else if (nu && r.rfind(" U+", 0) == 0) {
-      nu->tekens.push_back({static_cast<char32_t>(std::stoul(r.substr(3), nullptr, 16)), r.find(" g=1") != std::string::npos});
+      auto c = static_cast<char32_t>(std::stoul(r.substr(3), nullptr, 16));
+      bool gemaakt = r.find(" g=1") != std::string::npos;
+      // PDFium gives a character beyond U+FFFF as its two UTF-16 halves, the
+      // engine as one character (the program's readers skip lone halves).
+      if (c >= 0xDC00 && c <= 0xDFFF && !nu->tekens.empty() && nu->tekens.back().first >= 0xD800 &&
+          nu->tekens.back().first <= 0xDBFF) {
+        nu->tekens.back().first = 0x10000 + ((nu->tekens.back().first - 0xD800) << 10) + (c - 0xDC00);
+        continue;
+      }
+      nu->tekens.push_back({c, gemaakt});
     } else if (nu && r.rfind("begrensd=", 0) == 0) {
       nu->begrensd = json_tekst(r.substr(9));
     }
@@ -215,7 +224,7 @@ const Afwijking AFWIJKINGEN[] = {
     {"Harmattan-features.pdf.gz", 0.99, 0.97, 0.96, "Arabic with marks, as above; a few spaces in Latin lines"},
     {"Scheherazade-features.pdf.gz", 0.96, 0.82, 0.77,
      "Distiller's Latin lines without spaces: PDFium glues words the engine parts, and parts some it glues"},
-    {"AbyssinicaSILTypeSample.pdf.gz", 0.92, 0.95, 0.79, "Ethiopic sample sheet set glyph by glyph"},
+    {"AbyssinicaSILTypeSample.pdf.gz", 0.93, 0.95, 0.83, "Ethiopic sample sheet set glyph by glyph"},
     {"Documentation-Arabic.pdf.gz", 0.91, 0.91, 0.52, "Arabic with marks: the order within right-to-left runs differs"},
     {"leftyguide.pdf.gz", 0.95, 0.95, 0.79,
      "table cells on their own baselines: PDFium breaks the lines, the engine joins them; fi ligatures without a "
@@ -287,6 +296,9 @@ TEST(PdfmotorTekstKorpus, VergelijkingZietVerschillen) {
     EXPECT_EQ(v.gemaakt_extra, g.extra) << std::string(g.tekst.begin(), g.tekst.end());
   }
   EXPECT_EQ(json_tekst(R"("a\r\n\u0002é日")"), U"a\r\n\x02é日");
+  // PDFium's two halves of a character beyond U+FFFF are one character.
+  auto p = lees_print("pagina 1 tekens=3\n U+D835 g=0 1 2 3 4\n U+DF00 g=0 1 2 3 4\n U+DF00 g=0 1 2 3 4\n");
+  EXPECT_EQ(tekst_van(p[1]), U"\U0001D700\xDF00");
 }
 
 class TekstKorpus : public ::testing::TestWithParam<Invoer> {};
