@@ -61,6 +61,11 @@ if [ "${1:-}" = "--benchmarks" ]; then
   pakketten+=(tidy)
 fi
 
+# The real PDFs the engine's text is compared on: the documentation
+# packages named in the corpus manifest (its first column; "-" is a fixture).
+korpus="$(dirname "$0")/../tests/pdfmotor/korpus.tsv"
+while IFS= read -r p; do pakketten+=("$p"); done < <(awk -F'\t' 'NR > 1 && $1 != "-" && !gezien[$1]++ { print $1 }' "$korpus")
+
 ontbreekt=()
 for p in "${pakketten[@]}"; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
