@@ -485,16 +485,46 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   int x1 = std::min(doek.x1, naar_int(std::ceil(std::max({xs[0], xs[1], xs[2], xs[3]})), doek.x0));
   int y0 = std::max(doek.y0, naar_int(std::floor(std::min({ys[0], ys[1], ys[2], ys[3]})), doek.y1));
   int y1 = std::min(doek.y1, naar_int(std::ceil(std::max({ys[0], ys[1], ys[2], ys[3]})), doek.y0));
+  // An image drawn smaller than its pixels is averaged over each device
+  // pixel (as many samples as image pixels fall on it, at most 16 a side), so
+  // thin lines and small print in a screenshot stay visible as grey instead
+  // of falling between the samples.
+  auto stappen = [](double per_pixel) { return std::clamp(static_cast<int>(std::ceil(per_pixel - 1e-9)), 1, 16); };
+  int kx = stappen(std::hypot(inv->a * px->b, inv->b * px->h));
+  int ky = stappen(std::hypot(inv->c * px->b, inv->d * px->h));
+  auto texel = [&](double u, double v) {
+    int ix = std::min(px->b - 1, static_cast<int>(u * px->b));
+    int iy = std::min(px->h - 1, static_cast<int>((1 - v) * px->h));
+    return &px->rgba[(static_cast<size_t>(iy) * px->b + ix) * 4];
+  };
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       double u, v;
       inv->pas_toe(x + 0.5, y + 0.5, u, v);
       if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) continue;
-      int ix = std::min(px->b - 1, static_cast<int>(u * px->b));
-      int iy = std::min(px->h - 1, static_cast<int>((1 - v) * px->h));
-      const uint8_t* s = &px->rgba[(static_cast<size_t>(iy) * px->b + ix) * 4];
-      if (s[3] == 0) continue;
-      doek.meng(x, y, s[0] / 255.0, s[1] / 255.0, s[2] / 255.0, s[3] / 255.0 * t.alpha_vul);
+      if (kx == 1 && ky == 1) {
+        const uint8_t* s = texel(u, v);
+        if (s[3] == 0) continue;
+        doek.meng(x, y, s[0] / 255.0, s[1] / 255.0, s[2] / 255.0, s[3] / 255.0 * t.alpha_vul);
+        continue;
+      }
+      // Premultiplied sums over the samples that fall on the image.
+      double r = 0, g = 0, b = 0, a = 0;
+      int n = 0;
+      for (int sy = 0; sy < ky; ++sy)
+        for (int sx = 0; sx < kx; ++sx) {
+          inv->pas_toe(x + (sx + 0.5) / kx, y + (sy + 0.5) / ky, u, v);
+          if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) continue;
+          const uint8_t* s = texel(u, v);
+          double as = s[3] / 255.0;
+          r += s[0] * as;
+          g += s[1] * as;
+          b += s[2] * as;
+          a += as;
+          ++n;
+        }
+      if (!(a > 0)) continue;
+      doek.meng(x, y, r / a / 255.0, g / a / 255.0, b / a / 255.0, a / n * t.alpha_vul);
     }
 }
 

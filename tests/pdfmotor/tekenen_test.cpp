@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tests/pdfmotor/beeld_hulp.h"
 #include "tests/pdfmotor/hulp.h"
 
 using namespace pdfmotor_test;
@@ -84,6 +85,36 @@ TEST(PdfmotorTekenen, PadenEnBeelden) {
   FPDFBitmap_Destroy(bm);
   FPDF_ClosePage(p);
   FPDF_CloseDocument(d);
+}
+
+TEST(PdfmotorTekenen, VerkleindBeeldMiddeltZijnPixels) {
+  // A 40 x 40 grey image, white with a one-pixel black line every ten
+  // pixels, drawn into 10 x 10 device pixels: each line falls between the
+  // samples of one sample per device pixel, but must stay visible as grey.
+  for (bool staand : {false, true}) {
+    std::string pixels(40 * 40, '\xFF');
+    for (int lijn : {5, 15, 25, 35})
+      for (int i = 0; i < 40; ++i) pixels[staand ? i * 40 + lijn : lijn * 40 + i] = '\0';
+    std::string pdf = maak_pdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /XObject << /I 5 0 R >> >> >>",
+         stroom("q 10 0 0 10 20 20 cm /I Do Q"),
+         stroom(pixels, " /Type /XObject /Subtype /Image /Width 40 /Height 40 /ColorSpace /DeviceGray /BitsPerComponent 8")});
+    Beeld b = teken(pdf);
+    ASSERT_EQ(b.b, 100);
+    // Image row or column r lands on device pixel 70 + r / 4 (rows) or 20 + r / 4 (columns).
+    for (int i = 0; i < 10; ++i) {
+      bool lijn = i == 1 || i == 3 || i == 6 || i == 8;
+      int x = staand ? 20 + i : 25, y = staand ? 75 : 70 + i;
+      int grijs = b.px(x, y)[1];
+      if (lijn) {
+        EXPECT_LT(grijs, 230) << staand << " " << i;
+        EXPECT_GT(grijs, 100) << staand << " " << i;
+      } else {
+        EXPECT_EQ(grijs, 255) << staand << " " << i;
+      }
+    }
+  }
 }
 
 TEST(PdfmotorTekenen, FormulierVeldenMetFFLDraw) {
