@@ -1,34 +1,47 @@
 #!/usr/bin/env python3
 """Benchmark of the PDF engine's drawn text beside pdftoppm (poppler).
 
-  python3 scripts/pdfmotor_teken_bench.py [--lijst TSV] [--per-pdf K | --alle]
-                                          [--ocr-dpi DPI] [--banen N] [--uitvoer MAP] [--geen-bouw] [PDF ...]
+  python3 scripts/pdfmotor_teken_bench.py [--korpus] [--lijst TSV] [--per-pdf K | --alle]
+      [--ocr-per-pdf K] [--ocr-dpi DPI] [--pdfium] [--banen N] [--uitvoer MAP] [--geen-bouw] [PDF ...]
 
 The PDFs, each with its producer:
   (default)   the text pages of the glyph tests (reportlab with the standard
               fonts and with embedded TrueType, Ghostscript's Type1C and
               CID-keyed CFF, OpenType with compact outlines), the LibreOffice
               fixtures, and a pdfTeX page made here when pdflatex is installed;
+  --korpus    the real-PDF corpus of tests/pdfmotor/korpus.tsv, read through
+              scripts/korpus.py, with its producer families (scripts/setup.sh
+              installs the packages);
   --lijst TSV lines "producer<TAB>path" of your own;
   PDF ...     further PDFs, under the producer "eigen".
 
 Pages: --per-pdf K (default 5) takes K pages spread evenly over every PDF
 (the first, the last and the ones between; every page of shorter PDFs);
---alle takes every page. The same rule holds for every producer.
+--alle takes every page. Tesseract reads the pages of --ocr-per-pdf K
+(default 5) chosen the same way, among them. The same rules hold for every
+producer.
 
 Builds bench/pdfmotor_teken_bench.cpp in a release build without sanitizers
 (build/pdfmotor_teken_bench/bouw), and for every page:
   inkt     renders it at 100 dpi with the engine and with pdftoppm -r 100
            -gray; the share of pdftoppm's ink pixels (darker than 160) that
            the engine also inks within one pixel (a one-pixel dilation);
-  woorden  on pages where pdftotext gives at least 20 words in Latin script
-           (the scripts of Tesseract's eng and nld models), renders the page
+  woorden  on the pages for Tesseract where pdftotext gives at least 20
+           words in Latin script (the script of Tesseract's eng and nld
+           models installed here), renders the page
            with the engine at --ocr-dpi (default 300) and counts the share
            of pdftotext's words (lower case, NFKC, two characters or more)
-           that Tesseract (eng+nld) reads there;
+           that Tesseract (eng+nld) reads there; beside it, as a yardstick
+           of what Tesseract reads at all, the same for pdftoppm's rendering
+           at that resolution ("(poppler)");
   tijd     the wall time of the engine's and of pdftoppm's 100-dpi render
            of the page, each a process of its own (start and document load
-           included), run side by side on --banen workers (default 2).
+           included), run side by side on --banen workers (default 2);
+  --pdfium also renders the page with real PDFium (tests/orakels/pdfium_teken.mjs,
+           after npm ci there) and prints its own ink agreement with
+           pdftoppm ("(pdfium)", a yardstick of how far the two references
+           differ) and the share of PDFium's ink that the engine inks
+           ("~pdfium").
 
 Prints a table per producer, writes every page's figures to
 MAP/paginas.tsv (default MAP build/pdfmotor_teken_bench/uitslag), and, per
@@ -177,15 +190,34 @@ def teken_ons(programma, pdf, pagina, dpi, map_):
     return os.path.join(map_, "p-%d.pgm" % pagina)
 
 
-def poppler_opdracht(pdf, pagina, voorvoegsel):
-    return ["pdftoppm", "-r", "100", "-gray", "-f", str(pagina), "-l", str(pagina), "-singlefile", pdf,
+def lees_ocr(beeld, dpi):
+    """The words Tesseract (eng+nld, one thread) reads on a picture; none when there is no picture."""
+    if not os.path.exists(beeld):
+        return collections.Counter()
+    omgeving = dict(os.environ, OMP_THREAD_LIMIT="1")
+    return woorden(subprocess.run(["tesseract", beeld, "-", "-l", "eng+nld", "--dpi", str(dpi)], capture_output=True,
+                                  text=True, errors="replace", env=omgeving, timeout=600).stdout)
+
+
+def poppler_opdracht(pdf, pagina, voorvoegsel, dpi=100):
+    return ["pdftoppm", "-r", str(dpi), "-gray", "-f", str(pagina), "-l", str(pagina), "-singlefile", pdf,
             voorvoegsel]
 
 
-def meet_pagina(programma, pdf, pagina, ocr_dpi):
+def teken_pdfium(pdf, pagina, map_):
+    """PDFium's own rendering at 100 dpi (tests/orakels, after npm ci there); None when it gave none."""
+    voorvoegsel = os.path.join(map_, "pdfium")
+    subprocess.run(["node", os.path.join(WORTEL, "tests", "orakels", "pdfium_teken.mjs"), pdf, "100", voorvoegsel,
+                    str(pagina)], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=600)
+    pad = "%s-%d.pgm" % (voorvoegsel, pagina)
+    return lees_pgm(pad) if os.path.exists(pad) else None
+
+
+def meet_pagina(programma, pdf, pagina, ocr_dpi, met_ocr, met_pdfium):
     """The figures of one page: ink, words, times; a field is None where it could not be measured."""
-    uit = {"inkt": None, "gedekt": 0, "totaal": 0, "woorden": None, "gevonden": 0, "verwacht": 0,
-           "ons_s": None, "poppler_s": None}
+    uit = {"inkt": None, "gedekt": 0, "totaal": 0, "woorden": None, "woorden_ref": None, "gevonden": 0,
+           "gevonden_ref": 0, "verwacht": 0, "ons_s": None, "poppler_s": None, "gedekt_pdfium": None,
+           "gedekt_van_pdfium": 0, "totaal_pdfium": 0}
     with tempfile.TemporaryDirectory() as tmp:
         t0 = time.monotonic()
         ons = teken_ons(programma, pdf, pagina, 100, tmp)
@@ -201,20 +233,25 @@ def meet_pagina(programma, pdf, pagina, ocr_dpi):
         if os.path.exists(ons) and os.path.exists(ref):
             g, t = inkt(lees_pgm(ons), lees_pgm(ref))
             uit.update(gedekt=g, totaal=t, inkt=g / t if t else None)
+            pdfium = teken_pdfium(pdf, pagina, tmp) if met_pdfium else None
+            if pdfium:
+                g_p, _ = inkt(pdfium, lees_pgm(ref))
+                g_o, t_o = inkt(lees_pgm(ons), pdfium)
+                uit.update(gedekt_pdfium=g_p, gedekt_van_pdfium=g_o, totaal_pdfium=t_o)
+        if not met_ocr:
+            return uit
         verwacht = woorden(subprocess.run(["pdftotext", "-f", str(pagina), "-l", str(pagina), pdf, "-"],
                                           capture_output=True, text=True, errors="replace", timeout=600).stdout)
         if sum(verwacht.values()) >= MIN_WOORDEN:
             ocr_map = os.path.join(tmp, "ocr")
             os.makedirs(ocr_map)
-            beeld = teken_ons(programma, pdf, pagina, ocr_dpi, ocr_map)
-            gelezen = collections.Counter()
-            if os.path.exists(beeld):
-                omgeving = dict(os.environ, OMP_THREAD_LIMIT="1")
-                gelezen = woorden(subprocess.run(["tesseract", beeld, "-", "-l", "eng+nld", "--dpi", str(ocr_dpi)],
-                                                 capture_output=True, text=True, errors="replace", env=omgeving,
-                                                 timeout=600).stdout)
-            g, t = woordovereenkomst(verwacht, gelezen)
-            uit.update(gevonden=g, verwacht=t, woorden=g / t)
+            ons_beeld = teken_ons(programma, pdf, pagina, ocr_dpi, ocr_map)
+            ref_voorvoegsel = os.path.join(ocr_map, "ref")
+            subprocess.run(poppler_opdracht(pdf, pagina, ref_voorvoegsel, ocr_dpi), stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=600)
+            g, t = woordovereenkomst(verwacht, lees_ocr(ons_beeld, ocr_dpi))
+            g_ref, _ = woordovereenkomst(verwacht, lees_ocr(ref_voorvoegsel + ".pgm", ocr_dpi))
+            uit.update(gevonden=g, gevonden_ref=g_ref, verwacht=t, woorden=g / t, woorden_ref=g_ref / t)
     return uit
 
 
@@ -242,15 +279,32 @@ def schrijf_tijdscripts(map_, programma, per_producent):
                 f.write("\n".join(regels) + "\n")
 
 
+def korpus_lijst():
+    sys.path.insert(0, os.path.join(WORTEL, "scripts"))
+    import korpus
+    return [(i.maker, korpus.pdf_pad(i)) for i in korpus.aanwezig()]
+
+
 def fmt(x, vorm="%.3f"):
     return "-" if x is None else vorm % x
 
 
+def pdfium_kolommen(rijen):
+    """PDFium's ink agreement with pdftoppm on the same pages, and the share of PDFium's ink that the engine inks."""
+    met = [u for u in rijen if u["gedekt_pdfium"] is not None]
+    g, t = sum(u["gedekt_pdfium"] for u in met), sum(u["totaal"] for u in met)
+    g_o, t_o = sum(u["gedekt_van_pdfium"] for u in met), sum(u["totaal_pdfium"] for u in met)
+    return " %8s %8s" % (fmt(g / t if t else None), fmt(g_o / t_o if t_o else None))
+
+
 def main():
     a = argparse.ArgumentParser(description="Drawn text of the PDF engine beside pdftoppm and Tesseract.")
+    a.add_argument("--korpus", action="store_true", help="the real-PDF corpus of tests/pdfmotor/korpus.tsv")
     a.add_argument("--lijst", help="a file of lines producer<TAB>path")
     a.add_argument("--per-pdf", type=int, default=5, help="pages per PDF, spread evenly (default 5)")
     a.add_argument("--alle", action="store_true", help="every page of every PDF")
+    a.add_argument("--ocr-per-pdf", type=int, default=5, help="pages per PDF that Tesseract reads (default 5)")
+    a.add_argument("--pdfium", action="store_true", help="also set PDFium's own rendering beside pdftoppm's")
     a.add_argument("--ocr-dpi", type=int, default=300)
     a.add_argument("--banen", type=int, default=2, help="pages measured side by side (default 2)")
     a.add_argument("--uitvoer", default=os.path.join(WORTEL, "build", "pdfmotor_teken_bench", "uitslag"))
@@ -263,7 +317,9 @@ def main():
         bouw(bouwmap)
     programma = os.path.join(bouwmap, "bench", "pdfmotor_teken_bench")
     uitvoer = os.path.abspath(args.uitvoer)
-    if args.lijst:
+    if args.korpus:
+        lijst = korpus_lijst()
+    elif args.lijst:
         lijst = lees_lijst(args.lijst)
     else:
         lijst = standaard_lijst(os.path.join(uitvoer, "invoer"))
@@ -274,26 +330,32 @@ def main():
         if not os.path.exists(pdf):
             print("ontbreekt: %s (%s)" % (pdf, producent), file=sys.stderr)
             continue
-        for p in steekproef(paginatal(pdf), 0 if args.alle else args.per_pdf):
-            taken.append((producent, pdf, p))
+        n = paginatal(pdf)
+        ocr = set(steekproef(n, args.ocr_per_pdf)) if args.ocr_per_pdf > 0 else set()
+        for p in steekproef(n, 0 if args.alle else args.per_pdf):
+            taken.append((producent, pdf, p, p in ocr))
             per_producent.setdefault(producent, []).append((pdf, p))
     schrijf_tijdscripts(os.path.join(uitvoer, "tijd"), programma, per_producent)
 
     uitslagen = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.banen)) as pool:
-        toekomst = [pool.submit(meet_pagina, programma, pdf, p, args.ocr_dpi) for _, pdf, p in taken]
-        for (producent, pdf, p), f in zip(taken, toekomst):
+        toekomst = [pool.submit(meet_pagina, programma, pdf, p, args.ocr_dpi, ocr, args.pdfium) for _, pdf, p, ocr in taken]
+        for i, ((producent, pdf, p, _), f) in enumerate(zip(taken, toekomst), start=1):
             uitslagen.append((producent, pdf, p, f.result()))
+            print("\r%d/%d pagina's" % (i, len(taken)), end="", file=sys.stderr, flush=True)
+    print(file=sys.stderr)
 
     os.makedirs(uitvoer, exist_ok=True)
     with open(os.path.join(uitvoer, "paginas.tsv"), "w", encoding="utf-8") as f:
-        f.write("producent\tpdf\tpagina\tinkt\twoorden\tons_s\tpoppler_s\n")
+        f.write("producent\tpdf\tpagina\tinkt\twoorden\twoorden_poppler\tons_s\tpoppler_s\n")
         for producent, pdf, p, u in uitslagen:
-            f.write("\t".join([producent, pdf, str(p), fmt(u["inkt"]), fmt(u["woorden"]), fmt(u["ons_s"], "%.4f"),
+            f.write("\t".join([producent, pdf, str(p), fmt(u["inkt"]), fmt(u["woorden"]), fmt(u["woorden_ref"]),
+                               fmt(u["ons_s"], "%.4f"),
                                fmt(u["poppler_s"], "%.4f")]) + "\n")
 
-    print("%-24s %5s %5s %7s %7s %6s %7s %9s %9s %6s" % ("producent", "pdfs", "pag.", "inkt", "<0.95", "tekst",
-                                                          "woorden", "ons ms", "poppler ms", "x"))
+    print("%-24s %5s %5s %7s %6s %6s %8s %8s %8s %8s %6s%s" % (
+        "producent", "pdfs", "pag.", "inkt", "<0.95", "tekst", "woorden", "(poppler)", "ons ms", "popp. ms", "x",
+        " %8s %8s" % ("(pdfium)", "~pdfium") if args.pdfium else ""))
     for producent in per_producent:
         rijen = [u for pr, _, _, u in uitslagen if pr == producent]
         pdfs = len({pdf for pr, pdf, _, _ in uitslagen if pr == producent})
@@ -301,13 +363,15 @@ def main():
         onder = sum(1 for u in rijen if u["inkt"] is not None and u["inkt"] < 0.95)
         tekst = [u for u in rijen if u["woorden"] is not None]
         gevonden, verwacht = sum(u["gevonden"] for u in tekst), sum(u["verwacht"] for u in tekst)
+        gevonden_ref = sum(u["gevonden_ref"] for u in tekst)
         beide = [u for u in rijen if u["ons_s"] is not None and u["poppler_s"] is not None]
         ons_ms = 1000 * sum(u["ons_s"] for u in beide) / len(beide) if beide else None
         pop_ms = 1000 * sum(u["poppler_s"] for u in beide) / len(beide) if beide else None
-        print("%-24s %5d %5d %7s %7d %6d %7s %9s %9s %6s" % (
+        print("%-24s %5d %5d %7s %6d %6d %8s %8s %8s %8s %6s%s" % (
             producent[:24], pdfs, len(rijen), fmt(gedekt / totaal if totaal else None), onder, len(tekst),
-            fmt(gevonden / verwacht if verwacht else None), fmt(ons_ms, "%.1f"), fmt(pop_ms, "%.1f"),
-            fmt(ons_ms / pop_ms if ons_ms and pop_ms else None, "%.2f")))
+            fmt(gevonden / verwacht if verwacht else None), fmt(gevonden_ref / verwacht if verwacht else None),
+            fmt(ons_ms, "%.1f"), fmt(pop_ms, "%.1f"),
+            fmt(ons_ms / pop_ms if ons_ms and pop_ms else None, "%.2f"), pdfium_kolommen(rijen) if args.pdfium else ""))
     return 0
 
 
