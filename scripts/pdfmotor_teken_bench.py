@@ -2,7 +2,8 @@
 """Benchmark of the PDF engine's drawn text beside pdftoppm (poppler).
 
   python3 scripts/pdfmotor_teken_bench.py [--korpus] [--lijst TSV] [--per-pdf K | --alle]
-      [--ocr-per-pdf K] [--ocr-dpi DPI] [--pdfium] [--banen N] [--uitvoer MAP] [--geen-bouw] [PDF ...]
+      [--ocr-per-pdf K] [--ocr-dpi DPI] [--pdfium] [--banen N] [--uitvoer MAP] [--geen-bouw]
+      [--alleen-tijdscripts] [PDF ...]
 
 The PDFs, each with its producer:
   (default)   the text pages of the glyph tests (reportlab with the standard
@@ -47,7 +48,7 @@ Prints a table per producer, writes every page's figures to
 MAP/paginas.tsv (default MAP build/pdfmotor_teken_bench/uitslag), and, per
 producer, two shell scripts MAP/tijd/<producer>.ons.sh and .poppler.sh that
 render the same pages with the engine and with pdftoppm, for timing the two
-side by side with a benchmark tool.
+side by side with a benchmark tool (--alleen-tijdscripts writes only those).
 """
 
 import argparse
@@ -310,6 +311,7 @@ def main():
     a.add_argument("--uitvoer", default=os.path.join(WORTEL, "build", "pdfmotor_teken_bench", "uitslag"))
     a.add_argument("--bouw", default=os.path.join(WORTEL, "build", "pdfmotor_teken_bench", "bouw"))
     a.add_argument("--geen-bouw", action="store_true")
+    a.add_argument("--alleen-tijdscripts", action="store_true", help="write the timing scripts and measure nothing")
     a.add_argument("pdfs", nargs="*")
     args = a.parse_args()
     bouwmap = os.path.abspath(args.bouw)
@@ -336,6 +338,9 @@ def main():
             taken.append((producent, pdf, p, p in ocr))
             per_producent.setdefault(producent, []).append((pdf, p))
     schrijf_tijdscripts(os.path.join(uitvoer, "tijd"), programma, per_producent)
+    if args.alleen_tijdscripts:
+        print(os.path.join(uitvoer, "tijd"))
+        return 0
 
     uitslagen = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.banen)) as pool:
