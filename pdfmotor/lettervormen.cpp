@@ -17,7 +17,7 @@ namespace {
 // Symbol's letters come from a serif substitute; its mathematical signs,
 // and the dingbats, from DejaVu Sans, which has them.
 constexpr const char* tekens_vervanger = "DejaVuSans.ttf";
-// Chinese, Japanese and Korean characters of composite fonts that are not
+// Chinese and Japanese characters of composite fonts that are not
 // embedded, which the Latin substitutes lack.
 constexpr const char* cjk_vervanger = "DroidSansFallbackFull.ttf";
 
