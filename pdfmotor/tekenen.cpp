@@ -32,6 +32,13 @@ namespace pdfmotor {
 
 namespace {
 
+// A channel value rounded to a byte; the library call of std::lround cost a
+// fifth of a page's drawing time.
+inline uint8_t naar_byte(double v) {
+  if (!(v > 0)) return 0;
+  return v >= 255 ? 255 : static_cast<uint8_t>(v + 0.5);
+}
+
 struct Doek {
   BitmapHandvat& bm;
   int x0, y0, x1, y1;  // clip in pixels
@@ -41,15 +48,15 @@ struct Doek {
     if (bm.formaat == FPDFBitmap_Gray) {
       uint8_t* p = bm.buffer + static_cast<size_t>(y) * bm.stride + static_cast<size_t>(x);
       double grijs = (0.299 * r + 0.587 * g + 0.114 * b) * 255;
-      p[0] = static_cast<uint8_t>(std::lround(grijs * a + p[0] * (1 - a)));
+      p[0] = naar_byte(grijs * a + p[0] * (1 - a));
       return;
     }
     size_t bpp = bm.formaat == FPDFBitmap_BGR ? 3 : 4;
     uint8_t* p = bm.buffer + static_cast<size_t>(y) * bm.stride + bpp * static_cast<size_t>(x);
-    p[0] = static_cast<uint8_t>(std::lround(b * 255 * a + p[0] * (1 - a)));
-    p[1] = static_cast<uint8_t>(std::lround(g * 255 * a + p[1] * (1 - a)));
-    p[2] = static_cast<uint8_t>(std::lround(r * 255 * a + p[2] * (1 - a)));
-    if (bpp == 4) p[3] = static_cast<uint8_t>(std::lround(255 * a + p[3] * (1 - a)));
+    p[0] = naar_byte(b * 255 * a + p[0] * (1 - a));
+    p[1] = naar_byte(g * 255 * a + p[1] * (1 - a));
+    p[2] = naar_byte(r * 255 * a + p[2] * (1 - a));
+    if (bpp == 4) p[3] = naar_byte(255 * a + p[3] * (1 - a));
   }
 };
 
