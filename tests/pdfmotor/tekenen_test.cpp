@@ -117,6 +117,61 @@ TEST(PdfmotorTekenen, VerkleindBeeldMiddeltZijnPixels) {
   }
 }
 
+TEST(PdfmotorTekenen, LinkZonderWeergaveToontZijnRand) {
+  // A link over [20 20 80 60] on a page of 200 x 200 points, drawn at one
+  // pixel per point: its border lies inside the rectangle, from device row
+  // 140 (top) down to 179 (bottom) and from column 20 to 79.
+  struct Geval {
+    const char* velden;
+    int boven, tweede_rij, links, onder;  // grey at (50,140), (50,141), (20,160), (50,179); 255 is blank
+    bool dashes = false;
+  };
+  const Geval gevallen[] = {
+      {"/Border [0 0 2] /C [1 0 0]", 76, 76, 76, 76},        // two points wide, red
+      {"/C [0 0 1]", 29, 255, 29, 29},                      // no Border: one point wide
+      {"/Border [0 0 2]", 29, 29, 29, 29},                  // no colour: blue
+      {"/Border [0 0 0] /C [0 0 1]", 255, 255, 255, 255},   // no width: nothing
+      {"/BS << /W 3 >> /C [0.5]", 128, 128, 128, 128},      // a grey of one component
+      {"/BS << /W 2 /S /U >> /C [0 0 0]", 255, 255, 255, 0},  // underlined only
+      {"/Border [0 0 2] /C [0 0 0] /F 2", 255, 255, 255, 255},  // hidden
+      {"/Border [0 0 2 [3]] /C [0 0 0]", 255, 255, 255, 255, true},  // dashed: (50,140) falls in a gap
+  };
+  for (const auto& g : gevallen) {
+    std::string pdf = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R] >>",
+                                std::string("<< /Type /Annot /Subtype /Link /Rect [20 20 80 60] ") + g.velden + " >>"});
+    FPDF_DOCUMENT d = open_mem(pdf);
+    ASSERT_NE(d, nullptr);
+    FPDF_PAGE p = FPDF_LoadPage(d, 0);
+    FPDF_BITMAP bm = FPDFBitmap_Create(200, 200, 1);
+    FPDFBitmap_FillRect(bm, 0, 0, 200, 200, 0xFFFFFFFF);
+    FPDF_RenderPageBitmap(bm, p, 0, 0, 200, 200, 0, FPDF_ANNOT);
+    auto grijs = [&](int x, int y) {
+      Pixel q = pixel(bm, x, y);
+      return (q.r * 299 + q.g * 587 + q.b * 114) / 1000;
+    };
+    EXPECT_NEAR(grijs(50, 140), g.boven, 2) << g.velden;
+    EXPECT_NEAR(grijs(50, 141), g.tweede_rij, 2) << g.velden;
+    EXPECT_NEAR(grijs(20, 160), g.links, 2) << g.velden;
+    EXPECT_NEAR(grijs(50, 179), g.onder, 2) << g.velden;
+    EXPECT_EQ(grijs(50, 160), 255) << g.velden;  // the inside stays blank
+    if (g.dashes) {
+      // Dashes of three points with gaps of three: about half of the top edge is inked.
+      int inkt = 0;
+      for (int x = 20; x < 80; ++x) inkt += grijs(x, 140) < 128;
+      EXPECT_GT(inkt, 20);
+      EXPECT_LT(inkt, 40);
+    }
+    // Without FPDF_ANNOT no annotation is drawn.
+    FPDFBitmap_FillRect(bm, 0, 0, 200, 200, 0xFFFFFFFF);
+    FPDF_RenderPageBitmap(bm, p, 0, 0, 200, 200, 0, 0);
+    EXPECT_EQ(grijs(50, 140), 255) << g.velden;
+    FPDFBitmap_Destroy(bm);
+    FPDF_ClosePage(p);
+    FPDF_CloseDocument(d);
+  }
+}
+
 TEST(PdfmotorTekenen, FormulierVeldenMetFFLDraw) {
   FPDF_DOCUMENT d = open_mem(lees_fixture("formulier.pdf"));
   FPDF_FORMFILLINFO info{};
