@@ -10,7 +10,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -60,8 +59,11 @@ int main(int argc, char** argv) {
   }
   if (vrij.empty() || vrij.size() > 2 || dpi <= 0 || dpi > 1200) return gebruik(argv[0]);
   pdfmotor::zet_lettertypen_map(std::string(QUORVEL_ONDERDELEN) + "/lettertypen");
-  std::ifstream in(vrij[0], std::ios::binary);
-  std::string pdf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // Read in one piece, as a reader program would (a character at a time was a third of a short run).
+  std::ifstream in(vrij[0], std::ios::binary | std::ios::ate);
+  std::string pdf(in ? static_cast<size_t>(in.tellg()) : 0, '\0');
+  in.seekg(0);
+  in.read(pdf.data(), static_cast<std::streamsize>(pdf.size()));
   FPDF_InitLibrary();
   FPDF_DOCUMENT d = FPDF_LoadMemDocument(pdf.data(), static_cast<int>(pdf.size()), nullptr);
   if (!d) {
