@@ -140,16 +140,9 @@ TEST(PdfmotorTekenen, LinkZonderWeergaveToontZijnRand) {
     std::string pdf = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                                 "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R] >>",
                                 std::string("<< /Type /Annot /Subtype /Link /Rect [20 20 80 60] ") + g.velden + " >>"});
-    FPDF_DOCUMENT d = open_mem(pdf);
-    ASSERT_NE(d, nullptr);
-    FPDF_PAGE p = FPDF_LoadPage(d, 0);
-    FPDF_BITMAP bm = FPDFBitmap_Create(200, 200, 1);
-    FPDFBitmap_FillRect(bm, 0, 0, 200, 200, 0xFFFFFFFF);
-    FPDF_RenderPageBitmap(bm, p, 0, 0, 200, 200, 0, FPDF_ANNOT);
-    auto grijs = [&](int x, int y) {
-      Pixel q = pixel(bm, x, y);
-      return (q.r * 299 + q.g * 587 + q.b * 114) / 1000;
-    };
+    Beeld b = teken(pdf, FPDF_ANNOT);
+    ASSERT_EQ(b.b, 200) << g.velden;
+    auto grijs = [&](int x, int y) { return (b.px(x, y)[2] * 299 + b.px(x, y)[1] * 587 + b.px(x, y)[0] * 114) / 1000; };
     EXPECT_NEAR(grijs(50, 140), g.boven, 2) << g.velden;
     EXPECT_NEAR(grijs(50, 141), g.tweede_rij, 2) << g.velden;
     EXPECT_NEAR(grijs(20, 160), g.links, 2) << g.velden;
@@ -163,12 +156,7 @@ TEST(PdfmotorTekenen, LinkZonderWeergaveToontZijnRand) {
       EXPECT_LT(inkt, 40);
     }
     // Without FPDF_ANNOT no annotation is drawn.
-    FPDFBitmap_FillRect(bm, 0, 0, 200, 200, 0xFFFFFFFF);
-    FPDF_RenderPageBitmap(bm, p, 0, 0, 200, 200, 0, 0);
-    EXPECT_EQ(grijs(50, 140), 255) << g.velden;
-    FPDFBitmap_Destroy(bm);
-    FPDF_ClosePage(p);
-    FPDF_CloseDocument(d);
+    EXPECT_EQ(teken(pdf).inkt_in(0, 0, 200, 200), 0) << g.velden;
   }
 }
 
