@@ -17,6 +17,9 @@ namespace {
 // Symbol's letters come from a serif substitute; its mathematical signs,
 // and the dingbats, from DejaVu Sans, which has them.
 constexpr const char* tekens_vervanger = "DejaVuSans.ttf";
+// Chinese and Japanese characters of composite fonts that are not
+// embedded, which the Latin substitutes lack.
+constexpr const char* cjk_vervanger = "DroidSansFallbackFull.ttf";
 
 std::mutex map_slot;
 std::string& gekozen_map() {
@@ -236,6 +239,7 @@ std::shared_ptr<Lettervormen> laad_lettervormen(Document& doc, const Lettertype&
   v->programma = vervanger_programma(vervanger_voor(l));
   int index = l.standaard_index >= 0 ? l.standaard_index : standaard_letter_index(l.basisnaam);
   if (index == 12) v->reserve = vervanger_programma(tekens_vervanger);
+  if (l.samengesteld) v->reserve = vervanger_programma(cjk_vervanger);
   if (!v->programma) v->programma = std::move(v->reserve);
   if (!v->programma) return nullptr;
   v->via_unicode = true;

@@ -32,6 +32,13 @@ namespace pdfmotor {
 
 namespace {
 
+// A channel value rounded to a byte; the library call of std::lround cost a
+// fifth of a page's drawing time.
+inline uint8_t naar_byte(double v) {
+  if (!(v > 0)) return 0;
+  return v >= 255 ? 255 : static_cast<uint8_t>(v + 0.5);
+}
+
 struct Doek {
   BitmapHandvat& bm;
   int x0, y0, x1, y1;  // clip in pixels
@@ -41,15 +48,15 @@ struct Doek {
     if (bm.formaat == FPDFBitmap_Gray) {
       uint8_t* p = bm.buffer + static_cast<size_t>(y) * bm.stride + static_cast<size_t>(x);
       double grijs = (0.299 * r + 0.587 * g + 0.114 * b) * 255;
-      p[0] = static_cast<uint8_t>(std::lround(grijs * a + p[0] * (1 - a)));
+      p[0] = naar_byte(grijs * a + p[0] * (1 - a));
       return;
     }
     size_t bpp = bm.formaat == FPDFBitmap_BGR ? 3 : 4;
     uint8_t* p = bm.buffer + static_cast<size_t>(y) * bm.stride + bpp * static_cast<size_t>(x);
-    p[0] = static_cast<uint8_t>(std::lround(b * 255 * a + p[0] * (1 - a)));
-    p[1] = static_cast<uint8_t>(std::lround(g * 255 * a + p[1] * (1 - a)));
-    p[2] = static_cast<uint8_t>(std::lround(r * 255 * a + p[2] * (1 - a)));
-    if (bpp == 4) p[3] = static_cast<uint8_t>(std::lround(255 * a + p[3] * (1 - a)));
+    p[0] = naar_byte(b * 255 * a + p[0] * (1 - a));
+    p[1] = naar_byte(g * 255 * a + p[1] * (1 - a));
+    p[2] = naar_byte(r * 255 * a + p[2] * (1 - a));
+    if (bpp == 4) p[3] = naar_byte(255 * a + p[3] * (1 - a));
   }
 };
 
@@ -485,16 +492,46 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   int x1 = std::min(doek.x1, naar_int(std::ceil(std::max({xs[0], xs[1], xs[2], xs[3]})), doek.x0));
   int y0 = std::max(doek.y0, naar_int(std::floor(std::min({ys[0], ys[1], ys[2], ys[3]})), doek.y1));
   int y1 = std::min(doek.y1, naar_int(std::ceil(std::max({ys[0], ys[1], ys[2], ys[3]})), doek.y0));
+  // An image drawn smaller than its pixels is averaged over each device
+  // pixel (as many samples as image pixels fall on it, at most 16 a side), so
+  // thin lines and small print in a screenshot stay visible as grey instead
+  // of falling between the samples.
+  auto stappen = [](double per_pixel) { return std::clamp(static_cast<int>(std::ceil(per_pixel - 1e-9)), 1, 16); };
+  int kx = stappen(std::hypot(inv->a * px->b, inv->b * px->h));
+  int ky = stappen(std::hypot(inv->c * px->b, inv->d * px->h));
+  auto texel = [&](double u, double v) {
+    int ix = std::min(px->b - 1, static_cast<int>(u * px->b));
+    int iy = std::min(px->h - 1, static_cast<int>((1 - v) * px->h));
+    return &px->rgba[(static_cast<size_t>(iy) * px->b + ix) * 4];
+  };
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       double u, v;
       inv->pas_toe(x + 0.5, y + 0.5, u, v);
       if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) continue;
-      int ix = std::min(px->b - 1, static_cast<int>(u * px->b));
-      int iy = std::min(px->h - 1, static_cast<int>((1 - v) * px->h));
-      const uint8_t* s = &px->rgba[(static_cast<size_t>(iy) * px->b + ix) * 4];
-      if (s[3] == 0) continue;
-      doek.meng(x, y, s[0] / 255.0, s[1] / 255.0, s[2] / 255.0, s[3] / 255.0 * t.alpha_vul);
+      if (kx == 1 && ky == 1) {
+        const uint8_t* s = texel(u, v);
+        if (s[3] == 0) continue;
+        doek.meng(x, y, s[0] / 255.0, s[1] / 255.0, s[2] / 255.0, s[3] / 255.0 * t.alpha_vul);
+        continue;
+      }
+      // Premultiplied sums over the samples that fall on the image.
+      double r = 0, g = 0, b = 0, a = 0;
+      int n = 0;
+      for (int sy = 0; sy < ky; ++sy)
+        for (int sx = 0; sx < kx; ++sx) {
+          inv->pas_toe(x + (sx + 0.5) / kx, y + (sy + 0.5) / ky, u, v);
+          if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) continue;
+          const uint8_t* s = texel(u, v);
+          double as = s[3] / 255.0;
+          r += s[0] * as;
+          g += s[1] * as;
+          b += s[2] * as;
+          a += as;
+          ++n;
+        }
+      if (!(a > 0)) continue;
+      doek.meng(x, y, r / a / 255.0, g / a / 255.0, b / a / 255.0, a / n * t.alpha_vul);
     }
 }
 
@@ -528,6 +565,99 @@ void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix
   }
 }
 
+// A link without an appearance stream shows its border, as PDFium draws it:
+// inside /Rect, as wide as /BS /W or /Border's third number (1 when neither
+// is there), in the colour of /C (blue when there is none), solid, dashed
+// (/BS /S /D with /D, or /Border's fourth element) or only underlined
+// (/BS /S /U).
+void teken_linkrand(Doek& doek, Document& doc, const ObjPtr& a, const Matrix& naar_apparaat) {
+  Rechthoek r;
+  if (!rechthoek_van(doc, a->veld("Rect"), r)) return;
+  double w = 1;
+  char stijl = 'S';
+  std::vector<double> streep;
+  auto lees_streep = [&](const ObjPtr& d) {
+    if (!d || d->soort != Soort::Rij) return;
+    streep.clear();
+    for (const auto& x : d->rij)
+      if (streep.size() < 16) streep.push_back(getal_van(doc.los(x), 0));
+  };
+  if (auto bs = doc.in(a, "BS"); bs && bs->is_woordenboek()) {
+    w = getal_van(doc.in(bs, "W"), 1);
+    if (auto s = doc.in(bs, "S"); s && s->soort == Soort::Naam && !s->tekst.empty()) stijl = s->tekst[0];
+    if (stijl == 'D') {
+      streep = {3};
+      lees_streep(doc.in(bs, "D"));
+    }
+  } else if (auto rand = doc.in(a, "Border"); rand && rand->soort == Soort::Rij) {
+    w = rand->rij.size() > 2 ? getal_van(doc.los(rand->rij[2]), 0) : 0;
+    if (rand->rij.size() > 3) {
+      lees_streep(doc.los(rand->rij[3]));
+      if (!streep.empty()) stijl = 'D';
+    }
+  }
+  w = std::min(w, std::min(r.rechts - r.links, r.boven - r.onder) / 2);
+  if (!(w > 0)) return;
+  Kleur k{0, 0, 1};
+  if (auto c = doc.in(a, "C"); c && c->soort == Soort::Rij) {
+    std::vector<double> v;
+    for (const auto& x : c->rij) v.push_back(std::clamp(getal_van(doc.los(x), 0), 0.0, 1.0));
+    if (v.size() == 1) k = {v[0], v[0], v[0]};
+    else if (v.size() == 3) k = {v[0], v[1], v[2]};
+    else if (v.size() == 4) k = {(1 - v[0]) * (1 - v[3]), (1 - v[1]) * (1 - v[3]), (1 - v[2]) * (1 - v[3])};
+    else k = {0, 0, 0};
+  }
+  auto apparaat = [&](double x, double y) {
+    std::pair<double, double> p;
+    naar_apparaat.pas_toe(x, y, p.first, p.second);
+    return p;
+  };
+  auto rechthoek = [&](double l, double o, double rr, double b) {
+    return std::vector<std::pair<double, double>>{apparaat(l, o), apparaat(rr, o), apparaat(rr, b), apparaat(l, b)};
+  };
+  if (stijl == 'U') {
+    vul(doek, {rechthoek(r.links, r.onder, r.rechts, r.onder + w)}, false, k, 1);
+    return;
+  }
+  double totaal = 0;
+  for (double d : streep) totaal += std::max(d, 0.0);
+  if (stijl != 'D' || !(totaal > 0)) {
+    // The ring between Rect and Rect made smaller by the width.
+    vul(doek, {rechthoek(r.links, r.onder, r.rechts, r.boven), rechthoek(r.links + w, r.onder + w, r.rechts - w, r.boven - w)},
+        true, k, 1);
+    return;
+  }
+  // Dashes along the middle of the border, the pattern running on around the corners.
+  double h = w / 2;
+  std::pair<double, double> hoeken[5] = {{r.links + h, r.onder + h}, {r.rechts - h, r.onder + h}, {r.rechts - h, r.boven - h},
+                                         {r.links + h, r.boven - h}, {r.links + h, r.onder + h}};
+  std::vector<std::vector<std::pair<double, double>>> lijnen;
+  size_t i = 0;
+  double over = std::max(streep[0], 0.0);
+  bool aan = true;
+  for (int z = 0; z < 4; ++z) {
+    auto [ax, ay] = hoeken[z];
+    auto [bx, by] = hoeken[z + 1];
+    double lengte = std::hypot(bx - ax, by - ay), pos = 0;
+    while (pos < lengte && lijnen.size() < 10000) {
+      double stap = std::min(over, lengte - pos);
+      if (aan && stap > 0) {
+        double t0 = pos / lengte, t1 = (pos + stap) / lengte;
+        lijnen.push_back({apparaat(ax + (bx - ax) * t0, ay + (by - ay) * t0), apparaat(ax + (bx - ax) * t1, ay + (by - ay) * t1)});
+      }
+      pos += stap;
+      over -= stap;
+      if (over <= 1e-9) {
+        i = (i + 1) % streep.size();
+        over = std::max(streep[i], 0.0);
+        aan = !aan;
+      }
+    }
+  }
+  double schaal = std::sqrt(std::fabs(naar_apparaat.a * naar_apparaat.d - naar_apparaat.b * naar_apparaat.c));
+  strijk(doek, lijnen, w * schaal, k, 1);
+}
+
 void teken_annotaties(Doek& doek, Document& doc, const PaginaInfo& p, const Matrix& naar_apparaat, bool widgets,
                       bool anderen) {
   auto annots = doc.in(p.dict, "Annots");
@@ -548,6 +678,10 @@ void teken_annotaties(Doek& doek, Document& doc, const PaginaInfo& p, const Matr
     else if (n && n->is_woordenboek()) {
       auto as = doc.in(a, "AS");
       if (as && as->soort == Soort::Naam) stroom = doc.in(n, as->tekst);
+    }
+    if (!stroom && sub && sub->is_naam("Link")) {
+      teken_linkrand(doek, doc, a, naar_apparaat);
+      continue;
     }
     if (!stroom || stroom->soort != Soort::Stroom) continue;
     Rechthoek rect, bbox;

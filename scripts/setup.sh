@@ -29,7 +29,7 @@ pakketten=(
   # PDF engine: JPEG decoder headers, oracles and fixture tools
   libstb-dev poppler-utils qpdf python3-reportlab python3-pikepdf
   # PDF engine: substitutes for fonts that are not embedded (shipped in onderdelen/)
-  fonts-liberation2 fonts-dejavu-core
+  fonts-liberation2 fonts-dejavu-core fonts-droid-fallback
   # PDF engine: predefined CMaps and CID-to-Unicode tables, built into the engine
   poppler-data
   # HTTP client of the Linux build; throw-away certificates for its tests

@@ -23,8 +23,8 @@ struct Beeld {
   }
 };
 
-// Renders page 0 at one pixel per point.
-inline Beeld teken(const std::string& pdf) {
+// Renders page 0 at one pixel per point (with the given FPDF_RenderPageBitmap flags).
+inline Beeld teken(const std::string& pdf, int vlaggen = 0) {
   Beeld uit;
   FPDF_DOCUMENT d = open_mem(pdf);
   if (!d) return uit;
@@ -33,7 +33,7 @@ inline Beeld teken(const std::string& pdf) {
   uit.h = static_cast<int>(FPDF_GetPageHeight(p));
   FPDF_BITMAP bm = FPDFBitmap_Create(uit.b, uit.h, 1);
   FPDFBitmap_FillRect(bm, 0, 0, uit.b, uit.h, 0xFFFFFFFF);
-  FPDF_RenderPageBitmap(bm, p, 0, 0, uit.b, uit.h, 0, 0);
+  FPDF_RenderPageBitmap(bm, p, 0, 0, uit.b, uit.h, 0, vlaggen);
   auto* buf = static_cast<const uint8_t*>(FPDFBitmap_GetBuffer(bm));
   int stride = FPDFBitmap_GetStride(bm);
   for (int y = 0; y < uit.h; ++y) uit.bgra.insert(uit.bgra.end(), buf + y * stride, buf + y * stride + 4 * uit.b);

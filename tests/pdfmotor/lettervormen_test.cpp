@@ -142,6 +142,20 @@ TEST_F(PdfmotorLettervormen, SymbolEnDingbats) {
   }
 }
 
+TEST_F(PdfmotorLettervormen, ChineesEnJapansZonderIngebedProgramma) {
+  // ReportLab's CID fonts are never embedded: the Latin substitute lacks
+  // these characters, so they come from the CJK substitute. Lines at
+  // baselines 780, 750 (Japanese) and 720 (Chinese) at 14 points; at one
+  // pixel per point the characters stand between 12 pixels above the
+  // baseline and 3 below.
+  Beeld b = teken(lees_fixture("cjk.pdf"));
+  ASSERT_GT(b.h, 800);
+  for (int basislijn : {780, 750, 720}) {
+    int y = b.h - basislijn;
+    EXPECT_GT(b.inkt_in(60, y - 12, 400, y + 3), 600) << basislijn;
+  }
+}
+
 // A page that shows two characters (code bytes) in an embedded TrueType
 // program: glyph 1 a tall bar, glyph 2 a low one.
 std::string ingebed_pdf(const std::string& font_dict, const std::string& tekst,

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "tests/pdfmotor/beeld_hulp.h"
 #include "tests/pdfmotor/hulp.h"
 
 using namespace pdfmotor_test;
@@ -84,6 +85,79 @@ TEST(PdfmotorTekenen, PadenEnBeelden) {
   FPDFBitmap_Destroy(bm);
   FPDF_ClosePage(p);
   FPDF_CloseDocument(d);
+}
+
+TEST(PdfmotorTekenen, VerkleindBeeldMiddeltZijnPixels) {
+  // A 40 x 40 grey image, white with a one-pixel black line every ten
+  // pixels, drawn into 10 x 10 device pixels: each line falls between the
+  // samples of one sample per device pixel, but must stay visible as grey.
+  for (bool staand : {false, true}) {
+    std::string pixels(40 * 40, '\xFF');
+    for (int lijn : {5, 15, 25, 35})
+      for (int i = 0; i < 40; ++i) pixels[staand ? i * 40 + lijn : lijn * 40 + i] = '\0';
+    std::string pdf = maak_pdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /XObject << /I 5 0 R >> >> >>",
+         stroom("q 10 0 0 10 20 20 cm /I Do Q"),
+         stroom(pixels, " /Type /XObject /Subtype /Image /Width 40 /Height 40 /ColorSpace /DeviceGray /BitsPerComponent 8")});
+    Beeld b = teken(pdf);
+    ASSERT_EQ(b.b, 100);
+    // Image row or column r lands on device pixel 70 + r / 4 (rows) or 20 + r / 4 (columns).
+    for (int i = 0; i < 10; ++i) {
+      bool lijn = i == 1 || i == 3 || i == 6 || i == 8;
+      int x = staand ? 20 + i : 25, y = staand ? 75 : 70 + i;
+      int grijs = b.px(x, y)[1];
+      if (lijn) {
+        EXPECT_LT(grijs, 230) << staand << " " << i;
+        EXPECT_GT(grijs, 100) << staand << " " << i;
+      } else {
+        EXPECT_EQ(grijs, 255) << staand << " " << i;
+      }
+    }
+  }
+}
+
+TEST(PdfmotorTekenen, LinkZonderWeergaveToontZijnRand) {
+  // A link over [20 20 80 60] on a page of 200 x 200 points, drawn at one
+  // pixel per point: its border lies inside the rectangle, from device row
+  // 140 (top) down to 179 (bottom) and from column 20 to 79.
+  struct Geval {
+    const char* velden;
+    int boven, tweede_rij, links, onder;  // grey at (50,140), (50,141), (20,160), (50,179); 255 is blank
+    bool dashes = false;
+  };
+  const Geval gevallen[] = {
+      {"/Border [0 0 2] /C [1 0 0]", 76, 76, 76, 76},        // two points wide, red
+      {"/C [0 0 1]", 29, 255, 29, 29},                      // no Border: one point wide
+      {"/Border [0 0 2]", 29, 29, 29, 29},                  // no colour: blue
+      {"/Border [0 0 0] /C [0 0 1]", 255, 255, 255, 255},   // no width: nothing
+      {"/BS << /W 3 >> /C [0.5]", 128, 128, 128, 128},      // a grey of one component
+      {"/BS << /W 2 /S /U >> /C [0 0 0]", 255, 255, 255, 0},  // underlined only
+      {"/Border [0 0 2] /C [0 0 0] /F 2", 255, 255, 255, 255},  // hidden
+      {"/Border [0 0 2 [3]] /C [0 0 0]", 255, 255, 255, 255, true},  // dashed: (50,140) falls in a gap
+  };
+  for (const auto& g : gevallen) {
+    std::string pdf = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R] >>",
+                                std::string("<< /Type /Annot /Subtype /Link /Rect [20 20 80 60] ") + g.velden + " >>"});
+    Beeld b = teken(pdf, FPDF_ANNOT);
+    ASSERT_EQ(b.b, 200) << g.velden;
+    auto grijs = [&](int x, int y) { return (b.px(x, y)[2] * 299 + b.px(x, y)[1] * 587 + b.px(x, y)[0] * 114) / 1000; };
+    EXPECT_NEAR(grijs(50, 140), g.boven, 2) << g.velden;
+    EXPECT_NEAR(grijs(50, 141), g.tweede_rij, 2) << g.velden;
+    EXPECT_NEAR(grijs(20, 160), g.links, 2) << g.velden;
+    EXPECT_NEAR(grijs(50, 179), g.onder, 2) << g.velden;
+    EXPECT_EQ(grijs(50, 160), 255) << g.velden;  // the inside stays blank
+    if (g.dashes) {
+      // Dashes of three points with gaps of three: about half of the top edge is inked.
+      int inkt = 0;
+      for (int x = 20; x < 80; ++x) inkt += grijs(x, 140) < 128;
+      EXPECT_GT(inkt, 20);
+      EXPECT_LT(inkt, 40);
+    }
+    // Without FPDF_ANNOT no annotation is drawn.
+    EXPECT_EQ(teken(pdf).inkt_in(0, 0, 200, 200), 0) << g.velden;
+  }
 }
 
 TEST(PdfmotorTekenen, FormulierVeldenMetFFLDraw) {
