@@ -13,6 +13,7 @@
 
 #include "tests/pdfmotor/feiten.h"
 #include "tests/pdfmotor/hulp.h"
+#include "tests/pdfmotor/ttf_bouwer.h"
 
 using namespace pdfmotor_test;
 namespace fs = std::filesystem;
@@ -252,8 +253,9 @@ std::string zonder_dozen(const std::string& print) {
   return uit;
 }
 
-// Vertical writing: the same characters (PDFium places them down the
-// column, the engine along the line).
+// Vertical writing in a font that is not embedded: the same characters and
+// text. (PDFium's WebAssembly build has no Japanese font, so it measures no
+// glyph: its boxes and its columns say nothing of where the glyphs stand.)
 TEST(PdfmotorTekstOrakel, VerticaleCMap) {
   std::string bytes = cjk_pdf("90ms-RKSJ-V", "Japan1", "BT /C0 12 Tf 100 150 Td <93FA967B8CEA8141> Tj ET");
   Tijdelijk bestand(bytes);
@@ -261,6 +263,67 @@ TEST(PdfmotorTekstOrakel, VerticaleCMap) {
   ASSERT_EQ(pdfium.rfind("paginas=", 0), 0u) << pdfium;
   EXPECT_EQ(zonder_dozen(tekst_feiten_van(bytes)), zonder_dozen(pdfium));
 }
+
+// A page with an embedded TrueType program of two square glyphs (CIDs 1 and
+// 2, read as "A" and "B", and CID 3, a space) in two composite fonts: /V
+// writes down the column (Identity-V, with the CID font's extra entries
+// given), /H along the line.
+std::string verticaal_pdf(const std::string& inhoud, const std::string& cid_extra) {
+  std::string programma =
+      maak_ttf({"", vierkant_glyph(100, -100, 700, 800), vierkant_glyph(200, 0, 600, 500), ""}, {}, true);
+  const std::string naar_unicode =
+      "/CIDInit /ProcSet findresource begin 12 dict begin begincmap 1 begincodespacerange <0000> <FFFF> "
+      "endcodespacerange 1 beginbfrange <0001> <0003> [<0041> <0042> <0020>] endbfrange endcmap end end";
+  auto type0 = [](const char* codering) {
+    return std::string("<< /Type /Font /Subtype /Type0 /BaseFont /Vierkant /Encoding /") + codering +
+           " /DescendantFonts [6 0 R] /ToUnicode 8 0 R >>";
+  };
+  return maak_pdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R /Resources << /Font << /V 5 0 R "
+       "/H 10 0 R >> >> >>",
+       stroom(inhoud), type0("Identity-V"),
+       "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Vierkant /CIDSystemInfo << /Registry (Adobe) /Ordering "
+       "(Identity) /Supplement 0 >> /FontDescriptor 7 0 R /CIDToGIDMap /Identity /DW 1000 " + cid_extra + " >>",
+       "<< /Type /FontDescriptor /FontName /Vierkant /Flags 4 /FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent "
+       "800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 9 0 R >>",
+       stroom(naar_unicode), stroom(programma, " /Length1 " + std::to_string(programma.size())),
+       type0("Identity-H")});
+}
+
+struct VerticaalGeval {
+  const char* naam;
+  const char* inhoud;
+  const char* cid_extra;
+};
+
+class VerticaalAlsPdfium : public ::testing::TestWithParam<VerticaalGeval> {};
+
+TEST_P(VerticaalAlsPdfium, ZelfdeTekens) { vergelijk_met_pdfium(verticaal_pdf(GetParam().inhoud, GetParam().cid_extra)); }
+
+// Glyphs hang from the pen by their position vector and the pen moves down
+// the column by the vertical advance; TJ numbers and character spacing move
+// it along the column; columns end where the next one lies beside them.
+INSTANTIATE_TEST_SUITE_P(
+    Pdfmotor, VerticaalAlsPdfium,
+    ::testing::Values(
+        VerticaalGeval{"Kolom", "BT /V 12 Tf 200 150 Td <0001000200010002> Tj ET", ""},
+        VerticaalGeval{"Kolommen", "BT /V 12 Tf 200 150 Td <00010002> Tj -20 0 Td <00020001> Tj -20 0 Td <0001> Tj "
+                                   "ET", ""},
+        VerticaalGeval{"KolomInStukken", "BT /V 12 Tf 200 150 Td <0001> Tj 0 -12 Td <0002> Tj 0 -12 Td <0001> Tj "
+                                         "-20 24 Td <0002> Tj 0 -12 Td <0001> Tj ET", ""},
+        VerticaalGeval{"Kerning", "BT /V 12 Tf 200 150 Td [<00010002> -500 <0001> -2000 <0002> 300 <0001>] TJ ET", ""},
+        VerticaalGeval{"Tekenafstand", "BT /V 12 Tf 2 Tc 200 150 Td <000100020001> Tj -3 Tc -20 0 Td <00010002> Tj ET",
+                       ""},
+        VerticaalGeval{"EchteSpatie", "BT /V 12 Tf 200 180 Td <000100030002> Tj 0 -60 Td <0001> Tj ET", ""},
+        VerticaalGeval{"EigenMaten", "BT /V 12 Tf 200 150 Td <0001000200010002> Tj ET",
+                       "/W [1 [600 800]] /W2 [1 [-600 300 700] 2 2 -800 200 900] /DW2 [700 -900]"},
+        VerticaalGeval{"StandaardMaten", "BT /V 10 Tf 200 150 Td <000100020001> Tj ET", "/DW2 [500 -1500] /W [2 [400]]"},
+        VerticaalGeval{"NaastHorizontaal", "BT /H 12 Tf 20 170 Td <00010002> Tj /V 12 Tf 200 150 Td <00010002> Tj "
+                                           "/H 12 Tf -150 -100 Td <000200010002> Tj ET", ""},
+        VerticaalGeval{"GeschaaldePagina", "q 2 0 0 2 0 0 cm BT /V 6 Tf 100 75 Td <00010002> Tj -10 0 Td <0002> Tj "
+                                           "ET Q", ""}),
+    [](const auto& info) { return std::string(info.param.naam); });
 
 // The engine's own text fixtures.
 TEST(PdfmotorTekstOrakel, Fixtures) {
