@@ -543,8 +543,12 @@ struct Bouwer {
           }
         }
         // In vertical writing the loose box is the glyph's square in the
-        // column, taken wide enough to hold the glyph.
-        Rechthoek los = t.verticaal ? unie(t.cel, t.doos) : t.doos;
+        // column, as high as needed to hold the glyph.
+        Rechthoek los = t.doos;
+        if (t.verticaal) {
+          los = unie(t.cel, t.doos);
+          los.links = t.cel.links, los.rechts = t.cel.rechts;
+        }
         for (char32_t c : u)
           regel.push_back({c == 0xAD ? char32_t{0x02} : c, false, static_cast<int>(i), los, t.doos});
       }

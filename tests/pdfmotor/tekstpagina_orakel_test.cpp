@@ -13,7 +13,7 @@
 
 #include "tests/pdfmotor/feiten.h"
 #include "tests/pdfmotor/hulp.h"
-#include "tests/pdfmotor/ttf_bouwer.h"
+#include "tests/pdfmotor/verticaal_hulp.h"
 
 using namespace pdfmotor_test;
 namespace fs = std::filesystem;
@@ -264,33 +264,6 @@ TEST(PdfmotorTekstOrakel, VerticaleCMap) {
   EXPECT_EQ(zonder_dozen(tekst_feiten_van(bytes)), zonder_dozen(pdfium));
 }
 
-// A page with an embedded TrueType program of two square glyphs (CIDs 1 and
-// 2, read as "A" and "B", and CID 3, a space) in two composite fonts: /V
-// writes down the column (Identity-V, with the CID font's extra entries
-// given), /H along the line.
-std::string verticaal_pdf(const std::string& inhoud, const std::string& cid_extra) {
-  std::string programma =
-      maak_ttf({"", vierkant_glyph(100, -100, 700, 800), vierkant_glyph(200, 0, 600, 500), ""}, {}, true);
-  const std::string naar_unicode =
-      "/CIDInit /ProcSet findresource begin 12 dict begin begincmap 1 begincodespacerange <0000> <FFFF> "
-      "endcodespacerange 1 beginbfrange <0001> <0003> [<0041> <0042> <0020>] endbfrange endcmap end end";
-  auto type0 = [](const char* codering) {
-    return std::string("<< /Type /Font /Subtype /Type0 /BaseFont /Vierkant /Encoding /") + codering +
-           " /DescendantFonts [6 0 R] /ToUnicode 8 0 R >>";
-  };
-  return maak_pdf(
-      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 200] /Contents 4 0 R /Resources << /Font << /V 5 0 R "
-       "/H 10 0 R >> >> >>",
-       stroom(inhoud), type0("Identity-V"),
-       "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Vierkant /CIDSystemInfo << /Registry (Adobe) /Ordering "
-       "(Identity) /Supplement 0 >> /FontDescriptor 7 0 R /CIDToGIDMap /Identity /DW 1000 " + cid_extra + " >>",
-       "<< /Type /FontDescriptor /FontName /Vierkant /Flags 4 /FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent "
-       "800 /Descent -200 /CapHeight 700 /StemV 80 /FontFile2 9 0 R >>",
-       stroom(naar_unicode), stroom(programma, " /Length1 " + std::to_string(programma.size())),
-       type0("Identity-H")});
-}
-
 struct VerticaalGeval {
   const char* naam;
   const char* inhoud;
@@ -321,6 +294,11 @@ INSTANTIATE_TEST_SUITE_P(
         VerticaalGeval{"StandaardMaten", "BT /V 10 Tf 200 150 Td <000100020001> Tj ET", "/DW2 [500 -1500] /W [2 [400]]"},
         VerticaalGeval{"NaastHorizontaal", "BT /H 12 Tf 20 170 Td <00010002> Tj /V 12 Tf 200 150 Td <00010002> Tj "
                                            "/H 12 Tf -150 -100 Td <000200010002> Tj ET", ""},
+        VerticaalGeval{"GedraaideMatrix", "BT /V 12 Tf 0 1 -1 0 150 50 Tm <000100020001> Tj 0 -20 Td <0002> Tj ET", ""},
+        VerticaalGeval{"VerschillendeHoogtes", "BT /V 12 Tf 200 150 Td <00010002> Tj -20 -30 Td <00020001> Tj -20 40 Td <0001> Tj ET", ""},
+        VerticaalGeval{"KolommenVanLosseTekens", "BT /V 12 Tf 200 150 Td <0001> Tj 0 -12 Td <0002> Tj 0 -12 Td <0001> Tj -20 24 Td <0002> Tj 0 -12 Td <0001> Tj 0 -12 Td <0001> Tj -20 24 Td <0002> Tj ET", ""},
+        VerticaalGeval{"KopEnKolommen", "BT /H 14 Tf 40 180 Td <0001000200010002> Tj /V 12 Tf 160 -30 Td <000100020001> Tj -20 0 Td <00020001> Tj -20 0 Td <0001> Tj ET", ""},
+        VerticaalGeval{"GatInKolom", "BT /V 12 Tf 200 180 Td <00010002> Tj 0 -40 Td <0001> Tj 0 -14 Td <0002> Tj 0 -30 Td <0001> Tj ET", ""},
         VerticaalGeval{"GeschaaldePagina", "q 2 0 0 2 0 0 cm BT /V 6 Tf 100 75 Td <00010002> Tj -10 0 Td <0002> Tj "
                                            "ET Q", ""}),
     [](const auto& info) { return std::string(info.param.naam); });
