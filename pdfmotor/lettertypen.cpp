@@ -409,7 +409,7 @@ std::vector<Lettertype::Code> Lettertype::ontleed(std::string_view s) const {
     Code k{code, n, w, {}};
     if (verticaal) {
       // Half the width as PDFium takes it: of whole thousandths.
-      k.vx = static_cast<double>(static_cast<int64_t>(std::clamp(w, -1e9, 1e9)) / 2);
+      k.vx = std::isfinite(w) ? static_cast<double>(static_cast<int64_t>(std::clamp(w, -1e9, 1e9)) / 2) : 0;
       k.vy = standaard_vy;
       k.w1 = standaard_w1;
       for (const auto& m : cid_verticaal)

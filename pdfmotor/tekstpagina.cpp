@@ -273,7 +273,9 @@ struct Bouwer {
       while (tot < bron.size() && bron[tot].object == bron[van].object) ++tot;
       Rechthoek d = doos_van(bron, van, tot);
       van = tot;
-      auto binnen = [](double v, int max) { return static_cast<int>(std::clamp(v, 0.0, static_cast<double>(max))); };
+      auto binnen = [](double v, int max) {
+        return std::isfinite(v) ? static_cast<int>(std::clamp(v, 0.0, static_cast<double>(max))) : 0;
+      };
       int min_h = binnen(d.links, b), max_h = binnen(d.rechts, b);
       int min_v = binnen(d.onder, h), max_v = binnen(d.boven, h);
       if (min_h >= max_h || min_v >= max_v) continue;
@@ -283,7 +285,7 @@ struct Bouwer {
       begin_v = std::min(begin_v, min_v), eind_v = std::max(eind_v, max_v);
       if (regelhoogte <= 0) regelhoogte = d.boven - d.onder;
     }
-    const int dubbel = static_cast<int>(2 * regelhoogte);
+    const int dubbel = static_cast<int>(std::min(2 * regelhoogte, 1e9));
     auto gevuld = [](const std::vector<bool>& v, int van, int tot) {
       if (van >= tot) return 0.0;
       return static_cast<double>(std::count(v.begin() + van, v.begin() + tot, true)) / (tot - van);
