@@ -272,6 +272,8 @@ FPDF_EXPORT FPDF_TEXTPAGE FPDF_CALLCONV FPDFText_LoadPage(FPDF_PAGE page) {
   auto t = new TekstHandvat;
   t->tp.inhoud = lees_pagina(*P(page)->doc->doc, P(page)->info(), true);
   t->tp.draaiing = P(page)->info().draaiing;
+  t->tp.breedte = FPDF_GetPageWidth(page);
+  t->tp.hoogte = FPDF_GetPageHeight(page);
   bouw_tekstpagina(t->tp);
   return reinterpret_cast<FPDF_TEXTPAGE>(t);
 }

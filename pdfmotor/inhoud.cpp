@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "kern/unicode.h"
 #include "pdfmotor/fpdf_api.h"
 #include "pdfmotor/lettervormen.h"
 #include "pdfmotor/motor.h"
@@ -178,7 +179,13 @@ struct Machine {
       t.code = k.code;
       t.grootte = st.grootte;
       t.matrix = trm;
-      trm.pas_toe(0, 0, t.x, t.y);
+      // In vertical writing the glyph's origin lies the position vector
+      // away from the pen.
+      const bool verticaal = st.letter->samengesteld && st.letter->verticaal;
+      const double ox = verticaal ? -k.vx / 1000 * st.grootte : 0, oy = verticaal ? -k.vy / 1000 * st.grootte : 0;
+      trm.pas_toe(ox, oy, t.x, t.y);
+      trm.pas_toe(0, 0, t.pen_x, t.pen_y);
+      t.verticaal = verticaal;
       t.letter = st.letter;
       t.onzichtbaar = st.tr == 3 || st.tr == 7;
       Matrix tm_ctm = tm.maal(st.ctm);
@@ -189,13 +196,33 @@ struct Machine {
       t.grootte_h = st.grootte * std::hypot(tm_ctm.a, tm_ctm.c);
       double spatie = (k.bytes == 1 && k.code == 32) ? st.tw : 0;
       double tx = (w0 * st.grootte + st.tc + spatie) * st.th;
+      double ty = 0;
+      if (verticaal) {
+        tx = 0;
+        ty = k.w1 / 1000 * st.grootte + st.tc + spatie;
+        // The glyph's square in the column as PDFium gives it: a font size
+        // wide around the pen, the advance high, in page units unturned.
+        t.cel.links = t.x + (k.vx - 500) / 1000 * st.grootte;
+        t.cel.rechts = t.cel.links + st.grootte;
+        t.cel.boven = t.y + k.vy / 1000 * st.grootte;
+        t.cel.onder = t.cel.boven + k.w1 / 1000 * st.grootte;
+        if (t.cel.onder > t.cel.boven) std::swap(t.cel.onder, t.cel.boven);
+        if (t.cel.links > t.cel.rechts) std::swap(t.cel.links, t.cel.rechts);
+      }
       t.voortgang = w0 * st.grootte;
-      // Loose box from the font's ascent and descent.
-      double x0 = 0, x1 = w0 * st.grootte;
-      double y0 = st.letter->daal * st.grootte, y1 = st.letter->stijg * st.grootte;
+      // Box from the font's ascent and descent, at the glyph's origin.
+      double x0 = ox, x1 = ox + w0 * st.grootte;
+      double y0 = oy + st.letter->daal * st.grootte, y1 = oy + st.letter->stijg * st.grootte;
       if (st.letter->type3) {
         y0 = 0;
         y1 = std::fabs(st.letter->lettermatrix.d) * 1000 * st.grootte * 0.8;
+      }
+      if (verticaal && t.unicode.size() == 1 && unicode::is_witruimte(t.unicode[0])) {
+        // A space has no outline to measure: PDFium's box then runs from
+        // the origin across by the vertical advance, a thousandth of the
+        // size high.
+        x0 = ox + k.w1 / 1000 * st.grootte, x1 = ox;
+        y0 = oy, y1 = oy + st.grootte / 1000;
       }
       double xs[4], ys[4];
       trm.pas_toe(x0, y0, xs[0], ys[0]);
@@ -209,14 +236,14 @@ struct Machine {
       if (st.letter->type3 && !alleen_tekst && !t.onzichtbaar) type3_glyph(k.code, schaal.maal(tm).maal(st.ctm));
       if (vormen && glyphs.size() < 4'000'000)
         if (const auto* omtrek = glyph_omtrek(*vormen, *st.letter, k.code, t.unicode)) {
-          Matrix g = Matrix{st.grootte, 0, 0, st.grootte, 0, 0}.maal(trm);
+          Matrix g = Matrix{st.grootte, 0, 0, st.grootte, ox, oy}.maal(trm);
           for (PadDeel d : *omtrek) {
             for (int i = 0; i < 3; ++i) g.pas_toe(d.x[i], d.y[i], d.x[i], d.y[i]);
             glyphs.push_back(d);
           }
         }
       if (uit.tekens.size() < 5'000'000) uit.tekens.push_back(std::move(t));
-      tm = Matrix{1, 0, 0, 1, tx, 0}.maal(tm);
+      tm = Matrix{1, 0, 0, 1, tx, ty}.maal(tm);
     }
     if (glyphs.empty()) return;
     if (knippen) {
@@ -298,8 +325,12 @@ struct Machine {
       if (!e) continue;
       if (e->soort == Soort::Tekst) toon_tekst(e->tekst);
       else if (e->soort == Soort::Getal) {
-        double tx = -e->getal / 1000.0 * st.grootte * st.th;
-        tm = Matrix{1, 0, 0, 1, tx, 0}.maal(tm);
+        // Down the column in vertical writing, along the line otherwise.
+        double verschuiving = -e->getal / 1000.0 * st.grootte;
+        if (st.letter && st.letter->samengesteld && st.letter->verticaal)
+          tm = Matrix{1, 0, 0, 1, 0, verschuiving}.maal(tm);
+        else
+          tm = Matrix{1, 0, 0, 1, verschuiving * st.th, 0}.maal(tm);
         if (std::isfinite(e->getal)) kerning = e->getal;
       }
     }

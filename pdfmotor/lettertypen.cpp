@@ -310,6 +310,40 @@ std::optional<uint32_t> CMap::zoek_cid(uint32_t code, uint8_t bytes) const {
 
 // ---- Fonts -------------------------------------------------------------------
 
+namespace {
+// The vertical metrics of a CID font: DW2 [vy w1] and W2, whose entries are
+// "c [w1 vx vy ...]" (one triple per CID from c on) or "c1 c2 w1 vx vy".
+void lees_verticale_maten(Document& doc, Lettertype& l, const ObjPtr& cid) {
+  if (auto dw2 = doc.in(cid, "DW2"); dw2 && dw2->soort == Soort::Rij && dw2->rij.size() >= 2) {
+    l.standaard_vy = getal_van(doc.los(dw2->rij[0]), 880);
+    l.standaard_w1 = getal_van(doc.los(dw2->rij[1]), -1000);
+  }
+  auto w2 = doc.in(cid, "W2");
+  if (!w2 || w2->soort != Soort::Rij) return;
+  constexpr size_t max_maten = 200000;
+  auto cid_van = [](double g) { return static_cast<uint32_t>(std::min<uint64_t>(naar_index(g), UINT32_MAX)); };
+  size_t i = 0;
+  while (i + 1 < w2->rij.size() && l.cid_verticaal.size() < max_maten) {
+    auto a = doc.los(w2->rij[i]);
+    auto b = doc.los(w2->rij[i + 1]);
+    if (!a || a->soort != Soort::Getal || !b) break;
+    if (b->soort == Soort::Rij) {
+      uint32_t c = cid_van(a->getal);
+      for (size_t k = 0; k + 2 < b->rij.size() && l.cid_verticaal.size() < max_maten; k += 3, ++c)
+        l.cid_verticaal.push_back({c, c, getal_van(doc.los(b->rij[k])), getal_van(doc.los(b->rij[k + 1])),
+                                   getal_van(doc.los(b->rij[k + 2]))});
+      i += 2;
+    } else if (b->soort == Soort::Getal && i + 4 < w2->rij.size()) {
+      l.cid_verticaal.push_back({cid_van(a->getal), cid_van(b->getal), getal_van(doc.los(w2->rij[i + 2])),
+                                 getal_van(doc.los(w2->rij[i + 3])), getal_van(doc.los(w2->rij[i + 4]))});
+      i += 5;
+    } else {
+      break;
+    }
+  }
+}
+}  // namespace
+
 std::vector<Lettertype::Code> Lettertype::ontleed(std::string_view s) const {
   std::vector<Code> uit;
   if (!samengesteld) {
@@ -374,6 +408,17 @@ std::vector<Lettertype::Code> Lettertype::ontleed(std::string_view s) const {
           break;
         }
     Code k{code, n, w, {}};
+    if (verticaal) {
+      // Half the width as PDFium takes it: of whole thousandths.
+      k.vx = std::isfinite(w) ? static_cast<double>(static_cast<int64_t>(std::clamp(w, -1e9, 1e9)) / 2) : 0;
+      k.vy = standaard_vy;
+      k.w1 = standaard_w1;
+      for (const auto& m : cid_verticaal)
+        if (cid >= m.laag && cid <= m.hoog) {
+          k.w1 = m.w1, k.vx = m.vx, k.vy = m.vy;
+          break;
+        }
+    }
     if (naar_unicode) {
       auto u = naar_unicode->zoek_unicode(code, n);
       if (!u) u = naar_unicode->zoek_unicode(code, 0);
@@ -499,13 +544,17 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
     if (enc && enc->soort == Soort::Naam) {
       if (enc->tekst == "Identity-H" || enc->tekst == "Identity-V") {
         l->codering = nullptr;
+        l->verticaal = enc->tekst == "Identity-V";
       } else if (auto voor = voorgedefinieerde_cmap(enc->tekst)) {
         l->codering = voor;
+        l->verticaal = voor->verticaal;
       } else {
         // A predefined CMap we do not carry: Unicode-based ones map codes to
         // Unicode directly; others fall back to two-byte codes.
         auto cm = std::make_shared<CMap>();
         cm->identiteit = true;
+        cm->verticaal = enc->tekst.size() > 2 && enc->tekst.compare(enc->tekst.size() - 2, 2, "-V") == 0;
+        l->verticaal = cm->verticaal;
         if (enc->tekst.find("UCS2") != std::string::npos || enc->tekst.find("UTF16") != std::string::npos) {
           if (!l->naar_unicode) {
             auto tu = std::make_shared<CMap>();
@@ -517,6 +566,7 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
       }
     } else if (enc && enc->soort == Soort::Stroom) {
       l->codering = ingebedde_cmap(doc, enc, 0);
+      l->verticaal = l->codering && l->codering->verticaal;
     }    auto afstammelingen = doc.in(dict, "DescendantFonts");
     ObjPtr cid;
     if (afstammelingen && afstammelingen->soort == Soort::Rij && !afstammelingen->rij.empty())
@@ -545,6 +595,7 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
           }
         }
       }
+      if (l->verticaal) lees_verticale_maten(doc, *l, cid);
       lees_beschrijving(doc, *l, doc.in(cid, "FontDescriptor"));
       if (auto info = doc.in(cid, "CIDSystemInfo"); info && info->is_woordenboek())
         if (auto o = doc.in(info, "Ordering"); o && o->soort == Soort::Tekst) l->verzameling = verzameling_van(o->tekst);

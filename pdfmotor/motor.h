@@ -253,6 +253,18 @@ struct Lettertype {
   std::map<uint32_t, double> cid_breedte;
   std::vector<std::pair<std::pair<uint32_t, uint32_t>, double>> cid_bereiken;
   double standaard_breedte = 1000;
+  // Vertical writing (an Identity-V or other vertical CMap): per CID range
+  // the advance down the column (w1, negative is down) and the position
+  // vector from the glyph's origin to the pen (vx, vy), in thousandths; the
+  // first range that holds a CID counts. Without one, w1 and vy come from
+  // DW2 and vx is half the glyph's width.
+  bool verticaal = false;
+  struct VerticaleMaat {
+    uint32_t laag, hoog;
+    double w1, vx, vy;
+  };
+  std::vector<VerticaleMaat> cid_verticaal;
+  double standaard_vy = 880, standaard_w1 = -1000;
   std::shared_ptr<CMap> naar_unicode;
   double stijg = 0.8, daal = -0.2;  // in text space units (per 1 of font size)
   double stamv = 0;
@@ -270,6 +282,7 @@ struct Lettertype {
     uint8_t bytes;
     double breedte;  // in thousandths
     std::u32string unicode;
+    double w1 = 0, vx = 0, vy = 0;  // vertical writing only, in thousandths
   };
   std::vector<Code> ontleed(std::string_view s) const;
   int gewicht() const;
@@ -291,12 +304,18 @@ std::optional<uint8_t> winansi_byte(char32_t c);
 struct Teken {
   std::u32string unicode;
   uint32_t code = 0;
-  double x = 0, y = 0;  // origin in page space
+  double x = 0, y = 0;  // the glyph's origin in page space
+  // Where the text position stood when the glyph was shown: the origin
+  // itself, except in vertical writing, where the glyph hangs from it by
+  // its position vector and the pen moves down the column.
+  double pen_x = 0, pen_y = 0;
+  bool verticaal = false;
+  Rechthoek cel;  // vertical writing: the glyph's square in the column
   Matrix matrix;        // text rendering matrix without the font size (Tm x CTM, with Th and Ts)
   double grootte = 0;   // Tf size
   double voortgang = 0; // advance times size; the matrix adds Th
   std::shared_ptr<Lettertype> letter;
-  Rechthoek doos;       // loose box in page space
+  Rechthoek doos;       // box from the font's ascent and descent in page space
   bool onzichtbaar = false;
   // What the text layer needs to place generated spaces: the text-showing
   // operator the character came from (counted per page), the TJ number just
@@ -365,6 +384,7 @@ struct TekstTeken {
 struct TekstPagina {
   Inhoud inhoud;
   int draaiing = 0;  // the page's /Rotate: the order of the objects on a line is as shown
+  double breedte = 0, hoogte = 0;  // the page's size as shown
   std::vector<TekstTeken> tekens;
 };
 

@@ -247,12 +247,86 @@ struct Bouwer {
     return r;
   }
 
+  static Rechthoek unie(const Rechthoek& a, const Rechthoek& b) {
+    return {std::min(a.links, b.links), std::min(a.onder, b.onder), std::max(a.rechts, b.rechts),
+            std::max(a.boven, b.boven)};
+  }
+
   static bool bevat(const Rechthoek& r, double x, double y) {
     return x >= r.links && x <= r.rechts && y >= r.onder && y <= r.boven;
   }
 
+  enum class Regelrichting { Onbekend, Horizontaal, Verticaal };
+  std::optional<Regelrichting> paginarichting;
+
+  // Which way the page's lines run, judged from the parts of the page its
+  // text objects cover across and down (the page's size as shown against
+  // the boxes as drawn, as PDFium does it).
+  Regelrichting richting_van_pagina() {
+    if (paginarichting) return *paginarichting;
+    paginarichting = Regelrichting::Onbekend;
+    constexpr double max_maat = 1e6;
+    if (!(tp.breedte >= 1 && tp.hoogte >= 1 && tp.breedte < max_maat && tp.hoogte < max_maat)) return *paginarichting;
+    const int b = static_cast<int>(tp.breedte), h = static_cast<int>(tp.hoogte);
+    std::vector<bool> over(static_cast<size_t>(b)), neer(static_cast<size_t>(h));
+    double regelhoogte = 0;
+    int begin_h = b, eind_h = 0, begin_v = h, eind_v = 0;
+    for (size_t van = 0; van < bron.size();) {
+      size_t tot = van + 1;
+      while (tot < bron.size() && bron[tot].object == bron[van].object) ++tot;
+      Rechthoek d = doos_van(bron, van, tot);
+      van = tot;
+      auto binnen = [](double v, int max) {
+        return std::isfinite(v) ? static_cast<int>(std::clamp(v, 0.0, static_cast<double>(max))) : 0;
+      };
+      int min_h = binnen(d.links, b), max_h = binnen(d.rechts, b);
+      int min_v = binnen(d.onder, h), max_v = binnen(d.boven, h);
+      if (min_h >= max_h || min_v >= max_v) continue;
+      std::fill(over.begin() + min_h, over.begin() + max_h, true);
+      std::fill(neer.begin() + min_v, neer.begin() + max_v, true);
+      begin_h = std::min(begin_h, min_h), eind_h = std::max(eind_h, max_h);
+      begin_v = std::min(begin_v, min_v), eind_v = std::max(eind_v, max_v);
+      if (regelhoogte <= 0) regelhoogte = d.boven - d.onder;
+    }
+    const int dubbel = static_cast<int>(std::min(2 * regelhoogte, 1e9));
+    auto gevuld = [](const std::vector<bool>& v, int van, int tot) {
+      if (van >= tot) return 0.0;
+      return static_cast<double>(std::count(v.begin() + van, v.begin() + tot, true)) / (tot - van);
+    };
+    if (eind_v - begin_v < dubbel) return *(paginarichting = Regelrichting::Horizontaal);
+    if (eind_h - begin_h < dubbel) return *(paginarichting = Regelrichting::Verticaal);
+    double over_gevuld = gevuld(over, begin_h, eind_h);
+    if (over_gevuld > 0.8) return *(paginarichting = Regelrichting::Horizontaal);
+    double neer_gevuld = gevuld(neer, begin_v, eind_v);
+    if (over_gevuld > neer_gevuld) paginarichting = Regelrichting::Horizontaal;
+    else if (over_gevuld < neer_gevuld) paginarichting = Regelrichting::Verticaal;
+    return *paginarichting;
+  }
+
+  // Which way the characters of the operator [van, tot) run: from its first
+  // character to its last; one character says nothing of its own.
+  Regelrichting richting_van(size_t van, size_t tot) {
+    if (tot - van <= 1) return richting_van_pagina();
+    double dx = std::fabs(bron[tot - 1].x - bron[van].x), dy = std::fabs(bron[tot - 1].y - bron[van].y);
+    if (dx <= 1e-4 && dy <= 1e-4) return Regelrichting::Onbekend;
+    double l = lengte(dx, dy);
+    bool weinig_over = dx / l <= 0.0872;
+    if (dy / l <= 0.0872) return weinig_over ? richting_van_pagina() : Regelrichting::Horizontaal;
+    return weinig_over ? Regelrichting::Verticaal : richting_van_pagina();
+  }
+
+  // The boxes of the operators on the line so far, across.
+  Rechthoek regel_doos;
+
+  // A column ends where the next operator lies beside the column so far.
+  bool einde_kolom(const Rechthoek& deze, const Rechthoek& die, const Teken& nu, const Teken& vorige) const {
+    if (deze.rechts - deze.links <= nu.grootte * 0.1 || die.rechts - die.links <= vorige.grootte * 0.1) return false;
+    return std::min(deze.rechts, regel_doos.rechts) <= std::max(deze.links, regel_doos.links);
+  }
+
   // What goes between the operator [pv, pt) and the one beginning at nv
-  // (ending at nt).
+  // (ending at nt). Positions are those of the pen: in vertical writing a
+  // glyph's origin lies apart from it.
   Tussen tussen(size_t pv, size_t pt, size_t nv, size_t nt, char32_t huidig) {
     const Teken& vorige = bron[pt - 1];
     const Teken& eerste_vorige = bron[pv];
@@ -260,21 +334,31 @@ struct Bouwer {
     Rechthoek deze = doos_van(bron, nv, nt), die = doos_van(bron, pv, pt);
     bool horizontaal = std::fabs(nu.matrix.b) <= std::fabs(nu.matrix.a) * 0.0872 &&
                        std::fabs(vorige.matrix.b) <= std::fabs(vorige.matrix.a) * 0.0872;
+    // Beside vertical writing the way the characters run decides.
+    const bool kolommen = nu.verticaal || vorige.verticaal;
+    bool in_kolom = false;
+    if (kolommen) {
+      Regelrichting r = richting_van(nv, nt);
+      if (r == Regelrichting::Onbekend) r = richting_van(pv, pt);
+      horizontaal = r == Regelrichting::Horizontaal;
+      in_kolom = r == Regelrichting::Verticaal;
+    }
     if (horizontaal && deze.boven - deze.onder > 1e-4 && die.boven - die.onder > 1e-4 &&
         std::max(deze.onder, die.onder) >= std::min(deze.boven, die.boven))
       return is_afgebroken(huidig) ? Tussen::Afbreking : Tussen::Regel;
+    if (in_kolom && einde_kolom(deze, die, nu, vorige)) return is_afgebroken(huidig) ? Tussen::Afbreking : Tussen::Regel;
 
     double breedte_vorige = breedte_van(vorige), breedte_nu = breedte_van(nu);
     double w_vorige = std::fabs(breedte_vorige * vorige.grootte / 1000);
     double w_nu = std::fabs(breedte_nu * nu.grootte / 1000);
     double drempel = std::max(w_vorige, w_nu) / 4;
     Matrix m_vorige = eerste_vorige.matrix;
-    m_vorige.e = eerste_vorige.x;
-    m_vorige.f = eerste_vorige.y;
+    m_vorige.e = eerste_vorige.pen_x;
+    m_vorige.f = eerste_vorige.pen_y;
     auto omgekeerd = m_vorige.omgekeerd();
     if (!omgekeerd) return Tussen::Niets;
     double px, py, lx, ly;
-    omgekeerd->pas_toe(nu.x, nu.y, px, py);
+    omgekeerd->pas_toe(nu.pen_x, nu.pen_y, px, py);
     omgekeerd->pas_toe(vorige.x, vorige.y, lx, ly);
     if (w_vorige < w_nu) drempel *= lengte(omgekeerd->a, omgekeerd->b);
     bool nieuwe_regel = false;
@@ -287,10 +371,11 @@ struct Bouwer {
             eerste_vorige.matrix.c < 0.1) {
           Rechthoek band{0, die.onder, 1000, die.boven};
           Rechthoek band_nu{0, deze.onder, 1000, deze.boven};
-          if (bevat(band, nu.x, nu.y) || bevat(band_nu, eerste_vorige.x, eerste_vorige.y)) nieuwe_regel = false;
+          if (bevat(band, nu.pen_x, nu.pen_y) || bevat(band_nu, eerste_vorige.pen_x, eerste_vorige.pen_y))
+            nieuwe_regel = false;
         }
       }
-    } else {
+    } else if (!kolommen) {
       nieuwe_regel = std::fabs(py) > std::max(std::fabs(nu.grootte), 1.0) * 0.5 || px < -std::fabs(nu.grootte) * 2;
     }
     if (nieuwe_regel) return is_afgebroken(huidig) ? Tussen::Afbreking : Tussen::Regel;
@@ -366,7 +451,7 @@ struct Bouwer {
       if (overlap <= 0 || std::fabs(overlap - (deze.rechts - deze.links)) > (deze.rechts - deze.links) / 2) continue;
       double w = breedte_van(a) * std::fabs(a.grootte) / 1000;
       double h = std::max(a.doos.boven - a.doos.onder, std::fabs(a.grootte));
-      if (std::fabs(a.x - b.x) <= w * 0.9 && std::fabs(a.y - b.y) <= h / 8) return true;
+      if (std::fabs(a.pen_x - b.pen_x) <= w * 0.9 && std::fabs(a.pen_y - b.pen_y) <= h / 8) return true;
     }
     return false;
   }
@@ -405,8 +490,8 @@ struct Bouwer {
           double drempel = std::max(wp, wn) / 4;
           const Teken& pe = bron[regel.back().van];
           double px, py, nx, ny;
-          toon(pe.x, pe.y, px, py);
-          toon(n.x, n.y, nx, ny);
+          toon(pe.pen_x, pe.pen_y, px, py);
+          toon(n.pen_x, n.pen_y, nx, ny);
           if (std::fabs(ny - py) > drempel * 2) {
             uit.insert(uit.end(), regel.begin(), regel.end());
             regel.clear();
@@ -415,7 +500,7 @@ struct Bouwer {
             size_t plek = 0;
             for (size_t k = regel.size(); k > 0; --k) {
               double vx, vy;
-              toon(bron[regel[k - 1].van].x, bron[regel[k - 1].van].y, vx, vy);
+              toon(bron[regel[k - 1].van].pen_x, bron[regel[k - 1].van].pen_y, vx, vy);
               if (nx >= vx) {
                 plek = k;
                 break;
@@ -440,9 +525,12 @@ struct Bouwer {
     std::optional<Stuk> vorige;
     for (const Stuk& s : in_regelvolgorde()) {
       const size_t van = s.van, tot = s.tot;
+      const Rechthoek deze = doos_van(bron, van, tot);
       if (vorige && (!tp.tekens.empty() || !regel.empty())) {
         std::u32string u = unicode_van(bron[van]);
-        switch (tussen(vorige->van, vorige->tot, van, tot, u.empty() ? char32_t{0} : u.front())) {
+        Tussen t = tussen(vorige->van, vorige->tot, van, tot, u.empty() ? char32_t{0} : u.front());
+        regel_doos = t == Tussen::Regel ? deze : unie(regel_doos, deze);
+        switch (t) {
           case Tussen::Regel:
             sluit_regel();
             maak_na_vorige('\r');
@@ -452,6 +540,8 @@ struct Bouwer {
           case Tussen::Afbreking: breek_af(); break;
           case Tussen::Niets: break;
         }
+      } else {
+        regel_doos = deze;
       }
       double basis = basis_ruimte(bron, van, tot);
       // Right-to-left text drawn mirrored comes in reverse order.
@@ -478,8 +568,15 @@ struct Bouwer {
           }
         }
         if (is_dubbel(t)) continue;
+        // In vertical writing the loose box is the glyph's square in the
+        // column, as high as needed to hold the glyph.
+        Rechthoek los = t.doos;
+        if (t.verticaal) {
+          los = unie(t.cel, t.doos);
+          los.links = t.cel.links, los.rechts = t.cel.rechts;
+        }
         for (char32_t c : u)
-          regel.push_back({c == 0xAD ? char32_t{0x02} : c, false, static_cast<int>(i), t.doos, t.doos});
+          regel.push_back({c == 0xAD ? char32_t{0x02} : c, false, static_cast<int>(i), los, t.doos});
       }
       if (gespiegeld) std::reverse(regel.begin() + static_cast<std::ptrdiff_t>(begin_operator), regel.end());
       vorige = s;

@@ -13,6 +13,7 @@
 
 #include "tests/pdfmotor/feiten.h"
 #include "tests/pdfmotor/hulp.h"
+#include "tests/pdfmotor/verticaal_hulp.h"
 
 using namespace pdfmotor_test;
 namespace fs = std::filesystem;
@@ -256,8 +257,9 @@ std::string zonder_dozen(const std::string& print) {
   return uit;
 }
 
-// Vertical writing: the same characters (PDFium places them down the
-// column, the engine along the line).
+// Vertical writing in a font that is not embedded: the same characters and
+// text. (PDFium's WebAssembly build has no Japanese font, so it measures no
+// glyph: its boxes and its columns say nothing of where the glyphs stand.)
 TEST(PdfmotorTekstOrakel, VerticaleCMap) {
   std::string bytes = cjk_pdf("90ms-RKSJ-V", "Japan1", "BT /C0 12 Tf 100 150 Td <93FA967B8CEA8141> Tj ET");
   Tijdelijk bestand(bytes);
@@ -265,6 +267,45 @@ TEST(PdfmotorTekstOrakel, VerticaleCMap) {
   ASSERT_EQ(pdfium.rfind("paginas=", 0), 0u) << pdfium;
   EXPECT_EQ(zonder_dozen(tekst_feiten_van(bytes)), zonder_dozen(pdfium));
 }
+
+struct VerticaalGeval {
+  const char* naam;
+  const char* inhoud;
+  const char* cid_extra;
+};
+
+class VerticaalAlsPdfium : public ::testing::TestWithParam<VerticaalGeval> {};
+
+TEST_P(VerticaalAlsPdfium, ZelfdeTekens) { vergelijk_met_pdfium(verticaal_pdf(GetParam().inhoud, GetParam().cid_extra)); }
+
+// Glyphs hang from the pen by their position vector and the pen moves down
+// the column by the vertical advance; TJ numbers and character spacing move
+// it along the column; columns end where the next one lies beside them.
+INSTANTIATE_TEST_SUITE_P(
+    Pdfmotor, VerticaalAlsPdfium,
+    ::testing::Values(
+        VerticaalGeval{"Kolom", "BT /V 12 Tf 200 150 Td <0001000200010002> Tj ET", ""},
+        VerticaalGeval{"Kolommen", "BT /V 12 Tf 200 150 Td <00010002> Tj -20 0 Td <00020001> Tj -20 0 Td <0001> Tj "
+                                   "ET", ""},
+        VerticaalGeval{"KolomInStukken", "BT /V 12 Tf 200 150 Td <0001> Tj 0 -12 Td <0002> Tj 0 -12 Td <0001> Tj "
+                                         "-20 24 Td <0002> Tj 0 -12 Td <0001> Tj ET", ""},
+        VerticaalGeval{"Kerning", "BT /V 12 Tf 200 150 Td [<00010002> -500 <0001> -2000 <0002> 300 <0001>] TJ ET", ""},
+        VerticaalGeval{"Tekenafstand", "BT /V 12 Tf 2 Tc 200 150 Td <000100020001> Tj -3 Tc -20 0 Td <00010002> Tj ET",
+                       ""},
+        VerticaalGeval{"EchteSpatie", "BT /V 12 Tf 200 180 Td <000100030002> Tj 0 -60 Td <0001> Tj ET", ""},
+        VerticaalGeval{"EigenMaten", "BT /V 12 Tf 200 150 Td <0001000200010002> Tj ET",
+                       "/W [1 [600 800]] /W2 [1 [-600 300 700] 2 2 -800 200 900] /DW2 [700 -900]"},
+        VerticaalGeval{"StandaardMaten", "BT /V 10 Tf 200 150 Td <000100020001> Tj ET", "/DW2 [500 -1500] /W [2 [400]]"},
+        VerticaalGeval{"NaastHorizontaal", "BT /H 12 Tf 20 170 Td <00010002> Tj /V 12 Tf 200 150 Td <00010002> Tj "
+                                           "/H 12 Tf -150 -100 Td <000200010002> Tj ET", ""},
+        VerticaalGeval{"GedraaideMatrix", "BT /V 12 Tf 0 1 -1 0 150 50 Tm <000100020001> Tj 0 -20 Td <0002> Tj ET", ""},
+        VerticaalGeval{"VerschillendeHoogtes", "BT /V 12 Tf 200 150 Td <00010002> Tj -20 -30 Td <00020001> Tj -20 40 Td <0001> Tj ET", ""},
+        VerticaalGeval{"KolommenVanLosseTekens", "BT /V 12 Tf 200 150 Td <0001> Tj 0 -12 Td <0002> Tj 0 -12 Td <0001> Tj -20 24 Td <0002> Tj 0 -12 Td <0001> Tj 0 -12 Td <0001> Tj -20 24 Td <0002> Tj ET", ""},
+        VerticaalGeval{"KopEnKolommen", "BT /H 14 Tf 40 180 Td <0001000200010002> Tj /V 12 Tf 160 -30 Td <000100020001> Tj -20 0 Td <00020001> Tj -20 0 Td <0001> Tj ET", ""},
+        VerticaalGeval{"GatInKolom", "BT /V 12 Tf 200 180 Td <00010002> Tj 0 -40 Td <0001> Tj 0 -14 Td <0002> Tj 0 -30 Td <0001> Tj ET", ""},
+        VerticaalGeval{"GeschaaldePagina", "q 2 0 0 2 0 0 cm BT /V 6 Tf 100 75 Td <00010002> Tj -10 0 Td <0002> Tj "
+                                           "ET Q", ""}),
+    [](const auto& info) { return std::string(info.param.naam); });
 
 // The engine's own text fixtures.
 TEST(PdfmotorTekstOrakel, Fixtures) {

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "tests/pdfmotor/hulp.h"
+#include "tests/pdfmotor/verticaal_hulp.h"
 
 using namespace pdfmotor_test;
 
@@ -225,3 +226,40 @@ TEST(PdfmotorTekst, IngebedeCMapMetGemengdeLengtes) {
 }
 
 }  // namespace
+
+// Vertical writing: each glyph's loose box is its square in the column,
+// a font size wide around the pen and the vertical advance high (W2 for
+// CID 1, DW2 and half the width for CID 2); columns read as lines.
+TEST(PdfmotorTekst, VerticaalSchrift) {
+  FPDF_DOCUMENT d = open_mem(verticaal_pdf("BT /V 12 Tf 200 150 Td <00010002> Tj -20 0 Td <0001> Tj ET",
+                                           "/W2 [1 [-600 300 700]] /DW2 [700 -900]"));
+  ASSERT_NE(d, nullptr);
+  // The column at x 180 starts as high as the one at 200: PDFium gives it
+  // first. The glyphs of the second stand apart across (their position
+  // vectors differ), so the page's line direction decides: a space.
+  EXPECT_EQ(pagina_tekst(d, 0), "A AB");
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
+  struct Cel {
+    int index;
+    float links, rechts, boven, onder;  // the square, which the loose box holds
+  };
+  for (const Cel& c : {Cel{0, 174, 186, 150, 142.8f}, Cel{2, 194, 206, 150, 142.8f}, Cel{3, 194, 206, 142.8f, 132}}) {
+    SCOPED_TRACE(c.index);
+    FS_RECTF r;
+    ASSERT_TRUE(FPDFText_GetLooseCharBox(t, c.index, &r));
+    EXPECT_FLOAT_EQ(r.left, c.links);
+    EXPECT_FLOAT_EQ(r.right, c.rechts);
+    EXPECT_GE(r.top + 1e-3f, c.boven);
+    EXPECT_LE(r.bottom - 1e-3f, c.onder);
+  }
+  // The second glyph hangs below the first.
+  double l0, r0, o0, b0, l1, r1, o1, b1;
+  ASSERT_TRUE(FPDFText_GetCharBox(t, 2, &l0, &r0, &o0, &b0));
+  ASSERT_TRUE(FPDFText_GetCharBox(t, 3, &l1, &r1, &o1, &b1));
+  EXPECT_LT((o1 + b1) / 2, (o0 + b0) / 2 - 6);
+  EXPECT_NEAR((l1 + r1) / 2, 200, 6);
+  FPDFText_ClosePage(t);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}

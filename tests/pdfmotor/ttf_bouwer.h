@@ -65,9 +65,12 @@ inline std::string cmap4(const std::map<uint32_t, uint16_t>& codes) {
 }
 
 // A font program of the glyphs (glyph 0 first) with character maps given as
-// (platform, encoding, subtable).
+// (platform, encoding, subtable). With metrics, every glyph is 1000 units
+// wide and the font rises 800 and falls 200 (FreeType, and so PDFium, needs
+// these tables before it uses the program).
 inline std::string maak_ttf(const std::vector<std::string>& glyphs,
-                            const std::vector<std::pair<std::pair<uint16_t, uint16_t>, std::string>>& maps) {
+                            const std::vector<std::pair<std::pair<uint16_t, uint16_t>, std::string>>& maps,
+                            bool met_maten = false) {
   std::string glyf, loca;
   for (const auto& g : glyphs) {
     be32(loca, static_cast<uint32_t>(glyf.size()));
@@ -93,6 +96,15 @@ inline std::string maak_ttf(const std::vector<std::string>& glyphs,
   cmap += subs;
   std::vector<std::pair<std::string, std::string>> tabellen = {
       {"cmap", cmap}, {"glyf", glyf}, {"head", head}, {"loca", loca}, {"maxp", maxp}};
+  if (met_maten) {
+    std::string hhea, hmtx;
+    be32(hhea, 0x00010000);
+    be16(hhea, 800), be16(hhea, static_cast<uint16_t>(-200));
+    while (hhea.size() < 34) hhea += '\0';
+    be16(hhea, static_cast<uint16_t>(glyphs.size()));
+    for (size_t i = 0; i < glyphs.size(); ++i) be16(hmtx, 1000), be16(hmtx, 0);
+    tabellen.insert(tabellen.begin() + 3, {{"hhea", hhea}, {"hmtx", hmtx}});
+  }
   std::string uit;
   be32(uit, 0x00010000);
   be16(uit, static_cast<uint16_t>(tabellen.size()));

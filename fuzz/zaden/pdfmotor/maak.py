@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Writes the seed PDFs of the PDF engine's fuzz target into this folder:
 small files that reach forms, Type 3 fonts, images of every kind, inline
-images, annotations with appearances and nested graphics states."""
+images, annotations with appearances, nested graphics states and vertical
+writing."""
 import io
 import os
 import struct
@@ -102,6 +103,18 @@ def main():
         stroom(b"/Tx BMC q BT /Helv 10 Tf 2 5 Td (Anna) Tj ET Q EMC", b" /BBox [0 0 130 20] /Resources << /Font << "
                b"/Helv << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >>"),
         stroom(b"q 0 0 1 rg 0 0 20 20 re f Q Q", b" /BBox [0 0 20 20] /Matrix [0 1 -1 0 20 0]")]))
+    # Vertical writing: Identity-V and a vertical Shift-JIS map, with the
+    # CID font's vertical metrics in both forms.
+    cid = (b"<< /Type /Font /Subtype /CIDFontType0 /BaseFont /MSGothic /CIDSystemInfo << /Registry (Adobe) "
+           b"/Ordering (Japan1) /Supplement 2 >> /DW 1000 /W [1 [500] 843 845 900] "
+           b"/W2 [1 [-600 250 700] 843 845 -900 450 880] /DW2 [880 -1000] >>")
+    schrijf("verticaal.pdf", pagina(
+        b"BT /V 12 Tf 180 180 Td <0CD40E8A07A0> Tj [<0CD4> -500 <0022>] TJ -20 0 Td 2 Tc <07A00CD4> Tj "
+        b"/S 12 Tf -20 0 Td <93FA967B8141> Tj 0 1 -1 0 60 150 Tm <93FA20> Tj ET",
+        b"/Font << /V 5 0 R /S 7 0 R >>", rest=[
+            b"<< /Type /Font /Subtype /Type0 /BaseFont /MSGothic /Encoding /Identity-V /DescendantFonts [6 0 R] >>",
+            cid,
+            b"<< /Type /Font /Subtype /Type0 /BaseFont /MSGothic /Encoding /90ms-RKSJ-V /DescendantFonts [6 0 R] >>"]))
     # A form whose content pops more states than it saved, as a bare file.
     schrijf("form_te_veel_q.pdf", pagina(
         b"q /X Do Q /X Do", b"/XObject << /X 5 0 R >>",
