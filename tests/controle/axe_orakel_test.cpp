@@ -89,10 +89,11 @@ TEST(AxeOrakel, ElkeOvertredingHeeftHaarBevinding) {
       if (r->second.plaats == Plaats::Bestand) plaats = na_laatste_schuine_streep(src);
       if (r->second.plaats == Plaats::Adres) plaats = normaliseer_tekst(href);
       if (r->second.plaats == Plaats::Bron) plaats = normaliseer_tekst(src);
-      if (r->second.plaats != Plaats::Geen)
+      if (r->second.plaats != Plaats::Geen) {
         EXPECT_NE(std::find(bevinding->plaatsen.begin(), bevinding->plaatsen.end(), plaats),
                   bevinding->plaatsen.end())
             << plaats;
+      }
     }
   }
   // The pages hold a problem for every rule.
