@@ -146,6 +146,32 @@ inline HWND voortgangsbalk(HWND dialoog) {
 }
 
 
+// --- Steps run from a thread timer every 30 ms, while a modal loop runs,
+// until the step returns true.
+inline std::map<UINT_PTR, std::function<bool()>>& timerstappen() {
+  static std::map<UINT_PTR, std::function<bool()>> s;
+  return s;
+}
+
+inline void CALLBACK stap_tik(HWND, UINT, UINT_PTR id, DWORD) {
+  auto it = timerstappen().find(id);
+  if (it == timerstappen().end()) return;
+  auto stap = it->second;
+  if (stap()) {
+    KillTimer(nullptr, id);
+    timerstappen().erase(id);
+  }
+}
+
+inline void straks(std::function<bool()> stap) { timerstappen()[SetTimer(nullptr, 0, 30, stap_tik)] = std::move(stap); }
+
+// Ends the steps that are still waiting.
+inline void stop_timerstappen() {
+  for (const auto& [id, stap] : timerstappen()) KillTimer(nullptr, id);
+  timerstappen().clear();
+}
+
+
 // --- A script of answers for the dialogs and list windows that a piece of
 // code opens on this thread while it runs: each step waits for the next new
 // window (a task dialog, or the program's list choice "QuorvelKeuze"), reads

@@ -78,15 +78,6 @@ struct Modeldialogen : Leesvenster {
       ADD_FAILURE() << "onverwacht venster: " << g.titel << teksten;
     }
   }
-  // The texts of the text window that opened, empty when none did.
-  static std::string tekstvenster() {
-    for (int i = 0; i < 500 && open_tekstvensters().empty(); ++i) {
-      pomp();
-      Sleep(20);
-    }
-    auto open = open_tekstvensters();
-    return open.empty() ? "" : tekst_van(GetDlgItem(open.back(), 10));
-  }
 };
 
 TEST_F(Modeldialogen, HandwritingOfThePageUnderTheCaret) {
@@ -98,7 +89,7 @@ TEST_F(Modeldialogen, HandwritingOfThePageUnderTheCaret) {
   auto begin2 = static_cast<WPARAM>(staat->document->paginabegin.at(1) + 3);
   SendMessageW(tekstvak(), EM_SETSEL, begin2, begin2);
   met_antwoorden({}, [] { opdracht(HANDSCHRIFT); });
-  EXPECT_EQ(tekstvenster(), "Nepantwoord 1");
+  EXPECT_EQ(tekstvenster_tekst(), "Nepantwoord 1");
   auto verzoeken = lees_bestand(map / "motor" / "nepmotor-verzoeken.txt").value_or("");
   EXPECT_NE(verzoeken.find("data:image/jpeg;base64,"), std::string::npos);
 }
@@ -115,7 +106,7 @@ TEST_F(Modeldialogen, TranslationOfThreePieces) {
   for (int i = 0; i < 3; ++i) tekst_ += (i ? "\n\n" : "") + std::string(2000, static_cast<char>('a' + i));
   toon(LaadUitkomst{document_uit_tekst("Brief", tekst_), Bronbestand{}});
   met_antwoorden({}, [] { opdracht(VERTALEN); });
-  EXPECT_EQ(tekstvenster(), "Nepantwoord 1\r\n\r\nNepantwoord 2\r\n\r\nNepantwoord 3\r\n\r\n" + tekst("VertaalLetOp"));
+  EXPECT_EQ(tekstvenster_tekst(), "Nepantwoord 1\r\n\r\nNepantwoord 2\r\n\r\nNepantwoord 3\r\n\r\n" + tekst("VertaalLetOp"));
 }
 
 TEST_F(Modeldialogen, MissingModelOffersTheDownload) {
@@ -131,7 +122,7 @@ TEST_F(Modeldialogen, MissingModelOffersTheDownload) {
   met_antwoorden({bestuurder::knop(IDYES, tekst("ModelNodig")), bestuurder::knop(IDOK, tekst("ModelKlaar"))},
                  [] { opdracht(HANDSCHRIFT); });
   EXPECT_TRUE(taalmodel_aanwezig());
-  EXPECT_EQ(tekstvenster(), "Nepantwoord 1");
+  EXPECT_EQ(tekstvenster_tekst(), "Nepantwoord 1");
 }
 
 // Settings > Language model in the main window.
