@@ -79,6 +79,25 @@ struct Machine {
 
   void punt(double x, double y, double& px, double& py) const { st.ctm.pas_toe(x, y, px, py); }
 
+  // A path in page space drawn with the current colours, line width,
+  // transparency and clip.
+  void voeg_pad_toe(std::vector<PadDeel> delen, bool vullen, bool strijken, bool evenoneven) {
+    Tekening t;
+    t.soort = Tekening::Pad;
+    t.pad = std::move(delen);
+    t.vullen = vullen;
+    t.strijken = strijken;
+    t.evenoneven = evenoneven;
+    t.vulkleur = st.vul;
+    t.lijnkleur = st.lijn;
+    double sx = std::hypot(st.ctm.a, st.ctm.b), sy = std::hypot(st.ctm.c, st.ctm.d);
+    t.lijndikte = st.lijndikte * std::sqrt(std::max(sx * sy, 0.0));
+    t.alpha_vul = st.alpha_vul;
+    t.alpha_lijn = st.alpha_lijn;
+    t.knip = st.knip;
+    uit.tekeningen.push_back(std::move(t));
+  }
+
   void teken_pad(bool vullen, bool strijken, bool evenoneven) {
     if (knip_volgend) {
       Rechthoek r = pdfmotor::pad_doos(pad);
@@ -98,20 +117,7 @@ struct Machine {
     if ((vullen || strijken) && !pad.empty()) {
       meld_object(FPDF_PAGEOBJ_PATH);
       if (!alleen_tekst && !(vullen && st.vul_patroon && !strijken)) {
-        Tekening t;
-        t.soort = Tekening::Pad;
-        t.pad = pad;
-        t.vullen = vullen;
-        t.strijken = strijken;
-        t.evenoneven = evenoneven;
-        t.vulkleur = st.vul;
-        t.lijnkleur = st.lijn;
-        double sx = std::hypot(st.ctm.a, st.ctm.b), sy = std::hypot(st.ctm.c, st.ctm.d);
-        t.lijndikte = st.lijndikte * std::sqrt(std::max(sx * sy, 0.0));
-        t.alpha_vul = st.alpha_vul;
-        t.alpha_lijn = st.alpha_lijn;
-        t.knip = st.knip;
-        uit.tekeningen.push_back(std::move(t));
+        voeg_pad_toe(pad, vullen, strijken, evenoneven);
       }
     }
     pad.clear();
@@ -261,19 +267,7 @@ struct Machine {
       tekst_knip = r;
     }
     if (!vullen && !strijken) return;
-    Tekening t;
-    t.soort = Tekening::Pad;
-    t.pad = std::move(glyphs);
-    t.vullen = vullen && !st.vul_patroon;
-    t.strijken = strijken;
-    t.vulkleur = st.vul;
-    t.lijnkleur = st.lijn;
-    double sx = std::hypot(st.ctm.a, st.ctm.b), sy = std::hypot(st.ctm.c, st.ctm.d);
-    t.lijndikte = st.lijndikte * std::sqrt(std::max(sx * sy, 0.0));
-    t.alpha_vul = st.alpha_vul;
-    t.alpha_lijn = st.alpha_lijn;
-    t.knip = st.knip;
-    uit.tekeningen.push_back(std::move(t));
+    voeg_pad_toe(std::move(glyphs), vullen && !st.vul_patroon, strijken, false);
   }
 
   // At ET, glyphs shown in a clipping mode narrow the clip to their extent

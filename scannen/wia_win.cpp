@@ -351,7 +351,7 @@ Resultaat<GescandePaginas> wia_scan_draad(const std::string& id, bool invoer, st
     verwijder_bestand(pad);
     if (!invoer) break;
   }
-  return std::move(paginas);
+  return paginas;
 }
 
 Resultaat<GescandePaginas> wia_scan(const std::string& id, bool invoer, std::uint32_t dpi) {

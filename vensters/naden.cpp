@@ -2,17 +2,11 @@
 
 #include "brieven/post.h"
 #include "brieven/post_venster.h"
-#include "kern/logboek.h"
 #include "kern/mail.h"
 #include "taalmodel/bestanden.h"
 #include "taalmodel/dialogen.h"
 #include "taalmodel/motor.h"
 #include "taalmodel/vragen.h"
-
-namespace {
-void nog_niet(const std::string& wat) { logboek_regel(wat + ": zit nog niet in deze bouw."); }
-const char* NIET_GEBOUWD = "Dit onderdeel zit nog niet in deze bouw van Quorvel.";
-}  // namespace
 
 void naad_toon_mijn_post(Venster eigenaar) { toon_mijn_post(eigenaar); }
 // The menu toggle does not report a failure to clear.

@@ -64,8 +64,7 @@ class BriefInLeesvenster : public Leesvenster {
     zet_omgeving("TEMP", pad_tekst(map_.map() / "temp"));
   }
   void TearDown() override {
-    for (const auto& [id, stap] : stappen) KillTimer(nullptr, id);
-    stappen.clear();
+    bestuurder::stop_timerstappen();
     zet_omgeving("TMP", oud_tmp_);
     zet_omgeving("TEMP", oud_temp_);
     Leesvenster::TearDown();

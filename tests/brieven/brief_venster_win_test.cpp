@@ -186,8 +186,7 @@ class Briefvenster : public Leesvenster {
     document_ = *leesvenster_staat()->document;
   }
   void TearDown() override {
-    for (const auto& [id, stap] : stappen) KillTimer(nullptr, id);
-    stappen.clear();
+    bestuurder::stop_timerstappen();
     if (auto s = schrijfvenster_staat()) DestroyWindow(h(s->venster));
     zet_briefmodel({});
     zet_mail_vensterhulp({});

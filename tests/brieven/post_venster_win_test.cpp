@@ -140,8 +140,7 @@ class MijnPost : public Leesvenster {
     ASSERT_TRUE(bewaar_mijn_post(stukken_));
   }
   void TearDown() override {
-    for (const auto& [id, stap] : stappen) KillTimer(nullptr, id);
-    stappen.clear();
+    bestuurder::stop_timerstappen();
     Leesvenster::TearDown();
   }
   std::vector<std::string> namen() {

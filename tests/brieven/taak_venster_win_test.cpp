@@ -53,16 +53,6 @@ std::string klembord() {
   return uit;
 }
 
-// The texts of the text window that opened, empty when none did.
-std::string tekstvenster() {
-  for (int i = 0; i < 500 && open_tekstvensters().empty(); ++i) {
-    pomp();
-    Sleep(20);
-  }
-  auto open = open_tekstvensters();
-  return open.empty() ? "" : tekst_van(GetDlgItem(static_cast<HWND>(open.back()), 10));
-}
-
 // The row of the action list that begins with the text.
 std::size_t actie(const std::string& begin) {
   const auto acties = taak_acties(zoek_taakgegevens(BRIEF, {}), zoek_afspraken(BRIEF, afzender_van_brief(BRIEF)));
@@ -128,7 +118,7 @@ TEST_F(WatMoetIkDoen, KopierenHerinneringAgendaEnAllesLezen) {
   EXPECT_THAT(alles(spel->gezien[6]), HasSubstr(pad_tekst(agendabestand({2026, 12, 22}))));
   EXPECT_EQ(spel->gezien[7].gekozen, static_cast<long>(agenda));
 
-  const std::string volledig = tekstvenster();
+  const std::string volledig = tekstvenster_tekst();
   EXPECT_TRUE(volledig.starts_with("Summary\r\n\r\nGemeente Utrecht vraagt 45,00 euro.\r\n\r\nDetails from the text\r\n"))
       << volledig;
   EXPECT_THAT(volledig, HasSubstr("Account number (IBAN): NL91 ABNA 0417 1643 00"));
@@ -160,7 +150,7 @@ TEST_F(WatMoetIkDoen, ZonderModelDeGegevensEnAnnulerenGeeftDeFocusTerug) {
   spel = bestuurder::speel({bestuurder::knop(IDNO, tekst("ModelNodig")), bestuurder::rij(0, tekst("TaakLijstLabel"))});
   opdracht(TAAK);
   ASSERT_EQ(spel->fout, "");
-  EXPECT_THAT(tekstvenster(), HasSubstr("Summary\r\n\r\n" + tekst("TaakZonderModel") + "\r\n"));
+  EXPECT_THAT(tekstvenster_tekst(), HasSubstr("Summary\r\n\r\n" + tekst("TaakZonderModel") + "\r\n"));
 }
 
 TEST_F(WatMoetIkDoen, NietsTeDoenOpentDeTekstMeteen) {
@@ -168,5 +158,5 @@ TEST_F(WatMoetIkDoen, NietsTeDoenOpentDeTekstMeteen) {
   auto spel = bestuurder::speel({bestuurder::knop(IDNO, tekst("ModelNodig"))});
   opdracht(TAAK);
   ASSERT_EQ(spel->fout, "");
-  EXPECT_THAT(tekstvenster(), HasSubstr("Details from the text\r\n" + tekst("TaakGeenGegevens") + "\r\n"));
+  EXPECT_THAT(tekstvenster_tekst(), HasSubstr("Details from the text\r\n" + tekst("TaakGeenGegevens") + "\r\n"));
 }

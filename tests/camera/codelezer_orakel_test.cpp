@@ -65,13 +65,13 @@ TEST(Orakels, ZelfdeTekstAlsZXingEnZbar) {
   for (const auto& c : codes) {
     const fs::path schoon = t.map() / (std::string(c.naam) + ".png");
     const fs::path foto = t.map() / (std::string(c.naam) + "_foto.png");
-    ASSERT_EQ(orakel::draai(vervang(c.maker, "{uit}", orakel::aanhalen(schoon.string())) + " >/dev/null 2>&1").second,
+    ASSERT_EQ(uitvoer_en_status(vervang(c.maker, "{uit}", citeer(schoon.string())) + " >/dev/null 2>&1").second,
               0)
         << c.naam;
-    ASSERT_EQ(orakel::draai("convert " + orakel::aanhalen(schoon.string()) +
+    ASSERT_EQ(uitvoer_en_status("convert " + citeer(schoon.string()) +
                             " -bordercolor white -border 20 -seed 5 -background white -rotate 3 -blur 0x0.5"
                             " -attenuate 0.2 +noise Gaussian -colorspace Gray " +
-                            orakel::aanhalen(foto.string()))
+                            citeer(foto.string()))
                   .second,
               0);
     for (const fs::path& p : {schoon, foto}) {

@@ -78,12 +78,8 @@ struct Cameravensters : Leesvenster {
   // The text window that opened, read back; empty when none did. With
   // BESTUURDER_PAUZE_MS it stays up that long first, for a screenshot.
   static Tekstvenster tekstvenster() {
-    for (int i = 0; i < 500 && open_tekstvensters().empty(); ++i) {
-      pomp();
-      Sleep(20);
-    }
-    auto open = open_tekstvensters();
-    if (open.empty()) return {};
+    HWND open = wacht_op_tekstvenster();
+    if (!open) return {};
     if (auto pauze = omgevingsvariabele("BESTUURDER_PAUZE_MS")) {
       auto tot = std::chrono::steady_clock::now() + std::chrono::milliseconds(std::stoi(*pauze));
       while (std::chrono::steady_clock::now() < tot) {
@@ -91,7 +87,7 @@ struct Cameravensters : Leesvenster {
         Sleep(20);
       }
     }
-    return {tekst_van(open.back()), tekst_van(GetDlgItem(open.back(), 10))};
+    return {tekst_van(open), tekst_van(GetDlgItem(open, 10))};
   }
   std::string logboek() { return lees_bestand(map_.gegevens() / "logboek.txt").value_or(""); }
   static bool focus_in_tekstvak() { return GetFocus() == tekstvak(); }

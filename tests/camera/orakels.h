@@ -6,10 +6,11 @@
 #include <sys/wait.h>
 
 #include <chrono>
-#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "tests/hulp/uitvoer_posix.h"
 
 namespace orakel {
 
@@ -18,24 +19,6 @@ struct Gelezen {
   double ms = 0;  // ZXing: decoding only; zbarimg: the whole process
   bool afgebroken = false;
 };
-
-inline std::string aanhalen(const std::string& s) {
-  std::string uit = "'";
-  for (char c : s) uit += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return uit + "'";
-}
-
-// Standard output and exit status of a shell command.
-inline std::pair<std::string, int> draai(const std::string& opdracht) {
-  std::string uit;
-  FILE* p = popen(opdracht.c_str(), "r");
-  if (!p) return {"", -1};
-  char buf[4096];
-  std::size_t n;
-  while ((n = std::fread(buf, 1, sizeof buf, p)) > 0) uit.append(buf, n);
-  int status = pclose(p);
-  return {uit, status};
-}
 
 // The lines of a text (without their line feeds).
 inline std::vector<std::string> regels(const std::string& tekst) {
@@ -60,7 +43,7 @@ inline Gelezen zxing(const std::string& programma, const std::string& beeld) {
   Gelezen g;
   for (bool draaien : {true, false}) {
     auto [uit, status] =
-        draai(aanhalen(programma) + (draaien ? " " : " --zonder-draaien ") + aanhalen(beeld) + " 2>/dev/null");
+        uitvoer_en_status(citeer(programma) + (draaien ? " " : " --zonder-draaien ") + citeer(beeld) + " 2>/dev/null");
     if (status != 0) {
       g.afgebroken = true;
       continue;
@@ -80,8 +63,8 @@ inline Gelezen zxing(const std::string& programma, const std::string& beeld) {
 inline Gelezen zbar(const std::string& beeld, const std::string& extra = "") {
   Gelezen g;
   auto begin = std::chrono::steady_clock::now();
-  auto [uit, status] = draai("LC_ALL=C.UTF-8 zbarimg -q -Supca.enable -Supce.enable " + extra + " " +
-                             aanhalen(beeld) + " 2>/dev/null");
+  auto [uit, status] = uitvoer_en_status("LC_ALL=C.UTF-8 zbarimg -q -Supca.enable -Supce.enable " + extra + " " +
+                             citeer(beeld) + " 2>/dev/null");
   g.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
   (void)status;  // 4: nothing found
   // "TYPE:text" per code; a text may run over several lines, so a line

@@ -5,10 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <array>
-#include <cstdio>
 #include <map>
-#include <memory>
 #include <set>
 #include <sstream>
 
@@ -16,18 +13,9 @@
 #include "documenten/formaten.h"
 #include "tests/controle/webhulp.h"
 #include "tests/hulp/testhulp.h"
+#include "tests/hulp/uitvoer_posix.h"
 
 namespace {
-
-std::string voer_uit(const std::string& opdracht) {
-  std::string uit;
-  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(opdracht.c_str(), "r"), pclose);
-  if (!p) return "";
-  std::array<char, 4096> buf;
-  std::size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p.get())) > 0) uit.append(buf.data(), n);
-  return uit;
-}
 
 enum class Plaats { Geen, Bestand, Adres, Bron };
 
@@ -63,8 +51,8 @@ TEST(AxeOrakel, ElkeOvertredingHeeftHaarBevinding) {
     SCOPED_TRACE(naam);
     const fs::path pagina = bronmap() / "tests" / "controle" / "web" / naam;
     const std::string uit =
-        voer_uit("node '" + pad_tekst(bronmap() / "tests" / "orakels" / "axe_feiten.mjs") + "' '" +
-                 pad_tekst(pagina) + "' 2>/dev/null");
+        uitvoer("node " + citeer(bronmap() / "tests" / "orakels" / "axe_feiten.mjs") + " " + citeer(pagina) +
+                " 2>/dev/null");
     ASSERT_FALSE(uit.empty()) << "axe gave nothing";
     auto html = lees_tekstbestand(pagina);
     ASSERT_TRUE(html);
@@ -89,10 +77,11 @@ TEST(AxeOrakel, ElkeOvertredingHeeftHaarBevinding) {
       if (r->second.plaats == Plaats::Bestand) plaats = na_laatste_schuine_streep(src);
       if (r->second.plaats == Plaats::Adres) plaats = normaliseer_tekst(href);
       if (r->second.plaats == Plaats::Bron) plaats = normaliseer_tekst(src);
-      if (r->second.plaats != Plaats::Geen)
+      if (r->second.plaats != Plaats::Geen) {
         EXPECT_NE(std::find(bevinding->plaatsen.begin(), bevinding->plaatsen.end(), plaats),
                   bevinding->plaatsen.end())
             << plaats;
+      }
     }
   }
   // The pages hold a problem for every rule.

@@ -27,8 +27,7 @@ std::string logboek() { return lees_bestand(instellingen_map() / "logboek.txt").
 bool is_bestandsdialoog(HWND d) { return bestuurder::bestandsnaamveld(d) != nullptr; }
 
 void geen_dialogen_meer() {
-  for (const auto& [id, stap] : stappen) KillTimer(nullptr, id);
-  stappen.clear();
+  bestuurder::stop_timerstappen();
 }
 
 // Enter on the check tile; the steps queued by straks answer the dialogs.

@@ -146,6 +146,32 @@ inline HWND voortgangsbalk(HWND dialoog) {
 }
 
 
+// --- Steps run from a thread timer every 30 ms, while a modal loop runs,
+// until the step returns true.
+inline std::map<UINT_PTR, std::function<bool()>>& timerstappen() {
+  static std::map<UINT_PTR, std::function<bool()>> s;
+  return s;
+}
+
+inline void CALLBACK stap_tik(HWND, UINT, UINT_PTR id, DWORD) {
+  auto it = timerstappen().find(id);
+  if (it == timerstappen().end()) return;
+  auto stap = it->second;
+  if (stap()) {
+    KillTimer(nullptr, id);
+    timerstappen().erase(id);
+  }
+}
+
+inline void straks(std::function<bool()> stap) { timerstappen()[SetTimer(nullptr, 0, 30, stap_tik)] = std::move(stap); }
+
+// Ends the steps that are still waiting.
+inline void stop_timerstappen() {
+  for (const auto& [id, stap] : timerstappen()) KillTimer(nullptr, id);
+  timerstappen().clear();
+}
+
+
 // --- A script of answers for the dialogs and list windows that a piece of
 // code opens on this thread while it runs: each step waits for the next new
 // window (a task dialog, or the program's list choice "QuorvelKeuze"), reads
@@ -176,16 +202,28 @@ struct Gezien {
   std::vector<std::string> velden;   // a form's fields as they were offered
 };
 
+// What the script does after its last step (or after a step found no window).
+enum class Daarna {
+  Stoppen,  // nothing more
+  Sluiten,  // every further dialog (other than a progress dialog) or list window is
+            // unexpected: it is kept in onverwacht and closed, so that the code under
+            // test never waits for an answer nobody gives; until the caller lets go of
+            // the script
+};
+
 struct Spel {
   std::vector<Stap> stappen;
   std::size_t volgende = 0;
   HWND vorige = nullptr;
-  int tikken = 0;
+  int tikken = 0;         // ticks the current step has waited for its window
+  int bezig_tikken = 0;   // of which behind a progress dialog
   std::vector<Gezien> gezien;
   std::string fout;  // set when a step found no window in time
   int pauze_ms = 0;  // see pauze_ms()
   std::chrono::steady_clock::time_point open_sinds{};
   HWND wacht_op = nullptr;
+  Daarna daarna = Daarna::Stoppen;
+  std::vector<Gezien> onverwacht;
 };
 
 inline std::vector<std::string> lijstrijen(HWND lijst) {
@@ -243,6 +281,24 @@ inline HWND nieuw_venster(HWND vorige) {
   return zoek.gevonden;
 }
 
+// Closes a window the script did not expect: a dialog with its Cancel, No or
+// OK button (or else its first button), a list window with Cancel.
+inline void sluit(HWND w) {
+  HWND knop = nullptr;
+  for (int id : {IDCANCEL, IDNO, IDOK, IDCLOSE})
+    if (!knop) knop = GetDlgItem(w, id);
+  if (!knop)
+    for (const auto& k : kinderen(w))
+      if (k.klasse == "Button" && (k.stijl & BS_TYPEMASK) <= BS_DEFPUSHBUTTON) {
+        knop = k.venster;
+        break;
+      }
+  if (knop)
+    PostMessageW(w, WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(knop), BN_CLICKED), reinterpret_cast<LPARAM>(knop));
+  else
+    PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+}
+
 inline std::map<UINT_PTR, std::shared_ptr<Spel>>& spellen() {
   static std::map<UINT_PTR, std::shared_ptr<Spel>> s;
   return s;
@@ -256,25 +312,41 @@ inline void CALLBACK speel_tik(HWND, UINT, UINT_PTR id, DWORD) {
     KillTimer(nullptr, id);
     spellen().erase(id);
   };
-  if (spel->volgende >= spel->stappen.size()) return stoppen();
-  const Stap& s = spel->stappen[spel->volgende];
   HWND w = nieuw_venster(IsWindow(spel->vorige) ? spel->vorige : nullptr);
+  if (spel->volgende >= spel->stappen.size()) {
+    // Only this tick and the timer's list still hold the script: the caller has let go.
+    if (spel->daarna == Daarna::Stoppen || spel.use_count() <= 2) return stoppen();
+    if (w && !voortgangsbalk(w)) {
+      spel->onverwacht.push_back(lees(w));
+      sluit(w);
+      spel->vorige = w;
+    }
+    return;
+  }
+  const Stap& s = spel->stappen[spel->volgende];
   Gezien g;
   if (w) g = lees(w);
   if (s.soort == Stap::TotEnMet && w && !voortgangsbalk(w) && !toont(g, s.moet_tonen)) {
     spel->gezien.push_back(std::move(g));
     klik(w, IDOK);
     spel->vorige = w;
-    spel->tikken = 0;
+    spel->tikken = spel->bezig_tikken = 0;
     return;
   }
   if (!w || (!s.moet_tonen.empty() && !toont(g, s.moet_tonen))) {
-    if (++spel->tikken < 1500) return;  // about 45 seconds
+    // About 45 seconds for the window; while a progress dialog shows the
+    // program is at work, and its job may take up to five minutes.
+    if (w && voortgangsbalk(w) ? ++spel->bezig_tikken < 10000 : ++spel->tikken < 1500) return;
     spel->fout = "geen venster voor stap " + std::to_string(spel->volgende);
-    if (w) PostMessageW(w, WM_CLOSE, 0, 0);
-    return stoppen();
+    if (w) {
+      spel->onverwacht.push_back(std::move(g));
+      sluit(w);
+      spel->vorige = w;
+    }
+    spel->volgende = spel->stappen.size();
+    return;
   }
-  spel->tikken = 0;
+  spel->tikken = spel->bezig_tikken = 0;
   if (spel->pauze_ms > 0) {
     auto nu = std::chrono::steady_clock::now();
     if (spel->wacht_op != w) {
@@ -302,9 +374,10 @@ inline void CALLBACK speel_tik(HWND, UINT, UINT_PTR id, DWORD) {
 
 // Starts the script on this thread's timer; the caller then runs the code
 // whose modal loops dispatch it, and reads gezien and fout afterwards.
-inline std::shared_ptr<Spel> speel(std::vector<Stap> stappen) {
+inline std::shared_ptr<Spel> speel(std::vector<Stap> stappen, Daarna daarna = Daarna::Stoppen) {
   auto spel = std::make_shared<Spel>();
   spel->stappen = std::move(stappen);
+  spel->daarna = daarna;
   spel->pauze_ms = pauze_ms();
   spellen()[SetTimer(nullptr, 0, 30, speel_tik)] = spel;
   return spel;

@@ -132,8 +132,7 @@ class Invulvenster : public Leesvenster {
   void TearDown() override {
     KillTimer(nullptr, vangnet_);
     EXPECT_TRUE(onverwacht.empty()) << ::testing::PrintToString(onverwacht);
-    for (const auto& [id, stap] : stappen) KillTimer(nullptr, id);
-    stappen.clear();
+    bestuurder::stop_timerstappen();
     if (auto t = invul_toestand()) DestroyWindow(reinterpret_cast<HWND>(t->venster));
     pomp();
     Leesvenster::TearDown();

@@ -35,7 +35,7 @@ TEST_F(Invulvenster, VanCtrlITotOpgeslagenFormulier) {
   open_in_leesvenster(nullptr, pad_tekst(formulier));
   ASSERT_TRUE(wacht_op([] {
     auto s = leesvenster_staat();
-    return s && s->document && s->document->invulvelden > 0 && stappen.empty();
+    return s && s->document && s->document->invulvelden > 0 && bestuurder::timerstappen().empty();
   }));
 
   // Ctrl+I reads the fields behind a progress dialog and opens the window on
@@ -103,7 +103,7 @@ TEST_F(Invulvenster, VanCtrlITotOpgeslagenFormulier) {
   antwoord(tekst("GegevensBewarenVraag"), IDYES, &aanbod);
   antwoord(tekst("FormulierMailenVraag"), IDNO);
   toets_met({VK_CONTROL}, invoer(), 'S');
-  ASSERT_TRUE(wacht_op([] { return stappen.empty(); }));
+  ASSERT_TRUE(wacht_op([] { return bestuurder::timerstappen().empty(); }));
   EXPECT_THAT(voorstel, ::testing::EndsWith(" filled in.pdf"));
   EXPECT_THAT(aanbod, ::testing::Contains(HasSubstr("Email address: jan@voorbeeld.nl\nDate of birth: 01-02-1950")));
   EXPECT_FALSE(invul_toestand()->gewijzigd);
@@ -192,7 +192,7 @@ TEST_F(Invulvenster, MijnGegevensEnHandtekeningUitHetMenu) {
   antwoord(tekst("HandtekeningWegKlaar"), IDOK);
   SendMessageW(hoofd, WM_COMMAND, OPDRACHT_HANDTEKENING, 0);
   EXPECT_FALSE(handtekening_bestaat());
-  EXPECT_TRUE(stappen.empty());
+  EXPECT_TRUE(bestuurder::timerstappen().empty());
   DestroyWindow(hoofd);
   pomp();
 }

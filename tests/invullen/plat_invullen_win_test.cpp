@@ -151,7 +151,7 @@ class PlatInvullen : public Invulvenster {
     open_in_leesvenster(nullptr, pad_tekst(document));
     EXPECT_TRUE(wacht_op([] {
       auto s = leesvenster_staat();
-      return s && s->document && stappen.empty();
+      return s && s->document && bestuurder::timerstappen().empty();
     }));
     antwoord(tekst("PlekkenGevondenTekst"), IDOK, &melding);
     toets_met({VK_CONTROL}, tekstvak(), 'I');
@@ -178,7 +178,7 @@ class PlatInvullen : public Invulvenster {
     antwoord(tekst("GegevensBewarenVraag"), IDNO);
     antwoord(tekst("FormulierMailenVraag"), IDNO);
     toets_met({VK_CONTROL}, invoer(), 'S');
-    EXPECT_TRUE(wacht_op([] { return stappen.empty(); }));
+    EXPECT_TRUE(wacht_op([] { return bestuurder::timerstappen().empty(); }));
     EXPECT_FALSE(invul_toestand()->gewijzigd);
     return vragen;
   }

@@ -54,7 +54,7 @@ TEST_F(Invulvenster, SlimBeginMetTabelEnHerhaaldeBladzijden) {
   open_in_leesvenster(nullptr, pad_tekst(formulier));
   ASSERT_TRUE(wacht_op([] {
     auto s = leesvenster_staat();
-    return s && s->document && s->document->invulvelden > 0 && stappen.empty();
+    return s && s->document && s->document->invulvelden > 0 && bestuurder::timerstappen().empty();
   }));
 
   // Smart fill-in; of the repeated pages only the first; two of the

@@ -7,17 +7,17 @@
 
 The server listens on port 0 of ::1 and 127.0.0.1 (or 127.0.0.1 alone when the
 machine has no IPv6) and writes its port to MAP/poort and "1" or "0" to
-MAP/ipv6. It ends by itself after ten minutes.
+MAP/ipv6. It lives until stop, or until the ctest that started it ends
+(start and stop as every stand-in's: tests/hulp/nepdienst.py).
 """
 import http.server
 import os
-import signal
 import socket
 import ssl
-import subprocess
 import sys
-import threading
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "hulp"))
+import nepdienst  # noqa: E402
 
 
 class Afhandeling(http.server.BaseHTTPRequestHandler):
@@ -66,49 +66,13 @@ def dien(map_):
         Server.address_family = socket.AF_INET
         server = Server(("127.0.0.1", 0), Afhandeling)
     server.socket = context.wrap_socket(server.socket, server_side=True)
-    with open(os.path.join(map_, "ipv6"), "w") as f:
-        f.write("1" if ipv6 else "0")
-    with open(os.path.join(map_, "pid"), "w") as f:
-        f.write(str(os.getpid()))
-    with open(os.path.join(map_, "poort.nieuw"), "w") as f:
-        f.write(str(server.server_address[1]))
-    os.replace(os.path.join(map_, "poort.nieuw"), os.path.join(map_, "poort"))
-    threading.Timer(600, lambda: os._exit(0)).start()
+    nepdienst.luistert(map_, server.server_address[1], ipv6="1" if ipv6 else "0")
     server.serve_forever()
 
 
 def start(map_):
-    os.makedirs(map_, exist_ok=True)
-    for naam in ("poort", "pid", "ipv6"):
-        try:
-            os.remove(os.path.join(map_, naam))
-        except FileNotFoundError:
-            pass
-    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
-                    "-subj", "/CN=nep.quorvel.test",
-                    "-keyout", os.path.join(map_, "sleutel.pem"), "-out", os.path.join(map_, "cert.pem")],
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    subprocess.Popen([sys.executable, __file__, "dien", map_], stdin=subprocess.DEVNULL,
-                     stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-    for _ in range(200):
-        if os.path.exists(os.path.join(map_, "poort")):
-            return 0
-        time.sleep(0.05)
-    return 1
-
-
-def stop(map_):
-    try:
-        with open(os.path.join(map_, "pid")) as f:
-            os.kill(int(f.read()), signal.SIGTERM)
-    except (OSError, ValueError):
-        pass
-    for naam in ("poort", "pid"):
-        try:
-            os.remove(os.path.join(map_, naam))
-        except FileNotFoundError:
-            pass
-    return 0
+    nepdienst.certificaat(map_, "nep.quorvel.test")
+    return nepdienst.start(map_, os.path.abspath(__file__), "dien", ("ipv6",))
 
 
 if __name__ == "__main__":
@@ -116,4 +80,4 @@ if __name__ == "__main__":
     if opdracht == "dien":
         dien(map_)
     else:
-        sys.exit(start(map_) if opdracht == "start" else stop(map_))
+        sys.exit(start(map_) if opdracht == "start" else nepdienst.stop(map_, "ipv6"))

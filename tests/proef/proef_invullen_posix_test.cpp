@@ -10,24 +10,12 @@
 
 #include "documenten/pdfium.h"
 #include "invullen/formulier_pdf.h"
+#include "tests/hulp/uitvoer_posix.h"
 #include "tests/proef/proef_invullen_hulp.h"
 
 using ::testing::HasSubstr;
 
 namespace {
-
-// The standard output of a shell command.
-std::string uitvoer(const std::string& opdracht) {
-  std::string uit;
-  if (FILE* f = popen(opdracht.c_str(), "r")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) uit.append(buf, n);
-    pclose(f);
-  }
-  return uit;
-}
-
-std::string citeer(const fs::path& p) { return "'" + pad_tekst(p) + "'"; }
 
 // pikepdf: "name<TAB>value<TAB>flags" for every terminal field; a value that
 // is a name keeps its slash.

@@ -10,23 +10,12 @@
 #include <regex>
 #include <sstream>
 
+#include "tests/hulp/uitvoer_posix.h"
 #include "tests/proef/proef_plat_hulp.h"
 
 using ::testing::HasSubstr;
 
 namespace {
-
-std::string uitvoer(const std::string& opdracht) {
-  std::string uit;
-  if (FILE* f = popen(opdracht.c_str(), "r")) {
-    char buf[4096];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) uit.append(buf, n);
-    pclose(f);
-  }
-  return uit;
-}
-
-std::string citeer(const fs::path& p) { return "'" + pad_tekst(p) + "'"; }
 
 struct Vak {
   double links, onder;

@@ -6,6 +6,9 @@
 #include <cstdio>
 
 #include "tests/proef/proef_invullen_hulp.h"
+#ifndef _WIN32
+#include "tests/hulp/uitvoer_posix.h"
+#endif
 
 using ::testing::EndsWith;
 using ::testing::HasSubstr;
@@ -63,12 +66,6 @@ TEST(ProefTabellen, PikepdfTeltHetVoorbeeld) {
       "print(n,w,len(p.pages))\n";
   const std::string opdracht = "/usr/bin/python3 -c \"$(cat <<'EOF'\n" + script + "EOF\n)\" '" +
                                pad_tekst(invul_fixture("tabellen.pdf")) + "'";
-  std::string uit;
-  if (FILE* f = popen(opdracht.c_str(), "r")) {
-    char buf[256];
-    for (std::size_t n; (n = std::fread(buf, 1, sizeof buf, f)) > 0;) uit.append(buf, n);
-    pclose(f);
-  }
-  EXPECT_EQ(uit, "81 13 2\n");
+  EXPECT_EQ(uitvoer(opdracht), "81 13 2\n");
 }
 #endif

@@ -6,6 +6,8 @@
   escl_nep.py stop MAP    ends the scanner that start began (by its pid)
   escl_nep.py start-alleen MAP   only the scanner on 127.0.0.1 (for avahi)
 
+(start and stop as every stand-in's: tests/hulp/nepdienst.py)
+
 Each case has an address of its own, so that ports 80 and 443 never collide:
 
   127.0.0.1:PORT  capabilities with Platen and Adf (PORT, chosen by the
@@ -36,17 +38,19 @@ A path "/nep/KEY=VALUE,.../eSCL" as the base asks for a misbehaving one:
 
 The second port is written to MAP/poort2. Every job request is logged to
 MAP/opdrachten.txt (its path and settings document), every fetch to
-MAP/verzoeken.txt (its path and the document number). The scanner ends by itself after ten minutes.
+MAP/verzoeken.txt (its path and the document number). The scanner lives until stop, or until
+the ctest that started it ends.
 """
 import http.server
 import os
 import re
-import signal
 import ssl
 import subprocess
 import sys
 import threading
-import time
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "hulp"))
+import nepdienst  # noqa: E402
 
 BEIDE = b"""<?xml version="1.0" encoding="UTF-8"?>
 <scan:ScannerCapabilities xmlns:scan="http://schemas.hp.com/imaging/escl/2011/05/03"
@@ -116,6 +120,7 @@ OPDRACHTEN = {}      # job number -> job
 PAGINACACHE = {}     # (dpi, colour, page, size) -> JPEG bytes
 VOLGNUMMER = [0]
 TWEEDE_POORT = [0]
+BESTANDEN = ("poort2", "opdrachten.txt", "verzoeken.txt")  # removed by start and stop
 
 
 def pagina_jpeg(dpi, kleur, n, maat):
@@ -349,46 +354,17 @@ def dien(map_, alleen):
         servers.append(Server((adres, poort), gedrag, context if poort == 443 else None))
     for s in servers:
         threading.Thread(target=s.serve_forever, daemon=True).start()
-    with open(os.path.join(map_, "pid"), "w") as f:
-        f.write(str(os.getpid()))
-    with open(os.path.join(map_, "poort2"), "w") as f:
-        f.write(str(TWEEDE_POORT[0]))
-    with open(os.path.join(map_, "poort.nieuw"), "w") as f:
-        f.write(str(servers[0].server_address[1]))
-    os.replace(os.path.join(map_, "poort.nieuw"), os.path.join(map_, "poort"))
-    time.sleep(600)
-    os._exit(0)
+    nepdienst.luistert(map_, servers[0].server_address[1], poort2=TWEEDE_POORT[0])
+    threading.Event().wait()
 
 
 def start(map_, alleen=False):
-    os.makedirs(map_, exist_ok=True)
-    stop(map_)
-    subprocess.run(["openssl", "req", "-x509", "-newkey", "rsa:2048", "-nodes", "-days", "2",
-                    "-subj", "/CN=nepscanner.quorvel.test",
-                    "-keyout", os.path.join(map_, "sleutel.pem"), "-out", os.path.join(map_, "cert.pem")],
-                   check=True, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    log = open(os.path.join(map_, "log.txt"), "w")
-    subprocess.Popen([sys.executable, __file__, "dien-alleen" if alleen else "dien", map_], stdin=subprocess.DEVNULL,
-                     stdout=log, stderr=log, start_new_session=True)
-    for _ in range(200):
-        if os.path.exists(os.path.join(map_, "poort")):
-            return 0
-        time.sleep(0.05)
-    return 1
+    nepdienst.certificaat(map_, "nepscanner.quorvel.test")
+    return nepdienst.start(map_, os.path.abspath(__file__), "dien-alleen" if alleen else "dien", BESTANDEN)
 
 
 def stop(map_):
-    try:
-        with open(os.path.join(map_, "pid")) as f:
-            os.kill(int(f.read()), signal.SIGTERM)
-    except (OSError, ValueError):
-        pass
-    for naam in ("poort", "poort2", "pid", "opdrachten.txt", "verzoeken.txt"):
-        try:
-            os.remove(os.path.join(map_, naam))
-        except FileNotFoundError:
-            pass
-    return 0
+    return nepdienst.stop(map_, *BESTANDEN)
 
 
 if __name__ == "__main__":

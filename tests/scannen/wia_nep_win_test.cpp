@@ -164,7 +164,9 @@ TEST(NepWia, DocumentinvoerTotDeEersteMislukteOverdracht) {
         EXPECT_FALSE(r->fout) << *r->fout;
       }
     }
-    if (g.invoer) EXPECT_THAT(scan.verslag(), HasSubstr("apparaat 3088=1\napparaat 3096=1\n"));
+    if (g.invoer) {
+      EXPECT_THAT(scan.verslag(), HasSubstr("apparaat 3088=1\napparaat 3096=1\n"));
+    }
     EXPECT_THAT(lees_bestand(instellingen_map() / "logboek.txt").value_or(""), HasSubstr(g.logboek));
     EXPECT_EQ(achtergebleven_paginas(), 0);
   }

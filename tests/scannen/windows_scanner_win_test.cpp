@@ -238,8 +238,12 @@ struct NepScanner : Nep<IImageScanner> {
     for (std::size_t n = 0; n < g.bestanden.size(); ++n) {
       const fs::path pad = v->map / ("pagina" + std::to_string(n) + ".png");
       const char soort = g.bestanden[n];
-      if (soort == 'p') EXPECT_TRUE(bewaar_beelden(pad, {*wit_beeld(40 + static_cast<std::uint32_t>(n), 30)}));
-      if (soort == 'k') EXPECT_TRUE(schrijf_bestand(pad, "geen beeld"));
+      if (soort == 'p') {
+        EXPECT_TRUE(bewaar_beelden(pad, {*wit_beeld(40 + static_cast<std::uint32_t>(n), 30)}));
+      }
+      if (soort == 'k') {
+        EXPECT_TRUE(schrijf_bestand(pad, "geen beeld"));
+      }
       lijst->bestanden.push_back(new NepBestand(soort == 'x' ? std::nullopt : std::optional(pad.wstring())));
     }
     *w = static_cast<IAsyncOperationWithProgress*>(new NepScanOperatie(g.wacht_fout, new NepUitslag(lijst)));

@@ -1,14 +1,14 @@
-// The model's dialogs under Wine, in the reading window, driven from a
-// second thread as a user would: the look dialog on a scan answered by the
-// stand-in engine, the message for a document without pictures, the
-// translation of a text of three pieces, the download offered when the
-// model is missing (No, and Yes against the stand-in hub and nginx), and the
-// main window's Settings command for the model: its size and its removal.
+// The model's dialogs under Wine, in the reading window, answered by the
+// window driver's script as a user would: the look dialog on a scan answered
+// by the stand-in engine, the message for a document without pictures, the
+// translation of a text of three pieces, the download offered when the model
+// is missing (No, and Yes against the stand-in hub and nginx), and the main
+// window's Settings command for the model: its size and its removal.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
-#include <thread>
+#include <functional>
 
 #include "kern/teksten.h"
 #include "taalmodel/bestanden.h"
@@ -64,40 +64,19 @@ struct Modeldialogen : Leesvenster {
     }
     return document_klaar(std::move(b));
   }
-  // The texts of the text window that opened, empty when none did.
-  static std::string tekstvenster() {
-    for (int i = 0; i < 500 && open_tekstvensters().empty(); ++i) {
-      pomp();
-      Sleep(20);
+  // Runs the command while the script answers its dialogs; a dialog the
+  // script does not expect is closed and fails the test, so that the command
+  // never waits for an answer.
+  static void met_antwoorden(std::vector<bestuurder::Stap> stappen, const std::function<void()>& actie) {
+    auto spel = bestuurder::speel(std::move(stappen), bestuurder::Daarna::Sluiten);
+    actie();
+    EXPECT_EQ(spel->fout, "");
+    EXPECT_EQ(spel->volgende, spel->stappen.size());
+    for (const auto& g : spel->onverwacht) {
+      std::string teksten;
+      for (const auto& t : g.teksten) teksten += " | " + t;
+      ADD_FAILURE() << "onverwacht venster: " << g.titel << teksten;
     }
-    auto open = open_tekstvensters();
-    return open.empty() ? "" : tekst_van(GetDlgItem(open.back(), 10));
-  }
-};
-
-// Answers the task dialogs in turn with these buttons and keeps their texts.
-struct Bestuurder {
-  std::vector<int> knoppen;
-  std::vector<std::string> gezien;
-  std::thread draad;
-  explicit Bestuurder(std::vector<int> k) : knoppen(std::move(k)) {
-    draad = std::thread([this] {
-      // Each dialog is gone before the next is looked for: the system may
-      // give the next one the same handle, so handles do not tell them apart.
-      for (int knop : knoppen) {
-        HWND d = bestuurder::wacht_op_dialoog(
-            [&](HWND h) { return bestuurder::kinderen(h).size() > 1 && !bestuurder::voortgangsbalk(h); }, 60000);
-        if (!d) return;
-        std::string t;
-        for (const auto& k : bestuurder::kinderen(d)) t += k.tekst + "\n";
-        gezien.push_back(t);
-        bestuurder::klik(d, knop);
-        if (!bestuurder::wacht_tot([&] { return !IsWindow(d); }, 5000)) return;
-      }
-    });
-  }
-  ~Bestuurder() {
-    if (draad.joinable()) draad.join();
   }
 };
 
@@ -109,19 +88,15 @@ TEST_F(Modeldialogen, HandwritingOfThePageUnderTheCaret) {
   ASSERT_TRUE(staat && staat->document);
   auto begin2 = static_cast<WPARAM>(staat->document->paginabegin.at(1) + 3);
   SendMessageW(tekstvak(), EM_SETSEL, begin2, begin2);
-  opdracht(HANDSCHRIFT);
-  EXPECT_EQ(tekstvenster(), "Nepantwoord 1");
+  met_antwoorden({}, [] { opdracht(HANDSCHRIFT); });
+  EXPECT_EQ(tekstvenster_tekst(), "Nepantwoord 1");
   auto verzoeken = lees_bestand(map / "motor" / "nepmotor-verzoeken.txt").value_or("");
   EXPECT_NE(verzoeken.find("data:image/jpeg;base64,"), std::string::npos);
 }
 
 TEST_F(Modeldialogen, DocumentWithoutPicturesSaysSoWithoutAskingForTheModel) {
   toon(LaadUitkomst{document_uit_tekst("Brief", "Alleen tekst."), Bronbestand{}});
-  Bestuurder b({IDOK});
-  opdracht(HANDSCHRIFT);
-  b.draad.join();
-  ASSERT_EQ(b.gezien.size(), 1u);
-  EXPECT_NE(b.gezien[0].find(tekst("GeenBeeld")), std::string::npos) << b.gezien[0];
+  met_antwoorden({bestuurder::knop(IDOK, tekst("GeenBeeld"))}, [] { opdracht(HANDSCHRIFT); });
   EXPECT_TRUE(open_tekstvensters().empty());
 }
 
@@ -130,19 +105,13 @@ TEST_F(Modeldialogen, TranslationOfThreePieces) {
   std::string tekst_;
   for (int i = 0; i < 3; ++i) tekst_ += (i ? "\n\n" : "") + std::string(2000, static_cast<char>('a' + i));
   toon(LaadUitkomst{document_uit_tekst("Brief", tekst_), Bronbestand{}});
-  opdracht(VERTALEN);
-  EXPECT_EQ(tekstvenster(), "Nepantwoord 1\r\n\r\nNepantwoord 2\r\n\r\nNepantwoord 3\r\n\r\n" + tekst("VertaalLetOp"));
+  met_antwoorden({}, [] { opdracht(VERTALEN); });
+  EXPECT_EQ(tekstvenster_tekst(), "Nepantwoord 1\r\n\r\nNepantwoord 2\r\n\r\nNepantwoord 3\r\n\r\n" + tekst("VertaalLetOp"));
 }
 
 TEST_F(Modeldialogen, MissingModelOffersTheDownload) {
   toon(LaadUitkomst{scan(1), Bronbestand{}});
-  {
-    Bestuurder nee({IDNO});
-    opdracht(HANDSCHRIFT);
-    nee.draad.join();
-    ASSERT_EQ(nee.gezien.size(), 1u);
-    EXPECT_NE(nee.gezien[0].find(tekst("ModelNodig")), std::string::npos);
-  }
+  met_antwoorden({bestuurder::knop(IDNO, tekst("ModelNodig"))}, [] { opdracht(HANDSCHRIFT); });
   EXPECT_FALSE(fs::exists(map));
   NepHub hub(pad(NGINX_MAP));
   hub.zet_repo("proef/model", {{"m-Q4_K_M.gguf", "GGUF model"}, {"mmproj-f16.gguf", "GGUF beeld"}});
@@ -150,17 +119,13 @@ TEST_F(Modeldialogen, MissingModelOffersTheDownload) {
   zet_omgeving("QUORVEL_PROEF_HUB", hub.adres());
   zet_omgeving("QUORVEL_PROEF_MOTORBRON", hub.adres());
   zet_omgeving("QUORVEL_HFMAP", "proef/model");
-  Bestuurder ja({IDYES, IDOK});
-  opdracht(HANDSCHRIFT);
-  ja.draad.join();
-  ASSERT_EQ(ja.gezien.size(), 2u);
-  EXPECT_NE(ja.gezien[1].find(tekst("ModelKlaar")), std::string::npos) << ja.gezien[1];
+  met_antwoorden({bestuurder::knop(IDYES, tekst("ModelNodig")), bestuurder::knop(IDOK, tekst("ModelKlaar"))},
+                 [] { opdracht(HANDSCHRIFT); });
   EXPECT_TRUE(taalmodel_aanwezig());
-  EXPECT_EQ(tekstvenster(), "Nepantwoord 1");
+  EXPECT_EQ(tekstvenster_tekst(), "Nepantwoord 1");
 }
 
-// Settings > Language model in the main window, answered through the task
-// dialog script of the window driver.
+// Settings > Language model in the main window.
 TEST_F(Modeldialogen, MenuCommandNamesTheSizeAndRemovesTheModel) {
   Startopties opties;
   opties.demo = true;
@@ -168,11 +133,7 @@ TEST_F(Modeldialogen, MenuCommandNamesTheSizeAndRemovesTheModel) {
   ASSERT_TRUE(hoofd);
   pomp();
   auto menu = [&](std::vector<bestuurder::Stap> stappen) {
-    auto spel = bestuurder::speel(std::move(stappen));
-    hoofdvenster_opdracht(hoofd, OPDRACHT_TAALMODEL);
-    EXPECT_EQ(spel->fout, "");
-    EXPECT_EQ(spel->volgende, spel->stappen.size());
-    return spel;
+    met_antwoorden(std::move(stappen), [&] { hoofdvenster_opdracht(hoofd, OPDRACHT_TAALMODEL); });
   };
   // Without the model the command offers the download; No fetches nothing.
   menu({bestuurder::knop(IDNO, tekst("ModelNodig"))});

@@ -295,7 +295,7 @@ TEST_F(Vensters, EersteStartToontDeRondleidingEnOnthoudtHem) {
   klik_dialoog(IDYES, &gevraagd);
   SendMessageW(hoofd, WM_CLOSE, 0, 0);
   EXPECT_FALSE(IsWindow(hoofd));
-  stappen.clear();
+  bestuurder::timerstappen().clear();
 }
 
 TEST_F(Vensters, UpdateUitslagAlleenGemeldAlsErOmGevraagdWerd) {
@@ -321,6 +321,6 @@ TEST_F(Vensters, UpdateUitslagAlleenGemeldAlsErOmGevraagdWerd) {
   EXPECT_TRUE(IsWindow(hoofd));
   // Without an outcome nothing happens.
   SendMessageW(hoofd, WM_UPDATE_UITSLAG, 1, 0);
-  stappen.clear();
+  bestuurder::timerstappen().clear();
   DestroyWindow(hoofd);
 }

@@ -100,8 +100,7 @@ class Leescodes : public Leesvenster {
   }
   void TearDown() override {
     // Steps that never ran must not answer the next test's windows.
-    for (const auto& [id, stap] : stappen) KillTimer(nullptr, id);
-    stappen.clear();
+    bestuurder::stop_timerstappen();
     Leesvenster::TearDown();
   }
 };

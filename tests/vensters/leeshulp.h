@@ -18,20 +18,9 @@
 #include "tests/hulp/testhulp.h"
 #include "vensters/hoofdvenster_win.h"
 #include "vensters/leesvenster.h"
+#include "vensters/tekstvenster.h"
 
-inline std::map<UINT_PTR, std::function<bool()>> stappen;
-
-inline void CALLBACK stap_proc(HWND, UINT, UINT_PTR id, DWORD) {
-  auto it = stappen.find(id);
-  if (it == stappen.end()) return;
-  auto stap = it->second;
-  if (stap()) {
-    KillTimer(nullptr, id);
-    stappen.erase(id);
-  }
-}
-
-inline void straks(std::function<bool()> stap) { stappen[SetTimer(nullptr, 0, 30, stap_proc)] = std::move(stap); }
+using bestuurder::straks;
 
 inline HWND vind_venster(const wchar_t* klasse) { return bestuurder::eigen_venster(smal(klasse)); }
 
@@ -86,6 +75,23 @@ inline void typ_in(const std::wstring& tekst) {
 }
 
 inline void opdracht(int id) { SendMessageW(leesvenster_hwnd(), WM_COMMAND, id, 0); }
+
+// Waits (pumping messages, ten seconds at most) for a text window to open;
+// the newest one, or null when none did.
+inline HWND wacht_op_tekstvenster() {
+  for (int i = 0; i < 500 && open_tekstvensters().empty(); ++i) {
+    pomp();
+    Sleep(20);
+  }
+  auto open = open_tekstvensters();
+  return open.empty() ? nullptr : static_cast<HWND>(open.back());
+}
+
+// The text of the text window that opened, empty when none did.
+inline std::string tekstvenster_tekst() {
+  HWND w = wacht_op_tekstvenster();
+  return w ? tekst_van(GetDlgItem(w, 10)) : "";
+}
 
 class Leesvenster : public ::testing::Test {
  protected:

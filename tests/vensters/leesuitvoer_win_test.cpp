@@ -105,8 +105,7 @@ class Leesuitvoer : public Leesvenster {
   }
   void TearDown() override {
     // A step that found no dialog must not act in the next test.
-    for (const auto& [id, stap] : stappen) KillTimer(nullptr, id);
-    stappen.clear();
+    bestuurder::stop_timerstappen();
     Leesvenster::TearDown();
   }
 };

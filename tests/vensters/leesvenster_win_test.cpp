@@ -217,8 +217,7 @@ void klik_dialogen(int knop, int* gezien, std::function<void()> bij_dialoog = {}
   });
 }
 void geen_dialogen_meer() {
-  for (const auto& [id, stap] : stappen) KillTimer(nullptr, id);
-  stappen.clear();
+  bestuurder::stop_timerstappen();
 }
 
 std::string logboek() { return lees_bestand(instellingen_map() / "logboek.txt").value_or(""); }

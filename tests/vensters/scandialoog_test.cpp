@@ -171,7 +171,9 @@ TEST_F(ScanDialoog, KiesScannerGeenGevonden) {
     EXPECT_FALSE(kies_scanner_dialoog_met(nullptr, nep.hulp()));
     EXPECT_EQ(nep.dialogen.at(0).tekst, tekst_met("GeenScannerPrinters", {"- Kantoor\n- Boven"}));
     EXPECT_EQ(nep.gebeurd.size(), *g.daarna ? 3u : 2u);
-    if (*g.daarna) EXPECT_EQ(nep.gebeurd.back(), g.daarna);
+    if (*g.daarna) {
+      EXPECT_EQ(nep.gebeurd.back(), g.daarna);
+    }
   }
   Nep geannuleerd;  // the search itself cancelled
   EXPECT_FALSE(kies_scanner_dialoog_met(nullptr, geannuleerd.hulp()));
@@ -255,7 +257,9 @@ TEST_F(ScanDialoog, AfgebrokenKeuzesEnCamera) {
     nep.keuzes = g.keuzes;
     scan_dialoog_met(nullptr, nep.hulp());
     EXPECT_EQ(nep.gebeurd, g.verwacht);
-    if (nep.gebeurd.back() == "foto" || nep.gebeurd.back() == "product") EXPECT_FALSE(lees_instelling("scan_inhoud"));
+    if (nep.gebeurd.back() == "foto" || nep.gebeurd.back() == "product") {
+      EXPECT_FALSE(lees_instelling("scan_inhoud"));
+    }
   }
 }
 

@@ -10,6 +10,7 @@
 
 #include "invullen/handtekening.h"
 #include "kern/bestand.h"
+#include "kern/http.h"
 #include "tests/scannen/wia_nep_win.h"
 #include "tests/vensters/leeshulp.h"
 #include "vensters/scandialoog.h"
@@ -31,6 +32,18 @@ std::string logboek() { return lees_bestand(instellingen_map() / "logboek.txt").
 
 class ScanOpdracht : public Leesvenster {
  protected:
+  // The stand-in that ctest started must answer, or the failures below
+  // would only say that scanning failed.
+  void SetUp() override {
+    Leesvenster::SetUp();
+    std::string lichaam;
+    const std::string adres = nepscanner("").id + "/ScannerCapabilities";
+    auto antwoord = http_verzoek("GET", adres, "", std::nullopt, 10000, &lichaam, &verzamel_antwoord);
+    ASSERT_TRUE(antwoord && antwoord->status == 200)
+        << "de nepscanner antwoordt niet op " << adres << ": " << (antwoord ? std::to_string(antwoord->status)
+                                                                           : antwoord.error())
+        << " (zie " << ESCL_MAP << "/log.txt)";
+  }
   // Runs the Scan command of a new reading window with the script; the
   // reading window's state afterwards.
   std::shared_ptr<Spel> scan(std::vector<Stap> stappen) {

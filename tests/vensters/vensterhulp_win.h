@@ -13,26 +13,11 @@
 #include "kern/bestand.h"
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
+#include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/testhulp.h"
 #include "vensters/hoofdvenster_win.h"
 
-// Runs the step from a thread timer every 30 ms until it returns true.
-inline std::map<UINT_PTR, std::function<bool()>> stappen;
-
-inline void CALLBACK stap_proc(HWND, UINT, UINT_PTR id, DWORD) {
-  auto it = stappen.find(id);
-  if (it == stappen.end()) return;
-  auto stap = it->second;
-  if (stap()) {
-    KillTimer(nullptr, id);
-    stappen.erase(id);
-  }
-}
-
-inline void straks(std::function<bool()> stap) {
-  UINT_PTR id = SetTimer(nullptr, 0, 30, stap_proc);
-  stappen[id] = std::move(stap);
-}
+using bestuurder::straks;
 
 inline HWND vind_venster(const wchar_t* klasse) {
   struct Zoek {
