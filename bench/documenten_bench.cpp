@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
   zet_onderdelen_map(pad(QUORVEL_ONDERDELEN));
   int herhalingen = args.size() > 1 ? std::max(1, std::atoi(args[1].c_str())) : 1;
   double beste = 1e300;
-  std::size_t bytes = 0, koppen = 0;
+  std::size_t bytes = 0, koppen = 0, beeldbytes = 0;
   for (int i = 0; i < herhalingen; ++i) {
     auto begin = std::chrono::steady_clock::now();
     auto d = open_document(pad(args[0]), nullptr, &negeer_voortgang);
@@ -47,7 +47,10 @@ int main(int argc, char** argv) {
     beste = std::min(beste, s);
     bytes = d->tekst.size();
     koppen = d->koppen.size();
+    beeldbytes = 0;
+    for (const Paginabeeld& p : d->beelden) beeldbytes += p.bytes.size();
   }
-  std::printf("seconden=%.4f tekstbytes=%zu koppen=%zu\n", beste, bytes, koppen);
+  // beeldbytes: what the document keeps of its page images.
+  std::printf("seconden=%.4f tekstbytes=%zu koppen=%zu beeldbytes=%zu\n", beste, bytes, koppen, beeldbytes);
   return 0;
 }

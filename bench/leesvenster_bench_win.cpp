@@ -46,7 +46,7 @@ Document maak_scan(int paginas, std::uint32_t breedte, std::uint32_t hoogte) {
       o.woorden.push_back({regel, o.x, o.breedte});
       regels.push_back(std::move(o));
     }
-    b.beelden.push_back(*wit);  // its own pixels, as every scanned page has
+    b.beelden.push_back(pak_in(*wit));  // its own pixels, as every scanned page has
     b.beeldpaginas.push_back(static_cast<std::uint64_t>(p));
     b.ocr_regels.push_back(std::move(regels));
   }

@@ -14,6 +14,7 @@
 #include "camera/gelezen_code.h"
 #include "documenten/beeld.h"
 #include "documenten/ocr.h"
+#include "documenten/paginabeeld.h"
 
 struct Kop {
   std::string titel;
@@ -28,7 +29,7 @@ struct Document {
   std::vector<std::uint64_t> paginabegin;          // UTF-16 offsets of page-mark lines
   std::vector<std::uint64_t> paginas_zonder_tekst;  // 1-based
   std::vector<std::string> meldingen;
-  std::vector<Beeld> beelden;
+  std::vector<Paginabeeld> beelden;  // the images of recognised pages, compact
   std::vector<std::uint64_t> beeldpaginas;  // parallel to beelden
   std::vector<std::vector<OcrRegel>> ocr_regels;  // parallel to beelden
   std::vector<GelezenCode> codes;

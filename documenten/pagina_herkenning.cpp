@@ -253,7 +253,7 @@ void mislukt(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, const 
   b.paginas_zonder_tekst.push_back(pagina);
   voeg_alinea_toe(b, fout);
   zoek_codes_op_pagina(b, beeld, pagina);
-  b.beelden.push_back(beeld);
+  b.beelden.push_back(pak_in(beeld));
   b.beeldpaginas.push_back(pagina);
   b.ocr_regels.emplace_back();
 }
@@ -394,7 +394,7 @@ void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pag
   opmaak(b, lezing.regels, pagina);
 
   zoek_codes_op_pagina(b, lezing.beeld, pagina);
-  b.beelden.push_back(std::move(lezing.beeld));
+  b.beelden.push_back(pak_in(lezing.beeld));
   b.beeldpaginas.push_back(pagina);
   b.ocr_regels.push_back(std::move(lezing.regels));
 }
@@ -412,4 +412,5 @@ void zet_paginaherkenner(PaginaHerkenner h) { vervanger.store(h); }
 void herken_pagina(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina, ScanInhoud inhoud) {
   PaginaHerkenner h = vervanger.load();
   (h ? h : &herken_paginatekst)(bouwer, beeld, pagina, inhoud);
+  geef_werkgeheugen_terug();
 }

@@ -4,6 +4,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "documenten/lezen.h"
 #include "kern/heel_schrijven.h"
@@ -101,28 +102,46 @@ std::string naar_winansi(std::string_view tekst) {
   return uit;
 }
 
-Resultaat<void> maak_pdf(const fs::path& pad, const std::vector<Beeld>& beelden,
-                         const std::vector<std::vector<OcrRegel>>& ocr_regels,
-                         const std::vector<std::vector<ZichtbareTekst>>& teksten) {
+namespace {
+
+// A page's picture for the writer: its size and its JPEG bytes.
+struct PdfBeeld {
+  std::uint32_t breedte = 0;
+  std::uint32_t hoogte = 0;
+  std::string jpeg;
+};
+
+// The image as a JPEG, through a temporary file as a picture is saved.
+Resultaat<PdfBeeld> als_jpeg(const Beeld& beeld, std::size_t i, unsigned long oproep) {
   const fs::path map = tijdelijke_map() / "Quorvel";
   maak_mappen(map);
   // The process number and a call number keep writers at the same time apart.
+  const fs::path tijdelijk =
+      map / ("pdf-" + std::to_string(pdf_procesnummer()) + "-" + std::to_string(i) + "-" + std::to_string(oproep) +
+             ".jpg");
+  if (auto b = bewaar_beelden(tijdelijk, {beeld}); !b) {
+    verwijder_bestand(tijdelijk);  // a half-written picture is not left behind
+    return Fout(b.error());
+  }
+  auto jpeg = lees_bestand(tijdelijk);
+  verwijder_bestand(tijdelijk);
+  if (!jpeg) return Fout(jpeg.error());
+  return PdfBeeld{beeld.breedte, beeld.hoogte, std::move(*jpeg)};
+}
+
+// The file of n pages; beeld_van gives page i's picture when its turn comes,
+// so only one page's image need be unpacked at a time.
+Resultaat<void> schrijf_pdf(const fs::path& pad, std::size_t n,
+                            const std::function<Resultaat<PdfBeeld>(std::size_t, unsigned long)>& beeld_van,
+                            const std::vector<std::vector<OcrRegel>>& ocr_regels,
+                            const std::vector<std::vector<ZichtbareTekst>>& teksten) {
   const unsigned long oproep = volgnummer.fetch_add(1);
-  const std::size_t n = beelden.size();
   std::vector<std::string> objecten(3 * n + 4);  // index = number - 1
   std::string kinderen;
   for (std::size_t i = 0; i < n; ++i) {
-    const Beeld& beeld = beelden[i];
-    const fs::path tijdelijk =
-        map / ("pdf-" + std::to_string(pdf_procesnummer()) + "-" + std::to_string(i) + "-" + std::to_string(oproep) +
-               ".jpg");
-    if (auto b = bewaar_beelden(tijdelijk, {beeld}); !b) {
-      verwijder_bestand(tijdelijk);  // a half-written picture is not left behind
-      return Fout(b.error());
-    }
-    auto jpeg = lees_bestand(tijdelijk);
-    verwijder_bestand(tijdelijk);
-    if (!jpeg) return Fout(jpeg.error());
+    auto gegeven = beeld_van(i, oproep);
+    if (!gegeven) return Fout(gegeven.error());
+    const PdfBeeld& beeld = *gegeven;
 
     const float s = 595.0f / static_cast<float>(beeld.breedte);
     const float breedte = 595.0f;
@@ -135,7 +154,7 @@ Resultaat<void> maak_pdf(const fs::path& pad, const std::vector<Beeld>& beelden,
     objecten[nr] = stroom("<< /Type /XObject /Subtype /Image /Width " + std::to_string(beeld.breedte) + " /Height " +
                               std::to_string(beeld.hoogte) +
                               " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /Length ",
-                          *jpeg);
+                          beeld.jpeg);
 
     std::string inhoud = "q " + b + " 0 0 " + h + " 0 0 cm /Im" + std::to_string(i) + " Do Q\n";
     if (i < ocr_regels.size()) {
@@ -169,12 +188,21 @@ Resultaat<void> maak_pdf(const fs::path& pad, const std::vector<Beeld>& beelden,
   const std::size_t info = 3 * n + 4;
   objecten[info - 1] = "<< /Title <" + utf16_hex(titel_van(pad, ocr_regels)) + "> /Creator (Quorvel) /Producer (Quorvel) >>";
 
-  std::string uit = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
+  // The file is reserved whole and each object let go once it is in: the
+  // pages' pictures are held once, not twice, while the file is put together.
+  std::size_t lengte = 64 * objecten.size() + 256;
+  for (const std::string& o : objecten) lengte += o.size();
+  std::string uit;
+  uit.reserve(lengte);
+  uit = "%PDF-1.4\n%\xE2\xE3\xCF\xD3\n";
   std::vector<std::size_t> posities;
   posities.reserve(objecten.size());
   for (std::size_t i = 0; i < objecten.size(); ++i) {
     posities.push_back(uit.size());
-    uit += std::to_string(i + 1) + " 0 obj\n" + objecten[i] + "\nendobj\n";
+    uit += std::to_string(i + 1) + " 0 obj\n";
+    uit += objecten[i];
+    uit += "\nendobj\n";
+    std::string().swap(objecten[i]);
   }
   const std::size_t xref = uit.size();
   const std::size_t aantal = objecten.size() + 1;
@@ -189,6 +217,29 @@ Resultaat<void> maak_pdf(const fs::path& pad, const std::vector<Beeld>& beelden,
   // Written whole beside the target and renamed over it: a failed write
   // leaves an earlier file of that name as it was.
   return schrijf_heel(pad, uit);
+}
+
+}  // namespace
+
+Resultaat<void> maak_pdf(const fs::path& pad, const std::vector<Beeld>& beelden,
+                         const std::vector<std::vector<OcrRegel>>& ocr_regels,
+                         const std::vector<std::vector<ZichtbareTekst>>& teksten) {
+  return schrijf_pdf(
+      pad, beelden.size(), [&](std::size_t i, unsigned long oproep) { return als_jpeg(beelden[i], i, oproep); },
+      ocr_regels, teksten);
+}
+
+Resultaat<void> maak_pdf(const fs::path& pad, const std::vector<Paginabeeld>& beelden,
+                         const std::vector<std::vector<OcrRegel>>& ocr_regels,
+                         const std::vector<std::vector<ZichtbareTekst>>& teksten) {
+  auto beeld_van = [&](std::size_t i, unsigned long oproep) -> Resultaat<PdfBeeld> {
+    const Paginabeeld& p = beelden[i];
+    // A page kept as a JPEG goes in as it is: the same bytes as the image's
+    // own encoding, without a second loss.
+    if (p.vorm == Paginavorm::jpeg) return PdfBeeld{p.breedte, p.hoogte, p.bytes};
+    return als_jpeg(pak_uit(p), i, oproep);
+  };
+  return schrijf_pdf(pad, beelden.size(), beeld_van, ocr_regels, teksten);
 }
 
 std::string proef_pdf_regels(const Document& d, const fs::path& rapport) {
@@ -225,7 +276,7 @@ std::string proef_pdf_regels(const Document& d, const fs::path& rapport) {
     }
     v += "PDF-tekst: " + eerste + "\r\n";
   }
-  if (auto png = bewaar_beelden(png_pad, d.beelden); !png)
+  if (auto png = bewaar_paginabeelden(png_pad, d.beelden); !png)
     v += "FOUT: afbeelding opslaan: " + png.error() + "\r\n";
   else
     v += "Afbeelding opgeslagen: " + pad_tekst(png_pad) + "\r\n";

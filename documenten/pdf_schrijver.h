@@ -8,6 +8,7 @@
 
 #include "documenten/beeld.h"
 #include "documenten/ocr.h"
+#include "documenten/paginabeeld.h"
 #include "kern/bestand.h"
 #include "kern/resultaat.h"
 
@@ -24,6 +25,10 @@ struct ZichtbareTekst {
 // over it, so a failure leaves an earlier file as it was). ocr_regels and
 // teksten are per page and may be shorter than beelden.
 Resultaat<void> maak_pdf(const fs::path& pad, const std::vector<Beeld>& beelden,
+                         const std::vector<std::vector<OcrRegel>>& ocr_regels,
+                         const std::vector<std::vector<ZichtbareTekst>>& teksten);
+// The same of a document's page images, unpacked one page at a time.
+Resultaat<void> maak_pdf(const fs::path& pad, const std::vector<Paginabeeld>& beelden,
                          const std::vector<std::vector<OcrRegel>>& ocr_regels,
                          const std::vector<std::vector<ZichtbareTekst>>& teksten);
 

@@ -17,6 +17,7 @@
 
 #include "documenten/beeld.h"
 #include "documenten/ocr.h"
+#include "documenten/paginabeeld.h"
 #include "invullen/formulier_pdf.h"
 #include "invullen/gegevens.h"
 #include "invullen/plat.h"
@@ -34,7 +35,7 @@ struct InvulBron {
     std::vector<Plek> plekken;
   };
   struct Scan {  // scanned pages, their recognised lines, one place per field
-    std::vector<Beeld> beelden;
+    std::vector<Paginabeeld> beelden;
     std::vector<std::vector<OcrRegel>> ocr_regels;
     std::vector<Plek> plekken;
   };

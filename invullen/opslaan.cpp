@@ -69,11 +69,16 @@ Resultaat<void> bewaar_plat_pdf(const OpslagOpdracht& opdracht, const InvulBron:
 Resultaat<void> bewaar_scan(const OpslagOpdracht& opdracht, const InvulBron::Scan& bron) {
   std::vector<Plek> handtekening_plaatsen;
   auto antwoorden = paar_antwoorden(opdracht.velden, bron.plekken, handtekening_plaatsen);
-  std::vector<Beeld> beelden = bron.beelden;
+  // Only the pages that get the signature are unpacked, signed and packed again.
+  std::vector<Paginabeeld> beelden = bron.beelden;
   if (!handtekening_plaatsen.empty()) {
     if (auto handtekening = laad_handtekening())
       for (const Plek& p : handtekening_plaatsen)
-        if (p.pagina < beelden.size()) teken_handtekening_in_beeld(beelden[p.pagina], p, *handtekening);
+        if (p.pagina < beelden.size()) {
+          Beeld beeld = pak_uit(beelden[p.pagina]);
+          teken_handtekening_in_beeld(beeld, p, *handtekening);
+          beelden[p.pagina] = pak_in(beeld);
+        }
   }
   return maak_pdf(opdracht.doel, beelden, bron.ocr_regels, teken_antwoorden_op_beeld(antwoorden, beelden.size()));
 }

@@ -187,18 +187,35 @@ Resultaat<std::vector<Plek>> zoek_plekken_in_pdf(const fs::path& pad) {
   return zoek_plekken_in_pdf_uit(**tabel, std::move(*bytes));
 }
 
-std::vector<Plek> zoek_plekken_in_beelden(std::span<const Beeld> beelden,
-                                          std::span<const std::vector<OcrRegel>> regels) {
+namespace {
+
+// The places of n pages; grijs_van gives page i's grey image when needed.
+template <class GrijsVan>
+std::vector<Plek> plekken_van_paginas(std::size_t n, std::span<const std::vector<OcrRegel>> regels,
+                                      GrijsVan grijs_van) {
   std::vector<Plek> plekken;
-  for (std::size_t i = 0; i < beelden.size(); ++i) {
+  for (std::size_t i = 0; i < n; ++i) {
     if (i >= regels.size() || regels[i].empty()) continue;
-    auto gevonden = zoek_plekken_op_pagina(i, grijs_van_beeld(beelden[i]), regels[i]);
+    auto gevonden = zoek_plekken_op_pagina(i, grijs_van(i), regels[i]);
     plekken.insert(plekken.end(), std::make_move_iterator(gevonden.begin()), std::make_move_iterator(gevonden.end()));
   }
   return plekken;
 }
 
-Resultaat<std::vector<Plek>> werk_invulplekken(const std::vector<Beeld>& beelden,
+}  // namespace
+
+std::vector<Plek> zoek_plekken_in_beelden(std::span<const Beeld> beelden,
+                                          std::span<const std::vector<OcrRegel>> regels) {
+  return plekken_van_paginas(beelden.size(), regels, [&](std::size_t i) { return grijs_van_beeld(beelden[i]); });
+}
+
+std::vector<Plek> zoek_plekken_in_beelden(std::span<const Paginabeeld> beelden,
+                                          std::span<const std::vector<OcrRegel>> regels) {
+  return plekken_van_paginas(beelden.size(), regels,
+                             [&](std::size_t i) { return grijs_van_beeld(pak_uit(beelden[i])); });
+}
+
+Resultaat<std::vector<Plek>> werk_invulplekken(const std::vector<Paginabeeld>& beelden,
                                                const std::vector<std::vector<OcrRegel>>& regels,
                                                const std::optional<std::string>& bestand, bool is_scan) {
   if (is_scan) return zoek_plekken_in_beelden(beelden, regels);

@@ -11,6 +11,7 @@
 
 #include "documenten/beeld.h"
 #include "documenten/ocr.h"
+#include "documenten/paginabeeld.h"
 #include "documenten/pdfium.h"
 #include "invullen/plat.h"
 #include "kern/bestand.h"
@@ -43,6 +44,9 @@ Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& tabel, s
 // page without a list of lines has no places. Never fails.
 std::vector<Plek> zoek_plekken_in_beelden(std::span<const Beeld> beelden,
                                           std::span<const std::vector<OcrRegel>> regels);
+// The same over a document's page images, unpacked one page at a time.
+std::vector<Plek> zoek_plekken_in_beelden(std::span<const Paginabeeld> beelden,
+                                          std::span<const std::vector<OcrRegel>> regels);
 
 // The grey image of a page image: (29 blue + 150 green + 77 red) >> 8.
 GrijsPagina grijs_van_beeld(const Beeld& beeld);
@@ -53,6 +57,6 @@ int beeldmaat_van_punten(float punten);
 
 // The search job of the flat-form flow: the page images with their lines
 // when the form is a scan, else the PDF file, else nothing.
-Resultaat<std::vector<Plek>> werk_invulplekken(const std::vector<Beeld>& beelden,
+Resultaat<std::vector<Plek>> werk_invulplekken(const std::vector<Paginabeeld>& beelden,
                                                const std::vector<std::vector<OcrRegel>>& regels,
                                                const std::optional<std::string>& bestand, bool is_scan);

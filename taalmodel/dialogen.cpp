@@ -146,7 +146,7 @@ void kijk_dialoog(BeeldVraag soort) {
   bool beschrijven = soort == BeeldVraag::Beschrijven;
   std::string titel = tekst(beschrijven ? "BeschrijvenTitel" : "HandschriftTitel");
   std::string kop = tekst(beschrijven ? "BeschrijvenBezig" : "HandschriftBezig");
-  Beeld beeld = document.beelden[*positie];
+  Beeld beeld = pak_uit(document.beelden[*positie]);
   auto uitkomst = werk_met_voortgang(venster, titel, kop, [beeld = std::move(beeld), soort](Voortgang& v) {
     return werk_beeld_vragen(v, beeld, soort);
   });

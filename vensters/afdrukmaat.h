@@ -9,6 +9,7 @@
 
 #include "brieven/afdrukken.h"
 #include "documenten/beeld.h"
+#include "documenten/paginabeeld.h"
 #include "kern/resultaat.h"
 
 // Where an image goes on the page, in printer pixels.
@@ -33,4 +34,4 @@ bool teken_beeld(Printer dc, const Beeld& beeld, int vlak_breedte, int vlak_hoog
 // chosen printer, one per page, and ends the job. The pages sent, or the
 // text of "AfdrukkenMislukt" when the job could not start or a page failed;
 // a failed job is aborted. The device context stays the caller's.
-Resultaat<std::size_t> druk_beelden_op(Printer dc, const std::string& naam, const std::vector<Beeld>& beelden);
+Resultaat<std::size_t> druk_beelden_op(Printer dc, const std::string& naam, const std::vector<Paginabeeld>& beelden);

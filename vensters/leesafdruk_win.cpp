@@ -35,13 +35,17 @@ bool teken_beeld(Printer dc, const Beeld& beeld, int vlak_breedte, int vlak_hoog
   return true;
 }
 
-Resultaat<std::size_t> druk_beelden_op(Printer dc, const std::string& naam, const std::vector<Beeld>& beelden) {
+Resultaat<std::size_t> druk_beelden_op(Printer dc, const std::string& naam, const std::vector<Paginabeeld>& beelden) {
   const int breedte = GetDeviceCaps(dc, HORZRES);
   const int hoogte = GetDeviceCaps(dc, VERTRES);
   if (!begin_afdruk(dc, naam)) return Fout(tekst("AfdrukkenMislukt"));
   SetStretchBltMode(dc, HALFTONE);
   SetBrushOrgEx(dc, 0, 0, nullptr);  // as HALFTONE asks
-  auto teken = [&](std::size_t i) { return teken_beeld(dc, beelden[i], breedte, hoogte); };
+  // One page unpacked at a time; a page that cannot be unpacked fails the job.
+  auto teken = [&](std::size_t i) {
+    const Beeld beeld = pak_uit(beelden[i]);
+    return !beeld.pixels.empty() && teken_beeld(dc, beeld, breedte, hoogte);
+  };
   if (!druk_paginas_op(dc, beelden.size(), teken)) return Fout(tekst("AfdrukkenMislukt"));
   return beelden.size();
 }

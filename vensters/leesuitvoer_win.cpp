@@ -56,7 +56,7 @@ void bewaar_als_pdf_of_beeld() {
   // A PDF gets one page per image with the recognised text hidden behind it,
   // so that it can be searched and read; the picture formats get the images.
   auto bewaard = is_pdf_naam(*gekozen) ? maak_pdf(pad(*gekozen), d.beelden, d.ocr_regels, {})
-                                       : bewaar_beelden(pad(*gekozen), d.beelden);
+                                       : bewaar_paginabeelden(pad(*gekozen), d.beelden);
   if (bewaard)
     melding(staat->venster, tekst("Opgeslagen"), tekst_met("BeeldOpgeslagenTekst", {*gekozen}), PICTOGRAM_INFORMATIE);
   else

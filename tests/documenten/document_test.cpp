@@ -99,7 +99,7 @@ TEST_F(DocumentTest, DocumentUitTekst) {
 TEST_F(DocumentTest, KloonDeeltNiets) {
   auto b = nieuw_document("orig");
   voeg_kop_toe(b, "Kop");
-  b.beelden.push_back(Beeld{{1, 2, 3, 4}, 1, 1});
+  b.beelden.push_back(pak_in(Beeld{{1, 2, 3, 4}, 1, 1}));
   b.beeldpaginas.push_back(1);
   b.ocr_regels.push_back({OcrRegel{"regel", {OcrWoord{"regel", 1, 2}}, 0, 1, 0, 1}});
   b.codes.push_back(GelezenCode{"QR-code", "x", 1});
@@ -109,11 +109,11 @@ TEST_F(DocumentTest, KloonDeeltNiets) {
   auto k = kloon_document(d);
   k.tekst += "x";
   k.koppen[0].titel = "y";
-  k.beelden[0].pixels[0] = 9;
+  k.beelden[0].bytes.clear();
   k.ocr_regels[0][0].woorden[0].tekst = "z";
   EXPECT_EQ(d.tekst, "Kop\r\n");
   EXPECT_EQ(d.koppen[0].titel, "Kop");
-  EXPECT_EQ(d.beelden[0].pixels[0], 1);
+  EXPECT_EQ(pak_uit(d.beelden[0]).pixels, (std::vector<std::uint8_t>{1, 2, 3, 4}));
   EXPECT_EQ(d.ocr_regels[0][0].woorden[0].tekst, "regel");
   EXPECT_EQ(k.invulvelden, 3u);
   EXPECT_EQ(k.codes[0].soort, "QR-code");
@@ -146,7 +146,7 @@ TEST_F(DocumentTest, DocumentUitBeeldenZonderHerkenning) {
 // A stand-in engine: one line per page.
 void nep_herkenner(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, ScanInhoud) {
   voeg_alinea_toe(b, "tekst van pagina " + std::to_string(pagina));
-  b.beelden.push_back(beeld);
+  b.beelden.push_back(pak_in(beeld));
   b.beeldpaginas.push_back(pagina);
   b.ocr_regels.emplace_back();
 }

@@ -93,7 +93,7 @@ TEST_F(PaginaHerkenning, OndersteBovenScheefEnVermeld) {
   EXPECT_EQ(d.meldingen[0].rfind("Please note: page 1 was upside down and was about 3 degrees crooked.", 0), 0u)
       << d.meldingen[0];
   // The stored image is the turned page.
-  EXPECT_TRUE(merk_linksboven(d.beelden[0]));
+  EXPECT_TRUE(merk_linksboven(pak_uit(d.beelden[0])));
 }
 
 TEST_F(PaginaHerkenning, OpZijnKantEnTeScheefOmRechtTeZetten) {

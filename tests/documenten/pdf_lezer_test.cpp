@@ -5,6 +5,7 @@
 #include "documenten/lezen.h"
 #include "documenten/ocr.h"
 #include "documenten/pdf_lezer.h"
+#include "documenten/pagina_herkenning.h"
 #include "documenten/pdfium.h"
 #include "kern/logboek.h"
 #include "kern/utf8.h"
@@ -278,7 +279,7 @@ TEST_F(PdfLezen, ProefVerslagen) {
 void herken_met_beeld(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, ScanInhoud) {
   voeg_kop_toe(b, "Herkende kop");
   voeg_alinea_toe(b, "Herkende regel");
-  b.beelden.push_back(beeld);
+  b.beelden.push_back(pak_in(beeld));
   b.beeldpaginas.push_back(pagina);
   OcrRegel r;
   r.tekst = "Herkende regel";
@@ -325,6 +326,44 @@ namespace {
 std::vector<std::pair<std::uint64_t, std::uint32_t>> gezocht;  // page, width
 void onthoud_code_zoektocht(DocumentBouwer&, const Beeld& beeld, std::uint64_t pagina) {
   gezocht.emplace_back(pagina, beeld.breedte);
+}
+
+// Recognition whose engine cannot start: the page and its image are kept
+// as when reading fails, through the recogniser's own path.
+void herken_zonder_motor(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, ScanInhoud inhoud) {
+  herken_pagina_met(b, beeld, pagina, inhoud, []() -> Resultaat<OcrMotor> { return Fout("geen motor"); });
+}
+
+// A scanned strip of an A4 page (grainy paper, a dark block): rendered at
+// 300 dpi and kept in well under a byte for every two pixels, it comes back
+// at the rendered size with the block where it was.
+TEST_F(PdfLezen, GescandePaginaWordtKleinBewaard) {
+  Beeld scan = *wit_beeld(1240, 400);
+  std::uint32_t toestand = 11;
+  for (std::size_t i = 0; i < scan.pixels.size(); i += 4) {
+    const std::size_t x = i / 4 % 1240, y = i / 4 / 1240;
+    toestand = toestand * 1664525u + 1013904223u;
+    const bool blok = x >= 200 && x < 600 && y >= 100 && y < 200;
+    const auto g = static_cast<std::uint8_t>(blok ? 20 : 236 + (toestand >> 28));
+    scan.pixels[i] = scan.pixels[i + 1] = scan.pixels[i + 2] = g;
+  }
+  const fs::path p = gegevens_.map() / "scan.pdf";
+  ASSERT_TRUE(maak_pdf(p, std::vector<Beeld>{scan}, {}, {}));
+  zet_paginaherkenner(herken_zonder_motor);
+  auto d = open_document(p, nullptr, negeer_voortgang);
+  zet_paginaherkenner(nullptr);
+  ASSERT_TRUE(d) << d.error();
+  ASSERT_EQ(d->beelden.size(), 1u);
+  const Paginabeeld& kept = d->beelden[0];
+  const std::uint64_t pixels = std::uint64_t{kept.breedte} * kept.hoogte;
+  EXPECT_EQ(kept.breedte, 2479u);
+  EXPECT_NE(kept.vorm, Paginavorm::leeg);
+  EXPECT_LT(kept.bytes.size(), pixels / 2);
+  const Beeld terug = pak_uit(kept);
+  ASSERT_EQ(terug.pixels.size(), pixels * 4);
+  const auto grijs = [&](std::size_t x, std::size_t y) { return terug.pixels[(y * terug.breedte + x) * 4 + 1]; };
+  EXPECT_LT(grijs(800, 300), 60);   // inside the block (twice the scan's scale)
+  EXPECT_GT(grijs(100, 100), 200);  // paper
 }
 
 TEST_F(PdfLezen, CodesAlleenOpDeEersteTwintigPaginas) {

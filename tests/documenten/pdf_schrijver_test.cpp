@@ -151,6 +151,33 @@ TEST_F(PdfSchrijven, LeestTerugMetDezelfdeWoorden) {
 #endif
 }
 
+// A document's kept pages give the same file as the images they were made
+// of: an exact page is unpacked, a page kept as a JPEG goes in as it is (the
+// encoder's own bytes, so without a second loss).
+TEST_F(PdfSchrijven, BewaardePaginasGevenHetzelfdeBestand) {
+  Beeld korrel = wit(300, 200);
+  std::uint32_t toestand = 7;
+  for (std::size_t i = 0; i < korrel.pixels.size(); i += 4) {
+    toestand = toestand * 1664525u + 1013904223u;
+    korrel.pixels[i] = korrel.pixels[i + 1] = korrel.pixels[i + 2] = static_cast<std::uint8_t>(200 + (toestand >> 26));
+  }
+  Beeld getekend = wit(300, 200);
+  for (std::size_t i = 0; i < 300 * 4 * 20; ++i) getekend.pixels[300 * 4 * 90 + i] = (i % 4 == 3) ? 255 : 0;
+  const std::vector<Beeld> beelden = {getekend, korrel};
+  const std::vector<Paginabeeld> paginas = {pak_in(getekend), pak_in(korrel)};
+  ASSERT_EQ(paginas[0].vorm, Paginavorm::grijs);
+  ASSERT_EQ(paginas[1].vorm, Paginavorm::jpeg);
+  const std::vector<std::vector<OcrRegel>> regels = {{regel("Gemeente", 10, 10, 200, 30)}, {}};
+  const fs::path p = gegevens_.map() / "pagina.pdf";
+  ASSERT_TRUE(maak_pdf(p, beelden, regels, {}));
+  const std::string uit_beelden = lees_bestand(p).value_or("");
+  ASSERT_TRUE(maak_pdf(p, paginas, regels, {}));
+  const std::string uit_paginas = lees_bestand(p).value_or("");
+  EXPECT_FALSE(uit_paginas.empty());
+  EXPECT_TRUE(uit_paginas == uit_beelden);
+  EXPECT_THAT(uit_paginas, HasSubstr(paginas[1].bytes));
+}
+
 TEST_F(PdfSchrijven, OngeldigBeeldSchrijftNiets) {
   fs::path p = gegevens_.map() / "leeg.pdf";
   auto r = maak_pdf(p, {Beeld{}}, {}, {});
@@ -164,7 +191,7 @@ namespace {
 
 TEST_F(PdfSchrijven, ProefregelsSchrijvenEnLezenTerug) {
   Document d;
-  d.beelden = {wit(1190, 1684)};
+  d.beelden = {pak_in(wit(1190, 1684))};
   d.ocr_regels = {{regel("Gemeente Utrecht", 100, 100, 700, 50)}};
   const fs::path rapport = gegevens_.map() / "lezen.txt";
   std::string v = proef_pdf_regels(d, rapport);
@@ -238,7 +265,7 @@ TEST_F(PdfSchrijven, ProefregelsTonenDeEerste25Woorden) {
   // A box as wide as the text asks for (scaling 100): the read-back then
   // does not depend on how the reader copes with squeezed text.
   Document d;
-  d.beelden = {wit(4000, 400)};
+  d.beelden = {pak_in(wit(4000, 400))};
   d.ocr_regels = {{regel(zin, 20, 100, 40 * 0.85f * 0.5f * static_cast<float>(zin.size()), 40)}};
   std::string eerste;
   for (std::size_t i = 0; i < 25; ++i) eerste += (i ? " " : "") + alle[i];

@@ -20,7 +20,7 @@ std::size_t tel(const std::string& tekst, const std::string& wat) {
 
 // Recognition that only keeps the page image.
 void bewaar_beeld(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, ScanInhoud) {
-  b.beelden.push_back(beeld);
+  b.beelden.push_back(pak_in(beeld));
   b.beeldpaginas.push_back(pagina);
   b.ocr_regels.emplace_back();
 }

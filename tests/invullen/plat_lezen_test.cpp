@@ -248,7 +248,7 @@ TEST(GrijsVanBeeld, Weging) {
 TEST_F(PlekkenInPdfBestand, Zoekwerk) {
   const fs::path goed = map_.map() / "formulier.pdf";
   ASSERT_TRUE(schrijf_bestand(goed, plat_pdf({tekst_op(50, 700, "Naam ............"), tekst_op(50, 700, "Adres ........")})));
-  const std::vector<Beeld> beelden = {pagina_met_lijn()};
+  const std::vector<Paginabeeld> beelden = {pak_in(pagina_met_lijn())};
   const std::vector<std::vector<OcrRegel>> regels = {regels_met_label()};
   auto scan = werk_invulplekken(beelden, regels, pad_tekst(goed), true);
   ASSERT_TRUE(scan);

@@ -17,7 +17,7 @@ Document met_beelden(std::size_t beelden, std::vector<std::uint64_t> paginabegin
   for (std::size_t i = 0; i < beelden; ++i) {
     Beeld b = *wit_beeld(2, 2);
     b.breedte = static_cast<std::uint32_t>(i + 1);  // tells the images apart
-    d.beelden.push_back(b);
+    d.beelden.push_back(pak_in(b));
   }
   d.paginabegin = std::move(paginabegin);
   d.beeldpaginas = std::move(paginas);

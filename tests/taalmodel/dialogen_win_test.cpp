@@ -59,7 +59,7 @@ struct Modeldialogen : Leesvenster {
     for (std::size_t p = 1; p <= paginas; ++p) {
       voeg_paginakop_toe(b, p, paginas);
       voeg_alinea_toe(b, "Tekst van pagina " + std::to_string(p));
-      b.beelden.push_back(*wit_beeld(40 + static_cast<std::uint32_t>(p), 30));
+      b.beelden.push_back(pak_in(*wit_beeld(40 + static_cast<std::uint32_t>(p), 30)));
       b.beeldpaginas.push_back(p);
     }
     return document_klaar(std::move(b));

@@ -29,7 +29,7 @@ Beeld gevuld_beeld(std::uint32_t breedte, std::uint32_t hoogte, std::uint8_t b, 
 Document scan_van(std::size_t paginas) {
   Document d = document_uit_tekst("scan.pdf", "Pagina een.\nPagina twee.");
   for (std::size_t i = 0; i < paginas; ++i) {
-    d.beelden.push_back(gevuld_beeld(20, 30, 200, 200, 200));
+    d.beelden.push_back(pak_in(gevuld_beeld(20, 30, 200, 200, 200)));
     d.beeldpaginas.push_back(i + 1);
     d.ocr_regels.emplace_back();
   }
@@ -117,7 +117,7 @@ TEST(Paginabeeld, OngeldigOfLeegBeeld) {
 
 TEST_F(Leesvenster, BeeldenOpEenApparaatZonderTaakMislukt) {
   Doek doek(100, 100);
-  std::vector<Beeld> beelden{gevuld_beeld(10, 10, 0, 0, 0)};
+  std::vector<Paginabeeld> beelden{pak_in(gevuld_beeld(10, 10, 0, 0, 0))};
   auto uitkomst = druk_beelden_op(doek.dc.get(), "scan.pdf", beelden);
   ASSERT_FALSE(uitkomst);
   EXPECT_EQ(uitkomst.error(), "Printing failed");

@@ -46,7 +46,7 @@ OcrRegel regel(const std::string& tekst) {
 // A scan of two pages with a recognised line on each.
 Document scan(const std::string& titel) {
   Document d = document_uit_tekst(titel, "Beste lezer,\nTweede pagina");
-  d.beelden = {pagina(240, 320), pagina(200, 280)};
+  d.beelden = {pak_in(pagina(240, 320)), pak_in(pagina(200, 280))};
   d.beeldpaginas = {1, 2};
   d.ocr_regels = {{regel("Beste lezer,")}, {regel("Tweede pagina")}};
   return d;

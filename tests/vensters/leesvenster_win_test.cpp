@@ -319,14 +319,14 @@ TEST_F(Leesvenster, MisluktLadenZetHetVorigeDocumentTerug) {
 TEST_F(Leesvenster, StaatDeeltHetGetoondeDocument) {
   ASSERT_TRUE(toon_leesvenster(nullptr));
   Document scan = document_uit_tekst("Scan", "Pagina een");
-  scan.beelden.push_back(*wit_beeld(40, 30));
+  scan.beelden.push_back(pak_in(*wit_beeld(40, 30)));
   toon_document(LaadUitkomst{std::move(scan), Bronbestand{}}, false);
   pomp();
   auto eerste = leesvenster_staat();
   auto tweede = leesvenster_staat();
   ASSERT_TRUE(eerste && eerste->document && tweede && tweede->document);
   EXPECT_EQ(eerste->document.get(), tweede->document.get());
-  EXPECT_EQ(eerste->document->beelden[0].pixels.data(), tweede->document->beelden[0].pixels.data());
+  EXPECT_EQ(eerste->document->beelden[0].bytes.data(), tweede->document->beelden[0].bytes.data());
 
   toon_document(LaadUitkomst{document_uit_tekst("Brief", "Nieuwe tekst"), Bronbestand{}}, false);
   pomp();
@@ -336,7 +336,7 @@ TEST_F(Leesvenster, StaatDeeltHetGetoondeDocument) {
   EXPECT_EQ(eerste->document->titel, "Scan");
   EXPECT_EQ(eerste->document->tekst, "Pagina een\r\n");
   ASSERT_EQ(eerste->document->beelden.size(), 1u);
-  EXPECT_EQ(eerste->document->beelden[0].pixels.size(), 40u * 30u * 4u);
+  EXPECT_EQ(pak_uit(eerste->document->beelden[0]).pixels.size(), 40u * 30u * 4u);
 
   DestroyWindow(leesvenster_hwnd());
   pomp();

@@ -79,7 +79,7 @@ struct Nep {
       gebeurd.push_back("herken " + naam + " " + std::to_string(beelden.size()));
       if (!herkennen_lukt) return std::nullopt;
       Document d;
-      d.beelden = beelden;
+      for (const Beeld& b : beelden) d.beelden.push_back(pak_in(b));
       return d;
     };
     h.open_printers = [this](Venster) { gebeurd.push_back("printers"); };
