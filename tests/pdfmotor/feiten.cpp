@@ -104,16 +104,6 @@ struct Printer {
 
 }  // namespace
 
-std::string voer_uit(const std::string& opdracht) {
-  std::string uit;
-  std::unique_ptr<FILE, int (*)(FILE*)> p(popen(opdracht.c_str(), "r"), pclose);
-  if (!p) return "<niet gestart>";
-  std::array<char, 4096> buf;
-  size_t n;
-  while ((n = fread(buf.data(), 1, buf.size(), p.get())) > 0) uit.append(buf.data(), n);
-  return uit;
-}
-
 std::string feiten_van(const std::string& bytes) {
   Printer p;
   FPDF_DOCUMENT doc = FPDF_LoadMemDocument(bytes.data(), static_cast<int>(bytes.size()), nullptr);

@@ -10,9 +10,6 @@ namespace pdfmotor_test {
 
 std::string feiten_van(const std::string& bytes);
 
-// The output of a shell command (an oracle run with node).
-std::string voer_uit(const std::string& opdracht);
-
 // The text layer in the lines of tests/orakels/pdfium_tekst.mjs: the page
 // count, then per page its characters (Unicode value, generated or not, box)
 // and the bounded text over the whole page. No pages: every page.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string_view>
 
+#include "tests/hulp/uitvoer_posix.h"
 #include "tests/pdfmotor/feiten.h"
 #include "tests/pdfmotor/hulp.h"
 
@@ -18,7 +19,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string pdfium_feiten(const fs::path& pdf) {
-  return voer_uit("node '" + std::string(ORAKELS) + "/pdfium_feiten.mjs' '" + pdf.string() + "' 2>&1");
+  return uitvoer("node '" + std::string(ORAKELS) + "/pdfium_feiten.mjs' '" + pdf.string() + "' 2>&1");
 }
 
 std::string lees(const fs::path& p) {

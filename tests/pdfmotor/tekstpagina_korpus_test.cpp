@@ -19,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/hulp/uitvoer_posix.h"
 #include "tests/pdfmotor/feiten.h"
 
 using namespace pdfmotor_test;
@@ -249,7 +250,7 @@ const Afwijking* afwijking_van(const std::string& pad) {
 std::string pdfium_print(const std::string& pad, const std::vector<int>& paginas) {
   std::string opdracht = "node '" + std::string(ORAKELS) + "/pdfium_tekst.mjs' '" + pad + "'";
   for (int p : paginas) opdracht += " " + std::to_string(p);
-  return voer_uit(opdracht + " 2>&1");
+  return uitvoer(opdracht + " 2>&1");
 }
 
 struct Tijdelijk {

@@ -11,6 +11,7 @@
 #include <memory>
 #include <sstream>
 
+#include "tests/hulp/uitvoer_posix.h"
 #include "tests/pdfmotor/feiten.h"
 #include "tests/pdfmotor/hulp.h"
 #include "tests/pdfmotor/verticaal_hulp.h"
@@ -21,7 +22,7 @@ namespace fs = std::filesystem;
 namespace {
 
 std::string pdfium_tekst(const fs::path& pdf) {
-  return voer_uit("node '" + std::string(ORAKELS) + "/pdfium_tekst.mjs' '" + pdf.string() + "' 2>&1");
+  return uitvoer("node '" + std::string(ORAKELS) + "/pdfium_tekst.mjs' '" + pdf.string() + "' 2>&1");
 }
 
 std::vector<std::string> regels_van(const std::string& s) {
