@@ -59,7 +59,7 @@ ObjPtr lees_indirect(Document& doc, size_t pos, uint32_t verwacht_num, bool cont
     lengte = eind - begin;
   }
   o->soort = Soort::Stroom;
-  o->data = doc.bytes.substr(begin, lengte);
+  o->data = Stroomdata::deel_van(doc.bestand, begin, lengte);
   return o;
 }
 
@@ -214,7 +214,7 @@ void herbouw(Document& doc) {
   doc.objectstromen.clear();
   doc.hersteld = true;
   ObjPtr laatste_trailer;
-  const std::string& b = doc.bytes;
+  const std::string& b = *doc.bestand;
   size_t i = 0;
   while (true) {
     i = b.find("obj", i);
@@ -645,7 +645,8 @@ uint32_t Document::nieuw_object(ObjPtr o) {
 std::unique_ptr<Document> laad_document(std::string bytes, std::string_view wachtwoord, LaadFout& fout) {
   fout = LaadFout::Geen;
   auto doc = std::make_unique<Document>();
-  doc->bytes = std::move(bytes);
+  doc->bestand = std::make_shared<const std::string>(std::move(bytes));
+  doc->bytes = *doc->bestand;
   size_t kop = doc->bytes.find("%PDF-");
   if (kop == std::string::npos || kop > 1024) {
     fout = LaadFout::Formaat;

@@ -259,7 +259,7 @@ std::optional<std::string> pak_uit(Document& doc, const ObjPtr& stroom, bool sto
       keten.emplace_back(f->tekst, p);
     }
   }
-  std::string data = stroom->data;
+  std::string data(stroom->data.view());
   for (auto& [naam, p] : keten) {
     if (naam == "DCTDecode" || naam == "DCT" || naam == "JPXDecode" || naam == "JBIG2Decode") {
       if (!stop_bij_beeld) return std::nullopt;

@@ -27,6 +27,41 @@ enum class Soort : uint8_t { Null, Bool, Getal, Tekst, Naam, Rij, Woordenboek, S
 struct Obj;
 using ObjPtr = std::shared_ptr<Obj>;
 
+// A stream's bytes: either its own, or a slice of the loaded file that it
+// shares with the document. Streams read as stored (not decrypted) take the
+// slice, so a file full of page images is held once, not once more in the
+// object cache. The slice keeps the file's bytes alive on its own, so an
+// object may outlive its document (copies into another document do).
+class Stroomdata {
+ public:
+  Stroomdata() = default;
+  Stroomdata(std::string s) : eigen_(std::move(s)) {}
+  Stroomdata& operator=(std::string s) {
+    eigen_ = std::move(s);
+    bestand_.reset();
+    deel_ = {};
+    return *this;
+  }
+  static Stroomdata deel_van(std::shared_ptr<const std::string> bestand, size_t begin, size_t lengte) {
+    Stroomdata d;
+    d.deel_ = std::string_view(*bestand).substr(begin, lengte);
+    d.bestand_ = std::move(bestand);
+    return d;
+  }
+  std::string_view view() const { return bestand_ ? deel_ : std::string_view(eigen_); }
+  operator std::string_view() const { return view(); }
+  size_t size() const { return view().size(); }
+  bool empty() const { return view().empty(); }
+  void clear() { *this = std::string(); }
+  // The file's bytes this slice keeps alive, or nullptr for bytes of its own.
+  const std::string* gedeeld_bestand() const { return bestand_.get(); }
+
+ private:
+  std::string eigen_;
+  std::shared_ptr<const std::string> bestand_;
+  std::string_view deel_;
+};
+
 struct Obj {
   Soort soort = Soort::Null;
   bool waarheid = false;
@@ -36,7 +71,7 @@ struct Obj {
   std::string tekst;  // string bytes, or the name without its slash
   std::vector<ObjPtr> rij;
   std::map<std::string, ObjPtr> woorden;  // dictionary, also of a stream
-  std::string data;                       // a stream's bytes as stored (still filtered)
+  Stroomdata data;                        // a stream's bytes as stored (still filtered)
   uint32_t num = 0;                       // reference
   uint16_t gen = 0;
 
@@ -119,7 +154,8 @@ struct PaginaInfo {
 struct Lettervormen;
 
 struct Document {
-  std::string bytes;
+  std::shared_ptr<const std::string> bestand;  // the loaded file, shared with the streams read from it
+  std::string_view bytes;                      // its bytes
   size_t basis = 0;  // offset of "%PDF-"
   std::map<uint32_t, XrefRegel> xref;
   ObjPtr trailer;

@@ -139,6 +139,41 @@ TEST(PdfmotorOntleden, Filters) {
   EXPECT_GE(r->size(), 4000u);
 }
 
+TEST(PdfmotorOntleden, StroomDeeltDeBytesVanHetBestand) {
+  // A page image read as stored points into the loaded file instead of
+  // holding a copy of its own, and stays readable after the document closes.
+  using namespace pdfmotor;
+  std::string beeld(64 * 1024, '\0');
+  for (size_t i = 0; i < beeld.size(); ++i) beeld[i] = static_cast<char>(i * 7);
+  std::string pdf = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Resources << /XObject << /B 4 0 R "
+                              ">> >> >>",
+                              stroom(deflate(beeld), " /Type /XObject /Subtype /Image /Width 256 /Height 256 "
+                                                     "/ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /FlateDecode")});
+  LaadFout fout;
+  auto doc = laad_document(pdf, "", fout);
+  ASSERT_TRUE(doc);
+  auto b = doc->haal(4);
+  ASSERT_TRUE(b && b->soort == Soort::Stroom);
+  ASSERT_EQ(b->data.gedeeld_bestand(), doc->bestand.get());
+  const char* begin = doc->bestand->data();
+  EXPECT_GE(b->data.view().data(), begin);
+  EXPECT_LE(b->data.view().data() + b->data.size(), begin + doc->bestand->size());
+  EXPECT_EQ(pak_uit(*doc, b), beeld);
+  doc.reset();
+  EXPECT_EQ(b->data.view(), deflate(beeld));
+
+  // Decrypted streams hold their own (plain) bytes.
+  auto versleuteld = laad_document(lees_fixture("aes128.pdf"), "", fout);
+  ASSERT_TRUE(versleuteld);
+  auto inhoud = versleuteld->in(versleuteld->paginas[0].dict, "Contents");
+  ASSERT_TRUE(inhoud && inhoud->soort == Soort::Stroom);
+  EXPECT_EQ(inhoud->data.gedeeld_bestand(), nullptr);
+  auto tekst = pak_uit(*versleuteld, inhoud);
+  ASSERT_TRUE(tekst);
+  EXPECT_NE(tekst->find("Tj"), std::string::npos);
+}
+
 TEST(PdfmotorOntleden, PngVoorspeller) {
   using namespace pdfmotor;
   // Two rows of 3 bytes: "Up" filter on the second row.
