@@ -9,15 +9,27 @@ ip link set lo up
 # from 0.0.0.0 it drops them.
 ip route add 224.0.0.0/4 dev lo src 127.0.0.1 2>/dev/null || true
 
-# A virtual display for the windows of the Windows tests.
-scherm=:$((90 + RANDOM % 100))
-Xvfb "$scherm" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+# A virtual display of our own for the windows of the Windows tests: the
+# server picks a free display number and writes it to us once it listens,
+# so two runs on one machine never share a display.
+fifo=$(mktemp -u)
+mkfifo "$fifo"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
 xvfb=$!
+nummer=$(timeout 20 head -n 1 "$fifo" || true)
+rm -f "$fifo"
+if [ -z "$nummer" ] || ! kill -0 "$xvfb" 2>/dev/null; then
+  echo "test-binnen.sh: Xvfb did not start (no display number within 20 s); stopping." >&2
+  kill "$xvfb" 2>/dev/null || true
+  exit 1
+fi
+scherm=:$nummer
 export DISPLAY=$scherm
-for _ in $(seq 50); do
-  xdpyinfo -display "$scherm" >/dev/null 2>&1 && break
-  sleep 0.1
-done
+if ! xdpyinfo -display "$scherm" >/dev/null 2>&1; then
+  echo "test-binnen.sh: Xvfb on $scherm does not answer; stopping." >&2
+  kill "$xvfb" 2>/dev/null || true
+  exit 1
+fi
 
 # Text recognition uses one thread per test: the tests already run side by
 # side, and more threads per process only make them wait for each other.
@@ -51,5 +63,9 @@ uitkomst=0
 echo "== Linux-bouw =="
 ctest --preset linux -j "$jobs" || uitkomst=1
 echo "== Windows-bouw onder Wine =="
+if ! kill -0 "$xvfb" 2>/dev/null; then
+  echo "test-binnen.sh: our Xvfb on $scherm has ended; the window tests cannot run." >&2
+  exit 1
+fi
 ctest --preset windows -j "$jobs" || uitkomst=1
 exit $uitkomst
