@@ -57,15 +57,21 @@ stop() {
 }
 trap stop EXIT
 
-# QUORVEL_JOBS limits how many tests run at once (default: one per core).
+# QUORVEL_JOBS limits how many tests run at once (default: one per core);
+# QUORVEL_BOUW=linux or windows runs the tests of one build only; further
+# arguments go to ctest (for example -R leesvenster).
 jobs=${QUORVEL_JOBS:-$(nproc)}
+bouw=${QUORVEL_BOUW:-beide}
 uitkomst=0
-echo "== Linux-bouw =="
-ctest --preset linux -j "$jobs" || uitkomst=1
+if [ "$bouw" != windows ]; then
+  echo "== Linux-bouw =="
+  ctest --preset linux -j "$jobs" "$@" || uitkomst=1
+fi
+[ "$bouw" = linux ] && exit $uitkomst
 echo "== Windows-bouw onder Wine =="
 if ! kill -0 "$xvfb" 2>/dev/null; then
   echo "test-binnen.sh: our Xvfb on $scherm has ended; the window tests cannot run." >&2
   exit 1
 fi
-ctest --preset windows -j "$jobs" || uitkomst=1
+ctest --preset windows -j "$jobs" "$@" || uitkomst=1
 exit $uitkomst
