@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "pdfmotor/filters.h"
 #include "pdfmotor/fpdf_api.h"
-#include "pdfmotor/motor.h"
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "pdfmotor/cff.h"
+#include "pdfmotor/inhoud.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size > (1u << 20)) return 0;

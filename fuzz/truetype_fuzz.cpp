@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "pdfmotor/inhoud.h"
 #include "pdfmotor/truetype.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -6,6 +6,7 @@
 #include <string_view>
 #include <vector>
 
+#include "pdfmotor/inhoud.h"
 #include "pdfmotor/type1.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -1,9 +1,13 @@
 // CCITT fax decoding (Group 3 one- and two-dimensional, Group 4), as used by
 // scanned black-and-white pages.
+#include "pdfmotor/ccitt.h"
+
 #include <algorithm>
 #include <unordered_map>
 
-#include "pdfmotor/motor.h"
+#include "pdfmotor/document.h"
+#include "pdfmotor/filters.h"
+#include "pdfmotor/objecten.h"
 
 namespace pdfmotor {
 

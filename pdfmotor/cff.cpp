@@ -7,6 +7,9 @@
 #include <map>
 #include <tuple>
 
+#include "pdfmotor/inhoud.h"
+#include "pdfmotor/lettertypen.h"
+#include "pdfmotor/objecten.h"
 #include "pdfmotor/truetype.h"
 
 namespace pdfmotor {

@@ -1,11 +1,15 @@
 // Loading a document: header, cross-reference tables and streams, incremental
 // updates, object streams, rebuilding a damaged cross-reference by scanning,
 // the standard security handler and the page tree.
+#include "pdfmotor/document.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
-#include "pdfmotor/motor.h"
+#include "pdfmotor/filters.h"
+#include "pdfmotor/objecten.h"
+#include "pdfmotor/versleuteling.h"
 
 namespace pdfmotor {
 

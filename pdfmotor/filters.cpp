@@ -1,11 +1,15 @@
 // Stream filters: Flate, LZW, ASCIIHex, ASCII85, RunLength, with PNG and TIFF
 // predictors; image filters are left for the renderer.
+#include "pdfmotor/filters.h"
+
 #include <zlib.h>
 
 #include <algorithm>
 #include <cstring>
 
-#include "pdfmotor/motor.h"
+#include "pdfmotor/ccitt.h"
+#include "pdfmotor/document.h"
+#include "pdfmotor/objecten.h"
 
 namespace pdfmotor {
 

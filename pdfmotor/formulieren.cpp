@@ -1,12 +1,16 @@
 // Interactive forms: fields found from their widgets, their names, values,
 // options and check states, and the changes a user makes, with appearance
 // streams made anew for text and choice fields.
+#include "pdfmotor/formulieren.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 
+#include "pdfmotor/document.h"
 #include "pdfmotor/fpdf_api.h"
-#include "pdfmotor/handvatten.h"
+#include "pdfmotor/lettertypen.h"
+#include "pdfmotor/objecten.h"
 
 namespace pdfmotor {
 

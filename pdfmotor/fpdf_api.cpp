@@ -9,7 +9,15 @@
 #include <mutex>
 #include <new>
 
+#include "pdfmotor/document.h"
+#include "pdfmotor/formulieren.h"
 #include "pdfmotor/handvatten.h"
+#include "pdfmotor/inhoud.h"
+#include "pdfmotor/lettertypen.h"
+#include "pdfmotor/objecten.h"
+#include "pdfmotor/schrijven.h"
+#include "pdfmotor/tekenen.h"
+#include "pdfmotor/tekstpagina.h"
 
 using namespace pdfmotor;
 

@@ -1,13 +1,18 @@
 // The content-stream interpreter: graphics and text state, paths, images,
 // form XObjects and text showing. It produces the characters of the text
 // layer and the drawing list that the renderer paints.
+#include "pdfmotor/inhoud.h"
+
 #include <algorithm>
 #include <cmath>
 
 #include "kern/unicode.h"
+#include "pdfmotor/document.h"
+#include "pdfmotor/filters.h"
 #include "pdfmotor/fpdf_api.h"
+#include "pdfmotor/lettertypen.h"
 #include "pdfmotor/lettervormen.h"
-#include "pdfmotor/motor.h"
+#include "pdfmotor/objecten.h"
 
 namespace pdfmotor {
 

@@ -1,11 +1,16 @@
 // Fonts: simple fonts with their encodings and widths, the fourteen standard
 // fonts, composite (Type0) fonts with CMaps, and ToUnicode maps.
+#include "pdfmotor/lettertypen.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
 
+#include "pdfmotor/cmaps.h"
+#include "pdfmotor/document.h"
+#include "pdfmotor/filters.h"
 #include "pdfmotor/lettervormen.h"
-#include "pdfmotor/motor.h"
+#include "pdfmotor/objecten.h"
 
 namespace pdfmotor {
 
@@ -120,192 +125,6 @@ std::optional<uint8_t> winansi_byte(char32_t c) {
     if (g && glyph_naar_unicode(g) == c) return static_cast<uint8_t>(i);
   }
   return std::nullopt;
-}
-
-// ---- CMaps -------------------------------------------------------------------
-
-namespace {
-
-uint32_t bytes_naar_code(std::string_view s) {
-  uint32_t v = 0;
-  for (size_t i = 0; i < s.size() && i < 4; ++i) v = (v << 8) | static_cast<unsigned char>(s[i]);
-  return v;
-}
-
-// At most max_unicode_per_code characters: a hostile map cannot make one
-// code stand for a book.
-std::u32string utf16be_naar_u32(std::string_view s) {
-  std::u32string uit;
-  for (size_t i = 0; i + 1 < s.size() && uit.size() < max_unicode_per_code; i += 2) {
-    char32_t c = (static_cast<unsigned char>(s[i]) << 8) | static_cast<unsigned char>(s[i + 1]);
-    if (c >= 0xD800 && c < 0xDC00 && i + 3 < s.size()) {
-      char32_t d = (static_cast<unsigned char>(s[i + 2]) << 8) | static_cast<unsigned char>(s[i + 3]);
-      if (d >= 0xDC00 && d < 0xE000) {
-        uit += 0x10000 + ((c - 0xD800) << 10) + (d - 0xDC00);
-        i += 2;
-        continue;
-      }
-    }
-    uit += c;
-  }
-  if (s.size() == 1) uit += static_cast<unsigned char>(s[0]);
-  return uit;
-}
-
-}  // namespace
-
-CMap lees_cmap(std::string_view data) {
-  CMap m;
-  Lezer l{data, 0};
-  std::vector<ObjPtr> stapel;
-  size_t stappen = 0;
-  while (!l.einde() && ++stappen < 4'000'000) {
-    l.spaties();
-    if (l.einde()) break;
-    size_t voor = l.pos;
-    char c = data[l.pos];
-    if (c == '(' || c == '<' || c == '[' || c == '/' || c == '-' || (c >= '0' && c <= '9')) {
-      if (c == '<' && l.pos + 1 < data.size() && data[l.pos + 1] == '<') {
-        l.woord();
-        continue;
-      }
-      auto o = l.lees_object(0);
-      if (o) stapel.push_back(o);
-      if (stapel.size() > 100000) stapel.clear();
-      if (l.pos == voor) ++l.pos;
-      continue;
-    }
-    std::string w = l.woord();
-    if (w == "endcodespacerange") {
-      for (size_t i = 0; i + 1 < stapel.size(); i += 2) {
-        if (stapel[i]->soort != Soort::Tekst || stapel[i + 1]->soort != Soort::Tekst) continue;
-        const auto& a = stapel[i]->tekst;
-        if (a.empty() || a.size() > 4) continue;
-        m.coderuimte.push_back({bytes_naar_code(a), bytes_naar_code(stapel[i + 1]->tekst), static_cast<uint8_t>(a.size())});
-      }
-    } else if (w == "endbfchar") {
-      for (size_t i = 0; i + 1 < stapel.size(); i += 2) {
-        if (stapel[i]->soort != Soort::Tekst || stapel[i]->tekst.empty() || stapel[i]->tekst.size() > 4) continue;
-        uint32_t code = bytes_naar_code(stapel[i]->tekst);
-        CMap::Uni u{code, code, static_cast<uint8_t>(stapel[i]->tekst.size()), {}, {}};
-        if (stapel[i + 1]->soort == Soort::Tekst) u.begin = utf16be_naar_u32(stapel[i + 1]->tekst);
-        else if (stapel[i + 1]->soort == Soort::Naam) u.begin = std::u32string(1, glyph_naar_unicode(stapel[i + 1]->tekst));
-        m.unicode.push_back(std::move(u));
-      }
-    } else if (w == "endbfrange") {
-      for (size_t i = 0; i + 2 < stapel.size(); i += 3) {
-        if (stapel[i]->soort != Soort::Tekst || stapel[i + 1]->soort != Soort::Tekst) continue;
-        if (stapel[i]->tekst.empty() || stapel[i]->tekst.size() > 4) continue;
-        uint32_t lo = bytes_naar_code(stapel[i]->tekst), hi = bytes_naar_code(stapel[i + 1]->tekst);
-        if (hi < lo) continue;
-        CMap::Uni u{lo, hi, static_cast<uint8_t>(stapel[i]->tekst.size()), {}, {}};
-        if (stapel[i + 2]->soort == Soort::Tekst) {
-          u.begin = utf16be_naar_u32(stapel[i + 2]->tekst);
-        } else if (stapel[i + 2]->soort == Soort::Rij) {
-          for (auto& e : stapel[i + 2]->rij)
-            u.rij.push_back(e->soort == Soort::Tekst ? utf16be_naar_u32(e->tekst) : std::u32string());
-        }
-        m.unicode.push_back(std::move(u));
-      }
-    } else if (w == "endcidrange") {
-      for (size_t i = 0; i + 2 < stapel.size(); i += 3) {
-        if (stapel[i]->soort != Soort::Tekst || stapel[i + 1]->soort != Soort::Tekst) continue;
-        if (stapel[i]->tekst.empty() || stapel[i]->tekst.size() > 4) continue;
-        uint32_t lo = bytes_naar_code(stapel[i]->tekst), hi = bytes_naar_code(stapel[i + 1]->tekst);
-        if (hi < lo) continue;
-        m.cids.push_back({lo, hi, static_cast<uint32_t>(std::min<uint64_t>(naar_index(getal_van(stapel[i + 2])), UINT32_MAX)),
-                          static_cast<uint8_t>(stapel[i]->tekst.size())});
-      }
-    } else if (w == "endcidchar") {
-      for (size_t i = 0; i + 1 < stapel.size(); i += 2) {
-        if (stapel[i]->soort != Soort::Tekst || stapel[i]->tekst.empty() || stapel[i]->tekst.size() > 4) continue;
-        uint32_t code = bytes_naar_code(stapel[i]->tekst);
-        m.cids.push_back({code, code, static_cast<uint32_t>(std::min<uint64_t>(naar_index(getal_van(stapel[i + 1])), UINT32_MAX)),
-                          static_cast<uint8_t>(stapel[i]->tekst.size())});
-      }
-    } else if (w == "usecmap") {
-      if (!stapel.empty() && stapel.back()->soort == Soort::Naam) m.gebruikt = stapel.back()->tekst;
-    } else if (w == "def" && stapel.size() >= 2 && stapel[stapel.size() - 2]->is_naam("WMode")) {
-      m.verticaal = getal_van(stapel.back()) == 1;
-    }
-    if (w.rfind("begin", 0) == 0 || w.rfind("end", 0) == 0 || w == "def") stapel.clear();
-    if (l.pos == voor) ++l.pos;
-  }
-  m.orden();
-  return m;
-}
-
-namespace {
-
-template <class T>
-CMap::Index maak_index(const std::vector<T>& v) {
-  CMap::Index x;
-  x.volgorde.resize(v.size());
-  for (size_t i = 0; i < v.size(); ++i) x.volgorde[i] = static_cast<uint32_t>(i);
-  std::stable_sort(x.volgorde.begin(), x.volgorde.end(), [&](uint32_t a, uint32_t b) { return v[a].laag < v[b].laag; });
-  x.max_hoog.resize(v.size());
-  uint32_t hoogste = 0;
-  for (size_t i = 0; i < v.size(); ++i) x.max_hoog[i] = hoogste = std::max(hoogste, v[x.volgorde[i]].hoog);
-  return x;
-}
-
-// The last entry (in the order of the map) whose range holds the code and
-// whose code length fits: through the index where it is up to date, else
-// from the back.
-template <class T, class Past>
-const T* zoek_bereik(const std::vector<T>& v, const CMap::Index& x, uint32_t code, Past past) {
-  if (x.volgorde.size() != v.size()) {
-    for (auto it = v.rbegin(); it != v.rend(); ++it)
-      if (code >= it->laag && code <= it->hoog && past(*it)) return &*it;
-    return nullptr;
-  }
-  size_t k = static_cast<size_t>(std::upper_bound(x.volgorde.begin(), x.volgorde.end(), code,
-                                                  [&](uint32_t c, uint32_t i) { return c < v[i].laag; }) -
-                                 x.volgorde.begin());
-  const T* beste = nullptr;
-  uint32_t beste_index = 0;
-  for (; k > 0 && x.max_hoog[k - 1] >= code; --k) {
-    uint32_t i = x.volgorde[k - 1];
-    if (code <= v[i].hoog && past(v[i]) && (!beste || i > beste_index)) {
-      beste = &v[i];
-      beste_index = i;
-    }
-  }
-  return beste;
-}
-
-}  // namespace
-
-void CMap::orden() {
-  cid_index = maak_index(cids);
-  unicode_index = maak_index(unicode);
-}
-
-void CMap::gebruik(const CMap& ouder) {
-  coderuimte.insert(coderuimte.begin(), ouder.coderuimte.begin(), ouder.coderuimte.end());
-  cids.insert(cids.begin(), ouder.cids.begin(), ouder.cids.end());
-  unicode.insert(unicode.begin(), ouder.unicode.begin(), ouder.unicode.end());
-  if (verzameling == Verzameling::Onbekend) verzameling = ouder.verzameling;
-  orden();
-}
-
-std::optional<std::u32string> CMap::zoek_unicode(uint32_t code, uint8_t bytes) const {
-  // An array range holds only as many codes as its array.
-  const Uni* u = zoek_bereik(unicode, unicode_index, code, [&](const Uni& e) {
-    return (!bytes || e.bytes == bytes) && (e.rij.empty() || code - e.laag < e.rij.size());
-  });
-  if (!u) return std::nullopt;
-  uint32_t d = code - u->laag;
-  if (!u->rij.empty()) return u->rij[d];
-  std::u32string r = u->begin;
-  if (!r.empty()) r.back() += d;
-  return r;
-}
-
-std::optional<uint32_t> CMap::zoek_cid(uint32_t code, uint8_t bytes) const {
-  const Cid* c = zoek_bereik(cids, cid_index, code, [&](const Cid& e) { return !bytes || e.bytes == bytes; });
-  if (!c) return std::nullopt;
-  return c->cid + (code - c->laag);
 }
 
 // ---- Fonts -------------------------------------------------------------------

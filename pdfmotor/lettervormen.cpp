@@ -8,6 +8,12 @@
 #include <map>
 #include <mutex>
 
+#include "pdfmotor/document.h"
+#include "pdfmotor/filters.h"
+#include "pdfmotor/inhoud.h"
+#include "pdfmotor/lettertypen.h"
+#include "pdfmotor/objecten.h"
+
 namespace pdfmotor {
 
 namespace {

@@ -11,7 +11,9 @@
 #include <vector>
 
 #include "pdfmotor/cff.h"
-#include "pdfmotor/motor.h"
+#include "pdfmotor/document.h"
+#include "pdfmotor/inhoud.h"
+#include "pdfmotor/lettertypen.h"
 #include "pdfmotor/truetype.h"
 #include "pdfmotor/type1.h"
 

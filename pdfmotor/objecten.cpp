@@ -1,9 +1,11 @@
 // PDF objects, the tokenizer and small value helpers.
-#include "pdfmotor/motor.h"
+#include "pdfmotor/objecten.h"
 
 #include <cmath>
 #include <cstdlib>
 #include <limits>
+
+#include "pdfmotor/document.h"
 
 namespace pdfmotor {
 

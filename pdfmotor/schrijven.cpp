@@ -1,12 +1,19 @@
 // Writing: objects as PDF syntax, a whole document as a new file with a fresh
 // cross-reference table, and the content added by new page objects.
+#include "pdfmotor/schrijven.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 
+#include "pdfmotor/document.h"
+#include "pdfmotor/filters.h"
 #include "pdfmotor/fpdf_api.h"
 #include "pdfmotor/handvatten.h"
+#include "pdfmotor/lettertypen.h"
+#include "pdfmotor/objecten.h"
+#include "pdfmotor/versleuteling.h"
 
 namespace pdfmotor {
 

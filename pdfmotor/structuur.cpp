@@ -12,8 +12,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include "pdfmotor/document.h"
 #include "pdfmotor/fpdf_api.h"
 #include "pdfmotor/handvatten.h"
+#include "pdfmotor/inhoud.h"
+#include "pdfmotor/objecten.h"
 
 using namespace pdfmotor;
 

@@ -2,14 +2,20 @@
 // anti-aliasing, images with their masks, and annotation appearances. Text
 // arrives here as paths: the content interpreter turns glyph outlines
 // (lettervormen.h) and Type 3 glyph procedures into drawings.
+#include "pdfmotor/tekenen.h"
+
 #include <algorithm>
 #include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
 
+#include "pdfmotor/document.h"
+#include "pdfmotor/filters.h"
 #include "pdfmotor/fpdf_api.h"
 #include "pdfmotor/handvatten.h"
+#include "pdfmotor/inhoud.h"
+#include "pdfmotor/objecten.h"
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push

@@ -6,13 +6,17 @@
 // Each line is collected first, then written in reading order: runs of
 // right-to-left characters are turned around, their mirrored characters
 // (brackets) mirrored and their presentation forms written out.
+#include "pdfmotor/tekstpagina.h"
+
 #include <algorithm>
 #include <cmath>
 #include <optional>
 #include <unordered_map>
 
 #include "kern/unicode.h"
-#include "pdfmotor/motor.h"
+#include "pdfmotor/inhoud.h"
+#include "pdfmotor/lettertypen.h"
+#include "pdfmotor/objecten.h"
 
 namespace pdfmotor {
 

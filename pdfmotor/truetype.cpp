@@ -4,6 +4,9 @@
 #include <algorithm>
 #include <cmath>
 
+#include "pdfmotor/inhoud.h"
+#include "pdfmotor/objecten.h"
+
 namespace pdfmotor {
 
 namespace {

@@ -13,7 +13,8 @@
 #include <utility>
 #include <vector>
 
-#include "pdfmotor/motor.h"
+#include "pdfmotor/inhoud.h"
+#include "pdfmotor/objecten.h"
 
 namespace pdfmotor {
 

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "pdfmotor/inhoud.h"
+#include "pdfmotor/lettertypen.h"
+#include "pdfmotor/objecten.h"
 #include "pdfmotor/truetype.h"
 
 namespace pdfmotor {

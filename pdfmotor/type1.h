@@ -9,7 +9,8 @@
 #include <unordered_map>
 #include <vector>
 
-#include "pdfmotor/motor.h"
+#include "pdfmotor/inhoud.h"
+#include "pdfmotor/objecten.h"
 
 namespace pdfmotor {
 

@@ -1,7 +1,7 @@
 // MD5, SHA-2, RC4 and AES for the standard security handler.
-#include <cstring>
+#include "pdfmotor/versleuteling.h"
 
-#include "pdfmotor/motor.h"
+#include <cstring>
 
 namespace pdfmotor {
 

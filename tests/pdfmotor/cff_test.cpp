@@ -9,7 +9,9 @@
 #include <map>
 #include <variant>
 
+#include "pdfmotor/inhoud.h"
 #include "pdfmotor/lettervormen.h"
+#include "pdfmotor/objecten.h"
 #include "tests/pdfmotor/beeld_hulp.h"
 #include "tests/pdfmotor/hulp.h"
 #include "tests/pdfmotor/omtrek_hulp.h"

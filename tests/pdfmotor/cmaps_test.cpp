@@ -3,7 +3,7 @@
 // maps small.
 #include <gtest/gtest.h>
 
-#include "pdfmotor/motor.h"
+#include "pdfmotor/cmaps.h"
 #include "tests/pdfmotor/hulp.h"
 
 using namespace pdfmotor;

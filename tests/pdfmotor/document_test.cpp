@@ -3,7 +3,9 @@
 
 #include <string>
 
-#include "pdfmotor/motor.h"
+#include "pdfmotor/document.h"
+#include "pdfmotor/filters.h"
+#include "pdfmotor/objecten.h"
 #include "tests/pdfmotor/hulp.h"
 
 using namespace pdfmotor_test;

@@ -5,7 +5,9 @@
 #include <map>
 #include <memory>
 
-#include "pdfmotor/motor.h"
+#include "pdfmotor/document.h"
+#include "pdfmotor/filters.h"
+#include "pdfmotor/objecten.h"
 
 #include "tests/pdfmotor/hulp.h"
 

@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include "pdfmotor/document.h"
+#include "pdfmotor/lettertypen.h"
 #include "tests/pdfmotor/beeld_hulp.h"
 #include "tests/pdfmotor/hulp.h"
 #include "tests/pdfmotor/ttf_bouwer.h"

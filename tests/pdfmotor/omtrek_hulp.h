@@ -4,7 +4,8 @@
 
 #include <vector>
 
-#include "pdfmotor/motor.h"
+#include "pdfmotor/inhoud.h"
+#include "pdfmotor/objecten.h"
 
 namespace pdfmotor_test {
 

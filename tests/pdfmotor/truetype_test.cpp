@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "pdfmotor/inhoud.h"
+#include "pdfmotor/objecten.h"
 #include "tests/pdfmotor/omtrek_hulp.h"
 #include "tests/pdfmotor/ttf_bouwer.h"
 

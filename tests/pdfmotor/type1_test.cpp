@@ -9,6 +9,8 @@
 #include <map>
 #include <variant>
 
+#include "pdfmotor/inhoud.h"
+#include "pdfmotor/objecten.h"
 #include "tests/pdfmotor/omtrek_hulp.h"
 
 using namespace pdfmotor;

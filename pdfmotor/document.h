@@ -1,0 +1,74 @@
+// A loaded document: the cross-reference, the object cache, the security
+// handler and the page list.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <set>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <utility>
+#include <vector>
+
+#include "pdfmotor/objecten.h"
+#include "pdfmotor/versleuteling.h"
+
+namespace pdfmotor {
+
+// A page tree holds at most this many pages, so a hostile file cannot
+// exhaust memory or time.
+inline constexpr int max_paginas = 1'000'000;
+
+enum class LaadFout { Geen = 0, Onbekend = 1, Bestand = 2, Formaat = 3, Wachtwoord = 4, Beveiliging = 5 };
+
+struct XrefRegel {
+  uint8_t type = 0;  // 1: at an offset, 2: in an object stream
+  uint64_t offset = 0;
+  uint32_t stroom = 0;
+  uint32_t index = 0;
+  uint16_t gen = 0;
+};
+
+struct PaginaInfo {
+  ObjPtr dict;       // the page dictionary itself
+  uint32_t num = 0;  // its object number (0 when direct)
+  ObjPtr hulpbronnen;
+  Rechthoek mediabox, cropbox;
+  int draaiing = 0;  // 0, 90, 180, 270
+};
+
+struct Lettervormen;
+
+struct Document {
+  std::shared_ptr<const std::string> bestand;  // the loaded file, shared with the streams read from it
+  std::string_view bytes;                      // its bytes
+  size_t basis = 0;  // offset of "%PDF-"
+  std::map<uint32_t, XrefRegel> xref;
+  ObjPtr trailer;
+  std::unordered_map<uint32_t, ObjPtr> cache;
+  std::set<uint32_t> bezig;
+  std::unordered_map<uint32_t, std::shared_ptr<std::vector<std::pair<uint32_t, ObjPtr>>>> objectstromen;
+  std::optional<Beveiliging> beveiliging;
+  uint32_t encrypt_num = 0;
+  std::vector<PaginaInfo> paginas;
+  uint32_t volgende = 1;
+  bool cache_geteld = false;  // nieuw_object has looked at the cache's numbers
+  bool hersteld = false;
+  // The glyph programs read for drawing, by font dictionary, so that every
+  // page drawn after the first finds its fonts read and their outlines made.
+  std::unordered_map<const Obj*, std::pair<ObjPtr, std::shared_ptr<Lettervormen>>> lettervormen;
+
+  ObjPtr haal(uint32_t num);
+  ObjPtr los(const ObjPtr& o);  // resolves a reference, nullptr for null or missing
+  ObjPtr in(const ObjPtr& dict, const std::string& sleutel);  // resolved entry
+  ObjPtr root();
+  uint32_t nieuw_object(ObjPtr o);
+};
+
+// Loading. The password may be empty; a wrong password gives LaadFout::Wachtwoord.
+std::unique_ptr<Document> laad_document(std::string bytes, std::string_view wachtwoord, LaadFout& fout);
+
+}  // namespace pdfmotor

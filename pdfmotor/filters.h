@@ -1,0 +1,30 @@
+// Stream filters: undoing a stream's filter chain, one filter by name, and
+// deflating for writing.
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "pdfmotor/objecten.h"
+
+namespace pdfmotor {
+
+// Bytes after one filter chain at most, so a hostile file cannot exhaust
+// memory.
+inline constexpr size_t max_uitgepakt = 256u * 1024 * 1024;
+
+struct Document;
+
+// A stream's bytes with its filters undone. Returns nullopt when the chain cannot be decoded at all; a damaged
+// deflate stream gives what could be decoded. `stop_bij_beeld` leaves
+// DCTDecode, JPXDecode, CCITTFaxDecode and JBIG2Decode data in place and
+// names the filter in `beeldfilter`.
+std::optional<std::string> pak_uit(Document& doc, const ObjPtr& stroom, bool stop_bij_beeld = false,
+                                   std::string* beeldfilter = nullptr, ObjPtr* beeldparms = nullptr);
+std::optional<std::string> pas_filter_toe(const std::string& naam, std::string_view in, const ObjPtr& parms,
+                                          Document* doc);
+std::string deflate(std::string_view in);
+
+}  // namespace pdfmotor

@@ -1,0 +1,91 @@
+// Page contents: the content-stream interpreter's characters and drawings.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "pdfmotor/objecten.h"
+
+namespace pdfmotor {
+
+// Content operators per page at most, so a hostile file cannot exhaust
+// time.
+inline constexpr size_t max_operaties = 20'000'000;
+
+struct Document;
+struct PaginaInfo;
+struct Lettertype;
+
+struct Teken {
+  std::u32string unicode;
+  uint32_t code = 0;
+  double x = 0, y = 0;  // the glyph's origin in page space
+  // Where the text position stood when the glyph was shown: the origin
+  // itself, except in vertical writing, where the glyph hangs from it by
+  // its position vector and the pen moves down the column.
+  double pen_x = 0, pen_y = 0;
+  bool verticaal = false;
+  Rechthoek cel;  // vertical writing: the glyph's square in the column
+  Matrix matrix;        // text rendering matrix without the font size (Tm x CTM, with Th and Ts)
+  double grootte = 0;   // Tf size
+  double voortgang = 0; // advance times size; the matrix adds Th
+  std::shared_ptr<Lettertype> letter;
+  Rechthoek doos;       // box from the font's ascent and descent in page space
+  bool onzichtbaar = false;
+  // What the text layer needs to place generated spaces: the text-showing
+  // operator the character came from (counted per page), the TJ number just
+  // before it in that operator (thousandths; 0 when none), the character
+  // spacing in page space and the horizontal font size in page space.
+  int object = 0;
+  double kerning = 0;
+  double tekenafstand = 0;
+  double grootte_h = 0;
+};
+
+struct PadDeel {
+  enum Soort : uint8_t { Naar, Lijn, Bezier, Sluit } soort;
+  double x[3], y[3];
+};
+
+// The box around every point of a path (Bezier control points included);
+// an empty path gives a box whose left lies right of its right.
+Rechthoek pad_doos(const std::vector<PadDeel>& pad);
+
+struct Kleur {
+  double r = 0, g = 0, b = 0;
+};
+
+struct Tekening {
+  enum Soort : uint8_t { Pad, Beeld } soort = Pad;
+  // path
+  std::vector<PadDeel> pad;  // in page space
+  bool vullen = false, strijken = false, evenoneven = false;
+  Kleur vulkleur, lijnkleur;
+  double lijndikte = 1;  // in page space
+  double alpha_vul = 1, alpha_lijn = 1;
+  // image
+  ObjPtr beeld;  // the image stream (or an inline image made into a stream)
+  Matrix ctm;
+  // clip as a bounding box in page space
+  std::optional<Rechthoek> knip;
+};
+
+struct Inhoud {
+  std::vector<Teken> tekens;
+  std::vector<Tekening> tekeningen;
+  std::vector<int> objecten;  // top-level object types in order
+};
+
+// Interprets a content stream (the page's, or an appearance stream's) with the
+// given resources and starting matrix.
+void interpreteer(Document& doc, std::string_view inhoud, const ObjPtr& hulpbronnen, const Matrix& ctm,
+                  Inhoud& uit, bool alleen_tekst = false);
+std::string pagina_inhoud(Document& doc, const PaginaInfo& p);
+Inhoud lees_pagina(Document& doc, const PaginaInfo& p, bool alleen_tekst = false);
+
+}  // namespace pdfmotor
