@@ -1,5 +1,5 @@
 // The code reader beside ZXing-C++ and zbarimg on the pictures of
-// scripts/codes_maak_bench.py: per reader the codes read correctly, the
+// bench/codes_maak_bench.py: per reader the codes read correctly, the
 // texts read that are on no code of the picture (false reads), the pictures
 // read completely and the time per picture; the time of one 640 x 480
 // camera frame with an EAN-13; and the time of a scanned letter without

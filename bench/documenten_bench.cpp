@@ -1,5 +1,5 @@
 // Opens one document the way the reading window does and prints how long
-// it took and what came out, for scripts/documenten_bench.py (which measures
+// it took and what came out, for bench/documenten_bench.py (which measures
 // the peak memory of the whole process from outside).
 //
 //   documenten_bench FILE [REPEATS] [--zonder-codes]

@@ -1,6 +1,6 @@
 // Benchmark (not a test): renders pages of a PDF with the engine, as
 // pdftoppm -gray does, and writes them as PGM files (p-N.pgm, N the page
-// number) when a folder is given; scripts/pdfmotor_teken_bench.py compares
+// number) when a folder is given; bench/pdfmotor_teken_bench.py compares
 // them with pdftoppm's.
 // Usage: pdfmotor_teken_bench [-r DPI] [-f FIRST] [-l LAST] FILE.pdf [FOLDER]
 //   -r  resolution in dots per inch (default 100)

@@ -1,7 +1,7 @@
 // Benchmark (not a test): prints the text layer of every page of the PDFs
 // named, in the lines of tests/orakels/pdfium_tekst.mjs (which prints the
 // same from PDFium), one file after the other, each after a line
-// "bestand PATH". scripts/pdfmotor_tekst_bench.py compares the two and times
+// "bestand PATH". bench/pdfmotor_tekst_bench.py compares the two and times
 // them.
 //   pdfmotor_tekst_bench FILE...
 #include <cstdio>

@@ -2,7 +2,7 @@
 // fill-in command runs it: a PDF page through the engine (its characters as
 // lines, the page drawn in grey at 2 pixels per point), a scanned page
 // through text recognition and then the finder. Prints every place found
-// (scripts/invullen_plat_bench.py compares them with the generator's truth)
+// (bench/invullen_plat_bench.py compares them with the generator's truth)
 // and the time per page; the whole process is timed from outside beside
 // pdftotext -bbox on the same files.
 //

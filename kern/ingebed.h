@@ -1,6 +1,6 @@
 #pragma once
 // Files built into the program from kern/bronnen/ (made at build time by
-// scripts/ingebed.py): the text tables and the built-in documents.
+// kern/ingebed.py): the text tables and the built-in documents.
 
 #include <string_view>
 

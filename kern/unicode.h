@@ -1,6 +1,6 @@
 #pragma once
 // Unicode character properties and case mapping, from tables generated out of
-// Debian's unicode-data (scripts/maak_unicode.py). The only place the program
+// Debian's unicode-data (kern/maak_unicode.py). The only place the program
 // looks up such properties.
 
 #include <string>

@@ -1,7 +1,7 @@
 // CMaps: embedded ones (and ToUnicode streams) read from their bytes, and
 // the predefined CMaps of Chinese, Japanese and Korean PDFs with the
 // CID-to-Unicode tables of their collections. The predefined data is
-// generated at build time from poppler-data (scripts/pdfmotor_maak_cmaps.py)
+// generated at build time from poppler-data (maak_cmaps.py)
 // as one deflated array, unpacked on first use; each CMap is read from it
 // once and shared.
 #include "pdfmotor/cmaps.h"

@@ -16,7 +16,7 @@
 
 namespace {
 
-// The photos drawn by scripts/camerafotos.py at build time.
+// The photos drawn by tests/camera/maak_camerafotos.py at build time.
 fs::path fotomap() { return pad(QUORVEL_CAMERAFOTOS); }
 
 std::string verslag_van(const fs::path& p) {

@@ -1,4 +1,4 @@
-// Real recognition of rendered pages (scripts/maak_ocr_proefbeelden.py).
+// Real recognition of rendered pages (tests/documenten/maak_ocr_fixtures.py).
 #include <gtest/gtest.h>
 
 #include "documenten/pagina_herkenning.h"

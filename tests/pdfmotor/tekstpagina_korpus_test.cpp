@@ -4,7 +4,7 @@
 // the share of PDFium's words the engine gives in the same order, of the
 // words of the bounded text over the page, and of PDFium's generated spaces
 // and line breaks that the engine generates between the same characters.
-// The whole corpus, every page, is measured by scripts/pdfmotor_tekst_bench.py.
+// The whole corpus, every page, is measured by bench/pdfmotor_tekst_bench.py.
 #include <gtest/gtest.h>
 #include <unistd.h>
 #include <zlib.h>

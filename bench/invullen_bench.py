@@ -4,12 +4,12 @@ is read, filled and saved by the program's form self-test (which also reads
 the saved form back), next to pikepdf doing the same: set every field's value
 in the same way, save, and read the values back.
 
-  python3 scripts/invullen_bench.py maak FORM.pdf
+  python3 bench/invullen_bench.py maak FORM.pdf
       makes the form (reportlab): per page 34 text fields, 10 check boxes,
       2 radio groups of 3 buttons and 4 lists, each with a printed label.
-  python3 scripts/invullen_bench.py pikepdf FORM.pdf OUT.pdf
+  python3 bench/invullen_bench.py pikepdf FORM.pdf OUT.pdf
       fills it with pikepdf.
-  python3 scripts/invullen_bench.py [PROGRAM]
+  python3 bench/invullen_bench.py [PROGRAM]
       makes the form in a temporary folder and times both, best of three
       (wall seconds and peak memory of each process); PROGRAM defaults to a
       release build without sanitizers in build/bench, made first when it

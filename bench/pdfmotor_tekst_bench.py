@@ -3,7 +3,7 @@
 (tests/pdfmotor/korpus.tsv) beside PDFium itself (tests/orakels/
 pdfium_tekst.mjs under node) and pdftotext.
 
-  python3 scripts/pdfmotor_tekst_bench.py [--bouw MAP | --programma PAD] [--opdrachten] [--details]
+  python3 bench/pdfmotor_tekst_bench.py [--bouw MAP | --programma PAD] [--opdrachten] [--details]
 
 Builds bench/pdfmotor_tekst_bench.cpp in a release build without sanitizers
 (--bouw, default build/pdfmotor_tekst_bench/bouw) unless --programma names a

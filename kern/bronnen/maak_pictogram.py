@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Draws the program icon (a white open ring with a tail, a "Q", on a blue
-rounded square) and writes kern/bronnen/quorvel.ico with PNG images of
-16, 32, 48 and 256 pixels."""
+rounded square) and writes it with PNG images of 16, 32, 48 and 256 pixels:
+    python3 kern/bronnen/maak_pictogram.py kern/bronnen/quorvel.ico"""
 import math
 import struct
 import sys

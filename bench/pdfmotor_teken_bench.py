@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Benchmark of the PDF engine's drawn text beside pdftoppm (poppler).
 
-  python3 scripts/pdfmotor_teken_bench.py [--korpus] [--lijst TSV] [--per-pdf K | --alle]
+  python3 bench/pdfmotor_teken_bench.py [--korpus] [--lijst TSV] [--per-pdf K | --alle]
       [--ocr-per-pdf K] [--ocr-dpi DPI] [--pdfium] [--banen N] [--uitvoer MAP] [--geen-bouw]
       [--alleen-tijdscripts] [PDF ...]
 
@@ -11,7 +11,7 @@ The PDFs, each with its producer:
               CID-keyed CFF, OpenType with compact outlines), the LibreOffice
               fixtures, and a pdfTeX page made here when pdflatex is installed;
   --korpus    the real-PDF corpus of tests/pdfmotor/korpus.tsv, read through
-              scripts/korpus.py, with its producer families (scripts/setup.sh
+              bench/korpus.py, with its producer families (scripts/setup.sh
               installs the packages);
   --lijst TSV lines "producer<TAB>path" of your own;
   PDF ...     further PDFs, under the producer "eigen".
@@ -281,7 +281,7 @@ def schrijf_tijdscripts(map_, programma, per_producent):
 
 
 def korpus_lijst():
-    sys.path.insert(0, os.path.join(WORTEL, "scripts"))
+    sys.path.insert(0, os.path.join(WORTEL, "bench"))
     import korpus
     return [(i.maker, korpus.pdf_pad(i)) for i in korpus.aanwezig()]
 

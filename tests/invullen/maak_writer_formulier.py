@@ -15,7 +15,7 @@ import uno
 from com.sun.star.awt import Point, Size
 from com.sun.star.beans import PropertyValue
 
-doel = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "tests", "invullen", "fixtures")
+doel = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
 doel = os.path.abspath(doel)
 os.makedirs(doel, exist_ok=True)
 PIJP = "quorvel_formulier_%d" % os.getpid()

@@ -3,7 +3,7 @@
 forms whose blanks are known, found by the program's finder (bench program
 plekken_bench) and compared with the truth, per rule.
 
-  python3 scripts/invullen_plat_bench.py maak MAP [FORMS]
+  python3 bench/invullen_plat_bench.py maak MAP [FORMS]
       makes FORMS one-page flat forms (default 20) with reportlab in MAP:
       vorm_NN.pdf, the same page as a 300-dpi scan vorm_NN.png (pdftoppm),
       and waarheid.json with every blank: its rule, page, anchor point (in
@@ -11,7 +11,7 @@ plekken_bench) and compared with the truth, per rule.
       a label, a colon label with room after it, a drawn line with its label
       on the left, check-box glyphs (DejaVu Sans) and drawn squares, each
       followed by a word.
-  python3 scripts/invullen_plat_bench.py vergelijk MAP UITVOER
+  python3 bench/invullen_plat_bench.py vergelijk MAP UITVOER
       reads the PLEK lines that plekken_bench printed for MAP's files and
       prints recall and precision per rule, for the PDFs and the scans. A
       found place matches a blank of its kind when the blank's anchor lies

@@ -11,7 +11,7 @@ import subprocess
 import sys
 import tempfile
 
-doel = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "tests", "pdfmotor", "fixtures")
+doel = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
 os.makedirs(doel, exist_ok=True)
 
 RECHTS_LINKS = """<html><head><meta charset="utf-8">

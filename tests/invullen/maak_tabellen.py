@@ -18,7 +18,7 @@ import sys
 from reportlab.lib.pagesizes import A4
 from reportlab.pdfgen import canvas
 
-doel = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "tests", "invullen", "fixtures")
+doel = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
 os.makedirs(doel, exist_ok=True)
 
 c = canvas.Canvas(os.path.join(doel, "tabellen.pdf"), pagesize=A4)

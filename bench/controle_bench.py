@@ -2,7 +2,7 @@
 """Benchmark of the accessibility checks next to other programs that read the
 same files.
 
-  scripts/controle_bench.py [--map MAP] [--herhalingen N] [--geen-bouw]
+  bench/controle_bench.py [--map MAP] [--herhalingen N] [--geen-bouw]
 
 Makes a 300-page tagged PDF and a 300-page DOCX with LibreOffice (soffice,
 package libreoffice-writer-nogui) from one generated flat ODT in MAP (default
@@ -22,7 +22,8 @@ import sys
 import tempfile
 
 WORTEL = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+# controle_odt.py, shared with the checks' fixture maker beside it.
+sys.path.insert(0, os.path.join(WORTEL, "tests", "controle"))
 
 
 def fodt(paginas):

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Makes the image fixtures of the bitmap tests (standard library only).
 
-    python3 scripts/beeld_maak_fixtures.py
+    python3 tests/documenten/maak_beeld_fixtures.py
 
 - exif_1.jpg .. exif_8.jpg: one picture of 3 x 2 coloured blocks (24 x 16
   pixels as seen), stored turned or mirrored for each EXIF orientation, with
@@ -21,7 +21,7 @@ import struct
 import zlib
 from pathlib import Path
 
-MAP = Path(__file__).resolve().parent.parent / "tests" / "documenten" / "fixtures" / "beeld"
+MAP = Path(__file__).resolve().parent / "fixtures" / "beeld"
 
 # The picture as seen: 3 x 2 blocks of 8 x 8 pixels.
 KLEUREN = [

@@ -2,7 +2,7 @@
 """Makes a bundle of scanned letters: a PDF whose pages are only pictures,
 as a scanner's "scan to PDF" writes them.
 
-  scripts/documenten_maak_scanbundel.py UITVOER.pdf [--paginas N] [--dpi D] [--zaad S]
+  bench/documenten_maak_scanbundel.py UITVOER.pdf [--paginas N] [--dpi D] [--zaad S]
 
 Every page (default 300 pages at 300 dpi, A4) is a grey letter drawn with a
 Debian font, then made to look scanned: a slightly grey paper, noise, a
@@ -16,7 +16,7 @@ is closed. Open it the way the reading window does, without a window, with
 the readers' benchmark program (a release build, see documenten_bench.py)
 and measure the whole process:
 
-  scripts/documenten_maak_scanbundel.py build/scanbundel/scanbundel-300.pdf
+  bench/documenten_maak_scanbundel.py build/scanbundel/scanbundel-300.pdf
   cmake --build build/documenten_bench/bouw --target documenten_bench
   /usr/bin/time -v build/documenten_bench/bouw/bench/documenten_bench build/scanbundel/scanbundel-300.pdf
 

@@ -1,6 +1,6 @@
 #!/usr/bin/env python3
 """Makes the small documents that the reader tests open, with the standard
-library only. Run: python3 scripts/documenten_maak_fixtures.py [folder]
+library only. Run: python3 tests/documenten/maak_fixtures.py [folder]
 (default tests/documenten/fixtures). The output is committed; running the
 script again gives the same bytes."""
 
@@ -267,7 +267,7 @@ def overige(map_):
 
 
 def main():
-    map_ = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "tests", "documenten", "fixtures")
+    map_ = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
     os.makedirs(map_, exist_ok=True)
     for maak in (docx, xlsx, pptx, opendocument, epub, doc, overige):
         maak(map_)

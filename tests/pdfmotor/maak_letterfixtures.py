@@ -12,7 +12,7 @@ lm fonts of TeX Live and ghostscript."""
 import os
 import sys
 
-doel = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "tests", "pdfmotor", "fixtures")
+doel = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
 os.makedirs(doel, exist_ok=True)
 
 regels = [
@@ -203,7 +203,7 @@ if shutil.which("gs"):
                             "-o", os.path.join(doel, naam), os.path.join(doel, bron)], check=True)
 
 # The compact programs of these pages seed the fuzz target.
-zaden = os.path.join(os.path.dirname(__file__), "..", "fuzz", "zaden", "cff")
+zaden = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "fuzz", "zaden", "cff")
 os.makedirs(zaden, exist_ok=True)
 for naam in ("brief_type1c.pdf", "brief_cff_cid.pdf"):
     pad = os.path.join(doel, naam)

@@ -4,7 +4,7 @@ qrencode, put on a page and photographed badly with ImageMagick (small
 modules, rotation, perspective, blur, noise, low contrast, uneven light,
 JPEG artefacts), one to three codes a picture, with a truth file.
 
-Usage: scripts/codes_maak_bench.py MAP [AANTAL] [ZAAD]
+Usage: bench/codes_maak_bench.py MAP [AANTAL] [ZAAD]
 
 MAP/waarheid.jsonl gets one line per picture: {"bestand": ..., "codes":
 [{"soort": ..., "tekst": ...}]}. MAP/frame_ean13.png is a 640 x 480 camera

@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Benchmark of the document readers next to Debian's converters.
 
-  python3 scripts/documenten_bench.py [--map MAP] [--bouw MAP] [--herhalingen N]
+  python3 bench/documenten_bench.py [--map MAP] [--bouw MAP] [--herhalingen N]
                                       [--geen-bouw] [--alleen NAAM ...] [--zonder-codes]
 
 Makes large documents in MAP (default build/documenten_bench/invoer): a
@@ -30,8 +30,9 @@ import time
 import zipfile
 import zlib
 
-sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-import documenten_maak_fixtures as fx  # noqa: E402
+# The readers' fixture maker writes the parts of the large documents too.
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "tests", "documenten"))
+import maak_fixtures as fx  # noqa: E402
 
 WORTEL = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 

@@ -1,5 +1,6 @@
-"""Shared by the checks' fixture script and benchmark: a PNG in memory and a
-flat ODT that LibreOffice turns into a tagged PDF and a DOCX."""
+"""Shared by the checks' fixture maker (maak_fixtures.py beside it) and
+benchmark (bench/controle_bench.py): a PNG in memory and a flat ODT that
+LibreOffice turns into a tagged PDF and a DOCX."""
 import struct
 import zlib
 

@@ -2,14 +2,14 @@
 """Benchmark of the web-page check on a large page, next to other programs
 that read the same page.
 
-  scripts/controle_web_bench.py [--map MAP] [--megabytes N] [--herhalingen N] [--geen-bouw]
+  bench/controle_web_bench.py [--map MAP] [--megabytes N] [--herhalingen N] [--geen-bouw]
 
 Writes an 8 MB page (MAP/pagina.html, default build/controle_bench/web) made
 of numbered sections as a news site would have them: headings (one level
 skipped now and then), paragraphs with links (some empty, some vague),
 pictures (some without a text), a form with labels, placeholders and radio
 buttons, a data table, light grey text and an inline picture. Builds the
-program in the release build of scripts/controle_bench.py, then times
+program in the release build of bench/controle_bench.py, then times
 "--proef-controleren" on the page beside `tidy -q -e` (package tidy:
 bash scripts/setup.sh --benchmarks) and axe-core over jsdom (node
 tests/orakels/axe_feiten.mjs; on 8 MB that row takes hours). Prints the

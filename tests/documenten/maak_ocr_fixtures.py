@@ -2,6 +2,7 @@
 """Draws the page images of the text-recognition tests with a Debian font:
 a letter (heading, paragraphs, a hyphenated word) and an envelope.
 Writes tests/documenten/fixtures/ocr/brief.png and envelop.png (grey PNG, 150 dpi)."""
+import os
 import sys
 from PIL import Image, ImageDraw, ImageFont
 
@@ -53,6 +54,6 @@ def envelop(pad):
     img.save(pad, optimize=True)
 
 
-map_ = sys.argv[1] if len(sys.argv) > 1 else "tests/documenten/fixtures/ocr"
+map_ = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "ocr")
 brief(f"{map_}/brief.png")
 envelop(f"{map_}/envelop.png")

@@ -3,7 +3,7 @@
 a letter on a table as a camera would see it, well in view and in each of the
 ways the advice speaks of. 640 x 480 pixels, PNG, no libraries needed.
 
-  camerafotos.py FOLDER
+  maak_camerafotos.py FOLDER
 """
 import os
 import struct

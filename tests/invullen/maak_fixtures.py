@@ -3,7 +3,7 @@
 PDF forms made with reportlab's AcroForm support and a scanned signature.
 The files are committed; run this again only to change them. Needs
 python3-reportlab and python3-pil. The Writer form comes from
-scripts/invullen_maak_writer_formulier.py (LibreOffice)."""
+maak_writer_formulier.py (LibreOffice)."""
 import math
 import os
 import sys
@@ -12,7 +12,7 @@ from PIL import Image, ImageDraw
 from reportlab.lib.pagesizes import A4
 from reportlab.pdfgen import canvas
 
-doel = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(__file__), "..", "tests", "invullen", "fixtures")
+doel = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
 os.makedirs(doel, exist_ok=True)
 
 
