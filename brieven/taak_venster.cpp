@@ -7,20 +7,22 @@
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
+#include "taalmodel/bestanden.h"
+#include "taalmodel/dialogen.h"
+#include "taalmodel/vragen.h"
 #include "vensters/keuzevensters.h"
 #include "vensters/leesvenster.h"
-#include "vensters/naden.h"
 #include "vensters/tekstvenster.h"
 
 namespace {
 
-bool model_niet_aanwezig() { return naad_taalmodel_aanwezig(); }
+bool model_niet_aanwezig() { return taalmodel_aanwezig(); }
 bool model_downloaden(Venster eigenaar) {
-  naad_taalmodel_downloaden(eigenaar);
-  return naad_taalmodel_aanwezig();
+  (void)taalmodel_downloaden_dialoog(eigenaar);
+  return taalmodel_aanwezig();
 }
 Resultaat<std::string> model_vraag_kort(const std::string& opdracht, const std::string& brieftekst) {
-  return naad_vraag_taalmodel_kort(opdracht, brieftekst);
+  return vraag_taalmodel_kort(opdracht, brieftekst);
 }
 
 Taalmodel& huidig_model() {

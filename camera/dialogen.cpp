@@ -13,9 +13,9 @@
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
-#include "vensters/leesvenster.h"
-#include "vensters/naden.h"
-#include "vensters/tekstvenster.h"
+#include "taalmodel/bestanden.h"
+#include "taalmodel/dialogen.h"
+#include "taalmodel/vragen.h"
 
 // ---------------------------------------------------------------------------
 // The pieces
@@ -64,7 +64,7 @@ FotoBeschrijving werk_foto_beschrijven(Voortgang& voortgang, const CameraFoto& f
   }
   if (model_klaar) {
     zet_voortgang(voortgang, tekst("KijkDuurt"), 0);
-    b.model = naad_vraag_over_foto(foto.beeld);
+    b.model = vraag_over_beeld(foto.beeld, BeeldVraag::Foto);
   }
   return b;
 }
@@ -97,53 +97,52 @@ Dialoog keuzedialoog(std::string titel, std::string kop, std::string inhoud, std
   return d;
 }
 
+Camerauitkomst als_document(std::optional<Document> document) { return {std::move(document), std::nullopt}; }
+Camerauitkomst als_tekst(std::string titel, std::string tekst) {
+  return {std::nullopt, Venstertekst{std::move(titel), std::move(tekst)}};
+}
+
 }  // namespace
 
-void dialoog_camerakeuze() {
-  auto staat = leesvenster_staat();
-  if (!staat) return;
+Camerauitkomst dialoog_camerakeuze(Venster eigenaar) {
   Dialoog d = keuzedialoog(tekst("CameraKiesTitel"), tekst("CameraKiesKop"), tekst("CameraKiesTekst"), PICTOGRAM_GEEN,
                            {{tekst("KnopCameraBrief"), KNOP_KIES_BRIEF},
                             {tekst("KnopCameraFoto"), KNOP_KIES_FOTO},
                             {tekst("KnopCameraProduct"), KNOP_KIES_PRODUCT}},
                            GEWOON_ANNULEREN);
-  switch (toon_dialoog(staat->venster, d)) {
-    case KNOP_KIES_BRIEF: return dialoog_camera_brief();
-    case KNOP_KIES_FOTO: return dialoog_foto(std::nullopt);
-    case KNOP_KIES_PRODUCT: return dialoog_product();
-    default: focus_op_leesvenster();
+  switch (toon_dialoog(eigenaar, d)) {
+    case KNOP_KIES_BRIEF: return dialoog_camera_brief(eigenaar);
+    case KNOP_KIES_FOTO: return dialoog_foto(eigenaar, std::nullopt);
+    case KNOP_KIES_PRODUCT: return dialoog_product(eigenaar);
+    default: return {};
   }
 }
 
-void herken_camerafoto(Venster eigenaar, Beeld foto) {
+std::optional<Document> herken_camerafoto(Venster eigenaar, Beeld foto) {
   std::string naam = cameradocument_naam(lokale_tijd());
   std::vector<Beeld> fotos;
   fotos.push_back(std::move(foto));
-  auto document = werk_met_voortgang(eigenaar, tekst("CameraTitel"), tekst("ScanHerkennen"),
-                                     [naam, fotos = std::move(fotos)](Voortgang& v) mutable {
-                                       auto eigen = std::move(fotos);
-                                       return werk_foto_herkennen(v, naam, eigen);
-                                     });
-  if (!document) return;
-  toon_document(LaadUitkomst{std::move(*document), Bronbestand{"", true}}, true);
+  return werk_met_voortgang(eigenaar, tekst("CameraTitel"), tekst("ScanHerkennen"),
+                            [naam, fotos = std::move(fotos)](Voortgang& v) mutable {
+                              auto eigen = std::move(fotos);
+                              return werk_foto_herkennen(v, naam, eigen);
+                            });
 }
 
-void dialoog_camera_brief() {
-  auto staat = leesvenster_staat();
-  if (!staat) return;
-  Venster venster = staat->venster;
-  if (!vraag(venster, tekst("CameraTitel"), tekst("CameraUitleg"), true)) return focus_op_leesvenster();
+Camerauitkomst dialoog_camera_brief(Venster venster) {
+  if (!vraag(venster, tekst("CameraTitel"), tekst("CameraUitleg"), true)) return {};
   for (;;) {
     auto uitkomst = werk_met_voortgang(venster, tekst("CameraTitel"), tekst("CameraKop"),
                                        [](Voortgang& v) { return werk_camera_brief(v); });
-    if (!uitkomst) return focus_op_leesvenster();
+    if (!uitkomst) return {};
     if (!*uitkomst) {
       melding(venster, tekst("CameraTitel"), uitkomst->error(), PICTOGRAM_WAARSCHUWING);
-      return focus_op_leesvenster();
+      return {};
     }
     BriefUitkomst& brief = **uitkomst;
-    if (brief.soort == BriefUitkomst::Soort::Afgebroken) return focus_op_leesvenster();
-    if (brief.soort == BriefUitkomst::Soort::Foto) return herken_camerafoto(venster, std::move(brief.beeld));
+    if (brief.soort == BriefUitkomst::Soort::Afgebroken) return {};
+    if (brief.soort == BriefUitkomst::Soort::Foto)
+      return als_document(herken_camerafoto(venster, std::move(brief.beeld)));
     Dialoog d = keuzedialoog(tekst("CameraTitel"), tekst("CameraGeenBriefKop"), tekst("CameraGeenBriefTekst"),
                              PICTOGRAM_WAARSCHUWING,
                              {{tekst("KnopCameraVerder"), KNOP_BRIEF_VERDER},
@@ -152,64 +151,58 @@ void dialoog_camera_brief() {
                              GEWOON_ANNULEREN);
     switch (toon_dialoog(venster, d)) {
       case KNOP_BRIEF_VERDER: continue;
-      case KNOP_BRIEF_TOCH: return herken_camerafoto(venster, std::move(brief.beeld));
-      case KNOP_BRIEF_BESCHRIJF: return dialoog_foto(CameraFoto{std::move(brief.beeld), true});
-      default: return focus_op_leesvenster();
+      case KNOP_BRIEF_TOCH: return als_document(herken_camerafoto(venster, std::move(brief.beeld)));
+      case KNOP_BRIEF_BESCHRIJF: return dialoog_foto(venster, CameraFoto{std::move(brief.beeld), true});
+      default: return {};
     }
   }
 }
 
-void dialoog_foto() { dialoog_foto(std::nullopt); }
+Camerauitkomst dialoog_foto(Venster venster) { return dialoog_foto(venster, std::nullopt); }
 
-void dialoog_foto(std::optional<CameraFoto> gegeven) {
-  auto staat = leesvenster_staat();
-  if (!staat) return;
-  Venster venster = staat->venster;
+Camerauitkomst dialoog_foto(Venster venster, std::optional<CameraFoto> gegeven) {
   CameraFoto foto;
   if (gegeven) {
     foto = std::move(*gegeven);
   } else {
-    if (!vraag(venster, tekst("FotoTitel"), tekst("FotoUitleg"), true)) return focus_op_leesvenster();
+    if (!vraag(venster, tekst("FotoTitel"), tekst("FotoUitleg"), true)) return {};
     auto genomen = werk_met_voortgang(venster, tekst("FotoTitel"), tekst("FotoKop"),
                                       [](Voortgang& v) { return werk_foto_nemen(v); });
-    if (!genomen) return focus_op_leesvenster();
+    if (!genomen) return {};
     if (!*genomen) {
       melding(venster, tekst("FotoTitel"), genomen->error(), PICTOGRAM_WAARSCHUWING);
-      return focus_op_leesvenster();
+      return {};
     }
-    if (!**genomen) return focus_op_leesvenster();
+    if (!**genomen) return {};
     foto = std::move(***genomen);
   }
-  bool model_klaar = naad_taalmodel_aanwezig();
+  bool model_klaar = taalmodel_aanwezig();
   if (!model_klaar) {
-    naad_taalmodel_downloaden(venster);
-    model_klaar = naad_taalmodel_aanwezig();
+    (void)taalmodel_downloaden_dialoog(venster);
+    model_klaar = taalmodel_aanwezig();
   }
   bool donker = beoordeel_camerabeeld(foto.beeld) == CameraAdvies::Donker;
   auto beschrijving = werk_met_voortgang(venster, tekst("FotoTitel"), tekst("FotoBezig"),
                                          [foto = std::move(foto), model_klaar](Voortgang& v) {
                                            return werk_foto_beschrijven(v, foto, model_klaar);
                                          });
-  if (!beschrijving) return focus_op_leesvenster();
-  toon_tekstvenster(venster, tekst("FotoTitel"), fototekst(donker, *beschrijving));
+  if (!beschrijving) return {};
+  return als_tekst(tekst("FotoTitel"), fototekst(donker, *beschrijving));
 }
 
-void dialoog_product() {
-  auto staat = leesvenster_staat();
-  if (!staat) return;
-  Venster venster = staat->venster;
-  if (!vraag(venster, tekst("ProductTitel"), tekst("ProductUitleg"), true)) return focus_op_leesvenster();
+Camerauitkomst dialoog_product(Venster venster) {
+  if (!vraag(venster, tekst("ProductTitel"), tekst("ProductUitleg"), true)) return {};
   StreepjesUitkomst gevonden;
   for (;;) {
     auto uitkomst = werk_met_voortgang(venster, tekst("ProductTitel"), tekst("ProductKop"),
                                        [](Voortgang& v) { return werk_camera_streepjescode(v); });
-    if (!uitkomst) return focus_op_leesvenster();
+    if (!uitkomst) return {};
     if (!*uitkomst) {
       melding(venster, tekst("ProductTitel"), uitkomst->error(), PICTOGRAM_WAARSCHUWING);
-      return focus_op_leesvenster();
+      return {};
     }
     StreepjesUitkomst& u = **uitkomst;
-    if (u.soort == StreepjesUitkomst::Soort::Afgebroken) return focus_op_leesvenster();
+    if (u.soort == StreepjesUitkomst::Soort::Afgebroken) return {};
     if (u.soort == StreepjesUitkomst::Soort::Gevonden) {
       gevonden = std::move(u);
       break;
@@ -222,28 +215,31 @@ void dialoog_product() {
                              GEWOON_ANNULEREN);
     switch (toon_dialoog(venster, d)) {
       case KNOP_PRODUCT_VERDER: continue;
-      case KNOP_PRODUCT_LEZEN: return herken_camerafoto(venster, std::move(u.beeld));
-      case KNOP_PRODUCT_BESCHRIJF: return dialoog_foto(CameraFoto{std::move(u.beeld), true});
-      default: return focus_op_leesvenster();
+      case KNOP_PRODUCT_LEZEN: return als_document(herken_camerafoto(venster, std::move(u.beeld)));
+      case KNOP_PRODUCT_BESCHRIJF: return dialoog_foto(venster, CameraFoto{std::move(u.beeld), true});
+      default: return {};
     }
   }
   const GelezenCode& code = gevonden.code;
   if (!geldige_streepjescode(code.tekst)) {
     // Not a product barcode: told as it is, never sent anywhere.
-    return toon_tekstvenster(venster, tekst("ProductTitel"), vul_in("{0}\r\n{1}", {code.soort, beschrijf_code(code)}));
+    return als_tekst(tekst("ProductTitel"), vul_in("{0}\r\n{1}", {code.soort, beschrijf_code(code)}));
   }
   if (!product_toestemming(lees_instelling(INSTELLING_PRODUCT_INTERNET))) {
     if (!vraag(venster, tekst("ProductInternetKop"), tekst("ProductInternetTekst"), true))
-      return toon_tekstvenster(venster, tekst("ProductTitel"), tekst_met("ProductAlleenNummer", {code.tekst}));
+      return als_tekst(tekst("ProductTitel"), tekst_met("ProductAlleenNummer", {code.tekst}));
     zet_instelling(INSTELLING_PRODUCT_INTERNET, "ja");
   }
   auto opgezocht = werk_met_voortgang(venster, tekst("ProductTitel"), tekst("ProductZoeken"),
                                       [nummer = code.tekst](Voortgang& v) { return werk_product_opzoeken(v, nummer); });
-  if (!opgezocht) return;
-  if (!*opgezocht) return melding(venster, tekst("ProductMislukt"), opgezocht->error(), PICTOGRAM_WAARSCHUWING);
+  if (!opgezocht) return {};
+  if (!*opgezocht) {
+    melding(venster, tekst("ProductMislukt"), opgezocht->error(), PICTOGRAM_WAARSCHUWING);
+    return {};
+  }
   if (const auto& product = **opgezocht) {
     logboek_regel(vul_in("Product gevonden bij {0}.", {product->bron}));
-    return toon_tekstvenster(venster, productvenster_titel(*product), producttekst(*product));
+    return als_tekst(productvenster_titel(*product), producttekst(*product));
   }
   Dialoog d = keuzedialoog(tekst("ProductTitel"), tekst("ProductOnbekendKop"),
                            tekst_met("ProductOnbekendTekst", {code.tekst}), PICTOGRAM_INFORMATIE,
@@ -251,8 +247,8 @@ void dialoog_product() {
                             {tekst("KnopCameraBeschrijf"), KNOP_ONBEKEND_BESCHRIJF}},
                            GEWOON_SLUITEN);
   switch (toon_dialoog(venster, d)) {
-    case KNOP_ONBEKEND_LEZEN: return herken_camerafoto(venster, std::move(gevonden.beeld));
-    case KNOP_ONBEKEND_BESCHRIJF: return dialoog_foto(CameraFoto{std::move(gevonden.beeld), true});
-    default: return;
+    case KNOP_ONBEKEND_LEZEN: return als_document(herken_camerafoto(venster, std::move(gevonden.beeld)));
+    case KNOP_ONBEKEND_BESCHRIJF: return dialoog_foto(venster, CameraFoto{std::move(gevonden.beeld), true});
+    default: return {};
   }
 }

@@ -1,23 +1,34 @@
 #pragma once
 // The camera's dialogs: the chooser, the letter held up to the camera, the
 // photo told in words and the product found by its barcode. They run on the
-// user-interface thread, start from the reading window (and do nothing when
-// it is not open), and put the camera and the look-ups in background jobs
-// behind the progress dialog. The reading window and the scan dialog call
-// them; camera/dialoogdelen.h holds their pieces.
+// user-interface thread, put the camera and the look-ups in background jobs
+// behind the progress dialog, and return what they made; the reading window
+// shows it. camera/dialoogdelen.h holds their pieces.
+
+#include <optional>
 
 #include "documenten/beeld.h"
+#include "documenten/document.h"
 #include "kern/dialogen.h"
+#include "taalmodel/dialogen.h"
+
+// What a camera dialog made: a document read from the camera (a letter, a
+// package; shown in the reading window and kept in the user's post), a text
+// for a text window (a photo told in words, a product), or neither when the
+// user cancelled or a message has said why.
+struct Camerauitkomst {
+  std::optional<Document> document;
+  std::optional<Venstertekst> tekst;
+};
 
 // The chooser: letter, photo or product.
-void dialoog_camerakeuze();
+Camerauitkomst dialoog_camerakeuze(Venster eigenaar);
 // A letter held up to the camera, read once it is well in view.
-void dialoog_camera_brief();
-// The text of one camera photo, shown in the reading window and kept in the
-// user's post.
-void herken_camerafoto(Venster eigenaar, Beeld foto);
+Camerauitkomst dialoog_camera_brief(Venster eigenaar);
+// The text of one camera photo as a document; none when cancelled.
+std::optional<Document> herken_camerafoto(Venster eigenaar, Beeld foto);
 // What a photo taken with the camera after a countdown shows: faces and the
 // model's description.
-void dialoog_foto();
+Camerauitkomst dialoog_foto(Venster eigenaar);
 // A product by its barcode.
-void dialoog_product();
+Camerauitkomst dialoog_product(Venster eigenaar);

@@ -24,7 +24,7 @@ inline constexpr std::int32_t KNOP_PRODUCT_VERDER = 3701, KNOP_PRODUCT_LEZEN = 3
 inline constexpr std::int32_t KNOP_ONBEKEND_LEZEN = 3711, KNOP_ONBEKEND_BESCHRIJF = 3712;
 
 // The photo dialog on a photo in hand (none: it takes one with the camera).
-void dialoog_foto(std::optional<CameraFoto> foto);
+Camerauitkomst dialoog_foto(Venster eigenaar, std::optional<CameraFoto> foto);
 
 // --- The job bodies and the pieces, also used by the tests. ---
 

@@ -9,8 +9,6 @@
 #include "taalmodel/bestanden.h"
 #include "taalmodel/installeren.h"
 #include "taalmodel/motor.h"
-#include "vensters/leesvenster.h"
-#include "vensters/tekstvenster.h"
 
 namespace {
 constexpr std::string_view ALINEA = "\r\n\r\n";
@@ -128,49 +126,32 @@ bool taalmodel_downloaden_dialoog(Venster eigenaar) {
   return true;
 }
 
-void kijk_dialoog(BeeldVraag soort) {
-  auto staat = leesvenster_staat();
-  if (!staat || !staat->document) return;
-  Venster venster = staat->venster;
-  Document document = kloon_document(*staat->document);
-  auto positie = kies_beeld(document, selectie_begin(staat->tekstvak));
+std::optional<Venstertekst> kijk_dialoog(Venster eigenaar, const Document& document, std::uint64_t caret,
+                                         BeeldVraag soort) {
+  auto positie = kies_beeld(document, caret);
   if (!positie) {
-    melding(venster, tekst("GeenBeeld"), tekst("KijkAlleenBeeld"), PICTOGRAM_INFORMATIE);
-    focus_op_leesvenster();
-    return;
+    melding(eigenaar, tekst("GeenBeeld"), tekst("KijkAlleenBeeld"), PICTOGRAM_INFORMATIE);
+    return std::nullopt;
   }
-  if (!taalmodel_aanwezig() && !taalmodel_downloaden_dialoog(venster)) {
-    focus_op_leesvenster();
-    return;
-  }
+  if (!taalmodel_aanwezig() && !taalmodel_downloaden_dialoog(eigenaar)) return std::nullopt;
   bool beschrijven = soort == BeeldVraag::Beschrijven;
   std::string titel = tekst(beschrijven ? "BeschrijvenTitel" : "HandschriftTitel");
   std::string kop = tekst(beschrijven ? "BeschrijvenBezig" : "HandschriftBezig");
   Beeld beeld = pak_uit(document.beelden[*positie]);
-  auto uitkomst = werk_met_voortgang(venster, titel, kop, [beeld = std::move(beeld), soort](Voortgang& v) {
+  auto uitkomst = werk_met_voortgang(eigenaar, titel, kop, [beeld = std::move(beeld), soort](Voortgang& v) {
     return werk_beeld_vragen(v, beeld, soort);
   });
-  if (!uitkomst) {
-    focus_op_leesvenster();
-    return;
-  }
+  if (!uitkomst) return std::nullopt;
   if (!*uitkomst) {
-    melding(venster, tekst("ModelMislukt"), uitkomst->error(), PICTOGRAM_WAARSCHUWING);
-    focus_op_leesvenster();
-    return;
+    melding(eigenaar, tekst("ModelMislukt"), uitkomst->error(), PICTOGRAM_WAARSCHUWING);
+    return std::nullopt;
   }
   logboek_regel(vul_in("Taalmodel: {0} tekens antwoord.", {std::to_string(utf8::aantal_tekens(**uitkomst))}));
-  toon_tekstvenster(venster, titel + " - " + document.titel, **uitkomst);
+  return Venstertekst{titel + " - " + document.titel, std::move(**uitkomst)};
 }
 
-void vertaal_dialoog(Venster eigenaar) {
-  auto staat = leesvenster_staat();
-  if (!staat || !staat->document) return;
-  Document document = kloon_document(*staat->document);
-  if (!taalmodel_aanwezig() && !taalmodel_downloaden_dialoog(eigenaar)) {
-    focus_op_leesvenster();
-    return;
-  }
+std::optional<Venstertekst> vertaal_dialoog(Venster eigenaar, const Document& document) {
+  if (!taalmodel_aanwezig() && !taalmodel_downloaden_dialoog(eigenaar)) return std::nullopt;
   auto stukken = verdeel_in_stukken(document.tekst);
   std::size_t aantal = stukken.size();
   std::string opdracht = tekst("VertaalOpdracht");
@@ -180,17 +161,14 @@ void vertaal_dialoog(Venster eigenaar) {
                                          return vraag_taalmodel(opdracht, stuk, 1500);
                                        });
                                      });
-  if (!uitkomst) {
-    focus_op_leesvenster();
-    return;
-  }
+  if (!uitkomst) return std::nullopt;
   if (!*uitkomst) {
     melding(eigenaar, tekst("ModelMislukt"), uitkomst->error(), PICTOGRAM_WAARSCHUWING);
-    return;
+    return std::nullopt;
   }
   logboek_regel(vul_in("Vertaald: {0} stukken.", {std::to_string(aantal)}));
   std::string venstertekst = zonder_vet(**uitkomst) + std::string(ALINEA) + tekst("VertaalLetOp");
-  toon_tekstvenster(eigenaar, tekst_met("VertaalVensterTitel", {document.titel}), venstertekst);
+  return Venstertekst{tekst_met("VertaalVensterTitel", {document.titel}), std::move(venstertekst)};
 }
 
 Resultaat<void> verwijder_taalmodel_dialoog(Venster eigenaar) {

@@ -1,8 +1,8 @@
 #pragma once
 // The model's dialogs: the one-time download, the look dialog (read
 // handwriting, describe a picture) and the translate dialog. They run on the
-// user-interface thread, start from the reading window and put their work in
-// a background job behind the progress dialog.
+// user-interface thread, put their work in a background job behind the
+// progress dialog, and return what they made; the reading window shows it.
 
 #include <cstdint>
 #include <functional>
@@ -15,14 +15,26 @@
 #include "kern/dialogen.h"
 #include "taalmodel/vragen.h"
 
+// A text for a text window: its title (the window adds " - Quorvel") and
+// the text.
+struct Venstertekst {
+  std::string titel;
+  std::string tekst;
+};
+
 // Offers the download and runs it. True only when the model was installed
 // in this call. A second call while an installation runs says so and
 // returns false.
 bool taalmodel_downloaden_dialoog(Venster eigenaar);
-// The page image under the caret of the reading window, read or described.
-void kijk_dialoog(BeeldVraag soort);
-// The whole text of the reading window's document, translated piece by piece.
-void vertaal_dialoog(Venster eigenaar);
+// The page image of the shown document under the caret (a UTF-16 offset in
+// its text), read or described: the model's answer titled with the
+// document's title; none when there was nothing to show (the user cancelled,
+// or a message has said why).
+std::optional<Venstertekst> kijk_dialoog(Venster eigenaar, const Document& document, std::uint64_t caret,
+                                         BeeldVraag soort);
+// The whole text of the shown document, translated piece by piece; none as
+// above.
+std::optional<Venstertekst> vertaal_dialoog(Venster eigenaar, const Document& document);
 // The settings menu's removal: stops the engine and removes the model's
 // entries in a background job; success or the system's text.
 Resultaat<void> verwijder_taalmodel_dialoog(Venster eigenaar);
@@ -47,9 +59,3 @@ Resultaat<std::string> werk_vertalen(Voortgang& voortgang, const std::vector<std
                                      const Stukvraag& vraag);
 Resultaat<std::string> werk_beeld_vragen(Voortgang& voortgang, const Beeld& beeld, BeeldVraag soort);
 Resultaat<void> werk_taalmodel_installeren(Voortgang& voortgang);
-
-// --- The platform seam (dialogen_win.cpp, dialogen_posix.cpp). ---
-
-// The start of the selection of an edit control in UTF-16 units (the caret
-// when nothing is selected); 0 in the Linux build.
-std::uint64_t selectie_begin(Venster tekstvak);

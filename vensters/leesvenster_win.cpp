@@ -6,7 +6,6 @@
 #include <commctrl.h>
 #include <commdlg.h>
 
-#include "taalmodel/dialogen.h"
 #include "vensters/leesvenster.h"
 
 #include <exception>
@@ -14,7 +13,6 @@
 #include <vector>
 
 #include "brieven/agenda.h"
-#include "camera/dialogen.h"
 #include "brieven/brief_venster.h"
 #include "brieven/post.h"
 #include "brieven/taak_venster.h"
@@ -34,6 +32,7 @@
 #include "vensters/leeslogica.h"
 #include "vensters/lus.h"
 #include "vensters/scandialoog.h"
+#include "vensters/uitkomsten.h"
 #include "vensters/win.h"
 
 namespace {
@@ -247,6 +246,15 @@ void kies_pagina() {
   geef_focus(tekstvak);
 }
 
+// ---- the model's look at the page under the caret -------------------------
+
+void kijk_opdracht(BeeldVraag soort) {
+  auto staat = leesvenster_staat();
+  if (!staat || !staat->document) return;
+  toon_venstertekst(staat->venster,
+                    kijk_dialoog(staat->venster, *staat->document, selectie(staat->tekstvak).first, soort));
+}
+
 // ---- text size ----------------------------------------------------------------
 
 void verander_tekstgrootte(int richting) {
@@ -296,9 +304,9 @@ LRESULT opdracht(HWND venster, int id) {
     case Kleiner: verander_tekstgrootte(-1); return 0;
     case NormaleGrootte: verander_tekstgrootte(0); return 0;
     case Scannen: scan_dialoog(); return 0;
-    case Camera: dialoog_camerakeuze(); return 0;
-    case FotoBeschrijven: dialoog_foto(); return 0;
-    case Product: dialoog_product(); return 0;
+    case Camera: camera_opdracht(Cameraopdracht::Kiezen); return 0;
+    case FotoBeschrijven: camera_opdracht(Cameraopdracht::Foto); return 0;
+    case Product: camera_opdracht(Cameraopdracht::Product); return 0;
     default: break;
   }
   if (!cel || !cel->document) {
@@ -313,8 +321,8 @@ LRESULT opdracht(HWND venster, int id) {
     case Pagina: kies_pagina(); break;
     case OpslaanTekst: bewaar_als_tekst(); break;
     case OpslaanBeeld: bewaar_als_pdf_of_beeld(); break;
-    case Handschrift: kijk_dialoog(BeeldVraag::Handschrift); break;
-    case Beschrijven: kijk_dialoog(BeeldVraag::Beschrijven); break;
+    case Handschrift: kijk_opdracht(BeeldVraag::Handschrift); break;
+    case Beschrijven: kijk_opdracht(BeeldVraag::Beschrijven); break;
     case Afdrukken: druk_document_af(); break;
     case Invullen: {
       // A PDF with form fields is filled in through its fields; anything
@@ -340,7 +348,11 @@ LRESULT opdracht(HWND venster, int id) {
       if (staat && staat->document) schrijf_brief(venster, *staat->document);
       break;
     }
-    case Vertalen: vertaal_dialoog(venster); break;
+    case Vertalen: {
+      auto staat = leesvenster_staat();
+      if (staat && staat->document) toon_venstertekst(venster, vertaal_dialoog(venster, *staat->document));
+      break;
+    }
     default: break;
   }
   return 0;
@@ -558,7 +570,7 @@ void open_document_kiezen() {
 void leeskeuze(std::int32_t keuze) {
   if (keuze == 3001) return open_document_kiezen();
   if (keuze == 3002) return scan_dialoog();
-  if (keuze == 3003) return dialoog_camerakeuze();
+  if (keuze == 3003) return camera_opdracht(Cameraopdracht::Kiezen);
   focus_op_leesvenster();
 }
 

@@ -17,6 +17,8 @@
 #include "kern/update.h"
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
+#include "taalmodel/bestanden.h"
+#include "taalmodel/dialogen.h"
 #include "vensters/apparaten.h"
 #include "vensters/hoofdvenster_win.h"
 #include "vensters/keuzevensters.h"
@@ -105,13 +107,13 @@ void wissel_mijn_post(HWND hoofd) {
 }
 
 void taalmodel(HWND hoofd) {
-  if (!naad_taalmodel_aanwezig()) {
-    naad_taalmodel_downloaden(hoofd);
+  if (!taalmodel_aanwezig()) {
+    (void)taalmodel_downloaden_dialoog(hoofd);
     return;
   }
-  std::string grootte = gigabytes_tekst(naad_taalmodel_grootte());
+  std::string grootte = gigabytes_tekst(taalmodel_grootte());
   if (!vraag(hoofd, tekst("ModelAanwezig"), tekst_met("ModelVerwijderenVraag", {grootte}), false)) return;
-  if (auto weg = naad_verwijder_taalmodel(hoofd)) {
+  if (auto weg = verwijder_taalmodel_dialoog(hoofd)) {
     melding(hoofd, tekst("ModelVerwijderd"), tekst("ModelVerwijderdTekst"), PICTOGRAM_INFORMATIE);
   } else {
     melding(hoofd, tekst("ModelMislukt"), weg.error(), PICTOGRAM_WAARSCHUWING);

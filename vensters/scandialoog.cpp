@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "camera/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "scannen/scanwerk.h"
 #include "vensters/keuzevensters.h"
 #include "vensters/leesvenster.h"
+#include "vensters/uitkomsten.h"
 
 namespace {
 
@@ -101,9 +101,9 @@ ScanHulp echte_scanhulp() {
                               [naam, beelden, inhoud](Voortgang& v) { return werk_scan_herkennen(naam, beelden, inhoud, v); });
   };
   h.open_printers = [](Venster) { open_printerinstellingen(); };
-  h.camera_brief = [](Venster) { dialoog_camera_brief(); };
-  h.foto = [](Venster) { dialoog_foto(); };
-  h.product = [](Venster) { dialoog_product(); };
+  h.camera_brief = [](Venster) { camera_opdracht(Cameraopdracht::Brief); };
+  h.foto = [](Venster) { camera_opdracht(Cameraopdracht::Foto); };
+  h.product = [](Venster) { camera_opdracht(Cameraopdracht::Product); };
   h.toon_document = [](Document d) {
     toon_document(LaadUitkomst{std::move(d), Bronbestand{"", false}}, true);
   };

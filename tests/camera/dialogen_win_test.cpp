@@ -16,6 +16,7 @@
 #include "tests/hulp/nepserver.h"
 #include "tests/vensters/leeshulp.h"
 #include "vensters/tekstvenster.h"
+#include "vensters/uitkomsten.h"
 
 namespace {
 
@@ -111,10 +112,10 @@ TEST_F(Cameravensters, WithoutReadingWindowNothingIsShown) {
   DestroyWindow(leesvenster_hwnd());
   pomp();
   auto spel = bestuurder::speel({bestuurder::Stap{bestuurder::Stap::Annuleer}});
-  dialoog_camerakeuze();
-  dialoog_foto();
-  dialoog_product();
-  dialoog_camera_brief();
+  camera_opdracht(Cameraopdracht::Kiezen);
+  camera_opdracht(Cameraopdracht::Foto);
+  camera_opdracht(Cameraopdracht::Product);
+  camera_opdracht(Cameraopdracht::Brief);
   for (auto& [id, s] : bestuurder::spellen()) KillTimer(nullptr, id);
   bestuurder::spellen().clear();
   EXPECT_TRUE(spel->gezien.empty());

@@ -1,3 +1,0 @@
-#include "taalmodel/dialogen.h"
-
-std::uint64_t selectie_begin(Venster) { return 0; }
