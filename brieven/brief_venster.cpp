@@ -10,16 +10,17 @@
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
-#include "vensters/naden.h"
+#include "taalmodel/bestanden.h"
+#include "taalmodel/vragen.h"
 #include "vensters/regels.h"
 
 namespace {
 
 Resultaat<std::string> model_vraag(const std::string& opdracht, const std::string& brief, int max_tokens) {
-  return naad_vraag_taalmodel(opdracht, brief, static_cast<std::uint32_t>(std::max(max_tokens, 1)));
+  return vraag_taalmodel(opdracht, brief, static_cast<std::uint32_t>(std::max(max_tokens, 1)));
 }
 
-const Briefmodel STANDAARD_MODEL{&naad_taalmodel_aanwezig, &model_vraag};
+const Briefmodel STANDAARD_MODEL{&taalmodel_aanwezig, &model_vraag};
 
 Briefmodel& huidig_model() {
   static Briefmodel model = STANDAARD_MODEL;

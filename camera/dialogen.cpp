@@ -13,8 +13,10 @@
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
+#include "taalmodel/bestanden.h"
+#include "taalmodel/dialogen.h"
+#include "taalmodel/vragen.h"
 #include "vensters/leesvenster.h"
-#include "vensters/naden.h"
 #include "vensters/tekstvenster.h"
 
 // ---------------------------------------------------------------------------
@@ -64,7 +66,7 @@ FotoBeschrijving werk_foto_beschrijven(Voortgang& voortgang, const CameraFoto& f
   }
   if (model_klaar) {
     zet_voortgang(voortgang, tekst("KijkDuurt"), 0);
-    b.model = naad_vraag_over_foto(foto.beeld);
+    b.model = vraag_over_beeld(foto.beeld, BeeldVraag::Foto);
   }
   return b;
 }
@@ -180,10 +182,10 @@ void dialoog_foto(std::optional<CameraFoto> gegeven) {
     if (!**genomen) return focus_op_leesvenster();
     foto = std::move(***genomen);
   }
-  bool model_klaar = naad_taalmodel_aanwezig();
+  bool model_klaar = taalmodel_aanwezig();
   if (!model_klaar) {
-    naad_taalmodel_downloaden(venster);
-    model_klaar = naad_taalmodel_aanwezig();
+    (void)taalmodel_downloaden_dialoog(venster);
+    model_klaar = taalmodel_aanwezig();
   }
   bool donker = beoordeel_camerabeeld(foto.beeld) == CameraAdvies::Donker;
   auto beschrijving = werk_met_voortgang(venster, tekst("FotoTitel"), tekst("FotoBezig"),

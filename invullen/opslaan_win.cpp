@@ -7,8 +7,8 @@
 #include "kern/logboek.h"
 #include "kern/mail.h"
 #include "kern/teksten.h"
-#include "vensters/leeslogica.h"
-#include "vensters/leesopdrachten.h"
+#include "vensters/regels.h"
+#include "vensters/win.h"
 
 namespace {
 

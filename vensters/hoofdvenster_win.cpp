@@ -13,10 +13,10 @@
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
 #include "proef/schermafbeelding.h"
+#include "taalmodel/motor.h"
 #include "vensters/berichten.h"
 #include "vensters/lus.h"
 #include "vensters/leesvenster.h"
-#include "vensters/naden.h"
 #include "vensters/tekstvenster.h"
 
 namespace {
@@ -338,7 +338,7 @@ HWND maak_hoofdvenster(const Startopties& opties) {
 LRESULT CALLBACK hoofdvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
   switch (bericht) {
     case WM_DESTROY:
-      naad_stop_taalmodel();
+      stop_motor();
       logboek_regel("Quorvel afgesloten.");
       PostQuitMessage(0);
       return 0;
