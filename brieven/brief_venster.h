@@ -26,7 +26,8 @@ enum SchrijfOpdracht : std::uint32_t {
 };
 inline constexpr int SCHRIJFVAK_ID = 10;
 
-// The state of the open letter window (handles as opaque pointers).
+// The state of the open letter window (handles as opaque pointers; the
+// window owns its fonts, brush and keys, the state only names them).
 struct Schrijfvenster {
   std::vector<Venster> knoppen;  // Save, Print, Copy, Email, Close
   std::string naam;
@@ -51,8 +52,9 @@ std::optional<Schrijfvenster> schrijfvenster_staat();
 void schrijfvenster_schikken();
 // Runs one command of the open letter window; nothing for other ids.
 void schrijfvenster_opdracht(std::uint32_t id);
-// Save as (Ctrl+S): the chosen path, or none when nothing was saved.
-std::optional<fs::path> bewaar_brief(const Schrijfvenster& staat);
+// Save as (Ctrl+S) of the open letter window: the chosen path, or none when
+// nothing was saved (or no letter window is open).
+std::optional<fs::path> bewaar_brief();
 
 // --- The parts that show nothing, also used by the tests.
 

@@ -5,4 +5,4 @@ void schrijf_brief(Venster, const Document&) {}
 std::optional<Schrijfvenster> schrijfvenster_staat() { return std::nullopt; }
 void schrijfvenster_schikken() {}
 void schrijfvenster_opdracht(std::uint32_t) {}
-std::optional<fs::path> bewaar_brief(const Schrijfvenster&) { return std::nullopt; }
+std::optional<fs::path> bewaar_brief() { return std::nullopt; }

@@ -13,8 +13,6 @@
 #include "kern/teksten.h"
 #include "kern/win_eigenaars.h"
 #include "vensters/keuzevensters.h"
-#include "vensters/leeslogica.h"
-#include "vensters/leesopdrachten.h"
 #include "vensters/regels.h"
 #include "vensters/win.h"
 
@@ -24,26 +22,26 @@ constexpr wchar_t KLASSE[] = L"QuorvelSchrijven";
 constexpr std::int32_t KNOP_NU_OPSLAAN = 6001;
 constexpr std::int32_t KNOP_NIET_OPSLAAN = 6002;
 
-thread_local std::optional<Schrijfvenster> cel;
-
-// The window's own fonts, brush and accelerator table; the state keeps their
-// handles only to use them.
-struct Bezit {
+// The open window: its state, read and changed in place, and what the window
+// owns (fonts, brush, accelerator table), which goes with the record. The
+// state keeps the handles of what the window owns only to use them.
+struct Briefvenster {
+  Schrijfvenster staat;
   Lettertypehandle lettertype, kop_lettertype, tekst_lettertype;
   Kwasthandle achtergrond;
   Sneltoetsentabel sneltoetsen;
 };
-thread_local std::optional<Bezit> bezit;
+thread_local std::optional<Briefvenster> cel;
 
 HWND h(Venster v) { return reinterpret_cast<HWND>(v); }
 
 std::optional<Toetsvenster> toetsvenster() {
   if (!cel) return std::nullopt;
-  return Toetsvenster{cel->venster, cel->sneltoetsen};
+  return Toetsvenster{cel->staat.venster, cel->sneltoetsen.get()};
 }
 
 void focus_op_tekstvak() {
-  if (cel && cel->tekstvak) SetFocus(h(cel->tekstvak));
+  if (cel && cel->staat.tekstvak) SetFocus(h(cel->staat.tekstvak));
 }
 
 LRESULT CALLBACK schrijfveld_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
@@ -58,12 +56,16 @@ LRESULT CALLBACK schrijfveld_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l
   return r;
 }
 
+// The commands read the state in place. A dialog they show runs its own
+// loop, in which the window may close and its record go: what they need
+// afterwards they take before.
+
 void sluit() {
-  auto staat = schrijfvenster_staat();
-  if (!staat) return;
-  const bool gewijzigd = SendMessageW(h(staat->tekstvak), EM_GETMODIFY, 0, 0) != 0;
-  if (!gewijzigd && staat->opgeslagen) {
-    DestroyWindow(h(staat->venster));
+  if (!cel) return;
+  const HWND venster = h(cel->staat.venster);
+  const bool gewijzigd = SendMessageW(h(cel->staat.tekstvak), EM_GETMODIFY, 0, 0) != 0;
+  if (!gewijzigd && cel->staat.opgeslagen) {
+    DestroyWindow(venster);
     return;
   }
   Dialoog d;
@@ -73,30 +75,32 @@ void sluit() {
   d.kop = tekst("BriefNietOpgeslagen");
   d.tekst = tekst("BriefNietOpgeslagenTekst");
   d.standaardknop = KNOP_NU_OPSLAAN;
-  const std::int32_t keuze = toon_dialoog(staat->venster, d);
+  const std::int32_t keuze = toon_dialoog(venster, d);
   if (keuze == KNOP_NU_OPSLAAN) {
-    if (bewaar_brief(*staat)) DestroyWindow(h(staat->venster));
+    if (bewaar_brief()) DestroyWindow(venster);
   } else if (keuze == KNOP_NIET_OPSLAAN) {
-    DestroyWindow(h(staat->venster));
+    DestroyWindow(venster);
   }
 }
 
-void mail_brief(const Schrijfvenster& staat) {
-  auto pad_van_brief = schrijf_mailbrief(staat.naam, venster_tekst(h(staat.tekstvak)));
+void mail_brief() {
+  if (!cel) return;
+  const Venster venster = cel->staat.venster;
+  const std::string naam = cel->staat.naam;
+  auto pad_van_brief = schrijf_mailbrief(naam, venster_tekst(h(cel->staat.tekstvak)));
   if (!pad_van_brief) {
-    melding(staat.venster, tekst("MailMislukt"), pad_van_brief.error(), PICTOGRAM_WAARSCHUWING);
+    melding(venster, tekst("MailMislukt"), pad_van_brief.error(), PICTOGRAM_WAARSCHUWING);
     return;
   }
-  mail_bestand(staat.venster, *pad_van_brief, staat.naam);
+  mail_bestand(venster, *pad_van_brief, naam);
 }
 
 LRESULT CALLBACK schrijfvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
   switch (bericht) {
     case WM_DESTROY: {
-      if (cel && cel->venster == venster) {
-        const HWND eigenaar = h(cel->eigenaar);
-        cel.reset();
-        bezit.reset();
+      if (cel && cel->staat.venster == venster) {
+        const HWND eigenaar = h(cel->staat.eigenaar);
+        cel.reset();  // fonts, brush and keys go with the record
         if (eigenaar) SetForegroundWindow(eigenaar);
       }
       return 0;
@@ -124,9 +128,9 @@ LRESULT CALLBACK schrijfvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARA
       const Thema thema = huidig_thema();
       HDC dc = reinterpret_cast<HDC>(w);
       SetTextColor(dc, thema.tekst);
-      if (reinterpret_cast<HWND>(l) == h(cel->tekstvak)) {
+      if (reinterpret_cast<HWND>(l) == h(cel->staat.tekstvak)) {
         SetBkColor(dc, thema.veld);
-        return reinterpret_cast<LRESULT>(cel->achtergrond);
+        return reinterpret_cast<LRESULT>(cel->achtergrond.get());
       }
       SetBkColor(dc, thema.achtergrond);
       SetDCBrushColor(dc, thema.achtergrond);
@@ -146,12 +150,12 @@ void open_schrijfvenster(Venster eigenaar, const std::string& naam, const std::s
   if (!venster) return;
   const int dpi = venster_dpi(venster);
   zet_titelbalk(venster, huidig_thema().donker);
-  Bezit b;
+  Briefvenster b;
   b.lettertype = maak_lettertype(12, dpi, 400);
   b.kop_lettertype = maak_lettertype(16, dpi, 600);
   b.tekst_lettertype = maak_lettertype(lees_tekstgrootte(), dpi, 400);
 
-  Schrijfvenster s;
+  Schrijfvenster& s = b.staat;
   s.naam = naam;
   s.venster = reinterpret_cast<Venster>(venster);
   s.eigenaar = eigenaar;
@@ -185,9 +189,8 @@ void open_schrijfvenster(Venster eigenaar, const std::string& naam, const std::s
   s.kop_lettertype = b.kop_lettertype.get();
   s.tekst_lettertype = b.tekst_lettertype.get();
   s.achtergrond = b.achtergrond.get();
-  s.sneltoetsen = reinterpret_cast<Sneltoetsen>(b.sneltoetsen.get());
-  cel = std::move(s);
-  bezit = std::move(b);
+  s.sneltoetsen = b.sneltoetsen.get();
+  cel = std::move(b);
   meld_toetsvenster(Toetsplek::Schrijven, toetsvenster);
   schrijfvenster_schikken();
   ShowWindow(venster, SW_SHOWMAXIMIZED);
@@ -198,11 +201,14 @@ void open_schrijfvenster(Venster eigenaar, const std::string& naam, const std::s
 
 }  // namespace
 
-std::optional<Schrijfvenster> schrijfvenster_staat() { return cel; }
+std::optional<Schrijfvenster> schrijfvenster_staat() {
+  if (!cel) return std::nullopt;
+  return cel->staat;
+}
 
 void schrijfvenster_schikken() {
   if (!cel) return;
-  const Schrijfvenster& s = *cel;
+  const Schrijfvenster& s = cel->staat;
   HWND venster = h(s.venster);
   RECT c{};
   GetClientRect(venster, &c);
@@ -236,39 +242,45 @@ void schrijfvenster_schikken() {
 }
 
 void schrijfvenster_opdracht(std::uint32_t id) {
-  auto staat = schrijfvenster_staat();
-  if (!staat) return;
+  if (!cel) return;
+  const Venster venster = cel->staat.venster;
   switch (id) {
-    case BriefBewaren: (void)bewaar_brief(*staat); break;
-    case BriefAfdrukken:
-      meld_afdrukuitkomst(staat->venster, druk_tekst_af(staat->venster, staat->naam, venster_tekst(h(staat->tekstvak))));
+    case BriefBewaren: (void)bewaar_brief(); break;
+    case BriefAfdrukken: {
+      const std::string naam = cel->staat.naam;
+      meld_afdrukuitkomst(venster, druk_tekst_af(venster, naam, venster_tekst(h(cel->staat.tekstvak))));
       break;
+    }
     case BriefKopieren:
-      if (tekst_naar_klembord(h(staat->venster), venster_tekst(h(staat->tekstvak))))
-        melding(staat->venster, tekst("BriefTitel"), tekst("BriefGekopieerd"), PICTOGRAM_INFORMATIE);
+      if (tekst_naar_klembord(h(venster), venster_tekst(h(cel->staat.tekstvak))))
+        melding(venster, tekst("BriefTitel"), tekst("BriefGekopieerd"), PICTOGRAM_INFORMATIE);
       break;
-    case BriefMailen: mail_brief(*staat); break;
+    case BriefMailen: mail_brief(); break;
     case BriefSluiten: sluit(); return;
     default: return;
   }
   focus_op_tekstvak();
 }
 
-std::optional<fs::path> bewaar_brief(const Schrijfvenster& staat) {
-  auto doel = kies_opslagbestand(staat.venster, veilige_briefnaam(staat.naam),
+std::optional<fs::path> bewaar_brief() {
+  if (!cel) return std::nullopt;
+  const Venster venster = cel->staat.venster;
+  const HWND tekstvak = h(cel->staat.tekstvak);
+  const std::string naam = cel->staat.naam;
+  auto doel = kies_opslagbestand(venster, veilige_briefnaam(naam),
                                  dialoogfilter({{tekst("FilterWord"), "*.docx"}, {tekst("FilterTekst"), "*.txt"}}),
                                  "docx");
   if (!doel) return std::nullopt;
-  const std::string brief = venster_tekst(h(staat.tekstvak));
-  if (auto r = schrijf_briefbestand(pad(*doel), staat.naam, brief); !r) {
-    melding(staat.venster, tekst("OpslaanMislukt"), r.error(), PICTOGRAM_WAARSCHUWING);
+  const std::string brief = venster_tekst(tekstvak);
+  if (auto r = schrijf_briefbestand(pad(*doel), naam, brief); !r) {
+    melding(venster, tekst("OpslaanMislukt"), r.error(), PICTOGRAM_WAARSCHUWING);
     return std::nullopt;
   }
-  if (cel && cel->venster == staat.venster) {
-    cel->opgeslagen = true;
-    SendMessageW(h(cel->tekstvak), EM_SETMODIFY, FALSE, 0);
+  if (cel && cel->staat.venster == venster) {
+    cel->staat.opgeslagen = true;
+    SendMessageW(tekstvak, EM_SETMODIFY, FALSE, 0);
   }
-  melding(staat.venster, tekst("BriefOpgeslagen"), tekst_met("BriefOpgeslagenTekst", {*doel}), PICTOGRAM_INFORMATIE);
+  melding(venster, tekst("BriefOpgeslagen"), tekst_met("BriefOpgeslagenTekst", {*doel}), PICTOGRAM_INFORMATIE);
   return pad(*doel);
 }
 
@@ -291,8 +303,8 @@ void schrijf_brief(Venster eigenaar, const Document& document) {
     brief = brief_na_model(opzet, uitkomst);
   }
   const std::string naam = brief_naam(soort, document.titel);
-  if (auto open = schrijfvenster_staat()) {
-    SetForegroundWindow(h(open->venster));
+  if (cel) {
+    SetForegroundWindow(h(cel->staat.venster));
     return;
   }
   open_schrijfvenster(eigenaar, naam, brief);

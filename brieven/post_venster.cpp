@@ -9,27 +9,32 @@
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
 #include "vensters/keuzevensters.h"
-#include "vensters/leesvenster.h"
 
 namespace {
 
 enum class Afloop { Opnieuw, Klaar };
+
+// The outcome of one pass: again, or done with the letter chosen to open, if any.
+struct Ronde {
+  Afloop afloop = Afloop::Klaar;
+  std::optional<GekozenBrief> brief;
+};
 
 void waarschuw_opslaan(Venster eigenaar, const Resultaat<void>& r) {
   if (!r) melding(eigenaar, tekst("OpslaanMislukt"), r.error(), PICTOGRAM_WAARSCHUWING);
 }
 
 // The menu of one letter: open, change kind, remove.
-Afloop briefmenu(Venster eigenaar, const Poststuk& gekozen) {
+Ronde briefmenu(Venster eigenaar, const Poststuk& gekozen) {
   const std::string titel = tekst("PostTitel");
   auto menu = vraag_keuze(eigenaar, titel, post_regel(gekozen),
                           std::vector<std::string>{tekst("PostOpenen"), tekst("PostSoortVeranderen"), tekst("PostWeg")},
                           "", 0);
-  if (!menu) return Afloop::Opnieuw;
+  if (!menu) return {Afloop::Opnieuw};
   if (menu->index == 0) {
-    if (!gekozen.pad.empty() && is_bestand(pad(gekozen.pad))) open_in_leesvenster(eigenaar, gekozen.pad);
-    else toon_tekst_in_leesvenster(eigenaar, gekozen.naam, gekozen.tekst);
-    return Afloop::Klaar;
+    // A file that moved or went away opens as the text stored with it.
+    const bool bestand = !gekozen.pad.empty() && is_bestand(pad(gekozen.pad));
+    return {Afloop::Klaar, GekozenBrief{bestand ? gekozen.pad : "", gekozen.naam, gekozen.tekst}};
   }
   if (menu->index == 1) {
     std::vector<std::string> soorten;
@@ -41,20 +46,20 @@ Afloop briefmenu(Venster eigenaar, const Poststuk& gekozen) {
     auto soort = vraag_keuze(eigenaar, titel, tekst("PostSoortKies"), soorten, "", huidig);
     if (soort && soort->index < POSTSOORTEN.size())
       waarschuw_opslaan(eigenaar, zet_postsoort(gekozen, POSTSOORTEN[soort->index]));
-    return Afloop::Opnieuw;
+    return {Afloop::Opnieuw};
   }
   waarschuw_opslaan(eigenaar, verwijder_poststuk(gekozen));
-  return Afloop::Opnieuw;
+  return {Afloop::Opnieuw};
 }
 
 // One pass of the dialog, on the store as it is now.
-Afloop ronde(Venster eigenaar) {
+Ronde ronde(Venster eigenaar) {
   const std::string titel = tekst("PostTitel");
   const std::vector<Poststuk> stukken = laad_mijn_post();
   if (stukken.empty()) {
     const bool aan = lees_ja_nee(INSTELLING_MIJN_POST, true);
     melding(eigenaar, titel, tekst(aan ? "PostLeegTekst" : "PostUitTekst"), PICTOGRAM_INFORMATIE);
-    return Afloop::Klaar;
+    return {Afloop::Klaar};
   }
 
   std::vector<std::string> keuzes = {tekst("PostZoeken"),
@@ -69,17 +74,17 @@ Afloop ronde(Venster eigenaar) {
   }
   keuzes.push_back(tekst("PostWissen"));
   auto keuze = vraag_keuze(eigenaar, titel, tekst("PostKiesLabel"), keuzes, "", 1);
-  if (!keuze) return Afloop::Klaar;
+  if (!keuze) return {Afloop::Klaar};
 
   std::vector<std::size_t> posities;
   std::string label;
   if (keuze->index == 0) {
     auto zoek = vraag_keuze(eigenaar, titel, tekst("PostZoekVraag"), std::nullopt, "", 0);
-    if (!zoek) return Afloop::Opnieuw;
+    if (!zoek) return {Afloop::Opnieuw};
     posities = zoek_in_post(stukken, zoek->tekst);
     if (posities.empty()) {
       melding(eigenaar, titel, tekst_met("PostNietsGevonden", {zoek->tekst}), PICTOGRAM_INFORMATIE);
-      return Afloop::Opnieuw;
+      return {Afloop::Opnieuw};
     }
     label = tekst_met("PostGevonden", {std::to_string(posities.size()), zoek->tekst});
   } else if (keuze->index == 1) {
@@ -90,7 +95,7 @@ Afloop ronde(Venster eigenaar) {
       if (auto r = wis_mijn_post()) melding(eigenaar, titel, tekst("PostGewist"), PICTOGRAM_INFORMATIE);
       else melding(eigenaar, titel, tekst_met("PostNietGewist", {r.error()}), PICTOGRAM_WAARSCHUWING);
     }
-    return Afloop::Klaar;
+    return {Afloop::Klaar};
   } else {
     std::string_view soort = soorten[keuze->index - 2];
     for (std::size_t i = 0; i < stukken.size(); ++i)
@@ -101,13 +106,15 @@ Afloop ronde(Venster eigenaar) {
   std::vector<std::string> regels;
   for (std::size_t p : posities) regels.push_back(post_regel(stukken[p]));
   auto brief = vraag_keuze(eigenaar, titel, label, regels, "", 0);
-  if (!brief || brief->index >= posities.size()) return Afloop::Opnieuw;
+  if (!brief || brief->index >= posities.size()) return {Afloop::Opnieuw};
   return briefmenu(eigenaar, stukken[posities[brief->index]]);
 }
 
 }  // namespace
 
-void toon_mijn_post(Venster eigenaar) {
-  while (ronde(eigenaar) == Afloop::Opnieuw) {
+std::optional<GekozenBrief> toon_mijn_post(Venster eigenaar) {
+  for (;;) {
+    Ronde r = ronde(eigenaar);
+    if (r.afloop == Afloop::Klaar) return std::move(r.brief);
   }
 }

@@ -11,35 +11,25 @@
 #include "taalmodel/dialogen.h"
 #include "taalmodel/vragen.h"
 #include "vensters/keuzevensters.h"
-#include "vensters/leesvenster.h"
-#include "vensters/tekstvenster.h"
 
 namespace {
-
-bool model_niet_aanwezig() { return taalmodel_aanwezig(); }
-bool model_downloaden(Venster eigenaar) {
-  (void)taalmodel_downloaden_dialoog(eigenaar);
-  return taalmodel_aanwezig();
-}
-Resultaat<std::string> model_vraag_kort(const std::string& opdracht, const std::string& brieftekst) {
-  return vraag_taalmodel_kort(opdracht, brieftekst);
-}
-
-Taalmodel& huidig_model() {
-  static Taalmodel model{&model_niet_aanwezig, &model_downloaden, &model_vraag_kort};
-  return model;
-}
 
 // The job: the model's summary of its own copy of the letter text.
 Resultaat<std::string> werk_taak_vragen(Voortgang& voortgang, const std::string& brieftekst,
                                         const std::string& opdracht) {
   zet_voortgang(voortgang, tekst("KijkDuurt"), 0);
-  return taalmodel().vraag_kort(opdracht, brieftekst);
+  return vraag_taalmodel_kort(opdracht, brieftekst);
+}
+
+// True when the model is there, after the download it offers when not.
+bool model_klaar(Venster eigenaar) {
+  if (taalmodel_aanwezig()) return true;
+  (void)taalmodel_downloaden_dialoog(eigenaar);
+  return taalmodel_aanwezig();
 }
 
 std::string samenvatting(Venster eigenaar, const std::string& brieftekst) {
-  const Taalmodel& model = taalmodel();
-  if (!model.aanwezig() && !model.downloaden(eigenaar)) return tekst("TaakZonderModel");
+  if (!model_klaar(eigenaar)) return tekst("TaakZonderModel");
   const std::string opdracht = tekst("TaakOpdracht");
   auto uitkomst = werk_met_voortgang(eigenaar, tekst("TaakTitel"), tekst("TaakBezig"),
                                      [brieftekst, opdracht](Voortgang& v) {
@@ -48,14 +38,7 @@ std::string samenvatting(Venster eigenaar, const std::string& brieftekst) {
   return samenvatting_uit(uitkomst);
 }
 
-void focus_terug() {
-  if (leesvenster_staat()) focus_op_leesvenster();
-}
-
 }  // namespace
-
-void zet_taalmodel(const Taalmodel& model) { huidig_model() = model; }
-const Taalmodel& taalmodel() { return huidig_model(); }
 
 std::string schoon_samenvatting(std::string_view antwoord) {
   const std::string zonder = utf8::vervang_alle(antwoord, "**", "");
@@ -99,33 +82,21 @@ std::vector<std::string> taak_acties(const TaakGegevens& g, const std::vector<Af
   return acties;
 }
 
-void wat_moet_ik_doen(Venster eigenaar) {
-  auto staat = leesvenster_staat();
-  if (!staat || !staat->document) return;
-  const Document brief = kloon_document(*staat->document);
+std::optional<Taaktekst> wat_moet_ik_doen(Venster eigenaar, const Document& brief) {
   const TaakGegevens g = zoek_taakgegevens(brief.tekst, brief.codes);
   const std::string volledig = taak_volledige_tekst(samenvatting(eigenaar, brief.tekst), g);
   const std::string titel = tekst("TaakTitel") + " - " + brief.titel;
 
   const std::vector<KopieerKeuze> kopieen = kopieer_keuzes(g);
   const std::vector<Afspraak> afspraken = zoek_afspraken(brief.tekst, afzender_van_brief(brief.tekst));
-  if (kopieen.empty() && g.datums.empty() && afspraken.empty()) {
-    toon_tekstvenster(eigenaar, titel, volledig);
-    return;
-  }
+  if (kopieen.empty() && g.datums.empty() && afspraken.empty()) return Taaktekst{titel, volledig};
   const std::vector<std::string> acties = taak_acties(g, afspraken);
   std::size_t gekozen = 0;
   for (;;) {
     auto keuze = vraag_keuze(eigenaar, tekst("TaakTitel"), tekst("TaakLijstLabel"), acties, "", gekozen);
-    if (!keuze) {
-      focus_terug();
-      return;
-    }
+    if (!keuze) return std::nullopt;
     gekozen = keuze->index;
-    if (gekozen == 0) {
-      toon_tekstvenster(eigenaar, titel, volledig);
-      return;
-    }
+    if (gekozen == 0) return Taaktekst{titel, volledig};
     std::size_t i = gekozen - 1;
     if (i < kopieen.size()) {
       if (kopieer_naar_klembord(eigenaar, kopieen[i].waarde))
@@ -150,14 +121,11 @@ void herinnering_voor_brief(Venster eigenaar, const std::string& titel, const st
   const std::string onderwerp = bedragen.empty() ? tekst_met("HerinneringBrief", {titel})
                                                  : tekst_met("HerinneringBetalen", {bedragen.front()});
   maak_herinnering(eigenaar, datum, onderwerp, titel);
-  focus_terug();
 }
 
-void herinnering_voor_document(Venster eigenaar) {
-  auto staat = leesvenster_staat();
-  if (!staat || !staat->document) return;
-  const TaakGegevens g = zoek_taakgegevens(staat->document->tekst, staat->document->codes);
+void herinnering_voor_document(Venster eigenaar, const Document& brief) {
+  const TaakGegevens g = zoek_taakgegevens(brief.tekst, brief.codes);
   std::optional<std::string> termijn;
   if (!g.datums.empty()) termijn = g.datums.front().datum;
-  herinnering_voor_brief(eigenaar, staat->document->titel, g.bedragen, termijn);
+  herinnering_voor_brief(eigenaar, brief.titel, g.bedragen, termijn);
 }

@@ -12,28 +12,28 @@
 
 #include "brieven/afspraken.h"
 #include "brieven/taken.h"
+#include "documenten/document.h"
 #include "kern/dialogen.h"
 #include "kern/resultaat.h"
 
-// The reading window's command (Ctrl+T).
-void wat_moet_ik_doen(Venster eigenaar);
+// What "What do I need to do?" made: the full text, for a text window.
+struct Taaktekst {
+  std::string titel;
+  std::string tekst;
+};
+
+// The reading window's command (Ctrl+T) for the letter shown: the full text
+// for the caller to show in a text window, or none when the user cancelled
+// the list of actions (the caller then gives the focus back).
+std::optional<Taaktekst> wat_moet_ik_doen(Venster eigenaar, const Document& brief);
 // The reminder form for a letter: its date from the deadline when that reads
 // as a date, its text from the first amount, else from the letter's name.
 void herinnering_voor_brief(Venster eigenaar, const std::string& titel, const std::vector<std::string>& bedragen,
                             const std::optional<std::string>& termijn);
-// The reading window's reminder command (Ctrl+R) for its open document.
-void herinnering_voor_document(Venster eigenaar);
+// The reading window's reminder command (Ctrl+R) for the document shown.
+void herinnering_voor_document(Venster eigenaar, const Document& brief);
 
 // --- The parts that show nothing, also used by the tests.
-
-// The local model as this dialog uses it; the tests put in their own.
-struct Taalmodel {
-  bool (*aanwezig)() = nullptr;
-  bool (*downloaden)(Venster eigenaar) = nullptr;  // true when ready afterwards
-  Resultaat<std::string> (*vraag_kort)(const std::string& opdracht, const std::string& tekst) = nullptr;
-};
-void zet_taalmodel(const Taalmodel& model);
-const Taalmodel& taalmodel();
 
 // The model's answer without "**" and without "*" and "#" (and the white
 // space after them) at the start of a line; lines joined with CR LF.

@@ -8,7 +8,6 @@
 #include "kern/teksten.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
-#include "vensters/leesvenster.h"
 
 Controlesoort controlesoort(const fs::path& pad) {
   const std::string naam = utf8::herstel(pad_tekst(pad.filename()));
@@ -42,18 +41,18 @@ std::string controlefilter(std::string_view beschrijving, std::string_view patro
   return f;
 }
 
-void controleer_op_achtergrond(Venster eigenaar, const std::string& pad) {
+std::optional<Document> controleer_op_achtergrond(Venster eigenaar, const std::string& pad) {
   auto uitkomst = werk_met_voortgang(eigenaar, tekst("ControleTitel"), tekst("ControleBezig"),
                                      [bestand = ::pad(pad)](Voortgang&) { return controleer_bestand(bestand); });
-  toon_controleresultaat(eigenaar, std::move(uitkomst));
+  return controleresultaat(eigenaar, std::move(uitkomst));
 }
 
 Resultaat<Verslag> werk_controle_website(const std::string& adres) { return controleer_webpagina(adres); }
 
-void controleer_website_op_achtergrond(Venster eigenaar, const std::string& adres) {
+std::optional<Document> controleer_website_op_achtergrond(Venster eigenaar, const std::string& adres) {
   auto uitkomst = werk_met_voortgang(eigenaar, tekst("ControleTitel"), tekst_met("ControleWebBezig", {adres}),
                                      [adres](Voortgang&) { return werk_controle_website(adres); });
-  toon_controleresultaat(eigenaar, std::move(uitkomst));
+  return controleresultaat(eigenaar, std::move(uitkomst));
 }
 
 std::string gecontroleerd_logregel(const Verslag& verslag) {
@@ -61,15 +60,13 @@ std::string gecontroleerd_logregel(const Verslag& verslag) {
          " problemen, " + std::to_string(aantal_op_niveau(verslag, Niveau::LetOp)) + " let op).";
 }
 
-void toon_controleresultaat(Venster eigenaar, std::optional<Resultaat<Verslag>> uitkomst) {
-  if (!uitkomst) return;
+std::optional<Document> controleresultaat(Venster eigenaar, std::optional<Resultaat<Verslag>> uitkomst) {
+  if (!uitkomst) return std::nullopt;
   if (!*uitkomst) {
     melding(eigenaar, tekst("ControleMislukt"), uitkomst->error(), PICTOGRAM_WAARSCHUWING);
-    return;
+    return std::nullopt;
   }
   const Verslag& verslag = **uitkomst;
   logboek_regel(gecontroleerd_logregel(verslag));
-  Document document = maak_verslagdocument(verslag);
-  if (!toon_leesvenster(eigenaar)) return;
-  toon_document(LaadUitkomst{std::move(document), Bronbestand{"", false}}, false);
+  return maak_verslagdocument(verslag);
 }

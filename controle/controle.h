@@ -1,15 +1,16 @@
 #pragma once
-// The way from the main window's check tile to a report on the screen: the
-// checker chosen by the file's extension, the open dialog, the check on a
-// worker thread behind the progress dialog, and the outcome shown in the
-// reading window (or as a warning). controleer_bestand is also the entry of
-// the check self-test.
+// The way from the main window's check tile to a report: the checker chosen
+// by the file's extension, the open dialog, the check on a worker thread
+// behind the progress dialog, and the outcome as a document for the reading
+// window (or a warning). controleer_bestand is also the entry of the check
+// self-test.
 
 #include <optional>
 #include <string>
 #include <string_view>
 
 #include "controle/verslag.h"
+#include "documenten/document.h"
 #include "kern/bestand.h"
 #include "kern/dialogen.h"
 #include "kern/resultaat.h"
@@ -32,19 +33,20 @@ std::string controlefilter(std::string_view beschrijving, std::string_view patro
 std::optional<std::string> kies_controlebestand(Venster eigenaar, std::string_view beschrijving,
                                                 std::string_view patroon);
 
-// Checks the file behind the progress dialog, then shows the outcome.
-void controleer_op_achtergrond(Venster eigenaar, const std::string& pad);
+// Checks the file behind the progress dialog; the outcome as
+// controleresultaat gives it.
+std::optional<Document> controleer_op_achtergrond(Venster eigenaar, const std::string& pad);
 
 // The job of the web-page check: the page at the address fetched and checked.
 Resultaat<Verslag> werk_controle_website(const std::string& adres);
 // Runs that job behind the progress dialog ("ControleWebBezig" with the
-// address), then shows the outcome.
-void controleer_website_op_achtergrond(Venster eigenaar, const std::string& adres);
+// address); the outcome as controleresultaat gives it.
+std::optional<Document> controleer_website_op_achtergrond(Venster eigenaar, const std::string& adres);
 
 // None: nothing (cancelled, or the job failed and said so). A failure: the
-// warning "ControleMislukt". A report: the logbook line, then the report in
-// the reading window.
-void toon_controleresultaat(Venster eigenaar, std::optional<Resultaat<Verslag>> uitkomst);
+// warning "ControleMislukt", and none. A report: the logbook line, then the
+// report as a document, which the caller shows in the reading window.
+std::optional<Document> controleresultaat(Venster eigenaar, std::optional<Resultaat<Verslag>> uitkomst);
 
 // "Gecontroleerd: name (P problemen, L let op)."
 std::string gecontroleerd_logregel(const Verslag& verslag);

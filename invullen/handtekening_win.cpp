@@ -10,8 +10,8 @@
 #include "scannen/scanner.h"
 #include "scannen/scanwerk.h"
 #include "vensters/keuzevensters.h"
-#include "vensters/leesvenster.h"
 #include "vensters/scandialoog.h"
+#include "vensters/win.h"
 
 namespace {
 

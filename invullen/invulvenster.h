@@ -9,6 +9,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,7 +23,6 @@
 #include "invullen/gegevens.h"
 #include "invullen/plat.h"
 #include "kern/dialogen.h"
-#include "vensters/lus.h"
 #include "vensters/regels.h"
 
 // Where a form came from, which decides how it is saved.
@@ -35,16 +35,14 @@ struct InvulBron {
     std::vector<Plek> plekken;
   };
   struct Scan {  // scanned pages, their recognised lines, one place per field
-    std::vector<Paginabeeld> beelden;
+    // Never changed once the window has them, so every copy of the state
+    // (the save job's, a reader's) shares the same images.
+    std::shared_ptr<const std::vector<Paginabeeld>> beelden = std::make_shared<const std::vector<Paginabeeld>>();
     std::vector<std::vector<OcrRegel>> ocr_regels;
     std::vector<Plek> plekken;
   };
   std::variant<Formulier, PlatPdf, Scan> waarde;
 };
-
-// HFONT and HBRUSH in the Windows build.
-struct HFONT__;
-struct HBRUSH__;
 
 // The window's command ids.
 enum InvulOpdracht : int {
@@ -58,6 +56,9 @@ enum InvulOpdracht : int {
   INVUL_ANTWOORD = 210,
 };
 
+// The state of the open window: the form, where the user is in it, and the
+// window and its controls as others may name them (the fonts, brush and keys
+// the window owns stay in its Windows record).
 struct InvulToestand {
   std::array<Venster, 5> knoppen{};  // Next, Previous, Overview, Save, Close
   std::vector<Veld> velden;
@@ -71,23 +72,23 @@ struct InvulToestand {
   Venster vraaglabel = nullptr;      // none for a check box
   Venster invoer = nullptr;          // the answer control (id 210)
   Venster hint = nullptr;
-  HFONT__* lettertype = nullptr;
-  HFONT__* koplettertype = nullptr;
-  HBRUSH__* kwast = nullptr;
-  Sneltoetsen sneltoetsen = nullptr;
   std::size_t huidige = 0;
   bool gewijzigd = false;
 };
 
 // --- The window (Windows build; the Linux build opens none).
 
-// Opens the window owned by the reading window, after the smart intro has
-// settled the questions; takes the lists and the source over. Nothing opens
-// when the intro is cancelled; an empty question order is told to the user.
+// Opens the window owned by eigenaar (the reading window), after the smart
+// intro has settled the questions; takes the lists and the source over.
+// Nothing opens when the intro is cancelled; an empty question order is told
+// to the user. When the window closes, its owner comes to the front again.
 void maak_invulvenster(Venster eigenaar, std::vector<Veld> velden, std::vector<bool> automatisch, InvulBron bron,
                        std::string naam);
 // A copy of the open window's state, none when no fill-in window is open.
+// Cheap: the page images of a scan are shared, not copied.
 std::optional<InvulToestand> invul_toestand();
+// Brings the open fill-in window to the front; false when none is open.
+bool invulvenster_naar_voren();
 // Fills in the PDF form at pad: reads its fields behind a progress dialog,
 // prefills them and opens the window (or raises the open one).
 void vul_formulier_in(Venster eigenaar, const std::string& pad, const std::string& naam);

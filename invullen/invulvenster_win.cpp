@@ -12,29 +12,30 @@
 #include "kern/teksten.h"
 #include "kern/win_eigenaars.h"
 #include "vensters/keuzevensters.h"
-#include "vensters/leesvenster.h"
+#include "vensters/lus.h"
 #include "vensters/win.h"
 
 namespace {
 
 constexpr wchar_t KLASSE[] = L"QuorvelInvullen";
 
-thread_local std::optional<InvulToestand> cel;
-
-// The window's own GDI objects and accelerator table; the state keeps their
-// handles only to use them.
-struct Bezit {
+// The open window: its state, read and changed in place, and what the window
+// owns (fonts, brush, accelerator table), which goes with the record.
+struct Invulvenster {
+  InvulToestand staat;
+  HWND eigenaar = nullptr;  // comes to the front again when the window closes
   Lettertypehandle lettertype, koplettertype;
   Kwasthandle kwast;
   Sneltoetsentabel sneltoetsen;
 };
-thread_local std::optional<Bezit> bezit;
+
+thread_local std::optional<Invulvenster> cel;
 
 HWND h(Venster v) { return reinterpret_cast<HWND>(v); }
 
 std::optional<Toetsvenster> toetsvenster() {
   if (!cel) return std::nullopt;
-  return Toetsvenster{cel->venster, cel->sneltoetsen};
+  return Toetsvenster{cel->staat.venster, cel->sneltoetsen.get()};
 }
 
 void geef_focus(HWND venster) {
@@ -45,7 +46,7 @@ void zet_tekst(HWND venster, std::string_view tekst) { SetWindowTextW(venster, b
 
 void schik_invulvenster() {
   if (!cel) return;
-  const InvulToestand& t = *cel;
+  const InvulToestand& t = cel->staat;
   RECT c{};
   GetClientRect(h(t.venster), &c);
   Invulindeling d = invul_indeling(c.right, c.bottom, venster_dpi(h(t.venster)), t.vraaglabel != nullptr,
@@ -59,84 +60,94 @@ void schik_invulvenster() {
     if (t.knoppen[i]) verplaats(h(t.knoppen[i]), d.knoppen[i]);
 }
 
+// The commands below read the state in place. A message box or list they
+// show runs its own loop, in which the window may close and its record go:
+// what they need afterwards they take before.
+
 void volgende_vraag() {
   lees_antwoord();
-  auto t = invul_toestand();
-  if (!t) return;
-  if (auto v = volgende_in_volgorde(t->vragen, t->huidige)) return toon_vraag(*v);
-  melding(t->venster, tekst("LaatsteVraag"), tekst("LaatsteVraagTekst"), PICTOGRAM_INFORMATIE);
-  geef_focus(h(t->knoppen[3]));
+  if (!cel) return;
+  const InvulToestand& t = cel->staat;
+  if (auto v = volgende_in_volgorde(t.vragen, t.huidige)) return toon_vraag(*v);
+  const HWND opslaan = h(t.knoppen[3]);
+  melding(t.venster, tekst("LaatsteVraag"), tekst("LaatsteVraagTekst"), PICTOGRAM_INFORMATIE);
+  geef_focus(opslaan);
 }
 
 void vorige_vraag() {
   lees_antwoord();
-  auto t = invul_toestand();
-  if (!t) return;
-  if (auto v = vorige_in_volgorde(t->vragen, t->huidige)) return toon_vraag(*v);
-  geef_focus(h(t->invoer));
+  if (!cel) return;
+  const InvulToestand& t = cel->staat;
+  if (auto v = vorige_in_volgorde(t.vragen, t.huidige)) return toon_vraag(*v);
+  geef_focus(h(t.invoer));
 }
 
 void volgende_pagina() {
   lees_antwoord();
-  auto t = invul_toestand();
-  if (!t) return;
-  if (auto v = eerste_op_latere_pagina(t->velden, t->vragen, t->huidige)) return toon_vraag(*v);
-  melding(t->venster, tekst("LaatstePagina"), tekst("LaatsteVraagTekst"), PICTOGRAM_INFORMATIE);
-  geef_focus(h(t->invoer));
+  if (!cel) return;
+  const InvulToestand& t = cel->staat;
+  if (auto v = eerste_op_latere_pagina(t.velden, t.vragen, t.huidige)) return toon_vraag(*v);
+  const HWND invoer = h(t.invoer);
+  melding(t.venster, tekst("LaatstePagina"), tekst("LaatsteVraagTekst"), PICTOGRAM_INFORMATIE);
+  geef_focus(invoer);
 }
 
 void vorige_pagina() {
   lees_antwoord();
-  auto t = invul_toestand();
-  if (!t) return;
-  if (auto v = doel_vorige_pagina(t->velden, t->vragen, t->huidige)) return toon_vraag(*v);
-  geef_focus(h(t->invoer));
+  if (!cel) return;
+  const InvulToestand& t = cel->staat;
+  if (auto v = doel_vorige_pagina(t.velden, t.vragen, t.huidige)) return toon_vraag(*v);
+  geef_focus(h(t.invoer));
 }
 
 void toon_overzicht() {
   lees_antwoord();
-  auto t = invul_toestand();
-  if (!t) return;
-  if (t->vragen.empty()) return geef_focus(h(t->invoer));
-  auto keuze = vraag_keuze(t->venster, tekst("OverzichtTitel"), tekst("OverzichtLabel"),
-                           overzicht_regels(t->velden, t->vragen), "", overzicht_voorkeuze(t->vragen, t->huidige));
-  if (keuze && keuze->index < t->vragen.size()) return toon_vraag(t->vragen[keuze->index]);
-  geef_focus(h(t->invoer));
+  if (!cel) return;
+  const InvulToestand& t = cel->staat;
+  const HWND invoer = h(t.invoer);
+  if (t.vragen.empty()) return geef_focus(invoer);
+  auto keuze = vraag_keuze(t.venster, tekst("OverzichtTitel"), tekst("OverzichtLabel"),
+                           overzicht_regels(t.velden, t.vragen), "", overzicht_voorkeuze(t.vragen, t.huidige));
+  if (!cel) return geef_focus(invoer);
+  const std::vector<std::size_t>& vragen = cel->staat.vragen;
+  if (keuze && keuze->index < vragen.size()) return toon_vraag(vragen[keuze->index]);
+  geef_focus(invoer);
 }
 
 void sluit_invulvenster(HWND venster) {
   lees_antwoord();
-  auto t = invul_toestand();
-  if (!t || !t->gewijzigd) {
+  if (!cel || !cel->staat.gewijzigd) {
     DestroyWindow(venster);
     return;
   }
-  if (vraag(t->venster, tekst("NietOpgeslagen"), tekst("NietOpgeslagenTekst"), false)) {
+  const HWND invoer = h(cel->staat.invoer);
+  if (vraag(cel->staat.venster, tekst("NietOpgeslagen"), tekst("NietOpgeslagenTekst"), false)) {
     DestroyWindow(venster);
     return;
   }
-  geef_focus(h(t->invoer));
+  geef_focus(invoer);
 }
 
 // Text colours: the softer one for the counter and the hint.
 COLORREF tekstkleur(const Thema& thema, HWND control) {
-  if (cel && (control == h(cel->positie) || control == h(cel->hint))) return thema.tekst_zacht;
+  if (cel && (control == h(cel->staat.positie) || control == h(cel->staat.hint))) return thema.tekst_zacht;
   return thema.tekst;
 }
 
 LRESULT CALLBACK invulvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
   switch (bericht) {
     case WM_DESTROY: {
-      bezit.reset();
+      // Fonts, brush and keys go with the record.
+      const HWND eigenaar = cel ? cel->eigenaar : nullptr;
       cel.reset();
-      if (HWND lezen = leesvenster_hwnd()) SetForegroundWindow(lezen);
+      if (eigenaar) SetForegroundWindow(eigenaar);
       return 0;
     }
     case WM_SIZE: schik_invulvenster(); return 0;
     case WM_ACTIVATE: {
       if (LOWORD(w) != WA_INACTIVE && cel) {
         HWND focus = GetFocus();
-        if (!focus || !IsChild(venster, focus)) geef_focus(h(cel->invoer));
+        if (!focus || !IsChild(venster, focus)) geef_focus(h(cel->staat.invoer));
       }
       return 0;
     }
@@ -165,7 +176,7 @@ LRESULT CALLBACK invulvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM 
       HDC dc = reinterpret_cast<HDC>(w);
       SetTextColor(dc, tekstkleur(thema, reinterpret_cast<HWND>(l)));
       SetBkColor(dc, thema.veld);
-      return reinterpret_cast<LRESULT>(cel->kwast);
+      return reinterpret_cast<LRESULT>(cel->kwast.get());
     }
     case WM_CTLCOLORBTN:
     case WM_CTLCOLORSTATIC: {
@@ -192,22 +203,31 @@ HACCEL maak_sneltoetsen() {
 
 }  // namespace
 
-std::optional<InvulToestand> invul_toestand() { return cel; }
+std::optional<InvulToestand> invul_toestand() {
+  if (!cel) return std::nullopt;
+  return cel->staat;
+}
+
+bool invulvenster_naar_voren() {
+  if (!cel) return false;
+  SetForegroundWindow(h(cel->staat.venster));
+  return true;
+}
 
 void markeer_opgeslagen() {
-  if (cel) cel->gewijzigd = false;
+  if (cel) cel->staat.gewijzigd = false;
 }
 
 void toon_vraag(std::size_t veld) {
-  auto t = invul_toestand();
-  if (!t || t->velden.empty()) return;
-  const std::size_t i = std::min(veld, t->velden.size() - 1);
-  if (t->vraaglabel) DestroyWindow(h(t->vraaglabel));
-  if (t->invoer) DestroyWindow(h(t->invoer));
-  const Veld& v = t->velden[i];
+  if (!cel || cel->staat.velden.empty()) return;
+  InvulToestand& t = cel->staat;
+  const std::size_t i = std::min(veld, t.velden.size() - 1);
+  if (t.vraaglabel) DestroyWindow(h(t.vraaglabel));
+  if (t.invoer) DestroyWindow(h(t.invoer));
+  const Veld& v = t.velden[i];
   const std::string label = vraag_label(v);
-  HWND venster = h(t->venster);
-  HFONT lettertype = reinterpret_cast<HFONT>(t->lettertype);
+  HWND venster = h(t.venster);
+  HFONT lettertype = cel->lettertype.get();
   HWND vraaglabel = nullptr, invoer = nullptr;
   switch (v.soort) {
     case VeldSoort::Tekst: {
@@ -244,14 +264,12 @@ void toon_vraag(std::size_t veld) {
   } else {
     SetWindowPos(invoer, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   }
-  zet_tekst(h(t->positie), teller_tekst(t->velden, t->vragen, i));
-  const bool automatisch = i < t->automatisch.size() && t->automatisch[i];
-  zet_tekst(h(t->hint), tekst(hint_sleutel(v, automatisch, handtekening_bestaat())));
-  if (cel) {
-    cel->huidige = i;
-    cel->vraaglabel = reinterpret_cast<Venster>(vraaglabel);
-    cel->invoer = reinterpret_cast<Venster>(invoer);
-  }
+  zet_tekst(h(t.positie), teller_tekst(t.velden, t.vragen, i));
+  const bool automatisch = i < t.automatisch.size() && t.automatisch[i];
+  zet_tekst(h(t.hint), tekst(hint_sleutel(v, automatisch, handtekening_bestaat())));
+  t.huidige = i;
+  t.vraaglabel = reinterpret_cast<Venster>(vraaglabel);
+  t.invoer = reinterpret_cast<Venster>(invoer);
   schik_invulvenster();
   // All text selected once the field has its width: selected while still
   // small, the field would scroll its beginning out of view.
@@ -260,11 +278,12 @@ void toon_vraag(std::size_t veld) {
 }
 
 void lees_antwoord() {
-  auto t = invul_toestand();
-  if (!t || !t->invoer || t->huidige >= t->velden.size()) return;
-  HWND invoer = h(t->invoer);
+  if (!cel) return;
+  InvulToestand& t = cel->staat;
+  if (!t.invoer || t.huidige >= t.velden.size()) return;
+  HWND invoer = h(t.invoer);
   std::string antwoord;
-  switch (t->velden[t->huidige].soort) {
+  switch (t.velden[t.huidige].soort) {
     case VeldSoort::Rondje:
     case VeldSoort::Lijst: {
       LRESULT rij = SendMessageW(invoer, LB_GETCURSEL, 0, 0);
@@ -277,12 +296,11 @@ void lees_antwoord() {
       if (SendMessageW(invoer, BM_GETCHECK, 0, 0) == BST_CHECKED) antwoord.push_back('1');
       break;
   }
-  if (!cel || cel->huidige >= cel->velden.size()) return;
-  Veld& v = cel->velden[cel->huidige];
+  Veld& v = t.velden[t.huidige];
   if (v.waarde == antwoord) return;
   v.waarde = std::move(antwoord);
-  if (cel->huidige < cel->automatisch.size()) cel->automatisch[cel->huidige] = false;
-  cel->gewijzigd = true;
+  if (t.huidige < t.automatisch.size()) t.automatisch[t.huidige] = false;
+  t.gewijzigd = true;
 }
 
 void maak_invulvenster(Venster eigenaar, std::vector<Veld> velden, std::vector<bool> automatisch, InvulBron bron,
@@ -302,14 +320,15 @@ void maak_invulvenster(Venster eigenaar, std::vector<Veld> velden, std::vector<b
   const int dpi = venster_dpi(venster);
   const Thema thema = huidig_thema();
   zet_titelbalk(venster, thema.donker);
-  Bezit b;
-  b.lettertype = Lettertypehandle(maak_lettertype(13, dpi, 400));
-  b.koplettertype = Lettertypehandle(maak_lettertype(16, dpi, 600));
-  HFONT letter = b.lettertype.get();
-  InvulToestand t;
+  Invulvenster w;
+  w.eigenaar = h(eigenaar);
+  w.lettertype = Lettertypehandle(maak_lettertype(13, dpi, 400));
+  w.koplettertype = Lettertypehandle(maak_lettertype(16, dpi, 600));
+  HFONT letter = w.lettertype.get();
+  InvulToestand& t = w.staat;
   t.kop = reinterpret_cast<Venster>(
       maak_kind(venster, letter, L"STATIC", tekst_met("InvullenKop", {naam}), SS_NOPREFIX | SS_ENDELLIPSIS, 0, -1));
-  SendMessageW(h(t.kop), WM_SETFONT, reinterpret_cast<WPARAM>(b.koplettertype.get()), TRUE);
+  SendMessageW(h(t.kop), WM_SETFONT, reinterpret_cast<WPARAM>(w.koplettertype.get()), TRUE);
   t.positie = reinterpret_cast<Venster>(maak_kind(venster, letter, L"STATIC", "", SS_NOPREFIX, 0, -1));
   t.hint = reinterpret_cast<Venster>(maak_kind(venster, letter, L"STATIC", "", SS_NOPREFIX, 0, -1));
   const std::pair<const char*, int> knoppen[] = {
@@ -321,8 +340,8 @@ void maak_invulvenster(Venster eigenaar, std::vector<Veld> velden, std::vector<b
     t.knoppen[i] = reinterpret_cast<Venster>(
         maak_kind(venster, letter, L"BUTTON", tekst(knoppen[i].first), stijl, 0, knoppen[i].second));
   }
-  b.sneltoetsen = Sneltoetsentabel(maak_sneltoetsen());
-  b.kwast = Kwasthandle(CreateSolidBrush(thema.veld));
+  w.sneltoetsen = Sneltoetsentabel(maak_sneltoetsen());
+  w.kwast = Kwasthandle(CreateSolidBrush(thema.veld));
   t.velden = std::move(velden);
   t.automatisch = std::move(automatisch);
   t.automatisch.resize(t.velden.size(), false);
@@ -330,23 +349,15 @@ void maak_invulvenster(Venster eigenaar, std::vector<Veld> velden, std::vector<b
   t.naam = std::move(naam);
   t.bron = std::move(bron);
   t.venster = reinterpret_cast<Venster>(venster);
-  t.lettertype = reinterpret_cast<HFONT__*>(b.lettertype.get());
-  t.koplettertype = reinterpret_cast<HFONT__*>(b.koplettertype.get());
-  t.kwast = reinterpret_cast<HBRUSH__*>(b.kwast.get());
-  t.sneltoetsen = reinterpret_cast<Sneltoetsen>(b.sneltoetsen.get());
   const std::size_t eerste = t.vragen.front();
-  cel = std::move(t);
-  bezit = std::move(b);
+  cel = std::move(w);
   meld_toetsvenster(Toetsplek::Invullen, toetsvenster);
   ShowWindow(venster, SW_SHOWNORMAL);
   toon_vraag(eerste);
 }
 
 void vul_formulier_in(Venster eigenaar, const std::string& pad_tekst_in, const std::string& naam) {
-  if (auto open = invul_toestand()) {
-    SetForegroundWindow(h(open->venster));
-    return;
-  }
+  if (invulvenster_naar_voren()) return;
   auto uitkomst = werk_met_voortgang(eigenaar, tekst("InvullenTitel"), tekst("InvullenZoeken"),
                                      [bestand = pad(pad_tekst_in)](Voortgang&) { return lees_formuliervelden(bestand); });
   if (!uitkomst) return;

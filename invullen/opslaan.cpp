@@ -69,18 +69,23 @@ Resultaat<void> bewaar_plat_pdf(const OpslagOpdracht& opdracht, const InvulBron:
 Resultaat<void> bewaar_scan(const OpslagOpdracht& opdracht, const InvulBron::Scan& bron) {
   std::vector<Plek> handtekening_plaatsen;
   auto antwoorden = paar_antwoorden(opdracht.velden, bron.plekken, handtekening_plaatsen);
-  // Only the pages that get the signature are unpacked, signed and packed again.
-  std::vector<Paginabeeld> beelden = bron.beelden;
+  // Only the pages that get the signature are unpacked, signed and packed
+  // again, in a copy: the window's images stay as they are.
+  const std::vector<Paginabeeld>* beelden = bron.beelden.get();
+  std::vector<Paginabeeld> getekend;
   if (!handtekening_plaatsen.empty()) {
-    if (auto handtekening = laad_handtekening())
+    if (auto handtekening = laad_handtekening()) {
+      getekend = *beelden;
+      beelden = &getekend;
       for (const Plek& p : handtekening_plaatsen)
-        if (p.pagina < beelden.size()) {
-          Beeld beeld = pak_uit(beelden[p.pagina]);
+        if (p.pagina < getekend.size()) {
+          Beeld beeld = pak_uit(getekend[p.pagina]);
           teken_handtekening_in_beeld(beeld, p, *handtekening);
-          beelden[p.pagina] = pak_in(beeld);
+          getekend[p.pagina] = pak_in(beeld);
         }
+    }
   }
-  return maak_pdf(opdracht.doel, beelden, bron.ocr_regels, teken_antwoorden_op_beeld(antwoorden, beelden.size()));
+  return maak_pdf(opdracht.doel, *beelden, bron.ocr_regels, teken_antwoorden_op_beeld(antwoorden, beelden->size()));
 }
 
 }  // namespace

@@ -7,8 +7,8 @@
 #include "kern/logboek.h"
 #include "kern/mail.h"
 #include "kern/teksten.h"
-#include "vensters/leeslogica.h"
-#include "vensters/leesopdrachten.h"
+#include "vensters/regels.h"
+#include "vensters/win.h"
 
 namespace {
 
@@ -33,6 +33,9 @@ void bied_gegevens_aan(const InvulToestand& t) {
 
 void bewaar_ingevuld() {
   lees_antwoord();
+  // The save job works on its own copy of the answers and the source (the
+  // page images in it are shared, not copied), and so do the dialogs around
+  // it, in which the window may close.
   auto t = invul_toestand();
   if (!t) return;
   if (std::size_t leeg = leeg_verplicht(t->velden); leeg > 0) {

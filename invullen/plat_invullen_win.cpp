@@ -3,6 +3,8 @@
 
 #include "invullen/plat_invullen.h"
 
+#include <memory>
+
 #include "invullen/handtekening.h"
 #include "invullen/invulvenster.h"
 #include "invullen/plat_lezen.h"
@@ -11,10 +13,12 @@
 
 void vul_plat_formulier_in(Venster eigenaar, const Document& document, const std::optional<std::string>& pdf) {
   const bool is_scan = !document.beelden.empty();
+  // One copy of the page images, shared by the search job and the window.
+  auto beelden = std::make_shared<const std::vector<Paginabeeld>>(document.beelden);
   auto uitkomst = werk_met_voortgang(
       eigenaar, tekst("InvullenTitel"), tekst("PlekkenZoeken"),
-      [beelden = document.beelden, regels = document.ocr_regels, pdf, is_scan](Voortgang&) {
-        return werk_invulplekken(beelden, regels, pdf, is_scan);
+      [beelden, regels = document.ocr_regels, pdf, is_scan](Voortgang&) {
+        return werk_invulplekken(*beelden, regels, pdf, is_scan);
       });
   if (!uitkomst) return;
   if (!*uitkomst) {
@@ -28,13 +32,10 @@ void vul_plat_formulier_in(Venster eigenaar, const Document& document, const std
   }
   melding(eigenaar, tekst_met("PlekkenGevonden", {std::to_string(plekken.size())}), tekst("PlekkenGevondenTekst"),
           PICTOGRAM_INFORMATIE);
-  if (auto open = invul_toestand()) {
-    SetForegroundWindow(reinterpret_cast<HWND>(open->venster));
-    return;
-  }
+  if (invulvenster_naar_voren()) return;
   PlatteVragen vragen = velden_van_plekken(plekken, laad_mijn_gegevens(), handtekening_bestaat());
   InvulBron bron;
-  if (is_scan) bron.waarde = InvulBron::Scan{document.beelden, document.ocr_regels, std::move(plekken)};
+  if (is_scan) bron.waarde = InvulBron::Scan{std::move(beelden), document.ocr_regels, std::move(plekken)};
   else bron.waarde = InvulBron::PlatPdf{pdf.value_or(""), std::move(plekken)};
   logboek_regel("Formulier zonder invulvelden: " + std::to_string(vragen.velden.size()) + " plekken gevonden.");
   maak_invulvenster(eigenaar, std::move(vragen.velden), std::move(vragen.automatisch), std::move(bron), document.titel);

@@ -12,7 +12,6 @@
 #include "vensters/berichten.h"
 #include "vensters/hoofdvenster_win.h"
 #include "vensters/lus.h"
-#include "vensters/naden.h"
 #include "vensters/tekstvenster.h"
 #include "vensters/win.h"
 

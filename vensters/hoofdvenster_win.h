@@ -52,6 +52,9 @@ void verwerk_bericht(MSG& m);
 
 // The command handler of the tiles and menus.
 void hoofdvenster_opdracht(HWND venster, std::uint16_t id);
+// File > My post: the My post window, then the letter chosen there in the
+// reading window.
+void open_mijn_post(HWND eigenaar);
 
 // The start-up sequence (WM_OPSTART) and the outcome of the update check
 // (WM_UPDATE_UITSLAG; lParam owns the boxed outcome).

@@ -137,18 +137,6 @@ std::optional<Bronbestand> alleen_pdf(const std::optional<Bronbestand>& bron) {
 
 std::string tekstbestand_inhoud(std::string_view tekst) { return "\xEF\xBB\xBF" + std::string(tekst); }
 
-std::string dialoogfilter(const std::vector<std::pair<std::string, std::string>>& paren) {
-  std::string f;
-  for (const auto& [naam, patroon] : paren) {
-    f += naam;
-    f.push_back('\0');
-    f += patroon;
-    f.push_back('\0');
-  }
-  f.push_back('\0');
-  return f;
-}
-
 std::string beeldfilter() {
   std::vector<std::pair<std::string, std::string>> f;
   auto paar = [&](std::string naam, std::string patroon) { f.emplace_back(std::move(naam), std::move(patroon)); };
@@ -200,21 +188,4 @@ std::string leessamenvatting(std::uint64_t paginas, std::uint64_t koppen, std::u
   std::string uit;
   for (const auto& d : delen) uit += (uit.empty() ? "" : "  \xC2\xB7  ") + d;
   return uit;
-}
-
-std::string openfilter() {
-  const std::string kantoor =
-      "*.docx;*.docm;*.dotx;*.doc;*.dot;*.rtf;*.odt;*.ott;*.ods;*.odp;*.xlsx;*.xlsm;*.pptx;*.ppsx;*.html;*.htm;*.epub";
-  std::string beelden;
-  for (const char* e : {"jpg", "jpeg", "png", "bmp", "gif", "tif", "tiff", "webp", "heic", "heif", "jxr", "wdp", "jfif"})
-    beelden += (beelden.empty() ? "*." : ";*.") + std::string(e);
-  std::vector<std::pair<std::string, std::string>> f;
-  auto paar = [&](std::string naam, std::string patroon) { f.emplace_back(std::move(naam), std::move(patroon)); };
-  paar(tekst("FilterDocumenten"), "*.pdf;" + kantoor + ";*.txt;" + beelden);
-  paar("PDF", "*.pdf");
-  paar("Word, RTF, OpenDocument, Excel, PowerPoint, HTML, EPUB", kantoor);
-  paar(tekst("FilterAfbeeldingen"), beelden);
-  paar(tekst("FilterTekst"), "*.txt");
-  paar(tekst("FilterAlles"), "*.*");
-  return dialoogfilter(f);
 }

@@ -69,10 +69,6 @@ std::optional<Bronbestand> alleen_pdf(const std::optional<Bronbestand>& bron);
 // The bytes of a saved text file: a UTF-8 byte-order mark and the text.
 std::string tekstbestand_inhoud(std::string_view tekst);
 
-// A common dialog's filter: each description and pattern ended by a NUL,
-// the whole ended by one more NUL.
-std::string dialoogfilter(const std::vector<std::pair<std::string, std::string>>& paren);
-
 // The save dialog's filter for a document's page images, in the form of
 // openfilter(): a searchable PDF first, then TIFF (every page), PNG, JPG,
 // BMP and GIF.
@@ -99,7 +95,3 @@ int nieuwe_tekstgrootte(int huidig, int richting);
 // The status line after a document was shown: pages (when it has page
 // marks), headings (always) and form fields (when any), joined by "  ·  ".
 std::string leessamenvatting(std::uint64_t paginas, std::uint64_t koppen, std::uint64_t invulvelden);
-
-// The open dialog's filter: pairs of description and patterns, each ended by
-// a NUL, the whole ended by one more NUL.
-std::string openfilter();

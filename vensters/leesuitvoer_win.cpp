@@ -17,18 +17,6 @@
 #include "vensters/leesvenster.h"
 #include "vensters/win.h"
 
-std::optional<std::string> kies_opslagbestand(Venster eigenaar, const std::string& voorstel, const std::string& filter,
-                                              const std::string& standaardextensie) {
-  Bestandsdialoog d;
-  d.eigenaar = eigenaar;
-  d.opslaan = true;
-  d.filter = filter;
-  d.voorstel = voorstel;
-  d.standaardextensie = standaardextensie;
-  d.vlaggen = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-  return vraag_bestand(d);
-}
-
 void bewaar_als_tekst() {
   auto staat = leesvenster_staat();
   if (!staat || !staat->document) return;

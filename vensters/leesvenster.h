@@ -57,9 +57,6 @@ void open_in_leesvenster(Venster eigenaar, const std::string& pad);
 void toon_tekst_in_leesvenster(Venster eigenaar, const std::string& titel, const std::string& tekst);
 // Shows a loaded document or a load failure; consumes the outcome.
 void toon_document(LaadUitkomst uitkomst, bool bewaar_in_post);
-// The open dialog for any readable document, starting in the folder; none
-// when cancelled.
-std::optional<std::string> kies_document(Venster eigenaar, const std::string& startmap);
 // The Open command: the open dialog, then loading the chosen file.
 void open_document_kiezen();
 // The reading tile's choice (3001 open, 3002 scan, 3003 camera).

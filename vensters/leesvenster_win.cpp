@@ -33,6 +33,7 @@
 #include "vensters/lus.h"
 #include "vensters/scandialoog.h"
 #include "vensters/uitkomsten.h"
+#include "vensters/tekstvenster.h"
 #include "vensters/win.h"
 
 namespace {
@@ -335,8 +336,20 @@ LRESULT opdracht(HWND venster, int id) {
       break;
     }
     case Qr: codes_in_document(venster); break;
-    case Taak: wat_moet_ik_doen(venster); break;
-    case Herinnering: herinnering_voor_document(venster); break;
+    case Taak: {
+      auto staat = leesvenster_staat();
+      if (!staat || !staat->document) break;
+      if (auto uit = wat_moet_ik_doen(venster, *staat->document)) toon_tekstvenster(venster, uit->titel, uit->tekst);
+      else focus_op_leesvenster();
+      break;
+    }
+    case Herinnering: {
+      auto staat = leesvenster_staat();
+      if (!staat || !staat->document) break;
+      herinnering_voor_document(venster, *staat->document);
+      focus_op_leesvenster();
+      break;
+    }
     case Mailen: mail_document(venster); break;
     case Agenda: {
       auto staat = leesvenster_staat();
@@ -427,16 +440,6 @@ std::optional<Toetsvenster> toetsvenster() {
 }
 
 }  // namespace
-
-std::optional<std::string> kies_document(Venster eigenaar, const std::string& startmap) {
-  Bestandsdialoog d;
-  d.eigenaar = eigenaar;
-  d.filter = openfilter();
-  d.titel = tekst("OpenenTitel");
-  d.startmap = startmap;
-  d.vlaggen = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
-  return vraag_bestand(d);
-}
 
 std::optional<LeesvensterStaat> leesvenster_staat() {
   if (!cel) return std::nullopt;

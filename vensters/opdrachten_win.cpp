@@ -6,6 +6,8 @@
 #include <memory>
 
 #include "brieven/herinnering_venster.h"
+#include "brieven/post.h"
+#include "brieven/post_venster.h"
 #include "controle/controle.h"
 #include "invullen/gegevens.h"
 #include "invullen/handtekening.h"
@@ -13,6 +15,7 @@
 #include "kern/binair.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
+#include "kern/mail.h"
 #include "kern/teksten.h"
 #include "kern/update.h"
 #include "kern/utf8.h"
@@ -22,8 +25,9 @@
 #include "vensters/apparaten.h"
 #include "vensters/hoofdvenster_win.h"
 #include "vensters/keuzevensters.h"
+#include "taalmodel/bestanden.h"
+#include "taalmodel/dialogen.h"
 #include "vensters/leesvenster.h"
-#include "vensters/naden.h"
 
 namespace {
 
@@ -46,6 +50,13 @@ void leeskeuze(HWND hoofd) {
   }
 }
 
+// The report of a check in the reading window; nothing without one.
+void toon_verslag(HWND hoofd, std::optional<Document> verslag) {
+  if (!verslag) return;
+  if (!toon_leesvenster(hoofd)) return;
+  toon_document(LaadUitkomst{std::move(*verslag), Bronbestand{"", false}}, false);
+}
+
 void controle_website(HWND hoofd) {
   std::string voorstel = lees_tekst(INSTELLING_CONTROLE_WEBSITE, "https://");
   auto antwoord = vraag_keuze(hoofd, tekst("ControleTitel"), tekst("ControleWebAdres"), std::nullopt, voorstel, 0);
@@ -53,11 +64,12 @@ void controle_website(HWND hoofd) {
   auto adres = webadres_uit(antwoord->tekst);
   if (!adres) return;
   zet_instelling(INSTELLING_CONTROLE_WEBSITE, *adres);
-  controleer_website_op_achtergrond(hoofd, *adres);
+  toon_verslag(hoofd, controleer_website_op_achtergrond(hoofd, *adres));
 }
 
 void controleer_gekozen_bestand(HWND hoofd, std::string_view beschrijving, std::string_view patroon) {
-  if (auto pad = kies_controlebestand(hoofd, beschrijving, patroon)) controleer_op_achtergrond(hoofd, *pad);
+  if (auto pad = kies_controlebestand(hoofd, beschrijving, patroon))
+    toon_verslag(hoofd, controleer_op_achtergrond(hoofd, *pad));
 }
 
 void controlekeuze(HWND hoofd) {
@@ -101,7 +113,8 @@ void wissel_mijn_post(HWND hoofd) {
     zet_ja_nee(INSTELLING_MIJN_POST, true);
   } else {
     zet_ja_nee(INSTELLING_MIJN_POST, false);
-    if (vraag(hoofd, tekst("PostUitKop"), tekst("PostUitVraag"), false)) naad_wis_mijn_post();
+    // The menu toggle does not report a failure to clear.
+    if (vraag(hoofd, tekst("PostUitKop"), tekst("PostUitVraag"), false)) (void)wis_mijn_post();
   }
   zet_menuvinkjes();
 }
@@ -187,12 +200,12 @@ void logboek_mailen(HWND hoofd) {
   std::string volledig = utf8::herstel(pad_tekst(fs::absolute(bestand)));
   std::string onderwerp = tekst_met("LogboekMailOnderwerp", {std::string(VERSIE)});
   std::string inhoud = logboek_mailtekst(tekst("LogboekMailTekst"), windows_versie());
-  std::uint32_t code = naad_mapi_mail(hoofd, volledig, onderwerp, std::string(MAKER_MAILADRES), inhoud);
-  if (code == 0) {
+  auto gemaild = mapi_mail(hoofd, pad(volledig), onderwerp, MAKER_MAILADRES, inhoud);
+  if (gemaild) {
     logboek_regel("Mailen via MAPI gelukt.");
     return;
   }
-  logboek_regel("Mailen via MAPI lukte niet (" + std::to_string(code) + "); bestand op het klembord.");
+  logboek_regel("Mailen via MAPI lukte niet (" + std::to_string(gemaild.error()) + "); bestand op het klembord.");
   if (bestand_naar_klembord(hoofd, volledig)) {
     open_met_shell(mailto_link(MAKER_MAILADRES, onderwerp, inhoud));
     melding(hoofd, tekst("MailKlembord"), tekst_met("LogboekKlembordTekst", {"Quorvel logboek.txt"}),
@@ -203,6 +216,13 @@ void logboek_mailen(HWND hoofd) {
 }
 
 }  // namespace
+
+void open_mijn_post(HWND eigenaar) {
+  auto brief = toon_mijn_post(eigenaar);
+  if (!brief) return;
+  if (!brief->pad.empty()) open_in_leesvenster(eigenaar, brief->pad);
+  else toon_tekst_in_leesvenster(eigenaar, brief->naam, brief->tekst);
+}
 
 void hoofdvenster_opdracht(HWND hoofd, std::uint16_t id) {
   switch (id) {
@@ -216,7 +236,7 @@ void hoofdvenster_opdracht(HWND hoofd, std::uint16_t id) {
       PostMessageW(hoofd, WM_CLOSE, 0, 0);
       break;
     case OPDRACHT_POST:
-      naad_toon_mijn_post(hoofd);
+      open_mijn_post(hoofd);
       break;
     case OPDRACHT_HERINNERINGEN:
       toon_herinneringen(hoofd);

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "kern/instellingen.h"
+#include "kern/teksten.h"
 #include "kern/utf8.h"
 
 int geldige_dpi(int dpi) { return dpi < 1 ? 96 : dpi; }
@@ -130,4 +131,33 @@ std::vector<std::uint8_t> hdrop_blok(std::string_view pad) {
     blok[20 + 2 * i + 1] = static_cast<std::uint8_t>(p[i] >> 8);
   }
   return blok;
+}
+
+std::string dialoogfilter(const std::vector<std::pair<std::string, std::string>>& paren) {
+  std::string f;
+  for (const auto& [naam, patroon] : paren) {
+    f += naam;
+    f.push_back('\0');
+    f += patroon;
+    f.push_back('\0');
+  }
+  f.push_back('\0');
+  return f;
+}
+
+std::string openfilter() {
+  const std::string kantoor =
+      "*.docx;*.docm;*.dotx;*.doc;*.dot;*.rtf;*.odt;*.ott;*.ods;*.odp;*.xlsx;*.xlsm;*.pptx;*.ppsx;*.html;*.htm;*.epub";
+  std::string beelden;
+  for (const char* e : {"jpg", "jpeg", "png", "bmp", "gif", "tif", "tiff", "webp", "heic", "heif", "jxr", "wdp", "jfif"})
+    beelden += (beelden.empty() ? "*." : ";*.") + std::string(e);
+  std::vector<std::pair<std::string, std::string>> f;
+  auto paar = [&](std::string naam, std::string patroon) { f.emplace_back(std::move(naam), std::move(patroon)); };
+  paar(tekst("FilterDocumenten"), "*.pdf;" + kantoor + ";*.txt;" + beelden);
+  paar("PDF", "*.pdf");
+  paar("Word, RTF, OpenDocument, Excel, PowerPoint, HTML, EPUB", kantoor);
+  paar(tekst("FilterAfbeeldingen"), beelden);
+  paar(tekst("FilterTekst"), "*.txt");
+  paar(tekst("FilterAlles"), "*.*");
+  return dialoogfilter(f);
 }

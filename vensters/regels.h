@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 // A DPI of 0 or less counts as 96.
@@ -62,3 +63,10 @@ std::vector<std::uint8_t> hdrop_blok(std::string_view pad);
 // The maker's addresses: support mail, and the contact of the privacy statement.
 inline constexpr std::string_view MAKER_MAILADRES = "hallo@quorvel.example";
 inline constexpr std::string_view PRIVACY_MAILADRES = "privacy@quorvel.example";
+
+// A common dialog's filter: each description and pattern ended by a NUL,
+// the whole ended by one more NUL.
+std::string dialoogfilter(const std::vector<std::pair<std::string, std::string>>& paren);
+// The open dialog's filter for any readable document: pairs of description
+// and patterns in the form of dialoogfilter.
+std::string openfilter();

@@ -79,6 +79,14 @@ struct Bestandsdialoog {
 // The chosen path (unpaired surrogates replaced); none when the user cancels
 // or the dialog fails, also for a path longer than the dialog's buffer.
 std::optional<std::string> vraag_bestand(const Bestandsdialoog& dialoog);
+// The open dialog for any readable document (openfilter()), starting in the
+// folder; none when cancelled.
+std::optional<std::string> kies_document(HWND eigenaar, const std::string& startmap);
+// The save dialog with a proposed name, a filter in the form of
+// dialoogfilter (its first pair selected) and the extension added to a name
+// without one; none when the user cancels or the dialog fails.
+std::optional<std::string> kies_opslagbestand(HWND eigenaar, const std::string& voorstel, const std::string& filter,
+                                              const std::string& standaardextensie);
 
 // A rectangle filled with one solid colour.
 void vul_rechthoek(HDC dc, const RECT& r, COLORREF kleur);

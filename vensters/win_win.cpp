@@ -155,6 +155,28 @@ std::optional<std::string> vraag_bestand(const Bestandsdialoog& d) {
   return utf8::uit_utf16(std::u16string(gekozen.begin(), gekozen.end()));
 }
 
+std::optional<std::string> kies_document(HWND eigenaar, const std::string& startmap) {
+  Bestandsdialoog d;
+  d.eigenaar = eigenaar;
+  d.filter = openfilter();
+  d.titel = tekst("OpenenTitel");
+  d.startmap = startmap;
+  d.vlaggen = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+  return vraag_bestand(d);
+}
+
+std::optional<std::string> kies_opslagbestand(HWND eigenaar, const std::string& voorstel, const std::string& filter,
+                                              const std::string& standaardextensie) {
+  Bestandsdialoog d;
+  d.eigenaar = eigenaar;
+  d.opslaan = true;
+  d.filter = filter;
+  d.voorstel = voorstel;
+  d.standaardextensie = standaardextensie;
+  d.vlaggen = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+  return vraag_bestand(d);
+}
+
 void vul_rechthoek(HDC dc, const RECT& r, COLORREF kleur) {
   Kwasthandle kwast(CreateSolidBrush(kleur));
   FillRect(dc, &r, kwast.get());

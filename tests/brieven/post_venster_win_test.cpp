@@ -214,7 +214,7 @@ TEST_F(MijnPost, ZoekenZonderTreffer) {
 TEST_F(MijnPost, OpenenVanBestandEnVanBewaardeTekst) {
   // The moved file: its stored text, its name as title; it is recorded again.
   auto v = speel({rij(1), rij(0), rij(0)});
-  toon_mijn_post(nullptr);
+  open_mijn_post(nullptr);
   ASSERT_EQ(v->volgende, v->stappen.size());
   ASSERT_TRUE(leesvenster_hwnd());
   EXPECT_TRUE(wacht_op_tekst("Belastingdienst\r\nUw aanslag 2026\r\n"));
@@ -227,7 +227,7 @@ TEST_F(MijnPost, OpenenVanBestandEnVanBewaardeTekst) {
 
   // An existing file is opened from disk.
   v = speel({rij(1), rij(1), rij(0)});
-  toon_mijn_post(nullptr);
+  open_mijn_post(nullptr);
   ASSERT_EQ(v->volgende, v->stappen.size());
   EXPECT_EQ(v->gezien[1].rijen[1], post_regel(stukken_[1]));
   EXPECT_TRUE(wacht_op_tekst("CZ\r\nUw zorgverzekering 2026\r\n"));

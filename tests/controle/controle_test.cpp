@@ -41,9 +41,9 @@ TEST(Controleresultaat, LogregelEnMelding) {
   // Without windows: a report is logged (there is no reading window to show
   // it in); a failure is the warning, which the logbook notes too; nothing
   // at all after a cancel. (On Windows the check tile's test shows them.)
-  toon_controleresultaat(nullptr, Resultaat<Verslag>(v));
-  toon_controleresultaat(nullptr, Resultaat<Verslag>(Fout("kapot")));
-  toon_controleresultaat(nullptr, std::nullopt);
+  (void)controleresultaat(nullptr, Resultaat<Verslag>(v));
+  (void)controleresultaat(nullptr, Resultaat<Verslag>(Fout("kapot")));
+  (void)controleresultaat(nullptr, std::nullopt);
   std::string logboek = lees_bestand(map.gegevens() / "logboek.txt").value_or("");
   EXPECT_NE(logboek.find("Gecontroleerd: brief.pdf (2 problemen, 3 let op).\r\n"), std::string::npos) << logboek;
   EXPECT_NE(logboek.find("Melding: " + tekst("ControleMislukt") + " | kapot\r\n"), std::string::npos) << logboek;

@@ -223,7 +223,7 @@ TEST_F(PlatOpslaan, MisluktLaatDoelStaan) {
 // A scan: the page images with their text layer and the answers over them.
 TEST_F(PlatOpslaan, Scan) {
   InvulBron::Scan scan;
-  scan.beelden = {pak_in(wit_doek(1190, 800))};
+  scan.beelden = std::make_shared<const std::vector<Paginabeeld>>(std::vector{pak_in(wit_doek(1190, 800))});
   OcrRegel r;
   r.tekst = "Naam:";
   r.x = 100;

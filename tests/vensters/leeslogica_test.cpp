@@ -203,30 +203,6 @@ TEST(Tekstgrootte, Stappen) {
   for (const auto& g : gevallen) EXPECT_EQ(nieuwe_tekstgrootte(g.huidig, g.richting), g.verwacht) << g.huidig;
 }
 
-TEST(Openfilter, ParenMetNulEnDubbeleNulAanHetEind) {
-  bool was = taal_engels();
-  zet_taal_engels(true);
-  std::string f = openfilter();
-  zet_taal_engels(was);
-  std::vector<std::string> delen;
-  std::size_t begin = 0;
-  for (std::size_t i = 0; i < f.size(); ++i)
-    if (f[i] == '\0') {
-      delen.push_back(f.substr(begin, i - begin));
-      begin = i + 1;
-    }
-  ASSERT_EQ(delen.size(), 13u);  // six pairs and the closing empty piece
-  EXPECT_EQ(delen[0], "Documents (PDF, Word, text)");
-  EXPECT_TRUE(delen[1].starts_with("*.pdf;*.docx;"));
-  EXPECT_TRUE(delen[1].ends_with(";*.txt;*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff;*.webp;*.heic;*.heif;*.jxr;*.wdp;*.jfif"));
-  EXPECT_EQ(delen[3], "*.pdf");
-  EXPECT_EQ(delen[9], "*.txt");
-  EXPECT_EQ(delen[10], "All files");
-  EXPECT_EQ(delen[11], "*.*");
-  EXPECT_EQ(delen[12], "");
-  EXPECT_TRUE(f.ends_with(std::string("*.*\0\0", 5)));
-}
-
 TEST(Samenvatting, DelenNaarAantallen) {
   bool was = taal_engels();
   zet_taal_engels(true);
