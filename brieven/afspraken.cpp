@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "brieven/tekens.h"
+#include "kern/tekens.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"

@@ -4,7 +4,7 @@
 #include <atomic>
 #include <charconv>
 
-#include "brieven/tekens.h"
+#include "kern/tekens.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
@@ -57,14 +57,6 @@ std::uint32_t maand_van_woord(std::string_view woord) {
   for (std::uint32_t m = 0; m < 12; ++m)
     if (begin == MAANDEN_KORT[m]) return m + 1;
   return 0;
-}
-
-// The words of a text split at runs of Unicode white space.
-std::vector<std::string> utf8_woorden(std::string_view tekst) {
-  std::u32string t = tekens::uit_utf8(tekst);
-  std::vector<std::string> uit;
-  for (auto w : tekens::woorden(t)) uit.push_back(tekens::naar_utf8(w));
-  return uit;
 }
 
 bool alleen_ascii_cijfers(std::string_view s) {
@@ -206,7 +198,7 @@ std::optional<Datum> lees_datum(std::string_view invoer) {
   }
 
   // A day number followed by a month word and an optional year.
-  std::vector<std::string> woorden = utf8_woorden(tekst);
+  std::vector<std::string> woorden = tekens::herstelde_woorden(tekst);
   for (std::size_t i = 0; i + 1 < woorden.size(); ++i) {
     auto dag = lees_getal<std::uint32_t>(woorden[i]);
     if (!dag) continue;

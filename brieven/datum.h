@@ -44,7 +44,9 @@ std::optional<Datum> maak_datum(const Datum& vandaag, std::uint32_t dag, std::ui
                                 std::optional<std::int32_t> jaar);
 
 // The local clock. The date and time of day come from klok_nu(), which tests
-// may replace with a fixed clock (nullptr restores the system's).
+// may replace with a fixed clock (nullptr restores the system's). Global, as
+// "today" is read deep inside the finders and windows of every floor above
+// that the tests and fuzz targets drive.
 using Datumklok = LokaleTijd (*)();
 void zet_klok(Datumklok klok);
 LokaleTijd klok_nu();

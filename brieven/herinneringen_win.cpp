@@ -49,19 +49,13 @@ bool maak_pijp(Pijp& p) {
 // The attribute list that names the only handles a child may inherit.
 class Kenmerkenlijst {
  public:
-  Kenmerkenlijst() = default;
-  Kenmerkenlijst(const Kenmerkenlijst&) = delete;
-  Kenmerkenlijst& operator=(const Kenmerkenlijst&) = delete;
-  ~Kenmerkenlijst() {
-    if (klaar_) DeleteProcThreadAttributeList(lijst());
-  }
   bool maak(std::vector<HANDLE> handles) {
     handles_ = std::move(handles);
     SIZE_T grootte = 0;
     InitializeProcThreadAttributeList(nullptr, 1, 0, &grootte);
     geheugen_.assign(grootte, 0);
     if (!InitializeProcThreadAttributeList(lijst(), 1, 0, &grootte)) return false;
-    klaar_ = true;
+    gemaakt_ = Attribuutlijst(lijst());
     return UpdateProcThreadAttribute(lijst(), 0, PROC_THREAD_ATTRIBUTE_HANDLE_LIST, handles_.data(),
                                      handles_.size() * sizeof(HANDLE), nullptr, nullptr);
   }
@@ -70,7 +64,8 @@ class Kenmerkenlijst {
  private:
   std::vector<HANDLE> handles_;
   std::vector<char> geheugen_;
-  bool klaar_ = false;
+  // Declared after its memory, so the list is deleted before the memory goes.
+  Attribuutlijst gemaakt_;
 };
 
 // Reads what the pipe holds now without waiting; false once it is closed.
@@ -90,13 +85,7 @@ bool lees_beschikbaar(HANDLE pijp, std::string& bewaard) {
 // Wine's schtasks answers /Query with "Unsupported command" and exit code 0;
 // its Task Scheduler service knows the answer.
 Resultaat<void> taak_opvragen_com(const std::string& naam) {
-  HRESULT init = CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-  struct Afsluiten {
-    bool aan;
-    ~Afsluiten() {
-      if (aan) CoUninitialize();
-    }
-  } afsluiten{SUCCEEDED(init)};
+  ComAppartement com(ComAppartement::Soort::Gedeeld);
   ComPtr<ITaskService> dienst;
   HRESULT hr = CoCreateInstance(CLSID_TaskScheduler, nullptr, CLSCTX_INPROC_SERVER, IID_ITaskService,
                                 reinterpret_cast<void**>(dienst.adres()));

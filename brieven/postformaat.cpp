@@ -6,8 +6,8 @@
 
 #include "brieven/briefsoort.h"
 #include "brieven/datum.h"
-#include "brieven/tekens.h"
 #include "kern/jsontekst.h"
+#include "kern/tekens.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
 
@@ -186,9 +186,7 @@ std::string zonder_accenten(std::string_view tekst) {
 }
 
 std::vector<std::size_t> zoek_in_post(const std::vector<Poststuk>& stukken, std::string_view zoektekst) {
-  std::vector<std::string> woorden;
-  std::u32string gevouwen = tekens::uit_utf8(zonder_accenten(zoektekst));
-  for (auto w : tekens::woorden(gevouwen)) woorden.push_back(tekens::naar_utf8(w));
+  const std::vector<std::string> woorden = tekens::herstelde_woorden(zonder_accenten(zoektekst));
   std::vector<std::size_t> gevonden;
   for (std::size_t i = 0; i < stukken.size(); ++i) {
     const Poststuk& s = stukken[i];

@@ -3,8 +3,8 @@
 #include <array>
 
 #include "brieven/datum.h"
-#include "brieven/tekens.h"
 #include "camera/code_uitleg.h"
+#include "kern/tekens.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"

@@ -32,7 +32,7 @@ Resultaat<std::vector<Gezicht>> zoek_gezichten(const Beeld& beeld);
 // The system's own detector, behind zoek_gezichten.
 Resultaat<std::vector<Gezicht>> zoek_gezichten_systeem(const Beeld& beeld);
 // Tests put a detector of their own in its place; an empty function puts the
-// system's back.
+// system's back. Global, as the tests reach it through the camera's dialogs.
 using Gezichtzoeker = std::function<Resultaat<std::vector<Gezicht>>(const Beeld&)>;
 void zet_gezichtzoeker(Gezichtzoeker zoeker);
 

@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "documenten/beeld.h"
+#include "kern/win_eigenaars.h"
 
 // The system's description; WIC's own codes are not in the system's message
 // table, so the common ones are named here.
@@ -39,7 +40,7 @@ static std::string hr_tekst(HRESULT hr) {
 
 Resultaat<ComPtr<IWICImagingFactory>> wic_fabriek() {
   // A thread that already runs an apartment keeps it.
-  (void)CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  ComAppartement::voor_de_draad(ComAppartement::Soort::Gedeeld);
   ComPtr<IWICImagingFactory> fabriek;
   HRESULT hr = CoCreateInstance(CLSID_WICImagingFactory, nullptr, CLSCTX_INPROC_SERVER, IID_IWICImagingFactory,
                                 reinterpret_cast<void**>(fabriek.adres()));

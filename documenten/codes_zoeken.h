@@ -10,6 +10,8 @@ struct DocumentBouwer;
 
 using CodeZoeker = void (*)(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina);
 
+// Global, as it inverts a layering need: the code reader (camera/) sits above
+// the document readers that search the pages; start-up plugs it in.
 void zet_codezoeker(CodeZoeker zoeker);
 // Whether a code reader is plugged in: without one, rendering pages only to
 // search them is wasted work.

@@ -1,5 +1,4 @@
-#include <objbase.h>
-
 #include "documenten/lader.h"
+#include "kern/win_eigenaars.h"
 
-void bereid_laaddraad_voor() { (void)CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
+void bereid_laaddraad_voor() { ComAppartement::voor_de_draad(ComAppartement::Soort::Gedeeld); }

@@ -1,7 +1,6 @@
 #include "documenten/lezen.h"
 
 #include <array>
-#include <atomic>
 
 #include "documenten/formaten.h"
 #include "documenten/html.h"
@@ -14,8 +13,6 @@
 #include "kern/utf8.h"
 
 namespace {
-
-std::atomic<PdfLezer> pdflezer{nullptr};
 
 bool een_van(std::string_view x, std::initializer_list<std::string_view> lijst) {
   for (auto y : lijst)
@@ -79,8 +76,6 @@ const Pakketlezer PAKKETLEZERS[] = {
 
 void negeer_voortgang(void*, std::string) {}
 
-void zet_pdflezer(PdfLezer lezer) { pdflezer.store(lezer); }
-
 std::string documenttitel(const fs::path& p) {
   auto naam = p.filename();
   if (naam.empty() || naam == "." || naam == "..") return {};
@@ -102,10 +97,7 @@ Resultaat<Document> open_document(const fs::path& p, void* context, VoortgangMel
     if (!beelden) return Fout(beelden.error());
     return document_uit_beelden(titel, *beelden, context, melder, ScanInhoud::Brief);
   }
-  if (ext == "pdf") {
-    if (PdfLezer lezer = pdflezer.load()) return lezer(p, titel, context, melder);
-    return lees_pdf(p, titel, context, melder);
-  }
+  if (ext == "pdf") return lees_pdf(p, titel, context, melder);
   // Every file is read here, once, so every reader meets the same read
   // errors and the limits of its kind before any work is done.
   for (const auto& l : PAKKETLEZERS) {

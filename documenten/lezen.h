@@ -18,11 +18,6 @@ using VoortgangMelder = void (*)(void* context, std::string tekst);
 // A callback that drops every progress text.
 void negeer_voortgang(void* context, std::string tekst);
 
-// Replaces the PDF reader (lees_pdf), for tests; nullptr puts it back.
-using PdfLezer = Resultaat<Document> (*)(const fs::path& pad, std::string_view titel, void* context,
-                                         VoortgangMelder melder);
-void zet_pdflezer(PdfLezer lezer);
-
 // The file as a Document, or the text for the user. Never shows anything.
 // The file is read here, once, for every reader: one that cannot be read
 // gives the system's description, a device or pipe "LezenKapot", and a file

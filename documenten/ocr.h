@@ -34,7 +34,9 @@ struct OcrRegel {
 using PaginaHerkenner = void (*)(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina,
                                  ScanInhoud inhoud);
 
-// Replaces the page recognition (nullptr puts back the real one).
+// Replaces the page recognition (nullptr puts back the real one). Global, as
+// the tests that need it reach it through open_document and the fill-in
+// window, floors above the readers.
 void zet_paginaherkenner(PaginaHerkenner herkenner);
 // The page recognition in use.
 void herken_pagina(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina, ScanInhoud inhoud);

@@ -172,7 +172,7 @@ std::optional<double> lees_getal_referentie(void* referentie) {
 }
 
 Resultaat<OcrMotor> maak_ocr_motor() {
-  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  ComAppartement::voor_de_draad(ComAppartement::Soort::Gedeeld);
   auto m = std::make_shared<WinMotor>();
   ComPtr<ILanguageFactory> talen;
   bool fabrieken =

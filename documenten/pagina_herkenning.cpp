@@ -9,6 +9,7 @@
 #include "documenten/codes_zoeken.h"
 #include "documenten/tekst_score.h"
 #include "kern/logboek.h"
+#include "kern/tekens.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
@@ -17,28 +18,9 @@ namespace {
 
 constexpr std::uint64_t GOEDE_SCORE = 12;
 
-std::vector<std::string_view> woorden_van(std::string_view tekst) {
-  std::vector<std::string_view> woorden;
-  std::size_t pos = 0, begin = 0;
-  bool in_woord = false;
-  while (pos < tekst.size()) {
-    std::size_t hier = pos;
-    char32_t c = utf8::volgende(tekst, pos);
-    if (unicode::is_witruimte(c)) {
-      if (in_woord) woorden.push_back(tekst.substr(begin, hier - begin));
-      in_woord = false;
-    } else if (!in_woord) {
-      in_woord = true;
-      begin = hier;
-    }
-  }
-  if (in_woord) woorden.push_back(tekst.substr(begin));
-  return woorden;
-}
-
 std::size_t aantal_woorden(const std::vector<OcrRegel>& regels) {
   std::size_t n = 0;
-  for (const auto& r : regels) n += woorden_van(r.tekst).size();
+  for (const auto& r : regels) n += tekens::woorden(r.tekst).size();
   return n;
 }
 
@@ -74,7 +56,7 @@ bool begint_met_hoofdletter(std::string_view woord) {
 }
 
 bool is_postcoderegel(std::string_view tekst) {
-  auto w = woorden_van(tekst);
+  auto w = tekens::woorden(tekst);
   for (std::size_t i = 0; i < w.size(); ++i) {
     if (w[i].size() == 6 && is_ascii_cijfers(w[i].substr(0, 4)) && is_ascii_hoofdletters(w[i].substr(4))) return true;
     if (w[i].size() == 4 && is_ascii_cijfers(w[i]) && i + 1 < w.size() && w[i + 1].size() == 2 &&
@@ -144,7 +126,7 @@ void envelop(DocumentBouwer& b, const std::vector<OcrRegel>& regels, const Beeld
       for (const auto& a : adresregels) {
         std::string l = klein(a);
         if (l.find("postbus") != std::string::npos || l.find("antwoordnummer") != std::string::npos) aannemelijk = true;
-        auto wd = woorden_van(a);
+        auto wd = tekens::woorden(a);
         for (std::size_t i = 1; i < wd.size(); ++i)
           if (!wd[i].empty() && wd[i][0] >= '0' && wd[i][0] <= '9') aannemelijk = true;
       }
@@ -223,7 +205,7 @@ void opmaak(DocumentBouwer& b, const std::vector<OcrRegel>& regels, std::uint64_
   for (std::size_t i = 0; i < regels.size(); ++i) {
     const OcrRegel& r = regels[i];
     std::string t(utf8::knip(r.tekst));
-    bool kop = r.hoogte >= 1.35f * m && woorden_van(t).size() < 13;
+    bool kop = r.hoogte >= 1.35f * m && tekens::woorden(t).size() < 13;
     const OcrRegel* vorige = i > 0 ? &regels[i - 1] : nullptr;
     if (!vorige || r.y - (vorige->y + vorige->hoogte) > 0.9f * m) {
       spoel();

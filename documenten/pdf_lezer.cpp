@@ -12,6 +12,7 @@
 #include "documenten/ocr.h"
 #include "documenten/pdfium.h"
 #include "kern/logboek.h"
+#include "kern/tekens.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
@@ -30,33 +31,8 @@ struct Verzamelaar {
   float boven = LAAGSTE, onder = HOOGSTE, rechts = LAAGSTE;
 };
 
-std::string woorden_samen(std::string_view tekst) {
-  std::string uit;
-  std::size_t pos = 0, begin = 0;
-  bool in_woord = false;
-  while (pos < tekst.size()) {
-    std::size_t hier = pos;
-    char32_t c = utf8::volgende(tekst, pos);
-    if (unicode::is_witruimte(c)) {
-      if (in_woord) {
-        if (!uit.empty()) uit += ' ';
-        uit.append(tekst.substr(begin, hier - begin));
-        in_woord = false;
-      }
-    } else if (!in_woord) {
-      in_woord = true;
-      begin = hier;
-    }
-  }
-  if (in_woord) {
-    if (!uit.empty()) uit += ' ';
-    uit.append(tekst.substr(begin));
-  }
-  return uit;
-}
-
 void sluit_pdf_regel(Verzamelaar& v, std::vector<PdfRegel>& regels) {
-  std::string t = woorden_samen(v.buffer);
+  std::string t = tekens::woorden_samen(v.buffer);
   if (!t.empty() && v.zichtbaar > 0)
     regels.push_back({std::move(t), v.grootte_som / v.zichtbaar, v.vet / v.zichtbaar, v.boven, v.onder, v.rechts});
   v = Verzamelaar{};

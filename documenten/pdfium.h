@@ -69,7 +69,8 @@ struct PdfBinding {
 // loaded at all, never searched for by name alone).
 fs::path onderdelen_map();
 // For tests: the folder used in place of onderdelen_map(); call before the
-// first use of the library.
+// first use of the library. Global, as the library is loaded once for the
+// whole process.
 void zet_onderdelen_map(fs::path map);
 // The library's file name: "pdfium.dll" on Windows, "libpdfium.so" on Linux.
 std::string_view pdfium_bestandsnaam();

@@ -11,7 +11,7 @@
 
 #include "brieven/datum.h"
 #include "brieven/taken.h"
-#include "brieven/tekens.h"
+#include "kern/tekens.h"
 #include "kern/utf8.h"
 
 namespace {

@@ -10,6 +10,7 @@
 
 #include "invullen/handtekening.h"
 #include "kern/heel_schrijven.h"
+#include "kern/tekens.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
@@ -383,21 +384,6 @@ void schrijf_veld(const PdfiumTabel& t, FPDF_FORMHANDLE formulier, FPDF_PAGE pag
 
 }  // namespace
 
-std::vector<std::string> woorden_van(std::string_view tekst) {
-  std::vector<std::string> woorden;
-  std::string woord;
-  for (std::size_t pos = 0; pos < tekst.size();) {
-    char32_t c = utf8::volgende(tekst, pos);
-    if (unicode::is_witruimte(c)) {
-      if (!woord.empty()) woorden.push_back(std::exchange(woord, {}));
-    } else {
-      utf8::voeg_toe(woord, c);
-    }
-  }
-  if (!woord.empty()) woorden.push_back(std::move(woord));
-  return woorden;
-}
-
 std::optional<std::uint64_t> antwoord_index(std::string_view waarde) {
   if (!waarde.empty() && waarde[0] == '+') waarde.remove_prefix(1);
   return cijfers(waarde);
@@ -435,7 +421,7 @@ std::optional<std::string> leesbare_veldnaam(std::string_view naam) {
 }
 
 std::string vanaf_eerste_woord(std::string_view tekst) {
-  auto woorden = woorden_van(tekst);
+  auto woorden = tekens::herstelde_woorden(tekst);
   for (std::size_t i = 0; i < woorden.size(); ++i)
     if (leest_als_woord(woorden[i])) return samen(woorden, i);
   return samen(woorden);
@@ -473,7 +459,7 @@ std::string pagina_tekst_in_vak(decltype(&::FPDFText_GetBoundedText) begrensde_t
     if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) c = ' ';
     utf8::voeg_toe(schoon, c);
   }
-  return samen(woorden_van(schoon));
+  return samen(tekens::herstelde_woorden(schoon));
 }
 
 bool veld_leesvolgorde(const Veld& a, const Veld& b) {

@@ -82,8 +82,6 @@ std::optional<std::string> bewaar_document(const PdfiumTabel& tabel, FPDF_DOCUME
 // A question text made from a field name ("form1.voornaam_2[0]" gives
 // "voornaam"), none when the name says nothing.
 std::optional<std::string> leesbare_veldnaam(std::string_view naam);
-// The words of a text: its pieces between runs of white space.
-std::vector<std::string> woorden_van(std::string_view tekst);
 // The words from the first one that reads as a word, joined by single spaces.
 std::string vanaf_eerste_woord(std::string_view tekst);
 // A label found on the page without trailing dots, underscores, ellipses and

@@ -8,6 +8,7 @@
 
 #include "invullen/invulvenster.h"
 #include "kern/logboek.h"
+#include "kern/tekens.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
@@ -150,7 +151,7 @@ std::vector<std::string> kolomnamen(const std::vector<Veld>& velden, const Tabel
   const auto& rij = tabel.rijen.front();
   for (std::size_t j = 0; j < rij.size(); ++j) {
     const Veld& f = velden[rij[j]];
-    const auto woorden = woorden_van(f.boven);
+    const auto woorden = tekens::herstelde_woorden(f.boven);
     std::string naam;
     if (!woorden.empty()) {
       std::size_t k = woorden.size();
@@ -163,7 +164,7 @@ std::vector<std::string> kolomnamen(const std::vector<Veld>& velden, const Tabel
       const std::size_t rest = woorden.size() - k;
       if (rest >= 1 && rest <= 3) naam += " (" + samen(woorden, k, woorden.size()) + ")";
     } else {
-      const auto label = woorden_van(f.vraagtekst);
+      const auto label = tekens::herstelde_woorden(f.vraagtekst);
       naam = samen(label, 0, label.size());
       if (naam.empty()) naam = tekst_met("VeldNummer", {tekst("Kolom"), std::to_string(j + 1)});
     }

@@ -210,6 +210,10 @@ void voortgang_annuleer(Voortgang& voortgang);
 
 // Worker thread set-up (Windows: COM, multithreaded apartment).
 void werkdraad_begint();
+// Set-up of the thread that shows the windows, once before the first one
+// (Windows: COM, a single-threaded apartment for the life of the thread, as
+// the shell's file dialogs, the clipboard and WIC's callers expect).
+void vensterdraad_begint();
 // "Fout in het werk op de achtergrond: {bericht}", the logbook line of a
 // failure inside a job.
 std::string werkfout_logregel(std::string_view bericht);

@@ -17,3 +17,4 @@ bool toon_voortgangsvenster(Venster, const std::string&, const std::string&,
 }
 
 void werkdraad_begint() {}
+void vensterdraad_begint() {}

@@ -8,6 +8,7 @@
 #include "kern/dialogen.h"
 #include "kern/logboek.h"
 #include "kern/utf8.h"
+#include "kern/win_eigenaars.h"
 
 namespace {
 
@@ -106,4 +107,5 @@ bool toon_voortgangsvenster(Venster eigenaar, const std::string& titel, const st
   return true;
 }
 
-void werkdraad_begint() { (void)CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
+void werkdraad_begint() { ComAppartement::voor_de_draad(ComAppartement::Soort::Gedeeld); }
+void vensterdraad_begint() { ComAppartement::voor_de_draad(ComAppartement::Soort::Enkel); }

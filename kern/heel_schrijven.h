@@ -18,6 +18,7 @@ Resultaat<void> schrijf_heel(const fs::path& doel, std::string_view inhoud);
 bool is_half_geschreven(const fs::path& p);
 
 // The function that writes the new file (schrijf_bestand unless a test puts
-// in one that fails); returns the one it replaced.
+// in one that fails); returns the one it replaced. Global, as the tests that
+// need it save through the letter window, floors above.
 using Bestandsschrijver = Resultaat<void> (*)(const fs::path& p, std::string_view inhoud);
 Bestandsschrijver zet_bestandsschrijver(Bestandsschrijver schrijver);

@@ -31,7 +31,9 @@ MapiUitkomst mapi_mail_via(const fs::path& bibliotheek, void* eigenaar, const fs
 fs::path mapi_bibliotheek();
 // The library mapi_mail and mail_bestand load: by default the system's; the
 // tests put a stand-in of their own here by its full path (empty: the
-// system's again).
+// system's again). Global, as the window tests reach mailing only through the
+// letter and reading windows, floors above (mapi_mail_via and mail_bestand_via
+// take the library as a parameter).
 void zet_mapi_bibliotheek(const fs::path& bibliotheek);
 
 // What the fallback needs of the window module; it fills these in at start-up.
@@ -46,6 +48,8 @@ struct MailVensterhulp {
   // (which also logs it), else the information icon.
   void (*melding)(void* eigenaar, std::string_view kop, std::string_view tekst, bool waarschuwing) = nullptr;
 };
+// Global, as it inverts a layering need: kern/ sits below the window kit whose
+// clipboard, shell and messages the fallback uses.
 void zet_mail_vensterhulp(const MailVensterhulp& hulp);
 
 // Mails the file without recipient and body, falling back to the clipboard;

@@ -3,6 +3,7 @@
 #include "brieven/herinneringen.h"
 #include "camera/codes_lezen.h"
 #include "kern/bestand.h"
+#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/opdrachtregel.h"
 #include "kern/teksten.h"
@@ -33,11 +34,16 @@ int start_programma(const std::vector<std::string>& argumenten) {
 
   if (optie_gelijk(argumenten, "--herinneringen")) {
     zet_taal_engels(lees_tekst(INSTELLING_TAAL, "nl") == "en");
+    vensterdraad_begint();
     herinneringen_modus();
     return 0;
   }
 
+  // A self-test mode sets up its thread as the work it tests does.
   if (auto modus = kies_proefmodus(argumenten)) return voer_proefmodus_uit(*modus);
+
+  // From here on this thread is the user-interface thread.
+  vensterdraad_begint();
 
   Startopties opties = verzamel_startopties(argumenten);
   bool eigen_exemplaar = opties.schermafbeelding || opties.demo;

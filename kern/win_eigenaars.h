@@ -4,6 +4,7 @@
 
 #include <winsock2.h>
 #include <windows.h>
+#include <objbase.h>
 #include <oleauto.h>
 #include <winhttp.h>
 #include <winstring.h>
@@ -172,6 +173,72 @@ class HString : public Eigenaar<HstringSoort> {
     if (FAILED(::WindowsCreateString(tekst.data(), static_cast<UINT32>(tekst.size()), &h))) return nullptr;
     return h;
   }
+};
+
+// Memory that COM hands to the caller (CoTaskMemFree when dropped); for
+// std::unique_ptr<T, TaakGeheugenVrij>.
+struct TaakGeheugenVrij {
+  void operator()(void* p) const { ::CoTaskMemFree(p); }
+};
+template <class T>
+using TaakGeheugen = std::unique_ptr<T, TaakGeheugenVrij>;
+
+// COM on this thread for the scope. Enkel: a single-threaded apartment (the
+// user-interface thread, as the shell's dialogs and WIC's callers expect, and
+// WIA's own thread); Gedeeld: the multithreaded apartment (workers). A thread
+// that already runs the other kind keeps it: CoInitializeEx answers
+// RPC_E_CHANGED_MODE, ander_soort() says so, COM works in the apartment the
+// thread has, and nothing is undone at the end. CoUninitialize follows only a
+// CoInitializeEx of this scope that succeeded.
+class ComAppartement {
+ public:
+  enum class Soort { Enkel, Gedeeld };
+  explicit ComAppartement(Soort soort)
+      : hr_(::CoInitializeEx(nullptr, soort == Soort::Enkel ? COINIT_APARTMENTTHREADED : COINIT_MULTITHREADED)) {}
+  ComAppartement(const ComAppartement&) = delete;
+  ComAppartement& operator=(const ComAppartement&) = delete;
+  ~ComAppartement() {
+    if (SUCCEEDED(hr_) && !blijft_) ::CoUninitialize();
+  }
+  // The thread was already in an apartment of the other kind.
+  bool ander_soort() const { return hr_ == RPC_E_CHANGED_MODE; }
+  HRESULT hr() const { return hr_; }
+  // COM of the kind for the rest of the thread's life: the apartment is never
+  // left (the end of the thread releases it), as a thread that keeps calling
+  // COM after this function returns needs.
+  static void voor_de_draad(Soort soort) {
+    ComAppartement appartement(soort);
+    appartement.blijft_ = true;
+  }
+
+ private:
+  HRESULT hr_;
+  bool blijft_ = false;
+};
+
+// Winsock 2.2 for the scope: WSAStartup, and WSACleanup at the end when the
+// start succeeded.
+class Winsock {
+ public:
+  Winsock() : fout_(::WSAStartup(MAKEWORD(2, 2), &data_)) {}
+  Winsock(const Winsock&) = delete;
+  Winsock& operator=(const Winsock&) = delete;
+  ~Winsock() {
+    if (fout_ == 0) ::WSACleanup();
+  }
+  explicit operator bool() const { return fout_ == 0; }
+  // Winsock for the rest of the process, started once on the first call.
+  static void voor_het_proces() {
+    static const bool gestart = [] {
+      WSADATA data;
+      return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    (void)gestart;
+  }
+
+ private:
+  WSADATA data_{};
+  int fout_;
 };
 
 // The device context of a window's client area (GetDC; nullptr: the

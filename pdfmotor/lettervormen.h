@@ -34,6 +34,8 @@ struct Lettervormen {
 // Where the substitute fonts are: "lettertypen" beside the engine's module.
 std::string lettertypen_map();
 // For tests that link the engine statically: the folder to use instead.
+// Global, as the engine's callers are PDFium's entry points, which carry no
+// settings of ours.
 void zet_lettertypen_map(std::string map);
 // The platform's half: the folder of the module this code is in, joined with "lettertypen".
 std::string standaard_lettertypen_map();

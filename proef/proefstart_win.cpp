@@ -5,6 +5,7 @@
 
 #include "documenten/ocr_motor.h"
 #include "kern/utf8.h"
+#include "kern/win_eigenaars.h"
 #include "proef/proefstart.h"
 #include "vensters/hoofdvenster_win.h"
 
@@ -56,7 +57,7 @@ void controleer_hoofdvenster(std::string_view taal_v, Startverslag& v) {
 
 Resultaat<std::string> proef_tekstherkenning() {
   // The engine wants the multithreaded apartment; this thread stays in it.
-  CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  ComAppartement::voor_de_draad(ComAppartement::Soort::Gedeeld);
   auto motor = maak_ocr_motor();
   if (!motor) return Fout(motor.error());
   return std::string();

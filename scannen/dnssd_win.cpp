@@ -134,10 +134,6 @@ ComPtr<IPropertyValue> eigenschapwaarde(IMapViewHStringObject* kaart, std::wstri
   return waarde;
 }
 
-struct TaakGeheugen {
-  void operator()(void* p) const { CoTaskMemFree(p); }
-};
-
 }  // namespace
 
 std::expected<ComPtr<IVectorView>, WinFout> apparatenlijst(IAsyncOperation* operatie) {
@@ -171,7 +167,7 @@ std::vector<std::string> dnssd_eigenschap(IMapViewHStringObject* kaart, std::wst
   UINT32 n = 0;
   HSTRING* rij = nullptr;
   if (SUCCEEDED(waarde->GetStringArray(&n, &rij))) {
-    std::unique_ptr<HSTRING, TaakGeheugen> eigen(rij);
+    TaakGeheugen<HSTRING> eigen(rij);
     for (UINT32 i = 0; i < n && rij; ++i) uit.push_back(neem_hstring(rij[i]));
   }
   return uit;
@@ -211,7 +207,7 @@ std::optional<WinFout> dnssd_lees_collectie(IVectorView* collectie, std::vector<
 }
 
 void dnssd_zoeken(Zender<std::vector<DnssdDienst>> zender, std::string soort) {
-  (void)CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  ComAppartement::voor_de_draad(ComAppartement::Soort::Gedeeld);
   std::vector<DnssdDienst> lijst;
   auto fout = [&]() -> std::optional<WinFout> {
     ComPtr<IDeviceInformationStatics2> apparaten;

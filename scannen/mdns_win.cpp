@@ -4,20 +4,12 @@
 #include <iphlpapi.h>
 
 #include <cstring>
-#include <mutex>
 #include <vector>
 
+#include "kern/win_eigenaars.h"
 #include "scannen/mdns.h"
 
 namespace {
-
-void winsock() {
-  static std::once_flag eens;
-  std::call_once(eens, [] {
-    WSADATA data;
-    (void)WSAStartup(MAKEWORD(2, 2), &data);
-  });
-}
 
 IN_ADDR als_in_addr(const Ipv4& a) {
   IN_ADDR uit{};
@@ -57,25 +49,22 @@ std::vector<Ipv4> mdns_adapteradressen() {
 }
 
 std::intptr_t mdns_open(std::optional<Ipv4> adapter) {
-  winsock();
-  SOCKET sok = socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP);
-  if (sok == INVALID_SOCKET) return -1;
+  Winsock::voor_het_proces();
+  Sok sok(socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP));
+  if (!sok) return -1;
   SOCKADDR_IN adres{};
   adres.sin_family = AF_INET;
   adres.sin_addr = adapter ? als_in_addr(*adapter) : IN_ADDR{};
-  if (bind(sok, reinterpret_cast<const SOCKADDR*>(&adres), sizeof adres) != 0) {
-    closesocket(sok);
-    return -1;
-  }
+  if (bind(sok.get(), reinterpret_cast<const SOCKADDR*>(&adres), sizeof adres) != 0) return -1;
   DWORD wacht = MDNS_ONTVANGTIJD_MS;
-  (void)setsockopt(sok, SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&wacht), sizeof wacht);
+  (void)setsockopt(sok.get(), SOL_SOCKET, SO_RCVTIMEO, reinterpret_cast<const char*>(&wacht), sizeof wacht);
   DWORD ttl = 255;
-  (void)setsockopt(sok, IPPROTO_IP, IP_MULTICAST_TTL, reinterpret_cast<const char*>(&ttl), sizeof ttl);
+  (void)setsockopt(sok.get(), IPPROTO_IP, IP_MULTICAST_TTL, reinterpret_cast<const char*>(&ttl), sizeof ttl);
   if (adapter) {
     IN_ADDR via = als_in_addr(*adapter);
-    (void)setsockopt(sok, IPPROTO_IP, IP_MULTICAST_IF, reinterpret_cast<const char*>(&via), sizeof via);
+    (void)setsockopt(sok.get(), IPPROTO_IP, IP_MULTICAST_IF, reinterpret_cast<const char*>(&via), sizeof via);
   }
-  return static_cast<std::intptr_t>(sok);
+  return static_cast<std::intptr_t>(sok.laat_los());
 }
 
 void mdns_stuur(std::intptr_t sok, std::string_view bericht, const Ipv4& doel, std::uint16_t poort) {
@@ -97,4 +86,4 @@ std::optional<std::size_t> mdns_ontvang(std::intptr_t sok, std::span<std::uint8_
   return static_cast<std::size_t>(n);
 }
 
-void mdns_sluit(std::intptr_t sok) { closesocket(static_cast<SOCKET>(sok)); }
+void mdns_sluit(std::intptr_t sok) { Sok(static_cast<SOCKET>(sok)).sluit(); }

@@ -21,14 +21,6 @@ namespace {
 
 constexpr CLSID CLSID_WiaApparaatbeheer = {0xe1c5d730, 0x7e97, 0x4d8a, {0x9e, 0x42, 0xbb, 0xae, 0x87, 0xc2, 0x05, 0x9f}};
 
-// COM for a single-threaded apartment on this thread, until the end of the scope.
-struct Appartement {
-  HRESULT hr = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
-  ~Appartement() {
-    if (SUCCEEDED(hr)) CoUninitialize();
-  }
-};
-
 // Runs the body on a thread of its own and waits for it; a body that ends
 // through an unexpected failure gives "WIA: onverwachte fout".
 template <class T, class F>
@@ -169,7 +161,7 @@ std::string variant_naar_tekst(const VARIANT& w) {
 }
 
 Resultaat<std::string> idispatch_proef_draad() {
-  Appartement appartement;
+  ComAppartement appartement(ComAppartement::Soort::Enkel);
   CLSID klasse{};
   HRESULT hr = CLSIDFromProgID(L"Scripting.Dictionary", &klasse);
   if (FAILED(hr)) return Fout("Scripting.Dictionary: " + winfout_weergave(win_fout(hr)));
@@ -223,7 +215,7 @@ Resultaat<Apparaatinfos> apparaatinfos(IDispatch* beheer) {
 }  // namespace
 
 Resultaat<std::vector<WiaApparaat>> wia_lijst_draad() {
-  Appartement appartement;
+  ComAppartement appartement(ComAppartement::Soort::Enkel);
   auto beheer = wia_apparaatbeheer();
   if (!beheer) return Fout(beheer.error());
   auto infos = apparaatinfos(beheer->get());
@@ -288,7 +280,7 @@ Resultaat<ComPtr<IDispatch>> zoek_apparaat(IDispatch* beheer, const std::string&
 }  // namespace
 
 Resultaat<GescandePaginas> wia_scan_draad(const std::string& id, bool invoer, std::uint32_t dpi) {
-  Appartement appartement;
+  ComAppartement appartement(ComAppartement::Soort::Enkel);
   auto beheer = wia_apparaatbeheer();
   if (!beheer) return Fout(beheer.error());
   auto info = zoek_apparaat(beheer->get(), id);

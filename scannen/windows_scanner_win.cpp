@@ -7,6 +7,7 @@
 #include "kern/bestand.h"
 #include "kern/logboek.h"
 #include "kern/slotbestand.h"
+#include "kern/win_eigenaars.h"
 #include "scannen/dnssd_win.h"
 #include "scannen/escl_scan.h"
 #include "scannen/windows_scanner.h"
@@ -112,7 +113,7 @@ Resultaat<std::vector<Scanner>> lees_windows_scanners(IVectorView* collectie, co
 }
 
 void windows_scanners(Zender<Resultaat<std::vector<Scanner>>> zender) {
-  (void)CoInitializeEx(nullptr, COINIT_MULTITHREADED);
+  ComAppartement::voor_de_draad(ComAppartement::Soort::Gedeeld);
   zender.stuur(lijst_van_windows());
 }
 

@@ -37,7 +37,8 @@ class MotorKlok {
   virtual Tijd nu() = 0;
   virtual void slaap(std::chrono::milliseconds duur) = 0;
 };
-// nullptr puts the system's clock back.
+// nullptr puts the system's clock back. Global, as the engine is one per
+// process and its idle watchdog runs on a thread of its own.
 void zet_motorklok(std::shared_ptr<MotorKlok> klok);
 
 // Asks the engine, starting it when needed. inhoud_json is the user

@@ -111,21 +111,17 @@ bool wacht_op_motorproces(MotorProces& proces, std::chrono::milliseconds tijd) {
 }
 
 std::optional<std::uint16_t> vrije_poort() {
-  WSADATA wsa;
-  if (WSAStartup(MAKEWORD(2, 2), &wsa) != 0) return std::nullopt;
-  std::optional<std::uint16_t> poort;
-  {
-    Sok s(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    int n = sizeof a;
-    if (s && bind(s.get(), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(s.get(), 128) == 0 &&
-        getsockname(s.get(), reinterpret_cast<sockaddr*>(&a), &n) == 0)
-      poort = ntohs(a.sin_port);
-  }
-  WSACleanup();
-  return poort;
+  Winsock winsock;
+  if (!winsock) return std::nullopt;
+  Sok s(socket(AF_INET, SOCK_STREAM, IPPROTO_TCP));
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  int n = sizeof a;
+  if (s && bind(s.get(), reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 && listen(s.get(), 128) == 0 &&
+      getsockname(s.get(), reinterpret_cast<sockaddr*>(&a), &n) == 0)
+    return ntohs(a.sin_port);
+  return std::nullopt;
 }
 
 Resultaat<std::string> willekeurige_bytes(std::size_t n) {

@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "brieven/taken.h"
-#include "brieven/tekens.h"
+#include "kern/tekens.h"
 #include "kern/teksten.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // The owners of Win32 handles: each frees its handle with its own function
 // when it goes, and the posted objects belong to exactly one side.
+#include <winsock2.h>
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -7,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 
 #include "kern/win_eigenaars.h"
 
@@ -168,4 +170,63 @@ TEST(WinEigenaars, PostenMetEigendom) {
   EXPECT_FALSE(post_eigendom(venster, BERICHT, 0, std::make_unique<Telt>(&weg)));
   EXPECT_EQ(weg, 3);
   EXPECT_FALSE(PeekMessageW(&m, nullptr, BERICHT, BERICHT, PM_REMOVE));
+}
+
+namespace {
+
+// What CoInitializeEx answers on this thread for the kind, undone again when
+// it succeeded: S_OK when the thread was in no apartment, S_FALSE when in
+// one of the kind, RPC_E_CHANGED_MODE when in one of the other kind.
+HRESULT probeer(DWORD soort) {
+  HRESULT hr = CoInitializeEx(nullptr, soort);
+  if (SUCCEEDED(hr)) CoUninitialize();
+  return hr;
+}
+
+template <class F>
+void op_nieuwe_draad(F f) {
+  std::thread draad(f);
+  draad.join();
+}
+
+}  // namespace
+
+// The apartment scope leaves the apartment it entered and only that one; a
+// thread in the other kind keeps its own; voor_de_draad never leaves.
+TEST(WinEigenaars, ComAppartement) {
+  using Soort = ComAppartement::Soort;
+  op_nieuwe_draad([] {
+    {
+      ComAppartement enkel(Soort::Enkel);
+      EXPECT_EQ(enkel.hr(), S_OK);
+      EXPECT_FALSE(enkel.ander_soort());
+      {
+        ComAppartement gedeeld(Soort::Gedeeld);
+        EXPECT_TRUE(gedeeld.ander_soort());
+      }
+      EXPECT_EQ(probeer(COINIT_APARTMENTTHREADED), S_FALSE);
+      {
+        ComAppartement nog_eens(Soort::Enkel);
+        EXPECT_EQ(nog_eens.hr(), S_FALSE);
+      }
+      EXPECT_EQ(probeer(COINIT_APARTMENTTHREADED), S_FALSE);
+    }
+    EXPECT_EQ(probeer(COINIT_MULTITHREADED), S_OK);
+  });
+  op_nieuwe_draad([] {
+    ComAppartement::voor_de_draad(Soort::Gedeeld);
+    EXPECT_EQ(probeer(COINIT_MULTITHREADED), S_FALSE);
+    EXPECT_EQ(probeer(COINIT_APARTMENTTHREADED), RPC_E_CHANGED_MODE);
+  });
+}
+
+// Winsock for the scope: sockets can be made while it lasts.
+TEST(WinEigenaars, Winsock) {
+  Winsock winsock;
+  ASSERT_TRUE(winsock);
+  Sok sok(socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP));
+  EXPECT_TRUE(sok);
+  Winsock::voor_het_proces();
+  Sok nog_een(socket(AF_INET, SOCK_DGRAM, IPPROTO_UDP));
+  EXPECT_TRUE(nog_een);
 }

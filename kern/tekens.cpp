@@ -1,4 +1,4 @@
-#include "brieven/tekens.h"
+#include "kern/tekens.h"
 
 #include "kern/unicode.h"
 #include "kern/utf8.h"
@@ -74,14 +74,50 @@ bool is_alfanumeriek(char32_t c) {
 }
 bool is_witruimte(char32_t c) { return unicode::is_witruimte(c); }
 
+namespace {
+
+// The one splitting loop. lees gives the character at pos and moves pos past
+// it; a word is the span of the text between two runs of white space.
+template <class Tekst, class Lees>
+std::vector<Tekst> splits_in_woorden(Tekst s, Lees lees) {
+  std::vector<Tekst> uit;
+  std::size_t pos = 0, begin = 0;
+  bool in_woord = false;
+  while (pos < s.size()) {
+    const std::size_t hier = pos;
+    if (is_witruimte(lees(s, pos))) {
+      if (in_woord) uit.push_back(s.substr(begin, hier - begin));
+      in_woord = false;
+    } else if (!in_woord) {
+      in_woord = true;
+      begin = hier;
+    }
+  }
+  if (in_woord) uit.push_back(s.substr(begin));
+  return uit;
+}
+
+}  // namespace
+
 std::vector<std::u32string_view> woorden(std::u32string_view s) {
-  std::vector<std::u32string_view> uit;
-  std::size_t i = 0;
-  while (i < s.size()) {
-    while (i < s.size() && is_witruimte(s[i])) ++i;
-    std::size_t begin = i;
-    while (i < s.size() && !is_witruimte(s[i])) ++i;
-    if (i > begin) uit.push_back(s.substr(begin, i - begin));
+  return splits_in_woorden(s, [](std::u32string_view t, std::size_t& pos) { return t[pos++]; });
+}
+
+std::vector<std::string_view> woorden(std::string_view utf8) {
+  return splits_in_woorden(utf8, [](std::string_view t, std::size_t& pos) { return utf8::volgende(t, pos); });
+}
+
+std::vector<std::string> herstelde_woorden(std::string_view utf8) {
+  std::vector<std::string> uit;
+  for (std::string_view w : woorden(utf8)) uit.push_back(utf8::herstel(w));
+  return uit;
+}
+
+std::string woorden_samen(std::string_view utf8) {
+  std::string uit;
+  for (std::string_view w : woorden(utf8)) {
+    if (!uit.empty()) uit += ' ';
+    uit.append(w);
   }
   return uit;
 }

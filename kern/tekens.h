@@ -1,7 +1,9 @@
 #pragma once
-// Letter text as a sequence of characters: the finders of this folder count
-// characters, not bytes, and compare keywords with the text lower-cased by
-// full Unicode case mapping.
+// Text as a sequence of characters (UTF-32) and as words. The finders of
+// letters count characters, not bytes, and compare keywords with the text
+// lower-cased by full Unicode case mapping; every reader that splits a text
+// into words does it here. UTF-8 bytes, UTF-16 and trimming are in utf8.h,
+// the properties of characters in unicode.h.
 
 #include <cstddef>
 #include <string>
@@ -35,8 +37,17 @@ bool is_ascii_letter(char32_t c);   // A-Z, a-z
 bool is_alfanumeriek(char32_t c);   // ASCII letter or digit, Alphabetic or Numeric
 bool is_witruimte(char32_t c);      // White_Space
 
-// The text split at runs of white space; no empty words.
+// --- Words: the pieces of a text between runs of white space (White_Space);
+// never an empty one.
 std::vector<std::u32string_view> woorden(std::u32string_view s);
+// The words of UTF-8 text as they stand in it (invalid bytes included).
+std::vector<std::string_view> woorden(std::string_view utf8);
+// The same words as valid UTF-8: every invalid sequence becomes U+FFFD, as
+// utf8::herstel does.
+std::vector<std::string> herstelde_woorden(std::string_view utf8);
+// The words joined by single spaces.
+std::string woorden_samen(std::string_view utf8);
+
 std::u32string_view knip(std::u32string_view s);
 bool bevat(std::u32string_view hooiberg, std::u32string_view naald);
 bool begint_met(std::u32string_view s, std::u32string_view begin);

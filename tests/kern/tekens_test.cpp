@@ -1,0 +1,72 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "kern/tekens.h"
+
+namespace {
+
+std::vector<std::string> als_tekst(const std::vector<std::string_view>& woorden) {
+  return {woorden.begin(), woorden.end()};
+}
+
+}  // namespace
+
+// The one word splitter, in each of the forms its callers use: the PDF
+// reader joins the words of a line, page recognition counts them, the
+// fill-in labels and the letters' finders take them as valid UTF-8, the
+// letters also as characters. All four see the same words.
+TEST(Tekens, WoordenTussenWitruimte) {
+  struct Geval {
+    std::string tekst;
+    std::vector<std::string> woorden;    // as they stand in the text
+    std::vector<std::string> hersteld;   // as valid UTF-8
+  };
+  const Geval gevallen[] = {
+      {"", {}, {}},
+      {" \t\r\n ", {}, {}},
+      {"een", {"een"}, {"een"}},
+      {"  twee   woorden ", {"twee", "woorden"}, {"twee", "woorden"}},
+      {"regel\neen\tregel\f\vtwee", {"regel", "een", "regel", "twee"}, {"regel", "een", "regel", "twee"}},
+      // No-break space, next line, line separator and ideographic space are
+      // white space too.
+      {"12\xC2\xA0maart\xC2\x85" "2024\xE2\x80\xA8" "d\xE3\x80\x80" "e",
+       {"12", "maart", "2024", "d", "e"},
+       {"12", "maart", "2024", "d", "e"}},
+      // A zero-width space is not: it stays inside the word.
+      {"a\xE2\x80\x8B" "b c", {"a\xE2\x80\x8B" "b", "c"}, {"a\xE2\x80\x8B" "b", "c"}},
+      // Combining marks belong to their word.
+      {"e\xCC\x81t\xC3\xA9 klaar", {"e\xCC\x81t\xC3\xA9", "klaar"}, {"e\xCC\x81t\xC3\xA9", "klaar"}},
+      // Invalid bytes are part of a word; only the repaired form replaces them.
+      {"caf\xFF ok", {"caf\xFF", "ok"}, {"caf\xEF\xBF\xBD", "ok"}},
+      {"\xE2\x82 x\xE2\x82", {"\xE2\x82", "x\xE2\x82"}, {"\xEF\xBF\xBD", "x\xEF\xBF\xBD"}},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.tekst);
+    EXPECT_EQ(als_tekst(tekens::woorden(std::string_view(g.tekst))), g.woorden);
+    EXPECT_EQ(tekens::herstelde_woorden(g.tekst), g.hersteld);
+    std::string samen;
+    for (const auto& w : g.woorden) samen += (samen.empty() ? "" : " ") + w;
+    EXPECT_EQ(tekens::woorden_samen(g.tekst), samen);
+    const std::u32string u32 = tekens::uit_utf8(g.tekst);
+    std::vector<std::string> als_tekens;
+    for (auto w : tekens::woorden(std::u32string_view(u32))) als_tekens.push_back(tekens::naar_utf8(w));
+    EXPECT_EQ(als_tekens, g.hersteld);
+  }
+}
+
+// A position found in the lower-cased text leads back to the character of the
+// original it came from, also where one character became two.
+TEST(Tekens, KleinMetHerkomst) {
+  const std::u32string origineel = U"X\u0130y";  // İ lower-cases to i and a combining dot
+  const tekens::KleineTekst k = tekens::klein_met_herkomst(origineel);
+  EXPECT_EQ(k.tekst, U"xi\u0307y");
+  EXPECT_EQ(k.herkomst, (std::vector<std::size_t>{0, 1, 1, 2}));
+  EXPECT_EQ(tekens::klein(origineel), k.tekst);
+  struct Geval {
+    std::size_t eind, na;
+  };
+  for (const Geval g : {Geval{0, 0}, Geval{1, 1}, Geval{2, 2}, Geval{3, 2}, Geval{4, 3}})
+    EXPECT_EQ(k.origineel_na(g.eind, origineel.size()), g.na) << g.eind;
+}
