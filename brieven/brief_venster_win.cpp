@@ -12,11 +12,10 @@
 #include "kern/mail.h"
 #include "kern/teksten.h"
 #include "kern/win_eigenaars.h"
-#include "vensters/keuzevensters.h"
-#include "vensters/leeslogica.h"
-#include "vensters/leesopdrachten.h"
-#include "vensters/regels.h"
-#include "vensters/win.h"
+#include "vensters/delen/bestandsdialoog.h"
+#include "vensters/delen/keuzevensters.h"
+#include "vensters/delen/regels.h"
+#include "vensters/delen/win.h"
 
 namespace {
 

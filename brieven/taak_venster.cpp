@@ -7,10 +7,10 @@
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
-#include "vensters/keuzevensters.h"
+#include "vensters/delen/keuzevensters.h"
+#include "vensters/delen/tekstvenster.h"
 #include "vensters/leesvenster.h"
 #include "vensters/naden.h"
-#include "vensters/tekstvenster.h"
 
 namespace {
 

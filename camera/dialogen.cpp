@@ -13,9 +13,9 @@
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
+#include "vensters/delen/tekstvenster.h"
 #include "vensters/leesvenster.h"
 #include "vensters/naden.h"
-#include "vensters/tekstvenster.h"
 
 // ---------------------------------------------------------------------------
 // The pieces

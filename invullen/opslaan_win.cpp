@@ -7,8 +7,7 @@
 #include "kern/logboek.h"
 #include "kern/mail.h"
 #include "kern/teksten.h"
-#include "vensters/leeslogica.h"
-#include "vensters/leesopdrachten.h"
+#include "vensters/delen/bestandsdialoog.h"
 
 namespace {
 

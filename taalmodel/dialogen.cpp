@@ -9,8 +9,8 @@
 #include "taalmodel/bestanden.h"
 #include "taalmodel/installeren.h"
 #include "taalmodel/motor.h"
+#include "vensters/delen/tekstvenster.h"
 #include "vensters/leesvenster.h"
-#include "vensters/tekstvenster.h"
 
 namespace {
 constexpr std::string_view ALINEA = "\r\n\r\n";

@@ -10,7 +10,19 @@
 #include <string_view>
 
 #include "kern/bestand.h"
-#include "kern/start.h"
+#include "kern/dialogen.h"
+#include "kern/resultaat.h"
+
+// What start-up hands to the main window. The screenshot writer lives with
+// the self-tests, above this floor: start-up hands it over with the options.
+struct Startopties {
+  std::optional<std::string> taal;
+  std::optional<std::string> thema;
+  std::optional<std::string> schermafbeelding;
+  std::optional<std::string> document;
+  bool demo = false;
+  Resultaat<void> (*schrijf_schermafbeelding)(Venster venster, const fs::path& pad) = nullptr;
+};
 
 // Creates the main window, runs the message loop until it closes, and returns
 // the exit code.

@@ -10,11 +10,11 @@
 #include "kern/update.h"
 #include "vensters/apparaten.h"
 #include "vensters/berichten.h"
+#include "vensters/delen/lus.h"
+#include "vensters/delen/tekstvenster.h"
+#include "vensters/delen/win.h"
 #include "vensters/hoofdvenster_win.h"
-#include "vensters/lus.h"
 #include "vensters/naden.h"
-#include "vensters/tekstvenster.h"
-#include "vensters/win.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "kern/teksten.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
+#include "vensters/delen/bestandsdialoog.h"
 
 namespace {
 constexpr std::string_view ONGELDIG_IN_NAAM = "\\/:*?\"<>|";
@@ -136,18 +137,6 @@ std::optional<Bronbestand> alleen_pdf(const std::optional<Bronbestand>& bron) {
 }
 
 std::string tekstbestand_inhoud(std::string_view tekst) { return "\xEF\xBB\xBF" + std::string(tekst); }
-
-std::string dialoogfilter(const std::vector<std::pair<std::string, std::string>>& paren) {
-  std::string f;
-  for (const auto& [naam, patroon] : paren) {
-    f += naam;
-    f.push_back('\0');
-    f += patroon;
-    f.push_back('\0');
-  }
-  f.push_back('\0');
-  return f;
-}
 
 std::string beeldfilter() {
   std::vector<std::pair<std::string, std::string>> f;

@@ -69,16 +69,12 @@ std::optional<Bronbestand> alleen_pdf(const std::optional<Bronbestand>& bron);
 // The bytes of a saved text file: a UTF-8 byte-order mark and the text.
 std::string tekstbestand_inhoud(std::string_view tekst);
 
-// A common dialog's filter: each description and pattern ended by a NUL,
-// the whole ended by one more NUL.
-std::string dialoogfilter(const std::vector<std::pair<std::string, std::string>>& paren);
-
 // The save dialog's filter for a document's page images, in the form of
 // openfilter(): a searchable PDF first, then TIFF (every page), PNG, JPG,
 // BMP and GIF.
 std::string beeldfilter();
 
-#include "vensters/regels.h"
+#include "vensters/delen/regels.h"
 
 // The reading window's layout for a client size W x H at a DPI, with the
 // measured text width of each button in row order: heading line, status

@@ -5,20 +5,11 @@
 // mailing and printing do nothing, and Ctrl+Q says that there are no codes.
 // Windows only; the reading window calls them from its command handler.
 
-#include <optional>
-#include <string>
-
 #include "kern/dialogen.h"
 
 // Ctrl+Q: choose one of the document's codes, then open its link or copy
 // one of its details.
 void codes_in_document(Venster eigenaar);
-
-// The common save dialog. filter holds pairs of a description and a pattern,
-// each ended by a NUL, the whole ended by one more NUL; the first pair is
-// selected. Nothing when the user cancels or the dialog fails.
-std::optional<std::string> kies_opslagbestand(Venster eigenaar, const std::string& voorstel, const std::string& filter,
-                                              const std::string& standaardextensie);
 
 // Ctrl+S and Ctrl+Shift+S.
 void bewaar_als_tekst();

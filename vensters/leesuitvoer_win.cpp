@@ -12,22 +12,11 @@
 #include "kern/dialogen.h"
 #include "kern/mail.h"
 #include "kern/teksten.h"
-#include "vensters/leesopdrachten.h"
+#include "vensters/delen/bestandsdialoog.h"
+#include "vensters/delen/win.h"
 #include "vensters/leeslogica.h"
+#include "vensters/leesopdrachten.h"
 #include "vensters/leesvenster.h"
-#include "vensters/win.h"
-
-std::optional<std::string> kies_opslagbestand(Venster eigenaar, const std::string& voorstel, const std::string& filter,
-                                              const std::string& standaardextensie) {
-  Bestandsdialoog d;
-  d.eigenaar = eigenaar;
-  d.opslaan = true;
-  d.filter = filter;
-  d.voorstel = voorstel;
-  d.standaardextensie = standaardextensie;
-  d.vlaggen = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
-  return vraag_bestand(d);
-}
 
 void bewaar_als_tekst() {
   auto staat = leesvenster_staat();

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "brieven/agenda.h"
-#include "camera/dialogen.h"
 #include "brieven/brief_venster.h"
 #include "brieven/post.h"
 #include "brieven/taak_venster.h"
+#include "camera/dialogen.h"
 #include "documenten/lader.h"
 #include "invullen/invulvenster.h"
 #include "invullen/plat_invullen.h"
@@ -27,14 +27,14 @@
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
+#include "scannen/scandialoog.h"
 #include "vensters/berichten.h"
+#include "vensters/delen/keuzevensters.h"
+#include "vensters/delen/lus.h"
+#include "vensters/delen/win.h"
 #include "vensters/hoofdvenster_win.h"
-#include "vensters/keuzevensters.h"
-#include "vensters/leesopdrachten.h"
 #include "vensters/leeslogica.h"
-#include "vensters/lus.h"
-#include "vensters/scandialoog.h"
-#include "vensters/win.h"
+#include "vensters/leesopdrachten.h"
 
 namespace {
 

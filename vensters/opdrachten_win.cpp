@@ -18,8 +18,8 @@
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
 #include "vensters/apparaten.h"
+#include "vensters/delen/keuzevensters.h"
 #include "vensters/hoofdvenster_win.h"
-#include "vensters/keuzevensters.h"
 #include "vensters/leesvenster.h"
 #include "vensters/naden.h"
 

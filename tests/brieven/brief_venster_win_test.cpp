@@ -28,8 +28,8 @@
 #include "tests/hulp/tekstregels.h"
 #include "tests/hulp/testhulp.h"
 #include "tests/vensters/leeshulp.h"
-#include "vensters/thema.h"
-#include "vensters/win.h"
+#include "vensters/delen/thema.h"
+#include "vensters/delen/win.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;

@@ -19,7 +19,7 @@
 #include "taalmodel/motor.h"
 #include "tests/brieven/agendahulp_win.h"
 #include "tests/hulp/tekstregels.h"
-#include "vensters/tekstvenster.h"
+#include "vensters/delen/tekstvenster.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;

@@ -15,7 +15,7 @@
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/nepserver.h"
 #include "tests/vensters/leeshulp.h"
-#include "vensters/tekstvenster.h"
+#include "vensters/delen/tekstvenster.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/nepserver.h"
 #include "tests/vensters/leeshulp.h"
-#include "vensters/thema.h"
+#include "vensters/delen/thema.h"
 
 namespace {
 

@@ -16,8 +16,8 @@
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/taalmodel/nephub.h"
 #include "tests/vensters/leeshulp.h"
+#include "vensters/delen/tekstvenster.h"
 #include "vensters/hoofdvenster.h"
-#include "vensters/tekstvenster.h"
 
 namespace {
 

@@ -17,9 +17,9 @@
 #include "tests/hulp/testhulp.h"
 #include "tests/vensters/vensterhulp_win.h"
 #include "vensters/berichten.h"
+#include "vensters/delen/keuzevensters.h"
+#include "vensters/delen/tekstvenster.h"
 #include "vensters/hoofdvenster_win.h"
-#include "vensters/keuzevensters.h"
-#include "vensters/tekstvenster.h"
 
 TEST_F(Vensters, HoofdvensterMenusTegelsEnVinkjes) {
   Startopties opties;

@@ -21,8 +21,8 @@
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/testhulp.h"
 #include "tests/vensters/leeshulp.h"
+#include "vensters/delen/win.h"
 #include "vensters/leesvenster.h"
-#include "vensters/win.h"
 
 namespace {
 

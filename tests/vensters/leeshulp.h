@@ -16,9 +16,9 @@
 #include "kern/utf8.h"
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/testhulp.h"
+#include "vensters/delen/tekstvenster.h"
 #include "vensters/hoofdvenster_win.h"
 #include "vensters/leesvenster.h"
-#include "vensters/tekstvenster.h"
 
 using bestuurder::straks;
 

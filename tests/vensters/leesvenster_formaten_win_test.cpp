@@ -8,10 +8,10 @@
 
 #include "documenten/lezen.h"
 #include "documenten/pdfium.h"
-#include "kern/start.h"
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/vensters/leeshulp.h"
 #include "vensters/berichten.h"
+#include "vensters/hoofdvenster.h"
 
 namespace {
 

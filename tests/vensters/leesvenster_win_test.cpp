@@ -15,7 +15,6 @@
 
 #include "documenten/document.h"
 #include "kern/instellingen.h"
-#include "kern/start.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
@@ -25,9 +24,9 @@
 #include "tests/hulp/thema_win.h"
 #include "tests/vensters/leeshulp.h"
 #include "vensters/berichten.h"
+#include "vensters/delen/thema.h"
 #include "vensters/hoofdvenster_win.h"
 #include "vensters/leesvenster.h"
-#include "vensters/thema.h"
 
 TEST_F(Leesvenster, BestandOpPad) {
   fs::path brief = map_.map() / "brief.txt";
