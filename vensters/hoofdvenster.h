@@ -58,6 +58,12 @@ enum HoofdOpdracht : std::uint16_t {
   OPDRACHT_LOGBOEK_MAILEN = 310,
 };
 
+// The command links of the logbook's mail dialog.
+enum LogboekKnop : std::int32_t {
+  KNOP_LOGBOEK_MAILEN = 3201,
+  KNOP_LOGBOEK_BEKIJKEN = 3202,
+};
+
 // The language of a Windows display language id: Dutch (0x13) or Frisian
 // (0x62) as primary language give "nl", any other "en".
 std::string taal_van_systeem(std::uint16_t taal_id);

@@ -62,7 +62,7 @@ void toon_document(LaadUitkomst uitkomst, bool bewaar_in_post);
 std::optional<std::string> kies_document(Venster eigenaar, const std::string& startmap);
 // The Open command: the open dialog, then loading the chosen file.
 void open_document_kiezen();
-// The reading tile's choice (3001 open, 3002 scan, 3003 camera).
+// The reading tile's choice (LeesKeuze in leesopdrachten.h: open, scan, camera).
 void leeskeuze(std::int32_t keuze);
 // Gives the reading window's text field the keyboard focus.
 void focus_op_leesvenster();

@@ -49,7 +49,7 @@ class ScanOpdracht : public Leesvenster {
   std::shared_ptr<Spel> scan(std::vector<Stap> stappen) {
     EXPECT_TRUE(toon_leesvenster(nullptr));
     auto spel = speel(std::move(stappen));
-    opdracht(LeesKnop_Scannen);
+    opdracht(LEES_SCANNEN);
     pomp();
     EXPECT_EQ(spel->fout, "");
     return spel;
@@ -58,7 +58,6 @@ class ScanOpdracht : public Leesvenster {
     if (leesvenster_hwnd()) DestroyWindow(leesvenster_hwnd());
     pomp();
   }
-  static constexpr int LeesKnop_Scannen = 111;  // the Scan button (Ctrl+N)
 };
 
 }  // namespace

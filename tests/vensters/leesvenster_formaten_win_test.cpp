@@ -81,7 +81,7 @@ TEST_F(Leesformaten, OverdrachtEnOpenDialoog) {
     PostMessageW(d, WM_COMMAND, IDOK, 0);
     return true;
   });
-  opdracht(101);
+  opdracht(LEES_OPENEN);
   EXPECT_TRUE(wacht_op_tekst(verwacht(pdf)));
   EXPECT_EQ(lees_instelling("laatste_map"), pad_tekst(pdf.parent_path()));
   DestroyWindow(hoofd);
