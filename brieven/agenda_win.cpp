@@ -1,6 +1,6 @@
 #include <windows.h>
 
 #include "brieven/agenda.h"
-#include "vensters/win.h"
+#include "vensters/delen/win.h"
 
 bool open_agendabestand(const fs::path& bestand) { return open_met_shell(pad_tekst(bestand)); }

@@ -5,14 +5,14 @@
 #include "brieven/brief_opzet.h"
 #include "brieven/briefsoort.h"
 #include "brieven/docx.h"
-#include "kern/heel_schrijven.h"
 #include "invullen/invulvenster.h"
+#include "kern/heel_schrijven.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 #include "taalmodel/bestanden.h"
 #include "taalmodel/vragen.h"
-#include "vensters/regels.h"
+#include "vensters/delen/regels.h"
 
 namespace {
 

@@ -13,8 +13,8 @@
 #include "kern/bestand.h"
 #include "kern/dialogen.h"
 #include "kern/resultaat.h"
-#include "vensters/lus.h"
-#include "vensters/regels.h"
+#include "vensters/delen/lus.h"
+#include "vensters/delen/regels.h"
 
 // The letter window's commands; Close is the dialog manager's cancel (IDCANCEL).
 enum SchrijfOpdracht : std::uint32_t {

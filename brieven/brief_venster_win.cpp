@@ -12,9 +12,9 @@
 #include "kern/mail.h"
 #include "kern/teksten.h"
 #include "kern/win_eigenaars.h"
-#include "vensters/keuzevensters.h"
-#include "vensters/regels.h"
-#include "vensters/win.h"
+#include "vensters/delen/keuzevensters.h"
+#include "vensters/delen/regels.h"
+#include "vensters/delen/win.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
-#include "vensters/keuzevensters.h"
+#include "vensters/delen/keuzevensters.h"
 
 namespace {
 

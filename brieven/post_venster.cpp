@@ -8,7 +8,7 @@
 #include "brieven/post.h"
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
-#include "vensters/keuzevensters.h"
+#include "vensters/delen/keuzevensters.h"
 
 namespace {
 

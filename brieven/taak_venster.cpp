@@ -10,7 +10,8 @@
 #include "taalmodel/bestanden.h"
 #include "taalmodel/dialogen.h"
 #include "taalmodel/vragen.h"
-#include "vensters/keuzevensters.h"
+#include "vensters/delen/keuzevensters.h"
+#include "vensters/delen/tekstvenster.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 #include <utility>
 #include <vector>
 
-#include "camera/gelezen_code.h"
+#include "documenten/gelezen_code.h"
 
 // A deadline: the date as the letter writes it and the sentence it stands in
 // (trimmed; longer than 200 characters: its first 200 and "…").

@@ -7,7 +7,7 @@
 #include "camera/winrt_camera_win.h"
 #include "kern/spraak.h"
 #include "kern/win_eigenaars.h"
-#include "scannen/winrt_apparaten_win.h"
+#include "kern/winrt_apparaten_win.h"
 
 using namespace winrt_abi;
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "camera/gelezen_code.h"
+#include "documenten/gelezen_code.h"
 
 // A payment request in the European payment QR layout (first line "BCD",
 // fourth line "SCT"). Each field is empty when the code does not give it.

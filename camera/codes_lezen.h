@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "camera/codelezer.h"
-#include "camera/gelezen_code.h"
 #include "documenten/beeld.h"
+#include "documenten/gelezen_code.h"
 
 struct DocumentBouwer;
 

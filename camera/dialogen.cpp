@@ -16,6 +16,7 @@
 #include "taalmodel/bestanden.h"
 #include "taalmodel/dialogen.h"
 #include "taalmodel/vragen.h"
+#include "vensters/delen/tekstvenster.h"
 
 // ---------------------------------------------------------------------------
 // The pieces

@@ -13,7 +13,7 @@
 
 #include "camera/camera.h"
 #include "camera/camera_toegang.h"
-#include "camera/gelezen_code.h"
+#include "documenten/gelezen_code.h"
 
 struct BriefUitkomst {
   enum class Soort { Foto, Afgebroken, GeenBriefGezien };

@@ -64,7 +64,9 @@ set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
 
 # quorvel_bibliotheek(naam BRONNEN a.cpp ... PLATFORM b c ... AFHANKELIJK x y)
-# PLATFORM names modules that have b_win.cpp and b_posix.cpp beside them.
+# A library of named sources, for the tests' helpers (a folder of the
+# program is one library: quorvel_map_bibliotheek). PLATFORM names modules
+# that have b_win.cpp and b_posix.cpp beside them.
 function(quorvel_bibliotheek naam)
   cmake_parse_arguments(Q "" "" "BRONNEN;PLATFORM;AFHANKELIJK" ${ARGN})
   set(bronnen ${Q_BRONNEN})
@@ -86,7 +88,7 @@ function(quorvel_testpad uit pad)
   endif()
 endfunction()
 
-# quorvel_test(naam BRONNEN t.cpp ... AFHANKELIJK lib ... [TIJDSLIMIET s] [SLOT naam]
+# quorvel_test(naam BRONNEN t.cpp ... AFHANKELIJK lib ... [TIJDSLIMIET s] [SLOT naam ...]
 #              [VEREIST opstelling] [BEREIDT opstelling])
 # Linux: every test case becomes a ctest test. Windows: one ctest test per
 # executable, run under Wine (a Wine start costs more than a test case).
@@ -95,7 +97,7 @@ endfunction()
 # ctest starts before and stops after them); BEREIDT makes the tests part of
 # a fixture's set-up, so that they run before whatever requires it.
 function(quorvel_test naam)
-  cmake_parse_arguments(Q "" "TIJDSLIMIET;SLOT;VEREIST;BEREIDT" "BRONNEN;AFHANKELIJK" ${ARGN})
+  cmake_parse_arguments(Q "" "TIJDSLIMIET;VEREIST;BEREIDT" "BRONNEN;AFHANKELIJK;SLOT" ${ARGN})
   add_executable(${naam} ${Q_BRONNEN})
   target_link_libraries(${naam} PRIVATE ${Q_AFHANKELIJK} GTest::gmock GTest::gtest_main)
   target_include_directories(${naam} PRIVATE "${PROJECT_SOURCE_DIR}")
@@ -108,7 +110,9 @@ function(quorvel_test naam)
     list(APPEND eigenschappen 300)
   endif()
   if(Q_SLOT)
-    list(APPEND eigenschappen RESOURCE_LOCK ${Q_SLOT})
+    # Several locks stay one value of the property list.
+    list(JOIN Q_SLOT "\\;" sloten)
+    list(APPEND eigenschappen RESOURCE_LOCK "${sloten}")
   endif()
   if(Q_VEREIST)
     list(APPEND eigenschappen FIXTURES_REQUIRED ${Q_VEREIST})
@@ -125,9 +129,36 @@ function(quorvel_test naam)
   endif()
 endfunction()
 
+# quorvel_venstertest(naam BRONNEN t.cpp ... AFHANKELIJK lib ... [SLOT naam ...] [TIJDSLIMIET s]
+#                     [VEREIST opstelling] [BEREIDT opstelling])
+# A test that opens the program's windows (Windows build only, under Wine in
+# a virtual display): it carries the program's manifest (common controls 6),
+# so that its controls, dialogs and screenshots are those of the program,
+# and holds the lock quorvel_vensters, since windows, focus and the
+# single-instance mutex are shared: one such test at a time. SLOT adds
+# further locks.
+function(quorvel_venstertest naam)
+  if(NOT WIN32)
+    message(FATAL_ERROR "quorvel_venstertest(${naam}): window tests exist only in the Windows build")
+  endif()
+  cmake_parse_arguments(Q "" "TIJDSLIMIET;VEREIST;BEREIDT" "BRONNEN;AFHANKELIJK;SLOT" ${ARGN})
+  set(manifest "${CMAKE_BINARY_DIR}/tests/hulp/manifest.rc")
+  configure_file("${PROJECT_SOURCE_DIR}/tests/hulp/manifest.rc.in" "${manifest}" @ONLY)
+  set(verder "")
+  foreach(sleutel TIJDSLIMIET VEREIST BEREIDT)
+    if(Q_${sleutel})
+      list(APPEND verder ${sleutel} ${Q_${sleutel}})
+    endif()
+  endforeach()
+  quorvel_test(${naam} BRONNEN ${Q_BRONNEN} "${manifest}" AFHANKELIJK ${Q_AFHANKELIJK}
+               SLOT quorvel_vensters ${Q_SLOT} ${verder})
+endfunction()
+
 # quorvel_map_bibliotheek(naam [EXTRA x.cpp ...] [ZONDER a.cpp ...] AFHANKELIJK ...)
-# A library of every .cpp file in the folder: name_win.cpp only in the Windows
-# build, name_posix.cpp only in the Linux build. New modules need no edit here.
+# The library of a folder of the program: every .cpp file in the folder (not
+# in folders inside it), name_win.cpp only in the Windows build,
+# name_posix.cpp only in the Linux build. New modules need no edit here.
+# EXTRA adds generated sources, ZONDER leaves out a program's own main.
 function(quorvel_map_bibliotheek naam)
   cmake_parse_arguments(Q "" "" "EXTRA;ZONDER;AFHANKELIJK" ${ARGN})
   file(GLOB alle CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
@@ -144,5 +175,7 @@ function(quorvel_map_bibliotheek naam)
     endif()
     list(APPEND bronnen "${b}")
   endforeach()
-  quorvel_bibliotheek(${naam} BRONNEN ${bronnen} AFHANKELIJK ${Q_AFHANKELIJK})
+  add_library(${naam} STATIC ${bronnen})
+  target_include_directories(${naam} PUBLIC "${PROJECT_SOURCE_DIR}")
+  target_link_libraries(${naam} PUBLIC ${Q_AFHANKELIJK})
 endfunction()

@@ -5,7 +5,7 @@
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
-#include "vensters/win.h"
+#include "vensters/delen/win.h"
 
 std::optional<std::string> kies_controlebestand(Venster eigenaar, std::string_view beschrijving,
                                                 std::string_view patroon) {

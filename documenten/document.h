@@ -11,8 +11,8 @@
 #include <utility>
 #include <vector>
 
-#include "camera/gelezen_code.h"
 #include "documenten/beeld.h"
+#include "documenten/gelezen_code.h"
 #include "documenten/ocr.h"
 #include "documenten/paginabeeld.h"
 

@@ -7,11 +7,11 @@
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
+#include "scannen/scandialoog.h"
 #include "scannen/scanner.h"
 #include "scannen/scanwerk.h"
-#include "vensters/keuzevensters.h"
-#include "vensters/scandialoog.h"
-#include "vensters/win.h"
+#include "vensters/delen/keuzevensters.h"
+#include "vensters/delen/win.h"
 
 namespace {
 

@@ -23,7 +23,8 @@
 #include "invullen/gegevens.h"
 #include "invullen/plat.h"
 #include "kern/dialogen.h"
-#include "vensters/regels.h"
+#include "vensters/delen/lus.h"
+#include "vensters/delen/regels.h"
 
 // Where a form came from, which decides how it is saved.
 struct InvulBron {

@@ -11,9 +11,9 @@
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "kern/win_eigenaars.h"
-#include "vensters/keuzevensters.h"
-#include "vensters/lus.h"
-#include "vensters/win.h"
+#include "vensters/delen/keuzevensters.h"
+#include "vensters/delen/lus.h"
+#include "vensters/delen/win.h"
 
 namespace {
 

@@ -7,8 +7,8 @@
 #include "kern/logboek.h"
 #include "kern/mail.h"
 #include "kern/teksten.h"
-#include "vensters/regels.h"
-#include "vensters/win.h"
+#include "vensters/delen/regels.h"
+#include "vensters/delen/win.h"
 
 namespace {
 

@@ -12,7 +12,7 @@
 #include "kern/teksten.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
-#include "vensters/keuzevensters.h"
+#include "vensters/delen/keuzevensters.h"
 
 namespace {
 

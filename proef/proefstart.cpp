@@ -3,7 +3,7 @@
 #include "kern/binair.h"
 #include "kern/utf8.h"
 #include "proef/proef.h"
-#include "vensters/regels.h"
+#include "vensters/delen/regels.h"
 
 void Startverslag::regel(std::string_view r) {
   tekst += r;

@@ -8,9 +8,9 @@
 #include <string>
 #include <vector>
 
+#include "kern/winrt_apparaten_win.h"
 #include "scannen/dnssd.h"
 #include "scannen/winfout_win.h"
-#include "scannen/winrt_apparaten_win.h"
 
 // A text property of a property map: a string gives one text, an array of
 // strings each of them; a missing property or another type none.

@@ -11,10 +11,10 @@
 
 #include "kern/resultaat.h"
 #include "kern/win_eigenaars.h"
+#include "kern/winrt_apparaten_win.h"
 #include "scannen/gescand.h"
 #include "scannen/scanner.h"
 #include "scannen/winfout_win.h"
-#include "scannen/winrt_apparaten_win.h"
 
 struct ScanBronnen {
   bool glasplaat = true;

@@ -9,6 +9,7 @@
 #include "taalmodel/bestanden.h"
 #include "taalmodel/installeren.h"
 #include "taalmodel/motor.h"
+#include "vensters/delen/tekstvenster.h"
 
 namespace {
 constexpr std::string_view ALINEA = "\r\n\r\n";

@@ -6,8 +6,8 @@
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "scannen/printers.h"
-#include "vensters/keuzevensters.h"
-#include "vensters/scandialoog.h"
+#include "scannen/scandialoog.h"
+#include "vensters/delen/keuzevensters.h"
 
 ApparatenHulp echte_apparatenhulp() {
   ApparatenHulp h;

@@ -10,7 +10,19 @@
 #include <string_view>
 
 #include "kern/bestand.h"
-#include "kern/start.h"
+#include "kern/dialogen.h"
+#include "kern/resultaat.h"
+
+// What start-up hands to the main window. The screenshot writer lives with
+// the self-tests, above this floor: start-up hands it over with the options.
+struct Startopties {
+  std::optional<std::string> taal;
+  std::optional<std::string> thema;
+  std::optional<std::string> schermafbeelding;
+  std::optional<std::string> document;
+  bool demo = false;
+  Resultaat<void> (*schrijf_schermafbeelding)(Venster venster, const fs::path& pad) = nullptr;
+};
 
 // Creates the main window, runs the message loop until it closes, and returns
 // the exit code.
@@ -44,6 +56,12 @@ enum HoofdOpdracht : std::uint16_t {
   OPDRACHT_SNELTOETSEN = 308,
   OPDRACHT_LOGBOEK = 309,
   OPDRACHT_LOGBOEK_MAILEN = 310,
+};
+
+// The command links of the logbook's mail dialog.
+enum LogboekKnop : std::int32_t {
+  KNOP_LOGBOEK_MAILEN = 3201,
+  KNOP_LOGBOEK_BEKIJKEN = 3202,
 };
 
 // The language of a Windows display language id: Dutch (0x13) or Frisian

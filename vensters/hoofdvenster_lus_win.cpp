@@ -10,10 +10,13 @@
 #include "kern/update.h"
 #include "vensters/apparaten.h"
 #include "vensters/berichten.h"
+#include "vensters/delen/lus.h"
+#include "vensters/delen/tekstvenster.h"
+#include "vensters/delen/win.h"
 #include "vensters/hoofdvenster_win.h"
-#include "vensters/lus.h"
-#include "vensters/tekstvenster.h"
-#include "vensters/win.h"
+#include "vensters/delen/lus.h"
+#include "vensters/delen/tekstvenster.h"
+#include "vensters/delen/win.h"
 
 namespace {
 

@@ -12,12 +12,11 @@
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
-#include "proef/schermafbeelding.h"
 #include "taalmodel/motor.h"
 #include "vensters/berichten.h"
-#include "vensters/lus.h"
+#include "vensters/delen/lus.h"
+#include "vensters/delen/tekstvenster.h"
 #include "vensters/leesvenster.h"
-#include "vensters/tekstvenster.h"
 
 namespace {
 
@@ -169,11 +168,6 @@ std::optional<Hoofdvenster> hoofdvenster_staat() { return staat_cel; }
 
 void open_document_van_buiten(HWND eigenaar, const std::string& pad) { open_in_leesvenster(eigenaar, pad); }
 
-Thema huidig_thema() {
-  if (staat_cel) return staat_cel->thema;
-  return bepaal_thema(lees_tekst(INSTELLING_THEMA));
-}
-
 void teken_tekst(HDC dc, std::string_view t, RECT r, HFONT lettertype, COLORREF kleur, UINT vlaggen) {
   std::wstring w = breed(t);
   Gekozen letter(dc, lettertype);
@@ -289,6 +283,10 @@ void mail_aan_maker(std::string_view onderwerp, std::string_view t) {
 }
 
 HWND maak_hoofdvenster(const Startopties& opties) {
+  meld_themabron([]() -> std::optional<Thema> {
+    if (staat_cel) return staat_cel->thema;
+    return std::nullopt;
+  });
   INITCOMMONCONTROLSEX cc{sizeof cc, ICC_STANDARD_CLASSES};
   InitCommonControlsEx(&cc);
   HINSTANCE instantie = GetModuleHandleW(nullptr);
@@ -402,8 +400,9 @@ LRESULT CALLBACK hoofdvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM 
     case WM_TIMER:
       if (w != SCHERMAFBEELDING_TIMER) break;
       KillTimer(venster, SCHERMAFBEELDING_TIMER);
-      if (staat_cel && staat_cel->startopties.schermafbeelding) {
-        auto uitkomst = bewaar_schermafbeelding(venster, pad(*staat_cel->startopties.schermafbeelding));
+      if (staat_cel && staat_cel->startopties.schermafbeelding && staat_cel->startopties.schrijf_schermafbeelding) {
+        auto uitkomst =
+            staat_cel->startopties.schrijf_schermafbeelding(venster, pad(*staat_cel->startopties.schermafbeelding));
         if (!uitkomst) logboek_regel("Schermafbeelding: " + uitkomst.error());
       }
       DestroyWindow(venster);

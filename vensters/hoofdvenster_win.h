@@ -10,10 +10,10 @@
 #include <optional>
 #include <string_view>
 
-#include "kern/start.h"
+#include "vensters/delen/tekstvenster_win.h"
+#include "vensters/delen/thema.h"
+#include "vensters/delen/win.h"
 #include "vensters/hoofdvenster.h"
-#include "vensters/thema.h"
-#include "vensters/win.h"
 
 struct Hoofdvenster {
   Startopties startopties;
@@ -32,8 +32,6 @@ std::optional<Hoofdvenster> hoofdvenster_staat();
 // Creates and shows the main window and posts it WM_OPSTART; null on failure.
 HWND maak_hoofdvenster(const Startopties& opties);
 LRESULT CALLBACK hoofdvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l);
-LRESULT CALLBACK tekstvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l);
-void registreer_tekstklasse();
 
 void maak_menus();
 void zet_menuvinkjes();

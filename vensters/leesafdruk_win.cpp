@@ -9,7 +9,7 @@
 #include "kern/teksten.h"
 #include "kern/win_eigenaars.h"
 #include "vensters/afdrukmaat.h"
-#include "vensters/keuzevensters.h"
+#include "vensters/delen/keuzevensters.h"
 #include "vensters/leesopdrachten.h"
 #include "vensters/leesvenster.h"
 

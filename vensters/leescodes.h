@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "camera/gelezen_code.h"
+#include "documenten/gelezen_code.h"
 
 // One thing to do with a code: the label shown in the list and the text it
 // copies to the clipboard; without waarde it opens the code's web address.

@@ -7,11 +7,11 @@
 #include "camera/code_uitleg.h"
 #include "kern/dialogen.h"
 #include "kern/teksten.h"
-#include "vensters/keuzevensters.h"
+#include "vensters/delen/keuzevensters.h"
+#include "vensters/delen/win.h"
 #include "vensters/leescodes.h"
 #include "vensters/leesopdrachten.h"
 #include "vensters/leesvenster.h"
-#include "vensters/win.h"
 
 namespace {
 

@@ -5,6 +5,7 @@
 #include "kern/teksten.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
+#include "vensters/delen/regels.h"
 
 namespace {
 constexpr std::string_view ONGELDIG_IN_NAAM = "\\/:*?\"<>|";

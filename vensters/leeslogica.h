@@ -74,7 +74,7 @@ std::string tekstbestand_inhoud(std::string_view tekst);
 // BMP and GIF.
 std::string beeldfilter();
 
-#include "vensters/regels.h"
+#include "vensters/delen/regels.h"
 
 // The reading window's layout for a client size W x H at a DPI, with the
 // measured text width of each button in row order: heading line, status

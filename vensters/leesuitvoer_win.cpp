@@ -12,10 +12,12 @@
 #include "kern/dialogen.h"
 #include "kern/mail.h"
 #include "kern/teksten.h"
-#include "vensters/leesopdrachten.h"
+#include "vensters/delen/regels.h"
+#include "vensters/delen/win.h"
 #include "vensters/leeslogica.h"
+#include "vensters/leesopdrachten.h"
 #include "vensters/leesvenster.h"
-#include "vensters/win.h"
+#include "vensters/delen/win.h"
 
 void bewaar_als_tekst() {
   auto staat = leesvenster_staat();

@@ -59,7 +59,7 @@ void toon_tekst_in_leesvenster(Venster eigenaar, const std::string& titel, const
 void toon_document(LaadUitkomst uitkomst, bool bewaar_in_post);
 // The Open command: the open dialog, then loading the chosen file.
 void open_document_kiezen();
-// The reading tile's choice (3001 open, 3002 scan, 3003 camera).
+// The reading tile's choice (LeesKeuze in leesopdrachten.h: open, scan, camera).
 void leeskeuze(std::int32_t keuze);
 // Gives the reading window's text field the keyboard focus.
 void focus_op_leesvenster();

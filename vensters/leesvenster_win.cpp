@@ -16,6 +16,7 @@
 #include "brieven/brief_venster.h"
 #include "brieven/post.h"
 #include "brieven/taak_venster.h"
+#include "camera/dialogen.h"
 #include "documenten/lader.h"
 #include "invullen/invulvenster.h"
 #include "invullen/plat_invullen.h"
@@ -25,40 +26,37 @@
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
+#include "scannen/scandialoog.h"
 #include "vensters/berichten.h"
+#include "vensters/delen/keuzevensters.h"
+#include "vensters/delen/lus.h"
+#include "vensters/delen/win.h"
 #include "vensters/hoofdvenster_win.h"
-#include "vensters/keuzevensters.h"
-#include "vensters/leesopdrachten.h"
 #include "vensters/leeslogica.h"
-#include "vensters/lus.h"
-#include "vensters/scandialoog.h"
+#include "scannen/scandialoog.h"
+#include "vensters/delen/lus.h"
+#include "vensters/delen/tekstvenster.h"
+#include "vensters/delen/win.h"
+#include "vensters/leesopdrachten.h"
 #include "vensters/uitkomsten.h"
-#include "vensters/tekstvenster.h"
-#include "vensters/win.h"
 
 namespace {
-
-enum LeesOpdracht : int {
-  Sluiten = 2, Openen = 101, Zoeken = 102, ZoekVolgende = 103, ZoekVorige = 104, Koppen = 105, Pagina = 106,
-  OpslaanTekst = 107, OpslaanBeeld = 108, Handschrift = 109, Beschrijven = 110, Scannen = 111, Afdrukken = 112,
-  Invullen = 113, Qr = 114, Taak = 115, Herinnering = 117, Mailen = 118, Groter = 119, Kleiner = 120,
-  NormaleGrootte = 121, Agenda = 122, Schrijven = 123, Vertalen = 124, Camera = 125, FotoBeschrijven = 126,
-  Product = 127,
-};
-constexpr int TEKSTVAK_ID = 10;
 
 struct Knop {
   int id;
   const char* sleutel;
 };
 constexpr Knop KNOPPEN[] = {
-    {Openen, "KnopOpenen"},         {Taak, "KnopTaak"},           {Herinnering, "KnopHerinnering"},
-    {Agenda, "KnopAgenda"},         {Schrijven, "KnopSchrijven"}, {Vertalen, "KnopVertalen"},
-    {Mailen, "KnopMailen"},         {Invullen, "KnopInvullen"},   {Scannen, "KnopScannen"},
-    {Camera, "KnopCamera"},         {Afdrukken, "KnopAfdrukken"}, {Handschrift, "KnopHandschrift"},
-    {Beschrijven, "KnopBeschrijven"}, {Qr, "KnopQr"},             {Zoeken, "KnopZoeken"},
-    {Koppen, "KnopKoppen"},         {Pagina, "KnopPagina"},       {OpslaanTekst, "KnopOpslaanTekst"},
-    {OpslaanBeeld, "KnopOpslaanBeeld"}, {Sluiten, "KnopSluitenEsc"},
+    {LEES_OPENEN, "KnopOpenen"},           {LEES_TAAK, "KnopTaak"},
+    {LEES_HERINNERING, "KnopHerinnering"}, {LEES_AGENDA, "KnopAgenda"},
+    {LEES_SCHRIJVEN, "KnopSchrijven"},     {LEES_VERTALEN, "KnopVertalen"},
+    {LEES_MAILEN, "KnopMailen"},           {LEES_INVULLEN, "KnopInvullen"},
+    {LEES_SCANNEN, "KnopScannen"},         {LEES_CAMERA, "KnopCamera"},
+    {LEES_AFDRUKKEN, "KnopAfdrukken"},     {LEES_HANDSCHRIFT, "KnopHandschrift"},
+    {LEES_BESCHRIJVEN, "KnopBeschrijven"}, {LEES_QR, "KnopQr"},
+    {LEES_ZOEKEN, "KnopZoeken"},           {LEES_KOPPEN, "KnopKoppen"},
+    {LEES_PAGINA, "KnopPagina"},           {LEES_OPSLAAN_TEKST, "KnopOpslaanTekst"},
+    {LEES_OPSLAAN_BEELD, "KnopOpslaanBeeld"}, {LEES_SLUITEN, "KnopSluitenEsc"},
 };
 
 struct Leesvenster {
@@ -161,16 +159,35 @@ void leesvenster_schikken() {
 Sneltoetsentabel maak_sneltoetsen() {
   constexpr BYTE C = FVIRTKEY | FCONTROL, CS = FVIRTKEY | FCONTROL | FSHIFT;
   ACCEL t[] = {
-      {C, 'O', Openen},           {C, 'F', Zoeken},        {FVIRTKEY, VK_F3, ZoekVolgende},
-      {FVIRTKEY | FSHIFT, VK_F3, ZoekVorige},              {C, 'K', Koppen},
-      {C, 'G', Pagina},           {C, 'H', Handschrift},   {C, 'N', Scannen},
-      {C, 'I', Invullen},         {C, 'P', Afdrukken},     {C, 'D', Beschrijven},
-      {C, 'Q', Qr},               {C, 'T', Taak},          {C, 'R', Herinnering},
-      {C, 'M', Mailen},           {C, 'E', Agenda},        {CS, 'N', Camera},
-      {CS, 'D', FotoBeschrijven}, {CS, 'B', Product},      {C, 'B', Schrijven},
-      {CS, 'T', Vertalen},        {C, VK_OEM_PLUS, Groter}, {C, VK_ADD, Groter},
-      {C, VK_OEM_MINUS, Kleiner}, {C, VK_SUBTRACT, Kleiner}, {C, '0', NormaleGrootte},
-      {C, VK_NUMPAD0, NormaleGrootte}, {C, 'S', OpslaanTekst}, {CS, 'S', OpslaanBeeld},
+      {C, 'O', LEES_OPENEN},
+      {C, 'F', LEES_ZOEKEN},
+      {FVIRTKEY, VK_F3, LEES_ZOEK_VOLGENDE},
+      {FVIRTKEY | FSHIFT, VK_F3, LEES_ZOEK_VORIGE},
+      {C, 'K', LEES_KOPPEN},
+      {C, 'G', LEES_PAGINA},
+      {C, 'H', LEES_HANDSCHRIFT},
+      {C, 'N', LEES_SCANNEN},
+      {C, 'I', LEES_INVULLEN},
+      {C, 'P', LEES_AFDRUKKEN},
+      {C, 'D', LEES_BESCHRIJVEN},
+      {C, 'Q', LEES_QR},
+      {C, 'T', LEES_TAAK},
+      {C, 'R', LEES_HERINNERING},
+      {C, 'M', LEES_MAILEN},
+      {C, 'E', LEES_AGENDA},
+      {CS, 'N', LEES_CAMERA},
+      {CS, 'D', LEES_FOTO_BESCHRIJVEN},
+      {CS, 'B', LEES_PRODUCT},
+      {C, 'B', LEES_SCHRIJVEN},
+      {CS, 'T', LEES_VERTALEN},
+      {C, VK_OEM_PLUS, LEES_GROTER},
+      {C, VK_ADD, LEES_GROTER},
+      {C, VK_OEM_MINUS, LEES_KLEINER},
+      {C, VK_SUBTRACT, LEES_KLEINER},
+      {C, '0', LEES_NORMALE_GROOTTE},
+      {C, VK_NUMPAD0, LEES_NORMALE_GROOTTE},
+      {C, 'S', LEES_OPSLAAN_TEKST},
+      {CS, 'S', LEES_OPSLAAN_BEELD},
   };
   return Sneltoetsentabel(CreateAcceleratorTableW(t, static_cast<int>(std::size(t))));
 }
@@ -297,17 +314,17 @@ void open_bestand(const Bronbestand& bron) {
 }
 
 LRESULT opdracht(HWND venster, int id) {
-  if (id == TEKSTVAK_ID) return 0;
+  if (id == LEES_TEKSTVAK) return 0;
   switch (id) {
-    case Sluiten: DestroyWindow(venster); return 0;
-    case Openen: open_document_kiezen(); return 0;
-    case Groter: verander_tekstgrootte(1); return 0;
-    case Kleiner: verander_tekstgrootte(-1); return 0;
-    case NormaleGrootte: verander_tekstgrootte(0); return 0;
-    case Scannen: scan_dialoog(); return 0;
-    case Camera: camera_opdracht(Cameraopdracht::Kiezen); return 0;
-    case FotoBeschrijven: camera_opdracht(Cameraopdracht::Foto); return 0;
-    case Product: camera_opdracht(Cameraopdracht::Product); return 0;
+    case LEES_SLUITEN: DestroyWindow(venster); return 0;
+    case LEES_OPENEN: open_document_kiezen(); return 0;
+    case LEES_GROTER: verander_tekstgrootte(1); return 0;
+    case LEES_KLEINER: verander_tekstgrootte(-1); return 0;
+    case LEES_NORMALE_GROOTTE: verander_tekstgrootte(0); return 0;
+    case LEES_SCANNEN: scan_dialoog(); return 0;
+    case LEES_CAMERA: camera_opdracht(Cameraopdracht::Kiezen); return 0;
+    case LEES_FOTO_BESCHRIJVEN: camera_opdracht(Cameraopdracht::Foto); return 0;
+    case LEES_PRODUCT: camera_opdracht(Cameraopdracht::Product); return 0;
     default: break;
   }
   if (!cel || !cel->document) {
@@ -315,17 +332,17 @@ LRESULT opdracht(HWND venster, int id) {
     return 0;
   }
   switch (id) {
-    case Zoeken: zoeken_in_document(true, true); break;
-    case ZoekVolgende: zoeken_in_document(true, false); break;
-    case ZoekVorige: zoeken_in_document(false, false); break;
-    case Koppen: kies_kop(); break;
-    case Pagina: kies_pagina(); break;
-    case OpslaanTekst: bewaar_als_tekst(); break;
-    case OpslaanBeeld: bewaar_als_pdf_of_beeld(); break;
-    case Handschrift: kijk_opdracht(BeeldVraag::Handschrift); break;
-    case Beschrijven: kijk_opdracht(BeeldVraag::Beschrijven); break;
-    case Afdrukken: druk_document_af(); break;
-    case Invullen: {
+    case LEES_ZOEKEN: zoeken_in_document(true, true); break;
+    case LEES_ZOEK_VOLGENDE: zoeken_in_document(true, false); break;
+    case LEES_ZOEK_VORIGE: zoeken_in_document(false, false); break;
+    case LEES_KOPPEN: kies_kop(); break;
+    case LEES_PAGINA: kies_pagina(); break;
+    case LEES_OPSLAAN_TEKST: bewaar_als_tekst(); break;
+    case LEES_OPSLAAN_BEELD: bewaar_als_pdf_of_beeld(); break;
+    case LEES_HANDSCHRIFT: kijk_opdracht(BeeldVraag::Handschrift); break;
+    case LEES_BESCHRIJVEN: kijk_opdracht(BeeldVraag::Beschrijven); break;
+    case LEES_AFDRUKKEN: druk_document_af(); break;
+    case LEES_INVULLEN: {
       // A PDF with form fields is filled in through its fields; anything
       // else (a scan, a text, a PDF without fields) as a flat form.
       auto staat = leesvenster_staat();
@@ -335,33 +352,33 @@ LRESULT opdracht(HWND venster, int id) {
       else vul_plat_formulier_in(venster, *staat->document, pdf ? std::optional(pdf->pad) : std::nullopt);
       break;
     }
-    case Qr: codes_in_document(venster); break;
-    case Taak: {
+    case LEES_QR: codes_in_document(venster); break;
+    case LEES_TAAK: {
       auto staat = leesvenster_staat();
       if (!staat || !staat->document) break;
       if (auto uit = wat_moet_ik_doen(venster, *staat->document)) toon_tekstvenster(venster, uit->titel, uit->tekst);
       else focus_op_leesvenster();
       break;
     }
-    case Herinnering: {
+    case LEES_HERINNERING: {
       auto staat = leesvenster_staat();
       if (!staat || !staat->document) break;
       herinnering_voor_document(venster, *staat->document);
       focus_op_leesvenster();
       break;
     }
-    case Mailen: mail_document(venster); break;
-    case Agenda: {
+    case LEES_MAILEN: mail_document(venster); break;
+    case LEES_AGENDA: {
       auto staat = leesvenster_staat();
       if (staat && staat->document) zet_afspraak_in_agenda(venster, *staat->document);
       break;
     }
-    case Schrijven: {
+    case LEES_SCHRIJVEN: {
       auto staat = leesvenster_staat();
       if (staat && staat->document) schrijf_brief(venster, *staat->document);
       break;
     }
-    case Vertalen: {
+    case LEES_VERTALEN: {
       auto staat = leesvenster_staat();
       if (staat && staat->document) toon_venstertekst(venster, vertaal_dialoog(venster, *staat->document));
       break;
@@ -481,7 +498,7 @@ Venster toon_leesvenster(Venster eigenaar) {
                          -1);
   l.tekstvak = maak_kind(venster, l.lettertype.get(), L"EDIT", "",
                          ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_READONLY | WS_TABSTOP | WS_VSCROLL,
-                         WS_EX_CLIENTEDGE, TEKSTVAK_ID);
+                         WS_EX_CLIENTEDGE, LEES_TEKSTVAK);
   l.statusregel = maak_kind(venster, l.lettertype.get(), L"STATIC", "", SS_NOPREFIX | SS_ENDELLIPSIS, 0, -1);
   l.tekstletter = maak_lettertype(lees_tekstgrootte(), dpi, 400);
   if (l.tekstvak) SendMessageW(l.tekstvak, WM_SETFONT, reinterpret_cast<WPARAM>(l.tekstletter.get()), TRUE);
@@ -571,9 +588,9 @@ void open_document_kiezen() {
 }
 
 void leeskeuze(std::int32_t keuze) {
-  if (keuze == 3001) return open_document_kiezen();
-  if (keuze == 3002) return scan_dialoog();
-  if (keuze == 3003) return camera_opdracht(Cameraopdracht::Kiezen);
+  if (keuze == KEUZE_OPENEN) return open_document_kiezen();
+  if (keuze == KEUZE_SCANNEN) return scan_dialoog();
+  if (keuze == KEUZE_CAMERA) return camera_opdracht(Cameraopdracht::Kiezen);
   focus_op_leesvenster();
 }
 

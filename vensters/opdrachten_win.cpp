@@ -23,10 +23,12 @@
 #include "taalmodel/bestanden.h"
 #include "taalmodel/dialogen.h"
 #include "vensters/apparaten.h"
+#include "vensters/delen/keuzevensters.h"
 #include "vensters/hoofdvenster_win.h"
-#include "vensters/keuzevensters.h"
 #include "taalmodel/bestanden.h"
 #include "taalmodel/dialogen.h"
+#include "vensters/delen/keuzevensters.h"
+#include "vensters/leesopdrachten.h"
 #include "vensters/leesvenster.h"
 
 namespace {
@@ -38,12 +40,14 @@ void leeskeuze(HWND hoofd) {
   d.titel = tekst("Lezen");
   d.kop = tekst("KeuzeKop");
   d.tekst = tekst("KeuzeTekst");
-  d.knoppen = {{tekst("KeuzeOpenen"), 3001}, {tekst("KeuzeScannen"), 3002}, {tekst("KeuzeCamera"), 3003}};
-  d.standaardknop = 3001;
+  d.knoppen = {{tekst("KeuzeOpenen"), KEUZE_OPENEN},
+               {tekst("KeuzeScannen"), KEUZE_SCANNEN},
+               {tekst("KeuzeCamera"), KEUZE_CAMERA}};
+  d.standaardknop = KEUZE_OPENEN;
   d.gewone_knoppen = GEWOON_ANNULEREN;
   d.opdrachtknoppen = true;
   std::int32_t keuze = toon_dialoog(lezen, d);
-  if (keuze >= 3001 && keuze <= 3003) {
+  if (keuze >= KEUZE_OPENEN && keuze <= KEUZE_CAMERA) {
     ::leeskeuze(keuze);
   } else {
     focus_op_leesvenster();
@@ -172,17 +176,18 @@ void logboek_mailen(HWND hoofd) {
   d.titel = tekst("Programma");
   d.kop = tekst("LogboekMailenKop");
   d.tekst = tekst("LogboekMailenTekst");
-  d.knoppen = {{tekst("KnopLogboekMailen"), 3201}, {tekst("KnopLogboekBekijken"), 3202}};
-  d.standaardknop = 3201;
+  d.knoppen = {{tekst("KnopLogboekMailen"), KNOP_LOGBOEK_MAILEN},
+               {tekst("KnopLogboekBekijken"), KNOP_LOGBOEK_BEKIJKEN}};
+  d.standaardknop = KNOP_LOGBOEK_MAILEN;
   d.gewone_knoppen = GEWOON_ANNULEREN;
   d.pictogram = PICTOGRAM_INFORMATIE;
   d.opdrachtknoppen = true;
   std::int32_t keuze = toon_dialoog(hoofd, d);
-  if (keuze == 3202) {
+  if (keuze == KNOP_LOGBOEK_BEKIJKEN) {
     toon_logboek();
     return;
   }
-  if (keuze != 3201) return;
+  if (keuze != KNOP_LOGBOEK_MAILEN) return;
   logboek_regel("Logboek mailen naar de maker.");
   fs::path map = tijdelijke_map() / "Quorvel";
   if (!maak_mappen(map)) {

@@ -19,8 +19,6 @@ using ::testing::Not;
 
 namespace {
 
-constexpr int AGENDA = 122;
-
 const std::string UITNODIGING =
     "Oogkliniek Noord\n"
     "Postbus 12\n"
@@ -54,7 +52,7 @@ TEST_F(Agenda, GevondenAfspraakNakijkenEnZonderProgramma) {
       bestuurder::velden({"20 December 2026", "10.30", "Oogarts", "Ziekenhuis West, ingang C"}),
       bestuurder::knop(IDOK, tekst("AgendaTitel")),
   });
-  opdracht(AGENDA);
+  opdracht(LEES_AGENDA);
   ASSERT_EQ(spel->fout, "");
   ASSERT_EQ(spel->gezien.size(), 5u);
   const auto& lijst = spel->gezien[0];
@@ -94,7 +92,7 @@ TEST_F(Agenda, ZelfMakenEnHetProgrammaKrijgtHetBestand) {
       bestuurder::velden({"22-12-2026", " 9 uur ", "  ", " "}),
       bestuurder::knop(IDOK, tekst("AgendaTitel")),
   });
-  opdracht(AGENDA);
+  opdracht(LEES_AGENDA);
   ASSERT_EQ(spel->fout, "");
   ASSERT_EQ(spel->gezien.size(), 3u);
   EXPECT_THAT(spel->gezien[0].teksten, Contains(tekst("AgendaGeenGevonden")));
@@ -123,7 +121,7 @@ TEST_F(Agenda, AnnulerenSchrijftNiets) {
   toon_brief(UITNODIGING);
   for (const auto& stappen : gevallen) {
     auto spel = bestuurder::speel(stappen);
-    opdracht(AGENDA);
+    opdracht(LEES_AGENDA);
     EXPECT_EQ(spel->fout, "");
     EXPECT_EQ(spel->gezien.size(), stappen.size());
   }

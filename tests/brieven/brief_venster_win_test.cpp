@@ -28,8 +28,8 @@
 #include "tests/hulp/tekstregels.h"
 #include "tests/hulp/testhulp.h"
 #include "tests/vensters/leeshulp.h"
-#include "vensters/thema.h"
-#include "vensters/win.h"
+#include "vensters/delen/thema.h"
+#include "vensters/delen/win.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
@@ -202,7 +202,7 @@ class Briefvenster : public Leesvenster {
   // Ctrl+B with the kind of the row and the wishes.
   void schrijf(std::size_t rij, const std::wstring& wens) {
     beantwoord_vragen(rij, wens);
-    opdracht(123);
+    opdracht(LEES_SCHRIJVEN);
     pomp();
   }
   std::string opzet(std::size_t rij, const std::string& wens) {
@@ -259,7 +259,7 @@ TEST_F(Briefvenster, CtrlBOpentDeOpzet) {
 TEST_F(Briefvenster, VraagAnnulerenOpentNiets) {
   for (int vraag : {1, 2}) {
     beantwoord_vragen(0, L"x", vraag);
-    opdracht(123);
+    opdracht(LEES_SCHRIJVEN);
     pomp();
     EXPECT_FALSE(schrijfvenster_staat()) << vraag;
   }
@@ -299,7 +299,7 @@ TEST_F(Briefvenster, OpslaanAlsWordEnAlsTekst) {
   ASSERT_TRUE(maak_mappen(docx.parent_path()));
   Verloop v;
   beantwoord_opslaan(v, docx);
-  schrijfopdracht(101);
+  schrijfopdracht(BriefBewaren);
   EXPECT_EQ(v.voorstel, "Make an objection - Scan brief.docx");
   ASSERT_EQ(v.dialogen.size(), 1u);
   EXPECT_THAT(v.dialogen[0], HasSubstr("Letter saved"));
@@ -314,7 +314,7 @@ TEST_F(Briefvenster, OpslaanAlsWordEnAlsTekst) {
   // As brief.TXT: byte order mark and CR LF.
   const fs::path txt = map_.map() / "brief.TXT";
   beantwoord_opslaan(v, txt);
-  schrijfopdracht(101);
+  schrijfopdracht(BriefBewaren);
   EXPECT_EQ(lees_bestand(txt).value_or(""), "\xEF\xBB\xBF" + brief);
 
   // Saved and unchanged: closing asks nothing.
@@ -328,7 +328,7 @@ TEST_F(Briefvenster, NaOpslaanEnWijzigenVraagtHetWeer) {
   schrijf(1, L"");
   Verloop v;
   beantwoord_opslaan(v, map_.map() / "brief.docx");
-  schrijfopdracht(101);
+  schrijfopdracht(BriefBewaren);
   ASSERT_TRUE(schrijfvenster_staat()->opgeslagen);
   SendMessageW(h(schrijfvenster_staat()->tekstvak), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"PS. "));
   druk_in_dialoog(v, IDCANCEL);
@@ -372,7 +372,7 @@ TEST_F(Briefvenster, MisluktSchrijvenLaatEerdereBriefHeel) {
   Verloop v;
   bevestig_vervangen();
   beantwoord_opslaan(v, doel);
-  schrijfopdracht(101);
+  schrijfopdracht(BriefBewaren);
   zet_bestandsschrijver(vorige);
   ASSERT_EQ(v.dialogen.size(), 1u);
   EXPECT_THAT(v.dialogen[0], HasSubstr("Saving failed"));

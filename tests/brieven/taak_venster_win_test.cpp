@@ -19,15 +19,13 @@
 #include "taalmodel/motor.h"
 #include "tests/brieven/agendahulp_win.h"
 #include "tests/hulp/tekstregels.h"
-#include "vensters/tekstvenster.h"
+#include "vensters/delen/tekstvenster.h"
 
 using ::testing::Contains;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
 namespace {
-
-constexpr int TAAK = 115;
 
 const std::string BRIEF =
     "Gemeente Utrecht\n"
@@ -105,7 +103,7 @@ TEST_F(WatMoetIkDoen, KopierenHerinneringAgendaEnAllesLezen) {
       bestuurder::knop(IDOK, tekst("AgendaTitel")),
       bestuurder::rij(0, lijstlabel),
   });
-  opdracht(TAAK);
+  opdracht(LEES_TAAK);
   ASSERT_EQ(spel->fout, "");
   ASSERT_EQ(spel->gezien.size(), 8u);
   EXPECT_EQ(spel->gezien[0].titel, tekst("TaakTitel"));
@@ -141,14 +139,14 @@ TEST_F(WatMoetIkDoen, ZonderModelDeGegevensEnAnnulerenGeeftDeFocusTerug) {
       bestuurder::knop(IDNO, tekst("ModelNodig")),
       bestuurder::annuleer(tekst("TaakLijstLabel")),
   });
-  opdracht(TAAK);
+  opdracht(LEES_TAAK);
   ASSERT_EQ(spel->fout, "");
   ASSERT_EQ(spel->gezien.size(), 2u);
   EXPECT_EQ(GetFocus(), tekstvak());
   EXPECT_FALSE(fs::exists(model_));
 
   spel = bestuurder::speel({bestuurder::knop(IDNO, tekst("ModelNodig")), bestuurder::rij(0, tekst("TaakLijstLabel"))});
-  opdracht(TAAK);
+  opdracht(LEES_TAAK);
   ASSERT_EQ(spel->fout, "");
   EXPECT_THAT(tekstvenster_tekst(), HasSubstr("Summary\r\n\r\n" + tekst("TaakZonderModel") + "\r\n"));
 }
@@ -156,7 +154,7 @@ TEST_F(WatMoetIkDoen, ZonderModelDeGegevensEnAnnulerenGeeftDeFocusTerug) {
 TEST_F(WatMoetIkDoen, NietsTeDoenOpentDeTekstMeteen) {
   toon_brief("Gemeente Utrecht\nFijne feestdagen gewenst.\n");
   auto spel = bestuurder::speel({bestuurder::knop(IDNO, tekst("ModelNodig"))});
-  opdracht(TAAK);
+  opdracht(LEES_TAAK);
   ASSERT_EQ(spel->fout, "");
   EXPECT_THAT(tekstvenster_tekst(), HasSubstr("Details from the text\r\n" + tekst("TaakGeenGegevens") + "\r\n"));
 }

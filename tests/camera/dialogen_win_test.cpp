@@ -15,12 +15,10 @@
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/nepserver.h"
 #include "tests/vensters/leeshulp.h"
-#include "vensters/tekstvenster.h"
+#include "vensters/delen/tekstvenster.h"
 #include "vensters/uitkomsten.h"
 
 namespace {
-
-constexpr int CAMERA = 125, FOTO = 126, PRODUCT = 127;
 
 fs::path fixture(const std::string& naam) { return pad(QUORVEL_CAMERA_FIXTURES) / naam; }
 fs::path camerafoto(const std::string& naam) { return pad(QUORVEL_CAMERAFOTOS) / ("camera-" + naam + ".png"); }
@@ -122,7 +120,7 @@ TEST_F(Cameravensters, WithoutReadingWindowNothingIsShown) {
 }
 
 TEST_F(Cameravensters, ChooserShowsThreeWaysAndCancelGivesTheFocusBack) {
-  auto gezien = doe(CAMERA, {bestuurder::Stap{bestuurder::Stap::Annuleer, 0, 0, tekst("CameraKiesKop")}});
+  auto gezien = doe(LEES_CAMERA, {bestuurder::Stap{bestuurder::Stap::Annuleer, 0, 0, tekst("CameraKiesKop")}});
   ASSERT_EQ(gezien.size(), 1u);
   for (const char* k : {"KnopCameraBrief", "KnopCameraFoto", "KnopCameraProduct"}) {
     std::string titel = tekst(k).substr(0, tekst(k).find('\n'));
@@ -134,7 +132,8 @@ TEST_F(Cameravensters, ChooserShowsThreeWaysAndCancelGivesTheFocusBack) {
 
 TEST_F(Cameravensters, PhotoWithoutModelTellsTheFacesPartAndNoDescription) {
   beelden({camerafoto("goed")});
-  doe(FOTO, {bestuurder::knop(IDYES, begin_van("FotoUitleg")), bestuurder::knop(IDNO, tekst("ModelNodig"))});
+  doe(LEES_FOTO_BESCHRIJVEN,
+      {bestuurder::knop(IDYES, begin_van("FotoUitleg")), bestuurder::knop(IDNO, tekst("ModelNodig"))});
   auto venster = tekstvenster();
   EXPECT_EQ(venster.titel, tekst("FotoTitel") + " - Quorvel");
   EXPECT_EQ(venster.tekst, fototekst(false, {tekst("GezichtNietMogelijk"), std::nullopt}));
@@ -144,13 +143,15 @@ TEST_F(Cameravensters, PhotoWithoutModelTellsTheFacesPartAndNoDescription) {
 TEST_F(Cameravensters, DarkPhotoFromTheChooserIsDescribedByTheModel) {
   installeer_model();
   beelden({camerafoto("donker")});
-  doe(CAMERA, {bestuurder::knop(KNOP_KIES_FOTO, tekst("CameraKiesKop")), bestuurder::knop(IDYES, begin_van("FotoUitleg"))});
+  doe(LEES_CAMERA,
+      {bestuurder::knop(KNOP_KIES_FOTO, tekst("CameraKiesKop")), bestuurder::knop(IDYES, begin_van("FotoUitleg"))});
   auto venster = tekstvenster();
   EXPECT_EQ(venster.tekst, fototekst(true, {tekst("GezichtNietMogelijk"), Resultaat<std::string>("Nepantwoord 1")}));
 }
 
 TEST_F(Cameravensters, PhotoWithoutCameraWarnsAndGivesTheFocusBack) {
-  auto gezien = doe(FOTO, {bestuurder::knop(IDYES, begin_van("FotoUitleg")), bestuurder::knop(IDOK, begin_van("CameraGeen"))});
+  auto gezien = doe(LEES_FOTO_BESCHRIJVEN,
+                    {bestuurder::knop(IDYES, begin_van("FotoUitleg")), bestuurder::knop(IDOK, begin_van("CameraGeen"))});
   EXPECT_TRUE(open_tekstvensters().empty());
   EXPECT_TRUE(focus_in_tekstvak());
   EXPECT_NE(logboek().find("Melding: " + tekst("FotoTitel") + " | " + begin_van("CameraGeen")), std::string::npos);
@@ -158,7 +159,7 @@ TEST_F(Cameravensters, PhotoWithoutCameraWarnsAndGivesTheFocusBack) {
 
 TEST_F(Cameravensters, NoToThePhotoQuestionStartsNoCamera) {
   beelden({camerafoto("goed")});
-  doe(FOTO, {bestuurder::knop(IDNO, begin_van("FotoUitleg"))});
+  doe(LEES_FOTO_BESCHRIJVEN, {bestuurder::knop(IDNO, begin_van("FotoUitleg"))});
   EXPECT_TRUE(open_tekstvensters().empty());
   EXPECT_TRUE(focus_in_tekstvak());
   EXPECT_EQ(logboek().find("Gezicht"), std::string::npos);
@@ -167,7 +168,7 @@ TEST_F(Cameravensters, NoToThePhotoQuestionStartsNoCamera) {
 TEST_F(Cameravensters, FoundProductAfterConsentWhichIsAskedOnce) {
   beelden({fixture("foto_ean.jpg")});
   Databank databank("gevonden.json");
-  auto eerst = doe(PRODUCT, {bestuurder::knop(IDYES, begin_van("ProductUitleg")),
+  auto eerst = doe(LEES_PRODUCT, {bestuurder::knop(IDYES, begin_van("ProductUitleg")),
                              bestuurder::knop(IDYES, tekst("ProductInternetKop"))});
   auto venster = tekstvenster();
   EXPECT_EQ(venster.titel, "Product - Peanut butter - Quorvel");
@@ -180,7 +181,7 @@ TEST_F(Cameravensters, FoundProductAfterConsentWhichIsAskedOnce) {
   EXPECT_NE(databank.server.verzoeken()[0].pad.find(code), std::string::npos);
   // The second product asks only the first question.
   for (HWND w : open_tekstvensters()) DestroyWindow(w);
-  doe(PRODUCT, {bestuurder::knop(IDYES, begin_van("ProductUitleg"))});
+  doe(LEES_PRODUCT, {bestuurder::knop(IDYES, begin_van("ProductUitleg"))});
   EXPECT_EQ(tekstvenster().titel, "Product - Peanut butter - Quorvel");
 }
 
@@ -188,7 +189,7 @@ TEST_F(Cameravensters, DecliningTheConsentShowsOnlyTheNumber) {
   beelden({fixture("foto_ean.jpg")});
   Databank databank("gevonden.json");
   zet_instelling(INSTELLING_PRODUCT_INTERNET, "Ja");
-  doe(PRODUCT, {bestuurder::knop(IDYES, begin_van("ProductUitleg")),
+  doe(LEES_PRODUCT, {bestuurder::knop(IDYES, begin_van("ProductUitleg")),
                 bestuurder::knop(IDNO, tekst("ProductInternetKop"))});
   std::string code = lees_bestand(fixture("ean.txt")).value_or("?");
   EXPECT_EQ(tekstvenster().tekst, tekst_met("ProductAlleenNummer", {code}));
@@ -199,7 +200,7 @@ TEST_F(Cameravensters, DecliningTheConsentShowsOnlyTheNumber) {
 TEST_F(Cameravensters, QrCodeIsExplainedWithoutAskingOrSending) {
   beelden({fixture("foto_qr.jpg")});
   Databank databank("gevonden.json");
-  doe(PRODUCT, {bestuurder::knop(IDYES, begin_van("ProductUitleg"))});
+  doe(LEES_PRODUCT, {bestuurder::knop(IDYES, begin_van("ProductUitleg"))});
   auto venster = tekstvenster();
   EXPECT_EQ(venster.titel, "Product - Quorvel");
   EXPECT_TRUE(venster.tekst.starts_with("QR")) << venster.tekst;
@@ -214,7 +215,7 @@ TEST_F(Cameravensters, UnknownProductOffersToReadThePackage) {
   zet_instelling(INSTELLING_PRODUCT_INTERNET, "ja");
   std::string code = lees_bestand(fixture("ean.txt")).value_or("?");
   // Wine has no text recognition: the package's page is one without text.
-  auto gezien = doe(PRODUCT, {bestuurder::knop(IDYES, begin_van("ProductUitleg")),
+  auto gezien = doe(LEES_PRODUCT, {bestuurder::knop(IDYES, begin_van("ProductUitleg")),
                               bestuurder::knop(KNOP_ONBEKEND_LEZEN, tekst("ProductOnbekendKop")),
                               bestuurder::knop(IDOK, tekst("LezenScanKop"))});
   ASSERT_EQ(gezien.size(), 3u);
@@ -228,7 +229,7 @@ TEST_F(Cameravensters, UnknownProductOffersToReadThePackage) {
 
 TEST_F(Cameravensters, LetterInViewIsReadIntoTheReadingWindow) {
   beelden({camerafoto("goed")});
-  doe(CAMERA, {bestuurder::knop(KNOP_KIES_BRIEF, tekst("CameraKiesKop")),
+  doe(LEES_CAMERA, {bestuurder::knop(KNOP_KIES_BRIEF, tekst("CameraKiesKop")),
                bestuurder::knop(IDYES, begin_van("CameraUitleg")), bestuurder::knop(IDOK, tekst("LezenScanKop"))});
   auto staat = leesvenster_staat();
   ASSERT_TRUE(staat && staat->document);
@@ -240,7 +241,7 @@ TEST_F(Cameravensters, LetterInViewIsReadIntoTheReadingWindow) {
 
 TEST_F(Cameravensters, NoLetterKeepTryingThenDescribe) {
   beelden({camerafoto("leeg")});
-  auto gezien = doe(CAMERA, {bestuurder::knop(KNOP_KIES_BRIEF, tekst("CameraKiesKop")),
+  auto gezien = doe(LEES_CAMERA, {bestuurder::knop(KNOP_KIES_BRIEF, tekst("CameraKiesKop")),
                              bestuurder::knop(IDYES, begin_van("CameraUitleg")),
                              bestuurder::knop(KNOP_BRIEF_VERDER, tekst("CameraGeenBriefKop")),
                              bestuurder::knop(KNOP_BRIEF_BESCHRIJF, tekst("CameraGeenBriefKop")),
@@ -256,7 +257,7 @@ TEST_F(Cameravensters, NoLetterKeepTryingThenDescribe) {
 
 TEST_F(Cameravensters, NoLetterReadAnyway) {
   beelden({camerafoto("leeg")});
-  doe(CAMERA, {bestuurder::knop(KNOP_KIES_BRIEF, tekst("CameraKiesKop")),
+  doe(LEES_CAMERA, {bestuurder::knop(KNOP_KIES_BRIEF, tekst("CameraKiesKop")),
                bestuurder::knop(IDYES, begin_van("CameraUitleg")),
                bestuurder::knop(KNOP_BRIEF_TOCH, tekst("CameraGeenBriefKop")),
                bestuurder::knop(IDOK, tekst("LezenScanKop"))});

@@ -16,7 +16,7 @@
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/nepserver.h"
 #include "tests/vensters/leeshulp.h"
-#include "vensters/thema.h"
+#include "vensters/delen/thema.h"
 
 namespace {
 
@@ -32,7 +32,7 @@ void geen_dialogen_meer() {
 
 // Enter on the check tile; the steps queued by straks answer the dialogs.
 void druk_op_de_tegel(HWND hoofd) {
-  SendMessageW(hoofd, WM_COMMAND, 12, 0);
+  SendMessageW(hoofd, WM_COMMAND, OPDRACHT_CONTROLEREN, 0);
   for (int i = 0; i < 20; ++i) {
     pomp();
     Sleep(10);
@@ -155,7 +155,7 @@ TEST_F(ControleTegel, PdfVanKeuzeTotVerslag) {
   ASSERT_TRUE(staat && staat->document);
   ASSERT_GE(staat->document->koppen.size(), 3u);
   kies_rij(2);
-  opdracht(105);
+  opdracht(LEES_KOPPEN);
   const Kop& kop = staat->document->koppen[2];
   EXPECT_EQ(kop.titel.rfind("Problem 1: ", 0), 0u);
   EXPECT_EQ(selectie(), (std::pair<DWORD, DWORD>{static_cast<DWORD>(kop.begin), static_cast<DWORD>(kop.eind)}));

@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "vensters/thema.h"
+#include "vensters/delen/thema.h"
 
 // The system colours of a high-contrast scheme (white on black) for as long
 // as it lives; the previous ones come back afterwards. Wine cannot switch

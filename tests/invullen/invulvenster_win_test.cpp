@@ -19,8 +19,8 @@
 #include "tests/hulp/thema_win.h"
 #include "tests/invullen/invul_hulp_win.h"
 #include "tests/vensters/leeshulp.h"
+#include "vensters/delen/regels.h"
 #include "vensters/hoofdvenster.h"
-#include "vensters/regels.h"
 
 using ::testing::HasSubstr;
 

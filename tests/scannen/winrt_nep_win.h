@@ -6,7 +6,7 @@
 
 #include <string_view>
 
-#include "scannen/winrt_apparaten_win.h"
+#include "kern/winrt_apparaten_win.h"
 
 namespace {
 

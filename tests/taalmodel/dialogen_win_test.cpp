@@ -16,12 +16,10 @@
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/taalmodel/nephub.h"
 #include "tests/vensters/leeshulp.h"
+#include "vensters/delen/tekstvenster.h"
 #include "vensters/hoofdvenster.h"
-#include "vensters/tekstvenster.h"
 
 namespace {
-
-constexpr int HANDSCHRIFT = 109, VERTALEN = 124;
 
 struct Modeldialogen : Leesvenster {
   fs::path map = map_.map() / "model";
@@ -88,7 +86,7 @@ TEST_F(Modeldialogen, HandwritingOfThePageUnderTheCaret) {
   ASSERT_TRUE(staat && staat->document);
   auto begin2 = static_cast<WPARAM>(staat->document->paginabegin.at(1) + 3);
   SendMessageW(tekstvak(), EM_SETSEL, begin2, begin2);
-  met_antwoorden({}, [] { opdracht(HANDSCHRIFT); });
+  met_antwoorden({}, [] { opdracht(LEES_HANDSCHRIFT); });
   EXPECT_EQ(tekstvenster_tekst(), "Nepantwoord 1");
   auto verzoeken = lees_bestand(map / "motor" / "nepmotor-verzoeken.txt").value_or("");
   EXPECT_NE(verzoeken.find("data:image/jpeg;base64,"), std::string::npos);
@@ -96,7 +94,7 @@ TEST_F(Modeldialogen, HandwritingOfThePageUnderTheCaret) {
 
 TEST_F(Modeldialogen, DocumentWithoutPicturesSaysSoWithoutAskingForTheModel) {
   toon(LaadUitkomst{document_uit_tekst("Brief", "Alleen tekst."), Bronbestand{}});
-  met_antwoorden({bestuurder::knop(IDOK, tekst("GeenBeeld"))}, [] { opdracht(HANDSCHRIFT); });
+  met_antwoorden({bestuurder::knop(IDOK, tekst("GeenBeeld"))}, [] { opdracht(LEES_HANDSCHRIFT); });
   EXPECT_TRUE(open_tekstvensters().empty());
 }
 
@@ -105,13 +103,13 @@ TEST_F(Modeldialogen, TranslationOfThreePieces) {
   std::string tekst_;
   for (int i = 0; i < 3; ++i) tekst_ += (i ? "\n\n" : "") + std::string(2000, static_cast<char>('a' + i));
   toon(LaadUitkomst{document_uit_tekst("Brief", tekst_), Bronbestand{}});
-  met_antwoorden({}, [] { opdracht(VERTALEN); });
+  met_antwoorden({}, [] { opdracht(LEES_VERTALEN); });
   EXPECT_EQ(tekstvenster_tekst(), "Nepantwoord 1\r\n\r\nNepantwoord 2\r\n\r\nNepantwoord 3\r\n\r\n" + tekst("VertaalLetOp"));
 }
 
 TEST_F(Modeldialogen, MissingModelOffersTheDownload) {
   toon(LaadUitkomst{scan(1), Bronbestand{}});
-  met_antwoorden({bestuurder::knop(IDNO, tekst("ModelNodig"))}, [] { opdracht(HANDSCHRIFT); });
+  met_antwoorden({bestuurder::knop(IDNO, tekst("ModelNodig"))}, [] { opdracht(LEES_HANDSCHRIFT); });
   EXPECT_FALSE(fs::exists(map));
   NepHub hub(pad(NGINX_MAP));
   hub.zet_repo("proef/model", {{"m-Q4_K_M.gguf", "GGUF model"}, {"mmproj-f16.gguf", "GGUF beeld"}});
@@ -120,7 +118,7 @@ TEST_F(Modeldialogen, MissingModelOffersTheDownload) {
   zet_omgeving("QUORVEL_PROEF_MOTORBRON", hub.adres());
   zet_omgeving("QUORVEL_HFMAP", "proef/model");
   met_antwoorden({bestuurder::knop(IDYES, tekst("ModelNodig")), bestuurder::knop(IDOK, tekst("ModelKlaar"))},
-                 [] { opdracht(HANDSCHRIFT); });
+                 [] { opdracht(LEES_HANDSCHRIFT); });
   EXPECT_TRUE(taalmodel_aanwezig());
   EXPECT_EQ(tekstvenster_tekst(), "Nepantwoord 1");
 }

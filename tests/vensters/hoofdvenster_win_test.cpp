@@ -17,9 +17,9 @@
 #include "tests/hulp/testhulp.h"
 #include "tests/vensters/vensterhulp_win.h"
 #include "vensters/berichten.h"
+#include "vensters/delen/keuzevensters.h"
+#include "vensters/delen/tekstvenster.h"
 #include "vensters/hoofdvenster_win.h"
-#include "vensters/keuzevensters.h"
-#include "vensters/tekstvenster.h"
 
 TEST_F(Vensters, HoofdvensterMenusTegelsEnVinkjes) {
   Startopties opties;
@@ -137,14 +137,14 @@ TEST_F(Vensters, LusEnterAltEnSchermlezertoetsen) {
   };
   MSG enter{staat.tegels[1], WM_KEYDOWN, VK_RETURN, 0};
   verwerk_bericht(enter);
-  EXPECT_EQ(volgende_opdracht(), 12);
+  EXPECT_EQ(volgende_opdracht(), OPDRACHT_CONTROLEREN);
   MSG alt{hoofd, WM_SYSCHAR, L'L', 0};
   verwerk_bericht(alt);
-  EXPECT_EQ(volgende_opdracht(), 11);
+  EXPECT_EQ(volgende_opdracht(), OPDRACHT_LEZEN);
   EXPECT_EQ(GetFocus(), staat.tegels[0]);
   MSG alt_c{staat.tegels[0], WM_SYSCHAR, L'c', 0};
   verwerk_bericht(alt_c);
-  EXPECT_EQ(volgende_opdracht(), 12);
+  EXPECT_EQ(volgende_opdracht(), OPDRACHT_CONTROLEREN);
   EXPECT_EQ(GetFocus(), staat.tegels[1]);
   // With Insert held nothing of the program acts on the key.
   BYTE toetsen[256] = {};

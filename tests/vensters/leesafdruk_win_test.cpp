@@ -53,7 +53,7 @@ TEST_F(Leesvenster, TekstAfdrukkenZonderPrinterMeldtNiets) {
   toon(document_uit_tekst("brief.txt", "Beste lezer,\nTot ziens."));
   {
     Dialoogkijker kijker;
-    opdracht(112);
+    opdracht(LEES_AFDRUKKEN);
     // Only the print dialog's notice: no choice (no images) and no message.
     ASSERT_EQ(kijker.teksten().size(), 1u) << kijker.alles();
     EXPECT_EQ(kijker.alles().find("Sent to the printer"), std::string::npos);
@@ -69,7 +69,7 @@ TEST_F(Leesvenster, BeeldenAfdrukkenZonderPrinterMeldtNiets) {
     SCOPED_TRACE(rij);
     kies_rij(rij);
     Dialoogkijker kijker;
-    opdracht(112);
+    opdracht(LEES_AFDRUKKEN);
     ASSERT_EQ(kijker.teksten().size(), 1u) << kijker.alles();
     EXPECT_EQ(GetFocus(), tekstvak());
   }
@@ -85,7 +85,7 @@ TEST_F(Leesvenster, AfdrukkeuzeGeannuleerd) {
     return true;
   });
   Dialoogkijker kijker;
-  opdracht(112);
+  opdracht(LEES_AFDRUKKEN);
   EXPECT_TRUE(kijker.teksten().empty()) << kijker.alles();
   EXPECT_EQ(GetFocus(), tekstvak());
 }

@@ -21,12 +21,10 @@
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/testhulp.h"
 #include "tests/vensters/leeshulp.h"
+#include "vensters/delen/win.h"
 #include "vensters/leesvenster.h"
-#include "vensters/win.h"
 
 namespace {
-
-constexpr int CODES = 114;  // the command of Ctrl+Q
 
 const std::string BETAAL =
     "BCD\n002\n1\nSCT\nRABONL2U\nGemeente Utrecht\nNL44 RABO 0123 4567 89\nEUR12.50\n\n\nAanslag 2026";
@@ -116,7 +114,7 @@ TEST_F(Leescodes, RekeningnummerVanDeBetaalcodeNaarHetKlembord) {
   kies_in("QR codes and barcodes", 0, &codes, [&] {
     kies_in("What do you want to do?", 0, &acties, [&] { beantwoord(IDOK, &melding); });
   });
-  opdracht(CODES);
+  opdracht(LEES_QR);
 
   EXPECT_EQ(codes, (std::vector<std::string>{
                        "QR code (page 1): This is a payment request (scan to pay).. To: Gemeente Utrecht. "
@@ -135,7 +133,7 @@ TEST_F(Leescodes, EenLinkGaatMeteenNaarDeActiesEnOpentNietNaNee) {
   std::vector<std::string> acties;
   std::string vraag;
   kies_in("What do you want to do?", 0, &acties, [&] { beantwoord(IDNO, &vraag); });
-  opdracht(CODES);
+  opdracht(LEES_QR);
 
   EXPECT_EQ(acties, (std::vector<std::string>{"Open link in the browser (https://www.voorbeeld.nl/betalen)",
                                               "Copy the text of the code"}));
@@ -148,7 +146,7 @@ TEST_F(Leescodes, GeenCodesGeeftDeMelding) {
   toon({});
   std::string melding;
   beantwoord(IDOK, &melding);
-  opdracht(CODES);
+  opdracht(LEES_QR);
   EXPECT_TRUE(bevat(melding, "QR codes and barcodes")) << melding;
   EXPECT_TRUE(bevat(melding, "Quorvel found no QR code or barcode in this document.")) << melding;
   EXPECT_EQ(GetFocus(), tekstvak());
@@ -179,7 +177,7 @@ TEST_F(Leescodes, BetaalcodeUitEenPngBiedtHetRekeningnummer) {
   kies_in("QR codes and barcodes", 0, &codes, [&] {
     kies_in("What do you want to do?", 0, &acties, [&] { beantwoord(IDOK, &melding); });
   });
-  opdracht(CODES);
+  opdracht(LEES_QR);
   ASSERT_EQ(codes.size(), 2u);
   EXPECT_EQ(codes[1], "barcode (page 1): Number: 8710398500403");
   ASSERT_FALSE(acties.empty());

@@ -16,9 +16,10 @@
 #include "kern/utf8.h"
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/testhulp.h"
+#include "vensters/delen/tekstvenster.h"
 #include "vensters/hoofdvenster_win.h"
+#include "vensters/leesopdrachten.h"
 #include "vensters/leesvenster.h"
-#include "vensters/tekstvenster.h"
 
 using bestuurder::straks;
 
@@ -36,7 +37,7 @@ inline std::string tekst_van(HWND h) {
   return utf8::uit_utf16(std::u16string(w.begin(), w.end()));
 }
 
-inline HWND tekstvak() { return GetDlgItem(leesvenster_hwnd(), 10); }
+inline HWND tekstvak() { return GetDlgItem(leesvenster_hwnd(), LEES_TEKSTVAK); }
 
 inline std::pair<DWORD, DWORD> selectie() {
   DWORD s = 0, e = 0;

@@ -177,7 +177,7 @@ TEST_F(Leesuitvoer, PdfEnAfbeeldingenVanDeScan) {
     fs::path doel = map_.map() / g.naam;
     Verloop v;
     beantwoord_opslaan(v, doel);
-    opdracht(108);
+    opdracht(LEES_OPSLAAN_BEELD);
     EXPECT_EQ(v.voorstel, "brief.pdf");
     EXPECT_THAT(v.melding, ::testing::Contains("Saved"));
     EXPECT_THAT(v.melding, ::testing::Contains(tekst_met("BeeldOpgeslagenTekst", {pad_tekst(doel)})));
@@ -205,7 +205,7 @@ TEST_F(Leesuitvoer, OnbekendFormaatEnAnnulerenSchrijvenNiets) {
   fs::path webp = map_.map() / "scan.webp";
   Verloop v;
   beantwoord_opslaan(v, webp);
-  opdracht(108);
+  opdracht(LEES_OPSLAAN_BEELD);
   EXPECT_EQ(v.voorstel, "Scan 2026-12-13.pdf");
   EXPECT_THAT(v.melding, ::testing::Contains("Saving failed"));
   EXPECT_THAT(v.melding, ::testing::Contains(tekst("BeeldSoortOnbekend")));
@@ -213,7 +213,7 @@ TEST_F(Leesuitvoer, OnbekendFormaatEnAnnulerenSchrijvenNiets) {
 
   Verloop geannuleerd;
   beantwoord_opslaan(geannuleerd, std::nullopt);
-  opdracht(108);
+  opdracht(LEES_OPSLAAN_BEELD);
   EXPECT_TRUE(geannuleerd.voorstel);
   EXPECT_TRUE(geannuleerd.melding.empty());
   EXPECT_EQ(GetFocus(), tekstvak());
@@ -230,7 +230,7 @@ TEST_F(Leesuitvoer, TekstOpslaanMeldtWaar) {
   fs::path doel = map_.map() / "brief.txt";
   Verloop v;
   beantwoord_opslaan(v, doel);
-  opdracht(107);
+  opdracht(LEES_OPSLAAN_TEKST);
   EXPECT_EQ(v.voorstel, "Scan 2026-12-13.txt");
   EXPECT_THAT(v.melding, ::testing::Contains("Saved"));
   EXPECT_THAT(v.melding, ::testing::Contains("The text has been saved in " + pad_tekst(doel) + "."));
@@ -240,7 +240,7 @@ TEST_F(Leesuitvoer, TekstOpslaanMeldtWaar) {
   ASSERT_TRUE(verwijder_bestand(doel));
   Verloop geannuleerd;
   beantwoord_opslaan(geannuleerd, std::nullopt);
-  opdracht(107);
+  opdracht(LEES_OPSLAAN_TEKST);
   EXPECT_TRUE(geannuleerd.voorstel);
   EXPECT_TRUE(geannuleerd.melding.empty());
   EXPECT_FALSE(is_bestand(doel));
@@ -251,7 +251,7 @@ TEST_F(Leesuitvoer, TekstZonderBeeldZegtGeenBeeld) {
   toon(document_uit_tekst("brief.docx", "Beste lezer,"));
   Verloop v;
   lees_melding(v);
-  opdracht(108);
+  opdracht(LEES_OPSLAAN_BEELD);
   EXPECT_THAT(v.melding, ::testing::Contains("No scan or photo"));
   EXPECT_THAT(v.melding, ::testing::Contains(tekst("GeenBeeldTekst")));
   EXPECT_EQ(GetFocus(), tekstvak());
@@ -262,7 +262,7 @@ TEST_F(Leesmail, BestandWaaruitGeopendGaatZelfMee) {
   fs::path brief = map_.map() / "brief.txt";
   ASSERT_TRUE(schrijf_bestand(brief, "Beste lezer,\n"));
   toon(document_uit_tekst("brief.txt", "Beste lezer,"), Bronbestand{pad_tekst(brief), false});
-  opdracht(118);
+  opdracht(LEES_MAILEN);
   ASSERT_EQ(verslag_.bijlagen.size(), 1u);
   EXPECT_EQ(verslag_.bijlagen[0], brief);
   EXPECT_EQ(verslag_.links, std::vector<std::string>{"mailto:?subject=brief"});
@@ -274,7 +274,7 @@ TEST_F(Leesmail, BestandWaaruitGeopendGaatZelfMee) {
 TEST_F(Leesmail, ScanGaatAlsPdfMetVeiligeNaam) {
   ASSERT_TRUE(mapi_uit()) << "run with WINEDLLOVERRIDES naming mapi32= (ctest sets it)";
   toon(scan("Brief 1/2: gemeente"));
-  opdracht(118);
+  opdracht(LEES_MAILEN);
   fs::path verwacht = mailmap_ / "Brief 1-2- gemeente.pdf";
   ASSERT_EQ(verslag_.bijlagen.size(), 1u);
   EXPECT_EQ(verslag_.bijlagen[0], verwacht);
@@ -292,7 +292,7 @@ TEST_F(Leesmail, TekstOfVerdwenenBestandGaatAlsTekstbestand) {
   const std::string tekst = d.tekst;
   // The file it was opened from is gone: the text is mailed instead.
   toon(std::move(d), Bronbestand{pad_tekst(map_.map() / "weg.docx"), false});
-  opdracht(118);
+  opdracht(LEES_MAILEN);
   fs::path verwacht = mailmap_ / "notitie.txt";
   ASSERT_EQ(verslag_.bijlagen.size(), 1u);
   EXPECT_EQ(verslag_.bijlagen[0], verwacht);
@@ -310,7 +310,7 @@ TEST_F(Leesmail, BijlageDieNietLuktWordtGemeld) {
     toon(met_beelden ? scan("kapot") : document_uit_tekst("kapot", "tekst"));
     Verloop v;
     lees_melding(v);
-    opdracht(118);
+    opdracht(LEES_MAILEN);
     EXPECT_THAT(v.melding, ::testing::Contains("Emailing does not work"));
     EXPECT_TRUE(verslag_.bijlagen.empty());
     EXPECT_EQ(GetFocus(), tekstvak());

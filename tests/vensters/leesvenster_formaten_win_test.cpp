@@ -8,10 +8,10 @@
 
 #include "documenten/lezen.h"
 #include "documenten/pdfium.h"
-#include "kern/start.h"
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/vensters/leeshulp.h"
 #include "vensters/berichten.h"
+#include "vensters/hoofdvenster.h"
 
 namespace {
 
@@ -81,7 +81,7 @@ TEST_F(Leesformaten, OverdrachtEnOpenDialoog) {
     PostMessageW(d, WM_COMMAND, IDOK, 0);
     return true;
   });
-  opdracht(101);
+  opdracht(LEES_OPENEN);
   EXPECT_TRUE(wacht_op_tekst(verwacht(pdf)));
   EXPECT_EQ(lees_instelling("laatste_map"), pad_tekst(pdf.parent_path()));
   DestroyWindow(hoofd);

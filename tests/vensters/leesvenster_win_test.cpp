@@ -15,7 +15,6 @@
 
 #include "documenten/document.h"
 #include "kern/instellingen.h"
-#include "kern/start.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
@@ -25,9 +24,9 @@
 #include "tests/hulp/thema_win.h"
 #include "tests/vensters/leeshulp.h"
 #include "vensters/berichten.h"
+#include "vensters/delen/thema.h"
 #include "vensters/hoofdvenster_win.h"
 #include "vensters/leesvenster.h"
-#include "vensters/thema.h"
 
 TEST_F(Leesvenster, BestandOpPad) {
   fs::path brief = map_.map() / "brief.txt";
@@ -65,7 +64,7 @@ TEST_F(Leesvenster, KoppenEnPaginas) {
   // interface language (the document was built in English).
   zet_taal_engels(false);
   kies_rij(1);
-  opdracht(106);
+  opdracht(LEES_PAGINA);
   std::u16string tekst16 = utf8::naar_utf16(kopie.tekst);
   DWORD b2 = static_cast<DWORD>(kopie.paginabegin[1]);
   EXPECT_EQ(selectie(), (std::pair<DWORD, DWORD>{b2, b2 + 11}));  // "Page 2 of 3"
@@ -73,7 +72,7 @@ TEST_F(Leesvenster, KoppenEnPaginas) {
 
   // Headings: the second one chosen selects its line.
   kies_rij(1);
-  opdracht(105);
+  opdracht(LEES_KOPPEN);
   EXPECT_EQ(selectie(), (std::pair<DWORD, DWORD>{static_cast<DWORD>(kopie.koppen[1].begin),
                                                  static_cast<DWORD>(kopie.koppen[1].eind)}));
 
@@ -81,15 +80,15 @@ TEST_F(Leesvenster, KoppenEnPaginas) {
   // selection's end and wraps.
   SendMessageW(tekstvak(), EM_SETSEL, 0, 0);
   typ_in(L"  TEKST ");
-  opdracht(103);
+  opdracht(LEES_ZOEK_VOLGENDE);
   auto eerste = tekst16.find(u"Tekst");
   EXPECT_EQ(selectie(), (std::pair<DWORD, DWORD>{static_cast<DWORD>(eerste), static_cast<DWORD>(eerste + 5)}));
-  opdracht(103);
+  opdracht(LEES_ZOEK_VOLGENDE);
   auto tweede = tekst16.find(u"Tekst", eerste + 1);
   EXPECT_EQ(selectie().first, static_cast<DWORD>(tweede));
-  opdracht(103);  // wraps to the first
+  opdracht(LEES_ZOEK_VOLGENDE);  // wraps to the first
   EXPECT_EQ(selectie().first, static_cast<DWORD>(eerste));
-  opdracht(104);  // backward from the first wraps to the last
+  opdracht(LEES_ZOEK_VORIGE);  // backward from the first wraps to the last
   EXPECT_EQ(selectie().first, static_cast<DWORD>(tweede));
 }
 
@@ -121,7 +120,7 @@ TEST_F(Leesvenster, OpslaanAlsTekstGeeftDeBytesMetBom) {
     });
     return true;
   });
-  opdracht(107);
+  opdracht(LEES_OPSLAAN_TEKST);
   EXPECT_EQ(voorstel, "brief.txt");
   auto inhoud = lees_bestand(doel);
   ASSERT_TRUE(inhoud);
@@ -152,7 +151,7 @@ TEST_F(Leesvenster, SchermafbeeldingenInDeThemas) {
     // the keyboard focus on the first button, to show how it is marked.
     ShowWindow(leesvenster_hwnd(), SW_RESTORE);
     SetWindowPos(leesvenster_hwnd(), HWND_TOPMOST, 20, 20, 1000, 760, SWP_SHOWWINDOW);
-    SetFocus(GetDlgItem(leesvenster_hwnd(), 101));
+    SetFocus(GetDlgItem(leesvenster_hwnd(), LEES_OPENEN));
     SendMessageW(leesvenster_hwnd(), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     for (int i = 0; i < 25; ++i) {
       pomp();
@@ -243,16 +242,19 @@ TEST_F(Leesvenster, OpdrachtenZonderDocumentEnTekstgrootte) {
 
   int gezien = 0;
   klik_dialogen(IDOK, &gezien);
-  for (int id : {102, 103, 105, 107, 112, 114, 118, 1, 116}) {
+  const int met_melding[] = {LEES_ZOEKEN, LEES_ZOEK_VOLGENDE, LEES_KOPPEN, LEES_OPSLAAN_TEKST, LEES_AFDRUKKEN,
+                            LEES_QR,     LEES_MAILEN,        IDOK,        116};
+  for (int id : met_melding) {
     int voor = gezien;
     opdracht(id);
     EXPECT_EQ(gezien, voor + 1) << id;
   }
   // Between two steps: smaller goes to the step below the next larger one.
-  const std::pair<int, const char*> stappen_grootte[] = {{119, "36"}, {119, "36"}, {120, "32"}, {121, "12"},
-                                                         {120, "10"}, {120, "10"}, {119, "12"}};
+  const std::pair<int, const char*> stappen_grootte[] = {
+      {LEES_GROTER, "36"},  {LEES_GROTER, "36"},  {LEES_KLEINER, "32"}, {LEES_NORMALE_GROOTTE, "12"},
+      {LEES_KLEINER, "10"}, {LEES_KLEINER, "10"}, {LEES_GROTER, "12"}};
   zet_instelling("tekstgrootte", "30");
-  opdracht(120);
+  opdracht(LEES_KLEINER);
   EXPECT_EQ(lees_instelling("tekstgrootte"), "28");
   zet_instelling("tekstgrootte", "30");
   for (auto [id, grootte] : stappen_grootte) {
@@ -264,7 +266,7 @@ TEST_F(Leesvenster, OpdrachtenZonderDocumentEnTekstgrootte) {
 
   toon_document(LaadUitkomst{document_uit_tekst("Brief", "Beste lezer,"), Bronbestand{}}, false);
   pomp();
-  for (int id : {1, 116, 128}) opdracht(id);
+  for (int id : {IDOK, 116, 128}) opdracht(id);
   pomp();
   EXPECT_EQ(gezien, 9);
   geen_dialogen_meer();
@@ -356,7 +358,7 @@ TEST_F(Leesvenster, LeestegelBiedtDeKeuzeAan) {
   int gezien = 0;
   HWND eigenaar = nullptr;
   klik_dialogen(IDCANCEL, &gezien, [&] { eigenaar = GetWindow(vind_venster(L"#32770"), GW_OWNER); });
-  SendMessageW(hoofd, WM_COMMAND, 11, 0);
+  SendMessageW(hoofd, WM_COMMAND, OPDRACHT_LEZEN, 0);
   geen_dialogen_meer();
   EXPECT_EQ(gezien, 1);
   ASSERT_TRUE(leesvenster_hwnd());
@@ -364,8 +366,8 @@ TEST_F(Leesvenster, LeestegelBiedtDeKeuzeAan) {
   EXPECT_EQ(GetFocus(), tekstvak());
 
   // Scanning first asks what is being scanned; Cancel there gives the focus back.
-  auto spel = bestuurder::speel({bestuurder::knop(3002), bestuurder::Stap{bestuurder::Stap::Annuleer}});
-  SendMessageW(hoofd, WM_COMMAND, 11, 0);
+  auto spel = bestuurder::speel({bestuurder::knop(KEUZE_SCANNEN), bestuurder::Stap{bestuurder::Stap::Annuleer}});
+  SendMessageW(hoofd, WM_COMMAND, OPDRACHT_LEZEN, 0);
   EXPECT_EQ(spel->fout, "");
   ASSERT_EQ(spel->gezien.size(), 2u);
   EXPECT_EQ(spel->gezien[1].rijen, (std::vector<std::string>{tekst("InhoudBrief"), tekst("InhoudEnvelop"),

@@ -1,0 +1,308 @@
+// The Scan command and the scanner choice with stand-in dialogs, search,
+// scan passes and recognition: what is asked in which order, what is
+// scanned and recognised, and what is stored and logged.
+#include "scannen/scandialoog.h"
+
+#include <gmock/gmock.h>
+
+#include <deque>
+
+#include "kern/instellingen.h"
+#include "kern/teksten.h"
+#include "tests/hulp/testhulp.h"
+
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
+
+namespace {
+
+Scanner scanner(const char* naam, bool glasplaat = true, bool invoer = false) {
+  return {ScannerSoort::Escl, std::string("http://127.0.0.1:8080/") + naam, naam, std::nullopt, std::nullopt,
+          glasplaat, invoer};
+}
+
+GescandePaginas paginas(std::size_t n, std::optional<std::string> fout = std::nullopt) {
+  GescandePaginas p;
+  p.beelden.resize(n);
+  p.fout = std::move(fout);
+  return p;
+}
+
+// Every window and job as one line of what it was asked; the answers come
+// from the queues, and a queue that runs dry answers Cancel.
+struct Nep {
+  std::deque<std::optional<std::size_t>> keuzes;
+  std::deque<std::int32_t> knoppen;
+  std::deque<bool> jas;
+  std::deque<std::optional<ScannerZoekResultaat>> zoekresultaten;
+  std::deque<std::optional<Resultaat<GescandePaginas>>> passen;
+  bool herkennen_lukt = true;
+  std::vector<std::string> gebeurd;
+  std::vector<Dialoog> dialogen;
+
+  template <class T>
+  static T neem(std::deque<T>& q, T leeg) {
+    if (q.empty()) return leeg;
+    T w = std::move(q.front());
+    q.pop_front();
+    return w;
+  }
+
+  ScanHulp hulp() {
+    ScanHulp h;
+    h.kies = [this](Venster, const std::string& label, const std::vector<std::string>&, std::size_t v) {
+      gebeurd.push_back("kies " + label + " [" + std::to_string(v) + "]");
+      return neem(keuzes, std::optional<std::size_t>());
+    };
+    h.toon = [this](Venster, const Dialoog& d) {
+      gebeurd.push_back("dialoog " + d.kop);
+      dialogen.push_back(d);
+      return neem(knoppen, KNOP_ANNULEREN);
+    };
+    h.vraag = [this](Venster, const std::string& kop, const std::string&, bool standaard_ja) {
+      gebeurd.push_back("vraag " + kop + (standaard_ja ? " (ja)" : ""));
+      return neem(jas, false);
+    };
+    h.melding = [this](Venster, const std::string& kop, const std::string&, std::uint16_t) {
+      gebeurd.push_back("melding " + kop);
+    };
+    h.zoek = [this](Venster) {
+      gebeurd.push_back("zoek");
+      return neem(zoekresultaten, std::optional<ScannerZoekResultaat>());
+    };
+    h.scan = [this](Venster, const Scanner& s, bool invoer, std::uint32_t dpi) {
+      gebeurd.push_back("scan " + s.naam + (invoer ? " invoer " : " glas ") + std::to_string(dpi));
+      return neem(passen, std::optional<Resultaat<GescandePaginas>>());
+    };
+    h.herken = [this](Venster, const std::string& naam, const std::vector<Beeld>& beelden,
+                      ScanInhoud) -> std::optional<Document> {
+      gebeurd.push_back("herken " + naam + " " + std::to_string(beelden.size()));
+      if (!herkennen_lukt) return std::nullopt;
+      Document d;
+      for (const Beeld& b : beelden) d.beelden.push_back(pak_in(b));
+      return d;
+    };
+    h.open_printers = [this](Venster) { gebeurd.push_back("printers"); };
+    h.camera_brief = [this](Venster) { gebeurd.push_back("camera"); };
+    h.foto = [this](Venster) { gebeurd.push_back("foto"); };
+    h.product = [this](Venster) { gebeurd.push_back("product"); };
+    h.toon_document = [this](Document d) { gebeurd.push_back("toon " + std::to_string(d.beelden.size())); };
+    h.focus = [this] { gebeurd.push_back("focus"); };
+    h.nu = [] { return LokaleTijd{2026, 3, 3, 9, 5, 59}; };
+    return h;
+  }
+};
+
+ScannerZoekResultaat gevonden(std::vector<Scanner> scanners, std::vector<std::string> zonder = {}) {
+  ScannerZoekResultaat r;
+  r.scanners = std::move(scanners);
+  r.zonder_scanner = std::move(zonder);
+  return r;
+}
+
+class ScanDialoog : public ::testing::Test {
+ protected:
+  void SetUp() override { laad_instellingen(); }
+  std::string logboek() { return lees_bestand(instellingen_map() / "logboek.txt").value_or(""); }
+  std::string kies(const char* label, int voorkeuze) {
+    return "kies " + tekst(label) + " [" + std::to_string(voorkeuze) + "]";
+  }
+  std::string naam() { return scan_documentnaam(LokaleTijd{2026, 3, 3, 9, 5, 59}); }
+  TijdelijkeGegevensmap map_;
+  Nep nep_;
+};
+
+}  // namespace
+
+TEST_F(ScanDialoog, DocumentnaamZonderSeconden) {
+  EXPECT_EQ(scan_documentnaam(LokaleTijd{2026, 3, 3, 9, 5, 59}), tekst("ScanNaam") + " 2026-03-03 09.05");
+}
+
+// One scanner is taken without a list; several are listed with the stored
+// name preselected byte for byte.
+TEST_F(ScanDialoog, KiesScannerEenOfMeer) {
+  nep_.zoekresultaten = {gevonden({scanner("Alpha")})};
+  auto een = kies_scanner_dialoog_met(nullptr, nep_.hulp());
+  ASSERT_TRUE(een);
+  EXPECT_EQ(een->naam, "Alpha");
+  EXPECT_EQ(laad_standaard_scanner(), een);
+  EXPECT_THAT(logboek(), HasSubstr("Standaardscanner: Alpha"));
+  EXPECT_THAT(nep_.gebeurd, ElementsAre("zoek"));
+
+  struct Geval {
+    const char* bewaard;
+    int voorkeuze;
+  };
+  for (const auto& g : {Geval{"Beta", 1}, Geval{"beta", 0}}) {
+    SCOPED_TRACE(g.bewaard);
+    zet_instelling(INSTELLING_SCANNER, g.bewaard);
+    Nep nep;
+    nep.zoekresultaten = {gevonden({scanner("Alpha"), scanner("Beta")})};
+    nep.keuzes = {1};
+    auto gekozen = kies_scanner_dialoog_met(nullptr, nep.hulp());
+    ASSERT_TRUE(gekozen);
+    EXPECT_EQ(gekozen->naam, "Beta");
+    EXPECT_THAT(nep.gebeurd, ElementsAre("zoek", kies("ScannerKiezen", g.voorkeuze)));
+  }
+}
+
+// No scanner: search again twice, then one is found; and the dialog's other
+// ways out, with the printers that lack a scanner in its text.
+TEST_F(ScanDialoog, KiesScannerGeenGevonden) {
+  nep_.zoekresultaten = {gevonden({}), gevonden({}), gevonden({scanner("Alpha")})};
+  nep_.knoppen = {KNOP_OPNIEUW_ZOEKEN, KNOP_OPNIEUW_ZOEKEN};
+  auto gekozen = kies_scanner_dialoog_met(nullptr, nep_.hulp());
+  ASSERT_TRUE(gekozen);
+  const std::string geen = "dialoog " + tekst("GeenScanner");
+  EXPECT_THAT(nep_.gebeurd, ElementsAre("zoek", geen, "zoek", geen, "zoek"));
+  EXPECT_EQ(nep_.dialogen[0].tekst, tekst("GeenScannerTekst"));
+  EXPECT_EQ(nep_.dialogen[0].standaardknop, KNOP_OPNIEUW_ZOEKEN);
+
+  struct Geval {
+    std::int32_t knop;
+    const char* daarna;  // "" for nothing
+  };
+  for (const auto& g : {Geval{KNOP_PRINTERS_OPENEN, "printers"}, Geval{KNOP_CAMERA_SCANNEN, "camera"},
+                        Geval{KNOP_ANNULEREN, ""}}) {
+    SCOPED_TRACE(g.knop);
+    Nep nep;
+    nep.zoekresultaten = {gevonden({}, {"Kantoor", "Boven"})};
+    nep.knoppen = {g.knop};
+    EXPECT_FALSE(kies_scanner_dialoog_met(nullptr, nep.hulp()));
+    EXPECT_EQ(nep.dialogen.at(0).tekst, tekst_met("GeenScannerPrinters", {"- Kantoor\n- Boven"}));
+    EXPECT_EQ(nep.gebeurd.size(), *g.daarna ? 3u : 2u);
+    if (*g.daarna) {
+      EXPECT_EQ(nep.gebeurd.back(), g.daarna);
+    }
+  }
+  Nep geannuleerd;  // the search itself cancelled
+  EXPECT_FALSE(kies_scanner_dialoog_met(nullptr, geannuleerd.hulp()));
+  EXPECT_THAT(geannuleerd.gebeurd, ElementsAre("zoek"));
+}
+
+// Glass plate, three passes with Yes, Yes, No: one recognition of the three
+// pages, the document shown, the logbook line and the closing message.
+TEST_F(ScanDialoog, GlasplaatDriePassen) {
+  bewaar_standaard_scanner(scanner("Alpha", true, true));
+  nep_.keuzes = {0, 0};
+  nep_.passen = {paginas(1), paginas(1), paginas(1)};
+  nep_.jas = {true, true, false};
+  scan_dialoog_met(nullptr, nep_.hulp());
+  EXPECT_THAT(nep_.gebeurd,
+              ElementsAre(kies("InhoudKiezen", 0), kies("BronKiezen", 0), "scan Alpha glas 300",
+                          "vraag " + tekst_met("ScanNogEen", {"1"}), "scan Alpha glas 300",
+                          "vraag " + tekst_met("ScanNogEen", {"2"}), "scan Alpha glas 300",
+                          "vraag " + tekst_met("ScanNogEen", {"3"}), "herken " + naam() + " 3", "toon 3",
+                          "melding " + tekst("ScanKlaar"), "focus"));
+  EXPECT_THAT(logboek(), HasSubstr("Gescand: 3 pagina('s)."));
+  EXPECT_EQ(lees_instelling("scan_inhoud"), "0");
+  EXPECT_EQ(lees_instelling("scan_invoer"), "nee");
+}
+
+// The choices that decide resolution and source, with the stored preselections.
+TEST_F(ScanDialoog, InhoudEnBron) {
+  struct Geval {
+    std::optional<std::string> inhoud, invoer;  // stored before
+    Scanner s;
+    std::size_t keuze;
+    std::vector<std::string> verwacht;
+    const char* invoer_na;
+  };
+  const Geval gevallen[] = {
+      {"4", "ja", scanner("Alpha", true, true), 2,
+       {kies("InhoudKiezen", 2), kies("BronKiezen", 1), "scan Alpha glas 600"}, "nee"},
+      {"abc", std::nullopt, scanner("Feeder", false, true), 1, {kies("InhoudKiezen", 0), "scan Feeder invoer 300"},
+       "ja"},
+      {"+1", "nee", scanner("Plaat", true, false), 0, {kies("InhoudKiezen", 1), "scan Plaat glas 300"}, "nee"},
+      {std::nullopt, std::nullopt, scanner("Niets", false, false), 0, {kies("InhoudKiezen", 0), "scan Niets glas 300"},
+       "nee"},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.s.naam);
+    TijdelijkeGegevensmap map;
+    laad_instellingen();
+    if (g.inhoud) zet_instelling("scan_inhoud", *g.inhoud);
+    if (g.invoer) zet_instelling("scan_invoer", *g.invoer);
+    bewaar_standaard_scanner(g.s);
+    Nep nep;
+    nep.keuzes = {g.keuze, 0};
+    scan_dialoog_met(nullptr, nep.hulp());
+    ASSERT_GE(nep.gebeurd.size(), g.verwacht.size());
+    EXPECT_EQ(std::vector<std::string>(nep.gebeurd.begin(), nep.gebeurd.begin() + g.verwacht.size()), g.verwacht);
+    EXPECT_EQ(lees_instelling("scan_invoer"), g.invoer_na);
+    EXPECT_EQ(nep.gebeurd.back(), "focus");  // the cancelled pass scanned nothing
+  }
+}
+
+// Cancelled choices give the focus back; photo and product go their own
+// way and leave the stored content choice alone.
+TEST_F(ScanDialoog, AfgebrokenKeuzesEnCamera) {
+  struct Geval {
+    std::deque<std::optional<std::size_t>> keuzes;
+    bool scanner_bewaard;
+    std::vector<std::string> verwacht;
+  };
+  const Geval gevallen[] = {
+      {{std::nullopt}, true, {kies("InhoudKiezen", 0), "focus"}},
+      {{3}, true, {kies("InhoudKiezen", 0), "foto"}},
+      {{4}, true, {kies("InhoudKiezen", 0), "product"}},
+      {{0, std::nullopt}, true, {kies("InhoudKiezen", 0), kies("BronKiezen", 0), "focus"}},
+      {{0}, false, {kies("InhoudKiezen", 0), "zoek", "focus"}},
+  };
+  for (const auto& g : gevallen) {
+    TijdelijkeGegevensmap map;
+    laad_instellingen();
+    if (g.scanner_bewaard) bewaar_standaard_scanner(scanner("Alpha", true, true));
+    Nep nep;
+    nep.keuzes = g.keuzes;
+    scan_dialoog_met(nullptr, nep.hulp());
+    EXPECT_EQ(nep.gebeurd, g.verwacht);
+    if (nep.gebeurd.back() == "foto" || nep.gebeurd.back() == "product") {
+      EXPECT_FALSE(lees_instelling("scan_inhoud"));
+    }
+  }
+}
+
+// A failure dialog after each kind of failed pass: try again goes straight
+// on, a new search replaces the scanner, Cancel still recognises the pages
+// so far, also those that came in with the failure.
+TEST_F(ScanDialoog, MisluktePassen) {
+  bewaar_standaard_scanner(scanner("Alpha", true, false));
+  nep_.keuzes = {0};
+  nep_.passen = {paginas(1), Resultaat<GescandePaginas>(Fout("Vastgelopen")), paginas(1, "Klep open"),
+                 paginas(0), Resultaat<GescandePaginas>(Fout("Weg"))};
+  nep_.jas = {true, true};
+  nep_.knoppen = {KNOP_SCAN_OPNIEUW, KNOP_SCANNER_ZOEKEN, KNOP_ANNULEREN};
+  nep_.zoekresultaten = {gevonden({scanner("Beta", true, false)})};
+  scan_dialoog_met(nullptr, nep_.hulp());
+  const std::string mislukt = "dialoog " + tekst("ScanMislukt");
+  EXPECT_THAT(nep_.gebeurd,
+              ElementsAre(kies("InhoudKiezen", 0), "scan Alpha glas 300", "vraag " + tekst_met("ScanNogEen", {"1"}),
+                          "scan Alpha glas 300", mislukt, "scan Alpha glas 300", mislukt, "zoek",
+                          "scan Beta glas 300", "melding " + tekst("ScanLeeg"),
+                          "vraag " + tekst_met("ScanNogEen", {"2"}), "scan Beta glas 300", mislukt,
+                          "herken " + naam() + " 2", "toon 2", "melding " + tekst("ScanKlaar"), "focus"));
+  ASSERT_EQ(nep_.dialogen.size(), 3u);
+  EXPECT_EQ(nep_.dialogen[0].tekst, tekst_met("ScanMisluktTekst", {"Vastgelopen"}));
+  EXPECT_EQ(nep_.dialogen[1].tekst, tekst_met("ScanMisluktTekst", {"Klep open"}));
+  EXPECT_EQ(nep_.dialogen[0].standaardknop, KNOP_SCAN_OPNIEUW);
+  EXPECT_THAT(logboek(), HasSubstr("Melding: scannen lukte niet | Klep open"));
+  EXPECT_EQ(laad_standaard_scanner()->naam, "Beta");
+}
+
+// Nothing scanned at all, and a recognition that was cancelled: no document.
+TEST_F(ScanDialoog, NietsGescandOfNietHerkend) {
+  bewaar_standaard_scanner(scanner("Feeder", false, true));
+  nep_.keuzes = {0};
+  nep_.passen = {paginas(0)};
+  scan_dialoog_met(nullptr, nep_.hulp());
+  EXPECT_THAT(nep_.gebeurd,
+              ElementsAre(kies("InhoudKiezen", 0), "scan Feeder invoer 300", "melding " + tekst("ScanLeeg"), "focus"));
+
+  Nep nep;
+  nep.keuzes = {0};
+  nep.passen = {paginas(2)};
+  nep.herkennen_lukt = false;
+  scan_dialoog_met(nullptr, nep.hulp());
+  EXPECT_THAT(nep.gebeurd, ElementsAre(kies("InhoudKiezen", 0), "scan Feeder invoer 300", "herken " + naam() + " 2"));
+}

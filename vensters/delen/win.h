@@ -1,0 +1,99 @@
+#pragma once
+// The shared pieces of every window (Windows build only): window classes,
+// fonts for a DPI, child controls and menu items with texts by key, the
+// read-only text-field subclass, window texts, the open and save dialogs, the
+// shell's "open", and the clipboard.
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "kern/win_eigenaars.h"
+#include "vensters/delen/regels.h"
+#include "vensters/delen/thema.h"
+
+// The window's DPI (GetDpiForWindow; 96 when it reports 0 or less).
+int venster_dpi(HWND venster);
+
+// Registers one of the program's window classes with the arrow cursor; a
+// class that exists already is fine. A Venster is redrawn whole when its size
+// changes and has the program's icon; a Dialoog neither.
+enum class Klassesoort { Venster, Dialoog };
+void registreer_klasse(const wchar_t* naam, WNDPROC procedure, Klassesoort soort);
+
+// A font by the program's one rule: "Segoe UI" (or the icon face) at the
+// height for the points and DPI, weight 400 or 600, ClearType.
+Lettertypehandle maak_lettertype(int punten, int dpi, int gewicht, const wchar_t* gezicht = L"Segoe UI");
+
+// The main window's six fonts for one DPI.
+struct Lettertypen {
+  Lettertypehandle titel;
+  Lettertypehandle tekst;
+  Lettertypehandle kop;
+  Lettertypehandle klein;
+  Lettertypehandle kleiner;
+  Lettertypehandle pictogram;
+};
+Lettertypen maak_lettertypen(int dpi);
+
+// CreateWindowExW with WS_CHILD | WS_VISIBLE added, at 0,0 with size 10 x 10
+// (the owner's layout moves it), then WM_SETFONT. Null when it failed.
+HWND maak_kind(HWND ouder, HFONT lettertype, const wchar_t* klasse, std::string_view tekst, DWORD stijl,
+               DWORD ex_stijl, int id);
+HWND maak_kind_op(HWND ouder, HFONT lettertype, const wchar_t* klasse, std::string_view tekst, DWORD stijl,
+                  DWORD ex_stijl, int x, int y, int breedte, int hoogte, int id);
+void verplaats(HWND venster, const Rechthoek& r);
+
+void menu_regel(HMENU menu, UINT id, std::string_view sleutel);
+void menu_submenu(HMENU menu, HMENU submenu, std::string_view sleutel);
+
+// Subclass procedure (id 1) for read-only multi-line text fields: Tab,
+// Enter and Escape go to the dialog navigation; tabbing in selects nothing.
+LRESULT CALLBACK alleen_lezen_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR gegevens);
+
+// The window's text (unpaired surrogates replaced).
+std::string venster_tekst(HWND venster);
+
+// ShellExecuteW "open" of a path or address; true when it started.
+bool open_met_shell(std::string_view doel);
+
+bool tekst_naar_klembord(HWND eigenaar, std::string_view tekst);
+bool bestand_naar_klembord(HWND eigenaar, std::string_view pad);
+
+// The common open or save dialog (GetOpenFileNameW, GetSaveFileNameW). The
+// filter holds pairs of a description and a pattern, each ended by a NUL, the
+// whole ended by one more NUL; the first pair is selected. Empty texts are
+// left out of the dialog's set-up; vlaggen come on top of OFN_EXPLORER.
+struct Bestandsdialoog {
+  HWND eigenaar = nullptr;
+  bool opslaan = false;
+  std::string filter;
+  std::string titel;
+  std::string startmap;
+  std::string voorstel;  // the file name the dialog starts with
+  std::string standaardextensie;
+  DWORD vlaggen = 0;
+};
+// The chosen path (unpaired surrogates replaced); none when the user cancels
+// or the dialog fails, also for a path longer than the dialog's buffer.
+std::optional<std::string> vraag_bestand(const Bestandsdialoog& dialoog);
+// The open dialog for any readable document (openfilter()), starting in the
+// folder; none when cancelled.
+std::optional<std::string> kies_document(HWND eigenaar, const std::string& startmap);
+// The save dialog with a proposed name, a filter in the form of
+// dialoogfilter (its first pair selected) and the extension added to a name
+// without one; none when the user cancels or the dialog fails.
+std::optional<std::string> kies_opslagbestand(HWND eigenaar, const std::string& voorstel, const std::string& filter,
+                                              const std::string& standaardextensie);
+
+// A rectangle filled with one solid colour.
+void vul_rechthoek(HDC dc, const RECT& r, COLORREF kleur);
+// WM_ERASEBKGND: fills the client area with one solid colour; answers 1.
+LRESULT vul_achtergrond(HWND venster, WPARAM dc, COLORREF kleur);
+
+// The dark or light title bar (DWMWA_USE_IMMERSIVE_DARK_MODE).
+void zet_titelbalk(HWND venster, bool donker);
+
+Rechthoek venster_rechthoek(HWND venster);

@@ -1,0 +1,201 @@
+#include "vensters/delen/win.h"
+
+#include <commctrl.h>
+#include <commdlg.h>
+#include <dwmapi.h>
+#include <shellapi.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+#include "kern/teksten.h"
+#include "kern/utf8.h"
+#include "kern/win_eigenaars.h"
+
+int venster_dpi(HWND venster) { return geldige_dpi(venster ? static_cast<int>(GetDpiForWindow(venster)) : 96); }
+
+void registreer_klasse(const wchar_t* naam, WNDPROC procedure, Klassesoort soort) {
+  WNDCLASSEXW klasse{};
+  klasse.cbSize = sizeof klasse;
+  klasse.lpfnWndProc = procedure;
+  klasse.hInstance = GetModuleHandleW(nullptr);
+  klasse.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  klasse.lpszClassName = naam;
+  if (soort == Klassesoort::Venster) {
+    klasse.style = CS_HREDRAW | CS_VREDRAW;
+    klasse.hIcon = LoadIconW(klasse.hInstance, MAKEINTRESOURCEW(1));
+  }
+  RegisterClassExW(&klasse);  // fails harmlessly when it exists already
+}
+
+Lettertypehandle maak_lettertype(int punten, int dpi, int gewicht, const wchar_t* gezicht) {
+  return Lettertypehandle(CreateFontW(letterhoogte(punten, dpi), 0, 0, 0, gewicht, FALSE, FALSE, FALSE,
+                                      DEFAULT_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, CLEARTYPE_QUALITY, 0,
+                                      gezicht));
+}
+
+Lettertypen maak_lettertypen(int dpi) {
+  Lettertypen l;
+  l.titel = maak_lettertype(26, dpi, 600);
+  l.tekst = maak_lettertype(12, dpi, 400);
+  l.kop = maak_lettertype(16, dpi, 600);
+  l.klein = maak_lettertype(11, dpi, 400);
+  l.kleiner = maak_lettertype(10, dpi, 400);
+  l.pictogram = maak_lettertype(26, dpi, 400, L"Segoe MDL2 Assets");
+  return l;
+}
+
+HWND maak_kind_op(HWND ouder, HFONT lettertype, const wchar_t* klasse, std::string_view tekst, DWORD stijl,
+                  DWORD ex_stijl, int x, int y, int breedte, int hoogte, int id) {
+  HWND kind = CreateWindowExW(ex_stijl, klasse, breed(tekst).c_str(), stijl | WS_CHILD | WS_VISIBLE, x, y, breedte,
+                              hoogte, ouder, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id)),
+                              GetModuleHandleW(nullptr), nullptr);
+  if (kind) SendMessageW(kind, WM_SETFONT, reinterpret_cast<WPARAM>(lettertype), TRUE);
+  return kind;
+}
+
+HWND maak_kind(HWND ouder, HFONT lettertype, const wchar_t* klasse, std::string_view tekst, DWORD stijl,
+               DWORD ex_stijl, int id) {
+  return maak_kind_op(ouder, lettertype, klasse, tekst, stijl, ex_stijl, 0, 0, 10, 10, id);
+}
+
+void verplaats(HWND venster, const Rechthoek& r) {
+  if (venster) MoveWindow(venster, r.x, r.y, r.breedte, r.hoogte, TRUE);
+}
+
+void menu_regel(HMENU menu, UINT id, std::string_view sleutel) {
+  AppendMenuW(menu, MF_STRING, id, breed(tekst(sleutel)).c_str());
+}
+
+void menu_submenu(HMENU menu, HMENU submenu, std::string_view sleutel) {
+  AppendMenuW(menu, MF_POPUP, reinterpret_cast<UINT_PTR>(submenu), breed(tekst(sleutel)).c_str());
+}
+
+LRESULT CALLBACK alleen_lezen_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
+  if (bericht == WM_GETDLGCODE) {
+    LRESULT code = DefSubclassProc(venster, bericht, w, l);
+    return code & ~static_cast<LRESULT>(DLGC_WANTTAB | DLGC_WANTALLKEYS | DLGC_HASSETSEL);
+  }
+  return DefSubclassProc(venster, bericht, w, l);
+}
+
+std::string venster_tekst(HWND venster) {
+  int lengte = GetWindowTextLengthW(venster);
+  std::wstring buffer(static_cast<std::size_t>(lengte < 0 ? 0 : lengte) + 1, L'\0');
+  int n = GetWindowTextW(venster, buffer.data(), static_cast<int>(buffer.size()));
+  buffer.resize(n > 0 ? static_cast<std::size_t>(n) : 0);
+  return utf8::uit_utf16(std::u16string_view(reinterpret_cast<const char16_t*>(buffer.data()), buffer.size()));
+}
+
+bool open_met_shell(std::string_view doel) {
+  HINSTANCE h = ShellExecuteW(nullptr, L"open", breed(doel).c_str(), nullptr, nullptr, SW_SHOWNORMAL);
+  return reinterpret_cast<INT_PTR>(h) > 32;
+}
+
+namespace {
+
+// Puts the bytes on the open clipboard in a movable block; the clipboard owns
+// the block once it is set.
+bool zet_klembordblok(UINT formaat, const void* bytes, std::size_t grootte, UINT vlaggen) {
+  Globaal blok(GlobalAlloc(vlaggen, grootte));
+  if (!blok) return false;
+  void* p = GlobalLock(blok.get());
+  if (!p) return false;
+  std::memcpy(p, bytes, grootte);
+  GlobalUnlock(blok.get());
+  if (!SetClipboardData(formaat, blok.get())) return false;
+  (void)blok.laat_los();
+  return true;
+}
+
+}  // namespace
+
+bool tekst_naar_klembord(HWND eigenaar, std::string_view tekst) {
+  std::u16string t = utf8::naar_utf16(utf8::herstel(tekst));
+  t.push_back(u'\0');
+  OpenKlembord klembord(eigenaar, 5);
+  if (!klembord) return false;
+  EmptyClipboard();
+  return zet_klembordblok(CF_UNICODETEXT, t.data(), t.size() * 2, GMEM_MOVEABLE);
+}
+
+bool bestand_naar_klembord(HWND eigenaar, std::string_view pad) {
+  std::vector<std::uint8_t> blok = hdrop_blok(pad);
+  OpenKlembord klembord(eigenaar);
+  if (!klembord) return false;
+  EmptyClipboard();
+  return zet_klembordblok(CF_HDROP, blok.data(), blok.size(), GMEM_MOVEABLE | GMEM_ZEROINIT);
+}
+
+// The full structure, with the fields added after Windows 2000.
+static_assert(sizeof(OPENFILENAMEW) == 152);
+
+std::optional<std::string> vraag_bestand(const Bestandsdialoog& d) {
+  std::wstring filter = breed(d.filter);
+  std::wstring titel = breed(d.titel);
+  std::wstring startmap = breed(d.startmap);
+  std::wstring extensie = breed(d.standaardextensie);
+  std::vector<wchar_t> buffer(32768, L'\0');
+  std::wstring voorstel = breed(d.voorstel);
+  voorstel.resize(std::min<std::size_t>(voorstel.size(), buffer.size() - 1));
+  std::copy(voorstel.begin(), voorstel.end(), buffer.begin());
+  OPENFILENAMEW ofn{};
+  ofn.lStructSize = sizeof ofn;
+  ofn.hwndOwner = d.eigenaar;
+  ofn.lpstrFilter = filter.c_str();
+  ofn.lpstrFile = buffer.data();
+  ofn.nMaxFile = static_cast<DWORD>(buffer.size());
+  ofn.lpstrInitialDir = startmap.empty() ? nullptr : startmap.c_str();
+  ofn.lpstrTitle = titel.empty() ? nullptr : titel.c_str();
+  ofn.lpstrDefExt = extensie.empty() ? nullptr : extensie.c_str();
+  ofn.Flags = OFN_EXPLORER | d.vlaggen;
+  if (!(d.opslaan ? GetSaveFileNameW(&ofn) : GetOpenFileNameW(&ofn))) return std::nullopt;
+  std::wstring gekozen(buffer.data());
+  return utf8::uit_utf16(std::u16string(gekozen.begin(), gekozen.end()));
+}
+
+std::optional<std::string> kies_document(HWND eigenaar, const std::string& startmap) {
+  Bestandsdialoog d;
+  d.eigenaar = eigenaar;
+  d.filter = openfilter();
+  d.titel = tekst("OpenenTitel");
+  d.startmap = startmap;
+  d.vlaggen = OFN_FILEMUSTEXIST | OFN_PATHMUSTEXIST | OFN_HIDEREADONLY;
+  return vraag_bestand(d);
+}
+
+std::optional<std::string> kies_opslagbestand(HWND eigenaar, const std::string& voorstel, const std::string& filter,
+                                              const std::string& standaardextensie) {
+  Bestandsdialoog d;
+  d.eigenaar = eigenaar;
+  d.opslaan = true;
+  d.filter = filter;
+  d.voorstel = voorstel;
+  d.standaardextensie = standaardextensie;
+  d.vlaggen = OFN_PATHMUSTEXIST | OFN_HIDEREADONLY | OFN_OVERWRITEPROMPT;
+  return vraag_bestand(d);
+}
+
+void vul_rechthoek(HDC dc, const RECT& r, COLORREF kleur) {
+  Kwasthandle kwast(CreateSolidBrush(kleur));
+  FillRect(dc, &r, kwast.get());
+}
+
+LRESULT vul_achtergrond(HWND venster, WPARAM dc, COLORREF kleur) {
+  RECT c{};
+  GetClientRect(venster, &c);
+  vul_rechthoek(reinterpret_cast<HDC>(dc), c, kleur);
+  return 1;
+}
+
+void zet_titelbalk(HWND venster, bool donker) {
+  BOOL waarde = donker ? TRUE : FALSE;
+  DwmSetWindowAttribute(venster, 20 /* DWMWA_USE_IMMERSIVE_DARK_MODE */, &waarde, sizeof waarde);
+}
+
+Rechthoek venster_rechthoek(HWND venster) {
+  RECT r{};
+  GetWindowRect(venster, &r);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}

@@ -1,5 +1,0 @@
-// The Linux build has no windows.
-#include "vensters/tekstvenster.h"
-
-void toon_tekstvenster(Venster, std::string_view, std::string_view) {}
-std::vector<Venster> open_tekstvensters() { return {}; }
