@@ -5,6 +5,7 @@
 #include <limits>
 #include <utility>
 
+#include "kern/dialogen.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 

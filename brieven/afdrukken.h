@@ -17,8 +17,8 @@
 #include <string_view>
 #include <vector>
 
-#include "kern/dialogen.h"
 #include "kern/resultaat.h"
+#include "kern/venster.h"
 
 // A printer's device context: HDC in the Windows build. Null means none.
 struct HDC__;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "brieven/afdrukken.h"
+#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"

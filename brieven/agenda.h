@@ -10,7 +10,7 @@
 
 #include "brieven/afspraken.h"
 #include "documenten/document.h"
-#include "kern/dialogen.h"
+#include "kern/venster.h"
 
 // Text for a calendar property value: backslash, semicolon and comma escaped,
 // every line break (CR LF, LF or a lone CR) as "\n", other control characters

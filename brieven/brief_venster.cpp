@@ -6,6 +6,7 @@
 #include "brieven/briefsoort.h"
 #include "brieven/docx.h"
 #include "invullen/invulvenster.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/heel_schrijven.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"

@@ -9,6 +9,8 @@
 #include "brieven/brief_opzet.h"
 #include "brieven/brief_venster.h"
 #include "brieven/briefsoort.h"
+#include "kern/achtergrondwerk.h"
+#include "kern/dialogen.h"
 #include "kern/mail.h"
 #include "kern/teksten.h"
 #include "kern/win_eigenaars.h"

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "brieven/datum.h"
+#include "kern/dialogen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"

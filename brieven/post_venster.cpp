@@ -6,6 +6,7 @@
 
 #include "brieven/briefsoort.h"
 #include "brieven/post.h"
+#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
 #include "vensters/delen/keuzevensters.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "kern/dialogen.h"
+#include "kern/venster.h"
 
 // A letter chosen to be read again: its file (pad) when that is still there,
 // else its stored text under its name (pad empty).

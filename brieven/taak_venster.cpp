@@ -4,6 +4,8 @@
 #include "brieven/briefsoort.h"
 #include "brieven/datum.h"
 #include "brieven/herinnering_venster.h"
+#include "kern/achtergrondwerk.h"
+#include "kern/dialogen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"

@@ -13,8 +13,8 @@
 #include "brieven/afspraken.h"
 #include "brieven/taken.h"
 #include "documenten/document.h"
-#include "kern/dialogen.h"
 #include "kern/resultaat.h"
+#include "kern/venster.h"
 
 // What "What do I need to do?" made: the full text, for a text window.
 struct Taaktekst {

@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "camera/camera.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/bestand.h"
 #include "kern/logboek.h"
 #include "kern/slotbestand.h"

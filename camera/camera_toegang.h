@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "documenten/beeld.h"
-#include "kern/dialogen.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/resultaat.h"
 
 namespace fs = std::filesystem;

@@ -5,6 +5,7 @@
 
 #include "camera/camera_toegang.h"
 #include "camera/winrt_camera_win.h"
+#include "kern/dialogen.h"
 #include "kern/spraak.h"
 #include "kern/win_eigenaars.h"
 #include "kern/winrt_apparaten_win.h"

@@ -9,6 +9,8 @@
 #include "camera/geleiding.h"
 #include "camera/gezichten.h"
 #include "documenten/lezen.h"
+#include "kern/achtergrondwerk.h"
+#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"

@@ -9,7 +9,7 @@
 
 #include "documenten/beeld.h"
 #include "documenten/document.h"
-#include "kern/dialogen.h"
+#include "kern/venster.h"
 #include "taalmodel/dialogen.h"
 
 // What a camera dialog made: a document read from the camera (a letter, a

@@ -11,6 +11,7 @@
 #include "camera/dialogen.h"
 #include "camera/product.h"
 #include "documenten/document.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/bestand.h"
 
 // The setting that holds the user's consent to send barcode numbers to the

@@ -4,6 +4,7 @@
 
 #include "camera/codes_lezen.h"
 #include "camera/product.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 

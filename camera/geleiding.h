@@ -14,6 +14,7 @@
 #include "camera/camera.h"
 #include "camera/camera_toegang.h"
 #include "documenten/gelezen_code.h"
+#include "kern/achtergrondwerk.h"
 
 struct BriefUitkomst {
   enum class Soort { Foto, Afgebroken, GeenBriefGezien };

@@ -6,6 +6,7 @@
 #include "camera/codes_lezen.h"
 #include "camera/gezichten.h"
 #include "camera/winrt_camera_win.h"
+#include "kern/dialogen.h"
 #include "kern/spraak.h"
 #include "kern/teksten.h"
 #include "kern/win_eigenaars.h"

@@ -8,6 +8,7 @@
 #include "camera/codes_lezen.h"
 #include "camera/product.h"
 #include "documenten/beeld.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/teksten.h"
 
 Proefuitslag proef_camera(const fs::path& map) {

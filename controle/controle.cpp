@@ -4,6 +4,8 @@
 #include "controle/controle_web.h"
 #include "controle/controle_word.h"
 #include "controle/verslagdocument.h"
+#include "kern/achtergrondwerk.h"
+#include "kern/dialogen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"

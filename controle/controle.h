@@ -12,8 +12,8 @@
 #include "controle/verslag.h"
 #include "documenten/document.h"
 #include "kern/bestand.h"
-#include "kern/dialogen.h"
 #include "kern/resultaat.h"
+#include "kern/venster.h"
 
 enum class Controlesoort { Word, Pdf, OudWord, Onbekend };
 

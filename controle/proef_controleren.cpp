@@ -4,7 +4,7 @@
 #include "controle/controle_web.h"
 #include "controle/verslagdocument.h"
 #include "documenten/formaten.h"
-#include "kern/dialogen.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
 

@@ -5,6 +5,7 @@
 #include <atomic>
 
 #include "documenten/ocr_motor.h"
+#include "kern/dialogen.h"
 #include "kern/teksten.h"
 #include "kern/win_eigenaars.h"
 #include "kern/winrt_win.h"

@@ -11,8 +11,8 @@
 
 #include "documenten/beeld.h"
 #include "documenten/pdfium.h"
-#include "kern/dialogen.h"
 #include "kern/resultaat.h"
+#include "kern/venster.h"
 
 inline constexpr std::string_view HANDTEKENING_BESTAND = "handtekening.dat";
 

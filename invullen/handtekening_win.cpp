@@ -4,6 +4,8 @@
 
 #include "invullen/handtekening.h"
 
+#include "kern/achtergrondwerk.h"
+#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
@@ -20,7 +22,7 @@ namespace {
 // nothing else; the first page, or none after a message.
 std::optional<Beeld> scan_handtekening(Venster eigenaar) {
   std::optional<Scanner> scanner = laad_standaard_scanner();
-  if (!scanner) scanner = kies_scanner_dialoog(eigenaar);
+  if (!scanner) scanner = kies_scanner_dialoog(eigenaar).scanner;
   if (!scanner) return std::nullopt;
   const bool invoer = scanner->invoer && !scanner->glasplaat;
   auto uitkomst = werk_met_voortgang(eigenaar, tekst("ScanTitel"), tekst("ScanBezig"),

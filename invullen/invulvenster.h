@@ -22,7 +22,7 @@
 #include "invullen/formulier_pdf.h"
 #include "invullen/gegevens.h"
 #include "invullen/plat.h"
-#include "kern/dialogen.h"
+#include "kern/venster.h"
 #include "vensters/delen/lus.h"
 #include "vensters/delen/regels.h"
 

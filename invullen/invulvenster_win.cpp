@@ -8,6 +8,8 @@
 
 #include "invullen/handtekening.h"
 #include "invullen/opslaan.h"
+#include "kern/achtergrondwerk.h"
+#include "kern/dialogen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "kern/win_eigenaars.h"

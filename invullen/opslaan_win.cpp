@@ -4,6 +4,8 @@
 
 #include "invullen/opslaan.h"
 
+#include "kern/achtergrondwerk.h"
+#include "kern/dialogen.h"
 #include "kern/logboek.h"
 #include "kern/mail.h"
 #include "kern/teksten.h"

@@ -11,7 +11,7 @@
 #include "invullen/formulier_pdf.h"
 #include "invullen/gegevens.h"
 #include "invullen/plat.h"
-#include "kern/dialogen.h"
+#include "kern/venster.h"
 
 // The questions of the places, one per place in the same order, with their
 // answers prefilled from My details (a signature question with the marker

@@ -8,6 +8,8 @@
 #include "invullen/handtekening.h"
 #include "invullen/invulvenster.h"
 #include "invullen/plat_lezen.h"
+#include "kern/achtergrondwerk.h"
+#include "kern/dialogen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 

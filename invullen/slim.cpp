@@ -7,6 +7,7 @@
 #include <tuple>
 
 #include "invullen/invulvenster.h"
+#include "kern/dialogen.h"
 #include "kern/logboek.h"
 #include "kern/tekens.h"
 #include "kern/teksten.h"

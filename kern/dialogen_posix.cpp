@@ -9,12 +9,3 @@
 
 std::optional<std::int32_t> toon_dialoog_zo_mogelijk(Venster, const Dialoog&) { return KNOP_ANNULEREN; }
 std::int32_t toon_dialoog(Venster, const Dialoog&) { return KNOP_ANNULEREN; }
-
-bool toon_voortgangsvenster(Venster, const std::string&, const std::string&,
-                            const std::shared_ptr<Voortgang>& voortgang) {
-  while (!voortgang_tik(*voortgang).sluiten) std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  return true;
-}
-
-void werkdraad_begint() {}
-void vensterdraad_begint() {}

@@ -7,7 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "kern/dialogen.h"
+#include "kern/venster.h"
 
 // Makes the screen reader say the text at once through a UI Automation
 // notification of the window (activity id "Quorvel", a newer one replaces an

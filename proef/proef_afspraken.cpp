@@ -8,7 +8,7 @@
 #include "controle/controle.h"
 #include "controle/verslagdocument.h"
 #include "documenten/lezen.h"
-#include "kern/dialogen.h"
+#include "kern/achtergrondwerk.h"
 #include "proef/proef.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <chrono>
 
 #include "documenten/beeld.h"
-#include "kern/dialogen.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 #include "proef/proef.h"

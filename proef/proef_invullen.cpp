@@ -9,7 +9,7 @@
 #include "invullen/formulier_pdf.h"
 #include "invullen/gegevens.h"
 #include "invullen/handtekening.h"
-#include "kern/dialogen.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/heel_schrijven.h"
 #include "kern/instellingen.h"
 #include "proef/proef.h"

@@ -3,6 +3,7 @@
 #include <chrono>
 #include <thread>
 
+#include "kern/achtergrondwerk.h"
 #include "kern/teksten.h"
 #include "proef/proef.h"
 

@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kern/dialogen.h"
+#include "kern/achtergrondwerk.h"
 
 // The dummy job: progress text "Proef {naam}", sleeps ms, returns 42.
 int werk_proef(Voortgang& voortgang, std::string_view naam, std::uint32_t ms);

@@ -8,8 +8,8 @@
 #include <string>
 
 #include "kern/bestand.h"
-#include "kern/dialogen.h"
 #include "kern/resultaat.h"
+#include "kern/venster.h"
 
 // Captures the window as it stands on the screen and writes the file
 // (created or replaced). Fails with "GetDIBits lukte niet" when the pixels

@@ -6,6 +6,7 @@
 #include <atomic>
 #include <memory>
 
+#include "kern/dialogen.h"
 #include "kern/logboek.h"
 #include "kern/win_eigenaars.h"
 

@@ -1,6 +1,6 @@
 #include "scannen/escl_proef.h"
 
-#include "kern/dialogen.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/http.h"
 #include "kern/utf8.h"
 

@@ -1,8 +1,9 @@
 #include "scannen/mdns.h"
 
+#include <algorithm>
 #include <thread>
 
-#include "kern/dialogen.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/utf8.h"
 
 namespace {

@@ -1,6 +1,6 @@
 #include "scannen/printers.h"
 
-#include "kern/dialogen.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/unicode.h"
 
 std::optional<Ipv4> poort_adres(std::string_view poort) {

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "kern/dialogen.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "scannen/escl_scan.h"

@@ -3,13 +3,13 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "kern/achtergrondwerk.h"
+#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "scannen/scanwerk.h"
 #include "vensters/delen/keuzevensters.h"
-#include "vensters/leesvenster.h"
-#include "vensters/uitkomsten.h"
 
 namespace {
 
@@ -101,23 +101,19 @@ ScanHulp echte_scanhulp() {
                               [naam, beelden, inhoud](Voortgang& v) { return werk_scan_herkennen(naam, beelden, inhoud, v); });
   };
   h.open_printers = [](Venster) { open_printerinstellingen(); };
-  h.camera_brief = [](Venster) { camera_opdracht(Cameraopdracht::Brief); };
-  h.foto = [](Venster) { camera_opdracht(Cameraopdracht::Foto); };
-  h.product = [](Venster) { camera_opdracht(Cameraopdracht::Product); };
-  h.toon_document = [](Document d) {
-    toon_document(LaadUitkomst{std::move(d), Bronbestand{"", false}}, true);
-  };
-  h.focus = &focus_op_leesvenster;
+  h.camera_brief = &dialoog_camera_brief;
+  h.foto = &dialoog_foto;
+  h.product = &dialoog_product;
   h.nu = &lokale_tijd;
   return h;
 }
 
-std::optional<Scanner> kies_scanner_dialoog(Venster eigenaar) { return kies_scanner_dialoog_met(eigenaar, echte_scanhulp()); }
+Scannerkeuze kies_scanner_dialoog(Venster eigenaar) { return kies_scanner_dialoog_met(eigenaar, echte_scanhulp()); }
 
-std::optional<Scanner> kies_scanner_dialoog_met(Venster eigenaar, const ScanHulp& hulp) {
+Scannerkeuze kies_scanner_dialoog_met(Venster eigenaar, const ScanHulp& hulp) {
   for (;;) {
     auto gevonden = hulp.zoek(eigenaar);
-    if (!gevonden) return std::nullopt;
+    if (!gevonden) return {};
     const auto& scanners = gevonden->scanners;
     std::optional<Scanner> gekozen;
     if (scanners.size() == 1) {
@@ -126,41 +122,41 @@ std::optional<Scanner> kies_scanner_dialoog_met(Venster eigenaar, const ScanHulp
       std::vector<std::string> namen;
       for (const auto& s : scanners) namen.push_back(s.naam);
       auto rij = hulp.kies(eigenaar, tekst("ScannerKiezen"), namen, rij_van_naam(namen, lees_instelling(INSTELLING_SCANNER)));
-      if (!rij || *rij >= scanners.size()) return std::nullopt;
+      if (!rij || *rij >= scanners.size()) return {};
       gekozen = scanners[*rij];
     }
     if (gekozen) {
       bewaar_standaard_scanner(*gekozen);
-      return gekozen;
+      return {gekozen};
     }
     switch (hulp.toon(eigenaar, geen_scanner_dialoog(gevonden->zonder_scanner))) {
       case KNOP_OPNIEUW_ZOEKEN: continue;
-      case KNOP_PRINTERS_OPENEN: hulp.open_printers(eigenaar); return std::nullopt;
-      case KNOP_CAMERA_SCANNEN: hulp.camera_brief(eigenaar); return std::nullopt;
-      default: return std::nullopt;
+      case KNOP_PRINTERS_OPENEN: hulp.open_printers(eigenaar); return {};
+      case KNOP_CAMERA_SCANNEN: return {std::nullopt, true};
+      default: return {};
     }
   }
 }
 
-void scan_dialoog() {
-  auto staat = leesvenster_staat();
-  if (!staat) return;
-  scan_dialoog_met(staat->venster, echte_scanhulp());
-}
+Scanuitkomst scan_dialoog(Venster venster) { return scan_dialoog_met(venster, echte_scanhulp()); }
 
-void scan_dialoog_met(Venster venster, const ScanHulp& hulp) {
+Scanuitkomst scan_dialoog_met(Venster venster, const ScanHulp& hulp) {
   const std::vector<std::string> inhouden = {tekst("InhoudBrief"), tekst("InhoudEnvelop"), tekst("InhoudKlein"),
                                              tekst("InhoudFoto"), tekst("InhoudProduct")};
   auto keuze = hulp.kies(venster, tekst("InhoudKiezen"), inhouden, inhoud_voorkeuze());
-  if (!keuze || *keuze >= inhouden.size()) return hulp.focus();
+  if (!keuze || *keuze >= inhouden.size()) return {};
   const auto inhoud = static_cast<ScanInhoud>(*keuze);
-  if (inhoud == ScanInhoud::Foto) return hulp.foto(venster);
-  if (inhoud == ScanInhoud::Product) return hulp.product(venster);
+  if (inhoud == ScanInhoud::Foto) return {std::nullopt, hulp.foto(venster)};
+  if (inhoud == ScanInhoud::Product) return {std::nullopt, hulp.product(venster)};
   zet_instelling(INSTELLING_SCAN_INHOUD, std::to_string(*keuze));
 
   auto scanner = laad_standaard_scanner();
-  if (!scanner) scanner = kies_scanner_dialoog_met(venster, hulp);
-  if (!scanner) return hulp.focus();
+  if (!scanner) {
+    auto keuze = kies_scanner_dialoog_met(venster, hulp);
+    if (keuze.camera) return {std::nullopt, hulp.camera_brief(venster)};
+    scanner = std::move(keuze.scanner);
+  }
+  if (!scanner) return {};
   const std::uint32_t dpi = inhoud == ScanInhoud::Klein ? 600 : 300;
 
   bool invoer = scanner->invoer && !scanner->glasplaat;
@@ -168,7 +164,7 @@ void scan_dialoog_met(Venster venster, const ScanHulp& hulp) {
     const std::vector<std::string> bronnen = {tekst("BronGlasplaat"), tekst("BronInvoer")};
     auto bron = hulp.kies(venster, tekst("BronKiezen"), bronnen,
                           lees_instelling(INSTELLING_SCAN_INVOER) == std::optional<std::string>("ja") ? 1 : 0);
-    if (!bron) return hulp.focus();
+    if (!bron) return {};
     invoer = *bron == 1;
   }
   zet_instelling(INSTELLING_SCAN_INVOER, invoer ? "ja" : "nee");
@@ -193,8 +189,9 @@ void scan_dialoog_met(Venster venster, const ScanHulp& hulp) {
         volgende = true;
       } else if (knop == KNOP_SCANNER_ZOEKEN) {
         auto nieuw = kies_scanner_dialoog_met(venster, hulp);
-        if (!nieuw) break;
-        scanner = std::move(nieuw);
+        if (nieuw.camera) return {std::nullopt, hulp.camera_brief(venster)};
+        if (!nieuw.scanner) break;
+        scanner = std::move(nieuw.scanner);
         volgende = true;
       } else {
         break;
@@ -206,12 +203,10 @@ void scan_dialoog_met(Venster venster, const ScanHulp& hulp) {
                     false))
       break;
   }
-  if (paginas.empty()) return hulp.focus();
+  if (paginas.empty()) return {};
 
   auto document = hulp.herken(venster, scan_documentnaam(hulp.nu()), paginas, inhoud);
-  if (!document) return;
+  if (!document) return {};
   logboek_regel("Gescand: " + std::to_string(document->beelden.size()) + " pagina('s).");
-  hulp.toon_document(std::move(*document));
-  hulp.melding(venster, tekst("ScanKlaar"), tekst("ScanKlaarTekst"), PICTOGRAM_INFORMATIE);
-  hulp.focus();
+  return {std::move(document), std::nullopt};
 }

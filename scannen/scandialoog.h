@@ -1,9 +1,9 @@
 #pragma once
 // The Scan command: what is being scanned, which scanner, glass plate or
 // feeder, one or more scan passes with the failure dialog and the
-// another-page question, then recognition and the document in the reading
-// window. And the choice of a scanner when none is stored, or when the user
-// asks for a new search after a failed scan.
+// another-page question, then recognition; the recognised document goes back
+// to the caller, which shows it. And the choice of a scanner when none is
+// stored, or when the user asks for a new search after a failed scan.
 
 #include <cstddef>
 #include <cstdint>
@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "camera/dialogen.h"
 #include "documenten/beeld.h"
 #include "documenten/document.h"
 #include "documenten/scaninhoud.h"
@@ -46,23 +47,35 @@ struct ScanHulp {
   std::function<std::optional<Document>(Venster, const std::string& naam, const std::vector<Beeld>&, ScanInhoud)>
       herken;
   std::function<void(Venster)> open_printers;  // Windows' printer and scanner settings
-  std::function<void(Venster)> camera_brief;
-  std::function<void(Venster)> foto;
-  std::function<void(Venster)> product;
-  std::function<void(Document)> toon_document;  // shown as a scan, kept in My post when that is on
-  std::function<void()> focus;                  // to the reading window's text field
+  // The camera's dialogs, for the user who turns to the camera instead.
+  std::function<Camerauitkomst(Venster)> camera_brief;
+  std::function<Camerauitkomst(Venster)> foto;
+  std::function<Camerauitkomst(Venster)> product;
   std::function<LokaleTijd()> nu;
 };
 ScanHulp echte_scanhulp();
 
-// The chosen scanner, stored as the default; none when the user cancelled,
-// the search gave nothing back, or the user took another way out.
-std::optional<Scanner> kies_scanner_dialoog(Venster eigenaar);
-std::optional<Scanner> kies_scanner_dialoog_met(Venster eigenaar, const ScanHulp& hulp);
+// The scanner choice's outcome: the chosen scanner, stored as the default;
+// or camera when the user chose to scan with the camera instead; neither
+// when the user cancelled, the search gave nothing back, or the user opened
+// the printer settings.
+struct Scannerkeuze {
+  std::optional<Scanner> scanner;
+  bool camera = false;
+};
+Scannerkeuze kies_scanner_dialoog(Venster eigenaar);
+Scannerkeuze kies_scanner_dialoog_met(Venster eigenaar, const ScanHulp& hulp);
 
-// The Scan command in the reading window; nothing without one.
-void scan_dialoog();
-void scan_dialoog_met(Venster venster, const ScanHulp& hulp);
+// What the Scan command made: the recognised pages as a document (to be
+// shown as a scan and kept in My post when that is on), or what the camera
+// made when the user turned to it; neither when the user cancelled or a
+// message has said why.
+struct Scanuitkomst {
+  std::optional<Document> scan;
+  std::optional<Camerauitkomst> camera;
+};
+Scanuitkomst scan_dialoog(Venster venster);
+Scanuitkomst scan_dialoog_met(Venster venster, const ScanHulp& hulp);
 
 // Windows' settings page of printers and scanners (scandialoog_win.cpp,
 // scandialoog_posix.cpp).

@@ -1,6 +1,7 @@
 #include "scannen/scanwerk.h"
 
 #include "documenten/lezen.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/teksten.h"
 #include "scannen/scan_paginas.h"
 

@@ -10,7 +10,7 @@
 #include "documenten/beeld.h"
 #include "documenten/document.h"
 #include "documenten/scaninhoud.h"
-#include "kern/dialogen.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/resultaat.h"
 #include "scannen/gescand.h"
 #include "scannen/scanner.h"

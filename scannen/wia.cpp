@@ -2,7 +2,7 @@
 
 #include <charconv>
 
-#include "kern/dialogen.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/utf8.h"
 
 std::int32_t getal_uit_tekst(std::string_view tekst) {

@@ -5,7 +5,7 @@
 #include <set>
 #include <thread>
 
-#include "kern/dialogen.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "kern/achtergrondwerk.h"
 #include "kern/resultaat.h"
 #include "scannen/dnssd.h"
 #include "scannen/escl_proef.h"

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <memory>
 
+#include "kern/achtergrondwerk.h"
+#include "kern/dialogen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"

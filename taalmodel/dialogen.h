@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "documenten/document.h"
-#include "kern/dialogen.h"
+#include "kern/achtergrondwerk.h"
 #include "taalmodel/vragen.h"
 
 // A text for a text window: its title (the window adds " - Quorvel") and

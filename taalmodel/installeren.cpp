@@ -5,6 +5,7 @@
 #include <cmath>
 #include <nlohmann/json.hpp>
 
+#include "kern/achtergrondwerk.h"
 #include "kern/download.h"
 #include "kern/http.h"
 #include "kern/instellingen.h"

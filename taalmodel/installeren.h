@@ -11,8 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "kern/achtergrondwerk.h"
 #include "kern/bestand.h"
-#include "kern/dialogen.h"
 #include "kern/resultaat.h"
 
 inline constexpr std::string_view MOTOR_VERSIE = "b11669";

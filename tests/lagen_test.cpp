@@ -16,23 +16,6 @@
 
 namespace {
 
-// The sources that still show their results in the reading window
-// themselves, and so include the hub (vensters/) against the fence. When a
-// feature returns its results to the hub instead, its file leaves this list;
-// a file listed here that no longer includes the hub fails the test.
-const std::set<std::string> HUB_UITZONDERINGEN = {
-    "brieven/brief_venster.cpp",      // vensters/naden.h
-    "brieven/post_venster.cpp",       // vensters/leesvenster.h
-    "brieven/taak_venster.cpp",       // vensters/leesvenster.h, vensters/naden.h
-    "camera/dialogen.cpp",            // vensters/leesvenster.h, vensters/naden.h
-    "controle/controle.cpp",          // vensters/leesvenster.h
-    "invullen/handtekening_win.cpp",  // vensters/leesvenster.h
-    "invullen/invulvenster_win.cpp",  // vensters/leesvenster.h
-    "scannen/scandialoog.cpp",        // vensters/leesvenster.h
-    "taalmodel/dialogen.cpp",         // vensters/leesvenster.h
-};
-constexpr std::string_view HUB = "vensters";
-
 struct Verdieping {
   std::string map;
   std::set<std::string> mag;  // the other folders it may include
@@ -142,11 +125,9 @@ std::string toegestaan(const Verdieping& v) {
 
 // Every include that breaks the fence, as "file:line: what". An include
 // without a folder is one of the source's own folder (or a generated file
-// beside it); exceptions may include the hub as well.
-std::vector<std::string> overtredingen(const Hek& hek, const std::vector<Bron>& bronnen,
-                                       const std::set<std::string>& uitzonderingen) {
+// beside it).
+std::vector<std::string> overtredingen(const Hek& hek, const std::vector<Bron>& bronnen) {
   std::vector<std::string> uit;
-  std::set<std::string> hub_nog_nodig;
   for (const auto& bron : bronnen) {
     const std::string eigen = verdieping_van(hek, bron.pad);
     const Verdieping* v = zoek(hek, eigen);
@@ -158,10 +139,6 @@ std::vector<std::string> overtredingen(const Hek& hek, const std::vector<Bron>& 
       if (inc.pad.find('/') == std::string::npos) continue;
       const std::string doel = verdieping_van(hek, inc.pad);
       if (doel == eigen || v->mag.contains(doel)) continue;
-      if (doel == HUB && uitzonderingen.contains(bron.pad)) {
-        hub_nog_nodig.insert(bron.pad);
-        continue;
-      }
       const std::string plaats = bron.pad + ":" + std::to_string(inc.regel) + ": ";
       if (doel.empty())
         uit.push_back(plaats + inc.pad + " ligt in geen map van lagen.txt");
@@ -170,9 +147,6 @@ std::vector<std::string> overtredingen(const Hek& hek, const std::vector<Bron>& 
                       toegestaan(*v));
     }
   }
-  for (const auto& u : uitzonderingen)
-    if (!hub_nog_nodig.contains(u))
-      uit.push_back(u + ": gebruikt de hub niet meer; haal het uit HUB_UITZONDERINGEN");
   return uit;
 }
 
@@ -220,7 +194,7 @@ TEST(Lagen, ElkeIncludeBlijftOpZijnVerdieping) {
     }
   }
   ASSERT_GT(bronnen.size(), 400u);
-  for (const auto& o : overtredingen(hek, bronnen, HUB_UITZONDERINGEN)) ADD_FAILURE() << o;
+  for (const auto& o : overtredingen(hek, bronnen)) ADD_FAILURE() << o;
 }
 
 // The fence on small sources of its own: what it lets through and what it
@@ -237,41 +211,34 @@ TEST(Lagen, HetHekHoudtOpwaartseIncludesTegen) {
   struct Geval {
     const char* naam;
     Bron bron;
-    std::set<std::string> uitzonderingen;
     std::vector<std::string> verwacht;
   };
   const Geval gevallen[] = {
       {"down, sideways in the own folder and without a folder",
        {"camera/a.cpp", "#include \"camera/a.h\"\n#include \"kern/x.h\"\n  #  include \"vensters/delen/win.h\"\n"
                         "#include \"tabel.inc\"\n#include <vensters/hub.h>\n"},
-       {},
        {}},
       {"up, named with its line",
        {"documenten/b.cpp", "// b\n#include \"kern/x.h\"\n#include \"camera/c.h\"\n"},
-       {},
        {"documenten/b.cpp:3: documenten mag camera/c.h niet gebruiken (camera); lagen.txt staat toe: kern"}},
       {"a nested floor is its own floor, not its parent's",
        {"vensters/delen/w.cpp", "#include \"vensters/leesvenster.h\"\n"},
-       {},
        {"vensters/delen/w.cpp:1: vensters/delen mag vensters/leesvenster.h niet gebruiken (vensters); "
         "lagen.txt staat toe: kern"}},
       {"the ground floor includes only itself",
        {"kern/k.cpp", "#include \"documenten/d.h\"\n"},
-       {},
        {"kern/k.cpp:1: kern mag documenten/d.h niet gebruiken (documenten); lagen.txt staat toe: alleen zichzelf"}},
       {"a folder that is no floor",
        {"camera/a.cpp", "#include \"tests/hulp/testhulp.h\"\n"},
-       {},
        {"camera/a.cpp:1: tests/hulp/testhulp.h ligt in geen map van lagen.txt"}},
-      {"a source outside the floors", {"elders/x.cpp", ""}, {}, {"elders/x.cpp: staat in geen map van lagen.txt"}},
-      {"an exception may include the hub", {"camera/d.cpp", "#include \"vensters/leesvenster.h\"\n"}, {"camera/d.cpp"}, {}},
-      {"an exception that no longer includes the hub",
-       {"camera/d.cpp", "#include \"kern/x.h\"\n"},
-       {"camera/d.cpp"},
-       {"camera/d.cpp: gebruikt de hub niet meer; haal het uit HUB_UITZONDERINGEN"}},
+      {"a source outside the floors", {"elders/x.cpp", ""}, {"elders/x.cpp: staat in geen map van lagen.txt"}},
+      {"a feature never includes the hub",
+       {"camera/d.cpp", "#include \"vensters/leesvenster.h\"\n"},
+       {"camera/d.cpp:1: camera mag vensters/leesvenster.h niet gebruiken (vensters); "
+        "lagen.txt staat toe: documenten kern vensters/delen"}},
   };
   for (const auto& g : gevallen)
-    EXPECT_EQ(overtredingen(hek, {g.bron}, g.uitzonderingen), g.verwacht) << g.naam;
+    EXPECT_EQ(overtredingen(hek, {g.bron}), g.verwacht) << g.naam;
 
   // The fence itself: a floor that names one above it, or comes twice.
   const Hek krom = lees_hek("kern: documenten\ndocumenten: kern\nkern:\n");

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "kern/achtergrondwerk.h"
+#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "kern/dialogen.h"
+#include "kern/venster.h"
 #include "scannen/zoeken.h"
 
 // The windows and the search the set-up works with: the program's own, or

@@ -2,6 +2,7 @@
 
 #include <charconv>
 
+#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"

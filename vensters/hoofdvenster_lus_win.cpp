@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "brieven/herinnering_venster.h"
+#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/mail.h"
@@ -14,9 +15,6 @@
 #include "vensters/delen/tekstvenster.h"
 #include "vensters/delen/win.h"
 #include "vensters/hoofdvenster_win.h"
-#include "vensters/delen/lus.h"
-#include "vensters/delen/tekstvenster.h"
-#include "vensters/delen/win.h"
 
 namespace {
 

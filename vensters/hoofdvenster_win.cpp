@@ -7,6 +7,7 @@
 
 #include <algorithm>
 
+#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"

@@ -9,7 +9,7 @@
 
 #include <cstdint>
 
-#include "kern/dialogen.h"
+#include "kern/venster.h"
 
 enum LeesOpdracht : std::uint16_t {
   LEES_SLUITEN = 2,  // IDCANCEL: Escape

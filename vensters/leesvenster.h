@@ -13,8 +13,8 @@
 #include <vector>
 
 #include "documenten/document.h"
-#include "kern/dialogen.h"
 #include "kern/resultaat.h"
+#include "kern/venster.h"
 
 // Where a shown document came from: the file's path (empty for scans, photos
 // and texts), and whether the user chose it in the open dialog.

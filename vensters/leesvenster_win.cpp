@@ -21,6 +21,7 @@
 #include "invullen/invulvenster.h"
 #include "invullen/plat_invullen.h"
 #include "kern/bestand.h"
+#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
@@ -30,13 +31,10 @@
 #include "vensters/berichten.h"
 #include "vensters/delen/keuzevensters.h"
 #include "vensters/delen/lus.h"
+#include "vensters/delen/tekstvenster.h"
 #include "vensters/delen/win.h"
 #include "vensters/hoofdvenster_win.h"
 #include "vensters/leeslogica.h"
-#include "scannen/scandialoog.h"
-#include "vensters/delen/lus.h"
-#include "vensters/delen/tekstvenster.h"
-#include "vensters/delen/win.h"
 #include "vensters/leesopdrachten.h"
 #include "vensters/uitkomsten.h"
 
@@ -321,7 +319,7 @@ LRESULT opdracht(HWND venster, int id) {
     case LEES_GROTER: verander_tekstgrootte(1); return 0;
     case LEES_KLEINER: verander_tekstgrootte(-1); return 0;
     case LEES_NORMALE_GROOTTE: verander_tekstgrootte(0); return 0;
-    case LEES_SCANNEN: scan_dialoog(); return 0;
+    case LEES_SCANNEN: scan_opdracht(); return 0;
     case LEES_CAMERA: camera_opdracht(Cameraopdracht::Kiezen); return 0;
     case LEES_FOTO_BESCHRIJVEN: camera_opdracht(Cameraopdracht::Foto); return 0;
     case LEES_PRODUCT: camera_opdracht(Cameraopdracht::Product); return 0;
@@ -589,7 +587,7 @@ void open_document_kiezen() {
 
 void leeskeuze(std::int32_t keuze) {
   if (keuze == KEUZE_OPENEN) return open_document_kiezen();
-  if (keuze == KEUZE_SCANNEN) return scan_dialoog();
+  if (keuze == KEUZE_SCANNEN) return scan_opdracht();
   if (keuze == KEUZE_CAMERA) return camera_opdracht(Cameraopdracht::Kiezen);
   focus_op_leesvenster();
 }

@@ -13,6 +13,7 @@
 #include "invullen/handtekening.h"
 #include "kern/bestand.h"
 #include "kern/binair.h"
+#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/mail.h"
@@ -25,9 +26,6 @@
 #include "vensters/apparaten.h"
 #include "vensters/delen/keuzevensters.h"
 #include "vensters/hoofdvenster_win.h"
-#include "taalmodel/bestanden.h"
-#include "taalmodel/dialogen.h"
-#include "vensters/delen/keuzevensters.h"
 #include "vensters/leesopdrachten.h"
 #include "vensters/leesvenster.h"
 

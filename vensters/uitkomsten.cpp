@@ -2,6 +2,9 @@
 
 #include <utility>
 
+#include "kern/dialogen.h"
+#include "kern/teksten.h"
+
 void toon_venstertekst(Venster eigenaar, std::optional<Venstertekst> antwoord, const Toonplekken& plekken) {
   if (!antwoord) return plekken.focus();
   plekken.tekst(eigenaar, antwoord->titel, antwoord->tekst);
@@ -23,4 +26,19 @@ void camera_opdracht(Cameraopdracht opdracht) {
     case Cameraopdracht::Foto: return toon_camerauitkomst(venster, dialoog_foto(venster));
     case Cameraopdracht::Product: return toon_camerauitkomst(venster, dialoog_product(venster));
   }
+}
+
+void toon_scanuitkomst(Venster eigenaar, Scanuitkomst uitkomst, const Toonplekken& plekken) {
+  if (uitkomst.camera) return toon_camerauitkomst(eigenaar, std::move(*uitkomst.camera), plekken);
+  if (!uitkomst.scan) return plekken.focus();
+  plekken.document(LaadUitkomst{std::move(*uitkomst.scan), Bronbestand{"", false}}, true);
+  plekken.melding(eigenaar, tekst("ScanKlaar"), tekst("ScanKlaarTekst"), PICTOGRAM_INFORMATIE);
+  plekken.focus();
+}
+
+void scan_opdracht() {
+  auto staat = leesvenster_staat();
+  if (!staat) return;
+  Venster venster = staat->venster;
+  toon_scanuitkomst(venster, scan_dialoog(venster));
 }

@@ -2,8 +2,8 @@
 
 #include "brieven/herinneringen.h"
 #include "camera/codes_lezen.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/bestand.h"
-#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/opdrachtregel.h"
 #include "kern/teksten.h"

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "brieven/brief_venster.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/heel_schrijven.h"
 #include "kern/instellingen.h"
 #include "kern/teksten.h"

@@ -5,6 +5,7 @@
 #include <gmock/gmock.h>
 
 #include "brieven/herinnering_venster.h"
+#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
 #include "tests/brieven/vaste_klok.h"

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "camera/camera_toegang.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/logboek.h"
 #include "kern/slotbestand.h"
 #include "kern/teksten.h"

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "camera/camera_toegang.h"
-#include "kern/dialogen.h"
+#include "kern/achtergrondwerk.h"
 #include "tests/hulp/testhulp.h"
 
 TEST(Systeemcamera, ZonderMediaCaptureEenFouttekst) {

@@ -9,6 +9,7 @@
 
 #include "camera/dialoogdelen.h"
 #include "camera/gezichten.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/teksten.h"
 #include "taalmodel/motor.h"
 #include "tests/hulp/nepserver.h"

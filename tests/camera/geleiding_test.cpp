@@ -8,6 +8,7 @@
 
 #include "camera/geleiding.h"
 #include "camera/product.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "tests/camera/codebeelden.h"

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "camera/camera_toegang.h"
+#include "kern/achtergrondwerk.h"
 
 // Time moves only when someone sleeps or a frame is taken.
 class NepKlok : public Klok {

@@ -7,6 +7,7 @@
 
 #include "invullen/invulvenster.h"
 #include "invullen/slim.h"
+#include "kern/dialogen.h"
 #include "tests/invullen/invul_hulp.h"
 
 namespace {

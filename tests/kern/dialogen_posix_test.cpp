@@ -7,6 +7,7 @@
 #include <functional>
 #include <stdexcept>
 
+#include "kern/achtergrondwerk.h"
 #include "kern/dialogen.h"
 #include "kern/paniek.h"
 #include "kern/teksten.h"

@@ -6,6 +6,7 @@
 #include <chrono>
 #include <thread>
 
+#include "kern/achtergrondwerk.h"
 #include "kern/dialogen.h"
 #include "kern/teksten.h"
 #include "tests/hulp/testhulp.h"

@@ -12,6 +12,7 @@
 #include <stdexcept>
 #include <thread>
 
+#include "kern/achtergrondwerk.h"
 #include "kern/dialogen.h"
 #include "kern/spraak.h"
 #include "kern/teksten.h"

@@ -7,6 +7,7 @@
 
 #include <deque>
 
+#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
 #include "tests/hulp/testhulp.h"
@@ -83,13 +84,23 @@ struct Nep {
       return d;
     };
     h.open_printers = [this](Venster) { gebeurd.push_back("printers"); };
-    h.camera_brief = [this](Venster) { gebeurd.push_back("camera"); };
-    h.foto = [this](Venster) { gebeurd.push_back("foto"); };
-    h.product = [this](Venster) { gebeurd.push_back("product"); };
-    h.toon_document = [this](Document d) { gebeurd.push_back("toon " + std::to_string(d.beelden.size())); };
-    h.focus = [this] { gebeurd.push_back("focus"); };
+    h.camera_brief = [this](Venster) { return camera("camera"); };
+    h.foto = [this](Venster) { return camera("foto"); };
+    h.product = [this](Venster) { return camera("product"); };
     h.nu = [] { return LokaleTijd{2026, 3, 3, 9, 5, 59}; };
     return h;
+  }
+  Camerauitkomst camera(const std::string& welke) {
+    gebeurd.push_back(welke);
+    return {std::nullopt, Venstertekst{welke, ""}};
+  }
+  // The Scan command with these stand-ins; what it made as the last line:
+  // "toon n" for a scan of n pages, "uit <camera dialog>", or "niets".
+  void scan() {
+    Scanuitkomst uit = scan_dialoog_met(nullptr, hulp());
+    if (uit.scan) gebeurd.push_back("toon " + std::to_string(uit.scan->beelden.size()));
+    else if (uit.camera) gebeurd.push_back("uit " + (uit.camera->tekst ? uit.camera->tekst->titel : ""));
+    else gebeurd.push_back("niets");
   }
 };
 
@@ -122,7 +133,7 @@ TEST_F(ScanDialoog, DocumentnaamZonderSeconden) {
 // name preselected byte for byte.
 TEST_F(ScanDialoog, KiesScannerEenOfMeer) {
   nep_.zoekresultaten = {gevonden({scanner("Alpha")})};
-  auto een = kies_scanner_dialoog_met(nullptr, nep_.hulp());
+  auto een = kies_scanner_dialoog_met(nullptr, nep_.hulp()).scanner;
   ASSERT_TRUE(een);
   EXPECT_EQ(een->naam, "Alpha");
   EXPECT_EQ(laad_standaard_scanner(), een);
@@ -139,7 +150,7 @@ TEST_F(ScanDialoog, KiesScannerEenOfMeer) {
     Nep nep;
     nep.zoekresultaten = {gevonden({scanner("Alpha"), scanner("Beta")})};
     nep.keuzes = {1};
-    auto gekozen = kies_scanner_dialoog_met(nullptr, nep.hulp());
+    auto gekozen = kies_scanner_dialoog_met(nullptr, nep.hulp()).scanner;
     ASSERT_TRUE(gekozen);
     EXPECT_EQ(gekozen->naam, "Beta");
     EXPECT_THAT(nep.gebeurd, ElementsAre("zoek", kies("ScannerKiezen", g.voorkeuze)));
@@ -151,7 +162,7 @@ TEST_F(ScanDialoog, KiesScannerEenOfMeer) {
 TEST_F(ScanDialoog, KiesScannerGeenGevonden) {
   nep_.zoekresultaten = {gevonden({}), gevonden({}), gevonden({scanner("Alpha")})};
   nep_.knoppen = {KNOP_OPNIEUW_ZOEKEN, KNOP_OPNIEUW_ZOEKEN};
-  auto gekozen = kies_scanner_dialoog_met(nullptr, nep_.hulp());
+  auto gekozen = kies_scanner_dialoog_met(nullptr, nep_.hulp()).scanner;
   ASSERT_TRUE(gekozen);
   const std::string geen = "dialoog " + tekst("GeenScanner");
   EXPECT_THAT(nep_.gebeurd, ElementsAre("zoek", geen, "zoek", geen, "zoek"));
@@ -161,14 +172,17 @@ TEST_F(ScanDialoog, KiesScannerGeenGevonden) {
   struct Geval {
     std::int32_t knop;
     const char* daarna;  // "" for nothing
+    bool camera;         // the choice says: scan with the camera
   };
-  for (const auto& g : {Geval{KNOP_PRINTERS_OPENEN, "printers"}, Geval{KNOP_CAMERA_SCANNEN, "camera"},
-                        Geval{KNOP_ANNULEREN, ""}}) {
+  for (const auto& g : {Geval{KNOP_PRINTERS_OPENEN, "printers", false}, Geval{KNOP_CAMERA_SCANNEN, "", true},
+                        Geval{KNOP_ANNULEREN, "", false}}) {
     SCOPED_TRACE(g.knop);
     Nep nep;
     nep.zoekresultaten = {gevonden({}, {"Kantoor", "Boven"})};
     nep.knoppen = {g.knop};
-    EXPECT_FALSE(kies_scanner_dialoog_met(nullptr, nep.hulp()));
+    auto keuze = kies_scanner_dialoog_met(nullptr, nep.hulp());
+    EXPECT_FALSE(keuze.scanner);
+    EXPECT_EQ(keuze.camera, g.camera);
     EXPECT_EQ(nep.dialogen.at(0).tekst, tekst_met("GeenScannerPrinters", {"- Kantoor\n- Boven"}));
     EXPECT_EQ(nep.gebeurd.size(), *g.daarna ? 3u : 2u);
     if (*g.daarna) {
@@ -176,24 +190,23 @@ TEST_F(ScanDialoog, KiesScannerGeenGevonden) {
     }
   }
   Nep geannuleerd;  // the search itself cancelled
-  EXPECT_FALSE(kies_scanner_dialoog_met(nullptr, geannuleerd.hulp()));
+  EXPECT_FALSE(kies_scanner_dialoog_met(nullptr, geannuleerd.hulp()).scanner);
   EXPECT_THAT(geannuleerd.gebeurd, ElementsAre("zoek"));
 }
 
 // Glass plate, three passes with Yes, Yes, No: one recognition of the three
-// pages, the document shown, the logbook line and the closing message.
+// pages, the document made and the logbook line.
 TEST_F(ScanDialoog, GlasplaatDriePassen) {
   bewaar_standaard_scanner(scanner("Alpha", true, true));
   nep_.keuzes = {0, 0};
   nep_.passen = {paginas(1), paginas(1), paginas(1)};
   nep_.jas = {true, true, false};
-  scan_dialoog_met(nullptr, nep_.hulp());
+  nep_.scan();
   EXPECT_THAT(nep_.gebeurd,
               ElementsAre(kies("InhoudKiezen", 0), kies("BronKiezen", 0), "scan Alpha glas 300",
                           "vraag " + tekst_met("ScanNogEen", {"1"}), "scan Alpha glas 300",
                           "vraag " + tekst_met("ScanNogEen", {"2"}), "scan Alpha glas 300",
-                          "vraag " + tekst_met("ScanNogEen", {"3"}), "herken " + naam() + " 3", "toon 3",
-                          "melding " + tekst("ScanKlaar"), "focus"));
+                          "vraag " + tekst_met("ScanNogEen", {"3"}), "herken " + naam() + " 3", "toon 3"));
   EXPECT_THAT(logboek(), HasSubstr("Gescand: 3 pagina('s)."));
   EXPECT_EQ(lees_instelling("scan_inhoud"), "0");
   EXPECT_EQ(lees_instelling("scan_invoer"), "nee");
@@ -226,16 +239,16 @@ TEST_F(ScanDialoog, InhoudEnBron) {
     bewaar_standaard_scanner(g.s);
     Nep nep;
     nep.keuzes = {g.keuze, 0};
-    scan_dialoog_met(nullptr, nep.hulp());
+    nep.scan();
     ASSERT_GE(nep.gebeurd.size(), g.verwacht.size());
     EXPECT_EQ(std::vector<std::string>(nep.gebeurd.begin(), nep.gebeurd.begin() + g.verwacht.size()), g.verwacht);
     EXPECT_EQ(lees_instelling("scan_invoer"), g.invoer_na);
-    EXPECT_EQ(nep.gebeurd.back(), "focus");  // the cancelled pass scanned nothing
+    EXPECT_EQ(nep.gebeurd.back(), "niets");  // the cancelled pass scanned nothing
   }
 }
 
-// Cancelled choices give the focus back; photo and product go their own
-// way and leave the stored content choice alone.
+// Cancelled choices make nothing; photo and product give what the camera
+// made and leave the stored content choice alone.
 TEST_F(ScanDialoog, AfgebrokenKeuzesEnCamera) {
   struct Geval {
     std::deque<std::optional<std::size_t>> keuzes;
@@ -243,11 +256,11 @@ TEST_F(ScanDialoog, AfgebrokenKeuzesEnCamera) {
     std::vector<std::string> verwacht;
   };
   const Geval gevallen[] = {
-      {{std::nullopt}, true, {kies("InhoudKiezen", 0), "focus"}},
-      {{3}, true, {kies("InhoudKiezen", 0), "foto"}},
-      {{4}, true, {kies("InhoudKiezen", 0), "product"}},
-      {{0, std::nullopt}, true, {kies("InhoudKiezen", 0), kies("BronKiezen", 0), "focus"}},
-      {{0}, false, {kies("InhoudKiezen", 0), "zoek", "focus"}},
+      {{std::nullopt}, true, {kies("InhoudKiezen", 0), "niets"}},
+      {{3}, true, {kies("InhoudKiezen", 0), "foto", "uit foto"}},
+      {{4}, true, {kies("InhoudKiezen", 0), "product", "uit product"}},
+      {{0, std::nullopt}, true, {kies("InhoudKiezen", 0), kies("BronKiezen", 0), "niets"}},
+      {{0}, false, {kies("InhoudKiezen", 0), "zoek", "niets"}},
   };
   for (const auto& g : gevallen) {
     TijdelijkeGegevensmap map;
@@ -255,9 +268,9 @@ TEST_F(ScanDialoog, AfgebrokenKeuzesEnCamera) {
     if (g.scanner_bewaard) bewaar_standaard_scanner(scanner("Alpha", true, true));
     Nep nep;
     nep.keuzes = g.keuzes;
-    scan_dialoog_met(nullptr, nep.hulp());
+    nep.scan();
     EXPECT_EQ(nep.gebeurd, g.verwacht);
-    if (nep.gebeurd.back() == "foto" || nep.gebeurd.back() == "product") {
+    if (nep.gebeurd.back() == "uit foto" || nep.gebeurd.back() == "uit product") {
       EXPECT_FALSE(lees_instelling("scan_inhoud"));
     }
   }
@@ -274,14 +287,14 @@ TEST_F(ScanDialoog, MisluktePassen) {
   nep_.jas = {true, true};
   nep_.knoppen = {KNOP_SCAN_OPNIEUW, KNOP_SCANNER_ZOEKEN, KNOP_ANNULEREN};
   nep_.zoekresultaten = {gevonden({scanner("Beta", true, false)})};
-  scan_dialoog_met(nullptr, nep_.hulp());
+  nep_.scan();
   const std::string mislukt = "dialoog " + tekst("ScanMislukt");
   EXPECT_THAT(nep_.gebeurd,
               ElementsAre(kies("InhoudKiezen", 0), "scan Alpha glas 300", "vraag " + tekst_met("ScanNogEen", {"1"}),
                           "scan Alpha glas 300", mislukt, "scan Alpha glas 300", mislukt, "zoek",
                           "scan Beta glas 300", "melding " + tekst("ScanLeeg"),
                           "vraag " + tekst_met("ScanNogEen", {"2"}), "scan Beta glas 300", mislukt,
-                          "herken " + naam() + " 2", "toon 2", "melding " + tekst("ScanKlaar"), "focus"));
+                          "herken " + naam() + " 2", "toon 2"));
   ASSERT_EQ(nep_.dialogen.size(), 3u);
   EXPECT_EQ(nep_.dialogen[0].tekst, tekst_met("ScanMisluktTekst", {"Vastgelopen"}));
   EXPECT_EQ(nep_.dialogen[1].tekst, tekst_met("ScanMisluktTekst", {"Klep open"}));
@@ -295,14 +308,15 @@ TEST_F(ScanDialoog, NietsGescandOfNietHerkend) {
   bewaar_standaard_scanner(scanner("Feeder", false, true));
   nep_.keuzes = {0};
   nep_.passen = {paginas(0)};
-  scan_dialoog_met(nullptr, nep_.hulp());
+  nep_.scan();
   EXPECT_THAT(nep_.gebeurd,
-              ElementsAre(kies("InhoudKiezen", 0), "scan Feeder invoer 300", "melding " + tekst("ScanLeeg"), "focus"));
+              ElementsAre(kies("InhoudKiezen", 0), "scan Feeder invoer 300", "melding " + tekst("ScanLeeg"), "niets"));
 
   Nep nep;
   nep.keuzes = {0};
   nep.passen = {paginas(2)};
   nep.herkennen_lukt = false;
-  scan_dialoog_met(nullptr, nep.hulp());
-  EXPECT_THAT(nep.gebeurd, ElementsAre(kies("InhoudKiezen", 0), "scan Feeder invoer 300", "herken " + naam() + " 2"));
+  nep.scan();
+  EXPECT_THAT(nep.gebeurd,
+              ElementsAre(kies("InhoudKiezen", 0), "scan Feeder invoer 300", "herken " + naam() + " 2", "niets"));
 }

@@ -5,6 +5,7 @@
 #include <future>
 #include <thread>
 
+#include "kern/achtergrondwerk.h"
 #include "kern/teksten.h"
 #include "taalmodel/dialogen.h"
 #include "taalmodel/motor.h"

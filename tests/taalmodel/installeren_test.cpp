@@ -3,13 +3,14 @@
 #include <map>
 #include <mutex>
 
+#include "kern/achtergrondwerk.h"
 #include "kern/download.h"
 #include "kern/teksten.h"
 #include "kern/zip.h"
 #include "taalmodel/bestanden.h"
 #include "taalmodel/installeren.h"
-#include "tests/taalmodel/nephub.h"
 #include "tests/hulp/testhulp.h"
+#include "tests/taalmodel/nephub.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 
 #include <gmock/gmock.h>
 
+#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
 #include "tests/hulp/testhulp.h"

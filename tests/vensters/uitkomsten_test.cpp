@@ -1,10 +1,12 @@
-// What the reading window does with what the camera's and the model's
-// dialogs made: a document shown as chosen and kept in My post, a text in a
+// What the reading window does with what the scan dialog's, the camera's and
+// the model's dialogs made: a document shown as chosen and kept in My post, a text in a
 // text window owned by the reading window, and otherwise the focus back on
 // the text field, once.
 #include "vensters/uitkomsten.h"
 
 #include <gmock/gmock.h>
+
+#include "kern/teksten.h"
 
 using ::testing::ElementsAre;
 
@@ -25,6 +27,9 @@ struct Plekken {
                           std::string(titel) + ": " + std::string(tekst));
       },
       [this] { gebeurd.push_back("focus"); },
+      [this](Venster, const std::string& kop, const std::string&, std::uint16_t) {
+        gebeurd.push_back("melding " + kop);
+      },
   };
 };
 
@@ -52,6 +57,31 @@ TEST(Uitkomsten, ModelAnswerInATextWindowOrFocus) {
   toon_venstertekst(EIGENAAR, Venstertekst{"Vertaling - Brief", "Letter"}, p.plekken);
   toon_venstertekst(EIGENAAR, std::nullopt, p.plekken);
   EXPECT_THAT(p.gebeurd, ElementsAre("tekst bij eigenaar Vertaling - Brief: Letter", "focus"));
+}
+
+// A scan is shown as a scan (not chosen from a file), kept in My post, then
+// the done message and the focus back; the camera taken instead of a scanner
+// is shown as the camera's; nothing made gives the focus back.
+TEST(Uitkomsten, ScanDocumentCameraOrFocus) {
+  struct Geval {
+    const char* waarom;
+    Scanuitkomst uitkomst;
+    std::vector<std::string> verwacht;
+  };
+  std::vector<Geval> gevallen;
+  gevallen.push_back({"pages scanned",
+                      {document_uit_tekst("Scan 2026-03-03 09.05", "Tekst"), std::nullopt},
+                      {"document Scan 2026-03-03 09.05 pad '' gekozen nee bewaar ja", "melding " + tekst("ScanKlaar"),
+                       "focus"}});
+  gevallen.push_back({"the camera instead",
+                      {std::nullopt, Camerauitkomst{std::nullopt, Venstertekst{"Foto", "Een kat"}}},
+                      {"tekst bij eigenaar Foto: Een kat"}});
+  gevallen.push_back({"cancelled", {}, {"focus"}});
+  for (auto& g : gevallen) {
+    Plekken p;
+    toon_scanuitkomst(EIGENAAR, std::move(g.uitkomst), p.plekken);
+    EXPECT_EQ(p.gebeurd, g.verwacht) << g.waarom;
+  }
 }
 
 }  // namespace

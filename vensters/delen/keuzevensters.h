@@ -9,7 +9,7 @@
 #include <utility>
 #include <vector>
 
-#include "kern/dialogen.h"
+#include "kern/venster.h"
 
 // The answer of vraag_keuze: a list choice gives an empty tekst and the row
 // in index; a text input gives the typed text and index 0.

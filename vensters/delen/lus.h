@@ -6,7 +6,7 @@
 
 #include <optional>
 
-#include "kern/dialogen.h"
+#include "kern/venster.h"
 
 // HACCEL in the Windows build.
 struct HACCEL__;

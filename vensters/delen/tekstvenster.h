@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "kern/dialogen.h"
+#include "kern/venster.h"
 
 // Opens a text window titled "{titel} - Quorvel". Nothing happens when it
 // cannot be created. (The Linux build has no windows: it does nothing.)

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "kern/dialogen.h"
 #include "kern/win_eigenaars.h"
 #include "vensters/delen/regels.h"
 #include "vensters/delen/thema.h"
