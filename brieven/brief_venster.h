@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "documenten/document.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/bestand.h"
-#include "kern/dialogen.h"
 #include "kern/resultaat.h"
 #include "vensters/delen/lus.h"
 #include "vensters/delen/regels.h"
@@ -59,7 +59,8 @@ std::optional<fs::path> bewaar_brief();
 // --- The parts that show nothing, also used by the tests.
 
 // The local model as the letter writer uses it; the tests put in their own
-// (an empty field restores the program's own).
+// (an empty field restores the program's own). A global setter because the
+// window tests reach the letter window only through the hub's commands.
 struct Briefmodel {
   bool (*aanwezig)() = nullptr;
   Resultaat<std::string> (*vraag)(const std::string& opdracht, const std::string& brief, int max_tokens) = nullptr;
