@@ -2,10 +2,8 @@
 // Runtime ABI.
 #include <windows.h>
 
-#include <atomic>
 
 #include "documenten/ocr_motor.h"
-#include "kern/dialogen.h"
 #include "kern/teksten.h"
 #include "kern/win_eigenaars.h"
 #include "kern/winrt_win.h"
@@ -13,8 +11,6 @@
 using namespace winrt_abi;
 
 namespace {
-
-constexpr GUID IID_IAgileObject = {0x94ea2b94, 0xe9cc, 0x49e0, {0xc0, 0xff, 0xee, 0x64, 0xca, 0x8f, 0x5b, 0x90}};
 
 template <class T>
 T* vraag(IUnknown* object, const GUID& iid) {
@@ -26,24 +22,10 @@ T* vraag(IUnknown* object, const GUID& iid) {
 std::string fout(HRESULT hr) { return "OCR: " + beschrijf_hresult(hr); }
 
 // Signals an event when the recognition has completed.
-class Klaarmelder final : public IAsyncOperationCompletedHandler {
+class Klaarmelder final : public EigenUnknown<IAsyncOperationCompletedHandler> {
  public:
-  Klaarmelder() : klaar_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** p) override {
-    if (iid == IID_IUnknown || iid == IID_Handler_OcrResult || iid == IID_IAgileObject) {
-      *p = static_cast<IAsyncOperationCompletedHandler*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *p = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++tel_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG n = --tel_;
-    if (n == 0) delete this;
-    return n;
-  }
+  Klaarmelder()
+      : EigenUnknown({IID_Handler_OcrResult, IID_AGILE_OBJECT}), klaar_(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
   HRESULT STDMETHODCALLTYPE Invoke(IAsyncOperation*, AsyncStatus) override {
     SetEvent(klaar_.get());
     return S_OK;
@@ -51,7 +33,6 @@ class Klaarmelder final : public IAsyncOperationCompletedHandler {
   HANDLE gebeurtenis() const { return klaar_.get(); }
 
  private:
-  std::atomic<ULONG> tel_{1};
   Handle klaar_;
 };
 

@@ -6,7 +6,6 @@
 #include <string>
 #include <string_view>
 
-#include "kern/dialogen.h"
 #include "kern/teksten.h"
 #include "scannen/scan_paginas.h"
 

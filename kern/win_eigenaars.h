@@ -10,10 +10,13 @@
 #include <winstring.h>
 
 #include <algorithm>
+#include <atomic>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <utility>
+#include <vector>
 
 // Soort gives the empty value (leeg) and how to close a handle (sluit).
 template <class Soort>
@@ -182,6 +185,41 @@ struct TaakGeheugenVrij {
 };
 template <class T>
 using TaakGeheugen = std::unique_ptr<T, TaakGeheugenVrij>;
+
+// The IUnknown of a COM object made here for interface I: its reference
+// count, starting at the maker's reference (the object deletes itself at
+// zero), and QueryInterface for IUnknown and the interface ids given. An
+// object that another thread may call (a Windows Runtime handler) names
+// IAgileObject among them.
+template <class I>
+class EigenUnknown : public I {
+ public:
+  explicit EigenUnknown(std::initializer_list<GUID> iids) : iids_(iids) {}
+  virtual ~EigenUnknown() = default;
+  EigenUnknown(const EigenUnknown&) = delete;
+  EigenUnknown& operator=(const EigenUnknown&) = delete;
+
+  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** p) override {
+    if (!p) return E_POINTER;
+    if (iid == IID_IUnknown || std::find(iids_.begin(), iids_.end(), iid) != iids_.end()) {
+      *p = static_cast<I*>(this);
+      this->AddRef();
+      return S_OK;
+    }
+    *p = nullptr;
+    return E_NOINTERFACE;
+  }
+  ULONG STDMETHODCALLTYPE AddRef() override { return ++tel_; }
+  ULONG STDMETHODCALLTYPE Release() override {
+    const ULONG n = --tel_;
+    if (n == 0) delete this;
+    return n;
+  }
+
+ private:
+  std::vector<GUID> iids_;
+  std::atomic<ULONG> tel_{1};
+};
 
 // COM on this thread for the scope. Enkel: a single-threaded apartment (the
 // user-interface thread, as the shell's dialogs and WIC's callers expect, and

@@ -16,6 +16,42 @@
 
 namespace winrt_abi {
 
+// IAgileObject {94EA2B94-E9CC-49E0-C0FF-EE64CA8F5B90}: an object that any
+// thread may call.
+inline constexpr GUID IID_AGILE_OBJECT = {0x94ea2b94, 0xe9cc, 0x49e0, {0xc0, 0xff, 0xee, 0x64, 0xca, 0x8f, 0x5b, 0x90}};
+// IInspectable {AF86E2E0-B12D-4C6A-9C5A-D7AA65101E90}
+inline constexpr GUID IID_INSPECTABLE = {0xaf86e2e0, 0xb12d, 0x4c6a, {0x9c, 0x5a, 0xd7, 0xaa, 0x65, 0x10, 0x1e, 0x90}};
+
+// The base of a Windows Runtime object made here for interface I (its id
+// iid): the reference count and QueryInterface of EigenUnknown for
+// IInspectable, I and IAgileObject, and IInspectable's methods naming I.
+template <class I>
+class EigenObject : public EigenUnknown<I> {
+ public:
+  explicit EigenObject(const GUID& iid) : EigenUnknown<I>({IID_INSPECTABLE, iid, IID_AGILE_OBJECT}), iid_(iid) {}
+  HRESULT STDMETHODCALLTYPE GetIids(ULONG* aantal, IID** iids) override {
+    if (!aantal || !iids) return E_POINTER;
+    *iids = static_cast<IID*>(CoTaskMemAlloc(sizeof(IID)));
+    if (!*iids) return E_OUTOFMEMORY;
+    **iids = iid_;
+    *aantal = 1;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetRuntimeClassName(HSTRING* naam) override {
+    if (!naam) return E_POINTER;
+    *naam = nullptr;
+    return S_OK;
+  }
+  HRESULT STDMETHODCALLTYPE GetTrustLevel(TrustLevel* niveau) override {
+    if (!niveau) return E_POINTER;
+    *niveau = BaseTrust;
+    return S_OK;
+  }
+
+ private:
+  GUID iid_;
+};
+
 struct Rect {
   float X, Y, Width, Height;
 };

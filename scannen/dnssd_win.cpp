@@ -6,63 +6,12 @@
 #include <atomic>
 #include <memory>
 
-#include "kern/dialogen.h"
 #include "kern/logboek.h"
 #include "kern/win_eigenaars.h"
 
 using namespace winrt_abi;
 
 namespace {
-
-constexpr GUID IID_IAgileObject = {0x94ea2b94, 0xe9cc, 0x49e0, {0xc0, 0xff, 0xee, 0x64, 0xca, 0x8f, 0x5b, 0x90}};
-constexpr GUID IID_INSPECTABLE = {0xaf86e2e0, 0xb12d, 0x4c6a, {0x9c, 0x5a, 0xd7, 0xaa, 0x65, 0x10, 0x1e, 0x90}};
-
-// The Windows Runtime's base of an object made here: reference count,
-// IInspectable, and the interfaces the object names.
-template <class I>
-class EigenObject : public I {
- public:
-  EigenObject(const GUID& iid) : iid_(iid) {}
-  virtual ~EigenObject() = default;
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** p) override {
-    if (!p) return E_POINTER;
-    if (iid == IID_IUnknown || iid == IID_INSPECTABLE || iid == iid_ || iid == IID_IAgileObject) {
-      *p = static_cast<I*>(this);
-      this->AddRef();
-      return S_OK;
-    }
-    *p = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++tel_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG n = --tel_;
-    if (n == 0) delete this;
-    return n;
-  }
-  HRESULT STDMETHODCALLTYPE GetIids(ULONG* aantal, IID** iids) override {
-    if (!aantal || !iids) return E_POINTER;
-    *iids = static_cast<IID*>(CoTaskMemAlloc(sizeof(IID)));
-    if (!*iids) return E_OUTOFMEMORY;
-    **iids = iid_;
-    *aantal = 1;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetRuntimeClassName(HSTRING* naam) override {
-    if (!naam) return E_POINTER;
-    *naam = nullptr;
-    return S_OK;
-  }
-  HRESULT STDMETHODCALLTYPE GetTrustLevel(TrustLevel* niveau) override {
-    if (!niveau) return E_POINTER;
-    *niveau = BaseTrust;
-    return S_OK;
-  }
-
- private:
-  GUID iid_;
-  std::atomic<ULONG> tel_{1};
-};
 
 using Teksten = std::shared_ptr<const std::vector<std::wstring>>;
 

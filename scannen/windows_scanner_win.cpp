@@ -5,7 +5,6 @@
 
 #include "documenten/beeld.h"
 #include "kern/bestand.h"
-#include "kern/dialogen.h"
 #include "kern/logboek.h"
 #include "kern/slotbestand.h"
 #include "kern/win_eigenaars.h"

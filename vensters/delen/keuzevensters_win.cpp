@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <variant>
 
-#include "kern/dialogen.h"
 #include "kern/teksten.h"
 #include "kern/win_eigenaars.h"
 #include "vensters/delen/win.h"

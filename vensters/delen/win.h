@@ -10,7 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "kern/dialogen.h"
 #include "kern/win_eigenaars.h"
 #include "vensters/delen/regels.h"
 #include "vensters/delen/thema.h"

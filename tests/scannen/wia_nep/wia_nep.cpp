@@ -25,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "kern/win_eigenaars.h"
+
 namespace {
 
 std::atomic<long> objecten{0};
@@ -32,27 +34,12 @@ std::atomic<long> objecten{0};
 using Lid = std::function<HRESULT(DISPPARAMS*, VARIANT*, EXCEPINFO*)>;
 
 // An automation object of named members, each a function of its arguments.
-class Object : public IDispatch {
+class Object : public EigenUnknown<IDispatch> {
  public:
-  Object() { ++objecten; }
-  virtual ~Object() { --objecten; }
+  Object() : EigenUnknown({IID_IDispatch}) { ++objecten; }
+  ~Object() override { --objecten; }
   void lid(const wchar_t* naam, Lid f) { leden_.emplace_back(naam, std::move(f)); }
 
-  HRESULT STDMETHODCALLTYPE QueryInterface(REFIID iid, void** p) override {
-    if (iid == IID_IUnknown || iid == IID_IDispatch) {
-      *p = static_cast<IDispatch*>(this);
-      AddRef();
-      return S_OK;
-    }
-    *p = nullptr;
-    return E_NOINTERFACE;
-  }
-  ULONG STDMETHODCALLTYPE AddRef() override { return ++tel_; }
-  ULONG STDMETHODCALLTYPE Release() override {
-    ULONG n = --tel_;
-    if (n == 0) delete this;
-    return n;
-  }
   HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* n) override {
     *n = 0;
     return S_OK;
@@ -77,7 +64,6 @@ class Object : public IDispatch {
   }
 
  private:
-  std::atomic<ULONG> tel_{1};
   std::vector<std::pair<std::wstring, Lid>> leden_;
 };
 
