@@ -383,4 +383,17 @@ inline std::shared_ptr<Spel> speel(std::vector<Stap> stappen, Daarna daarna = Da
   return spel;
 }
 
+// Runs the driver on a thread of its own beside the dialog that the test
+// shows on its own thread; joins it at the end of the scope.
+class Bestuurder {
+ public:
+  explicit Bestuurder(std::function<void()> werk) : draad_(std::move(werk)) {}
+  ~Bestuurder() { draad_.join(); }
+  Bestuurder(const Bestuurder&) = delete;
+  Bestuurder& operator=(const Bestuurder&) = delete;
+
+ private:
+  std::thread draad_;
+};
+
 }  // namespace bestuurder

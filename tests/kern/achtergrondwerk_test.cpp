@@ -1,0 +1,126 @@
+// The portable parts of background jobs, in both builds: the progress
+// state, the ticks, cancelling and the runner.
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <thread>
+
+#include "kern/achtergrondwerk.h"
+#include "kern/teksten.h"
+#include "tests/hulp/testhulp.h"
+
+namespace {
+
+std::string logboek(const TijdelijkeGegevensmap& t) { return lees_bestand(t.gegevens() / "logboek.txt").value_or(""); }
+
+}  // namespace
+
+TEST(Voortgang, ZetVoortgangBegrenstOp100) {
+  Voortgang v;
+  EXPECT_EQ(v.staat.met([](Voortgangsstaat& s) { return s.tekst; }), "\u00A0");
+  zet_voortgang(v, "Bezig", 150);
+  auto s = v.staat.met([](Voortgangsstaat& s) { return s; });
+  EXPECT_EQ(s.tekst, "Bezig");
+  EXPECT_EQ(s.procent, 100u);
+  EXPECT_FALSE(s.klaar);
+  voortgang_doorgeven(&v, "Pagina 2");
+  EXPECT_EQ(v.staat.met([](Voortgangsstaat& s) { return s.procent; }), 0u);
+}
+
+TEST(Voortgang, TikStuurtAlleenVeranderingen) {
+  Voortgang v;
+  Tikactie a = voortgang_tik(v);
+  EXPECT_EQ(a.tekst, "\u00A0");
+  EXPECT_EQ(a.procent, std::nullopt);
+  EXPECT_FALSE(a.sluiten);
+
+  zet_voortgang(v, "Stap", 40);
+  a = voortgang_tik(v);
+  EXPECT_EQ(a.tekst, "Stap");
+  EXPECT_EQ(a.procent, 40u);
+  EXPECT_TRUE(a.verlaat_marquee);
+
+  // Same text again: nothing to send; 0 keeps the bar at 40.
+  zet_voortgang(v, "Stap", 0);
+  a = voortgang_tik(v);
+  EXPECT_EQ(a.tekst, std::nullopt);
+  EXPECT_EQ(a.procent, std::nullopt);
+
+  zet_voortgang(v, "Stap", 150);
+  a = voortgang_tik(v);
+  EXPECT_EQ(a.procent, 100u);
+  EXPECT_FALSE(a.verlaat_marquee);
+
+  v.staat.met([](Voortgangsstaat& s) { s.klaar = true; });
+  EXPECT_TRUE(voortgang_tik(v).sluiten);
+}
+
+TEST(Voortgang, AnnulerenNaKlaarTeltNiet) {
+  Voortgang bezig;
+  voortgang_annuleer(bezig);
+  EXPECT_TRUE(bezig.afbreken.load());
+  Voortgang klaar;
+  klaar.staat.met([](Voortgangsstaat& s) { s.klaar = true; });
+  voortgang_annuleer(klaar);
+  EXPECT_FALSE(klaar.afbreken.load());
+}
+
+TEST(Voortgang, UitkomstNaSluiten) {
+  TijdelijkeGegevensmap tijdelijk;
+  zet_taal_engels(true);
+  {
+    // Cancelled, but the value was stored in time: it is used, no log line.
+    Voortgang v;
+    Uitkomst<int> u;
+    v.afbreken = true;
+    u.waarde.met([](std::optional<int>& w) { w = 7; });
+    EXPECT_EQ(wacht_op_uitkomst<int>(nullptr, "Kop", v, u), 7);
+    EXPECT_EQ(logboek(tijdelijk), "");
+  }
+  {
+    Voortgang v;
+    Uitkomst<int> u;
+    v.afbreken = true;
+    EXPECT_EQ(wacht_op_uitkomst<int>(nullptr, "Bezig met scannen", v, u), std::nullopt);
+    EXPECT_EQ(logboek(tijdelijk).substr(20), "Geannuleerd: Bezig met scannen\r\n");
+  }
+  {
+    // Without a dialog the runner waits for the value.
+    Voortgang v;
+    Uitkomst<std::string> u;
+    std::thread later([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(120));
+      u.waarde.met([](std::optional<std::string>& w) { w = "laat"; });
+    });
+    EXPECT_EQ(wacht_op_uitkomst<std::string>(nullptr, "Kop", v, u), "laat");
+    later.join();
+  }
+}
+
+TEST(Werk, GeeftDeWaardeTerug) {
+  TijdelijkeGegevensmap tijdelijk;
+  auto uitkomst = werk_met_voortgang(nullptr, "Quorvel", "Proef", [](Voortgang& v) {
+    zet_voortgang(v, "Bezig", 10);
+    return std::string("klaar");
+  });
+  EXPECT_EQ(uitkomst, "klaar");
+  EXPECT_EQ(logboek(tijdelijk), "");
+}
+
+
+TEST(Werk, ZetDeWaardeVoorKlaar) {
+  // The worker stores its value before it marks the job done, so a done job
+  // always has its value.
+  for (int i = 0; i < 50; ++i) {
+    auto v = std::make_shared<Voortgang>();
+    Uitkomst<int> u;
+    auto taak = [](Voortgang&) { return 3; };
+    std::thread t([&] { voer_werk_uit<int>(*v, u, taak); });
+    while (!v->staat.met([](Voortgangsstaat& s) { return s.klaar; })) std::this_thread::yield();
+    EXPECT_EQ(u.waarde.neem(), 3);
+    t.join();
+  }
+}
+
