@@ -35,33 +35,39 @@ fi
 # side, and more threads per process only make them wait for each other.
 export OMP_THREAD_LIMIT=1
 
-export WINEPREFIX=$PWD/build/windows/wineprefix
-export WINEDEBUG=-all
-export WINEDLLOVERRIDES="mscoree,mshtml="
-wineserver -p
-wine cmd /c exit >/dev/null 2>&1 || true
-# Wine starts its desktop process for the first program that needs the
-# desktop, and that process keeps the program's error output open until the
-# desktop ends. A small program of our own, with its output thrown away, is
-# that first one and holds the desktop to the end of the run, so ctest never
-# waits for a test's output after the test has ended.
-wine build/windows/tests/hulp/bureaublad.exe >/dev/null 2>&1 &
-for _ in $(seq 50); do
-  pgrep -f 'explorer.exe /desktop' >/dev/null && break
-  sleep 0.2
-done
+# QUORVEL_BOUW=linux or windows runs the tests of one build only.
+bouw=${QUORVEL_BOUW:-beide}
 
 stop() {
-  wineserver -k 2>/dev/null || true
+  [ "$bouw" != linux ] && { wineserver -k 2>/dev/null || true; }
   kill "$xvfb" 2>/dev/null || true
 }
 trap stop EXIT
 
+# Wine only for the Windows tests: a run of the Linux tests alone leaves the
+# Wine server of the build's prefix alone, so it never ends the window tests
+# of another run beside it.
+if [ "$bouw" != linux ]; then
+  export WINEPREFIX=$PWD/build/windows/wineprefix
+  export WINEDEBUG=-all
+  export WINEDLLOVERRIDES="mscoree,mshtml="
+  wineserver -p
+  wine cmd /c exit >/dev/null 2>&1 || true
+  # Wine starts its desktop process for the first program that needs the
+  # desktop, and that process keeps the program's error output open until the
+  # desktop ends. A small program of our own, with its output thrown away, is
+  # that first one and holds the desktop to the end of the run, so ctest never
+  # waits for a test's output after the test has ended.
+  wine build/windows/tests/hulp/bureaublad.exe >/dev/null 2>&1 &
+  for _ in $(seq 50); do
+    pgrep -f 'explorer.exe /desktop' >/dev/null && break
+    sleep 0.2
+  done
+fi
+
 # QUORVEL_JOBS limits how many tests run at once (default: one per core);
-# QUORVEL_BOUW=linux or windows runs the tests of one build only; further
-# arguments go to ctest (for example -R leesvenster).
+# further arguments go to ctest (for example -R leesvenster).
 jobs=${QUORVEL_JOBS:-$(nproc)}
-bouw=${QUORVEL_BOUW:-beide}
 uitkomst=0
 if [ "$bouw" != windows ]; then
   echo "== Linux-bouw =="
