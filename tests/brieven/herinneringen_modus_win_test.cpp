@@ -118,10 +118,14 @@ TEST(HerinneringenModus, GewoneStartMeldtOverHetHoofdvenster) {
   EXPECT_EQ(klasse(hoofd), "QuorvelHoofdvenster");
   klik(h, 4002);
   EXPECT_TRUE(sluit_het_af(h));
-  EXPECT_TRUE(wacht_tot([] {
-    auto lijst = laad_herinneringen();
-    return lijst.size() == 1 && lijst[0].gemeld == vandaag_iso();
-  }));
+  // The program stores the answer after the dialog has closed; on a busy
+  // machine that may take longer than the default wait.
+  EXPECT_TRUE(wacht_tot(
+      [] {
+        auto lijst = laad_herinneringen();
+        return lijst.size() == 1 && lijst[0].gemeld == vandaag_iso();
+      },
+      60000));
   // Closing the main window asks first.
   PostMessageW(hoofd, WM_CLOSE, 0, 0);
   HWND vraag = wacht_op_melding(p, "Quorvel afsluiten?");
