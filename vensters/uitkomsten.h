@@ -13,8 +13,8 @@
 #include "camera/dialogen.h"
 #include "kern/dialogen.h"
 #include "taalmodel/dialogen.h"
+#include "vensters/delen/tekstvenster.h"
 #include "vensters/leesvenster.h"
-#include "vensters/tekstvenster.h"
 
 // Where a result goes: the reading window and the text window, or
 // stand-ins in tests.
