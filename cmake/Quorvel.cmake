@@ -154,13 +154,14 @@ function(quorvel_venstertest naam)
                SLOT quorvel_vensters ${Q_SLOT} ${verder})
 endfunction()
 
-# quorvel_map_bibliotheek(naam [EXTRA x.cpp ...] [ZONDER a.cpp ...] AFHANKELIJK ...)
+# quorvel_map_bibliotheek(naam [OBJECT] [EXTRA x.cpp ...] [ZONDER a.cpp ...] AFHANKELIJK ...)
 # The library of a folder of the program: every .cpp file in the folder (not
 # in folders inside it), name_win.cpp only in the Windows build,
 # name_posix.cpp only in the Linux build. New modules need no edit here.
 # EXTRA adds generated sources, ZONDER leaves out a program's own main.
+# OBJECT makes the objects only, for libraries built from them.
 function(quorvel_map_bibliotheek naam)
-  cmake_parse_arguments(Q "" "" "EXTRA;ZONDER;AFHANKELIJK" ${ARGN})
+  cmake_parse_arguments(Q "OBJECT" "" "EXTRA;ZONDER;AFHANKELIJK" ${ARGN})
   file(GLOB alle CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   set(bronnen ${Q_EXTRA})
   foreach(b IN LISTS alle)
@@ -175,7 +176,11 @@ function(quorvel_map_bibliotheek naam)
     endif()
     list(APPEND bronnen "${b}")
   endforeach()
-  add_library(${naam} STATIC ${bronnen})
+  if(Q_OBJECT)
+    add_library(${naam} OBJECT ${bronnen})
+  else()
+    add_library(${naam} STATIC ${bronnen})
+  endif()
   target_include_directories(${naam} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${naam} PUBLIC ${Q_AFHANKELIJK})
 endfunction()
