@@ -62,6 +62,12 @@ target_include_directories(ingesloten SYSTEM INTERFACE "${QUORVEL_INGESLOTEN}")
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+if(WIN32)
+  # Test code only: see tests/CMakeLists.txt.
+  foreach(doel gtest gtest_main gmock gmock_main)
+    target_compile_options(${doel} PRIVATE -O1)
+  endforeach()
+endif()
 
 # quorvel_bibliotheek(naam BRONNEN a.cpp ... PLATFORM b c ... AFHANKELIJK x y)
 # A library of named sources, for the tests' helpers (a folder of the
