@@ -105,6 +105,13 @@ endfunction()
 function(quorvel_test naam)
   cmake_parse_arguments(Q "" "TIJDSLIMIET;VEREIST;BEREIDT" "BRONNEN;AFHANKELIJK;SLOT" ${ARGN})
   add_executable(${naam} ${Q_BRONNEN})
+  # A test program's sources are compiled in batches, one translation unit
+  # each: they share GoogleTest and most other headers, whose templates are
+  # then instantiated and compiled once per batch instead of once per file.
+  # A test whose helpers have the same names as those of another test of its
+  # program is kept out of the batches with the source file property
+  # SKIP_UNITY_BUILD_INCLUSION (see the tests' CMakeLists.txt).
+  set_target_properties(${naam} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
   target_link_libraries(${naam} PRIVATE ${Q_AFHANKELIJK} GTest::gmock GTest::gtest_main)
   target_include_directories(${naam} PRIVATE "${PROJECT_SOURCE_DIR}")
   set(eigenschappen TIMEOUT)
