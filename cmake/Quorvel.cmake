@@ -36,6 +36,11 @@ else()
                         -fno-sanitize-recover=undefined,float-cast-overflow)
     add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   endif()
+  # lld links in a fraction of the time of GNU ld (scripts/setup.sh installs it).
+  find_program(QUORVEL_LLD ld.lld)
+  if(QUORVEL_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()
 
 # The version is written once, in project(): the code's header kern/versie.h
