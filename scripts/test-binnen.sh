@@ -64,11 +64,11 @@ jobs=${QUORVEL_JOBS:-$(nproc)}
 bouw=${QUORVEL_BOUW:-beide}
 uitkomst=0
 if [ "$bouw" != windows ]; then
-  echo "== Linux-bouw =="
+  echo "== $(date '+%H:%M:%S') Linux-bouw =="
   ctest --preset linux -j "$jobs" "$@" || uitkomst=1
 fi
 [ "$bouw" = linux ] && exit $uitkomst
-echo "== Windows-bouw onder Wine =="
+echo "== $(date '+%H:%M:%S') Windows-bouw onder Wine =="
 if ! kill -0 "$xvfb" 2>/dev/null; then
   echo "test-binnen.sh: our Xvfb on $scherm has ended; the window tests cannot run." >&2
   exit 1
