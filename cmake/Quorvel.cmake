@@ -142,6 +142,10 @@ function(quorvel_test naam)
     add_test(NAME ${naam} COMMAND ${naam})
     set_tests_properties(${naam} PROPERTIES ${eigenschappen})
   else()
+    # Every test case starts the program anew. A position-dependent program
+    # spares the loader some 400,000 relocations at each of those starts
+    # (about a sixth of a start of a sanitizer program).
+    target_link_options(${naam} PRIVATE -no-pie)
     include(GoogleTest)
     gtest_discover_tests(${naam} DISCOVERY_TIMEOUT 60 PROPERTIES ${eigenschappen})
   endif()
