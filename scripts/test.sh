@@ -21,10 +21,13 @@ stap "Linux: build"
 cmake --build --preset linux -j "$jobs"
 stap "Windows: configure"
 cmake --preset windows
+# The Wine prefix is made while the Windows build compiles: wineboot mostly waits.
+scripts/wine-prefix.sh build/windows &
+prefix=$!
 stap "Windows: build"
 cmake --build --preset windows -j "$jobs"
-stap "Windows: Wine prefix"
-scripts/wine-prefix.sh build/windows
+stap "Windows: Wine prefix (waiting for it)"
+wait "$prefix"
 stap "tests"
 
 exec unshare --net -- scripts/test-binnen.sh
