@@ -31,6 +31,11 @@ if ! xdpyinfo -display "$scherm" >/dev/null 2>&1; then
   exit 1
 fi
 
+# QUORVEL_JOBS limits how many tests run at once (default: one per core).
+# Counted before OMP_THREAD_LIMIT is set below: nproc honours that variable
+# and would count one core.
+jobs=${QUORVEL_JOBS:-$(nproc)}
+
 # Text recognition uses one thread per test: the tests already run side by
 # side, and more threads per process only make them wait for each other.
 export OMP_THREAD_LIMIT=1
@@ -57,10 +62,8 @@ stop() {
 }
 trap stop EXIT
 
-# QUORVEL_JOBS limits how many tests run at once (default: one per core);
 # QUORVEL_BOUW=linux or windows runs the tests of one build only; further
 # arguments go to ctest (for example -R leesvenster).
-jobs=${QUORVEL_JOBS:-$(nproc)}
 bouw=${QUORVEL_BOUW:-beide}
 uitkomst=0
 if [ "$bouw" != windows ]; then
