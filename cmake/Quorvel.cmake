@@ -116,7 +116,10 @@ function(quorvel_test naam)
   # A test whose helpers have the same names as those of another test of its
   # program is kept out of the batches with the source file property
   # SKIP_UNITY_BUILD_INCLUSION (see the tests' CMakeLists.txt).
+  # In a batch a test file is no longer the main file, so GCC takes its
+  # fixtures in anonymous namespaces for ones in a header: no warning for that.
   set_target_properties(${naam} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(${naam} PRIVATE -Wno-subobject-linkage)
   target_link_libraries(${naam} PRIVATE ${Q_AFHANKELIJK} GTest::gmock GTest::gtest_main)
   target_include_directories(${naam} PRIVATE "${PROJECT_SOURCE_DIR}")
   set(eigenschappen TIMEOUT)
