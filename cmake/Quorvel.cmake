@@ -36,6 +36,11 @@ else()
                         -fno-sanitize-recover=undefined,float-cast-overflow)
     add_link_options(-fsanitize=address,undefined,float-cast-overflow)
   endif()
+  # lld links in a fraction of the time of GNU ld (scripts/setup.sh installs it).
+  find_program(QUORVEL_LLD ld.lld)
+  if(QUORVEL_LLD)
+    add_link_options(-fuse-ld=lld)
+  endif()
 endif()
 
 # The version is written once, in project(): the code's header kern/versie.h
@@ -62,6 +67,12 @@ target_include_directories(ingesloten SYSTEM INTERFACE "${QUORVEL_INGESLOTEN}")
 set(INSTALL_GTEST OFF CACHE BOOL "" FORCE)
 set(BUILD_GMOCK ON CACHE BOOL "" FORCE)
 add_subdirectory(/usr/src/googletest "${CMAKE_BINARY_DIR}/googletest" EXCLUDE_FROM_ALL SYSTEM)
+if(WIN32)
+  # Test code only: see tests/CMakeLists.txt.
+  foreach(doel gtest gtest_main gmock gmock_main)
+    target_compile_options(${doel} PRIVATE -O1)
+  endforeach()
+endif()
 
 # quorvel_bibliotheek(naam BRONNEN a.cpp ... PLATFORM b c ... AFHANKELIJK x y)
 # A library of named sources, for the tests' helpers (a folder of the
@@ -99,6 +110,16 @@ endfunction()
 function(quorvel_test naam)
   cmake_parse_arguments(Q "" "TIJDSLIMIET;VEREIST;BEREIDT" "BRONNEN;AFHANKELIJK;SLOT" ${ARGN})
   add_executable(${naam} ${Q_BRONNEN})
+  # A test program's sources are compiled in batches, one translation unit
+  # each: they share GoogleTest and most other headers, whose templates are
+  # then instantiated and compiled once per batch instead of once per file.
+  # A test whose helpers have the same names as those of another test of its
+  # program is kept out of the batches with the source file property
+  # SKIP_UNITY_BUILD_INCLUSION (see the tests' CMakeLists.txt).
+  # In a batch a test file is no longer the main file, so GCC takes its
+  # fixtures in anonymous namespaces for ones in a header: no warning for that.
+  set_target_properties(${naam} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  target_compile_options(${naam} PRIVATE -Wno-subobject-linkage)
   target_link_libraries(${naam} PRIVATE ${Q_AFHANKELIJK} GTest::gmock GTest::gtest_main)
   target_include_directories(${naam} PRIVATE "${PROJECT_SOURCE_DIR}")
   set(eigenschappen TIMEOUT)
@@ -124,6 +145,10 @@ function(quorvel_test naam)
     add_test(NAME ${naam} COMMAND ${naam})
     set_tests_properties(${naam} PROPERTIES ${eigenschappen})
   else()
+    # Every test case starts the program anew. A position-dependent program
+    # spares the loader some 400,000 relocations at each of those starts
+    # (about a sixth of a start of a sanitizer program).
+    target_link_options(${naam} PRIVATE -no-pie)
     include(GoogleTest)
     gtest_discover_tests(${naam} DISCOVERY_TIMEOUT 60 PROPERTIES ${eigenschappen})
   endif()
@@ -154,13 +179,14 @@ function(quorvel_venstertest naam)
                SLOT quorvel_vensters ${Q_SLOT} ${verder})
 endfunction()
 
-# quorvel_map_bibliotheek(naam [EXTRA x.cpp ...] [ZONDER a.cpp ...] AFHANKELIJK ...)
+# quorvel_map_bibliotheek(naam [OBJECT] [EXTRA x.cpp ...] [ZONDER a.cpp ...] AFHANKELIJK ...)
 # The library of a folder of the program: every .cpp file in the folder (not
 # in folders inside it), name_win.cpp only in the Windows build,
 # name_posix.cpp only in the Linux build. New modules need no edit here.
 # EXTRA adds generated sources, ZONDER leaves out a program's own main.
+# OBJECT makes the objects only, for libraries built from them.
 function(quorvel_map_bibliotheek naam)
-  cmake_parse_arguments(Q "" "" "EXTRA;ZONDER;AFHANKELIJK" ${ARGN})
+  cmake_parse_arguments(Q "OBJECT" "" "EXTRA;ZONDER;AFHANKELIJK" ${ARGN})
   file(GLOB alle CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   set(bronnen ${Q_EXTRA})
   foreach(b IN LISTS alle)
@@ -175,7 +201,11 @@ function(quorvel_map_bibliotheek naam)
     endif()
     list(APPEND bronnen "${b}")
   endforeach()
-  add_library(${naam} STATIC ${bronnen})
+  if(Q_OBJECT)
+    add_library(${naam} OBJECT ${bronnen})
+  else()
+    add_library(${naam} STATIC ${bronnen})
+  endif()
   target_include_directories(${naam} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${naam} PUBLIC ${Q_AFHANKELIJK})
 endfunction()

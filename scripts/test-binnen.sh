@@ -31,6 +31,11 @@ if ! xdpyinfo -display "$scherm" >/dev/null 2>&1; then
   exit 1
 fi
 
+# QUORVEL_JOBS limits how many tests run at once (default: one per core).
+# Counted before OMP_THREAD_LIMIT is set below: nproc honours that variable
+# and would count one core.
+jobs=${QUORVEL_JOBS:-$(nproc)}
+
 # Text recognition uses one thread per test: the tests already run side by
 # side, and more threads per process only make them wait for each other.
 export OMP_THREAD_LIMIT=1
@@ -65,16 +70,14 @@ if [ "$bouw" != linux ]; then
   done
 fi
 
-# QUORVEL_JOBS limits how many tests run at once (default: one per core);
-# further arguments go to ctest (for example -R leesvenster).
-jobs=${QUORVEL_JOBS:-$(nproc)}
+# Further arguments go to ctest (for example -R leesvenster).
 uitkomst=0
 if [ "$bouw" != windows ]; then
-  echo "== Linux-bouw =="
+  echo "== $(date '+%H:%M:%S') Linux-bouw =="
   ctest --preset linux -j "$jobs" "$@" || uitkomst=1
 fi
 [ "$bouw" = linux ] && exit $uitkomst
-echo "== Windows-bouw onder Wine =="
+echo "== $(date '+%H:%M:%S') Windows-bouw onder Wine =="
 if ! kill -0 "$xvfb" 2>/dev/null; then
   echo "test-binnen.sh: our Xvfb on $scherm has ended; the window tests cannot run." >&2
   exit 1

@@ -5,16 +5,29 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# Each step's start time goes to the log, so a slow step shows.
+stap() { echo "== $(date '+%H:%M:%S') $* =="; }
+
+stap "set-up"
 bash scripts/setup.sh
 # Objects are shared between checkouts: paths below the checkout are hashed
 # relative to it.
 export CCACHE_BASEDIR=$PWD CCACHE_NOHASHDIR=1
 ccache -M 30G >/dev/null 2>&1 || true
 jobs=$(nproc)
+stap "Linux: configure"
 cmake --preset linux
+stap "Linux: build"
 cmake --build --preset linux -j "$jobs"
+stap "Windows: configure"
 cmake --preset windows
+# The Wine prefix is made while the Windows build compiles: wineboot mostly waits.
+scripts/wine-prefix.sh build/windows &
+prefix=$!
+stap "Windows: build"
 cmake --build --preset windows -j "$jobs"
-scripts/wine-prefix.sh build/windows
+stap "Windows: Wine prefix (waiting for it)"
+wait "$prefix"
+stap "tests"
 
 exec unshare --net -- scripts/test-binnen.sh
