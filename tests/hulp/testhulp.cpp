@@ -22,4 +22,8 @@ TijdelijkeGegevensmap::~TijdelijkeGegevensmap() {
   fs::remove_all(map_, ec);
 }
 
+std::string TijdelijkeGegevensmap::logboek() const {
+  return lees_bestand(gegevens() / "logboek.txt").value_or("");
+}
+
 fs::path bronmap() { return pad(QUORVEL_BRONMAP); }

@@ -20,6 +20,8 @@ class TijdelijkeGegevensmap {
   const fs::path& map() const { return map_; }
   // The data folder inside it ("Quorvel" under APPDATA).
   fs::path gegevens() const { return map_ / "appdata" / "Quorvel"; }
+  // The text of the logbook in the data folder; empty when there is none.
+  std::string logboek() const;
 
  private:
   fs::path map_;

@@ -15,12 +15,6 @@
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-namespace {
-
-std::string logboek(const TijdelijkeGegevensmap& t) { return lees_bestand(t.gegevens() / "logboek.txt").value_or(""); }
-
-}  // namespace
-
 TEST(Voortgang, LegeFoutmeldingGeeftLegeHaakjes) {
   TijdelijkeGegevensmap tijdelijk;
   zet_taal_engels(true);
@@ -28,8 +22,8 @@ TEST(Voortgang, LegeFoutmeldingGeeftLegeHaakjes) {
   Uitkomst<int> u;
   v.fout.met([](std::optional<std::string>& f) { f = ""; });
   EXPECT_EQ(wacht_op_uitkomst<int>(nullptr, "Kop", v, u), std::nullopt);
-  EXPECT_THAT(logboek(tijdelijk), HasSubstr("Melding: Something went wrong | Quorvel could not finish this: Kop"));
-  EXPECT_THAT(logboek(tijdelijk), HasSubstr(" ()\r\n"));
+  EXPECT_THAT(tijdelijk.logboek(), HasSubstr("Melding: Something went wrong | Quorvel could not finish this: Kop"));
+  EXPECT_THAT(tijdelijk.logboek(), HasSubstr(" ()\r\n"));
   zet_taal_engels(false);
 }
 
@@ -48,7 +42,7 @@ TEST(Werk, EenFoutInHetWerkWordtGemeld) {
   for (const auto& g : gevallen) {
     auto uitkomst = werk_met_voortgang(nullptr, "Quorvel", "Bezig met lezen", g.taak);
     EXPECT_EQ(uitkomst, std::nullopt);
-    std::string log = logboek(tijdelijk);
+    std::string log = tijdelijk.logboek();
     EXPECT_THAT(log, HasSubstr("Fout in het werk op de achtergrond: " + g.bericht + "\r\n"));
     EXPECT_THAT(log, HasSubstr("Melding: Er ging iets mis | Quorvel kon dit niet afmaken: Bezig met lezen  Probeer"));
     EXPECT_THAT(log, HasSubstr("(" + g.bericht + ")\r\n"));

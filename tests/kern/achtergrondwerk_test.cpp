@@ -11,12 +11,6 @@
 #include "kern/teksten.h"
 #include "tests/hulp/testhulp.h"
 
-namespace {
-
-std::string logboek(const TijdelijkeGegevensmap& t) { return lees_bestand(t.gegevens() / "logboek.txt").value_or(""); }
-
-}  // namespace
-
 TEST(Voortgang, ZetVoortgangBegrenstOp100) {
   Voortgang v;
   EXPECT_EQ(v.staat.met([](Voortgangsstaat& s) { return s.tekst; }), "\u00A0");
@@ -77,14 +71,14 @@ TEST(Voortgang, UitkomstNaSluiten) {
     v.afbreken = true;
     u.waarde.met([](std::optional<int>& w) { w = 7; });
     EXPECT_EQ(wacht_op_uitkomst<int>(nullptr, "Kop", v, u), 7);
-    EXPECT_EQ(logboek(tijdelijk), "");
+    EXPECT_EQ(tijdelijk.logboek(), "");
   }
   {
     Voortgang v;
     Uitkomst<int> u;
     v.afbreken = true;
     EXPECT_EQ(wacht_op_uitkomst<int>(nullptr, "Bezig met scannen", v, u), std::nullopt);
-    EXPECT_EQ(logboek(tijdelijk).substr(20), "Geannuleerd: Bezig met scannen\r\n");
+    EXPECT_EQ(tijdelijk.logboek().substr(20), "Geannuleerd: Bezig met scannen\r\n");
   }
   {
     // Without a dialog the runner waits for the value.
@@ -106,9 +100,8 @@ TEST(Werk, GeeftDeWaardeTerug) {
     return std::string("klaar");
   });
   EXPECT_EQ(uitkomst, "klaar");
-  EXPECT_EQ(logboek(tijdelijk), "");
+  EXPECT_EQ(tijdelijk.logboek(), "");
 }
-
 
 TEST(Werk, ZetDeWaardeVoorKlaar) {
   // The worker stores its value before it marks the job done, so a done job

@@ -22,19 +22,13 @@ using namespace bestuurder;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-namespace {
-
-std::string logboek(const TijdelijkeGegevensmap& t) { return lees_bestand(t.gegevens() / "logboek.txt").value_or(""); }
-
-}  // namespace
-
 TEST(Voortgangsvenster, SnelWerkSluitBijDeEersteTik) {
   TijdelijkeGegevensmap tijdelijk;
   auto begin = std::chrono::steady_clock::now();
   auto uitkomst = werk_met_voortgang(nullptr, "Quorvel", "Proef", [](Voortgang&) { return 42; });
   EXPECT_EQ(uitkomst, 42);
   EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
-  EXPECT_EQ(logboek(tijdelijk), "");
+  EXPECT_EQ(tijdelijk.logboek(), "");
 }
 
 TEST(Voortgangsvenster, ProcentenBereikenDeBalk) {
@@ -80,7 +74,7 @@ TEST(Voortgangsvenster, ProcentenBereikenDeBalk) {
   EXPECT_TRUE(fouten.empty()) << ::testing::PrintToString(fouten);
   ASSERT_TRUE(uitkomst.has_value());
   EXPECT_EQ(*uitkomst, gevonden);
-  EXPECT_EQ(logboek(tijdelijk), "");
+  EXPECT_EQ(tijdelijk.logboek(), "");
 }
 
 TEST(Voortgangsvenster, AnnulerenLaatHetWerkLopen) {
@@ -104,7 +98,7 @@ TEST(Voortgangsvenster, AnnulerenLaatHetWerkLopen) {
     EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
   }
   EXPECT_FALSE(*klaar);
-  EXPECT_EQ(logboek(tijdelijk).substr(20), "Geannuleerd: Bezig met wachten\r\n");
+  EXPECT_EQ(tijdelijk.logboek().substr(20), "Geannuleerd: Bezig met wachten\r\n");
   // The abandoned worker finishes on its own; its value is dropped.
   *los = true;
   EXPECT_TRUE(wacht_tot([&] { return klaar->load(); }));
@@ -130,7 +124,7 @@ TEST(Voortgangsvenster, FoutInHetWerkWordtGemeld) {
   }
   zet_taal_engels(false);
   EXPECT_THAT(inhoud, HasSubstr("Quorvel could not finish this: Reading"));
-  std::string log = logboek(tijdelijk);
+  std::string log = tijdelijk.logboek();
   EXPECT_THAT(log, HasSubstr("Fout in het werk op de achtergrond: schijf vol\r\n"));
   EXPECT_THAT(log, HasSubstr("Melding: Something went wrong | Quorvel could not finish this: Reading"));
   EXPECT_THAT(log, Not(HasSubstr("(Fout in het werk")));

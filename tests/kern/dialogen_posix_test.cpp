@@ -10,17 +10,11 @@
 
 using ::testing::HasSubstr;
 
-namespace {
-
-std::string logboek(const TijdelijkeGegevensmap& t) { return lees_bestand(t.gegevens() / "logboek.txt").value_or(""); }
-
-}  // namespace
-
 TEST(Dialoog, MeldingMetWaarschuwingStaatInHetLogboek) {
   TijdelijkeGegevensmap tijdelijk;
   melding(nullptr, "Info", "niet gelogd", PICTOGRAM_INFORMATIE);
-  EXPECT_EQ(logboek(tijdelijk), "");
+  EXPECT_EQ(tijdelijk.logboek(), "");
   melding(nullptr, "Kop", "regel 1\r\nregel 2", PICTOGRAM_WAARSCHUWING);
-  std::string log = logboek(tijdelijk);
+  std::string log = tijdelijk.logboek();
   EXPECT_EQ(log.substr(20), "Melding: Kop | regel 1\r regel 2\r\n");
 }

@@ -20,8 +20,6 @@ using ::testing::HasSubstr;
 
 namespace {
 
-std::string logboek(const TijdelijkeGegevensmap& t) { return lees_bestand(t.gegevens() / "logboek.txt").value_or(""); }
-
 bool heeft_knop(HWND dialoog, std::string_view tekst) {
   for (const auto& k : kinderen(dialoog))
     if (k.klasse == "Button" && k.tekst.find(tekst) != std::string::npos) return true;
@@ -143,7 +141,7 @@ TEST(TaakDialoog, MeldingToontDeTekstOngewijzigd) {
     melding(nullptr, "Let op", "regel 1\r\nregel 2", PICTOGRAM_WAARSCHUWING);
   }
   EXPECT_TRUE(gevonden);
-  EXPECT_EQ(logboek(tijdelijk).substr(20), "Melding: Let op | regel 1\r regel 2\r\n");
+  EXPECT_EQ(tijdelijk.logboek().substr(20), "Melding: Let op | regel 1\r regel 2\r\n");
 }
 
 TEST(TaakDialoog, Rondleiding) {
