@@ -128,19 +128,7 @@ ProductZoekplaatsen product_zoekplaatsen() {
 }
 
 std::string product_pad(std::string_view code, std::string_view taal) {
-  static constexpr char HEX[] = "0123456789ABCDEF";
-  std::string gecodeerd;
-  for (char c : code) {
-    unsigned char b = static_cast<unsigned char>(c);
-    if ((b >= 'A' && b <= 'Z') || (b >= 'a' && b <= 'z') || (b >= '0' && b <= '9') || b == '-' || b == '.' ||
-        b == '_' || b == '~') {
-      gecodeerd.push_back(c);
-    } else {
-      gecodeerd.push_back('%');
-      gecodeerd.push_back(HEX[b >> 4]);
-      gecodeerd.push_back(HEX[b & 15]);
-    }
-  }
+  const std::string gecodeerd = utf8::procent_codeer(code);
   const std::string t(taal);
   return "/api/v2/product/" + gecodeerd + ".json?fields=product_name,product_name_" + t + ",generic_name_" + t +
          ",brands,quantity,ingredients_text,ingredients_text_" + t + ",allergens_tags,traces_tags,nutriscore_grade";

@@ -5,6 +5,7 @@
 #include "kern/dialogen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
+#include "kern/utf8.h"
 
 namespace {
 
@@ -50,20 +51,7 @@ MapiUitkomst mapi_mail(void* eigenaar, const fs::path& bestand, std::string_view
 }
 
 std::string mail_link(std::string_view onderwerp) {
-  static constexpr char hex[] = "0123456789ABCDEF";
-  std::string link = "mailto:?subject=";
-  for (unsigned char c : onderwerp) {
-    bool vrij = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' || c == '_' ||
-                c == '.' || c == '~';
-    if (vrij) {
-      link += static_cast<char>(c);
-    } else {
-      link += '%';
-      link += hex[c >> 4];
-      link += hex[c & 0xF];
-    }
-  }
-  return link;
+  return "mailto:?subject=" + utf8::procent_codeer(onderwerp);
 }
 
 void mail_bestand(void* eigenaar, const fs::path& bestand, std::string_view onderwerp) {

@@ -172,4 +172,22 @@ std::string ascii_klein(std::string_view s) {
   return uit;
 }
 
+std::string procent_codeer(std::string_view s) {
+  static constexpr char HEX[] = "0123456789ABCDEF";
+  std::string uit;
+  uit.reserve(s.size());
+  for (unsigned char c : s) {
+    const bool blijft = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
+                        c == '.' || c == '_' || c == '~';
+    if (blijft) {
+      uit += static_cast<char>(c);
+    } else {
+      uit += '%';
+      uit += HEX[c >> 4];
+      uit += HEX[c & 15];
+    }
+  }
+  return uit;
+}
+
 }  // namespace utf8

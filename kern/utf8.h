@@ -41,5 +41,8 @@ bool eindigt_op(std::string_view s, std::string_view eind);
 std::string vervang_alle(std::string_view s, std::string_view wat, std::string_view door);
 // Lower-cases ASCII letters only.
 std::string ascii_klein(std::string_view s);
+// Percent-encoding of the bytes for links and request paths: A-Z a-z 0-9
+// - . _ ~ stay, every other byte becomes %XX (upper-case hexadecimal).
+std::string procent_codeer(std::string_view s);
 
 }  // namespace utf8

@@ -2,7 +2,6 @@
 
 #include <charconv>
 
-#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"

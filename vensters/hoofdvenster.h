@@ -10,8 +10,8 @@
 #include <string_view>
 
 #include "kern/bestand.h"
-#include "kern/dialogen.h"
 #include "kern/resultaat.h"
+#include "kern/venster.h"
 
 // What start-up hands to the main window. The screenshot writer lives with
 // the self-tests, above this floor: start-up hands it over with the options.

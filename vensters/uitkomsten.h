@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "camera/dialogen.h"
+#include "kern/dialogen.h"
 #include "kern/venster.h"
 #include "scannen/scandialoog.h"
 #include "taalmodel/dialogen.h"

@@ -40,3 +40,9 @@ TEST(Utf8, KniptUnicodeWitruimte) {
   EXPECT_EQ(utf8::knip_eind("  a "), "  a");
   EXPECT_EQ(utf8::knip("   "), "");
 }
+
+TEST(Utf8, ProcentCoderen) {
+  EXPECT_EQ(utf8::procent_codeer(""), "");
+  EXPECT_EQ(utf8::procent_codeer("a b&c"), "a%20b%26c");
+  EXPECT_EQ(utf8::procent_codeer("\xC3\xA9-._~Az09\r\n"), "%C3%A9-._~Az09%0D%0A");
+}

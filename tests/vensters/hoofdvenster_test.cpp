@@ -2,7 +2,6 @@
 // plan, the tiles' Alt keys, web addresses and the small texts it composes.
 #include <gtest/gtest.h>
 
-#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
 #include "tests/hulp/testhulp.h"

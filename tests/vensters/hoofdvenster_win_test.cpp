@@ -8,7 +8,6 @@
 #include <functional>
 #include <map>
 
-#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"

@@ -97,25 +97,9 @@ std::string crlf_regeleinden(std::string_view tekst) {
   return utf8::vervang_alle(lf, "\n", "\r\n");
 }
 
-std::string procent_codeer(std::string_view tekst) {
-  static constexpr char HEX[] = "0123456789ABCDEF";
-  std::string uit;
-  for (unsigned char c : tekst) {
-    bool blijft = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-                  c == '.' || c == '_' || c == '~';
-    if (blijft) {
-      uit += static_cast<char>(c);
-    } else {
-      uit += '%';
-      uit += HEX[c >> 4];
-      uit += HEX[c & 15];
-    }
-  }
-  return uit;
-}
-
 std::string mailto_link(std::string_view adres, std::string_view onderwerp, std::string_view tekst) {
-  return "mailto:" + std::string(adres) + "?subject=" + procent_codeer(onderwerp) + "&body=" + procent_codeer(tekst);
+  return "mailto:" + std::string(adres) + "?subject=" + utf8::procent_codeer(onderwerp) +
+         "&body=" + utf8::procent_codeer(tekst);
 }
 
 std::vector<std::uint8_t> hdrop_blok(std::string_view pad) {

@@ -51,8 +51,6 @@ int lees_tekstgrootte();
 // Every CR LF becomes LF, then every LF becomes CR LF (a lone CR stays).
 std::string crlf_regeleinden(std::string_view tekst);
 
-// Percent-encoding of the UTF-8 bytes for links: A-Z a-z 0-9 - . _ ~ stay.
-std::string procent_codeer(std::string_view tekst);
 // "mailto:{adres}?subject={onderwerp}&body={tekst}", subject and body encoded.
 std::string mailto_link(std::string_view adres, std::string_view onderwerp, std::string_view tekst);
 

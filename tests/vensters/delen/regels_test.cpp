@@ -84,10 +84,7 @@ TEST(Regeleinden, EenEindeVoorElkeRegel) {
   EXPECT_EQ(crlf_regeleinden("\r\n\n"), "\r\n\r\n");
 }
 
-TEST(ProcentCoderen, Gevallen) {
-  EXPECT_EQ(procent_codeer(""), "");
-  EXPECT_EQ(procent_codeer("a b&c"), "a%20b%26c");
-  EXPECT_EQ(procent_codeer("\xC3\xA9-._~Az09\r\n"), "%C3%A9-._~Az09%0D%0A");
+TEST(MailtoLink, OnderwerpEnTekstGecodeerd) {
   EXPECT_EQ(mailto_link("x@y.example", "Vraag 1", "a=b"), "mailto:x@y.example?subject=Vraag%201&body=a%3Db");
 }
 
