@@ -417,8 +417,24 @@ Resultaat<std::string> lees_deel_als_tekst(const Archief& archief, const Deel& d
   return inhoud;
 }
 
+bool is_apparaatnaam(std::string_view deel) {
+  std::string_view stam = deel.substr(0, deel.find('.'));
+  while (!stam.empty() && stam.back() == ' ') stam.remove_suffix(1);
+  std::string klein;
+  for (char c : stam) klein += (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  if (klein == "con" || klein == "prn" || klein == "aux" || klein == "nul" || klein == "conin$" ||
+      klein == "conout$")
+    return true;
+  if (klein.size() < 4 || (klein.compare(0, 3, "com") != 0 && klein.compare(0, 3, "lpt") != 0)) return false;
+  std::string_view cijfer = std::string_view(klein).substr(3);
+  if (cijfer.size() == 1) return cijfer[0] >= '0' && cijfer[0] <= '9';
+  // Superscript one, two and three, which Windows also takes as port numbers.
+  return cijfer == "\xC2\xB9" || cijfer == "\xC2\xB2" || cijfer == "\xC2\xB3";
+}
+
 bool is_kale_bestandsnaam(std::string_view naam) {
   if (naam.empty() || naam == "." || naam == ".." || naam.back() == '.' || naam.back() == ' ') return false;
+  if (is_apparaatnaam(naam)) return false;
   for (char c : naam) {
     auto b = static_cast<unsigned char>(c);
     if (b < 0x20 || b == 0x7F || c == '/' || c == '\\' || c == ':') return false;

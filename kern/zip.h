@@ -104,9 +104,15 @@ Resultaat<std::string> lees_deel_als_tekst(const Archief& archief, const Deel& d
 
 // True when naam is a bare file name that can safely be created inside a
 // folder: not empty, no slash, backslash or colon, not "." or "..", no control
-// characters, no trailing dot or space. Entry names are untrusted; unpack
-// only entries that pass.
+// characters, no trailing dot or space, no Windows device name. Entry names
+// are untrusted; unpack only entries that pass.
 bool is_kale_bestandsnaam(std::string_view naam);
+
+// True when one component of a path names a Windows device instead of a file:
+// CON, PRN, AUX, NUL, COM0-9, LPT0-9 (also with a superscript digit), CONIN$
+// and CONOUT$, in any case, with or without an extension ("nul.txt",
+// "Com1 .tar.gz"). Creating such a name on Windows opens the device.
+bool is_apparaatnaam(std::string_view deel);
 
 // CRC-32 as ZIP uses it, of the bytes, or continued from an earlier value.
 std::uint32_t crc32(std::string_view bytes);

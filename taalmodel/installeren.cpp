@@ -198,6 +198,9 @@ Resultaat<fs::path> veilige_naam(std::string_view naam) {
     if (eind == std::string_view::npos) eind = naam.size();
     std::string_view deel = naam.substr(begin, eind - begin);
     if (deel == "..") return onveilig();
+    // Windows drops a trailing dot or space, and a device name opens the device.
+    if (deel != "." && !deel.empty() && (deel.back() == '.' || deel.back() == ' ' || zip::is_apparaatnaam(deel)))
+      return onveilig();
     for (char c : deel) {
       auto u = static_cast<unsigned char>(c);
       if (c == ':' || u < 0x20 || u == 0x7F) return onveilig();

@@ -339,6 +339,10 @@ TEST(Zip, KaleBestandsnaam) {
       {"..", false}, {"../setup.exe", false}, {"map/setup.exe", false}, {"..\\setup.exe", false},
       {"C:setup.exe", false}, {"/etc/passwd", false}, {"setup.exe.", false}, {"setup.exe ", false},
       {std::string("a\0b", 3), false}, {"a\x01", false}, {"a\xFF", false},
+      // Windows device names, with any extension and in any case.
+      {"CON", false}, {"nul.txt", false}, {"Aux.tar.gz", false}, {"com1", false}, {"LPT9.exe", false},
+      {"com\xC2\xB9.txt", false}, {"CONOUT$", false}, {"nul .txt", false},
+      {"console.txt", true}, {"com10.txt", true}, {"lpt.txt", true}, {"nullen.txt", true}, {"a.con", true},
   };
   for (const auto& g : gevallen) EXPECT_EQ(zip::is_kale_bestandsnaam(g.naam), g.kaal) << g.naam;
 }

@@ -108,6 +108,9 @@ TEST_F(Uitpakken, UnsafeNamesAndLinksWriteNothing) {
       {"../buiten.txt", 0},          {"a/../../buiten.txt", 0}, {"/tmp/buiten.txt", 0}, {"\\buiten.txt", 0},
       {"C:/buiten.txt", 0},          {"a\\..\\..\\buiten.txt", 0}, {"a:b.txt", 0},       {"a\x01.txt", 0},
       {"link", zip::UNIX_LINK | 0777},
+      // Names that open a device or lose their last character on Windows.
+      {"motor/CON", 0},              {"a/NUL.txt", 0},          {"llama/com1.dll", 0},  {"a./b.txt", 0},
+      {"b.txt ", 0},
   };
   for (const auto& [naam, modus] : gevallen) {
     auto r = pak_uit(maak_zip({{"bin/llama-server.exe", "exe", 0100755}, {naam, "buiten", modus}}));
