@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <climits>
 #include <cstring>
 #include <tuple>
 
@@ -493,6 +494,9 @@ bool lees_pakket(Resolutie& r, Precinct& pr, int laag, int stijl, Bron& kop, Bro
 
 // ---------------------------------------------------------------- wavelets
 
+// Damaged data can make coefficients of any size; they stay within 32 bits.
+int32_t verzadig(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); }
+
 void idwt53_1d(int32_t* x, int n, int64_t i0, std::vector<int32_t>& e) {
   if (n == 1) {
     if (i0 & 1) x[0] /= 2;
@@ -512,9 +516,9 @@ void idwt53_1d(int32_t* x, int n, int64_t i0, std::vector<int32_t>& e) {
   int len = n + 2 * E;
   int p0 = static_cast<int>((i0 - E) & 1);  // parity of e[0]
   for (int k = 1; k < len - 1; ++k)
-    if (((k + p0) & 1) == 0) e[k] -= (e[k - 1] + e[k + 1] + 2) >> 2;
+    if (((k + p0) & 1) == 0) e[k] = verzadig(e[k] - ((int64_t(e[k - 1]) + e[k + 1] + 2) >> 2));
   for (int k = 1; k < len - 1; ++k)
-    if (((k + p0) & 1) == 1) e[k] += (e[k - 1] + e[k + 1]) >> 1;
+    if (((k + p0) & 1) == 1) e[k] = verzadig(e[k] + ((int64_t(e[k - 1]) + e[k + 1]) >> 1));
   for (int k = 0; k < n; ++k) x[k] = e[static_cast<size_t>(k + E)];
 }
 
@@ -1063,7 +1067,7 @@ struct Decoder {
                   bool neg = bw.neg[static_cast<size_t>(y) * w + x];
                   size_t o = static_cast<size_t>((cb.y0 - B.y0 + y) * bwid + (cb.x0 - B.x0 + x));
                   if (tc.cs.omkeerbaar) {
-                    int32_t v = static_cast<int32_t>(m2 >> 1);
+                    int32_t v = verzadig(m2 >> 1);
                     B.iw[o] = neg ? -v : v;
                   } else {
                     float v = static_cast<float>(m2) * 0.5f * B.stap;
@@ -1088,11 +1092,11 @@ struct Decoder {
           gelijk = false;
       if (gelijk && tcs[0].cs.omkeerbaar) {
         for (size_t i = 0; i < n0; ++i) {
-          int32_t y0 = tcs[0].iw[i], y1 = tcs[1].iw[i], y2 = tcs[2].iw[i];
-          int32_t gg = y0 - ((y2 + y1) >> 2);
-          tcs[0].iw[i] = y2 + gg;
-          tcs[1].iw[i] = gg;
-          tcs[2].iw[i] = y1 + gg;
+          int64_t y0 = tcs[0].iw[i], y1 = tcs[1].iw[i], y2 = tcs[2].iw[i];
+          int64_t gg = y0 - ((y2 + y1) >> 2);
+          tcs[0].iw[i] = verzadig(y2 + gg);
+          tcs[1].iw[i] = verzadig(gg);
+          tcs[2].iw[i] = verzadig(y1 + gg);
         }
       } else if (gelijk) {
         for (size_t i = 0; i < n0; ++i) {
@@ -1117,12 +1121,12 @@ struct Decoder {
       for (int64_t y = tc.y0; y < tc.y1; ++y)
         for (int64_t x = tc.x0; x < tc.x1; ++x) {
           size_t i = static_cast<size_t>((y - tc.y0) * w + (x - tc.x0));
-          int32_t v;
+          int64_t v;
           if (tc.cs.omkeerbaar) v = tc.iw[i];
-          else v = static_cast<int32_t>(std::lrint(std::clamp(tc.fw[i], -1e9f, 1e9f)));
-          v = std::clamp(v + schuif, lo, hi);
+          else v = std::isnan(tc.fw[i]) ? 0 : std::lrint(std::clamp(tc.fw[i], -1e9f, 1e9f));
+          v = std::clamp<int64_t>(v + schuif, lo, hi);
           int64_t ux = x - ox, uy = y - oy;
-          if (ux >= 0 && uy >= 0 && ux < k.b && uy < k.h) k.w[static_cast<size_t>(uy * k.b + ux)] = v;
+          if (ux >= 0 && uy >= 0 && ux < k.b && uy < k.h) k.w[static_cast<size_t>(uy * k.b + ux)] = static_cast<int32_t>(v);
         }
     }
   }

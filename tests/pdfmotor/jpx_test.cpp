@@ -221,6 +221,16 @@ TEST(PdfmotorJpx, BeschadigdeStromen) {
   }
 }
 
+// Coefficients near the 32-bit limit from a damaged stream: the wavelet
+// and the colour transform saturate instead of overflowing (the sanitizer
+// watches).
+TEST(PdfmotorJpx, ReuzeCoefficienten) {
+  auto beeld = jp::decodeer(jpx_bestand("overloop.j2k"));
+  ASSERT_TRUE(beeld);
+  for (const auto& k : beeld->comps)
+    for (int32_t v : k.w) ASSERT_TRUE(v >= 0 && v < (1 << k.diepte));
+}
+
 TEST(PdfmotorJpx, GrenzenVoorTeGroteBeelden) {
   std::string data = jpx_bestand("omkeerbaar.j2k");
   ASSERT_GT(data.size(), 50u);
