@@ -216,8 +216,9 @@ TEST(PdfmotorJpx, BeschadigdeStromen) {
       kapot[i] = static_cast<char>(z >> 16);
     }
     auto rommel = jp::decodeer(kapot);
-    if (rommel)
+    if (rommel) {
       for (const auto& k : rommel->comps) EXPECT_EQ(k.w.size(), static_cast<size_t>(k.b) * k.h);
+    }
   }
 }
 
