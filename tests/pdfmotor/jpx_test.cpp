@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "pdfmotor/jpx.h"
+#include "tests/pdfmotor/beeld_hulp.h"
 
 namespace {
 
@@ -145,6 +146,30 @@ TEST(PdfmotorJpx, DecodeEnKleurruimteVanDePdf) {
   EXPECT_EQ(rood[0], gewoon[0]);
   EXPECT_EQ(rood[1], 0);
   EXPECT_EQ(rood[2], 255);
+}
+
+// A page whose picture is a JPEG 2000 image is drawn, in its colours (it
+// used to stay white).
+TEST(PdfmotorJpx, PaginaMetJpegTweeduizendBeeld) {
+  auto beeld = jp::decodeer(jpx_bestand("onomkeerbaar.j2k"));
+  ASSERT_TRUE(beeld);
+  pdfmotor_test::Beeld pagina = pdfmotor_test::teken(jpx_bestand("kleur.pdf"));
+  ASSERT_EQ(pagina.b, 32);
+  ASSERT_EQ(pagina.h, 32);
+  EXPECT_GT(pagina.inkt_in(0, 0, 32, 32), 100);
+  // Each page pixel averages two by two image pixels of the same picture
+  // (made with the irreversible wavelet as well): near in colour.
+  int verst = 0;
+  for (int y = 0; y < 32; y += 5)
+    for (int x = 0; x < 32; x += 5)
+      for (int c = 0; c < 3; ++c) {
+        int som = 0;
+        for (int j = 0; j < 2; ++j)
+          for (int i = 0; i < 2; ++i)
+            som += beeld->comps[static_cast<size_t>(c)].w[static_cast<size_t>(2 * y + j) * 64 + 2 * x + i];
+        verst = std::max(verst, std::abs(pagina.px(x, y)[2 - c] - som / 4));
+      }
+  EXPECT_LE(verst, 12);
 }
 
 // A JP2 file around a codestream, with optional palette boxes.
