@@ -215,6 +215,53 @@ TEST(PdfmotorJpx, PaletMetKaart) {
   }
 }
 
+// Packet headers kept apart from the packets, in the tile-part header (PPT)
+// or the main header (PPM): made from a stream with SOP and EPH markers,
+// where each header ends at its EPH. The picture stays the same.
+TEST(PdfmotorJpx, PakketkoppenApart) {
+  std::string code = jpx_bestand("sop_eph.j2k");
+  size_t sot = code.find("\xFF\x90");
+  size_t sod = code.find("\xFF\x93", sot);
+  ASSERT_NE(sod, std::string::npos);
+  std::string hoofd = code.substr(0, sot), data = code.substr(sod + 2);
+  if (data.size() >= 2 && data.compare(data.size() - 2, 2, "\xFF\xD9") == 0) data.resize(data.size() - 2);
+  std::string koppen, lijf;
+  for (size_t p = 0; p < data.size();) {
+    ASSERT_EQ(data.compare(p, 2, "\xFF\x91"), 0) << p;
+    size_t eph = data.find("\xFF\x92", p + 6);
+    ASSERT_NE(eph, std::string::npos);
+    size_t volgende = data.find("\xFF\x91", eph);
+    if (volgende == std::string::npos) volgende = data.size();
+    koppen += data.substr(p + 6, eph + 2 - (p + 6));
+    lijf += data.substr(p, 6) + data.substr(eph + 2, volgende - (eph + 2));
+    p = volgende;
+  }
+  ASSERT_LT(koppen.size(), 60000u);
+  auto be = [](uint32_t v, int n) {
+    std::string d;
+    for (int i = n - 1; i >= 0; --i) d += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return d;
+  };
+  auto tegeldeel = [&](const std::string& kop) {
+    std::string rest = kop + "\xFF\x93" + lijf;
+    return "\xFF\x90" + be(10, 2) + be(0, 2) + be(static_cast<uint32_t>(12 + rest.size()), 4) + std::string("\0\1", 2) +
+           rest + "\xFF\xD9";
+  };
+  std::string ppt = hoofd + tegeldeel("\xFF\x61" + be(static_cast<uint32_t>(3 + koppen.size()), 2) +
+                                      std::string(1, '\0') + koppen);
+  std::string ppm = hoofd + "\xFF\x60" + be(static_cast<uint32_t>(7 + koppen.size()), 2) + std::string(1, '\0') +
+                    be(static_cast<uint32_t>(koppen.size()), 4) + koppen + tegeldeel("");
+  auto ref = jp::decodeer(code);
+  ASSERT_TRUE(ref);
+  for (const std::string* variant : {&ppt, &ppm}) {
+    auto beeld = jp::decodeer(*variant);
+    ASSERT_TRUE(beeld);
+    EXPECT_FALSE(beeld->beschadigd);
+    ASSERT_EQ(beeld->comps.size(), ref->comps.size());
+    for (size_t c = 0; c < ref->comps.size(); ++c) EXPECT_EQ(beeld->comps[c].w, ref->comps[c].w) << c;
+  }
+}
+
 // Cut-off and damaged streams decode what they can, never outside their
 // bytes (the sanitizers watch), and say they were damaged.
 TEST(PdfmotorJpx, BeschadigdeStromen) {
