@@ -15,6 +15,7 @@
 #include "pdfmotor/fpdf_api.h"
 #include "pdfmotor/handvatten.h"
 #include "pdfmotor/inhoud.h"
+#include "pdfmotor/jpx.h"
 #include "pdfmotor/objecten.h"
 
 #if defined(__GNUC__)
@@ -359,6 +360,47 @@ bool jpeg_tabellen_veilig(std::string_view d) {
   return true;
 }
 
+std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur vul, bool als_masker, int diepte);
+
+// A JPEG 2000 image: its colour from the dictionary's /ColorSpace when given,
+// else from the file; its own opacity channel per /SMaskInData, or /SMask.
+std::optional<Pixels> jpx_pixels(Document& doc, const ObjPtr& stroom, std::string_view data, bool als_masker,
+                                 int diepte) {
+  auto beeld = jpx::decodeer(data);
+  if (!beeld || beeld->b <= 0 || beeld->h <= 0) return std::nullopt;
+  jpx::Weergave w;
+  KleurRuimte ruimte;
+  if (stroom->veld("ColorSpace") && !als_masker) {
+    ruimte = lees_ruimte(doc, stroom->veld("ColorSpace"));
+    w.ruimte_n = ruimte.n;
+    w.index = ruimte.soort == KleurRuimte::Index;
+    w.naar_rgb = [&ruimte](const double* c, double& r, double& g, double& b) { naar_rgb(ruimte, c, r, g, b); };
+  }
+  w.smask_in_data = naar_int(getal_van(doc.in(stroom, "SMaskInData"), 0));
+  auto decode = doc.in(stroom, "Decode");
+  if (decode && decode->soort == Soort::Rij)
+    for (auto& d : decode->rij) w.decode.push_back(getal_van(doc.los(d)));
+  Pixels p;
+  p.b = beeld->b;
+  p.h = beeld->h;
+  p.rgba = jpx::naar_rgba(*beeld, w);
+  if (als_masker)
+    for (size_t i = 0; i + 3 < p.rgba.size(); i += 4) p.rgba[i + 3] = p.rgba[i];
+  ObjPtr smask = doc.in(stroom, "SMask");
+  if (!als_masker && w.smask_in_data == 0 && smask && smask->soort == Soort::Stroom) {
+    auto m = decodeer_beeld(doc, smask, Kleur{}, true, diepte + 1);
+    if (m && m->b > 0 && m->h > 0)
+      for (int y = 0; y < p.h; ++y)
+        for (int x = 0; x < p.b; ++x) {
+          int mx = static_cast<int>(static_cast<long long>(x) * m->b / p.b);
+          int my = static_cast<int>(static_cast<long long>(y) * m->h / p.h);
+          auto& d = p.rgba[(static_cast<size_t>(y) * p.b + x) * 4 + 3];
+          d = static_cast<uint8_t>(d * m->rgba[(static_cast<size_t>(my) * m->b + mx) * 4 + 3] / 255);
+        }
+  }
+  return p;
+}
+
 std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur vul, bool als_masker, int diepte = 0) {
   if (!stroom || stroom->soort != Soort::Stroom || diepte > 2) return std::nullopt;
   int b = naar_int(getal_van(doc.in(stroom, "Width")));
@@ -378,6 +420,7 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   KleurRuimte ruimte = lees_ruimte(doc, stroom->veld("ColorSpace"));
   if (als_masker) ruimte = KleurRuimte{};
   auto decode = doc.in(stroom, "Decode");
+  if (filter == "JPXDecode") return jpx_pixels(doc, stroom, *data, als_masker, diepte);
   if (!filter.empty()) {
     if (filter != "DCTDecode" && filter != "DCT") return std::nullopt;  // JPX and JBIG2 are not drawn
     int w = 0, hh = 0, n = 0;

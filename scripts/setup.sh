@@ -32,6 +32,8 @@ pakketten=(
   fonts-liberation2 fonts-dejavu-core fonts-droid-fallback
   # PDF engine: predefined CMaps and CID-to-Unicode tables, built into the engine
   poppler-data
+  # PDF engine: JPEG 2000 fixtures and their judge (opj_compress, opj_decompress), PDFs around them
+  libopenjp2-tools img2pdf
   # HTTP client of the Linux build; throw-away certificates for its tests
   libcurl4-openssl-dev openssl
   # text recognition in the Linux build (Tesseract with Dutch and English)
