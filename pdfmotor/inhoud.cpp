@@ -56,6 +56,7 @@ struct Staat {
   Matrix vul_patroon_matrix, lijn_patroon_matrix;
   // The space patterns are placed in: the page's, or the form's that draws
   Matrix patroon_basis;
+  std::shared_ptr<const ZachtMasker> zacht;
 };
 
 // Clips nest at most this deep as paths; deeper ones narrow only the box.
@@ -123,6 +124,7 @@ struct Machine {
     t.alpha_lijn = st.alpha_lijn;
     t.knip = st.knip;
     t.knippad = st.knippad;
+    t.zacht = st.zacht;
     if (t.vullen && (st.vul_geen || (st.vul_patroon && !st.vul_schaduw && !st.vul_tegels))) t.vullen = false;
     if (t.strijken && (st.lijn_geen || (st.lijn_patroon && !st.lijn_schaduw && !st.lijn_tegels))) t.strijken = false;
     if (t.vullen && st.vul_patroon) {
@@ -211,6 +213,7 @@ struct Machine {
     t.ctm = st.ctm;
     t.knip = st.knip;
     t.knippad = st.knippad;
+    t.zacht = st.zacht;
     t.vulkleur = st.vul;
     t.alpha_vul = st.alpha_vul;
     t.hulpbronnen = huidige_hulpbronnen;
@@ -229,8 +232,54 @@ struct Machine {
     t.schaduw_matrix = st.ctm;
     t.knip = st.knip;
     t.knippad = st.knippad;
+    t.zacht = st.zacht;
     t.alpha_vul = st.alpha_vul;
     uit.tekeningen.push_back(std::move(t));
+  }
+
+  // A soft mask of the graphics state: its group interpreted now, in the
+  // space of the moment the state is set.
+  void zet_zacht_masker(const ObjPtr& sm, const ObjPtr& hulpbronnen) {
+    st.zacht.reset();
+    if (!sm || !sm->is_woordenboek() || alleen_tekst || patroon_diepte >= max_patroon_diepte || diepte >= 16) return;
+    auto groep = doc.in(sm, "G");
+    if (!groep || groep->soort != Soort::Stroom || formen_bezig.count(groep.get())) return;
+    auto z = std::make_shared<ZachtMasker>();
+    auto s_naam = doc.in(sm, "S");
+    z->luminantie = !(s_naam && s_naam->is_naam("Alpha"));
+    if (auto bc = doc.in(sm, "BC"); bc && bc->soort == Soort::Rij && z->luminantie) {
+      std::vector<double> v;
+      for (const auto& e : bc->rij) v.push_back(getal_van(doc.los(e), 0));
+      // In the group's colour space; by their count otherwise.
+      auto groep_d = doc.in(groep, "Group");
+      KleurRuimte ruimte = lees_kleurruimte(doc, groep_d ? groep_d->veld("CS") : nullptr, hulpbronnen);
+      if (groep_d && groep_d->veld("CS") && static_cast<int>(v.size()) >= ruimte.n && ruimte.n > 0)
+        z->achtergrond = naar_rgb(ruimte, v.data());
+      else
+        z->achtergrond = kleur_uit(v);
+    }
+    if (auto tr = doc.in(sm, "TR"); tr && !tr->is_naam("Identity")) {
+      auto f = lees_functie(doc, tr);
+      if (f && f->n_in == 1 && f->n_uit >= 1) {
+        z->overdracht.resize(256);
+        for (int i = 0; i < 256; ++i) {
+          double in = i / 255.0, uit_[max_functie_uitgangen] = {};
+          bereken(*f, &in, uit_);
+          z->overdracht[i] = static_cast<uint8_t>(std::clamp(uit_[0], 0.0, 1.0) * 255 + 0.5);
+        }
+      }
+    }
+    Inhoud groep_inhoud;
+    Machine m{doc, groep_inhoud, false, {}, 0, {}, {}, {}, {}, 0, 0, false, false, operaties, patroon_diepte + 1};
+    m.formen_bezig = formen_bezig;
+    m.diepte = diepte + 1;
+    m.bovenste = false;
+    m.st.ctm = st.ctm;
+    m.st.patroon_basis = st.ctm;
+    m.form(groep, hulpbronnen);
+    operaties = m.operaties;
+    z->tekeningen = std::move(groep_inhoud.tekeningen);
+    st.zacht = std::move(z);
   }
 
   // A pattern as fill (or stroke) colour: a shading pattern, or a tiling
@@ -641,6 +690,7 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
           if (auto ca = doc.in(gs, "ca"); ca && ca->soort == Soort::Getal) st.alpha_vul = std::clamp(ca->getal, 0.0, 1.0);
           if (auto ca = doc.in(gs, "CA"); ca && ca->soort == Soort::Getal) st.alpha_lijn = std::clamp(ca->getal, 0.0, 1.0);
           if (auto lw = doc.in(gs, "LW"); lw && lw->soort == Soort::Getal) st.lijndikte = lw->getal;
+          if (auto sm = doc.in(gs, "SMask")) zet_zacht_masker(sm->is_woordenboek() ? sm : nullptr, hulpbronnen);
           auto f = doc.in(gs, "Font");
           if (f && f->soort == Soort::Rij && f->rij.size() >= 2) {
             auto fd = doc.los(f->rij[0]);

@@ -62,6 +62,7 @@ struct Kleur {
 
 struct Schaduw;
 struct Patroon;
+struct ZachtMasker;
 
 // A clipping path in page space: the area inside it by its rule, within
 // the clip it narrows (binnen). Rectangular clips need no path: the
@@ -97,6 +98,18 @@ struct Tekening {
   // clip as a bounding box in page space, and the clipping path within it
   std::optional<Rechthoek> knip;
   std::shared_ptr<const KnipPad> knippad;
+  // The graphics state's soft mask, when it has one.
+  std::shared_ptr<const ZachtMasker> zacht;
+};
+
+// A soft mask: its group's drawings in page space, whose luminosity (over
+// the backdrop colour) or alpha gives every pixel drawn under it its share,
+// through the transfer table (empty: unchanged).
+struct ZachtMasker {
+  std::vector<Tekening> tekeningen;
+  bool luminantie = true;
+  Kleur achtergrond;
+  std::vector<uint8_t> overdracht;
 };
 
 // A tiling pattern's cell, ready to be painted: its drawings in pattern

@@ -62,11 +62,16 @@ struct Doek {
   BitmapHandvat& bm;
   int x0, y0, x1, y1;  // clip in pixels
   const Masker* masker = nullptr;  // and within that, the clipping path
+  const Masker* zacht = nullptr;   // the soft mask
   void meng(int x, int y, double r, double g, double b, double a) {
     if (x < x0 || x >= x1 || y < y0 || y >= y1 || !(a > 0)) return;
     a = std::min(a, 1.0);
     if (masker) {
       a *= masker->waarde(x, y);
+      if (!(a > 0)) return;
+    }
+    if (zacht) {
+      a *= zacht->waarde(x, y);
       if (!(a > 0)) return;
     }
     if (bm.formaat == FPDFBitmap_Gray) {
@@ -676,9 +681,64 @@ std::unique_ptr<TegelVerf> maak_tegels(Document& doc, const Patroon& p, const Ma
   return v;
 }
 
+// A soft mask over the whole canvas: its group drawn over the backdrop, then
+// per pixel its luminosity or alpha through the transfer table.
+std::shared_ptr<Masker> maak_zacht_masker(Document& doc, const ZachtMasker& z, const Doek& basis, const Matrix& naar_apparaat,
+                                          int patroon_diepte) {
+  auto m = std::make_shared<Masker>();
+  m->x0 = basis.x0;
+  m->y0 = basis.y0;
+  m->b = std::max(0, basis.x1 - basis.x0);
+  m->h = std::max(0, basis.y1 - basis.y0);
+  if (m->b == 0 || m->h == 0 || patroon_diepte >= 3) return m;
+  std::vector<uint8_t> px(static_cast<size_t>(m->b) * m->h * 4, 0);
+  if (z.luminantie)
+    for (size_t i = 0; i < px.size(); i += 4) {
+      px[i] = naar_byte(z.achtergrond.b * 255);
+      px[i + 1] = naar_byte(z.achtergrond.g * 255);
+      px[i + 2] = naar_byte(z.achtergrond.r * 255);
+      px[i + 3] = 255;
+    }
+  BitmapHandvat bm;
+  bm.breedte = m->b;
+  bm.hoogte = m->h;
+  bm.stride = 4 * m->b;
+  bm.formaat = FPDFBitmap_BGRA;
+  bm.buffer = px.data();
+  Doek doek{bm, 0, 0, m->b, m->h};
+  Inhoud inhoud;
+  inhoud.tekeningen = z.tekeningen;
+  Matrix verschuif{1, 0, 0, 1, -static_cast<double>(m->x0), -static_cast<double>(m->y0)};
+  teken_inhoud(doek, doc, inhoud, naar_apparaat.maal(verschuif), patroon_diepte + 1);
+  m->dekking.resize(static_cast<size_t>(m->b) * m->h);
+  for (size_t i = 0; i < m->dekking.size(); ++i) {
+    const uint8_t* p = &px[4 * i];
+    uint8_t v = z.luminantie ? naar_byte(0.3 * p[2] + 0.59 * p[1] + 0.11 * p[0]) : p[3];
+    m->dekking[i] = z.overdracht.size() == 256 ? z.overdracht[v] : v;
+  }
+  return m;
+}
+
+// A rectangle with sides along the device's axes, as one polygon.
+bool is_apparaat_rechthoek(const Veelhoeken& v, double& x0, double& y0, double& x1, double& y1) {
+  if (v.size() != 1 || v[0].size() < 4 || v[0].size() > 5) return false;
+  const auto& p = v[0];
+  if (p.size() == 5 && p[4] != p[0]) return false;
+  for (size_t i = 0; i < 4; ++i) {
+    auto a = p[i], b = p[(i + 1) % 4];
+    if (std::fabs(a.first - b.first) > 1e-6 && std::fabs(a.second - b.second) > 1e-6) return false;
+  }
+  x0 = std::min({p[0].first, p[1].first, p[2].first, p[3].first});
+  x1 = std::max({p[0].first, p[1].first, p[2].first, p[3].first});
+  y0 = std::min({p[0].second, p[1].second, p[2].second, p[3].second});
+  y1 = std::max({p[0].second, p[1].second, p[2].second, p[3].second});
+  return std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1);
+}
+
 void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix& naar_apparaat, int patroon_diepte) {
   Knipper knipper{basis, naar_apparaat, {}, 0};
   std::unordered_map<const Patroon*, std::shared_ptr<TegelVerf>> tegels;
+  std::unordered_map<const ZachtMasker*, std::shared_ptr<Masker>> zachte;
   for (const auto& t : inhoud.tekeningen) {
     Doek doek = basis;
     if (t.knip) {
@@ -686,6 +746,14 @@ void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix
       if (doek.x0 >= doek.x1 || doek.y0 >= doek.y1) continue;
     }
     if (t.knippad) doek.masker = knipper.masker(t.knippad.get());
+    if (t.zacht) {
+      auto it = zachte.find(t.zacht.get());
+      if (it == zachte.end()) {
+        if (zachte.size() > 8) zachte.clear();  // a page of many masks makes them again
+        it = zachte.emplace(t.zacht.get(), maak_zacht_masker(doc, *t.zacht, basis, naar_apparaat, patroon_diepte)).first;
+      }
+      doek.zacht = it->second.get();
+    }
     if (t.soort == Tekening::Beeld) {
       teken_beeld(doek, doc, t, naar_apparaat);
       continue;
@@ -715,7 +783,19 @@ void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix
     }
     Veelhoeken veelhoeken;
     plat_pad(t.pad, naar_apparaat, veelhoeken);
-    if (t.vullen) vul(doek, veelhoeken, t.evenoneven, t.vulkleur, t.alpha_vul, verf);
+    double rx0, ry0, rx1, ry1;
+    if (t.vullen && verf && is_apparaat_rechthoek(veelhoeken, rx0, ry0, rx1, ry1)) {
+      // A pattern fills a rectangle to whole pixels, as the reference does.
+      int x0 = std::max(doek.x0, naar_int(std::floor(rx0), doek.x1)), x1 = std::min(doek.x1, naar_int(std::ceil(rx1), doek.x0));
+      int y0 = std::max(doek.y0, naar_int(std::floor(ry0), doek.y1)), y1 = std::min(doek.y1, naar_int(std::ceil(ry1), doek.y0));
+      Kleur k;
+      double a = 1;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+          if (verf->kleur(x, y, k, a)) doek.meng(x, y, k.r, k.g, k.b, a * t.alpha_vul);
+    } else if (t.vullen) {
+      vul(doek, veelhoeken, t.evenoneven, t.vulkleur, t.alpha_vul, verf);
+    }
     if (t.strijken) {
       double schaal = std::sqrt(std::fabs(naar_apparaat.a * naar_apparaat.d - naar_apparaat.b * naar_apparaat.c));
       strijk(doek, veelhoeken, t.lijndikte * schaal, t.lijnkleur, t.alpha_lijn, t.vullen ? nullptr : verf);
