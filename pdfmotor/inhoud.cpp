@@ -87,6 +87,40 @@ struct Machine {
   bool tekst_object_gemeld = false;
   int tekst_objecten = 0;  // text-showing operators so far
   bool kleur_vast = false;  // an uncoloured pattern's cell: its colour operators are ignored
+  // Patterns and soft masks already made, by their object and the space and
+  // colour they were made in: a page that sets the same one over and again
+  // has it interpreted (and later drawn) once.
+  struct Gemaakt {
+    const Obj* obj;
+    Matrix m;
+    Kleur k;
+    std::shared_ptr<const Patroon> tegels;
+    std::shared_ptr<const ZachtMasker> zacht;
+    std::shared_ptr<const Schaduw> schaduw;
+  };
+  std::vector<Gemaakt> gemaakt;
+  // A shading read once per object (its colour table costs a thousand
+  // function evaluations).
+  std::shared_ptr<const Schaduw> schaduw_van(const ObjPtr& o, const ObjPtr& hulpbronnen) {
+    auto sh = doc.los(o);
+    if (!sh) return nullptr;
+    if (const auto* g = al_gemaakt(sh.get(), Matrix{}, Kleur{}); g && g->schaduw) return g->schaduw;
+    auto s = lees_schaduw(doc, sh, hulpbronnen);
+    onthoud({sh.get(), Matrix{}, Kleur{}, nullptr, nullptr, s});
+    return s;
+  }
+  static bool zelfde(const Matrix& a, const Matrix& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.e == b.e && a.f == b.f;
+  }
+  const Gemaakt* al_gemaakt(const Obj* o, const Matrix& m, const Kleur& k) const {
+    for (const auto& g : gemaakt)
+      if (g.obj == o && zelfde(g.m, m) && g.k.r == k.r && g.k.g == k.g && g.k.b == k.b) return &g;
+    return nullptr;
+  }
+  void onthoud(Gemaakt g) {
+    if (gemaakt.size() >= 64) gemaakt.erase(gemaakt.begin());
+    gemaakt.push_back(std::move(g));
+  }
   ObjPtr huidige_hulpbronnen;
   double kerning = 0;      // the last TJ number not yet followed by a glyph
   // Glyphs shown in a clipping render mode since BT; at ET they clip.
@@ -224,7 +258,7 @@ struct Machine {
   void schaduw_vlak(const ObjPtr& sh, const ObjPtr& hulpbronnen) {
     meld_object(FPDF_PAGEOBJ_SHADING);
     if (alleen_tekst) return;
-    auto s = lees_schaduw(doc, sh, hulpbronnen);
+    auto s = schaduw_van(sh, hulpbronnen);
     if (!s) return;
     Tekening t;
     t.soort = Tekening::SchaduwVlak;
@@ -244,6 +278,10 @@ struct Machine {
     if (!sm || !sm->is_woordenboek() || alleen_tekst || patroon_diepte >= max_patroon_diepte || diepte >= 16) return;
     auto groep = doc.in(sm, "G");
     if (!groep || groep->soort != Soort::Stroom || formen_bezig.count(groep.get())) return;
+    if (const auto* g = al_gemaakt(sm.get(), st.ctm, Kleur{}); g && g->zacht) {
+      st.zacht = g->zacht;
+      return;
+    }
     auto z = std::make_shared<ZachtMasker>();
     auto s_naam = doc.in(sm, "S");
     z->luminantie = !(s_naam && s_naam->is_naam("Alpha"));
@@ -280,6 +318,7 @@ struct Machine {
     operaties = m.operaties;
     z->tekeningen = std::move(groep_inhoud.tekeningen);
     st.zacht = std::move(z);
+    onthoud({sm.get(), st.ctm, Kleur{}, nullptr, st.zacht, nullptr});
   }
 
   // A pattern as fill (or stroke) colour: a shading pattern, or a tiling
@@ -297,7 +336,7 @@ struct Machine {
     matrix = matrix_van(doc, p->veld("Matrix")).maal(st.patroon_basis);
     int soort = naar_int(getal_van(doc.in(p, "PatternType"), 0));
     if (soort == 2) {
-      schaduw = lees_schaduw(doc, p->veld("Shading"), hulpbronnen);
+      schaduw = schaduw_van(p->veld("Shading"), hulpbronnen);
       return;
     }
     if (soort != 1 || p->soort != Soort::Stroom || patroon_diepte >= max_patroon_diepte || diepte >= 16) return;
@@ -308,6 +347,16 @@ struct Machine {
     if (!std::isfinite(pt->xstap) || !std::isfinite(pt->ystap) || pt->xstap == 0 || pt->ystap == 0) return;
     pt->matrix = matrix;
     bool ongekleurd = naar_int(getal_van(doc.in(p, "PaintType"), 1)) == 2;
+    Kleur kleur;
+    if (ongekleurd) {
+      const KleurRuimte* onder = vul && st.vul_ruimte ? st.vul_ruimte->basis.get()
+                                 : !vul && st.lijn_ruimte ? st.lijn_ruimte->basis.get() : nullptr;
+      kleur = onder && static_cast<int>(comps.size()) >= onder->n ? naar_rgb(*onder, comps.data()) : kleur_uit(comps);
+    }
+    if (const auto* g = al_gemaakt(p.get(), matrix, kleur); g && g->tegels) {
+      tegels = g->tegels;
+      return;
+    }
     auto data = pak_uit(doc, p);
     if (!data || formen_bezig.count(p.get())) return;
     // The cell's contents, in pattern space, by a machine of their own that
@@ -319,10 +368,7 @@ struct Machine {
     m.diepte = diepte + 1;
     m.bovenste = false;
     if (ongekleurd) {
-      const KleurRuimte* onder = vul && st.vul_ruimte ? st.vul_ruimte->basis.get()
-                                 : !vul && st.lijn_ruimte ? st.lijn_ruimte->basis.get() : nullptr;
-      Kleur k = onder && static_cast<int>(comps.size()) >= onder->n ? naar_rgb(*onder, comps.data()) : kleur_uit(comps);
-      m.st.vul = m.st.lijn = k;
+      m.st.vul = m.st.lijn = kleur;
       m.kleur_vast = true;
     }
     auto eigen = doc.in(p, "Resources");
@@ -330,6 +376,7 @@ struct Machine {
     operaties = m.operaties;
     pt->tekeningen = std::move(cel.tekeningen);
     tegels = std::move(pt);
+    onthoud({p.get(), matrix, kleur, tegels, nullptr, nullptr});
   }
 
   static Kleur kleur_uit(const std::vector<double>& v) {

@@ -739,6 +739,8 @@ void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix
   Knipper knipper{basis, naar_apparaat, {}, 0};
   std::unordered_map<const Patroon*, std::shared_ptr<TegelVerf>> tegels;
   std::unordered_map<const ZachtMasker*, std::shared_ptr<Masker>> zachte;
+  constexpr int max_cellen = 256, max_maskers = 64;
+  int cellen = 0, maskers = 0;
   for (const auto& t : inhoud.tekeningen) {
     Doek doek = basis;
     if (t.knip) {
@@ -749,6 +751,7 @@ void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix
     if (t.zacht) {
       auto it = zachte.find(t.zacht.get());
       if (it == zachte.end()) {
+        if (++maskers > max_maskers) continue;    // masks drawn per page at most
         if (zachte.size() > 8) zachte.clear();  // a page of many masks makes them again
         it = zachte.emplace(t.zacht.get(), maak_zacht_masker(doc, *t.zacht, basis, naar_apparaat, patroon_diepte)).first;
       }
@@ -768,7 +771,11 @@ void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix
       verf = schaduw.get();
     } else if (t.patroon) {
       auto it = tegels.find(t.patroon.get());
-      if (it == tegels.end()) it = tegels.emplace(t.patroon.get(), maak_tegels(doc, *t.patroon, naar_apparaat, patroon_diepte)).first;
+      if (it == tegels.end()) {
+        // Cells drawn per page at most: each may be millions of pixels.
+        if (++cellen > max_cellen) continue;
+        it = tegels.emplace(t.patroon.get(), maak_tegels(doc, *t.patroon, naar_apparaat, patroon_diepte)).first;
+      }
       if (!it->second) continue;
       verf = it->second.get();
     }

@@ -155,8 +155,9 @@ TEST(PdfmotorTekenenOrakel, FixturesBijPdfium) {
   }
 }
 
-// The first page of every corpus file (tests/pdfmotor/korpus.tsv, installed
-// by scripts/setup.sh): printed per producer, and held to what the pages
+// The first page of every third corpus file (tests/pdfmotor/korpus.tsv,
+// installed by scripts/setup.sh), a sample that keeps the test short (the
+// whole corpus: bench/pdfmotor_teken_bench.py --korpus --pdfium): printed per producer, and held to what the pages
 // drawn with what the engine does not do yet reach (transparency groups and
 // blend modes, mesh shadings, device CMYK as plain formulas, glyph
 // anti-aliasing): at most 15 % of a page.
@@ -166,9 +167,10 @@ TEST(PdfmotorTekenenOrakel, KorpusEerstePaginas) {
   std::ifstream in(PDFMOTOR_KORPUS);
   std::string regel;
   std::getline(in, regel);
-  int gemeten = 0;
+  int gemeten = 0, regelnummer = 0;
   double som = 0;
   while (std::getline(in, regel)) {
+    if (regelnummer++ % 3 != 0) continue;
     std::vector<std::string> velden;
     std::istringstream r(regel);
     for (std::string v; std::getline(r, v, '\t');) velden.push_back(v);
