@@ -10,9 +10,11 @@
 #include "pdfmotor/document.h"
 #include "pdfmotor/filters.h"
 #include "pdfmotor/fpdf_api.h"
+#include "pdfmotor/kleurruimten.h"
 #include "pdfmotor/lettertypen.h"
 #include "pdfmotor/lettervormen.h"
 #include "pdfmotor/objecten.h"
+#include "pdfmotor/schaduw.h"
 
 namespace pdfmotor {
 
@@ -43,9 +45,26 @@ struct Staat {
   double tc = 0, tw = 0, th = 1, tl = 0, ts = 0;
   int tr = 0;
   std::optional<Rechthoek> knip;
-  int vul_componenten = 1, lijn_componenten = 1;
-  bool vul_patroon = false;
+  std::shared_ptr<const KnipPad> knippad;
+  std::shared_ptr<const KleurRuimte> vul_ruimte, lijn_ruimte;  // null: DeviceGray
+  bool vul_patroon = false, lijn_patroon = false;
+  bool vul_geen = false, lijn_geen = false;  // a Separation /None paints nothing
+  // The pattern of the fill or stroke colour (a shading pattern, or a
+  // tiling pattern's cell)
+  std::shared_ptr<const Schaduw> vul_schaduw, lijn_schaduw;
+  std::shared_ptr<const Patroon> vul_tegels, lijn_tegels;
+  Matrix vul_patroon_matrix, lijn_patroon_matrix;
+  // The space patterns are placed in: the page's, or the form's that draws
+  Matrix patroon_basis;
+  std::shared_ptr<const ZachtMasker> zacht;
 };
+
+// Clips nest at most this deep as paths; deeper ones narrow only the box.
+constexpr int max_knip_diepte = 32;
+// Patterns' cells inside patterns at most this deep.
+constexpr int max_patroon_diepte = 3;
+
+ObjPtr hulpbron(Document& doc, const ObjPtr& hulpbronnen, const char* soort, const std::string& naam);
 
 struct Machine {
   Document& doc;
@@ -58,16 +77,54 @@ struct Machine {
   std::vector<PadDeel> pad;  // in user space of the moment it was built (we store page space)
   double huidig_x = 0, huidig_y = 0;
   bool knip_volgend = false;
+  bool knip_evenoneven = false;
   size_t operaties = 0;
+  int patroon_diepte = 0;
   std::set<const Obj*> formen_bezig;
   std::unordered_map<const Obj*, std::shared_ptr<Lettertype>> letters;
   int diepte = 0;
   bool bovenste = true;  // collecting top-level object types
   bool tekst_object_gemeld = false;
   int tekst_objecten = 0;  // text-showing operators so far
+  bool kleur_vast = false;  // an uncoloured pattern's cell: its colour operators are ignored
+  // Patterns and soft masks already made, by their object and the space and
+  // colour they were made in: a page that sets the same one over and again
+  // has it interpreted (and later drawn) once.
+  struct Gemaakt {
+    const Obj* obj;
+    Matrix m;
+    Kleur k;
+    std::shared_ptr<const Patroon> tegels;
+    std::shared_ptr<const ZachtMasker> zacht;
+    std::shared_ptr<const Schaduw> schaduw;
+  };
+  std::vector<Gemaakt> gemaakt;
+  // A shading read once per object (its colour table costs a thousand
+  // function evaluations).
+  std::shared_ptr<const Schaduw> schaduw_van(const ObjPtr& o, const ObjPtr& hulpbronnen) {
+    auto sh = doc.los(o);
+    if (!sh) return nullptr;
+    if (const auto* g = al_gemaakt(sh.get(), Matrix{}, Kleur{}); g && g->schaduw) return g->schaduw;
+    auto s = lees_schaduw(doc, sh, hulpbronnen);
+    onthoud({sh.get(), Matrix{}, Kleur{}, nullptr, nullptr, s});
+    return s;
+  }
+  static bool zelfde(const Matrix& a, const Matrix& b) {
+    return a.a == b.a && a.b == b.b && a.c == b.c && a.d == b.d && a.e == b.e && a.f == b.f;
+  }
+  const Gemaakt* al_gemaakt(const Obj* o, const Matrix& m, const Kleur& k) const {
+    for (const auto& g : gemaakt)
+      if (g.obj == o && zelfde(g.m, m) && g.k.r == k.r && g.k.g == k.g && g.k.b == k.b) return &g;
+    return nullptr;
+  }
+  void onthoud(Gemaakt g) {
+    if (gemaakt.size() >= 64) gemaakt.erase(gemaakt.begin());
+    gemaakt.push_back(std::move(g));
+  }
+  ObjPtr huidige_hulpbronnen;
   double kerning = 0;      // the last TJ number not yet followed by a glyph
   // Glyphs shown in a clipping render mode since BT; at ET they clip.
-  std::optional<Rechthoek> tekst_knip;
+  std::vector<PadDeel> tekst_knip;
   bool tekst_knipt = false;
 
   void meld_object(int type) {
@@ -100,30 +157,83 @@ struct Machine {
     t.alpha_vul = st.alpha_vul;
     t.alpha_lijn = st.alpha_lijn;
     t.knip = st.knip;
+    t.knippad = st.knippad;
+    t.zacht = st.zacht;
+    if (t.vullen && (st.vul_geen || (st.vul_patroon && !st.vul_schaduw && !st.vul_tegels))) t.vullen = false;
+    if (t.strijken && (st.lijn_geen || (st.lijn_patroon && !st.lijn_schaduw && !st.lijn_tegels))) t.strijken = false;
+    if (t.vullen && st.vul_patroon) {
+      t.schaduw = st.vul_schaduw;
+      t.patroon = st.vul_tegels;
+      t.schaduw_matrix = st.vul_patroon_matrix;
+      t.schaduw_achtergrond = true;
+    }
+    if (t.strijken && st.lijn_patroon) {
+      // A stroke in a pattern: the outline drawn as its own filled path below.
+      Tekening lijn = t;
+      lijn.vullen = false;
+      lijn.schaduw = st.lijn_schaduw;
+      lijn.patroon = st.lijn_tegels;
+      lijn.schaduw_matrix = st.lijn_patroon_matrix;
+      lijn.schaduw_achtergrond = true;
+      t.strijken = false;
+      if (t.vullen) uit.tekeningen.push_back(std::move(t));
+      uit.tekeningen.push_back(std::move(lijn));
+      return;
+    }
+    if (!t.vullen && !t.strijken) return;
     uit.tekeningen.push_back(std::move(t));
+  }
+
+  // Whether the path is one rectangle with sides along the page's axes.
+  static bool is_rechthoek(const std::vector<PadDeel>& p) {
+    std::vector<std::pair<double, double>> punten;
+    for (const auto& d : p) {
+      if (d.soort == PadDeel::Bezier) return false;
+      if (d.soort == PadDeel::Naar && !punten.empty()) return false;
+      if (d.soort != PadDeel::Sluit) punten.emplace_back(d.x[0], d.y[0]);
+    }
+    if (punten.size() == 5 && punten[4] == punten[0]) punten.pop_back();
+    if (punten.size() != 4) return false;
+    for (size_t i = 0; i < 4; ++i) {
+      auto a = punten[i], b = punten[(i + 1) % 4];
+      if (a.first != b.first && a.second != b.second) return false;
+    }
+    return true;
+  }
+
+  // Narrows the clip to the inside of a path in page space.
+  void knip_naar(const std::vector<PadDeel>& p, bool evenoneven) {
+    Rechthoek r = pdfmotor::pad_doos(p);
+    if (r.links > r.rechts) r = Rechthoek{0, 0, 0, 0};  // an empty path leaves nothing
+    if (st.knip) {
+      r.links = std::max(r.links, st.knip->links);
+      r.onder = std::max(r.onder, st.knip->onder);
+      r.rechts = std::min(r.rechts, st.knip->rechts);
+      r.boven = std::min(r.boven, st.knip->boven);
+    }
+    if (r.links > r.rechts) r.rechts = r.links;
+    if (r.onder > r.boven) r.boven = r.onder;
+    st.knip = r;
+    if (is_rechthoek(p)) return;
+    int diepte_nu = st.knippad ? st.knippad->diepte : 0;
+    if (diepte_nu >= max_knip_diepte) return;
+    auto k = std::make_shared<KnipPad>();
+    k->pad = p;
+    k->evenoneven = evenoneven;
+    k->doos = r;
+    k->binnen = st.knippad;
+    k->diepte = diepte_nu + 1;
+    st.knippad = std::move(k);
   }
 
   void teken_pad(bool vullen, bool strijken, bool evenoneven) {
     if (knip_volgend) {
-      Rechthoek r = pdfmotor::pad_doos(pad);
-      if (r.links <= r.rechts) {
-        if (st.knip) {
-          r.links = std::max(r.links, st.knip->links);
-          r.onder = std::max(r.onder, st.knip->onder);
-          r.rechts = std::min(r.rechts, st.knip->rechts);
-          r.boven = std::min(r.boven, st.knip->boven);
-          if (r.links > r.rechts) r.rechts = r.links;
-          if (r.onder > r.boven) r.boven = r.onder;
-        }
-        st.knip = r;
-      }
+      if (!alleen_tekst) knip_naar(pad, knip_evenoneven);
       knip_volgend = false;
     }
     if ((vullen || strijken) && !pad.empty()) {
       meld_object(FPDF_PAGEOBJ_PATH);
-      if (!alleen_tekst && !(vullen && st.vul_patroon && !strijken)) {
-        voeg_pad_toe(pad, vullen, strijken, evenoneven);
-      }
+      if (!alleen_tekst) voeg_pad_toe(pad, vullen, strijken, evenoneven);
     }
     pad.clear();
   }
@@ -136,9 +246,137 @@ struct Machine {
     t.beeld = stroom;
     t.ctm = st.ctm;
     t.knip = st.knip;
+    t.knippad = st.knippad;
+    t.zacht = st.zacht;
     t.vulkleur = st.vul;
     t.alpha_vul = st.alpha_vul;
+    t.hulpbronnen = huidige_hulpbronnen;
     uit.tekeningen.push_back(std::move(t));
+  }
+
+  // sh: the shading over the whole of the clip.
+  void schaduw_vlak(const ObjPtr& sh, const ObjPtr& hulpbronnen) {
+    meld_object(FPDF_PAGEOBJ_SHADING);
+    if (alleen_tekst) return;
+    auto s = schaduw_van(sh, hulpbronnen);
+    if (!s) return;
+    Tekening t;
+    t.soort = Tekening::SchaduwVlak;
+    t.schaduw = s;
+    t.schaduw_matrix = st.ctm;
+    t.knip = st.knip;
+    t.knippad = st.knippad;
+    t.zacht = st.zacht;
+    t.alpha_vul = st.alpha_vul;
+    uit.tekeningen.push_back(std::move(t));
+  }
+
+  // A soft mask of the graphics state: its group interpreted now, in the
+  // space of the moment the state is set.
+  void zet_zacht_masker(const ObjPtr& sm, const ObjPtr& hulpbronnen) {
+    st.zacht.reset();
+    if (!sm || !sm->is_woordenboek() || alleen_tekst || patroon_diepte >= max_patroon_diepte || diepte >= 16) return;
+    auto groep = doc.in(sm, "G");
+    if (!groep || groep->soort != Soort::Stroom || formen_bezig.count(groep.get())) return;
+    if (const auto* g = al_gemaakt(sm.get(), st.ctm, Kleur{}); g && g->zacht) {
+      st.zacht = g->zacht;
+      return;
+    }
+    auto z = std::make_shared<ZachtMasker>();
+    auto s_naam = doc.in(sm, "S");
+    z->luminantie = !(s_naam && s_naam->is_naam("Alpha"));
+    if (auto bc = doc.in(sm, "BC"); bc && bc->soort == Soort::Rij && z->luminantie) {
+      std::vector<double> v;
+      for (const auto& e : bc->rij) v.push_back(getal_van(doc.los(e), 0));
+      // In the group's colour space; by their count otherwise.
+      auto groep_d = doc.in(groep, "Group");
+      KleurRuimte ruimte = lees_kleurruimte(doc, groep_d ? groep_d->veld("CS") : nullptr, hulpbronnen);
+      if (groep_d && groep_d->veld("CS") && static_cast<int>(v.size()) >= ruimte.n && ruimte.n > 0)
+        z->achtergrond = naar_rgb(ruimte, v.data());
+      else
+        z->achtergrond = kleur_uit(v);
+    }
+    if (auto tr = doc.in(sm, "TR"); tr && !tr->is_naam("Identity")) {
+      auto f = lees_functie(doc, tr);
+      if (f && f->n_in == 1 && f->n_uit >= 1) {
+        z->overdracht.resize(256);
+        for (int i = 0; i < 256; ++i) {
+          double in = i / 255.0, uit_[max_functie_uitgangen] = {};
+          bereken(*f, &in, uit_);
+          z->overdracht[i] = static_cast<uint8_t>(std::clamp(uit_[0], 0.0, 1.0) * 255 + 0.5);
+        }
+      }
+    }
+    Inhoud groep_inhoud;
+    Machine m{doc, groep_inhoud, false, {}, 0, {}, {}, {}, {}, 0, 0, false, false, operaties, patroon_diepte + 1};
+    m.formen_bezig = formen_bezig;
+    m.diepte = diepte + 1;
+    m.bovenste = false;
+    m.st.ctm = st.ctm;
+    m.st.patroon_basis = st.ctm;
+    m.form(groep, hulpbronnen);
+    operaties = m.operaties;
+    z->tekeningen = std::move(groep_inhoud.tekeningen);
+    st.zacht = std::move(z);
+    onthoud({sm.get(), st.ctm, Kleur{}, nullptr, st.zacht, nullptr});
+  }
+
+  // A pattern as fill (or stroke) colour: a shading pattern, or a tiling
+  // pattern whose cell is interpreted now; comps are an uncoloured
+  // pattern's colour.
+  void kies_patroon(bool vul, const ObjPtr& naam, const std::vector<double>& comps, const ObjPtr& hulpbronnen) {
+    auto& schaduw = vul ? st.vul_schaduw : st.lijn_schaduw;
+    auto& tegels = vul ? st.vul_tegels : st.lijn_tegels;
+    auto& matrix = vul ? st.vul_patroon_matrix : st.lijn_patroon_matrix;
+    schaduw.reset();
+    tegels.reset();
+    if (!naam || naam->soort != Soort::Naam || alleen_tekst) return;
+    auto p = hulpbron(doc, hulpbronnen, "Pattern", naam->tekst);
+    if (!p || !p->is_woordenboek()) return;
+    matrix = matrix_van(doc, p->veld("Matrix")).maal(st.patroon_basis);
+    int soort = naar_int(getal_van(doc.in(p, "PatternType"), 0));
+    if (soort == 2) {
+      schaduw = schaduw_van(p->veld("Shading"), hulpbronnen);
+      return;
+    }
+    if (soort != 1 || p->soort != Soort::Stroom || patroon_diepte >= max_patroon_diepte || diepte >= 16) return;
+    auto pt = std::make_shared<Patroon>();
+    if (!rechthoek_van(doc, p->veld("BBox"), pt->cel)) return;
+    pt->xstap = getal_van(doc.in(p, "XStep"), 0);
+    pt->ystap = getal_van(doc.in(p, "YStep"), 0);
+    if (!std::isfinite(pt->xstap) || !std::isfinite(pt->ystap) || pt->xstap == 0 || pt->ystap == 0) return;
+    pt->matrix = matrix;
+    bool ongekleurd = naar_int(getal_van(doc.in(p, "PaintType"), 1)) == 2;
+    Kleur kleur;
+    if (ongekleurd) {
+      const KleurRuimte* onder = vul && st.vul_ruimte ? st.vul_ruimte->basis.get()
+                                 : !vul && st.lijn_ruimte ? st.lijn_ruimte->basis.get() : nullptr;
+      kleur = onder && static_cast<int>(comps.size()) >= onder->n ? naar_rgb(*onder, comps.data()) : kleur_uit(comps);
+    }
+    if (const auto* g = al_gemaakt(p.get(), matrix, kleur); g && g->tegels) {
+      tegels = g->tegels;
+      return;
+    }
+    auto data = pak_uit(doc, p);
+    if (!data || formen_bezig.count(p.get())) return;
+    // The cell's contents, in pattern space, by a machine of their own that
+    // shares this one's work count.
+    Inhoud cel;
+    Machine m{doc, cel, false, {}, 0, {}, {}, {}, {}, 0, 0, false, false, operaties, patroon_diepte + 1};
+    m.formen_bezig = formen_bezig;
+    m.formen_bezig.insert(p.get());
+    m.diepte = diepte + 1;
+    m.bovenste = false;
+    if (ongekleurd) {
+      m.st.vul = m.st.lijn = kleur;
+      m.kleur_vast = true;
+    }
+    auto eigen = doc.in(p, "Resources");
+    m.voer_uit(*data, eigen ? eigen : hulpbronnen);
+    operaties = m.operaties;
+    pt->tekeningen = std::move(cel.tekeningen);
+    tegels = std::move(pt);
+    onthoud({p.get(), matrix, kleur, tegels, nullptr, nullptr});
   }
 
   static Kleur kleur_uit(const std::vector<double>& v) {
@@ -171,6 +409,7 @@ struct Machine {
     bool vullen = modus == 0 || modus == 2 || modus == 4 || modus == 6;
     bool strijken = modus == 1 || modus == 2 || modus == 5 || modus == 6;
     bool knippen = modus >= 4;
+    if (knippen) tekst_knipt = true;
     Lettervormen* vormen = nullptr;
     if (!alleen_tekst && !st.letter->type3 && (vullen || strijken || knippen)) {
       if (!st.letter->vormen_gezocht) {
@@ -257,39 +496,17 @@ struct Machine {
       tm = Matrix{1, 0, 0, 1, tx, ty}.maal(tm);
     }
     if (glyphs.empty()) return;
-    if (knippen) {
-      tekst_knipt = true;
-      Rechthoek r = tekst_knip.value_or(Rechthoek{1e300, 1e300, -1e300, -1e300});
-      for (const auto& d : glyphs) {
-        int n = d.soort == PadDeel::Bezier ? 3 : (d.soort == PadDeel::Sluit ? 0 : 1);
-        for (int i = 0; i < n; ++i) {
-          r.links = std::min(r.links, d.x[i]);
-          r.rechts = std::max(r.rechts, d.x[i]);
-          r.onder = std::min(r.onder, d.y[i]);
-          r.boven = std::max(r.boven, d.y[i]);
-        }
-      }
-      tekst_knip = r;
-    }
+    if (knippen && tekst_knip.size() < 4'000'000) tekst_knip.insert(tekst_knip.end(), glyphs.begin(), glyphs.end());
     if (!vullen && !strijken) return;
-    voeg_pad_toe(std::move(glyphs), vullen && !st.vul_patroon, strijken, false);
+    voeg_pad_toe(std::move(glyphs), vullen, strijken, false);
   }
 
-  // At ET, glyphs shown in a clipping mode narrow the clip to their extent
-  // (the engine clips to rectangles).
+  // At ET, the glyphs shown in a clipping render mode together narrow the
+  // clip (none shown: nothing is left).
   void tekst_knip_toepassen() {
     if (!tekst_knipt) return;
-    Rechthoek r = tekst_knip.value_or(Rechthoek{0, 0, 0, 0});
-    if (st.knip) {
-      r.links = std::max(r.links, st.knip->links);
-      r.onder = std::max(r.onder, st.knip->onder);
-      r.rechts = std::min(r.rechts, st.knip->rechts);
-      r.boven = std::min(r.boven, st.knip->boven);
-    }
-    if (r.links > r.rechts) r.rechts = r.links;
-    if (r.onder > r.boven) r.boven = r.onder;
-    st.knip = r;
-    tekst_knip.reset();
+    if (!alleen_tekst) knip_naar(tekst_knip, false);
+    tekst_knip.clear();
     tekst_knipt = false;
   }
 
@@ -365,22 +582,18 @@ struct Machine {
     size_t niveau = begin_eigen_niveau();
     Matrix m = matrix_van(doc, stroom->veld("Matrix"));
     st.ctm = m.maal(st.ctm);
+    st.patroon_basis = st.ctm;
     Rechthoek bb;
     if (rechthoek_van(doc, stroom->veld("BBox"), bb)) {
-      double xs[4], ys[4];
-      st.ctm.pas_toe(bb.links, bb.onder, xs[0], ys[0]);
-      st.ctm.pas_toe(bb.rechts, bb.onder, xs[1], ys[1]);
-      st.ctm.pas_toe(bb.links, bb.boven, xs[2], ys[2]);
-      st.ctm.pas_toe(bb.rechts, bb.boven, xs[3], ys[3]);
-      Rechthoek r{std::min({xs[0], xs[1], xs[2], xs[3]}), std::min({ys[0], ys[1], ys[2], ys[3]}),
-                  std::max({xs[0], xs[1], xs[2], xs[3]}), std::max({ys[0], ys[1], ys[2], ys[3]})};
-      if (st.knip) {
-        r.links = std::max(r.links, st.knip->links);
-        r.onder = std::max(r.onder, st.knip->onder);
-        r.rechts = std::min(r.rechts, st.knip->rechts);
-        r.boven = std::min(r.boven, st.knip->boven);
+      std::vector<PadDeel> doos;
+      double xs[4] = {bb.links, bb.rechts, bb.rechts, bb.links}, ys[4] = {bb.onder, bb.onder, bb.boven, bb.boven};
+      for (int i = 0; i < 4; ++i) {
+        PadDeel d{i == 0 ? PadDeel::Naar : PadDeel::Lijn, {}, {}};
+        st.ctm.pas_toe(xs[i], ys[i], d.x[0], d.y[0]);
+        doos.push_back(d);
       }
-      st.knip = r;
+      doos.push_back({PadDeel::Sluit, {}, {}});
+      knip_naar(doos, false);
     }
     auto eigen = doc.in(stroom, "Resources");
     Matrix tm_oud = tm, tlm_oud = tlm;
@@ -453,6 +666,12 @@ ObjPtr lees_inline_beeld(Document& doc, Lezer& l) {
 }
 
 void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
+  struct Herstel {
+    ObjPtr& plek;
+    ObjPtr oud;
+    ~Herstel() { plek = oud; }
+  } herstel{huidige_hulpbronnen, huidige_hulpbronnen};
+  huidige_hulpbronnen = hulpbronnen;
   Lezer l{inhoud, 0};
   std::vector<ObjPtr> ops;
   auto getal = [&](size_t i) -> double {
@@ -518,6 +737,7 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
           if (auto ca = doc.in(gs, "ca"); ca && ca->soort == Soort::Getal) st.alpha_vul = std::clamp(ca->getal, 0.0, 1.0);
           if (auto ca = doc.in(gs, "CA"); ca && ca->soort == Soort::Getal) st.alpha_lijn = std::clamp(ca->getal, 0.0, 1.0);
           if (auto lw = doc.in(gs, "LW"); lw && lw->soort == Soort::Getal) st.lijndikte = lw->getal;
+          if (auto sm = doc.in(gs, "SMask")) zet_zacht_masker(sm->is_woordenboek() ? sm : nullptr, hulpbronnen);
           auto f = doc.in(gs, "Font");
           if (f && f->soort == Soort::Rij && f->rij.size() >= 2) {
             auto fd = doc.los(f->rij[0]);
@@ -586,58 +806,44 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
       teken_pad(false, false, false);
     } else if (op == "W" || op == "W*") {
       knip_volgend = true;
+      knip_evenoneven = op == "W*";
+    } else if (kleur_vast && (op == "g" || op == "rg" || op == "k" || op == "G" || op == "RG" || op == "K" ||
+                              op == "cs" || op == "CS" || op == "sc" || op == "scn" || op == "SC" || op == "SCN")) {
+      // an uncoloured pattern's cell paints in the colour it was given
     } else if (op == "g" || op == "rg" || op == "k") {
       st.vul = kleur_uit(getallen());
-      st.vul_patroon = false;
+      st.vul_patroon = st.vul_geen = false;
+      st.vul_ruimte.reset();
     } else if (op == "G" || op == "RG" || op == "K") {
       st.lijn = kleur_uit(getallen());
-    } else if (op == "cs" || op == "CS") {
-      int n = 1;
-      bool patroon = false;
-      if (!ops.empty() && ops[0]->soort == Soort::Naam) {
-        const std::string& naam = ops[0]->tekst;
-        if (naam == "DeviceRGB" || naam == "CalRGB") n = 3;
-        else if (naam == "DeviceCMYK") n = 4;
-        else if (naam == "Pattern") patroon = true;
-        else {
-          auto cs = hulpbron(doc, hulpbronnen, "ColorSpace", naam);
-          if (cs && cs->soort == Soort::Rij && !cs->rij.empty()) {
-            auto soort = doc.los(cs->rij[0]);
-            if (soort && soort->is_naam("Pattern")) patroon = true;
-            if (soort && (soort->is_naam("DeviceRGB") || soort->is_naam("CalRGB") || soort->is_naam("Lab"))) n = 3;
-            if (soort && soort->is_naam("DeviceCMYK")) n = 4;
-            if (soort && soort->is_naam("ICCBased") && cs->rij.size() > 1) {
-              auto icc = doc.los(cs->rij[1]);
-              n = naar_int(getal_van(doc.in(icc, "N"), 3), 3);
-            }
-          } else if (cs && cs->soort == Soort::Naam) {
-            if (cs->is_naam("DeviceRGB")) n = 3;
-            if (cs->is_naam("DeviceCMYK")) n = 4;
-          }
-        }
-      }
-      if (op == "cs") {
-        st.vul_componenten = n;
-        st.vul_patroon = patroon;
-        st.vul = Kleur{};
-      } else {
-        st.lijn_componenten = n;
-        st.lijn = Kleur{};
-      }
-    } else if (op == "sc" || op == "scn") {
+      st.lijn_patroon = st.lijn_geen = false;
+      st.lijn_ruimte.reset();
+    } else if ((op == "cs" || op == "CS") && !ops.empty()) {
+      bool vul = op == "cs";
+      auto ruimte = std::make_shared<const KleurRuimte>(lees_kleurruimte(doc, ops[0], hulpbronnen));
+      auto begin = begin_kleur(*ruimte);
+      (vul ? st.vul : st.lijn) = ruimte->soort == KleurRuimte::Patroon ? Kleur{} : naar_rgb(*ruimte, begin.data());
+      (vul ? st.vul_patroon : st.lijn_patroon) = ruimte->soort == KleurRuimte::Patroon;
+      (vul ? st.vul_geen : st.lijn_geen) = ruimte->soort == KleurRuimte::Tint && ruimte->geen;
+      (vul ? st.vul_schaduw : st.lijn_schaduw).reset();
+      (vul ? st.vul_tegels : st.lijn_tegels).reset();
+      (vul ? st.vul_ruimte : st.lijn_ruimte) = std::move(ruimte);
+    } else if (op == "sc" || op == "scn" || op == "SC" || op == "SCN") {
+      bool vul = op == "sc" || op == "scn";
       auto v = getallen();
-      if (v.size() == 1 || v.size() == 3 || v.size() == 4) st.vul = kleur_uit(v);
-      if (v.size() == 1 && st.vul_componenten == 1) {
-        // Separation and DeviceN tints: a tint of 1 is full ink.
+      const auto& ruimte = vul ? st.vul_ruimte : st.lijn_ruimte;
+      if (vul ? st.vul_patroon : st.lijn_patroon) {
+        if (!ops.empty()) kies_patroon(vul, ops.back(), v, hulpbronnen);
+      } else if (ruimte) {
+        if (static_cast<int>(v.size()) >= ruimte->n) (vul ? st.vul : st.lijn) = naar_rgb(*ruimte, v.data());
+      } else if (!v.empty()) {
+        (vul ? st.vul : st.lijn) = kleur_uit({v[0]});
       }
-    } else if (op == "SC" || op == "SCN") {
-      auto v = getallen();
-      if (v.size() == 1 || v.size() == 3 || v.size() == 4) st.lijn = kleur_uit(v);
     } else if (op == "BT") {
       tm = Matrix{};
       tlm = Matrix{};
       tekst_object_gemeld = false;
-      tekst_knip.reset();
+      tekst_knip.clear();
       tekst_knipt = false;
     } else if (op == "ET") {
       tekst_object_gemeld = false;
@@ -702,7 +908,8 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
         }
       }
     } else if (op == "sh") {
-      meld_object(FPDF_PAGEOBJ_SHADING);
+      if (!ops.empty() && ops[0]->soort == Soort::Naam) schaduw_vlak(hulpbron(doc, hulpbronnen, "Shading", ops[0]->tekst), hulpbronnen);
+      else meld_object(FPDF_PAGEOBJ_SHADING);
     }
     ops.clear();
   }
@@ -712,7 +919,7 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
 
 void interpreteer(Document& doc, std::string_view inhoud, const ObjPtr& hulpbronnen, const Matrix& ctm, Inhoud& uit,
                   bool alleen_tekst) {
-  Machine m{doc, uit, alleen_tekst, {}, 0, {}, {}, {}, {}, 0, 0, false, 0, {}, {}, 0, true, false, {}, false};
+  Machine m{doc, uit, alleen_tekst};
   m.st.ctm = ctm;
   m.voer_uit(inhoud, hulpbronnen);
 }

@@ -60,8 +60,23 @@ struct Kleur {
   double r = 0, g = 0, b = 0;
 };
 
+struct Schaduw;
+struct Patroon;
+struct ZachtMasker;
+
+// A clipping path in page space: the area inside it by its rule, within
+// the clip it narrows (binnen). Rectangular clips need no path: the
+// drawing's box (Tekening::knip) holds them.
+struct KnipPad {
+  std::vector<PadDeel> pad;
+  bool evenoneven = false;
+  Rechthoek doos;  // the clip's box when it was made (this path within the earlier clip)
+  std::shared_ptr<const KnipPad> binnen;
+  int diepte = 1;  // paths in the chain
+};
+
 struct Tekening {
-  enum Soort : uint8_t { Pad, Beeld } soort = Pad;
+  enum Soort : uint8_t { Pad, Beeld, SchaduwVlak } soort = Pad;
   // path
   std::vector<PadDeel> pad;  // in page space
   bool vullen = false, strijken = false, evenoneven = false;
@@ -71,8 +86,40 @@ struct Tekening {
   // image
   ObjPtr beeld;  // the image stream (or an inline image made into a stream)
   Matrix ctm;
-  // clip as a bounding box in page space
+  ObjPtr hulpbronnen;  // the image's resources, for a colour space it names
+  // A path filled with a shading pattern, or a shading painted by sh
+  // (SchaduwVlak, over the whole clip): the shading, and the matrix from its
+  // space to page space.
+  std::shared_ptr<const Schaduw> schaduw;
+  Matrix schaduw_matrix;
+  bool schaduw_achtergrond = false;  // patterns paint the Background where the shading does not
+  // A path filled with a tiling pattern (cell contents and placement).
+  std::shared_ptr<const Patroon> patroon;
+  // clip as a bounding box in page space, and the clipping path within it
   std::optional<Rechthoek> knip;
+  std::shared_ptr<const KnipPad> knippad;
+  // The graphics state's soft mask, when it has one.
+  std::shared_ptr<const ZachtMasker> zacht;
+};
+
+// A soft mask: its group's drawings in page space, whose luminosity (over
+// the backdrop colour) or alpha gives every pixel drawn under it its share,
+// through the transfer table (empty: unchanged).
+struct ZachtMasker {
+  std::vector<Tekening> tekeningen;
+  bool luminantie = true;
+  Kleur achtergrond;
+  std::vector<uint8_t> overdracht;
+};
+
+// A tiling pattern's cell, ready to be painted: its drawings in pattern
+// space, the cell's box there, the steps between cells, and the matrix from
+// pattern space to page space.
+struct Patroon {
+  std::vector<Tekening> tekeningen;
+  Rechthoek cel;
+  double xstap = 0, ystap = 0;
+  Matrix matrix;
 };
 
 struct Inhoud {

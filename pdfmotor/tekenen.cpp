@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <numbers>
+#include <unordered_map>
 
 #include "pdfmotor/document.h"
 #include "pdfmotor/filters.h"
@@ -16,7 +17,9 @@
 #include "pdfmotor/handvatten.h"
 #include "pdfmotor/inhoud.h"
 #include "pdfmotor/jpx.h"
+#include "pdfmotor/kleurruimten.h"
 #include "pdfmotor/objecten.h"
+#include "pdfmotor/schaduw.h"
 
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
@@ -46,12 +49,32 @@ inline uint8_t naar_byte(double v) {
   return v >= 255 ? 255 : static_cast<uint8_t>(v + 0.5);
 }
 
+// A clipping path's coverage over a rectangle of device pixels (0 outside it).
+struct Masker {
+  int x0 = 0, y0 = 0, b = 0, h = 0;
+  std::vector<uint8_t> dekking;
+  double waarde(int x, int y) const {
+    if (x < x0 || y < y0 || x >= x0 + b || y >= y0 + h) return 0;
+    return dekking[static_cast<size_t>(y - y0) * b + (x - x0)] / 255.0;
+  }
+};
+
 struct Doek {
   BitmapHandvat& bm;
   int x0, y0, x1, y1;  // clip in pixels
+  const Masker* masker = nullptr;  // and within that, the clipping path
+  const Masker* zacht = nullptr;   // the soft mask
   void meng(int x, int y, double r, double g, double b, double a) {
     if (x < x0 || x >= x1 || y < y0 || y >= y1 || !(a > 0)) return;
     a = std::min(a, 1.0);
+    if (masker) {
+      a *= masker->waarde(x, y);
+      if (!(a > 0)) return;
+    }
+    if (zacht) {
+      a *= zacht->waarde(x, y);
+      if (!(a > 0)) return;
+    }
     if (bm.formaat == FPDFBitmap_Gray) {
       uint8_t* p = bm.buffer + static_cast<size_t>(y) * bm.stride + static_cast<size_t>(x);
       double grijs = (0.299 * r + 0.587 * g + 0.114 * b) * 255;
@@ -122,8 +145,13 @@ void plat_pad(const std::vector<PadDeel>& pad, const Matrix& m, std::vector<std:
   if (huidig.size() > 1) uit.push_back(huidig);
 }
 
-void vul(Doek& doek, const std::vector<std::vector<std::pair<double, double>>>& veelhoeken, bool evenoneven, Kleur k,
-         double alpha) {
+using Veelhoeken = std::vector<std::vector<std::pair<double, double>>>;
+
+// The coverage of the area inside the polygons (by the rule) in each pixel
+// of the rectangle [gx0, gx1) x [gy0, gy1), anti-aliased over four
+// sub-rows; per(x, y, d) gets every pixel with coverage d > 0.
+template <class Per>
+void rasteriseer(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, int gy0, int gx1, int gy1, Per&& per) {
   std::vector<Rand> randen;
   double miny = 1e300, maxy = -1e300, minx = 1e300, maxx = -1e300;
   for (const auto& v : veelhoeken) {
@@ -143,10 +171,10 @@ void vul(Doek& doek, const std::vector<std::vector<std::pair<double, double>>>& 
     }
   }
   if (randen.empty() || randen.size() > 2'000'000) return;
-  int ry0 = std::max(doek.y0, naar_int(std::floor(miny)));
-  int ry1 = std::min(doek.y1, naar_int(std::ceil(maxy)));
-  int rx0 = std::max(doek.x0, naar_int(std::floor(minx)));
-  int rx1 = std::min(doek.x1, naar_int(std::ceil(maxx) + 1));
+  int ry0 = std::max(gy0, naar_int(std::floor(miny)));
+  int ry1 = std::min(gy1, naar_int(std::ceil(maxy)));
+  int rx0 = std::max(gx0, naar_int(std::floor(minx)));
+  int rx1 = std::min(gx1, naar_int(std::ceil(maxx) + 1));
   if (ry0 >= ry1 || rx0 >= rx1) return;
   std::sort(randen.begin(), randen.end(), [](const Rand& a, const Rand& b) { return a.ya < b.ya; });
   std::vector<double> dekking(rx1 - rx0 + 1);
@@ -199,13 +227,31 @@ void vul(Doek& doek, const std::vector<std::vector<std::pair<double, double>>>& 
     if (!iets) continue;
     for (int x = rx0; x < rx1; ++x) {
       double d = dekking[x - rx0];
-      if (d > 0) doek.meng(x, y, k.r, k.g, k.b, std::min(d, 1.0) * alpha);
+      if (d > 0) per(x, y, std::min(d, 1.0));
     }
   }
 }
 
-void strijk(Doek& doek, const std::vector<std::vector<std::pair<double, double>>>& lijnen, double dikte, Kleur k,
-            double alpha) {
+// Where a fill's colour comes from when it is not one colour: a shading or a
+// tiling pattern, asked per device pixel.
+struct Verf {
+  virtual ~Verf() = default;
+  virtual bool kleur(int x, int y, Kleur& k, double& a) const = 0;
+};
+
+void vul(Doek& doek, const Veelhoeken& veelhoeken, bool evenoneven, Kleur k, double alpha, const Verf* verf = nullptr) {
+  rasteriseer(veelhoeken, evenoneven, doek.x0, doek.y0, doek.x1, doek.y1, [&](int x, int y, double d) {
+    if (!verf) {
+      doek.meng(x, y, k.r, k.g, k.b, d * alpha);
+      return;
+    }
+    Kleur c;
+    double a = 1;
+    if (verf->kleur(x, y, c, a)) doek.meng(x, y, c.r, c.g, c.b, d * alpha * a);
+  });
+}
+
+void strijk(Doek& doek, const Veelhoeken& lijnen, double dikte, Kleur k, double alpha, const Verf* verf = nullptr) {
   double h = std::max(dikte, 1.0) / 2;
   std::vector<std::vector<std::pair<double, double>>> vormen;
   auto tegen_klok = [](std::vector<std::pair<double, double>>& v) {
@@ -235,7 +281,7 @@ void strijk(Doek& doek, const std::vector<std::vector<std::pair<double, double>>
     }
     if (vormen.size() > 200000) break;
   }
-  vul(doek, vormen, false, k, alpha);
+  vul(doek, vormen, false, k, alpha, verf);
 }
 
 // ---- Images --------------------------------------------------------------------
@@ -244,81 +290,6 @@ struct Pixels {
   int b = 0, h = 0;
   std::vector<uint8_t> rgba;
 };
-
-struct KleurRuimte {
-  int n = 1;
-  enum Soort { Grijs, Rgb, Cmyk, Index, Tint } soort = Grijs;
-  std::string palet;
-  int hoogste = 0;
-  std::shared_ptr<KleurRuimte> basis;
-};
-
-KleurRuimte lees_ruimte(Document& doc, const ObjPtr& cs0, int diepte = 0) {
-  KleurRuimte k;
-  auto cs = doc.los(cs0);
-  if (!cs || diepte > 4) return k;
-  std::string naam;
-  ObjPtr rij;
-  if (cs->soort == Soort::Naam) naam = cs->tekst;
-  else if (cs->soort == Soort::Rij && !cs->rij.empty()) {
-    rij = cs;
-    auto n = doc.los(cs->rij[0]);
-    if (n && n->soort == Soort::Naam) naam = n->tekst;
-  }
-  if (naam == "DeviceRGB" || naam == "CalRGB" || naam == "RGB" || naam == "Lab") {
-    k.soort = KleurRuimte::Rgb;
-    k.n = 3;
-  } else if (naam == "DeviceCMYK" || naam == "CMYK") {
-    k.soort = KleurRuimte::Cmyk;
-    k.n = 4;
-  } else if (naam == "ICCBased" && rij && rij->rij.size() > 1) {
-    int n = naar_int(getal_van(doc.in(doc.los(rij->rij[1]), "N"), 3), 3);
-    k.n = n;
-    k.soort = n == 1 ? KleurRuimte::Grijs : n == 4 ? KleurRuimte::Cmyk : KleurRuimte::Rgb;
-    if (n != 1 && n != 3 && n != 4) k.n = 3;
-  } else if ((naam == "Indexed" || naam == "I") && rij && rij->rij.size() >= 4) {
-    k.soort = KleurRuimte::Index;
-    k.n = 1;
-    k.basis = std::make_shared<KleurRuimte>(lees_ruimte(doc, rij->rij[1], diepte + 1));
-    k.hoogste = std::clamp(naar_int(getal_van(doc.los(rij->rij[2]))), 0, 255);
-    auto p = doc.los(rij->rij[3]);
-    if (p && p->soort == Soort::Tekst) k.palet = p->tekst;
-    else if (p && p->soort == Soort::Stroom) k.palet = pak_uit(doc, p).value_or("");
-  } else if ((naam == "Separation" || naam == "DeviceN") && rij) {
-    k.soort = KleurRuimte::Tint;
-    k.n = 1;
-    if (naam == "DeviceN" && rij->rij.size() > 1) {
-      auto namen = doc.los(rij->rij[1]);
-      if (namen && namen->soort == Soort::Rij) k.n = std::max<int>(1, static_cast<int>(namen->rij.size()));
-    }
-  }
-  return k;
-}
-
-void naar_rgb(const KleurRuimte& k, const double* c, double& r, double& g, double& b) {
-  switch (k.soort) {
-    case KleurRuimte::Grijs: r = g = b = c[0]; break;
-    case KleurRuimte::Rgb: r = c[0]; g = c[1]; b = c[2]; break;
-    case KleurRuimte::Cmyk:
-      r = (1 - c[0]) * (1 - c[3]);
-      g = (1 - c[1]) * (1 - c[3]);
-      b = (1 - c[2]) * (1 - c[3]);
-      break;
-    case KleurRuimte::Tint: r = g = b = 1 - c[0]; break;
-    case KleurRuimte::Index: {
-      int i = std::clamp(naar_int(c[0]), 0, k.hoogste);
-      double bc[4] = {0, 0, 0, 0};
-      int n = k.basis ? k.basis->n : 3;
-      for (int j = 0; j < n && j < 4; ++j) {
-        size_t p = static_cast<size_t>(i) * n + j;
-        bc[j] = p < k.palet.size() ? static_cast<unsigned char>(k.palet[p]) / 255.0 : 0;
-      }
-      if (k.basis) naar_rgb(*k.basis, bc, r, g, b);
-      else r = g = b = 0;
-      break;
-    }
-  }
-}
 
 // The JPEG decoder trusts the Huffman tables' code counts; a table that
 // claims more than 256 codes would make it write past its arrays. Such a
@@ -360,21 +331,27 @@ bool jpeg_tabellen_veilig(std::string_view d) {
   return true;
 }
 
-std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur vul, bool als_masker, int diepte);
+std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur vul, bool als_masker, int diepte,
+                                     const ObjPtr& hulpbronnen);
 
 // A JPEG 2000 image: its colour from the dictionary's /ColorSpace when given,
 // else from the file; its own opacity channel per /SMaskInData, or /SMask.
 std::optional<Pixels> jpx_pixels(Document& doc, const ObjPtr& stroom, std::string_view data, bool als_masker,
-                                 int diepte) {
+                                 int diepte, const ObjPtr& hulpbronnen) {
   auto beeld = jpx::decodeer(data);
   if (!beeld || beeld->b <= 0 || beeld->h <= 0) return std::nullopt;
   jpx::Weergave w;
   KleurRuimte ruimte;
   if (stroom->veld("ColorSpace") && !als_masker) {
-    ruimte = lees_ruimte(doc, stroom->veld("ColorSpace"));
+    ruimte = lees_kleurruimte(doc, stroom->veld("ColorSpace"), hulpbronnen);
     w.ruimte_n = ruimte.n;
     w.index = ruimte.soort == KleurRuimte::Index;
-    w.naar_rgb = [&ruimte](const double* c, double& r, double& g, double& b) { naar_rgb(ruimte, c, r, g, b); };
+    w.naar_rgb = [&ruimte](const double* c, double& r, double& g, double& b) {
+      Kleur k = naar_rgb(ruimte, c);
+      r = k.r;
+      g = k.g;
+      b = k.b;
+    };
   }
   w.smask_in_data = naar_int(getal_van(doc.in(stroom, "SMaskInData"), 0));
   auto decode = doc.in(stroom, "Decode");
@@ -388,7 +365,7 @@ std::optional<Pixels> jpx_pixels(Document& doc, const ObjPtr& stroom, std::strin
     for (size_t i = 0; i + 3 < p.rgba.size(); i += 4) p.rgba[i + 3] = p.rgba[i];
   ObjPtr smask = doc.in(stroom, "SMask");
   if (!als_masker && w.smask_in_data == 0 && smask && smask->soort == Soort::Stroom) {
-    auto m = decodeer_beeld(doc, smask, Kleur{}, true, diepte + 1);
+    auto m = decodeer_beeld(doc, smask, Kleur{}, true, diepte + 1, hulpbronnen);
     if (m && m->b > 0 && m->h > 0)
       for (int y = 0; y < p.h; ++y)
         for (int x = 0; x < p.b; ++x) {
@@ -401,7 +378,8 @@ std::optional<Pixels> jpx_pixels(Document& doc, const ObjPtr& stroom, std::strin
   return p;
 }
 
-std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur vul, bool als_masker, int diepte = 0) {
+std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur vul, bool als_masker, int diepte = 0,
+                                     const ObjPtr& hulpbronnen = nullptr) {
   if (!stroom || stroom->soort != Soort::Stroom || diepte > 2) return std::nullopt;
   int b = naar_int(getal_van(doc.in(stroom, "Width")));
   int h = naar_int(getal_van(doc.in(stroom, "Height")));
@@ -417,10 +395,10 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   auto im = doc.in(stroom, "ImageMask");
   bool is_masker = im && im->soort == Soort::Bool && im->waarheid;
   int bpc = is_masker ? 1 : naar_int(getal_van(doc.in(stroom, "BitsPerComponent"), 8));
-  KleurRuimte ruimte = lees_ruimte(doc, stroom->veld("ColorSpace"));
+  KleurRuimte ruimte = lees_kleurruimte(doc, stroom->veld("ColorSpace"), hulpbronnen);
   if (als_masker) ruimte = KleurRuimte{};
   auto decode = doc.in(stroom, "Decode");
-  if (filter == "JPXDecode") return jpx_pixels(doc, stroom, *data, als_masker, diepte);
+  if (filter == "JPXDecode") return jpx_pixels(doc, stroom, *data, als_masker, diepte, hulpbronnen);
   if (!filter.empty()) {
     if (filter != "DCTDecode" && filter != "DCT") return std::nullopt;  // JPX and JBIG2 are not drawn
     int w = 0, hh = 0, n = 0;
@@ -453,20 +431,33 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   int n = is_masker ? 1 : ruimte.n;
   size_t rij = (static_cast<size_t>(b) * n * bpc + 7) / 8;
   int max_waarde = (1 << std::min(bpc, 8)) - 1;
-  double dmin[4] = {0, 0, 0, 0}, dmax[4] = {1, 1, 1, 1};
-  if (ruimte.soort == KleurRuimte::Index) dmax[0] = max_waarde;
+  constexpr int max_n = max_functie_ingangen;
+  if (n > max_n) return std::nullopt;
+  double dmin[max_n] = {}, dmax[max_n] = {};
+  for (int j = 0; j < max_n; ++j) {
+    dmin[j] = 0;
+    dmax[j] = 1;
+    if (!is_masker) standaard_decode(ruimte, j, bpc, dmin[j], dmax[j]);
+  }
   if (decode && decode->soort == Soort::Rij)
-    for (int j = 0; j < n && j < 4 && 2 * j + 1 < static_cast<int>(decode->rij.size()); ++j) {
+    for (int j = 0; j < n && j < max_n && 2 * j + 1 < static_cast<int>(decode->rij.size()); ++j) {
       dmin[j] = getal_van(doc.los(decode->rij[2 * j]));
       dmax[j] = getal_van(doc.los(decode->rij[2 * j + 1]));
     }
   auto masker_kleur = doc.los(stroom->veld("Mask"));
+  // Spaces whose conversion costs a function or a cube root remember the
+  // last sample's colour: neighbouring pixels often share one.
+  const bool duur = ruimte.soort == KleurRuimte::Tint || ruimte.soort == KleurRuimte::Lab ||
+                    (ruimte.soort == KleurRuimte::Index && ruimte.basis && ruimte.basis->soort != KleurRuimte::Rgb);
+  int vorige[max_n];
+  std::fill(vorige, vorige + max_n, -1);
+  Kleur vorige_kleur;
   for (int y = 0; y < h; ++y) {
     size_t begin = static_cast<size_t>(y) * rij;
     for (int x = 0; x < b; ++x) {
-      double c[4] = {0, 0, 0, 0};
-      int ruw[4] = {0, 0, 0, 0};
-      for (int j = 0; j < n && j < 4; ++j) {
+      double c[max_n] = {};
+      int ruw[max_n] = {};
+      for (int j = 0; j < n && j < max_n; ++j) {
         size_t bit = static_cast<size_t>(x * n + j) * bpc;
         int v = 0;
         if (bpc == 16) {
@@ -490,8 +481,17 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
         d[3] = verf ? 255 : 0;
         continue;
       }
-      double r, g, bl;
-      naar_rgb(ruimte, c, r, g, bl);
+      Kleur kl;
+      if (duur && std::equal(ruw, ruw + n, vorige)) {
+        kl = vorige_kleur;
+      } else {
+        kl = naar_rgb(ruimte, c);
+        if (duur) {
+          std::copy(ruw, ruw + n, vorige);
+          vorige_kleur = kl;
+        }
+      }
+      double r = kl.r, g = kl.g, bl = kl.b;
       d[0] = static_cast<uint8_t>(std::clamp(r, 0.0, 1.0) * 255 + 0.5);
       d[1] = static_cast<uint8_t>(std::clamp(g, 0.0, 1.0) * 255 + 0.5);
       d[2] = static_cast<uint8_t>(std::clamp(bl, 0.0, 1.0) * 255 + 0.5);
@@ -527,7 +527,7 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
 }
 
 void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naar_apparaat) {
-  auto px = decodeer_beeld(doc, t.beeld, t.vulkleur, false);
+  auto px = decodeer_beeld(doc, t.beeld, t.vulkleur, false, 0, t.hulpbronnen);
   if (!px) return;
   Matrix m = t.ctm.maal(naar_apparaat);
   auto inv = m.omgekeerd();
@@ -584,32 +584,277 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     }
 }
 
-void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix& naar_apparaat) {
+void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix& naar_apparaat, int patroon_diepte = 0);
+
+// A rectangle of page space in device pixels, rounded outwards and within
+// the canvas's clip.
+void naar_pixels(const Doek& doek, const Rechthoek& r, const Matrix& naar_apparaat, int& x0, int& y0, int& x1, int& y1) {
+  double xs[4], ys[4];
+  naar_apparaat.pas_toe(r.links, r.onder, xs[0], ys[0]);
+  naar_apparaat.pas_toe(r.rechts, r.onder, xs[1], ys[1]);
+  naar_apparaat.pas_toe(r.links, r.boven, xs[2], ys[2]);
+  naar_apparaat.pas_toe(r.rechts, r.boven, xs[3], ys[3]);
+  // A clip that is no number leaves nothing to draw.
+  x0 = std::max(doek.x0, naar_int(std::floor(std::min({xs[0], xs[1], xs[2], xs[3]})), doek.x1));
+  x1 = std::min(doek.x1, naar_int(std::ceil(std::max({xs[0], xs[1], xs[2], xs[3]})), doek.x0));
+  y0 = std::max(doek.y0, naar_int(std::floor(std::min({ys[0], ys[1], ys[2], ys[3]})), doek.y1));
+  y1 = std::min(doek.y1, naar_int(std::ceil(std::max({ys[0], ys[1], ys[2], ys[3]})), doek.y0));
+}
+
+// The coverage of clipping paths, each made once per drawing of the page
+// (a path's mask is its own coverage times that of the clip it narrows).
+struct Knipper {
+  const Doek& basis;
+  const Matrix& naar_apparaat;
+  std::unordered_map<const KnipPad*, std::shared_ptr<Masker>> gemaakt;
+  size_t bytes = 0;
+
+  const Masker* masker(const KnipPad* k) {
+    if (!k) return nullptr;
+    if (auto it = gemaakt.find(k); it != gemaakt.end()) return it->second.get();
+    const Masker* binnen = masker(k->binnen.get());
+    auto m = std::make_shared<Masker>();
+    int x1, y1;
+    naar_pixels(basis, k->doos, naar_apparaat, m->x0, m->y0, x1, y1);
+    m->b = std::max(0, x1 - m->x0);
+    m->h = std::max(0, y1 - m->y0);
+    m->dekking.assign(static_cast<size_t>(m->b) * m->h, 0);
+    Veelhoeken veelhoeken;
+    plat_pad(k->pad, naar_apparaat, veelhoeken);
+    rasteriseer(veelhoeken, k->evenoneven, m->x0, m->y0, x1, y1, [&](int x, int y, double d) {
+      double w = d * (binnen ? binnen->waarde(x, y) : 1.0);
+      m->dekking[static_cast<size_t>(y - m->y0) * m->b + (x - m->x0)] = naar_byte(w * 255);
+    });
+    // Masks of a page with many clips are made again rather than all kept.
+    bytes += m->dekking.size();
+    if (bytes > 256u * 1024 * 1024) {
+      gemaakt.clear();
+      bytes = m->dekking.size();
+    }
+    gemaakt[k] = m;
+    return m.get();
+  }
+};
+
+struct SchaduwVerf : Verf {
+  const Schaduw& s;
+  Matrix terug;  // device to shading space
+  bool achtergrond;
+  SchaduwVerf(const Schaduw& s, const Matrix& t, bool a) : s(s), terug(t), achtergrond(a) {}
+  bool kleur(int x, int y, Kleur& k, double& a) const override {
+    double u, v;
+    terug.pas_toe(x + 0.5, y + 0.5, u, v);
+    a = 1;
+    if (schaduw_kleur(s, u, v, k)) return true;
+    if (achtergrond && s.achtergrond) {
+      k = *s.achtergrond;
+      return true;
+    }
+    return false;
+  }
+};
+
+// A tiling pattern's cell drawn once at about device resolution, and then
+// repeated by looking every device pixel up in it.
+struct TegelVerf : Verf {
+  Matrix terug;  // device to pattern space
+  double bx = 0, by = 0, xstap = 1, ystap = 1;
+  int b = 0, h = 0;
+  std::vector<uint8_t> cel;  // BGRA, premultiplied
+  bool kleur(int x, int y, Kleur& k, double& a) const override {
+    double u, v;
+    terug.pas_toe(x + 0.5, y + 0.5, u, v);
+    double fu = (u - bx) / xstap, fv = (v - by) / ystap;
+    fu -= std::floor(fu);
+    fv -= std::floor(fv);
+    if (!std::isfinite(fu) || !std::isfinite(fv)) return false;
+    int ix = std::clamp(static_cast<int>(fu * b), 0, b - 1), iy = std::clamp(static_cast<int>(fv * h), 0, h - 1);
+    const uint8_t* p = &cel[(static_cast<size_t>(iy) * b + ix) * 4];
+    if (p[3] == 0) return false;
+    a = p[3] / 255.0;
+    k = {p[2] / 255.0 / a, p[1] / 255.0 / a, p[0] / 255.0 / a};
+    return true;
+  }
+};
+
+// Cells at most this many pixels; a larger cell is drawn coarser.
+constexpr double max_cel_pixels = 4.0 * 1024 * 1024;
+
+std::unique_ptr<TegelVerf> maak_tegels(Document& doc, const Patroon& p, const Matrix& naar_apparaat, int patroon_diepte) {
+  if (patroon_diepte >= 3) return nullptr;
+  Matrix m = p.matrix.maal(naar_apparaat);
+  auto terug = m.omgekeerd();
+  if (!terug) return nullptr;
+  auto v = std::make_unique<TegelVerf>();
+  v->terug = *terug;
+  v->bx = p.cel.links;
+  v->by = p.cel.onder;
+  v->xstap = std::fabs(p.xstap);
+  v->ystap = std::fabs(p.ystap);
+  double breed = std::hypot(m.a, m.b) * v->xstap, hoog = std::hypot(m.c, m.d) * v->ystap;
+  if (!std::isfinite(breed) || !std::isfinite(hoog)) return nullptr;
+  breed = std::max(1.0, std::ceil(breed));
+  hoog = std::max(1.0, std::ceil(hoog));
+  if (breed * hoog > max_cel_pixels) {
+    double f = std::sqrt(max_cel_pixels / (breed * hoog));
+    breed = std::max(1.0, std::floor(breed * f));
+    hoog = std::max(1.0, std::floor(hoog * f));
+  }
+  v->b = static_cast<int>(breed);
+  v->h = static_cast<int>(hoog);
+  BitmapHandvat bm;
+  bm.breedte = v->b;
+  bm.hoogte = v->h;
+  bm.stride = 4 * v->b;
+  bm.formaat = FPDFBitmap_BGRA;
+  v->cel.assign(static_cast<size_t>(v->b) * v->h * 4, 0);
+  bm.buffer = v->cel.data();
+  Doek doek{bm, 0, 0, v->b, v->h};
+  // Pattern space to cell pixels; a cell whose contents reach past its step
+  // is drawn at its neighbours' places too, each within its own box.
+  const double sx = v->b / v->xstap, sy = v->h / v->ystap;
+  const Rechthoek& c = p.cel;
+  bool over = c.rechts - c.links > v->xstap + 1e-9 || c.boven - c.onder > v->ystap + 1e-9;
+  for (int j = over ? -1 : 0; j <= (over ? 1 : 0); ++j)
+    for (int i = over ? -1 : 0; i <= (over ? 1 : 0); ++i) {
+      Matrix naar_cel{sx, 0, 0, sy, (i * v->xstap - v->bx) * sx, (j * v->ystap - v->by) * sy};
+      Doek d = doek;
+      int x0, y0, x1, y1;
+      naar_pixels(d, c, naar_cel, x0, y0, x1, y1);
+      d.x0 = x0, d.y0 = y0, d.x1 = x1, d.y1 = y1;
+      if (d.x0 >= d.x1 || d.y0 >= d.y1) continue;
+      Inhoud inhoud;
+      inhoud.tekeningen = p.tekeningen;
+      teken_inhoud(d, doc, inhoud, naar_cel, patroon_diepte + 1);
+    }
+  return v;
+}
+
+// A soft mask over the whole canvas: its group drawn over the backdrop, then
+// per pixel its luminosity or alpha through the transfer table.
+std::shared_ptr<Masker> maak_zacht_masker(Document& doc, const ZachtMasker& z, const Doek& basis, const Matrix& naar_apparaat,
+                                          int patroon_diepte) {
+  auto m = std::make_shared<Masker>();
+  m->x0 = basis.x0;
+  m->y0 = basis.y0;
+  m->b = std::max(0, basis.x1 - basis.x0);
+  m->h = std::max(0, basis.y1 - basis.y0);
+  if (m->b == 0 || m->h == 0 || patroon_diepte >= 3) return m;
+  std::vector<uint8_t> px(static_cast<size_t>(m->b) * m->h * 4, 0);
+  if (z.luminantie)
+    for (size_t i = 0; i < px.size(); i += 4) {
+      px[i] = naar_byte(z.achtergrond.b * 255);
+      px[i + 1] = naar_byte(z.achtergrond.g * 255);
+      px[i + 2] = naar_byte(z.achtergrond.r * 255);
+      px[i + 3] = 255;
+    }
+  BitmapHandvat bm;
+  bm.breedte = m->b;
+  bm.hoogte = m->h;
+  bm.stride = 4 * m->b;
+  bm.formaat = FPDFBitmap_BGRA;
+  bm.buffer = px.data();
+  Doek doek{bm, 0, 0, m->b, m->h};
+  Inhoud inhoud;
+  inhoud.tekeningen = z.tekeningen;
+  Matrix verschuif{1, 0, 0, 1, -static_cast<double>(m->x0), -static_cast<double>(m->y0)};
+  teken_inhoud(doek, doc, inhoud, naar_apparaat.maal(verschuif), patroon_diepte + 1);
+  m->dekking.resize(static_cast<size_t>(m->b) * m->h);
+  for (size_t i = 0; i < m->dekking.size(); ++i) {
+    const uint8_t* p = &px[4 * i];
+    uint8_t v = z.luminantie ? naar_byte(0.3 * p[2] + 0.59 * p[1] + 0.11 * p[0]) : p[3];
+    m->dekking[i] = z.overdracht.size() == 256 ? z.overdracht[v] : v;
+  }
+  return m;
+}
+
+// A rectangle with sides along the device's axes, as one polygon.
+bool is_apparaat_rechthoek(const Veelhoeken& v, double& x0, double& y0, double& x1, double& y1) {
+  if (v.size() != 1 || v[0].size() < 4 || v[0].size() > 5) return false;
+  const auto& p = v[0];
+  if (p.size() == 5 && p[4] != p[0]) return false;
+  for (size_t i = 0; i < 4; ++i) {
+    auto a = p[i], b = p[(i + 1) % 4];
+    if (std::fabs(a.first - b.first) > 1e-6 && std::fabs(a.second - b.second) > 1e-6) return false;
+  }
+  x0 = std::min({p[0].first, p[1].first, p[2].first, p[3].first});
+  x1 = std::max({p[0].first, p[1].first, p[2].first, p[3].first});
+  y0 = std::min({p[0].second, p[1].second, p[2].second, p[3].second});
+  y1 = std::max({p[0].second, p[1].second, p[2].second, p[3].second});
+  return std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1);
+}
+
+void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix& naar_apparaat, int patroon_diepte) {
+  Knipper knipper{basis, naar_apparaat, {}, 0};
+  std::unordered_map<const Patroon*, std::shared_ptr<TegelVerf>> tegels;
+  std::unordered_map<const ZachtMasker*, std::shared_ptr<Masker>> zachte;
+  constexpr int max_cellen = 256, max_maskers = 64;
+  int cellen = 0, maskers = 0;
   for (const auto& t : inhoud.tekeningen) {
     Doek doek = basis;
     if (t.knip) {
-      double xs[4], ys[4];
-      naar_apparaat.pas_toe(t.knip->links, t.knip->onder, xs[0], ys[0]);
-      naar_apparaat.pas_toe(t.knip->rechts, t.knip->onder, xs[1], ys[1]);
-      naar_apparaat.pas_toe(t.knip->links, t.knip->boven, xs[2], ys[2]);
-      naar_apparaat.pas_toe(t.knip->rechts, t.knip->boven, xs[3], ys[3]);
-      // A clip that is no number leaves nothing to draw.
-      doek.x0 = std::max(doek.x0, naar_int(std::floor(std::min({xs[0], xs[1], xs[2], xs[3]})), doek.x1));
-      doek.x1 = std::min(doek.x1, naar_int(std::ceil(std::max({xs[0], xs[1], xs[2], xs[3]})), doek.x0));
-      doek.y0 = std::max(doek.y0, naar_int(std::floor(std::min({ys[0], ys[1], ys[2], ys[3]})), doek.y1));
-      doek.y1 = std::min(doek.y1, naar_int(std::ceil(std::max({ys[0], ys[1], ys[2], ys[3]})), doek.y0));
+      naar_pixels(basis, *t.knip, naar_apparaat, doek.x0, doek.y0, doek.x1, doek.y1);
       if (doek.x0 >= doek.x1 || doek.y0 >= doek.y1) continue;
+    }
+    if (t.knippad) doek.masker = knipper.masker(t.knippad.get());
+    if (t.zacht) {
+      auto it = zachte.find(t.zacht.get());
+      if (it == zachte.end()) {
+        if (++maskers > max_maskers) continue;    // masks drawn per page at most
+        if (zachte.size() > 8) zachte.clear();  // a page of many masks makes them again
+        it = zachte.emplace(t.zacht.get(), maak_zacht_masker(doc, *t.zacht, basis, naar_apparaat, patroon_diepte)).first;
+      }
+      doek.zacht = it->second.get();
     }
     if (t.soort == Tekening::Beeld) {
       teken_beeld(doek, doc, t, naar_apparaat);
       continue;
     }
-    std::vector<std::vector<std::pair<double, double>>> veelhoeken;
+    // The paint of a shading or tiling pattern.
+    std::unique_ptr<SchaduwVerf> schaduw;
+    const Verf* verf = nullptr;
+    if (t.schaduw) {
+      auto terug = t.schaduw_matrix.maal(naar_apparaat).omgekeerd();
+      if (!terug) continue;
+      schaduw = std::make_unique<SchaduwVerf>(*t.schaduw, *terug, t.schaduw_achtergrond);
+      verf = schaduw.get();
+    } else if (t.patroon) {
+      auto it = tegels.find(t.patroon.get());
+      if (it == tegels.end()) {
+        // Cells drawn per page at most: each may be millions of pixels.
+        if (++cellen > max_cellen) continue;
+        it = tegels.emplace(t.patroon.get(), maak_tegels(doc, *t.patroon, naar_apparaat, patroon_diepte)).first;
+      }
+      if (!it->second) continue;
+      verf = it->second.get();
+    }
+    if (t.soort == Tekening::SchaduwVlak) {
+      if (!verf) continue;
+      Kleur k;
+      double a = 1;
+      for (int y = doek.y0; y < doek.y1; ++y)
+        for (int x = doek.x0; x < doek.x1; ++x)
+          if (verf->kleur(x, y, k, a)) doek.meng(x, y, k.r, k.g, k.b, a * t.alpha_vul);
+      continue;
+    }
+    Veelhoeken veelhoeken;
     plat_pad(t.pad, naar_apparaat, veelhoeken);
-    if (t.vullen) vul(doek, veelhoeken, t.evenoneven, t.vulkleur, t.alpha_vul);
+    double rx0, ry0, rx1, ry1;
+    if (t.vullen && verf && is_apparaat_rechthoek(veelhoeken, rx0, ry0, rx1, ry1)) {
+      // A pattern fills a rectangle to whole pixels, as the reference does.
+      int x0 = std::max(doek.x0, naar_int(std::floor(rx0), doek.x1)), x1 = std::min(doek.x1, naar_int(std::ceil(rx1), doek.x0));
+      int y0 = std::max(doek.y0, naar_int(std::floor(ry0), doek.y1)), y1 = std::min(doek.y1, naar_int(std::ceil(ry1), doek.y0));
+      Kleur k;
+      double a = 1;
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x)
+          if (verf->kleur(x, y, k, a)) doek.meng(x, y, k.r, k.g, k.b, a * t.alpha_vul);
+    } else if (t.vullen) {
+      vul(doek, veelhoeken, t.evenoneven, t.vulkleur, t.alpha_vul, verf);
+    }
     if (t.strijken) {
       double schaal = std::sqrt(std::fabs(naar_apparaat.a * naar_apparaat.d - naar_apparaat.b * naar_apparaat.c));
-      strijk(doek, veelhoeken, t.lijndikte * schaal, t.lijnkleur, t.alpha_lijn);
+      strijk(doek, veelhoeken, t.lijndikte * schaal, t.lijnkleur, t.alpha_lijn, t.vullen ? nullptr : verf);
     }
   }
 }

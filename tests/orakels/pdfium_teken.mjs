@@ -4,7 +4,9 @@
 //
 //   node pdfium_teken.mjs FILE DPI PREFIX [PAGE...]
 //
-// Without page numbers (counted from 1) every page is drawn.
+// Without page numbers (counted from 1) every page is drawn. With
+// PDFIUM_KLEUR=1 in the environment the pages are written in colour, as PPM
+// files (PREFIX-N.ppm).
 import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
@@ -44,13 +46,25 @@ for (const nummer of lijst) {
   m.FPDF_RenderPageBitmap(bm, pagina, 0, 0, b, h, 0, FPDF_ANNOT);
   const buf = m.FPDFBitmap_GetBuffer(bm);
   const stride = m.FPDFBitmap_GetStride(bm);
-  const grijs = Buffer.alloc(b * h);
-  for (let y = 0; y < h; ++y)
-    for (let x = 0; x < b; ++x) {
-      const q = buf + y * stride + 4 * x;
-      grijs[y * b + x] = Math.floor((p.HEAPU8[q] * 114 + p.HEAPU8[q + 1] * 587 + p.HEAPU8[q + 2] * 299) / 1000);
-    }
-  fs.writeFileSync(`${voorvoegsel}-${nummer}.pgm`, Buffer.concat([Buffer.from(`P5\n${b} ${h}\n255\n`), grijs]));
+  if (process.env.PDFIUM_KLEUR === '1') {
+    const rgb = Buffer.alloc(b * h * 3);
+    for (let y = 0; y < h; ++y)
+      for (let x = 0; x < b; ++x) {
+        const q = buf + y * stride + 4 * x, d = 3 * (y * b + x);
+        rgb[d] = p.HEAPU8[q + 2];
+        rgb[d + 1] = p.HEAPU8[q + 1];
+        rgb[d + 2] = p.HEAPU8[q];
+      }
+    fs.writeFileSync(`${voorvoegsel}-${nummer}.ppm`, Buffer.concat([Buffer.from(`P6\n${b} ${h}\n255\n`), rgb]));
+  } else {
+    const grijs = Buffer.alloc(b * h);
+    for (let y = 0; y < h; ++y)
+      for (let x = 0; x < b; ++x) {
+        const q = buf + y * stride + 4 * x;
+        grijs[y * b + x] = Math.floor((p.HEAPU8[q] * 114 + p.HEAPU8[q + 1] * 587 + p.HEAPU8[q + 2] * 299) / 1000);
+      }
+    fs.writeFileSync(`${voorvoegsel}-${nummer}.pgm`, Buffer.concat([Buffer.from(`P5\n${b} ${h}\n255\n`), grijs]));
+  }
   m.FPDFBitmap_Destroy(bm);
   m.FPDF_ClosePage(pagina);
 }

@@ -121,5 +121,46 @@ def main():
         rest=[stroom(b"Q Q Q Q 0 0 10 10 re f", b" /Type /XObject /Subtype /Form /BBox [0 0 10 10]")]))
 
 
+    # Clipping paths (nonzero, even-odd, nested, text), shadings by sh and as
+    # patterns, tiling patterns, and colour spaces with functions of every type.
+    cirkel = b"100 150 m 127 150 150 127 150 100 c 150 73 127 50 100 50 c 73 50 50 73 50 100 c 50 127 73 150 100 150 c h "
+    fn2 = b"<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1.5 >>"
+    schrijf("knippen.pdf", pagina(
+        b"q " + cirkel + b"W n 20 20 160 160 re 60 60 80 80 re W* n 0 0 1 rg 0 0 200 200 re f "
+        b"q 100 0 0 100 50 50 cm /I Do Q Q BT 7 Tr /F1 60 Tf 10 40 Td (Og) Tj ET 1 0 0 rg 0 0 200 200 re f",
+        b"/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> /XObject << /I 5 0 R >>",
+        rest=[stroom(b"\x00\xff\x00\xff\x00\xff\x00\xff\x00\xff\x00\xff", b" /Type /XObject /Subtype /Image /Width 2 /Height 2 "
+                     b"/ColorSpace /DeviceRGB /BitsPerComponent 8")]))
+    schrijf("schaduwen.pdf", pagina(
+        b"q 0 0 200 100 re W n /A sh Q q /R sh Q /Pattern cs /P scn 20 120 160 60 re f /F sh",
+        b"/Shading << /A 5 0 R /R 6 0 R /F 8 0 R >> /Pattern << /P 7 0 R >>",
+        rest=[b"<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 200 0] /Domain [0 1] /Extend [true false] /Function " + fn2 + b" >>",
+              b"<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [100 100 5 120 120 60] /Extend [true true] /Function "
+              b"<< /FunctionType 3 /Domain [0 1] /Functions [" + fn2 + b" " + fn2 + b"] /Bounds [0.5] /Encode [0 1 1 0] >> >>",
+              b"<< /PatternType 2 /Matrix [1 0 0 1 10 10] /Shading << /ShadingType 2 /ColorSpace /DeviceGray /Background [0.5] "
+              b"/BBox [0 0 150 150] /Coords [0 0 100 100] /Function << /FunctionType 2 /Domain [0 1] /N 1 >> >> >>",
+              stroom(b"\x00\x40\x80\xff\xff\x80\x40\x00\x10\x20\x30\x40", b" /ShadingType 1 /ColorSpace /DeviceRGB /Domain [0 1 0 1] "
+                     b"/Matrix [50 0 0 50 0 0] /Function 9 0 R"),
+              stroom(b"\x00\x40\x80\xff\xff\x80\x40\x00\x10\x20\x30\x40", b" /FunctionType 0 /Domain [0 1 0 1] /Range [0 1 0 1 0 1] "
+                     b"/Size [2 2] /BitsPerSample 8")]))
+    schrijf("tegels.pdf", pagina(
+        b"/Pattern cs /P scn 0 0 200 100 re f /CsP cs 0 1 0 /Q scn 0 100 200 100 re f /Pattern CS /P SCN 5 w 10 10 m 190 190 l S",
+        b"/Pattern << /P 5 0 R /Q 6 0 R >> /ColorSpace << /CsP [/Pattern /DeviceRGB] >>",
+        rest=[stroom(b"1 0 0 rg 0 0 10 10 re f /Pattern cs /P scn 0 0 5 5 re f",
+                     b" /PatternType 1 /PaintType 1 /TilingType 1 /BBox [-5 -5 25 25] /XStep 20 /YStep 20 /Matrix [0.7 0.7 -0.7 0.7 3 4] /Resources << /Pattern << /P 5 0 R >> >>"),
+              stroom(b"0 0 5 20 re f", b" /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep -20")]))
+    ps = b"{ 2 copy gt { exch } if pop dup 0.5 mul exch 1 exch sub 0 }"
+    schrijf("kleurruimten.pdf", pagina(
+        b"/S cs 0.5 scn 0 0 100 100 re f /N cs 0.3 0.6 scn 100 0 100 100 re f /L cs 60 20 -30 sc 0 100 100 100 re f "
+        b"/I cs 1 sc 100 100 100 100 re f /Niets cs 1 scn 0 0 200 200 re f q 200 0 0 200 0 0 cm /Im Do Q",
+        b"/ColorSpace << /S [/Separation /Steun /DeviceCMYK 5 0 R] /N [/DeviceN [/A /B] /DeviceRGB 6 0 R] "
+        b"/L [/Lab << /WhitePoint [0.9642 1 0.8249] /Range [-50 50 -50 50] >>] /I [/Indexed [/ICCBased 7 0 R] 1 <00FF>] "
+        b"/Niets [/Separation /None /DeviceGray 5 0 R] >> /XObject << /Im 8 0 R >>",
+        rest=[stroom(b"\x00\xff\x80\x40", b" /FunctionType 0 /Domain [0 1] /Range [0 1 0 1 0 1 0 1] /Size [1] /BitsPerSample 8"),
+              stroom(ps, b" /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]"),
+              stroom(b"", b" /N 1 /Alternate /DeviceGray"),
+              stroom(b"\x00\x40\x80\xc0\xff\x10\x20\x30", b" /Type /XObject /Subtype /Image /Width 2 /Height 2 /BitsPerComponent 4 "
+                     b"/ColorSpace [/DeviceN [/A /B] /DeviceRGB 6 0 R] /Decode [1 0 0 1]")]))
+
 if __name__ == "__main__":
     main()

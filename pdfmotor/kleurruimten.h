@@ -1,0 +1,52 @@
+// Colour spaces: what a colour's components mean, and their conversion to
+// the RGB the renderer paints. Separation and DeviceN go through their tint
+// transform into their alternate space, Lab through CIE XYZ, ICC-based
+// spaces by their component count (or their alternate), indexed spaces
+// through their table into any base.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "pdfmotor/functies.h"
+#include "pdfmotor/inhoud.h"
+#include "pdfmotor/objecten.h"
+
+namespace pdfmotor {
+
+struct Document;
+
+struct KleurRuimte {
+  enum Soort { Grijs, Rgb, Cmyk, Lab, Index, Tint, Patroon } soort = Grijs;
+  int n = 1;
+  // Lab: the white point and the ranges of a* and b*
+  double wit[3] = {0.9505, 1, 1.089};
+  double ab_bereik[4] = {-100, 100, -100, 100};
+  // Indexed
+  std::string palet;
+  int hoogste = 0;
+  // Indexed: the base; Separation and DeviceN: the alternate; Pattern: the
+  // space of an uncoloured pattern's colour (may be null)
+  std::shared_ptr<const KleurRuimte> basis;
+  Functies transform;
+  bool geen = false;   // Separation /None (or DeviceN of only None): paints nothing
+  bool alles = false;  // Separation /All: every colourant, shown as grey
+};
+
+// Reads a colour space (a name or an array; names other than the device
+// spaces are looked up in the resources' /ColorSpace). Unknown spaces read
+// as DeviceGray.
+KleurRuimte lees_kleurruimte(Document& doc, const ObjPtr& cs, const ObjPtr& hulpbronnen = nullptr, int diepte = 0);
+
+// c holds n components.
+Kleur naar_rgb(const KleurRuimte& k, const double* c);
+
+// A space's initial colour (black for the device spaces, a tint of 1, index 0).
+std::vector<double> begin_kleur(const KleurRuimte& k);
+
+// The default Decode of an image's component: 0..1, 0..2^bpc-1 for an
+// index, the ranges of Lab.
+void standaard_decode(const KleurRuimte& k, int component, int bpc, double& dmin, double& dmax);
+
+}  // namespace pdfmotor

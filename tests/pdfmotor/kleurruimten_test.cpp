@@ -1,0 +1,74 @@
+// Colour spaces: components to RGB through tint transforms, Lab, ICC-based
+// spaces and palettes.
+#include "pdfmotor/kleurruimten.h"
+
+#include <gtest/gtest.h>
+
+#include "pdfmotor/document.h"
+#include "tests/pdfmotor/hulp.h"
+
+using namespace pdfmotor_test;
+
+namespace {
+
+struct Geval {
+  const char* naam;
+  std::string ruimte;  // object 4
+  std::vector<double> c;
+  double r, g, b;
+};
+
+TEST(PdfmotorKleurruimten, NaarRgb) {
+  const std::vector<Geval> gevallen = {
+      // A spot colour: tint t is t times (0, 1, 1, 0) in CMYK: red at full tint.
+      {"separation", "[/Separation /Rood /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 1 0] /N 1 >>]", {1}, 1, 0, 0},
+      {"separation half", "[/Separation /Rood /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 1 0] /N 1 >>]", {0.5}, 1, 0.5, 0.5},
+      {"separation all", "[/Separation /All /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >>]", {1}, 0, 0, 0},
+      {"lab wit", "[/Lab << /WhitePoint [0.9505 1 1.089] >>]", {100, 0, 0}, 1, 1, 1},
+      {"lab zwart", "[/Lab << /WhitePoint [0.9505 1 1.089] >>]", {0, 0, 0}, 0, 0, 0},
+      {"lab grijs", "[/Lab << /WhitePoint [0.9505 1 1.089] >>]", {53.39, 0, 0}, 0.5, 0.5, 0.5},
+      {"lab rood", "[/Lab << /WhitePoint [0.9505 1 1.089] >>]", {53.24, 80.09, 67.20}, 1, 0, 0},
+      {"icc grijs", "[/ICCBased 5 0 R]", {0.25}, 0.25, 0.25, 0.25},
+      {"indexed over lab", "[/Indexed [/Lab << /WhitePoint [0.9505 1 1.089] >>] 1 <000000FF8080>]", {1}, 1, 1, 1},
+      {"indexed over cmyk", "[/Indexed /DeviceCMYK 1 <00000000FF000000>]", {1}, 0, 1, 1},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    std::string pdf = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>", g.ruimte, stroom("", " /N 1")});
+    pdfmotor::LaadFout fout{};
+    auto doc = pdfmotor::laad_document(pdf, "", fout);
+    ASSERT_NE(doc, nullptr);
+    auto k = pdfmotor::lees_kleurruimte(*doc, doc->haal(4));
+    auto c = pdfmotor::naar_rgb(k, g.c.data());
+    EXPECT_NEAR(c.r, g.r, 0.01);
+    EXPECT_NEAR(c.g, g.g, 0.01);
+    EXPECT_NEAR(c.b, g.b, 0.01);
+  }
+}
+
+TEST(PdfmotorKleurruimten, DeviceNViaRekenmachineEnNone) {
+  // Two inks into RGB: (a, b) gives (1 - a, 1 - b, 0.5).
+  std::string pdf = maak_pdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] /Resources << /ColorSpace << /Twee 4 0 R /Niets 6 0 R >> >> >>",
+       "[/DeviceN [/A /B] /DeviceRGB 5 0 R]",
+       stroom("{ exch 1 exch sub exch 1 exch sub 0.5 }", " /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]"),
+       "[/Separation /None /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >>]"});
+  pdfmotor::LaadFout fout{};
+  auto doc = pdfmotor::laad_document(pdf, "", fout);
+  ASSERT_NE(doc, nullptr);
+  auto hulpbronnen = doc->in(doc->haal(3), "Resources");
+  auto k = pdfmotor::lees_kleurruimte(*doc, pdfmotor::maak_naam("Twee"), hulpbronnen);
+  ASSERT_EQ(k.soort, pdfmotor::KleurRuimte::Tint);
+  ASSERT_EQ(k.n, 2);
+  double c[2] = {0.25, 0.5};
+  auto rgb = pdfmotor::naar_rgb(k, c);
+  EXPECT_NEAR(rgb.r, 0.75, 1e-6);
+  EXPECT_NEAR(rgb.g, 0.5, 1e-6);
+  EXPECT_NEAR(rgb.b, 0.5, 1e-6);
+  EXPECT_FALSE(k.geen);
+  EXPECT_TRUE(pdfmotor::lees_kleurruimte(*doc, pdfmotor::maak_naam("Niets"), hulpbronnen).geen);
+}
+
+}  // namespace

@@ -1,0 +1,191 @@
+// Drawn pages beside PDFium's own (tests/orakels/pdfium_teken.mjs, in
+// colour): at 100 dpi, the share of pixels whose channels differ from
+// PDFium's by more than 16 of 255, where a pixel also counts as alike when
+// one of PDFium's pixels around it is (anti-aliased edges fall a pixel
+// either way). The fixtures of real producers (maak_tekenfixtures.py) and
+// the first page of every corpus file are measured and printed.
+#include <gtest/gtest.h>
+#include <unistd.h>
+#include <zlib.h>
+
+#include <cmath>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <sstream>
+
+#include "tests/pdfmotor/hulp.h"
+#include "pdfmotor/lettervormen.h"
+
+using namespace pdfmotor_test;
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int dpi = 100;
+
+struct Rgb {
+  int b = 0, h = 0;
+  std::vector<uint8_t> px;  // r, g, b
+  const uint8_t* at(int x, int y) const { return &px[(static_cast<size_t>(y) * b + x) * 3]; }
+};
+
+Rgb lees_ppm(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  Rgb g;
+  std::string soort;
+  int max = 0;
+  in >> soort >> g.b >> g.h >> max;
+  in.get();
+  if (soort != "P6" || g.b <= 0 || g.h <= 0) return {};
+  g.px.resize(static_cast<size_t>(g.b) * g.h * 3);
+  in.read(reinterpret_cast<char*>(g.px.data()), static_cast<std::streamsize>(g.px.size()));
+  return g;
+}
+
+Rgb teken_ons(FPDF_DOCUMENT d, int index) {
+  Rgb g;
+  FPDF_PAGE p = FPDF_LoadPage(d, index);
+  if (!p) return g;
+  g.b = static_cast<int>(std::ceil(FPDF_GetPageWidthF(p) * dpi / 72 - 1e-6));
+  g.h = static_cast<int>(std::ceil(FPDF_GetPageHeightF(p) * dpi / 72 - 1e-6));
+  FPDF_BITMAP bm = FPDFBitmap_Create(g.b, g.h, 0);
+  FPDFBitmap_FillRect(bm, 0, 0, g.b, g.h, 0xFFFFFFFF);
+  FPDF_RenderPageBitmap(bm, p, 0, 0, g.b, g.h, 0, FPDF_ANNOT);
+  auto* buf = static_cast<const uint8_t*>(FPDFBitmap_GetBuffer(bm));
+  int stride = FPDFBitmap_GetStride(bm);
+  for (int y = 0; y < g.h; ++y)
+    for (int x = 0; x < g.b; ++x) {
+      const uint8_t* q = buf + y * stride + 4 * x;
+      g.px.insert(g.px.end(), {q[2], q[1], q[0]});
+    }
+  FPDFBitmap_Destroy(bm);
+  FPDF_ClosePage(p);
+  return g;
+}
+
+// The share of our pixels that no PDFium pixel within one pixel matches
+// within 16 on every channel.
+double verschil(const Rgb& ons, const Rgb& ref) {
+  if (ons.b != ref.b || ons.h != ref.h || ons.px.empty()) return 1;
+  size_t anders = 0;
+  for (int y = 0; y < ons.h; ++y)
+    for (int x = 0; x < ons.b; ++x) {
+      const uint8_t* a = ons.at(x, y);
+      bool gelijk = false;
+      for (int dy = -1; dy <= 1 && !gelijk; ++dy)
+        for (int dx = -1; dx <= 1 && !gelijk; ++dx) {
+          int xx = x + dx, yy = y + dy;
+          if (xx < 0 || yy < 0 || xx >= ref.b || yy >= ref.h) continue;
+          const uint8_t* r = ref.at(xx, yy);
+          gelijk = std::abs(a[0] - r[0]) <= 16 && std::abs(a[1] - r[1]) <= 16 && std::abs(a[2] - r[2]) <= 16;
+        }
+      anders += !gelijk;
+    }
+  return static_cast<double>(anders) / (static_cast<double>(ons.b) * ons.h);
+}
+
+std::string lees(const std::string& pad) {
+  if (pad.size() > 3 && pad.substr(pad.size() - 3) == ".gz") {
+    gzFile f = gzopen(pad.c_str(), "rb");
+    if (!f) return {};
+    std::string uit;
+    char buf[65536];
+    int n;
+    while ((n = gzread(f, buf, sizeof buf)) > 0) uit.append(buf, static_cast<size_t>(n));
+    gzclose(f);
+    return uit;
+  }
+  std::ifstream in(pad, std::ios::binary);
+  return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+}
+
+// Per page (from 1) its share; empty when PDFium could not be run.
+std::vector<double> meet(const std::string& pdf_pad, const std::vector<int>& paginas) {
+  fs::path map = fs::temp_directory_path() / ("quorvel-tekenorakel-" + std::to_string(::getpid()));
+  fs::create_directories(map);
+  std::string bytes = lees(pdf_pad);
+  fs::path bestand = map / "invoer.pdf";
+  std::ofstream(bestand, std::ios::binary) << bytes;
+  std::string lijst;
+  for (int p : paginas) lijst += " " + std::to_string(p);
+  std::string opdracht = "PDFIUM_KLEUR=1 node '" + std::string(ORAKELS) + "/pdfium_teken.mjs' '" + bestand.string() + "' " +
+                         std::to_string(dpi) + " '" + (map / "p").string() + "'" + lijst + " > /dev/null 2>&1";
+  std::vector<double> uit;
+  if (std::system(opdracht.c_str()) != 0) return uit;
+  FPDF_DOCUMENT d = open_mem(bytes);
+  // With TEKENORAKEL_BEWAAR set the pages stay behind in that folder, ours
+  // beside PDFium's, for looking at.
+  const char* bewaar = std::getenv("TEKENORAKEL_BEWAAR");
+  for (int p : paginas) {
+    Rgb ons = d ? teken_ons(d, p - 1) : Rgb{};
+    Rgb ref = lees_ppm(map / ("p-" + std::to_string(p) + ".ppm"));
+    uit.push_back(verschil(ons, ref));
+    if (bewaar && !ons.px.empty()) {
+      std::string stam = std::string(bewaar) + "/" + fs::path(pdf_pad).stem().string() + "-" + std::to_string(p);
+      std::ofstream o(stam + ".ons.ppm", std::ios::binary);
+      o << "P6\n" << ons.b << " " << ons.h << "\n255\n";
+      o.write(reinterpret_cast<const char*>(ons.px.data()), static_cast<std::streamsize>(ons.px.size()));
+      fs::copy_file(map / ("p-" + std::to_string(p) + ".ppm"), stam + ".pdfium.ppm", fs::copy_options::overwrite_existing);
+    }
+  }
+  if (d) FPDF_CloseDocument(d);
+  fs::remove_all(map);
+  return uit;
+}
+
+// The goal is 1 % on every page. Each fixture is held to what the engine
+// reaches now, so that drawing does not slip back: the rest is device CMYK
+// through plain formulas (Ghostscript's spot colour, ReportLab's CMYK),
+// glyph and edge anti-aliasing, and an image's soft mask with a Decode
+// array (LibreOffice's transparency gradient).
+TEST(PdfmotorTekenenOrakel, FixturesBijPdfium) {
+  if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
+  pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
+  const std::pair<const char*, double> fixtures[] = {{"cairo_verlopen.pdf", 0.015}, {"matplotlib_knip.pdf", 0.018},
+                                                     {"reportlab_schaduw.pdf", 0.05}, {"gs_schaduw.pdf", 0.145},
+                                                     {"lo_verlopen.pdf", 0.08}};
+  for (const auto& [naam, grens] : fixtures) {
+    std::string pad = std::string(PDFMOTOR_FIXTURES) + "/tekenen/" + naam;
+    auto delen = meet(pad, {1});
+    ASSERT_EQ(delen.size(), 1u) << naam;
+    std::printf("%-24s %6.2f %%\n", naam, delen[0] * 100);
+    EXPECT_LE(delen[0], grens) << naam;
+  }
+}
+
+// The first page of every third corpus file (tests/pdfmotor/korpus.tsv,
+// installed by scripts/setup.sh), a sample that keeps the test short (the
+// whole corpus: bench/pdfmotor_teken_bench.py --korpus --pdfium): printed per producer, and held to what the pages
+// drawn with what the engine does not do yet reach (transparency groups and
+// blend modes, mesh shadings, device CMYK as plain formulas, glyph
+// anti-aliasing): at most 15 % of a page.
+TEST(PdfmotorTekenenOrakel, KorpusEerstePaginas) {
+  if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
+  pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
+  std::ifstream in(PDFMOTOR_KORPUS);
+  std::string regel;
+  std::getline(in, regel);
+  int gemeten = 0, regelnummer = 0;
+  double som = 0;
+  while (std::getline(in, regel)) {
+    if (regelnummer++ % 3 != 0) continue;
+    std::vector<std::string> velden;
+    std::istringstream r(regel);
+    for (std::string v; std::getline(r, v, '\t');) velden.push_back(v);
+    if (velden.size() != 4) continue;
+    std::string pad = fs::path(velden[1]).is_relative() ? std::string(QUORVEL_BRONMAP) + "/" + velden[1] : velden[1];
+    if (!fs::exists(pad)) continue;
+    auto delen = meet(pad, {1});
+    if (delen.size() != 1) continue;
+    ++gemeten;
+    som += delen[0];
+    std::printf("%-14s %6.2f %%  %s\n", velden[2].c_str(), delen[0] * 100, velden[1].c_str());
+    EXPECT_LE(delen[0], 0.15) << pad;
+  }
+  if (gemeten == 0) GTEST_SKIP() << "geen korpus";
+  std::printf("gemiddeld %.2f %% over %d paginas\n", som / gemeten * 100, gemeten);
+}
+
+}  // namespace

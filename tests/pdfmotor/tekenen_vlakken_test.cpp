@@ -1,0 +1,141 @@
+// Drawing beyond flat colour: clipping paths, shadings, patterns and colour
+// spaces with tint transforms, each checked at points of a small page.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdlib>
+
+#include "pdfmotor/lettervormen.h"
+#include "tests/pdfmotor/beeld_hulp.h"
+#include "tests/pdfmotor/hulp.h"
+
+using namespace pdfmotor_test;
+
+namespace {
+
+struct Punt {
+  int x, y;       // page space, y up
+  int r, g, b;    // expected, within 40
+};
+
+struct Geval {
+  const char* naam;
+  std::string inhoud;
+  std::string hulpbronnen;
+  std::vector<std::string> objecten;  // objects 5, 6, ... after the content
+  std::vector<Punt> punten;
+};
+
+// A circle of radius r around (cx, cy) as a content path.
+std::string cirkel(double cx, double cy, double r) {
+  const double k = 0.5523 * r;
+  char s[512];
+  std::snprintf(s, sizeof s,
+                "%g %g m %g %g %g %g %g %g c %g %g %g %g %g %g c %g %g %g %g %g %g c %g %g %g %g %g %g c h ",
+                cx + r, cy, cx + r, cy + k, cx + k, cy + r, cx, cy + r, cx - k, cy + r, cx - r, cy + k, cx - r, cy,
+                cx - r, cy - k, cx - k, cy - r, cx, cy - r, cx + k, cy - r, cx + r, cy - k, cx + r, cy);
+  return s;
+}
+
+std::string pdf_met(const Geval& g) {
+  std::vector<std::string> obj = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /Font << /F1 "
+                                  "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> " + g.hulpbronnen + " >> >>",
+                                  stroom(g.inhoud)};
+  obj.insert(obj.end(), g.objecten.begin(), g.objecten.end());
+  return maak_pdf(obj);
+}
+
+const std::string rood_naar_blauw = "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >>";
+
+TEST(PdfmotorTekenenVlakken, OpPuntenVanDePagina) {
+  pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
+  const std::string beeld = stroom(std::string(12, '\0'), " /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8");
+  const std::vector<Geval> gevallen = {
+      {"knippen naar een cirkel", cirkel(100, 100, 50) + "W n 1 0 0 rg 0 0 200 200 re f", "", {},
+       {{100, 100, 255, 0, 0}, {60, 60, 255, 255, 255}, {145, 100, 255, 0, 0}, {5, 5, 255, 255, 255}}},
+      {"even-oneven gat", "20 20 160 160 re 60 60 80 80 re W* n 0 0 1 rg 0 0 200 200 re f", "", {},
+       {{40, 40, 0, 0, 255}, {100, 100, 255, 255, 255}, {10, 10, 255, 255, 255}}},
+      {"nonzero zonder gat", "20 20 160 160 re 60 60 80 80 re W n 0 0 1 rg 0 0 200 200 re f", "", {},
+       {{40, 40, 0, 0, 255}, {100, 100, 0, 0, 255}}},
+      {"geneste knippen snijden", "q " + cirkel(80, 100, 50) + "W n " + cirkel(120, 100, 50) + "W n 0 g 0 0 200 200 re f Q",
+       "", {}, {{100, 100, 0, 0, 0}, {40, 100, 255, 255, 255}, {160, 100, 255, 255, 255}}},
+      {"Q herstelt de knip", "q " + cirkel(100, 100, 20) + "W n Q 0 g 0 0 200 200 re f", "", {}, {{5, 5, 0, 0, 0}}},
+      {"beeld in een cirkel", "q " + cirkel(100, 100, 50) + "W n 200 0 0 200 0 0 cm /Im Do Q", "/XObject << /Im 5 0 R >>",
+       {beeld}, {{100, 100, 0, 0, 0}, {10, 10, 255, 255, 255}, {190, 190, 255, 255, 255}}},
+      {"lijn in een knip", "0 0 100 200 re W n 0 0 1 RG 20 w 0 100 m 200 100 l S", "", {},
+       {{50, 100, 0, 0, 255}, {150, 100, 255, 255, 255}}},
+      {"tekst als knip", "BT 7 Tr /F1 150 Tf 10 40 Td (O) Tj ET 1 0 0 rg 0 0 200 200 re f", "", {},
+       {{20, 95, 255, 0, 0}, {60, 95, 255, 255, 255}, {190, 190, 255, 255, 255}}},
+      // No text shown in a clipping mode leaves the clip as it was.
+      {"knipmodus zonder tekst", "BT 7 Tr ET 1 0 0 rg 0 0 200 200 re f", "", {}, {{100, 100, 255, 0, 0}}},
+      {"axiaal met sh", "q 0 0 200 100 re W n /Sh sh Q", "/Shading << /Sh 5 0 R >>",
+       {"<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [50 0 150 0] /Function " + rood_naar_blauw + " /Extend [true false] >>"},
+       {{10, 50, 255, 0, 0}, {100, 50, 128, 0, 128}, {149, 50, 0, 0, 255}, {180, 50, 255, 255, 255}, {100, 150, 255, 255, 255}}},
+      {"radiaal met sh", "/Sh sh", "/Shading << /Sh 5 0 R >>",
+       {"<< /ShadingType 3 /ColorSpace /DeviceRGB /Coords [100 100 0 100 100 80] /Function " + rood_naar_blauw + " /Extend [false false] >>"},
+       {{100, 100, 255, 0, 0}, {140, 100, 128, 0, 128}, {100, 178, 0, 0, 255}, {10, 10, 255, 255, 255}}},
+      {"schaduwpatroon", "/Pattern cs /P scn 50 50 100 100 re f", "/Pattern << /P 5 0 R >>",
+       {"<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 200 0] /Function " +
+        rood_naar_blauw + " /Extend [true true] >> >>"},
+       {{55, 100, 184, 0, 71}, {145, 100, 71, 0, 184}, {10, 100, 255, 255, 255}}},
+      {"schaduw met achtergrond", "/Pattern cs /P scn 0 0 200 200 re f", "/Pattern << /P 5 0 R >>",
+       {"<< /PatternType 2 /Shading << /ShadingType 2 /ColorSpace /DeviceRGB /Background [0 1 0] /Coords [50 0 150 0] /Function " +
+        rood_naar_blauw + " >> >>"},
+       {{10, 100, 0, 255, 0}, {100, 100, 128, 0, 128}}},
+      {"gekleurde tegels", "/Pattern cs /P scn 0 0 200 200 re f", "/Pattern << /P 5 0 R >>",
+       {stroom("1 0 0 rg 0 0 10 10 re f 0 0 1 rg 10 10 10 10 re f",
+               " /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 /Resources << >>")},
+       {{5, 5, 255, 0, 0}, {15, 15, 0, 0, 255}, {15, 5, 255, 255, 255}, {105, 105, 255, 0, 0}, {195, 175, 0, 0, 255}}},
+      {"ongekleurde tegels", "/CsP cs 0 1 0 /P scn 0 0 200 200 re f", "/Pattern << /P 5 0 R >> /ColorSpace << /CsP [/Pattern /DeviceRGB] >>",
+       {stroom("1 0 0 rg 0 0 10 20 re f", " /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 /Matrix [2 0 0 2 0 0]")},
+       {{10, 10, 0, 255, 0}, {30, 10, 255, 255, 255}, {90, 190, 0, 255, 0}}},
+      {"separation via tint", "/Steun cs 1 scn 0 0 200 200 re f", "/ColorSpace << /Steun [/Separation /Steun /DeviceCMYK " + std::string("<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [1 0 1 0] /N 1 >>] >>"),
+       {}, {{100, 100, 0, 255, 0}}},
+      {"separation none tekent niet", "/Niets cs 1 scn 0 0 200 200 re f", "/ColorSpace << /Niets [/Separation /None /DeviceGray " + std::string("<< /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >>] >>"),
+       {}, {{100, 100, 255, 255, 255}}},
+      {"zacht masker", "/M gs 1 0 0 rg 0 0 200 200 re f /Geen gs 0 0 1 rg 0 0 20 20 re f",
+       "/ExtGState << /M << /SMask << /S /Luminosity /G 5 0 R >> >> /Geen << /SMask /None >> >>",
+       {stroom("1 g 0 0 100 200 re f", " /Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group << /S /Transparency /CS /DeviceRGB >>")},
+       {{50, 100, 255, 0, 0}, {150, 100, 255, 255, 255}, {10, 10, 0, 0, 255}}},
+      {"zacht masker met achtergrond", "/M gs 1 0 0 rg 0 0 200 200 re f",
+       "/ExtGState << /M << /SMask << /S /Luminosity /BC [1] /G 5 0 R >> >> >>",
+       {stroom("0 g 0 0 100 200 re f", " /Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group << /S /Transparency /CS /DeviceGray >>")},
+       {{50, 100, 255, 255, 255}, {150, 100, 255, 0, 0}}},
+      {"zacht masker alpha met overdracht", "/M gs 0 0 1 rg 0 0 200 200 re f",
+       "/ExtGState << /M << /SMask << /S /Alpha /G 5 0 R /TR << /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >> >> >> >>",
+       {stroom("0 0 100 200 re f", " /Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group << /S /Transparency >>")},
+       {{50, 100, 255, 255, 255}, {150, 100, 0, 0, 255}}},
+      {"lab", "/L cs 53.24 80.09 67.2 sc 0 0 200 200 re f", "/ColorSpace << /L [/Lab << /WhitePoint [0.9505 1 1.089] >>] >>", {},
+       {{100, 100, 255, 0, 0}}},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    Beeld b = teken(pdf_met(g));
+    ASSERT_EQ(b.h, 200);
+    for (const auto& p : g.punten) {
+      const uint8_t* px = b.px(p.x, b.h - 1 - p.y);
+      EXPECT_NEAR(px[2], p.r, 40) << p.x << "," << p.y;
+      EXPECT_NEAR(px[1], p.g, 40) << p.x << "," << p.y;
+      EXPECT_NEAR(px[0], p.b, 40) << p.x << "," << p.y;
+    }
+  }
+}
+
+// A clip's edge is anti-aliased like a fill's: a circle clip and the same
+// circle filled give the same pixels.
+TEST(PdfmotorTekenenVlakken, KnipRandZachtAlsVulling) {
+  Geval knip{"", cirkel(100, 100, 63.3) + "W n 0 g 0 0 200 200 re f", "", {}, {}};
+  Geval vul{"", "0 g " + cirkel(100, 100, 63.3) + "f", "", {}, {}};
+  Beeld a = teken(pdf_met(knip)), b = teken(pdf_met(vul));
+  ASSERT_EQ(a.bgra.size(), b.bgra.size());
+  int grijs = 0, verschil = 0;
+  for (size_t i = 0; i < a.bgra.size(); i += 4) {
+    grijs += a.bgra[i] > 10 && a.bgra[i] < 245;
+    verschil = std::max(verschil, std::abs(a.bgra[i] - b.bgra[i]));
+  }
+  EXPECT_GT(grijs, 100);  // the edge has in-between pixels
+  EXPECT_LE(verschil, 2);
+}
+
+}  // namespace
