@@ -1,5 +1,6 @@
 #include "brieven/agenda.h"
 
+#include <chrono>
 #include <cstdio>
 #include <optional>
 #include <vector>
@@ -82,16 +83,24 @@ std::string ics_veilig(std::string_view tekst) {
 
 std::string maak_ics_op(const Afspraak& a, const LokaleTijd& s) {
   char stempel[32];
-  std::snprintf(stempel, sizeof stempel, "%04d%02d%02dT%02d%02d%02d", s.jaar, s.maand, s.dag, s.uur, s.minuut,
+  std::snprintf(stempel, sizeof stempel, "%04d%02d%02dT%02d%02d%02dZ", s.jaar, s.maand, s.dag, s.uur, s.minuut,
                 s.seconde);
   std::vector<std::string> regels = {"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Quorvel//NL", "METHOD:PUBLISH",
                                      "BEGIN:VEVENT"};
-  regels.push_back("UID:" + std::string(stempel) + "-" + acht_cijfers(a.datum) + "@quorvel");
+  // Two appointments of one day made within the same second differ in their start.
+  std::string uid = std::string(stempel) + "-" + (a.tijd ? tijdstip(a.datum, *a.tijd) : acht_cijfers(a.datum));
+  regels.push_back("UID:" + uid + "@quorvel");
   regels.push_back("DTSTAMP:" + std::string(stempel));
   if (a.tijd) {
-    Tijd eind = a.eind ? *a.eind : Tijd{std::min(a.tijd->uur + 1, 23u), a.tijd->minuut};
+    // Without an end it lasts an hour, into the next day after 23.00.
+    Datum einddag = a.datum;
+    Tijd eind = a.eind ? *a.eind : Tijd{a.tijd->uur + 1, a.tijd->minuut};
+    if (eind.uur >= 24) {
+      eind.uur -= 24;
+      einddag = volgende_dag(a.datum);
+    }
     regels.push_back("DTSTART:" + tijdstip(a.datum, *a.tijd));
-    regels.push_back("DTEND:" + tijdstip(a.datum, eind));
+    regels.push_back("DTEND:" + tijdstip(einddag, eind));
   } else {
     regels.push_back("DTSTART;VALUE=DATE:" + acht_cijfers(a.datum));
     regels.push_back("DTEND;VALUE=DATE:" + acht_cijfers(volgende_dag(a.datum)));
@@ -107,15 +116,37 @@ std::string maak_ics_op(const Afspraak& a, const LokaleTijd& s) {
   return tekst;
 }
 
-std::string maak_ics(const Afspraak& a) { return maak_ics_op(a, klok_nu()); }
+LokaleTijd utc_nu() {
+  using namespace std::chrono;
+  const auto nu = system_clock::now();
+  const auto dag = floor<days>(nu);
+  const year_month_day ymd{dag};
+  const hh_mm_ss tijd{floor<seconds>(nu - dag)};
+  return {static_cast<int>(ymd.year()),          static_cast<int>(static_cast<unsigned>(ymd.month())),
+          static_cast<int>(static_cast<unsigned>(ymd.day())), static_cast<int>(tijd.hours().count()),
+          static_cast<int>(tijd.minutes().count()), static_cast<int>(tijd.seconds().count())};
+}
+
+std::string maak_ics(const Afspraak& a) { return maak_ics_op(a, utc_nu()); }
 
 fs::path agendabestand(const Datum& datum) {
   return tijdelijke_map() / "Quorvel" / pad("afspraak " + iso_datum(datum) + ".ics");
 }
 
+fs::path nieuw_agendabestand(const Datum& datum) {
+  const fs::path eerste = agendabestand(datum);
+  std::error_code ec;
+  if (!fs::exists(eerste, ec)) return eerste;
+  for (int n = 2; n < 10000; ++n) {
+    fs::path p = eerste.parent_path() / pad("afspraak " + iso_datum(datum) + " (" + std::to_string(n) + ").ics");
+    if (!fs::exists(p, ec)) return p;
+  }
+  return eerste;
+}
+
 void open_afspraak_in_agenda(Venster eigenaar, const Afspraak& a) {
-  const fs::path bestand = agendabestand(a.datum);
-  maak_mappen(bestand.parent_path());
+  maak_mappen(agendabestand(a.datum).parent_path());
+  const fs::path bestand = nieuw_agendabestand(a.datum);
   if (auto r = schrijf_bestand(bestand, maak_ics(a)); !r) {
     melding(eigenaar, tekst("AgendaTitel"), r.error(), PICTOGRAM_WAARSCHUWING);
     return;

@@ -21,10 +21,19 @@ std::string ics_veilig(std::string_view tekst);
 // UTF-8 sequence.
 std::string vouw_ics_regel(std::string_view regel);
 // The whole calendar text, every line folded and ended by CR LF, stamped now.
+// A timed appointment without an end lasts an hour, past midnight into the
+// next day when it starts after 23.00.
 std::string maak_ics(const Afspraak& a);
-std::string maak_ics_op(const Afspraak& a, const LokaleTijd& stempel);
+// Stamped with a time in UTC (DTSTAMP and UID end in "Z").
+std::string maak_ics_op(const Afspraak& a, const LokaleTijd& utc);
+// The time now in UTC.
+LokaleTijd utc_nu();
 // "afspraak 2026-12-14.ics" in the folder "Quorvel" of the temporary folder.
 fs::path agendabestand(const Datum& datum);
+// The file for a new appointment: the first of "afspraak 2026-12-14.ics",
+// "afspraak 2026-12-14 (2).ics", ... that is not there yet, so that a second
+// appointment of the same day never replaces the first.
+fs::path nieuw_agendabestand(const Datum& datum);
 
 // Writes the file and opens it; tells the user how it went.
 void open_afspraak_in_agenda(Venster eigenaar, const Afspraak& a);

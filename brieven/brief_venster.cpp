@@ -1,6 +1,7 @@
 #include "brieven/brief_venster.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "brieven/brief_opzet.h"
 #include "brieven/briefsoort.h"
@@ -121,4 +122,14 @@ Resultaat<fs::path> schrijf_mailbrief(std::string_view naam, std::string_view te
   const fs::path p = map / pad(veilige_briefnaam(naam));
   if (auto r = maak_docx(p, naam, tekst); !r) return Fout(r.error());
   return p;
+}
+
+void ruim_mailmap_op(fs::file_time_type nu) {
+  std::error_code ec;
+  for (fs::directory_iterator i(mailmap(), ec), einde; !ec && i != einde; i.increment(ec)) {
+    std::error_code fout;
+    if (!i->is_regular_file(fout)) continue;
+    const auto tijd = i->last_write_time(fout);
+    if (!fout && nu - tijd > std::chrono::hours(24)) verwijder_bestand(i->path());
+  }
 }

@@ -105,3 +105,7 @@ Resultaat<void> schrijf_briefbestand(const fs::path& pad, std::string_view naam,
 fs::path mailmap();
 // Writes the letter for mailing: the path of the Word document in the mail folder.
 Resultaat<fs::path> schrijf_mailbrief(std::string_view naam, std::string_view tekst);
+// At start-up: removes the files in the mail folder last written more than a
+// day before nu (copies made for mailing that were left behind); folders in
+// it stay.
+void ruim_mailmap_op(fs::file_time_type nu = fs::file_time_type::clock::now());

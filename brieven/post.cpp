@@ -86,6 +86,13 @@ void voeg_toe_aan_post(const Document& document, std::string_view bestand) {
   stukken.reserve(std::min(l.stukken.size() + 1, POST_MAXIMUM + 1));
   Poststuk nieuw{tijdstempel(klok_nu()).substr(0, 16), document.titel, afzender_van_brief(document.tekst),
                  std::string(bestand), document.tekst, soort_van_brief(document.tekst)};
+  // The entry this one replaces keeps a kind the user set by hand (one its
+  // own text would not give).
+  for (const auto& s : l.stukken)
+    if ((s.tekst == document.tekst || (!bestand.empty() && s.pad == bestand)) && s.soort != soort_van_brief(s.tekst)) {
+      nieuw.soort = s.soort;
+      break;
+    }
   stukken.push_back(std::move(nieuw));
   for (auto& s : l.stukken) {
     if (stukken.size() >= POST_MAXIMUM) break;

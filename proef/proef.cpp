@@ -1,6 +1,10 @@
 #include "proef/proef.h"
 
+#include <atomic>
+#include <cstdio>
+
 #include "brieven/taken.h"
+#include "camera/product.h"
 #include "camera/proef_camera.h"
 #include "controle/proef_controleren.h"
 #include "documenten/lader.h"
@@ -19,6 +23,9 @@
 #include "scannen/zoeken.h"
 
 namespace {
+
+// Set when a report could not be written during the mode now running.
+std::atomic<bool> verslag_mislukt{false};
 
 // The report path of a mode is its last argument.
 int niet_in_deze_bouw(const ProefModus& modus, const std::vector<std::string>& argumenten) {
@@ -94,9 +101,19 @@ int camera_modus(const std::vector<std::string>& argumenten) {
   return uit.afloop;
 }
 
+// A typed number goes to the product databases only when its check digit
+// holds, as in the product dialog.
 int product_modus(const std::vector<std::string>& argumenten) {
+  const std::string& invoer = argumenten[0];
+  if (!is_bestand(pad(invoer)) && !geldige_streepjescode(invoer)) {
+    schrijf_verslag(pad(argumenten.back()),
+                    "Productcode " + invoer + ": kloppend controlecijfer = false\r\nFOUT: geen geldige productcode, "
+                    "niets opgezocht\r\n",
+                    true);
+    return 1;
+  }
   werkdraad_begint();
-  schrijf_verslag(pad(argumenten.back()), proef_product(argumenten[0]), true);
+  schrijf_verslag(pad(argumenten.back()), proef_product(invoer), true);
   return 0;
 }
 
@@ -162,7 +179,9 @@ std::optional<GekozenProef> kies_proefmodus(const std::vector<std::string>& argu
 }
 
 int voer_proefmodus_uit(const GekozenProef& proef) {
+  verslag_mislukt = false;
   int code = proef.modus->voer_uit(proef.argumenten);
+  if (verslag_mislukt) return 1;
   return proef.modus->afloop == Afloop::AltijdNul ? 0 : code;
 }
 
@@ -182,5 +201,10 @@ void proef_foutregel(std::string& verslag, std::string tekst) {
 void schrijf_verslag(const fs::path& p, std::string_view verslag, bool bom) {
   std::string inhoud = bom ? "\xEF\xBB\xBF" : "";
   inhoud += verslag;
-  (void)schrijf_bestand(p, inhoud);
+  if (auto r = schrijf_bestand(p, inhoud); !r) {
+    verslag_mislukt = true;
+    const std::string melding = "Verslag niet geschreven: " + pad_tekst(p) + ": " + r.error() + "\n";
+    std::fputs(melding.c_str(), stderr);
+    std::fflush(stderr);
+  }
 }

@@ -39,13 +39,15 @@ struct GekozenProef {
 
 // The first mode in table order whose option is followed by an argument.
 std::optional<GekozenProef> kies_proefmodus(const std::vector<std::string>& argumenten);
-// Runs it and returns the process's exit code.
+// Runs it and returns the process's exit code: 1 whenever its report could
+// not be written, whatever the mode's own outcome.
 int voer_proefmodus_uit(const GekozenProef& proef);
 
 // Report lines.
 void proef_regel(bool& fout, std::string_view tekst, bool goed, std::string& verslag);
 void proef_foutregel(std::string& verslag, std::string tekst);
-// Writes the report in one write; failures are ignored.
+// Writes the report in one write. A report that cannot be written is said on
+// standard error, and the mode that wrote it then ends with exit code 1.
 void schrijf_verslag(const fs::path& p, std::string_view verslag, bool bom);
 
 // The WIA mode returns its report, or a failure text.

@@ -37,14 +37,7 @@ int proef_beeldmodel(const std::string& repo, const std::string& beeldpad, const
   if (!omgevingsvariabele("QUORVEL_TAALMODEL"))
     zet_omgevingsvariabele("QUORVEL_TAALMODEL", pad_tekst(tijdelijke_map() / "qv-taalmodel"));
 
-  Voortgang voortgang;
-  auto begin = Klok::now();
-  if (auto r = installeer_taalmodel(voortgang); !r) {
-    schrijf_verslag(rapport, "FOUT: downloaden: " + r.error(), false);
-    return 1;
-  }
-  std::string verslag = "Downloaden gelukt in " + seconden_sinds(begin) + " s\r\n";
-
+  // The picture first: a run that cannot ask about it downloads nothing.
   auto beelden = laad_beeld(pad(beeldpad));
   // A file that reads without error but holds no picture is a failure too.
   if (beelden && beelden->empty()) beelden = Fout("geen beeld");
@@ -53,6 +46,14 @@ int proef_beeldmodel(const std::string& repo, const std::string& beeldpad, const
     return 1;
   }
   const Beeld& beeld = beelden->front();
+
+  Voortgang voortgang;
+  auto begin = Klok::now();
+  if (auto r = installeer_taalmodel(voortgang); !r) {
+    schrijf_verslag(rapport, "FOUT: downloaden: " + r.error(), false);
+    return 1;
+  }
+  std::string verslag = "Downloaden gelukt in " + seconden_sinds(begin) + " s\r\n";
 
   bool fout = false;
   for (auto [label, soort] : {std::pair{"Handschrift", BeeldVraag::Handschrift},

@@ -77,6 +77,24 @@ std::optional<std::uint64_t> inkt_in_vak(const fs::path& pdf, const Handtekening
 
 }  // namespace
 
+bool velden_teruggelezen(const std::vector<Veld>& geschreven, const std::vector<Veld>& terug, std::string& verslag) {
+  bool goed_alles = true;
+  // A field that is gone from the saved copy is as wrong as a changed value.
+  if (terug.size() != geschreven.size()) {
+    verslag += "FOUT: velden teruggelezen: " + std::to_string(terug.size()) + " van " +
+               std::to_string(geschreven.size()) + "\r\n";
+    goed_alles = false;
+  }
+  for (std::size_t i = 0; i < std::min(geschreven.size(), terug.size()); ++i) {
+    const std::string& gelezen = terug[i].waarde;
+    const bool goed = gelezen == geschreven[i].waarde;
+    verslag += std::string(goed ? "Goed" : "FOUT") + " " + geschreven[i].vraagtekst + ": '" + gelezen + "' " +
+               (goed ? "" : "(verwacht iets anders)") + "\r\n";
+    goed_alles = goed_alles && goed;
+  }
+  return goed_alles;
+}
+
 int proef_invullen(const std::vector<std::string>& a) {
   const fs::path formulier = pad(a[0]), ingevuld = pad(a[1]), rapport = pad(a[2]);
   auto velden = lees_formuliervelden(formulier);
@@ -103,14 +121,8 @@ int proef_invullen(const std::vector<std::string>& a) {
   if (auto terug = lees_formuliervelden(ingevuld); !terug) {
     verslag += "FOUT: teruglezen: " + terug.error() + "\r\n";
     fout = true;
-  } else {
-    for (std::size_t i = 0; i < std::min(geschreven.size(), terug->size()); ++i) {
-      const std::string& gelezen = (*terug)[i].waarde;
-      const bool goed = gelezen == geschreven[i].waarde;
-      verslag += std::string(goed ? "Goed" : "FOUT") + " " + geschreven[i].vraagtekst + ": '" + gelezen + "' " +
-                 (goed ? "" : "(verwacht iets anders)") + "\r\n";
-      fout = fout || !goed;
-    }
+  } else if (!velden_teruggelezen(geschreven, *terug, verslag)) {
+    fout = true;
   }
   schrijf_verslag(rapport, verslag, true);
   return fout ? 1 : 0;

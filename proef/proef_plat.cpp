@@ -34,6 +34,17 @@ bool heeft_pdf_extensie(std::string_view naam) {
   return true;
 }
 
+bool plat_teruggelezen(const Resultaat<Document>& terug, std::string& verslag) {
+  if (!terug) {
+    verslag += "FOUT: teruglezen: " + terug.error() + "\r\n";
+    return false;
+  }
+  const bool gevonden = terug->tekst.find("Proef 1") != std::string::npos;
+  verslag += std::string("Teruggelezen: ") +
+             (gevonden ? "antwoorden staan op de pagina" : "FOUT: antwoorden niet gevonden") + "\r\n";
+  return gevonden;
+}
+
 int proef_plat(const std::vector<std::string>& a) {
   const fs::path invoer = pad(a[0]), rapport = pad(a[1]);
   fs::path uitvoer = rapport;
@@ -80,14 +91,7 @@ int proef_plat(const std::vector<std::string>& a) {
     gelukt = false;
   } else {
     verslag += "Ingevuld opgeslagen: " + pad_tekst(uitvoer) + "\r\n";
-    if (is_pdf) {
-      if (auto terug = open_document(uitvoer, nullptr, &negeer_voortgang)) {
-        const bool gevonden = terug->tekst.find("Proef 1") != std::string::npos;
-        verslag += std::string("Teruggelezen: ") +
-                   (gevonden ? "antwoorden staan op de pagina" : "FOUT: antwoorden niet gevonden") + "\r\n";
-        gelukt = gevonden;
-      }
-    }
+    if (is_pdf) gelukt = plat_teruggelezen(open_document(uitvoer, nullptr, &negeer_voortgang), verslag);
   }
   schrijf_verslag(rapport, verslag, true);
   return gelukt && !plekken.empty() ? 0 : 1;

@@ -1,5 +1,6 @@
 #include "kern/opstart/start.h"
 
+#include "brieven/brief_venster.h"
 #include "brieven/herinneringen.h"
 #include "camera/codes_lezen.h"
 #include "kern/achtergrondwerk.h"
@@ -54,6 +55,9 @@ int start_programma(const std::vector<std::string>& argumenten) {
     geef_over_aan_lopend_exemplaar(opties.document);
     return 0;
   }
-  if (!eigen_exemplaar) ruim_updatemap_op();
+  if (!eigen_exemplaar) {
+    ruim_updatemap_op();
+    ruim_mailmap_op();
+  }
   return draai_hoofdvenster(opties);
 }

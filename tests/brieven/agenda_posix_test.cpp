@@ -18,6 +18,7 @@ using namespace std::chrono_literals;
 
 namespace {
 
+// In UTC: both readers must take the stamp for UTC.
 const LokaleTijd STEMPEL{2026, 12, 14, 9, 30, 5};
 
 std::string json_tekst(std::string_view s) {
@@ -70,7 +71,11 @@ TEST(AgendaLezers, LezenHetTerug) {
   for (int i = 0; i < 12; ++i) lang += "Caf\xC3\xA9 \xE2\x82\xAC\xE2\x82\xAC na\xC3\xAF" "ef ";
   gevouwen.beschrijving = lang;
   gevouwen.waar = "Jeroen Bosch Ziekenhuis";
+  // Late in the evening without an end: an hour, into the next day.
+  Afspraak laat = afspraak({2026, 12, 14}, Tijd{23, 30});
+  laat.wat = "Late dienst";
   const Geval gevallen[] = {
+      {laat, "2026-12-14T23:30:00", "2026-12-15T00:30:00", "Brief"},
       {gevouwen, "2027-01-04", "2027-01-05", lang},
       {getimed, "2026-12-14T10:30:00", "2026-12-14T11:30:00", "Neem mee; uw pas\nC:\\map\neen\ntwee[31m\tklaar"},
       {hele_dag, "2026-12-31", "2027-01-01", regel_van_een_mb},
@@ -85,7 +90,8 @@ TEST(AgendaLezers, LezenHetTerug) {
     const std::string verwacht = "{\"summary\":" + json_tekst(g.a.wat) + ",\"location\":" +
                                  (g.a.waar.empty() ? std::string("null") : json_tekst(g.a.waar)) +
                                  ",\"description\":" + json_tekst(g.beschrijving) + ",\"start\":\"" + g.begin +
-                                 "\",\"end\":\"" + g.eind + "\",\"alarm\":\"-1 day, 0:00:00\"}";
+                                 "\",\"end\":\"" + g.eind +
+                                 "\",\"alarm\":\"-1 day, 0:00:00\",\"dtstamp\":\"2026-12-14T09:30:05+00:00\"}";
     const fs::path verwacht_bestand = map.map() / "verwacht.json";
     ASSERT_TRUE(schrijf_bestand(verwacht_bestand, verwacht));
     auto python = draai_hulpprogramma("/usr/bin/python3",
@@ -107,9 +113,9 @@ TEST(AgendaLezers, LezenHetTerug) {
   }
 }
 
-// The file lands where the message says, replaced by a later appointment of
-// the same day; the Linux build opens no program, so the user is told its
-// path.
+// The file lands where the message says; a later appointment of the same
+// day gets a file of its own. The Linux build opens no program, so the user
+// is told its path.
 TEST(Agenda, BestandOpenen) {
   TijdelijkeGegevensmap map;
   laad_instellingen();
@@ -119,15 +125,21 @@ TEST(Agenda, BestandOpenen) {
   const fs::path bestand = agendabestand(a.datum);
   EXPECT_EQ(pad_tekst(bestand.filename()), "afspraak 2026-12-14.ics");
   EXPECT_EQ(pad_tekst(bestand.parent_path().filename()), "Quorvel");
+  fs::remove(bestand);
   open_afspraak_in_agenda(nullptr, a);
   a.wat = "Tweede";
+  a.tijd = Tijd{14, 0};
   open_afspraak_in_agenda(nullptr, a);
-  EXPECT_THAT(lees_bestand(bestand).value_or(""), HasSubstr("SUMMARY:Tweede\r\n"));
+  const fs::path tweede = bestand.parent_path() / "afspraak 2026-12-14 (2).ics";
+  EXPECT_THAT(lees_bestand(bestand).value_or(""), HasSubstr("SUMMARY:Afspraak\r\n"));
+  EXPECT_THAT(lees_bestand(tweede).value_or(""), HasSubstr("SUMMARY:Tweede\r\n"));
   const std::string log = lees_bestand(map.gegevens() / "logboek.txt").value_or("");
   EXPECT_THAT(log, HasSubstr("Afspraak naar de agenda gestuurd."));
-  EXPECT_THAT(log, HasSubstr("Quorvel could not open a calendar program. The calendar file is here; you can open or "
-                             "email it yourself: " +
-                             pad_tekst(bestand)));
+  for (const fs::path& p : {bestand, tweede})
+    EXPECT_THAT(log, HasSubstr("Quorvel could not open a calendar program. The calendar file is here; you can open "
+                               "or email it yourself: " +
+                               pad_tekst(p)));
   fs::remove(bestand);
+  fs::remove(tweede);
   zet_taal_engels(false);
 }

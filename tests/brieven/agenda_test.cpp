@@ -3,6 +3,8 @@
 // form's time field.
 #include <gmock/gmock.h>
 
+#include <chrono>
+
 #include "brieven/agenda.h"
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
@@ -12,6 +14,7 @@
 
 namespace {
 
+// In UTC.
 const LokaleTijd STEMPEL{2026, 12, 14, 9, 30, 5};
 
 std::vector<std::string> regels(const std::string& ics) {
@@ -47,8 +50,8 @@ TEST(Agenda, HeleBestand) {
   a.beschrijving = "Neem mee; uw pas\r\nC:\\map";
   EXPECT_EQ(regels(maak_ics_op(a, STEMPEL)),
             (std::vector<std::string>{"BEGIN:VCALENDAR", "VERSION:2.0", "PRODID:-//Quorvel//NL", "METHOD:PUBLISH",
-                                      "BEGIN:VEVENT", "UID:20261214T093005-20261214@quorvel",
-                                      "DTSTAMP:20261214T093005", "DTSTART:20261214T103000", "DTEND:20261214T113000",
+                                      "BEGIN:VEVENT", "UID:20261214T093005Z-20261214T103000@quorvel",
+                                      "DTSTAMP:20261214T093005Z", "DTSTART:20261214T103000", "DTEND:20261214T113000",
                                       "SUMMARY:Afspraak", "LOCATION:Ziekenhuis Oost\\, ingang B",
                                       "DESCRIPTION:Neem mee\\; uw pas\\nC:\\\\map", "BEGIN:VALARM", "ACTION:DISPLAY",
                                       "DESCRIPTION:Afspraak", "TRIGGER:-P1D", "END:VALARM", "END:VEVENT",
@@ -63,7 +66,9 @@ TEST(Agenda, BeginEnEinde) {
   const Geval gevallen[] = {
       {afspraak({2026, 12, 14}, Tijd{10, 30}), "DTSTART:20261214T103000", "DTEND:20261214T113000"},
       {afspraak({2026, 12, 14}, Tijd{22, 15}), "DTSTART:20261214T221500", "DTEND:20261214T231500"},
-      {afspraak({2026, 12, 14}, Tijd{23, 30}), "DTSTART:20261214T233000", "DTEND:20261214T233000"},
+      // An hour past 23.00 runs into the next day, also into the next year.
+      {afspraak({2026, 12, 14}, Tijd{23, 30}), "DTSTART:20261214T233000", "DTEND:20261215T003000"},
+      {afspraak({2026, 12, 31}, Tijd{23, 0}), "DTSTART:20261231T230000", "DTEND:20270101T000000"},
       {afspraak({2026, 12, 14}, Tijd{10, 30}, Tijd{11, 15}), "DTSTART:20261214T103000", "DTEND:20261214T111500"},
       {afspraak({2026, 12, 31}, std::nullopt), "DTSTART;VALUE=DATE:20261231", "DTEND;VALUE=DATE:20270101"},
       {afspraak({2028, 2, 28}, std::nullopt), "DTSTART;VALUE=DATE:20280228", "DTEND;VALUE=DATE:20280229"},
@@ -77,6 +82,42 @@ TEST(Agenda, BeginEnEinde) {
     EXPECT_EQ(r[7], g.begin);
     EXPECT_EQ(r[8], g.eind);
   }
+}
+
+// The stamp of now is UTC: within a minute of the system clock, whatever the
+// local clock says.
+TEST(Agenda, StempelInUtc) {
+  const auto voor = std::chrono::floor<std::chrono::seconds>(std::chrono::system_clock::now());
+  const LokaleTijd u = utc_nu();
+  const auto na = std::chrono::system_clock::now();
+  const std::chrono::sys_days dag{std::chrono::year{u.jaar} / u.maand / u.dag};
+  const auto tijd = dag + std::chrono::hours{u.uur} + std::chrono::minutes{u.minuut} + std::chrono::seconds{u.seconde};
+  EXPECT_GE(tijd, voor);
+  EXPECT_LE(tijd, na);
+  const std::vector<std::string> r = regels(maak_ics(afspraak({2026, 12, 14}, Tijd{10, 0})));
+  ASSERT_GT(r.size(), 6u);
+  EXPECT_TRUE(r[6].starts_with("DTSTAMP:") && r[6].ends_with("Z") && r[6].size() == 24) << r[6];
+}
+
+// A second appointment of the same day gets a file of its own.
+TEST(Agenda, ElkeAfspraakEenEigenBestand) {
+  TijdelijkeGegevensmap map;
+  std::vector<std::string> oud;
+  for (const char* n : {"TMP", "TEMP", "TMPDIR"}) {
+    oud.push_back(omgevingsvariabele(n).value_or(""));
+    zet_omgeving(n, pad_tekst(map.map()));
+  }
+  const fs::path eerste = agendabestand({2026, 12, 14});
+  EXPECT_EQ(nieuw_agendabestand({2026, 12, 14}), eerste);
+  ASSERT_TRUE(maak_mappen(eerste.parent_path()));
+  ASSERT_TRUE(schrijf_bestand(eerste, "x"));
+  const fs::path tweede = nieuw_agendabestand({2026, 12, 14});
+  EXPECT_EQ(pad_tekst(tweede.filename()), "afspraak 2026-12-14 (2).ics");
+  ASSERT_TRUE(schrijf_bestand(tweede, "y"));
+  EXPECT_EQ(pad_tekst(nieuw_agendabestand({2026, 12, 14}).filename()), "afspraak 2026-12-14 (3).ics");
+  EXPECT_EQ(nieuw_agendabestand({2026, 12, 15}), agendabestand({2026, 12, 15}));
+  const char* namen[] = {"TMP", "TEMP", "TMPDIR"};
+  for (std::size_t i = 0; i < 3; ++i) zet_omgeving(namen[i], oud[i]);
 }
 
 TEST(Agenda, TekstVeilig) {

@@ -5,7 +5,8 @@ compares its one event with what the test expects.
     lees_agenda.py BESTAND VERWACHT
 
 VERWACHT is a JSON file with summary, location (null: none), description, start and
-end (ISO date or date-time) and alarm (the trigger as text). Exit code 0 when
+end (ISO date or date-time), alarm (the trigger as text) and dtstamp (ISO
+date-time with its offset; optional). Exit code 0 when
 both libraries agree with it; otherwise the differences on standard error.
 """
 import json
@@ -34,6 +35,8 @@ vergelijk("icalendar", "end", event.decoded("DTEND").isoformat())
 alarm = [c for c in event.walk("VALARM")][0]
 vergelijk("icalendar", "alarm", str(alarm.decoded("TRIGGER")))
 vergelijk("icalendar", "summary", str(alarm.get("DESCRIPTION")))
+if "dtstamp" in verwacht:
+    vergelijk("icalendar", "dtstamp", event.decoded("DTSTAMP").isoformat())
 
 v = vobject.readOne(data.decode("utf-8")).vevent
 vergelijk("vobject", "summary", v.summary.value)
@@ -42,6 +45,8 @@ vergelijk("vobject", "description", v.description.value)
 vergelijk("vobject", "start", v.dtstart.value.isoformat())
 vergelijk("vobject", "end", v.dtend.value.isoformat())
 vergelijk("vobject", "alarm", str(v.valarm.trigger.value))
+if "dtstamp" in verwacht:
+    vergelijk("vobject", "dtstamp", v.dtstamp.value.isoformat())
 
 if fouten:
     sys.stderr.write("\n".join(fouten) + "\n")

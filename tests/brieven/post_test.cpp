@@ -223,6 +223,35 @@ TEST_F(Post, VerwijderenOpPlaats) {
   EXPECT_EQ(lees_beschermd("mijn-post.dat"), "[]");
 }
 
+// Reading a letter again keeps the kind the user gave it by hand, whether it
+// is found by its text or by its file; a kind the text itself gives follows
+// the new text.
+TEST_F(Post, HandGekozenSoortBlijft) {
+  struct Geval {
+    std::string pad, tekst_na;
+    std::optional<std::string> hand;  // the kind set in between, if any
+    std::string verwacht;
+  };
+  const Geval gevallen[] = {
+      {"", "Belastingdienst\nUw aanslag", "zorg", "zorg"},
+      {"/map/a.pdf", "Belastingdienst\nUw aanslag, gewijzigd", "bank", "bank"},
+      {"/map/a.pdf", "Zorgverzekeraar\nUw premie zorgverzekering", std::nullopt, "zorg"},
+  };
+  for (const auto& g : gevallen) {
+    std::error_code ec;
+    fs::remove(bestand(), ec);
+    voeg_toe_aan_post(brief("a.pdf", "Belastingdienst\nUw aanslag"), g.pad);
+    ASSERT_EQ(laad_mijn_post().at(0).soort, "belasting");
+    if (g.hand) {
+      ASSERT_TRUE(zet_postsoort(laad_mijn_post().at(0), *g.hand));
+    }
+    voeg_toe_aan_post(brief("a.pdf", g.tekst_na), g.pad);
+    const auto stukken = laad_mijn_post();
+    ASSERT_EQ(stukken.size(), 1u) << g.verwacht;
+    EXPECT_EQ(stukken[0].soort, g.verwacht) << g.pad;
+  }
+}
+
 // A letter recorded while the window's lists were open moves the chosen
 // entry down: removing or changing it still hits that entry, and an entry
 // that is gone changes nothing.

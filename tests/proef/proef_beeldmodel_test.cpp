@@ -75,18 +75,22 @@ TEST_F(Beeldmodelproef, FailuresGiveOneLineReports) {
     std::string repo;
     std::string beeld;
     std::string verslag_begin;
+    bool hub_gevraagd;  // a picture that cannot be read stops the run before the download
   };
   const std::vector<Geval> gevallen{
-      {"onbekend/model", "brief.png", "FOUT: downloaden: de server antwoordde 404"},
-      {"proef/model", "", "FOUT: afbeelding: "},
-      {"proef/model", "bestaat-niet.png", "FOUT: afbeelding: "},
+      {"proef/model", "", "FOUT: afbeelding: ", false},
+      {"proef/model", "bestaat-niet.png", "FOUT: afbeelding: ", false},
+      {"onbekend/model", "brief.png", "FOUT: downloaden: de server antwoordde 404", true},
   };
   for (const auto& g : gevallen) {
     std::string beeld = g.beeld.empty() ? "" : pad_tekst(gegevens.map() / g.beeld);
+    const std::size_t verzoeken = hub.alle_verzoeken();
     EXPECT_EQ(draai(g.repo, beeld), 1) << g.repo;
     std::string v = verslag();
     EXPECT_TRUE(v.starts_with(g.verslag_begin)) << v;
     EXPECT_FALSE(v.ends_with("\r\n")) << v;
+    EXPECT_EQ(hub.alle_verzoeken() > verzoeken, g.hub_gevraagd) << g.repo << " " << g.beeld;
+    EXPECT_FALSE(fs::exists(map / "model.txt")) << g.beeld;
   }
 }
 

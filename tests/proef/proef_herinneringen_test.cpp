@@ -1,13 +1,16 @@
 // "--proef-herinneringen" run by the program itself in a throw-away data
 // folder: only GOED lines and exit code 0; with an empty store the task is
 // gone at the end; the user's own reminders (also those whose text begins
-// with "Proef:") and a full My post stay exactly as they were.
+// with "Proef:") and a full My post stay exactly as they were, also after a
+// run that was cut off; a My post that cannot be read and its ".kapot" copy
+// are left alone.
 #include <gmock/gmock.h>
 
 #include "brieven/herinneringen.h"
 #include "brieven/post.h"
 #include "kern/beschermd.h"
 #include "kern/instellingen.h"
+#include "proef/proef_herinneringen.h"
 #include "tests/hulp/programma.h"
 #include "tests/hulp/testhulp.h"
 
@@ -76,4 +79,67 @@ TEST(ProefHerinneringen, EigenGegevensBlijven) {
   EXPECT_EQ(lees_bestand(t.gegevens() / "mijn-post.dat").value_or(""), post_voor);
   EXPECT_TRUE(voer_schtasks_uit({"/Query", "/TN", "Quorvel herinneringen"}));
   ASSERT_TRUE(bewaar_herinneringen({}));
+}
+
+// A run cut off after it had added its reminder and its test letter (which
+// pushed the oldest letter out of a full My post): the next run puts back
+// the user's reminders and every letter, keeping a letter read in between.
+TEST(ProefHerinneringen, AfgebrokenRunWordtHersteld) {
+  for (const bool later_gelezen : {false, true}) {
+    TijdelijkeGegevensmap t;
+    laad_instellingen();
+    ASSERT_TRUE(maak_mappen(t.gegevens()));
+    const std::vector<Herinnering> eigen = {{"2026-01-01", "Proef: betalen", "proef.pdf", "", 3},
+                                            {"2099-01-01", "Proef: later", "", "", 9}};
+    ASSERT_TRUE(bewaar_herinneringen(eigen));
+    std::vector<Poststuk> vol;
+    for (int i = 0; i < 300; ++i)
+      vol.push_back({"2026-01-01 09:00", "brief " + std::to_string(i), "", "", "tekst " + std::to_string(i), "overig"});
+    ASSERT_TRUE(bewaar_mijn_post(vol));
+    const std::string post_voor = lees_bestand(t.gegevens() / "mijn-post.dat").value_or("");
+
+    // What the cut-off run had done.
+    ASSERT_TRUE(begin_proefopslag());
+    ASSERT_TRUE(voeg_herinnering_toe({2026, 12, 20}, "Proef: betalen", "proef.pdf"));
+    voeg_toe_aan_post(document_uit_tekst("proefbrief.txt", PROEFBRIEF_TEKST), "");
+    ASSERT_EQ(laad_mijn_post().size(), 300u);
+    ASSERT_NE(laad_mijn_post().back(), vol.back());
+    std::vector<Poststuk> verwacht = vol;
+    if (later_gelezen) {
+      voeg_toe_aan_post(document_uit_tekst("nieuw.txt", "Nieuwe brief"), "");
+      verwacht.insert(verwacht.begin(), laad_mijn_post().front());
+      verwacht.pop_back();
+    }
+
+    std::optional<int> code;
+    const std::string verslag = draai(t, code);
+    EXPECT_EQ(code, 0) << verslag;
+    alleen_goed(verslag);
+    EXPECT_EQ(laad_herinneringen(), eigen);
+    EXPECT_EQ(laad_mijn_post(), verwacht);
+    if (!later_gelezen) {
+      EXPECT_EQ(lees_bestand(t.gegevens() / "mijn-post.dat").value_or(""), post_voor);
+    }
+    EXPECT_FALSE(fs::exists(t.gegevens() / std::string(PROEF_BEZIG)));
+    EXPECT_FALSE(fs::exists(t.gegevens() / std::string(POSTKOPIE)));
+    ASSERT_TRUE(bewaar_herinneringen({}));
+  }
+}
+
+// A My post that cannot be read fails the run and stays as it is, and so
+// does the copy an earlier failure set aside.
+TEST(ProefHerinneringen, OnleesbarePostBlijftLiggen) {
+  TijdelijkeGegevensmap t;
+  laad_instellingen();
+  ASSERT_TRUE(maak_mappen(t.gegevens()));
+  ASSERT_TRUE(schrijf_bestand(t.gegevens() / "mijn-post.dat", "geen geldige inhoud"));
+  ASSERT_TRUE(schrijf_bestand(t.gegevens() / "mijn-post.dat.kapot", "eerder bewaard"));
+  std::optional<int> code;
+  const std::string verslag = draai(t, code);
+  EXPECT_EQ(code, 1) << verslag;
+  EXPECT_THAT(verslag, HasSubstr("FOUT: Mijn post kon niet worden gelezen"));
+  EXPECT_EQ(lees_bestand(t.gegevens() / "mijn-post.dat").value_or(""), "geen geldige inhoud");
+  EXPECT_EQ(lees_bestand(t.gegevens() / "mijn-post.dat.kapot").value_or(""), "eerder bewaard");
+  EXPECT_FALSE(fs::exists(t.gegevens() / std::string(PROEF_BEZIG)));
+  EXPECT_FALSE(fs::exists(t.gegevens() / std::string(POSTKOPIE)));
 }

@@ -87,9 +87,30 @@ TEST(Proefmodus, VerslagMetOfZonderBom) {
   schrijf_verslag(tijdelijk.map() / "b.txt", "x\r\n", false);
   EXPECT_EQ(lees_bestand(tijdelijk.map() / "a.txt").value_or(""), "\xEF\xBB\xBFx\r\n");
   EXPECT_EQ(lees_bestand(tijdelijk.map() / "b.txt").value_or(""), "x\r\n");
-  // A folder that does not exist: nothing is written, nothing fails.
+  // A folder that does not exist: nothing is written, and no folder is made.
   schrijf_verslag(tijdelijk.map() / "geen" / "c.txt", "x", false);
   EXPECT_FALSE(fs::exists(tijdelijk.map() / "geen"));
+}
+
+// A mode that succeeds but cannot write its report ends with 1 (also one
+// whose exit code is otherwise always 0) and says why on standard error.
+TEST(Proefmodus, VerslagNietGeschrevenIsFout) {
+  TijdelijkeGegevensmap tijdelijk;
+  laad_instellingen();
+  for (const bool schrijfbaar : {true, false}) {
+    const fs::path verslag = schrijfbaar ? tijdelijk.map() / "u.txt" : tijdelijk.map() / "geen" / "u.txt";
+    auto gekozen = kies_proefmodus({"quorvel", "--proef-updates", pad_tekst(verslag)});
+    ASSERT_TRUE(gekozen);
+    ::testing::internal::CaptureStderr();
+    const int code = voer_proefmodus_uit(*gekozen);
+    const std::string fout = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, schrijfbaar ? 0 : 1) << fout;
+    if (schrijfbaar) {
+      EXPECT_EQ(fout, "");
+    } else {
+      EXPECT_NE(fout.find("Verslag niet geschreven: " + pad_tekst(verslag) + ": "), std::string::npos) << fout;
+    }
+  }
 }
 
 // "--proef-updates" against the stand-in server.
