@@ -14,6 +14,9 @@
 #include "kern/teksten.h"
 
 void vul_plat_formulier_in(Venster eigenaar, const Document& document, const std::optional<std::string>& pdf) {
+  // One fill-in window at a time: the open one comes to the front before
+  // anything is searched or said.
+  if (invulvenster_naar_voren()) return;
   const bool is_scan = !document.beelden.empty();
   // One copy of the page images, shared by the search job and the window.
   auto beelden = std::make_shared<const std::vector<Paginabeeld>>(document.beelden);
@@ -34,7 +37,7 @@ void vul_plat_formulier_in(Venster eigenaar, const Document& document, const std
   }
   melding(eigenaar, tekst_met("PlekkenGevonden", {std::to_string(plekken.size())}), tekst("PlekkenGevondenTekst"),
           PICTOGRAM_INFORMATIE);
-  if (invulvenster_naar_voren()) return;
+  if (invulvenster_naar_voren()) return;  // opened meanwhile, from another document
   PlatteVragen vragen = velden_van_plekken(plekken, laad_mijn_gegevens(), handtekening_bestaat());
   InvulBron bron;
   if (is_scan) bron.waarde = InvulBron::Scan{std::move(beelden), document.ocr_regels, std::move(plekken)};
