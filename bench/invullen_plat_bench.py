@@ -5,7 +5,8 @@ plekken_bench) and compared with the truth, per rule.
 
   python3 bench/invullen_plat_bench.py maak MAP [FORMS]
       makes FORMS one-page flat forms (default 20) with reportlab in MAP:
-      vorm_NN.pdf, the same page as a 300-dpi scan vorm_NN.png (pdftoppm),
+      vorm_NN.pdf, the same page as scans vorm_NN_DPI.png at 150, 200, 300
+      and 600 dpi (pdftoppm; RESOLUTIES=300 in the environment for fewer),
       and waarheid.json with every blank: its rule, page, anchor point (in
       points from the top left), kind and label. The rules: leader dots after
       a label, a colon label with room after it, a drawn line with its label
@@ -13,7 +14,8 @@ plekken_bench) and compared with the truth, per rule.
       followed by a word.
   python3 bench/invullen_plat_bench.py vergelijk MAP UITVOER
       reads the PLEK lines that plekken_bench printed for MAP's files and
-      prints recall and precision per rule, for the PDFs and the scans. A
+      prints recall and precision per rule, for the PDFs and the scans of
+      each resolution. A
       found place matches a blank of its kind when the blank's anchor lies
       in it (3 points of slack), each blank and place matched once; a place
       that matches nothing counts against the rule of the nearest blank
@@ -32,6 +34,7 @@ import random
 import subprocess
 import sys
 
+RESOLUTIES = [int(r) for r in os.environ.get("RESOLUTIES", "150,200,300,600").split(",")]
 REGELS = ["punten", "dubbelepunt", "lijn", "vakje_teken", "vakje_getekend"]
 WOORDEN = ["Naam", "Adres", "Woonplaats", "Postcode", "Telefoon", "Geboortedatum", "Beroep", "Werkgever",
            "Rekeningnummer", "Datum", "Plaats", "Huisarts", "Zorgverzekeraar", "Polisnummer", "Nationaliteit"]
@@ -105,8 +108,9 @@ def maak(map_, aantal):
             y -= kans.choice([34, 40, 46])
             rij += 1
         c.save()
-        subprocess.run(["pdftoppm", "-r", "300", "-png", "-singlefile", os.path.join(map_, naam + ".pdf"),
-                        os.path.join(map_, naam)], check=True)
+        for dpi in RESOLUTIES:
+            subprocess.run(["pdftoppm", "-r", str(dpi), "-png", "-singlefile", os.path.join(map_, naam + ".pdf"),
+                            os.path.join(map_, "%s_%d" % (naam, dpi))], check=True)
     with open(os.path.join(map_, "waarheid.json"), "w") as f:
         json.dump(waarheid, f, indent=0)
     print("%d formulieren, %d lege plekken" % (aantal, len(waarheid)))
@@ -115,7 +119,7 @@ def maak(map_, aantal):
 def vergelijk(map_, uitvoer):
     with open(os.path.join(map_, "waarheid.json")) as f:
         waarheid = json.load(f)
-    gevonden = {"pdf": [], "scan": []}
+    gevonden = {"pdf": []}
     with open(uitvoer) as f:
         for regel in f:
             delen = regel.rstrip("\n").split("\t")
@@ -123,10 +127,16 @@ def vergelijk(map_, uitvoer):
                 continue
             bestand, pagina, x, onder, breedte, hoogte, soort = delen[1:8]
             label = delen[8] if len(delen) > 8 else ""
-            scan = not bestand.endswith(".pdf")
-            s = 300 / 72 if scan else 2.0
-            gevonden["scan" if scan else "pdf"].append({
-                "bestand": os.path.splitext(os.path.basename(bestand))[0], "pagina": int(pagina),
+            stam = os.path.splitext(os.path.basename(bestand))[0]
+            weg, s = "pdf", 2.0
+            if not bestand.endswith(".pdf"):
+                # vorm_NN_DPI.png: a scan at DPI (vorm_NN.png of older sets: 300).
+                delen_stam = stam.split("_")
+                dpi = int(delen_stam.pop()) if len(delen_stam) > 2 else 300
+                stam = "_".join(delen_stam)
+                weg, s = "scan %d dpi" % dpi, dpi / 72
+            gevonden.setdefault(weg, []).append({
+                "bestand": stam, "pagina": int(pagina),
                 "links": float(x) / s, "rechts": (float(x) + float(breedte)) / s,
                 "boven": (float(onder) - float(hoogte)) / s, "onder": float(onder) / s, "soort": soort, "label": label})
     for weg, plekken in gevonden.items():

@@ -130,8 +130,9 @@ Resultaat<PdfBeeld> als_jpeg(const Beeld& beeld, std::size_t i, unsigned long op
 }
 
 // The file of n pages; beeld_van gives page i's picture when its turn comes,
-// so only one page's image need be unpacked at a time.
-Resultaat<void> schrijf_pdf(const fs::path& pad, std::size_t n,
+// so only one page's image need be unpacked at a time. pad gives the title
+// when the first page has no line of text.
+Resultaat<std::string> pdf_bytes(const fs::path& pad, std::size_t n,
                             const std::function<Resultaat<PdfBeeld>(std::size_t, unsigned long)>& beeld_van,
                             const std::vector<std::vector<OcrRegel>>& ocr_regels,
                             const std::vector<std::vector<ZichtbareTekst>>& teksten) {
@@ -214,9 +215,25 @@ Resultaat<void> schrijf_pdf(const fs::path& pad, std::size_t n,
   }
   uit += "trailer\n<< /Size " + std::to_string(aantal) + " /Root 1 0 R /Info " + std::to_string(info) +
          " 0 R >>\nstartxref\n" + std::to_string(xref) + "\n%%EOF\n";
-  // Written whole beside the target and renamed over it: a failed write
-  // leaves an earlier file of that name as it was.
-  return schrijf_heel(pad, uit);
+  return uit;
+}
+
+// Written whole beside the target and renamed over it: a failed write leaves
+// an earlier file of that name as it was.
+Resultaat<void> schrijf_pdf(const fs::path& pad, std::size_t n,
+                            const std::function<Resultaat<PdfBeeld>(std::size_t, unsigned long)>& beeld_van,
+                            const std::vector<std::vector<OcrRegel>>& ocr_regels,
+                            const std::vector<std::vector<ZichtbareTekst>>& teksten) {
+  auto bytes = pdf_bytes(pad, n, beeld_van, ocr_regels, teksten);
+  if (!bytes) return Fout(bytes.error());
+  return schrijf_heel(pad, *bytes);
+}
+
+Resultaat<PdfBeeld> beeld_van_pagina(const Paginabeeld& p, std::size_t i, unsigned long oproep) {
+  // A page kept as a JPEG goes in as it is: the same bytes as the image's
+  // own encoding, without a second loss.
+  if (p.vorm == Paginavorm::jpeg) return PdfBeeld{p.breedte, p.hoogte, p.bytes};
+  return als_jpeg(pak_uit(p), i, oproep);
 }
 
 }  // namespace
@@ -232,14 +249,15 @@ Resultaat<void> maak_pdf(const fs::path& pad, const std::vector<Beeld>& beelden,
 Resultaat<void> maak_pdf(const fs::path& pad, const std::vector<Paginabeeld>& beelden,
                          const std::vector<std::vector<OcrRegel>>& ocr_regels,
                          const std::vector<std::vector<ZichtbareTekst>>& teksten) {
-  auto beeld_van = [&](std::size_t i, unsigned long oproep) -> Resultaat<PdfBeeld> {
-    const Paginabeeld& p = beelden[i];
-    // A page kept as a JPEG goes in as it is: the same bytes as the image's
-    // own encoding, without a second loss.
-    if (p.vorm == Paginavorm::jpeg) return PdfBeeld{p.breedte, p.hoogte, p.bytes};
-    return als_jpeg(pak_uit(p), i, oproep);
-  };
+  auto beeld_van = [&](std::size_t i, unsigned long oproep) { return beeld_van_pagina(beelden[i], i, oproep); };
   return schrijf_pdf(pad, beelden.size(), beeld_van, ocr_regels, teksten);
+}
+
+Resultaat<std::string> pdf_van_beelden(const fs::path& pad, const std::vector<Paginabeeld>& beelden,
+                                       const std::vector<std::vector<OcrRegel>>& ocr_regels,
+                                       const std::vector<std::vector<ZichtbareTekst>>& teksten) {
+  auto beeld_van = [&](std::size_t i, unsigned long oproep) { return beeld_van_pagina(beelden[i], i, oproep); };
+  return pdf_bytes(pad, beelden.size(), beeld_van, ocr_regels, teksten);
 }
 
 std::string proef_pdf_regels(const Document& d, const fs::path& rapport) {

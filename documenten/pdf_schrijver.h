@@ -31,6 +31,11 @@ Resultaat<void> maak_pdf(const fs::path& pad, const std::vector<Beeld>& beelden,
 Resultaat<void> maak_pdf(const fs::path& pad, const std::vector<Paginabeeld>& beelden,
                          const std::vector<std::vector<OcrRegel>>& ocr_regels,
                          const std::vector<std::vector<ZichtbareTekst>>& teksten);
+// The same file as bytes, written nowhere; pad only gives the title when the
+// first page has no line of text.
+Resultaat<std::string> pdf_van_beelden(const fs::path& pad, const std::vector<Paginabeeld>& beelden,
+                                       const std::vector<std::vector<OcrRegel>>& ocr_regels,
+                                       const std::vector<std::vector<ZichtbareTekst>>& teksten);
 
 // The bytes between the parentheses of a PDF string in WinAnsiEncoding
 // (Helvetica): escapes for ( ) \, a space for control characters, "?" for

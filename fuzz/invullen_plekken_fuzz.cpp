@@ -1,6 +1,7 @@
 // The place finder over any small grey page and any recognised lines, whose
-// coordinates may be NaN, infinite or the largest float: it ends, and every
-// place it returns has a question of at most ten words on the page given.
+// coordinates may be NaN, infinite or the largest float, as it is and on a
+// copy reduced by any factor: it ends, and every place it returns has a
+// question on the page given.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/hulp/bytelezer.h"
+#include "invullen/plat_lezen.h"
 #include "invullen/plekken.h"
 #include "kern/utf8.h"
 
@@ -45,5 +47,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
   for (const Plek& p : zoek_plekken_op_pagina(7, beeld, regels)) {
     if (p.pagina != 7 || utf8::knip(p.vraagtekst).empty()) __builtin_trap();
   }
+  // The same page searched on a reduced copy, as a large scan is: the copy
+  // is never larger, and the places keep their page and their question.
+  const float s = static_cast<float>(1 + (grootte > 0 ? data[grootte - 1] : 0)) / 257.0f;
+  const GrijsPagina klein = verklein_grijs(beeld, s);
+  if (klein.breedte > beeld.breedte || klein.hoogte > beeld.hoogte || klein.pixels.size() != klein.breedte * klein.hoogte)
+    __builtin_trap();
+  for (const Plek& p : zoek_plekken_op_schaal(7, beeld, regels, s))
+    if (p.pagina != 7 || utf8::knip(p.vraagtekst).empty()) __builtin_trap();
   return 0;
 }

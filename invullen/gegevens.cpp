@@ -1,8 +1,11 @@
 #include "invullen/gegevens.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "kern/beschermd.h"
+#include "kern/tekens.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
 
@@ -12,6 +15,75 @@ bool bevat(std::string_view tekst, std::initializer_list<std::string_view> woord
   for (auto w : woorden)
     if (tekst.find(w) != std::string_view::npos) return true;
   return false;
+}
+
+// The words of a lower-cased question: runs of letters and digits; text in
+// parentheses is a hint such as "(dd-mm-jjjj)" and left out.
+std::vector<std::string> letterwoorden(std::string_view s) {
+  std::vector<std::string> uit;
+  std::u32string woord;
+  int haakjes = 0;
+  auto sluit = [&] {
+    if (!woord.empty()) uit.push_back(tekens::naar_utf8(woord));
+    woord.clear();
+  };
+  for (char32_t c : tekens::uit_utf8(s)) {
+    if (c == U'(') ++haakjes;
+    if (haakjes == 0 && tekens::is_alfanumeriek(c)) {
+      woord += c;
+      continue;
+    }
+    sluit();
+    if (c == U')' && haakjes > 0) --haakjes;
+  }
+  sluit();
+  return uit;
+}
+
+// Words of English that end in "arts" but name no doctor.
+bool is_engels_arts(std::string_view w) {
+  for (std::string_view e : {"starts", "parts", "charts", "hearts", "darts", "carts", "smarts", "quarts", "restarts"})
+    if (w == e) return true;
+  return false;
+}
+
+// A question about another party: an employer, a doctor, a representative,
+// a relative, a school or a company. Their name, address and dates are not
+// the user's own.
+bool gaat_over_ander(std::string_view s) {
+  if (bevat(s, {"partner", "kind", "contactpersoon", "zorgverlener", "werkgever", "huisarts", "bewindvoerder",
+                "gemachtigde", "curator", "mentor", "echtgeno", "vader", "moeder", "verzorger", "school",
+                "bedrijf", "employer", "spouse", "parent", "doctor"}))
+    return true;
+  for (const auto& w : letterwoorden(s)) {
+    // "ouder" and "ouders", also in compounds, but not "houder" (the holder
+    // of an account or card is the user).
+    for (auto p = w.find("ouder"); p != std::string::npos; p = w.find("ouder", p + 1))
+      if (p == 0 || w[p - 1] != 'h') return true;
+    // "arts" as a word or in a compound (tandarts, artsenverklaring).
+    if (w.starts_with("arts") && !is_engels_arts(w)) return true;
+    if ((w.ends_with("arts") || w.ends_with("artsen")) && !is_engels_arts(w)) return true;
+  }
+  return false;
+}
+
+// A date question that asks for the day of signing: only the date words and
+// the words of "plaats en datum" or "date of signing", nothing that names
+// another date (ingangsdatum, datum van overlijden, start date).
+bool is_datum_van_ondertekening(std::string_view s) {
+  static const std::string_view toegestaan[] = {
+      "datum", "date", "ondertekening", "ondertekend", "ondertekenen", "dagtekening", "plaats", "en", "place",
+      "and", "of", "signing", "signed", "signature", "sign", "van", "vandaag", "today", "d", "dd", "mm", "jj",
+      "jjjj", "yy", "yyyy"};
+  auto woorden = letterwoorden(s);
+  bool datum = false;
+  for (const auto& w : woorden) {
+    bool goed = false;
+    for (auto t : toegestaan) goed = goed || w == t;
+    if (!goed) return false;
+    datum = datum || w == "datum" || w == "date";
+  }
+  return datum;
 }
 
 std::optional<std::string> aanwezig(const MijnGegevens& g, std::string_view sleutel) {
@@ -97,7 +169,7 @@ std::optional<std::string> mijn_gegeven(const MijnGegevens& gegevens, std::strin
 
 std::optional<std::string_view> gegeven_voor_vraag(std::string_view vraag) {
   const std::string s = unicode::kleine_letters(vraag);
-  if (bevat(s, {"handtekening", "partner", "kind", "contactpersoon", "zorgverlener"})) return std::nullopt;
+  if (bevat(s, {"handtekening"}) || gaat_over_ander(s)) return std::nullopt;
   if (bevat(s, {"geboortedatum", "geboren op"})) return "geboortedatum";
   if (bevat(s, {"burgerservicenummer", "bsn", "sofinummer"})) return "bsn";
   if (bevat(s, {"iban", "rekeningnummer", "bankrekening"})) return "iban";
@@ -111,6 +183,6 @@ std::optional<std::string_view> gegeven_voor_vraag(std::string_view vraag) {
   if (bevat(s, {"voornaam", "voornamen", "first name"})) return "voornaam";
   if (bevat(s, {"achternaam", "geslachtsnaam", "familienaam", "last name", "surname"})) return "achternaam";
   if (bevat(s, {"naam", "name"})) return "naam";
-  if (bevat(s, {"datum", "date"})) return "datum";
+  if (is_datum_van_ondertekening(s)) return "datum";
   return std::nullopt;
 }

@@ -35,7 +35,10 @@ std::optional<std::string> mijn_gegeven(const MijnGegevens& gegevens, std::strin
 std::optional<std::string> mijn_gegeven_op(const MijnGegevens& gegevens, std::string_view sleutel,
                                            const LokaleTijd& vandaag);
 // The detail a form question asks for, none for questions about someone
-// else, the signature, or nothing known.
+// else (an employer, a doctor, a representative, a relative, a school or a
+// company), the signature, or nothing known. Today's date only for the date
+// of signing ("Datum", "Plaats en datum", "Date of signing"), never for
+// another date such as "Ingangsdatum".
 std::optional<std::string_view> gegeven_voor_vraag(std::string_view vraag);
 
 // The file's payload: one "key=value" line per entry, LF ended, line breaks

@@ -142,6 +142,29 @@ std::string antwoord_van_rij(std::optional<std::size_t> rij) {
   return std::to_string(*rij - 1);
 }
 
+bool antwoord_buiten_lijst(const Veld& v) {
+  if (v.waarde.empty()) return false;
+  auto n = antwoord_index(v.waarde);
+  return !n || *n >= v.opties.size();
+}
+
+std::vector<std::string> lijst_rijen(const Veld& v) {
+  std::vector<std::string> rijen{tekst("NietsGekozen")};
+  rijen.insert(rijen.end(), v.opties.begin(), v.opties.end());
+  if (antwoord_buiten_lijst(v)) rijen.push_back(tekst_met("AntwoordNietInLijst", {v.waarde}));
+  return rijen;
+}
+
+std::size_t lijst_rij(const Veld& v) {
+  if (antwoord_buiten_lijst(v)) return v.opties.size() + 1;
+  return lijst_rij(v.waarde);
+}
+
+std::string antwoord_van_rij(const Veld& v, std::optional<std::size_t> rij) {
+  if (rij && *rij == v.opties.size() + 1 && antwoord_buiten_lijst(v)) return v.waarde;
+  return antwoord_van_rij(rij);
+}
+
 std::vector<bool> vul_vooraf_in(std::vector<Veld>& velden, const MijnGegevens& gegevens, bool handtekening_bestaat) {
   std::vector<bool> automatisch(velden.size(), false);
   for (std::size_t i = 0; i < velden.size(); ++i) {

@@ -143,6 +143,16 @@ std::string_view hint_sleutel(const Veld& veld, bool automatisch, bool handteken
 std::size_t lijst_rij(std::string_view waarde);
 // The answer read back from a list row (row 0 or none: empty).
 std::string antwoord_van_rij(std::optional<std::size_t> rij);
+// A list or radio group whose stored answer is none of its options (an index
+// beyond them, or no number): the list shows that answer as one more row
+// after the options ("AntwoordNietInLijst"), so that a visit keeps it.
+bool antwoord_buiten_lijst(const Veld& veld);
+// The rows a list shows: "NietsGekozen", the options, and the stored answer
+// when it is none of them; the row selected for the stored answer; and the
+// answer a selected row gives back (the stored one for its own row).
+std::vector<std::string> lijst_rijen(const Veld& veld);
+std::size_t lijst_rij(const Veld& veld);
+std::string antwoord_van_rij(const Veld& veld, std::optional<std::size_t> rij);
 
 // Prefilling: with a stored signature an empty signature question gets the
 // marker; an empty text question the detail it asks for. The flags say

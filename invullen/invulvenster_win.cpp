@@ -245,10 +245,9 @@ void toon_vraag(std::size_t veld) {
       vraaglabel = maak_kind(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, -1);
       invoer = maak_kind(venster, lettertype, L"LISTBOX", "",
                          WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY, 0, INVUL_ANTWOORD);
-      SendMessageW(invoer, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(breed(tekst("NietsGekozen")).c_str()));
-      for (const auto& optie : v.opties)
-        SendMessageW(invoer, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(breed(optie).c_str()));
-      SendMessageW(invoer, LB_SETCURSEL, lijst_rij(v.waarde), 0);
+      for (const auto& rij : lijst_rijen(v))
+        SendMessageW(invoer, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(breed(rij).c_str()));
+      SendMessageW(invoer, LB_SETCURSEL, lijst_rij(v), 0);
       break;
     }
     case VeldSoort::Vinkje:
@@ -289,7 +288,8 @@ void lees_antwoord() {
     case VeldSoort::Rondje:
     case VeldSoort::Lijst: {
       LRESULT rij = SendMessageW(invoer, LB_GETCURSEL, 0, 0);
-      antwoord = antwoord_van_rij(rij < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(rij)));
+      antwoord = antwoord_van_rij(t.velden[t.huidige],
+                                  rij < 0 ? std::nullopt : std::optional<std::size_t>(static_cast<std::size_t>(rij)));
       break;
     }
     case VeldSoort::Tekst: antwoord = venster_tekst(invoer); break;

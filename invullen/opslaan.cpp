@@ -1,6 +1,7 @@
 #include "invullen/opslaan.h"
 
 #include <mutex>
+#include <utility>
 
 #include "invullen/handtekening.h"
 #include "invullen/plat_schrijven.h"
@@ -43,7 +44,7 @@ std::vector<PlekAntwoord> paar_antwoorden(const std::vector<Veld>& velden, const
   return uit;
 }
 
-Resultaat<void> bewaar_plat_pdf(const OpslagOpdracht& opdracht, const InvulBron::PlatPdf& bron) {
+Resultaat<std::string> plat_pdf_ingevuld(const OpslagOpdracht& opdracht, const InvulBron::PlatPdf& bron) {
   std::vector<Plek> handtekening_plaatsen;
   auto antwoorden = paar_antwoorden(opdracht.velden, bron.plekken, handtekening_plaatsen);
   std::optional<Beeld> handtekening;
@@ -58,15 +59,19 @@ Resultaat<void> bewaar_plat_pdf(const OpslagOpdracht& opdracht, const InvulBron:
   if (handtekening) {
     const std::vector<float> hoogtes = pagina_hoogtes(**tabel, *ingevuld);
     std::vector<HandtekeningPlek> plekken;
-    for (const Plek& p : handtekening_plaatsen)
-      if (p.pagina < hoogtes.size() && hoogtes[p.pagina] > 0) plekken.push_back(handtekening_plek_van(p, hoogtes[p.pagina]));
+    for (const Plek& p : handtekening_plaatsen) {
+      if (p.pagina >= hoogtes.size()) continue;  // no such page: the place cannot be from this form
+      // A page the engine cannot open would lose the signature unseen.
+      if (!(hoogtes[p.pagina] > 0)) return Fout(tekst_met("PaginaNietGeladen", {std::to_string(p.pagina + 1)}));
+      plekken.push_back(handtekening_plek_van(p, hoogtes[p.pagina]));
+    }
     ingevuld = handtekening_in_pdf(**tabel, std::move(*ingevuld), plekken, *handtekening);
     if (!ingevuld) return Fout(ingevuld.error());
   }
-  return schrijf_heel(opdracht.doel, *ingevuld);
+  return ingevuld;
 }
 
-Resultaat<void> bewaar_scan(const OpslagOpdracht& opdracht, const InvulBron::Scan& bron) {
+Resultaat<std::string> scan_ingevuld(const OpslagOpdracht& opdracht, const InvulBron::Scan& bron) {
   std::vector<Plek> handtekening_plaatsen;
   auto antwoorden = paar_antwoorden(opdracht.velden, bron.plekken, handtekening_plaatsen);
   // Only the pages that get the signature are unpacked, signed and packed
@@ -85,14 +90,33 @@ Resultaat<void> bewaar_scan(const OpslagOpdracht& opdracht, const InvulBron::Sca
         }
     }
   }
-  return maak_pdf(opdracht.doel, *beelden, bron.ocr_regels, teken_antwoorden_op_beeld(antwoorden, beelden->size()));
+  return pdf_van_beelden(opdracht.doel, *beelden, bron.ocr_regels,
+                         teken_antwoorden_op_beeld(antwoorden, beelden->size()));
 }
+
+Resultaat<std::string> echt_opslaanwerk(const OpslagOpdracht& opdracht, Voortgang&) {
+  return ingevuld_formulier(opdracht);
+}
+
+Opslaanwerk opslaanwerk = echt_opslaanwerk;
 
 }  // namespace
 
+Opslaanwerk zet_opslaanwerk(Opslaanwerk werk) { return std::exchange(opslaanwerk, werk ? werk : echt_opslaanwerk); }
+
+Resultaat<std::string> voer_opslaanwerk_uit(const OpslagOpdracht& opdracht, Voortgang& voortgang) {
+  return opslaanwerk(opdracht, voortgang);
+}
+
 Resultaat<void> werk_formulier_opslaan(const OpslagOpdracht& opdracht) {
-  if (const auto* plat = std::get_if<InvulBron::PlatPdf>(&opdracht.bron.waarde)) return bewaar_plat_pdf(opdracht, *plat);
-  if (const auto* scan = std::get_if<InvulBron::Scan>(&opdracht.bron.waarde)) return bewaar_scan(opdracht, *scan);
+  auto bytes = ingevuld_formulier(opdracht);
+  if (!bytes) return Fout(bytes.error());
+  return schrijf_heel(opdracht.doel, *bytes);
+}
+
+Resultaat<std::string> ingevuld_formulier(const OpslagOpdracht& opdracht) {
+  if (const auto* plat = std::get_if<InvulBron::PlatPdf>(&opdracht.bron.waarde)) return plat_pdf_ingevuld(opdracht, *plat);
+  if (const auto* scan = std::get_if<InvulBron::Scan>(&opdracht.bron.waarde)) return scan_ingevuld(opdracht, *scan);
   const auto& formulier = std::get<InvulBron::Formulier>(opdracht.bron.waarde);
   // The signature is loaded once, at the first marker; the markers themselves
   // are never written into the document.
@@ -114,5 +138,5 @@ Resultaat<void> werk_formulier_opslaan(const OpslagOpdracht& opdracht) {
     ingevuld = handtekening_in_pdf(**tabel, std::move(*ingevuld), plekken, *handtekening);
     if (!ingevuld) return Fout(ingevuld.error());
   }
-  return schrijf_heel(opdracht.doel, *ingevuld);
+  return ingevuld;
 }

@@ -4,8 +4,12 @@
 
 #include "invullen/opslaan.h"
 
+#include <atomic>
+#include <memory>
+
 #include "kern/achtergrondwerk.h"
 #include "kern/dialogen.h"
+#include "kern/heel_schrijven.h"
 #include "kern/logboek.h"
 #include "kern/mail.h"
 #include "kern/teksten.h"
@@ -50,11 +54,28 @@ void bewaar_ingevuld() {
                                  "pdf");
   if (!doel) return geef_focus(t->invoer);
   OpslagOpdracht opdracht{t->velden, pad(*doel), t->bron};
+  // The job only makes the bytes; they are written here, once it has
+  // returned them, so that a Cancel can never be followed by a file that
+  // the job writes later. A job that failed has been reported by the runner.
+  auto gefaald = std::make_shared<std::atomic<bool>>(false);
   auto uitkomst = werk_met_voortgang(t->venster, tekst("InvullenTitel"), tekst("FormulierBewaren"),
-                                     [opdracht = std::move(opdracht)](Voortgang&) { return werk_formulier_opslaan(opdracht); });
-  if (!uitkomst) return geef_focus(t->invoer);
-  if (!*uitkomst) {
-    melding(t->venster, tekst("OpslaanMislukt"), uitkomst->error(), PICTOGRAM_WAARSCHUWING);
+                                     [opdracht = std::move(opdracht), gefaald](Voortgang& v) {
+                                       try {
+                                         return voer_opslaanwerk_uit(opdracht, v);
+                                       } catch (...) {
+                                         *gefaald = true;
+                                         throw;
+                                       }
+                                     });
+  if (!uitkomst) {
+    if (!*gefaald)
+      melding(t->venster, tekst("FormulierNietOpgeslagen"), tekst("FormulierNietOpgeslagenTekst"),
+              PICTOGRAM_INFORMATIE);
+    return geef_focus(t->invoer);
+  }
+  Resultaat<void> bewaard = *uitkomst ? schrijf_heel(pad(*doel), **uitkomst) : Resultaat<void>(Fout(uitkomst->error()));
+  if (!bewaard) {
+    melding(t->venster, tekst("OpslaanMislukt"), bewaard.error(), PICTOGRAM_WAARSCHUWING);
     return geef_focus(t->invoer);
   }
   markeer_opgeslagen();

@@ -14,13 +14,20 @@
 #include "kern/teksten.h"
 
 void vul_plat_formulier_in(Venster eigenaar, const Document& document, const std::optional<std::string>& pdf) {
-  const bool is_scan = !document.beelden.empty();
+  // One fill-in window at a time: the open one comes to the front before
+  // anything is searched or said.
+  if (invulvenster_naar_voren()) return;
+  // A PDF of text pages and recognised pages is filled in as the PDF it is:
+  // its text pages keep their own page, the answers go into the PDF.
+  const bool gemengd =
+      pdf && is_gemengde_pdf(document.beelden, document.beeldpaginas, document.paginabegin.size());
+  const bool is_scan = !document.beelden.empty() && !gemengd;
   // One copy of the page images, shared by the search job and the window.
   auto beelden = std::make_shared<const std::vector<Paginabeeld>>(document.beelden);
   auto uitkomst = werk_met_voortgang(
       eigenaar, tekst("InvullenTitel"), tekst("PlekkenZoeken"),
-      [beelden, regels = document.ocr_regels, pdf, is_scan](Voortgang&) {
-        return werk_invulplekken(*beelden, regels, pdf, is_scan);
+      [beelden, regels = document.ocr_regels, pdf, is_scan, beeldpaginas = document.beeldpaginas](Voortgang&) {
+        return werk_invulplekken(*beelden, regels, pdf, is_scan, beeldpaginas);
       });
   if (!uitkomst) return;
   if (!*uitkomst) {
@@ -34,7 +41,7 @@ void vul_plat_formulier_in(Venster eigenaar, const Document& document, const std
   }
   melding(eigenaar, tekst_met("PlekkenGevonden", {std::to_string(plekken.size())}), tekst("PlekkenGevondenTekst"),
           PICTOGRAM_INFORMATIE);
-  if (invulvenster_naar_voren()) return;
+  if (invulvenster_naar_voren()) return;  // opened meanwhile, from another document
   PlatteVragen vragen = velden_van_plekken(plekken, laad_mijn_gegevens(), handtekening_bestaat());
   InvulBron bron;
   if (is_scan) bron.waarde = InvulBron::Scan{std::move(beelden), document.ocr_regels, std::move(plekken)};

@@ -155,6 +155,11 @@ GrijsPagina grijs_van_beeld(const Beeld& beeld) {
 }
 
 Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& t, std::string bytes) {
+  return zoek_plekken_in_pdf_uit(t, std::move(bytes), {});
+}
+
+Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& t, std::string bytes,
+                                                     const HerkendePaginas& herkend) {
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return Fout(tekst("LezenKapot"));
   FPDF_DOCUMENT document = t.FPDF_LoadMemDocument(bytes.data(), static_cast<int>(bytes.size()), nullptr);
   if (!document) return Fout(tekst("LezenKapot"));
@@ -164,6 +169,26 @@ Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& t, std::
     FPDF_PAGE pagina = t.FPDF_LoadPage(document, p);
     if (!pagina) continue;
     const float wp = t.FPDF_GetPageWidthF(pagina), hp = t.FPDF_GetPageHeightF(pagina);
+    // A page that was recognised (it has no text of its own) is searched in
+    // its image with the recognised lines; its places are brought to the
+    // PDF page's scale, so that the answers go into the PDF itself.
+    if (auto j = herkend.index_van(static_cast<std::size_t>(p))) {
+      const Paginabeeld& beeld = (*herkend.beelden)[*j];
+      if (*j < herkend.regels->size() && !(*herkend.regels)[*j].empty() && beeld.breedte > 0) {
+        auto gevonden = zoek_plekken_op_beeldschaal(static_cast<std::size_t>(p), grijs_van_beeld(pak_uit(beeld)),
+                                                    (*herkend.regels)[*j]);
+        const float k = 2 * wp / static_cast<float>(beeld.breedte);
+        for (Plek& plek : gevonden) {
+          plek.x *= k;
+          plek.onder *= k;
+          plek.breedte *= k;
+          plek.hoogte *= k;
+          plekken.push_back(std::move(plek));
+        }
+      }
+      t.FPDF_ClosePage(pagina);
+      continue;
+    }
     std::vector<OcrRegel> regels = regels_van_pagina(t, pagina, hp);
     // Without lines the finder has nothing to go on; the page is not drawn.
     if (!regels.empty()) {
@@ -178,13 +203,108 @@ Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& t, std::
   return plekken;
 }
 
-Resultaat<std::vector<Plek>> zoek_plekken_in_pdf(const fs::path& pad) {
+Resultaat<std::vector<Plek>> zoek_plekken_in_pdf(const fs::path& pad, const HerkendePaginas& herkend) {
   auto tabel = laad_pdfium_tabel();
   if (!tabel) return Fout(tabel.error());
   std::lock_guard slot(pdfium_slot());
   auto bytes = lees_bestand(pad);
   if (!bytes) return Fout(bytes.error());
-  return zoek_plekken_in_pdf_uit(**tabel, std::move(*bytes));
+  return zoek_plekken_in_pdf_uit(**tabel, std::move(*bytes), herkend);
+}
+
+std::optional<std::size_t> HerkendePaginas::index_van(std::size_t pagina) const {
+  if (!beelden || !paginas || !regels) return std::nullopt;
+  for (std::size_t j = 0; j < paginas->size() && j < beelden->size(); ++j)
+    if ((*paginas)[j] == pagina + 1) return j;
+  return std::nullopt;
+}
+
+bool is_gemengde_pdf(const std::vector<Paginabeeld>& beelden, const std::vector<std::uint64_t>& beeldpaginas,
+                     std::size_t paginas) {
+  return !beelden.empty() && beeldpaginas.size() == beelden.size() && beelden.size() < paginas;
+}
+
+float plekschaal(std::size_t breedte, std::size_t hoogte, std::span<const OcrRegel> regels) {
+  const std::size_t kort = std::min(breedte, hoogte);
+  // Up to about 180 dpi the page is searched as it is: the finder's own
+  // scale, and every PDF page, keep their places exactly.
+  if (kort <= 1500) return 1.0f;
+  float s = 1190.0f / static_cast<float>(kort);
+  // A picture of part of a page (a photo close by) has larger letters than
+  // its width suggests; its lines are not made smaller than 12 pixels.
+  std::vector<float> hoogtes;
+  for (const OcrRegel& r : regels)
+    if (std::isfinite(r.hoogte) && r.hoogte > 0) hoogtes.push_back(r.hoogte);
+  if (!hoogtes.empty()) {
+    std::nth_element(hoogtes.begin(), hoogtes.begin() + static_cast<std::ptrdiff_t>(hoogtes.size() / 2), hoogtes.end());
+    const float h = hoogtes[hoogtes.size() / 2];
+    if (h * s < 12.0f) s = std::min(1.0f, 12.0f / h);
+  }
+  return s;
+}
+
+GrijsPagina verklein_grijs(const GrijsPagina& bron, float s) {
+  GrijsPagina uit;
+  if (!(s > 0) || s >= 1 || bron.breedte == 0 || bron.hoogte == 0 || bron.pixels.size() < bron.breedte * bron.hoogte)
+    return bron;
+  uit.breedte = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(static_cast<double>(bron.breedte) * s)));
+  uit.hoogte = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(static_cast<double>(bron.hoogte) * s)));
+  uit.pixels.assign(uit.breedte * uit.hoogte, 255);
+  auto grenzen = [s](std::size_t i, std::size_t n) {
+    std::size_t a = std::min(n - 1, static_cast<std::size_t>(static_cast<double>(i) / s));
+    std::size_t b = std::min(n, static_cast<std::size_t>(static_cast<double>(i + 1) / s));
+    return std::pair{a, std::max(b, a + 1)};
+  };
+  for (std::size_t y = 0; y < uit.hoogte; ++y) {
+    const auto [y0, y1] = grenzen(y, bron.hoogte);
+    for (std::size_t x = 0; x < uit.breedte; ++x) {
+      const auto [x0, x1] = grenzen(x, bron.breedte);
+      std::size_t som = 0, donker = 0;
+      for (std::size_t r = y0; r < y1; ++r) {
+        const std::uint8_t* rij = &bron.pixels[r * bron.breedte];
+        for (std::size_t c = x0; c < x1; ++c) {
+          som += rij[c];
+          donker += rij[c] < 140;
+        }
+      }
+      const std::size_t n = (y1 - y0) * (x1 - x0);
+      std::size_t waarde = som / n;
+      // A thin rule or a dot keeps its ink: a block that is dark for 30 %
+      // stays dark, where the average would make it light grey.
+      if (10 * donker >= 3 * n) waarde = std::min<std::size_t>(waarde, 100);
+      uit.pixels[y * uit.breedte + x] = static_cast<std::uint8_t>(waarde);
+    }
+  }
+  return uit;
+}
+
+std::vector<Plek> zoek_plekken_op_beeldschaal(std::size_t pagina, const GrijsPagina& grijs,
+                                              std::span<const OcrRegel> regels) {
+  return zoek_plekken_op_schaal(pagina, grijs, regels, plekschaal(grijs.breedte, grijs.hoogte, regels));
+}
+
+std::vector<Plek> zoek_plekken_op_schaal(std::size_t pagina, const GrijsPagina& grijs,
+                                         std::span<const OcrRegel> regels, float s) {
+  if (!(s > 0) || s >= 1.0f) return zoek_plekken_op_pagina(pagina, grijs, regels);
+  std::vector<OcrRegel> klein(regels.begin(), regels.end());
+  for (OcrRegel& r : klein) {
+    r.x *= s;
+    r.y *= s;
+    r.breedte *= s;
+    r.hoogte *= s;
+    for (OcrWoord& w : r.woorden) {
+      w.x *= s;
+      w.breedte *= s;
+    }
+  }
+  auto plekken = zoek_plekken_op_pagina(pagina, verklein_grijs(grijs, s), klein);
+  for (Plek& p : plekken) {
+    p.x /= s;
+    p.onder /= s;
+    p.breedte /= s;
+    p.hoogte /= s;
+  }
+  return plekken;
 }
 
 namespace {
@@ -196,7 +316,7 @@ std::vector<Plek> plekken_van_paginas(std::size_t n, std::span<const std::vector
   std::vector<Plek> plekken;
   for (std::size_t i = 0; i < n; ++i) {
     if (i >= regels.size() || regels[i].empty()) continue;
-    auto gevonden = zoek_plekken_op_pagina(i, grijs_van(i), regels[i]);
+    auto gevonden = zoek_plekken_op_beeldschaal(i, grijs_van(i), regels[i]);
     plekken.insert(plekken.end(), std::make_move_iterator(gevonden.begin()), std::make_move_iterator(gevonden.end()));
   }
   return plekken;
@@ -217,8 +337,9 @@ std::vector<Plek> zoek_plekken_in_beelden(std::span<const Paginabeeld> beelden,
 
 Resultaat<std::vector<Plek>> werk_invulplekken(const std::vector<Paginabeeld>& beelden,
                                                const std::vector<std::vector<OcrRegel>>& regels,
-                                               const std::optional<std::string>& bestand, bool is_scan) {
+                                               const std::optional<std::string>& bestand, bool is_scan,
+                                               const std::vector<std::uint64_t>& beeldpaginas) {
   if (is_scan) return zoek_plekken_in_beelden(beelden, regels);
-  if (bestand) return zoek_plekken_in_pdf(pad(*bestand));
+  if (bestand) return zoek_plekken_in_pdf(pad(*bestand), HerkendePaginas{&beelden, &beeldpaginas, &regels});
   return std::vector<Plek>{};
 }

@@ -33,12 +33,32 @@ struct PdfTeken {
 // and before a check-box character.
 void pdf_tekens_naar_regels(std::vector<OcrRegel>& regels, std::vector<PdfTeken>& tekens);
 
-// The places of every page of a PDF, page after page. Failures: the text of
+// The pages of a PDF that were recognised as images, as the document keeps
+// them: the images, their 1-based page numbers and their lines (parallel).
+// Borrowed; all null when there are none.
+struct HerkendePaginas {
+  const std::vector<Paginabeeld>* beelden = nullptr;
+  const std::vector<std::uint64_t>* paginas = nullptr;
+  const std::vector<std::vector<OcrRegel>>* regels = nullptr;
+  // The index of the image of a page (counted from 0), if it was recognised.
+  std::optional<std::size_t> index_van(std::size_t pagina) const;
+};
+
+// A PDF with pages of text and pages recognised from their image: it is
+// filled in as the PDF it is, its text pages through their text layer.
+bool is_gemengde_pdf(const std::vector<Paginabeeld>& beelden, const std::vector<std::uint64_t>& beeldpaginas,
+                     std::size_t paginas);
+
+// The places of every page of a PDF, page after page, in pixels at 2 per
+// point. A recognised page is searched in its image with its recognised
+// lines, and its places are scaled to the page. Failures: the text of
 // "LezenGeenPdfium", the system's text for a file that cannot be read, or
 // "LezenKapot".
-Resultaat<std::vector<Plek>> zoek_plekken_in_pdf(const fs::path& pad);
+Resultaat<std::vector<Plek>> zoek_plekken_in_pdf(const fs::path& pad, const HerkendePaginas& herkend = {});
 // The same over a PDF in memory; the caller holds pdfium_slot().
 Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& tabel, std::string bytes);
+Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& tabel, std::string bytes,
+                                                     const HerkendePaginas& herkend);
 
 // The places of page images with their recognised lines (index = page); a
 // page without a list of lines has no places. Never fails.
@@ -48,6 +68,23 @@ std::vector<Plek> zoek_plekken_in_beelden(std::span<const Beeld> beelden,
 std::vector<Plek> zoek_plekken_in_beelden(std::span<const Paginabeeld> beelden,
                                           std::span<const std::vector<OcrRegel>> regels);
 
+// The finder is tuned for pages of about 144 dpi, the scale of a PDF page at
+// 2 pixels per point. A larger page image (a 300-dpi scan, a PDF page drawn
+// for recognition, a photo) is searched on a copy reduced to that scale,
+// its lines scaled alike, and the places are scaled back to its pixels.
+// plekschaal is the factor: 1 up to a shorter side of 1500 pixels (about
+// 180 dpi), else 1190 over the shorter side, but never so small that the
+// median line drops below 12 pixels.
+float plekschaal(std::size_t breedte, std::size_t hoogte, std::span<const OcrRegel> regels);
+// The grey image reduced by s (0 < s < 1) by blocks: the mean of each block,
+// but dark (at most 100) where 30 % of it is dark, so rules and dots stay.
+GrijsPagina verklein_grijs(const GrijsPagina& grijs, float s);
+std::vector<Plek> zoek_plekken_op_beeldschaal(std::size_t pagina, const GrijsPagina& grijs,
+                                              std::span<const OcrRegel> regels);
+// The same at a given factor (1 or more, or no number: the page as it is).
+std::vector<Plek> zoek_plekken_op_schaal(std::size_t pagina, const GrijsPagina& grijs,
+                                         std::span<const OcrRegel> regels, float s);
+
 // The grey image of a page image: (29 blue + 150 green + 77 red) >> 8.
 GrijsPagina grijs_van_beeld(const Beeld& beeld);
 
@@ -56,7 +93,9 @@ GrijsPagina grijs_van_beeld(const Beeld& beeld);
 int beeldmaat_van_punten(float punten);
 
 // The search job of the flat-form flow: the page images with their lines
-// when the form is a scan, else the PDF file, else nothing.
+// when the form is a scan, else the PDF file (its recognised pages through
+// their images, when beeldpaginas names them), else nothing.
 Resultaat<std::vector<Plek>> werk_invulplekken(const std::vector<Paginabeeld>& beelden,
                                                const std::vector<std::vector<OcrRegel>>& regels,
-                                               const std::optional<std::string>& bestand, bool is_scan);
+                                               const std::optional<std::string>& bestand, bool is_scan,
+                                               const std::vector<std::uint64_t>& beeldpaginas = {});

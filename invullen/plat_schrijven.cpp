@@ -67,10 +67,16 @@ Resultaat<std::string> plat_formulier_met_antwoorden(const PdfiumTabel& t, std::
   for (const auto& a : antwoorden) paginas.push_back(a.pagina);
   std::sort(paginas.begin(), paginas.end());
   paginas.erase(std::unique(paginas.begin(), paginas.end()), paginas.end());
+  const int aantal = t.FPDF_GetPageCount(document);
   for (std::size_t index : paginas) {
-    if (index > static_cast<std::size_t>(std::numeric_limits<int>::max())) continue;
+    // An answer of a page the form does not have is no answer of this form.
+    if (aantal <= 0 || index >= static_cast<std::size_t>(aantal)) continue;
     FPDF_PAGE pagina = t.FPDF_LoadPage(document, static_cast<int>(index));
-    if (!pagina) continue;
+    if (!pagina) {
+      // Its answers would be lost unseen: the user hears it instead.
+      t.FPDF_CloseDocument(document);
+      return Fout(tekst_met("PaginaNietGeladen", {std::to_string(index + 1)}));
+    }
     const float hp = t.FPDF_GetPageHeightF(pagina);
     for (const auto& a : antwoorden) {
       if (a.pagina != index) continue;

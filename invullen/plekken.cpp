@@ -405,7 +405,14 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       bool tekst_erin = false;
       for (const auto& regel : regels) {
         if (!(regel.y < fy + fs - 2 && onderkant(regel) > fy + 2)) continue;
-        for (const auto& w : regel.woorden) tekst_erin = tekst_erin || (w.x < fe - 2 && rechts(w) > fx + 2);
+        for (const auto& w : regel.woorden) {
+          // Recognition reads an empty square as a letter of its own ("O",
+          // "[]"): a word that covers the square and no more is the square.
+          const bool het_vak = std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) &&
+                               w.breedte >= 0.8f * static_cast<float>(r) &&
+                               rechts(w) <= fe + 0.2f * static_cast<float>(r);
+          tekst_erin = tekst_erin || (!het_vak && w.x < fe - 2 && rechts(w) > fx + 2);
+        }
       }
       if (!leeg || !zijden || tekst_erin) {
         x = e;

@@ -74,6 +74,50 @@ TEST(Gegevens, WatDeVraagVraagt) {
   for (const auto& [vraag, sleutel] : gevallen) EXPECT_EQ(gegeven_voor_vraag(vraag), sleutel) << vraag;
 }
 
+// Questions about another party get none of the user's details, and only the
+// date of signing is today's date.
+TEST(Gegevens, AnderenEnAndereDatums) {
+  std::pair<const char*, std::optional<std::string_view>> gevallen[] = {
+      {"Naam werkgever", std::nullopt},
+      {"Adres werkgever", std::nullopt},
+      {"Naam huisarts", std::nullopt},
+      {"Telefoonnummer tandarts", std::nullopt},
+      {"Naam arts", std::nullopt},
+      {"Naam bewindvoerder", std::nullopt},
+      {"Naam gemachtigde", std::nullopt},
+      {"Adres curator", std::nullopt},
+      {"Naam mentor", std::nullopt},
+      {"Naam echtgenoot", std::nullopt},
+      {"Geboortedatum echtgenote", std::nullopt},
+      {"Naam ouder/verzorger", std::nullopt},
+      {"E-mail ouders", std::nullopt},
+      {"Naam vader", std::nullopt},
+      {"Naam moeder", std::nullopt},
+      {"Naam school", std::nullopt},
+      {"Adres bedrijf", std::nullopt},
+      {"Employer's address", std::nullopt},
+      {"Spouse's name", std::nullopt},
+      {"Parent name", std::nullopt},
+      {"Doctor's phone", std::nullopt},
+      {"Naam rekeninghouder", "naam"},
+      {"Ingangsdatum", std::nullopt},
+      {"Einddatum", std::nullopt},
+      {"Begindatum", std::nullopt},
+      {"Datum van overlijden", std::nullopt},
+      {"Datum in dienst", std::nullopt},
+      {"Start date", std::nullopt},
+      {"Date the contract starts", std::nullopt},
+      {"Datum", "datum"},
+      {"Datum ondertekening", "datum"},
+      {"Date", "datum"},
+      {"Plaats en datum", "datum"},
+      {"Plaats, datum", "datum"},
+      {"Date of signing", "datum"},
+      {"Datum (dd-mm-jjjj)", "datum"},
+  };
+  for (const auto& [vraag, sleutel] : gevallen) EXPECT_EQ(gegeven_voor_vraag(vraag), sleutel) << vraag;
+}
+
 class OpgeslagenGegevens : public ::testing::Test {
  protected:
   TijdelijkeGegevensmap map_;

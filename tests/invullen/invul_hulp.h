@@ -4,11 +4,13 @@
 // or made to fail) and a throw-away data folder.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
 #include "documenten/pdfium_gekoppeld.h"
 #include "invullen/formulier_pdf.h"
+#include "invullen/plat_lezen.h"
 #include "kern/teksten.h"
 #include "tests/hulp/testhulp.h"
 #include "tests/pdfmotor/hulp.h"
@@ -93,3 +95,47 @@ class InvulTest : public ::testing::Test {
   void TearDown() override { zet_taal_engels(false); }
   TijdelijkeGegevensmap map_;
 };
+
+// A page of a PDF drawn at dpi as a scan would be, with its characters as
+// the recognised lines of that image (the engine linked into the test).
+struct Scanpagina {
+  Beeld beeld;
+  std::vector<OcrRegel> regels;
+};
+inline Scanpagina scan_van_pdf(const std::string& pdf, float dpi) {
+  Scanpagina uit;
+  const float s = dpi / 72.0f;
+  FPDF_DOCUMENT d = pdfmotor_test::open_mem(pdf);
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  const float wp = FPDF_GetPageWidthF(p), hp = FPDF_GetPageHeightF(p);
+  const int bw = static_cast<int>(wp * s), bh = static_cast<int>(hp * s);
+  FPDF_BITMAP bitmap = FPDFBitmap_Create(bw, bh, 0);
+  FPDFBitmap_FillRect(bitmap, 0, 0, bw, bh, 0xFFFFFFFFu);
+  FPDF_RenderPageBitmap(bitmap, p, 0, 0, bw, bh, 0, 1);
+  const auto* buffer = static_cast<const std::uint8_t*>(FPDFBitmap_GetBuffer(bitmap));
+  const int stride = FPDFBitmap_GetStride(bitmap);
+  uit.beeld.breedte = static_cast<std::uint32_t>(bw);
+  uit.beeld.hoogte = static_cast<std::uint32_t>(bh);
+  uit.beeld.pixels.resize(static_cast<std::size_t>(bw) * bh * 4);
+  for (int y = 0; y < bh; ++y)
+    std::copy_n(buffer + static_cast<std::size_t>(y) * stride, 4 * bw, &uit.beeld.pixels[static_cast<std::size_t>(y) * bw * 4]);
+  FPDFBitmap_Destroy(bitmap);
+  FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
+  std::vector<PdfTeken> regel;
+  for (int i = 0; i < FPDFText_CountChars(t); ++i) {
+    const unsigned c = FPDFText_GetUnicode(t, i);
+    if (c == '\n' || c == '\r') {
+      pdf_tekens_naar_regels(uit.regels, regel);
+      continue;
+    }
+    double l = 0, r = 0, b = 0, o = 0;
+    FPDFText_GetCharBox(t, i, &l, &r, &b, &o);
+    regel.push_back({c, s * static_cast<float>(l), s * static_cast<float>(r), s * (hp - static_cast<float>(o)),
+                     s * (hp - static_cast<float>(b))});
+  }
+  pdf_tekens_naar_regels(uit.regels, regel);
+  FPDFText_ClosePage(t);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+  return uit;
+}

@@ -126,6 +126,33 @@ TEST(Lijst, RijEnAntwoord) {
   EXPECT_EQ(antwoord_van_rij(std::nullopt), "");
 }
 
+// A stored answer that is none of the options gets a row of its own after
+// them, is selected there, and reading that row back keeps it unchanged; the
+// other rows answer as before.
+TEST_F(Engels, LijstAntwoordBuitenDeOpties) {
+  struct Geval {
+    const char* waarde;
+    std::size_t rijen, rij;
+    std::size_t gekozen;  // the row read back
+    const char* terug;
+  } gevallen[] = {
+      {"1", 3, 2, 2, "1"},          {"", 3, 0, 0, ""},          {"7", 4, 3, 3, "7"},
+      {"Rood", 4, 3, 3, "Rood"},    {"7", 4, 3, 1, "0"},        {"-1", 4, 3, 0, ""},
+  };
+  for (const auto& g : gevallen) {
+    Veld v = veld(VeldSoort::Lijst, 0, "Kleur", g.waarde);
+    v.opties = {"Blauw", "Groen"};
+    auto rijen = lijst_rijen(v);
+    ASSERT_EQ(rijen.size(), g.rijen) << g.waarde;
+    EXPECT_EQ(rijen.front(), "(nothing chosen)");
+    if (g.rijen == 4) {
+      EXPECT_EQ(rijen.back(), std::string(g.waarde) + " (current answer, not in the list)");
+    }
+    EXPECT_EQ(lijst_rij(v), g.rij) << g.waarde;
+    EXPECT_EQ(antwoord_van_rij(v, g.gekozen), g.terug) << g.waarde;
+  }
+}
+
 // 12 fields: 3 empty text questions My details can answer and an empty
 // signature question while a signature is stored give 4 automatic answers;
 // answers already in the PDF and other kinds stay.

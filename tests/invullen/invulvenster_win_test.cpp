@@ -13,6 +13,7 @@
 #include "documenten/pdfium.h"
 #include "invullen/handtekening.h"
 #include "invullen/invulvenster.h"
+#include "invullen/plat_invullen.h"
 #include "kern/logboek.h"
 #include "proef/schermafbeelding.h"
 #include "tests/hulp/bestuurder_win.h"
@@ -156,6 +157,62 @@ TEST_F(Invulvenster, SluitenNaEenWijziging) {
   PostMessageW(venster, WM_CLOSE, 0, 0);
   pomp();
   EXPECT_FALSE(IsWindow(venster));
+}
+
+// A list whose stored answer is none of its options shows that answer as
+// its own row, selected; going on keeps it and marks nothing changed.
+TEST_F(Invulvenster, LijstAntwoordBuitenDeOptiesBlijft) {
+  Veld lijst;
+  lijst.soort = VeldSoort::Lijst;
+  lijst.vraagtekst = "Kleur";
+  lijst.opties = {"Blauw", "Groen"};
+  lijst.waarde = "5";
+  Veld naam;
+  naam.vraagtekst = "Opmerking";
+  naam.pagina = 0;
+  naam.y = 100;
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  maak_invulvenster(leesvenster_hwnd(), {lijst, naam}, {false, false},
+                    InvulBron{InvulBron::Formulier{pad_tekst(fixture("aanvraag.pdf"))}}, "lijst");
+  ASSERT_TRUE(invul_toestand());
+  ASSERT_EQ(huidige_vraag(), "Kleur");
+  EXPECT_EQ(SendMessageW(invoer(), LB_GETCOUNT, 0, 0), 4);
+  EXPECT_EQ(SendMessageW(invoer(), LB_GETCURSEL, 0, 0), 3);
+  toets(invoer(), VK_RETURN);
+  ASSERT_EQ(huidige_vraag(), "Opmerking");
+  EXPECT_EQ(invul_toestand()->velden[0].waarde, "5");
+  EXPECT_FALSE(invul_toestand()->gewijzigd);
+  // Choosing an option does change it.
+  toets_met({VK_MENU}, invoer(), VK_LEFT);
+  ASSERT_EQ(huidige_vraag(), "Kleur");
+  SendMessageW(invoer(), LB_SETCURSEL, 2, 0);
+  toets(invoer(), VK_RETURN);
+  EXPECT_EQ(invul_toestand()->velden[0].waarde, "1");
+  EXPECT_TRUE(invul_toestand()->gewijzigd);
+  antwoord(tekst("NietOpgeslagen"), IDYES);
+  PostMessageW(reinterpret_cast<HWND>(invul_toestand()->venster), WM_CLOSE, 0, 0);
+  pomp();
+}
+
+// With a fill-in window open, filling in a form without fields only raises
+// it: nothing is searched and nothing is said.
+TEST_F(Invulvenster, PlatFormulierBrengtOpenVensterNaarVoren) {
+  auto velden = lees_formuliervelden(fixture("aanvraag.pdf"));
+  ASSERT_TRUE(velden);
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  maak_invulvenster(leesvenster_hwnd(), *velden, std::vector<bool>(velden->size()),
+                    InvulBron{InvulBron::Formulier{pad_tekst(fixture("aanvraag.pdf"))}}, "aanvraag");
+  ASSERT_TRUE(invul_toestand());
+  HWND venster = reinterpret_cast<HWND>(invul_toestand()->venster);
+  Document plat;
+  plat.titel = "plat";
+  vul_plat_formulier_in(leesvenster_hwnd(), plat, pad_tekst(fixture("plat.pdf")));
+  pomp();
+  EXPECT_TRUE(bestuurder::dialogen_van(GetCurrentProcessId()).empty());
+  EXPECT_EQ(reinterpret_cast<HWND>(invul_toestand()->venster), venster);
+  EXPECT_EQ(invul_toestand()->naam, "aanvraag");
+  EXPECT_THAT(logboek(), ::testing::Not(HasSubstr("Formulier zonder invulvelden")));
+  EXPECT_THAT(logboek(), ::testing::Not(HasSubstr("Geannuleerd")));
 }
 
 // My details and My signature from the main window's Settings menu; the

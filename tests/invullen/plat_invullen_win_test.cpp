@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
 #include <regex>
 #include <sstream>
 
@@ -17,6 +18,7 @@
 #include "documenten/pagina_herkenning.h"
 #include "invullen/handtekening.h"
 #include "invullen/invulvenster.h"
+#include "invullen/opslaan.h"
 #include "invullen/plat_lezen.h"
 #include "kern/teksten.h"
 #include "tests/hulp/linux_win.h"
@@ -87,7 +89,7 @@ std::size_t donker(const GrijsPagina& g, float x0, float y0, float x1, float y1)
 
 std::vector<OcrRegel> gescripte_regels;
 
-std::vector<OcrRegel> regels_van_pdf(const fs::path& pdf, const fs::path& map) {
+std::vector<OcrRegel> regels_van_pdf(const fs::path& pdf, const fs::path& map, double k = 2) {
   std::vector<Woord> woorden = pdf_woorden(pdf, map);
   std::stable_sort(woorden.begin(), woorden.end(), [](const Woord& a, const Woord& b) { return a.links < b.links; });
   std::vector<OcrRegel> uit;
@@ -96,17 +98,17 @@ std::vector<OcrRegel> regels_van_pdf(const fs::path& pdf, const fs::path& map) {
     std::size_t r = 0;
     while (r < uit.size() && std::abs(onderkant[r] - w.onder) >= 2) ++r;
     if (r == uit.size()) {
-      uit.push_back({"", {}, static_cast<float>(2 * w.boven), static_cast<float>(2 * (w.onder - w.boven)),
-                     static_cast<float>(2 * w.links), 0});
+      uit.push_back({"", {}, static_cast<float>(k * w.boven), static_cast<float>(k * (w.onder - w.boven)),
+                     static_cast<float>(k * w.links), 0});
       onderkant.push_back(w.onder);
     }
     OcrRegel& regel = uit[r];
-    regel.woorden.push_back({w.tekst, static_cast<float>(2 * w.links), static_cast<float>(2 * (w.rechts - w.links))});
+    regel.woorden.push_back({w.tekst, static_cast<float>(k * w.links), static_cast<float>(k * (w.rechts - w.links))});
     regel.tekst += (regel.tekst.empty() ? "" : " ") + w.tekst;
-    const float onder = std::max(regel.y + regel.hoogte, static_cast<float>(2 * w.onder));
-    regel.y = std::min(regel.y, static_cast<float>(2 * w.boven));
+    const float onder = std::max(regel.y + regel.hoogte, static_cast<float>(k * w.onder));
+    regel.y = std::min(regel.y, static_cast<float>(k * w.boven));
     regel.hoogte = onder - regel.y;
-    regel.breedte = static_cast<float>(2 * w.rechts) - regel.x;
+    regel.breedte = static_cast<float>(k * w.rechts) - regel.x;
   }
   return uit;
 }
@@ -190,14 +192,14 @@ const std::vector<std::string> vragen_op_plat = {
 // The answers stand where their places are: the left edge within a point of
 // the place, the bottom near its bottom.
 void antwoord_op_plek(const std::vector<Woord>& woorden, const std::vector<Plek>& plekken, const std::string& vraag,
-                      const std::string& tekst) {
+                      const std::string& tekst, double punten_per_pixel = 0.5) {
   SCOPED_TRACE(vraag);
   auto p = std::find_if(plekken.begin(), plekken.end(), [&](const Plek& p) { return p.vraagtekst == vraag; });
   ASSERT_NE(p, plekken.end());
   auto w = std::find_if(woorden.begin(), woorden.end(), [&](const Woord& w) { return w.tekst == tekst; });
   ASSERT_NE(w, woorden.end());
-  EXPECT_NEAR(w->links, p->x / 2, 1.0);
-  EXPECT_NEAR(w->onder, p->onder / 2, 3.0);
+  EXPECT_NEAR(w->links, p->x * punten_per_pixel, 1.0);
+  EXPECT_NEAR(w->onder, p->onder * punten_per_pixel, 3.0);
 }
 
 TEST_F(PlatInvullen, PdfZonderVeldenVanCtrlITotTeruggelezen) {
@@ -238,6 +240,55 @@ TEST_F(PlatInvullen, PdfZonderVeldenVanCtrlITotTeruggelezen) {
   EXPECT_EQ(*lees_bestand(formulier), *lees_bestand(fixture("plat.pdf")));
 }
 
+// The save job that makes its bytes only after the user has cancelled, as
+// a slow save would; it says when it is done.
+std::atomic<bool> opslaan_klaar{false};
+Resultaat<std::string> opslaan_na_annuleren(const OpslagOpdracht& opdracht, Voortgang& v) {
+  zet_voortgang(v, "Wacht op Annuleren", 0);
+  for (int i = 0; i < 1000 && !v.afbreken.load(); ++i) Sleep(10);
+  auto bytes = ingevuld_formulier(opdracht);
+  opslaan_klaar = true;
+  return bytes;
+}
+
+// Cancel while saving: the user hears that nothing was saved, and the job
+// that finishes afterwards writes nothing.
+TEST_F(PlatInvullen, AnnulerenTijdensOpslaanSchrijftNiets) {
+  const fs::path formulier = map_.map() / "aanmelding.pdf";
+  ASSERT_TRUE(schrijf_bestand(formulier, *lees_bestand(fixture("plat.pdf"))));
+  const fs::path doel = map_.map() / "ingevuld.pdf";
+  open_in_leesvenster(nullptr, pad_tekst(formulier));
+  ASSERT_TRUE(wacht_op([] {
+    auto s = leesvenster_staat();
+    return s && s->document && bestuurder::timerstappen().empty();
+  }));
+  antwoord(tekst("PlekkenGevondenTekst"), IDOK);
+  toets_met({VK_CONTROL}, tekstvak(), 'I');
+  ASSERT_TRUE(wacht_op([] { return invul_toestand().has_value(); }));
+  SetWindowTextW(invoer(), L"Jansen");
+  opslaan_klaar = false;
+  struct Terug {
+    Opslaanwerk eerder = zet_opslaanwerk(opslaan_na_annuleren);
+    ~Terug() { zet_opslaanwerk(eerder); }
+  } terug;
+  std::vector<std::string> melding;
+  kies_bestand(doel);
+  antwoord("Wacht op Annuleren", IDCANCEL);
+  antwoord(tekst("FormulierNietOpgeslagenTekst"), IDOK, &melding);
+  toets_met({VK_CONTROL}, invoer(), 'S');
+  EXPECT_TRUE(wacht_op([] { return bestuurder::timerstappen().empty(); }));
+  EXPECT_THAT(melding, ::testing::Contains(tekst("FormulierNietOpgeslagen")));
+  EXPECT_TRUE(wacht_op([] { return opslaan_klaar.load(); }));
+  for (int i = 0; i < 25; ++i) {  // time for a late write, which must not come
+    pomp();
+    Sleep(20);
+  }
+  EXPECT_FALSE(fs::exists(doel));
+  EXPECT_THAT(logboek(), HasSubstr("Geannuleerd: " + tekst("FormulierBewaren")));
+  EXPECT_THAT(logboek(), ::testing::Not(HasSubstr("Ingevuld formulier opgeslagen.")));
+  EXPECT_TRUE(invul_toestand()->gewijzigd);
+}
+
 TEST_F(PlatInvullen, ScanVanCtrlITotTeruggelezen) {
   auto r = linux_hulp::draai({"/usr/bin/pdftoppm", "-r", "144", "-png", "-singlefile", lp(fixture("plat.pdf")),
                               lp(map_.map() / "aanmelding")},
@@ -273,6 +324,37 @@ TEST_F(PlatInvullen, ScanVanCtrlITotTeruggelezen) {
   ASSERT_NEAR(static_cast<double>(na.breedte), static_cast<double>(voor.breedte), 2.0);
   EXPECT_GT(donker(na, p->x, p->onder - 80, p->x + p->breedte, p->onder),
             donker(voor, p->x, p->onder - 80, p->x + p->breedte, p->onder) + 200);
+}
+
+// The same form scanned at 300 dpi, as the Scan command scans: the same
+// questions, leader dots and drawn check boxes included, and the answers
+// read back in their places from the saved PDF.
+TEST_F(PlatInvullen, ScanVan300DpiVanCtrlITotTeruggelezen) {
+  auto r = linux_hulp::draai({"/usr/bin/pdftoppm", "-r", "300", "-png", "-singlefile", lp(fixture("plat.pdf")),
+                              lp(map_.map() / "aanmelding")},
+                             map_.map());
+  ASSERT_TRUE(r);
+  ASSERT_EQ(r->code, 0) << r->tekst;
+  gescripte_regels = regels_van_pdf(fixture("plat.pdf"), map_.map(), 300.0 / 72.0);
+  ASSERT_FALSE(gescripte_regels.empty());
+  zet_paginaherkenner(gescripte_herkenning);
+  const fs::path scan = map_.map() / "aanmelding.png";
+  const fs::path doel = map_.map() / "ingevuld.pdf";
+  std::vector<std::string> melding;
+  std::vector<Plek> plekken;
+  auto vragen = vul_in_en_bewaar(scan, doel, melding, plekken);
+  EXPECT_THAT(melding, ::testing::Contains(tekst_met("PlekkenGevonden", {"7"})));
+  EXPECT_EQ(vragen, vragen_op_plat);
+  auto beeld = laad_beeld(scan);
+  ASSERT_TRUE(beeld && !beeld->empty());
+  const double k = 595.0 / beeld->front().breedte;
+  auto woorden = pdf_woorden(doel, map_.map());
+  antwoord_op_plek(woorden, plekken, "Naam", "Jansen", k);
+  antwoord_op_plek(woorden, plekken, "Woonplaats", "Utrecht", k);
+  EXPECT_EQ(std::count_if(woorden.begin(), woorden.end(), [](const Woord& w) { return w.tekst == "X"; }), 2);
+  auto qpdf = linux_hulp::draai({"/usr/bin/qpdf", "--check", lp(doel)}, map_.map());
+  ASSERT_TRUE(qpdf);
+  EXPECT_EQ(qpdf->code, 0) << qpdf->tekst;
 }
 
 }  // namespace

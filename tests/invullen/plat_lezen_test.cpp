@@ -263,3 +263,56 @@ TEST_F(PlekkenInPdfBestand, Zoekwerk) {
   ASSERT_TRUE(niets);
   EXPECT_TRUE(niets->empty());
 }
+
+
+// The form of leader dots, a colon label, glyph and drawn check boxes and a
+// signature line, scanned at 144 to 300 dpi: the places of the PDF itself,
+// in the scan's pixels. 144 dpi is the finder's own scale and is searched
+// as it is.
+TEST(PlekkenInBeelden, ElkeResolutie) {
+  auto pdf = lees_bestand(invul_fixture("plat.pdf"));
+  ASSERT_TRUE(pdf);
+  auto verwacht = zoek_plekken_in_pdf_uit(tabel(), *pdf);
+  ASSERT_TRUE(verwacht);
+  ASSERT_EQ(verwacht->size(), 7u);
+  for (float dpi : {144.0f, 150.0f, 200.0f, 300.0f}) {
+    SCOPED_TRACE(dpi);
+    const Scanpagina scan = scan_van_pdf(*pdf, dpi);
+    const GrijsPagina grijs = grijs_van_beeld(scan.beeld);
+    EXPECT_EQ(plekschaal(grijs.breedte, grijs.hoogte, scan.regels) < 1.0f, dpi > 180);
+    auto plekken = zoek_plekken_in_beelden(std::span(&scan.beeld, 1), std::vector<std::vector<OcrRegel>>{scan.regels});
+    ASSERT_EQ(plekken.size(), verwacht->size());
+    const float k = dpi / 144.0f;  // scan pixels per pixel of the PDF's places
+    for (std::size_t i = 0; i < plekken.size(); ++i) {
+      const Plek& p = plekken[i];
+      const Plek& v = (*verwacht)[i];
+      EXPECT_EQ(p.vraagtekst, v.vraagtekst);
+      EXPECT_EQ(p.soort, v.soort) << v.vraagtekst;
+      EXPECT_NEAR(p.x / k, v.x, 4.0f) << v.vraagtekst;
+      EXPECT_NEAR(p.onder / k, v.onder, 4.0f) << v.vraagtekst;
+      EXPECT_NEAR(p.breedte / k, v.breedte, 6.0f) << v.vraagtekst;
+    }
+  }
+}
+
+// Reducing keeps thin rules and dots dark and white stays white.
+TEST(VerkleinGrijs, HoudtDunneLijnen) {
+  GrijsPagina g;
+  g.breedte = 40;
+  g.hoogte = 40;
+  g.pixels.assign(1600, 255);
+  for (std::size_t x = 0; x < 40; ++x) g.pixels[21 * 40 + x] = 0;  // a rule one pixel thick
+  g.pixels[5 * 40 + 5] = 0;                                          // a speck
+  const GrijsPagina k = verklein_grijs(g, 0.48f);
+  ASSERT_EQ(k.breedte, 20u);
+  ASSERT_EQ(k.hoogte, 20u);
+  std::size_t donkere_rijen = 0;
+  for (std::size_t y = 0; y < k.hoogte; ++y) {
+    std::size_t donker = 0;
+    for (std::size_t x = 0; x < k.breedte; ++x) donker += k.pixels[y * k.breedte + x] < 140;
+    if (donker == k.breedte) ++donkere_rijen;
+    else EXPECT_EQ(donker, 0u) << y;
+  }
+  EXPECT_EQ(donkere_rijen, 1u);
+  EXPECT_EQ(verklein_grijs(g, 1.0f).pixels, g.pixels);
+}

@@ -136,6 +136,19 @@ TEST(PlatFormulier, TekstOpDePlek) {
   EXPECT_EQ(lees_pagina(*ingevuld, 0).tekst.find("Weg"), std::string::npos);
 }
 
+// A page the engine cannot open is a failure that names it, not answers
+// left out unseen; the signature's page alike.
+TEST(PlatFormulier, PaginaDieNietLaadt) {
+  PdfiumTabel t = tabel();
+  t.FPDF_LoadPage = [](FPDF_DOCUMENT d, int i) { return i == 1 ? nullptr : ::FPDF_LoadPage(d, i); };
+  auto uit = plat_formulier_met_antwoorden(t, lege_paginas(2),
+                                           {antwoord(PlekSoort::Tekst, 200, 300, 400, 20, "Proef", 0),
+                                            antwoord(PlekSoort::Tekst, 200, 300, 400, 20, "Kwijt", 1)});
+  ASSERT_FALSE(uit);
+  EXPECT_EQ(uit.error(), tekst_met("PaginaNietGeladen", {"2"}));
+  EXPECT_EQ(pagina_hoogtes(t, lege_paginas(2)), (std::vector<float>{800, 0}));
+}
+
 TEST(PlatFormulier, KapotteBron) {
   auto uit = plat_formulier_met_antwoorden(tabel(), "geen pdf", {antwoord(PlekSoort::Tekst, 1, 2, 3, 4, "a")});
   ASSERT_FALSE(uit);
