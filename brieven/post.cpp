@@ -78,9 +78,9 @@ Resultaat<void> bewaar_mijn_post(const std::vector<Poststuk>& stukken) {
   return bewaar_post(lees_post_bestand(), stukken);
 }
 
-void voeg_toe_aan_post(const Document& document, std::string_view bestand) {
-  if (!lees_ja_nee(INSTELLING_MIJN_POST, true)) return;
-  if (utf8::knip(document.tekst).empty()) return;
+Resultaat<void> voeg_toe_aan_post(const Document& document, std::string_view bestand) {
+  if (!lees_ja_nee(INSTELLING_MIJN_POST, true)) return {};
+  if (utf8::knip(document.tekst).empty()) return {};
   Postlading l = lees_post_bestand();
   std::vector<Poststuk> stukken;
   stukken.reserve(std::min(l.stukken.size() + 1, POST_MAXIMUM + 1));
@@ -99,7 +99,9 @@ void voeg_toe_aan_post(const Document& document, std::string_view bestand) {
     if (s.tekst == document.tekst || (!bestand.empty() && s.pad == bestand)) continue;
     stukken.push_back(std::move(s));
   }
-  if (auto r = bewaar_post(l, std::move(stukken)); !r) logboek_regel("Mijn post bewaren: " + r.error());
+  auto r = bewaar_post(l, std::move(stukken));
+  if (!r) logboek_regel("Mijn post bewaren: " + r.error());
+  return r;
 }
 
 Resultaat<void> verwijder_uit_post(std::size_t index) {

@@ -36,8 +36,9 @@ inline constexpr std::string_view POSTBESTAND = "mijn-post.dat";
 std::vector<Poststuk> laad_mijn_post();
 Resultaat<void> bewaar_mijn_post(const std::vector<Poststuk>& stukken);
 // Records a shown document (unless the setting mijn_post is there and not
-// "ja"); a failed save only goes to the logbook.
-void voeg_toe_aan_post(const Document& document, std::string_view pad);
+// "ja"); a failed save goes to the logbook and is returned, for the reading
+// window to tell.
+Resultaat<void> voeg_toe_aan_post(const Document& document, std::string_view pad);
 // Removes the entry at that position (0 = newest); the list is always rewritten.
 Resultaat<void> verwijder_uit_post(std::size_t index);
 // The My post window's changes: they act on the entry that is still the

@@ -60,11 +60,17 @@ bool is_wit_op(std::string_view s, std::size_t pos) {
   return unicode::is_witruimte(utf8::volgende(s, pos));
 }
 
-std::vector<Attribuut> lees_attributen(std::string_view s) {
+// The attributes of an opening tag; zelfsluitend tells whether the tag ends
+// in a "/" that no value took in.
+std::vector<Attribuut> lees_attributen(std::string_view s, bool& zelfsluitend) {
   std::vector<Attribuut> lijst;
   std::size_t pos = 0;
   while (true) {
-    while (pos < s.size() && (s[pos] == '/' || is_wit_op(s, pos))) utf8::volgende(s, pos);
+    zelfsluitend = false;
+    while (pos < s.size() && (s[pos] == '/' || is_wit_op(s, pos))) {
+      zelfsluitend = s[pos] == '/';
+      utf8::volgende(s, pos);
+    }
     if (pos >= s.size()) return lijst;
     std::size_t begin = pos;
     while (pos < s.size() && s[pos] != '/' && s[pos] != '=' && s[pos] != '>' && !is_wit_op(s, pos))
@@ -179,7 +185,7 @@ std::vector<HtmlDeel> deel_html(std::string_view html) {
     if (n == 0) continue;
     tag.naam.reserve(n);
     for (char c : tagtekst.substr(0, n)) tag.naam.push_back(ascii_klein(c));
-    if (!tag.sluitend) tag.attributen = lees_attributen(tagtekst.substr(n));
+    if (!tag.sluitend) tag.attributen = lees_attributen(tagtekst.substr(n), tag.zelfsluitend);
     const bool overslaan = !tag.sluitend && (tag.naam == "script" || tag.naam == "style" ||
                                              tag.naam == "template" || tag.naam == "noscript");
     const std::string naam = overslaan ? tag.naam : std::string();

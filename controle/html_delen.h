@@ -18,6 +18,8 @@ struct HtmlTag {
   std::string naam;  // lower case: ASCII letters, digits and "-"
   std::vector<Attribuut> attributen;  // source order, repeats kept; empty when closing
   bool sluitend = false;
+  // Written as "<name ... />": an svg or math element closes itself with it.
+  bool zelfsluitend = false;
 };
 
 // A run of text between tags, references decoded, white space unchanged;

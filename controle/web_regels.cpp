@@ -90,13 +90,66 @@ bool taalcode_goed(std::string_view code) {
   }
 }
 
+// The leading decimal number of a text, as a browser reads a viewport value
+// ("1.5x" is 1.5, "2e0" is 2); none when it does not begin with one.
+std::optional<double> voorloopgetal(std::string_view t) {
+  std::size_t n = 0;
+  if (n < t.size() && (t[n] == '+' || t[n] == '-')) ++n;
+  const std::size_t cijfers_begin = n;
+  while (n < t.size() && t[n] >= '0' && t[n] <= '9') ++n;
+  bool cijfers = n > cijfers_begin;
+  if (n < t.size() && t[n] == '.') {
+    const std::size_t na_punt = ++n;
+    while (n < t.size() && t[n] >= '0' && t[n] <= '9') ++n;
+    cijfers |= n > na_punt;
+  }
+  if (!cijfers) return std::nullopt;
+  if (n < t.size() && t[n] == 'e') {
+    std::size_t e = n + 1;
+    if (e < t.size() && (t[e] == '+' || t[e] == '-')) ++e;
+    const std::size_t exponent_begin = e;
+    while (e < t.size() && t[e] >= '0' && t[e] <= '9') ++e;
+    if (e > exponent_begin) n = e;
+  }
+  return lees_decimaal(t.substr(0, n));
+}
+
+// A viewport stops zooming when it forbids scaling or caps it below 200 %:
+// its content is read as "key=value" pairs split at commas and semicolons.
 bool zoom_uit(const HtmlTag& tag) {
   const std::string* inhoud = eerste_attribuut(tag.attributen, "content");
-  std::string t = inhoud ? unicode::kleine_letters(*inhoud) : std::string();
-  std::erase(t, ' ');
-  return t.find("user-scalable=no") != std::string::npos || t.find("user-scalable=0") != std::string::npos ||
-         t.find("maximum-scale=1,") != std::string::npos || t.ends_with("maximum-scale=1") ||
-         t.find("maximum-scale=1.0") != std::string::npos;
+  if (!inhoud) return false;
+  const std::string t = unicode::kleine_letters(*inhoud);
+  std::optional<std::string> schaalbaar, maximum;
+  std::size_t pos = 0;
+  while (pos <= t.size()) {
+    const std::size_t eind = std::min(t.find_first_of(",;", pos), t.size());
+    const std::string_view paar = std::string_view(t).substr(pos, eind - pos);
+    pos = eind + 1;
+    const std::size_t is = paar.find('=');
+    if (is == std::string_view::npos) continue;
+    const std::string_view sleutel = utf8::knip(paar.substr(0, is));
+    std::string_view waarde = paar.substr(is + 1);
+    waarde = utf8::knip(waarde.substr(0, waarde.find('=')));
+    if (sleutel.empty() || waarde.empty()) continue;
+    if (sleutel == "user-scalable") schaalbaar = std::string(waarde);
+    if (sleutel == "maximum-scale") {
+      // "yes" reads as 1; a negative cap is no cap.
+      const auto getal = waarde == "yes" ? std::optional<double>(1) : voorloopgetal(waarde);
+      if (getal && *getal < 0) continue;
+      maximum = std::string(waarde == "yes" ? "1" : waarde);
+    }
+  }
+  if (schaalbaar) {
+    if (*schaalbaar == "no") return true;
+    const auto getal = voorloopgetal(*schaalbaar);
+    if (getal && *getal > -1 && *getal < 1) return true;
+  }
+  if (maximum) {
+    const auto getal = voorloopgetal(*maximum);
+    if (getal && *getal < 2) return true;
+  }
+  return false;
 }
 
 bool is_verversing(const HtmlTag& tag) {
@@ -134,6 +187,7 @@ class Wandeling {
  public:
   void tekst(const std::string& t) {
     if (in_titel_) titel_ += t;
+    if (in_svg_titel_) svg_titel_tekst_ = true;  // a text part is never blank
     if (kopdiepte_ == 0) zichtbare_lengte_ += utf8::knip(t).size();
     voeg_stuk_toe(t);
   }
@@ -141,8 +195,14 @@ class Wandeling {
   void open(const HtmlTag& tag) {
     gemeenschappelijk(tag);
     const std::string& n = tag.naam;
-    if (n == "title") in_titel_ = true;
-    else if (n == "head") ++kopdiepte_;
+    // Inside svg and math a "title" is a drawing's name, never the page's.
+    const bool vreemd = vreemd_diepte_ > 0;
+    if (vreemd && n == "title") svg_titel_begint();
+    if ((vreemd || n == "svg" || n == "math") && !tag.zelfsluitend) ++vreemd_diepte_;
+    if (n == "title") {
+      // The page's title is its first title element, as a browser reads it.
+      if (!vreemd && !titel_gezien_) in_titel_ = titel_gezien_ = true;
+    } else if (n == "head") ++kopdiepte_;
     else if (n == "meta") verversen_ |= is_verversing(tag);
     else if (n == "img") plaatje(tag);
     else if (n == "svg") tekening(tag);
@@ -186,8 +246,21 @@ class Wandeling {
   void sluit(const HtmlTag& tag) {
     const std::string& n = tag.naam;
     auto omlaag = [](std::uint64_t& d) { d -= d > 0 ? 1 : 0; };
-    if (n == "title") in_titel_ = false;
-    else if (n == "head") omlaag(kopdiepte_);
+    if (vreemd_diepte_ > 0) {
+      if (n == "title" && in_svg_titel_) svg_titel_eindigt();
+      if (n == "svg" && !tekeningen_.empty()) {
+        svg_titel_eindigt();
+        const Tekening t = tekeningen_.back();
+        tekeningen_.pop_back();
+        if (t.zonder_naam && !t.titel_naam) ++svg_zonder_naam_;
+        vreemd_diepte_ = t.diepte - 1;
+      } else {
+        omlaag(vreemd_diepte_);
+      }
+    } else if (n == "title") {
+      in_titel_ = false;
+    }
+    if (n == "head") omlaag(kopdiepte_);
     else if (n == "table") {
       if (!tabellen_.empty()) {
         if (!tabellen_.back()) ++tabellen_zonder_kop_;
@@ -259,7 +332,13 @@ class Wandeling {
     if (!verborgen_focus_.empty())
       voeg_bevinding_toe(v, Niveau::Probleem, "CWebVerborgenFocus", {getal(verborgen_focus_.size())},
                          verborgen_focus_);
-    if (svg_zonder_naam_ > 0) voeg_bevinding_toe(v, Niveau::Probleem, "CWebSvgZonderNaam", {getal(svg_zonder_naam_)});
+    // Drawings still open at the end of the page are judged as they stand.
+    std::uint64_t svg_zonder_naam = svg_zonder_naam_;
+    for (std::size_t i = 0; i < tekeningen_.size(); ++i) {
+      const bool titel = tekeningen_[i].titel_naam || (i + 1 == tekeningen_.size() && in_svg_titel_ && svg_titel_tekst_);
+      if (tekeningen_[i].zonder_naam && !titel) ++svg_zonder_naam;
+    }
+    if (svg_zonder_naam > 0) voeg_bevinding_toe(v, Niveau::Probleem, "CWebSvgZonderNaam", {getal(svg_zonder_naam)});
 
     bool main = false;
     const HtmlTag* viewport = nullptr;
@@ -386,12 +465,29 @@ class Wandeling {
     if (auto alt = html_attribuut(tag.attributen, "alt")) voeg_stuk_toe(*alt);
   }
 
+  // A drawing with role img needs a name: aria-label, aria-labelledby or a
+  // title element as its child with some text in it.
   void tekening(const HtmlTag& tag) {
-    if (tag.attributen.empty()) return;
-    if (is_exact(tag, "role", "img") && !html_attribuut(tag.attributen, "aria-label") &&
-        !html_attribuut(tag.attributen, "aria-labelledby"))
-      ++svg_zonder_naam_;
+    const bool zonder_naam = is_exact(tag, "role", "img") && !html_attribuut(tag.attributen, "aria-label") &&
+                             !html_attribuut(tag.attributen, "aria-labelledby");
+    if (tag.zelfsluitend) svg_zonder_naam_ += zonder_naam ? 1 : 0;
+    else tekeningen_.push_back({zonder_naam, false, false, vreemd_diepte_});
     if (auto label = html_attribuut(tag.attributen, "aria-label")) voeg_stuk_toe(*label);
+  }
+
+  // Only the first title that is a child of the innermost open drawing names it.
+  void svg_titel_begint() {
+    if (tekeningen_.empty() || in_svg_titel_) return;
+    Tekening& t = tekeningen_.back();
+    if (t.titel_gezien || vreemd_diepte_ != t.diepte) return;
+    t.titel_gezien = in_svg_titel_ = true;
+    svg_titel_tekst_ = false;
+  }
+
+  void svg_titel_eindigt() {
+    if (!in_svg_titel_) return;
+    if (svg_titel_tekst_ && !tekeningen_.empty()) tekeningen_.back().titel_naam = true;
+    in_svg_titel_ = svg_titel_tekst_ = false;
   }
 
   void autoplay(const HtmlTag& tag) {
@@ -520,8 +616,18 @@ class Wandeling {
     if (!leeg.empty()) voeg_bevinding_toe(v, Niveau::Probleem, "CWebLegeKoppen", {getal(leeg.size())}, leeg);
   }
 
-  bool in_titel_ = false;
+  struct Tekening {
+    bool zonder_naam;   // role img without an aria name
+    bool titel_gezien;  // its first title child was met
+    bool titel_naam;    // and that title held text
+    std::uint64_t diepte;  // the open svg and math elements with it
+  };
+
+  bool in_titel_ = false, titel_gezien_ = false;
   std::string titel_;
+  std::uint64_t vreemd_diepte_ = 0;  // elements open inside svg or math
+  std::vector<Tekening> tekeningen_;
+  bool in_svg_titel_ = false, svg_titel_tekst_ = false;
   std::uint64_t kopdiepte_ = 0, zichtbare_lengte_ = 0, scripts_ = 0, tabindex_ = 0;
   Teller ids_;
   std::vector<std::string> alleen_muis_, verborgen_focus_, plaatjes_zonder_, iframes_, contrast_;

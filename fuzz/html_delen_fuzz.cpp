@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
       if (tag->naam.empty()) std::abort();
       for (char c : tag->naam)
         if (!((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-')) std::abort();
-      if (tag->sluitend && !tag->attributen.empty()) std::abort();
+      if (tag->sluitend && (!tag->attributen.empty() || tag->zelfsluitend)) std::abort();
       for (const auto& a : tag->attributen)
         if (a.naam.empty()) std::abort();
     } else if (is_leeg_of_wit(std::get<HtmlTekst>(deel).tekst)) {

@@ -154,8 +154,16 @@ UpdateUitkomst update_uitkomst(const Resultaat<std::optional<Update>>& gevonden)
   return u;
 }
 
+UpdateUitkomst controleer_op_updates() {
+  if (utf8::knip(lees_tekst(INSTELLING_UPDATE_ADRES)).empty()) {
+    logboek_regel("Updates zoeken: geen update-adres ingesteld");
+    return UpdateUitkomst{UpdateSoort::NietIngesteld, {}, {}};
+  }
+  return update_uitkomst(zoek_update());
+}
+
 void werk_updatecontrole(void* venster, bool handmatig) {
-  post_update_uitkomst(venster, handmatig, std::make_unique<UpdateUitkomst>(update_uitkomst(zoek_update())));
+  post_update_uitkomst(venster, handmatig, std::make_unique<UpdateUitkomst>(controleer_op_updates()));
 }
 
 void start_updatecontrole(void* venster, bool handmatig) {

@@ -32,7 +32,8 @@ struct Update {
   fs::path installatieprogramma;  // in the update folder
 };
 
-enum class UpdateSoort { Geen, Fout, Gevonden };
+// NietIngesteld: this copy has no update address, so nothing was checked.
+enum class UpdateSoort { Geen, Fout, Gevonden, NietIngesteld };
 
 // What the update thread reports to the main window.
 struct UpdateUitkomst {
@@ -41,8 +42,11 @@ struct UpdateUitkomst {
   Update update;     // with Gevonden
 };
 
-// Checks the address of the setting `update_adres`.
+// Checks the address of the setting `update_adres` (none without one).
 Resultaat<std::optional<Update>> zoek_update();
+// The check of the setting's address as the main window gets it: without an
+// address NietIngesteld, never "up to date".
+UpdateUitkomst controleer_op_updates();
 
 // Refuses an installer (the text says why) or accepts it.
 using Handtekeningcontrole = Resultaat<void> (*)(const fs::path& installatieprogramma);

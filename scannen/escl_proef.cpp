@@ -2,6 +2,7 @@
 
 #include "kern/achtergrondwerk.h"
 #include "kern/http.h"
+#include "kern/logboek.h"
 #include "kern/utf8.h"
 
 Resultaat<void> escl_body_opvang(void* context, std::string_view brok, std::uint32_t status,
@@ -46,7 +47,14 @@ EsclMogelijkheden escl_lees_mogelijkheden(std::string_view lichaam) {
 
 EsclMogelijkheden escl_mogelijkheden_van(std::string_view basis) {
   auto lichaam = escl_vraag_mogelijkheden(basis, ESCL_MOGELIJKHEDEN_TIJD_MS);
-  if (!lichaam || lichaam->status != 200) return {};
+  if (!lichaam || lichaam->status != 200) {
+    // Slow or silent: the scanner is listed as glass only, and the logbook says why.
+    logboek_regel("Scanners zoeken: de mogelijkheden van " + std::string(basis) + " kwamen niet binnen (" +
+                  (lichaam ? "antwoord " + std::to_string(lichaam->status)
+                           : "geen antwoord binnen " + std::to_string(ESCL_MOGELIJKHEDEN_TIJD_MS / 1000) + " s") +
+                  "); alleen de glasplaat aangenomen.");
+    return {};
+  }
   return escl_lees_mogelijkheden(lichaam->tekst);
 }
 

@@ -1,12 +1,17 @@
 #include "scannen/escl_scan.h"
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "kern/bestand.h"
 #include "kern/http.h"
+#include "kern/logboek.h"
 #include "kern/slotbestand.h"
+#include "kern/utf8.h"
+#include "scannen/escl_proef.h"
 
 namespace {
 
@@ -39,6 +44,24 @@ Resultaat<void> verzamel_document(void* context, std::string_view brok, std::uin
 }
 
 Resultaat<void> gooi_weg(void*, std::string_view, std::uint32_t, std::optional<std::uint64_t>) { return {}; }
+
+// Removes the job from the scanner when the scan ends, whichever way.
+class OpdrachtOpruimen {
+ public:
+  explicit OpdrachtOpruimen(std::string adres) : adres_(std::move(adres)) {}
+  ~OpdrachtOpruimen() {
+    try {
+      (void)http_verzoek("DELETE", adres_, "", std::nullopt, ESCL_OPRUIM_TIJD_MS, nullptr, &gooi_weg);
+    } catch (...) {
+      // The job stays on the scanner; the scan's own outcome stands.
+    }
+  }
+  OpdrachtOpruimen(const OpdrachtOpruimen&) = delete;
+  OpdrachtOpruimen& operator=(const OpdrachtOpruimen&) = delete;
+
+ private:
+  std::string adres_;
+};
 
 std::atomic<unsigned long> volgende_scan{0};
 
@@ -82,21 +105,75 @@ std::string escl_opdrachtadres(std::string_view basis, std::string_view locatie)
   return zonder_slash_achter(basis) + "/" + plek;
 }
 
+std::vector<std::uint32_t> escl_resoluties(std::string_view mogelijkheden, bool invoer) {
+  // The part of the source: between the opening and the closing tag of its
+  // input capabilities, whatever the namespace prefix.
+  const std::string_view deelnaam = invoer ? "AdfSimplexInputCaps>" : "PlatenInputCaps>";
+  std::string_view t = mogelijkheden;
+  if (const auto open = t.find(deelnaam); open != std::string_view::npos) {
+    t.remove_prefix(open + deelnaam.size());
+    t = t.substr(0, t.find(deelnaam));
+  }
+  std::vector<std::uint32_t> uit;
+  constexpr std::string_view NAAM = "XResolution>";
+  for (std::size_t pos = t.find(NAAM); pos != std::string_view::npos; pos = t.find(NAAM, pos + 1)) {
+    std::size_t i = pos + NAAM.size();
+    std::uint32_t waarde = 0;
+    std::size_t cijfers = 0;
+    while (i < t.size() && t[i] >= '0' && t[i] <= '9' && cijfers < 6) {
+      waarde = waarde * 10 + static_cast<std::uint32_t>(t[i] - '0');
+      ++i;
+      ++cijfers;
+    }
+    if (cijfers == 0 || cijfers == 6 || i >= t.size() || t[i] != '<' || waarde == 0) continue;
+    if (std::find(uit.begin(), uit.end(), waarde) == uit.end()) uit.push_back(waarde);
+  }
+  std::sort(uit.begin(), uit.end());
+  return uit;
+}
+
+std::uint32_t escl_kies_resolutie(const std::vector<std::uint32_t>& aangeboden, std::uint32_t gewenst) {
+  if (aangeboden.empty()) return gewenst;
+  for (std::uint32_t r : aangeboden)
+    if (r >= gewenst) return r;
+  return aangeboden.back();
+}
+
+bool escl_zelfde_scanner(std::string_view basis, std::string_view adres) {
+  auto a = ontleed_adres(basis), b = ontleed_adres(adres);
+  return a && b && a->veilig == b->veilig && a->poort == b->poort &&
+         utf8::ascii_klein(a->host) == utf8::ascii_klein(b->host);
+}
+
 Resultaat<GescandePaginas> escl_scan(std::string_view basis, bool invoer, std::uint32_t dpi) {
   EsclScanKeuzes keuzes;
   keuzes.wacht_een_seconde = [] { std::this_thread::sleep_for(std::chrono::seconds(1)); };
   return escl_scan_met(basis, invoer, dpi, keuzes);
 }
 
-Resultaat<GescandePaginas> escl_scan_met(std::string_view basis, bool invoer, std::uint32_t dpi,
+Resultaat<GescandePaginas> escl_scan_met(std::string_view basis, bool invoer, std::uint32_t gewenst,
                                          const EsclScanKeuzes& keuzes) {
+  // A scanner refuses a resolution it does not offer: ask for one it does.
+  std::uint32_t dpi = gewenst;
+  if (auto mogelijkheden = escl_vraag_mogelijkheden(basis, ESCL_MOGELIJKHEDEN_TIJD_MS);
+      mogelijkheden && mogelijkheden->status == 200) {
+    dpi = escl_kies_resolutie(escl_resoluties(mogelijkheden->tekst, invoer), gewenst);
+    if (dpi != gewenst)
+      logboek_regel("eSCL: " + std::to_string(gewenst) + " dpi wordt niet aangeboden; gescand met " +
+                    std::to_string(dpi) + " dpi.");
+  }
   const std::string instellingen = escl_scaninstellingen(invoer, dpi);
   auto opdracht = http_verzoek("POST", std::string(basis) + "/ScanJobs", "Content-Type: text/xml\r\n", instellingen,
                                ESCL_OPDRACHT_TIJD_MS, nullptr, &gooi_weg);
   if (!opdracht) return Fout(opdracht.error());
   if (opdracht->status != 201) return Fout("de scanner antwoordde " + std::to_string(opdracht->status));
   if (!opdracht->locatie) return Fout("geen opdracht van de scanner");
-  const std::string document_adres = escl_opdrachtadres(basis, *opdracht->locatie) + "/NextDocument";
+  const std::string opdracht_adres = escl_opdrachtadres(basis, *opdracht->locatie);
+  // The pages are fetched only from the scanner that was asked.
+  if (!escl_zelfde_scanner(basis, opdracht_adres))
+    return Fout("de scanner gaf een opdracht op een ander adres: " + opdracht_adres);
+  const OpdrachtOpruimen opruimen(opdracht_adres);
+  const std::string document_adres = opdracht_adres + "/NextDocument";
 
   const fs::path map = tijdelijke_map() / "Quorvel";
   maak_mappen(map);
@@ -104,6 +181,7 @@ Resultaat<GescandePaginas> escl_scan_met(std::string_view basis, bool invoer, st
       "escl-" + std::to_string(procesnummer()) + "-" + std::to_string(scan_volgnummer()) + "-";
 
   GescandePaginas paginas;
+  std::optional<std::string> onleesbaar;  // the first document that gave no page
   // Pages already in are kept when a later fetch fails.
   auto mislukt = [&](std::string tekst) -> Resultaat<GescandePaginas> {
     if (paginas.beelden.empty()) return Fout(std::move(tekst));
@@ -138,10 +216,19 @@ Resultaat<GescandePaginas> escl_scan_met(std::string_view basis, bool invoer, st
       return mislukt(geschreven.error());
     }
     document.bytes = {};
-    if (auto beelden = laad_beeld(pad))
-      for (auto& b : *beelden) paginas.beelden.push_back(std::move(b));
+    auto beelden = laad_beeld(pad);
     verwijder_bestand(pad);
+    if (!beelden || beelden->empty()) {
+      // The good pages are kept; the failure names the one that is missing.
+      const std::string tekst = "pagina " + std::to_string(n + 1) + " van de scanner kon niet worden gelezen" +
+                                (beelden ? std::string() : ": " + beelden.error());
+      if (!invoer) return Fout(tekst);
+      if (!onleesbaar) onleesbaar = tekst;
+    } else {
+      for (auto& b : *beelden) paginas.beelden.push_back(std::move(b));
+    }
     if (!invoer) break;
   }
+  if (onleesbaar) return mislukt(std::move(*onleesbaar));
   return paginas;
 }

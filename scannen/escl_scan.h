@@ -8,6 +8,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kern/resultaat.h"
 #include "scannen/gescand.h"
@@ -17,6 +18,7 @@ inline constexpr std::int32_t ESCL_DOCUMENT_TIJD_MS = 120'000;
 inline constexpr int ESCL_MAX_DOCUMENTEN = 200;
 inline constexpr int ESCL_MAX_BEZIG = 60;  // fetches of one document answered 503
 inline constexpr std::size_t ESCL_DOCUMENT_GRENS = 256u * 1024 * 1024;
+inline constexpr std::int32_t ESCL_OPRUIM_TIJD_MS = 5'000;  // the DELETE of a finished job
 
 // The settings document of the job request.
 std::string escl_scaninstellingen(bool invoer, std::uint32_t dpi);
@@ -24,6 +26,17 @@ std::string escl_scaninstellingen(bool invoer, std::uint32_t dpi);
 // The address of the job that the scanner created, from the base address and
 // the Location of its answer; trailing "/" removed.
 std::string escl_opdrachtadres(std::string_view basis, std::string_view locatie);
+
+// True when the address is on the scanner of the base address: the same
+// scheme, host (ASCII case ignored) and port.
+bool escl_zelfde_scanner(std::string_view basis, std::string_view adres);
+
+// The resolutions a capabilities document offers for the glass plate or the
+// feeder (the whole document when it has no such part), each once, rising.
+std::vector<std::uint32_t> escl_resoluties(std::string_view mogelijkheden, bool invoer);
+// The offered resolution nearest at or above the wanted one, else the
+// highest; the wanted one when nothing is offered.
+std::uint32_t escl_kies_resolutie(const std::vector<std::uint32_t>& aangeboden, std::uint32_t gewenst);
 
 // What a scan waits with, and how much of one document it keeps: the
 // program's own, or quicker ones in tests.
@@ -34,7 +47,10 @@ struct EsclScanKeuzes {
 
 // The pages from the glass plate (one document) or the feeder (until the
 // scanner has no more). Failures are Dutch technical texts; a failure after
-// pages came in is carried with those pages.
+// pages came in is carried with those pages, and so is a document that gave
+// no page. A job is fetched only from the scanner's own host and port, and
+// is deleted on the scanner however the scan ends. The resolution is the one
+// escl_kies_resolutie takes from the scanner's capabilities (logged).
 Resultaat<GescandePaginas> escl_scan(std::string_view basis, bool invoer, std::uint32_t dpi);
 Resultaat<GescandePaginas> escl_scan_met(std::string_view basis, bool invoer, std::uint32_t dpi,
                                          const EsclScanKeuzes& keuzes);

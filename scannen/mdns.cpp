@@ -4,6 +4,7 @@
 #include <thread>
 
 #include "kern/achtergrondwerk.h"
+#include "kern/logboek.h"
 #include "kern/utf8.h"
 
 namespace {
@@ -20,7 +21,10 @@ std::string als_tekst(std::span<const std::uint8_t> b, std::size_t begin, std::s
 MdnsDienst* dienst(MdnsTabellen& t, const std::string& naam, bool https) {
   auto it = t.diensten.find(naam);
   if (it != t.diensten.end()) return &it->second;
-  if (t.diensten.size() >= MDNS_MAX_ITEMS) return nullptr;
+  if (t.diensten.size() >= MDNS_MAX_ITEMS) {
+    ++t.weggelaten;
+    return nullptr;
+  }
   MdnsDienst nieuw;
   nieuw.https = https;
   return &t.diensten.emplace(naam, std::move(nieuw)).first->second;
@@ -110,8 +114,11 @@ void mdns_lees_bericht(MdnsTabellen& t, std::span<const std::uint8_t> b) {
     const bool https = eigenaar->naam.find("_uscans.") != std::string::npos;
     switch (soort) {
       case 1:  // A
-        if (lengte == 4 && (t.hostadressen.contains(eigenaar->naam) || t.hostadressen.size() < MDNS_MAX_ITEMS))
+        if (lengte != 4) break;
+        if (t.hostadressen.contains(eigenaar->naam) || t.hostadressen.size() < MDNS_MAX_ITEMS)
           t.hostadressen[eigenaar->naam] = Ipv4{b[data], b[data + 1], b[data + 2], b[data + 3]};
+        else
+          ++t.weggelaten;
         break;
       case 12:  // PTR
         if (auto instantie = mdns_naam(b, data)) dienst(t, instantie->naam, https);
@@ -176,6 +183,9 @@ std::vector<NetwerkScanner> mdns_vraag_naar(std::optional<Ipv4> adapter, const I
     if (!n || *n < 12) continue;
     mdns_lees_bericht(tabellen, std::span<const std::uint8_t>(buffer.data(), *n));
   }
+  if (tabellen.weggelaten > 0)
+    logboek_regel("mDNS: " + std::to_string(tabellen.weggelaten) + " antwoorden weggelaten (meer dan " +
+                  std::to_string(MDNS_MAX_ITEMS) + " diensten of adressen).");
   return mdns_resultaten(tabellen);
 }
 

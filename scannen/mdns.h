@@ -61,6 +61,7 @@ struct MdnsDienst {
 struct MdnsTabellen {
   std::map<std::string, MdnsDienst, std::less<>> diensten;  // by service instance name
   std::map<std::string, Ipv4, std::less<>> hostadressen;    // A records by owner name
+  std::uint64_t weggelaten = 0;  // records not kept because the tables were full
 };
 
 // Reads the records of one received datagram into the tables. A malformed
@@ -75,7 +76,8 @@ std::vector<NetwerkScanner> mdns_resultaten(const MdnsTabellen& tabellen);
 std::string escl_basisadres(bool https, const Ipv4& host, std::uint16_t poort, std::string_view rs);
 
 // One query run through one adapter address (none: any address, no
-// multicast interface). Blocks for about 2.5 s.
+// multicast interface). Blocks for about 2.5 s. Records left out for the
+// bound are counted in the logbook.
 std::vector<NetwerkScanner> mdns_vraag(std::optional<Ipv4> adapter);
 // The same with the questions sent to another address, for the tests.
 std::vector<NetwerkScanner> mdns_vraag_naar(std::optional<Ipv4> adapter, const Ipv4& doel, std::uint16_t poort);

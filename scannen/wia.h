@@ -4,6 +4,7 @@
 // thread of their own in a single-threaded apartment; only the finished
 // list or text crosses to the caller.
 
+#include <chrono>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -23,16 +24,23 @@ struct WiaApparaat {
 };
 
 inline constexpr std::string_view WIA_ONVERWACHT = "WIA: onverwachte fout";
+// The longest the list and a scan wait for a device: one that never answers
+// ends the wait with a failure, and its thread is left to the device.
+inline constexpr std::chrono::milliseconds WIA_LIJST_GRENS{60'000};
+inline constexpr std::chrono::milliseconds WIA_SCAN_GRENS{15 * 60'000};
 
 // The scanners (device type 1) of the device manager, in its order, each
 // connected to once for its glass plate and feeder; or a failure text.
 Resultaat<std::vector<WiaApparaat>> wia_apparaten();
 // One scan with the device of this DeviceID from the feeder or the glass
 // plate; a failure text that ends in its code where one is known. The feeder
-// ends at the first failing transfer after some pages; a jam or paper fault
-// there, or a page that cannot be saved, keeps the pages and carries the
-// failure with them.
+// ends normally only when it is empty; any other failing transfer after some
+// pages, or a page that cannot be saved or read, keeps the pages and carries
+// the failure with them.
 Resultaat<GescandePaginas> wia_scan(const std::string& id, bool invoer, std::uint32_t dpi);
+// The same with another bound than WIA_SCAN_GRENS (tests).
+Resultaat<GescandePaginas> wia_scan_binnen(const std::string& id, bool invoer, std::uint32_t dpi,
+                                           std::chrono::milliseconds grens);
 // The search's source: wia_apparaten as the one message.
 void wia_scanners(Zender<Resultaat<std::vector<WiaApparaat>>> zender);
 // The self-check on the system's Scripting.Dictionary, on a thread of its

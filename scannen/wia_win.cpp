@@ -6,6 +6,9 @@
 #include <cstdio>
 #include <exception>
 #include <functional>
+#include <condition_variable>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 #include "kern/bestand.h"
@@ -21,20 +24,37 @@ namespace {
 
 constexpr CLSID CLSID_WiaApparaatbeheer = {0xe1c5d730, 0x7e97, 0x4d8a, {0x9e, 0x42, 0xbb, 0xae, 0x87, 0xc2, 0x05, 0x9f}};
 
-// Runs the body on a thread of its own and waits for it; a body that ends
-// through an unexpected failure gives "WIA: onverwachte fout".
+// Runs the body on a thread of its own and waits for it, at most grens; a
+// body that ends through an unexpected failure gives "WIA: onverwachte
+// fout". A device that does not answer in time keeps only that thread, which
+// ends whenever the device lets it; its late outcome is dropped.
 template <class T, class F>
-Resultaat<T> op_eigen_draad(F lichaam) {
-  Resultaat<T> uitkomst = Fout(std::string(WIA_ONVERWACHT));
-  std::thread draad([&] {
+Resultaat<T> op_eigen_draad(F lichaam, std::chrono::milliseconds grens) {
+  struct Gedeeld {
+    std::mutex mutex;
+    std::condition_variable klaar_cv;
+    bool klaar = false;
+    Resultaat<T> uitkomst = Fout(std::string(WIA_ONVERWACHT));
+  };
+  auto gedeeld = std::make_shared<Gedeeld>();
+  std::thread([gedeeld, lichaam = std::move(lichaam)]() mutable {
+    Resultaat<T> uitkomst = Fout(std::string(WIA_ONVERWACHT));
     try {
       uitkomst = lichaam();
     } catch (...) {
       uitkomst = Fout(std::string(WIA_ONVERWACHT));
     }
-  });
-  draad.join();
-  return uitkomst;
+    std::lock_guard slot(gedeeld->mutex);
+    gedeeld->uitkomst = std::move(uitkomst);
+    gedeeld->klaar = true;
+    gedeeld->klaar_cv.notify_all();
+  }).detach();
+  std::unique_lock slot(gedeeld->mutex);
+  if (!gedeeld->klaar_cv.wait_for(slot, grens, [&] { return gedeeld->klaar; })) {
+    logboek_regel("WIA: geen antwoord van het apparaat binnen " + std::to_string(grens.count() / 1000) + " s");
+    return Fout("WIA: het apparaat antwoordde niet binnen " + std::to_string(grens.count() / 1000) + " s");
+  }
+  return std::move(gedeeld->uitkomst);
 }
 
 }  // namespace
@@ -248,20 +268,24 @@ Resultaat<std::vector<WiaApparaat>> wia_lijst_draad() {
 }
 
 Resultaat<std::vector<WiaApparaat>> wia_apparaten() {
-  return op_eigen_draad<std::vector<WiaApparaat>>(&wia_lijst_draad);
+  return op_eigen_draad<std::vector<WiaApparaat>>(&wia_lijst_draad, WIA_LIJST_GRENS);
 }
-Resultaat<std::string> idispatch_proef() { return op_eigen_draad<std::string>(&idispatch_proef_draad); }
+Resultaat<std::string> idispatch_proef() {
+  return op_eigen_draad<std::string>(&idispatch_proef_draad, WIA_LIJST_GRENS);
+}
 
 namespace {
 
 constexpr std::string_view WIA_BMP = "{B96B3CAB-0728-11D3-9D7B-0000F81EF32E}";
 constexpr std::int32_t WIA_MAX_OVERDRACHTEN = 200;
 
-// A feeder that stops on these after some pages did not take the whole
-// letter: the pages stay, and the failure travels with them.
-bool papierfout(std::string_view melding) {
+// Only an empty feeder (WIA_ERROR_PAPER_EMPTY) ends a feeder scan normally.
+// Any other stop after some pages (a jam, an open lid, a cancel on the
+// device, a general failure) did not take the whole letter: the pages stay,
+// and the failure travels with them.
+bool invoer_leeg(std::string_view melding) {
   auto code = scanfout_code(melding);
-  return code && (*code == 0x80210002 || *code == 0x80210004 || *code == 0x80210065);
+  return code && *code == 0x80210003;
 }
 
 // The device information of this DeviceID, or none.
@@ -312,6 +336,7 @@ Resultaat<GescandePaginas> wia_scan_draad(const std::string& id, bool invoer, st
   Variant formaat = tekst_variant(WIA_BMP);
 
   GescandePaginas paginas;
+  std::optional<std::string> onleesbaar;  // the first page that could not be read
   // Pages already in are kept when a later step fails.
   auto mislukt = [&](std::string tekst) -> Resultaat<GescandePaginas> {
     if (paginas.beelden.empty()) return Fout(std::move(tekst));
@@ -325,7 +350,7 @@ Resultaat<GescandePaginas> wia_scan_draad(const std::string& id, bool invoer, st
     if (!bestand) {
       if (n == 0 || !invoer) return Fout(bestand.error());
       logboek_regel("WIA documentinvoer klaar na " + std::to_string(n) + " pagina('s): " + bestand.error());
-      if (papierfout(bestand.error())) return mislukt(bestand.error());
+      if (!invoer_leeg(bestand.error())) return mislukt(bestand.error());
       break;
     }
     const fs::path pad = map / (voorvoegsel + std::to_string(n) + ".bmp");
@@ -336,16 +361,26 @@ Resultaat<GescandePaginas> wia_scan_draad(const std::string& id, bool invoer, st
       verwijder_bestand(pad);
       return mislukt(bewaard.error());
     }
-    if (auto beelden = laad_beeld(pad))
+    if (auto beelden = laad_beeld(pad)) {
       for (auto& b : *beelden) paginas.beelden.push_back(std::move(b));
-    else
+    } else {
       logboek_regel("WIA-pagina lezen: " + beelden.error());
+      // The good pages are kept; the failure names the one that is missing.
+      if (!onleesbaar) onleesbaar = "pagina " + std::to_string(n + 1) + " van de scanner kon niet worden gelezen: " +
+                                    beelden.error();
+    }
     verwijder_bestand(pad);
     if (!invoer) break;
   }
+  if (onleesbaar) return mislukt(std::move(*onleesbaar));
   return paginas;
 }
 
+Resultaat<GescandePaginas> wia_scan_binnen(const std::string& id, bool invoer, std::uint32_t dpi,
+                                           std::chrono::milliseconds grens) {
+  return op_eigen_draad<GescandePaginas>([id, invoer, dpi] { return wia_scan_draad(id, invoer, dpi); }, grens);
+}
+
 Resultaat<GescandePaginas> wia_scan(const std::string& id, bool invoer, std::uint32_t dpi) {
-  return op_eigen_draad<GescandePaginas>([id, invoer, dpi] { return wia_scan_draad(id, invoer, dpi); });
+  return wia_scan_binnen(id, invoer, dpi, WIA_SCAN_GRENS);
 }

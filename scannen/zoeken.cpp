@@ -61,11 +61,33 @@ std::string schoon_scannernaam(std::string_view naam) {
   return std::string(utf8::knip(s));
 }
 
+namespace {
+
+// Lower case, cleaned, white space collapsed to single spaces.
+std::string vergelijkbare_naam(std::string_view naam) {
+  const std::string schoon = schoon_scannernaam(unicode::kleine_letters(naam));
+  std::string uit;
+  std::size_t pos = 0;
+  bool spatie = false;
+  while (pos < schoon.size()) {
+    const std::size_t begin = pos;
+    if (unicode::is_witruimte(utf8::volgende(schoon, pos))) {
+      spatie = !uit.empty();
+      continue;
+    }
+    if (spatie) uit.push_back(' ');
+    spatie = false;
+    uit.append(schoon, begin, pos - begin);
+  }
+  return uit;
+}
+
+}  // namespace
+
 bool zelfde_scanner(std::string_view a, std::string_view b) {
-  std::string ka = schoon_scannernaam(unicode::kleine_letters(a));
-  std::string kb = schoon_scannernaam(b);
-  if (ka.empty() || kb.empty()) return false;
-  return ka.find(kb) != std::string::npos || kb.find(ka) != std::string::npos;
+  // Whole names only: "Alpha X" and "Alpha X Pro" are two devices.
+  const std::string ka = vergelijkbare_naam(a);
+  return !ka.empty() && ka == vergelijkbare_naam(b);
 }
 
 ZoekBronnen echte_zoekbronnen() {

@@ -70,8 +70,8 @@ ZoekBronnen echte_zoekbronnen();
 ScannerZoekResultaat zoek_scanners();
 ScannerZoekResultaat zoek_scanners_met(const ZoekBronnen& bronnen, const ZoekTermijnen& termijnen);
 
-// Two names name the same scanner when, cleaned, one contains the other. b
-// must already be in lower case.
+// Two names name the same scanner when they are equal once cleaned, in lower
+// case and with white space collapsed.
 bool zelfde_scanner(std::string_view a, std::string_view b);
 // The name without " series", " (netwerk)" and " (network)", trimmed.
 std::string schoon_scannernaam(std::string_view naam);

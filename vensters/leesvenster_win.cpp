@@ -72,6 +72,7 @@ struct Leesvenster {
   std::shared_ptr<const Document> document;
   std::optional<Bronbestand> bronbestand;
   bool laden = false;
+  bool post_fout_gemeld = false;  // a failed save of My post is told once
 };
 
 thread_local std::optional<Leesvenster> cel;
@@ -551,7 +552,13 @@ void toon_document(LaadUitkomst uitkomst, bool bewaar_in_post) {
   SetWindowTextW(staat->venster, breed(d.titel + " - Quorvel").c_str());
   logboek_regel("Document geopend: " + d.titel + " (" + std::to_string(n) + " pagina's, " + std::to_string(k) +
                 " koppen, " + std::to_string(f) + " invulvelden).");
-  if (bewaar_in_post) voeg_toe_aan_post(d, uitkomst.bron.pad);
+  std::optional<std::string> post_fout;
+  if (bewaar_in_post) {
+    if (auto r = voeg_toe_aan_post(d, uitkomst.bron.pad); !r && cel && !cel->post_fout_gemeld) {
+      cel->post_fout_gemeld = true;
+      post_fout = r.error();
+    }
+  }
   if (cel) {
     cel->document = getoond;
     cel->bronbestand = std::move(uitkomst.bron);
@@ -564,6 +571,10 @@ void toon_document(LaadUitkomst uitkomst, bool bewaar_in_post) {
     for (const auto& m : d.meldingen) samen += (samen.empty() ? "" : "\n") + m;
     melding(staat->venster, tekst("StandKop"), samen, PICTOGRAM_INFORMATIE);
     // The window may have closed with its owner while the notice was up.
+    if (leesvenster_hwnd() != staat->venster) return;
+  }
+  if (post_fout) {
+    melding(staat->venster, tekst("PostTitel"), tekst_met("PostNietBewaard", {*post_fout}), PICTOGRAM_WAARSCHUWING);
     if (leesvenster_hwnd() != staat->venster) return;
   }
   if (!d.paginas_zonder_tekst.empty()) {

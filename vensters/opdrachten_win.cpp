@@ -115,8 +115,11 @@ void wissel_mijn_post(HWND hoofd) {
     zet_ja_nee(INSTELLING_MIJN_POST, true);
   } else {
     zet_ja_nee(INSTELLING_MIJN_POST, false);
-    // The menu toggle does not report a failure to clear.
-    if (vraag(hoofd, tekst("PostUitKop"), tekst("PostUitVraag"), false)) (void)wis_mijn_post();
+    // A clear that fails is told, as the My post window tells it.
+    if (vraag(hoofd, tekst("PostUitKop"), tekst("PostUitVraag"), false)) {
+      if (auto r = wis_mijn_post(); !r)
+        melding(hoofd, tekst("PostUitKop"), tekst_met("PostNietGewist", {r.error()}), PICTOGRAM_WAARSCHUWING);
+    }
   }
   zet_menuvinkjes();
 }
@@ -323,6 +326,12 @@ void verwerk_update_uitslag(HWND hoofd, WPARAM handmatig, LPARAM uitkomst) {
       return;
     case UpdateSoort::Fout:
       if (handmatig == 1) melding(hoofd, tekst("UpdateFout"), tekst("UpdateFoutTekst"), PICTOGRAM_WAARSCHUWING);
+      return;
+    case UpdateSoort::NietIngesteld:
+      if (handmatig == 1) {
+        melding(hoofd, tekst("UpdateNietIngesteld"), tekst_met("UpdateNietIngesteldTekst", {std::string(VERSIE)}),
+                PICTOGRAM_INFORMATIE);
+      }
       return;
     case UpdateSoort::Gevonden:
       break;

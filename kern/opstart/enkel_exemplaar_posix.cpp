@@ -4,4 +4,6 @@
 
 bool neem_exemplaarmutex() { return false; }
 
-void geef_over_aan_lopend_exemplaar(const std::optional<std::string>&) {}
+bool geef_over_aan_lopend_exemplaar(const std::optional<std::string>&, unsigned) { return true; }
+
+bool geef_over_aan_venster(void*, const std::optional<std::string>&, unsigned) { return true; }

@@ -25,16 +25,24 @@ std::wstring volledig_pad(const std::wstring& p) {
 
 }  // namespace
 
-void geef_over_aan_lopend_exemplaar(const std::optional<std::string>& document) {
-  HWND venster = FindWindowW(L"QuorvelHoofdvenster", nullptr);
-  if (!venster) return;
-  if (IsIconic(venster)) ShowWindow(venster, SW_RESTORE);
+bool geef_over_aan_venster(void* doel, const std::optional<std::string>& document, unsigned wacht_ms) {
+  HWND venster = static_cast<HWND>(doel);
+  if (!venster) return true;
+  // Neither call waits for the window's thread: a busy first instance must
+  // not hold up the second.
+  if (IsIconic(venster)) ShowWindowAsync(venster, SW_RESTORE);
   SetForegroundWindow(venster);
-  if (!document) return;
+  if (!document) return true;
   std::wstring p = volledig_pad(breed(*document));
   COPYDATASTRUCT gegevens{};
   gegevens.dwData = DOCUMENT_OVERDRACHT;
   gegevens.cbData = static_cast<DWORD>(p.size() * sizeof(wchar_t));
   gegevens.lpData = p.data();
-  SendMessageW(venster, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&gegevens));
+  DWORD_PTR antwoord = 0;
+  return SendMessageTimeoutW(venster, WM_COPYDATA, 0, reinterpret_cast<LPARAM>(&gegevens),
+                             SMTO_ABORTIFHUNG | SMTO_ERRORONEXIT, wacht_ms, &antwoord) != 0;
+}
+
+bool geef_over_aan_lopend_exemplaar(const std::optional<std::string>& document, unsigned wacht_ms) {
+  return geef_over_aan_venster(FindWindowW(L"QuorvelHoofdvenster", nullptr), document, wacht_ms);
 }

@@ -5,6 +5,7 @@
 #include "camera/codes_lezen.h"
 #include "kern/achtergrondwerk.h"
 #include "kern/bestand.h"
+#include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/opdrachtregel.h"
 #include "kern/teksten.h"
@@ -52,8 +53,12 @@ int start_programma(const std::vector<std::string>& argumenten) {
   bool eigen_exemplaar = opties.schermafbeelding || opties.demo;
   bool bestond_al = neem_exemplaarmutex();
   if (!eigen_exemplaar && bestond_al) {
-    geef_over_aan_lopend_exemplaar(opties.document);
-    return 0;
+    if (geef_over_aan_lopend_exemplaar(opties.document)) return 0;
+    // The running instance did not take the document in time: say so and
+    // open nothing, rather than a second window beside a busy one.
+    zet_taal_engels(is_engels(taal_van_run(opties.taal, lees_instelling(INSTELLING_TAAL))));
+    melding(nullptr, tekst("OverdrachtKop"), tekst("OverdrachtGeenAntwoord"), PICTOGRAM_WAARSCHUWING);
+    return 1;
   }
   if (!eigen_exemplaar) {
     ruim_updatemap_op();

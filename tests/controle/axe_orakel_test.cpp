@@ -87,3 +87,37 @@ TEST(AxeOrakel, ElkeOvertredingHeeftHaarBevinding) {
   // The pages hold a problem for every rule.
   EXPECT_EQ(gezien.size(), REGELS.size());
 }
+
+// Small pages on which the check and axe must reach the same verdict on one
+// rule: axe names a violation exactly when the check has the finding.
+TEST(AxeOrakel, ZelfdeOordeel) {
+  TijdelijkeGegevensmap tijdelijk;
+  const std::string drie_svgs = "<svg role=img><title>Een</title></svg><svg role=img><title>Twee</title></svg>"
+                                "<svg role=img><title>Drie</title><path d='M0 0'/></svg>";
+  const struct Geval {
+    std::string kop, lijf, regel;
+  } gevallen[] = {
+      {"<title>Pagina</title>", "", "document-title"},
+      {"", "<svg role=img><title>Logo</title></svg>", "document-title"},
+      {"<title> </title>", "", "document-title"},
+      {"<title>T</title>", drie_svgs, "svg-img-alt"},
+      {"<title>T</title>", "<svg role=img><g><title>Diep</title></g></svg>", "svg-img-alt"},
+      {"<title>T</title><meta name=viewport content='width=device-width, maximum-scale=1.5'>", "", "meta-viewport"},
+      {"<title>T</title><meta name=viewport content='maximum-scale=0.5'>", "", "meta-viewport"},
+      {"<title>T</title><meta name=viewport content='maximum-scale=2'>", "", "meta-viewport"},
+  };
+  for (const auto& g : gevallen) {
+    const std::string html = "<!DOCTYPE html><html lang=nl><head>" + g.kop + "</head><body><main><h1>Kop</h1>" +
+                             g.lijf + "</main></body></html>";
+    SCOPED_TRACE(html);
+    const fs::path pagina = tijdelijk.map() / "pagina.html";
+    ASSERT_TRUE(schrijf_bestand(pagina, html));
+    const std::string uit = uitvoer("node " + citeer(bronmap() / "tests" / "orakels" / "axe_feiten.mjs") + " " +
+                                    citeer(pagina) + " 2>/dev/null");
+    const bool axe = ("\n" + uit).find("\n" + g.regel + "\t") != std::string::npos;
+    const Verslag verslag = *controleer_html(html, "x");
+    bool check = false;
+    for (const auto& b : verslag.bevindingen) check |= sleutel_van(b) == REGELS.at(g.regel).sleutel;
+    EXPECT_EQ(check, axe) << g.regel;
+  }
+}

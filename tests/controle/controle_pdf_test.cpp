@@ -161,3 +161,89 @@ TEST_F(PdfControle, WachtwoordEnKapot) {
   ASSERT_FALSE(v);
   EXPECT_NE(v.error(), tekst("LezenKapot"));  // the system's own text
 }
+
+namespace {
+
+// A tagged one-page PDF whose structure is one chain: each type the parent of
+// the next, the last one marking the page's content.
+std::string keten(const std::vector<std::string>& types) {
+  std::vector<std::string> o = {
+      "<< /Type /Catalog /Pages 2 0 R /MarkInfo << /Marked true >> /StructTreeRoot 5 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /StructParents 0 /Resources << /Font "
+      "<< /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> >> >>",
+      stroom("/P <</MCID 0>> BDC BT /F1 12 Tf 10 100 Td (Tekst) Tj ET EMC"),
+  };
+  const std::size_t laatste = 6 + types.size() - 1;
+  o.push_back("<< /Type /StructTreeRoot /K [6 0 R] /ParentTree << /Nums [0 [" + std::to_string(laatste) +
+              " 0 R]] >> >>");
+  for (std::size_t i = 0; i < types.size(); ++i) {
+    const std::string ouder = i == 0 ? "5" : std::to_string(6 + i - 1);
+    const std::string kind = 6 + i == laatste ? "0" : "[" + std::to_string(6 + i + 1) + " 0 R]";
+    o.push_back("<< /S /" + types[i] + " /P " + ouder + " 0 R /Pg 3 0 R /K " + kind + " >>");
+  }
+  return maak_pdf(o);
+}
+
+// A one-page PDF showing the text, in which every "A" reads as a character
+// of the private use area.
+std::string met_privetekens(const std::string& tekst) {
+  const std::string cmap =
+      "/CIDInit /ProcSet findresource begin 12 dict begin begincmap /CMapName /Proef def "
+      "1 begincodespacerange <00> <FF> endcodespacerange 1 beginbfchar <41> <E000> endbfchar "
+      "endcmap CMapName currentdict /CMap defineresource pop end end";
+  return maak_pdf({
+      "<< /Type /Catalog /Pages 2 0 R >>",
+      "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 600 200] /Contents 4 0 R /Resources << /Font "
+      "<< /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica /ToUnicode 5 0 R >> >> >> >>",
+      stroom("BT /F1 10 Tf 10 100 Td (" + tekst + ") Tj ET"),
+      stroom(cmap),
+  });
+}
+
+}  // namespace
+
+TEST_F(PdfControle, VreemdeTekens) {
+  // Over one in fifty counted characters strange: the share in percent.
+  struct Geval {
+    std::string tekst;
+    std::optional<std::string> procent;
+  } gevallen[] = {
+      {"AAAAA" + std::string(15, 'b'), "25"},
+      {"AA" + std::string(48, 'b'), "4"},
+      {"A" + std::string(49, 'b'), std::nullopt},
+  };
+  for (const auto& g : gevallen) {
+    auto v = controleer(met_privetekens(g.tekst));
+    ASSERT_TRUE(v) << v.error();
+    if (g.procent) {
+      EXPECT_NE(vind(*v, "CPdfVreemdeTekens", {*g.procent}), std::nullopt) << g.tekst;
+      EXPECT_EQ(vind(*v, "CPdfTekensGoed"), std::nullopt) << g.tekst;
+    } else {
+      EXPECT_NE(vind(*v, "CPdfTekensGoed"), std::nullopt) << g.tekst;
+    }
+  }
+}
+
+TEST_F(PdfControle, DiepteVanDeStructuur) {
+  // A header cell counts up to nine levels under its table.
+  auto onder = [](std::size_t n, std::vector<std::string> types, const std::string& laatste) {
+    types.insert(types.end(), n, "Div");
+    types.push_back(laatste);
+    return types;
+  };
+  struct Geval {
+    std::vector<std::string> types;
+    const char* sleutel;
+    std::vector<std::string> argumenten;
+  } gevallen[] = {
+      {onder(8, {"Document", "Table"}, "TH"), "CPdfTabellenGoed", {"1"}},
+      {onder(9, {"Document", "Table"}, "TH"), "CPdfTabelZonderKop", {"1"}},
+  };
+  for (const auto& g : gevallen) {
+    auto v = controleer(keten(g.types));
+    ASSERT_TRUE(v) << v.error();
+    EXPECT_NE(vind(*v, g.sleutel, g.argumenten), std::nullopt) << g.sleutel << " " << g.types.size();
+  }
+}

@@ -7,7 +7,8 @@
 namespace {
 
 // The parts in a short written form: "p" an opening tag, "/p" a closing one,
-// attributes as name=[value], texts as [text]; separated by " | ".
+// attributes as name=[value], "/" after a self-closing tag, texts as [text];
+// separated by " | ".
 std::string beschrijf(const std::vector<HtmlDeel>& delen) {
   std::string s;
   for (const auto& d : delen) {
@@ -15,6 +16,7 @@ std::string beschrijf(const std::vector<HtmlDeel>& delen) {
     if (const auto* t = std::get_if<HtmlTag>(&d)) {
       s += (t->sluitend ? "/" : "") + t->naam;
       for (const auto& a : t->attributen) s += " " + a.naam + "=[" + a.waarde + "]";
+      if (t->zelfsluitend) s += " /";
     } else {
       s += "[" + std::get<HtmlTekst>(d).tekst + "]";
     }
@@ -32,7 +34,8 @@ TEST(HtmlDelen, Voorbeeldpaginas) {
       {"<IMG SRC=a.png ALT='x > y'>", "img src=[a.png] alt=[x > y]"},
       {"<input disabled value=5>", "input disabled=[] value=[5]"},
       {"<a href = 'x'>", "a href=[x]"},
-      {"<br/><br />", "br | br"},
+      {"<br/><br />", "br / | br /"},
+      {"<rect x='1'/><rect x=1/><rect / ><path d=\"a\" / />", "rect x=[1] / | rect x=[1/] | rect | path d=[a] /"},
       {"</div class='x'>", "/div"},
       {"<h1 id=a id=b>", "h1 id=[a] id=[b]"},
       {"<h1:x>", "h1 :x=[]"},

@@ -94,11 +94,19 @@ TEST_F(WebRegels, TitelEnNotities) {
   } gevallen[] = {{"<title>A &amp; B</title>", "A & B"},
                   {"<title>A<b>B</b></title>", "AB"},
                   {"<title>  A \n B </title>", "A B"},
-                  {"<svg><title>Logo</title></svg>", "Logo"},
+                  // A "||" in the title stays in the finding's title.
+                  {"<title>Jaar || bijlage</title>", "Jaar || bijlage"},
+                  {"<svg><title>Logo</title></svg><title>Pagina</title><title>Tweede</title>", "Pagina"},
                   {"<title>&#0;</title>", "\uFFFD"},
                   {"<title>caf\xE9</title>", "caf\uFFFD"}};
   for (const auto& g : gevallen)
     EXPECT_EQ(titel_van(*controleer_html(g.pagina, "x"), 1), titel("CWebTitel", {g.titel})) << g.pagina;
+  // A drawing's or a formula's title is not the page's; neither is a blank one.
+  controleer_gevallen({
+      {"<body><svg role=img><title>Logo</title></svg>", "CWebGeenTitel", {"CWebGeenTitel"}},
+      {"<math><title>x</title></math><svg/><title>Pagina</title>", "CWebGeenTitel", {}},
+      {"<title> </title><title>Later</title>", "CWebGeenTitel", {"CWebGeenTitel"}},
+  });
 
   const std::string scripts = "<script></script><script></script><script src=x>";
   EXPECT_EQ(controleer_html(scripts + "</script><p>" + std::string(199, 'x'), "x")->opmerkingen,
@@ -132,7 +140,18 @@ TEST_F(WebRegels, PlaatjesTabellenVideo) {
        {"CWebIframes: /a b; "}},
       {"<svg role=img aria-label=x><svg role=img aria-labelledby=y><svg></svg>", "CWebSvgZonderNaam", {}},
       {"<svg role=img><svg role=img aria-label='  '>", "CWebSvgZonderNaam", {"CWebSvgZonderNaam"}},
+      // A title child with text names a drawing.
+      {"<svg role=img><title>Een</title></svg><svg role=img><desc>d</desc><title>Twee</title><path/></svg>"
+       "<svg role=img><rect/><title>Drie",
+       "CWebSvgZonderNaam", {}},
   });
+  // A blank title, a title deeper down, a second title and a self-closed
+  // drawing do not name one.
+  auto svg = controleer_html(
+      "<svg role=img><title> </title></svg><svg role=img><g><title>Diep</title></g></svg>"
+      "<svg role=img><title></title><title>Tweede</title></svg><svg role='img'/><svg role=img><title>Ja</title></svg>",
+      "x");
+  EXPECT_EQ(titel_van(*svg, svg->bevindingen.size() - 2), titel("CWebSvgZonderNaam", {"4"}));
   auto v = controleer_html("<img src=a.png><img alt=x><img>", "x");
   EXPECT_EQ(titel_van(*v, 2), titel("CWebPlaatjesZonder", {"2", "3"}));
 }
@@ -150,6 +169,14 @@ TEST_F(WebRegels, VerversenZoomMainIdsTabindex) {
       {"<meta name=viewport content='maximum-scale=1.0'>", "CWebZoom", {"CWebZoom"}},
       {"<meta name=VIEWPORT content='USER-SCALABLE = NO'>", "CWebZoom", {"CWebZoom"}},
       {"<meta name=viewport content='maximum-scale=10'>", "CWebZoom", {}},
+      // The cap is read as a number: under 2 stops a zoom to 200 %.
+      {"<meta name=viewport content='width=device-width, maximum-scale=1.5'>", "CWebZoom", {"CWebZoom"}},
+      {"<meta name=viewport content='maximum-scale=0.5;initial-scale=1'>", "CWebZoom", {"CWebZoom"}},
+      {"<meta name=viewport content='maximum-scale=yes'>", "CWebZoom", {"CWebZoom"}},
+      {"<meta name=viewport content='user-scalable=0.5'>", "CWebZoom", {"CWebZoom"}},
+      {"<meta name=viewport content='maximum-scale=2.0, user-scalable=yes'>", "CWebZoom", {}},
+      {"<meta name=viewport content='maximum-scale=-1'>", "CWebZoom", {}},
+      {"<meta name=viewport content='maximum-scale=1.0e1, user-scalable=1'>", "CWebZoom", {}},
       {"<meta name=viewport content='x'><meta name=viewport content='user-scalable=0'>", "CWebZoom", {}},
       {"<div role=main>", "CWebMain", {"CWebMain"}},
       {"<main>", "CWebMain", {"CWebMain"}},

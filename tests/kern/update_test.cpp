@@ -249,6 +249,12 @@ TEST_F(Updateproef, AdresUitDeInstellingen) {
   EXPECT_EQ(*r, std::nullopt);
   EXPECT_THAT(logboek(), HasSubstr("Updates zoeken: geen update-adres ingesteld"));
   EXPECT_TRUE(server.verzoeken().empty());
+  // The main window hears "not set up" without an address, and a failure
+  // when the address cannot be reached: never "up to date".
+  EXPECT_EQ(controleer_op_updates().soort, UpdateSoort::NietIngesteld);
+  zet_instelling(UPDATE_ADRES_SLEUTEL, "http://127.0.0.1:1/map.zip");
+  EXPECT_EQ(controleer_op_updates().soort, UpdateSoort::Fout);
+  EXPECT_TRUE(server.verzoeken().empty());
 
   zet_instelling(UPDATE_ADRES_SLEUTEL, "http://voorbeeld.nl/map.zip");
   r = zoek_update();

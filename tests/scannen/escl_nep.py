@@ -30,15 +30,18 @@ A path "/nep/KEY=VALUE,.../eSCL" as the base asks for a misbehaving one:
   post=S         the job request is answered S (200, 500 ...) without a job
   locatie=L      the job's Location: absoluut (default, with a trailing "/"),
                  pad ("/..."), relatief ("ScanJobs/7"), geen (none),
-                 anderepoort (absolute, on a second port of the scanner)
+                 anderepoort (absolute, on a second port of the scanner),
+                 anderehost (absolute, on 127.0.0.2 with the scanner's port)
   kapot=N        document N is no JPEG
   reus=N         document N is a JPEG that claims 65000 x 65000 pixels (the most a JPEG can)
   afgebroken=N   document N is cut off halfway and the connection closed
   eindeloos=N    document N never ends
+  dpi=D          the capabilities offer only D dpi, and a job in another resolution is answered 409
 
 The second port is written to MAP/poort2. Every job request is logged to
 MAP/opdrachten.txt (its path and settings document), every fetch to
-MAP/verzoeken.txt (its path and the document number). The scanner lives until stop, or until
+MAP/verzoeken.txt (its path and the document number), every DELETE to MAP/wissingen.txt
+(its path and status). The scanner lives until stop, or until
 the ctest that started it ends.
 """
 import http.server
@@ -120,7 +123,7 @@ OPDRACHTEN = {}      # job number -> job
 PAGINACACHE = {}     # (dpi, colour, page, size) -> JPEG bytes
 VOLGNUMMER = [0]
 TWEEDE_POORT = [0]
-BESTANDEN = ("poort2", "opdrachten.txt", "verzoeken.txt")  # removed by start and stop
+BESTANDEN = ("poort2", "opdrachten.txt", "verzoeken.txt", "wissingen.txt")  # removed by start and stop
 
 
 def pagina_jpeg(dpi, kleur, n, maat):
@@ -220,6 +223,8 @@ class Afhandeling(http.server.BaseHTTPRequestHandler):
         schrijf_log("opdrachten.txt", self.path + " " + lichaam.replace("\n", "|"))
         if "post" in vlaggen:
             return self.antwoord(getal(vlaggen, "post", 500), b"geen opdracht")
+        if "dpi" in vlaggen and waarde(lichaam, "XResolution") != vlaggen["dpi"]:
+            return self.antwoord(409, b"resolutie niet ondersteund")
         with SLOT:
             VOLGNUMMER[0] += 1
             nummer = VOLGNUMMER[0]
@@ -241,6 +246,7 @@ class Afhandeling(http.server.BaseHTTPRequestHandler):
             "pad": "%s/ScanJobs/%d" % (basis, nummer),
             "relatief": "ScanJobs/%d" % nummer,
             "anderepoort": "http://%s:%d%s/ScanJobs/%d" % (host, TWEEDE_POORT[0], basis, nummer),
+            "anderehost": "http://127.0.0.2:%d%s/ScanJobs/%d" % (self.server.server_address[1], basis, nummer),
         }[soort]
         self.antwoord(201, kop=[("Location", plek)])
 
@@ -248,6 +254,7 @@ class Afhandeling(http.server.BaseHTTPRequestHandler):
         m = re.search(r"/ScanJobs/(\d+)/?$", self.path)
         with SLOT:
             bestond = m and OPDRACHTEN.pop(int(m.group(1)), None) is not None
+        schrijf_log("wissingen.txt", "%s %d" % (self.path, 200 if bestond else 404))
         self.antwoord(200 if bestond else 404)
 
     def volgend_document(self, nummer):
@@ -290,6 +297,10 @@ class Afhandeling(http.server.BaseHTTPRequestHandler):
             basis, vlaggen, rest = gedrag_van(self.path)
             if rest == "/ScannerStatus":
                 return self.antwoord(200, STATUS)
+            if rest == "/ScannerCapabilities" and "dpi" in vlaggen:
+                alleen = re.sub(rb"<scan:DiscreteResolution><scan:XResolution>(\d+)<.*?</scan:DiscreteResolution>",
+                                lambda m: m.group(0) if m.group(1) == vlaggen["dpi"].encode() else b"", BEIDE)
+                return self.antwoord(200, alleen)
             m = re.match(r"^/ScanJobs/(\d+)/NextDocument$", rest)
             if m:
                 return self.volgend_document(int(m.group(1)))

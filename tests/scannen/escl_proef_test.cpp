@@ -6,6 +6,8 @@
 
 #include <chrono>
 
+#include "tests/hulp/testhulp.h"
+
 TEST(EsclProef, VindtDeScannerOpHttpOfHttps) {
   struct Geval {
     const char* host;
@@ -47,10 +49,18 @@ TEST(EsclMogelijkheden, GlasplaatEnInvoerUitHetDocument) {
       {"http://127.0.0.6:80/eSCL", {true, false}},  // 503
       {"http://127.0.0.8:80/eSCL", {true, false}},  // no answer
   };
+  TijdelijkeGegevensmap map;
   for (const auto& g : gevallen) {
     SCOPED_TRACE(g.basis);
     EXPECT_EQ(escl_mogelijkheden_van(g.basis), g.verwacht);
   }
+  // A read that gave nothing is in the logbook, a good one is not.
+  const std::string log = map.logboek();
+  EXPECT_NE(log.find("de mogelijkheden van http://127.0.0.6:80/eSCL kwamen niet binnen (antwoord 503)"),
+            std::string::npos) << log;
+  EXPECT_NE(log.find("de mogelijkheden van http://127.0.0.8:80/eSCL kwamen niet binnen (geen antwoord"),
+            std::string::npos) << log;
+  EXPECT_EQ(log.find("127.0.0.2"), std::string::npos);
 }
 
 TEST(EsclMogelijkheden, AlleenTekstvergelijking) {

@@ -9,6 +9,7 @@
 
 #include "kern/bestand.h"
 #include "kern/slotbestand.h"
+#include "tests/hulp/testhulp.h"
 
 using ::testing::HasSubstr;
 using ::testing::StartsWith;
@@ -24,6 +25,15 @@ std::string stand_in(const char* bestand) {
 std::string basis(const std::string& vlaggen) {
   std::string b = "http://127.0.0.1:" + stand_in("poort");
   return vlaggen.empty() ? b + "/eSCL" : b + "/nep/" + vlaggen + "/eSCL";
+}
+
+// How many jobs with this mark were deleted on the scanner.
+long wissingen(const std::string& merk) {
+  std::string log = stand_in("wissingen.txt");
+  long n = 0;
+  for (std::size_t p = 0; (p = log.find("merk=" + merk + ",", p)) != std::string::npos; ++p)
+    n += log.compare(log.find(' ', p), 5, " 200\n") == 0;
+  return n;
 }
 
 // How many documents of jobs with this mark were fetched.
@@ -104,17 +114,19 @@ TEST(EsclScan, PaginasUitDeNepscanner) {
       {"paginas=0", true, 0, "de scanner antwoordde 404", "", 0, 1},
       {"locatie=pad", false, 1, "", "", 0, 1},
       {"locatie=relatief", false, 1, "", "", 0, 1},
-      {"locatie=anderepoort,paginas=2", true, 2, "", "", 0, 3},
+      // A job elsewhere than on the scanner asked is never fetched.
+      {"locatie=anderepoort,paginas=2", true, 0, "*", "", 0, 0},
+      {"locatie=anderehost", false, 0, "*", "", 0, 0},
       {"locatie=geen", false, 0, "geen opdracht van de scanner", "", 0, 0},
       {"post=200", false, 0, "de scanner antwoordde 200", "", 0, 0},
       {"post=500", true, 0, "de scanner antwoordde 500", "", 0, 0},
       {"bezig=59", false, 1, "", "", 59, 60},
       {"bezig=60", false, 0, "de scanner antwoordde 503", "", 59, 60},
       {"bezig=2,paginas=2", true, 2, "", "", 6, 9},
-      // Undecodable documents add nothing and are not reported.
-      {"kapot=0", false, 0, "", "", 0, 1},
-      {"kapot=1,paginas=3", true, 2, "", "", 0, 4},
-      {"reus=0", false, 0, "", "", 0, 1},
+      // An undecodable document is reported by its number; the good pages stay.
+      {"kapot=0", false, 0, "*", "", 0, 1},
+      {"kapot=1,paginas=3", true, 2, "", "*", 0, 4},
+      {"reus=0", false, 0, "*", "", 0, 1},
       // A document cut off: the pages before it stay, with the failure.
       {"afgebroken=0", false, 0, "*", "", 0, 1},
       {"afgebroken=1,paginas=3", true, 1, "", "*", 0, 2},
@@ -132,6 +144,12 @@ TEST(EsclScan, PaginasUitDeNepscanner) {
       if (g.fout != "*") {
         EXPECT_EQ(r.error(), g.fout);
       }
+      if (g.vlaggen.starts_with("locatie=andere")) {
+        EXPECT_THAT(r.error(), StartsWith("de scanner gaf een opdracht op een ander adres: "));
+      }
+      if (g.vlaggen.starts_with("kapot=") || g.vlaggen.starts_with("reus=")) {
+        EXPECT_THAT(r.error(), StartsWith("pagina 1 van de scanner kon niet worden gelezen"));
+      }
       continue;
     }
     ASSERT_TRUE(r.has_value()) << r.error();
@@ -144,7 +162,10 @@ TEST(EsclScan, PaginasUitDeNepscanner) {
     if (g.meegegeven.empty()) {
       EXPECT_EQ(r->fout, std::nullopt);
     } else if (g.meegegeven == "*") {
-      EXPECT_TRUE(r->fout.has_value());
+      ASSERT_TRUE(r->fout.has_value());
+      if (g.vlaggen.starts_with("kapot=1")) {
+        EXPECT_THAT(*r->fout, StartsWith("pagina 2 van de scanner kon niet worden gelezen"));
+      }
     } else {
       EXPECT_EQ(r->fout, g.meegegeven);
     }
@@ -167,4 +188,73 @@ TEST(EsclScan, ZonderScannerDeFoutVanHetVerzoek) {
 TEST(EsclScan, VolgnummersVerschillen) {
   const auto a = scan_volgnummer(), b = scan_volgnummer();
   EXPECT_NE(a, b);
+}
+
+// Every job the scanner made is deleted again, whether the scan went well,
+// broke off or gave nothing readable.
+TEST(EsclScan, OpdrachtWordtAltijdVerwijderd) {
+  const struct Geval {
+    std::string vlaggen;
+    bool invoer;
+  } gevallen[] = {
+      {"", false},          {"paginas=3", true},     {"paginas=0", true}, {"kapot=0", false},
+      {"afgebroken=1,paginas=3", true}, {"bezig=60", false}, {"locatie=pad", false},
+      {"locatie=relatief", false},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.vlaggen);
+    const std::string merk = nieuw_merk();
+    Geteld geteld;
+    (void)escl_scan_met(basis("merk=" + merk + "," + g.vlaggen), g.invoer, 75, geteld.keuzes(1024 * 1024));
+    EXPECT_EQ(wissingen(merk), 1);
+  }
+}
+
+TEST(EsclScan, ZelfdeScanner) {
+  struct Geval {
+    const char *basis, *adres;
+    bool zelfde;
+  } gevallen[] = {
+      {"http://h:8080/eSCL", "http://H:8080/eSCL/ScanJobs/1", true},
+      {"http://h:80/eSCL", "http://h/eSCL/ScanJobs/1", true},
+      {"http://h:8080/eSCL", "http://h:8081/eSCL/ScanJobs/1", false},
+      {"http://h:8080/eSCL", "http://ander:8080/eSCL/ScanJobs/1", false},
+      {"http://h:443/eSCL", "https://h:443/eSCL/ScanJobs/1", false},
+      {"http://h:80/eSCL", "http://h:80@ander:80/ScanJobs/1", false},
+  };
+  for (const auto& g : gevallen) EXPECT_EQ(escl_zelfde_scanner(g.basis, g.adres), g.zelfde) << g.adres;
+}
+
+TEST(EsclScan, ResolutieUitDeMogelijkheden) {
+  const std::string glas_en_invoer =
+      "<scan:Platen><scan:PlatenInputCaps><scan:XResolution>300</scan:XResolution>"
+      "<scan:XResolution>150</scan:XResolution><scan:XResolution>300</scan:XResolution></scan:PlatenInputCaps>"
+      "</scan:Platen><scan:Adf><scan:AdfSimplexInputCaps><scan:XResolution>200</scan:XResolution>"
+      "</scan:AdfSimplexInputCaps></scan:Adf>";
+  EXPECT_EQ(escl_resoluties(glas_en_invoer, false), (std::vector<std::uint32_t>{150, 300}));
+  EXPECT_EQ(escl_resoluties(glas_en_invoer, true), (std::vector<std::uint32_t>{200}));
+  EXPECT_EQ(escl_resoluties("<XResolution>75</XResolution><XResolution>x</XResolution><XResolution>0<"
+                            "<XResolution>9999999</XResolution><XResolution>12",
+                            true),
+            (std::vector<std::uint32_t>{75}));
+  struct Geval {
+    std::vector<std::uint32_t> aangeboden;
+    std::uint32_t gewenst, gekozen;
+  } gevallen[] = {
+      {{75, 150, 300, 600}, 600, 600}, {{75, 150, 300, 600}, 400, 600}, {{100, 300}, 600, 300},
+      {{300}, 300, 300},               {{}, 600, 600},                  {{200, 1200}, 150, 200},
+  };
+  for (const auto& g : gevallen) EXPECT_EQ(escl_kies_resolutie(g.aangeboden, g.gewenst), g.gekozen) << g.gewenst;
+}
+
+// A scanner that offers only 300 dpi gets a small-print scan (600 dpi) at 300
+// instead of refusing it, and the logbook says which was used.
+TEST(EsclScan, AlleenDeAangebodenResolutie) {
+  TijdelijkeGegevensmap map;
+  Geteld geteld;
+  auto r = escl_scan_met(basis("merk=" + nieuw_merk() + ",dpi=300"), false, 600, geteld.keuzes());
+  ASSERT_TRUE(r.has_value()) << r.error();
+  ASSERT_EQ(r->beelden.size(), 1u);
+  EXPECT_EQ(r->beelden[0].breedte, 2480u);
+  EXPECT_THAT(map.logboek(), HasSubstr("eSCL: 600 dpi wordt niet aangeboden; gescand met 300 dpi."));
 }

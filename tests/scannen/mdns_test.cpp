@@ -142,3 +142,17 @@ TEST(EsclBasisadres, PadZonderSchuinstrepen) {
   EXPECT_EQ(escl_basisadres(true, {10, 0, 0, 1}, 443, "//"), "https://10.0.0.1:443/eSCL");
   EXPECT_EQ(escl_basisadres(false, {10, 0, 0, 1}, 8080, "scan/v2/"), "http://10.0.0.1:8080/scan/v2");
 }
+
+// A flood beyond the bound: what is left out is counted, what was kept stays.
+TEST(MdnsLezen, VoorbijDeGrensWordtGeteld) {
+  DnsBouwer m;
+  for (int i = 0; i < 300; ++i) m.ptr("_uscan._tcp.local", "S" + std::to_string(i) + "._uscan._tcp.local");
+  for (int i = 0; i < 260; ++i) m.a("h" + std::to_string(i) + ".local", {10, 0, 0, 1});
+  m.a("h0.local", {10, 0, 0, 2});  // a known host is updated, not left out
+  MdnsTabellen t;
+  const auto bericht = m.klaar();
+  mdns_lees_bericht(t, als_span(bericht));
+  EXPECT_EQ(t.diensten.size(), MDNS_MAX_ITEMS);
+  EXPECT_EQ(t.hostadressen.size(), MDNS_MAX_ITEMS);
+  EXPECT_EQ(t.weggelaten, 44u + 4u);
+}

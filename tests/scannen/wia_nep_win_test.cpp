@@ -6,6 +6,7 @@
 #include <gmock/gmock.h>
 
 #include <algorithm>
+#include <chrono>
 
 #include "kern/bestand.h"
 #include "kern/instellingen.h"
@@ -141,8 +142,13 @@ TEST(NepWia, DocumentinvoerTotDeEersteMislukteOverdracht) {
       {"s", true, {}, "SaveFile: 0x80070070", ""},
       {"p,0x80210002", true, {40}, "Transfer: 0x80210002", "klaar na 1 pagina('s): Transfer: 0x80210002"},
       {"p,p,0x80210065", true, {40, 41}, "Transfer: 0x80210065", ""},
-      {"p,0x80004005", true, {40}, "", "klaar na 1 pagina('s): Transfer: 0x80004005"},
-      {"p,k,p", true, {40, 42}, "", "WIA-pagina lezen: "},
+      // Any other stop after the first page travels with the pages: a
+      // general failure, a cancel on the device, an open lid.
+      {"p,0x80004005", true, {40}, "Transfer: 0x80004005", "klaar na 1 pagina('s): Transfer: 0x80004005"},
+      {"p,0x80210064", true, {40}, "Transfer: 0x80210064", ""},
+      {"p,p,0x80210016", true, {40, 41}, "Transfer: 0x80210016", ""},
+      // A page that cannot be read is named; the others stay.
+      {"p,k,p", true, {40, 42}, "pagina 2 van de scanner kon niet worden gelezen", "WIA-pagina lezen: "},
   };
   NepWia wia;
   for (const auto& g : gevallen) {
@@ -170,4 +176,18 @@ TEST(NepWia, DocumentinvoerTotDeEersteMislukteOverdracht) {
     EXPECT_THAT(lees_bestand(instellingen_map() / "logboek.txt").value_or(""), HasSubstr(g.logboek));
     EXPECT_EQ(achtergebleven_paginas(), 0);
   }
+}
+
+// A device that does not answer: the scan gives up after its bound instead of
+// holding its threads, and says so.
+TEST(NepWia, ScannerDieNietAntwoordtWordtNietEindeloosGewacht) {
+  TijdelijkeGegevensmap map;
+  laad_instellingen();
+  NepWia wia;
+  NepScan scan(map, "p,h");
+  const auto begin = std::chrono::steady_clock::now();
+  auto r = wia_scan_binnen(NEPSCANNER, true, 200, std::chrono::milliseconds(2000));
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(10));
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error(), "WIA: het apparaat antwoordde niet binnen 2 s");
 }

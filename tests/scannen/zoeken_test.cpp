@@ -279,7 +279,10 @@ TEST(ScannerNamen, ZelfdeScanner) {
   const Geval gevallen[] = {
       {"Alpha X20 Series", "alpha x20", true},
       {"Alpha X20", "alpha x20 (netwerk)", true},
-      {"Alpha X", "alpha x pro", true},
+      // Whole names: a name inside another is another device.
+      {"Alpha X", "alpha x pro", false},
+      {"Alpha X Pro", "alpha x", false},
+      {"Alpha  X\tPro ", "alpha x pro", true},
       {"Alpha X20 series", "alpha x20", true},
       {"Beta", "alpha", false},
       {" series", "alpha", false},

@@ -8,12 +8,14 @@
 #include <functional>
 #include <map>
 
+#include "brieven/post.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "kern/update.h"
 #include "kern/win_eigenaars.h"
 #include "proef/schermafbeelding.h"
+#include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/testhulp.h"
 #include "tests/vensters/vensterhulp_win.h"
 #include "vensters/berichten.h"
@@ -322,5 +324,43 @@ TEST_F(Vensters, UpdateUitslagAlleenGemeldAlsErOmGevraagdWerd) {
   // Without an outcome nothing happens.
   SendMessageW(hoofd, WM_UPDATE_UITSLAG, 1, 0);
   bestuurder::timerstappen().clear();
+  DestroyWindow(hoofd);
+}
+
+TEST_F(Vensters, UpdatesZonderAdresZijnNietIngesteld) {
+  // No update address (the default): a check by hand says so, never that
+  // this copy is up to date; a check at start-up says nothing.
+  Startopties opties;
+  opties.demo = true;
+  HWND hoofd = maak_hoofdvenster(opties);
+  ASSERT_TRUE(hoofd);
+  pomp();
+  auto spel = bestuurder::speel({bestuurder::knop(IDOK, tekst("UpdateNietIngesteld"))}, bestuurder::Daarna::Sluiten);
+  SendMessageW(hoofd, WM_UPDATE_UITSLAG, 0, reinterpret_cast<LPARAM>(new UpdateUitkomst(controleer_op_updates())));
+  SendMessageW(hoofd, WM_UPDATE_UITSLAG, 1, reinterpret_cast<LPARAM>(new UpdateUitkomst(controleer_op_updates())));
+  EXPECT_EQ(spel->fout, "");
+  ASSERT_EQ(spel->gezien.size(), 1u);
+  EXPECT_FALSE(bestuurder::toont(spel->gezien[0], tekst("UpdateActueel")));
+  EXPECT_TRUE(spel->onverwacht.empty());
+  spel.reset();
+  DestroyWindow(hoofd);
+}
+
+TEST_F(Vensters, MijnPostUitEnWissenMeldtEenMislukking) {
+  // My post cannot be cleared: a folder stands where its file belongs.
+  Startopties opties;
+  opties.demo = true;
+  HWND hoofd = maak_hoofdvenster(opties);
+  ASSERT_TRUE(hoofd);
+  pomp();
+  zet_ja_nee(INSTELLING_MIJN_POST, true);
+  const fs::path post = instellingen_map() / pad(POSTBESTAND);
+  fs::create_directories(post / "binnen");
+  auto spel = bestuurder::speel({bestuurder::knop(IDYES, tekst("PostUitKop")),
+                                 bestuurder::knop(IDOK, tekst_met("PostNietGewist", {""}))});
+  SendMessageW(hoofd, WM_COMMAND, OPDRACHT_POST_AAN, 0);
+  EXPECT_EQ(spel->fout, "");
+  EXPECT_EQ(spel->gezien.size(), 2u);
+  EXPECT_FALSE(lees_ja_nee(INSTELLING_MIJN_POST, true));
   DestroyWindow(hoofd);
 }

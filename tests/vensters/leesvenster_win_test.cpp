@@ -13,6 +13,7 @@
 #include <utility>
 #include <vector>
 
+#include "brieven/post.h"
 #include "documenten/document.h"
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
@@ -398,4 +399,23 @@ TEST_F(Leesvenster, SluitenTijdensLadenLaatNietsAchter) {
   // A new window starts without a load running.
   ASSERT_TRUE(toon_leesvenster(nullptr));
   EXPECT_FALSE(leesvenster_staat()->laden);
+}
+
+// My post cannot be saved (a folder stands where its file belongs): the
+// reading window tells so once, not at every document.
+TEST_F(Leesvenster, MijnPostNietBewaardWordtEenKeerGemeld) {
+  zet_ja_nee(INSTELLING_MIJN_POST, true);
+  fs::create_directories(instellingen_map() / pad(POSTBESTAND) / "binnen");
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  auto spel = bestuurder::speel({bestuurder::knop(IDOK, tekst_met("PostNietBewaard", {""}))},
+                                bestuurder::Daarna::Sluiten);
+  toon_document(LaadUitkomst{document_uit_tekst("Eerste", "Eerste brief"), Bronbestand{}}, true);
+  toon_document(LaadUitkomst{document_uit_tekst("Tweede", "Tweede brief"), Bronbestand{}}, true);
+  pomp();
+  EXPECT_EQ(spel->fout, "");
+  EXPECT_EQ(spel->gezien.size(), 1u);
+  EXPECT_TRUE(spel->onverwacht.empty());
+  spel.reset();
+  DestroyWindow(leesvenster_hwnd());
+  pomp();
 }

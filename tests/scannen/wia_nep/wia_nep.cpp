@@ -9,7 +9,8 @@
 // A scan follows WIA_NEP_SCAN, one step per Transfer call, separated by
 // commas: "p" a page (SaveFile writes a real BMP whose width is 40 plus the
 // call's number), "k" a file that is no image, "s" a file that SaveFile
-// refuses (0x80070070), or a code such as "0x80210002" that Transfer fails
+// refuses (0x80070070), "h" a device that hangs for 20 seconds and then finds
+// the feeder empty, or a code such as "0x80210002" that Transfer fails
 // with. Calls beyond the list find the feeder empty (0x80210003). When
 // WIA_NEP_VERSLAG names a file, Connect, every property put and every
 // Transfer and SaveFile append a line to it.
@@ -219,6 +220,10 @@ Object* scanitem() {
     const long n = (*overdrachten)++;
     meld("Transfer " + smal(p->rgvarg[0].bstrVal));
     const std::wstring stap = scanstap(n);
+    if (stap == L"h") {
+      Sleep(20'000);
+      return uitzondering(e, static_cast<HRESULT>(0x80210003), L"De invoer is leeg.");
+    }
     if (stap.rfind(L"0x", 0) == 0) {
       const auto code = static_cast<HRESULT>(std::wcstoul(stap.c_str() + 2, nullptr, 16));
       return uitzondering(e, code, L"De scanner meldt een fout.");
