@@ -33,7 +33,17 @@ struct Stand {
 struct Opgave {
   std::string bestand;
   std::vector<std::string> teksten;
+  std::vector<std::string> soorten;
 };
+
+// ZXing-C++ gives Codabar without its start and stop letters: its reads
+// are judged against the text without them.
+Opgave zonder_codabar_letters(Opgave o) {
+  for (std::size_t i = 0; i < o.teksten.size(); ++i)
+    if (o.soorten[i] == "Codabar" && o.teksten[i].size() > 2)
+      o.teksten[i] = o.teksten[i].substr(1, o.teksten[i].size() - 2);
+  return o;
+}
 
 void tel(Stand& s, const Opgave& o, std::vector<std::string> gelezen, double ms, bool details) {
   std::sort(gelezen.begin(), gelezen.end());
@@ -109,7 +119,7 @@ int main(int argc, char** argv) {
     if (regel.empty()) continue;
     auto j = nlohmann::json::parse(regel);
     Opgave o{j["bestand"], {}};
-    for (const auto& c : j["codes"]) o.teksten.push_back(c["tekst"]);
+    for (const auto& c : j["codes"]) o.teksten.push_back(c["tekst"]), o.soorten.push_back(c["soort"]);
     opgaven.push_back(std::move(o));
   }
   std::size_t codes = 0;
@@ -126,7 +136,7 @@ int main(int argc, char** argv) {
     if (alleen.empty() || alleen == "zxing") {
       auto g = orakel::zxing(QUORVEL_ZXING_ORAKEL, pad.string());
       s_zxing.afgebroken += g.afgebroken;
-      tel(s_zxing, o, g.teksten, g.ms, details);
+      tel(s_zxing, zonder_codabar_letters(o), g.teksten, g.ms, details);
     }
     if (alleen.empty() || alleen == "zbar") {
       auto g = orakel::zbar(pad.string());

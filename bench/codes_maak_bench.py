@@ -4,7 +4,11 @@ qrencode, put on a page and photographed badly with ImageMagick (small
 modules, rotation, perspective, blur, noise, low contrast, uneven light,
 JPEG artefacts), one to three codes a picture, with a truth file.
 
-Usage: bench/codes_maak_bench.py MAP [AANTAL] [ZAAD]
+Usage: bench/codes_maak_bench.py MAP [AANTAL] [ZAAD] [--soort SOORT]
+
+With --soort (Codabar, Code 93) every picture holds codes of that one kind,
+the first quarter of them clean (straight, sharp, no noise), the rest
+photographed badly; without it the mix of kinds stays as it was.
 
 MAP/waarheid.jsonl gets one line per picture: {"bestand": ..., "codes":
 [{"soort": ..., "tekst": ...}]}. MAP/frame_ean13.png is a 640 x 480 camera
@@ -62,11 +66,23 @@ def zint(args, uit):
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
-def maak_code(r, map_, n):
+def maak_code(r, map_, n, soort=None):
     """A code at one pixel per module: (file, kind, expected text, 2D?)."""
     bestand = os.path.join(map_, "code%d.png" % n)
-    soort = r.choices(["EAN-13", "EAN-8", "UPC-A", "UPC-E", "Code 128", "GS1-128", "Code 39", "ITF", "QR", "DM"],
-                      [8, 4, 4, 3, 7, 3, 5, 4, 16, 12])[0]
+    if soort is None:
+        soort = r.choices(["EAN-13", "EAN-8", "UPC-A", "UPC-E", "Code 128", "GS1-128", "Code 39", "ITF", "QR", "DM"],
+                          [8, 4, 4, 3, 7, 3, 5, 4, 16, 12])[0]
+    if soort == "Codabar":
+        # Start and stop letters as printed.
+        t = r.choice("ABCD") + "".join(r.choice(string.digits + "-$:/.+") for _ in range(r.randint(3, 16)))
+        t += r.choice("ABCD")
+        zint(["-b", "CODABAR", "-d", t], bestand)
+        return bestand, soort, t, False
+    if soort == "Code 93":
+        # Full ASCII: lower case and punctuation go through the shift pairs.
+        t = willekeurige_tekst(r, r.randint(3, 20), string.ascii_letters + string.digits + " -.$/+%!:;@")
+        zint(["-b", "CODE93", "-d", t], bestand)
+        return bestand, soort, t, False
     if soort == "EAN-13":
         d = str(r.randint(1, 9)) + "".join(r.choice(string.digits) for _ in range(11))
         zint(["-b", "EANX", "-d", d], bestand)
@@ -143,20 +159,24 @@ def hoeken(r, w, h, module, hoek, scheef, midden):
     return uit
 
 
-def maak_foto(r, tijdelijk, uit, nummer):
+def maak_foto(r, tijdelijk, uit, nummer, soort=None, schoon=False):
     breedte, hoogte = r.choice([(800, 600), (1024, 768), (1280, 960)])
     aantal = r.choices([1, 2, 3], [65, 25, 10])[0]
+    if schoon:
+        aantal = 1
     cellen = [(i, 0) for i in range(aantal)] if breedte >= hoogte else [(0, i) for i in range(aantal)]
     cw, ch = breedte / max(1, aantal), hoogte
     opdracht = ["convert", "-size", "%dx%d" % (breedte, hoogte), "xc:white"]
     codes = []
     kleinste = 99.0
     for k, (cx, _) in enumerate(cellen):
-        bestand, soort, tekst, twee_d = maak_code(r, tijdelijk, nummer * 10 + k)
+        bestand, code_soort, tekst, twee_d = maak_code(r, tijdelijk, nummer * 10 + k, soort)
         w, h = grootte(bestand)
         hoek = r.uniform(0, 360) if twee_d else r.choice([0, 90, 180, 270]) + r.uniform(-12, 12)
         scheef = r.uniform(0.02, 0.1) if r.random() < 0.35 else 0
         module = r.uniform(1.4, 5.0)
+        if schoon:
+            hoek, scheef, module = 0, 0, 3.0
         midden = (cw * (cx + 0.5), ch / 2)
         for _ in range(40):
             pts = hoeken(r, w, h, module, hoek, scheef, midden)
@@ -172,9 +192,12 @@ def maak_foto(r, tijdelijk, uit, nummer):
         opdracht += ["(", bestand, "-alpha", "set", "-virtual-pixel", "transparent",
                      "-define", "distort:viewport=%dx%d+0+0" % (breedte, hoogte),
                      "-distort", "Perspective", paren, ")", "-composite"]
-        codes.append({"soort": soort, "tekst": tekst})
+        codes.append({"soort": code_soort, "tekst": tekst})
     if not codes:
         return None, None
+    if schoon:
+        opdracht += ["-colorspace", "Gray", os.path.join(uit, "foto%04d.png" % nummer)]
+        return opdracht, {"bestand": "foto%04d.png" % nummer, "codes": codes}
     if r.random() < 0.7:
         opdracht += ["-blur", "0x%.2f" % (kleinste * r.uniform(0.1, 0.45))]
     if r.random() < 0.25:
@@ -194,9 +217,15 @@ def maak_foto(r, tijdelijk, uit, nummer):
 
 
 def main():
-    uit = sys.argv[1]
-    aantal = int(sys.argv[2]) if len(sys.argv) > 2 else 300
-    zaad = int(sys.argv[3]) if len(sys.argv) > 3 else 20261213
+    args = sys.argv[1:]
+    soort = None
+    if "--soort" in args:
+        i = args.index("--soort")
+        soort = args[i + 1]
+        del args[i:i + 2]
+    uit = args[0]
+    aantal = int(args[1]) if len(args) > 1 else 300
+    zaad = int(args[2]) if len(args) > 2 else 20261213
     os.makedirs(uit, exist_ok=True)
     r = random.Random(zaad)
     with tempfile.TemporaryDirectory() as tijdelijk, open(os.path.join(uit, "waarheid.jsonl"), "w") as waarheid:
@@ -204,7 +233,7 @@ def main():
         # them side by side.
         opdrachten = []
         for n in range(aantal):
-            opdracht, regel = maak_foto(r, tijdelijk, uit, n)
+            opdracht, regel = maak_foto(r, tijdelijk, uit, n, soort, soort is not None and n < aantal // 4)
             if regel:
                 opdrachten.append(opdracht)
                 waarheid.write(json.dumps(regel, ensure_ascii=False) + "\n")

@@ -42,6 +42,8 @@ const char* formaatnaam(Codeformaat f) {
     case Codeformaat::Code128: return "Code 128";
     case Codeformaat::Code39: return "Code 39";
     case Codeformaat::Itf: return "ITF";
+    case Codeformaat::Codabar: return "Codabar";
+    case Codeformaat::Code93: return "Code 93";
   }
   return "?";
 }

@@ -20,6 +20,7 @@ struct Code {
   std::string tekst;
   bool zbar = true;
   std::string zbar_opties = "";
+  const char* zxing_tekst = nullptr;  // where ZXing-C++ gives another text
 };
 
 std::string vervang(std::string s, const std::string& wat, const std::string& door) {
@@ -49,6 +50,10 @@ TEST(Orakels, ZelfdeTekstAlsZXingEnZbar) {
       {"code39", zint + "-b CODE39 -d 'E+X+T 39'", "E+X+T 39"},
       // zbarimg reads shorter ITF numbers from single lines across a tilted code.
       {"itf", zint + "-b C25INTER -d 0012345678", "0012345678", true, "-Si25.min=10"},
+      // ZXing-C++ leaves out the start and stop letters of Codabar.
+      {"codabar", zint + "-b CODABAR -d 'B34-5$6:7/8.9+0C'", "B34-5$6:7/8.9+0C", true, "", "34-5$6:7/8.9+0"},
+      {"code93", zint + "-b CODE93 -d 'CODE 93 %/+$'", "CODE 93 %/+$"},
+      {"code93_ascii", zint + "-b CODE93 -d 'Full ascii: a~b'", "Full ascii: a~b"},
       {"qr_l", "qrencode -l L -s 3 -m 4 -o {uit} 'https://www.voorbeeld.nl/a?b=1'", "https://www.voorbeeld.nl/a?b=1"},
       {"qr_m", "qrencode -l M -s 3 -m 4 -o {uit} 'Hallo wereld 1234567890'", "Hallo wereld 1234567890"},
       {"qr_q", "qrencode -l Q -s 3 -m 4 -o {uit} 'ALFANUMERIEK 42 $%*+-./:'", "ALFANUMERIEK 42 $%*+-./:"},
@@ -77,7 +82,8 @@ TEST(Orakels, ZelfdeTekstAlsZXingEnZbar) {
     for (const fs::path& p : {schoon, foto}) {
       const std::vector<std::string> verwacht = {c.tekst};
       EXPECT_EQ(ons(p), verwacht) << "ons " << p.filename();
-      EXPECT_EQ(orakel::zxing(QUORVEL_ZXING_ORAKEL, p.string()).teksten, verwacht) << "ZXing " << p.filename();
+      const std::vector<std::string> zxing = {c.zxing_tekst ? c.zxing_tekst : c.tekst};
+      EXPECT_EQ(orakel::zxing(QUORVEL_ZXING_ORAKEL, p.string()).teksten, zxing) << "ZXing " << p.filename();
       if (c.zbar) {
         EXPECT_EQ(orakel::zbar(p.string(), c.zbar_opties).teksten, verwacht) << "zbarimg " << p.filename();
       }

@@ -78,13 +78,19 @@ TEST_F(CodesLezen, TekstenSoortenEnHerhalingen) {
                  {Codeformaat::Ean13, "8710398500403"},
                  {Codeformaat::DataMatrix, "DM"},
                  {Codeformaat::Qr, ""},
-                 {Codeformaat::Qr, "8710398500403"}}},
+                 {Codeformaat::Qr, "8710398500403"},
+                 {Codeformaat::Codabar, "A40156B"},
+                 {Codeformaat::Code93, "CODE 93"}}},
                {}};
   auto codes = lees_codes_met(leeg(50, 50), 7, nep.lezer());
   std::vector<std::tuple<std::string, std::string, std::uint64_t>> gelezen;
   for (const auto& c : codes) gelezen.push_back({c.soort, c.tekst, c.pagina});
   EXPECT_EQ(gelezen, (std::vector<std::tuple<std::string, std::string, std::uint64_t>>{
-                         {"QR code", "https://a.nl", 7}, {"barcode", "8710398500403", 7}, {"Data Matrix", "DM", 7}}));
+                         {"QR code", "https://a.nl", 7},
+                         {"barcode", "8710398500403", 7},
+                         {"Data Matrix", "DM", 7},
+                         {"barcode", "A40156B", 7},
+                         {"barcode", "CODE 93", 7}}));
 
   zet_taal_engels(false);
   Nepleser nl{{{{Codeformaat::Qr, "a"}, {Codeformaat::UpcE, "01234565"}}}, {}};

@@ -40,6 +40,11 @@ def main():
          "010950110153000310ABC123\x1d17251231"),
         ("code39.png", ["-b", "CODE39", "-d", "E+X+T"], "Code 39", "E+X+T"),
         ("itf.png", ["-b", "C25INTER", "-d", "12345670"], "ITF", "12345670"),
+        ("codabar.png", ["-b", "CODABAR", "-d", "A40156B"], "Codabar", "A40156B"),
+        ("codabar_tekens.png", ["-b", "CODABAR", "-d", "C-$:/.+0123456789D"], "Codabar", "C-$:/.+0123456789D"),
+        ("code93.png", ["-b", "CODE93", "-d", "CODE 93-./+$%"], "Code 93", "CODE 93-./+$%"),
+        ("code93_ascii.png", ["-b", "CODE93", "--esc", "-d", "Kaas & ei: 2,50!\\t@~"], "Code 93",
+         "Kaas & ei: 2,50!\t@~"),
     ]:
         zint(bestand, args)
         code(bestand, formaat, tekst)
@@ -100,6 +105,15 @@ def main():
         subprocess.run(["convert", "-size", "600x400", "xc:gray90", os.path.join(t, "e.png"), "-gravity", "center",
                         "-composite", "-background", "gray90", "-rotate", "-8", "-blur", "0x1", "-colorspace",
                         "Gray", "-quality", "70", os.path.join(MAP, "foto_ean.jpg")], check=True)
+        # An EAN-13 whose bars, read on the lines through its digits, also
+        # hold an EAN-8 (13581787): only the EAN-13 is there.
+        subprocess.run(["zint", "--quietzones", "-b", "EANX", "-d", "735817839705", "-o", os.path.join(t, "b.png")],
+                       check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "800x500", "xc:gray85", "(", os.path.join(t, "b.png"), "-scale", "200%",
+                        ")", "-gravity", "center", "-composite", "-background", "gray85", "-rotate", "-6", "-blur",
+                        "0x0.8", "-seed", "19", "-attenuate", "0.4", "+noise", "Gaussian", "-colorspace", "Gray",
+                        "-quality", "40", os.path.join(MAP, "foto_ean_binnen.jpg")], check=True)
+    code("foto_ean_binnen.jpg", "EAN-13", "7358178397051")
     code("betaal_en_ean.png", "QR Code", BETAAL)
     code("betaal_en_ean.png", "EAN-13", "8710398500403")
     code("foto_qr.jpg", "QR Code", BETAAL)

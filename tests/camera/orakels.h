@@ -71,7 +71,7 @@ inline Gelezen zbar(const std::string& beeld, const std::string& extra = "") {
   // starts a new code only when it begins with a type zbarimg knows. (Its
   // XML output garbles bytes above 0x7F in base64.)
   static const char* const SOORTEN[] = {"EAN-13:", "EAN-8:", "UPC-A:", "UPC-E:", "ISBN-10:", "ISBN-13:",
-                                        "CODE-128:", "CODE-39:", "CODE-93:", "I2/5:", "QR-Code:", "CODABAR:",
+                                        "CODE-128:", "CODE-39:", "CODE-93:", "I2/5:", "QR-Code:", "CODABAR:", "Codabar:",
                                         "DataBar:", "DataBar-Exp:", "PDF417:", "SQ-Code:"};
   for (const auto& regel : regels(uit)) {
     bool nieuw = false;
