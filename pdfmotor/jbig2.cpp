@@ -24,8 +24,10 @@ namespace {
 
 // 40 million pixels is a 600 dpi A4 page with room to spare.
 constexpr long long max_pixels = 40'000'000;
-// Pixel operations per stream: a few dozen full pages.
-constexpr uint64_t max_werk = 1'500'000'000ull;
+// Pixel operations per stream: enough for a 600 dpi page, and more as the
+// stream is longer (a few thousand pixels per byte is already far beyond
+// what real pages need), never more than a few dozen full pages.
+constexpr uint64_t werk_basis = 48'000'000ull, werk_per_byte = 4096, max_werk = 1'500'000'000ull;
 // Symbols in one dictionary or available to one text region.
 constexpr uint32_t max_symbolen = 1u << 20;
 
@@ -33,10 +35,10 @@ struct Kapot {};  // thrown on damaged or hostile data, caught at the entry poin
 [[noreturn]] void kapot() { throw Kapot{}; }
 
 struct Werk {
-  uint64_t n = 0;
+  uint64_t n = 0, grens = werk_basis;
   void tel(uint64_t k) {
     n += k;
-    if (n > max_werk) kapot();
+    if (n > grens) kapot();
   }
 };
 
@@ -1037,7 +1039,9 @@ struct Decoder {
     for (uint32_t v : s.verwijzingen)
       if (Segment* r = zoek(v); r && r->soort == 16) pats = r->symbolen;
     if (pats.empty()) kapot();
-    if (gw > 0x7FFFFFFF || gh > 0x7FFFFFFF || static_cast<long long>(gw) * gh > max_pixels) kapot();
+    // A grid with more cells than the region has pixels (and than a small page has) is no picture.
+    long long cellen = static_cast<long long>(gw) * gh;
+    if (gw > 0x7FFFFFFF || gh > 0x7FFFFFFF || cellen > std::max(static_cast<long long>(ri.b) * ri.h, 1LL << 20)) kapot();
     Bitmap uit(ri.b, ri.h, static_cast<uint8_t>(def));
     int pw = pats[0]->b, ph = pats[0]->h;
     auto plek = [&](int64_t m, int64_t n, int64_t& x, int64_t& y) {
@@ -1283,6 +1287,7 @@ struct Decoder {
 
 std::optional<Jbig2Pagina> jbig2_decodeer(std::string_view data, std::string_view globalen) {
   Decoder d;
+  d.werk.grens = std::min(max_werk, werk_basis + werk_per_byte * (static_cast<uint64_t>(data.size()) + globalen.size()));
   try {
     size_t eerste_eigen = 0;
     try {

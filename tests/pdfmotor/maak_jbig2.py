@@ -706,6 +706,11 @@ def schrijf(naam, stroom, bedoeld, globalen=b"", pdf_ook=True, **pdf_opties):
         sys.exit("jbig2dec decodes %s to another bitmap than was meant" % naam)
     if pdf_ook:
         pdf(naam, b, h, stroom, globalen, **pdf_opties)
+    # The fuzz target's seed: the globals' length in two bytes, the globals, the stream.
+    zaden = os.path.join(HIER, "..", "..", "fuzz", "zaden", "jbig2")
+    os.makedirs(zaden, exist_ok=True)
+    with open(os.path.join(zaden, naam), "wb") as f:
+        f.write(struct.pack(">H", len(globalen)) + globalen + stroom)
     print(naam, len(stroom), "bytes", b, "x", h)
 
 
