@@ -238,7 +238,7 @@ void generiek_arith(Mq& mq, Contexten& cx, Bitmap& g, const GeneriekParams& gp, 
     if (gp.tpgdon) {
       ltp ^= mq.bit(cx[tp_context[gp.sjabloon]]);
       if (ltp) {
-        if (y > 0) std::memcpy(g.rij(y), g.rij(y - 1), static_cast<size_t>(g.b));
+        if (y > 0 && g.b > 0) std::memcpy(g.rij(y), g.rij(y - 1), static_cast<size_t>(g.b));
         continue;
       }
     }
@@ -918,7 +918,8 @@ struct Decoder {
         for (size_t i = eerste_in_klasse; i < nieuw.size(); ++i) {
           int w = breedtes[i - eerste_in_klasse];
           auto bm = std::make_shared<Bitmap>(w, static_cast<int>(hoogte));
-          for (int y = 0; y < bm->h; ++y) std::memcpy(bm->rij(y), collectief.rij(y) + x, static_cast<size_t>(w));
+          if (w > 0)
+            for (int y = 0; y < bm->h; ++y) std::memcpy(bm->rij(y), collectief.rij(y) + x, static_cast<size_t>(w));
           x += w;
           nieuw[i] = bm;
         }
