@@ -3,12 +3,13 @@
 
 Debian has no JBIG2 encoder, so this small one writes the streams the tests
 decode: generic regions (arithmetic with each template and typical
-prediction, and MMR), a symbol dictionary in the globals with a text region
-(arithmetic, with and without refinement), a Huffman symbol dictionary and
-text region, a pattern dictionary with a halftone region, and a striped page
-of unknown height. Every stream is checked with Debian's jbig2dec, whose
-answer (PBM) is committed beside it; a stream jbig2dec does not decode to the
-bitmap we meant stops the script. Each stream is also put in a one-page PDF.
+prediction, and MMR), refinement regions, a symbol dictionary in the
+globals with a text region (arithmetic, with and without refinement), a
+Huffman symbol dictionary and text region, a pattern dictionary with a
+halftone region, and a striped page of unknown height. Every stream is
+checked with Debian's jbig2dec, whose answer (PBM) is committed beside it; a
+stream jbig2dec does not decode to the bitmap we meant stops the script. Some
+streams are also put in a one-page PDF, and each is a seed of the fuzz target.
 
     python3 tests/pdfmotor/maak_jbig2.py   (needs jbig2dec: apt-get install jbig2dec)
 
@@ -371,6 +372,28 @@ def generiek_segment(g, t=0, tpgd=False, at=None, mmr=False, x=0, y=0, op=0):
     data += bytes([(t << 1) | (8 if tpgd else 0)]) + bytes(v & 0xFF for v in at)
     mq = Mq()
     generiek_code(mq, {}, g, t, at, tpgd)
+    return data + mq.klaar()
+
+
+def verfijning_segment(ref, g, tpgr=False, op=4):
+    """An immediate refinement region over the page at (0, 0): template 0, adaptive pixels (-1, -1)."""
+    b, h = len(g[0]), len(g)
+    data = regio_info(b, h, 0, 0, op) + bytes([2 if tpgr else 0]) + bytes([0xFF, 0xFF, 0xFF, 0xFF])
+    mq, cx, ltp = Mq(), {}, 0
+
+    def gelijkmatig(x, y):
+        v = px(ref, x, y)
+        return all(px(ref, x + i, y + j) == v for i in (-1, 0, 1) for j in (-1, 0, 1))
+
+    for y in range(h):
+        if tpgr:
+            typisch = int(all(g[y][x] == px(ref, x, y) for x in range(b) if gelijkmatig(x, y)))
+            mq.bit(cx, 0x100, typisch ^ ltp)
+            ltp = typisch
+        for x in range(b):
+            if ltp and gelijkmatig(x, y):
+                continue
+            mq.bit(cx, verfijn_context(g, ref, x, y, 0, 0, [-1, -1, -1, -1]), g[y][x])
     return data + mq.klaar()
 
 
@@ -745,6 +768,16 @@ def main():
           segment(3, 38, generiek_segment(deel2, 3, y=48)) + segment(4, 50, struct.pack(">I", 95)) +
           segment(5, 49, b""))
     schrijf("strepen", st, beeld, pdf_ook=False)
+    # A refinement region over what a generic region drew, with and without typical prediction.
+    basis = tekst_beeld(120, 48, 7)
+    doel = [r[:] for r in basis]
+    rnd = random.Random(3)
+    for _ in range(60):
+        doel[rnd.randrange(48)][rnd.randrange(120)] ^= 1
+    for tpgr in (False, True):
+        st = (segment(0, 48, pagina_info(120, 48)) + segment(1, 38, generiek_segment(basis, 0)) +
+              segment(2, 42, verfijning_segment(basis, doel, tpgr)) + segment(3, 49, b""))
+        schrijf("verfijning_tp" if tpgr else "verfijning", st, doel, pdf_ook=False)
     # Symbol dictionary in the globals and a text region (arithmetic), as image mask.
     gl = glyfen(3, 14)
     zet_glyfen(gl)
