@@ -181,6 +181,25 @@ bool heeft_inkt(const Beeld& beeld) {
   return false;
 }
 
+// Whether the page holds a picture the library cannot decode (an unknown
+// filter, a damaged stream): drawn, it leaves white paper, yet the page is
+// not blank.
+bool heeft_onleesbaar_beeld(const PdfBinding& f, FPDF_DOCUMENT doc, int index) {
+  FPDF_PAGE pagina = f.FPDF_LoadPage(doc, index);
+  if (!pagina) return false;
+  bool onleesbaar = false;
+  const int aantal = std::min(f.FPDFPage_CountObjects(pagina), 100000);
+  for (int i = 0; i < aantal && !onleesbaar; ++i) {
+    FPDF_PAGEOBJECT o = f.FPDFPage_GetObject(pagina, i);
+    if (!o || f.FPDFPageObj_GetType(o) != FPDF_PAGEOBJ_IMAGE) continue;
+    FPDF_BITMAP bm = f.FPDFImageObj_GetBitmap(o);
+    if (bm) f.FPDFBitmap_Destroy(bm);
+    else onleesbaar = true;
+  }
+  f.FPDF_ClosePage(pagina);
+  return onleesbaar;
+}
+
 // The library's reason why a document could not be loaded, for the logbook.
 std::string laadfout_tekst(unsigned long code) {
   const char* wat = "onbekende fout";
@@ -345,7 +364,7 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
     if (regels.empty()) {
       if (melder) melder(context, tekst_met("OcrBezig", {std::to_string(pagina), std::to_string(aantal)}));
       std::optional<Beeld> beeld;
-      bool leeg = false;
+      bool leeg = false, onleesbaar = false;
       {
         std::lock_guard slot(pdfium_slot());
         // A small rendering shows whether there is ink at all, before the
@@ -353,8 +372,13 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
         auto klein = render(f, doc, formulier, index, 50.0f, 200, 600);
         leeg = klein && !heeft_inkt(*klein);
         if (!leeg) beeld = render(f, doc, formulier, index, 300.0f, 800, 3600);
+        else onleesbaar = heeft_onleesbaar_beeld(f, doc, index);
       }
-      if (leeg) {
+      if (onleesbaar) {
+        // Not blank: the page holds a picture that could not be decoded.
+        bouwer.paginas_zonder_tekst.push_back(pagina);
+        voeg_alinea_toe(bouwer, tekst("LezenBeeldOnleesbaar"));
+      } else if (leeg) {
         // A blank page (the back of a printed sheet) is a page without text
         // at once: recognition would only spend its passes on white paper.
         bouwer.paginas_zonder_tekst.push_back(pagina);

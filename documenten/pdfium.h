@@ -56,7 +56,8 @@ struct PdfiumTabel {
   X(FPDFText_GetLooseCharBox) X(FPDFBitmap_CreateEx) X(FPDFBitmap_FillRect) X(FPDF_RenderPageBitmap)   \
   X(FPDF_FFLDraw) X(FPDFBitmap_GetWidth) X(FPDFBitmap_GetHeight) X(FPDFBitmap_GetStride)               \
   X(FPDFBitmap_GetBuffer) X(FPDFBitmap_Destroy) X(FPDFDOC_InitFormFillEnvironment)                     \
-  X(FPDFDOC_ExitFormFillEnvironment)
+  X(FPDFDOC_ExitFormFillEnvironment) X(FPDFPage_CountObjects) X(FPDFPage_GetObject)                     \
+  X(FPDFPageObj_GetType) X(FPDFImageObj_GetBitmap)
 
 struct PdfBinding {
 #define PDF_BINDING_VELD(naam) decltype(&::naam) naam = nullptr;

@@ -8,6 +8,7 @@
 #include <cstring>
 
 #include "pdfmotor/ccitt.h"
+#include "pdfmotor/jbig2.h"
 #include "pdfmotor/document.h"
 #include "pdfmotor/objecten.h"
 
@@ -239,6 +240,22 @@ std::optional<std::string> pas_filter_toe(const std::string& naam, std::string_v
   if (naam == "RunLengthDecode" || naam == "RL") return run_length(in);
   if (naam == "Crypt") return std::string(in);
   if (naam == "CCITTFaxDecode" || naam == "CCF") return ccitt_decodeer(in, parms, doc);
+  if (naam == "JBIG2Decode") {
+    // The globals' own stream may not lead back here (a stream naming itself).
+    thread_local int diepte = 0;
+    std::string globalen;
+    if (doc && parms && parms->is_woordenboek() && diepte == 0) {
+      auto g = doc->los(parms->veld("JBIG2Globals"));
+      ++diepte;
+      if (g && g->soort == Soort::Stroom) globalen = pak_uit(*doc, g).value_or("");
+      --diepte;
+    }
+    auto pagina = jbig2_decodeer(in, globalen);
+    if (!pagina) return std::nullopt;
+    // Samples in which 0 is black, as a one-bit grey image reads them.
+    for (char& c : pagina->rijen) c = static_cast<char>(~c);
+    return std::move(pagina->rijen);
+  }
   return std::nullopt;
 }
 
@@ -265,7 +282,7 @@ std::optional<std::string> pak_uit(Document& doc, const ObjPtr& stroom, bool sto
   }
   std::string data(stroom->data.view());
   for (auto& [naam, p] : keten) {
-    if (naam == "DCTDecode" || naam == "DCT" || naam == "JPXDecode" || naam == "JBIG2Decode") {
+    if (naam == "DCTDecode" || naam == "DCT" || naam == "JPXDecode") {
       if (!stop_bij_beeld) return std::nullopt;
       if (beeldfilter) *beeldfilter = naam;
       if (beeldparms) *beeldparms = p;

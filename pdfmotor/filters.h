@@ -19,8 +19,8 @@ struct Document;
 
 // A stream's bytes with its filters undone. Returns nullopt when the chain cannot be decoded at all; a damaged
 // deflate stream gives what could be decoded. `stop_bij_beeld` leaves
-// DCTDecode, JPXDecode, CCITTFaxDecode and JBIG2Decode data in place and
-// names the filter in `beeldfilter`.
+// DCTDecode and JPXDecode data in place and names the filter in
+// `beeldfilter`; fax and JBIG2 data come out as one-bit samples.
 std::optional<std::string> pak_uit(Document& doc, const ObjPtr& stroom, bool stop_bij_beeld = false,
                                    std::string* beeldfilter = nullptr, ObjPtr* beeldparms = nullptr);
 std::optional<std::string> pas_filter_toe(const std::string& naam, std::string_view in, const ObjPtr& parms,

@@ -68,9 +68,11 @@ void lees_objecten(PaginaHandvat& p) {
   if (p.objecten_gelezen) return;
   p.objecten_gelezen = true;
   if (!p.inhoud) p.inhoud = lees_pagina(*p.doc->doc, p.info(), true);
-  for (int type : p.inhoud->objecten) {
+  for (size_t i = 0; i < p.inhoud->objecten.size(); ++i) {
     auto o = std::make_unique<PaginaObject>();
-    o->type = type;
+    o->type = p.inhoud->objecten[i];
+    if (i < p.inhoud->object_beelden.size()) o->beeld = p.inhoud->object_beelden[i];
+    o->doc = p.doc;
     p.objecten.push_back(std::move(o));
   }
 }
@@ -788,6 +790,15 @@ FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFPageObj_NewImageObj(FPDF_DOCUMENT 
   auto* p = o.get();
   D(document)->los.push_back(std::move(o));
   return reinterpret_cast<FPDF_PAGEOBJECT>(p);
+}
+
+FPDF_EXPORT FPDF_BITMAP FPDF_CALLCONV FPDFImageObj_GetBitmap(FPDF_PAGEOBJECT image_object) {
+  if (!image_object || O(image_object)->type != FPDF_PAGEOBJ_IMAGE || !O(image_object)->beeld ||
+      !O(image_object)->doc)
+    return nullptr;
+  auto bm = std::make_unique<BitmapHandvat>();
+  if (!decodeer_beeldobject(*O(image_object)->doc->doc, O(image_object)->beeld, *bm)) return nullptr;
+  return reinterpret_cast<FPDF_BITMAP>(bm.release());
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_SetBitmap(FPDF_PAGE* pages, int count, FPDF_PAGEOBJECT image_object,

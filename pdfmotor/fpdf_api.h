@@ -58,8 +58,9 @@
 // | FPDF_StructTree_*, FPDF_StructElement_| PDF check (structure walk)                   |
 // |   GetType/GetAltText/GetActualText/   |                                              |
 // |   CountChildren/GetChildAtIndex       |                                              |
-// | FPDFPage_CountObjects/GetObject,      | PDF check (images on a page)                 |
-// |   FPDFPageObj_GetType                 |                                              |
+// | FPDFPage_CountObjects/GetObject,      | PDF check (images on a page); reader (a page |
+// |   FPDFPageObj_GetType, FPDFImageObj_  |   whose picture cannot be decoded)           |
+// |   GetBitmap                           |                                              |
 // | FPDF_GetPageWidth/Height (double),    | not used by the program; PDFium has them and |
 // |   FPDFText_GetText, FPDFPageObj_      | they cost nothing                            |
 // |   Destroy, FPDFBitmap_GetFormat       |                                              |
@@ -440,6 +441,7 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_SetBitmap(FPDF_PAGE* pages, int
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_SetMatrix(FPDF_PAGEOBJECT image_object, double a,
                                                           double b, double c, double d, double e,
                                                           double f);
+FPDF_EXPORT FPDF_BITMAP FPDF_CALLCONV FPDFImageObj_GetBitmap(FPDF_PAGEOBJECT image_object);
 
 #ifdef __cplusplus
 }

@@ -127,8 +127,11 @@ struct Machine {
   std::vector<PadDeel> tekst_knip;
   bool tekst_knipt = false;
 
-  void meld_object(int type) {
-    if (bovenste && diepte == 0) uit.objecten.push_back(type);
+  void meld_object(int type, const ObjPtr& beeld = nullptr) {
+    if (bovenste && diepte == 0) {
+      uit.objecten.push_back(type);
+      uit.object_beelden.push_back(beeld);
+    }
   }
 
   std::shared_ptr<Lettertype> letter_van(const ObjPtr& d) {
@@ -239,7 +242,7 @@ struct Machine {
   }
 
   void beeld(const ObjPtr& stroom) {
-    meld_object(FPDF_PAGEOBJ_IMAGE);
+    meld_object(FPDF_PAGEOBJ_IMAGE, stroom);
     if (alleen_tekst) return;
     Tekening t;
     t.soort = Tekening::Beeld;

@@ -126,6 +126,7 @@ struct Inhoud {
   std::vector<Teken> tekens;
   std::vector<Tekening> tekeningen;
   std::vector<int> objecten;  // top-level object types in order
+  std::vector<ObjPtr> object_beelden;  // beside objecten: an image object's stream, else null
 };
 
 // Interprets a content stream (the page's, or an appearance stream's) with the

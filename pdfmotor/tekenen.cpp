@@ -1037,4 +1037,22 @@ void teken_pagina(BitmapHandvat& bm, Document& doc, const PaginaInfo& p, int sta
   }
 }
 
+bool decodeer_beeldobject(Document& doc, const ObjPtr& stroom, BitmapHandvat& uit) {
+  auto px = decodeer_beeld(doc, stroom, Kleur{}, false);
+  if (!px || px->b <= 0 || px->h <= 0) return false;
+  uit.breedte = px->b;
+  uit.hoogte = px->h;
+  uit.stride = px->b * 4;
+  uit.formaat = 4;  // FPDFBitmap_BGRA
+  uit.eigen.resize(px->rgba.size());
+  for (size_t i = 0; i + 3 < px->rgba.size(); i += 4) {
+    uit.eigen[i] = px->rgba[i + 2];
+    uit.eigen[i + 1] = px->rgba[i + 1];
+    uit.eigen[i + 2] = px->rgba[i];
+    uit.eigen[i + 3] = px->rgba[i + 3];
+  }
+  uit.buffer = uit.eigen.data();
+  return true;
+}
+
 }  // namespace pdfmotor

@@ -28,6 +28,8 @@ pakketten=(
   sane-airscan sane-utils
   # PDF engine: JPEG decoder headers, oracles and fixture tools
   libstb-dev poppler-utils qpdf python3-reportlab python3-pikepdf
+  # PDF engine: the JBIG2 decoder that judges ours (tests and benchmark)
+  jbig2dec
   # PDF engine: substitutes for fonts that are not embedded (shipped in onderdelen/)
   fonts-liberation2 fonts-dejavu-core fonts-droid-fallback
   # PDF engine: predefined CMaps and CID-to-Unicode tables, built into the engine

@@ -185,6 +185,30 @@ TEST_F(PdfLezen, LegePaginaGaatNietNaarDeHerkenning) {
   EXPECT_TRUE(d->beelden.empty());
 }
 
+// A page whose only picture cannot be decoded (a filter nobody knows) draws
+// white, yet is no blank page: the notice says it holds a picture that cannot
+// be read. A white picture that does decode is a blank page as before.
+TEST_F(PdfLezen, OnleesbaarBeeldIsGeenLegePagina) {
+  herkende_beelden.clear();
+  fs::path bestand = gegevens_.map() / "onleesbaar.pdf";
+  const std::string onbekend = "q 100 0 0 100 50 50 cm BI /W 2 /H 2 /BPC 8 /CS /G /F /OnbekendDecode ID \x01\x02\x03\x04 EI Q";
+  const std::string wit = "q 100 0 0 100 50 50 cm BI /W 2 /H 2 /BPC 8 /CS /G ID \xFF\xFF\xFF\xFF EI Q";
+  ASSERT_TRUE(schrijf_bestand(bestand, pdf_met_paginas({onbekend, wit})));
+  zet_paginaherkenner(neem_op);
+  auto d = open_document(bestand, nullptr, negeer_voortgang);
+  zet_paginaherkenner(nullptr);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_TRUE(herkende_beelden.empty());
+  EXPECT_EQ(d->paginabegin.size(), 2u);
+  EXPECT_EQ(d->paginas_zonder_tekst, (std::vector<std::uint64_t>{1, 2}));
+  const std::size_t onleesbaar = d->tekst.find(tekst("LezenBeeldOnleesbaar"));
+  const std::size_t niets = d->tekst.find(tekst("OcrNiets"));
+  ASSERT_NE(onleesbaar, std::string::npos);
+  ASSERT_NE(niets, std::string::npos);
+  EXPECT_LT(onleesbaar, niets);  // page 1 the picture, page 2 blank
+  EXPECT_EQ(d->tekst.find(tekst("LezenBeeldOnleesbaar"), onleesbaar + 1), std::string::npos);
+}
+
 PdfRegel r(std::string tekst, float grootte, float boven, float rechts = 500, float vet = 0) {
   return {std::move(tekst), grootte, vet, boven, boven - grootte, rechts};
 }

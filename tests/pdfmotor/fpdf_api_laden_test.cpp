@@ -36,8 +36,9 @@ TEST(PdfmotorLaden, ExportsWerken) {
       // the binding layer's
       "FPDF_InitLibrary", "FPDF_LoadCustomDocument", "FPDF_GetLastError", "FPDFText_GetFontSize",
       "FPDFText_GetMatrix", "FPDFText_GetFontWeight", "FPDFText_GetFontInfo", "FPDFText_GetLooseCharBox",
-      "FPDFBitmap_CreateEx", "FPDFBitmap_GetWidth", "FPDFBitmap_GetHeight", "FPDF_FFLDraw"};
-  EXPECT_EQ(std::size(namen), 73u + 12u);
+      "FPDFBitmap_CreateEx", "FPDFBitmap_GetWidth", "FPDFBitmap_GetHeight", "FPDF_FFLDraw",
+      "FPDFImageObj_GetBitmap"};
+  EXPECT_EQ(std::size(namen), 73u + 13u);
   for (const char* n : namen) EXPECT_NE(bib->zoek(n), nullptr) << n;
 
   auto init = reinterpret_cast<void (*)()>(bib->zoek("FPDF_InitLibrary"));
