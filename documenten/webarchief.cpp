@@ -267,13 +267,20 @@ std::optional<std::string> pagina(const Deel& d, int diepte) {
   if (grens.empty()) return std::nullopt;
   std::vector<Deel> onderdelen;
   for (auto stuk : delen(d.inhoud, grens)) onderdelen.push_back(splits_deel(stuk));
+  // Each part is looked into once at most, so nesting never multiplies the
+  // work.
   const std::string start = zonder_haken(parameter(type, "start"));
+  std::size_t startdeel = onderdelen.size();
   if (!start.empty())
-    for (const auto& o : onderdelen)
-      if (zonder_haken(kop(o, "content-id")) == start)
-        if (auto p = pagina(o, diepte + 1)) return p;
+    for (std::size_t i = 0; i < onderdelen.size() && startdeel == onderdelen.size(); ++i)
+      if (zonder_haken(kop(onderdelen[i], "content-id")) == start) {
+        startdeel = i;
+        if (auto p = pagina(onderdelen[i], diepte + 1)) return p;
+      }
   std::optional<std::string> gevonden;
-  for (const auto& o : onderdelen) {
+  for (std::size_t i = 0; i < onderdelen.size(); ++i) {
+    if (i == startdeel) continue;
+    const auto& o = onderdelen[i];
     const std::string os = soort(kop(o, "content-type"));
     if (os != "text/html" && os != "application/xhtml+xml" && !os.starts_with("multipart/")) continue;
     if (auto p = pagina(o, diepte + 1)) {
