@@ -76,7 +76,7 @@ TEST_F(Lezers, ElkeSoortFixture) {
       {"utf16be.txt", "eerste\r\n  tweede\r\n\r\nvierde \xE2\x82\xAC\r\n"},
       {"utf16le_zonder_bom.txt", "eerste\r\n  tweede\r\n\r\nvierde \xE2\x82\xAC\r\n"},
       {"utf16be_zonder_bom.txt", "eerste\r\n  tweede\r\n\r\nvierde \xE2\x82\xAC\r\n"},
-      {"nul.txt", "voor na\r\nslot\r\n"},
+      {"met_nul.txt", "voor na\r\nslot\r\n"},
       // Written by Python's email package.
       {"prijzen.mht",
        "Prijzen\r\n\r\nKoffie kost \xE2\x82\xAC 2,50 in het caf\xC3\xA9 = goedkoop.\r\n\r\n"

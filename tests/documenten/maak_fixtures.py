@@ -292,7 +292,7 @@ def overige(map_):
     open(os.path.join(map_, "utf8bom.txt"), "wb").write(b"\xef\xbb\xbf" + tekst.encode("utf-8"))
     open(os.path.join(map_, "utf16le_zonder_bom.txt"), "wb").write(tekst.encode("utf-16-le"))
     open(os.path.join(map_, "utf16be_zonder_bom.txt"), "wb").write(tekst.encode("utf-16-be"))
-    open(os.path.join(map_, "nul.txt"), "wb").write(b"voor\x00na\nslot\n")
+    open(os.path.join(map_, "met_nul.txt"), "wb").write(b"voor\x00na\nslot\n")
     open(os.path.join(map_, "cp1252.txt"), "wb").write(b"\x93hi\x94 caf\xe9 \x8a\n")
     open(os.path.join(map_, "notities.md"), "wb").write(b"# Geen kop\nregel\n")
     open(os.path.join(map_, "geen_zip.xlsx"), "wb").write(b"Dit is geen archief.")
