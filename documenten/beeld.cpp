@@ -7,16 +7,16 @@
 #include <set>
 
 #include "kern/binair.h"
+#include "kern/teksten.h"
 #include "kern/utf8.h"
 
 std::string beeld_te_groot_tekst(std::uint64_t breedte, std::uint64_t hoogte) {
-  return "De afbeelding is te groot: " + std::to_string(breedte) + " x " + std::to_string(hoogte) +
-         " beeldpunten (hoogstens " + std::to_string(MAX_BEELDPIXELS) + ").";
+  return tekst_met("BeeldTeGroot",
+                   {std::to_string(breedte), std::to_string(hoogte), std::to_string(MAX_BEELDPIXELS)});
 }
 
 std::string beelden_samen_te_groot_tekst() {
-  return "De afbeeldingen in het bestand zijn samen te groot (hoogstens " + std::to_string(MAX_BEELDPIXELS_SAMEN) +
-         " beeldpunten).";
+  return tekst_met("BeeldenSamenTeGroot", {std::to_string(MAX_BEELDPIXELS_SAMEN)});
 }
 
 bool beeldmaat_toegestaan(std::uint64_t breedte, std::uint64_t hoogte) {

@@ -97,7 +97,7 @@ std::optional<Beeldsoort> beeldsoort_voor(const fs::path& pad);
 // Frames come back as decoded, alpha not yet flattened and not yet turned.
 struct Decodeerfout {
   bool onleesbaar = false;  // the file is no image this build can decode
-  std::string melding;      // Dutch technical detail
+  std::string melding;      // technical detail (WIC's named codes in the program's language)
 };
 std::expected<std::vector<Beeld>, Decodeerfout> decodeer_beelden(std::string_view bestand);
 // Whether this build writes the format (JPEG XR only through WIC).
@@ -105,7 +105,7 @@ bool kan_bewaren(Beeldsoort soort);
 // The platform encoder: the bytes of the file. Images are valid and non-empty.
 Resultaat<std::string> codeer_beelden(Beeldsoort soort, const std::vector<Beeld>& beelden);
 
-// The Dutch failure texts of sizes past the limits.
+// The failure texts of sizes past the limits, in the program's language.
 std::string beeld_te_groot_tekst(std::uint64_t breedte, std::uint64_t hoogte);
 std::string beelden_samen_te_groot_tekst();
 

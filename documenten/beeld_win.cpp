@@ -9,6 +9,7 @@
 #include <cstdio>
 
 #include "documenten/beeld.h"
+#include "kern/teksten.h"
 #include "kern/win_eigenaars.h"
 
 // The system's description; WIC's own codes are not in the system's message
@@ -16,26 +17,26 @@
 static std::string hr_tekst(HRESULT hr) {
   struct Naam {
     HRESULT code;
-    const char* tekst;
+    const char* sleutel;  // the key of its text
   };
   static const Naam namen[] = {
-      {WINCODEC_ERR_COMPONENTNOTFOUND, "Windows heeft geen codec voor deze soort afbeelding"},
-      {WINCODEC_ERR_UNKNOWNIMAGEFORMAT, "onbekende soort afbeelding"},
-      {WINCODEC_ERR_BADIMAGE, "de afbeelding is beschadigd"},
-      {WINCODEC_ERR_BADHEADER, "de kop van de afbeelding is beschadigd"},
-      {WINCODEC_ERR_FRAMEMISSING, "de afbeelding heeft geen beeld"},
-      {WINCODEC_ERR_STREAMREAD, "de afbeelding kon niet worden gelezen"},
-      {WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT, "deze kleurindeling wordt niet ondersteund"},
-      {WINCODEC_ERR_UNSUPPORTEDOPERATION, "deze bewerking wordt niet ondersteund"},
+      {WINCODEC_ERR_COMPONENTNOTFOUND, "WicGeenCodec"},
+      {WINCODEC_ERR_UNKNOWNIMAGEFORMAT, "WicSoortOnbekend"},
+      {WINCODEC_ERR_BADIMAGE, "WicBeschadigd"},
+      {WINCODEC_ERR_BADHEADER, "WicKopBeschadigd"},
+      {WINCODEC_ERR_FRAMEMISSING, "WicZonderBeeld"},
+      {WINCODEC_ERR_STREAMREAD, "WicNietGelezen"},
+      {WINCODEC_ERR_UNSUPPORTEDPIXELFORMAT, "WicKleurindeling"},
+      {WINCODEC_ERR_UNSUPPORTEDOPERATION, "WicBewerking"},
   };
   char hex[16];
   std::snprintf(hex, sizeof hex, "0x%08lX", static_cast<unsigned long>(static_cast<std::uint32_t>(hr)));
   for (const Naam& n : namen) {
-    if (n.code == hr) return std::string(n.tekst) + " (WIC " + hex + ")";
+    if (n.code == hr) return tekst(n.sleutel) + " (WIC " + hex + ")";
   }
-  std::string tekst = os_fout_tekst(static_cast<std::uint32_t>(hr));
-  if (tekst.starts_with("Onbekende fout")) return std::string("WIC-fout ") + hex;
-  return tekst;
+  std::string systeem = os_fout_tekst(static_cast<std::uint32_t>(hr));
+  if (systeem.starts_with("Onbekende fout")) return tekst_met("WicFout", {hex});
+  return systeem;
 }
 
 Resultaat<ComPtr<IWICImagingFactory>> wic_fabriek() {

@@ -1,5 +1,7 @@
 #include "documenten/document.h"
 
+#include <algorithm>
+
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 #include "kern/xml.h"
@@ -34,6 +36,14 @@ DocumentBouwer nieuw_document(std::string_view titel) {
 }
 
 std::pair<std::uint64_t, std::uint64_t> voeg_regel_toe(DocumentBouwer& b, std::string_view regel) {
+  // A NUL would end the text in an edit control while headings, pages and
+  // find point past it: it becomes a space (a single byte, so every offset
+  // stays as counted).
+  if (regel.find('\0') != std::string_view::npos) {
+    std::string zonder_nul(regel);
+    std::replace(zonder_nul.begin(), zonder_nul.end(), '\0', ' ');
+    return voeg_regel_toe(b, zonder_nul);
+  }
   std::uint64_t begin = b.utf16_lengte;
   std::uint64_t eind = begin + utf16_lengte_van(regel);
   b.tekst += regel;
@@ -52,7 +62,9 @@ void voeg_alinea_toe(DocumentBouwer& b, std::string_view alinea) {
 void voeg_kop_toe(DocumentBouwer& b, std::string_view kop) {
   scheidingsregel(b);
   auto [begin, eind] = voeg_regel_toe(b, kop);
-  b.koppen.push_back(Kop{std::string(kop), begin, eind});
+  std::string titel(kop);
+  std::replace(titel.begin(), titel.end(), '\0', ' ');
+  b.koppen.push_back(Kop{std::move(titel), begin, eind});
   voeg_regel_toe(b, "");
 }
 

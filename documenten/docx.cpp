@@ -37,16 +37,49 @@ Resultaat<Document> docx_uit_pakket(const zip::Archief& archief, std::string_vie
   bool kop = false, in_tekst = false;
   long tabeldiepte = 0;
   std::vector<std::string> cellen;
+  // A text box is a paragraph inside a paragraph: the outer paragraph's text
+  // so far is said first, the box's paragraphs follow, then the rest of the
+  // outer one, with its own heading mark.
+  std::vector<bool> buitenste_koppen;
+  long alineadiepte = 0;
+  // Elements left inside an mc:Fallback: the same content as the Choice
+  // before it (a text box as a drawing and again as VML), read once.
+  long terugval = 0;
+  auto sluit_alinea = [&](bool kop_van_alinea) {
+    std::string t(utf8::knip(alinea));
+    alinea.clear();
+    if (tabeldiepte < 1) {
+      if (kop_van_alinea && !t.empty()) voeg_kop_toe(bouwer, t);
+      else voeg_alinea_toe(bouwer, t);
+    } else if (!t.empty()) {
+      cellen.push_back(std::move(t));
+    }
+  };
 
   auto lezer = xml::maak_lezer(*xmltekst);
   while (true) {
     auto g = xml::volgende(lezer);
     if (!g) return Fout(kapot_tekst());
     if (g->soort == xml::Soort::EindeInvoer) break;
+    if (terugval > 0) {
+      if (g->soort == xml::Soort::Start) ++terugval;
+      else if (g->soort == xml::Soort::Eind) --terugval;
+      continue;
+    }
+    if (g->soort == xml::Soort::Start && lokale_naam(g->naam) == "Fallback") {
+      terugval = 1;
+      continue;
+    }
     if (g->soort == xml::Soort::Start || g->soort == xml::Soort::Leeg) {
       auto naam = lokale_naam(g->naam);
       if (naam == "p") {
-        alinea.clear();
+        if (g->soort == xml::Soort::Leeg) continue;
+        if (alineadiepte > 0) {
+          if (!utf8::knip(alinea).empty()) sluit_alinea(kop);
+          alinea.clear();
+          buitenste_koppen.push_back(kop);
+        }
+        ++alineadiepte;
         kop = false;
       } else if (naam == "t") {
         // An empty text element holds no text.
@@ -79,12 +112,12 @@ Resultaat<Document> docx_uit_pakket(const zip::Archief& archief, std::string_vie
         if (!cellen.empty()) voeg_alinea_toe(bouwer, voeg_cellen_samen(cellen));
         cellen.clear();
       } else if (naam == "p") {
-        std::string t(utf8::knip(alinea));
-        if (tabeldiepte < 1) {
-          if (kop && !t.empty()) voeg_kop_toe(bouwer, t);
-          else voeg_alinea_toe(bouwer, t);
-        } else if (!t.empty()) {
-          cellen.push_back(std::move(t));
+        sluit_alinea(kop);
+        if (alineadiepte > 0) --alineadiepte;
+        kop = false;
+        if (!buitenste_koppen.empty()) {
+          kop = buitenste_koppen.back();
+          buitenste_koppen.pop_back();
         }
       }
     }

@@ -44,12 +44,73 @@ std::string normaliseer(std::string_view pad) {
   return uit;
 }
 
+int hexwaarde(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
+// "%XX" as the byte it stands for; a "%" without two hexadecimal digits stays.
+std::string zonder_procenttekens(std::string_view s) {
+  std::string uit;
+  uit.reserve(s.size());
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] == '%' && i + 2 < s.size()) {
+      int h = hexwaarde(s[i + 1]), l = hexwaarde(s[i + 2]);
+      if (h >= 0 && l >= 0) {
+        uit.push_back(static_cast<char>(h * 16 + l));
+        i += 2;
+        continue;
+      }
+    }
+    uit.push_back(s[i]);
+  }
+  return uit;
+}
+
+// The two font-obfuscation methods: they hide embedded fonts from copying,
+// not the text, and need no key the reader lacks.
+bool is_lettertype_verhulling(std::string_view methode) {
+  return methode == "http://www.idpf.org/2008/embedding" || methode == "http://ns.adobe.com/pdf/enc#RC";
+}
+
+// True when the book's encryption.xml encrypts anything by another method
+// than font obfuscation (or names no method at all).
+bool is_beveiligd(std::string_view versleuteling) {
+  if (versleuteling.find("EncryptedData") == std::string_view::npos) return false;
+  bool in_gegevens = false, methode_gezien = false;
+  auto lezer = xml::maak_lezer(versleuteling);
+  while (true) {
+    auto g = xml::volgende(lezer);
+    if (!g) return true;
+    if (g->soort == xml::Soort::EindeInvoer) return in_gegevens;
+    auto naam = xml::lokale_naam(g->naam);
+    if (naam == "EncryptedData") {
+      if (g->soort == xml::Soort::Start) {
+        in_gegevens = true;
+        methode_gezien = false;
+      } else if (g->soort == xml::Soort::Eind) {
+        if (!methode_gezien) return true;
+        in_gegevens = false;
+      } else {
+        return true;
+      }
+    } else if (in_gegevens && is_tag(*g) && naam == "EncryptionMethod") {
+      // Only the data's own method counts, not that of a key inside.
+      auto methode = xml::attribuut(*g, "Algorithm");
+      if (!methode_gezien && (!methode || !is_lettertype_verhulling(utf8::knip(*methode)))) return true;
+      methode_gezien = true;
+    }
+  }
+}
+
 }  // namespace
 
 std::string epub_hoofdstukpad(std::string_view basismap, std::string_view href) {
   auto hekje = href.find('#');
   if (hekje != std::string_view::npos) href = href.substr(0, hekje);
-  return normaliseer(std::string(basismap) + utf8::vervang_alle(href, "%20", " "));
+  return normaliseer(std::string(basismap) + zonder_procenttekens(href));
 }
 
 Resultaat<Document> epub_uit_bytes(std::string bytes, std::string_view titel) {
@@ -60,8 +121,7 @@ Resultaat<Document> epub_uit_pakket(const zip::Archief& archief, std::string_vie
 
   if (zip::zoek(archief, "META-INF/encryption.xml")) {
     auto versleuteling = pakketdeel_als_tekst(archief, "META-INF/encryption.xml");
-    if (versleuteling && versleuteling->find("EncryptedData") != std::string::npos)
-      return Fout(tekst("LezenEpubBeveiligd"));
+    if (versleuteling && is_beveiligd(*versleuteling)) return Fout(tekst("LezenEpubBeveiligd"));
   }
 
   auto container = pakketdeel_als_tekst(archief, "META-INF/container.xml");

@@ -1,5 +1,8 @@
 #include "documenten/formaten.h"
 
+#include <algorithm>
+#include <optional>
+
 #include "kern/teksten.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
@@ -28,6 +31,24 @@ std::string uit_utf16_bytes(std::string_view bytes, bool little_endian) {
   return uit;
 }
 
+// UTF-16 without a byte-order mark, as some programs save text: most
+// characters of such a text are ASCII, so one byte of each pair is zero and
+// the other hardly ever. True for little-endian, false for big-endian, none
+// for text that does not look like that.
+std::optional<bool> utf16_zonder_bom(std::string_view bytes) {
+  const std::size_t n = std::min<std::size_t>(bytes.size(), 4096) & ~std::size_t{1};
+  if (n < 4) return std::nullopt;
+  std::size_t nul_even = 0, nul_oneven = 0;
+  for (std::size_t i = 0; i < n; i += 2) {
+    nul_even += bytes[i] == '\0';
+    nul_oneven += bytes[i + 1] == '\0';
+  }
+  const std::size_t paren = n / 2;
+  if (nul_oneven * 10 >= paren * 4 && nul_even * 20 <= paren) return true;
+  if (nul_even * 10 >= paren * 4 && nul_oneven * 20 <= paren) return false;
+  return std::nullopt;
+}
+
 std::uint32_t volgnummer(std::string_view naam, std::string_view voor) {
   while (utf8::begint_met(naam, voor)) naam.remove_prefix(voor.size());
   while (utf8::eindigt_op(naam, ".xml")) naam.remove_suffix(4);
@@ -40,6 +61,7 @@ std::string decodeer_tekst(std::string_view bytes) {
   if (bytes.starts_with("\xFF\xFE")) return uit_utf16_bytes(bytes.substr(2), true);
   if (bytes.starts_with("\xFE\xFF")) return uit_utf16_bytes(bytes.substr(2), false);
   bytes = binair::zonder_bom(bytes);
+  if (auto klein = utf16_zonder_bom(bytes)) return uit_utf16_bytes(bytes, *klein);
   if (utf8::is_geldig(bytes)) return std::string(bytes);
   std::string uit;
   uit.reserve(bytes.size() + bytes.size() / 4);
@@ -72,7 +94,9 @@ Resultaat<std::string> lees_documentbestand(const fs::path& p, std::uint64_t gre
 std::string neem_als_tekst(std::string bytes) {
   if (bytes.starts_with("\xFF\xFE") || bytes.starts_with("\xFE\xFF")) return decodeer_tekst(bytes);
   const std::size_t bom = bytes.size() - binair::zonder_bom(bytes).size();
-  if (!utf8::is_geldig(std::string_view(bytes).substr(bom))) return decodeer_tekst(bytes);
+  if (utf16_zonder_bom(std::string_view(bytes).substr(bom)) ||
+      !utf8::is_geldig(std::string_view(bytes).substr(bom)))
+    return decodeer_tekst(bytes);
   bytes.erase(0, bom);
   return bytes;
 }

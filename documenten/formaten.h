@@ -35,7 +35,8 @@ Resultaat<std::string> lees_documentbestand(const fs::path& p, std::uint64_t gre
 // or the text of leesfout_tekst.
 Resultaat<std::string> lees_tekstbestand(const fs::path& p);
 // Bytes of undeclared encoding as text: a UTF-16 byte-order mark (FF FE or
-// FE FF) decodes UTF-16; a UTF-8 mark is dropped; valid UTF-8 stays; anything
+// FE FF) decodes UTF-16; a UTF-8 mark is dropped; text whose every other
+// byte is mostly zero is UTF-16 without a mark; valid UTF-8 stays; anything
 // else is read byte by byte as Windows-1252 with plain quotes and hyphens.
 std::string decodeer_tekst(std::string_view bytes);
 // The same, taking over the bytes when they already are UTF-8 (no copy).

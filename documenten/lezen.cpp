@@ -1,12 +1,16 @@
 #include "documenten/lezen.h"
 
+#include <algorithm>
 #include <array>
+#include <iterator>
 
 #include "documenten/formaten.h"
 #include "documenten/html.h"
 #include "documenten/lezers.h"
 #include "documenten/pakket.h"
 #include "documenten/ocr.h"
+#include "documenten/ocr_motor.h"
+#include "kern/achtergrondwerk.h"
 #include "documenten/pdf_lezer.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"
@@ -56,7 +60,8 @@ struct Bytelezer {
 const Bytelezer BYTELEZERS[] = {
     {{"rtf"}, GRENS_RTF, lees_rtf},
     {{"doc", "dot"}, GRENS_WORD97, word97_uit_bytes},
-    {{"htm", "html", "xhtml", "mht"}, GRENS_TEKST, lees_html},
+    {{"htm", "html", "xhtml"}, GRENS_TEKST, lees_html},
+    {{"mht", "mhtml"}, GRENS_TEKST, webarchief_uit_bytes},
     {{"txt", "text", "csv", "md"}, GRENS_TEKST, lees_tekst},
 };
 
@@ -72,7 +77,20 @@ const Pakketlezer PAKKETLEZERS[] = {
     {{"epub"}, epub_uit_pakket},
 };
 
+constexpr std::string_view BEELDEXTENSIES[] = {"jpg",  "jpeg", "jfif", "png", "bmp", "gif",  "tif",
+                                               "tiff", "jxr",  "wdp",  "webp", "heic", "heif"};
+
 }  // namespace
+
+std::vector<std::string> leesbare_extensies() {
+  std::vector<std::string> uit{"pdf"};
+  for (const auto& l : PAKKETLEZERS)
+    for (auto e : l.extensies) uit.emplace_back(e);
+  for (const auto& l : BYTELEZERS)
+    for (auto e : l.extensies) uit.emplace_back(e);
+  for (auto e : BEELDEXTENSIES) uit.emplace_back(e);
+  return uit;
+}
 
 void negeer_voortgang(void*, std::string) {}
 
@@ -92,7 +110,7 @@ std::string documentextensie(const fs::path& p) {
 Resultaat<Document> open_document(const fs::path& p, void* context, VoortgangMelder melder) {
   const std::string titel = documenttitel(p);
   const std::string ext = documentextensie(p);
-  if (een_van(ext, {"jpg", "jpeg", "jfif", "png", "bmp", "gif", "tif", "tiff", "jxr", "wdp", "webp", "heic", "heif"})) {
+  if (std::find(std::begin(BEELDEXTENSIES), std::end(BEELDEXTENSIES), ext) != std::end(BEELDEXTENSIES)) {
     auto beelden = laad_beeld(p);
     if (!beelden) return Fout(beelden.error());
     return document_uit_beelden(titel, *beelden, context, melder, ScanInhoud::Brief);
@@ -119,10 +137,18 @@ Document document_uit_beelden(std::string_view titel, const std::vector<Beeld>& 
                               VoortgangMelder melder, ScanInhoud inhoud) {
   auto bouwer = nieuw_document(titel);
   const std::uint64_t n = beelden.size();
+  // A job's Cancel reaches the engine, which stops waiting, and ends the
+  // pages still to come.
+  const std::atomic<bool>* afbreken =
+      melder == &voortgang_doorgeven && context ? &static_cast<Voortgang*>(context)->afbreken : nullptr;
+  const std::atomic<bool>* eerder = ocr_afbreekvlag();
+  if (afbreken) zet_ocr_afbreekvlag(afbreken);
   for (std::uint64_t p = 1; p <= n; ++p) {
+    if (afbreken && afbreken->load()) break;
     if (melder) melder(context, tekst_met("OcrBezig", {std::to_string(p), std::to_string(n)}));
     if (n > 1) voeg_paginakop_toe(bouwer, p, n);
     herken_pagina(bouwer, beelden[p - 1], p, inhoud);
   }
+  if (afbreken) zet_ocr_afbreekvlag(eerder);
   return document_klaar(std::move(bouwer));
 }

@@ -24,6 +24,8 @@ void negeer_voortgang(void* context, std::string tekst);
 // over the limit of its kind (formaten.h) "LezenTeGroot" before anything is
 // read.
 Resultaat<Document> open_document(const fs::path& pad, void* context, VoortgangMelder melder);
+// Every extension open_document reads (lower case, without the dot).
+std::vector<std::string> leesbare_extensies();
 
 // The title of a file: its name with extension; empty when the path has no
 // file name ("map/..").

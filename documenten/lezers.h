@@ -3,10 +3,11 @@
 // document opener reads the file (lezen.h) and hands over its bytes, or for
 // ZIP packages the opened package; each reader returns the Document, titled
 // with the title it is given (the file name), or the text for the user: a
-// key's text ("LezenKapot", "LezenWachtwoord", "LezenEpubBeveiligd") or the
+// key's text ("LezenKapot", "LezenWordWachtwoord", "LezenEpubBeveiligd") or the
 // archive reader's description of an entry it could not read.
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -30,14 +31,20 @@ Resultaat<Document> pptx_uit_bytes(std::string bytes, std::string_view titel);
 Resultaat<Document> opendocument_uit_bytes(std::string bytes, std::string_view titel);
 Resultaat<Document> epub_uit_bytes(std::string bytes, std::string_view titel);
 Resultaat<Document> word97_uit_bytes(std::string bytes, std::string_view titel);
+// A web archive (.mht): the page in its MIME message through the HTML reader.
+Resultaat<Document> webarchief_uit_bytes(std::string bytes, std::string_view titel);
+// The page of a web archive as UTF-8 HTML: the start or first HTML part,
+// decoded from quoted-printable or base64 and from its character set; none
+// when the message holds no page.
+std::optional<std::string> webarchief_pagina(std::string_view bytes);
 // A Word 97 document from its two streams.
 Resultaat<Document> word97_uit_stromen(std::span<const std::uint8_t> worddocument,
                                        std::span<const std::uint8_t> tabel, std::string_view titel);
 // The table stream a Word 97 document names ("0Table" or "1Table"), or the
-// failure: "LezenKapot" or "LezenWachtwoord".
+// failure: "LezenKapot" or "LezenWordWachtwoord".
 Resultaat<const char*> word97_tabelstroom(std::span<const std::uint8_t> worddocument);
 
 // The entry path of an e-book chapter: the package document's folder and the
-// manifest's href without its fragment, "%20" as a space, "." and ".."
-// resolved.
+// manifest's href without its fragment, percent escapes ("%20", "%C3%A9")
+// decoded, "." and ".." resolved.
 std::string epub_hoofdstukpad(std::string_view basismap, std::string_view href);

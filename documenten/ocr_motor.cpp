@@ -16,6 +16,25 @@ std::uint32_t ocr_maatgrens(std::optional<std::uint32_t> max_dimensie) {
   return std::max<std::uint32_t>(*max_dimensie, 1000);
 }
 
+namespace {
+thread_local const std::atomic<bool>* afbreekvlag = nullptr;
+}  // namespace
+
+void zet_ocr_afbreekvlag(const std::atomic<bool>* vlag) { afbreekvlag = vlag; }
+const std::atomic<bool>* ocr_afbreekvlag() { return afbreekvlag; }
+
+OcrWacht wacht_op_herkenning(const std::function<bool(std::uint32_t)>& wacht, std::uint32_t grens_ms,
+                             const std::atomic<bool>* afbreken) {
+  std::uint32_t gewacht = 0;
+  for (;;) {
+    if (afbreken && afbreken->load()) return OcrWacht::Afgebroken;
+    if (gewacht >= grens_ms) return OcrWacht::Verlopen;
+    const std::uint32_t stap = std::min<std::uint32_t>(100, grens_ms - gewacht);
+    if (wacht(stap)) return OcrWacht::Klaar;
+    gewacht += stap;
+  }
+}
+
 Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld) { return motor.herken(beeld); }
 
 std::vector<OcrRegel> bouw_ocr_regels(const std::vector<RuweRegel>& ruw, float factor) {
@@ -25,11 +44,12 @@ std::vector<OcrRegel> bouw_ocr_regels(const std::vector<RuweRegel>& ruw, float f
     OcrRegel regel;
     regel.tekst = r.tekst;
     float links = grootst, boven = grootst, rechts = -grootst, onder = -grootst;
+    // Only finite edges count: NaN or infinity says nothing of the place.
     auto kleinste = [](float& grens, float w) {
-      if (!std::isnan(w)) grens = std::min(grens, w);
+      if (std::isfinite(w)) grens = std::min(grens, w);
     };
     auto grootste = [](float& grens, float w) {
-      if (!std::isnan(w)) grens = std::max(grens, w);
+      if (std::isfinite(w)) grens = std::max(grens, w);
     };
     for (const auto& w : r.woorden) {
       if (!w.heeft_rechthoek) continue;
@@ -40,10 +60,24 @@ std::vector<OcrRegel> bouw_ocr_regels(const std::vector<RuweRegel>& ruw, float f
       grootste(onder, w.y + w.hoogte);
     }
     if (utf8::knip(r.tekst).empty()) continue;
-    regel.y = boven * factor;
-    regel.hoogte = std::max(onder - boven, 1.0f) * factor;
-    regel.x = links * factor;
-    regel.breedte = std::max(rechts - links, 1.0f) * factor;
+    // Without any edge on an axis the line is placed at the left margin,
+    // just below the line before it (or at the top), one line high: the
+    // extremes never reach a page's text layer.
+    const OcrRegel* vorige = regels.empty() ? nullptr : &regels.back();
+    if (links > rechts) {
+      regel.x = 0;
+      regel.breedte = factor;
+    } else {
+      regel.x = links * factor;
+      regel.breedte = std::max(rechts - links, 1.0f) * factor;
+    }
+    if (boven > onder) {
+      regel.y = vorige ? vorige->y + vorige->hoogte : 0;
+      regel.hoogte = vorige ? vorige->hoogte : factor;
+    } else {
+      regel.y = boven * factor;
+      regel.hoogte = std::max(onder - boven, 1.0f) * factor;
+    }
     regels.push_back(std::move(regel));
   }
   return regels;

@@ -4,6 +4,7 @@
 // interface language and recognises one page image at a time; it is made and
 // used on one thread.
 
+#include <atomic>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -53,6 +54,20 @@ std::vector<OcrRegel> bouw_ocr_regels(const std::vector<RuweRegel>& ruw, float f
 // The size limit for the engine: its maximum dimension but at least 1000,
 // or 4000 when it cannot be read.
 std::uint32_t ocr_maatgrens(std::optional<std::uint32_t> max_dimensie);
+
+// How long the recognition of one page may take before it is cancelled.
+inline constexpr std::uint32_t OCR_WACHTGRENS_MS = 120'000;
+enum class OcrWacht { Klaar, Verlopen, Afgebroken };
+// Waits for a recognition in steps of at most 100 ms: wacht(ms) waits that
+// long and returns true once the recognition has completed. Between steps the
+// cancel flag (may be null) is read; after grens_ms the wait gives up.
+OcrWacht wacht_op_herkenning(const std::function<bool(std::uint32_t)>& wacht, std::uint32_t grens_ms,
+                             const std::atomic<bool>* afbreken);
+// The Cancel of the job that recognises pages on this thread (null: none),
+// read by the engine while it waits; document_uit_beelden sets it for its
+// job's progress.
+void zet_ocr_afbreekvlag(const std::atomic<bool>* vlag);
+const std::atomic<bool>* ocr_afbreekvlag();
 
 // Windows build: the value of a Windows Runtime IReference<double>, which is
 // released in every case; none when it cannot be read.

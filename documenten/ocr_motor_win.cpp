@@ -76,7 +76,8 @@ Resultaat<OcrUitslag> herken_met(WinMotor& m, const Beeld& beeld) {
   ComPtr<IAsyncOperation> operatie;
   hr = m.motor->RecognizeAsync(bitmap.get(), operatie.adres());
   if (FAILED(hr)) return Fout(fout(hr));
-  // Wait, without a time limit, for the recognition to complete.
+  // Wait for the recognition to complete, as long as the user does not
+  // cancel and at most OCR_WACHTGRENS_MS; then the operation is cancelled.
   ComPtr<IAsyncInfo> info;
   hr = operatie->QueryInterface(IID_IAsyncInfo, reinterpret_cast<void**>(info.adres()));
   if (FAILED(hr)) return Fout(fout(hr));
@@ -86,9 +87,17 @@ Resultaat<OcrUitslag> herken_met(WinMotor& m, const Beeld& beeld) {
   if (status == AsyncStatus::Started) {
     ComPtr<Klaarmelder> melder(new Klaarmelder());
     hr = operatie->put_Completed(melder.get());
-    if (SUCCEEDED(hr)) WaitForSingleObject(melder->gebeurtenis(), INFINITE);
-    melder.reset();
     if (FAILED(hr)) return Fout(fout(hr));
+    HANDLE klaar = melder->gebeurtenis();
+    OcrWacht wacht = wacht_op_herkenning(
+        [klaar](std::uint32_t ms) { return WaitForSingleObject(klaar, ms) == WAIT_OBJECT_0; }, OCR_WACHTGRENS_MS,
+        ocr_afbreekvlag());
+    // The operation keeps its own reference to the handler.
+    melder.reset();
+    if (wacht != OcrWacht::Klaar) {
+      info->Cancel();
+      return Fout(fout(HRESULT_FROM_WIN32(wacht == OcrWacht::Verlopen ? ERROR_TIMEOUT : ERROR_CANCELLED)));
+    }
     hr = info->get_Status(&status);
     if (FAILED(hr)) return Fout(fout(hr));
   }

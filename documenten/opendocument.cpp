@@ -43,8 +43,7 @@ Resultaat<Document> opendocument_uit_pakket(const zip::Archief& archief, std::st
           voeg_kop_toe(bouwer, tekst_met("Dia", {std::to_string(paginas)}));
         } else if (naam == "table") {
           if (rekenblad)
-            for (const auto& a : xml::attributen(*g))
-              if (xml::lokale_naam(a.naam) == "name") voeg_kop_toe(bouwer, a.waarde);
+            if (auto blad = xml::attribuut(*g, "name")) voeg_kop_toe(bouwer, *blad);
         } else if (naam == "table-row") {
           cellen.clear();
           in_rij = true;

@@ -126,6 +126,8 @@ struct RtfLezer {
   std::string buffer;
   bool kop = false;
   std::uint32_t nog_overslaan = 0;
+  // The first half of a character beyond U+FFFF, written as two \u words.
+  char32_t hoge_helft = 0;
 
   void teken(char32_t c) {
     if (stapel.back().overslaan) return;
@@ -133,6 +135,7 @@ struct RtfLezer {
       --nog_overslaan;
       return;
     }
+    hoge_helft = 0;
     if (c < 0x80) buffer.push_back(static_cast<char>(c));
     else utf8::voeg_toe(buffer, c);
   }
@@ -158,7 +161,15 @@ struct RtfLezer {
       if (param) {
         std::int64_t v = *param;
         if (v < 0) v += 65536;
-        if (v >= 0 && v <= 0x10FFFF && !(v >= 0xD800 && v <= 0xDFFF)) utf8::voeg_toe(buffer, static_cast<char32_t>(v));
+        if (v >= 0xD800 && v <= 0xDBFF) {
+          hoge_helft = static_cast<char32_t>(v);
+        } else if (v >= 0xDC00 && v <= 0xDFFF) {
+          if (hoge_helft != 0) utf8::voeg_toe(buffer, 0x10000 + ((hoge_helft - 0xD800) << 10) + (v - 0xDC00));
+          hoge_helft = 0;
+        } else if (v >= 0 && v <= 0x10FFFF) {
+          utf8::voeg_toe(buffer, static_cast<char32_t>(v));
+          hoge_helft = 0;
+        }
       } else {
         buffer += '?';
       }
@@ -240,6 +251,11 @@ struct RtfLezer {
             j = q;
           }
           if (j < n && b[j] == ' ') ++j;
+          if (w == "bin") {
+            // Binary data of the given length follows: never text.
+            i = param && *param > 0 ? j + std::min<std::size_t>(n - j, static_cast<std::size_t>(*param)) : j;
+            continue;
+          }
           woord(w, param);
           i = j;
         } else {

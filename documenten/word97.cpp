@@ -119,9 +119,10 @@ bool in_bereik(const Bereiken& b, std::uint64_t fc) {
   return na != b.begin() && fc < std::prev(na)->second;
 }
 
-// Calls f(character, ends_a_row) for the text of all pieces in order. The
+// Calls f(character, ends_a_row, cp) for the text of all pieces in order. The
 // second argument tells a cell mark in a paragraph that ends a table row
-// (always false without row ranges). The number of characters, or the
+// (always false without row ranges); the third is the character's position
+// in the document's text (its character position). The number of characters, or the
 // failure when the piece table is damaged.
 template <class F>
 Resultaat<std::uint64_t> loop_stukken(std::span<const std::uint8_t> wd, std::span<const std::uint8_t> tabel,
@@ -180,9 +181,11 @@ Resultaat<std::uint64_t> loop_stukken(std::span<const std::uint8_t> wd, std::spa
   for (std::uint64_t i = 0; i < n; ++i) {
     auto st = stuk(i);
     if (!st) continue;
+    const std::uint64_t cp0 = *lees_u32(lijst, i * 4);
     const std::uint8_t* b = wd.data() + st->begin;
     if (st->acht) {
-      for (std::uint64_t k = 0; k < st->aantal; ++k) f(cp1252_teken(b[k]), b[k] == 0x07 && rijeinde(st->begin + k));
+      for (std::uint64_t k = 0; k < st->aantal; ++k)
+        f(cp1252_teken(b[k]), b[k] == 0x07 && rijeinde(st->begin + k), cp0 + k);
       continue;
     }
     for (std::uint64_t k = 0; k < st->aantal; ++k) {
@@ -190,13 +193,13 @@ Resultaat<std::uint64_t> loop_stukken(std::span<const std::uint8_t> wd, std::spa
       if (c >= 0xD800 && c <= 0xDBFF && k + 1 < st->aantal) {
         char32_t laag = binair::le16(b + 2 * k + 2);
         if (laag >= 0xDC00 && laag <= 0xDFFF) {
-          f(0x10000 + ((c - 0xD800) << 10) + (laag - 0xDC00), false);
+          f(0x10000 + ((c - 0xD800) << 10) + (laag - 0xDC00), false, cp0 + k);
           ++k;
           continue;
         }
       }
       // An unpaired surrogate is no character.
-      f(c >= 0xD800 && c <= 0xDFFF ? utf8::VERVANGTEKEN : c, c == 0x07 && rijeinde(st->begin + 2 * k));
+      f(c >= 0xD800 && c <= 0xDFFF ? utf8::VERVANGTEKEN : c, c == 0x07 && rijeinde(st->begin + 2 * k), cp0 + k);
     }
   }
   return totaal;
@@ -214,12 +217,35 @@ std::string voeg_samen(const std::vector<std::string>& cellen, bool lege_ook) {
   return uit;
 }
 
+// The stories of the text in their order after the main text, each with the
+// key of its heading: footnotes, headers and footers, macros (never read),
+// comments, endnotes, text boxes and the text boxes of headers.
+struct Verhaal {
+  std::uint64_t begin, eind;
+  const char* kop;  // none for the main text and the macros
+};
+
+std::vector<Verhaal> verhalen(std::span<const std::uint8_t> wd) {
+  static constexpr const char* koppen[] = {nullptr,           "WordVoetnoten", "WordKopVoet",     nullptr,
+                                           "WordOpmerkingen", "WordEindnoten", "WordTekstvakken", "WordTekstvakken"};
+  std::vector<Verhaal> uit;
+  std::uint64_t cp = 0;
+  for (std::uint64_t i = 0; i < 8; ++i) {
+    auto lengte = lees_u32(wd, 0x004C + 4 * i);
+    // A count beyond the stream is no sound count: the rest is one story.
+    std::uint64_t l = lengte && *lengte <= wd.size() ? *lengte : 0;
+    uit.push_back(Verhaal{cp, cp + l, koppen[i]});
+    cp += l;
+  }
+  return uit;
+}
+
 }  // namespace
 
 Resultaat<const char*> word97_tabelstroom(std::span<const std::uint8_t> wd) {
   if (wd.size() < FIB_LENGTE) return Fout(kapot_tekst());
   std::uint8_t vlaggen = wd[0x000B];
-  if (vlaggen & 0x01) return Fout(tekst("LezenWachtwoord"));
+  if (vlaggen & 0x01) return Fout(tekst("LezenWordWachtwoord"));
   return (vlaggen & 0x02) ? "1Table" : "0Table";
 }
 
@@ -237,14 +263,67 @@ Resultaat<Document> word97_uit_stromen(std::span<const std::uint8_t> wd, std::sp
   bouwer.tekst.reserve(wd.size());
   std::string alinea;
   std::vector<std::string> cellen;
-  std::int32_t velddiepte = 0;
+  // The open fields, innermost last: true while in the field's instruction.
+  // Text shows only when every open field is in its result.
+  std::vector<bool> velden;
+  std::uint64_t in_instructie = 0;
+  constexpr std::size_t MAX_VELDEN = 1 << 16;
   char32_t vorige = ' ';
-  auto teken = [&](char32_t c, bool rijeinde) {
+  // The main text first, then each further story (the piece table lists
+  // them in that order) under its heading, said before its first paragraph
+  // with text; the macros' story is never read.
+  const auto delen = verhalen(wd);
+  std::size_t verhaal = 0;
+  const char* open_kop = nullptr;
+  const char* laatste_kop = nullptr;
+  bool overslaan = false;
+  auto alinea_klaar = [&](std::string_view t) {
+    if (utf8::knip(t).empty()) return;
+    if (open_kop) voeg_kop_toe(bouwer, tekst(open_kop));
+    if (open_kop) laatste_kop = open_kop;
+    open_kop = nullptr;
+    voeg_alinea_toe(bouwer, t);
+  };
+  auto sluit_verhaal = [&]() {
+    if (!cellen.empty()) alinea_klaar(voeg_samen(cellen, true));
+    cellen.clear();
+    alinea_klaar(alinea);
+    alinea.clear();
+    velden.clear();
+    in_instructie = 0;
+    vorige = ' ';
+  };
+  auto naar_verhaal = [&](std::uint64_t cp) {
+    if (verhaal + 1 >= delen.size() || cp < delen[verhaal].eind) return;
+    sluit_verhaal();
+    while (verhaal + 1 < delen.size() && cp >= delen[verhaal].eind) ++verhaal;
+    // Past the last story: the closing paragraph mark and what a damaged
+    // count leaves, read with the last story.
+    if (cp >= delen[verhaal].eind) return;
+    const char* kop = delen[verhaal].kop;
+    overslaan = kop == nullptr;
+    // The text boxes of headers go on under the heading of the text boxes.
+    open_kop = kop && kop != laatste_kop ? kop : nullptr;
+  };
+  auto teken = [&](char32_t c, bool rijeinde, std::uint64_t cp) {
+    naar_verhaal(cp);
+    if (overslaan) return;
     if (c == 0x13) {
-      if (velddiepte < INT32_MAX) ++velddiepte;
-    } else if (c == 0x14 || c == 0x15) {
-      velddiepte = 0;
-    } else if (velddiepte > 0) {
+      if (velden.size() < MAX_VELDEN) {
+        velden.push_back(true);
+        ++in_instructie;
+      }
+    } else if (c == 0x14) {
+      if (!velden.empty() && velden.back()) {
+        velden.back() = false;
+        --in_instructie;
+      }
+    } else if (c == 0x15) {
+      if (!velden.empty()) {
+        if (velden.back()) --in_instructie;
+        velden.pop_back();
+      }
+    } else if (in_instructie > 0) {
       // the field's instruction
     } else if (c < 0x80 && c > 0x0D) {
       alinea.push_back(static_cast<char>(c));
@@ -261,7 +340,7 @@ Resultaat<Document> word97_uit_stromen(std::span<const std::uint8_t> wd, std::sp
         cellen.emplace_back(geknipt);
         alinea.clear();
       } else {
-        voeg_alinea_toe(bouwer, voeg_samen(cellen, false));
+        alinea_klaar(voeg_samen(cellen, false));
         cellen.clear();
         alinea.clear();
       }
@@ -270,7 +349,7 @@ Resultaat<Document> word97_uit_stromen(std::span<const std::uint8_t> wd, std::sp
     } else if (c == 0x0D && !cellen.empty()) {
       alinea += ' ';
     } else if (c == 0x0D || c == 0x0C) {
-      voeg_alinea_toe(bouwer, alinea);
+      alinea_klaar(alinea);
       alinea.clear();
     } else {
       utf8::voeg_toe(alinea, c);
@@ -279,8 +358,7 @@ Resultaat<Document> word97_uit_stromen(std::span<const std::uint8_t> wd, std::sp
   };
   auto aantal = loop_stukken(wd, tabel, rijen, teken);
   if (!aantal) return Fout(aantal.error());
-  if (!cellen.empty()) voeg_alinea_toe(bouwer, voeg_samen(cellen, true));
-  voeg_alinea_toe(bouwer, alinea);
+  sluit_verhaal();
   return document_klaar(std::move(bouwer));
 }
 

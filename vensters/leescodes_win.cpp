@@ -47,6 +47,8 @@ void gebruik_code(Venster eigenaar, const std::vector<GelezenCode>& codes) {
   if (actie.waarde) {
     if (tekst_naar_klembord(eigenaar, *actie.waarde))
       melding(eigenaar, tekst("QrWatTitel"), tekst_met("QrGekopieerd", {*actie.waarde}), PICTOGRAM_INFORMATIE);
+    else
+      melding(eigenaar, tekst("QrWatTitel"), tekst("QrNietGekopieerd"), PICTOGRAM_WAARSCHUWING);
     return;
   }
   auto adres = vind_webadres(code.tekst);

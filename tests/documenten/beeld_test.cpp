@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "documenten/beeld.h"
+#include "kern/teksten.h"
 
 namespace {
 
@@ -293,6 +294,26 @@ TEST(Beeldmaat, GrensVanHonderdMiljoenBeeldpunten) {
   auto wit = wit_beeld(3, 2);
   ASSERT_TRUE(wit);
   EXPECT_EQ(pixels(*wit), std::vector<Pixel>(6, WIT));
+}
+
+// The refusal of a picture reaches the user in the language of the program.
+TEST(Beeldmaat, TeGrootInDeTaalVanDeGebruiker) {
+  const bool was = taal_engels();
+  const struct {
+    bool engels;
+    std::string een, samen;
+  } gevallen[] = {
+      {true, "The picture is too large: 100000 x 2 pixels (at most 100000000).",
+       "The pictures in the file are too large together (at most 400000000 pixels)."},
+      {false, "De afbeelding is te groot: 100000 x 2 beeldpunten (hoogstens 100000000).",
+       "De afbeeldingen in het bestand zijn samen te groot (hoogstens 400000000 beeldpunten)."},
+  };
+  for (const auto& g : gevallen) {
+    zet_taal_engels(g.engels);
+    EXPECT_EQ(beeld_te_groot_tekst(100000, 2), g.een);
+    EXPECT_EQ(beelden_samen_te_groot_tekst(), g.samen);
+  }
+  zet_taal_engels(was);
 }
 
 TEST(Beeldmaat, OngeldigeRecordsGevenLeegBeeld) {

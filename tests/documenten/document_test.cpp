@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "documenten/document.h"
+#include "documenten/ocr_motor.h"
+#include "kern/achtergrondwerk.h"
 #include "documenten/lezen.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
@@ -157,6 +161,27 @@ TEST_F(DocumentTest, HerkennerInTePluggen) {
   zet_paginaherkenner(nullptr);
   EXPECT_EQ(d.tekst, "Page 1 of 2\r\n\r\ntekst van pagina 1\r\n\r\nPage 2 of 2\r\n\r\ntekst van pagina 2\r\n");
   EXPECT_TRUE(d.paginas_zonder_tekst.empty());
+}
+
+// The job's Cancel reaches the engine while a page is recognised, and no
+// further page is started.
+std::atomic<bool>* te_annuleren = nullptr;
+const std::atomic<bool>* gezien_vlag = nullptr;
+void annulerende_herkenner(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, ScanInhoud inhoud) {
+  gezien_vlag = ocr_afbreekvlag();
+  nep_herkenner(b, beeld, pagina, inhoud);
+  *te_annuleren = true;
+}
+
+TEST_F(DocumentTest, AnnulerenStoptDeHerkenning) {
+  Voortgang voortgang;
+  te_annuleren = &voortgang.afbreken;
+  zet_paginaherkenner(&annulerende_herkenner);
+  auto d = document_uit_beelden("scan", std::vector<Beeld>(3), &voortgang, &voortgang_doorgeven, ScanInhoud::Brief);
+  zet_paginaherkenner(nullptr);
+  EXPECT_EQ(gezien_vlag, &voortgang.afbreken);
+  EXPECT_EQ(ocr_afbreekvlag(), nullptr);
+  EXPECT_EQ(d.tekst, "Page 1 of 3\r\n\r\ntekst van pagina 1\r\n");
 }
 
 }  // namespace

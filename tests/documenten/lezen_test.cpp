@@ -27,6 +27,10 @@ TEST_F(Lezers, ElkeSoortFixture) {
        "Inleiding\r\n\r\nGewone tekst & meer.\r\n\r\nOverzicht\r\n\r\nTweede kop\r\n\r\nDe titel\r\n\r\nOndertitel\r\n\r\n"
        "Regel een regel twee\ttab\r\n\r\nNaam | Adres\r\n\r\nJan | Dorp 1\r\n\r\nSlot\r\n",
        {"Inleiding", "Overzicht", "Tweede kop", "De titel"}},
+      // Written by LibreOffice: the text box's text once, after the words of
+      // its paragraph.
+      {"tekstvak.docx",
+       "Eerste alinea.\r\n\r\nVoor het vak na het vak.\r\n\r\nJan Jansen\r\n\r\nDorpsstraat 1\r\n\r\nSlot.\r\n"},
       {"zonder_document.docx", "FOUT: LezenKapot"},
       {"kapotte_xml.docx", "FOUT: LezenKapot"},
       {"boek.xlsx",
@@ -37,9 +41,14 @@ TEST_F(Lezers, ElkeSoortFixture) {
       {"geen_zip.xlsx", "FOUT: LezenKapot"},
       {"dias.pptx", "Slide 1\r\n\r\nWelkom\r\n\r\nTweede regel\r\n\r\nSlide 2\r\n\r\nSlide 3\r\n\r\nLaatste\r\n",
        {"Slide 1", "Slide 2", "Slide 3"}},
+      // Written by LibreOffice, then the last slide moved to the front.
+      {"herschikt.pptx",
+       "Slide 1\r\n\r\nOver kersen\r\n\r\nSlide 2\r\n\r\nOver appels\r\n\r\nEerste Tweede\r\n\r\n"
+       "Slide 3\r\n\r\nOver peren\r\n",
+       {"Slide 1", "Slide 2", "Slide 3"}},
       {"tekst.odt", "Hoofdstuk\r\n\r\nEen twee\r\ndrie\tvier\r\n\r\nA | B | C\r\n\r\nVoornoot\r\n\r\nna\r\n",
        {"Hoofdstuk"}},
-      {"REKEN.ODS", "Blad &amp; een\r\n\r\n1 | 2\r\n", {"Blad &amp; een"}},
+      {"REKEN.ODS", "Blad & een\r\n\r\n1 | 2\r\n", {"Blad & een"}},
       {"sjabloon.ots", "1 | 2\r\n"},
       {"praat.odp",
        "Slide 1\r\n\r\nDia tekst 1\r\n\r\nSlide 2\r\n\r\nDia tekst 2\r\n\r\nSlide 3\r\n\r\nDia tekst 3\r\n",
@@ -48,20 +57,33 @@ TEST_F(Lezers, ElkeSoortFixture) {
       {"boek.epub", "Het Boek\r\n\r\nEen\r\n\r\nEerste hoofdstuk.\r\n\r\nTwee\r\n\r\nBoven in het archief.\r\n",
        {"Het Boek", "Een", "Twee"}},
       {"beveiligd.epub", "FOUT: LezenEpubBeveiligd"},
+      {"verhuld.epub", "Verhuld\r\n\r\nKoffie\r\n\r\nIn het caf\xC3\xA9.\r\n", {"Verhuld", "Koffie"}},
       {"leeg.epub", "FOUT: LezenKapot"},
       {"oud.doc",
        "Eerste alinea.\r\n\r\nZo\xE2\x80\x99n \xE2\x80\x9C" "citaat\xE2\x80\x9D \xC2\x9C.\r\n\r\n"
        "Link: Klik hier en pagina 7.\r\n\r\nNaam | Adres\r\n\r\nJan | Dorp\r\n\r\nRegel\r\nbreuk\r\n\r\n"
        "\xE2\x82\xAC \xC3\xA9\xF0\x9F\x98\x80 slot\r\n"},
       {"tabel1.doc", "Uit 1Table.\r\n"},
-      {"versleuteld.doc", "FOUT: LezenWachtwoord"},
+      {"versleuteld.doc", "FOUT: LezenWordWachtwoord"},
+      {"wachtwoord.doc", "FOUT: LezenWordWachtwoord"},
       {"brief.rtf",
        "Inleiding\r\n\r\nHallo \xC3\xA9\xE2\x82\xAC\xC2\x8A\r\n\r\nTweede kop\r\n\r\n\xE2\x82\xAC euro\r\n\r\nA | B\r\n\r\n"
        "\xE2\x80\x9Cx\xE2\x80\x9D\r\ny\tz {}\r\n\r\nlaatste\r\n",
        {"Inleiding", "Tweede kop"}},
+      {"lach.rtf", "Hallo \xF0\x9F\x98\x80 daar\r\n\r\nna plaatje\r\n"},
       {"pagina.html", "Kop & meer\r\n\r\nHallo wereld\r\n\r\nNaam | Jan\r\n\r\ncaf\xC3\xA9\r\n", {"Kop & meer"}},
       {"utf16le.txt", "eerste\r\n  tweede\r\n\r\nvierde \xE2\x82\xAC\r\n"},
       {"utf16be.txt", "eerste\r\n  tweede\r\n\r\nvierde \xE2\x82\xAC\r\n"},
+      {"utf16le_zonder_bom.txt", "eerste\r\n  tweede\r\n\r\nvierde \xE2\x82\xAC\r\n"},
+      {"utf16be_zonder_bom.txt", "eerste\r\n  tweede\r\n\r\nvierde \xE2\x82\xAC\r\n"},
+      {"met_nul.txt", "voor na\r\nslot\r\n"},
+      // Written by Python's email package.
+      {"prijzen.mht",
+       "Prijzen\r\n\r\nKoffie kost \xE2\x82\xAC 2,50 in het caf\xC3\xA9 = goedkoop.\r\n\r\n"
+       "Een lange regel die gebroken wordt. Een lange regel die gebroken wordt. Een lange regel die gebroken wordt. "
+       "Een lange regel die gebroken wordt.\r\n",
+       {"Prijzen"}},
+      {"los.mhtml", "\xE2\x80\x9C" "Caf\xC3\xA9\xE2\x80\x9D \xE2\x80\x93 \xE2\x82\xAC\r\n"},
       {"utf8bom.txt", "eerste\r\n  tweede\r\n\r\nvierde \xE2\x82\xAC\r\n"},
       {"cp1252.txt", "\"hi\" caf\xC3\xA9 \xC2\x8A\r\n"},
       {"notities.md", "# Geen kop\r\nregel\r\n"},

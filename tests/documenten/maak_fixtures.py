@@ -4,6 +4,7 @@ library only. Run: python3 tests/documenten/maak_fixtures.py [folder]
 (default tests/documenten/fixtures). The output is committed; running the
 script again gives the same bytes."""
 
+import hashlib
 import os
 import struct
 import sys
@@ -141,6 +142,29 @@ def epub(map_):
         ("mimetype", "application/epub+zip"), ("META-INF/container.xml", container),
         ("META-INF/encryption.xml", "<encryption><EncryptedData/></encryption>"),
         ("OEBPS/content.opf", opf), ("OEBPS/tekst/hoofd stuk.xhtml", h1)])
+    # Only the embedded font is obfuscated (the IDPF method: its first 1040
+    # bytes XORed with the SHA-1 of the book's identifier); a chapter's
+    # address holds an escaped letter.
+    ident = "urn:uuid:12345678-9abc-def0-1234-56789abcdef0"
+    sleutel = hashlib.sha1(ident.encode("utf-8")).digest()
+    font = bytes((i * 7 + 3) % 256 for i in range(1500))
+    verhuld = bytes(b ^ sleutel[i % 20] if i < 1040 else b for i, b in enumerate(font))
+    opf_v = ('<package xmlns="http://www.idpf.org/2007/opf" unique-identifier="id" version="3.0">'
+             '<metadata xmlns:dc="http://purl.org/dc/elements/1.1/"><dc:identifier id="id">' + ident +
+             '</dc:identifier><dc:title>Verhuld</dc:title></metadata><manifest>'
+             '<item id="h1" href="tekst/caf%C3%A9.xhtml" media-type="application/xhtml+xml"/>'
+             '<item id="f" href="font.otf" media-type="font/otf"/></manifest>'
+             '<spine><itemref idref="h1"/></spine></package>')
+    versleuteling = ('<?xml version="1.0"?><encryption xmlns="urn:oasis:names:tc:opendocument:xmlns:container" '
+                     'xmlns:enc="http://www.w3.org/2001/04/xmlenc#"><enc:EncryptedData>'
+                     '<enc:EncryptionMethod Algorithm="http://www.idpf.org/2008/embedding"/>'
+                     '<enc:CipherData><enc:CipherReference URI="OEBPS/font.otf"/></enc:CipherData>'
+                     '</enc:EncryptedData></encryption>')
+    zip_schrijf(os.path.join(map_, "verhuld.epub"), [
+        ("mimetype", "application/epub+zip"), ("META-INF/container.xml", container),
+        ("META-INF/encryption.xml", versleuteling), ("OEBPS/content.opf", opf_v),
+        ("OEBPS/tekst/caf\u00e9.xhtml", "<html><body><h1>Koffie</h1><p>In het caf\u00e9.</p></body></html>"),
+        ("OEBPS/font.otf", verhuld)])
     zip_schrijf(os.path.join(map_, "leeg.epub"), [
         ("META-INF/container.xml", container),
         ("OEBPS/content.opf", opf.replace("<dc:title>Het Boek</dc:title>", "<dc:title>UNTITLED</dc:title>"))])
@@ -252,6 +276,11 @@ def overige(map_):
         b"\\s2 Tweede kop\\par\\pard\\uc1\\u8364? euro\\par\n"
         b"A\\cell B\\cell \\row\\ldblquote x\\rdblquote\\line y\\tab z\\~\\{\\}\\par\n"
         b"laatste}")
+    # A smiling face as two halves, a picture's binary data with braces and
+    # backslashes in it, and a NUL.
+    open(os.path.join(map_, "lach.rtf"), "wb").write(
+        b"{\\rtf1\\ansi\\uc1 Hallo \\u-10179?\\u-8704? daar\\par\r\n"
+        b"{\\pict\\pngblip\\bin10 \x89P}{\\x\\'\x00\xff}na\\uc0\\u0 plaatje\\par}")
     open(os.path.join(map_, "pagina.html"), "wb").write(
         "<!DOCTYPE html><html><head><title>T</title><style>p{}</style></head><body>"
         "<h1>Kop &amp; meer</h1><p>Hallo&nbsp;wereld</p><!-- weg -->"
@@ -261,15 +290,53 @@ def overige(map_):
     open(os.path.join(map_, "utf16le.txt"), "wb").write(b"\xff\xfe" + tekst.encode("utf-16-le"))
     open(os.path.join(map_, "utf16be.txt"), "wb").write(b"\xfe\xff" + tekst.encode("utf-16-be"))
     open(os.path.join(map_, "utf8bom.txt"), "wb").write(b"\xef\xbb\xbf" + tekst.encode("utf-8"))
+    open(os.path.join(map_, "utf16le_zonder_bom.txt"), "wb").write(tekst.encode("utf-16-le"))
+    open(os.path.join(map_, "utf16be_zonder_bom.txt"), "wb").write(tekst.encode("utf-16-be"))
+    open(os.path.join(map_, "met_nul.txt"), "wb").write(b"voor\x00na\nslot\n")
     open(os.path.join(map_, "cp1252.txt"), "wb").write(b"\x93hi\x94 caf\xe9 \x8a\n")
     open(os.path.join(map_, "notities.md"), "wb").write(b"# Geen kop\nregel\n")
     open(os.path.join(map_, "geen_zip.xlsx"), "wb").write(b"Dit is geen archief.")
 
 
+def webarchieven(map_):
+    """Web archives as a browser saves them, written by Python's email package:
+    the page quoted-printable in UTF-8 with a picture beside it, and a page
+    alone in base64 and Windows-1252."""
+    from email import charset, generator, policy
+    from email.mime.image import MIMEImage
+    from email.mime.multipart import MIMEMultipart
+    from email.mime.text import MIMEText
+
+    def schrijf(naam, bericht):
+        with open(os.path.join(map_, naam), "wb") as f:
+            generator.BytesGenerator(f, policy=policy.compat32.clone(linesep="\r\n")).flatten(bericht)
+
+    charset.add_charset("utf-8", charset.QP, charset.QP, "utf-8")
+    charset.add_charset("windows-1252", charset.BASE64, charset.BASE64, "windows-1252")
+    pagina = MIMEText("<html><body><h1>Prijzen</h1><p>Koffie kost \u20ac 2,50 in het caf\u00e9 "
+                      "= goedkoop.</p><p>" + "Een lange regel die gebroken wordt. " * 4 + "</p>"
+                      '<img src="logo.png" alt="logo"></body></html>', "html", "utf-8")
+    pagina["Content-Location"] = "https://voorbeeld.nl/prijzen.html"
+    beeld = MIMEImage(b"\x89PNG\r\n\x1a\n" + bytes(40), "png")
+    beeld["Content-Location"] = "https://voorbeeld.nl/logo.png"
+    archief = MIMEMultipart("related", boundary="----=_NextPart_000_0000_01DA0000.00000000",
+                            type="text/html")
+    archief["Subject"] = "Prijzen"
+    archief["MIME-Version"] = "1.0"
+    archief.attach(pagina)
+    archief.attach(beeld)
+    del archief["MIME-Version"]
+    archief["MIME-Version"] = "1.0"
+    schrijf("prijzen.mht", archief)
+
+    los = MIMEText("<html><body><p>\u201cCaf\u00e9\u201d \u2013 \u20ac</p></body></html>", "html", "windows-1252")
+    schrijf("los.mhtml", los)
+
+
 def main():
     map_ = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures")
     os.makedirs(map_, exist_ok=True)
-    for maak in (docx, xlsx, pptx, opendocument, epub, doc, overige):
+    for maak in (docx, xlsx, pptx, opendocument, epub, doc, overige, webarchieven):
         maak(map_)
 
 

@@ -58,7 +58,7 @@ TEST(ProefLezen, Verslag) {
       << v;
   EXPECT_EQ(v.find("FOUT:"), std::string::npos);
   EXPECT_NE(v.find("\r\n----\r\nSlide 1\r\n\r\nWelkom\r\n"), std::string::npos);
-  EXPECT_EQ(verslag_lezen(fixture("documenten", "versleuteld.doc"), rapport), "FOUT: " + tekst("LezenWachtwoord"));
+  EXPECT_EQ(verslag_lezen(fixture("documenten", "versleuteld.doc"), rapport), "FOUT: " + tekst("LezenWordWachtwoord"));
   // A document without page images leaves no files beside the report.
   EXPECT_FALSE(fs::exists(pad(pad_tekst(rapport) + ".pdf")));
   EXPECT_FALSE(fs::exists(pad(pad_tekst(rapport) + ".png")));

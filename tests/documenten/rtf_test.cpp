@@ -37,6 +37,16 @@ TEST(Rtf, Gevallen) {
       {"{\\rtf1\\uc0\\u8364? x}", "\xE2\x82\xAC? x\r\n"},
       {"{\\rtf1\\u-4064?}", "\xEF\x80\xA0\r\n"},
       {"{\\rtf1\\u8364\\'80}", "\xE2\x82\xAC\r\n"},
+      // Beyond U+FFFF: two halves, each with its own fallback; a lone half is
+      // no character.
+      {"{\\rtf1\\uc1\\u-10179?\\u-8704? x}", "\xF0\x9F\x98\x80 x\r\n"},
+      {"{\\rtf1\\uc0\\u55357 a\\u56832 b}", "ab\r\n"},
+      // A NUL is no end of the text.
+      {"{\\rtf1\\uc0 a\\u0 b}", "a b\r\n"},
+      // Binary data is skipped by its length, braces and backslashes included.
+      {"{\\rtf1 a{\\pict\\bin6 {}\\x\\'}\\bin3 }x{ b}", "a b\r\n"},
+      {"{\\rtf1 a\\bin99 xy}", "a\r\n"},
+      {"{\\rtf1 a\\bin-3 b}", "ab\r\n"},
       {"{\\rtf1\\'e9\\'80\\'8a\\'zz}", "\xC3\xA9\xE2\x82\xAC\xC2\x8A?\r\n"},
       {"{\\rtf1{\\*\\generator Onzin;}{\\fonttbl{\\f0 Arial;}}{\\info{\\title T}}zichtbaar}", "zichtbaar\r\n"},
       {"{\\rtf1 A\\cell B\\cell \\row C}", "A | B\r\n\r\nC\r\n"},

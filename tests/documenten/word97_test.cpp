@@ -33,10 +33,14 @@ struct Stromen {
   Bytes wd, tabel;
 };
 
-Stromen maak(const std::vector<Stuk>& stukken, std::uint8_t vlaggen = 0) {
+// verhalen: the character counts of the stories (main text, footnotes,
+// headers, macros, comments, endnotes, text boxes, header text boxes).
+Stromen maak(const std::vector<Stuk>& stukken, std::uint8_t vlaggen = 0,
+             const std::vector<std::uint32_t>& verhalen = {}) {
   Stromen s;
   s.wd.resize(0x200);
   s.wd[0x0B] = vlaggen;
+  for (std::size_t i = 0; i < verhalen.size() && i < 8; ++i) zet32(s.wd, 0x4C + 4 * i, verhalen[i]);
   Bytes lijst;
   std::vector<std::uint32_t> fcs;
   std::uint32_t cp = 0;
@@ -78,8 +82,11 @@ TEST(Word97, Tekstloop) {
       // A first cell of two paragraphs: the first stands alone.
       {{{"p1\rp2\x07" "B\rb\x07\x07", true}}, "p1\r\n\r\np2 | B b\r\n"},
       {{{utf16(u"\x13 HYPERLINK \"x\" \x14Klik\x15 en \x13PAGE\x14" u"7\x15."), false}}, "Klik en 7.\r\n"},
-      // A nested field: the inner separator already ends the dropping.
-      {{{"\x13 A \x13 B \x14 C \x15 D \x14 E \x15", true}}, "C  D  E\r\n"},
+      // A nested field: the inner field and the rest of the outer instruction
+      // stay hidden; a field in the result of another shows its result.
+      {{{"\x13 A \x13 B \x14 C \x15 D \x14 E \x15", true}}, "E\r\n"},
+      {{{"\x13 LINK \x14 Klik \x13 PAGE \x14 7\x15 hier\x15.", true}}, "Klik  7 hier.\r\n"},
+      {{{"\x15\x14 los \x13 open", true}}, "los\r\n"},
       {{{"\x13 zonder scheiding\x15zichtbaar", true}}, "zichtbaar\r\n"},
       {{{"regel\x0b" "breuk\r", true}}, "regel\r\nbreuk\r\n"},
       {{{"\x93" "a\x94 \x9c \x80\x01\x08", true}}, "\xE2\x80\x9C" "a\xE2\x80\x9D \xC2\x9C \xE2\x82\xAC\r\n"},
@@ -94,13 +101,36 @@ TEST(Word97, Tekstloop) {
   for (const auto& g : gevallen) EXPECT_EQ(lees(maak(g.stukken)), g.tekst) << g.tekst;
 }
 
+// The main text first, then each other story under its own heading; the
+// macros are never read, a story without text gets no heading, and the text
+// boxes of headers go on under the text boxes' heading.
+TEST(Word97, VerhalenOnderHunKop) {
+  zet_taal_engels(true);
+  const std::string hoofd = "Hoofd\x02 tekst.\r", noot = "\x02 Noot.\r", kop = "Kop\r\r", macro = "weg\r",
+                    opm = "\x05Opm.\r", eind = "\r", vak = "Vak.\r", kopvak = "Kopvak.\r";
+  const std::string alles = hoofd + noot + kop + macro + opm + eind + vak + kopvak + "\r";
+  auto n = [](const std::string& x) { return static_cast<std::uint32_t>(x.size()); };
+  auto s = maak({{alles.substr(0, 10), true}, {alles.substr(10), true}}, 0,
+                {n(hoofd), n(noot), n(kop), n(macro), n(opm), n(eind), n(vak), n(kopvak)});
+  EXPECT_EQ(lees(s), "Hoofd tekst.\r\n\r\nFootnotes\r\n\r\nNoot.\r\n\r\nHeaders and footers\r\n\r\nKop\r\n\r\n"
+                     "Comments\r\n\r\nOpm.\r\n\r\nText boxes\r\n\r\nVak.\r\n\r\nKopvak.\r\n");
+  auto d = word97_uit_stromen(s.wd, s.tabel, "t");
+  ASSERT_TRUE(d);
+  std::vector<std::string> koppen;
+  for (const auto& k : d->koppen) koppen.push_back(k.titel);
+  EXPECT_EQ(koppen, (std::vector<std::string>{"Footnotes", "Headers and footers", "Comments", "Text boxes"}));
+  // A field left open at the end of a story does not hide the next one.
+  const std::string open = "a\x13 REF \r";
+  EXPECT_EQ(lees(maak({{open + "Noot\r\r", true}}, 0, {n(open), 5})), "a\r\n\r\nFootnotes\r\n\r\nNoot\r\n");
+}
+
 TEST(Word97, KapotteOfBeveiligdeBestanden) {
   zet_taal_engels(true);
   const std::string kapot = "FOUT: " + tekst("LezenKapot");
   auto goed = maak({{"tekst", true}});
   ASSERT_EQ(lees(goed), "tekst\r\n");
 
-  EXPECT_EQ(lees(maak({{"x", true}}, 0x01)), "FOUT: " + tekst("LezenWachtwoord"));
+  EXPECT_EQ(lees(maak({{"x", true}}, 0x01)), "FOUT: " + tekst("LezenWordWachtwoord"));
   EXPECT_EQ(*word97_tabelstroom(maak({}, 0x02).wd), std::string("1Table"));
   EXPECT_EQ(*word97_tabelstroom(goed.wd), std::string("0Table"));
 

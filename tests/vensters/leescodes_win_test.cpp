@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "camera/codes_lezen.h"
@@ -125,6 +126,39 @@ TEST_F(Leescodes, RekeningnummerVanDeBetaalcodeNaarHetKlembord) {
                                               "Copy payment reference or description (Aanslag 2026)"}));
   EXPECT_TRUE(bevat(melding, "Copied: NL44RABO0123456789. You can now paste it with Ctrl+V.")) << melding;
   EXPECT_EQ(klembord(), "NL44RABO0123456789");
+  EXPECT_EQ(GetFocus(), tekstvak());
+}
+
+// Another program holds the clipboard: the copy fails, and the user hears so
+// instead of pasting the old content.
+TEST_F(Leescodes, KlembordBezetWordtGemeld) {
+  toon({{"QR code", BETAAL, 1}});
+  ASSERT_TRUE(tekst_naar_klembord(nullptr, "oud"));
+  HANDLE open = CreateEventW(nullptr, TRUE, FALSE, nullptr), klaar = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::thread houder([&] {
+    if (OpenClipboard(nullptr)) {
+      SetEvent(open);
+      WaitForSingleObject(klaar, 60000);
+      CloseClipboard();
+    } else {
+      SetEvent(open);
+    }
+  });
+  WaitForSingleObject(open, 10000);
+
+  std::vector<std::string> acties;
+  std::string melding;
+  kies_in("What do you want to do?", 0, &acties, [&] { beantwoord(IDOK, &melding); });
+  opdracht(LEES_QR);
+  SetEvent(klaar);
+  houder.join();
+  CloseHandle(open);
+  CloseHandle(klaar);
+
+  ASSERT_FALSE(acties.empty());
+  EXPECT_TRUE(bevat(melding, "Copying to the clipboard did not work")) << melding;
+  EXPECT_FALSE(bevat(melding, "Copied:")) << melding;
+  EXPECT_EQ(klembord(), "oud");
   EXPECT_EQ(GetFocus(), tekstvak());
 }
 

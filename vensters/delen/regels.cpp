@@ -130,18 +130,23 @@ std::string dialoogfilter(const std::vector<std::pair<std::string, std::string>>
 }
 
 std::string openfilter() {
-  const std::string kantoor =
-      "*.docx;*.docm;*.dotx;*.doc;*.dot;*.rtf;*.odt;*.ott;*.ods;*.odp;*.xlsx;*.xlsm;*.pptx;*.ppsx;*.html;*.htm;*.epub";
+  // Every type the readers take, so that the default filter hides none.
+  std::string kantoor;
+  for (const char* e : {"docx", "docm", "dotx", "dotm", "doc",  "dot",  "rtf",  "odt",   "ott",  "ods", "ots",
+                        "odp",  "otp",  "xlsx", "xlsm", "xltx", "pptx", "pptm", "ppsx",  "potx", "html", "htm",
+                        "xhtml", "mht", "mhtml", "epub"})
+    kantoor += (kantoor.empty() ? "*." : ";*.") + std::string(e);
+  const std::string tekstsoorten = "*.txt;*.text;*.csv;*.md";
   std::string beelden;
   for (const char* e : {"jpg", "jpeg", "png", "bmp", "gif", "tif", "tiff", "webp", "heic", "heif", "jxr", "wdp", "jfif"})
     beelden += (beelden.empty() ? "*." : ";*.") + std::string(e);
   std::vector<std::pair<std::string, std::string>> f;
   auto paar = [&](std::string naam, std::string patroon) { f.emplace_back(std::move(naam), std::move(patroon)); };
-  paar(tekst("FilterDocumenten"), "*.pdf;" + kantoor + ";*.txt;" + beelden);
+  paar(tekst("FilterDocumenten"), "*.pdf;" + kantoor + ";" + tekstsoorten + ";" + beelden);
   paar("PDF", "*.pdf");
   paar("Word, RTF, OpenDocument, Excel, PowerPoint, HTML, EPUB", kantoor);
   paar(tekst("FilterAfbeeldingen"), beelden);
-  paar(tekst("FilterTekst"), "*.txt");
+  paar(tekst("FilterTekst"), tekstsoorten);
   paar(tekst("FilterAlles"), "*.*");
   return dialoogfilter(f);
 }

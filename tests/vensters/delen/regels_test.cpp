@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "documenten/lezen.h"
 #include "kern/teksten.h"
 #include "vensters/delen/regels.h"
 
@@ -115,11 +116,19 @@ TEST(Openfilter, ParenMetNulEnDubbeleNulAanHetEind) {
   ASSERT_EQ(delen.size(), 13u);  // six pairs and the closing empty piece
   EXPECT_EQ(delen[0], "Documents (PDF, Word, text)");
   EXPECT_TRUE(delen[1].starts_with("*.pdf;*.docx;"));
-  EXPECT_TRUE(delen[1].ends_with(";*.txt;*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff;*.webp;*.heic;*.heif;*.jxr;*.wdp;*.jfif"));
+  EXPECT_TRUE(delen[1].ends_with(";*.txt;*.text;*.csv;*.md;*.jpg;*.jpeg;*.png;*.bmp;*.gif;*.tif;*.tiff;*.webp;*.heic;*.heif;*.jxr;*.wdp;*.jfif"));
   EXPECT_EQ(delen[3], "*.pdf");
-  EXPECT_EQ(delen[9], "*.txt");
+  EXPECT_EQ(delen[9], "*.txt;*.text;*.csv;*.md");
   EXPECT_EQ(delen[10], "All files");
   EXPECT_EQ(delen[11], "*.*");
   EXPECT_EQ(delen[12], "");
   EXPECT_TRUE(f.ends_with(std::string("*.*\0\0", 5)));
+}
+
+// The default filter hides no type the readers take: a user who cannot see
+// the list of types never has to switch to All files.
+TEST(Openfilter, DocumentenTonenElkeLeesbareSoort) {
+  std::string f = openfilter();
+  const std::string patronen = ";" + f.substr(f.find('\0') + 1, f.find('\0', f.find('\0') + 1) - f.find('\0') - 1) + ";";
+  for (const auto& e : leesbare_extensies()) EXPECT_NE(patronen.find(";*." + e + ";"), std::string::npos) << e;
 }
