@@ -1287,9 +1287,10 @@ struct Decoder {
 
 }  // namespace
 
-std::optional<Jbig2Pagina> jbig2_decodeer(std::string_view data, std::string_view globalen) {
+std::optional<Jbig2Pagina> jbig2_decodeer(std::string_view data, std::string_view globalen, uint64_t werkgrens) {
   Decoder d;
   d.werk.grens = std::min(max_werk, werk_basis + werk_per_byte * (static_cast<uint64_t>(data.size()) + globalen.size()));
+  if (werkgrens != 0) d.werk.grens = std::min(d.werk.grens, werkgrens);
   try {
     size_t eerste_eigen = 0;
     try {

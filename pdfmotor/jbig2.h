@@ -2,6 +2,7 @@
 // header, with optional global segments from a stream of their own.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -18,7 +19,10 @@ struct Jbig2Pagina {
 // The first page of `data` (segments of page 1 and the globals' segments of
 // page 0). nullopt when the stream holds no page or is damaged before the
 // page could be made; a damaged region ends the decoding but keeps what was
-// drawn so far.
-std::optional<Jbig2Pagina> jbig2_decodeer(std::string_view data, std::string_view globalen = {});
+// drawn so far. The work (pixels decoded or combined) is capped by the
+// stream's length; werkgrens, when not 0, caps it lower still (the fuzz
+// target uses it to keep each input short).
+std::optional<Jbig2Pagina> jbig2_decodeer(std::string_view data, std::string_view globalen = {},
+                                          std::uint64_t werkgrens = 0);
 
 }  // namespace pdfmotor
