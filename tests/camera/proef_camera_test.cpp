@@ -93,14 +93,10 @@ TEST(ProefProduct, BijVierNepdatabanken) {
   const std::string nummer = verslag_van(t.map() / "n.txt");
   EXPECT_EQ(nummer.rfind("Productcode 8710398500403: kloppend controlecijfer = true\r\nGEVONDEN\r\n", 0), 0u) << nummer;
 
-  // A code with path and query characters goes out percent-encoded.
-  EXPECT_EQ(draai_programma({"--proef-product", "12/../34?x#y", "x.txt"}, t.map(), 120), 0);
-  bool gecodeerd = false;
-  for (const NepVerzoek& v : server.verzoeken()) {
-    EXPECT_EQ(v.pad.find("/../"), std::string::npos) << v.pad;
-    gecodeerd = gecodeerd || v.pad.find("12%2F..%2F34%3Fx%23y") != std::string::npos;
-  }
-  EXPECT_TRUE(gecodeerd);
+  // A typed code that is no valid product code is refused before any database is asked.
+  const std::size_t eerder = server.verzoeken().size();
+  EXPECT_EQ(draai_programma({"--proef-product", "12/../34?x#y", "x.txt"}, t.map(), 120), 1);
+  EXPECT_EQ(server.verzoeken().size(), eerder);
   EXPECT_EQ(verslag_van(t.map() / "x.txt").rfind("Productcode 12/../34?x#y: kloppend controlecijfer = false\r\n", 0),
             0u);
   zet_omgeving("QUORVEL_PROEF_PRODUCTEN", "");
