@@ -497,105 +497,151 @@ bool lees_pakket(Resolutie& r, Precinct& pr, int laag, int stijl, Bron& kop, Bro
 // Damaged data can make coefficients of any size; they stay within 32 bits.
 int32_t verzadig(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); }
 
-void idwt53_1d(int32_t* x, int n, int64_t i0, std::vector<int32_t>& e) {
-  if (n == 1) {
-    if (i0 & 1) x[0] /= 2;
-    return;
+// The lifting steps run on L columns side by side: sample k of lane j is
+// e[k * L + j], with E mirrored samples before and after the n real ones;
+// p0 is the parity of e[0] on the grid.
+void lift53(int32_t* e, int len, int p0, int L) {
+  int eerste = (p0 & 1) ? 1 : 2;  // the first k >= 1 with (k + p0) even
+  for (int k = eerste; k < len - 1; k += 2) {
+    int32_t* x = e + static_cast<size_t>(k) * L;
+    const int32_t *a = x - L, *b = x + L;
+    for (int j = 0; j < L; ++j) x[j] = verzadig(x[j] - ((int64_t(a[j]) + b[j] + 2) >> 2));
   }
-  const int E = 2;
-  e.resize(static_cast<size_t>(n) + 2 * E);
-  int per = 2 * (n - 1);
-  for (int k = -E; k < n + E; ++k) {
-    int i = k;
-    if (i < 0 || i >= n) {
-      i = ((i % per) + per) % per;
-      if (i >= n) i = per - i;
-    }
-    e[static_cast<size_t>(k + E)] = x[i];
+  for (int k = 3 - eerste; k < len - 1; k += 2) {
+    int32_t* x = e + static_cast<size_t>(k) * L;
+    const int32_t *a = x - L, *b = x + L;
+    for (int j = 0; j < L; ++j) x[j] = verzadig(x[j] + ((int64_t(a[j]) + b[j]) >> 1));
   }
-  int len = n + 2 * E;
-  int p0 = static_cast<int>((i0 - E) & 1);  // parity of e[0]
-  for (int k = 1; k < len - 1; ++k)
-    if (((k + p0) & 1) == 0) e[k] = verzadig(e[k] - ((int64_t(e[k - 1]) + e[k + 1] + 2) >> 2));
-  for (int k = 1; k < len - 1; ++k)
-    if (((k + p0) & 1) == 1) e[k] = verzadig(e[k] + ((int64_t(e[k - 1]) + e[k + 1]) >> 1));
-  for (int k = 0; k < n; ++k) x[k] = e[static_cast<size_t>(k + E)];
 }
 
-void idwt97_1d(float* x, int n, int64_t i0, std::vector<float>& e) {
-  if (n == 1) {
-    if (i0 & 1) x[0] /= 2;
-    return;
-  }
-  const int E = 4;
-  e.resize(static_cast<size_t>(n) + 2 * E);
-  int per = 2 * (n - 1);
-  for (int k = -E; k < n + E; ++k) {
-    int i = k;
-    if (i < 0 || i >= n) {
-      i = ((i % per) + per) % per;
-      if (i >= n) i = per - i;
-    }
-    e[static_cast<size_t>(k + E)] = x[i];
-  }
+void lift97(float* e, int len, int p0, int L) {
   constexpr float a = -1.586134342059924f, bb = -0.052980118572961f, g = 0.882911075530934f,
                   dd = 0.443506852043971f, K = 1.230174104914001f;
-  int len = n + 2 * E;
-  int p0 = static_cast<int>((i0 - E) & 1);
-  for (int k = 0; k < len; ++k) e[k] *= (((k + p0) & 1) == 0) ? K : 1.0f / K;
-  for (int k = 1; k < len - 1; ++k)
-    if (((k + p0) & 1) == 0) e[k] -= dd * (e[k - 1] + e[k + 1]);
-  for (int k = 1; k < len - 1; ++k)
-    if (((k + p0) & 1) == 1) e[k] -= g * (e[k - 1] + e[k + 1]);
-  for (int k = 1; k < len - 1; ++k)
-    if (((k + p0) & 1) == 0) e[k] -= bb * (e[k - 1] + e[k + 1]);
-  for (int k = 1; k < len - 1; ++k)
-    if (((k + p0) & 1) == 1) e[k] -= a * (e[k - 1] + e[k + 1]);
-  for (int k = 0; k < n; ++k) x[k] = e[static_cast<size_t>(k + E)];
+  for (int k = 0; k < len; ++k) {
+    float f = (((k + p0) & 1) == 0) ? K : 1.0f / K;
+    float* x = e + static_cast<size_t>(k) * L;
+    for (int j = 0; j < L; ++j) x[j] *= f;
+  }
+  int eerste = (p0 & 1) ? 1 : 2;
+  auto stap = [&](int begin, float c) {
+    for (int k = begin; k < len - 1; k += 2) {
+      float* x = e + static_cast<size_t>(k) * L;
+      const float *p = x - L, *q = x + L;
+      for (int j = 0; j < L; ++j) x[j] -= c * (p[j] + q[j]);
+    }
+  };
+  stap(eerste, dd);
+  stap(3 - eerste, g);
+  stap(eerste, bb);
+  stap(3 - eerste, a);
 }
 
-template <class T>
-void idwt(TegelComp& tc, std::vector<T> Band::*veld, std::vector<T>& uit, void (*een)(T*, int, int64_t, std::vector<T>&)) {
-  auto& r0 = tc.res[0];
-  std::vector<T> cur = std::move(r0.banden[0].*veld);
-  std::vector<T> e, kol;
+// Where sample k (-E <= k < n + E) of a mirrored run of n >= 2 comes from.
+int spiegel(int k, int n) {
+  if (k >= 0 && k < n) return k;
+  int per = 2 * (n - 1);
+  int i = ((k % per) + per) % per;
+  return i >= n ? per - i : i;
+}
+
+// The inverse wavelet of one tile-component, resolution by resolution, in
+// one buffer of the full size: the low rows of a resolution sit above its
+// high rows until the vertical pass interleaves them. The sub-bands are
+// freed as they are used.
+template <class T, int E>
+void idwt(TegelComp& tc, std::vector<T> Band::*veld, std::vector<T>& uit, void (*lift)(T*, int, int, int)) {
+  const auto& top = tc.res.back();
+  int W = static_cast<int>(top.x1 - top.x0), H = static_cast<int>(top.y1 - top.y0);
+  std::vector<T> buf(static_cast<size_t>(std::max(W, 0)) * std::max(H, 0));
+  {
+    auto& r0 = tc.res[0];
+    auto& ll = r0.banden[0].*veld;
+    int w = static_cast<int>(r0.x1 - r0.x0), h = static_cast<int>(r0.y1 - r0.y0);
+    if (w > 0 && h > 0 && ll.size() == static_cast<size_t>(w) * h)
+      for (int y = 0; y < h; ++y) std::copy_n(&ll[static_cast<size_t>(y) * w], w, &buf[static_cast<size_t>(y) * W]);
+    std::vector<T>().swap(ll);
+  }
+  constexpr int L = 16;
+  std::vector<T> e;
   for (size_t ri = 1; ri < tc.res.size(); ++ri) {
     auto& r = tc.res[ri];
     auto& vorig = tc.res[ri - 1];
     int w = static_cast<int>(r.x1 - r.x0), h = static_cast<int>(r.y1 - r.y0);
-    std::vector<T> nw(static_cast<size_t>(w) * h);
-    int lw = static_cast<int>(vorig.x1 - vorig.x0);
+    int lw = static_cast<int>(vorig.x1 - vorig.x0), lh = static_cast<int>(vorig.y1 - vorig.y0);
+    if (w <= 0 || h <= 0) continue;
+    e.assign(static_cast<size_t>(std::max(w, h) + 2 * E) * L, T{});
+    // A source of samples on a row: its first column on the grid, width and data.
+    struct Bron {
+      const T* d;
+      int64_t x0;
+      int64_t bw;
+    };
+    auto band_rij = [&](const Band& b, int64_t v) -> Bron {
+      const auto& d = b.*veld;
+      int64_t by = vloer_deling(v, 2) - b.y0, bw = b.x1 - b.x0;
+      if (d.empty() || by < 0 || by >= b.y1 - b.y0) return {nullptr, 0, 0};
+      return {d.data() + by * bw, b.x0, bw};
+    };
+    // Horizontal pass: each row into its slot (low rows first).
+    int n_laag = 0, n_hoog = 0;
+    std::vector<int> plek(static_cast<size_t>(h));
     for (int y = 0; y < h; ++y) {
       int64_t v = r.y0 + y;
-      for (int x = 0; x < w; ++x) {
-        int64_t u = r.x0 + x;
-        T val{};
-        int soort = static_cast<int>((u & 1) | ((v & 1) << 1));
-        if (soort == 0) {
-          int64_t bx = u / 2 - vorig.x0, by = v / 2 - vorig.y0;
-          if (bx >= 0 && by >= 0 && bx < lw && by < vorig.y1 - vorig.y0) val = cur[static_cast<size_t>(by * lw + bx)];
-        } else {
-          auto& b = r.banden[static_cast<size_t>(soort - 1)];
-          int64_t bx = vloer_deling(u, 2) - b.x0, by = vloer_deling(v, 2) - b.y0;
-          int64_t bw = b.x1 - b.x0;
-          if (bx >= 0 && by >= 0 && bx < bw && by < b.y1 - b.y0 && !(b.*veld).empty())
-            val = (b.*veld)[static_cast<size_t>(by * bw + bx)];
-        }
-        nw[static_cast<size_t>(y) * w + x] = val;
+      Bron even, oneven;
+      int slot;
+      if ((v & 1) == 0) {
+        slot = n_laag++;
+        int64_t by = v / 2 - vorig.y0;
+        even = (by >= 0 && by < lh && slot < lh) ? Bron{&buf[static_cast<size_t>(slot) * W], vorig.x0, lw}
+                                                : Bron{nullptr, 0, 0};
+        oneven = band_rij(r.banden[0], v);
+      } else {
+        slot = lh + n_hoog++;
+        even = band_rij(r.banden[1], v);
+        oneven = band_rij(r.banden[2], v);
       }
-    }
-    if (w > 0 && h > 0) {
-      for (int y = 0; y < h; ++y) een(&nw[static_cast<size_t>(y) * w], w, r.x0, e);
-      kol.resize(static_cast<size_t>(h));
-      for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) kol[y] = nw[static_cast<size_t>(y) * w + x];
-        een(kol.data(), h, r.y0, e);
-        for (int y = 0; y < h; ++y) nw[static_cast<size_t>(y) * w + x] = kol[y];
+      if (slot >= h) continue;
+      plek[static_cast<size_t>(y)] = slot;
+      T* rij = &buf[static_cast<size_t>(slot) * W];
+      T* x = e.data() + E;
+      for (int k = 0; k < w; ++k) {
+        int64_t u = r.x0 + k;
+        const Bron& b = (u & 1) ? oneven : even;
+        int64_t bx = vloer_deling(u, 2) - b.x0;
+        x[k] = (b.d && bx >= 0 && bx < b.bw) ? b.d[bx] : T{};
       }
+      if (w == 1) {
+        if (r.x0 & 1) x[0] /= 2;
+      } else {
+        for (int k = -E; k < 0; ++k) x[k] = x[spiegel(k, w)];
+        for (int k = w; k < w + E; ++k) x[k] = x[spiegel(k, w)];
+        lift(e.data(), w + 2 * E, static_cast<int>((r.x0 - E) & 1), 1);
+      }
+      std::copy_n(x, w, rij);
     }
-    cur = std::move(nw);
+    for (int bi = 0; bi < 3 && bi < static_cast<int>(r.banden.size()); ++bi) std::vector<T>().swap(r.banden[bi].*veld);
+    // Vertical pass, L columns at a time, interleaving the slots.
+    for (int x0 = 0; x0 < w; x0 += L) {
+      int n = std::min(L, w - x0);
+      for (int k = 0; k < h; ++k) {
+        const T* bron = &buf[static_cast<size_t>(plek[static_cast<size_t>(k)]) * W + x0];
+        T* doel = &e[static_cast<size_t>(k + E) * L];
+        for (int j = 0; j < n; ++j) doel[j] = bron[j];
+      }
+      if (h == 1) {
+        if (r.y0 & 1)
+          for (int j = 0; j < n; ++j) e[static_cast<size_t>(E) * L + j] /= 2;
+      } else {
+        for (int k = -E; k < 0; ++k)
+          std::copy_n(&e[static_cast<size_t>(spiegel(k, h) + E) * L], L, &e[static_cast<size_t>(k + E) * L]);
+        for (int k = h; k < h + E; ++k)
+          std::copy_n(&e[static_cast<size_t>(spiegel(k, h) + E) * L], L, &e[static_cast<size_t>(k + E) * L]);
+        lift(e.data(), h + 2 * E, static_cast<int>((r.y0 - E) & 1), L);
+      }
+      for (int k = 0; k < h; ++k) std::copy_n(&e[static_cast<size_t>(k + E) * L], n, &buf[static_cast<size_t>(k) * W + x0]);
+    }
   }
-  uit = std::move(cur);
+  uit = std::move(buf);
 }
 
 // ---------------------------------------------------------------- the decoder
@@ -1079,8 +1125,8 @@ struct Decoder {
     }
     // Wavelets.
     for (auto& tc : tcs) {
-      if (tc.cs.omkeerbaar) idwt<int32_t>(tc, &Band::iw, tc.iw, idwt53_1d);
-      else idwt<float>(tc, &Band::fw, tc.fw, idwt97_1d);
+      if (tc.cs.omkeerbaar) idwt<int32_t, 2>(tc, &Band::iw, tc.iw, lift53);
+      else idwt<float, 4>(tc, &Band::fw, tc.fw, lift97);
     }
     // Component transform.
     size_t n0 = static_cast<size_t>((tcs[0].x1 - tcs[0].x0) * (tcs[0].y1 - tcs[0].y0));
