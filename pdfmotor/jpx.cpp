@@ -261,8 +261,7 @@ struct Band {
   int soort = 0;  // 0 LL, 1 HL, 2 LH, 3 HH
   int mb = 0;
   float stap = 1;
-  std::vector<int32_t> iw;
-  std::vector<float> fw;
+  int64_t ox = 0, oy = 0;  // where its samples sit in the tile-component's buffer
 };
 
 struct Resolutie {
@@ -281,7 +280,9 @@ struct TegelComp {
   Quant q;
   int roi = 0;
   std::vector<Resolutie> res;
-  std::vector<int32_t> iw;  // the decoded tile-component
+  // The tile-component: first its sub-bands, each resolution's low bands
+  // left of and above its high bands, then the inverse wavelet's result.
+  std::vector<int32_t> iw;
   std::vector<float> fw;
 };
 
@@ -545,22 +546,12 @@ int spiegel(int k, int n) {
 }
 
 // The inverse wavelet of one tile-component, resolution by resolution, in
-// one buffer of the full size: the low rows of a resolution sit above its
-// high rows until the vertical pass interleaves them. The sub-bands are
-// freed as they are used.
+// place: the low rows of a resolution sit above its high rows until the
+// vertical pass interleaves them.
 template <class T, int E>
-void idwt(TegelComp& tc, std::vector<T> Band::*veld, std::vector<T>& uit, void (*lift)(T*, int, int, int)) {
-  const auto& top = tc.res.back();
-  int W = static_cast<int>(top.x1 - top.x0), H = static_cast<int>(top.y1 - top.y0);
-  std::vector<T> buf(static_cast<size_t>(std::max(W, 0)) * std::max(H, 0));
-  {
-    auto& r0 = tc.res[0];
-    auto& ll = r0.banden[0].*veld;
-    int w = static_cast<int>(r0.x1 - r0.x0), h = static_cast<int>(r0.y1 - r0.y0);
-    if (w > 0 && h > 0 && ll.size() == static_cast<size_t>(w) * h)
-      for (int y = 0; y < h; ++y) std::copy_n(&ll[static_cast<size_t>(y) * w], w, &buf[static_cast<size_t>(y) * W]);
-    std::vector<T>().swap(ll);
-  }
+void idwt(TegelComp& tc, std::vector<T>& buf, void (*lift)(T*, int, int, int)) {
+  int W = static_cast<int>(tc.x1 - tc.x0), H = static_cast<int>(tc.y1 - tc.y0);
+  if (W <= 0 || H <= 0 || buf.size() != static_cast<size_t>(W) * H) return;
   constexpr int L = 16;
   std::vector<T> e;
   for (size_t ri = 1; ri < tc.res.size(); ++ri) {
@@ -576,12 +567,7 @@ void idwt(TegelComp& tc, std::vector<T> Band::*veld, std::vector<T>& uit, void (
       int64_t x0;
       int64_t bw;
     };
-    auto band_rij = [&](const Band& b, int64_t v) -> Bron {
-      const auto& d = b.*veld;
-      int64_t by = vloer_deling(v, 2) - b.y0, bw = b.x1 - b.x0;
-      if (d.empty() || by < 0 || by >= b.y1 - b.y0) return {nullptr, 0, 0};
-      return {d.data() + by * bw, b.x0, bw};
-    };
+    auto band_bron = [&](const Band& b, const T* rij) -> Bron { return {rij + b.ox, b.x0, b.x1 - b.x0}; };
     // Horizontal pass: each row into its slot (low rows first).
     int n_laag = 0, n_hoog = 0;
     std::vector<int> plek(static_cast<size_t>(h));
@@ -591,16 +577,17 @@ void idwt(TegelComp& tc, std::vector<T> Band::*veld, std::vector<T>& uit, void (
       int slot;
       if ((v & 1) == 0) {
         slot = n_laag++;
-        int64_t by = v / 2 - vorig.y0;
-        even = (by >= 0 && by < lh && slot < lh) ? Bron{&buf[static_cast<size_t>(slot) * W], vorig.x0, lw}
-                                                : Bron{nullptr, 0, 0};
-        oneven = band_rij(r.banden[0], v);
+        if (slot >= lh) continue;
+        const T* rij = &buf[static_cast<size_t>(slot) * W];
+        even = Bron{rij, vorig.x0, lw};
+        oneven = band_bron(r.banden[0], rij);
       } else {
         slot = lh + n_hoog++;
-        even = band_rij(r.banden[1], v);
-        oneven = band_rij(r.banden[2], v);
+        if (slot >= h) continue;
+        const T* rij = &buf[static_cast<size_t>(slot) * W];
+        even = band_bron(r.banden[1], rij);
+        oneven = band_bron(r.banden[2], rij);
       }
-      if (slot >= h) continue;
       plek[static_cast<size_t>(y)] = slot;
       T* rij = &buf[static_cast<size_t>(slot) * W];
       T* x = e.data() + E;
@@ -619,7 +606,6 @@ void idwt(TegelComp& tc, std::vector<T> Band::*veld, std::vector<T>& uit, void (
       }
       std::copy_n(x, w, rij);
     }
-    for (int bi = 0; bi < 3 && bi < static_cast<int>(r.banden.size()); ++bi) std::vector<T>().swap(r.banden[bi].*veld);
     // Vertical pass, L columns at a time, interleaving the slots.
     for (int x0 = 0; x0 < w; x0 += L) {
       int n = std::min(L, w - x0);
@@ -641,7 +627,6 @@ void idwt(TegelComp& tc, std::vector<T> Band::*veld, std::vector<T>& uit, void (
       for (int k = 0; k < h; ++k) std::copy_n(&e[static_cast<size_t>(k + E) * L], n, &buf[static_cast<size_t>(k) * W + x0]);
     }
   }
-  uit = std::move(buf);
 }
 
 // ---------------------------------------------------------------- the decoder
@@ -880,6 +865,10 @@ struct Decoder {
     int nl = tc.cs.niveaus;
     tc.res.resize(static_cast<size_t>(nl) + 1);
     long long precincten = 0;
+    size_t grootte_tc = static_cast<size_t>(std::max<int64_t>(0, tc.x1 - tc.x0)) *
+                        static_cast<size_t>(std::max<int64_t>(0, tc.y1 - tc.y0));
+    if (tc.cs.omkeerbaar) tc.iw.assign(grootte_tc, 0);
+    else tc.fw.assign(grootte_tc, 0.0f);
     for (int r = 0; r <= nl; ++r) {
       auto& R = tc.res[static_cast<size_t>(r)];
       int64_t s = int64_t(1) << (nl - r);
@@ -938,8 +927,17 @@ struct Decoder {
         B.stap = static_cast<float>(std::ldexp(1.0 + mu / 2048.0, rb - eps));
         size_t grootte = static_cast<size_t>(std::max<int64_t>(0, B.x1 - B.x0)) *
                          static_cast<size_t>(std::max<int64_t>(0, B.y1 - B.y0));
-        if (tc.cs.omkeerbaar) B.iw.assign(grootte, 0);
-        else B.fw.assign(grootte, 0.0f);
+        (void)grootte;
+        if (r > 0) {
+          const auto& V = tc.res[static_cast<size_t>(r - 1)];
+          int64_t lw = V.x1 - V.x0, lh = V.y1 - V.y0;
+          B.ox = (soort & 1) ? lw : 0;
+          B.oy = (soort & 2) ? lh : 0;
+          // The bands fill the resolution exactly; anything else is not ours to place.
+          if (B.ox + std::max<int64_t>(0, B.x1 - B.x0) > std::max<int64_t>(0, R.x1 - R.x0) ||
+              B.oy + std::max<int64_t>(0, B.y1 - B.y0) > std::max<int64_t>(0, R.y1 - R.y0))
+            return false;
+        }
         R.banden.push_back(std::move(B));
       }
       // Precincts and their code-blocks.
@@ -1104,20 +1102,20 @@ struct Decoder {
               BlokIn in{cb.data.data(), cb.data.size(), cb.segs.data(), cb.segs.size(), w, h, B.soort,
                         tc.cs.blokstijl, vlak, cb.passes};
               if (!decodeer_blok(in, bw)) beschadigd = true;
-              int64_t bwid = B.x1 - B.x0;
+              int64_t W = tc.x1 - tc.x0;
               uint32_t drempel = tc.roi > 0 && tc.roi < 31 ? (1u << (tc.roi + 1)) : 0;
               for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                   uint32_t m2 = bw.mag[static_cast<size_t>(y) * w + x];
                   if (drempel && m2 >= drempel) m2 >>= tc.roi;
                   bool neg = bw.neg[static_cast<size_t>(y) * w + x];
-                  size_t o = static_cast<size_t>((cb.y0 - B.y0 + y) * bwid + (cb.x0 - B.x0 + x));
+                  size_t o = static_cast<size_t>((B.oy + cb.y0 - B.y0 + y) * W + (B.ox + cb.x0 - B.x0 + x));
                   if (tc.cs.omkeerbaar) {
                     int32_t v = verzadig(m2 >> 1);
-                    B.iw[o] = neg ? -v : v;
+                    tc.iw[o] = neg ? -v : v;
                   } else {
                     float v = static_cast<float>(m2) * 0.5f * B.stap;
-                    B.fw[o] = neg ? -v : v;
+                    tc.fw[o] = neg ? -v : v;
                   }
                 }
             }
@@ -1125,8 +1123,8 @@ struct Decoder {
     }
     // Wavelets.
     for (auto& tc : tcs) {
-      if (tc.cs.omkeerbaar) idwt<int32_t, 2>(tc, &Band::iw, tc.iw, lift53);
-      else idwt<float, 4>(tc, &Band::fw, tc.fw, lift97);
+      if (tc.cs.omkeerbaar) idwt<int32_t, 2>(tc, tc.iw, lift53);
+      else idwt<float, 4>(tc, tc.fw, lift97);
     }
     // Component transform.
     size_t n0 = static_cast<size_t>((tcs[0].x1 - tcs[0].x0) * (tcs[0].y1 - tcs[0].y0));
