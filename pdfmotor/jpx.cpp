@@ -847,10 +847,16 @@ struct Decoder {
       k.met_teken = siz.teken[c];
       k.b = static_cast<int>(plafond_deling(siz.x1, k.dx) - plafond_deling(siz.x0, k.dx));
       k.h = static_cast<int>(plafond_deling(siz.y1, k.dy) - plafond_deling(siz.y0, k.dy));
-      // Zero coefficients decode to the middle of the range.
-      int32_t midden = k.met_teken ? 0 : (1 << (k.diepte - 1));
-      k.w.assign(static_cast<size_t>(k.b) * k.h, midden);
     }
+  }
+
+  // Samples no tile reached: zero coefficients decode to the middle of the
+  // range. The buffer is made only when a tile needs it, so that a tile
+  // covering the whole component can hand over its own.
+  static void vul_midden(Component& k) {
+    if (!k.w.empty()) return;
+    int32_t midden = k.met_teken ? 0 : (1 << (k.diepte - 1));
+    k.w.assign(static_cast<size_t>(k.b) * k.h, midden);
   }
 
   bool bouw_comp(TegelComp& tc, int c, int64_t tx0, int64_t ty0, int64_t tx1, int64_t ty1, const Params& p) {
@@ -1162,16 +1168,33 @@ struct Decoder {
       int32_t lo = k.met_teken ? -(1 << (d - 1)) : 0, hi = k.met_teken ? (1 << (d - 1)) - 1 : (1 << d) - 1;
       int32_t schuif = k.met_teken ? 0 : (1 << (d - 1));
       int64_t w = tc.x1 - tc.x0;
-      for (int64_t y = tc.y0; y < tc.y1; ++y)
-        for (int64_t x = tc.x0; x < tc.x1; ++x) {
-          size_t i = static_cast<size_t>((y - tc.y0) * w + (x - tc.x0));
-          int64_t v;
-          if (tc.cs.omkeerbaar) v = tc.iw[i];
-          else v = std::isnan(tc.fw[i]) ? 0 : std::lrint(std::clamp(tc.fw[i], -1e9f, 1e9f));
-          v = std::clamp<int64_t>(v + schuif, lo, hi);
-          int64_t ux = x - ox, uy = y - oy;
-          if (ux >= 0 && uy >= 0 && ux < k.b && uy < k.h) k.w[static_cast<size_t>(uy * k.b + ux)] = static_cast<int32_t>(v);
+      if (k.w.empty() && tc.cs.omkeerbaar && tc.x0 == ox && tc.y0 == oy && w == k.b && tc.y1 - tc.y0 == k.h &&
+          tc.iw.size() == static_cast<size_t>(k.b) * k.h) {
+        for (auto& v : tc.iw) v = static_cast<int32_t>(std::clamp<int64_t>(int64_t(v) + schuif, lo, hi));
+        k.w = std::move(tc.iw);
+        continue;
+      }
+      vul_midden(k);
+      // The columns of the tile that fall inside the image.
+      int64_t xa = std::max(tc.x0, ox), xb = std::min(tc.x1, ox + k.b);
+      for (int64_t y = tc.y0; y < tc.y1; ++y) {
+        int64_t uy = y - oy;
+        if (uy < 0 || uy >= k.h) continue;
+        size_t rij = static_cast<size_t>((y - tc.y0) * w);
+        int32_t* doel = k.w.data() + static_cast<size_t>(uy * k.b);
+        if (tc.cs.omkeerbaar) {
+          const int32_t* bron = tc.iw.data() + rij;
+          for (int64_t x = xa; x < xb; ++x)
+            doel[x - ox] = static_cast<int32_t>(std::clamp<int64_t>(int64_t(bron[x - tc.x0]) + schuif, lo, hi));
+        } else {
+          const float* bron = tc.fw.data() + rij;
+          for (int64_t x = xa; x < xb; ++x) {
+            float f = bron[x - tc.x0];
+            int64_t v = std::isnan(f) ? 0 : std::lrint(std::clamp(f, -1e9f, 1e9f));
+            doel[x - ox] = static_cast<int32_t>(std::clamp<int64_t>(v + schuif, lo, hi));
+          }
         }
+      }
     }
   }
 
@@ -1358,6 +1381,7 @@ std::optional<Beeld> decodeer(std::string_view data, const Grenzen& grenzen, std
   }
   dec.maak_uit();
   for (int t = 0; t < static_cast<int>(dec.tegels.size()); ++t) dec.decodeer_tegel(t);
+  for (auto& k : dec.uit) Decoder::vul_midden(k);
   Beeld b;
   b.b = static_cast<int>(dec.siz.x1 - dec.siz.x0);
   b.h = static_cast<int>(dec.siz.y1 - dec.siz.y0);
