@@ -1195,6 +1195,9 @@ struct Decoder {
           }
         }
       }
+      // Placed: the next component's image buffer need not sit beside this one.
+      std::vector<int32_t>().swap(tc.iw);
+      std::vector<float>().swap(tc.fw);
     }
   }
 
