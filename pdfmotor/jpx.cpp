@@ -261,8 +261,7 @@ struct Band {
   int soort = 0;  // 0 LL, 1 HL, 2 LH, 3 HH
   int mb = 0;
   float stap = 1;
-  std::vector<int32_t> iw;
-  std::vector<float> fw;
+  int64_t ox = 0, oy = 0;  // where its samples sit in the tile-component's buffer
 };
 
 struct Resolutie {
@@ -281,7 +280,9 @@ struct TegelComp {
   Quant q;
   int roi = 0;
   std::vector<Resolutie> res;
-  std::vector<int32_t> iw;  // the decoded tile-component
+  // The tile-component: first its sub-bands, each resolution's low bands
+  // left of and above its high bands, then the inverse wavelet's result.
+  std::vector<int32_t> iw;
   std::vector<float> fw;
 };
 
@@ -497,105 +498,135 @@ bool lees_pakket(Resolutie& r, Precinct& pr, int laag, int stijl, Bron& kop, Bro
 // Damaged data can make coefficients of any size; they stay within 32 bits.
 int32_t verzadig(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN / 2, INT32_MAX / 2)); }
 
-void idwt53_1d(int32_t* x, int n, int64_t i0, std::vector<int32_t>& e) {
-  if (n == 1) {
-    if (i0 & 1) x[0] /= 2;
-    return;
+// The lifting steps run on L columns side by side: sample k of lane j is
+// e[k * L + j], with E mirrored samples before and after the n real ones;
+// p0 is the parity of e[0] on the grid.
+void lift53(int32_t* e, int len, int p0, int L) {
+  int eerste = (p0 & 1) ? 1 : 2;  // the first k >= 1 with (k + p0) even
+  for (int k = eerste; k < len - 1; k += 2) {
+    int32_t* x = e + static_cast<size_t>(k) * L;
+    const int32_t *a = x - L, *b = x + L;
+    for (int j = 0; j < L; ++j) x[j] = verzadig(x[j] - ((int64_t(a[j]) + b[j] + 2) >> 2));
   }
-  const int E = 2;
-  e.resize(static_cast<size_t>(n) + 2 * E);
-  int per = 2 * (n - 1);
-  for (int k = -E; k < n + E; ++k) {
-    int i = k;
-    if (i < 0 || i >= n) {
-      i = ((i % per) + per) % per;
-      if (i >= n) i = per - i;
-    }
-    e[static_cast<size_t>(k + E)] = x[i];
+  for (int k = 3 - eerste; k < len - 1; k += 2) {
+    int32_t* x = e + static_cast<size_t>(k) * L;
+    const int32_t *a = x - L, *b = x + L;
+    for (int j = 0; j < L; ++j) x[j] = verzadig(x[j] + ((int64_t(a[j]) + b[j]) >> 1));
   }
-  int len = n + 2 * E;
-  int p0 = static_cast<int>((i0 - E) & 1);  // parity of e[0]
-  for (int k = 1; k < len - 1; ++k)
-    if (((k + p0) & 1) == 0) e[k] = verzadig(e[k] - ((int64_t(e[k - 1]) + e[k + 1] + 2) >> 2));
-  for (int k = 1; k < len - 1; ++k)
-    if (((k + p0) & 1) == 1) e[k] = verzadig(e[k] + ((int64_t(e[k - 1]) + e[k + 1]) >> 1));
-  for (int k = 0; k < n; ++k) x[k] = e[static_cast<size_t>(k + E)];
 }
 
-void idwt97_1d(float* x, int n, int64_t i0, std::vector<float>& e) {
-  if (n == 1) {
-    if (i0 & 1) x[0] /= 2;
-    return;
-  }
-  const int E = 4;
-  e.resize(static_cast<size_t>(n) + 2 * E);
-  int per = 2 * (n - 1);
-  for (int k = -E; k < n + E; ++k) {
-    int i = k;
-    if (i < 0 || i >= n) {
-      i = ((i % per) + per) % per;
-      if (i >= n) i = per - i;
-    }
-    e[static_cast<size_t>(k + E)] = x[i];
-  }
+void lift97(float* e, int len, int p0, int L) {
   constexpr float a = -1.586134342059924f, bb = -0.052980118572961f, g = 0.882911075530934f,
                   dd = 0.443506852043971f, K = 1.230174104914001f;
-  int len = n + 2 * E;
-  int p0 = static_cast<int>((i0 - E) & 1);
-  for (int k = 0; k < len; ++k) e[k] *= (((k + p0) & 1) == 0) ? K : 1.0f / K;
-  for (int k = 1; k < len - 1; ++k)
-    if (((k + p0) & 1) == 0) e[k] -= dd * (e[k - 1] + e[k + 1]);
-  for (int k = 1; k < len - 1; ++k)
-    if (((k + p0) & 1) == 1) e[k] -= g * (e[k - 1] + e[k + 1]);
-  for (int k = 1; k < len - 1; ++k)
-    if (((k + p0) & 1) == 0) e[k] -= bb * (e[k - 1] + e[k + 1]);
-  for (int k = 1; k < len - 1; ++k)
-    if (((k + p0) & 1) == 1) e[k] -= a * (e[k - 1] + e[k + 1]);
-  for (int k = 0; k < n; ++k) x[k] = e[static_cast<size_t>(k + E)];
+  for (int k = 0; k < len; ++k) {
+    float f = (((k + p0) & 1) == 0) ? K : 1.0f / K;
+    float* x = e + static_cast<size_t>(k) * L;
+    for (int j = 0; j < L; ++j) x[j] *= f;
+  }
+  int eerste = (p0 & 1) ? 1 : 2;
+  auto stap = [&](int begin, float c) {
+    for (int k = begin; k < len - 1; k += 2) {
+      float* x = e + static_cast<size_t>(k) * L;
+      const float *p = x - L, *q = x + L;
+      for (int j = 0; j < L; ++j) x[j] -= c * (p[j] + q[j]);
+    }
+  };
+  stap(eerste, dd);
+  stap(3 - eerste, g);
+  stap(eerste, bb);
+  stap(3 - eerste, a);
 }
 
-template <class T>
-void idwt(TegelComp& tc, std::vector<T> Band::*veld, std::vector<T>& uit, void (*een)(T*, int, int64_t, std::vector<T>&)) {
-  auto& r0 = tc.res[0];
-  std::vector<T> cur = std::move(r0.banden[0].*veld);
-  std::vector<T> e, kol;
+// Where sample k (-E <= k < n + E) of a mirrored run of n >= 2 comes from.
+int spiegel(int k, int n) {
+  if (k >= 0 && k < n) return k;
+  int per = 2 * (n - 1);
+  int i = ((k % per) + per) % per;
+  return i >= n ? per - i : i;
+}
+
+// The inverse wavelet of one tile-component, resolution by resolution, in
+// place: the low rows of a resolution sit above its high rows until the
+// vertical pass interleaves them.
+template <class T, int E>
+void idwt(TegelComp& tc, std::vector<T>& buf, void (*lift)(T*, int, int, int)) {
+  int W = static_cast<int>(tc.x1 - tc.x0), H = static_cast<int>(tc.y1 - tc.y0);
+  if (W <= 0 || H <= 0 || buf.size() != static_cast<size_t>(W) * H) return;
+  constexpr int L = 16;
+  std::vector<T> e;
   for (size_t ri = 1; ri < tc.res.size(); ++ri) {
     auto& r = tc.res[ri];
     auto& vorig = tc.res[ri - 1];
     int w = static_cast<int>(r.x1 - r.x0), h = static_cast<int>(r.y1 - r.y0);
-    std::vector<T> nw(static_cast<size_t>(w) * h);
-    int lw = static_cast<int>(vorig.x1 - vorig.x0);
+    int lw = static_cast<int>(vorig.x1 - vorig.x0), lh = static_cast<int>(vorig.y1 - vorig.y0);
+    if (w <= 0 || h <= 0) continue;
+    e.assign(static_cast<size_t>(std::max(w, h) + 2 * E) * L, T{});
+    // A source of samples on a row: its first column on the grid, width and data.
+    struct Bron {
+      const T* d;
+      int64_t x0;
+      int64_t bw;
+    };
+    auto band_bron = [&](const Band& b, const T* rij) -> Bron { return {rij + b.ox, b.x0, b.x1 - b.x0}; };
+    // Horizontal pass: each row into its slot (low rows first).
+    int n_laag = 0, n_hoog = 0;
+    std::vector<int> plek(static_cast<size_t>(h));
     for (int y = 0; y < h; ++y) {
       int64_t v = r.y0 + y;
-      for (int x = 0; x < w; ++x) {
-        int64_t u = r.x0 + x;
-        T val{};
-        int soort = static_cast<int>((u & 1) | ((v & 1) << 1));
-        if (soort == 0) {
-          int64_t bx = u / 2 - vorig.x0, by = v / 2 - vorig.y0;
-          if (bx >= 0 && by >= 0 && bx < lw && by < vorig.y1 - vorig.y0) val = cur[static_cast<size_t>(by * lw + bx)];
-        } else {
-          auto& b = r.banden[static_cast<size_t>(soort - 1)];
-          int64_t bx = vloer_deling(u, 2) - b.x0, by = vloer_deling(v, 2) - b.y0;
-          int64_t bw = b.x1 - b.x0;
-          if (bx >= 0 && by >= 0 && bx < bw && by < b.y1 - b.y0 && !(b.*veld).empty())
-            val = (b.*veld)[static_cast<size_t>(by * bw + bx)];
-        }
-        nw[static_cast<size_t>(y) * w + x] = val;
+      Bron even, oneven;
+      int slot;
+      if ((v & 1) == 0) {
+        slot = n_laag++;
+        if (slot >= lh) continue;
+        const T* rij = &buf[static_cast<size_t>(slot) * W];
+        even = Bron{rij, vorig.x0, lw};
+        oneven = band_bron(r.banden[0], rij);
+      } else {
+        slot = lh + n_hoog++;
+        if (slot >= h) continue;
+        const T* rij = &buf[static_cast<size_t>(slot) * W];
+        even = band_bron(r.banden[1], rij);
+        oneven = band_bron(r.banden[2], rij);
       }
-    }
-    if (w > 0 && h > 0) {
-      for (int y = 0; y < h; ++y) een(&nw[static_cast<size_t>(y) * w], w, r.x0, e);
-      kol.resize(static_cast<size_t>(h));
-      for (int x = 0; x < w; ++x) {
-        for (int y = 0; y < h; ++y) kol[y] = nw[static_cast<size_t>(y) * w + x];
-        een(kol.data(), h, r.y0, e);
-        for (int y = 0; y < h; ++y) nw[static_cast<size_t>(y) * w + x] = kol[y];
+      plek[static_cast<size_t>(y)] = slot;
+      T* rij = &buf[static_cast<size_t>(slot) * W];
+      T* x = e.data() + E;
+      for (int k = 0; k < w; ++k) {
+        int64_t u = r.x0 + k;
+        const Bron& b = (u & 1) ? oneven : even;
+        int64_t bx = vloer_deling(u, 2) - b.x0;
+        x[k] = (b.d && bx >= 0 && bx < b.bw) ? b.d[bx] : T{};
       }
+      if (w == 1) {
+        if (r.x0 & 1) x[0] /= 2;
+      } else {
+        for (int k = -E; k < 0; ++k) x[k] = x[spiegel(k, w)];
+        for (int k = w; k < w + E; ++k) x[k] = x[spiegel(k, w)];
+        lift(e.data(), w + 2 * E, static_cast<int>((r.x0 - E) & 1), 1);
+      }
+      std::copy_n(x, w, rij);
     }
-    cur = std::move(nw);
+    // Vertical pass, L columns at a time, interleaving the slots.
+    for (int x0 = 0; x0 < w; x0 += L) {
+      int n = std::min(L, w - x0);
+      for (int k = 0; k < h; ++k) {
+        const T* bron = &buf[static_cast<size_t>(plek[static_cast<size_t>(k)]) * W + x0];
+        T* doel = &e[static_cast<size_t>(k + E) * L];
+        for (int j = 0; j < n; ++j) doel[j] = bron[j];
+      }
+      if (h == 1) {
+        if (r.y0 & 1)
+          for (int j = 0; j < n; ++j) e[static_cast<size_t>(E) * L + j] /= 2;
+      } else {
+        for (int k = -E; k < 0; ++k)
+          std::copy_n(&e[static_cast<size_t>(spiegel(k, h) + E) * L], L, &e[static_cast<size_t>(k + E) * L]);
+        for (int k = h; k < h + E; ++k)
+          std::copy_n(&e[static_cast<size_t>(spiegel(k, h) + E) * L], L, &e[static_cast<size_t>(k + E) * L]);
+        lift(e.data(), h + 2 * E, static_cast<int>((r.y0 - E) & 1), L);
+      }
+      for (int k = 0; k < h; ++k) std::copy_n(&e[static_cast<size_t>(k + E) * L], n, &buf[static_cast<size_t>(k) * W + x0]);
+    }
   }
-  uit = std::move(cur);
 }
 
 // ---------------------------------------------------------------- the decoder
@@ -816,10 +847,16 @@ struct Decoder {
       k.met_teken = siz.teken[c];
       k.b = static_cast<int>(plafond_deling(siz.x1, k.dx) - plafond_deling(siz.x0, k.dx));
       k.h = static_cast<int>(plafond_deling(siz.y1, k.dy) - plafond_deling(siz.y0, k.dy));
-      // Zero coefficients decode to the middle of the range.
-      int32_t midden = k.met_teken ? 0 : (1 << (k.diepte - 1));
-      k.w.assign(static_cast<size_t>(k.b) * k.h, midden);
     }
+  }
+
+  // Samples no tile reached: zero coefficients decode to the middle of the
+  // range. The buffer is made only when a tile needs it, so that a tile
+  // covering the whole component can hand over its own.
+  static void vul_midden(Component& k) {
+    if (!k.w.empty()) return;
+    int32_t midden = k.met_teken ? 0 : (1 << (k.diepte - 1));
+    k.w.assign(static_cast<size_t>(k.b) * k.h, midden);
   }
 
   bool bouw_comp(TegelComp& tc, int c, int64_t tx0, int64_t ty0, int64_t tx1, int64_t ty1, const Params& p) {
@@ -834,6 +871,10 @@ struct Decoder {
     int nl = tc.cs.niveaus;
     tc.res.resize(static_cast<size_t>(nl) + 1);
     long long precincten = 0;
+    size_t grootte_tc = static_cast<size_t>(std::max<int64_t>(0, tc.x1 - tc.x0)) *
+                        static_cast<size_t>(std::max<int64_t>(0, tc.y1 - tc.y0));
+    if (tc.cs.omkeerbaar) tc.iw.assign(grootte_tc, 0);
+    else tc.fw.assign(grootte_tc, 0.0f);
     for (int r = 0; r <= nl; ++r) {
       auto& R = tc.res[static_cast<size_t>(r)];
       int64_t s = int64_t(1) << (nl - r);
@@ -892,8 +933,17 @@ struct Decoder {
         B.stap = static_cast<float>(std::ldexp(1.0 + mu / 2048.0, rb - eps));
         size_t grootte = static_cast<size_t>(std::max<int64_t>(0, B.x1 - B.x0)) *
                          static_cast<size_t>(std::max<int64_t>(0, B.y1 - B.y0));
-        if (tc.cs.omkeerbaar) B.iw.assign(grootte, 0);
-        else B.fw.assign(grootte, 0.0f);
+        (void)grootte;
+        if (r > 0) {
+          const auto& V = tc.res[static_cast<size_t>(r - 1)];
+          int64_t lw = V.x1 - V.x0, lh = V.y1 - V.y0;
+          B.ox = (soort & 1) ? lw : 0;
+          B.oy = (soort & 2) ? lh : 0;
+          // The bands fill the resolution exactly; anything else is not ours to place.
+          if (B.ox + std::max<int64_t>(0, B.x1 - B.x0) > std::max<int64_t>(0, R.x1 - R.x0) ||
+              B.oy + std::max<int64_t>(0, B.y1 - B.y0) > std::max<int64_t>(0, R.y1 - R.y0))
+            return false;
+        }
         R.banden.push_back(std::move(B));
       }
       // Precincts and their code-blocks.
@@ -1058,20 +1108,20 @@ struct Decoder {
               BlokIn in{cb.data.data(), cb.data.size(), cb.segs.data(), cb.segs.size(), w, h, B.soort,
                         tc.cs.blokstijl, vlak, cb.passes};
               if (!decodeer_blok(in, bw)) beschadigd = true;
-              int64_t bwid = B.x1 - B.x0;
+              int64_t W = tc.x1 - tc.x0;
               uint32_t drempel = tc.roi > 0 && tc.roi < 31 ? (1u << (tc.roi + 1)) : 0;
               for (int y = 0; y < h; ++y)
                 for (int x = 0; x < w; ++x) {
                   uint32_t m2 = bw.mag[static_cast<size_t>(y) * w + x];
                   if (drempel && m2 >= drempel) m2 >>= tc.roi;
                   bool neg = bw.neg[static_cast<size_t>(y) * w + x];
-                  size_t o = static_cast<size_t>((cb.y0 - B.y0 + y) * bwid + (cb.x0 - B.x0 + x));
+                  size_t o = static_cast<size_t>((B.oy + cb.y0 - B.y0 + y) * W + (B.ox + cb.x0 - B.x0 + x));
                   if (tc.cs.omkeerbaar) {
                     int32_t v = verzadig(m2 >> 1);
-                    B.iw[o] = neg ? -v : v;
+                    tc.iw[o] = neg ? -v : v;
                   } else {
                     float v = static_cast<float>(m2) * 0.5f * B.stap;
-                    B.fw[o] = neg ? -v : v;
+                    tc.fw[o] = neg ? -v : v;
                   }
                 }
             }
@@ -1079,8 +1129,8 @@ struct Decoder {
     }
     // Wavelets.
     for (auto& tc : tcs) {
-      if (tc.cs.omkeerbaar) idwt<int32_t>(tc, &Band::iw, tc.iw, idwt53_1d);
-      else idwt<float>(tc, &Band::fw, tc.fw, idwt97_1d);
+      if (tc.cs.omkeerbaar) idwt<int32_t, 2>(tc, tc.iw, lift53);
+      else idwt<float, 4>(tc, tc.fw, lift97);
     }
     // Component transform.
     size_t n0 = static_cast<size_t>((tcs[0].x1 - tcs[0].x0) * (tcs[0].y1 - tcs[0].y0));
@@ -1118,16 +1168,36 @@ struct Decoder {
       int32_t lo = k.met_teken ? -(1 << (d - 1)) : 0, hi = k.met_teken ? (1 << (d - 1)) - 1 : (1 << d) - 1;
       int32_t schuif = k.met_teken ? 0 : (1 << (d - 1));
       int64_t w = tc.x1 - tc.x0;
-      for (int64_t y = tc.y0; y < tc.y1; ++y)
-        for (int64_t x = tc.x0; x < tc.x1; ++x) {
-          size_t i = static_cast<size_t>((y - tc.y0) * w + (x - tc.x0));
-          int64_t v;
-          if (tc.cs.omkeerbaar) v = tc.iw[i];
-          else v = std::isnan(tc.fw[i]) ? 0 : std::lrint(std::clamp(tc.fw[i], -1e9f, 1e9f));
-          v = std::clamp<int64_t>(v + schuif, lo, hi);
-          int64_t ux = x - ox, uy = y - oy;
-          if (ux >= 0 && uy >= 0 && ux < k.b && uy < k.h) k.w[static_cast<size_t>(uy * k.b + ux)] = static_cast<int32_t>(v);
+      if (k.w.empty() && tc.cs.omkeerbaar && tc.x0 == ox && tc.y0 == oy && w == k.b && tc.y1 - tc.y0 == k.h &&
+          tc.iw.size() == static_cast<size_t>(k.b) * k.h) {
+        for (auto& v : tc.iw) v = static_cast<int32_t>(std::clamp<int64_t>(int64_t(v) + schuif, lo, hi));
+        k.w = std::move(tc.iw);
+        continue;
+      }
+      vul_midden(k);
+      // The columns of the tile that fall inside the image.
+      int64_t xa = std::max(tc.x0, ox), xb = std::min(tc.x1, ox + k.b);
+      for (int64_t y = tc.y0; y < tc.y1; ++y) {
+        int64_t uy = y - oy;
+        if (uy < 0 || uy >= k.h) continue;
+        size_t rij = static_cast<size_t>((y - tc.y0) * w);
+        int32_t* doel = k.w.data() + static_cast<size_t>(uy * k.b);
+        if (tc.cs.omkeerbaar) {
+          const int32_t* bron = tc.iw.data() + rij;
+          for (int64_t x = xa; x < xb; ++x)
+            doel[x - ox] = static_cast<int32_t>(std::clamp<int64_t>(int64_t(bron[x - tc.x0]) + schuif, lo, hi));
+        } else {
+          const float* bron = tc.fw.data() + rij;
+          for (int64_t x = xa; x < xb; ++x) {
+            float f = bron[x - tc.x0];
+            int64_t v = std::isnan(f) ? 0 : std::lrint(std::clamp(f, -1e9f, 1e9f));
+            doel[x - ox] = static_cast<int32_t>(std::clamp<int64_t>(v + schuif, lo, hi));
+          }
         }
+      }
+      // Placed: the next component's image buffer need not sit beside this one.
+      std::vector<int32_t>().swap(tc.iw);
+      std::vector<float>().swap(tc.fw);
     }
   }
 
@@ -1314,6 +1384,7 @@ std::optional<Beeld> decodeer(std::string_view data, const Grenzen& grenzen, std
   }
   dec.maak_uit();
   for (int t = 0; t < static_cast<int>(dec.tegels.size()); ++t) dec.decodeer_tegel(t);
+  for (auto& k : dec.uit) Decoder::vul_midden(k);
   Beeld b;
   b.b = static_cast<int>(dec.siz.x1 - dec.siz.x0);
   b.h = static_cast<int>(dec.siz.y1 - dec.siz.y0);
