@@ -94,7 +94,9 @@ void mail_brief() {
     melding(venster, tekst("MailMislukt"), pad_van_brief.error(), PICTOGRAM_WAARSCHUWING);
     return;
   }
-  mail_bestand(venster, *pad_van_brief, naam);
+  // The copy holds the user's name, address and text: once the mail
+  // program has it, it goes.
+  if (mail_bestand(venster, *pad_van_brief, naam)) verwijder_bestand(*pad_van_brief);
 }
 
 LRESULT CALLBACK schrijfvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
@@ -286,7 +288,39 @@ std::optional<fs::path> bewaar_brief() {
   return pad(*doel);
 }
 
+namespace {
+
+// With a letter window open: it comes forward and the user says whether to
+// go on with it or start anew (after its close question). True when the new
+// letter may be written.
+bool open_brief_wijkt() {
+  if (!cel) return true;
+  const HWND venster = h(cel->staat.venster);
+  SetForegroundWindow(venster);
+  constexpr std::int32_t KNOP_VERDER = 6003, KNOP_NIEUW = 6004;
+  Dialoog d;
+  d.knoppen = {{tekst("BriefVerderSchrijven"), KNOP_VERDER}, {tekst("BriefNieuweBeginnen"), KNOP_NIEUW}};
+  d.gewone_knoppen = GEWOON_ANNULEREN;
+  d.titel = tekst("BriefTitel");
+  d.kop = tekst("BriefAlOpen");
+  d.tekst = tekst("BriefAlOpenTekst");
+  d.standaardknop = KNOP_VERDER;
+  if (toon_dialoog(reinterpret_cast<Venster>(venster), d) != KNOP_NIEUW) {
+    if (cel) {
+      SetForegroundWindow(h(cel->staat.venster));
+      focus_op_tekstvak();
+    }
+    return false;
+  }
+  sluit();
+  return !cel;
+}
+
+}  // namespace
+
 void schrijf_brief(Venster eigenaar, const Document& document) {
+  // Asked first, so that nothing the user dictates is thrown away afterwards.
+  if (!open_brief_wijkt()) return;
   std::vector<std::string> namen;
   for (std::string_view soort : BRIEFSOORTEN) namen.push_back(tekst("Brief_" + std::string(soort)));
   auto keuze = vraag_keuze(eigenaar, tekst("BriefTitel"), tekst("BriefKiesSoort"), namen, "", 0);
@@ -305,9 +339,8 @@ void schrijf_brief(Venster eigenaar, const Document& document) {
     brief = brief_na_model(opzet, uitkomst);
   }
   const std::string naam = brief_naam(soort, document.titel);
-  if (cel) {
-    SetForegroundWindow(h(cel->staat.venster));
-    return;
-  }
+  // A letter window opened meanwhile (from another reading window) is asked
+  // about again; the new letter is not dropped without the question.
+  if (!open_brief_wijkt()) return;
   open_schrijfvenster(eigenaar, naam, brief);
 }

@@ -49,7 +49,10 @@ Ronde briefmenu(Venster eigenaar, const Poststuk& gekozen) {
       waarschuw_opslaan(eigenaar, zet_postsoort(gekozen, POSTSOORTEN[soort->index]));
     return {Afloop::Opnieuw};
   }
-  waarschuw_opslaan(eigenaar, verwijder_poststuk(gekozen));
+  // For a scan that was never saved the entry is the only copy of its text.
+  const char* vraagtekst = gekozen.pad.empty() ? "PostWegVraagScan" : "PostWegVraag";
+  if (vraag(eigenaar, titel, tekst_met(vraagtekst, {post_regel(gekozen)}), false))
+    waarschuw_opslaan(eigenaar, verwijder_poststuk(gekozen));
   return {Afloop::Opnieuw};
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // The My post window: a chain of choice windows over the archive of letters
 // read. List all letters, the letters of one kind or those that match a
-// search; open a letter again, change its kind or remove it; clear My post.
+// search; open a letter again, change its kind or remove it (after a
+// question); clear My post.
 
 #include <optional>
 #include <string>

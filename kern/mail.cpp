@@ -54,16 +54,16 @@ std::string mail_link(std::string_view onderwerp) {
   return "mailto:?subject=" + utf8::procent_codeer(onderwerp);
 }
 
-void mail_bestand(void* eigenaar, const fs::path& bestand, std::string_view onderwerp) {
-  mail_bestand_via(te_laden_bibliotheek(), eigenaar, bestand, onderwerp);
+bool mail_bestand(void* eigenaar, const fs::path& bestand, std::string_view onderwerp) {
+  return mail_bestand_via(te_laden_bibliotheek(), eigenaar, bestand, onderwerp);
 }
 
-void mail_bestand_via(const fs::path& bibliotheek, void* eigenaar, const fs::path& bestand,
+bool mail_bestand_via(const fs::path& bibliotheek, void* eigenaar, const fs::path& bestand,
                       std::string_view onderwerp) {
   auto uitkomst = mapi_mail_via(bibliotheek, eigenaar, bestand, onderwerp, std::nullopt, "");
   if (uitkomst) {
     logboek_regel("Mailen via MAPI gelukt.");
-    return;
+    return true;
   }
   logboek_regel(vul_in("Mailen via MAPI lukte niet ({0}); bestand op het klembord.",
                        {std::to_string(uitkomst.error())}));
@@ -74,9 +74,10 @@ void mail_bestand_via(const fs::path& bibliotheek, void* eigenaar, const fs::pat
     std::string kop = tekst("MailKlembord");
     std::string uitleg = tekst_met("MailKlembordTekst", {pad_tekst(bestand.filename())});
     toon_melding(h, eigenaar, kop, uitleg, false);
-    return;
+    return false;
   }
   std::string kop = tekst("MailMislukt");
   std::string uitleg = tekst_met("MailMisluktTekst", {pad_tekst(bestand)});
   toon_melding(h, eigenaar, kop, uitleg, true);
+  return false;
 }

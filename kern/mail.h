@@ -53,10 +53,12 @@ struct MailVensterhulp {
 void zet_mail_vensterhulp(const MailVensterhulp& hulp);
 
 // Mails the file without recipient and body, falling back to the clipboard;
-// shows its own messages.
-void mail_bestand(void* eigenaar, const fs::path& bestand, std::string_view onderwerp);
+// shows its own messages. True when MAPI took the file (the call returns once
+// the mail program has it), so that a copy made for mailing may go; false
+// when the user still needs the file (the fallback) or nothing worked.
+bool mail_bestand(void* eigenaar, const fs::path& bestand, std::string_view onderwerp);
 // The same through the given mapi32.dll.
-void mail_bestand_via(const fs::path& bibliotheek, void* eigenaar, const fs::path& bestand,
+bool mail_bestand_via(const fs::path& bibliotheek, void* eigenaar, const fs::path& bestand,
                       std::string_view onderwerp);
 
 // "mailto:?subject=" with the subject percent-encoded byte by byte.

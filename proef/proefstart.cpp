@@ -1,5 +1,8 @@
 #include "proef/proefstart.h"
 
+#include <thread>
+
+#include "kern/achtergrondwerk.h"
 #include "kern/binair.h"
 #include "kern/utf8.h"
 #include "proef/proef.h"
@@ -58,6 +61,9 @@ void sluit_verslag(Startverslag& v) {
 }
 
 int proef_start(const std::vector<std::string>& argumenten) {
+  // COM for the windows this thread makes, before anything else, as the
+  // program's own start does.
+  vensterdraad_begint();
   Startverslag v;
   v.regel("Quorvel " + std::string(VERSIE) + " - proefstart");
   const Teksttabel& nl = nederlandse_teksten();
@@ -75,8 +81,14 @@ int proef_start(const std::vector<std::string>& argumenten) {
     zet_taal_engels(std::string_view(taal) == "en");
     controleer_hoofdvenster(taal, v);
   }
-  auto ocr = proef_tekstherkenning();
-  v.regel(ocr ? "Tekstherkenning: beschikbaar (" + *ocr + ")" : "Tekstherkenning: niet beschikbaar (" + ocr.error() + ")");
+  // Text recognition runs on a worker thread in the program; so it does here.
+  Resultaat<std::string> ocr = Fout("");
+  std::thread([&ocr] {
+    werkdraad_begint();
+    ocr = proef_tekstherkenning();
+  }).join();
+  v.regel(ocr ? "Tekstherkenning: beschikbaar (" + (ocr->empty() ? std::string("taal onbekend") : *ocr) + ")"
+              : "Tekstherkenning: niet beschikbaar (" + ocr.error() + ")");
   sluit_verslag(v);
   schrijf_verslag(pad(argumenten.front()), v.tekst, false);
   return v.fouten > 0 ? 1 : 0;

@@ -35,6 +35,8 @@ void sluit_verslag(Startverslag& v);
 // The platform part: makes the main window in the language and lists every
 // control that can take the focus by its name.
 void controleer_hoofdvenster(std::string_view taal, Startverslag& v);
-// The language tag of the text recognition engine (empty when the engine
-// does not tell it), or why there is none.
+// Makes a text recognition engine for the interface language, on a thread
+// that is ready for it: the language tag it recognises (as the engine chose
+// it from ocr_taalvolgorde; empty when that cannot be told), or why there is
+// no engine.
 Resultaat<std::string> proef_tekstherkenning();

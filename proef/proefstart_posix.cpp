@@ -1,5 +1,6 @@
 // The Linux build has no windows: the main window is not examined.
 #include "documenten/ocr_motor.h"
+#include "kern/teksten.h"
 #include "proef/proefstart.h"
 
 void controleer_hoofdvenster(std::string_view taal, Startverslag& v) {
@@ -9,5 +10,7 @@ void controleer_hoofdvenster(std::string_view taal, Startverslag& v) {
 Resultaat<std::string> proef_tekstherkenning() {
   auto motor = maak_ocr_motor();
   if (!motor) return Fout(motor.error());
-  return std::string();
+  // This build's engine has the data of both languages, so it takes the
+  // first tag of the order.
+  return ocr_taalvolgorde(taal_engels()).front();
 }

@@ -5,9 +5,13 @@
 
 #include "documenten/ocr_motor.h"
 #include "kern/utf8.h"
+#include "kern/teksten.h"
 #include "kern/win_eigenaars.h"
+#include "kern/winrt_win.h"
 #include "proef/proefstart.h"
 #include "vensters/hoofdvenster_win.h"
+
+using namespace winrt_abi;
 
 namespace {
 
@@ -56,9 +60,23 @@ void controleer_hoofdvenster(std::string_view taal_v, Startverslag& v) {
 }
 
 Resultaat<std::string> proef_tekstherkenning() {
-  // The engine wants the multithreaded apartment; this thread stays in it.
-  ComAppartement::voor_de_draad(ComAppartement::Soort::Gedeeld);
   auto motor = maak_ocr_motor();
   if (!motor) return Fout(motor.error());
-  return std::string();
+  // The engine takes the first language of the order that Windows supports,
+  // else the languages of the user's profile.
+  ComPtr<IOcrEngineStatics> statisch;
+  ComPtr<ILanguageFactory> talen;
+  if (FAILED(activatiefabriek(L"Windows.Media.Ocr.OcrEngine", IID_IOcrEngineStatics,
+                              reinterpret_cast<void**>(statisch.adres()))) ||
+      FAILED(activatiefabriek(L"Windows.Globalization.Language", IID_ILanguageFactory,
+                              reinterpret_cast<void**>(talen.adres()))))
+    return std::string();
+  for (const auto& tag : ocr_taalvolgorde(taal_engels())) {
+    HString t(breed(tag));
+    ComPtr<IInspectable> taal;
+    if (FAILED(talen->CreateLanguage(t.get(), taal.adres())) || !taal) continue;
+    boolean ondersteund = false;
+    if (SUCCEEDED(statisch->IsLanguageSupported(taal.get(), &ondersteund)) && ondersteund) return tag;
+  }
+  return std::string("taal van het gebruikersprofiel");
 }

@@ -244,16 +244,43 @@ TEST_F(Briefvenster, CtrlBOpentDeOpzet) {
   EXPECT_THAT(gezien, ElementsAre(std::pair{'S', 101}, std::pair{'P', 102}, std::pair{'C' | 0x100, 103},
                                   std::pair{'M', 104}));
 
-  // Ctrl+B again: both questions, then the open letter comes to the front unchanged.
+  // Ctrl+B again: before anything is asked or dictated, the open letter
+  // comes to the front with the question whether to go on with it. Going on
+  // asks nothing more and leaves it as it was.
   SendMessageW(h(s->tekstvak), EM_REPLACESEL, TRUE, reinterpret_cast<LPARAM>(L"Eigen regel. "));
   const std::string bewerkt = brieftekst();
   SetForegroundWindow(leesvenster_hwnd());
-  schrijf(0, L"");
+  {
+    auto spel = bestuurder::speel({bestuurder::knop(6003, tekst("BriefVerderSchrijven"))},
+                                  bestuurder::Daarna::Sluiten);
+    opdracht(LEES_SCHRIJVEN);
+    pomp();
+    EXPECT_EQ(spel->fout, "");
+    ASSERT_EQ(spel->gezien.size(), 1u);
+    EXPECT_TRUE(bestuurder::toont(spel->gezien[0], tekst("BriefNieuweBeginnen")));
+    EXPECT_THAT(spel->onverwacht, IsEmpty());
+  }
   auto opnieuw = schrijfvenster_staat();
   ASSERT_TRUE(opnieuw);
   EXPECT_EQ(opnieuw->venster, s->venster);
   EXPECT_EQ(brieftekst(), bewerkt);
   EXPECT_EQ(GetForegroundWindow(), h(s->venster));
+
+  // Starting anew: the edited letter's close question, then the two
+  // questions, and the new letter in a window of its own.
+  {
+    auto spel = bestuurder::speel({bestuurder::knop(6004, tekst("BriefNieuweBeginnen")),
+                                   bestuurder::knop(6002, tekst("BriefNietOpslaan"))});
+    beantwoord_vragen(3, L"Graag een nieuwe afspraak");
+    opdracht(LEES_SCHRIJVEN);
+    pomp();
+    EXPECT_EQ(spel->fout, "");
+    EXPECT_EQ(spel->gezien.size(), 2u);
+  }
+  auto nieuw = schrijfvenster_staat();
+  ASSERT_TRUE(nieuw);
+  EXPECT_FALSE(IsWindow(h(s->venster)));
+  EXPECT_EQ(brieftekst(), opzet(3, "Graag een nieuwe afspraak"));
 }
 
 TEST_F(Briefvenster, VraagAnnulerenOpentNiets) {
@@ -401,7 +428,8 @@ TEST_F(Briefvenster, MailenMetDeNaamVanDeBrief) {
 
 // Through a stand-in mapi32.dll: the Unicode call, modal to the letter
 // window, with the letter's DOCX and its name and nothing more; a MAPI error
-// ends in the fallback, the user closing the compose window does not.
+// ends in the fallback, the user closing the compose window does not. The
+// copy is removed once MAPI returned, kept for the fallback.
 TEST_F(Briefvenster, MailenViaMapi) {
   zet_mapi_bibliotheek(pad(NEP_MAPI));
   const fs::path opname = map_.map() / "mapi.txt";
@@ -427,6 +455,8 @@ TEST_F(Briefvenster, MailenViaMapi) {
     EXPECT_THAT(o, HasSubstr("bijlage=4294967295|" + pad_tekst(verwacht) +
                              "|Make an objection - Scan brief.docx|(null)\n"));
     EXPECT_EQ(mail_.bijlagen.size(), g.terugval ? 1u : 0u);
+    // Once MAPI has the copy it goes; the fallback's user still needs it.
+    EXPECT_EQ(fs::exists(verwacht), g.terugval);
   }
   auto terug = lees_docx_terug(lees_bestand(verwacht).value_or(""));
   ASSERT_TRUE(terug);

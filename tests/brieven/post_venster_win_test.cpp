@@ -1,7 +1,7 @@
 // The My post window under Wine, driven as a user would from a thread timer
 // while its choice windows run: listing all letters and one kind, searching,
-// opening (a moved file opens its stored text), changing the kind, removing,
-// clearing, the empty store; a letter shown in the reading window is
+// opening (a moved file opens its stored text), changing the kind, removing
+// after a question, clearing, the empty store; a letter shown in the reading window is
 // recorded, and the main window's Keep My post switch with its question.
 #include <windows.h>
 
@@ -169,11 +169,12 @@ TEST_F(MijnPost, LijstenZoekenSoortEnWeg) {
       rij(1),
       doe([] { voeg_toe_aan_post(document_uit_tekst("nieuw.txt", "Een nieuwe brief"), ""); }),
       rij(2),
+      knop(IDYES),
       annuleer(),
   });
   toon_mijn_post(nullptr);
   ASSERT_EQ(v->volgende, v->stappen.size());
-  ASSERT_EQ(v->gezien.size(), 11u);
+  ASSERT_EQ(v->gezien.size(), 12u);
   const auto& g = v->gezien;
   EXPECT_EQ(g[0].label, "What do you want to see?");
   EXPECT_EQ(g[0].rijen, eerste);
@@ -196,9 +197,26 @@ TEST_F(MijnPost, LijstenZoekenSoortEnWeg) {
   // All letters; the second is removed after a new letter came in meanwhile.
   EXPECT_EQ(g[8].label, "The last 3 letters and documents you read, newest first:");
   EXPECT_EQ(g[9].label, post_regel(stukken_[1]));
-  EXPECT_EQ(g[10].rijen[1], "All post (3)");
+  EXPECT_THAT(g[10].teksten,
+              HasSubstr("Are you sure you want to remove this letter from My post? " + post_regel(stukken_[1])));
+  EXPECT_EQ(g[11].rijen[1], "All post (3)");
   EXPECT_THAT(namen(), ElementsAre("nieuw.txt:overig", "aanslag.pdf:belasting", "huisarts.txt:bank"));
   EXPECT_TRUE(fs::exists(polis_));  // removing never touches the letter's own file
+}
+
+// Removing asks first; for a scan that was never saved the question says
+// that its text is kept nowhere else. No keeps it, Yes removes it.
+TEST_F(MijnPost, WegAlleenNaEenVraag) {
+  auto v = speel({rij(1), rij(2), rij(2), knop(IDNO), rij(1), rij(2), rij(2), knop(IDYES), annuleer()});
+  toon_mijn_post(nullptr);
+  ASSERT_EQ(v->volgende, v->stappen.size());
+  ASSERT_EQ(v->gezien.size(), 9u);
+  for (std::size_t i : {3u, 7u}) {
+    EXPECT_THAT(v->gezien[i].teksten, HasSubstr(post_regel(stukken_[2]))) << i;
+    EXPECT_THAT(v->gezien[i].teksten, HasSubstr("This letter is not saved anywhere else")) << i;
+  }
+  EXPECT_EQ(v->gezien[5].rijen.size(), 3u);  // still there after No
+  EXPECT_THAT(namen(), ElementsAre("aanslag.pdf:belasting", "polis.txt:zorg"));
 }
 
 TEST_F(MijnPost, ZoekenZonderTreffer) {

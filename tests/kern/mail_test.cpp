@@ -53,7 +53,8 @@ TEST(MailLink, OnderwerpProcentGecodeerd) {
 }
 
 TEST_F(Mailproef, ZonderMapiNaarHetKlembord) {
-  mail_bestand_via(gegevens.map() / "ontbreekt" / "mapi32.dll", nullptr, bestand, "Brief & rekening");
+  // The user still needs the file: not taken.
+  EXPECT_FALSE(mail_bestand_via(gegevens.map() / "ontbreekt" / "mapi32.dll", nullptr, bestand, "Brief & rekening"));
   EXPECT_THAT(logboek(), HasSubstr("Mailen via MAPI lukte niet (1); bestand op het klembord."));
   ASSERT_EQ(v.stappen.size(), 3u);
   EXPECT_EQ(v.stappen[0], "klembord brief aan de gemeente.pdf");
@@ -64,7 +65,7 @@ TEST_F(Mailproef, ZonderMapiNaarHetKlembord) {
 
 TEST_F(Mailproef, KlembordMisluktGeeftWaarschuwingMetPad) {
   v.klembord_lukt = false;
-  mail_bestand_via(gegevens.map() / "ontbreekt" / "mapi32.dll", nullptr, bestand, "Onderwerp");
+  EXPECT_FALSE(mail_bestand_via(gegevens.map() / "ontbreekt" / "mapi32.dll", nullptr, bestand, "Onderwerp"));
   ASSERT_EQ(v.stappen.size(), 2u);
   EXPECT_EQ(v.stappen[1], "waarschuwing " + tekst("MailMislukt") + " | " +
                               tekst_met("MailMisluktTekst", {pad_tekst(bestand)}));
@@ -115,12 +116,12 @@ TEST_F(Mailproef, MapiKrijgtBerichtEnBijlage) {
 TEST_F(Mailproef, MailBestandViaMapiOfTerugval) {
   zet_omgeving("QUORVEL_NEP_MAPI_VERSLAG", pad_tekst(gegevens.map() / "mapi.txt"));
   zet_omgeving("QUORVEL_NEP_MAPI_CODE", "1");  // the user closed the compose window
-  mail_bestand_via(pad(NEP_MAPI), nullptr, bestand, "Brief");
+  EXPECT_TRUE(mail_bestand_via(pad(NEP_MAPI), nullptr, bestand, "Brief"));
   EXPECT_THAT(logboek(), HasSubstr("Mailen via MAPI gelukt."));
   EXPECT_TRUE(v.stappen.empty());
 
   zet_omgeving("QUORVEL_NEP_MAPI_CODE", "2");
-  mail_bestand_via(pad(NEP_MAPI), nullptr, bestand, "Brief");
+  EXPECT_FALSE(mail_bestand_via(pad(NEP_MAPI), nullptr, bestand, "Brief"));
   EXPECT_THAT(logboek(), HasSubstr("Mailen via MAPI lukte niet (2); bestand op het klembord."));
   EXPECT_EQ(v.stappen.size(), 3u);
 }

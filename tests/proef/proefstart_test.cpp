@@ -49,5 +49,9 @@ TEST(Proefstart, VerslagZonderBomMetLf) {
   EXPECT_TRUE(tekst->starts_with("Quorvel " + std::string(VERSIE) + " - proefstart\n"));
   EXPECT_TRUE(tekst->ends_with(code == 0 ? "GESLAAGD\n" : " fout(en)\n"));
   EXPECT_EQ(tekst->find('\r'), std::string::npos);
+  // Text recognition names its language, or says why there is none.
+  EXPECT_NE(tekst->find("\nTekstherkenning: "), std::string::npos) << *tekst;
+  for (const char* zonder_taal : {"beschikbaar ()", "beschikbaar (taal onbekend)"})
+    EXPECT_EQ(tekst->find(zonder_taal), std::string::npos) << *tekst;
   zet_taal_engels(false);
 }
