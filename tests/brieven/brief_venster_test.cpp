@@ -172,10 +172,13 @@ TEST_F(BriefVenster, OudeMailkopieenOpgeruimd) {
       {"Vraag - vandaag.docx", std::chrono::hours(2), true},
   };
   ASSERT_TRUE(maak_mappen(map / "oude map"));
-  fs::last_write_time(map / "oude map", nu - std::chrono::hours(72));
+  // Not every file system lets a folder's time be set; the folder must stay either way.
+  std::error_code ec;
+  fs::last_write_time(map / "oude map", nu - std::chrono::hours(72), ec);
   for (const auto& g : gevallen) {
     ASSERT_TRUE(schrijf_bestand(map / g.naam, "brief"));
-    fs::last_write_time(map / g.naam, nu - g.leeftijd);
+    fs::last_write_time(map / g.naam, nu - g.leeftijd, ec);
+    ASSERT_FALSE(ec) << g.naam << ": " << ec.message();
   }
   ruim_mailmap_op(nu);
   zet_omgeving("TMPDIR", oud[0]);
