@@ -90,10 +90,11 @@ Ronde ronde(Venster eigenaar) {
       melding(eigenaar, titel, tekst_met("PostNietsGevonden", {zoek->tekst}), PICTOGRAM_INFORMATIE);
       return {Afloop::Opnieuw};
     }
-    label = tekst_met("PostGevonden", {std::to_string(posities.size()), zoek->tekst});
+    label = posities.size() == 1 ? tekst_met("PostEenGevonden", {zoek->tekst})
+                                  : tekst_met("PostGevonden", {std::to_string(posities.size()), zoek->tekst});
   } else if (keuze->index == 1) {
     for (std::size_t i = 0; i < stukken.size(); ++i) posities.push_back(i);
-    label = tekst_met("PostLabel", {std::to_string(stukken.size())});
+    label = tekst_aantal(stukken.size(), "PostEenLabel", "PostLabel");
   } else if (keuze->index == keuzes.size() - 1) {
     if (vraag(eigenaar, titel, tekst("PostWissenVraag"), false)) {
       if (auto r = wis_mijn_post()) melding(eigenaar, titel, tekst("PostGewist"), PICTOGRAM_INFORMATIE);

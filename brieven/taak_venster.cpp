@@ -26,8 +26,8 @@ Resultaat<std::string> werk_taak_vragen(Voortgang& voortgang, const std::string&
 
 // True when the model is there, after the download it offers when not.
 bool model_klaar(Venster eigenaar) {
-  if (taalmodel_aanwezig()) return true;
-  (void)taalmodel_downloaden_dialoog(eigenaar);
+  // Without the model the summary says so itself.
+  (void)taalmodel_nodig_dialoog(eigenaar, false);
   return taalmodel_aanwezig();
 }
 

@@ -179,11 +179,8 @@ Camerauitkomst dialoog_foto(Venster venster, std::optional<CameraFoto> gegeven) 
     if (!**genomen) return {};
     foto = std::move(***genomen);
   }
+  (void)taalmodel_nodig_dialoog(venster, false);
   bool model_klaar = taalmodel_aanwezig();
-  if (!model_klaar) {
-    (void)taalmodel_downloaden_dialoog(venster);
-    model_klaar = taalmodel_aanwezig();
-  }
   bool donker = beoordeel_camerabeeld(foto.beeld) == CameraAdvies::Donker;
   auto beschrijving = werk_met_voortgang(venster, tekst("FotoTitel"), tekst("FotoBezig"),
                                          [foto = std::move(foto), model_klaar](Voortgang& v) {

@@ -39,7 +39,7 @@ void vul_plat_formulier_in(Venster eigenaar, const Document& document, const std
     melding(eigenaar, tekst("GeenPlekken"), tekst("GeenPlekkenTekst"), PICTOGRAM_INFORMATIE);
     return;
   }
-  melding(eigenaar, tekst_met("PlekkenGevonden", {std::to_string(plekken.size())}), tekst("PlekkenGevondenTekst"),
+  melding(eigenaar, tekst_aantal(plekken.size(), "PlekGevonden", "PlekkenGevonden"), tekst("PlekkenGevondenTekst"),
           PICTOGRAM_INFORMATIE);
   if (invulvenster_naar_voren()) return;  // opened meanwhile, from another document
   PlatteVragen vragen = velden_van_plekken(plekken, laad_mijn_gegevens(), handtekening_bestaat());

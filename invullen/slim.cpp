@@ -251,7 +251,8 @@ Dialoog slim_intro(std::size_t n, const std::vector<Tabel>& tabellen, const std:
                              : tekst_met("SlimTekst", {std::to_string(vakjes), std::to_string(tabellen.size())});
   if (!blokken.empty()) d.tekst = tekst_met("SlimBlokken", {std::to_string(blokpaginas)}) + "\n\n" + d.tekst;
   d.knoppen.emplace_back(tekst("KnopSlim"), SLIM_SLIM);
-  if (verplicht > 0) d.knoppen.emplace_back(tekst_met("KnopAlleenVerplicht", {std::to_string(verplicht)}), SLIM_VERPLICHT);
+  if (verplicht > 0)
+    d.knoppen.emplace_back(tekst_aantal(verplicht, "KnopEenVerplicht", "KnopAlleenVerplicht"), SLIM_VERPLICHT);
   d.knoppen.emplace_back(tekst_met("KnopAlleVragen", {std::to_string(n)}), SLIM_ALLE);
   d.standaardknop = SLIM_SLIM;
   d.gewone_knoppen = GEWOON_ANNULEREN;

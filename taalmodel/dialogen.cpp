@@ -104,8 +104,17 @@ Resultaat<void> werk_taalmodel_installeren(Voortgang& voortgang) { return instal
 // ---------------------------------------------------------------------------
 // The dialogs
 
+namespace {
+// The user said No to the download in this session.
+bool download_geweigerd = false;
+}  // namespace
+
 bool taalmodel_downloaden_dialoog(Venster eigenaar) {
-  if (!vraag(eigenaar, tekst("ModelNodig"), tekst("ModelNodigTekst"), true)) return false;
+  // A download of gigabytes is never what Enter does.
+  if (!vraag(eigenaar, tekst("ModelNodig"), tekst("ModelNodigTekst"), false)) {
+    download_geweigerd = true;
+    return false;
+  }
   if (!installatie_begint()) {
     melding(eigenaar, tekst("ModelDownloadMislukt"), tekst("ModelDownloadBezig"), PICTOGRAM_INFORMATIE);
     return false;
@@ -129,6 +138,15 @@ bool taalmodel_downloaden_dialoog(Venster eigenaar) {
   return true;
 }
 
+bool taalmodel_nodig_dialoog(Venster eigenaar, bool melden) {
+  if (taalmodel_aanwezig()) return true;
+  if (!download_geweigerd) return taalmodel_downloaden_dialoog(eigenaar);
+  if (melden) melding(eigenaar, tekst("ModelNodig"), tekst("ModelNietGeinstalleerd"), PICTOGRAM_INFORMATIE);
+  return false;
+}
+
+void vergeet_geweigerde_download() { download_geweigerd = false; }
+
 std::optional<Venstertekst> kijk_dialoog(Venster eigenaar, const Document& document, std::uint64_t caret,
                                          BeeldVraag soort) {
   auto positie = kies_beeld(document, caret);
@@ -136,7 +154,7 @@ std::optional<Venstertekst> kijk_dialoog(Venster eigenaar, const Document& docum
     melding(eigenaar, tekst("GeenBeeld"), tekst("KijkAlleenBeeld"), PICTOGRAM_INFORMATIE);
     return std::nullopt;
   }
-  if (!taalmodel_aanwezig() && !taalmodel_downloaden_dialoog(eigenaar)) return std::nullopt;
+  if (!taalmodel_nodig_dialoog(eigenaar, true)) return std::nullopt;
   bool beschrijven = soort == BeeldVraag::Beschrijven;
   std::string titel = tekst(beschrijven ? "BeschrijvenTitel" : "HandschriftTitel");
   std::string kop = tekst(beschrijven ? "BeschrijvenBezig" : "HandschriftBezig");
@@ -154,7 +172,7 @@ std::optional<Venstertekst> kijk_dialoog(Venster eigenaar, const Document& docum
 }
 
 std::optional<Venstertekst> vertaal_dialoog(Venster eigenaar, const Document& document) {
-  if (!taalmodel_aanwezig() && !taalmodel_downloaden_dialoog(eigenaar)) return std::nullopt;
+  if (!taalmodel_nodig_dialoog(eigenaar, true)) return std::nullopt;
   auto stukken = verdeel_in_stukken(document.tekst);
   std::size_t aantal = stukken.size();
   std::string opdracht = tekst("VertaalOpdracht");

@@ -26,6 +26,13 @@ struct Venstertekst {
 // in this call. A second call while an installation runs says so and
 // returns false.
 bool taalmodel_downloaden_dialoog(Venster eigenaar);
+// For a command that needs the model: true when it is there; otherwise the
+// download offer, but only until the user has said No to it in this session;
+// after that no question, and with melden the notice that the model is not
+// installed.
+bool taalmodel_nodig_dialoog(Venster eigenaar, bool melden);
+// Forgets a No to the download, as a new session would (the tests).
+void vergeet_geweigerde_download();
 // The page image of the shown document under the caret (a UTF-16 offset in
 // its text), read or described: the model's answer titled with the
 // document's title; none when there was nothing to show (the user cancelled,

@@ -185,7 +185,7 @@ std::string leessamenvatting(std::uint64_t paginas, std::uint64_t koppen, std::u
   if (paginas == 1) delen.push_back(tekst("LezenEenPagina"));
   if (paginas > 1) delen.push_back(tekst_met("LezenPaginas", {std::to_string(paginas)}));
   delen.push_back(koppen == 1 ? tekst("LezenEenKop") : tekst_met("LezenKoppen", {std::to_string(koppen)}));
-  if (invulvelden >= 1) delen.push_back(tekst_met("LezenInvulvelden", {std::to_string(invulvelden)}));
+  if (invulvelden >= 1) delen.push_back(tekst_aantal(invulvelden, "LezenEenInvulveld", "LezenInvulvelden"));
   std::string uit;
   for (const auto& d : delen) uit += (uit.empty() ? "" : "  \xC2\xB7  ") + d;
   return uit;

@@ -582,7 +582,7 @@ void toon_document(LaadUitkomst uitkomst, bool bewaar_in_post) {
     for (auto p : d.paginas_zonder_tekst) lijst += (lijst.empty() ? "" : ", ") + std::to_string(p);
     melding(staat->venster, tekst("LezenScanKop"), tekst_met("LezenScanTekst", {lijst}), PICTOGRAM_INFORMATIE);
   } else if (f >= 1) {
-    melding(staat->venster, tekst_met("LezenFormulierKop", {std::to_string(f)}), tekst("LezenFormulierTekst"),
+    melding(staat->venster, tekst_aantal(f, "LezenFormulierEenVeld", "LezenFormulierKop"), tekst("LezenFormulierTekst"),
             PICTOGRAM_INFORMATIE);
   }
 }

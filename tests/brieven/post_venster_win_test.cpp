@@ -185,7 +185,7 @@ TEST_F(MijnPost, LijstenZoekenSoortEnWeg) {
   EXPECT_EQ(g[1].gekozen, 0);
   // Searching folds case and accents.
   EXPECT_EQ(g[3].label, "What are you looking for? Type a word, a name or a date:");
-  EXPECT_EQ(g[4].label, "1 letters found with \"CAFE\", newest first:");
+  EXPECT_EQ(g[4].label, "1 letter found with \"CAFE\":");
   EXPECT_EQ(g[4].rijen, (std::vector<std::string>{"1 February 2026, 09.00 - Huisarts - huisarts.txt"}));
   EXPECT_EQ(g[5].label, "1 February 2026, 09.00 - Huisarts - huisarts.txt");
   EXPECT_EQ(g[5].rijen, (std::vector<std::string>{"Open and read", "Change type", "Remove from My post"}));

@@ -16,6 +16,7 @@
 #include "brieven/herinneringen.h"
 #include "brieven/taak_venster.h"
 #include "kern/teksten.h"
+#include "taalmodel/dialogen.h"
 #include "taalmodel/motor.h"
 #include "tests/brieven/agendahulp_win.h"
 #include "tests/hulp/tekstregels.h"
@@ -65,6 +66,7 @@ class WatMoetIkDoen : public BriefInLeesvenster {
     BriefInLeesvenster::SetUp();
     oud_model_ = omgevingsvariabele("QUORVEL_TAALMODEL").value_or("");
     zet_omgeving("QUORVEL_TAALMODEL", pad_tekst(model_));
+    vergeet_geweigerde_download();
   }
   void TearDown() override {
     stop_motor();
@@ -145,7 +147,8 @@ TEST_F(WatMoetIkDoen, ZonderModelDeGegevensEnAnnulerenGeeftDeFocusTerug) {
   EXPECT_EQ(GetFocus(), tekstvak());
   EXPECT_FALSE(fs::exists(model_));
 
-  spel = bestuurder::speel({bestuurder::knop(IDNO, tekst("ModelNodig")), bestuurder::rij(0, tekst("TaakLijstLabel"))});
+  // After that No the session asks no more: straight to the details.
+  spel = bestuurder::speel({bestuurder::rij(0, tekst("TaakLijstLabel"))});
   opdracht(LEES_TAAK);
   ASSERT_EQ(spel->fout, "");
   EXPECT_THAT(tekstvenster_tekst(), HasSubstr("Summary\r\n\r\n" + tekst("TaakZonderModel") + "\r\n"));

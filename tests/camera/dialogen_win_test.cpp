@@ -11,6 +11,7 @@
 
 #include "camera/dialoogdelen.h"
 #include "kern/teksten.h"
+#include "taalmodel/dialogen.h"
 #include "taalmodel/motor.h"
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/nepserver.h"
@@ -40,6 +41,7 @@ struct Cameravensters : Leesvenster {
     Leesvenster::SetUp();
     for (auto* v : variabelen) oud.push_back(omgevingsvariabele(v).value_or(""));
     zet_omgeving("QUORVEL_TAALMODEL", pad_tekst(model));
+    vergeet_geweigerde_download();
     ASSERT_TRUE(maak_mappen(camera));
     zet_omgeving("QUORVEL_PROEF_CAMERA", pad_tekst(camera));
     ASSERT_TRUE(toon_leesvenster(nullptr));

@@ -342,7 +342,8 @@ TEST_P(TabelPerTaal, OpdrachtknoppenHebbenKopEnUitleg) {
   for (const char* sleutel :
        {"KeuzeOpenen", "KeuzeScannen", "KeuzeCamera", "ControleKeuzePdf", "ControleKeuzeWord", "ControleKeuzeWeb",
         "KnopLogboekMailen", "KnopLogboekBekijken", "KnopScanOpnieuw", "KnopScannerZoeken", "KnopOpnieuwZoeken",
-        "KnopPrintersOpenen", "KnopCameraScannen", "KnopSlim", "KnopAlleenVerplicht", "KnopAlleVragen",
+        "KnopPrintersOpenen", "KnopCameraScannen", "KnopSlim", "KnopAlleenVerplicht", "KnopEenVerplicht",
+        "KnopAlleVragen",
         "KnopCameraBrief", "KnopCameraFoto", "KnopCameraProduct", "KnopCameraVerder", "KnopCameraToch",
         "KnopCameraBeschrijf", "KnopProductVerder", "KnopProductLezen", "HerinneringGedaan",
         "CatalogusKnopMailen", "CatalogusKnopDownload"}) {
@@ -431,6 +432,41 @@ TEST(Teksttabellen, OpzoekenInBeideTalen) {
   zet_taal_engels(false);
   EXPECT_EQ(tekst_met("RondleidingTitel", {"2", "5"}), "Rondleiding (2 van 5)");
   EXPECT_EQ(tekst("MenuAfsluiten"), "&Afsluiten\tAlt+F4");
+}
+
+// A count of one takes the singular in both languages; more takes the plural.
+TEST(Teksttabellen, AantallenMetEnkelvoud) {
+  struct Geval {
+    const char *een, *meer;
+    std::uint64_t aantal;
+    bool engels;
+    const char* verwacht;
+  };
+  const Geval gevallen[] = {
+      {"LezenEenInvulveld", "LezenInvulvelden", 1, true, "1 form field"},
+      {"LezenEenInvulveld", "LezenInvulvelden", 1, false, "1 invulveld"},
+      {"LezenEenInvulveld", "LezenInvulvelden", 2, true, "2 form fields"},
+      {"LezenFormulierEenVeld", "LezenFormulierKop", 1, true, "This is a form with 1 field"},
+      {"LezenFormulierEenVeld", "LezenFormulierKop", 1, false, "Dit is een formulier met 1 invulveld"},
+      {"PlekGevonden", "PlekkenGevonden", 1, true, "Quorvel found 1 place to fill in"},
+      {"PlekGevonden", "PlekkenGevonden", 1, false, "Quorvel vond 1 plek om in te vullen"},
+      {"PlekGevonden", "PlekkenGevonden", 7, false, "Quorvel vond 7 plekken om in te vullen"},
+      {"KnopEenVerplicht", "KnopAlleenVerplicht", 1, true,
+       "Only the required questions\n1 question that must be filled in, and your signature."},
+      {"KnopEenVerplicht", "KnopAlleenVerplicht", 1, false,
+       "Alleen de verplichte vragen\n1 vraag die ingevuld moet worden, en je handtekening."},
+      {"PostEenLabel", "PostLabel", 1, true, "The last letter or document you read:"},
+      {"PostEenLabel", "PostLabel", 1, false, "De laatste brief of het laatste document dat je las:"},
+      {"PostEenLabel", "PostLabel", 3, true, "The last 3 letters and documents you read, newest first:"},
+  };
+  bool was = taal_engels();
+  for (const auto& g : gevallen) {
+    zet_taal_engels(g.engels);
+    EXPECT_EQ(tekst_aantal(g.aantal, g.een, g.meer), g.verwacht) << g.een << " " << g.aantal;
+  }
+  zet_taal_engels(false);
+  EXPECT_EQ(tekst_met("PostEenGevonden", {"CAFE"}), "1 brief gevonden bij \"CAFE\":");
+  zet_taal_engels(was);
 }
 
 // --- Every key the code looks up ----------------------------------------------

@@ -8,10 +8,13 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <functional>
+#include <thread>
 
 #include "kern/teksten.h"
 #include "taalmodel/bestanden.h"
+#include "taalmodel/dialogen.h"
 #include "taalmodel/motor.h"
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/taalmodel/nephub.h"
@@ -32,6 +35,7 @@ struct Modeldialogen : Leesvenster {
     Leesvenster::SetUp();
     for (auto* v : variabelen) oud.push_back(omgevingsvariabele(v).value_or(""));
     zet_omgeving("QUORVEL_TAALMODEL", pad_tekst(map));
+    vergeet_geweigerde_download();
   }
   void TearDown() override {
     stop_motor();
@@ -111,6 +115,7 @@ TEST_F(Modeldialogen, MissingModelOffersTheDownload) {
   toon(LaadUitkomst{scan(1), Bronbestand{}});
   met_antwoorden({bestuurder::knop(IDNO, tekst("ModelNodig"))}, [] { opdracht(LEES_HANDSCHRIFT); });
   EXPECT_FALSE(fs::exists(map));
+  vergeet_geweigerde_download();
   NepHub hub(pad(NGINX_MAP));
   hub.zet_repo("proef/model", {{"m-Q4_K_M.gguf", "GGUF model"}, {"mmproj-f16.gguf", "GGUF beeld"}});
   hub.zet_motor_zip(maak_zip({{"bin/llama-server.exe", motor, 0100755}}));
@@ -121,6 +126,40 @@ TEST_F(Modeldialogen, MissingModelOffersTheDownload) {
                  [] { opdracht(LEES_HANDSCHRIFT); });
   EXPECT_TRUE(taalmodel_aanwezig());
   EXPECT_EQ(tekstvenster_tekst(), "Nepantwoord 1");
+}
+
+// Enter on the offer is No; after a No the commands only say that the model
+// is missing, for the rest of the session, while the menu still offers it.
+TEST_F(Modeldialogen, DownloadOfferDefaultsToNoAndIsAskedOncePerSession) {
+  toon(LaadUitkomst{scan(1), Bronbestand{}});
+  bool gesloten = false;
+  {
+    bestuurder::Bestuurder b([&] {
+      HWND h = bestuurder::wacht_op_dialoog(
+          [](HWND w) { return bestuurder::heeft_kind_met_tekst(w, tekst("ModelNodig")); });
+      ASSERT_NE(h, nullptr);
+      // Give the dialog its focus and default button before the key.
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      bestuurder::toets(h, VK_RETURN);
+      gesloten = bestuurder::sluit_het_af(h);
+    });
+    opdracht(LEES_HANDSCHRIFT);
+  }
+  EXPECT_TRUE(gesloten);
+  EXPECT_FALSE(fs::exists(map));
+  EXPECT_TRUE(open_tekstvensters().empty());
+  for (int opdr : {LEES_HANDSCHRIFT, LEES_VERTALEN})
+    met_antwoorden({bestuurder::knop(IDOK, tekst("ModelNietGeinstalleerd"))}, [opdr] { opdracht(opdr); });
+  EXPECT_TRUE(open_tekstvensters().empty());
+  Startopties opties;
+  opties.demo = true;
+  HWND hoofd = maak_hoofdvenster(opties);
+  ASSERT_TRUE(hoofd);
+  pomp();
+  met_antwoorden({bestuurder::knop(IDNO, tekst("ModelNodig"))},
+                 [&] { hoofdvenster_opdracht(hoofd, OPDRACHT_TAALMODEL); });
+  DestroyWindow(hoofd);
+  pomp();
 }
 
 // Settings > Language model in the main window.

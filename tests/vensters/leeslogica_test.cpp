@@ -209,5 +209,6 @@ TEST(Samenvatting, DelenNaarAantallen) {
   EXPECT_EQ(leessamenvatting(0, 0, 0), "0 headings");
   EXPECT_EQ(leessamenvatting(1, 1, 0), "1 page  \xC2\xB7  1 heading");
   EXPECT_EQ(leessamenvatting(3, 2, 4), "3 pages  \xC2\xB7  2 headings  \xC2\xB7  4 form fields");
+  EXPECT_EQ(leessamenvatting(1, 1, 1), "1 page  \xC2\xB7  1 heading  \xC2\xB7  1 form field");
   zet_taal_engels(was);
 }

@@ -72,6 +72,9 @@ LRESULT CALLBACK keuze_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
         keuze_afronden(venster, false);
       } else if (LOWORD(w) == 10 && HIWORD(w) == LBN_DBLCLK) {
         keuze_afronden(venster, true);
+      } else if (LOWORD(w) >= 11 && HIWORD(w) == EN_SETFOCUS) {
+        // A form field's proposal (a date, a time) is typed over, not added to.
+        SendMessageW(reinterpret_cast<HWND>(l), EM_SETSEL, 0, -1);
       }
       return 0;
     case WM_CTLCOLORSTATIC:

@@ -136,6 +136,38 @@ TEST_F(Vensters, FormulierGeeftElkVeldApartTerug) {
   DestroyWindow(eigenaar);
 }
 
+// Each form field's proposal is selected when the field gets the focus, the
+// first one as the form opens, so that typing replaces it.
+TEST_F(Vensters, FormulierveldSelecteertZijnVoorstel) {
+  HWND eigenaar = maak_eigenaar();
+  auto selectie = [](HWND veld) {
+    DWORD begin = 1, eind = 0;
+    SendMessageW(veld, EM_GETSEL, reinterpret_cast<WPARAM>(&begin), reinterpret_cast<LPARAM>(&eind));
+    return std::pair<DWORD, DWORD>{begin, eind};
+  };
+  std::pair<DWORD, DWORD> eerste{}, tweede{}, terug{};
+  straks([&] {
+    HWND w = vind_venster(L"QuorvelKeuze");
+    if (!w) return false;
+    HWND datum = GetDlgItem(w, 11), wat = GetDlgItem(w, 12);
+    eerste = selectie(datum);
+    SetFocus(wat);
+    tweede = selectie(wat);
+    SendMessageW(datum, EM_SETSEL, 2, 2);
+    SetFocus(datum);
+    terug = selectie(datum);
+    for (wchar_t c : std::wstring(L"17-12-2026")) PostMessageW(datum, WM_CHAR, c, 1);
+    PostMessageW(w, WM_COMMAND, IDOK, 0);
+    return true;
+  });
+  auto v = vraag_velden(eigenaar, "Herinnering", "Uitleg", {{"Datum", "16-12-2026"}, {"Wat", "Bel"}});
+  EXPECT_EQ(eerste, (std::pair<DWORD, DWORD>{0, 10}));
+  EXPECT_EQ(tweede, (std::pair<DWORD, DWORD>{0, 3}));
+  EXPECT_EQ(terug, (std::pair<DWORD, DWORD>{0, 10}));
+  EXPECT_EQ(v, (std::vector<std::string>{"17-12-2026", "Bel"}));
+  DestroyWindow(eigenaar);
+}
+
 namespace {
 
 // Where the children of a choice window are, in its client coordinates.
