@@ -36,7 +36,9 @@ std::string boek(const std::vector<std::pair<std::string, std::string>>& items,
       {"OEBPS/tekst/twee.xhtml", "<html><body><p>Tweede hoofdstuk.</p></body></html>"},
   };
   for (const auto& [naam, inhoud] : delen) EXPECT_TRUE(zip::voeg_toe(s, naam, inhoud));
-  if (!versleuteling.empty()) EXPECT_TRUE(zip::voeg_toe(s, "META-INF/encryption.xml", versleuteling));
+  if (!versleuteling.empty()) {
+    EXPECT_TRUE(zip::voeg_toe(s, "META-INF/encryption.xml", versleuteling));
+  }
   return *zip::sluit_af(s);
 }
 
@@ -106,7 +108,9 @@ TEST(Epub, AlleenVerhuldeLettertypenIsGeenBeveiliging) {
   for (const auto& g : gevallen) {
     auto d = epub_uit_bytes(boek({{"a", "tekst/een.xhtml"}}, {"a"}, g.versleuteling), "boek.epub");
     EXPECT_EQ(!d, g.beveiligd) << g.naam;
-    if (d) EXPECT_EQ(d->tekst, "Boek\r\n\r\nEerste hoofdstuk.\r\n") << g.naam;
+    if (d) {
+      EXPECT_EQ(d->tekst, "Boek\r\n\r\nEerste hoofdstuk.\r\n") << g.naam;
+    }
   }
 }
 
