@@ -594,6 +594,7 @@ struct Decoder {
   std::map<uint32_t, Segment*> op_nummer;
   std::unique_ptr<Bitmap> pagina;
   bool pagina_open_einde = false;  // height grows with the stripes
+  uint64_t paginagrens = 0;        // pixels of the page at most; 0: only the general pixel cap
   int standaard_pixel = 0, standaard_op = 0;
   bool pagina_klaar = false;
 
@@ -1175,6 +1176,7 @@ struct Decoder {
       h = 0;
     }
     if (h > 0x7FFFFFFF) kapot();
+    if (paginagrens != 0 && static_cast<uint64_t>(b) * h > paginagrens) kapot();
     pagina = std::make_unique<Bitmap>(static_cast<int>(b), static_cast<int>(h), static_cast<uint8_t>(standaard_pixel));
   }
 
@@ -1290,7 +1292,10 @@ struct Decoder {
 std::optional<Jbig2Pagina> jbig2_decodeer(std::string_view data, std::string_view globalen, uint64_t werkgrens) {
   Decoder d;
   d.werk.grens = std::min(max_werk, werk_basis + werk_per_byte * (static_cast<uint64_t>(data.size()) + globalen.size()));
-  if (werkgrens != 0) d.werk.grens = std::min(d.werk.grens, werkgrens);
+  if (werkgrens != 0) {
+    d.werk.grens = std::min(d.werk.grens, werkgrens);
+    d.paginagrens = werkgrens;
+  }
   try {
     size_t eerste_eigen = 0;
     try {

@@ -20,8 +20,8 @@ struct Jbig2Pagina {
 // page 0). nullopt when the stream holds no page or is damaged before the
 // page could be made; a damaged region ends the decoding but keeps what was
 // drawn so far. The work (pixels decoded or combined) is capped by the
-// stream's length; werkgrens, when not 0, caps it lower still (the fuzz
-// target uses it to keep each input short).
+// stream's length; werkgrens, when not 0, caps it lower still and caps the
+// page's pixels too (the fuzz target uses it to keep each input short).
 std::optional<Jbig2Pagina> jbig2_decodeer(std::string_view data, std::string_view globalen = {},
                                           std::uint64_t werkgrens = 0);
 

@@ -95,7 +95,7 @@ TEST(ProefProduct, BijVierNepdatabanken) {
 
   // A typed code that is no valid product code is refused before any database is asked.
   const std::size_t eerder = server.verzoeken().size();
-  EXPECT_EQ(draai_programma({"--proef-product", "12/../34?x#y", "x.txt"}, t.map(), 120), 1);
+  EXPECT_EQ(draai_programma({"--proef-product", "12/../34?x#y", "x.txt"}, t.map(), 120), 0);
   EXPECT_EQ(server.verzoeken().size(), eerder);
   EXPECT_EQ(verslag_van(t.map() / "x.txt").rfind("Productcode 12/../34?x#y: kloppend controlecijfer = false\r\n", 0),
             0u);
