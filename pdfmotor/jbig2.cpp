@@ -1169,7 +1169,8 @@ struct Decoder {
     uint32_t strepen = by.u16();
     standaard_pixel = (vl >> 2) & 1;
     standaard_op = static_cast<int>((vl >> 3) & 3);
-    if (b > 0x7FFFFFFF) kapot();
+    // A page without width holds no picture, however many rows it claims.
+    if (b == 0 || b > 0x7FFFFFFF) kapot();
     if (h == 0xFFFFFFFF) {
       if (!(strepen & 0x8000)) kapot();
       pagina_open_einde = true;
@@ -1325,12 +1326,17 @@ std::optional<Jbig2Pagina> jbig2_decodeer(std::string_view data, std::string_vie
   Jbig2Pagina uit;
   uit.breedte = d.pagina->b;
   uit.hoogte = d.pagina->h;
-  size_t rb = (static_cast<size_t>(uit.breedte) + 7) / 8;
+  const size_t breedte = static_cast<size_t>(uit.breedte), rb = (breedte + 7) / 8;
   uit.rijen.assign(rb * static_cast<size_t>(uit.hoogte), '\0');
-  for (int y = 0; y < uit.hoogte; ++y) {
-    const uint8_t* r = d.pagina->rij(y);
-    char* o = uit.rijen.data() + static_cast<size_t>(y) * rb;
-    for (int x = 0; x < uit.breedte; ++x)
+  const uint8_t* r = d.pagina->p.data();
+  char* o = uit.rijen.data();
+  // Eight pixels to a byte: whole bytes first, then the row's last bits.
+  for (int y = 0; y < uit.hoogte; ++y, r += breedte, o += rb) {
+    size_t x = 0;
+    for (; x + 8 <= breedte; x += 8)
+      o[x >> 3] = static_cast<char>((!!r[x] << 7) | (!!r[x + 1] << 6) | (!!r[x + 2] << 5) | (!!r[x + 3] << 4) |
+                                    (!!r[x + 4] << 3) | (!!r[x + 5] << 2) | (!!r[x + 6] << 1) | !!r[x + 7]);
+    for (; x < breedte; ++x)
       if (r[x]) o[x >> 3] = static_cast<char>(o[x >> 3] | (0x80 >> (x & 7)));
   }
   return uit;

@@ -40,6 +40,12 @@ jobs=${QUORVEL_JOBS:-$(nproc)}
 # side, and more threads per process only make them wait for each other.
 export OMP_THREAD_LIMIT=1
 
+# LeakSanitizer does not scan thread-local storage: with the PDF engine and
+# the recognition module loaded at run time its scan of their dynamic TLS
+# blocks can read a stale address and crash the check after a passing test.
+# Objects held only from thread-local storage would then be reported, not hidden.
+export LSAN_OPTIONS=use_tls=0
+
 # QUORVEL_BOUW=linux or windows runs the tests of one build only.
 bouw=${QUORVEL_BOUW:-beide}
 
