@@ -43,8 +43,9 @@ export OMP_THREAD_LIMIT=1
 # LeakSanitizer does not scan thread-local storage: with the PDF engine and
 # the recognition module loaded at run time its scan of their dynamic TLS
 # blocks can read a stale address and crash the check after a passing test.
-# Objects held only from thread-local storage would then be reported, not hidden.
-export LSAN_OPTIONS=use_tls=0
+# What system libraries keep per thread is then reported as lost; those
+# libraries are named in lsan-onderdrukkingen.txt, our own code is not.
+export LSAN_OPTIONS="use_tls=0:suppressions=$PWD/scripts/lsan-onderdrukkingen.txt"
 
 # QUORVEL_BOUW=linux or windows runs the tests of one build only.
 bouw=${QUORVEL_BOUW:-beide}
