@@ -44,20 +44,13 @@ std::string normaliseer(std::string_view pad) {
   return uit;
 }
 
-int hexwaarde(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 // "%XX" as the byte it stands for; a "%" without two hexadecimal digits stays.
 std::string zonder_procenttekens(std::string_view s) {
   std::string uit;
   uit.reserve(s.size());
   for (std::size_t i = 0; i < s.size(); ++i) {
     if (s[i] == '%' && i + 2 < s.size()) {
-      int h = hexwaarde(s[i + 1]), l = hexwaarde(s[i + 2]);
+      int h = utf8::hexcijfer(s[i + 1]), l = utf8::hexcijfer(s[i + 2]);
       if (h >= 0 && l >= 0) {
         uit.push_back(static_cast<char>(h * 16 + l));
         i += 2;

@@ -39,13 +39,6 @@ char32_t rtf_teken(unsigned v) {
   }
 }
 
-int hexcijfer(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool is_cijfer(char c) { return c >= '0' && c <= '9'; }
 
@@ -233,7 +226,7 @@ struct RtfLezer {
         if (d == '\'') {
           char32_t t = '?';
           if (i + 3 < n) {
-            int h = hexcijfer(b[i + 2]), l = hexcijfer(b[i + 3]);
+            int h = utf8::hexcijfer(b[i + 2]), l = utf8::hexcijfer(b[i + 3]);
             if (h >= 0 && l >= 0) t = rtf_teken(static_cast<unsigned>(h * 16 + l));
           }
           teken(t);

@@ -148,13 +148,6 @@ std::vector<std::string_view> delen(std::string_view inhoud, std::string_view gr
   return uit;
 }
 
-int hexwaarde(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::string quoted_printable(std::string_view s) {
   std::string uit;
   uit.reserve(s.size());
@@ -173,7 +166,7 @@ std::string quoted_printable(std::string_view s) {
     }
     if (j == s.size()) break;
     if (i + 2 < s.size()) {
-      int h = hexwaarde(s[i + 1]), l = hexwaarde(s[i + 2]);
+      int h = utf8::hexcijfer(s[i + 1]), l = utf8::hexcijfer(s[i + 2]);
       if (h >= 0 && l >= 0) {
         uit += static_cast<char>(h * 16 + l);
         i += 2;

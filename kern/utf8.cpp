@@ -172,6 +172,13 @@ std::string ascii_klein(std::string_view s) {
   return uit;
 }
 
+int hexcijfer(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  return -1;
+}
+
 std::string procent_codeer(std::string_view s) {
   static constexpr char HEX[] = "0123456789ABCDEF";
   std::string uit;

@@ -44,5 +44,7 @@ std::string ascii_klein(std::string_view s);
 // Percent-encoding of the bytes for links and request paths: A-Z a-z 0-9
 // - . _ ~ stay, every other byte becomes %XX (upper-case hexadecimal).
 std::string procent_codeer(std::string_view s);
+// The value of a hexadecimal digit (either case), -1 for any other byte.
+int hexcijfer(char c);
 
 }  // namespace utf8

@@ -144,11 +144,22 @@ struct Machine {
 
   void punt(double x, double y, double& px, double& py) const { st.ctm.pas_toe(x, y, px, py); }
 
+  // A drawing of the given kind under the current clip, soft mask and fill
+  // transparency.
+  Tekening nieuwe_tekening(Tekening::Soort soort) const {
+    Tekening t;
+    t.soort = soort;
+    t.knip = st.knip;
+    t.knippad = st.knippad;
+    t.zacht = st.zacht;
+    t.alpha_vul = st.alpha_vul;
+    return t;
+  }
+
   // A path in page space drawn with the current colours, line width,
   // transparency and clip.
   void voeg_pad_toe(std::vector<PadDeel> delen, bool vullen, bool strijken, bool evenoneven) {
-    Tekening t;
-    t.soort = Tekening::Pad;
+    Tekening t = nieuwe_tekening(Tekening::Pad);
     t.pad = std::move(delen);
     t.vullen = vullen;
     t.strijken = strijken;
@@ -157,11 +168,7 @@ struct Machine {
     t.lijnkleur = st.lijn;
     double sx = std::hypot(st.ctm.a, st.ctm.b), sy = std::hypot(st.ctm.c, st.ctm.d);
     t.lijndikte = st.lijndikte * std::sqrt(std::max(sx * sy, 0.0));
-    t.alpha_vul = st.alpha_vul;
     t.alpha_lijn = st.alpha_lijn;
-    t.knip = st.knip;
-    t.knippad = st.knippad;
-    t.zacht = st.zacht;
     if (t.vullen && (st.vul_geen || (st.vul_patroon && !st.vul_schaduw && !st.vul_tegels))) t.vullen = false;
     if (t.strijken && (st.lijn_geen || (st.lijn_patroon && !st.lijn_schaduw && !st.lijn_tegels))) t.strijken = false;
     if (t.vullen && st.vul_patroon) {
@@ -244,15 +251,10 @@ struct Machine {
   void beeld(const ObjPtr& stroom) {
     meld_object(FPDF_PAGEOBJ_IMAGE, stroom);
     if (alleen_tekst) return;
-    Tekening t;
-    t.soort = Tekening::Beeld;
+    Tekening t = nieuwe_tekening(Tekening::Beeld);
     t.beeld = stroom;
     t.ctm = st.ctm;
-    t.knip = st.knip;
-    t.knippad = st.knippad;
-    t.zacht = st.zacht;
     t.vulkleur = st.vul;
-    t.alpha_vul = st.alpha_vul;
     t.hulpbronnen = huidige_hulpbronnen;
     uit.tekeningen.push_back(std::move(t));
   }
@@ -263,14 +265,9 @@ struct Machine {
     if (alleen_tekst) return;
     auto s = schaduw_van(sh, hulpbronnen);
     if (!s) return;
-    Tekening t;
-    t.soort = Tekening::SchaduwVlak;
+    Tekening t = nieuwe_tekening(Tekening::SchaduwVlak);
     t.schaduw = s;
     t.schaduw_matrix = st.ctm;
-    t.knip = st.knip;
-    t.knippad = st.knippad;
-    t.zacht = st.zacht;
-    t.alpha_vul = st.alpha_vul;
     uit.tekeningen.push_back(std::move(t));
   }
 

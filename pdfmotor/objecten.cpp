@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <limits>
 
+#include "kern/utf8.h"
 #include "pdfmotor/document.h"
 
 namespace pdfmotor {
@@ -198,20 +199,13 @@ std::string Lezer::lees_letterlijk() {
   return uit;
 }
 
-static int hexwaarde(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
-}
-
 std::string Lezer::lees_hex() {
   std::string uit;
   int half = -1;
   while (pos < s.size()) {
     char c = s[pos++];
     if (c == '>') break;
-    int v = hexwaarde(c);
+    int v = utf8::hexcijfer(c);
     if (v < 0) continue;
     if (half < 0) {
       half = v;
@@ -228,9 +222,8 @@ static std::string naam_uit(std::string_view w) {
   // "/Name#20x" without the slash, with #xx escapes resolved.
   std::string uit;
   for (size_t i = 1; i < w.size(); ++i) {
-    if (w[i] == '#' && i + 2 < w.size() + 0 && hexwaarde(w[i + 1]) >= 0 && i + 2 < w.size() &&
-        hexwaarde(w[i + 2]) >= 0) {
-      uit += static_cast<char>(hexwaarde(w[i + 1]) * 16 + hexwaarde(w[i + 2]));
+    if (w[i] == '#' && i + 2 < w.size() && utf8::hexcijfer(w[i + 1]) >= 0 && utf8::hexcijfer(w[i + 2]) >= 0) {
+      uit += static_cast<char>(utf8::hexcijfer(w[i + 1]) * 16 + utf8::hexcijfer(w[i + 2]));
       i += 2;
     } else {
       uit += w[i];

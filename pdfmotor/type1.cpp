@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
+#include "kern/utf8.h"
 #include "pdfmotor/inhoud.h"
 #include "pdfmotor/lettertypen.h"
 #include "pdfmotor/objecten.h"
@@ -27,13 +28,6 @@ std::string ontsleutel(std::string_view in, uint16_t r) {
     r = static_cast<uint16_t>((c + r) * 52845u + 22719u);
   }
   return uit;
-}
-
-int hexwaarde(char c) {
-  if (c >= '0' && c <= '9') return c - '0';
-  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-  return -1;
 }
 
 bool is_wit(char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\f' || c == '\0'; }
@@ -103,10 +97,10 @@ std::optional<Type1> Type1::lees(std::string_view bytes, size_t lengte1) {
   // Hexadecimal when the first four bytes are hex digits.
   std::string hex;
   if (versleuteld.size() >= 4 && std::all_of(versleuteld.begin(), versleuteld.begin() + 4,
-                                             [](char c) { return hexwaarde(c) >= 0; })) {
+                                             [](char c) { return utf8::hexcijfer(c) >= 0; })) {
     int hoog = -1;
     for (char c : versleuteld) {
-      int v = hexwaarde(c);
+      int v = utf8::hexcijfer(c);
       if (v < 0) {
         if (is_wit(c)) continue;
         break;

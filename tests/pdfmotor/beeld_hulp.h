@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,28 @@ inline Beeld teken(const std::string& pdf, int vlaggen = 0) {
   FPDF_ClosePage(p);
   FPDF_CloseDocument(d);
   return uit;
+}
+
+// A grey picture as the oracles write it (binary PGM), and where it is inked.
+struct Grijs {
+  int b = 0, h = 0;
+  std::vector<uint8_t> px;
+  bool inkt(int x, int y) const { return x >= 0 && y >= 0 && x < b && y < h && px[static_cast<size_t>(y) * b + x] < 160; }
+};
+
+// Empty when the file is missing or no 8-bit binary PGM.
+inline Grijs lees_pgm(const std::string& pad) {
+  std::ifstream in(pad, std::ios::binary);
+  Grijs g;
+  std::string soort;
+  int max = 0;
+  in >> soort >> g.b >> g.h >> max;
+  in.get();
+  if (!in || soort != "P5" || g.b <= 0 || g.h <= 0 || max <= 0 || max > 255) return {};
+  g.px.resize(static_cast<size_t>(g.b) * g.h);
+  in.read(reinterpret_cast<char*>(g.px.data()), static_cast<std::streamsize>(g.px.size()));
+  if (in.gcount() != static_cast<std::streamsize>(g.px.size())) return {};
+  return g;
 }
 
 }  // namespace pdfmotor_test

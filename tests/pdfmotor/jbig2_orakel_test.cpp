@@ -8,7 +8,6 @@
 #include <cmath>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 
 #include "tests/pdfmotor/beeld_hulp.h"
 #include "tests/pdfmotor/hulp.h"
@@ -17,24 +16,6 @@ using namespace pdfmotor_test;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Pgm {
-  int b = 0, h = 0;
-  std::vector<uint8_t> px;
-};
-
-Pgm lees_pgm_bestand(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  Pgm g;
-  std::string soort;
-  int max = 0;
-  in >> soort >> g.b >> g.h >> max;
-  in.get();
-  if (soort != "P5" || g.b <= 0 || g.h <= 0) return {};
-  g.px.resize(static_cast<size_t>(g.b) * g.h);
-  in.read(reinterpret_cast<char*>(g.px.data()), static_cast<std::streamsize>(g.px.size()));
-  return g;
-}
 
 TEST(PdfmotorJbig2Orakel, InktGelijkAanPdfium) {
   if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
@@ -47,7 +28,7 @@ TEST(PdfmotorJbig2Orakel, InktGelijkAanPdfium) {
     std::string opdracht = "node '" + std::string(ORAKELS) + "/pdfium_teken.mjs' '" + pdf + "' 72 '" +
                            voorvoegsel.string() + "' 1 > /dev/null 2>&1";
     ASSERT_EQ(std::system(opdracht.c_str()), 0);
-    Pgm ref = lees_pgm_bestand(voorvoegsel.string() + "-1.pgm");
+    Grijs ref = lees_pgm(voorvoegsel.string() + "-1.pgm");
     Beeld ons = teken(lees_fixture(std::string("jbig2/") + naam + ".pdf"));
     ASSERT_EQ(ref.b, ons.b);
     ASSERT_EQ(ref.h, ons.h);

@@ -5,7 +5,6 @@
 
 #include <unistd.h>
 
-#include <cctype>
 #include <cstdio>
 #include <filesystem>
 
@@ -17,31 +16,6 @@ namespace fs = std::filesystem;
 using namespace pdfmotor_test;
 
 namespace {
-
-struct Grijs {
-  int b = 0, h = 0;
-  std::vector<uint8_t> px;
-  bool inkt(int x, int y) const { return x >= 0 && y >= 0 && x < b && y < h && px[static_cast<size_t>(y) * b + x] < 160; }
-};
-
-Grijs lees_pgm(const fs::path& pad) {
-  Grijs g;
-  std::string d = lees_bestand(pad).value_or("");
-  size_t pos = 0;
-  int velden[3] = {0, 0, 0};
-  if (d.rfind("P5", 0) != 0) return g;
-  pos = 2;
-  for (int& v : velden) {
-    while (pos < d.size() && std::isspace(static_cast<unsigned char>(d[pos]))) ++pos;
-    while (pos < d.size() && std::isdigit(static_cast<unsigned char>(d[pos]))) v = v * 10 + (d[pos++] - '0');
-  }
-  ++pos;
-  g.b = velden[0];
-  g.h = velden[1];
-  if (pos + static_cast<size_t>(g.b) * g.h > d.size()) return Grijs{};
-  g.px.assign(d.begin() + static_cast<long>(pos), d.begin() + static_cast<long>(pos) + static_cast<long>(g.b) * g.h);
-  return g;
-}
 
 // The share of a's ink that b inks within one pixel.
 double gedekt(const Grijs& a, const Grijs& b, long& inkt) {

@@ -10,31 +10,13 @@
 #include <iterator>
 
 #include "pdfmotor/lettervormen.h"
+#include "tests/pdfmotor/beeld_hulp.h"
 #include "tests/pdfmotor/hulp.h"
 
 using namespace pdfmotor_test;
 namespace fs = std::filesystem;
 
 namespace {
-
-struct Grijs {
-  int b = 0, h = 0;
-  std::vector<uint8_t> px;
-  bool inkt(int x, int y) const { return x >= 0 && y >= 0 && x < b && y < h && px[static_cast<size_t>(y) * b + x] < 160; }
-};
-
-Grijs lees_pgm(const fs::path& p) {
-  std::ifstream in(p, std::ios::binary);
-  Grijs g;
-  std::string soort;
-  int max = 0;
-  in >> soort >> g.b >> g.h >> max;
-  in.get();
-  if (soort != "P5" || g.b <= 0 || g.h <= 0) return {};
-  g.px.resize(static_cast<size_t>(g.b) * g.h);
-  in.read(reinterpret_cast<char*>(g.px.data()), static_cast<std::streamsize>(g.px.size()));
-  return g;
-}
 
 Grijs teken_eerste_pagina(const std::string& pdf) {
   Grijs g;

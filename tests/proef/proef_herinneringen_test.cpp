@@ -39,6 +39,19 @@ void alleen_goed(const std::string& verslag) {
   }
 }
 
+// The user's own reminders (two of them beginning with "Proef:") and a full
+// My post of 300 letters.
+const std::vector<Herinnering> EIGEN = {{"2026-01-01", "Proef: betalen", "proef.pdf", "", 3},
+                                        {"2099-01-01", "Proef: later", "", "", 9}};
+
+bool bewaar_eigen_gegevens() {
+  if (!bewaar_herinneringen(EIGEN)) return false;
+  std::vector<Poststuk> vol;
+  for (int i = 0; i < 300; ++i)
+    vol.push_back({"2026-01-01 09:00", "brief " + std::to_string(i), "", "", "tekst " + std::to_string(i), "overig"});
+  return bewaar_mijn_post(vol);
+}
+
 }  // namespace
 
 TEST(ProefHerinneringen, LegeOpslag) {
@@ -61,13 +74,7 @@ TEST(ProefHerinneringen, EigenGegevensBlijven) {
   TijdelijkeGegevensmap t;
   laad_instellingen();
   ASSERT_TRUE(maak_mappen(t.gegevens()));
-  const std::vector<Herinnering> eigen = {{"2026-01-01", "Proef: betalen", "proef.pdf", "", 3},
-                                          {"2099-01-01", "Proef: later", "", "", 9}};
-  ASSERT_TRUE(bewaar_herinneringen(eigen));
-  std::vector<Poststuk> vol;
-  for (int i = 0; i < 300; ++i)
-    vol.push_back({"2026-01-01 09:00", "brief " + std::to_string(i), "", "", "tekst " + std::to_string(i), "overig"});
-  ASSERT_TRUE(bewaar_mijn_post(vol));
+  ASSERT_TRUE(bewaar_eigen_gegevens());
   const std::string post_voor = lees_bestand(t.gegevens() / "mijn-post.dat").value_or("");
 
   std::optional<int> code;
@@ -75,7 +82,7 @@ TEST(ProefHerinneringen, EigenGegevensBlijven) {
   EXPECT_EQ(code, 0) << verslag;
   alleen_goed(verslag);
   EXPECT_THAT(verslag, Not(HasSubstr("geplande taak weg")));
-  EXPECT_EQ(laad_herinneringen(), eigen);
+  EXPECT_EQ(laad_herinneringen(), EIGEN);
   EXPECT_EQ(lees_bestand(t.gegevens() / "mijn-post.dat").value_or(""), post_voor);
   EXPECT_TRUE(voer_schtasks_uit({"/Query", "/TN", "Quorvel herinneringen"}));
   ASSERT_TRUE(bewaar_herinneringen({}));
@@ -89,13 +96,7 @@ TEST(ProefHerinneringen, AfgebrokenRunWordtHersteld) {
     TijdelijkeGegevensmap t;
     laad_instellingen();
     ASSERT_TRUE(maak_mappen(t.gegevens()));
-    const std::vector<Herinnering> eigen = {{"2026-01-01", "Proef: betalen", "proef.pdf", "", 3},
-                                            {"2099-01-01", "Proef: later", "", "", 9}};
-    ASSERT_TRUE(bewaar_herinneringen(eigen));
-    std::vector<Poststuk> vol;
-    for (int i = 0; i < 300; ++i)
-      vol.push_back({"2026-01-01 09:00", "brief " + std::to_string(i), "", "", "tekst " + std::to_string(i), "overig"});
-    ASSERT_TRUE(bewaar_mijn_post(vol));
+    ASSERT_TRUE(bewaar_eigen_gegevens());
     const std::string post_voor = lees_bestand(t.gegevens() / "mijn-post.dat").value_or("");
 
     // What the cut-off run had done.
@@ -115,7 +116,7 @@ TEST(ProefHerinneringen, AfgebrokenRunWordtHersteld) {
     const std::string verslag = draai(t, code);
     EXPECT_EQ(code, 0) << verslag;
     alleen_goed(verslag);
-    EXPECT_EQ(laad_herinneringen(), eigen);
+    EXPECT_EQ(laad_herinneringen(), EIGEN);
     EXPECT_EQ(laad_mijn_post(), verwacht);
     if (!later_gelezen) {
       EXPECT_EQ(lees_bestand(t.gegevens() / "mijn-post.dat").value_or(""), post_voor);
