@@ -10,9 +10,12 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 #include <map>
 #include <memory>
+#include <utility>
 #include <vector>
 
 #include "pdfmotor/ccitt.h"
@@ -42,16 +45,48 @@ struct Werk {
   }
 };
 
+// Storage that comes zeroed from calloc, whose new elements are left as
+// they come: a page-sized white bitmap then costs no pass over its memory,
+// and the parts of it nothing draws on are never touched.
+template <class T>
+struct NulToewijzer {
+  using value_type = T;
+  NulToewijzer() = default;
+  template <class U>
+  NulToewijzer(const NulToewijzer<U>&) noexcept {}
+  T* allocate(size_t n) {
+    void* q = std::calloc(n, sizeof(T));
+    if (!q) throw std::bad_alloc();
+    return static_cast<T*>(q);
+  }
+  void deallocate(T* q, size_t) noexcept { std::free(q); }
+  template <class U>
+  void construct(U*) noexcept {}
+  template <class U, class... A>
+  void construct(U* q, A&&... a) {
+    ::new (static_cast<void*>(q)) U(std::forward<A>(a)...);
+  }
+  template <class U>
+  bool operator==(const NulToewijzer<U>&) const noexcept { return true; }
+};
+
 // One byte per pixel: 1 is black.
 struct Bitmap {
   int b = 0, h = 0;
-  std::vector<uint8_t> p;
+  std::vector<uint8_t, NulToewijzer<uint8_t>> p;
   Bitmap() = default;
   Bitmap(int breedte, int hoogte, uint8_t waarde = 0) {
     if (breedte < 0 || hoogte < 0 || static_cast<long long>(breedte) * hoogte > max_pixels) kapot();
     b = breedte;
     h = hoogte;
-    p.assign(static_cast<size_t>(b) * h, waarde);
+    vul(waarde);
+  }
+  void vul(uint8_t waarde) {
+    const size_t n = static_cast<size_t>(b) * static_cast<size_t>(h);
+    if (waarde == 0 && p.empty())
+      p.resize(n);
+    else
+      p.assign(n, waarde);
   }
   int get(int x, int y) const {
     return x >= 0 && y >= 0 && x < b && y < h ? p[static_cast<size_t>(y) * b + x] : 0;
@@ -227,6 +262,22 @@ struct GeneriekParams {
   int8_t at[8] = {3, -1, -3, -1, 2, -2, -2, -2};
 };
 
+// The shape of a generic template's context: n0 pixels left of the current
+// one on its row (bit 0 nearest), n1 pixels of the row above ending at
+// x + voor1 (nearest to the right in the lowest bit, from bit plek1), n2 of
+// the row above that ending at x + voor2 (from bit plek2), and the adaptive
+// pixels at their bits.
+struct Vorm {
+  int n0, voor1, n1, plek1, voor2, n2, plek2, n_at;
+  int plek_at[4];
+};
+constexpr Vorm vormen[4] = {
+    {4, 2, 5, 5, 1, 3, 12, 4, {4, 10, 11, 15}},
+    {3, 2, 5, 4, 2, 4, 9, 1, {3, 0, 0, 0}},
+    {2, 1, 4, 3, 1, 3, 7, 1, {2, 0, 0, 0}},
+    {4, 1, 5, 5, 0, 0, 0, 1, {4, 0, 0, 0}},
+};
+
 void generiek_arith(Mq& mq, Contexten& cx, Bitmap& g, const GeneriekParams& gp, const Bitmap* overslaan, Werk& werk) {
   static constexpr uint32_t tp_context[4] = {0x9B25, 0x0795, 0x00E5, 0x0195};
   size_t nodig = gp.sjabloon == 0 ? 1u << 16 : gp.sjabloon == 1 ? 1u << 13 : 1u << 10;
@@ -242,39 +293,32 @@ void generiek_arith(Mq& mq, Contexten& cx, Bitmap& g, const GeneriekParams& gp, 
         continue;
       }
     }
+    // The context's fixed pixels come from three windows that slide along
+    // the row (this row, the row above, the row above that); the adaptive
+    // pixels are looked up.
+    const Vorm& v = vormen[gp.sjabloon];
+    const uint8_t* boven1 = y >= 1 ? g.rij(y - 1) : nullptr;
+    const uint8_t* boven2 = y >= 2 ? g.rij(y - 2) : nullptr;
+    auto px = [&](const uint8_t* rij, int x) -> uint32_t { return rij && x >= 0 && x < g.b ? rij[x] : 0; };
+    uint32_t w0 = 0, w1 = 0, w2 = 0;
+    for (int k = 1; k < v.n1; ++k) w1 |= px(boven1, v.voor1 - k) << (k - 1);
+    for (int k = 1; k < v.n2; ++k) w2 |= px(boven2, v.voor2 - k) << (k - 1);
+    const uint32_t m0 = (1u << v.n0) - 1, m1 = (1u << v.n1) - 1, m2 = (1u << v.n2) - 1;
     uint8_t* r = g.rij(y);
     for (int x = 0; x < g.b; ++x) {
+      w1 = ((w1 << 1) | px(boven1, x + v.voor1)) & m1;
+      w2 = ((w2 << 1) | px(boven2, x + v.voor2)) & m2;
       if (overslaan && overslaan->get(x, y)) {
         r[x] = 0;
+        w0 = (w0 << 1) & m0;
         continue;
       }
-      uint32_t c;
-      switch (gp.sjabloon) {
-        case 0:
-          c = g.get(x - 1, y) | g.get(x - 2, y) << 1 | g.get(x - 3, y) << 2 | g.get(x - 4, y) << 3 |
-              g.get(x + at[0], y + at[1]) << 4 | g.get(x + 2, y - 1) << 5 | g.get(x + 1, y - 1) << 6 |
-              g.get(x, y - 1) << 7 | g.get(x - 1, y - 1) << 8 | g.get(x - 2, y - 1) << 9 |
-              g.get(x + at[2], y + at[3]) << 10 | g.get(x + at[4], y + at[5]) << 11 | g.get(x + 1, y - 2) << 12 |
-              g.get(x, y - 2) << 13 | g.get(x - 1, y - 2) << 14 | g.get(x + at[6], y + at[7]) << 15;
-          break;
-        case 1:
-          c = g.get(x - 1, y) | g.get(x - 2, y) << 1 | g.get(x - 3, y) << 2 | g.get(x + at[0], y + at[1]) << 3 |
-              g.get(x + 2, y - 1) << 4 | g.get(x + 1, y - 1) << 5 | g.get(x, y - 1) << 6 | g.get(x - 1, y - 1) << 7 |
-              g.get(x - 2, y - 1) << 8 | g.get(x + 2, y - 2) << 9 | g.get(x + 1, y - 2) << 10 |
-              g.get(x, y - 2) << 11 | g.get(x - 1, y - 2) << 12;
-          break;
-        case 2:
-          c = g.get(x - 1, y) | g.get(x - 2, y) << 1 | g.get(x + at[0], y + at[1]) << 2 | g.get(x + 1, y - 1) << 3 |
-              g.get(x, y - 1) << 4 | g.get(x - 1, y - 1) << 5 | g.get(x - 2, y - 1) << 6 | g.get(x + 1, y - 2) << 7 |
-              g.get(x, y - 2) << 8 | g.get(x - 1, y - 2) << 9;
-          break;
-        default:
-          c = g.get(x - 1, y) | g.get(x - 2, y) << 1 | g.get(x - 3, y) << 2 | g.get(x - 4, y) << 3 |
-              g.get(x + at[0], y + at[1]) << 4 | g.get(x + 1, y - 1) << 5 | g.get(x, y - 1) << 6 |
-              g.get(x - 1, y - 1) << 7 | g.get(x - 2, y - 1) << 8 | g.get(x - 3, y - 1) << 9;
-          break;
-      }
-      r[x] = static_cast<uint8_t>(mq.bit(cx[c]));
+      uint32_t c = w0 | w1 << v.plek1 | w2 << v.plek2;
+      for (int a = 0; a < v.n_at; ++a)
+        c |= static_cast<uint32_t>(g.get(x + at[2 * a], y + at[2 * a + 1])) << v.plek_at[a];
+      const int bit = mq.bit(cx[c]);
+      r[x] = static_cast<uint8_t>(bit);
+      w0 = ((w0 << 1) | static_cast<uint32_t>(bit)) & m0;
     }
   }
 }
@@ -594,6 +638,9 @@ struct Decoder {
   std::map<uint32_t, Segment*> op_nummer;
   std::unique_ptr<Bitmap> pagina;
   bool pagina_open_einde = false;  // height grows with the stripes
+  // The page's pixels are made when first needed: a region covering a page
+  // nothing was drawn on yet becomes the page itself, without a copy.
+  bool pagina_gevuld = false;
   uint64_t paginagrens = 0;        // pixels of the page at most; 0: only the general pixel cap
   int standaard_pixel = 0, standaard_op = 0;
   bool pagina_klaar = false;
@@ -1145,10 +1192,11 @@ struct Decoder {
       }
     if (!gevonden) {
       if (!pagina) kapot();
+      const Bitmap& pg = gevulde_pagina();
       ref = Bitmap(ri.b, ri.h);
       for (int y = 0; y < ri.h; ++y)
         for (int x = 0; x < ri.b; ++x)
-          ref.rij(y)[x] = static_cast<uint8_t>(pagina->get(ri.x + x, ri.y + y));
+          ref.rij(y)[x] = static_cast<uint8_t>(pg.get(ri.x + x, ri.y + y));
       werk.tel(static_cast<uint64_t>(ri.b) * ri.h);
     }
     Bitmap g(ri.b, ri.h);
@@ -1178,21 +1226,41 @@ struct Decoder {
     }
     if (h > 0x7FFFFFFF) kapot();
     if (paginagrens != 0 && static_cast<uint64_t>(b) * h > paginagrens) kapot();
-    pagina = std::make_unique<Bitmap>(static_cast<int>(b), static_cast<int>(h), static_cast<uint8_t>(standaard_pixel));
+    if (static_cast<long long>(b) * h > max_pixels) kapot();
+    pagina = std::make_unique<Bitmap>();
+    pagina->b = static_cast<int>(b);
+    pagina->h = static_cast<int>(h);
+  }
+
+  Bitmap& gevulde_pagina() {
+    if (!pagina_gevuld) {
+      pagina->vul(static_cast<uint8_t>(standaard_pixel));
+      pagina_gevuld = true;
+    }
+    return *pagina;
   }
 
   void groei_tot(long long hoogte) {
     if (!pagina || !pagina_open_einde || hoogte <= pagina->h) return;
     if (static_cast<long long>(pagina->b) * hoogte > max_pixels) kapot();
     werk.tel(static_cast<uint64_t>(pagina->b) * static_cast<uint64_t>(hoogte - pagina->h));
-    pagina->p.resize(static_cast<size_t>(pagina->b) * static_cast<size_t>(hoogte), static_cast<uint8_t>(standaard_pixel));
+    if (pagina_gevuld)
+      pagina->p.resize(static_cast<size_t>(pagina->b) * static_cast<size_t>(hoogte), static_cast<uint8_t>(standaard_pixel));
     pagina->h = static_cast<int>(hoogte);
   }
 
-  void plaats(const Bitmap& regio, const RegioInfo& ri) {
+  void plaats(Bitmap&& regio, const RegioInfo& ri) {
     if (!pagina) kapot();
     groei_tot(static_cast<long long>(ri.y) + regio.h);
-    combineer(*pagina, regio, ri.x, ri.y, ri.op, werk);
+    // On a page still all default pixels, OR and XOR over white, AND and
+    // XNOR over black, and REPLACE all leave exactly the region.
+    const bool blijft_regio = ri.op == 4 || (standaard_pixel == 0 ? ri.op == 0 || ri.op == 2 : ri.op == 1 || ri.op == 3);
+    if (!pagina_gevuld && blijft_regio && ri.x == 0 && ri.y == 0 && regio.b == pagina->b && regio.h == pagina->h) {
+      pagina->p = std::move(regio.p);
+      pagina_gevuld = true;
+      return;
+    }
+    combineer(gevulde_pagina(), regio, ri.x, ri.y, ri.op, werk);
   }
 
   void verwerk(Segment& s) {
@@ -1221,7 +1289,7 @@ struct Decoder {
           s.rx = ri.x;
           s.ry = ri.y;
         } else {
-          plaats(g, ri);
+          plaats(std::move(g), ri);
         }
         break;
       }
@@ -1323,6 +1391,11 @@ std::optional<Jbig2Pagina> jbig2_decodeer(std::string_view data, std::string_vie
     return std::nullopt;
   }
   if (!d.pagina) return std::nullopt;
+  try {
+    d.gevulde_pagina();
+  } catch (const std::bad_alloc&) {
+    return std::nullopt;
+  }
   Jbig2Pagina uit;
   uit.breedte = d.pagina->b;
   uit.hoogte = d.pagina->h;

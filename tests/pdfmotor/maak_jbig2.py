@@ -709,7 +709,7 @@ def pdf(naam, b, h, pagina, globalen, decode=False, masker=False):
         f.write(uit)
 
 
-def schrijf(naam, stroom, bedoeld, globalen=b"", pdf_ook=True, **pdf_opties):
+def schrijf(naam, stroom, bedoeld, globalen=b"", pdf_ook=True, zaad_ook=True, **pdf_opties):
     """Writes the stream, checks jbig2dec's bitmap against the meant one and keeps jbig2dec's."""
     pad = os.path.join(UIT, naam + ".jb2")
     with open(pad, "wb") as f:
@@ -729,6 +729,9 @@ def schrijf(naam, stroom, bedoeld, globalen=b"", pdf_ook=True, **pdf_opties):
         sys.exit("jbig2dec decodes %s to another bitmap than was meant" % naam)
     if pdf_ook:
         pdf(naam, b, h, stroom, globalen, **pdf_opties)
+    if not zaad_ook:
+        print(naam, len(stroom), "bytes", b, "x", h)
+        return
     # The fuzz target's seed: the globals' length in two bytes, the globals, the stream.
     zaden = os.path.join(HIER, "..", "..", "fuzz", "zaden", "jbig2")
     os.makedirs(zaden, exist_ok=True)

@@ -39,17 +39,15 @@ void alleen_goed(const std::string& verslag) {
   }
 }
 
-// The user's own reminders (two of them beginning with "Proef:") and a full
-// My post of 300 letters.
+// The user's own reminders (both beginning with "Proef:") and a full My post.
 const std::vector<Herinnering> EIGEN = {{"2026-01-01", "Proef: betalen", "proef.pdf", "", 3},
                                         {"2099-01-01", "Proef: later", "", "", 9}};
 
-bool bewaar_eigen_gegevens() {
-  if (!bewaar_herinneringen(EIGEN)) return false;
+std::vector<Poststuk> volle_post() {
   std::vector<Poststuk> vol;
   for (int i = 0; i < 300; ++i)
     vol.push_back({"2026-01-01 09:00", "brief " + std::to_string(i), "", "", "tekst " + std::to_string(i), "overig"});
-  return bewaar_mijn_post(vol);
+  return vol;
 }
 
 }  // namespace
@@ -74,7 +72,9 @@ TEST(ProefHerinneringen, EigenGegevensBlijven) {
   TijdelijkeGegevensmap t;
   laad_instellingen();
   ASSERT_TRUE(maak_mappen(t.gegevens()));
-  ASSERT_TRUE(bewaar_eigen_gegevens());
+  ASSERT_TRUE(bewaar_herinneringen(EIGEN));
+  const std::vector<Poststuk> vol = volle_post();
+  ASSERT_TRUE(bewaar_mijn_post(vol));
   const std::string post_voor = lees_bestand(t.gegevens() / "mijn-post.dat").value_or("");
 
   std::optional<int> code;
@@ -96,7 +96,9 @@ TEST(ProefHerinneringen, AfgebrokenRunWordtHersteld) {
     TijdelijkeGegevensmap t;
     laad_instellingen();
     ASSERT_TRUE(maak_mappen(t.gegevens()));
-    ASSERT_TRUE(bewaar_eigen_gegevens());
+    ASSERT_TRUE(bewaar_herinneringen(EIGEN));
+    const std::vector<Poststuk> vol = volle_post();
+    ASSERT_TRUE(bewaar_mijn_post(vol));
     const std::string post_voor = lees_bestand(t.gegevens() / "mijn-post.dat").value_or("");
 
     // What the cut-off run had done.
