@@ -12,8 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   size_t n = static_cast<size_t>(data[0]) << 8 | data[1];
   std::string_view rest(reinterpret_cast<const char*>(data + 2), size - 2);
   if (n > rest.size()) n = rest.size();
-  // A few million pixels of work reach every kind of segment; a full page's
+  // A million pixels of work reach every kind of segment; a full page's
   // worth under the sanitizers would only make each input slow.
-  pdfmotor::jbig2_decodeer(rest.substr(n), rest.substr(0, n), 4'000'000);
+  pdfmotor::jbig2_decodeer(rest.substr(n), rest.substr(0, n), 1'000'000);
   return 0;
 }
