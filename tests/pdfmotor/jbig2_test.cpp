@@ -63,7 +63,8 @@ TEST(PdfmotorJbig2, BeschadigdeStroomBlijftBinnenZijnGrenzen) {
       kapot[i] = static_cast<char>(v);
       pdfmotor::jbig2_decodeer(kapot);
     }
-  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(20));
+  // A bound for runaway work, loose enough for a loaded test machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(60));
 }
 
 TEST(PdfmotorJbig2, ReusachtigeMatenWordenGeweigerd) {

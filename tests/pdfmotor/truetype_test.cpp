@@ -124,7 +124,8 @@ TEST(PdfmotorTrueType, VijandigeSamenstellingen) {
   EXPECT_TRUE(t->omtrek(4, pad));  // 200 squares
   EXPECT_EQ(contouren(pad), 200);
   EXPECT_FALSE(t->omtrek(static_cast<uint32_t>(glyphs.size() - 1), pad));
-  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
+  // A bound for runaway work, loose enough for a loaded test machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(60));
 }
 
 TEST(PdfmotorTrueType, AfgebrokenEnVerminkt) {

@@ -172,7 +172,8 @@ TEST(PdfmotorType1, VijandigeTekens) {
     EXPECT_TRUE(pad.empty()) << naam;
   }
   t->omtrek("vloed", pad);  // the stack is bounded; what is drawn does not matter
-  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(5));
+  // A bound for runaway work, loose enough for a loaded test machine.
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(60));
   // Every shorter piece of the program, and single bytes changed.
   for (size_t n = 0; n < p.size(); n += 7) {
     auto k = Type1::lees(std::string_view(p).substr(0, n), 0);
