@@ -149,13 +149,21 @@ std::vector<PdfRegel> lees_tekstlaag(const PdfBinding& f, FPDF_PAGE pagina, bool
   return regels;
 }
 
-std::uint64_t tel_widgets(const PdfBinding& f, FPDF_PAGE pagina) {
-  std::uint64_t n = 0;
+struct Annotaties {
+  std::uint64_t widgets = 0;
+  // Any drawn besides links (a stamp or a field may show a code).
+  bool getekend = false;
+};
+
+Annotaties tel_annotaties(const PdfBinding& f, FPDF_PAGE pagina) {
+  Annotaties n;
   int aantal = f.FPDFPage_GetAnnotCount(pagina);
   for (int i = 0; i < aantal; ++i) {
     FPDF_ANNOTATION a = f.FPDFPage_GetAnnot(pagina, i);
     if (!a) break;
-    if (f.FPDFAnnot_GetSubtype(a) == FPDF_ANNOT_WIDGET) ++n;
+    const int soort = f.FPDFAnnot_GetSubtype(a);
+    if (soort == FPDF_ANNOT_WIDGET) ++n.widgets;
+    if (soort != FPDF_ANNOT_LINK && soort != FPDF_ANNOT_POPUP) n.getekend = true;
     f.FPDFPage_CloseAnnot(a);
   }
   return n;
@@ -327,12 +335,13 @@ std::vector<FS_RECTF> dichte_clusters(const std::vector<PadFeit>& paden) {
 }
 
 // What of the page is rendered for the code search; caller holds the lock
-// and has the page loaded (its text read).
-Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool streepcodeletter) {
+// and has the page loaded (its text read). A page whose barcode font or
+// drawn annotations may show a code is rendered whole.
+Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel) {
   Codeplekken uit;
   const bool kan_kijken = f.FPDFPageObj_GetBounds && f.FPDFPath_CountSegments && f.FPDFFormObj_CountObjects &&
                           f.FPDFFormObj_GetObject && f.FPDF_PageToDevice;
-  if (!kan_kijken || streepcodeletter) {
+  if (!kan_kijken || heel) {
     uit.hele_pagina = true;
     return uit;
   }
@@ -541,12 +550,13 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
         paginas.emplace_back();
         continue;
       }
-      widgets += tel_widgets(f, pagina);
+      const Annotaties annotaties = tel_annotaties(f, pagina);
+      widgets += annotaties.widgets;
       if (codes_zoeken && i < CODEPAGINAS) {
         bool streepcode = false;
         paginas.push_back(lees_tekstlaag(f, pagina, &streepcode));
         plekken.resize(static_cast<std::size_t>(i));
-        if (!paginas.back().empty()) plekken.push_back(codeplekken(f, pagina, streepcode));
+        if (!paginas.back().empty()) plekken.push_back(codeplekken(f, pagina, streepcode || annotaties.getekend));
       } else {
         paginas.push_back(lees_tekstlaag(f, pagina, nullptr));
       }
