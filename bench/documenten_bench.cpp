@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -35,7 +36,8 @@ int main(int argc, char** argv) {
   zet_onderdelen_map(pad(QUORVEL_ONDERDELEN));
   int herhalingen = args.size() > 1 ? std::max(1, std::atoi(args[1].c_str())) : 1;
   double beste = 1e300;
-  std::size_t bytes = 0, koppen = 0, beeldbytes = 0;
+  std::size_t bytes = 0, koppen = 0, beeldbytes = 0, gevonden = 0;
+  std::uint64_t vingerafdruk = 0;
   for (int i = 0; i < herhalingen; ++i) {
     auto begin = std::chrono::steady_clock::now();
     auto d = open_document(pad(args[0]), nullptr, &negeer_voortgang);
@@ -49,8 +51,19 @@ int main(int argc, char** argv) {
     koppen = d->koppen.size();
     beeldbytes = 0;
     for (const Paginabeeld& p : d->beelden) beeldbytes += p.bytes.size();
+    gevonden = d->codes.size();
+    // FNV-1a over the text and the notices: two builds that read the same
+    // thing print the same number.
+    vingerafdruk = 1469598103934665603ull;
+    auto voeg_toe = [&](const std::string& s) {
+      for (unsigned char c : s) vingerafdruk = (vingerafdruk ^ c) * 1099511628211ull;
+      vingerafdruk = (vingerafdruk ^ 0xFF) * 1099511628211ull;
+    };
+    voeg_toe(d->tekst);
+    for (const auto& m : d->meldingen) voeg_toe(m);
   }
   // beeldbytes: what the document keeps of its page images.
-  std::printf("seconden=%.4f tekstbytes=%zu koppen=%zu beeldbytes=%zu\n", beste, bytes, koppen, beeldbytes);
+  std::printf("seconden=%.4f tekstbytes=%zu koppen=%zu beeldbytes=%zu codes=%zu inhoud=%016llx\n", beste, bytes, koppen,
+              beeldbytes, gevonden, static_cast<unsigned long long>(vingerafdruk));
   return 0;
 }

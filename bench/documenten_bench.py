@@ -3,6 +3,7 @@
 
   python3 bench/documenten_bench.py [--map MAP] [--bouw MAP] [--herhalingen N]
                                       [--geen-bouw] [--alleen NAAM ...] [--zonder-codes]
+                                      [--echt [--echt-map MAP]]
 
 Makes large documents in MAP (default build/documenten_bench/invoer): a
 300-page DOCX, a 50-sheet XLSX, a 2 MB HTML page, a 500-chapter EPUB, a large
@@ -17,6 +18,16 @@ whose file name contains one of the given texts (--alleen pdf: the PDF only).
 --zonder-codes opens them without the code reader, which otherwise searches
 the first pages of a PDF for barcodes and QR codes as the program does.
 Install the converters with scripts/setup.sh.
+
+--echt measures real documents instead: the PDFs listed in
+tests/pdfmotor/korpus.tsv (Debian's documentation, of many producers) and the
+LibreOffice conversions of Debian documents that bench/documenten_maak_echt.py
+writes into --echt-map (made first when missing); --echt-pdfs N keeps the
+first N PDFs (default 30). Every file is opened by the
+program and by its format's converter; the table gives per file both times,
+both peaks and their ratios, then per format the median, lowest and highest
+time ratio and the highest memory ratio, and the five files with the highest
+time ratio.
 """
 
 import argparse
@@ -237,6 +248,73 @@ def meet(opdracht, herhalingen):
     return beste
 
 
+OMZETTERS = {
+    "pdf": ["pdftotext", "{}", "-"],
+    "rtf": ["catdoc", "{}"],
+    "doc": ["catdoc", "{}"],
+    "odt": ["odt2txt", "{}"],
+    "docx": ["docx2txt", "{}", "-"],
+}
+
+
+def echte_invoer(echt_map, pdfs):
+    """(format, path) of the real documents: the first `pdfs` corpus PDFs on
+    this machine, then the conversions."""
+    uit = []
+    with open(os.path.join(WORTEL, "tests", "pdfmotor", "korpus.tsv"), encoding="utf-8") as f:
+        for regel in f.read().splitlines()[1:]:
+            velden = regel.split("\t")
+            if len(velden) > 1 and os.path.exists(velden[1]) and len(uit) < pdfs:
+                uit.append(("pdf", velden[1]))
+    if not os.path.isdir(echt_map) or not os.listdir(echt_map):
+        subprocess.run([sys.executable, os.path.join(WORTEL, "bench", "documenten_maak_echt.py"), echt_map],
+                       check=True, stdout=subprocess.DEVNULL)
+    for naam in sorted(os.listdir(echt_map)):
+        soort = os.path.splitext(naam)[1].lstrip(".").lower()
+        if soort in OMZETTERS:
+            uit.append((soort, os.path.join(echt_map, naam)))
+    return uit
+
+
+def mediaan(getallen):
+    g = sorted(getallen)
+    n = len(g)
+    return (g[n // 2] if n % 2 else (g[n // 2 - 1] + g[n // 2]) / 2) if n else float("nan")
+
+
+def echt(args, programma):
+    rijen = []
+    print(f"{'soort':5} {'bestand':44} | {'Quorvel s':>9} {'MB':>6} | {'omzetter':10} {'s':>7} {'MB':>6} | {'tijd x':>6} {'geheugen x':>10}")
+    for soort, pad in echte_invoer(os.path.abspath(args.echt_map), args.echt_pdfs):
+        if args.alleen and not any(a in os.path.basename(pad) for a in args.alleen):
+            continue
+        duur, mb, uit, code = meet([programma, pad] + (["--zonder-codes"] if args.zonder_codes else []), args.herhalingen)
+        velden = dict(v.split("=", 1) for v in uit.decode(errors="replace").split() if "=" in v)
+        omzetter = OMZETTERS[soort]
+        o_duur, o_mb, _, o_code = meet([x.format(pad) for x in omzetter], args.herhalingen)
+        tijd = duur / o_duur if o_duur > 0 else float("inf")
+        geheugen = mb / o_mb if o_mb > 0 else float("inf")
+        naam = os.path.basename(pad)
+        merk = ("" if code == 0 else f" (Quorvel code {code})") + ("" if o_code == 0 else f" ({omzetter[0]} code {o_code})")
+        print(f"{soort:5} {naam[:44]:44} | {duur:9.3f} {mb:6.1f} | {omzetter[0]:10} {o_duur:7.3f} {o_mb:6.1f} | "
+              f"{tijd:6.2f} {geheugen:10.2f} codes={velden.get('codes', '?')} inhoud={velden.get('inhoud', '?')}{merk}",
+              flush=True)
+        rijen.append((soort, naam, tijd, geheugen))
+    print()
+    print(f"{'soort':5} {'bestanden':>9} {'mediaan x':>9} {'laagste':>8} {'hoogste':>8} {'geheugen mediaan':>16} {'hoogste':>8}")
+    for soort in OMZETTERS:
+        r = [x for x in rijen if x[0] == soort]
+        if not r:
+            continue
+        t = [x[2] for x in r]
+        g = [x[3] for x in r]
+        print(f"{soort:5} {len(r):9} {mediaan(t):9.2f} {min(t):8.2f} {max(t):8.2f} {mediaan(g):16.2f} {max(g):8.2f}")
+    print()
+    print("traagste vijf (tijd x):")
+    for soort, naam, tijd, geheugen in sorted(rijen, key=lambda x: (-x[2], x[1]))[:5]:
+        print(f"  {soort:5} {naam:50} {tijd:6.2f} (geheugen {geheugen:.2f})")
+
+
 def main():
     a = argparse.ArgumentParser()
     a.add_argument("--map", default=os.path.join(WORTEL, "build", "documenten_bench", "invoer"))
@@ -245,6 +323,9 @@ def main():
     a.add_argument("--geen-bouw", action="store_true")
     a.add_argument("--alleen", nargs="+", default=[])
     a.add_argument("--zonder-codes", action="store_true")
+    a.add_argument("--echt", action="store_true")
+    a.add_argument("--echt-pdfs", type=int, default=30)
+    a.add_argument("--echt-map", default=os.path.join(WORTEL, "build", "documenten_bench", "echt"))
     args = a.parse_args()
     os.makedirs(args.map, exist_ok=True)
 
@@ -255,6 +336,9 @@ def main():
         subprocess.run(["cmake", "--build", bouw, "-j", "4", "--target", "documenten_bench"], check=True,
                        stdout=subprocess.DEVNULL)
     programma = os.path.join(bouw, "bench", "documenten_bench")
+    if args.echt:
+        echt(args, programma)
+        return
 
     print(f"{'invoer':26} {'grootte':>9} | {'Quorvel s':>9} {'MB':>7} {'tekst':>9} | {'omzetter':10} {'s':>7} {'MB':>7} {'tekst':>9}")
     for naam, bestand, maak, omzetter in INVOER:

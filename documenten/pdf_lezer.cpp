@@ -22,6 +22,14 @@ namespace {
 constexpr float LAAGSTE = std::numeric_limits<float>::lowest();
 constexpr float HOOGSTE = std::numeric_limits<float>::max();
 
+// The pages of text searched for codes.
+constexpr int CODEPAGINAS = 20;
+
+// A rectangle of pixels, x0 and y0 inside, x1 and y1 just outside.
+struct Pixelvlak {
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
 bool is_scalair(unsigned int c) { return c <= 0x10FFFF && (c < 0xD800 || c > 0xDFFF); }
 
 // The line being collected.
@@ -53,17 +61,37 @@ int lees_blok(void* param, unsigned long positie, unsigned char* buf, unsigned l
   return 1;
 }
 
+// Whether a lower-case font name names a barcode font (a subset prefix such
+// as "ABCDEF+" and spaces, hyphens and underscores aside).
+bool is_streepcodeletter(std::string_view naam) {
+  std::string kern;
+  for (char c : naam)
+    if ((c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) kern += c;
+  static constexpr std::string_view soorten[] = {
+      "barcode", "code39",  "code93", "code128", "3of9",    "2of5",   "ean13",     "ean8",
+      "upca",    "upce",    "qrcode", "datamatrix", "pdf417", "codabar", "postnet", "idautomation",
+      "aztec",   "gs1128",  "itf14",  "maxicode", "intelligentmail", "usps4cb"};
+  for (auto s : soorten)
+    if (kern.find(s) != std::string::npos) return true;
+  return false;
+}
+
 // The last font name met on a text page and whether it names a bold font:
 // a page's characters mostly share a few fonts, and the name test
 // (lower-cased by full case mapping) need not run for every character.
+// Where codes are searched, every name is looked at (bold ones too) for a
+// barcode font.
 struct LaatsteLettertype {
   std::string naam;
   bool vet = false;
+  bool alle_namen = false;
+  bool streepcode = false;  // a barcode font was met on the page
 };
 
 bool is_vet(const PdfBinding& f, FPDF_TEXTPAGE tp, int i, LaatsteLettertype& laatste) {
   int gewicht = f.FPDFText_GetFontWeight(tp, i);
-  if (gewicht == 600 || gewicht == 700 || gewicht == 800 || gewicht == 900) return true;
+  const bool vet_gewicht = gewicht == 600 || gewicht == 700 || gewicht == 800 || gewicht == 900;
+  if (vet_gewicht && !laatste.alle_namen) return true;
   char naam[256] = {};
   int vlag = 0;
   unsigned long nodig = f.FPDFText_GetFontInfo(tp, i, naam, sizeof naam, &vlag);
@@ -77,17 +105,22 @@ bool is_vet(const PdfBinding& f, FPDF_TEXTPAGE tp, int i, LaatsteLettertype& laa
   }
   if (lettertype != laatste.naam) {
     laatste.naam = lettertype;
-    laatste.vet = unicode::kleine_letters(utf8::herstel(lettertype)).find("bold") != std::string::npos;
+    const std::string klein = unicode::kleine_letters(utf8::herstel(lettertype));
+    laatste.vet = klein.find("bold") != std::string::npos;
+    if (laatste.alle_namen && is_streepcodeletter(klein)) laatste.streepcode = true;
   }
-  return laatste.vet;
+  return vet_gewicht || laatste.vet;
 }
 
-std::vector<PdfRegel> lees_tekstlaag(const PdfBinding& f, FPDF_PAGE pagina) {
+// The text layer's lines; *streepcode (when given) tells whether a barcode
+// font draws any of the page's characters.
+std::vector<PdfRegel> lees_tekstlaag(const PdfBinding& f, FPDF_PAGE pagina, bool* streepcode) {
   std::vector<PdfRegel> regels;
   FPDF_TEXTPAGE tp = f.FPDFText_LoadPage(pagina);
   if (!tp) return regels;
   Verzamelaar v;
   LaatsteLettertype lettertype;
+  lettertype.alle_namen = streepcode != nullptr;
   int aantal = f.FPDFText_CountChars(tp);
   for (int i = 0; i < aantal; ++i) {
     unsigned int c = f.FPDFText_GetUnicode(tp, i);
@@ -112,27 +145,56 @@ std::vector<PdfRegel> lees_tekstlaag(const PdfBinding& f, FPDF_PAGE pagina) {
   }
   sluit_pdf_regel(v, regels);
   f.FPDFText_ClosePage(tp);
+  if (streepcode) *streepcode = lettertype.streepcode;
   return regels;
 }
 
-std::uint64_t tel_widgets(const PdfBinding& f, FPDF_PAGE pagina) {
-  std::uint64_t n = 0;
+struct Annotaties {
+  std::uint64_t widgets = 0;
+  // Any drawn besides links (a stamp or a field may show a code).
+  bool getekend = false;
+};
+
+Annotaties tel_annotaties(const PdfBinding& f, FPDF_PAGE pagina) {
+  Annotaties n;
   int aantal = f.FPDFPage_GetAnnotCount(pagina);
   for (int i = 0; i < aantal; ++i) {
     FPDF_ANNOTATION a = f.FPDFPage_GetAnnot(pagina, i);
     if (!a) break;
-    if (f.FPDFAnnot_GetSubtype(a) == FPDF_ANNOT_WIDGET) ++n;
+    const int soort = f.FPDFAnnot_GetSubtype(a);
+    if (soort == FPDF_ANNOT_WIDGET) ++n.widgets;
+    if (soort != FPDF_ANNOT_LINK && soort != FPDF_ANNOT_POPUP) n.getekend = true;
     f.FPDFPage_CloseAnnot(a);
   }
   return n;
+}
+
+// The pixels of a page-space area on a page drawn in breedte x hoogte
+// pixels, kept within the page; absent when the area cannot be placed.
+std::optional<Pixelvlak> pixels_van(const PdfBinding& f, FPDF_PAGE pagina, int breedte, int hoogte,
+                                    const FS_RECTF& gebied) {
+  int xs[4], ys[4];
+  const double px[4] = {gebied.left, gebied.right, gebied.right, gebied.left};
+  const double py[4] = {gebied.bottom, gebied.bottom, gebied.top, gebied.top};
+  for (int i = 0; i < 4; ++i)
+    if (!f.FPDF_PageToDevice(pagina, 0, 0, breedte, hoogte, 0, px[i], py[i], &xs[i], &ys[i])) return std::nullopt;
+  Pixelvlak v;
+  v.x0 = std::clamp(*std::min_element(xs, xs + 4), 0, breedte);
+  v.x1 = std::clamp(*std::max_element(xs, xs + 4), 0, breedte);
+  v.y0 = std::clamp(*std::min_element(ys, ys + 4), 0, hoogte);
+  v.y1 = std::clamp(*std::max_element(ys, ys + 4), 0, hoogte);
+  if (v.x1 <= v.x0 || v.y1 <= v.y0) return std::nullopt;
+  return v;
 }
 
 // The page rendered at a width of (points / 72 x dpi) pixels, kept within
 // [minimum, maximum]; absent when it cannot be. Caller holds the lock.
 // The library draws straight into the white pixels of the Beeld (a bitmap
 // over the caller's buffer), so the page is neither cleared nor copied again.
+// With a page-space area, only that part of the same rendering is drawn
+// (the whole page when the area cannot be placed).
 std::optional<Beeld> render(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHANDLE formulier, int index, float dpi,
-                            int minimum, int maximum) {
+                            int minimum, int maximum, const std::optional<FS_RECTF>& gebied = std::nullopt) {
   FPDF_PAGE pagina = f.FPDF_LoadPage(doc, index);
   if (!pagina) return std::nullopt;
   std::optional<Beeld> uit;
@@ -143,17 +205,23 @@ std::optional<Beeld> render(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHAN
   breedte = std::clamp<long>(breedte, minimum, maximum);
   double verhouding = (breedte_pt > 0 && hoogte_pt > 0) ? static_cast<double>(hoogte_pt) / breedte_pt : 0.0;
   long hoogte = static_cast<long>(std::llround(breedte * verhouding));
+  const bool past = hoogte >= 1 && hoogte <= std::numeric_limits<int>::max() / (4 * breedte);
+  Pixelvlak vlak{0, 0, static_cast<int>(breedte), past ? static_cast<int>(hoogte) : 0};
+  if (past && gebied && f.FPDF_PageToDevice) {
+    if (auto deel = pixels_van(f, pagina, vlak.x1, vlak.y1, *gebied)) vlak = *deel;
+  }
   std::optional<Beeld> wit =
-      hoogte >= 1 && hoogte <= std::numeric_limits<int>::max() / (4 * breedte)
-          ? wit_beeld(static_cast<std::uint32_t>(breedte), static_cast<std::uint32_t>(hoogte))
-          : std::nullopt;
+      past ? wit_beeld(static_cast<std::uint32_t>(vlak.x1 - vlak.x0), static_cast<std::uint32_t>(vlak.y1 - vlak.y0))
+           : std::nullopt;
   if (wit) {
-    const int bw = static_cast<int>(breedte), bh = static_cast<int>(hoogte);
+    const int bw = vlak.x1 - vlak.x0, bh = vlak.y1 - vlak.y0;
+    const int pw = static_cast<int>(breedte), ph = static_cast<int>(hoogte);
     FPDF_BITMAP bm = f.FPDFBitmap_CreateEx(bw, bh, FPDFBitmap_BGRA, wit->pixels.data(), bw * 4);
     if (bm) {
-      // The white background is already in the pixels.
-      f.FPDF_RenderPageBitmap(bm, pagina, 0, 0, bw, bh, 0, FPDF_ANNOT);
-      if (formulier) f.FPDF_FFLDraw(formulier, bm, pagina, 0, 0, bw, bh, 0, FPDF_ANNOT);
+      // The white background is already in the pixels; the page is placed so
+      // that the area's corner falls on the bitmap's.
+      f.FPDF_RenderPageBitmap(bm, pagina, -vlak.x0, -vlak.y0, pw, ph, 0, FPDF_ANNOT);
+      if (formulier) f.FPDF_FFLDraw(formulier, bm, pagina, -vlak.x0, -vlak.y0, pw, ph, 0, FPDF_ANNOT);
       // A library that does not draw into the given buffer yields no image.
       const bool erin = f.FPDFBitmap_GetBuffer(bm) == wit->pixels.data() && f.FPDFBitmap_GetWidth(bm) == bw &&
                         f.FPDFBitmap_GetHeight(bm) == bh && f.FPDFBitmap_GetStride(bm) == bw * 4;
@@ -162,6 +230,140 @@ std::optional<Beeld> render(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHAN
     }
   }
   f.FPDF_ClosePage(pagina);
+  return uit;
+}
+
+// Where on a page of text a code can stand. A code is drawn as a picture, as
+// paths close enough together to form bars or modules, or as the glyphs of
+// a barcode font; a page with none of these is not rendered to be searched.
+struct Codeplekken {
+  bool hele_pagina = false;
+  std::optional<FS_RECTF> gebied;  // page space; absent: nothing to search
+};
+
+// Path segments in one cluster from which a code can be built: the fewest
+// bars a reader decodes, drawn as lines of two segments.
+constexpr int DICHTE_DELEN = 24;
+// Points between two paths of one cluster (bars stand closer).
+constexpr float NABIJ = 4.0f;
+// Room around an area so a code keeps its quiet zone: a quarter inch.
+constexpr float STILTE = 18.0f;
+// Beyond this many paths on a page the clusters are not worked out.
+constexpr std::size_t MEESTE_PADEN = 3000;
+
+struct PadFeit {
+  FS_RECTF doos;
+  int delen = 0;
+};
+
+FS_RECTF samen(const FS_RECTF& a, const FS_RECTF& b) {
+  return {std::min(a.left, b.left), std::max(a.top, b.top), std::max(a.right, b.right), std::min(a.bottom, b.bottom)};
+}
+
+bool doos_van(const PdfBinding& f, FPDF_PAGEOBJECT o, FS_RECTF& doos) {
+  float l = 0, b = 0, r = 0, t = 0;
+  if (!f.FPDFPageObj_GetBounds(o, &l, &b, &r, &t)) return false;
+  if (!(l <= r && b <= t)) return false;
+  doos = {l, t, r, b};
+  return true;
+}
+
+void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, Codeplekken& uit,
+                      std::vector<FS_RECTF>& beelden, std::vector<PadFeit>& paden) {
+  if (!o || uit.hele_pagina) return;
+  FS_RECTF doos{};
+  switch (f.FPDFPageObj_GetType(o)) {
+    case FPDF_PAGEOBJ_TEXT:
+    case FPDF_PAGEOBJ_SHADING:
+      return;
+    case FPDF_PAGEOBJ_IMAGE:
+      if (doos_van(f, o, doos)) beelden.push_back(doos);
+      else uit.hele_pagina = true;
+      return;
+    case FPDF_PAGEOBJ_PATH: {
+      const int delen = f.FPDFPath_CountSegments(o);
+      if (delen > 0 && doos_van(f, o, doos)) paden.push_back({doos, delen});
+      else if (delen != 0) uit.hele_pagina = true;
+      return;
+    }
+    case FPDF_PAGEOBJ_FORM: {
+      const int aantal = f.FPDFFormObj_CountObjects(o);
+      if (aantal < 0 || diepte >= 16) {
+        uit.hele_pagina = true;
+        return;
+      }
+      for (int i = 0; i < aantal && !uit.hele_pagina; ++i)
+        verzamel_plekken(f, f.FPDFFormObj_GetObject(o, static_cast<unsigned long>(i)), diepte + 1, uit, beelden, paden);
+      return;
+    }
+    default:
+      uit.hele_pagina = true;
+      return;
+  }
+}
+
+bool raakt(const FS_RECTF& a, const FS_RECTF& b) {
+  return a.left - NABIJ <= b.right && b.left - NABIJ <= a.right && a.bottom - NABIJ <= b.top &&
+         b.bottom - NABIJ <= a.top;
+}
+
+// The paths grouped into clusters of touching boxes; the boxes of those
+// dense enough to hold a code.
+std::vector<FS_RECTF> dichte_clusters(const std::vector<PadFeit>& paden) {
+  std::vector<std::size_t> ouder(paden.size());
+  for (std::size_t i = 0; i < ouder.size(); ++i) ouder[i] = i;
+  auto wortel = [&](std::size_t i) {
+    while (ouder[i] != i) i = ouder[i] = ouder[ouder[i]];
+    return i;
+  };
+  for (std::size_t i = 0; i < paden.size(); ++i)
+    for (std::size_t j = i + 1; j < paden.size(); ++j)
+      if (raakt(paden[i].doos, paden[j].doos)) ouder[wortel(j)] = wortel(i);
+  std::vector<FS_RECTF> doos(paden.size());
+  std::vector<long long> delen(paden.size(), 0);
+  std::vector<bool> gezien(paden.size(), false);
+  for (std::size_t i = 0; i < paden.size(); ++i) {
+    const std::size_t w = wortel(i);
+    doos[w] = gezien[w] ? samen(doos[w], paden[i].doos) : paden[i].doos;
+    gezien[w] = true;
+    delen[w] += paden[i].delen;
+  }
+  std::vector<FS_RECTF> uit;
+  for (std::size_t i = 0; i < paden.size(); ++i)
+    if (gezien[i] && delen[i] >= DICHTE_DELEN) uit.push_back(doos[i]);
+  return uit;
+}
+
+// What of the page is rendered for the code search; caller holds the lock
+// and has the page loaded (its text read). A page whose barcode font or
+// drawn annotations may show a code is rendered whole.
+Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel) {
+  Codeplekken uit;
+  const bool kan_kijken = f.FPDFPageObj_GetBounds && f.FPDFPath_CountSegments && f.FPDFFormObj_CountObjects &&
+                          f.FPDFFormObj_GetObject && f.FPDF_PageToDevice;
+  if (!kan_kijken || heel) {
+    uit.hele_pagina = true;
+    return uit;
+  }
+  std::vector<FS_RECTF> beelden;
+  std::vector<PadFeit> paden;
+  const int aantal = f.FPDFPage_CountObjects(pagina);
+  if (aantal < 0) uit.hele_pagina = true;
+  for (int i = 0; i < aantal && !uit.hele_pagina; ++i) {
+    verzamel_plekken(f, f.FPDFPage_GetObject(pagina, i), 0, uit, beelden, paden);
+    if (paden.size() > MEESTE_PADEN) uit.hele_pagina = true;
+  }
+  if (uit.hele_pagina) return uit;
+  std::vector<FS_RECTF> gebieden = std::move(beelden);
+  for (const auto& c : dichte_clusters(paden)) gebieden.push_back(c);
+  if (gebieden.empty()) return uit;
+  FS_RECTF alles = gebieden[0];
+  for (const auto& g : gebieden) alles = samen(alles, g);
+  alles.left -= STILTE;
+  alles.bottom -= STILTE;
+  alles.right += STILTE;
+  alles.top += STILTE;
+  uit.gebied = alles;
   return uit;
 }
 
@@ -325,6 +527,8 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
   } geopend{f};
 
   std::vector<std::vector<PdfRegel>> paginas;
+  std::vector<Codeplekken> plekken;  // of the pages searched for codes
+  const bool codes_zoeken = codezoeker_aanwezig();
   std::uint64_t widgets = 0;
   {
     std::lock_guard slot(pdfium_slot());
@@ -346,8 +550,16 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
         paginas.emplace_back();
         continue;
       }
-      widgets += tel_widgets(f, pagina);
-      paginas.push_back(lees_tekstlaag(f, pagina));
+      const Annotaties annotaties = tel_annotaties(f, pagina);
+      widgets += annotaties.widgets;
+      if (codes_zoeken && i < CODEPAGINAS) {
+        bool streepcode = false;
+        paginas.push_back(lees_tekstlaag(f, pagina, &streepcode));
+        plekken.resize(static_cast<std::size_t>(i));
+        if (!paginas.back().empty()) plekken.push_back(codeplekken(f, pagina, streepcode || annotaties.getekend));
+      } else {
+        paginas.push_back(lees_tekstlaag(f, pagina, nullptr));
+      }
       f.FPDF_ClosePage(pagina);
     }
   }
@@ -391,11 +603,13 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
       }
     } else {
       schrijf_pdf_pagina(bouwer, regels, drempel);
-      if (pagina <= 20 && codezoeker_aanwezig()) {
+      const Codeplekken* plek = pagina - 1 < plekken.size() ? &plekken[pagina - 1] : nullptr;
+      if (pagina <= CODEPAGINAS && codes_zoeken && plek && (plek->hele_pagina || plek->gebied)) {
         std::optional<Beeld> beeld;
         {
           std::lock_guard slot(pdfium_slot());
-          beeld = render(f, doc, formulier, index, 150.0f, 600, 1800);
+          beeld = render(f, doc, formulier, index, 150.0f, 600, 1800,
+                         plek->hele_pagina ? std::nullopt : plek->gebied);
         }
         if (beeld) zoek_codes_op_pagina(bouwer, *beeld, pagina);
       }

@@ -58,6 +58,12 @@ const Binding& gebonden() {
   }
       PDF_BINDING_SLOTS(PDF_BINDING_ZOEK)
 #undef PDF_BINDING_ZOEK
+#define PDF_BINDING_KEUZE(naam) \
+  r.functies.naam = reinterpret_cast<decltype(&::naam)>(pdfium_platform::zoek(g.bibliotheek, #naam));
+      if (reden.empty()) {
+        PDF_BINDING_KEUZE_SLOTS(PDF_BINDING_KEUZE)
+      }
+#undef PDF_BINDING_KEUZE
     }
     if (!reden.empty()) {
       logboek_regel("PDFium laden lukte niet (" + pad_tekst(g.pad) + "): " + reden);

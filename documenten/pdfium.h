@@ -59,9 +59,17 @@ struct PdfiumTabel {
   X(FPDFDOC_ExitFormFillEnvironment) X(FPDFPage_CountObjects) X(FPDFPage_GetObject)                     \
   X(FPDFPageObj_GetType) X(FPDFImageObj_GetBitmap)
 
+// Entry points the reader uses when the library has them: where on a page
+// its objects lie, so the code search renders only what can hold a code.
+// Without them whole pages are searched.
+#define PDF_BINDING_KEUZE_SLOTS(X) \
+  X(FPDFPageObj_GetBounds) X(FPDFPath_CountSegments) X(FPDFFormObj_CountObjects) X(FPDFFormObj_GetObject) \
+  X(FPDF_PageToDevice)
+
 struct PdfBinding {
 #define PDF_BINDING_VELD(naam) decltype(&::naam) naam = nullptr;
   PDF_BINDING_SLOTS(PDF_BINDING_VELD)
+  PDF_BINDING_KEUZE_SLOTS(PDF_BINDING_VELD)
 #undef PDF_BINDING_VELD
 };
 

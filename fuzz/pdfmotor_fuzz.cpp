@@ -17,6 +17,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FPDF_PAGE p = FPDF_LoadPage(d, i);
     if (!p) continue;
     FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
+    // The object list the text reading leaves: bounds, path segments and
+    // the objects of forms, as the code search walks them.
+    for (int o = 0; o < FPDFPage_CountObjects(p) && o < 2000; ++o) {
+      FPDF_PAGEOBJECT obj = FPDFPage_GetObject(p, o);
+      float l, b, r, tp;
+      FPDFPageObj_GetBounds(obj, &l, &b, &r, &tp);
+      FPDFPath_CountSegments(obj);
+      for (int k = 0; k < FPDFFormObj_CountObjects(obj) && k < 200; ++k)
+        FPDFPageObj_GetBounds(FPDFFormObj_GetObject(obj, static_cast<unsigned long>(k)), &l, &b, &r, &tp);
+    }
+    int dx = 0, dy = 0;
+    FPDF_PageToDevice(p, -3, 5, 64, 64, 1, 100.5, -20.0, &dx, &dy);
     int c = FPDFText_CountChars(t);
     for (int k = 0; k < c && k < 2000; ++k) {
       FS_RECTF r;

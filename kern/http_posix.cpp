@@ -2,11 +2,13 @@
 // the time-outs, chunk size, user agent and error texts of the Windows build
 // (stage words and WinHTTP's error numbers).
 #include <curl/curl.h>
+#include <dlfcn.h>
 
 #include <chrono>
 #include <climits>
 #include <memory>
 #include <mutex>
+#include <optional>
 
 #include "kern/http.h"
 #include "kern/utf8.h"
@@ -47,9 +49,42 @@ struct Overdracht {
   curl_off_t vorige_in = -1, vorige_uit = -1;
 };
 
-void init_curl() {
-  static std::once_flag eens;
-  std::call_once(eens, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
+// libcurl, loaded on the first request rather than at start-up: the library
+// and the TLS, Kerberos and LDAP libraries it draws in cost every start of
+// the program, also one that only reads a document.
+struct CurlFuncties {
+  decltype(&curl_global_init) global_init = nullptr;
+  decltype(&curl_easy_init) easy_init = nullptr;
+  decltype(&curl_easy_setopt) easy_setopt = nullptr;
+  decltype(&curl_easy_perform) easy_perform = nullptr;
+  decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
+  decltype(&curl_slist_append) slist_append = nullptr;
+  decltype(&curl_slist_free_all) slist_free_all = nullptr;
+};
+
+template <typename F>
+bool zoek_functie(void* bibliotheek, const char* naam, F& uit) {
+  uit = reinterpret_cast<F>(dlsym(bibliotheek, naam));
+  return uit != nullptr;
+}
+
+// The functions once loaded and initialised; absent when the library is
+// missing or incomplete (the request then fails as an unopened session).
+const CurlFuncties* curl_functies() {
+  static const std::optional<CurlFuncties> functies = []() -> std::optional<CurlFuncties> {
+    void* b = dlopen("libcurl.so.4", RTLD_NOW | RTLD_LOCAL);
+    if (!b) return std::nullopt;
+    CurlFuncties f;
+    if (!zoek_functie(b, "curl_global_init", f.global_init) || !zoek_functie(b, "curl_easy_init", f.easy_init) ||
+        !zoek_functie(b, "curl_easy_setopt", f.easy_setopt) || !zoek_functie(b, "curl_easy_perform", f.easy_perform) ||
+        !zoek_functie(b, "curl_easy_cleanup", f.easy_cleanup) ||
+        !zoek_functie(b, "curl_slist_append", f.slist_append) ||
+        !zoek_functie(b, "curl_slist_free_all", f.slist_free_all))
+      return std::nullopt;
+    f.global_init(CURL_GLOBAL_DEFAULT);
+    return f;
+  }();
+  return functies ? &*functies : nullptr;
 }
 
 std::string_view knip_ascii(std::string_view s) {
@@ -158,10 +193,10 @@ int bij_voortgang(void* p, curl_off_t, curl_off_t in, curl_off_t, curl_off_t uit
 }
 
 struct CurlSluiter {
-  void operator()(CURL* c) const { curl_easy_cleanup(c); }
+  void operator()(CURL* c) const { curl_functies()->easy_cleanup(c); }
 };
 struct LijstSluiter {
-  void operator()(curl_slist* l) const { curl_slist_free_all(l); }
+  void operator()(curl_slist* l) const { curl_functies()->slist_free_all(l); }
 };
 
 std::string stap_van(const Overdracht& o) {
@@ -176,13 +211,14 @@ Resultaat<HttpAntwoord> http_enkel_verzoek(std::string_view methode, const HttpA
                                            std::optional<std::string_view> lichaam, std::int32_t tijdslimiet_ms,
                                            HttpKlok::time_point uiterlijk, void* context, OntvangBrok brok,
                                            HttpNaKop na_kop, void* kop_context) {
-  init_curl();
+  const CurlFuncties* k = curl_functies();
+  if (!k) return Fout(http_stapfout("WinHttpOpen", 8));
   auto resterend = std::chrono::duration_cast<std::chrono::milliseconds>(uiterlijk - Klok::now()).count();
   if (resterend <= 0) return Fout(http_stapfout("versturen", HTTP_FOUT_TIJD));
   bool lokaal = is_lokale_host(adres.host);
   HttpTijdslimieten t = http_tijdslimieten(lokaal, tijdslimiet_ms);
 
-  std::unique_ptr<CURL, CurlSluiter> curl(curl_easy_init());
+  std::unique_ptr<CURL, CurlSluiter> curl(k->easy_init());
   if (!curl) return Fout(http_stapfout("WinHttpOpen", 8));
   CURL* c = curl.get();
   Overdracht o{context, brok, na_kop, kop_context, t.ontvangen};
@@ -191,27 +227,27 @@ Resultaat<HttpAntwoord> http_enkel_verzoek(std::string_view methode, const HttpA
   std::string agent = http_gebruikersagent();
   std::string methode_tekst(methode);
 
-  curl_easy_setopt(c, CURLOPT_URL, url.c_str());
-  curl_easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
-  curl_easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
-  curl_easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
-  curl_easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
-  curl_easy_setopt(c, CURLOPT_BUFFERSIZE, static_cast<long>(HTTP_BROK));
-  if (t.verbinden > 0) curl_easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.verbinden));
-  curl_easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min<long long>(resterend, LONG_MAX)));
+  k->easy_setopt(c, CURLOPT_URL, url.c_str());
+  k->easy_setopt(c, CURLOPT_PROTOCOLS_STR, "http,https");
+  k->easy_setopt(c, CURLOPT_NOSIGNAL, 1L);
+  k->easy_setopt(c, CURLOPT_FOLLOWLOCATION, 0L);
+  k->easy_setopt(c, CURLOPT_HTTP_VERSION, static_cast<long>(CURL_HTTP_VERSION_1_1));
+  k->easy_setopt(c, CURLOPT_USERAGENT, agent.c_str());
+  k->easy_setopt(c, CURLOPT_BUFFERSIZE, static_cast<long>(HTTP_BROK));
+  if (t.verbinden > 0) k->easy_setopt(c, CURLOPT_CONNECTTIMEOUT_MS, static_cast<long>(t.verbinden));
+  k->easy_setopt(c, CURLOPT_TIMEOUT_MS, static_cast<long>(std::min<long long>(resterend, LONG_MAX)));
   if (lokaal) {
-    curl_easy_setopt(c, CURLOPT_NOPROXY, "*");
+    k->easy_setopt(c, CURLOPT_NOPROXY, "*");
     if (adres.veilig) {
-      curl_easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
-      curl_easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
+      k->easy_setopt(c, CURLOPT_SSL_VERIFYPEER, 0L);
+      k->easy_setopt(c, CURLOPT_SSL_VERIFYHOST, 0L);
     }
   }
 
   // Header lines: the caller's, and none of curl's own extras.
   std::unique_ptr<curl_slist, LijstSluiter> lijst;
   auto voeg_toe = [&](const std::string& regel) {
-    curl_slist* nieuw = curl_slist_append(lijst.get(), regel.c_str());
+    curl_slist* nieuw = k->slist_append(lijst.get(), regel.c_str());
     if (nieuw) {
       (void)lijst.release();
       lijst.reset(nieuw);
@@ -225,29 +261,29 @@ Resultaat<HttpAntwoord> http_enkel_verzoek(std::string_view methode, const HttpA
     rest.remove_prefix(einde == std::string_view::npos ? rest.size() : einde + 2);
     if (!regel.empty()) voeg_toe(std::string(regel));
   }
-  curl_easy_setopt(c, CURLOPT_HTTPHEADER, lijst.get());
+  k->easy_setopt(c, CURLOPT_HTTPHEADER, lijst.get());
 
   if (lichaam) {
-    curl_easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(lichaam->size()));
-    curl_easy_setopt(c, CURLOPT_POSTFIELDS, lichaam->data());
-    if (methode != "POST") curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, methode_tekst.c_str());
+    k->easy_setopt(c, CURLOPT_POSTFIELDSIZE_LARGE, static_cast<curl_off_t>(lichaam->size()));
+    k->easy_setopt(c, CURLOPT_POSTFIELDS, lichaam->data());
+    if (methode != "POST") k->easy_setopt(c, CURLOPT_CUSTOMREQUEST, methode_tekst.c_str());
   } else if (methode == "HEAD") {
-    curl_easy_setopt(c, CURLOPT_NOBODY, 1L);
+    k->easy_setopt(c, CURLOPT_NOBODY, 1L);
   } else if (methode != "GET") {
-    curl_easy_setopt(c, CURLOPT_CUSTOMREQUEST, methode_tekst.c_str());
+    k->easy_setopt(c, CURLOPT_CUSTOMREQUEST, methode_tekst.c_str());
   }
 
-  curl_easy_setopt(c, CURLOPT_HEADERFUNCTION, &bij_kopregel);
-  curl_easy_setopt(c, CURLOPT_HEADERDATA, &o);
-  curl_easy_setopt(c, CURLOPT_WRITEFUNCTION, &bij_data);
-  curl_easy_setopt(c, CURLOPT_WRITEDATA, &o);
-  curl_easy_setopt(c, CURLOPT_PREREQFUNCTION, &bij_voorbereiding);
-  curl_easy_setopt(c, CURLOPT_PREREQDATA, &o);
-  curl_easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &bij_voortgang);
-  curl_easy_setopt(c, CURLOPT_XFERINFODATA, &o);
-  curl_easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
+  k->easy_setopt(c, CURLOPT_HEADERFUNCTION, &bij_kopregel);
+  k->easy_setopt(c, CURLOPT_HEADERDATA, &o);
+  k->easy_setopt(c, CURLOPT_WRITEFUNCTION, &bij_data);
+  k->easy_setopt(c, CURLOPT_WRITEDATA, &o);
+  k->easy_setopt(c, CURLOPT_PREREQFUNCTION, &bij_voorbereiding);
+  k->easy_setopt(c, CURLOPT_PREREQDATA, &o);
+  k->easy_setopt(c, CURLOPT_XFERINFOFUNCTION, &bij_voortgang);
+  k->easy_setopt(c, CURLOPT_XFERINFODATA, &o);
+  k->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 
-  CURLcode r = curl_easy_perform(c);
+  CURLcode r = k->easy_perform(c);
   if (o.na_kop_gestopt) return o.antwoord;
   if (o.fout) return Fout(*o.fout);
   if (r == CURLE_OK) return o.antwoord;

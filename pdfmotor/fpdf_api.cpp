@@ -6,6 +6,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <limits>
 #include <mutex>
 #include <new>
 
@@ -68,13 +69,31 @@ void lees_objecten(PaginaHandvat& p) {
   if (p.objecten_gelezen) return;
   p.objecten_gelezen = true;
   if (!p.inhoud) p.inhoud = lees_pagina(*p.doc->doc, p.info(), true);
-  for (size_t i = 0; i < p.inhoud->objecten.size(); ++i) {
+  const auto& feiten = p.inhoud->feiten;
+  // Objects within forms go to their form; the others are the page's list,
+  // in the order of objecten.
+  std::vector<PaginaObject*> gemaakt(feiten.size(), nullptr);
+  size_t bovenaan = 0;
+  for (size_t i = 0; i < feiten.size(); ++i) {
     auto o = std::make_unique<PaginaObject>();
-    o->type = p.inhoud->objecten[i];
-    if (i < p.inhoud->object_beelden.size()) o->beeld = p.inhoud->object_beelden[i];
+    o->type = feiten[i].type;
+    o->feit = feiten[i];
+    o->heeft_feit = true;
     o->doc = p.doc;
-    p.objecten.push_back(std::move(o));
+    gemaakt[i] = o.get();
+    const int ouder = feiten[i].ouder;
+    if (ouder >= 0 && static_cast<size_t>(ouder) < i) {
+      gemaakt[ouder]->kinderen.push_back(std::move(o));
+    } else {
+      if (bovenaan < p.inhoud->object_beelden.size()) o->beeld = p.inhoud->object_beelden[bovenaan];
+      ++bovenaan;
+      p.objecten.push_back(std::move(o));
+    }
   }
+}
+
+const PaginaObject* met_feit(FPDF_PAGEOBJECT o) {
+  return o && O(o)->heeft_feit ? O(o) : nullptr;
 }
 
 }  // namespace
@@ -281,6 +300,15 @@ FPDF_EXPORT FPDF_TEXTPAGE FPDF_CALLCONV FPDFText_LoadPage(FPDF_PAGE page) {
   if (!page) return nullptr;
   auto t = new TekstHandvat;
   t->tp.inhoud = lees_pagina(*P(page)->doc->doc, P(page)->info(), true);
+  // The same reading gives the page's object list, so a caller that walks
+  // the objects after the text does not interpret the page again.
+  if (!P(page)->inhoud && !P(page)->objecten_gelezen) {
+    Inhoud lijst;
+    lijst.objecten = t->tp.inhoud.objecten;
+    lijst.object_beelden = t->tp.inhoud.object_beelden;
+    lijst.feiten = t->tp.inhoud.feiten;
+    P(page)->inhoud = std::move(lijst);
+  }
   t->tp.draaiing = P(page)->info().draaiing;
   t->tp.breedte = FPDF_GetPageWidth(page);
   t->tp.hoogte = FPDF_GetPageHeight(page);
@@ -487,6 +515,21 @@ FPDF_EXPORT void FPDF_CALLCONV FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PA
                                                     int size_x, int size_y, int rotate, int flags) {
   if (!bitmap || !page) return;
   teken_pagina(*B(bitmap), *P(page)->doc->doc, P(page)->info(), start_x, start_y, size_x, size_y, rotate, flags, false);
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_PageToDevice(FPDF_PAGE page, int start_x, int start_y, int size_x,
+                                                     int size_y, int rotate, double page_x, double page_y,
+                                                     int* device_x, int* device_y) {
+  if (!page || !device_x || !device_y) return 0;
+  auto m = pagina_naar_apparaat(P(page)->info(), start_x, start_y, size_x, size_y, rotate);
+  if (!m) return 0;
+  double x = 0, y = 0;
+  m->pas_toe(page_x, page_y, x, y);
+  if (!std::isfinite(x) || !std::isfinite(y)) return 0;
+  constexpr double grens = std::numeric_limits<int>::max();
+  *device_x = static_cast<int>(std::lround(std::clamp(x, -grens, grens)));
+  *device_y = static_cast<int>(std::lround(std::clamp(y, -grens, grens)));
+  return 1;
 }
 
 FPDF_EXPORT void FPDF_CALLCONV FPDF_FFLDraw(FPDF_FORMHANDLE hHandle, FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x,
@@ -752,6 +795,39 @@ FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFPage_GetObject(FPDF_PAGE page, int
 
 FPDF_EXPORT int FPDF_CALLCONV FPDFPageObj_GetType(FPDF_PAGEOBJECT page_object) {
   return page_object ? O(page_object)->type : FPDF_PAGEOBJ_UNKNOWN;
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_GetBounds(FPDF_PAGEOBJECT page_object, float* left, float* bottom,
+                                                         float* right, float* top) {
+  const PaginaObject* o = met_feit(page_object);
+  if (!o || !left || !bottom || !right || !top) return 0;
+  const Rechthoek& r = o->feit.doos;
+  if (!(r.links <= r.rechts && r.onder <= r.boven)) return 0;
+  auto f = [](double v) {
+    return static_cast<float>(std::clamp(v, -static_cast<double>(std::numeric_limits<float>::max()),
+                                         static_cast<double>(std::numeric_limits<float>::max())));
+  };
+  *left = f(r.links);
+  *bottom = f(r.onder);
+  *right = f(r.rechts);
+  *top = f(r.boven);
+  return 1;
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFPath_CountSegments(FPDF_PAGEOBJECT path) {
+  const PaginaObject* o = met_feit(path);
+  return o && o->type == FPDF_PAGEOBJ_PATH ? o->feit.delen : -1;
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFFormObj_CountObjects(FPDF_PAGEOBJECT form_object) {
+  const PaginaObject* o = met_feit(form_object);
+  return o && o->type == FPDF_PAGEOBJ_FORM ? static_cast<int>(o->kinderen.size()) : -1;
+}
+
+FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFFormObj_GetObject(FPDF_PAGEOBJECT form_object, unsigned long index) {
+  const PaginaObject* o = met_feit(form_object);
+  if (!o || o->type != FPDF_PAGEOBJ_FORM || index >= o->kinderen.size()) return nullptr;
+  return reinterpret_cast<FPDF_PAGEOBJECT>(o->kinderen[index].get());
 }
 
 FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFPageObj_NewTextObj(FPDF_DOCUMENT document, FPDF_BYTESTRING font,

@@ -61,6 +61,10 @@
 // | FPDFPage_CountObjects/GetObject,      | PDF check (images on a page); reader (a page |
 // |   FPDFPageObj_GetType, FPDFImageObj_  |   whose picture cannot be decoded)           |
 // |   GetBitmap                           |                                              |
+// | FPDF_PageToDevice                     | reader (the pixels of a region to render)    |
+// | FPDFPageObj_GetBounds, FPDFPath_Count-| reader (where a page can hold a code: images, |
+// |   Segments, FPDFFormObj_CountObjects/ |   dense paths; the bounds of a path or form  |
+// |   GetObject                           |   are those of its points, images' corners)  |
 // | FPDF_GetPageWidth/Height (double),    | not used by the program; PDFium has them and |
 // |   FPDFText_GetText, FPDFPageObj_      | they cost nothing                            |
 // |   Destroy, FPDFBitmap_GetFormat       |                                              |
@@ -362,6 +366,9 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFBitmap_GetWidth(FPDF_BITMAP bitmap);
 FPDF_EXPORT int FPDF_CALLCONV FPDFBitmap_GetHeight(FPDF_BITMAP bitmap);
 FPDF_EXPORT int FPDF_CALLCONV FPDFBitmap_GetStride(FPDF_BITMAP bitmap);
 FPDF_EXPORT void FPDF_CALLCONV FPDFBitmap_Destroy(FPDF_BITMAP bitmap);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDF_PageToDevice(FPDF_PAGE page, int start_x, int start_y,
+                                                     int size_x, int size_y, int rotate, double page_x,
+                                                     double page_y, int* device_x, int* device_y);
 FPDF_EXPORT void FPDF_CALLCONV FPDF_RenderPageBitmap(FPDF_BITMAP bitmap, FPDF_PAGE page, int start_x,
                                                     int start_y, int size_x, int size_y, int rotate,
                                                     int flags);
@@ -442,6 +449,12 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_SetMatrix(FPDF_PAGEOBJECT image
                                                           double b, double c, double d, double e,
                                                           double f);
 FPDF_EXPORT FPDF_BITMAP FPDF_CALLCONV FPDFImageObj_GetBitmap(FPDF_PAGEOBJECT image_object);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_GetBounds(FPDF_PAGEOBJECT page_object, float* left,
+                                                         float* bottom, float* right, float* top);
+FPDF_EXPORT int FPDF_CALLCONV FPDFPath_CountSegments(FPDF_PAGEOBJECT path);
+FPDF_EXPORT int FPDF_CALLCONV FPDFFormObj_CountObjects(FPDF_PAGEOBJECT form_object);
+FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFFormObj_GetObject(FPDF_PAGEOBJECT form_object,
+                                                               unsigned long index);
 
 #ifdef __cplusplus
 }

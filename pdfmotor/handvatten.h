@@ -27,6 +27,10 @@ struct PaginaObject {
   // new image objects
   ObjPtr beeld;  // image XObject stream
   Matrix matrix;
+  // objects read from the page
+  ObjectFeit feit;
+  bool heeft_feit = false;
+  std::vector<std::unique_ptr<PaginaObject>> kinderen;  // a form's objects
 };
 
 struct PaginaHandvat {

@@ -127,10 +127,31 @@ struct Machine {
   std::vector<PadDeel> tekst_knip;
   bool tekst_knipt = false;
 
-  void meld_object(int type, const ObjPtr& beeld = nullptr) {
-    if (bovenste && diepte == 0) {
+  // The facts of an object, or -1 when it is not on the object list (inside
+  // a glyph, a pattern or a mask). Forms nest: what a listed form draws is
+  // listed as its children.
+  std::vector<int> vormen;
+  int meld_object(int type, const ObjPtr& beeld = nullptr) {
+    if (!bovenste || diepte != static_cast<int>(vormen.size())) return -1;
+    if (diepte == 0) {
       uit.objecten.push_back(type);
       uit.object_beelden.push_back(beeld);
+    }
+    ObjectFeit f;
+    f.type = type;
+    f.ouder = vormen.empty() ? -1 : vormen.back();
+    uit.feiten.push_back(f);
+    return static_cast<int>(uit.feiten.size()) - 1;
+  }
+  // Widens the object's box and those of the forms around it.
+  void breid_doos_uit(int feit, const Rechthoek& r) {
+    if (!(r.links <= r.rechts && r.onder <= r.boven)) return;
+    for (int i = feit; i >= 0 && i < static_cast<int>(uit.feiten.size()); i = uit.feiten[i].ouder) {
+      Rechthoek& d = uit.feiten[i].doos;
+      d.links = std::min(d.links, r.links);
+      d.onder = std::min(d.onder, r.onder);
+      d.rechts = std::max(d.rechts, r.rechts);
+      d.boven = std::max(d.boven, r.boven);
     }
   }
 
@@ -242,14 +263,39 @@ struct Machine {
       knip_volgend = false;
     }
     if ((vullen || strijken) && !pad.empty()) {
-      meld_object(FPDF_PAGEOBJ_PATH);
+      if (int f = meld_object(FPDF_PAGEOBJ_PATH); f >= 0) {
+        Rechthoek r = pad_doos(pad);
+        if (strijken) {
+          double sx = std::hypot(st.ctm.a, st.ctm.b), sy = std::hypot(st.ctm.c, st.ctm.d);
+          double half = st.lijndikte * std::sqrt(std::max(sx * sy, 0.0)) / 2;
+          if (std::isfinite(half) && half > 0) {
+            r.links -= half;
+            r.onder -= half;
+            r.rechts += half;
+            r.boven += half;
+          }
+        }
+        breid_doos_uit(f, r);
+        for (const auto& d : pad)
+          if (d.soort != PadDeel::Sluit) ++uit.feiten[f].delen;
+      }
       if (!alleen_tekst) voeg_pad_toe(pad, vullen, strijken, evenoneven);
     }
     pad.clear();
   }
 
   void beeld(const ObjPtr& stroom) {
-    meld_object(FPDF_PAGEOBJ_IMAGE, stroom);
+    if (int f = meld_object(FPDF_PAGEOBJ_IMAGE, stroom); f >= 0) {
+      // The unit square through the matrix.
+      std::vector<PadDeel> hoeken;
+      const double us[4] = {0, 1, 1, 0}, vs[4] = {0, 0, 1, 1};
+      for (int i = 0; i < 4; ++i) {
+        PadDeel d{PadDeel::Lijn, {}, {}};
+        st.ctm.pas_toe(us[i], vs[i], d.x[0], d.y[0]);
+        hoeken.push_back(d);
+      }
+      breid_doos_uit(f, pad_doos(hoeken));
+    }
     if (alleen_tekst) return;
     Tekening t = nieuwe_tekening(Tekening::Beeld);
     t.beeld = stroom;
@@ -575,7 +621,7 @@ struct Machine {
 
   void form(const ObjPtr& stroom, const ObjPtr& hulpbronnen_ouder) {
     if (diepte >= 16 || formen_bezig.count(stroom.get())) return;
-    meld_object(FPDF_PAGEOBJ_FORM);
+    const int feit = meld_object(FPDF_PAGEOBJ_FORM);
     auto data = pak_uit(doc, stroom);
     if (!data) return;
     formen_bezig.insert(stroom.get());
@@ -598,9 +644,11 @@ struct Machine {
     auto eigen = doc.in(stroom, "Resources");
     Matrix tm_oud = tm, tlm_oud = tlm;
     bool gemeld = tekst_object_gemeld;
+    if (feit >= 0) vormen.push_back(feit);
     ++diepte;
     voer_uit(*data, eigen ? eigen : hulpbronnen_ouder);
     --diepte;
+    if (feit >= 0) vormen.pop_back();
     tm = tm_oud;
     tlm = tlm_oud;
     tekst_object_gemeld = gemeld;

@@ -122,11 +122,25 @@ struct Patroon {
   Matrix matrix;
 };
 
+// What the object list tells of one page object: its type, the form object
+// it sits in (-1 on the page itself), the box it covers in page space (images
+// and paths; a form the union of what it holds; empty when left right of
+// right) and, for a path, its segments (close marks not counted).
+struct ObjectFeit {
+  int type = 0;
+  int ouder = -1;
+  Rechthoek doos{1e300, 1e300, -1e300, -1e300};
+  int delen = 0;
+};
+
 struct Inhoud {
   std::vector<Teken> tekens;
   std::vector<Tekening> tekeningen;
   std::vector<int> objecten;  // top-level object types in order
   std::vector<ObjPtr> object_beelden;  // beside objecten: an image object's stream, else null
+  // Every object on the page and within its forms, in drawing order; those
+  // with ouder -1 are the ones of objecten, in the same order.
+  std::vector<ObjectFeit> feiten;
 };
 
 // Interprets a content stream (the page's, or an appearance stream's) with the

@@ -1003,12 +1003,11 @@ void teken_annotaties(Doek& doek, Document& doc, const PaginaInfo& p, const Matr
 
 }  // namespace
 
-void teken_pagina(BitmapHandvat& bm, Document& doc, const PaginaInfo& p, int start_x, int start_y, int size_x,
-                  int size_y, int draai, int vlaggen, bool alleen_formulieren) {
-  if (!bm.buffer || size_x == 0 || size_y == 0) return;
+std::optional<Matrix> pagina_naar_apparaat(const PaginaInfo& p, int start_x, int start_y, int size_x, int size_y,
+                                           int draai) {
   const Rechthoek& c = p.cropbox;
   double w = c.rechts - c.links, h = c.boven - c.onder;
-  if (w <= 0 || h <= 0) return;
+  if (!(w > 0 && h > 0)) return std::nullopt;
   int totaal = ((p.draaiing / 90) + draai) % 4;
   if (totaal < 0) totaal += 4;
   // Page to unit square (u right, v down), then the rotation, then the device.
@@ -1022,7 +1021,15 @@ void teken_pagina(BitmapHandvat& bm, Document& doc, const PaginaInfo& p, int sta
   }
   Matrix apparaat{static_cast<double>(size_x), 0, 0, static_cast<double>(size_y), static_cast<double>(start_x),
                   static_cast<double>(start_y)};
-  Matrix m = naar_eenheid.maal(rot).maal(apparaat);
+  return naar_eenheid.maal(rot).maal(apparaat);
+}
+
+void teken_pagina(BitmapHandvat& bm, Document& doc, const PaginaInfo& p, int start_x, int start_y, int size_x,
+                  int size_y, int draai, int vlaggen, bool alleen_formulieren) {
+  if (!bm.buffer || size_x == 0 || size_y == 0) return;
+  auto naar_apparaat = pagina_naar_apparaat(p, start_x, start_y, size_x, size_y, draai);
+  if (!naar_apparaat) return;
+  const Matrix m = *naar_apparaat;
   Doek doek{bm, std::max(0, start_x), std::max(0, start_y), 0, 0};
   doek.x1 = static_cast<int>(std::min<long long>(bm.breedte, static_cast<long long>(start_x) + std::abs(size_x)));
   doek.y1 = static_cast<int>(std::min<long long>(bm.hoogte, static_cast<long long>(start_y) + std::abs(size_y)));

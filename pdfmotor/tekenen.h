@@ -1,6 +1,8 @@
 // Rendering a page into a 32-bit BGRA bitmap.
 #pragma once
 
+#include <optional>
+
 #include "pdfmotor/document.h"
 #include "pdfmotor/handvatten.h"
 
@@ -10,6 +12,11 @@ namespace pdfmotor {
 // (BGRA, unscaled); false when the image cannot be decoded.
 bool decodeer_beeldobject(Document& doc, const ObjPtr& stroom, BitmapHandvat& uit);
 
+// Page space to the pixels of a page drawn at (start_x, start_y) in size_x by
+// size_y, turned by draai quarter turns beside the page's own; absent for a
+// page without area.
+std::optional<Matrix> pagina_naar_apparaat(const PaginaInfo& p, int start_x, int start_y, int size_x, int size_y,
+                                           int draai);
 void teken_pagina(BitmapHandvat& bm, Document& doc, const PaginaInfo& p, int start_x, int start_y, int size_x,
                   int size_y, int draai, int vlaggen, bool alleen_formulieren);
 

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <fstream>
+#include <string>
+
 #include "documenten/lezen.h"
 #include "kern/teksten.h"
 #include "tests/hulp/testhulp.h"
@@ -20,4 +23,19 @@ TEST(LezenPosix, ApparaatOfPijpIsGeenDocument) {
     ASSERT_FALSE(d) << naam;
     EXPECT_EQ(d.error(), tekst("LezenKapot")) << naam;
   }
+}
+
+// Reading a text, RTF or Word file loads no network library: that is loaded
+// on the first request, not at start-up.
+TEST(LezenPosix, TekstRtfEnWordLadenGeenNetwerkbibliotheek) {
+  zet_taal_engels(true);
+  const fs::path map = bronmap() / "tests" / "documenten" / "fixtures";
+  for (auto naam : {"lezen.txt", "brief.rtf", "oud.doc"}) {
+    auto d = open_document(map / naam, nullptr, &negeer_voortgang);
+    ASSERT_TRUE(d) << naam << ": " << d.error();
+  }
+  std::ifstream kaart("/proc/self/maps");
+  ASSERT_TRUE(kaart);
+  std::string regel;
+  while (std::getline(kaart, regel)) EXPECT_EQ(regel.find("libcurl"), std::string::npos) << regel;
 }

@@ -1,0 +1,106 @@
+// Codes on PDF pages of text: a page is rendered for the code search only
+// where its content can hold a code (pictures, dense paths), and every code
+// found by searching the whole page is found the same way.
+#include <gmock/gmock.h>
+
+#include <utility>
+#include <vector>
+
+#include "camera/codes_lezen.h"
+#include "documenten/codes_zoeken.h"
+#include "documenten/pdf_lezer.h"
+#include "documenten/pdfium.h"
+#include "tests/hulp/testhulp.h"
+
+namespace {
+
+fs::path code_pdf(const std::string& naam) { return bronmap() / "tests" / "camera" / "fixtures" / "pdf" / naam; }
+
+// The renderings asked of the library, by the size of their bitmaps.
+std::vector<std::pair<int, int>> bitmaps;
+int getekend = 0;
+decltype(&FPDFBitmap_CreateEx) echte_bitmap = nullptr;
+decltype(&FPDF_RenderPageBitmap) echt_tekenen = nullptr;
+
+FPDF_BITMAP tel_bitmap(int breedte, int hoogte, int formaat, void* buffer, int stride) {
+  bitmaps.emplace_back(breedte, hoogte);
+  return echte_bitmap(breedte, hoogte, formaat, buffer, stride);
+}
+void tel_tekenen(FPDF_BITMAP bm, FPDF_PAGE pagina, int x, int y, int b, int h, int draai, int vlaggen) {
+  ++getekend;
+  echt_tekenen(bm, pagina, x, y, b, h, draai, vlaggen);
+}
+
+class CodesInPdf : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    zet_onderdelen_map(pad(PDF_ONDERDELEN));
+    zet_codelezer_in();
+  }
+  void TearDown() override { zet_codezoeker(nullptr); }
+  TijdelijkeGegevensmap gegevens_;
+};
+
+std::vector<std::string> codeteksten(const Document& d) {
+  std::vector<std::string> uit;
+  for (const auto& c : d.codes) uit.push_back(c.tekst);
+  return uit;
+}
+
+TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
+  auto binding = pdf_binding();
+  ASSERT_TRUE(binding) << binding.error();
+  ASSERT_NE((*binding)->FPDF_PageToDevice, nullptr);
+  PdfBinding tellend = **binding;
+  echte_bitmap = tellend.FPDFBitmap_CreateEx;
+  echt_tekenen = tellend.FPDF_RenderPageBitmap;
+  tellend.FPDFBitmap_CreateEx = tel_bitmap;
+  tellend.FPDF_RenderPageBitmap = tel_tekenen;
+  // The same library without the object facts: every page of text is
+  // rendered whole, as it always was.
+  PdfBinding heel = tellend;
+  heel.FPDFPageObj_GetBounds = nullptr;
+  heel.FPDF_PageToDevice = nullptr;
+
+  struct Geval {
+    const char* bestand;
+    std::vector<std::string> codes;
+    int tekeningen;  // renderings for the code search
+  };
+  const Geval gevallen[] = {
+      {"code128_beeld.pdf", {"QUORVEL-42"}, 1},
+      {"qr_beeld.pdf", {"https://example.org/quorvel"}, 1},
+      {"code128_paden.pdf", {"QUORVEL-42"}, 1},
+      {"ean13_paden.pdf", {"8710398500403"}, 1},
+      {"qr_paden.pdf", {"https://example.org/quorvel"}, 1},
+      {"alleen_tekst.pdf", {}, 0},
+  };
+  // A4 at 150 dpi.
+  const std::pair<int, int> hele_pagina{1239, 1753};
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.bestand);
+    bitmaps.clear();
+    getekend = 0;
+    auto d = lees_pdf_met(tellend, code_pdf(g.bestand), g.bestand, nullptr, nullptr);
+    ASSERT_TRUE(d) << d.error();
+    EXPECT_EQ(codeteksten(*d), g.codes);
+    EXPECT_EQ(getekend, g.tekeningen);
+    // Only the part around the code, not the whole page.
+    for (const auto& maat : bitmaps) {
+      EXPECT_LT(maat.first * maat.second, hele_pagina.first * hele_pagina.second / 2);
+      EXPECT_GE(std::min(maat.first, maat.second), 20);
+    }
+
+    bitmaps.clear();
+    getekend = 0;
+    auto vroeger = lees_pdf_met(heel, code_pdf(g.bestand), g.bestand, nullptr, nullptr);
+    ASSERT_TRUE(vroeger) << vroeger.error();
+    EXPECT_EQ(getekend, 1);
+    EXPECT_EQ(bitmaps, (std::vector<std::pair<int, int>>{hele_pagina}));
+    EXPECT_EQ(d->tekst, vroeger->tekst);
+    EXPECT_EQ(d->meldingen, vroeger->meldingen);
+    EXPECT_EQ(codeteksten(*d), codeteksten(*vroeger));
+  }
+}
+
+}  // namespace

@@ -1,0 +1,108 @@
+#!/usr/bin/env python3
+"""Makes the PDFs of the code search on pages of text: codes drawn as
+pictures, codes drawn as paths (zint's EPS), and a page of text alone.
+
+Needs zint and Ghostscript (ps2pdf). Run from anywhere:
+    python3 tests/camera/maak_codepdfs.py
+The PDFs are written to tests/camera/fixtures/pdf/ and committed.
+"""
+import os
+import subprocess
+import tempfile
+
+HIER = os.path.dirname(os.path.abspath(__file__))
+UIT = os.path.join(HIER, "fixtures", "pdf")
+
+TEKST = [
+    "Geachte heer, mevrouw,",
+    "Hierbij ontvangt u de factuur voor de levering van vorige maand.",
+    "Wij verzoeken u het bedrag binnen dertig dagen over te maken.",
+    "Met vriendelijke groet, de administratie.",
+]
+
+
+def tekstregels(y=780):
+    regels = ["/Helvetica findfont 11 scalefont setfont"]
+    for t in TEKST:
+        regels.append("72 %d moveto (%s) show" % (y, t))
+        y -= 16
+    # A rule under the letter head, as many letters have.
+    regels.append("0.5 setlinewidth 72 %d moveto 523 %d lineto stroke" % (y, y))
+    return "\n".join(regels) + "\n"
+
+
+def dump(symbologie, data):
+    """The symbol's modules as rows of 0/1 (1 dark), from zint --dump."""
+    uit = subprocess.run(["zint", "-b", str(symbologie), "-d", data, "--dump"], check=True,
+                         capture_output=True, text=True).stdout
+    rijen = []
+    for regel in uit.splitlines():
+        if not regel.strip():
+            continue
+        stukken = regel.split()
+        # The last group gives the width in its own bits when not a full byte.
+        bits = "".join(bin(int(s, 16))[2:].zfill(4 * len(s)) for s in stukken)
+        rijen.append(bits)
+    return rijen
+
+
+def beeld_ps(rijen, x, y, module, hoogte_1d=60):
+    """A 1-bit picture of the modules (with a quiet zone of four modules)."""
+    breedte = max(len(r) for r in rijen)
+    if len(rijen) == 1:
+        rijen = rijen * hoogte_1d
+        mod_y = 1.0
+    else:
+        mod_y = module
+    stil = 4
+    w, h = breedte + 2 * stil, len(rijen) + 2 * stil
+    regels_hex = []
+    for j in range(h):
+        bits = ""
+        for i in range(w):
+            rij = j - stil
+            kol = i - stil
+            donker = 0 <= rij < len(rijen) and 0 <= kol < len(rijen[rij]) and rijen[rij][kol] == "1"
+            bits += "0" if donker else "1"
+        bits += "1" * ((8 - len(bits) % 8) % 8)
+        regels_hex.append("".join("%02X" % int(bits[k:k + 8], 2) for k in range(0, len(bits), 8)))
+    ps = "gsave %g %g translate %g %g scale\n" % (x, y, w * module, h * mod_y)
+    ps += "%d %d 1 [%d 0 0 -%d 0 %d] currentfile /ASCIIHexDecode filter image\n" % (w, h, w, h, h)
+    ps += "\n".join(regels_hex) + ">\ngrestore\n"
+    return ps
+
+
+def eps_ps(symbologie, data, x, y, schaal, map_):
+    pad = os.path.join(map_, "code.eps")
+    subprocess.run(["zint", "-b", str(symbologie), "-d", data, "--filetype=eps", "-o", pad], check=True)
+    with open(pad) as f:
+        eps = f.read()
+    return ("save /showpage {} def %g %g translate %g %g scale\n" % (x, y, schaal, schaal) + eps +
+            "\nrestore\n")
+
+
+def maak(naam, inhoud, map_):
+    ps = os.path.join(map_, naam + ".ps")
+    with open(ps, "w") as f:
+        f.write("%!PS-Adobe-3.0\n<< /PageSize [595 842] >> setpagedevice\n")
+        f.write(tekstregels())
+        f.write(inhoud)
+        f.write("showpage\n")
+    subprocess.run(["ps2pdf", "-dCompatibilityLevel=1.4", "-dAutoFilterMonoImages=false",
+                    "-dMonoImageFilter=/FlateEncode", "-dDownsampleMonoImages=false", ps,
+                    os.path.join(UIT, naam + ".pdf")], check=True)
+
+
+def main():
+    os.makedirs(UIT, exist_ok=True)
+    with tempfile.TemporaryDirectory() as map_:
+        maak("code128_beeld", beeld_ps(dump(20, "QUORVEL-42"), 300, 480, 1.5), map_)
+        maak("qr_beeld", beeld_ps(dump(58, "https://example.org/quorvel"), 380, 120, 3.0), map_)
+        maak("code128_paden", eps_ps(20, "QUORVEL-42", 200, 420, 0.9, map_), map_)
+        maak("ean13_paden", eps_ps(13, "871039850040", 72, 200, 1.0, map_), map_)
+        maak("qr_paden", eps_ps(58, "https://example.org/quorvel", 400, 300, 2.0, map_), map_)
+        maak("alleen_tekst", "", map_)
+
+
+if __name__ == "__main__":
+    main()
