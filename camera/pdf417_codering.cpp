@@ -89,6 +89,9 @@ struct Lezer {
       const int c = w[i];
       if (c == BYTE_SHIFT) {
         if (i + 1 >= w.size() || w[i + 1] > 255) return false;
+        // A punctuation shift that ends the codeword before a byte shift
+        // only fills the codeword up.
+        if (eenmalig && sub == Sub::Lees) sub = terug, eenmalig = false;
         s += char(w[i + 1]);
         i += 2;
         continue;

@@ -67,6 +67,7 @@ TEST(Pdf417Codering, Teksten) {
       {"shift to punctuation", {3, 29, 10 * 30 + 29}, "A!"},
       {"lower, shift to upper", {3, 27 * 30 + 0, 27 * 30 + 1}, "aB"},
       {"byte shift inside text", {5, 0 * 30 + 27, 913, 200, 1 * 30 + 29}, "A\xC3\x88" "b"},
+      {"filler before a byte shift", {6, 27 * 30 + 7, 7 * 30 + 29, 913, 231, 6 * 30 + 29}, "hh\xC3\xA7g"},
       {"bytes one to a codeword", {4, 901, 65, 66}, "AB"},
       {"six bytes in five codewords", {7, 924, 109, 326, 368, 127, 330}, "ABCDEF"},
       {"numbers", {4, 902, 1, 223}, "123"},
