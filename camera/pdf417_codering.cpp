@@ -34,6 +34,9 @@ struct Lezer {
   std::span<const int> w;
   std::size_t i = 1;
   Codetekst tekst;
+  // Text compaction's state lasts across an ECI in its midst.
+  Sub sub = Sub::Hoofd, terug = Sub::Hoofd;
+  bool eenmalig = false;
 
   bool eci(int code) {
     int n;
@@ -54,8 +57,6 @@ struct Lezer {
   }
 
   bool tekstdeel() {
-    Sub sub = Sub::Hoofd, terug = Sub::Hoofd;
-    bool eenmalig = false;
     std::string s;
     auto teken = [&](int v) {
       Sub huidig = sub;
@@ -157,24 +158,36 @@ std::optional<std::string> lees_pdf417_codering(std::span<const int> woorden) {
   for (int w : woorden)
     if (w < 0 || w > 928) return std::nullopt;
   Lezer l{woorden};
-  // A symbol starts in text compaction.
-  if (woorden[1] < 900 || woorden[1] == BYTE_SHIFT)
-    if (!l.tekstdeel()) return std::nullopt;
+  // A symbol starts in text compaction; an ECI leaves the compaction as it
+  // was.
+  int modus = TEKST;
   while (l.i < woorden.size()) {
-    const int c = woorden[l.i++];
+    const int c = woorden[l.i];
     bool goed = true;
+    if (c < 900 || (c == BYTE_SHIFT && modus == TEKST)) {
+      if (modus == TEKST) goed = l.tekstdeel();
+      else if (modus == GETALLEN) goed = l.getallendeel();
+      else goed = l.bytedeel(modus == BYTES6);
+      if (!goed) return std::nullopt;
+      continue;
+    }
+    ++l.i;
     switch (c) {
-      case TEKST: goed = l.tekstdeel(); break;
+      case TEKST:
+        modus = c;
+        l.sub = l.terug = Sub::Hoofd;
+        l.eenmalig = false;
+        break;
       case BYTES:
-      case BYTES6: goed = l.bytedeel(c == BYTES6); break;
+      case BYTES6:
+      case GETALLEN: modus = c; break;
+      case ECI_KLEIN:
+      case ECI_MIDDEN:
+      case ECI_GROOT: goed = l.eci(c); break;
       case BYTE_SHIFT:
         if (l.i >= woorden.size() || woorden[l.i] > 255) return std::nullopt;
         l.tekst.voeg_toe(char(woorden[l.i++]));
         break;
-      case GETALLEN: goed = l.getallendeel(); break;
-      case ECI_KLEIN:
-      case ECI_MIDDEN:
-      case ECI_GROOT: goed = l.eci(c); break;
       case LEZER_START: break;
       // The macro block of structured append closes the data: its segment
       // index, file id and fields say where this symbol belongs, not what
