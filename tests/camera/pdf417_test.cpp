@@ -83,6 +83,7 @@ TEST(Pdf417Codering, Teksten) {
       {"unknown ECI", {4, 927, 899, 1}, nullptr},
       {"codeword out of range", {2, 929}, nullptr},
       {"nothing", {1}, nullptr},
+      {"byte shift after numbers", {5, 902, 1, 913, 65}, "A"},
   };
   for (const auto& g : gevallen) {
     auto t = lees_pdf417_codering(g.woorden);
