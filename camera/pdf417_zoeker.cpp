@@ -16,6 +16,15 @@ namespace {
 constexpr std::uint8_t START[8] = {8, 1, 1, 1, 1, 1, 1, 3};
 constexpr std::uint8_t STOP[9] = {7, 1, 1, 3, 1, 1, 1, 2, 1};
 
+// Whether the runs from i may begin a start (or stop) pattern: its first bar
+// is much wider than the thin runs behind it. A cheap test before the fit.
+bool brede_balk(const Runs& runs, std::size_t i) {
+  const float b = runs[i];
+  for (std::size_t k = i + 1; k < i + 7; ++k)
+    if (runs[k] * 2 > b) return false;
+  return true;
+}
+
 // Codeword value and cluster by pattern: value * 4 + cluster / 3, or -1.
 const std::vector<std::int16_t>& patroonkaart() {
   static const std::vector<std::int16_t> kaart = [] {
@@ -65,7 +74,7 @@ struct Lijnlezing {
 // through the far ends of the top and bottom rows miss the start pattern.
 void lees_lijn_terug(const Runs& runs, int lijn, std::vector<Lijnlezing>& uit) {
   for (std::size_t i = 9; i + 9 <= runs.size(); i += 2) {
-    if (patroonfout(&runs[i], STOP, 9) > 1.2f) continue;
+    if (!brede_balk(runs, i) || patroonfout(&runs[i], STOP, 9) > 1.2f) continue;
     const float module = som(runs, i, 9) / 18;
     if (module < 0.6f) continue;
     if (i + 9 < runs.size() && runs[i + 9] < 1.5f * module) continue;
@@ -93,7 +102,7 @@ void lees_lijn_terug(const Runs& runs, int lijn, std::vector<Lijnlezing>& uit) {
 
 void lees_lijn(const Runs& runs, int lijn, std::vector<Lijnlezing>& uit) {
   for (std::size_t i = 1; i + 8 < runs.size(); i += 2) {
-    if (patroonfout(&runs[i], START, 8) > 1.2f) continue;
+    if (!brede_balk(runs, i) || patroonfout(&runs[i], START, 8) > 1.2f) continue;
     const float module = som(runs, i, 8) / 17;
     if (module < 0.6f) continue;
     if (i > 1 && runs[i - 1] < 1.5f * module) continue;
@@ -250,6 +259,13 @@ std::vector<std::string> lees_pdf417_codes(const Grijsbeeld& g, const Drempelkaa
     std::array<std::vector<Lijnlezing>, 2> lezingen;
     for (std::uint32_t y = stap / 2; y < lengte; y += stap) {
       Runs runs = runs_van_lijn(g, d, y, kolom);
+      // Only lines with a wide bar among thin runs, as start and stop
+      // patterns have, are read further (with their edges when trying
+      // harder): most lines of a picture have none.
+      bool kandidaat = false;
+      for (std::size_t i = 1; i + 3 < runs.size() && !kandidaat; i += 2)
+        kandidaat = runs[i] > 1.5f * std::max({runs[i + 1], runs[i + 2], runs[i + 3]}) && runs[i] >= 4;
+      if (!kandidaat) continue;
       for (int soort = 0; soort < (harder ? 2 : 1); ++soort) {
         // Blur greys out thin bars; their edges remain.
         if (soort == 1) runs = runs_van_randen(g, y, kolom);
