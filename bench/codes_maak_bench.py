@@ -6,8 +6,8 @@ JPEG artefacts), one to three codes a picture, with a truth file.
 
 Usage: bench/codes_maak_bench.py MAP [AANTAL] [ZAAD] [--soort SOORT]
 
-With --soort (Codabar, Code 93, PDF417) every picture holds codes of that one kind,
-the first quarter of them clean (straight, sharp, no noise), the rest
+With --soort (Codabar, Code 93, PDF417) every picture holds codes of that one
+kind, the first quarter of them clean (straight, sharp, no noise), the rest
 photographed badly; without it the mix of kinds stays as it was.
 
 MAP/waarheid.jsonl gets one line per picture: {"bestand": ..., "codes":
