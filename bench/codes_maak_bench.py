@@ -6,8 +6,8 @@ JPEG artefacts), one to three codes a picture, with a truth file.
 
 Usage: bench/codes_maak_bench.py MAP [AANTAL] [ZAAD] [--soort SOORT]
 
-With --soort (Codabar, Code 93) every picture holds codes of that one kind,
-the first quarter of them clean (straight, sharp, no noise), the rest
+With --soort (Codabar, Code 93, PDF417) every picture holds codes of that one
+kind, the first quarter of them clean (straight, sharp, no noise), the rest
 photographed badly; without it the mix of kinds stays as it was.
 
 MAP/waarheid.jsonl gets one line per picture: {"bestand": ..., "codes":
@@ -82,6 +82,27 @@ def maak_code(r, map_, n, soort=None):
         # Full ASCII: lower case and punctuation go through the shift pairs.
         t = willekeurige_tekst(r, r.randint(3, 20), string.ascii_letters + string.digits + " -.$/+%!:;@")
         zint(["-b", "CODE93", "-d", t], bestand)
+        return bestand, soort, t, False
+    if soort == "PDF417":
+        # A boarding pass, a parcel label, a long number or a text with
+        # letters beyond ASCII; one in five compact.
+        t = r.choice([
+            lambda: "M1%s/%s E%s %s%sKL %04d %03dY%03dA%04d 100" % (
+                willekeurige_tekst(r, 6, string.ascii_uppercase), willekeurige_tekst(r, 5, string.ascii_uppercase),
+                willekeurige_tekst(r, 6, string.ascii_uppercase + string.digits), r.choice(["AMS", "RTM", "EIN"]),
+                r.choice(["JFK", "LHR", "CDG", "BCN"]), r.randint(1, 9999), r.randint(1, 366), r.randint(1, 60),
+                r.randint(1, 300)),
+            lambda: "".join(r.choice(string.digits) for _ in range(r.randint(10, 120))),
+            lambda: willekeurige_tekst(r, r.randint(5, 150), string.ascii_letters + string.digits + " .,;:-/()@#&!?"),
+            lambda: willekeurige_tekst(r, r.randint(5, 60), string.ascii_letters + " éëüçñ€ß"),
+        ])()
+        args = ["-b", "PDF417COMP" if r.random() < 0.2 else "PDF417", "--cols=%d" % r.randint(2, 8), "-d", t]
+        if r.random() < 0.5:
+            args.append("--secure=%d" % r.randint(2, 5))
+        try:
+            zint(args, bestand)
+        except subprocess.CalledProcessError:
+            zint(["-b", "PDF417", "-d", t], bestand)
         return bestand, soort, t, False
     if soort == "EAN-13":
         d = str(r.randint(1, 9)) + "".join(r.choice(string.digits) for _ in range(11))

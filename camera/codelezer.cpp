@@ -4,6 +4,7 @@
 
 #include "camera/binariseren.h"
 #include "camera/datamatrix_zoeker.h"
+#include "camera/pdf417_zoeker.h"
 #include "camera/qr_zoeker.h"
 #include "camera/streepcodes.h"
 #include "camera/zoekbudget.h"
@@ -44,6 +45,7 @@ const char* formaatnaam(Codeformaat f) {
     case Codeformaat::Itf: return "ITF";
     case Codeformaat::Codabar: return "Codabar";
     case Codeformaat::Code93: return "Code 93";
+    case Codeformaat::Pdf417: return "PDF417";
   }
   return "?";
 }
@@ -67,7 +69,8 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   Binair b = binariseer(*g);
   // Each kind of symbol has a budget of its own, so that a picture full of
   // false finder patterns cannot starve the Data Matrix search.
-  Zoekbudget qr_budget{opties.harder ? 200 : 60}, dm_budget{opties.harder ? 200 : 60};
+  Zoekbudget qr_budget{opties.harder ? 200 : 60}, dm_budget{opties.harder ? 200 : 60},
+      pdf417_budget{opties.harder ? 60 : 20};
   auto voeg_toe = [&](Codeformaat f, std::string tekst) {
     if (uit.size() >= opties.max_codes || tekst.empty()) return;
     for (const auto& c : uit)
@@ -78,6 +81,8 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   // The Data Matrix search marks shapes in the picture; nothing reads it after.
   for (auto& d : lees_datamatrix_codes(std::move(b.beeld), opties.harder, dm_budget))
     voeg_toe(Codeformaat::DataMatrix, std::move(d.tekst));
+  for (auto& t : lees_pdf417_codes(*g, b.drempels, opties.harder, pdf417_budget))
+    voeg_toe(Codeformaat::Pdf417, std::move(t));
   for (auto& s : lees_streepcodes(*g, b.drempels, opties.harder)) voeg_toe(s.formaat, std::move(s.tekst));
   return uit;
 }

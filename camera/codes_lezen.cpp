@@ -14,6 +14,7 @@ std::string soort_van(Codeformaat f) {
   switch (f) {
     case Codeformaat::Qr: return tekst("QrSoortQr");
     case Codeformaat::DataMatrix: return "Data Matrix";
+    case Codeformaat::Pdf417: return "PDF417";
     default: return tekst("QrSoortStreep");
   }
 }

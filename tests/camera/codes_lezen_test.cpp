@@ -80,7 +80,8 @@ TEST_F(CodesLezen, TekstenSoortenEnHerhalingen) {
                  {Codeformaat::Qr, ""},
                  {Codeformaat::Qr, "8710398500403"},
                  {Codeformaat::Codabar, "A40156B"},
-                 {Codeformaat::Code93, "CODE 93"}}},
+                 {Codeformaat::Code93, "CODE 93"},
+                 {Codeformaat::Pdf417, "M1JANSEN/PIETER"}}},
                {}};
   auto codes = lees_codes_met(leeg(50, 50), 7, nep.lezer());
   std::vector<std::tuple<std::string, std::string, std::uint64_t>> gelezen;
@@ -90,14 +91,16 @@ TEST_F(CodesLezen, TekstenSoortenEnHerhalingen) {
                          {"barcode", "8710398500403", 7},
                          {"Data Matrix", "DM", 7},
                          {"barcode", "A40156B", 7},
-                         {"barcode", "CODE 93", 7}}));
+                         {"barcode", "CODE 93", 7},
+                         {"PDF417", "M1JANSEN/PIETER", 7}}));
 
   zet_taal_engels(false);
-  Nepleser nl{{{{Codeformaat::Qr, "a"}, {Codeformaat::UpcE, "01234565"}}}, {}};
+  Nepleser nl{{{{Codeformaat::Qr, "a"}, {Codeformaat::UpcE, "01234565"}, {Codeformaat::Pdf417, "b"}}}, {}};
   codes = lees_codes_met(leeg(50, 50), 1, nl.lezer());
-  ASSERT_EQ(codes.size(), 2u);
+  ASSERT_EQ(codes.size(), 3u);
   EXPECT_EQ(codes[0].soort, "QR-code");
   EXPECT_EQ(codes[1].soort, "streepjescode");
+  EXPECT_EQ(codes[2].soort, "PDF417");
 }
 
 TEST_F(CodesLezen, EenPaginaMetBetaalcodeEnStreepjescode) {

@@ -88,6 +88,18 @@ def main():
     zint("dm_144.png", ["-b", "DATAMATRIX", "--vers=24", "-d", tekst])
     code("dm_144.png", "Data Matrix", tekst)
 
+    # PDF417: every compaction, an ECI, a compact symbol and a segment of a
+    # structured message (whose macro block adds nothing to the text).
+    for bestand, args, tekst in [
+        ("pdf417_tekst.png", ["--secure=2"], "Instapkaart KL1234 AMS-JFK; stoel 12A, gate D7 (08:45) @ \"100%\"!"),
+        ("pdf417_getallen.png", ["--secure=5", "--cols=4"], "3141592653589793238462643383279502884197169399375105"),
+        ("pdf417_bytes.png", ["--eci=26"], "Grüße € 123"),
+        ("pdf417_compact.png", ["-b", "PDF417COMP"], "Compact PDF417 code"),
+        ("pdf417_deel.png", ["--structapp=2,3,417"], "Tweede deel van drie"),
+    ]:
+        zint(bestand, ["-b", "PDF417"] + args + ["-d", tekst])
+        code(bestand, "PDF417", tekst)
+
     # A page with a payment code and a product code.
     with tempfile.TemporaryDirectory() as t:
         subprocess.run(["qrencode", "-l", "M", "-s", "4", "-m", "4", "-o", os.path.join(t, "q.png"), BETAAL],
@@ -113,6 +125,14 @@ def main():
                         ")", "-gravity", "center", "-composite", "-background", "gray85", "-rotate", "-6", "-blur",
                         "0x0.8", "-seed", "19", "-attenuate", "0.4", "+noise", "Gaussian", "-colorspace", "Gray",
                         "-quality", "40", os.path.join(MAP, "foto_ean_binnen.jpg")], check=True)
+        # A boarding pass, photographed: tilted, blurred, noisy, as JPEG.
+        subprocess.run(["zint", "--quietzones", "-b", "PDF417", "--scale=1", "-d", "M1JANSEN/PIETER EABC123 AMSJFKKL 0643 "
+                        "123Y012A0042 100", "-o", os.path.join(t, "p.png")], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "700x400", "xc:gray92", os.path.join(t, "p.png"), "-gravity", "center",
+                        "-composite", "-background", "gray92", "-rotate", "4", "-blur", "0x0.8", "-seed", "23",
+                        "-attenuate", "0.4", "+noise", "Gaussian", "-colorspace", "Gray", "-quality", "50",
+                        os.path.join(MAP, "foto_pdf417.jpg")], check=True)
+    code("foto_pdf417.jpg", "PDF417", "M1JANSEN/PIETER EABC123 AMSJFKKL 0643 123Y012A0042 100")
     code("foto_ean_binnen.jpg", "EAN-13", "7358178397051")
     code("betaal_en_ean.png", "QR Code", BETAAL)
     code("betaal_en_ean.png", "EAN-13", "8710398500403")

@@ -1,0 +1,319 @@
+#include "camera/pdf417_zoeker.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "camera/pdf417_codering.h"
+#include "camera/pdf417_correctie.h"
+#include "camera/pdf417_tabel.h"
+#include "camera/streep_lijn.h"
+
+namespace {
+
+constexpr std::uint8_t START[8] = {8, 1, 1, 1, 1, 1, 1, 3};
+constexpr std::uint8_t STOP[9] = {7, 1, 1, 3, 1, 1, 1, 2, 1};
+
+// Whether the runs from i may begin a start (or stop) pattern: its first bar
+// is much wider than the thin runs behind it. A cheap test before the fit.
+bool brede_balk(const Runs& runs, std::size_t i) {
+  const float b = runs[i];
+  for (std::size_t k = i + 1; k < i + 7; ++k)
+    if (runs[k] * 2 > b) return false;
+  return true;
+}
+
+// Codeword value and cluster by pattern: value * 4 + cluster / 3, or -1.
+const std::vector<std::int16_t>& patroonkaart() {
+  static const std::vector<std::int16_t> kaart = [] {
+    std::vector<std::int16_t> k(1u << 17, -1);
+    for (int c = 0; c < 3; ++c)
+      for (int v = 0; v < 929; ++v) k[pdf417_patronen[c][v]] = std::int16_t(v * 4 + c);
+    return k;
+  }();
+  return kaart;
+}
+
+// The codeword in eight runs (bar first), or -1.
+int lees_woord(const float* w, float module, int& cluster) {
+  float totaal = 0;
+  for (int i = 0; i < 8; ++i) totaal += w[i];
+  if (totaal < 17 * module * 0.7f || totaal > 17 * module * 1.4f) return -1;
+  std::uint32_t bits = 0;
+  float cum = 0;
+  int vorige = 0;
+  for (int i = 0; i < 8; ++i) {
+    cum += w[i];
+    const int rand = int(std::lround(cum * 17 / totaal));
+    const int breed = rand - vorige;
+    if (breed < 1 || breed > 6) return -1;
+    for (int b = 0; b < breed; ++b) bits = (bits << 1) | (i % 2 == 0 ? 1u : 0u);
+    vorige = rand;
+  }
+  if (vorige != 17) return -1;
+  const int k = patroonkaart()[bits];
+  if (k < 0) return -1;
+  cluster = k % 4;
+  return k / 4;
+}
+
+struct Lijnlezing {
+  int lijn = 0;        // row or column of the picture
+  bool rechts = false; // read back from the stop pattern, right to left
+  float begin = 0;     // where the start pattern begins along the line
+  float eind = -1;     // where the stop pattern begins, when seen
+  float module = 0;
+  bool stop = false;   // the stop pattern closed the reading
+  std::vector<int> waarden;  // -1 unread; from the row indicator on
+  std::vector<int> clusters;
+};
+
+// Readings back from each stop pattern: on a slanting symbol the lines
+// through the far ends of the top and bottom rows miss the start pattern.
+void lees_lijn_terug(const Runs& runs, int lijn, std::vector<Lijnlezing>& uit) {
+  for (std::size_t i = 9; i + 9 <= runs.size(); i += 2) {
+    if (!brede_balk(runs, i) || patroonfout(&runs[i], STOP, 9) > 1.2f) continue;
+    const float module = som(runs, i, 9) / 18;
+    if (module < 0.6f) continue;
+    if (i + 9 < runs.size() && runs[i + 9] < 1.5f * module) continue;
+    Lijnlezing l;
+    l.lijn = lijn;
+    l.rechts = true;
+    l.stop = true;
+    l.eind = positie(runs, i);
+    l.module = module;
+    int fouten = 0;
+    for (std::size_t j = i; j >= 9 && l.waarden.size() <= 32;) {
+      j -= 8;
+      if (patroonfout(&runs[j], START, 8) < 1.2f) break;
+      int c = -1;
+      const int v = lees_woord(&runs[j], module, c);
+      l.waarden.push_back(v);
+      l.clusters.push_back(c);
+      if (v >= 0) fouten = 0;
+      else if (++fouten >= 2) break;
+    }
+    while (!l.waarden.empty() && l.waarden.back() < 0) l.waarden.pop_back(), l.clusters.pop_back();
+    if (l.waarden.size() >= 2 && l.waarden[0] >= 0) uit.push_back(std::move(l));
+  }
+}
+
+void lees_lijn(const Runs& runs, int lijn, std::vector<Lijnlezing>& uit) {
+  for (std::size_t i = 1; i + 8 < runs.size(); i += 2) {
+    if (!brede_balk(runs, i) || patroonfout(&runs[i], START, 8) > 1.2f) continue;
+    const float module = som(runs, i, 8) / 17;
+    if (module < 0.6f) continue;
+    if (i > 1 && runs[i - 1] < 1.5f * module) continue;
+    Lijnlezing l;
+    l.lijn = lijn;
+    l.begin = positie(runs, i);
+    l.module = module;
+    std::size_t j = i + 8;
+    float plek = positie(runs, j);  // where codeword j begins
+    int fouten = 0;
+    while (j + 8 <= runs.size() && l.waarden.size() <= 32) {
+      if (j + 9 <= runs.size() && patroonfout(&runs[j], STOP, 9) < 1.2f) {
+        l.stop = true;
+        l.eind = plek;
+        break;
+      }
+      int c = -1;
+      const int v = lees_woord(&runs[j], module, c);
+      if (v >= 0) {
+        l.waarden.push_back(v);
+        l.clusters.push_back(c);
+        fouten = 0;
+        plek += som(runs, j, 8);
+        j += 8;
+        continue;
+      }
+      // A damaged codeword: the next bar that begins where a later
+      // codeword should (a stain or a wiped band lies between them).
+      const float breed = 17 * module;
+      std::size_t volgende = 0;
+      int overgeslagen = 0;
+      float p = plek + runs[j] + runs[j + 1];
+      for (std::size_t k = j + 2; k + 1 < runs.size() && !volgende; p += runs[k] + runs[k + 1], k += 2) {
+        const float m = (p - plek) / breed;
+        if (m > 4.5f) break;
+        const float rond = std::round(m);
+        if (rond >= 1 && std::abs(m - rond) * breed < 2 * module) volgende = k, overgeslagen = int(rond);
+      }
+      if (!volgende || ++fouten > 3) break;
+      for (int k = 0; k < overgeslagen; ++k) l.waarden.push_back(-1), l.clusters.push_back(-1);
+      plek = plek + som(runs, j, volgende - j);
+      j = volgende;
+    }
+    while (!l.waarden.empty() && l.waarden.back() < 0) l.waarden.pop_back(), l.clusters.pop_back();
+    if (l.waarden.size() >= 2 && (l.waarden[0] >= 0 || (l.stop && l.waarden.back() >= 0))) uit.push_back(std::move(l));
+    i = j - 2;  // on past what was read
+  }
+}
+
+struct Stemmen {
+  std::map<int, int> telling;
+  void stem(int v) { ++telling[v]; }
+  // The value with most votes (the lowest on a tie), or -1.
+  int beste() const {
+    int b = -1, n = 0;
+    for (auto [v, k] : telling)
+      if (k > n) b = v, n = k;
+    return b;
+  }
+};
+
+std::string lees_groep(const std::vector<const Lijnlezing*>& groep) {
+  // What the row indicators say about the symbol.
+  Stemmen rijen3, niveau_rest, kolommen;
+  auto indicator = [&](int cluster, int v, bool rechts) {
+    const int deel = v % 30;
+    int soort = rechts ? (cluster + 2) % 3 : cluster;
+    if (soort == 0) rijen3.stem(deel);
+    else if (soort == 1) niveau_rest.stem(deel);
+    else kolommen.stem(deel + 1);
+  };
+  for (const auto* l : groep) {
+    if (l->rechts) {
+      indicator(l->clusters[0], l->waarden[0], true);
+      continue;
+    }
+    if (l->waarden[0] >= 0) indicator(l->clusters[0], l->waarden[0], false);
+    if (l->stop && l->waarden.size() >= 3 && l->waarden.back() >= 0)
+      indicator(l->clusters.back(), l->waarden.back(), true);
+  }
+  const int r3 = rijen3.beste(), nr = niveau_rest.beste(), kol = kolommen.beste();
+  if (r3 < 0 || nr < 0 || kol < 0) return {};
+  const int rijen = 3 * r3 + nr % 3 + 1, niveau = nr / 3;
+  const int k = 2 << niveau;
+  if (rijen < 3 || rijen > 90 || kol < 1 || kol > 30 || rijen * kol > 928 || k >= rijen * kol) return {};
+
+  std::vector<Stemmen> plaatsen(std::size_t(rijen) * kol);
+  for (const auto* l : groep) {
+    // From the left row indicator to the right, or back from the right
+    // one when the left one is unread.
+    const int n = int(l->waarden.size());
+    // The place of the k-th value on the line: 0 the left row indicator,
+    // kol + 1 the right one.
+    const bool vooruit = l->waarden[0] >= 0;
+    if (!vooruit && !(l->stop && n == kol + 2 && l->waarden[std::size_t(n - 1)] >= 0)) continue;
+    auto index = [&](int stap) { return l->rechts ? stap : (vooruit ? stap : n - 1 - stap); };
+    auto plaats = [&](int i) { return l->rechts ? kol + 1 - i : i; };
+    int rij = 3 * (l->waarden[std::size_t(index(0))] / 30) + l->clusters[std::size_t(index(0))];
+    for (int stap = 1; stap < n; ++stap) {
+      const int i = index(stap), p = plaats(i);
+      if (p < 1 || p > kol) continue;
+      const int c = l->clusters[std::size_t(i)];
+      if (l->waarden[std::size_t(i)] < 0) continue;
+      // A slanting line drifts into the rows next to its own; the cluster
+      // says which.
+      int nieuw = -1;
+      for (int d = -1; d <= 1; ++d)
+        if (rij + d >= 0 && (rij + d) % 3 == c) nieuw = rij + d;
+      if (nieuw < 0 || nieuw >= rijen) continue;
+      rij = nieuw;
+      plaatsen[std::size_t(rij) * kol + std::size_t(p - 1)].stem(l->waarden[std::size_t(i)]);
+    }
+  }
+  std::vector<int> woorden(plaatsen.size()), wissen;
+  for (std::size_t i = 0; i < plaatsen.size(); ++i) {
+    woorden[i] = plaatsen[i].beste();
+    if (woorden[i] < 0) wissen.push_back(int(i)), woorden[i] = 0;
+  }
+  auto hersteld = pdf417_herstelde_woorden(std::move(woorden), niveau, wissen);
+  if (hersteld.empty()) return {};
+  auto t = lees_pdf417_codering(hersteld);
+  return t ? *t : std::string();
+}
+
+}  // namespace
+
+std::vector<int> pdf417_herstelde_woorden(std::vector<int> woorden, int niveau, const std::vector<int>& wissen) {
+  if (niveau < 0 || niveau > 8) return {};
+  const int k = 2 << niveau;
+  if (int(woorden.size()) <= k || woorden.size() > 928) return {};
+  // A few correction codewords stay unspent, as a check on the repair: a
+  // word repaired to the limit may be another word altogether. With the
+  // two codewords of level 0 nothing can be spared, so nothing is repaired.
+  const int marge = k <= 2 ? 2 : (k <= 8 ? 2 : 3);
+  if (int(wissen.size()) > k - marge) return {};
+  auto n = herstel_pdf417(woorden, k, wissen);
+  if (!n) return {};
+  const int fouten = std::max(0, *n - int(wissen.size()));
+  if (2 * fouten + int(wissen.size()) > k - marge) return {};
+  const int lengte = woorden[0];
+  if (lengte < 1 || lengte > int(woorden.size()) - k) return {};
+  woorden.resize(std::size_t(lengte));
+  return woorden;
+}
+
+std::vector<std::string> lees_pdf417_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder,
+                                           Zoekbudget& budget) {
+  std::vector<std::string> uit;
+  for (int richting = 0; richting < (harder ? 2 : 1); ++richting) {
+    const bool kolom = richting == 1;
+    const std::uint32_t lengte = kolom ? g.breedte : g.hoogte;
+    const std::uint32_t stap = std::max<std::uint32_t>(1, lengte / (harder ? 400 : 200));
+    // Readings from the line's start and from its end, apart.
+    std::array<std::vector<Lijnlezing>, 2> lezingen;
+    for (std::uint32_t y = stap / 2; y < lengte; y += stap) {
+      Runs runs = runs_van_lijn(g, d, y, kolom);
+      // Only lines with a wide bar among thin runs, as start and stop
+      // patterns have, are read further (with their edges when trying
+      // harder): most lines of a picture have none.
+      bool kandidaat = false;
+      for (std::size_t i = 1; i + 3 < runs.size() && !kandidaat; i += 2)
+        kandidaat = runs[i] > 1.5f * std::max({runs[i + 1], runs[i + 2], runs[i + 3]}) && runs[i] >= 4;
+      if (!kandidaat) continue;
+      for (int soort = 0; soort < (harder ? 2 : 1); ++soort) {
+        // Blur greys out thin bars; their edges remain.
+        if (soort == 1) runs = runs_van_randen(g, y, kolom);
+        const Runs terug = omgekeerd(runs);
+        lees_lijn(runs, int(y), lezingen[0]);
+        lees_lijn_terug(runs, int(y), lezingen[0]);
+        lees_lijn(terug, int(y), lezingen[1]);
+        lees_lijn_terug(terug, int(y), lezingen[1]);
+      }
+    }
+    for (auto& lijst : lezingen) {
+      // Readings of one symbol: start patterns near each other on nearby
+      // lines, and the same for stop patterns; a group of each kind is one
+      // symbol where a line saw both patterns.
+      std::vector<std::vector<const Lijnlezing*>> groepen;
+      for (bool rechts : {false, true}) {
+        const std::size_t van = groepen.size();
+        for (const auto& l : lijst) {
+          if (l.rechts != rechts) continue;
+          std::vector<const Lijnlezing*>* thuis = nullptr;
+          for (std::size_t gi = van; gi < groepen.size() && !thuis; ++gi) {
+            const auto* laatste = groepen[gi].back();
+            const float a = rechts ? l.eind : l.begin, b = rechts ? laatste->eind : laatste->begin;
+            if (std::abs(a - b) < 6 * l.module && float(l.lijn - laatste->lijn) < 12 * l.module + float(stap))
+              thuis = &groepen[gi];
+          }
+          if (thuis) thuis->push_back(&l);
+          else groepen.push_back({&l});
+        }
+      }
+      for (auto& links : groepen) {
+        if (links.empty() || links[0]->rechts) continue;
+        for (auto& rechts : groepen) {
+          if (rechts.empty() || !rechts[0]->rechts) continue;
+          bool samen = false;
+          for (const auto* a : links)
+            for (const auto* b : rechts)
+              samen = samen || (a->eind >= 0 && std::abs(a->lijn - b->lijn) <= int(stap) &&
+                                std::abs(a->eind - b->eind) < 3 * a->module);
+          if (samen) links.insert(links.end(), rechts.begin(), rechts.end()), rechts.clear();
+        }
+      }
+      for (const auto& gr : groepen) {
+        if (gr.size() < 3 || !budget.neem()) continue;
+        std::string t = lees_groep(gr);
+        if (!t.empty() && std::find(uit.begin(), uit.end(), t) == uit.end()) uit.push_back(std::move(t));
+      }
+    }
+  }
+  return uit;
+}

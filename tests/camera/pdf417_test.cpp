@@ -1,0 +1,116 @@
+// PDF417: the error correction over GF(929), the codewords as text, and
+// whole symbols from the committed pictures, turned and damaged.
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "camera/codelezer.h"
+#include "camera/pdf417_codering.h"
+#include "camera/pdf417_correctie.h"
+#include "tests/camera/codebeelden.h"
+
+namespace {
+
+std::vector<int> met_correctie(std::vector<int> data, int k) {
+  std::vector<int> ec(std::size_t(k), 0);
+  pdf417_correctie(data, ec);
+  data.insert(data.end(), ec.begin(), ec.end());
+  return data;
+}
+
+}  // namespace
+
+// Errors and erasures within what k correction codewords can carry are
+// repaired, at every size; one error more is not passed off as repaired.
+TEST(Pdf417Correctie, HerstelBinnenDeGrens) {
+  std::mt19937 toeval(929);
+  struct Geval {
+    int data, k, fouten, wissen;
+    bool herstelbaar;
+  } gevallen[] = {
+      {10, 2, 1, 0, true},   {10, 2, 0, 2, true},   {30, 8, 4, 0, true},   {30, 8, 2, 4, true},
+      {30, 8, 0, 8, true},   {200, 64, 32, 0, true}, {400, 512, 100, 300, true}, {800, 128, 64, 0, true},
+      {30, 8, 5, 0, false},  {200, 64, 20, 25, false},
+  };
+  for (const auto& g : gevallen) {
+    std::vector<int> data(std::size_t(g.data));
+    for (auto& d : data) d = int(toeval() % 900);
+    data[0] = g.data;
+    const auto goed = met_correctie(data, g.k);
+    auto woorden = goed;
+    std::vector<int> plekken(woorden.size());
+    for (std::size_t i = 0; i < plekken.size(); ++i) plekken[i] = int(i);
+    std::shuffle(plekken.begin(), plekken.end(), toeval);
+    std::vector<int> wissen(plekken.begin() + g.fouten, plekken.begin() + g.fouten + g.wissen);
+    for (int i = 0; i < g.fouten + g.wissen; ++i) woorden[std::size_t(plekken[std::size_t(i)])] = int((goed[std::size_t(plekken[std::size_t(i)])] + 1 + toeval() % 927) % 929);
+    auto n = herstel_pdf417(woorden, g.k, wissen);
+    if (g.herstelbaar) {
+      ASSERT_TRUE(n) << g.data << "/" << g.k;
+      EXPECT_EQ(woorden, goed);
+    } else {
+      EXPECT_TRUE(!n || woorden != goed) << g.data << "/" << g.k;
+    }
+  }
+}
+
+TEST(Pdf417Codering, Teksten) {
+  struct Geval {
+    const char* waarom;
+    std::vector<int> woorden;
+    const char* tekst;  // nullptr: not read
+  } gevallen[] = {
+      {"upper letters", {2, 1}, "AB"},
+      {"latch to lower, pad", {3, 27, 59}, "Ab"},
+      {"latch to mixed", {2, 28 * 30 + 1}, "1"},
+      {"shift to punctuation", {3, 29, 10 * 30 + 29}, "A!"},
+      {"lower, shift to upper", {3, 27 * 30 + 0, 27 * 30 + 1}, "aB"},
+      {"byte shift inside text", {5, 0 * 30 + 27, 913, 200, 1 * 30 + 29}, "A\xC3\x88" "b"},
+      {"filler before a byte shift", {6, 27 * 30 + 7, 7 * 30 + 29, 913, 231, 6 * 30 + 29}, "hh\xC3\xA7g"},
+      {"bytes one to a codeword", {4, 901, 65, 66}, "AB"},
+      {"six bytes in five codewords", {7, 924, 109, 326, 368, 127, 330}, "ABCDEF"},
+      {"numbers", {4, 902, 1, 223}, "123"},
+      {"UTF-8 by ECI", {6, 927, 26, 901, 195, 169}, "\xC3\xA9"},
+      {"ECI before the text", {4, 927, 3, 1}, "AB"},
+      {"ECI amid lower case text", {5, 27 * 30 + 0, 927, 3, 1 * 30 + 29}, "ab"},
+      {"byte shift among bytes", {5, 901, 65, 913, 66}, "AB"},
+      {"macro block ends the text", {6, 1, 928, 111, 100, 922}, "AB"},
+      {"padding", {4, 1, 900, 900}, "AB"},
+      {"wrong length", {3, 1}, nullptr},
+      {"number without its leading 1", {3, 902, 5}, nullptr},
+      {"byte above 255", {3, 901, 300}, nullptr},
+      {"unknown ECI", {4, 927, 899, 1}, nullptr},
+      {"codeword out of range", {2, 929}, nullptr},
+      {"nothing", {1}, nullptr},
+      {"byte shift after numbers", {5, 902, 1, 913, 65}, "A"},
+  };
+  for (const auto& g : gevallen) {
+    auto t = lees_pdf417_codering(g.woorden);
+    if (g.tekst) {
+      ASSERT_TRUE(t) << g.waarom;
+      EXPECT_EQ(*t, g.tekst) << g.waarom;
+    } else {
+      EXPECT_FALSE(t) << g.waarom;
+    }
+  }
+}
+
+// Turned every quarter, and with a band across its codeword columns
+// wiped out (its rows are read on either side of it).
+TEST(Pdf417, GedraaidEnBeschadigd) {
+  const Grijsbeeld g = grijs_codebeeld("pdf417_getallen.png");
+  ASSERT_GT(g.breedte, 0u);
+  const std::string tekst = "3141592653589793238462643383279502884197169399375105";
+  Grijsbeeld kapot = g;
+  for (std::uint32_t y = 0; y < g.hoogte; ++y)
+    for (std::uint32_t x = g.breedte * 45 / 100; x < g.breedte * 55 / 100; ++x) kapot.pixels[std::size_t(y) * g.breedte + x] = 255;
+  for (const auto& [waarom, beeld] : std::vector<std::pair<std::string, Grijsbeeld>>{
+           {"quarter", kwartslag(g)}, {"half", omgedraaid(g)}, {"three quarters", omgedraaid(kwartslag(g))},
+           {"wiped band", kapot}}) {
+    auto r = lees_codes_uit(beeld);
+    ASSERT_EQ(r.size(), 1u) << waarom;
+    EXPECT_EQ(r[0].formaat, Codeformaat::Pdf417) << waarom;
+    EXPECT_EQ(r[0].tekst, tekst) << waarom;
+  }
+}
