@@ -1,11 +1,13 @@
 // The system's camera through Windows.Media.Capture: one MediaCapture object
 // per opened camera, a JPEG still per frame. Every wait is bounded at 30 s;
-// one that runs out gives the time-out's text and drops the camera.
+// one that runs out drops the camera. The user gets the plain text of a
+// camera that cannot be used; the code goes to the logbook.
 #include <windows.h>
 
 #include "camera/camera_toegang.h"
 #include "camera/winrt_camera_win.h"
 #include "kern/dialogen.h"
+#include "kern/logboek.h"
 #include "kern/spraak.h"
 #include "kern/win_eigenaars.h"
 #include "kern/winrt_apparaten_win.h"
@@ -29,7 +31,13 @@ HRESULT maak_object(std::wstring_view klasse, ComPtr<IInspectable>& uit) {
   return RoActivateInstance(naam.get(), uit.adres());
 }
 
-std::string winfout(HRESULT hr) { return beschrijf_hresult(hr); }
+// Every failure of the camera path, whatever its code, means to the user
+// that the camera could not be used: the plain text, with the code and the
+// system's words in the logbook.
+std::string winfout(HRESULT hr) {
+  logboek_regel("Camera mislukt: " + beschrijf_hresult(hr));
+  return camerafout_tekst();
+}
 
 // The video devices, or none when the list cannot be read.
 std::optional<std::vector<CameraApparaat>> videoapparaten() {

@@ -7,6 +7,7 @@
 #include "camera/gezichten.h"
 #include "camera/winrt_camera_win.h"
 #include "kern/dialogen.h"
+#include "kern/logboek.h"
 #include "kern/spraak.h"
 #include "kern/teksten.h"
 #include "kern/win_eigenaars.h"
@@ -21,7 +22,12 @@ HRESULT vraag(IUnknown* object, const GUID& iid, ComPtr<T>& uit) {
   return object->QueryInterface(iid, reinterpret_cast<void**>(uit.adres()));
 }
 
-std::string winfout(HRESULT hr) { return beschrijf_hresult(hr); }
+// A failure of face detection, whatever its code, is told in plain words;
+// the code and the system's words go to the logbook.
+std::string winfout(HRESULT hr) {
+  logboek_regel("Gezichtsherkenning mislukt: " + beschrijf_hresult(hr));
+  return tekst("GezichtNietMogelijk");
+}
 
 }  // namespace
 

@@ -28,6 +28,9 @@ struct Document {
   std::vector<Kop> koppen;
   std::vector<std::uint64_t> paginabegin;          // UTF-16 offsets of page-mark lines
   std::vector<std::uint64_t> paginas_zonder_tekst;  // 1-based
+  // Why text recognition could not run on a page (the first reason, such as
+  // a missing recognition language); empty when it ran.
+  std::string herkenning_fout;
   std::vector<std::string> meldingen;
   std::vector<Paginabeeld> beelden;  // the images of recognised pages, compact
   std::vector<std::uint64_t> beeldpaginas;  // parallel to beelden

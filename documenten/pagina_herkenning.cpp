@@ -232,6 +232,7 @@ void opmaak(DocumentBouwer& b, const std::vector<OcrRegel>& regels, std::uint64_
 
 void mislukt(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, const std::string& fout) {
   logboek_regel("Tekstherkenning: " + fout);
+  if (b.herkenning_fout.empty()) b.herkenning_fout = fout;
   b.paginas_zonder_tekst.push_back(pagina);
   voeg_alinea_toe(b, fout);
   zoek_codes_op_pagina(b, beeld, pagina);

@@ -82,16 +82,26 @@ std::size_t overzicht_voorkeuze(const std::vector<std::size_t>& vragen, std::siz
 Invulindeling invul_indeling(int breedte, int hoogte, int dpi, bool met_label, int antwoordhoogte) {
   auto s = [dpi](int v) { return schaal(v, dpi); };
   const int m = s(20);
-  const int w = breedte - 2 * m;
+  const int w = std::max(0, breedte - 2 * m);
   Invulindeling d;
   d.kop = {m, m, w, s(34)};
   d.positie = {m, m + s(40), w, s(26)};
   const int y0 = m + s(84);
   if (met_label) d.vraaglabel = {m, y0, w, s(56)};
   const int y1 = met_label ? y0 + s(60) : y0;
-  d.invoer = {m, y1, w, s(antwoordhoogte)};
-  d.hint = {m, y1 + s(antwoordhoogte) + s(10), w, s(48)};
-  for (int i = 0; i < 5; ++i) d.knoppen[i] = {m + i * (s(160) + s(10)), hoogte - m - s(44), s(160), s(44)};
+  // The buttons in as many rows as the width needs, the last row at the
+  // bottom.
+  const int kb = s(160), kh = s(44), tussen = s(10);
+  const int per_rij = std::clamp((w + tussen) / (kb + tussen), 1, static_cast<int>(d.knoppen.size()));
+  const int rijen = (static_cast<int>(d.knoppen.size()) + per_rij - 1) / per_rij;
+  const int knoppen_y = hoogte - m - rijen * kh - (rijen - 1) * tussen;
+  for (int i = 0; i < static_cast<int>(d.knoppen.size()); ++i)
+    d.knoppen[i] = {m + (i % per_rij) * (kb + tussen), knoppen_y + (i / per_rij) * (kh + tussen), std::min(kb, w), kh};
+  // The answer gives up height before the hint is pushed onto the buttons.
+  const int ruimte = knoppen_y - tussen - s(48) - s(10) - y1;
+  const int h = std::max(std::min(s(antwoordhoogte), ruimte), std::min(s(antwoordhoogte), s(24)));
+  d.invoer = {m, y1, w, h};
+  d.hint = {m, y1 + h + s(10), w, s(48)};
   return d;
 }
 
@@ -128,7 +138,18 @@ std::string_view hint_sleutel(const Veld& veld, bool automatisch, bool handteken
     case VeldSoort::Vinkje: return "HintVinkje";
     case VeldSoort::Tekst: break;
   }
-  return "HintTypen";
+  // Enter adds a line in a box of several lines: the hint names the keys
+  // that go on from there.
+  return veld.meerregelig ? "HintTypenMeerregelig" : "HintTypen";
+}
+
+std::string vraag_beschrijving(std::string_view teller, std::string_view hint) {
+  std::string uit(teller);
+  if (!hint.empty()) {
+    if (!uit.empty()) uit += ". ";
+    uit += hint;
+  }
+  return uit;
 }
 
 std::size_t lijst_rij(std::string_view waarde) {

@@ -125,7 +125,9 @@ std::vector<std::string> overzicht_regels(const std::vector<Veld>& velden, const
 std::size_t overzicht_voorkeuze(const std::vector<std::size_t>& vragen, std::size_t huidige);
 
 // The places of the controls for a client area, with the answer control h
-// units high (96 dpi) and a question label when there is one.
+// units high (96 dpi) and a question label when there is one. The buttons
+// take as many rows as the width needs; where the height is short the answer
+// control gives up height first, so that the hint stays above the buttons.
 struct Invulindeling {
   Rechthoek kop, positie, vraaglabel, invoer, hint;
   std::array<Rechthoek, 5> knoppen;
@@ -140,6 +142,9 @@ int antwoordhoogte(const std::vector<Veld>& velden, std::size_t huidige);
 std::string vraag_label(const Veld& veld);
 std::string teller_tekst(const std::vector<Veld>& velden, const std::vector<std::size_t>& vragen, std::size_t veld);
 std::string_view hint_sleutel(const Veld& veld, bool automatisch, bool handtekening_bestaat);
+// The answer control's description for a screen reader: the counter, then
+// the hint ("{counter}. {hint}"; the counter alone without a hint).
+std::string vraag_beschrijving(std::string_view teller, std::string_view hint);
 std::size_t lijst_rij(std::string_view waarde);
 // The answer read back from a list row (row 0 or none: empty).
 std::string antwoord_van_rij(std::optional<std::size_t> rij);

@@ -1,6 +1,7 @@
 // The fill-in window: creation, the question on screen, reading its answer
 // back, navigation, the overview, closing, and the fill-in flow of a PDF form.
 #include <windows.h>
+#include <commctrl.h>
 
 #include "invullen/invulvenster.h"
 
@@ -199,6 +200,7 @@ HACCEL maak_sneltoetsen() {
       {FVIRTKEY | FCONTROL, 'S', INVUL_OPSLAAN},          {FVIRTKEY | FCONTROL, 'L', INVUL_OVERZICHT},
       {FVIRTKEY | FALT, VK_LEFT, INVUL_VORIGE},           {FVIRTKEY | FALT, VK_RIGHT, INVUL_VOLGENDE},
       {FVIRTKEY | FCONTROL, VK_NEXT, INVUL_VOLGENDE_PAGINA}, {FVIRTKEY | FCONTROL, VK_PRIOR, INVUL_VORIGE_PAGINA},
+      {FVIRTKEY | FCONTROL, VK_RETURN, INVUL_VOLGENDE},
   };
   return CreateAcceleratorTableW(t, static_cast<int>(std::size(t)));
 }
@@ -238,6 +240,8 @@ void toon_vraag(std::size_t veld) {
                                   : ES_AUTOHSCROLL | WS_TABSTOP;
       invoer = maak_kind(venster, lettertype, L"EDIT", crlf_regeleinden(v.waarde), stijl, WS_EX_CLIENTEDGE,
                          INVUL_ANTWOORD);
+      // Enter adds a line there; Tab leaves and Ctrl+Enter goes on.
+      if (v.meerregelig && invoer) SetWindowSubclass(invoer, tab_verlaat_proc, 1, 0);
       break;
     }
     case VeldSoort::Rondje:
@@ -265,9 +269,14 @@ void toon_vraag(std::size_t veld) {
   } else {
     SetWindowPos(invoer, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
   }
-  zet_tekst(h(t.positie), teller_tekst(t.velden, t.vragen, i));
+  const std::string teller = teller_tekst(t.velden, t.vragen, i);
   const bool automatisch = i < t.automatisch.size() && t.automatisch[i];
-  zet_tekst(h(t.hint), tekst(hint_sleutel(v, automatisch, handtekening_bestaat())));
+  const std::string hint = tekst(hint_sleutel(v, automatisch, handtekening_bestaat()));
+  zet_tekst(h(t.positie), teller);
+  zet_tekst(h(t.hint), hint);
+  // A screen reader following the focus speaks the question, then where it
+  // is and the hint.
+  zet_toegankelijk(invoer, label, vraag_beschrijving(teller, hint));
   t.huidige = i;
   t.vraaglabel = reinterpret_cast<Venster>(vraaglabel);
   t.invoer = reinterpret_cast<Venster>(invoer);
@@ -320,6 +329,11 @@ void maak_invulvenster(Venster eigenaar, std::vector<Veld> velden, std::vector<b
                                  CW_USEDEFAULT, 900, 620, h(eigenaar), nullptr, module, nullptr);
   if (!venster) return;
   const int dpi = venster_dpi(venster);
+  // The window grows with the scale, inside the screen's work area.
+  const Rechthoek plaats = venster_rechthoek(venster);
+  SetWindowPos(venster, nullptr, plaats.x, plaats.y, schaal(900, dpi), schaal(620, dpi),
+               SWP_NOZORDER | SWP_NOACTIVATE);
+  houd_binnen_werkgebied(venster);
   const Thema thema = huidig_thema();
   zet_titelbalk(venster, thema.donker);
   Invulvenster w;

@@ -440,6 +440,63 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
   }
 }
 
+// The question that drawn check boxes answer: the words on their row left of
+// the row's first box (after an earlier label that ends in a colon), else the
+// line above when it ends in a colon, looking past the rows of boxes
+// above, as in a column of options under their question. Each box is then
+// named by the question and its option.
+void vraag_bij_getekende_vakjes(std::vector<Plek>& plekken, std::size_t van, std::span<const OcrRegel> regels,
+                                float h) {
+  const std::vector<Plek> vakjes(plekken.begin() + static_cast<std::ptrdiff_t>(van), plekken.end());
+  auto heeft_vakje = [&](float boven, float onder) {
+    return std::any_of(vakjes.begin(), vakjes.end(), [&](const Plek& q) {
+      const float m = q.onder - q.hoogte / 2;
+      return m >= boven - 2 && m <= onder + 2;
+    });
+  };
+  for (std::size_t i = van; i < plekken.size(); ++i) {
+    Plek& p = plekken[i];
+    const float m = p.onder - p.hoogte / 2;
+    float links = p.x;
+    for (const Plek& q : vakjes)
+      if (std::fabs(q.onder - p.onder) < h) links = std::min(links, q.x);
+    std::vector<const OcrWoord*> woorden;
+    for (const auto& r : regels) {
+      if (!(std::fabs(midden(r) - m) < 0.8f * h)) continue;
+      for (const auto& w : r.woorden)
+        if (rechts(w) <= links + 2 && !is_vakwoord(w)) woorden.push_back(&w);
+    }
+    std::stable_sort(woorden.begin(), woorden.end(),
+                     [](const OcrWoord* a, const OcrWoord* b) { return voor(a->x, b->x); });
+    std::size_t begin = 0;
+    for (std::size_t k = 0; k + 1 < woorden.size(); ++k)
+      if (!woorden[k]->tekst.empty() && woorden[k]->tekst.back() == ':') begin = k + 1;
+    std::string vraag;
+    for (std::size_t k = begin; k < woorden.size(); ++k) {
+      if (!vraag.empty()) vraag += ' ';
+      vraag += woorden[k]->tekst;
+    }
+    vraag = schoon_pleklabel(vraag);
+    // Upwards over the rows of boxes, to the first line without one.
+    for (float boven = p.onder - p.hoogte; vraag.empty();) {
+      const OcrRegel* vorige = nullptr;
+      for (const auto& r : regels)
+        if (onderkant(r) <= boven + 2 && onderkant(r) >= boven - 2 * h && (!vorige || onderkant(r) > onderkant(*vorige)))
+          vorige = &r;
+      if (!vorige) break;
+      if (!heeft_vakje(vorige->y, onderkant(*vorige))) {
+        const std::string_view t = utf8::knip_eind(vorige->tekst);
+        if (utf8::eindigt_op(t, ":")) vraag = schoon_pleklabel(t);
+        break;
+      }
+      if (!(vorige->y < boven)) break;
+      boven = vorige->y;
+    }
+    if (vraag.empty() || aantal_woorden(vraag) > 10) continue;
+    p.vraagtekst = p.vraagtekst.empty() ? vraag : vraag + ": " + p.vraagtekst;
+  }
+}
+
 void orden_plekken(std::vector<Plek>& plekken, float h) {
   std::vector<Plek> op_onder = std::move(plekken);
   std::stable_sort(op_onder.begin(), op_onder.end(), [](const Plek& a, const Plek& b) { return voor(a.onder, b.onder); });
@@ -472,7 +529,9 @@ std::vector<Plek> zoek_plekken_op_pagina(std::size_t pagina, const GrijsPagina& 
     }
   }
   zoek_lijnplekken(pagina, beeld, regels, h, plekken);
+  const std::size_t getekend = plekken.size();
   zoek_vakjes(pagina, beeld, regels, h, plekken);
+  vraag_bij_getekende_vakjes(plekken, getekend, regels, h);
   woorden_tussen_vakjes(plekken, regels, h);
   zonder_tekst_over_vakjes(plekken, h);
   std::erase_if(plekken, [](const Plek& p) {

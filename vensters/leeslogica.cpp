@@ -68,6 +68,38 @@ std::optional<std::size_t> zoek_treffer(std::u16string_view tekst, std::u16strin
   return std::nullopt;
 }
 
+Zoekplek zoek_plek(std::u16string_view tekst, std::u16string_view term, std::size_t treffer, std::size_t s,
+                   std::size_t e, bool vooruit, bool nieuw) {
+  Zoekplek plek;
+  const std::size_t n = tekst.size(), w = term.size();
+  if (w == 0 || w > n) return plek;
+  for (std::size_t i = 0; i + w <= n; ++i) {
+    if (tekst.compare(i, w, term) != 0) continue;
+    ++plek.aantal;
+    if (i <= treffer) plek.nummer = plek.aantal;
+  }
+  if (vooruit) {
+    plek.rond = treffer < (nieuw ? s : e);
+    plek.laatste = plek.nummer == plek.aantal;
+  } else {
+    plek.rond = treffer >= std::min(s, n);
+    plek.laatste = plek.nummer == 1;
+  }
+  return plek;
+}
+
+std::string zoek_melding(const Zoekplek& plek, bool vooruit) {
+  std::string uit = tekst_met("ZoekenTreffer", {std::to_string(plek.nummer), std::to_string(plek.aantal)});
+  if (plek.rond) uit += " " + tekst(vooruit ? "ZoekenRondBegin" : "ZoekenRondEinde");
+  else if (plek.laatste && plek.aantal > 1) uit += " " + tekst(vooruit ? "ZoekenLaatste" : "ZoekenEerste");
+  return uit;
+}
+
+std::string scan_zonder_tekst_uitleg(const std::string& herkenning_fout, const std::string& lijst) {
+  if (herkenning_fout.empty()) return tekst_met("LezenScanTekst", {lijst});
+  return herkenning_fout + "\n\n" + tekst_met("LezenGeenHerkenningTekst", {lijst});
+}
+
 std::size_t voorgestelde_rij(const std::vector<std::uint64_t>& begins, std::uint64_t s) {
   // The starts come from the document builder in text order; count those at
   // or before s without relying on a sort.

@@ -31,6 +31,28 @@ std::string zoekterm_van_invoer(std::string_view invoer);
 std::optional<std::size_t> zoek_treffer(std::u16string_view tekst, std::u16string_view term,
                                         std::size_t s, std::size_t e, bool vooruit, bool nieuw);
 
+// Where a found match stands: its number among all matches of the term and
+// how many there are, whether the search went round the end (or, backward,
+// the top) to reach it, and whether it is the last one in the direction of
+// the search. The match at treffer was found from the selection s..e as
+// zoek_treffer does.
+struct Zoekplek {
+  std::size_t nummer = 0, aantal = 0;
+  bool rond = false, laatste = false;
+};
+Zoekplek zoek_plek(std::u16string_view tekst, std::u16string_view term, std::size_t treffer, std::size_t s,
+                   std::size_t e, bool vooruit, bool nieuw);
+// What the reading window says after a match: "ZoekenTreffer" with the
+// number and count, then that the search went round ("ZoekenRondBegin",
+// "ZoekenRondEinde"), else that this is the last (or, backward, the first)
+// of several ("ZoekenLaatste", "ZoekenEerste").
+std::string zoek_melding(const Zoekplek& plek, bool vooruit);
+
+// The notice for pages without text (their numbers in lijst): when text
+// recognition could not run, its reason first, then what else may help;
+// otherwise that they may hold pictures or handwriting ("LezenScanTekst").
+std::string scan_zonder_tekst_uitleg(const std::string& herkenning_fout, const std::string& lijst);
+
 // The row to propose in a list of starts (ascending): the last start at or
 // before s, the first row when s lies before all of them. 0 for an empty list.
 std::size_t voorgestelde_rij(const std::vector<std::uint64_t>& begins, std::uint64_t s);

@@ -23,6 +23,7 @@
 #include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
+#include "kern/spraak.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
@@ -214,6 +215,11 @@ void zoeken_in_document(bool vooruit, bool nieuw) {
     return geef_focus(tekstvak);
   }
   kies_selectie(tekstvak, *treffer, *treffer + naald.size());
+  // Which match this is, and whether the search went round the end or this
+  // is the last one: in the status line and spoken.
+  const std::string melding = zoek_melding(zoek_plek(hooiberg, naald, *treffer, s, e, vooruit, nieuw), vooruit);
+  if (cel) SetWindowTextW(cel->statusregel, breed(melding).c_str());
+  spreek(staat->venster, melding);
 }
 
 void kies_kop() {
@@ -580,7 +586,8 @@ void toon_document(LaadUitkomst uitkomst, bool bewaar_in_post) {
   if (!d.paginas_zonder_tekst.empty()) {
     std::string lijst;
     for (auto p : d.paginas_zonder_tekst) lijst += (lijst.empty() ? "" : ", ") + std::to_string(p);
-    melding(staat->venster, tekst("LezenScanKop"), tekst_met("LezenScanTekst", {lijst}), PICTOGRAM_INFORMATIE);
+    melding(staat->venster, tekst(d.herkenning_fout.empty() ? "LezenScanKop" : "LezenGeenHerkenningKop"),
+            scan_zonder_tekst_uitleg(d.herkenning_fout, lijst), PICTOGRAM_INFORMATIE);
   } else if (f >= 1) {
     melding(staat->venster, tekst_aantal(f, "LezenFormulierEenVeld", "LezenFormulierKop"), tekst("LezenFormulierTekst"),
             PICTOGRAM_INFORMATIE);

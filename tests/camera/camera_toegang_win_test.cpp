@@ -4,16 +4,22 @@
 
 #include "camera/camera_toegang.h"
 #include "kern/achtergrondwerk.h"
+#include "kern/teksten.h"
 #include "tests/hulp/testhulp.h"
 
 TEST(Systeemcamera, ZonderMediaCaptureEenFouttekst) {
   werkdraad_begint();
+  TijdelijkeGegevensmap gegevens;
   zet_omgeving(PROEF_CAMERA_VARIABELE, "");
   auto camera = start_camera();
   ASSERT_FALSE(camera);
-  EXPECT_FALSE(camera.error().empty());
+  // The user reads plain words; the class that is not registered is named by
+  // its code in the logbook only.
+  EXPECT_EQ(camera.error(), tekst("CameraGeen"));
+  EXPECT_EQ(camera.error().find("0x"), std::string::npos);
+  EXPECT_NE(gegevens.logboek().find("Camera mislukt: "), std::string::npos) << gegevens.logboek();
+  EXPECT_NE(gegevens.logboek().find("0x80040154"), std::string::npos) << gegevens.logboek();
 
-  TijdelijkeGegevensmap gegevens;
   Voortgang voortgang;
   auto foto = neem_foto(voortgang);
   ASSERT_FALSE(foto);

@@ -219,7 +219,7 @@ TEST_F(Cameravensters, UnknownProductOffersToReadThePackage) {
   // Wine has no text recognition: the package's page is one without text.
   auto gezien = doe(LEES_PRODUCT, {bestuurder::knop(IDYES, begin_van("ProductUitleg")),
                               bestuurder::knop(KNOP_ONBEKEND_LEZEN, tekst("ProductOnbekendKop")),
-                              bestuurder::knop(IDOK, tekst("LezenScanKop"))});
+                              bestuurder::knop(IDOK, tekst("LezenGeenHerkenningKop"))});
   ASSERT_EQ(gezien.size(), 3u);
   EXPECT_TRUE(bestuurder::toont(gezien[1], tekst_met("ProductOnbekendTekst", {code}).substr(0, 40)));
   EXPECT_TRUE(bestuurder::toont(gezien[1], "Open Products Facts"));
@@ -231,8 +231,14 @@ TEST_F(Cameravensters, UnknownProductOffersToReadThePackage) {
 
 TEST_F(Cameravensters, LetterInViewIsReadIntoTheReadingWindow) {
   beelden({camerafoto("goed")});
-  doe(LEES_CAMERA, {bestuurder::knop(KNOP_KIES_BRIEF, tekst("CameraKiesKop")),
-               bestuurder::knop(IDYES, begin_van("CameraUitleg")), bestuurder::knop(IDOK, tekst("LezenScanKop"))});
+  // Wine has no text recognition: the notice names that cause first, not
+  // pictures or handwriting.
+  auto gezien = doe(LEES_CAMERA, {bestuurder::knop(KNOP_KIES_BRIEF, tekst("CameraKiesKop")),
+                                  bestuurder::knop(IDYES, begin_van("CameraUitleg")),
+                                  bestuurder::knop(IDOK, tekst("LezenGeenHerkenningKop"))});
+  ASSERT_EQ(gezien.size(), 3u);
+  EXPECT_TRUE(bestuurder::toont(gezien[2], tekst("OcrGeenTaal")));
+  EXPECT_FALSE(bestuurder::toont(gezien[2], tekst_met("LezenScanTekst", {"1"})));
   auto staat = leesvenster_staat();
   ASSERT_TRUE(staat && staat->document);
   EXPECT_TRUE(staat->document->titel.starts_with("Camera 20")) << staat->document->titel;
@@ -262,7 +268,7 @@ TEST_F(Cameravensters, NoLetterReadAnyway) {
   doe(LEES_CAMERA, {bestuurder::knop(KNOP_KIES_BRIEF, tekst("CameraKiesKop")),
                bestuurder::knop(IDYES, begin_van("CameraUitleg")),
                bestuurder::knop(KNOP_BRIEF_TOCH, tekst("CameraGeenBriefKop")),
-               bestuurder::knop(IDOK, tekst("LezenScanKop"))});
+               bestuurder::knop(IDOK, tekst("LezenGeenHerkenningKop"))});
   auto staat = leesvenster_staat();
   ASSERT_TRUE(staat && staat->document);
   EXPECT_TRUE(staat->document->titel.starts_with("Camera 20")) << staat->document->titel;

@@ -17,4 +17,6 @@ TEST(WindowsOcr, ZonderTaalDeUitlegOpDePagina) {
   auto d = document_klaar(std::move(b));
   EXPECT_EQ(d.tekst, tekst("OcrGeenTaal") + "\r\n");
   EXPECT_EQ(d.paginas_zonder_tekst, std::vector<std::uint64_t>{1});
+  // The reading window names this cause before anything else.
+  EXPECT_EQ(d.herkenning_fout, tekst("OcrGeenTaal"));
 }

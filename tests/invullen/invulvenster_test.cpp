@@ -2,6 +2,8 @@
 // a question shows, prefilling, and what saving proposes and offers.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "invullen/invulvenster.h"
 #include "kern/teksten.h"
 
@@ -78,6 +80,44 @@ TEST(Indeling, BijDpi) {
   EXPECT_EQ(zonder.hint.y, 104 + 56 + 10);
 }
 
+// Whatever the scale and the room, every control lies inside the client
+// area, the buttons do not overlap and the hint stays above them.
+TEST(Indeling, AllesBinnenHetVenster) {
+  struct Geval {
+    const char* naam;
+    int breedte, hoogte, dpi;
+    int rijen;
+  } gevallen[] = {
+      {"96 dpi", 884, 581, 96, 1},
+      {"200 procent op een scherm van 1280 x 1024", 1264, 986, 192, 2},
+      {"200 procent, volle grootte", 1784, 1201, 192, 1},
+      {"smal", 400, 700, 96, 3},
+      {"laag", 900, 420, 96, 1},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    const Invulindeling d = invul_indeling(g.breedte, g.hoogte, g.dpi, true, 180);
+    auto binnen = [&](const Rechthoek& r) {
+      return r.x >= 0 && r.y >= 0 && r.breedte > 0 && r.hoogte > 0 && r.x + r.breedte <= g.breedte &&
+             r.y + r.hoogte <= g.hoogte;
+    };
+    for (const Rechthoek& r : {d.kop, d.positie, d.vraaglabel, d.invoer, d.hint}) EXPECT_TRUE(binnen(r)) << r.y;
+    std::set<int> rijen;
+    for (std::size_t i = 0; i < d.knoppen.size(); ++i) {
+      EXPECT_TRUE(binnen(d.knoppen[i])) << i;
+      EXPECT_GE(d.knoppen[i].y, d.hint.y + d.hint.hoogte) << i;
+      rijen.insert(d.knoppen[i].y);
+      for (std::size_t j = 0; j < i; ++j) {
+        const Rechthoek &a = d.knoppen[i], &b = d.knoppen[j];
+        EXPECT_FALSE(a.x < b.x + b.breedte && b.x < a.x + a.breedte && a.y < b.y + b.hoogte && b.y < a.y + a.hoogte)
+            << i << " " << j;
+      }
+    }
+    EXPECT_EQ(static_cast<int>(rijen.size()), g.rijen);
+    EXPECT_GE(d.invoer.y, d.vraaglabel.y + d.vraaglabel.hoogte);
+  }
+}
+
 TEST(Indeling, Antwoordhoogte) {
   Veld meer = veld(VeldSoort::Tekst, 0);
   meer.meerregelig = true;
@@ -98,6 +138,8 @@ TEST_F(Engels, VraagTellerEnHint) {
 
   Veld handtekening = veld(VeldSoort::Tekst, 0, "Handtekening", "[mijn handtekening]");
   handtekening.handtekening = true;
+  Veld meerregelig = veld(VeldSoort::Tekst, 0);
+  meerregelig.meerregelig = true;
   Veld lege_handtekening = handtekening;
   lege_handtekening.waarde.clear();
   struct Geval {
@@ -113,6 +155,7 @@ TEST_F(Engels, VraagTellerEnHint) {
       {veld(VeldSoort::Lijst, 0), false, true, "HintKiezen"},
       {veld(VeldSoort::Vinkje, 0), false, true, "HintVinkje"},
       {veld(VeldSoort::Tekst, 0), false, true, "HintTypen"},
+      {meerregelig, false, true, "HintTypenMeerregelig"},
   };
   for (const auto& g : gevallen) EXPECT_EQ(hint_sleutel(g.veld, g.automatisch, g.opgeslagen), g.hint);
 }

@@ -17,10 +17,12 @@
 #include "kern/logboek.h"
 #include "proef/schermafbeelding.h"
 #include "tests/hulp/bestuurder_win.h"
+#include "tests/hulp/msaa_win.h"
 #include "tests/hulp/thema_win.h"
 #include "tests/invullen/invul_hulp_win.h"
 #include "tests/vensters/leeshulp.h"
 #include "vensters/delen/regels.h"
+#include "vensters/delen/win.h"
 #include "vensters/hoofdvenster.h"
 
 using ::testing::HasSubstr;
@@ -191,6 +193,165 @@ TEST_F(Invulvenster, LijstAntwoordBuitenDeOptiesBlijft) {
   EXPECT_TRUE(invul_toestand()->gewijzigd);
   antwoord(tekst("NietOpgeslagen"), IDYES);
   PostMessageW(reinterpret_cast<HWND>(invul_toestand()->venster), WM_CLOSE, 0, 0);
+  pomp();
+}
+
+// A box of several lines keeps Enter for new lines but holds no other key:
+// Tab and Shift+Tab leave it, Ctrl+Enter goes on, and the hint says so.
+TEST_F(Invulvenster, MeerdereRegelsHoudenHetToetsenbordNietVast) {
+  Veld toelichting;
+  toelichting.vraagtekst = "Toelichting";
+  toelichting.meerregelig = true;
+  Veld opmerking;
+  opmerking.vraagtekst = "Opmerking";
+  opmerking.y = 100;
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  maak_invulvenster(leesvenster_hwnd(), {toelichting, opmerking}, {false, false},
+                    InvulBron{InvulBron::Formulier{pad_tekst(fixture("aanvraag.pdf"))}}, "toelichting");
+  ASSERT_TRUE(invul_toestand());
+  ASSERT_EQ(huidige_vraag(), "Toelichting");
+  HWND venster = reinterpret_cast<HWND>(invul_toestand()->venster);
+  const HWND volgende = reinterpret_cast<HWND>(invul_toestand()->knoppen[0]);
+  EXPECT_EQ(tekst_van(reinterpret_cast<HWND>(invul_toestand()->hint)), tekst("HintTypenMeerregelig"));
+  // Enter adds a line and stays on the question.
+  SetWindowTextW(invoer(), L"regel een");
+  SendMessageW(invoer(), EM_SETSEL, 9, 9);
+  toets(invoer(), VK_RETURN);
+  EXPECT_EQ(huidige_vraag(), "Toelichting");
+  EXPECT_EQ(tekst_van(invoer()), "regel een\r\n");
+  // Tab goes to the next control, Shift+Tab to the one before; neither types.
+  toets(invoer(), VK_TAB);
+  EXPECT_EQ(GetFocus(), volgende);
+  SetFocus(invoer());
+  toets_met({VK_SHIFT}, invoer(), VK_TAB);
+  EXPECT_NE(GetFocus(), invoer());
+  EXPECT_TRUE(IsChild(venster, GetFocus()));
+  EXPECT_EQ(tekst_van(invoer()), "regel een\r\n");
+  // Ctrl+Enter goes to the next question with the lines kept.
+  SetFocus(invoer());
+  toets_met({VK_CONTROL}, invoer(), VK_RETURN);
+  EXPECT_EQ(huidige_vraag(), "Opmerking");
+  EXPECT_EQ(invul_toestand()->velden[0].waarde, "regel een\r\n");
+  antwoord(tekst("NietOpgeslagen"), IDYES);
+  PostMessageW(venster, WM_CLOSE, 0, 0);
+  pomp();
+}
+
+// A screen reader following the focus hears the question as the answer
+// control's name, and where it is and the hint as its description, for each
+// kind of answer control.
+TEST_F(Invulvenster, SchermlezerHoortVraagNummerEnHint) {
+  auto velden = lees_formuliervelden(fixture("aanvraag.pdf"));
+  ASSERT_TRUE(velden);
+  auto automatisch = vul_vooraf_in(*velden, {{"voorletters", "J."}}, false);
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  maak_invulvenster(leesvenster_hwnd(), *velden, automatisch,
+                    InvulBron{InvulBron::Formulier{pad_tekst(fixture("aanvraag.pdf"))}}, "aanvraag");
+  ASSERT_TRUE(invul_toestand());
+  msaa::Gelezen eerste = msaa::lees(invoer());
+  EXPECT_EQ(eerste.naam, "Voorletters");
+  EXPECT_EQ(eerste.beschrijving,
+            "Question 1 of 12, page 1 of 2. Filled in from My details. If it is not right, type something else.");
+  struct Geval {
+    std::size_t veld;
+    const char* klasse;
+    std::string beschrijving;
+  } gevallen[] = {
+      {5, "Button", "Question 6 of 12, page 1 of 2. " + tekst("HintVinkje")},
+      {8, "ListBox", "Question 9 of 12, page 1 of 2. " + tekst("HintKiezen")},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.veld);
+    toon_vraag(g.veld);
+    ASSERT_EQ(bestuurder::klasse(invoer()), g.klasse);
+    msaa::Gelezen gelezen = msaa::lees(invoer());
+    EXPECT_EQ(gelezen.naam, vraag_label(invul_toestand()->velden[g.veld]));
+    EXPECT_EQ(gelezen.beschrijving, g.beschrijving);
+  }
+  DestroyWindow(reinterpret_cast<HWND>(invul_toestand()->venster));
+  pomp();
+}
+
+// Nothing of the window is cut off or overlaps at the display's scale, for a
+// text, a check box and a list question: the window inside the work area,
+// every control inside the client area, no two overlapping, every caption
+// within its control; the overview list opens inside the work area too. The
+// 200 % run gives this test a prefix of its own and names the scale in
+// QUORVEL_PROEF_DPI.
+TEST_F(Invulvenster, IndelingOpDeSchaalVanHetScherm) {
+  auto velden = lees_formuliervelden(fixture("aanvraag.pdf"));
+  ASSERT_TRUE(velden);
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  maak_invulvenster(leesvenster_hwnd(), *velden, std::vector<bool>(velden->size()),
+                    InvulBron{InvulBron::Formulier{pad_tekst(fixture("aanvraag.pdf"))}}, "Aanvraag bijzondere bijstand");
+  ASSERT_TRUE(invul_toestand());
+  HWND w = reinterpret_cast<HWND>(invul_toestand()->venster);
+  if (auto dpi = omgevingsvariabele("QUORVEL_PROEF_DPI")) {
+    EXPECT_EQ(venster_dpi(w), std::stoi(*dpi));
+  }
+  auto binnen = [](const Rechthoek& r, const Rechthoek& gebied) {
+    return r.x >= gebied.x && r.y >= gebied.y && r.x + r.breedte <= gebied.x + gebied.breedte &&
+           r.y + r.hoogte <= gebied.y + gebied.hoogte;
+  };
+  const Rechthoek werk = werkgebied(w);
+  EXPECT_TRUE(binnen(venster_rechthoek(w), werk));
+  for (std::size_t vraag : {0u, 5u, 8u}) {
+    SCOPED_TRACE(vraag);
+    toon_vraag(vraag);
+    pomp();
+    const InvulToestand t = *invul_toestand();
+    RECT c{};
+    GetClientRect(w, &c);
+    struct Deel {
+      std::string naam;
+      Venster v;
+      UINT opmaak;  // how its text is laid out; 0: not measured
+    };
+    std::vector<Deel> delen{{"kop", t.kop, 0}, {"positie", t.positie, DT_SINGLELINE | DT_NOPREFIX},
+                            {"invoer", t.invoer, 0}, {"hint", t.hint, DT_WORDBREAK | DT_NOPREFIX}};
+    if (t.vraaglabel) delen.push_back({"label", t.vraaglabel, DT_WORDBREAK | DT_NOPREFIX});
+    for (Venster k : t.knoppen) delen.push_back({bestuurder::venstertekst(reinterpret_cast<HWND>(k)), k, DT_SINGLELINE});
+    std::vector<RECT> plekken;
+    for (const Deel& d : delen) {
+      SCOPED_TRACE(d.naam);
+      HWND v = reinterpret_cast<HWND>(d.v);
+      RECT r{};
+      GetWindowRect(v, &r);
+      MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&r), 2);
+      EXPECT_GE(r.left, 0);
+      EXPECT_GE(r.top, 0);
+      EXPECT_LE(r.right, c.right);
+      EXPECT_LE(r.bottom, c.bottom);
+      for (const RECT& ander : plekken) {
+        RECT samen{};
+        EXPECT_FALSE(IntersectRect(&samen, &r, &ander));
+      }
+      plekken.push_back(r);
+      if (!d.opmaak) continue;
+      VensterApparaat dc(v);
+      Gekozen lettertype(dc.get(), reinterpret_cast<HGDIOBJ>(SendMessageW(v, WM_GETFONT, 0, 0)));
+      const std::wstring tekst_breed = breed(bestuurder::venstertekst(v));
+      RECT nodig{0, 0, r.right - r.left, 0};
+      DrawTextW(dc.get(), tekst_breed.c_str(), static_cast<int>(tekst_breed.size()), &nodig,
+                DT_CALCRECT | DT_EDITCONTROL | d.opmaak);
+      EXPECT_LE(nodig.bottom - nodig.top, r.bottom - r.top);
+      EXPECT_LE(nodig.right - nodig.left, r.right - r.left);
+    }
+  }
+  // The overview opens inside the work area.
+  std::optional<Rechthoek> overzicht;
+  straks([&overzicht] {
+    HWND k = vind_venster(L"QuorvelKeuze");
+    if (!k) return false;
+    overzicht = venster_rechthoek(k);
+    PostMessageW(k, WM_COMMAND, IDCANCEL, 0);
+    return true;
+  });
+  toets_met({VK_CONTROL}, invoer(), 'L');
+  ASSERT_TRUE(overzicht);
+  EXPECT_TRUE(binnen(*overzicht, werk)) << overzicht->x << "," << overzicht->y << " " << overzicht->breedte << "x"
+                                        << overzicht->hoogte;
+  DestroyWindow(w);
   pomp();
 }
 

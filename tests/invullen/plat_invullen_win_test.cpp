@@ -169,7 +169,8 @@ class PlatInvullen : public Invulvenster {
       vragen.push_back(v.vraagtekst);
       EXPECT_EQ(GetFocus(), invoer());
       if (v.soort == VeldSoort::Vinkje) {
-        if (v.vraagtekst.ends_with("Ja") || v.vraagtekst == "Fiets") SendMessageW(invoer(), BM_SETCHECK, BST_CHECKED, 0);
+        if (v.vraagtekst.ends_with("Ja") || v.vraagtekst.ends_with("Fiets"))
+          SendMessageW(invoer(), BM_SETCHECK, BST_CHECKED, 0);
       } else if (auto a = antwoorden.find(v.vraagtekst); a != antwoorden.end()) {
         SetWindowTextW(invoer(), a->second.c_str());
       }
@@ -187,7 +188,8 @@ class PlatInvullen : public Invulvenster {
 };
 
 const std::vector<std::string> vragen_op_plat = {
-    "Naam", "Woonplaats", "Heeft u kinderen?: Ja", "Heeft u kinderen?: Nee", "Auto", "Fiets", "Handtekening"};
+    "Naam", "Woonplaats", "Heeft u kinderen?: Ja", "Heeft u kinderen?: Nee", "Vervoer: Auto", "Vervoer: Fiets",
+    "Handtekening"};
 
 // The answers stand where their places are: the left edge within a point of
 // the place, the bottom near its bottom.

@@ -58,6 +58,51 @@ TEST(Zoeken, EenTrefferBlijftGekozenEnNietsGevonden) {
   EXPECT_EQ(zoek_treffer(u"", u"a", 0, 0, false, false), std::nullopt);
 }
 
+// After a match the window says which one it is, and whether the search went
+// round the end or the top, or reached the last one.
+TEST(Zoeken, WaarDeTrefferStaat) {
+  const bool was = taal_engels();
+  zet_taal_engels(true);
+  // Matches of "ab" at 0, 5 and 10.
+  const std::u16string tekst = u"ab---ab---ab--";
+  struct Geval {
+    std::size_t s, e;
+    bool vooruit, nieuw;
+    std::string melding;
+  } gevallen[] = {
+      {5, 5, true, true, "Match 2 of 3."},
+      {5, 7, true, false, "Match 3 of 3. This is the last match."},
+      {10, 12, true, false, "Match 1 of 3. The end was reached; found from the top of the document."},
+      {0, 0, false, false, "Match 3 of 3. The top was reached; found from the end of the document."},
+      {10, 12, false, false, "Match 2 of 3."},
+      {5, 7, false, false, "Match 1 of 3. This is the first match."},
+  };
+  for (const auto& g : gevallen) {
+    auto treffer = zoek_treffer(tekst, u"ab", g.s, g.e, g.vooruit, g.nieuw);
+    ASSERT_TRUE(treffer);
+    EXPECT_EQ(zoek_melding(zoek_plek(tekst, u"ab", *treffer, g.s, g.e, g.vooruit, g.nieuw), g.vooruit), g.melding)
+        << g.s << "-" << g.e << (g.vooruit ? " vooruit" : " terug");
+  }
+  // One match: F3 finds it again by going round, and says so.
+  const std::u16string een = u"--ab--";
+  EXPECT_EQ(zoek_melding(zoek_plek(een, u"ab", 2, 2, 4, true, false), true),
+            "Match 1 of 1. The end was reached; found from the top of the document.");
+  EXPECT_EQ(zoek_melding(zoek_plek(een, u"ab", 2, 0, 0, true, true), true), "Match 1 of 1.");
+  zet_taal_engels(was);
+}
+
+// Pages without text: when recognition could not run, its reason comes
+// first; otherwise pictures or handwriting are suggested.
+TEST(ScanZonderTekst, OorzaakEerst) {
+  const bool was = taal_engels();
+  zet_taal_engels(true);
+  EXPECT_EQ(scan_zonder_tekst_uitleg("", "1, 3"), tekst_met("LezenScanTekst", {"1, 3"}));
+  const std::string uitleg = scan_zonder_tekst_uitleg(tekst("OcrGeenTaal"), "1");
+  EXPECT_TRUE(uitleg.starts_with(tekst("OcrGeenTaal") + "\n\n")) << uitleg;
+  EXPECT_NE(uitleg.find("these pages: 1."), std::string::npos) << uitleg;
+  zet_taal_engels(was);
+}
+
 TEST(Zoeken, HoofdlettersWelAccentenNiet) {
   std::u16string tekst = kleine_letter_utf16(std::string_view("Zie de BRIEF. Café, cafe."));
   EXPECT_EQ(zoek_treffer(tekst, kleine_letter_utf16(std::string_view("brief")), 0, 0, true, true), 7u);

@@ -84,13 +84,21 @@ TEST_F(Leesvenster, KoppenEnPaginas) {
   opdracht(LEES_ZOEK_VOLGENDE);
   auto eerste = tekst16.find(u"Tekst");
   EXPECT_EQ(selectie(), (std::pair<DWORD, DWORD>{static_cast<DWORD>(eerste), static_cast<DWORD>(eerste + 5)}));
+  // The status line tells which match it is, and says so at the last one
+  // and when the search went round.
+  auto status = [] { return tekst_van(reinterpret_cast<HWND>(leesvenster_staat()->statusregel)); };
+  ASSERT_EQ(tekst16.find(u"Tekst", tekst16.find(u"Tekst", eerste + 1) + 1), std::u16string::npos);
+  EXPECT_EQ(status(), "Treffer 1 van 2.");
   opdracht(LEES_ZOEK_VOLGENDE);
   auto tweede = tekst16.find(u"Tekst", eerste + 1);
   EXPECT_EQ(selectie().first, static_cast<DWORD>(tweede));
+  EXPECT_EQ(status(), "Treffer 2 van 2. Dit is de laatste treffer.");
   opdracht(LEES_ZOEK_VOLGENDE);  // wraps to the first
   EXPECT_EQ(selectie().first, static_cast<DWORD>(eerste));
+  EXPECT_EQ(status(), "Treffer 1 van 2. Het einde was bereikt; gevonden vanaf het begin van het document.");
   opdracht(LEES_ZOEK_VORIGE);  // backward from the first wraps to the last
   EXPECT_EQ(selectie().first, static_cast<DWORD>(tweede));
+  EXPECT_EQ(status(), "Treffer 2 van 2. Het begin was bereikt; gevonden vanaf het einde van het document.");
 }
 
 TEST_F(Leesvenster, OpslaanAlsTekstGeeftDeBytesMetBom) {

@@ -133,7 +133,7 @@ Antwoord stel_vraag(HWND eigenaar, const std::string& titel, const std::string& 
                          : Rechthoek{0, 0, GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN)};
   const int dpi = venster_dpi(eigenaar);
   const std::size_t aantal_velden = o.velden ? o.velden->size() : 0;
-  Rechthoek p = keuzevenster_plaats(o.soort, aantal_velden, e, dpi);
+  Rechthoek p = binnen_werkgebied(keuzevenster_plaats(o.soort, aantal_velden, e, dpi), werkgebied(eigenaar));
   HWND venster = CreateWindowExW(WS_EX_DLGMODALFRAME, L"QuorvelKeuze", breed(titel).c_str(),
                                  WS_POPUP | WS_CAPTION | WS_SYSMENU, p.x, p.y, p.breedte, p.hoogte, eigenaar, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);

@@ -81,6 +81,15 @@ Rechthoek keuzevenster_plaats(Keuzesoort soort, std::size_t velden, const Rechth
   return {x, y, b, h};
 }
 
+Rechthoek binnen_werkgebied(Rechthoek p, const Rechthoek& werk) {
+  if (werk.breedte <= 0 || werk.hoogte <= 0) return p;
+  p.breedte = std::min(p.breedte, werk.breedte);
+  p.hoogte = std::min(p.hoogte, werk.hoogte);
+  p.x = std::clamp(p.x, werk.x, werk.x + werk.breedte - p.breedte);
+  p.y = std::clamp(p.y, werk.y, werk.y + werk.hoogte - p.hoogte);
+  return p;
+}
+
 int tekstgrootte_van(std::optional<std::int64_t> punten) {
   if (!punten || *punten < INT32_MIN || *punten > INT32_MAX) return 12;
   return static_cast<int>(std::clamp<std::int64_t>(*punten, 10, 36));

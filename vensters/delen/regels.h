@@ -41,6 +41,9 @@ TekstvensterIndeling tekstvenster_indelen(int breedte, int hoogte, int dpi);
 // The choice, input and form windows.
 enum class Keuzesoort { Lijst, Invoer, Formulier };
 Rechthoek keuzevenster_plaats(Keuzesoort soort, std::size_t velden, const Rechthoek& eigenaar, int dpi);
+// A window's place kept inside the work area: no larger than the area, and
+// moved in where it sticks out (an empty area changes nothing).
+Rechthoek binnen_werkgebied(Rechthoek plaats, const Rechthoek& werkgebied);
 
 // The setting "tekstgrootte" read as whole points: 12 when absent or not a
 // signed decimal number that fits 32 bits, otherwise clamped to 10..36.

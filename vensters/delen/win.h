@@ -52,6 +52,17 @@ void menu_submenu(HMENU menu, HMENU submenu, std::string_view sleutel);
 // Subclass procedure (id 1) for read-only multi-line text fields: Tab,
 // Enter and Escape go to the dialog navigation; tabbing in selects nothing.
 LRESULT CALLBACK alleen_lezen_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR gegevens);
+// Subclass procedure (id 1) for editable multi-line text fields that must
+// not hold the keyboard: Tab and Shift+Tab go to the dialog navigation, so
+// they leave the field; Enter and Ctrl+Tab stay in it.
+LRESULT CALLBACK tab_verlaat_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l, UINT_PTR id, DWORD_PTR gegevens);
+
+// The name and description a screen reader speaks when the control gets
+// the focus (MSAA's, which UI Automation reads too), set as oleacc's dynamic
+// annotation; where that service is missing (Wine has none) the control
+// answers WM_GETOBJECT with its standard object carrying both. An empty
+// text leaves the standard one.
+void zet_toegankelijk(HWND control, std::string_view naam, std::string_view beschrijving);
 
 // The window's text (unpaired surrogates replaced).
 std::string venster_tekst(HWND venster);
@@ -97,3 +108,9 @@ LRESULT vul_achtergrond(HWND venster, WPARAM dc, COLORREF kleur);
 void zet_titelbalk(HWND venster, bool donker);
 
 Rechthoek venster_rechthoek(HWND venster);
+// The work area of the monitor the window is on (nearest to it), or of the
+// primary monitor for a null window.
+Rechthoek werkgebied(HWND venster);
+// Moves and sizes a top-level window so that it lies inside its monitor's
+// work area.
+void houd_binnen_werkgebied(HWND venster);

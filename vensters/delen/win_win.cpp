@@ -80,6 +80,18 @@ LRESULT CALLBACK alleen_lezen_proc(HWND venster, UINT bericht, WPARAM w, LPARAM 
   return DefSubclassProc(venster, bericht, w, l);
 }
 
+LRESULT CALLBACK tab_verlaat_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l, UINT_PTR, DWORD_PTR) {
+  if (bericht == WM_GETDLGCODE) {
+    LRESULT code = DefSubclassProc(venster, bericht, w, l);
+    const MSG* m = reinterpret_cast<const MSG*>(l);
+    if (m && (m->message == WM_KEYDOWN || m->message == WM_CHAR) && m->wParam == VK_TAB &&
+        GetKeyState(VK_CONTROL) >= 0)
+      code &= ~static_cast<LRESULT>(DLGC_WANTTAB | DLGC_WANTALLKEYS);
+    return code;
+  }
+  return DefSubclassProc(venster, bericht, w, l);
+}
+
 std::string venster_tekst(HWND venster) {
   int lengte = GetWindowTextLengthW(venster);
   std::wstring buffer(static_cast<std::size_t>(lengte < 0 ? 0 : lengte) + 1, L'\0');
@@ -198,4 +210,22 @@ Rechthoek venster_rechthoek(HWND venster) {
   RECT r{};
   GetWindowRect(venster, &r);
   return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+Rechthoek werkgebied(HWND venster) {
+  MONITORINFO info{};
+  info.cbSize = sizeof(info);
+  HMONITOR scherm = venster ? MonitorFromWindow(venster, MONITOR_DEFAULTTONEAREST)
+                            : MonitorFromPoint(POINT{0, 0}, MONITOR_DEFAULTTOPRIMARY);
+  RECT r{};
+  if (scherm && GetMonitorInfoW(scherm, &info)) r = info.rcWork;
+  else SystemParametersInfoW(SPI_GETWORKAREA, 0, &r, 0);
+  return {r.left, r.top, r.right - r.left, r.bottom - r.top};
+}
+
+void houd_binnen_werkgebied(HWND venster) {
+  const Rechthoek nu = venster_rechthoek(venster);
+  const Rechthoek p = binnen_werkgebied(nu, werkgebied(venster));
+  if (p == nu) return;
+  SetWindowPos(venster, nullptr, p.x, p.y, p.breedte, p.hoogte, SWP_NOZORDER | SWP_NOACTIVATE);
 }

@@ -72,6 +72,22 @@ TEST(Keuzevenster, Maten) {
   EXPECT_EQ(keuzevenster_plaats(Keuzesoort::Formulier, 2, eigenaar, 96).y, (720 - 298) / 2);
 }
 
+// A dialog centred on a smaller owner near the screen's corner, or larger
+// than the screen, is kept inside the work area.
+TEST(Werkgebied, DialoogBlijftErBinnen) {
+  const Rechthoek werk{0, 0, 1280, 984};
+  const std::pair<Rechthoek, Rechthoek> gevallen[] = {
+      {{-70, -113, 1040, 960}, {0, 0, 1040, 960}},
+      {{900, 500, 520, 480}, {760, 500, 520, 480}},
+      {{100, 100, 1800, 1240}, {0, 0, 1280, 984}},
+      {{290, 80, 520, 480}, {290, 80, 520, 480}},
+  };
+  for (const auto& [plaats, verwacht] : gevallen) EXPECT_EQ(binnen_werkgebied(plaats, werk), verwacht);
+  // A second screen left of the first.
+  EXPECT_EQ(binnen_werkgebied({-1000, 50, 520, 480}, {-1920, 0, 1920, 1040}), (Rechthoek{-1000, 50, 520, 480}));
+  EXPECT_EQ(binnen_werkgebied({5, 5, 10, 10}, {}), (Rechthoek{5, 5, 10, 10}));
+}
+
 TEST(Tekstgrootte, Gevallen) {
   const std::pair<std::optional<std::string>, int> gevallen[] = {
       {std::nullopt, 12}, {"abc", 12}, {" 14", 12},         {"14.5", 12}, {"99999999999", 12}, {"", 12},
