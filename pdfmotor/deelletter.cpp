@@ -113,6 +113,9 @@ std::optional<Deelprogramma> maak_deelprogramma(const TrueType& font, const std:
   std::string glyf, loca, nieuwe_hmtx;
   for (uint32_t i = 0; i < n; ++i) {
     voeg32(loca, static_cast<uint32_t>(glyf.size()));
+  // A subset of glyphs without outline still has a glyf table that readers
+  // find (the bytes after loca's last offset belong to no glyph).
+  if (glyf.empty()) glyf.assign(4, '\0');
     uint32_t bron = glyphs[i];
     uint32_t breedte = lege_breedte;
     int32_t links = 0;
@@ -140,6 +143,9 @@ std::optional<Deelprogramma> maak_deelprogramma(const TrueType& font, const std:
     voeg16(nieuwe_hmtx, static_cast<uint16_t>(static_cast<int16_t>(links)));
   }
   voeg32(loca, static_cast<uint32_t>(glyf.size()));
+  // A subset of glyphs without outline still has a glyf table that readers
+  // find (the bytes after loca's last offset belong to no glyph).
+  if (glyf.empty()) glyf.assign(4, '\0');
 
   std::string nieuwe_head(head.substr(0, 54));
   zet16(nieuwe_head, 8, 0);
