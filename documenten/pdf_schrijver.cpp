@@ -7,10 +7,12 @@
 #include <functional>
 
 #include "documenten/lezen.h"
+#include "documenten/pdfium.h"
 #include "kern/heel_schrijven.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
+#include "pdfmotor/deelletter.h"
 
 namespace {
 
@@ -102,6 +104,57 @@ std::string naar_winansi(std::string_view tekst) {
   return uit;
 }
 
+bool past_in_winansi(std::string_view tekst) {
+  std::size_t pos = 0;
+  while (pos < tekst.size()) {
+    char32_t c = utf8::volgende(tekst, pos);
+    if (c < 0x100) continue;
+    switch (c) {
+      case 0x2013: case 0x2014: case 0x2018: case 0x2019: case 0x201C: case 0x201D: case 0x20AC: continue;
+      default: return false;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+std::vector<pdfmotor::Letterbron> letterbronnen() {
+  return pdfmotor::tekst_letterbronnen(pad_tekst(onderdelen_map() / "lettertypen"));
+}
+
+std::string een_teken(char32_t c) {
+  std::string uit;
+  utf8::voeg_toe(uit, c);
+  return uit;
+}
+
+std::u32string als_utf32(std::string_view tekst) {
+  std::u32string uit;
+  std::size_t pos = 0;
+  while (pos < tekst.size()) uit += utf8::volgende(tekst, pos);
+  return uit;
+}
+
+}  // namespace
+
+char32_t teken_zonder_letter(std::string_view tekst) {
+  if (past_in_winansi(tekst)) return 0;
+  auto bronnen = letterbronnen();
+  std::u32string t = als_utf32(tekst);
+  if (bronnen.empty()) {
+    // Without the fonts nothing beyond WinAnsi can be drawn.
+    for (char32_t c : t)
+      if (c >= 0x100 && !past_in_winansi(een_teken(c))) return c;
+    return 0;
+  }
+  return pdfmotor::eerste_zonder_glyph(bronnen, t);
+}
+
+std::string niet_te_schrijven(char32_t teken, std::string_view tekst) {
+  return tekst_met("TekenNietTeSchrijven", {een_teken(teken), std::string(tekst)});
+}
+
 namespace {
 
 // A page's picture for the writer: its size and its JPEG bytes.
@@ -137,7 +190,59 @@ Resultaat<std::string> pdf_bytes(const fs::path& pad, std::size_t n,
                             const std::vector<std::vector<OcrRegel>>& ocr_regels,
                             const std::vector<std::vector<ZichtbareTekst>>& teksten) {
   const unsigned long oproep = volgnummer.fetch_add(1);
-  std::vector<std::string> objecten(3 * n + 4);  // index = number - 1
+  // Lines that WinAnsi cannot hold get a shipped font embedded as a subset,
+  // one per font for the whole file; visible text the fonts cannot draw
+  // stops the file before anything is written.
+  std::vector<pdfmotor::Letterbron> bronnen;
+  std::vector<std::u32string> tekens_per_bron;
+  std::vector<int> bron_per_regel;  // per text needing a font, in writing order; -1 for Helvetica
+  auto kies = [&](std::string_view t) {
+    if (past_in_winansi(t)) {
+      bron_per_regel.push_back(-1);
+      return;
+    }
+    if (bronnen.empty()) {
+      bronnen = letterbronnen();
+      tekens_per_bron.resize(bronnen.size());
+    }
+    std::u32string u = als_utf32(t);
+    int b = bronnen.empty() ? -1 : pdfmotor::bron_voor(bronnen, u);
+    if (b < 0 && !bronnen.empty()) b = 0;  // characters without glyph still read back
+    if (b >= 0) tekens_per_bron[static_cast<std::size_t>(b)] += u;
+    bron_per_regel.push_back(b);
+  };
+  for (std::size_t i = 0; i < n; ++i) {
+    if (i < ocr_regels.size())
+      for (const OcrRegel& r : ocr_regels[i])
+        if (std::string_view t = utf8::knip(r.tekst); !t.empty()) kies(t);
+    if (i < teksten.size())
+      for (const ZichtbareTekst& t : teksten[i]) {
+        if (char32_t c = teken_zonder_letter(t.tekst)) return Fout(niet_te_schrijven(c, t.tekst));
+        kies(t.tekst);
+      }
+  }
+  std::vector<std::optional<pdfmotor::IngebedLetter>> letters(bronnen.size());
+  std::string letter_hulpbronnen;
+  const std::size_t eerste_letterobject = 3 * n + 5;
+  std::size_t letterobjecten = 0;
+  for (std::size_t b = 0; b < bronnen.size(); ++b) {
+    if (tekens_per_bron[b].empty()) continue;
+    letters[b] = pdfmotor::bed_letter_in(bronnen[b], tekens_per_bron[b]);
+    if (!letters[b]) return Fout(tekst("OpslaanMislukt"));
+    letter_hulpbronnen += " /F" + std::to_string(b + 2) + " " + std::to_string(eerste_letterobject + letterobjecten) +
+                          " 0 R";
+    letterobjecten += 5;
+  }
+  std::size_t volgende_regel = 0;
+  // The text object's font and string: Helvetica in WinAnsi, or an embedded font's codes.
+  auto letter_en_tekst = [&](std::string_view t) -> std::pair<std::string, std::string> {
+    int b = volgende_regel < bron_per_regel.size() ? bron_per_regel[volgende_regel] : -1;
+    ++volgende_regel;
+    if (b < 0 || !letters[static_cast<std::size_t>(b)]) return {"/F1 ", "(" + naar_winansi(t) + ")"};
+    return {"/F" + std::to_string(b + 2) + " ", pdfmotor::cid_hex(*letters[static_cast<std::size_t>(b)],
+                                                             pdfmotor::visuele_volgorde(als_utf32(t)))};
+  };
+  std::vector<std::string> objecten(3 * n + 4 + letterobjecten);  // index = number - 1
   std::string kinderen;
   for (std::size_t i = 0; i < n; ++i) {
     auto gegeven = beeld_van(i, oproep);
@@ -150,7 +255,7 @@ Resultaat<std::string> pdf_bytes(const fs::path& pad, std::size_t n,
     const std::string b = getal(breedte, 2), h = getal(hoogte, 2);
     const std::size_t nr = 3 * i + 4;
     objecten[nr - 1] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + b + " " + h + "] /Resources << /XObject << /Im" +
-                       std::to_string(i) + " " + std::to_string(nr + 1) + " 0 R >> /Font << /F1 3 0 R >> >> /Contents " +
+                       std::to_string(i) + " " + std::to_string(nr + 1) + " 0 R >> /Font << /F1 3 0 R" + letter_hulpbronnen + " >> >> /Contents " +
                        std::to_string(nr + 2) + " 0 R >>";
     objecten[nr] = stroom("<< /Type /XObject /Subtype /Image /Width " + std::to_string(beeld.breedte) + " /Height " +
                               std::to_string(beeld.hoogte) +
@@ -168,14 +273,16 @@ Resultaat<std::string> pdf_bytes(const fs::path& pad, std::size_t n,
         const float k = static_cast<float>(utf8::aantal_tekens(t));
         float z = (r.breedte * 100.0f * s) / std::max(f * 0.5f * k, 1.0f);
         z = std::isnan(z) ? 100.0f : std::clamp(z, 10.0f, 500.0f);
-        inhoud += "BT 3 Tr /F1 " + getal(f, 2) + " Tf " + getal(z, 1) + " Tz 1 0 0 1 " + getal(x, 2) + " " +
-                  getal(y, 2) + " Tm (" + naar_winansi(t) + ") Tj ET\n";
+        auto [letter, tekenreeks] = letter_en_tekst(t);
+        inhoud += "BT 3 Tr " + letter + getal(f, 2) + " Tf " + getal(z, 1) + " Tz 1 0 0 1 " + getal(x, 2) + " " +
+                  getal(y, 2) + " Tm " + tekenreeks + " Tj ET\n";
       }
     }
     if (i < teksten.size()) {
       for (const ZichtbareTekst& t : teksten[i]) {
-        inhoud += "BT 0 Tr 0 g /F1 " + getal(t.grootte * s, 2) + " Tf 1 0 0 1 " + getal(t.x * s, 2) + " " +
-                  getal(hoogte - t.y * s, 2) + " Tm (" + naar_winansi(t.tekst) + ") Tj ET\n";
+        auto [letter, tekenreeks] = letter_en_tekst(t.tekst);
+        inhoud += "BT 0 Tr 0 g " + letter + getal(t.grootte * s, 2) + " Tf 1 0 0 1 " + getal(t.x * s, 2) + " " +
+                  getal(hoogte - t.y * s, 2) + " Tm " + tekenreeks + " Tj ET\n";
       }
     }
     objecten[nr + 1] = stroom("<< /Length ", inhoud);
@@ -188,6 +295,12 @@ Resultaat<std::string> pdf_bytes(const fs::path& pad, std::size_t n,
   objecten[2] = "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding /WinAnsiEncoding >>";
   const std::size_t info = 3 * n + 4;
   objecten[info - 1] = "<< /Title <" + utf16_hex(titel_van(pad, ocr_regels)) + "> /Creator (Quorvel) /Producer (Quorvel) >>";
+  std::size_t nummer = eerste_letterobject;
+  for (const auto& letter : letters) {
+    if (!letter) continue;
+    for (std::string& o : pdfmotor::type0_objecten(*letter, static_cast<std::uint32_t>(nummer)))
+      objecten[nummer++ - 1] = std::move(o);
+  }
 
   // The file is reserved whole and each object let go once it is in: the
   // pages' pictures are held once, not twice, while the file is put together.

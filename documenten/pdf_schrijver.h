@@ -41,6 +41,15 @@ Resultaat<std::string> pdf_van_beelden(const fs::path& pad, const std::vector<Pa
 // (Helvetica): escapes for ( ) \, a space for control characters, "?" for
 // what the encoding lacks.
 std::string naar_winansi(std::string_view tekst);
+// Whether naar_winansi keeps every character of the text (no "?").
+bool past_in_winansi(std::string_view tekst);
+
+// Text that WinAnsi cannot hold is written with a font shipped in
+// "onderdelen/lettertypen", embedded as a subset. The first character of
+// the text that none of those fonts can draw; 0 when all can.
+char32_t teken_zonder_letter(std::string_view tekst);
+// The failure for visible text with such a character ("TekenNietTeSchrijven").
+std::string niet_te_schrijven(char32_t teken, std::string_view tekst);
 
 // The process number, for the names of temporary files (platform part).
 unsigned long pdf_procesnummer();

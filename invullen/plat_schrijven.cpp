@@ -61,6 +61,11 @@ std::vector<std::vector<AntwoordTekst>> teken_antwoorden_op_beeld(const std::vec
 Resultaat<std::string> plat_formulier_met_antwoorden(const PdfiumTabel& t, std::string bron,
                                                      const std::vector<PlekAntwoord>& antwoorden) {
   if (bron.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return Fout(tekst("LezenKapot"));
+  // An answer the fonts cannot draw is said before anything is written,
+  // never saved with a character lost.
+  for (const auto& a : antwoorden)
+    if (auto opmaak = antwoord_opmaak(a))
+      if (char32_t c = teken_zonder_letter(opmaak->tekst)) return Fout(niet_te_schrijven(c, opmaak->tekst));
   FPDF_DOCUMENT document = t.FPDF_LoadMemDocument(bron.data(), static_cast<int>(bron.size()), nullptr);
   if (!document) return Fout(tekst("LezenKapot"));
   std::vector<std::size_t> paginas;

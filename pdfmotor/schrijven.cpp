@@ -7,11 +7,13 @@
 #include <cstdio>
 #include <functional>
 
+#include "pdfmotor/deelletter.h"
 #include "pdfmotor/document.h"
 #include "pdfmotor/filters.h"
 #include "pdfmotor/fpdf_api.h"
 #include "pdfmotor/handvatten.h"
 #include "pdfmotor/lettertypen.h"
+#include "pdfmotor/lettervormen.h"
 #include "pdfmotor/objecten.h"
 #include "pdfmotor/versleuteling.h"
 
@@ -148,6 +150,91 @@ void verzamel(Document& doc, const ObjPtr& o, std::set<uint32_t>& nummers, int d
       for (auto& [k, w] : x->woorden) werk.push_back(w);
     }
   }
+}
+
+std::u32string utf32_van(const std::u16string& t) {
+  std::u32string uit;
+  for (size_t i = 0; i < t.size(); ++i) {
+    char32_t c = t[i];
+    if (c >= 0xD800 && c < 0xDC00 && i + 1 < t.size() && t[i + 1] >= 0xDC00 && t[i + 1] < 0xE000) {
+      c = 0x10000 + ((c - 0xD800) << 10) + (t[i + 1] - 0xDC00);
+      ++i;
+    }
+    uit += c;
+  }
+  return uit;
+}
+
+// Text of a standard font with characters WinAnsi lacks is written with the
+// font's shipped substitute (or another shipped font that has them all)
+// embedded as a subset, so that every character is drawn and reads back.
+std::optional<IngebedLetter> ingebedde_letter_voor(const PaginaObject& o) {
+  int index = standaard_letter_index(o.letternaam);
+  if (index < 0 || index >= 12) return std::nullopt;
+  bool alles_winansi = std::all_of(o.tekst.begin(), o.tekst.end(), [](char16_t c) { return winansi_byte(c).has_value(); });
+  if (alles_winansi) return std::nullopt;
+  Lettertype l;
+  l.standaard_index = index;
+  l.basisnaam = o.letternaam;
+  auto bronnen = tekst_letterbronnen(lettertypen_map(), vervanger_voor(l));
+  if (bronnen.empty()) return std::nullopt;
+  std::u32string tekst = utf32_van(o.tekst);
+  int bron = bron_voor(bronnen, tekst);
+  return bed_letter_in(bronnen[bron < 0 ? 0 : static_cast<size_t>(bron)], tekst);
+}
+
+ObjPtr stroom_van(std::string data, bool inpakken) {
+  auto s = maak_woordenboek();
+  s->soort = Soort::Stroom;
+  if (inpakken) {
+    s->woorden["Length1"] = maak_getal(static_cast<double>(data.size()));
+    s->woorden["Filter"] = maak_naam("FlateDecode");
+    data = deflate(data);
+  }
+  s->data = std::move(data);
+  return s;
+}
+
+// The composite font's objects, as the program's own writer makes them.
+ObjPtr type0_letter(Document& doc, const IngebedLetter& letter) {
+  auto bbox = maak_rij();
+  for (int v : letter.bbox) bbox->rij.push_back(maak_getal(v));
+  auto beschrijver = maak_woordenboek();
+  beschrijver->woorden["Type"] = maak_naam("FontDescriptor");
+  beschrijver->woorden["FontName"] = maak_naam(letter.basisnaam);
+  beschrijver->woorden["Flags"] = maak_getal(32);
+  beschrijver->woorden["FontBBox"] = bbox;
+  beschrijver->woorden["ItalicAngle"] = maak_getal(0);
+  beschrijver->woorden["Ascent"] = maak_getal(letter.ascent);
+  beschrijver->woorden["Descent"] = maak_getal(letter.descent);
+  beschrijver->woorden["CapHeight"] = maak_getal(letter.cap_hoogte);
+  beschrijver->woorden["StemV"] = maak_getal(80);
+  beschrijver->woorden["FontFile2"] = maak_verwijzing(doc.nieuw_object(stroom_van(letter.programma, true)), 0);
+  Lezer lezer{letter.breedtes};
+  auto breedtes = lezer.lees_object();
+  auto systeem = maak_woordenboek();
+  systeem->woorden["Registry"] = maak_tekst("Adobe");
+  systeem->woorden["Ordering"] = maak_tekst("Identity");
+  systeem->woorden["Supplement"] = maak_getal(0);
+  auto cid = maak_woordenboek();
+  cid->woorden["Type"] = maak_naam("Font");
+  cid->woorden["Subtype"] = maak_naam("CIDFontType2");
+  cid->woorden["BaseFont"] = maak_naam(letter.basisnaam);
+  cid->woorden["CIDSystemInfo"] = systeem;
+  cid->woorden["FontDescriptor"] = maak_verwijzing(doc.nieuw_object(beschrijver), 0);
+  cid->woorden["CIDToGIDMap"] = maak_naam("Identity");
+  cid->woorden["DW"] = maak_getal(1000);
+  if (breedtes) cid->woorden["W"] = breedtes;
+  auto afstammelingen = maak_rij();
+  afstammelingen->rij.push_back(maak_verwijzing(doc.nieuw_object(cid), 0));
+  auto f = maak_woordenboek();
+  f->woorden["Type"] = maak_naam("Font");
+  f->woorden["Subtype"] = maak_naam("Type0");
+  f->woorden["BaseFont"] = maak_naam(letter.basisnaam);
+  f->woorden["Encoding"] = maak_naam("Identity-H");
+  f->woorden["DescendantFonts"] = afstammelingen;
+  f->woorden["ToUnicode"] = maak_verwijzing(doc.nieuw_object(stroom_van(letter.naar_unicode, false)), 0);
+  return f;
 }
 
 }  // namespace
@@ -301,6 +388,13 @@ void genereer_inhoud(PaginaHandvat& p) {
     if (o->type == FPDF_PAGEOBJ_TEXT) {
       auto fonts = groep("Font");
       std::string naam = vrije_naam(fonts, "FXF");
+      if (auto letter = ingebedde_letter_voor(*o)) {
+        std::u32string tekst = utf32_van(o->tekst);
+        fonts->woorden[naam] = maak_verwijzing(doc.nieuw_object(type0_letter(doc, *letter)), 0);
+        nieuw += "q\nBT\n/" + naam + " " + getal_tekst(o->grootte) + " Tf\n" + m(o->matrix) + " Tm\n" +
+                 cid_hex(*letter, visuele_volgorde(tekst)) + " Tj\nET\nQ\n";
+        continue;
+      }
       auto f = maak_woordenboek();
       f->woorden["Type"] = maak_naam("Font");
       f->woorden["Subtype"] = maak_naam("Type1");

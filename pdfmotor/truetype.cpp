@@ -59,6 +59,7 @@ std::optional<TrueType> TrueType::lees(std::string bytes, bool alleen_kaarten) {
     size_t off = t.u32(r + 8), len = t.u32(r + 12);
     if (off > t.d_.size()) continue;
     len = std::min(len, t.d_.size() - off);
+    t.tabellen_.push_back({std::string(tag), {off, len}});
     if (tag == "glyf") t.glyf_ = off, t.glyf_lengte_ = len;
     else if (tag == "loca") t.loca_ = off, t.loca_lengte_ = len;
     else if (tag == "cmap") cmap = off, cmap_lengte = len;
@@ -211,6 +212,33 @@ bool TrueType::glyph_bereik(uint32_t glyph, size_t& begin, size_t& eind) const {
   begin = glyf_ + a;
   eind = glyf_ + b;
   return true;
+}
+
+std::string_view TrueType::tabel(std::string_view tag) const {
+  for (const auto& [naam, plek] : tabellen_)
+    if (naam == tag) return std::string_view(d_).substr(plek.first, plek.second);
+  return {};
+}
+
+std::string_view TrueType::glyph_bytes(uint32_t glyph) const {
+  size_t begin = 0, eind = 0;
+  if (!glyf_lengte_ || !glyph_bereik(glyph, begin, eind)) return {};
+  return std::string_view(d_).substr(begin, eind - begin);
+}
+
+uint32_t TrueType::voortgang(uint32_t glyph) const {
+  std::string_view hhea = tabel("hhea"), hmtx = tabel("hmtx");
+  if (hhea.size() < 36 || hmtx.size() < 4) return 0;
+  auto u16_van = [](std::string_view s, size_t p) -> uint32_t {
+    return p + 1 < s.size() ? (static_cast<uint32_t>(static_cast<unsigned char>(s[p])) << 8) |
+                                  static_cast<unsigned char>(s[p + 1])
+                            : 0;
+  };
+  size_t metrieken = std::min<size_t>(u16_van(hhea, 34), hmtx.size() / 4);
+  if (metrieken == 0) return 0;
+  // Glyphs past the last metric share its advance.
+  size_t i = std::min<size_t>(glyph, metrieken - 1);
+  return u16_van(hmtx, 4 * i);
 }
 
 bool TrueType::omtrek(uint32_t glyph, std::vector<PadDeel>& uit) const {

@@ -40,6 +40,12 @@ class TrueType {
   // The outline of a glyph in font units, y up; quadratic pieces become cubic
   // Béziers. False for a glyph that is missing or damaged (uit is then empty).
   bool omtrek(uint32_t glyph, std::vector<PadDeel>& uit) const;
+  // A table's bytes (cut to the font's end); empty when the font has none.
+  std::string_view tabel(std::string_view tag) const;
+  // A glyph's bytes in glyf; empty for a glyph without outline, a missing or a damaged one.
+  std::string_view glyph_bytes(uint32_t glyph) const;
+  // A glyph's advance width in font units from hhea/hmtx; 0 when unknown.
+  uint32_t voortgang(uint32_t glyph) const;
 
  private:
   struct Sub {
@@ -52,6 +58,7 @@ class TrueType {
   uint32_t aantal_ = 0;
   double eenheden_ = 1000;
   std::vector<Sub> subs_;
+  std::vector<std::pair<std::string, std::pair<size_t, size_t>>> tabellen_;  // tag, offset and length
   std::unordered_map<std::string, uint32_t> namen_;
 
   uint32_t u8(size_t p) const { return p < d_.size() ? static_cast<unsigned char>(d_[p]) : 0; }

@@ -178,6 +178,33 @@ TEST_F(PdfSchrijven, BewaardePaginasGevenHetzelfdeBestand) {
   EXPECT_THAT(uit_paginas, HasSubstr(paginas[1].bytes));
 }
 
+// Visible text beyond WinAnsi gets an embedded font and reads back through
+// our reader; a character none of the shipped fonts has stops the file
+// with the answer named, and nothing is written. Text within WinAnsi
+// keeps Helvetica alone.
+TEST_F(PdfSchrijven, LettersBuitenWinAnsi) {
+  const std::vector<std::vector<OcrRegel>> regels = {{regel("Straße", 10, 10, 300, 40)}};
+  const fs::path p = gegevens_.map() / "letters.pdf";
+  auto r = maak_pdf(p, {wit(600, 800)}, regels, {{ZichtbareTekst{"Şahin Ωμέγα", 100, 300, 40}}});
+  ASSERT_TRUE(r) << r.error();
+  const std::string pdf = lees_bestand(p).value_or("");
+  EXPECT_THAT(pdf, HasSubstr("/Subtype /Type0"));
+  EXPECT_THAT(pdf, HasSubstr("/ToUnicode"));
+  auto d = open_document(p, nullptr, negeer_voortgang);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_THAT(d->tekst, HasSubstr("Şahin Ωμέγα"));
+  EXPECT_THAT(d->tekst, HasSubstr("Straße"));
+
+  const fs::path niet = gegevens_.map() / "niet.pdf";
+  auto fout = maak_pdf(niet, {wit(600, 800)}, {}, {{ZichtbareTekst{"Li 漢", 100, 300, 40}}});
+  ASSERT_FALSE(fout);
+  EXPECT_EQ(fout.error(), tekst_met("TekenNietTeSchrijven", {"漢", "Li 漢"}));
+  EXPECT_FALSE(is_bestand(niet));
+
+  const std::string alleen_winansi = schrijf("winansi.pdf", {wit(600, 800)}, {{regel("Café €5", 10, 10, 300, 40)}});
+  EXPECT_THAT(alleen_winansi, Not(HasSubstr("Type0")));
+}
+
 TEST_F(PdfSchrijven, OngeldigBeeldSchrijftNiets) {
   fs::path p = gegevens_.map() / "leeg.pdf";
   auto r = maak_pdf(p, {Beeld{}}, {}, {});
