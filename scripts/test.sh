@@ -26,6 +26,8 @@ scripts/wine-prefix.sh build/windows &
 prefix=$!
 stap "Windows: build"
 cmake --build --preset windows -j "$jobs"
+stap "Windows: installer"
+cmake --build --preset windows --target installatieprogramma
 stap "Windows: Wine prefix (waiting for it)"
 wait "$prefix"
 stap "tests"
