@@ -69,8 +69,8 @@ Var StilleVragen  ; 1 with /SUPPRESSMSGBOXES
 !insertmacro MUI_LANGUAGE "English"
 !insertmacro MUI_LANGUAGE "Dutch"
 
-LangString QuorvelDraaitNog ${LANG_ENGLISH} "Quorvel is still running and did not close. Close Quorvel and choose Retry, or Cancel to stop the installation."
-LangString QuorvelDraaitNog ${LANG_DUTCH} "Quorvel draait nog en sloot niet af. Sluit Quorvel en kies Opnieuw, of Annuleren om de installatie te stoppen."
+LangString QuorvelDraaitNog ${LANG_ENGLISH} "Quorvel is still running and did not close. Close Quorvel and choose Retry, or Cancel to stop."
+LangString QuorvelDraaitNog ${LANG_DUTCH} "Quorvel draait nog en sloot niet af. Sluit Quorvel en kies Opnieuw, of Annuleren om te stoppen."
 LangString QuorvelSluiten ${LANG_ENGLISH} "Closing Quorvel..."
 LangString QuorvelSluiten ${LANG_DUTCH} "Quorvel wordt gesloten..."
 LangString GebruikersgegevensBlijven ${LANG_ENGLISH} "Your settings, post and reminders stay in your profile."
@@ -135,7 +135,8 @@ FunctionEnd
 ; would (a program saving its work is not hurried), and waits until the
 ; window is gone and the program file is no longer in use, at most
 ; SLUITEN_WACHTEN tenths of a second. Sets the error flag when it still runs.
-Function SluitQuorvel
+!macro SluitQuorvelFunctie UN
+Function ${UN}SluitQuorvel
   StrCpy $R2 0
   StrCpy $R5 0  ; the window last asked: each window is asked once
   FindWindow $R3 "${VENSTERKLASSE}"
@@ -169,17 +170,15 @@ Function SluitQuorvel
   ${Loop}
   ClearErrors
 FunctionEnd
+!macroend
+!insertmacro SluitQuorvelFunctie ""
+!insertmacro SluitQuorvelFunctie "un."
 
-Section "Quorvel" Programma
-  SectionIn RO
-  SetShellVarContext all
-
-  ${GetParameters} $R0
-  ClearErrors
-  ${GetOptions} $R0 "/CLOSEAPPLICATIONS" $R1
-  ${IfNot} ${Errors}
+; Closes a running Quorvel; when it stays, asks to retry, or without
+; questions stops with exit code 2.
+!macro SluitQuorvelOfStop UN
     ${Do}
-      Call SluitQuorvel
+      Call ${UN}SluitQuorvel
       ${IfNot} ${Errors}
         ${Break}
       ${EndIf}
@@ -194,6 +193,17 @@ Section "Quorvel" Programma
       Quit
       opnieuw:
     ${Loop}
+!macroend
+
+Section "Quorvel" Programma
+  SectionIn RO
+  SetShellVarContext all
+
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/CLOSEAPPLICATIONS" $R1
+  ${IfNot} ${Errors}
+    !insertmacro SluitQuorvelOfStop ""
   ${EndIf}
 
   SetOutPath "$INSTDIR"
@@ -225,6 +235,8 @@ SectionEnd
 ; user's profile and stay.
 Section "Uninstall"
   SetShellVarContext all
+  ; A running program file cannot be removed.
+  !insertmacro SluitQuorvelOfStop "un."
   Delete "$SMPROGRAMS\${PRODUCT}.lnk"
   Delete "$INSTDIR\Quorvel.exe"
   RMDir /r "$INSTDIR\onderdelen"

@@ -17,6 +17,7 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
 
 #include "kern/bestand.h"
 #include "kern/update.h"
@@ -154,6 +155,85 @@ TEST_F(Installatie, StilInElkeTaalEnWeerWeg) {
   }
 }
 
+// The visible check box of the installer's current page (the finish page's
+// "Run Quorvel"), or none.
+HWND zichtbaar_vinkje(HWND hoofd) {
+  HWND gevonden = nullptr;
+  EnumChildWindows(
+      hoofd,
+      [](HWND w, LPARAM uit) -> BOOL {
+        wchar_t klasse[32] = {};
+        GetClassNameW(w, klasse, 32);
+        const LONG stijl = GetWindowLongW(w, GWL_STYLE) & BS_TYPEMASK;
+        if (IsWindowVisible(w) && std::wstring(klasse) == L"Button" &&
+            (stijl == BS_AUTOCHECKBOX || stijl == BS_CHECKBOX)) {
+          *reinterpret_cast<HWND*>(uit) = w;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&gevonden));
+  return gevonden;
+}
+
+void druk(HWND w, WPARAM toets) {
+  PostMessageW(w, WM_KEYDOWN, toets, 0);
+  PostMessageW(w, WM_KEYUP, toets, 0xC0000001);
+}
+
+// Without arguments the installer shows its pages; Enter takes each to the
+// next (welcome, folder, finish), Space clears "Run Quorvel" on the last.
+TEST_F(Installatie, PaginasMetHetToetsenbord) {
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  std::wstring regel = L"\"" + installatieprogramma.wstring() + L"\"";
+  ASSERT_TRUE(CreateProcessW(nullptr, regel.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  Handle proces(pi.hProcess);
+  Handle draad(pi.hThread);
+
+  int enters = 0;
+  bool vinkje_gewist = false;
+  // A page is answered once it has stood still for one round: the finish
+  // page gets its check box after its buttons.
+  std::pair<HWND, HWND> vorige{};
+  const auto einde = std::chrono::steady_clock::now() + std::chrono::seconds(90);
+  while (WaitForSingleObject(proces.get(), 0) == WAIT_TIMEOUT && std::chrono::steady_clock::now() < einde) {
+    Sleep(300);
+    GUITHREADINFO info{};
+    info.cbSize = sizeof info;
+    if (!GetGUIThreadInfo(pi.dwThreadId, &info) || !info.hwndActive || !info.hwndFocus) continue;
+    // The page's Next, Install or Finish button (id 1) waits while the files go in.
+    HWND verder = GetDlgItem(info.hwndActive, IDOK);
+    if (!verder || !IsWindowEnabled(verder) || !IsWindowVisible(verder)) continue;
+    ASSERT_NE(GetDlgCtrlID(info.hwndFocus), IDCANCEL) << "Enter would cancel";
+    HWND vinkje = zichtbaar_vinkje(info.hwndActive);
+    const std::pair<HWND, HWND> nu{FindWindowExW(info.hwndActive, nullptr, L"#32770", nullptr), vinkje};
+    if (nu != vorige) {
+      vorige = nu;
+      continue;
+    }
+    if (vinkje && SendMessageW(vinkje, BM_GETCHECK, 0, 0) == BST_CHECKED) {
+      druk(vinkje, VK_SPACE);
+      vinkje_gewist = true;
+      continue;
+    }
+    druk(info.hwndFocus, VK_RETURN);
+    ++enters;
+    Sleep(700);
+  }
+  ASSERT_EQ(WaitForSingleObject(proces.get(), 10'000), WAIT_OBJECT_0) << "the installer still shows a page";
+  DWORD code = 1;
+  GetExitCodeProcess(proces.get(), &code);
+  EXPECT_EQ(code, DWORD{0});
+  EXPECT_EQ(enters, 3);
+  EXPECT_TRUE(vinkje_gewist);
+  EXPECT_FALSE(FindWindowW(L"QuorvelHoofdvenster", nullptr));
+  EXPECT_TRUE(fs::is_regular_file(programmamap() / L"Quorvel.exe"));
+  EXPECT_TRUE(fs::is_regular_file(snelkoppeling()));
+  deinstalleer_stil();
+}
+
 TEST_F(Installatie, VersieGelijkVoorExiftoolEnDeUpdatecontrole) {
   auto versie = bestandsversie(installatieprogramma);
   ASSERT_TRUE(versie);
@@ -216,7 +296,14 @@ TEST_F(Installatie, VraagtEenDraaiendQuorvelTeSluitenEnWacht) {
   EXPECT_FALSE(FindWindowW(L"QuorvelHoofdvenster", nullptr));
   EXPECT_GE(duur, std::chrono::milliseconds(1400));
   EXPECT_TRUE(fs::is_regular_file(programmamap() / L"Quorvel.exe"));
+
+  // The uninstaller asks as well, unasked: a running program file stays.
+  std::thread weer = open_nep_hoofdvenster();
   deinstalleer_stil();
+  const bool ook_gevraagd = NepHoofdvenster::gevraagd;
+  if (HWND w = FindWindowW(L"QuorvelHoofdvenster", nullptr)) PostMessageW(w, WM_CLOSE, 0, 0);
+  weer.join();
+  EXPECT_TRUE(ook_gevraagd);
 }
 
 // The throw-away certificate is trusted in this test's prefix only.
