@@ -20,9 +20,11 @@
 #include <utility>
 
 #include "kern/bestand.h"
+#include "kern/instellingen.h"
 #include "kern/update.h"
 #include "kern/versie.h"
 #include "kern/win_eigenaars.h"
+#include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/nepserver.h"
 #include "vensters/hoofdvenster.h"
 
@@ -350,44 +352,80 @@ std::string lees_alles(const fs::path& p) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// The whole road: a stand-in download folder on loopback serves a ZIP with
-// the signed installer of the next version; the check finds it and verifies
-// it with WinVerifyTrust, the installer started with the main window's
-// arguments closes the running program and installs the next version. An
-// archive whose installers of that version are unsigned or were changed
-// after signing offers nothing.
-TEST_F(Installatie, UpdateVanDeDownloadmapTotDeNieuweVersie) {
+// A stand-in download folder on loopback whose installers of the next
+// version are unsigned or were changed after signing offers nothing; the
+// logbook says why each was refused.
+TEST_F(Installatie, OnveiligeUpdatesWordenGeweigerd) {
   auto certificaat = omgeving("QUORVEL_PROEF_CERT");
-  auto goed_zip = omgeving("QUORVEL_PROEF_UPDATE_ZIP");
   auto fout_zip = omgeving("QUORVEL_PROEF_ONVEILIGE_UPDATE_ZIP");
-  const char* volgende = std::getenv("QUORVEL_PROEF_VOLGENDE_VERSIE");
-  ASSERT_TRUE(certificaat && goed_zip && fout_zip && volgende);
+  ASSERT_TRUE(certificaat && fout_zip);
   vertrouw(*certificaat);
-  const std::string goed = lees_alles(*goed_zip);
   const std::string fout = lees_alles(*fout_zip);
-  NepServer server([&](const NepVerzoek& verzoek, NepVerbinding& verbinding) {
-    verbinding.stuur(nep_antwoord(200, verzoek.pad == "/onveilig" ? fout : goed, "Content-Type: application/zip\r\n"));
+  NepServer server([&](const NepVerzoek&, NepVerbinding& verbinding) {
+    verbinding.stuur(nep_antwoord(200, fout, "Content-Type: application/zip\r\n"));
   });
+  const fs::path logboek = bekende_map(CSIDL_APPDATA) / L"Quorvel" / L"logboek.txt";
+  const std::size_t eerder = fs::exists(logboek) ? lees_alles(logboek).size() : 0;
 
-  auto geweigerd = zoek_update_op(server.adres("/onveilig"), controleer_handtekening);
+  auto geweigerd = zoek_update_op(server.adres("/map"), controleer_handtekening);
+  ruim_updatemap_op();
   ASSERT_TRUE(geweigerd) << geweigerd.error();
   EXPECT_FALSE(*geweigerd);
+  const std::string nieuw = lees_alles(logboek).substr(eerder);
+  EXPECT_NE(nieuw.find("Quorvel-ongetekend-setup.exe geweigerd: geen Authenticode-handtekening"), std::string::npos)
+      << nieuw;
+  EXPECT_NE(nieuw.find("Quorvel-beschadigd-setup.exe geweigerd: geen geldige Authenticode-handtekening"),
+            std::string::npos)
+      << nieuw;
+}
 
-  auto gevonden = zoek_update_op(server.adres("/map"), controleer_handtekening);
-  ASSERT_TRUE(gevonden) << gevonden.error();
-  ASSERT_TRUE(*gevonden);
-  EXPECT_EQ((*gevonden)->versie, volgende);
+// The same road through the installed program itself: Quorvel N, told the
+// stand-in download folder, is asked to check now, offers the next version
+// and on Yes starts its installer and closes; the installer then puts the
+// next version in its place.
+TEST_F(Installatie, HetGeinstalleerdeProgrammaWerktZichzelfBij) {
+  auto certificaat = omgeving("QUORVEL_PROEF_CERT");
+  auto goed_zip = omgeving("QUORVEL_PROEF_UPDATE_ZIP");
+  const char* volgende = std::getenv("QUORVEL_PROEF_VOLGENDE_VERSIE");
+  ASSERT_TRUE(certificaat && goed_zip && volgende);
+  vertrouw(*certificaat);
+  const std::string goed = lees_alles(*goed_zip);
+  NepServer server([&](const NepVerzoek&, NepVerbinding& verbinding) {
+    verbinding.stuur(nep_antwoord(200, goed, "Content-Type: application/zip\r\n"));
+  });
+  ASSERT_EQ(draai(installatieregel(installatieprogramma, true)), DWORD{0});
+  zet_instelling(INSTELLING_UPDATE_ADRES, server.adres("/map"));
 
-  std::thread draad = open_nep_hoofdvenster();
-  auto code = draai(installatieregel((*gevonden)->installatieprogramma, false));
-  draad.join();
-  ruim_updatemap_op();
-  EXPECT_EQ(code, DWORD{0});
-  EXPECT_TRUE(NepHoofdvenster::gevraagd);
+  std::wstring regel = L"\"" + (programmamap() / L"Quorvel.exe").wstring() + L"\" --demo";
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  ASSERT_TRUE(CreateProcessW(nullptr, regel.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  Handle quorvel(pi.hProcess);
+  Handle draad(pi.hThread);
+  HWND hoofd = nullptr;
+  ASSERT_TRUE(bestuurder::wacht_tot([&] { return (hoofd = FindWindowW(L"QuorvelHoofdvenster", nullptr)) != nullptr; },
+                                    30'000));
+  PostMessageW(hoofd, WM_COMMAND, OPDRACHT_UPDATES_NU, 0);
+  HWND vraag = bestuurder::wacht_op_dialoog(pi.dwProcessId, {}, 60'000);
+  if (!vraag) TerminateProcess(quorvel.get(), 1);
+  ASSERT_TRUE(vraag) << "no question about the update";
+  bestuurder::klik(vraag, IDYES);
+  EXPECT_EQ(WaitForSingleObject(quorvel.get(), 30'000), WAIT_OBJECT_0) << "Quorvel did not close";
+  // Wine keeps an ended program's file in use while a handle to its process
+  // is open; Windows does not.
+  TerminateProcess(quorvel.get(), 1);
+  quorvel.sluit();
+
+  // The installer runs on its own and registers the new version last. The
+  // program file is read only then: reading it maps it, and the installer
+  // could not write it meanwhile.
+  EXPECT_TRUE(bestuurder::wacht_tot([&] { return registertekst(L"DisplayVersion") == breed(volgende); }, 60'000));
   auto nieuw = bestandsversie(programmamap() / L"Quorvel.exe");
   ASSERT_TRUE(nieuw);
   EXPECT_EQ(versie_tekst(*nieuw), volgende);
-  EXPECT_EQ(registertekst(L"DisplayVersion"), breed(volgende));
+  zet_instelling(INSTELLING_UPDATE_ADRES, "");
+  ruim_updatemap_op();
   deinstalleer_stil();
 }
 
