@@ -49,6 +49,9 @@ pakketten=(
   zint qrencode imagemagick zbar-tools libzxing-dev
   # test oracles (tests/orakels) run with node
   nodejs
+  # the installer (makensis), its signature (osslsigncode) and the judge of its
+  # version resource (exiftool)
+  nsis osslsigncode libimage-exiftool-perl
   # the model tests' file server (ranges, 206 and 416 from a server of its own)
   nginx-light
 )

@@ -24,10 +24,16 @@ cmake --preset windows
 # The Wine prefix is made while the Windows build compiles: wineboot mostly waits.
 scripts/wine-prefix.sh build/windows &
 prefix=$!
+# The installer's tests have a prefix of their own (tests/installatie).
+mkdir -p build/windows/prefix_installatie
+scripts/wine-prefix.sh build/windows/prefix_installatie &
+prefix_installatie=$!
 stap "Windows: build"
 cmake --build --preset windows -j "$jobs"
+stap "Windows: installer"
+cmake --build --preset windows --target installatieprogramma
 stap "Windows: Wine prefix (waiting for it)"
-wait "$prefix"
+wait "$prefix" "$prefix_installatie"
 stap "tests"
 
 exec unshare --net -- scripts/test-binnen.sh
