@@ -33,7 +33,8 @@ cmake --build --preset windows -j "$jobs"
 stap "Windows: installer"
 cmake --build --preset windows --target installatieprogramma
 stap "Windows: Wine prefix (waiting for it)"
-wait "$prefix" "$prefix_installatie"
+wait "$prefix"
+wait "$prefix_installatie"
 stap "tests"
 
 exec unshare --net -- scripts/test-binnen.sh
