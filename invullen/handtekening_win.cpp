@@ -42,7 +42,9 @@ std::optional<Beeld> scan_handtekening(Venster eigenaar) {
     melding(eigenaar, tekst("ScanLeeg"), tekst("ScanLeegTekst"), PICTOGRAM_WAARSCHUWING);
     return std::nullopt;
   }
-  return r->beelden.front();
+  Beeld pagina = pak_uit(r->beelden.front());
+  if (!is_geldig_beeld(pagina)) return std::nullopt;
+  return pagina;
 }
 
 void bewaar_uit(Venster eigenaar, const Beeld& bron, bool met_maat) {
