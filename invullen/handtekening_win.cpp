@@ -38,12 +38,11 @@ std::optional<Beeld> scan_handtekening(Venster eigenaar) {
     melding(eigenaar, tekst("ScanMislukt"), tekst_met("ScanMisluktTekst", {*fout}), PICTOGRAM_WAARSCHUWING);
     return std::nullopt;
   }
-  if (r->beelden.empty()) {
+  Beeld pagina = r->beelden.empty() ? Beeld{} : pak_uit(r->beelden.front());
+  if (!is_geldig_beeld(pagina)) {
     melding(eigenaar, tekst("ScanLeeg"), tekst("ScanLeegTekst"), PICTOGRAM_WAARSCHUWING);
     return std::nullopt;
   }
-  Beeld pagina = pak_uit(r->beelden.front());
-  if (!is_geldig_beeld(pagina)) return std::nullopt;
   return pagina;
 }
 
