@@ -39,6 +39,7 @@ A path "/nep/KEY=VALUE,.../eSCL" as the base asks for a misbehaving one:
   druppel=N      document N comes one byte every 50 ms (and never in full)
   reuseindeloos=N  document N claims 65000 x 65000 pixels and never ends
   capsdruppel=1  the capabilities come one byte every 50 ms
+  kleur=1        the pages are drawn in colour whatever mode was asked (benchmarks)
   dpi=D          the capabilities offer only D dpi, and a job in another resolution is answered 409
 
 The second port is written to MAP/poort2. Every job request is logged to
@@ -236,7 +237,7 @@ class Afhandeling(http.server.BaseHTTPRequestHandler):
                 "vlaggen": vlaggen,
                 "invoer": waarde(lichaam, "InputSource") == "Feeder",
                 "dpi": int(waarde(lichaam, "XResolution") or 300),
-                "kleur": waarde(lichaam, "ColorMode") or "Grayscale8",
+                "kleur": "RGB24" if "kleur" in vlaggen else waarde(lichaam, "ColorMode") or "Grayscale8",
                 "maat": (int(waarde(lichaam, "Width") or 2480), int(waarde(lichaam, "Height") or 3508)),
                 "volgende": 0,
                 "bezig": 0,
