@@ -379,10 +379,13 @@ TEST(Http, TijdslimietenEnVerbindingsfouten) {
     }
   });
   Verzameld v;
-  // Windows and libcurl give 12002; Wine passes on the socket's own time-out.
+  // Windows and libcurl give 12002; Wine passes on the socket's own time-out,
+  // or, as it reads the headers while sending, meets the request's deadline
+  // (as long as its wait limit) in that stage.
   auto a = haal(server.adres("/traag"), v, 500);
   ASSERT_FALSE(a);
-  EXPECT_THAT(a.error(), AnyOf("antwoord mislukt (12002)", "antwoord mislukt (10060)"));
+  EXPECT_THAT(a.error(),
+              AnyOf("antwoord mislukt (12002)", "antwoord mislukt (10060)", "versturen mislukt (12002)"));
   a = haal(server.adres("/half"), v, 500);
   ASSERT_FALSE(a);
   EXPECT_THAT(a.error(), AnyOf("lezen mislukt (12002)", "lezen mislukt (10060)"));
