@@ -102,10 +102,10 @@ std::vector<Attribuut> lees_attributen(std::string_view s, bool& zelfsluitend) {
   }
 }
 
-void voeg_tekst_toe(std::vector<HtmlDeel>& delen, std::string_view ruw) {
+void voeg_tekst_toe(const std::function<void(HtmlDeel&&)>& elk, std::string_view ruw) {
   if (ruw.empty()) return;
   std::string tekst = vervang_entiteiten(ruw);
-  if (!is_leeg_of_wit(tekst)) delen.emplace_back(HtmlTekst{std::move(tekst)});
+  if (!is_leeg_of_wit(tekst)) elk(HtmlTekst{std::move(tekst)});
 }
 
 // The character of a reference name between "&" and ";"; none when unknown.
@@ -154,23 +154,22 @@ std::string vervang_entiteiten(std::string_view tekst) {
   return uit;
 }
 
-std::vector<HtmlDeel> deel_html(std::string_view html) {
-  std::vector<HtmlDeel> delen;
+void deel_html_elk(std::string_view html, const std::function<void(HtmlDeel&&)>& elk) {
   std::size_t pos = 0, tekst_begin = 0;
   while (true) {
     pos = html.find('<', pos);
     if (pos == std::string_view::npos) break;
-    voeg_tekst_toe(delen, html.substr(tekst_begin, pos - tekst_begin));
+    voeg_tekst_toe(elk, html.substr(tekst_begin, pos - tekst_begin));
     const std::string_view rest = html.substr(pos);
     if (rest.starts_with("<!--")) {
       const std::size_t eind = html.find("-->", pos);
-      if (eind == std::string_view::npos) return delen;
+      if (eind == std::string_view::npos) return;
       pos = tekst_begin = eind + 3;
       continue;
     }
     if (rest.starts_with("<!") || rest.starts_with("<?")) {
       const std::size_t eind = html.find('>', pos);
-      if (eind == std::string_view::npos) return delen;
+      if (eind == std::string_view::npos) return;
       pos = tekst_begin = eind + 1;
       continue;
     }
@@ -189,14 +188,20 @@ std::vector<HtmlDeel> deel_html(std::string_view html) {
     const bool overslaan = !tag.sluitend && (tag.naam == "script" || tag.naam == "style" ||
                                              tag.naam == "template" || tag.naam == "noscript");
     const std::string naam = overslaan ? tag.naam : std::string();
-    delen.emplace_back(std::move(tag));
+    elk(std::move(tag));
     if (overslaan) {
       const std::size_t sluit = zoek_sluittag(html, pos, naam);
-      if (sluit == std::string_view::npos) return delen;
+      if (sluit == std::string_view::npos) return;
       pos = tekst_begin = sluit;
     }
   }
-  voeg_tekst_toe(delen, html.substr(tekst_begin));
+  voeg_tekst_toe(elk, html.substr(tekst_begin));
+  return;
+}
+
+std::vector<HtmlDeel> deel_html(std::string_view html) {
+  std::vector<HtmlDeel> delen;
+  deel_html_elk(html, [&delen](HtmlDeel&& deel) { delen.push_back(std::move(deel)); });
   return delen;
 }
 

@@ -3,6 +3,7 @@
 // back, into a flat list of tags and text runs. The splitter never fails and
 // repairs nothing; whatever it cannot read as a tag or text is skipped.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -31,6 +32,9 @@ struct HtmlTekst {
 using HtmlDeel = std::variant<HtmlTag, HtmlTekst>;
 
 std::vector<HtmlDeel> deel_html(std::string_view html);
+// The same parts handed to elk one at a time, in page order, none kept: the
+// walk of a large page holds only what it needs.
+void deel_html_elk(std::string_view html, const std::function<void(HtmlDeel&&)>& elk);
 
 // &lt; &gt; &amp; &quot; &apos; &nbsp; (a plain space) and numeric references;
 // anything else stays as written. The output is not decoded again.

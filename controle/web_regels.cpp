@@ -168,19 +168,20 @@ constexpr std::array<std::string_view, 15> PERSOONSWOORDEN{"email",    "e-mail",
                                                            "naam",     "name",   "postcode", "zip",  "adres",
                                                            "address",  "straat", "street", "woonplaats", "city"};
 
+// An element whose text is still being collected: its own copy of the tag,
+// as the page's parts are not kept.
 struct OpenElement {
-  const HtmlTag* tag;
-  std::uint64_t tekst_begin;
+  HtmlTag tag;
+  std::uint64_t tekst_begin;  // counted over all pieces of the page
 };
 
-struct WebKop {
-  std::uint8_t niveau;
-  std::string koptekst;
-};
-
+// What the label rule needs of a field once the whole page is read.
 struct Invoerveld {
-  const HtmlTag* tag;
   bool in_label;
+  bool eigen_naam;        // aria-label, aria-labelledby or title
+  bool placeholder;
+  std::string id;         // trimmed
+  std::string beschrijving;  // "<{name} {name, id or placeholder}>"
 };
 
 class Wandeling {
@@ -195,6 +196,14 @@ class Wandeling {
   void open(const HtmlTag& tag) {
     gemeenschappelijk(tag);
     const std::string& n = tag.naam;
+    main_ |= n == "main" || is_exact(tag, "role", "main");
+    if (!viewport_gezien_ && n == "meta") {
+      const std::string* naam = eerste_attribuut(tag.attributen, "name");
+      if (naam && naam->size() == 8 && utf8::ascii_klein(*naam) == "viewport") {
+        viewport_gezien_ = true;
+        zoom_uit_ = zoom_uit(tag);
+      }
+    }
     // Inside svg and math a "title" is a drawing's name, never the page's.
     const bool vreemd = vreemd_diepte_ > 0;
     if (vreemd && n == "title") svg_titel_begint();
@@ -239,7 +248,10 @@ class Wandeling {
       ++fieldsetdiepte_;
     }
     if (auto soort = elementsoort(n)) {
-      if (*soort != 10 || heeft(tag, "href")) open_[*soort].push_back({&tag, stukken_.size()});
+      if (*soort != 10 || heeft(tag, "href")) {
+        open_[*soort].push_back({tag, stukken_basis_ + stukken_.size()});
+        ++open_aantal_;
+      }
     }
   }
 
@@ -277,13 +289,19 @@ class Wandeling {
     if (auto soort = elementsoort(n)) {
       auto& stapel = open_[*soort];
       if (stapel.empty()) return;
-      const OpenElement e = stapel.back();
+      const OpenElement e = std::move(stapel.back());
       stapel.pop_back();
+      --open_aantal_;
       beoordeel(*soort, e);
+      // No element collects text any more: the pieces so far are done with.
+      if (open_aantal_ == 0) {
+        stukken_basis_ += stukken_.size();
+        stukken_.clear();
+      }
     }
   }
 
-  void bevindingen(Verslag& v, const std::vector<const HtmlTag*>& tags) const {
+  void bevindingen(Verslag& v) const {
     const std::string titel = normaliseer_alles(titel_);
     if (!titel.empty()) voeg_bevinding_toe(v, Niveau::Goed, "CWebTitel", {titel});
     else voeg_bevinding_toe(v, Niveau::Probleem, "CWebGeenTitel", {});
@@ -340,19 +358,9 @@ class Wandeling {
     }
     if (svg_zonder_naam > 0) voeg_bevinding_toe(v, Niveau::Probleem, "CWebSvgZonderNaam", {getal(svg_zonder_naam)});
 
-    bool main = false;
-    const HtmlTag* viewport = nullptr;
-    for (const HtmlTag* t : tags) {
-      if (t->sluitend) continue;
-      main |= t->naam == "main" || is_exact(*t, "role", "main");
-      if (!viewport && t->naam == "meta") {
-        const std::string* naam = eerste_attribuut(t->attributen, "name");
-        if (naam && naam->size() == 8 && utf8::ascii_klein(*naam) == "viewport") viewport = t;
-      }
-    }
-    if (main) voeg_bevinding_toe(v, Niveau::Goed, "CWebMain", {});
+    if (main_) voeg_bevinding_toe(v, Niveau::Goed, "CWebMain", {});
     else voeg_bevinding_toe(v, Niveau::LetOp, "CWebGeenMain", {});
-    if (viewport && zoom_uit(*viewport)) voeg_bevinding_toe(v, Niveau::Probleem, "CWebZoom", {});
+    if (zoom_uit_) voeg_bevinding_toe(v, Niveau::Probleem, "CWebZoom", {});
 
     if (!iframes_.empty())
       voeg_bevinding_toe(v, Niveau::Probleem, "CWebIframes", {getal(iframes_.size())}, iframes_);
@@ -419,7 +427,7 @@ class Wandeling {
   std::string elementtekst(std::uint64_t begin) const {
     std::string t;
     std::size_t tekens = 0;
-    for (std::size_t i = begin; i < stukken_.size() && tekens < TEKST_TEKENS; ++i) {
+    for (std::size_t i = begin - stukken_basis_; i < stukken_.size() && tekens < TEKST_TEKENS; ++i) {
       if (!t.empty()) {
         t.push_back(' ');
         ++tekens;
@@ -531,14 +539,21 @@ class Wandeling {
       if (!kenmerk) kenmerk = html_attribuut(tag.attributen, "id");
       autocomplete_.push_back("<input " + normaliseer_tekst(kenmerk ? *kenmerk : std::string_view(soort)) + ">");
     }
-    velden_.push_back({&tag, labeldiepte_ > 0});
+    Invoerveld v{labeldiepte_ > 0, niet_leeg(tag, "aria-label") || niet_leeg(tag, "aria-labelledby") ||
+                                       niet_leeg(tag, "title"),
+                 niet_leeg(tag, "placeholder"), std::string(geknipt(tag, "id")), {}};
+    std::string_view kenmerk = geknipt(tag, "name");
+    if (kenmerk.empty()) kenmerk = v.id;
+    if (kenmerk.empty()) kenmerk = geknipt(tag, "placeholder");
+    v.beschrijving = "<" + tag.naam + " " + normaliseer_tekst(kenmerk) + ">";
+    velden_.push_back(std::move(v));
   }
 
   void beoordeel(std::size_t soort, const OpenElement& e) {
-    const HtmlTag& tag = *e.tag;
+    const HtmlTag& tag = e.tag;
     const std::string tekst = elementtekst(e.tekst_begin);
     if (soort < 10) {
-      koppen_.push_back({static_cast<std::uint8_t>(soort), tekst});
+      kop(static_cast<std::uint8_t>(soort), tekst);
       return;
     }
     std::string naam;
@@ -575,16 +590,10 @@ class Wandeling {
     std::vector<std::string> zonder;
     std::uint64_t placeholders = 0;
     for (const auto& veld : velden_) {
-      const HtmlTag& tag = *veld.tag;
-      if (veld.in_label) continue;
-      if (niet_leeg(tag, "aria-label") || niet_leeg(tag, "aria-labelledby") || niet_leeg(tag, "title")) continue;
-      const std::string_view id = geknipt(tag, "id");
-      if (!id.empty() && labeldoelen_.contains(std::string(id))) continue;
-      if (niet_leeg(tag, "placeholder")) ++placeholders;
-      std::string_view kenmerk = geknipt(tag, "name");
-      if (kenmerk.empty()) kenmerk = id;
-      if (kenmerk.empty()) kenmerk = geknipt(tag, "placeholder");
-      zonder.push_back("<" + tag.naam + " " + normaliseer_tekst(kenmerk) + ">");
+      if (veld.in_label || veld.eigen_naam) continue;
+      if (!veld.id.empty() && labeldoelen_.contains(veld.id)) continue;
+      if (veld.placeholder) ++placeholders;
+      zonder.push_back(veld.beschrijving);
     }
     if (!zonder.empty()) {
       voeg_bevinding_toe(v, Niveau::Probleem, "CWebVeldenZonder", {getal(zonder.size()), getal(velden_.size())},
@@ -595,25 +604,26 @@ class Wandeling {
     }
   }
 
+  // A heading as it closes: counted, and only a jump or an empty one kept.
+  void kop(std::uint8_t niveau, const std::string& tekst) {
+    ++koppen_;
+    koppen_h1_ += niveau == 1;
+    if (vorig_niveau_ != 0 && niveau > vorig_niveau_ + 1)
+      kopsprongen_.push_back("h" + getal(niveau) + ": " + normaliseer_tekst(tekst));
+    vorig_niveau_ = niveau;
+    if (is_leeg_of_wit(tekst)) lege_koppen_.push_back("h" + getal(niveau));
+  }
+
   void koppen_bevindingen(Verslag& v) const {
-    if (koppen_.empty()) {
+    if (koppen_ == 0) {
       voeg_bevinding_toe(v, Niveau::Probleem, "CWebGeenKoppen", {});
       return;
     }
-    std::uint64_t h1 = 0;
-    for (const auto& k : koppen_) h1 += k.niveau == 1;
-    if (h1 > 0) voeg_bevinding_toe(v, Niveau::Goed, "CWebKoppen", {getal(koppen_.size()), getal(h1)});
+    if (koppen_h1_ > 0) voeg_bevinding_toe(v, Niveau::Goed, "CWebKoppen", {getal(koppen_), getal(koppen_h1_)});
     else voeg_bevinding_toe(v, Niveau::Probleem, "CWebGeenH1", {});
-    std::vector<std::string> sprongen, leeg;
-    std::uint8_t vorige = 0;
-    for (const auto& k : koppen_) {
-      if (vorige != 0 && k.niveau > vorige + 1)
-        sprongen.push_back("h" + getal(k.niveau) + ": " + normaliseer_tekst(k.koptekst));
-      vorige = k.niveau;
-      if (is_leeg_of_wit(k.koptekst)) leeg.push_back("h" + getal(k.niveau));
-    }
-    if (!sprongen.empty()) voeg_bevinding_toe(v, Niveau::LetOp, "CWebKopNiveaus", {}, sprongen);
-    if (!leeg.empty()) voeg_bevinding_toe(v, Niveau::Probleem, "CWebLegeKoppen", {getal(leeg.size())}, leeg);
+    if (!kopsprongen_.empty()) voeg_bevinding_toe(v, Niveau::LetOp, "CWebKopNiveaus", {}, kopsprongen_);
+    if (!lege_koppen_.empty())
+      voeg_bevinding_toe(v, Niveau::Probleem, "CWebLegeKoppen", {getal(lege_koppen_.size())}, lege_koppen_);
   }
 
   struct Tekening {
@@ -642,7 +652,11 @@ class Wandeling {
   std::array<std::vector<OpenElement>, 12> open_;
   std::uint64_t links_ = 0, knoppen_ = 0;
   std::vector<std::string> lege_links_, vage_links_, lege_knoppen_;
-  std::vector<WebKop> koppen_;
+  std::uint64_t koppen_ = 0, koppen_h1_ = 0;
+  std::uint8_t vorig_niveau_ = 0;
+  std::vector<std::string> kopsprongen_, lege_koppen_;
+  bool main_ = false, viewport_gezien_ = false, zoom_uit_ = false;
+  std::uint64_t stukken_basis_ = 0, open_aantal_ = 0;  // pieces let go; elements in open_
 
   std::uint64_t labeldiepte_ = 0, fieldsetdiepte_ = 0;
   std::unordered_set<std::string> labeldoelen_;
@@ -651,15 +665,8 @@ class Wandeling {
   std::vector<std::string> autocomplete_;
 };
 
-void taalregel(Verslag& v, const std::vector<const HtmlTag*>& tags) {
-  const HtmlTag* html = nullptr;
-  for (const HtmlTag* t : tags) {
-    if (!t->sluitend && t->naam == "html") {
-      html = t;
-      break;
-    }
-  }
-  const auto taal = html ? html_attribuut(html->attributen, "lang") : std::nullopt;
+// taal: the lang of the page's first html element, when it has one.
+void taalregel(Verslag& v, const std::optional<std::string>& taal) {
   if (!taal) {
     voeg_bevinding_toe(v, Niveau::Probleem, "CWebGeenTaal", {});
     return;
@@ -679,21 +686,27 @@ Resultaat<Verslag> controleer_html(std::string_view html, const std::string& adr
     hersteld = utf8::herstel(html);
     html = hersteld;
   }
-  const std::vector<HtmlDeel> delen = deel_html(html);
-  std::vector<const HtmlTag*> tags;
-  for (const auto& d : delen)
-    if (const auto* t = std::get_if<HtmlTag>(&d)) tags.push_back(t);
-  taalregel(v, tags);
+  // The parts are walked as they are split off; none is kept.
   Wandeling w;
-  for (const auto& d : delen) {
+  bool html_gezien = false;
+  std::optional<std::string> taal;
+  deel_html_elk(html, [&](HtmlDeel&& d) {
     if (const auto* t = std::get_if<HtmlTag>(&d)) {
-      if (t->sluitend) w.sluit(*t);
-      else w.open(*t);
+      if (t->sluitend) {
+        w.sluit(*t);
+        return;
+      }
+      if (!html_gezien && t->naam == "html") {
+        html_gezien = true;
+        if (auto lang = html_attribuut(t->attributen, "lang")) taal = std::string(*lang);
+      }
+      w.open(*t);
     } else {
       w.tekst(std::get<HtmlTekst>(d).tekst);
     }
-  }
-  w.bevindingen(v, tags);
+  });
+  taalregel(v, taal);
+  w.bevindingen(v);
   if (w.zichtbare_lengte() < 200 && w.scripts() >= 3) v.opmerkingen.push_back(tekst("CWebJavaScript"));
   v.opmerkingen.push_back(tekst("CWebAlleenHtml"));
   return v;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <iterator>
+#include <type_traits>
 
 #include "documenten/formaten.h"
 #include "documenten/html.h"
@@ -133,8 +134,11 @@ Resultaat<Document> open_document(const fs::path& p, void* context, VoortgangMel
   return Fout(tekst("LezenSoortOnbekend"));
 }
 
-Document document_uit_beelden(std::string_view titel, const std::vector<Beeld>& beelden, void* context,
-                              VoortgangMelder melder, ScanInhoud inhoud) {
+namespace {
+
+template <typename Pagina>
+Document document_uit(std::string_view titel, const std::vector<Pagina>& beelden, void* context,
+                      VoortgangMelder melder, ScanInhoud inhoud) {
   auto bouwer = nieuw_document(titel);
   const std::uint64_t n = beelden.size();
   // A job's Cancel reaches the engine, which stops waiting, and ends the
@@ -147,8 +151,25 @@ Document document_uit_beelden(std::string_view titel, const std::vector<Beeld>& 
     if (afbreken && afbreken->load()) break;
     if (melder) melder(context, tekst_met("OcrBezig", {std::to_string(p), std::to_string(n)}));
     if (n > 1) voeg_paginakop_toe(bouwer, p, n);
-    herken_pagina(bouwer, beelden[p - 1], p, inhoud);
+    if constexpr (std::is_same_v<Pagina, Paginabeeld>) {
+      herken_pagina(bouwer, pak_uit(beelden[p - 1]), p, inhoud);
+      geef_werkgeheugen_terug();
+    } else {
+      herken_pagina(bouwer, beelden[p - 1], p, inhoud);
+    }
   }
   if (afbreken) zet_ocr_afbreekvlag(eerder);
   return document_klaar(std::move(bouwer));
+}
+
+}  // namespace
+
+Document document_uit_beelden(std::string_view titel, const std::vector<Beeld>& beelden, void* context,
+                              VoortgangMelder melder, ScanInhoud inhoud) {
+  return document_uit(titel, beelden, context, melder, inhoud);
+}
+
+Document document_uit_paginabeelden(std::string_view titel, const std::vector<Paginabeeld>& beelden, void* context,
+                                    VoortgangMelder melder, ScanInhoud inhoud) {
+  return document_uit(titel, beelden, context, melder, inhoud);
 }

@@ -8,6 +8,7 @@
 
 #include "documenten/beeld.h"
 #include "documenten/document.h"
+#include "documenten/paginabeeld.h"
 #include "documenten/scaninhoud.h"
 #include "kern/bestand.h"
 #include "kern/resultaat.h"
@@ -38,3 +39,7 @@ std::string documentextensie(const fs::path& pad);
 // there are several; progress "OcrBezig" before each page. Does not fail.
 Document document_uit_beelden(std::string_view titel, const std::vector<Beeld>& beelden, void* context,
                               VoortgangMelder melder, ScanInhoud inhoud);
+// The same for compact page images, each unpacked only while it is read; a
+// page whose bytes are damaged is recognised as an empty page.
+Document document_uit_paginabeelden(std::string_view titel, const std::vector<Paginabeeld>& beelden, void* context,
+                                    VoortgangMelder melder, ScanInhoud inhoud);

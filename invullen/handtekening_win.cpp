@@ -38,11 +38,12 @@ std::optional<Beeld> scan_handtekening(Venster eigenaar) {
     melding(eigenaar, tekst("ScanMislukt"), tekst_met("ScanMisluktTekst", {*fout}), PICTOGRAM_WAARSCHUWING);
     return std::nullopt;
   }
-  if (r->beelden.empty()) {
+  Beeld pagina = r->beelden.empty() ? Beeld{} : pak_uit(r->beelden.front());
+  if (!is_geldig_beeld(pagina)) {
     melding(eigenaar, tekst("ScanLeeg"), tekst("ScanLeegTekst"), PICTOGRAM_WAARSCHUWING);
     return std::nullopt;
   }
-  return r->beelden.front();
+  return pagina;
 }
 
 void bewaar_uit(Venster eigenaar, const Beeld& bron, bool met_maat) {

@@ -88,8 +88,10 @@ std::string http_stapfout(std::string_view stap, std::uint32_t code) {
   return std::string(stap) + " mislukt (" + std::to_string(code) + ")";
 }
 
-std::int64_t http_totale_limiet(std::int32_t tijdslimiet_ms) {
-  return std::max<std::int64_t>(4 * static_cast<std::int64_t>(tijdslimiet_ms), 60'000);
+std::int64_t http_totale_limiet(std::int32_t tijdslimiet_ms) { return std::max<std::int32_t>(tijdslimiet_ms, 0); }
+
+bool http_is_tijdfout(std::string_view fout) {
+  return fout.ends_with(" mislukt (" + std::to_string(HTTP_FOUT_TIJD) + ")") || fout.ends_with(" mislukt (10060)");
 }
 
 std::optional<std::uint64_t> http_lees_lengte(std::string_view waarde) {

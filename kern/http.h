@@ -61,9 +61,13 @@ Resultaat<HttpAntwoord> http_verzoek(std::string_view methode, std::string_view 
                                      std::int32_t tijdslimiet_ms, void* context, OntvangBrok brok,
                                      const HttpExtra& extra = {});
 
-// The deadline of a whole request with this wait limit: four times the limit,
-// and at least a minute.
+// The deadline of a whole request with this wait limit: the limit itself, so
+// that a server that answers a byte at a time holds the caller no longer than
+// one silent server would.
 std::int64_t http_totale_limiet(std::int32_t tijdslimiet_ms);
+// True for the failure of a request whose time limit or deadline passed
+// ("{stage} mislukt (12002)"; Wine may pass on the socket's own 10060).
+bool http_is_tijdfout(std::string_view fout);
 
 // --- The parts below are shared by the two builds and their tests. ---
 

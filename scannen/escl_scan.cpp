@@ -6,6 +6,7 @@
 #include <optional>
 #include <thread>
 
+#include "documenten/beeld.h"
 #include "kern/bestand.h"
 #include "kern/http.h"
 #include "kern/logboek.h"
@@ -29,17 +30,28 @@ std::string_view schema_host_poort(std::string_view adres) {
   return slash == std::string_view::npos ? adres : adres.substr(0, slash);
 }
 
+// The part of a document in which its picture's size is looked for.
+constexpr std::size_t KOP_GRENS = 1024 * 1024;
+
 // Collects one document up to the limit.
 struct Document {
   std::string bytes;
   std::size_t grens = 0;
+  bool maat_bekend = false;
+  std::optional<std::string> te_groot;  // the declared picture passes the limits
 };
 
-Resultaat<void> verzamel_document(void* context, std::string_view brok, std::uint32_t, std::optional<std::uint64_t>) {
+Resultaat<void> verzamel_document(void* context, std::string_view brok, std::uint32_t status,
+                                  std::optional<std::uint64_t>) {
   auto& d = *static_cast<Document*>(context);
   if (d.bytes.size() + brok.size() > d.grens)
     return Fout("het document van de scanner is groter dan " + std::to_string(d.grens / (1024 * 1024)) + " MB");
   d.bytes.append(brok);
+  if (status == 200 && !d.maat_bekend) {
+    d.maat_bekend = d.bytes.size() > KOP_GRENS || !aangegeven_maten(d.bytes).empty();
+    if (d.maat_bekend && d.bytes.size() <= KOP_GRENS) d.te_groot = escl_te_groot(d.bytes);
+    if (d.te_groot) return Fout(*d.te_groot);
+  }
   return {};
 }
 
@@ -68,6 +80,12 @@ std::atomic<unsigned long> volgende_scan{0};
 }  // namespace
 
 unsigned long scan_volgnummer() { return volgende_scan.fetch_add(1); }
+
+std::optional<std::string> escl_te_groot(std::string_view begin_van_document) {
+  if (begin_van_document.size() > KOP_GRENS) return std::nullopt;
+  if (auto r = controleer_aangegeven_maat(begin_van_document); !r) return r.error();
+  return std::nullopt;
+}
 
 std::string escl_scaninstellingen(bool invoer, std::uint32_t dpi) {
   const std::string d = std::to_string(dpi);
@@ -155,7 +173,7 @@ Resultaat<GescandePaginas> escl_scan_met(std::string_view basis, bool invoer, st
                                          const EsclScanKeuzes& keuzes) {
   // A scanner refuses a resolution it does not offer: ask for one it does.
   std::uint32_t dpi = gewenst;
-  if (auto mogelijkheden = escl_vraag_mogelijkheden(basis, ESCL_MOGELIJKHEDEN_TIJD_MS);
+  if (auto mogelijkheden = escl_vraag_mogelijkheden(basis, keuzes.mogelijkheden_tijd_ms);
       mogelijkheden && mogelijkheden->status == 200) {
     dpi = escl_kies_resolutie(escl_resoluties(mogelijkheden->tekst, invoer), gewenst);
     if (dpi != gewenst)
@@ -164,7 +182,7 @@ Resultaat<GescandePaginas> escl_scan_met(std::string_view basis, bool invoer, st
   }
   const std::string instellingen = escl_scaninstellingen(invoer, dpi);
   auto opdracht = http_verzoek("POST", std::string(basis) + "/ScanJobs", "Content-Type: text/xml\r\n", instellingen,
-                               ESCL_OPDRACHT_TIJD_MS, nullptr, &gooi_weg);
+                               keuzes.opdracht_tijd_ms, nullptr, &gooi_weg);
   if (!opdracht) return Fout(opdracht.error());
   if (opdracht->status != 201) return Fout("de scanner antwoordde " + std::to_string(opdracht->status));
   if (!opdracht->locatie) return Fout("geen opdracht van de scanner");
@@ -194,11 +212,21 @@ Resultaat<GescandePaginas> escl_scan_met(std::string_view basis, bool invoer, st
     Resultaat<HttpAntwoord> antwoord;
     for (int poging = 1;; ++poging) {
       document.bytes.clear();
-      antwoord = http_verzoek("GET", document_adres, "", std::nullopt, ESCL_DOCUMENT_TIJD_MS, &document,
+      document.maat_bekend = false;
+      antwoord = http_verzoek("GET", document_adres, "", std::nullopt, keuzes.document_tijd_ms, &document,
                               &verzamel_document);
+      if (!antwoord && document.te_groot) break;
       if (!antwoord) return mislukt(antwoord.error());
       if (antwoord->status != 503 || poging >= ESCL_MAX_BEZIG) break;
       keuzes.wacht_een_seconde();
+    }
+    if (document.te_groot) {
+      // Refused unread; the scanner may still have further sheets.
+      const std::string tekst = "pagina " + std::to_string(n + 1) + " van de scanner kon niet worden gelezen: " +
+                                *document.te_groot;
+      if (!invoer) return Fout(tekst);
+      if (!onleesbaar) onleesbaar = tekst;
+      continue;
     }
     // A body shorter than its Content-Length is a cut connection, whatever
     // the platform's client made of it.
@@ -225,7 +253,7 @@ Resultaat<GescandePaginas> escl_scan_met(std::string_view basis, bool invoer, st
       if (!invoer) return Fout(tekst);
       if (!onleesbaar) onleesbaar = tekst;
     } else {
-      for (auto& b : *beelden) paginas.beelden.push_back(std::move(b));
+      for (const auto& b : *beelden) paginas.beelden.push_back(pak_in(b));
     }
     if (!invoer) break;
   }

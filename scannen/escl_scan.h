@@ -6,11 +6,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "kern/resultaat.h"
+#include "scannen/escl_proef.h"
 #include "scannen/gescand.h"
 
 inline constexpr std::int32_t ESCL_OPDRACHT_TIJD_MS = 30'000;
@@ -38,17 +40,29 @@ std::vector<std::uint32_t> escl_resoluties(std::string_view mogelijkheden, bool 
 // highest; the wanted one when nothing is offered.
 std::uint32_t escl_kies_resolutie(const std::vector<std::uint32_t>& aangeboden, std::uint32_t gewenst);
 
-// What a scan waits with, and how much of one document it keeps: the
-// program's own, or quicker ones in tests.
+// What a scan waits with, how long it waits, and how much of one document it
+// keeps: the program's own, or quicker ones in tests. Each time bounds one
+// request as a whole, so a scanner that sends a byte now and then is given
+// up on as surely as a silent one.
 struct EsclScanKeuzes {
   std::function<void()> wacht_een_seconde;  // between fetches answered 503
   std::size_t document_grens = ESCL_DOCUMENT_GRENS;
+  std::int32_t mogelijkheden_tijd_ms = ESCL_MOGELIJKHEDEN_TIJD_MS;
+  std::int32_t opdracht_tijd_ms = ESCL_OPDRACHT_TIJD_MS;
+  std::int32_t document_tijd_ms = ESCL_DOCUMENT_TIJD_MS;
 };
 
+// While the first MB of a document comes in: the failure text when the
+// picture its header declares passes the pixel limits; none while it is
+// unknown or allowed.
+std::optional<std::string> escl_te_groot(std::string_view begin_van_document);
+
 // The pages from the glass plate (one document) or the feeder (until the
-// scanner has no more). Failures are Dutch technical texts; a failure after
-// pages came in is carried with those pages, and so is a document that gave
-// no page. A job is fetched only from the scanner's own host and port, and
+// scanner has no more). Each page is kept compact as soon as it is decoded;
+// a page whose declared picture passes the pixel limits is refused while it
+// comes in, before it is decoded. Failures are Dutch technical texts; a
+// failure after pages came in is carried with those pages, and so is a
+// document that gave no page. A job is fetched only from the scanner's own host and port, and
 // is deleted on the scanner however the scan ends. The resolution is the one
 // escl_kies_resolutie takes from the scanner's capabilities (logged).
 Resultaat<GescandePaginas> escl_scan(std::string_view basis, bool invoer, std::uint32_t dpi);

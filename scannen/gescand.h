@@ -6,10 +6,12 @@
 #include <string>
 #include <vector>
 
-#include "documenten/beeld.h"
+#include "documenten/paginabeeld.h"
 
 struct GescandePaginas {
-  std::vector<Beeld> beelden;  // in scan order
+  // In scan order, each kept compact as it arrives (a long feeder job would
+  // otherwise hold every sheet at four bytes a pixel until it ends).
+  std::vector<Paginabeeld> beelden;
   // Set when the scan broke off after these pages: the pages are kept and the
   // failure travels with them, so that the user gets both.
   std::optional<std::string> fout;

@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "kern/achtergrondwerk.h"
+#include "kern/http.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "scannen/escl_scan.h"
@@ -128,11 +129,16 @@ Resultaat<GescandePaginas> scan_paginas_met(const Scanner& scanner, bool invoer,
     return r;
   };
 
+  // A network scanner that stopped answering is named; other failures of the
+  // network road get the general text.
+  auto escl_tekst = [&naam](const std::string& f) {
+    return http_is_tijdfout(f) ? tekst_met("ScanFoutGeenAntwoord", {naam}) + " (" + f + ")" : algemeen_met(f);
+  };
   switch (scanner.soort) {
     case ScannerSoort::Escl: {
       auto r = wegen.escl(scanner.id, invoer, dpi);
-      if (!r) return sluit(Fout(algemeen_met(r.error())));
-      return sluit(met_gebruikerstekst(std::move(*r), algemeen_met));
+      if (!r) return sluit(Fout(escl_tekst(r.error())));
+      return sluit(met_gebruikerstekst(std::move(*r), escl_tekst));
     }
     case ScannerSoort::Wia: {
       auto r = wegen.wia(scanner.id, invoer, dpi);
@@ -142,7 +148,7 @@ Resultaat<GescandePaginas> scan_paginas_met(const Scanner& scanner, bool invoer,
       auto code = scanfout_code(f);
       if (scanner.reserve && !(code && stopt_de_scan(*code))) {
         if (auto e = wegen.escl(*scanner.reserve, invoer, dpi))
-          return sluit(met_gebruikerstekst(std::move(*e), algemeen_met));
+          return sluit(met_gebruikerstekst(std::move(*e), escl_tekst));
       }
       return sluit(Fout(scanfout_uit_melding(f)));
     }
@@ -171,7 +177,7 @@ Resultaat<GescandePaginas> scan_paginas_met(const Scanner& scanner, bool invoer,
       if (scanner.reserve && !stopt_de_scan(fout.code)) {
         logboek_regel("Scannen met " + naam + ": nu via het netwerk (" + *scanner.reserve + ").");
         auto e = wegen.escl(*scanner.reserve, invoer, dpi);
-        if (e) return sluit(met_gebruikerstekst(std::move(*e), algemeen_met));
+        if (e) return sluit(met_gebruikerstekst(std::move(*e), escl_tekst));
         logboek_regel("Scannen via het netwerk lukte ook niet: " + e.error());
       }
       return sluit(Fout(scanfout_tekst(fout.code, fout.bericht)));

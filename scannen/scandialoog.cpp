@@ -96,7 +96,8 @@ ScanHulp echte_scanhulp() {
     return werk_met_voortgang(venster, tekst("ScanTitel"), tekst("ScanBezig"),
                               [opdracht](Voortgang& v) { return werk_scan(opdracht, v); });
   };
-  h.herken = [](Venster venster, const std::string& naam, const std::vector<Beeld>& beelden, ScanInhoud inhoud) {
+  h.herken = [](Venster venster, const std::string& naam, const std::vector<Paginabeeld>& beelden,
+                ScanInhoud inhoud) {
     return werk_met_voortgang(venster, tekst("ScanTitel"), tekst("ScanHerkennen"),
                               [naam, beelden, inhoud](Voortgang& v) { return werk_scan_herkennen(naam, beelden, inhoud, v); });
   };
@@ -169,7 +170,7 @@ Scanuitkomst scan_dialoog_met(Venster venster, const ScanHulp& hulp) {
   }
   zet_instelling(INSTELLING_SCAN_INVOER, invoer ? "ja" : "nee");
 
-  std::vector<Beeld> paginas;
+  std::vector<Paginabeeld> paginas;
   for (;;) {
     auto pas = hulp.scan(venster, *scanner, invoer, dpi);
     bool volgende = false;  // straight to the next pass, without the question

@@ -44,7 +44,8 @@ struct ScanHulp {
   std::function<std::optional<ScannerZoekResultaat>(Venster)> zoek;
   std::function<std::optional<Resultaat<GescandePaginas>>(Venster, const Scanner&, bool invoer, std::uint32_t dpi)>
       scan;
-  std::function<std::optional<Document>(Venster, const std::string& naam, const std::vector<Beeld>&, ScanInhoud)>
+  std::function<std::optional<Document>(Venster, const std::string& naam, const std::vector<Paginabeeld>&,
+                                         ScanInhoud)>
       herken;
   std::function<void(Venster)> open_printers;  // Windows' printer and scanner settings
   // The camera's dialogs, for the user who turns to the camera instead.

@@ -14,7 +14,7 @@ Resultaat<GescandePaginas> werk_scan_handtekening(const Scanner& scanner, bool i
   return werk_scan(ScanOpdracht{scanner, 300, invoer}, voortgang);
 }
 
-Document werk_scan_herkennen(const std::string& titel, const std::vector<Beeld>& beelden, ScanInhoud inhoud,
+Document werk_scan_herkennen(const std::string& titel, const std::vector<Paginabeeld>& beelden, ScanInhoud inhoud,
                              Voortgang& voortgang) {
-  return document_uit_beelden(titel, beelden, &voortgang, &voortgang_doorgeven, inhoud);
+  return document_uit_paginabeelden(titel, beelden, &voortgang, &voortgang_doorgeven, inhoud);
 }

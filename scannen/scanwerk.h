@@ -28,5 +28,5 @@ Resultaat<GescandePaginas> werk_scan(const ScanOpdracht& opdracht, Voortgang& vo
 Resultaat<GescandePaginas> werk_scan_handtekening(const Scanner& scanner, bool invoer, Voortgang& voortgang);
 // The recognised document of the pages; the recognition's progress texts
 // become the job's.
-Document werk_scan_herkennen(const std::string& titel, const std::vector<Beeld>& beelden, ScanInhoud inhoud,
+Document werk_scan_herkennen(const std::string& titel, const std::vector<Paginabeeld>& beelden, ScanInhoud inhoud,
                              Voortgang& voortgang);

@@ -362,7 +362,7 @@ Resultaat<GescandePaginas> wia_scan_draad(const std::string& id, bool invoer, st
       return mislukt(bewaard.error());
     }
     if (auto beelden = laad_beeld(pad)) {
-      for (auto& b : *beelden) paginas.beelden.push_back(std::move(b));
+      for (const auto& b : *beelden) paginas.beelden.push_back(pak_in(b));
     } else {
       logboek_regel("WIA-pagina lezen: " + beelden.error());
       // The good pages are kept; the failure names the one that is missing.

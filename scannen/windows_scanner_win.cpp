@@ -185,7 +185,7 @@ std::expected<GescandePaginas, ScanWinFout> lees_gescande_bestanden(IAsyncOperat
     const std::string pad_utf8 = neem_hstring(pad_h);
     const fs::path bestandspad = pad(pad_utf8);
     if (auto beelden = laad_beeld(bestandspad))
-      for (auto& b : *beelden) paginas.beelden.push_back(std::move(b));
+      for (const auto& b : *beelden) paginas.beelden.push_back(pak_in(b));
     else
       logboek_regel("Gescande pagina " + pad_utf8 + " kon niet gelezen worden: " + beelden.error());
     verwijder_bestand(bestandspad);

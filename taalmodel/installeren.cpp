@@ -268,7 +268,7 @@ Resultaat<void> verzamel_hub(void* context, std::string_view brok, std::uint32_t
   return {};
 }
 
-Resultaat<ModelKeuze> kies_model(const std::string& hub) {
+Resultaat<ModelKeuze> kies_model(const std::string& hub, std::int32_t tijd_ms) {
   std::string laatste_fout = "geen modelmap";
   for (const auto& repo : modelmappen()) {
     if (!is_geldige_modelmap(repo)) {
@@ -276,7 +276,13 @@ Resultaat<ModelKeuze> kies_model(const std::string& hub) {
       continue;
     }
     Verzameling v;
-    auto antwoord = http_verzoek("GET", hub + "/api/models/" + repo, "", std::nullopt, 60000, &v, &verzamel_hub);
+    auto antwoord = http_verzoek("GET", hub + "/api/models/" + repo, "", std::nullopt, tijd_ms, &v, &verzamel_hub);
+    if (!antwoord && http_is_tijdfout(antwoord.error())) {
+      logboek_regel(vul_in("Taalmodel: de modelbank antwoordde niet op tijd ({0}).", {antwoord.error()}));
+      auto adres = ontleed_adres(hub);
+      laatste_fout = tekst_met("ModelbankGeenAntwoord", {adres ? adres->host : hub});
+      continue;
+    }
     if (!antwoord) {
       laatste_fout = antwoord.error();
       continue;
@@ -345,7 +351,9 @@ std::string bestandsadres(const std::string& hub, const std::string& repo, std::
 
 }  // namespace
 
-Resultaat<void> installeer_taalmodel(Voortgang& voortgang) {
+Resultaat<void> installeer_taalmodel(Voortgang& voortgang) { return installeer_taalmodel_met(voortgang, {}); }
+
+Resultaat<void> installeer_taalmodel_met(Voortgang& voortgang, const ModelbankGrenzen& grenzen) {
   fs::path map = taalmodel_map();
   if (!maak_mappen(map)) {
     std::error_code ec;
@@ -365,7 +373,7 @@ Resultaat<void> installeer_taalmodel(Voortgang& voortgang) {
   if (fs::is_regular_file(map / MODEL_GGUF, ec) && fs::is_regular_file(map / MMPROJ_GGUF, ec)) return {};
 
   std::string hub = hub_adres();
-  auto keuze = kies_model(hub);
+  auto keuze = kies_model(hub, grenzen.hub_tijd_ms);
   if (!keuze) return Fout(keuze.error());
   logboek_regel(vul_in("Taalmodel: {0} / {1} / {2}", {keuze->repo, keuze->model, keuze->mmproj}));
   if (auto r = haal_op(bestandsadres(hub, keuze->repo, keuze->mmproj), map / MMPROJ_GGUF, tekst("ModelDeelBeeld"),

@@ -26,9 +26,19 @@ struct ModelKeuze {
   std::string repo, model, mmproj;
 };
 
+// How long one description of the model hub may take as a whole.
+inline constexpr std::int32_t HUB_TIJD_MS = 60'000;
+
+// The installation's time bounds: the program's own, or short ones in tests.
+struct ModelbankGrenzen {
+  std::int32_t hub_tijd_ms = HUB_TIJD_MS;
+};
+
 // Sets its own progress texts and percentage; the cancel flag stops the
-// downloads. Success, or an error text.
+// downloads. Success, or an error text; a hub that did not answer in time
+// (also one that answers a byte at a time) is named in "ModelbankGeenAntwoord".
 Resultaat<void> installeer_taalmodel(Voortgang& voortgang);
+Resultaat<void> installeer_taalmodel_met(Voortgang& voortgang, const ModelbankGrenzen& grenzen);
 
 // One installation at a time in this process: the dialog takes the slot
 // before it starts the job, and the job gives it back when it ends.

@@ -187,9 +187,14 @@ Resultaat<std::string> vraag_motor(std::string_view inhoud_json, std::uint32_t m
   std::string kop = "Content-Type: application/json\r\nAuthorization: Bearer " + gekozen->sleutel + "\r\n";
   Verzameling v;
   auto antwoord = http_verzoek("POST", lokaal_adres(gekozen->poort, "/v1/chat/completions"), kop,
-                               motor_verzoek(inhoud_json, max_tokens), MOTOR_VRAAG_MS, &v, &verzamel_motorantwoord);
+                               motor_verzoek(inhoud_json, max_tokens), klok()->vraagtijd_ms(), &v,
+                               &verzamel_motorantwoord);
   na_antwoord(gekozen->nummer, antwoord.has_value());
-  if (!antwoord) return Fout(antwoord.error());
+  if (!antwoord) {
+    if (!http_is_tijdfout(antwoord.error())) return Fout(antwoord.error());
+    logboek_regel("Taalmodel: geen volledig antwoord binnen de tijd (" + antwoord.error() + ").");
+    return Fout(tekst("ModelGeenAntwoord"));
+  }
   std::optional<std::string> logregel;
   auto uitkomst = lees_motorantwoord(antwoord->status, v.tekst, logregel);
   if (logregel) logboek_regel(*logregel);

@@ -36,6 +36,8 @@ class MotorKlok {
   virtual ~MotorKlok() = default;
   virtual Tijd nu() = 0;
   virtual void slaap(std::chrono::milliseconds duur) = 0;
+  // How long one question may take as a whole, its answer included.
+  virtual std::int32_t vraagtijd_ms() { return MOTOR_VRAAG_MS; }
 };
 // nullptr puts the system's clock back. Global, as the engine is one per
 // process and its idle watchdog runs on a thread of its own.
@@ -43,8 +45,10 @@ void zet_motorklok(std::shared_ptr<MotorKlok> klok);
 
 // Asks the engine, starting it when needed. inhoud_json is the user
 // message's "content" as compact JSON. The answer trimmed, or an error text:
-// "ModelStartNiet", "ModelFout", "ModelLeeg", the HTTP client's text or the
-// JSON reader's description.
+// "ModelStartNiet", "ModelFout", "ModelLeeg", "ModelGeenAntwoord" when the
+// whole answer did not come within the clock's question time (also when it
+// came a byte at a time), the HTTP client's text or the JSON reader's
+// description.
 Resultaat<std::string> vraag_motor(std::string_view inhoud_json, std::uint32_t max_tokens);
 // Ends the running engine, if any, without waiting for it; a start that is
 // waiting for the engine to get ready gives up at its next probe.

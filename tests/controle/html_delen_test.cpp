@@ -63,7 +63,13 @@ TEST(HtmlDelen, Voorbeeldpaginas) {
       {"&#x1F600; &#65; &#xD800; &#65", "[\xF0\x9F\x98\x80 A &#xD800; &#65]"},
       {"&LT;", "[&LT;]"},
   };
-  for (const auto& g : gevallen) EXPECT_EQ(beschrijf(deel_html(g.pagina)), g.delen) << g.pagina;
+  for (const auto& g : gevallen) {
+    EXPECT_EQ(beschrijf(deel_html(g.pagina)), g.delen) << g.pagina;
+    // Handed one at a time, the parts are the same.
+    std::vector<HtmlDeel> een_voor_een;
+    deel_html_elk(g.pagina, [&](HtmlDeel&& d) { een_voor_een.push_back(std::move(d)); });
+    EXPECT_EQ(beschrijf(een_voor_een), g.delen) << g.pagina;
+  }
 }
 
 TEST(HtmlDelen, Entiteiten) {

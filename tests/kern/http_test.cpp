@@ -326,8 +326,28 @@ TEST(Http, DeadlineBijEenDruppelendeServer) {
     EXPECT_THAT(a.error(), AnyOf(std::string(g.stap) + " mislukt (12002)", "versturen mislukt (12002)"));
     EXPECT_LT(duur, std::chrono::seconds(4));
   }
-  EXPECT_EQ(http_totale_limiet(3'000), 60'000);
-  EXPECT_EQ(http_totale_limiet(900'000), 3'600'000);
+  // Without a deadline of its own the request as a whole gets no more than
+  // its wait limit.
+  for (const Geval& g : {Geval{"/kop", "antwoord"}, Geval{"/lichaam", "lezen"}}) {
+    SCOPED_TRACE(g.pad);
+    Verzameld v;
+    auto begin = std::chrono::steady_clock::now();
+    auto a = http_verzoek("GET", server.adres(g.pad), "", std::nullopt, 1'000, &v, &tel_brok);
+    auto duur = std::chrono::steady_clock::now() - begin;
+    ASSERT_FALSE(a);
+    EXPECT_TRUE(http_is_tijdfout(a.error())) << a.error();
+    EXPECT_LT(duur, std::chrono::milliseconds(3'000));
+  }
+  EXPECT_EQ(http_totale_limiet(3'000), 3'000);
+  EXPECT_EQ(http_totale_limiet(900'000), 900'000);
+}
+
+TEST(Http, TijdfoutHerkend) {
+  const std::pair<const char*, bool> gevallen[] = {
+      {"antwoord mislukt (12002)", true}, {"lezen mislukt (10060)", true}, {"versturen mislukt (12002)", true},
+      {"verbinden mislukt (12029)", false}, {"het document (12002) is kapot", false}, {"", false},
+  };
+  for (const auto& [fout, tijd] : gevallen) EXPECT_EQ(http_is_tijdfout(fout), tijd) << fout;
 }
 
 TEST(Http, FoutVanDeTerugroepStoptDeOverdracht) {
@@ -359,10 +379,13 @@ TEST(Http, TijdslimietenEnVerbindingsfouten) {
     }
   });
   Verzameld v;
-  // Windows and libcurl give 12002; Wine passes on the socket's own time-out.
+  // Windows and libcurl give 12002; Wine passes on the socket's own time-out,
+  // or, as it reads the headers while sending, meets the request's deadline
+  // (as long as its wait limit) in that stage.
   auto a = haal(server.adres("/traag"), v, 500);
   ASSERT_FALSE(a);
-  EXPECT_THAT(a.error(), AnyOf("antwoord mislukt (12002)", "antwoord mislukt (10060)"));
+  EXPECT_THAT(a.error(),
+              AnyOf("antwoord mislukt (12002)", "antwoord mislukt (10060)", "versturen mislukt (12002)"));
   a = haal(server.adres("/half"), v, 500);
   ASSERT_FALSE(a);
   EXPECT_THAT(a.error(), AnyOf("lezen mislukt (12002)", "lezen mislukt (10060)"));

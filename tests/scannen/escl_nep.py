@@ -36,6 +36,10 @@ A path "/nep/KEY=VALUE,.../eSCL" as the base asks for a misbehaving one:
   reus=N         document N is a JPEG that claims 65000 x 65000 pixels (the most a JPEG can)
   afgebroken=N   document N is cut off halfway and the connection closed
   eindeloos=N    document N never ends
+  druppel=N      document N comes one byte every 50 ms (and never in full)
+  reuseindeloos=N  document N claims 65000 x 65000 pixels and never ends
+  capsdruppel=1  the capabilities come one byte every 50 ms
+  kleur=1        the pages are drawn in colour whatever mode was asked (benchmarks)
   dpi=D          the capabilities offer only D dpi, and a job in another resolution is answered 409
 
 The second port is written to MAP/poort2. Every job request is logged to
@@ -51,6 +55,7 @@ import ssl
 import subprocess
 import sys
 import threading
+import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "hulp"))
 import nepdienst  # noqa: E402
@@ -232,7 +237,7 @@ class Afhandeling(http.server.BaseHTTPRequestHandler):
                 "vlaggen": vlaggen,
                 "invoer": waarde(lichaam, "InputSource") == "Feeder",
                 "dpi": int(waarde(lichaam, "XResolution") or 300),
-                "kleur": waarde(lichaam, "ColorMode") or "Grayscale8",
+                "kleur": "RGB24" if "kleur" in vlaggen else waarde(lichaam, "ColorMode") or "Grayscale8",
                 "maat": (int(waarde(lichaam, "Width") or 2480), int(waarde(lichaam, "Height") or 3508)),
                 "volgende": 0,
                 "bezig": 0,
@@ -275,6 +280,10 @@ class Afhandeling(http.server.BaseHTTPRequestHandler):
         opdracht["bezig"] = 0
         if getal(vlaggen, "eindeloos") == n:
             return self.eindeloos(b"\xff\xd8", "image/jpeg")
+        if getal(vlaggen, "reuseindeloos") == n:
+            return self.eindeloos(reus_jpeg()[:-2], "image/jpeg")
+        if getal(vlaggen, "druppel") == n:
+            return self.druppel(pagina_jpeg(opdracht["dpi"], opdracht["kleur"], n, opdracht["maat"]), "image/jpeg")
         if getal(vlaggen, "kapot") == n:
             return self.antwoord(200, b"\xff\xd8 dit is geen JPEG", "image/jpeg")
         if getal(vlaggen, "reus") == n:
@@ -297,6 +306,8 @@ class Afhandeling(http.server.BaseHTTPRequestHandler):
             basis, vlaggen, rest = gedrag_van(self.path)
             if rest == "/ScannerStatus":
                 return self.antwoord(200, STATUS)
+            if rest == "/ScannerCapabilities" and "capsdruppel" in vlaggen:
+                return self.druppel(BEIDE)
             if rest == "/ScannerCapabilities" and "dpi" in vlaggen:
                 alleen = re.sub(rb"<scan:DiscreteResolution><scan:XResolution>(\d+)<.*?</scan:DiscreteResolution>",
                                 lambda m: m.group(0) if m.group(1) == vlaggen["dpi"].encode() else b"", BEIDE)
@@ -337,6 +348,23 @@ class Afhandeling(http.server.BaseHTTPRequestHandler):
                     begin = b""
         except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
             pass
+
+    def druppel(self, lichaam, soort="text/xml"):
+        """The whole length announced, then a byte every 50 ms: each wait of the
+        client is short, the whole never comes (at most a minute)."""
+        self.send_response(200)
+        self.send_header("Content-Type", soort)
+        self.send_header("Content-Length", str(len(lichaam)))
+        self.send_header("Connection", "close")
+        self.end_headers()
+        try:
+            for i in range(min(len(lichaam) - 1, 1200)):
+                self.wfile.write(lichaam[i:i + 1])
+                self.wfile.flush()
+                time.sleep(0.05)
+        except (BrokenPipeError, ConnectionResetError, ssl.SSLError, OSError):
+            pass
+        self.close_connection = True
 
     def chunk(self, deel):
         self.wfile.write(b"%x\r\n" % len(deel) + deel + b"\r\n")

@@ -6,8 +6,10 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 
 #include "kern/bestand.h"
+#include "kern/http.h"
 #include "kern/slotbestand.h"
 #include "tests/hulp/testhulp.h"
 
@@ -155,9 +157,14 @@ TEST(EsclScan, PaginasUitDeNepscanner) {
     ASSERT_TRUE(r.has_value()) << r.error();
     ASSERT_EQ(r->beelden.size(), g.paginas);
     for (const auto& b : r->beelden) {
-      // An A4 sheet at 75 dpi, in the order the scanner sent them.
+      // An A4 sheet at 75 dpi, in the order the scanner sent them, kept in
+      // far less than its pixels.
       EXPECT_EQ(b.breedte, 620u);
       EXPECT_EQ(b.hoogte, 877u);
+      EXPECT_LT(b.bytes.size(), 620u * 877u / 4);
+      const Beeld uit = pak_uit(b);
+      EXPECT_EQ(uit.breedte, 620u);
+      EXPECT_EQ(uit.hoogte, 877u);
     }
     if (g.meegegeven.empty()) {
       EXPECT_EQ(r->fout, std::nullopt);
@@ -257,4 +264,54 @@ TEST(EsclScan, AlleenDeAangebodenResolutie) {
   ASSERT_EQ(r->beelden.size(), 1u);
   EXPECT_EQ(r->beelden[0].breedte, 2480u);
   EXPECT_THAT(map.logboek(), HasSubstr("eSCL: 600 dpi wordt niet aangeboden; gescand met 300 dpi."));
+}
+
+// Scanners that answer a byte at a time, or send a page that is too large and
+// never ends: each is given up within its own bound, and the pages that came
+// before stay.
+TEST(EsclScan, TrageEnTeGroteDocumentenBinnenHunGrens) {
+  struct Geval {
+    std::string vlaggen;
+    bool invoer;
+    std::size_t paginas;  // kept pages; 0 with a failure of its own
+    std::string fout;     // how the failure begins, or "tijd" for a time-out
+  };
+  const Geval gevallen[] = {
+      // The capabilities are given up on; the scan goes on at the asked resolution.
+      {"capsdruppel=1", false, 1, ""},
+      {"druppel=0", false, 0, "tijd"},
+      {"druppel=1,paginas=3", true, 1, "tijd"},
+      // Refused from its header, not after the whole document limit.
+      {"reuseindeloos=0", false, 0, "pagina 1 van de scanner kon niet worden gelezen: "},
+      {"reuseindeloos=1,paginas=3", true, 2, "pagina 2 van de scanner kon niet worden gelezen: "},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.vlaggen);
+    Geteld geteld;
+    EsclScanKeuzes k = geteld.keuzes();
+    k.mogelijkheden_tijd_ms = 500;
+    k.document_tijd_ms = 1'500;
+    const auto begin = std::chrono::steady_clock::now();
+    auto r = escl_scan_met(basis("merk=" + nieuw_merk() + "," + g.vlaggen), g.invoer, 75, k);
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(8));
+    std::optional<std::string> fout;
+    if (g.paginas == 0) {
+      ASSERT_FALSE(r.has_value());
+      fout = r.error();
+    } else {
+      ASSERT_TRUE(r.has_value()) << r.error();
+      EXPECT_EQ(r->beelden.size(), g.paginas);
+      fout = r->fout;
+    }
+    if (g.fout.empty()) {
+      EXPECT_EQ(fout, std::nullopt);
+    } else if (g.fout == "tijd") {
+      ASSERT_TRUE(fout);
+      EXPECT_TRUE(http_is_tijdfout(*fout)) << *fout;
+    } else {
+      ASSERT_TRUE(fout);
+      EXPECT_THAT(*fout, StartsWith(g.fout));
+      EXPECT_THAT(*fout, HasSubstr("65000"));
+    }
+  }
 }

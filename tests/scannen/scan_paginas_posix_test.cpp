@@ -31,7 +31,8 @@ TEST(ScanPaginasLinux, GescandeBriefWordtGelezen) {
   auto r = scan_paginas({ScannerSoort::Escl, basis, "Nepscanner"}, true, 300);
   ASSERT_TRUE(r.has_value()) << r.error();
   ASSERT_EQ(r->beelden.size(), 2u);
-  Document d = document_uit_beelden("Scan", r->beelden, nullptr, nullptr, ScanInhoud::Brief);
+  Document d = document_uit_paginabeelden("Scan", r->beelden, nullptr, nullptr, ScanInhoud::Brief);
+  EXPECT_EQ(d.beelden.size(), 2u);
   EXPECT_THAT(d.tekst, ::testing::HasSubstr("Pagina 1 van de nepscanner"));
   EXPECT_THAT(d.tekst, ::testing::HasSubstr("Pagina 2 van de nepscanner"));
   EXPECT_THAT(d.tekst, ::testing::HasSubstr("vriendelijke groet"));

@@ -17,7 +17,7 @@ namespace {
 
 GescandePaginas paginas(std::size_t n, std::optional<std::string> fout = std::nullopt) {
   GescandePaginas p;
-  for (std::size_t i = 0; i < n; ++i) p.beelden.push_back(*wit_beeld(2, 3));
+  for (std::size_t i = 0; i < n; ++i) p.beelden.push_back(pak_in(*wit_beeld(2, 3)));
   p.fout = std::move(fout);
   return p;
 }
@@ -199,17 +199,22 @@ TEST_F(ScanPaginas, WegenPerSoort) {
 TEST_F(ScanPaginas, PaginasMetEenLateFout) {
   struct Geval {
     Scanner scanner;
+    std::string escl_fout;
     std::string fout;
   };
   const Geval gevallen[] = {
-      {{ScannerSoort::Escl, NET, "Net"}, tekst("ScanFoutAlgemeen") + " (ontvangen mislukt (12002))"},
-      {{ScannerSoort::Wia, "W1", "Net"}, scanfout_tekst(0x80210002)},
+      // A scanner that stopped answering is named.
+      {{ScannerSoort::Escl, NET, "Net"}, "ontvangen mislukt (12002)",
+       tekst_met("ScanFoutGeenAntwoord", {"Net"}) + " (ontvangen mislukt (12002))"},
+      {{ScannerSoort::Escl, NET, "Net"}, "de scanner antwoordde 500", tekst("ScanFoutAlgemeen") + " (de scanner antwoordde 500)"},
+      {{ScannerSoort::Wia, "W1", "Net"}, "", scanfout_tekst(0x80210002)},
   };
   for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.escl_fout);
     TijdelijkeGegevensmap map;
     laad_instellingen();
     Nep nep;
-    nep.escl.emplace(NET, paginas(2, "ontvangen mislukt (12002)"));
+    nep.escl.emplace(NET, paginas(2, g.escl_fout));
     nep.wia.emplace("W1", paginas(2, "WIA: Transfer mislukt (0x80210002)"));
     auto r = scan_paginas_met(g.scanner, false, 600, nep.wegen_());
     ASSERT_TRUE(r.has_value());

@@ -75,12 +75,12 @@ struct Nep {
       gebeurd.push_back("scan " + s.naam + (invoer ? " invoer " : " glas ") + std::to_string(dpi));
       return neem(passen, std::optional<Resultaat<GescandePaginas>>());
     };
-    h.herken = [this](Venster, const std::string& naam, const std::vector<Beeld>& beelden,
+    h.herken = [this](Venster, const std::string& naam, const std::vector<Paginabeeld>& beelden,
                       ScanInhoud) -> std::optional<Document> {
       gebeurd.push_back("herken " + naam + " " + std::to_string(beelden.size()));
       if (!herkennen_lukt) return std::nullopt;
       Document d;
-      for (const Beeld& b : beelden) d.beelden.push_back(pak_in(b));
+      d.beelden = beelden;
       return d;
     };
     h.open_printers = [this](Venster) { gebeurd.push_back("printers"); };

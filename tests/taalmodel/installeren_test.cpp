@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <map>
 #include <mutex>
 
@@ -215,6 +216,18 @@ TEST_F(Installatie, HubFailuresTryTheNextAndReportTheLast) {
     EXPECT_TRUE(fs::exists(map / "motor"));  // the engine stays
   }
   EXPECT_EQ(aantal("/api/models/.."), 0u);
+}
+
+// A hub that answers a byte at a time is given up on at the bound, by name.
+TEST_F(Installatie, DrippingHubEndsAtItsBound) {
+  zet_omgeving("QUORVEL_HFMAP", "druppel/map");
+  Voortgang voortgang;
+  const auto begin = std::chrono::steady_clock::now();
+  auto r = installeer_taalmodel_met(voortgang, {.hub_tijd_ms = 1'500});
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(8));
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), tekst_met("ModelbankGeenAntwoord", {"127.0.0.1"}));
+  EXPECT_TRUE(fs::exists(map / "motor"));
 }
 
 TEST_F(Installatie, ForeignPartFileIsDiscardedAndAFileWithoutMagicRemoved) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <condition_variable>
 #include <future>
 #include <mutex>
@@ -38,6 +39,8 @@ class NepKlok : public MotorKlok {
     std::unique_lock s(slot_);
     cv_.wait(s, [] { return false; });
   }
+  std::int32_t vraagtijd_ms() override { return vraagtijd; }
+  std::atomic<std::int32_t> vraagtijd{MOTOR_VRAAG_MS};
   void verzet(std::chrono::milliseconds duur) {
     std::lock_guard s(slot_);
     t_ += duur;
@@ -186,6 +189,23 @@ TEST_F(Motorproef, ReplyFailures) {
   }
   EXPECT_NE(logboek().find("Taalmodel antwoordde 500: " + std::string(300, 'x')), std::string::npos);
   EXPECT_EQ(logboek().find(std::string(301, 'x')), std::string::npos);
+}
+
+// An engine whose answer drips in a byte at a time is given up on at the
+// question time, and the user hears that the model stopped answering; the
+// next question is answered again.
+TEST_F(Motorproef, DrippingAnswerEndsAtTheQuestionTime) {
+  script("chat druppel\n");
+  klok->vraagtijd = 1'500;
+  const auto begin = std::chrono::steady_clock::now();
+  auto a = vraag_taalmodel("P", "t", 5);
+  const auto duur = std::chrono::steady_clock::now() - begin;
+  klok->vraagtijd = MOTOR_VRAAG_MS;
+  ASSERT_FALSE(a);
+  EXPECT_EQ(a.error(), tekst("ModelGeenAntwoord"));
+  EXPECT_LT(duur, std::chrono::seconds(8));
+  script("");
+  EXPECT_TRUE(vraag_taalmodel("P", "t", 5));
 }
 
 TEST_F(Motorproef, IdleEngineStopsAfterMoreThanTenMinutesBusyOneDoesNot) {

@@ -57,6 +57,12 @@ std::size_t NepHub::aantal(std::string_view begin) const {
 }
 
 void NepHub::antwoord(const NepVerzoek& r, NepVerbinding& v) {
+  if (r.pad == "/api/models/druppel/map") {
+    // A description that comes a byte every 50 ms and never in full.
+    if (v.stuur("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n"))
+      for (int i = 0; i < 1200 && v.stuur("["); ++i) v.wacht(50);
+    return;
+  }
   std::lock_guard s(slot_);
   if (r.pad.ends_with("-bin-win-vulkan-x64.zip")) {
     v.stuur(nep_antwoord(200, motor_zip_));

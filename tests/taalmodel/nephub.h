@@ -22,6 +22,7 @@ class NepHub {
   explicit NepHub(fs::path nginx_map);
   ~NepHub();
   // The description of a repository lists these files, which nginx serves.
+  // "druppel/map" is described a byte every 50 ms, never in full.
   void zet_repo(const std::string& repo, const std::map<std::string, std::string>& bestanden);
   void zet_motor_zip(std::string bytes);
   // A file of nginx's folder for the repository (to prepare ranges).
