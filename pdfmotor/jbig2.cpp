@@ -1192,12 +1192,19 @@ struct Decoder {
       }
     if (!gevonden) {
       if (!pagina) kapot();
+      // The work is counted before the copy, so that a huge region is
+      // refused before it is walked.
+      werk.tel(static_cast<uint64_t>(ri.b) * ri.h);
       const Bitmap& pg = gevulde_pagina();
       ref = Bitmap(ri.b, ri.h);
-      for (int y = 0; y < ri.h; ++y)
-        for (int x = 0; x < ri.b; ++x)
-          ref.rij(y)[x] = static_cast<uint8_t>(pg.get(ri.x + x, ri.y + y));
-      werk.tel(static_cast<uint64_t>(ri.b) * ri.h);
+      // The part of the region on the page, row by row; the rest stays white.
+      const long long x0 = std::max(0LL, -static_cast<long long>(ri.x));
+      const long long x1 = std::min<long long>(ri.b, static_cast<long long>(pg.b) - ri.x);
+      for (int y = 0; y < ri.h && x0 < x1; ++y) {
+        const long long py = static_cast<long long>(ri.y) + y;
+        if (py < 0 || py >= pg.h) continue;
+        std::memcpy(ref.rij(y) + x0, pg.rij(static_cast<int>(py)) + (ri.x + x0), static_cast<size_t>(x1 - x0));
+      }
     }
     Bitmap g(ri.b, ri.h);
     Mq mq(by.rest());
