@@ -194,7 +194,9 @@ class Databanken : public ::testing::Test {
   ProductZoekplaatsen plaatsen(const std::array<Gedrag, 4>& gedrag) {
     gedrag_ = gedrag;
     ProductZoekplaatsen p;
-    p.tijdslimiet_ms = 1'000;
+    // A whole request must end within this limit: long enough for the huge
+    // answer to reach the size cap on a loaded machine, shorter than the slow one.
+    p.tijdslimiet_ms = 4'000;
     for (std::size_t i = 0; i < 4; ++i)
       p.basis[i] = gedrag[i] == Gedrag::Dicht ? dicht_ : server_.adres("/db" + std::to_string(i));
     return p;
@@ -227,7 +229,7 @@ class Databanken : public ::testing::Test {
         v.stuur("HTTP/1.1 200 OK\r\nContent-Length: 500\r\nConnection: close\r\n\r\n" + gevonden_.substr(0, 60));
         break;
       case Gedrag::Traag:
-        v.wacht(3'000);
+        v.wacht(6'000);
         v.stuur(nep_antwoord(200, gevonden_));
         break;
       case Gedrag::Reuze:

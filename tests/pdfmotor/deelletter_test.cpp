@@ -14,19 +14,6 @@ using ::testing::HasSubstr;
 
 namespace {
 
-std::string bewaar_kopie(FPDF_DOCUMENT d) {
-  struct Schrijver : FPDF_FILEWRITE {
-    std::string bytes;
-  } s;
-  s.version = 1;
-  s.WriteBlock = [](FPDF_FILEWRITE* self, const void* data, unsigned long n) -> int {
-    static_cast<Schrijver*>(self)->bytes.append(static_cast<const char*>(data), n);
-    return 1;
-  };
-  FPDF_SaveAsCopy(d, &s, 0);
-  return s.bytes;
-}
-
 std::vector<pdfmotor::Letterbron> bronnen() { return pdfmotor::tekst_letterbronnen(PDFMOTOR_LETTERTYPEN); }
 
 bool zelfde_omtrek(const std::vector<pdfmotor::PadDeel>& a, const std::vector<pdfmotor::PadDeel>& b) {
@@ -129,7 +116,7 @@ TEST(Deelletter, NieuweTekstLeestTerug) {
     FPDFPage_InsertObject(p, o);
     ASSERT_TRUE(FPDFPage_GenerateContent(p));
     FPDF_ClosePage(p);
-    std::string opgeslagen = bewaar_kopie(d);
+    std::string opgeslagen = bewaar_kopie(d).value_or("");
     FPDF_CloseDocument(d);
     EXPECT_EQ(opgeslagen.find("/Type0") != std::string::npos, g.ingebed);
     FPDF_DOCUMENT terug = pdfmotor_test::open_mem(opgeslagen);

@@ -235,19 +235,12 @@ TEST(PdfmotorOntleden, VersleuteldBewarenBlijftVersleuteld) {
     FPDF_DOCUMENT d = open_mem(lees_fixture(naam));
     ASSERT_NE(d, nullptr) << naam;
     unsigned long rechten = FPDF_GetDocPermissions(d);
-    struct Schrijver : FPDF_FILEWRITE {
-      std::string bytes;
-    } s;
-    s.version = 1;
-    s.WriteBlock = [](FPDF_FILEWRITE* self, const void* data, unsigned long n) -> int {
-      static_cast<Schrijver*>(self)->bytes.append(static_cast<const char*>(data), n);
-      return 1;
-    };
-    ASSERT_TRUE(FPDF_SaveAsCopy(d, &s, 0)) << naam;
+    auto bytes = bewaar_kopie(d);
+    ASSERT_TRUE(bytes) << naam;
     FPDF_CloseDocument(d);
-    EXPECT_NE(s.bytes.find("/Encrypt"), std::string::npos) << naam;
-    EXPECT_EQ(s.bytes.find("Inleiding"), std::string::npos) << naam;  // no plain text inside
-    FPDF_DOCUMENT d2 = open_mem(s.bytes);
+    EXPECT_NE(bytes->find("/Encrypt"), std::string::npos) << naam;
+    EXPECT_EQ(bytes->find("Inleiding"), std::string::npos) << naam;  // no plain text inside
+    FPDF_DOCUMENT d2 = open_mem(*bytes);
     ASSERT_NE(d2, nullptr) << naam;
     EXPECT_EQ(FPDF_GetDocPermissions(d2), rechten) << naam;
     EXPECT_EQ(pagina_tekst(d2, 1), "Tweede pagina") << naam;

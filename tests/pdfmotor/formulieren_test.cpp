@@ -85,16 +85,9 @@ struct Formulier {
   }
 
   std::string bewaar() {
-    struct Schrijver : FPDF_FILEWRITE {
-      std::string bytes;
-    } s;
-    s.version = 1;
-    s.WriteBlock = [](FPDF_FILEWRITE* self, const void* data, unsigned long n) -> int {
-      static_cast<Schrijver*>(self)->bytes.append(static_cast<const char*>(data), n);
-      return 1;
-    };
-    EXPECT_TRUE(FPDF_SaveAsCopy(doc, &s, 0));
-    return s.bytes;
+    auto bytes = bewaar_kopie(doc);
+    EXPECT_TRUE(bytes);
+    return bytes.value_or("");
   }
 
   void klik(const Veld& v) {

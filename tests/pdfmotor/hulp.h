@@ -4,12 +4,27 @@
 
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "pdfmotor/fpdf_api.h"
 
 namespace pdfmotor_test {
+
+// The document as FPDF_SaveAsCopy writes it; nullopt when saving failed.
+inline std::optional<std::string> bewaar_kopie(FPDF_DOCUMENT d) {
+  struct Schrijver : FPDF_FILEWRITE {
+    std::string bytes;
+  } s;
+  s.version = 1;
+  s.WriteBlock = [](FPDF_FILEWRITE* self, const void* data, unsigned long n) -> int {
+    static_cast<Schrijver*>(self)->bytes.append(static_cast<const char*>(data), n);
+    return 1;
+  };
+  if (!FPDF_SaveAsCopy(d, &s, 0)) return std::nullopt;
+  return s.bytes;
+}
 
 inline std::string lees_fixture(const std::string& naam) {
   std::ifstream in(std::string(PDFMOTOR_FIXTURES) + "/" + naam, std::ios::binary);

@@ -210,18 +210,11 @@ TEST(PdfmotorTekenen, NieuweTekstEnBeeldObjecten) {
   FPDFBitmap_Destroy(bm);
   FPDF_ClosePage(p);
 
-  struct Schrijver : FPDF_FILEWRITE {
-    std::string bytes;
-  } s;
-  s.version = 1;
-  s.WriteBlock = [](FPDF_FILEWRITE* self, const void* data, unsigned long n) -> int {
-    static_cast<Schrijver*>(self)->bytes.append(static_cast<const char*>(data), n);
-    return 1;
-  };
-  ASSERT_TRUE(FPDF_SaveAsCopy(d, &s, 0));
+  auto bytes = bewaar_kopie(d);
+  ASSERT_TRUE(bytes);
   FPDF_CloseDocument(d);
 
-  FPDF_DOCUMENT d2 = open_mem(s.bytes);
+  FPDF_DOCUMENT d2 = open_mem(*bytes);
   ASSERT_NE(d2, nullptr);
   EXPECT_EQ(pagina_tekst(d2, 1), "Tweede pagina\r\nAntwoord \\u{233}");
   FPDF_PAGE p2 = FPDF_LoadPage(d2, 1);

@@ -17,8 +17,8 @@ TEST(ProefPlat, ElkeOpenPlekMetLabelEnSoort) {
   EXPECT_THAT(u.verslag, StartsWith(BOM + "Plekken: 7\r\n"));
   for (const char* plek : {"Plek 1: Tekst 'Naam' (pagina 1,", "Plek 2: Tekst 'Woonplaats' (pagina 1,",
                            "Plek 3: Vinkje 'Heeft u kinderen?: Ja' (pagina 1,",
-                           "Plek 4: Vinkje 'Heeft u kinderen?: Nee' (pagina 1,", "Plek 5: Vinkje 'Auto' (pagina 1,",
-                           "Plek 6: Vinkje 'Fiets' (pagina 1,", "Plek 7: Tekst 'Handtekening' (pagina 1,"})
+                           "Plek 4: Vinkje 'Heeft u kinderen?: Nee' (pagina 1,", "Plek 5: Vinkje 'Vervoer: Auto' (pagina 1,",
+                           "Plek 6: Vinkje 'Vervoer: Fiets' (pagina 1,", "Plek 7: Tekst 'Handtekening' (pagina 1,"})
     EXPECT_THAT(u.verslag, HasSubstr(std::string("\r\n") + plek)) << plek;
   EXPECT_THAT(u.verslag, HasSubstr("\r\nIngevuld opgeslagen: r.txt.pdf\r\n"));
   EXPECT_THAT(u.verslag, HasSubstr("\r\nTeruggelezen: antwoorden staan op de pagina\r\n"));
