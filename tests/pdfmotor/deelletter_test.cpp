@@ -116,7 +116,7 @@ TEST(Deelletter, NieuweTekstLeestTerug) {
     FPDFPage_InsertObject(p, o);
     ASSERT_TRUE(FPDFPage_GenerateContent(p));
     FPDF_ClosePage(p);
-    std::string opgeslagen = bewaar_kopie(d).value_or("");
+    std::string opgeslagen = pdfmotor_test::bewaar_kopie(d).value_or("");
     FPDF_CloseDocument(d);
     EXPECT_EQ(opgeslagen.find("/Type0") != std::string::npos, g.ingebed);
     FPDF_DOCUMENT terug = pdfmotor_test::open_mem(opgeslagen);
