@@ -138,5 +138,18 @@ class Invulvenster : public Leesvenster {
     Leesvenster::TearDown();
   }
   std::string logboek() const { return lees_bestand(map_.gegevens() / "logboek.txt").value_or(""); }
+  // The fill-in window for these fields of aanvraag.pdf over a fresh reading
+  // window; nullptr, with a failure, when either did not open.
+  HWND open_aanvraag(std::vector<Veld> velden, std::vector<bool> automatisch, std::string naam) {
+    if (!toon_leesvenster(nullptr)) {
+      ADD_FAILURE() << "the reading window did not open";
+      return nullptr;
+    }
+    maak_invulvenster(leesvenster_hwnd(), std::move(velden), std::move(automatisch),
+                      InvulBron{InvulBron::Formulier{pad_tekst(fixture("aanvraag.pdf"))}}, std::move(naam));
+    auto t = invul_toestand();
+    if (!t) ADD_FAILURE() << "the fill-in window did not open";
+    return t ? reinterpret_cast<HWND>(t->venster) : nullptr;
+  }
   UINT_PTR vangnet_ = 0;
 };

@@ -131,11 +131,8 @@ TEST_F(Invulvenster, VanCtrlITotOpgeslagenFormulier) {
 TEST_F(Invulvenster, SluitenNaEenWijziging) {
   auto velden = lees_formuliervelden(fixture("aanvraag.pdf"));
   ASSERT_TRUE(velden);
-  ASSERT_TRUE(toon_leesvenster(nullptr));
-  maak_invulvenster(leesvenster_hwnd(), *velden, std::vector<bool>(velden->size()),
-                    InvulBron{InvulBron::Formulier{pad_tekst(fixture("aanvraag.pdf"))}}, "aanvraag");
-  ASSERT_TRUE(invul_toestand());
-  HWND venster = reinterpret_cast<HWND>(invul_toestand()->venster);
+  HWND venster = open_aanvraag(*velden, std::vector<bool>(velden->size()), "aanvraag");
+  ASSERT_NE(venster, nullptr);
   SetWindowTextW(invoer(), L"A.");
   // Filling in a form again while the window is open only raises it: no
   // reading, the answer in the control stays.
@@ -173,10 +170,7 @@ TEST_F(Invulvenster, LijstAntwoordBuitenDeOptiesBlijft) {
   naam.vraagtekst = "Opmerking";
   naam.pagina = 0;
   naam.y = 100;
-  ASSERT_TRUE(toon_leesvenster(nullptr));
-  maak_invulvenster(leesvenster_hwnd(), {lijst, naam}, {false, false},
-                    InvulBron{InvulBron::Formulier{pad_tekst(fixture("aanvraag.pdf"))}}, "lijst");
-  ASSERT_TRUE(invul_toestand());
+  ASSERT_NE(open_aanvraag({lijst, naam}, {false, false}, "lijst"), nullptr);
   ASSERT_EQ(huidige_vraag(), "Kleur");
   EXPECT_EQ(SendMessageW(invoer(), LB_GETCOUNT, 0, 0), 4);
   EXPECT_EQ(SendMessageW(invoer(), LB_GETCURSEL, 0, 0), 3);
@@ -205,10 +199,7 @@ TEST_F(Invulvenster, MeerdereRegelsHoudenHetToetsenbordNietVast) {
   Veld opmerking;
   opmerking.vraagtekst = "Opmerking";
   opmerking.y = 100;
-  ASSERT_TRUE(toon_leesvenster(nullptr));
-  maak_invulvenster(leesvenster_hwnd(), {toelichting, opmerking}, {false, false},
-                    InvulBron{InvulBron::Formulier{pad_tekst(fixture("aanvraag.pdf"))}}, "toelichting");
-  ASSERT_TRUE(invul_toestand());
+  ASSERT_NE(open_aanvraag({toelichting, opmerking}, {false, false}, "toelichting"), nullptr);
   ASSERT_EQ(huidige_vraag(), "Toelichting");
   HWND venster = reinterpret_cast<HWND>(invul_toestand()->venster);
   const HWND volgende = reinterpret_cast<HWND>(invul_toestand()->knoppen[0]);
@@ -244,10 +235,7 @@ TEST_F(Invulvenster, SchermlezerHoortVraagNummerEnHint) {
   auto velden = lees_formuliervelden(fixture("aanvraag.pdf"));
   ASSERT_TRUE(velden);
   auto automatisch = vul_vooraf_in(*velden, {{"voorletters", "J."}}, false);
-  ASSERT_TRUE(toon_leesvenster(nullptr));
-  maak_invulvenster(leesvenster_hwnd(), *velden, automatisch,
-                    InvulBron{InvulBron::Formulier{pad_tekst(fixture("aanvraag.pdf"))}}, "aanvraag");
-  ASSERT_TRUE(invul_toestand());
+  ASSERT_NE(open_aanvraag(*velden, automatisch, "aanvraag"), nullptr);
   msaa::Gelezen eerste = msaa::lees(invoer());
   EXPECT_EQ(eerste.naam, "Voorletters");
   EXPECT_EQ(eerste.beschrijving,
@@ -281,11 +269,8 @@ TEST_F(Invulvenster, SchermlezerHoortVraagNummerEnHint) {
 TEST_F(Invulvenster, IndelingOpDeSchaalVanHetScherm) {
   auto velden = lees_formuliervelden(fixture("aanvraag.pdf"));
   ASSERT_TRUE(velden);
-  ASSERT_TRUE(toon_leesvenster(nullptr));
-  maak_invulvenster(leesvenster_hwnd(), *velden, std::vector<bool>(velden->size()),
-                    InvulBron{InvulBron::Formulier{pad_tekst(fixture("aanvraag.pdf"))}}, "Aanvraag bijzondere bijstand");
-  ASSERT_TRUE(invul_toestand());
-  HWND w = reinterpret_cast<HWND>(invul_toestand()->venster);
+  HWND w = open_aanvraag(*velden, std::vector<bool>(velden->size()), "Aanvraag bijzondere bijstand");
+  ASSERT_NE(w, nullptr);
   if (auto dpi = omgevingsvariabele("QUORVEL_PROEF_DPI")) {
     EXPECT_EQ(venster_dpi(w), std::stoi(*dpi));
   }
@@ -360,11 +345,8 @@ TEST_F(Invulvenster, IndelingOpDeSchaalVanHetScherm) {
 TEST_F(Invulvenster, PlatFormulierBrengtOpenVensterNaarVoren) {
   auto velden = lees_formuliervelden(fixture("aanvraag.pdf"));
   ASSERT_TRUE(velden);
-  ASSERT_TRUE(toon_leesvenster(nullptr));
-  maak_invulvenster(leesvenster_hwnd(), *velden, std::vector<bool>(velden->size()),
-                    InvulBron{InvulBron::Formulier{pad_tekst(fixture("aanvraag.pdf"))}}, "aanvraag");
-  ASSERT_TRUE(invul_toestand());
-  HWND venster = reinterpret_cast<HWND>(invul_toestand()->venster);
+  HWND venster = open_aanvraag(*velden, std::vector<bool>(velden->size()), "aanvraag");
+  ASSERT_NE(venster, nullptr);
   Document plat;
   plat.titel = "plat";
   vul_plat_formulier_in(leesvenster_hwnd(), plat, pad_tekst(fixture("plat.pdf")));
