@@ -99,6 +99,16 @@ TEST(ProefProduct, BijVierNepdatabanken) {
   EXPECT_EQ(server.verzoeken().size(), eerder);
   EXPECT_EQ(verslag_van(t.map() / "x.txt").rfind("Productcode 12/../34?x#y: kloppend controlecijfer = false\r\n", 0),
             0u);
+
+  // Nor is a code read from a picture that is no product code (here a QR code).
+  const fs::path qr = bronmap() / "tests" / "camera" / "fixtures" / "qr_gs1.png";
+  EXPECT_EQ(draai_programma({"--proef-product", pad_tekst(qr), "q.txt"}, t.map(), 120), 0);
+  EXPECT_EQ(server.verzoeken().size(), eerder);
+  const std::string qr_verslag = verslag_van(t.map() / "q.txt");
+  EXPECT_NE(qr_verslag.find("Productcode : kloppend controlecijfer = false\r\nFOUT: geen geldige productcode, "
+                            "niets opgezocht\r\n"),
+            std::string::npos)
+      << qr_verslag;
   zet_omgeving("QUORVEL_PROEF_PRODUCTEN", "");
 }
 
