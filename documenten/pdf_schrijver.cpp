@@ -240,7 +240,8 @@ Resultaat<std::string> pdf_bytes(const fs::path& pad, std::size_t n,
     ++volgende_regel;
     if (b < 0 || !letters[static_cast<std::size_t>(b)]) return {"/F1 ", "(" + naar_winansi(t) + ")"};
     return {"/F" + std::to_string(b + 2) + " ", pdfmotor::cid_hex(*letters[static_cast<std::size_t>(b)],
-                                                             pdfmotor::visuele_volgorde(als_utf32(t)))};
+                                                             pdfmotor::op_de_pagina(*letters[static_cast<std::size_t>(b)],
+                                                                                    als_utf32(t)))};
   };
   std::vector<std::string> objecten(3 * n + 4 + letterobjecten);  // index = number - 1
   std::string kinderen;

@@ -392,7 +392,7 @@ void genereer_inhoud(PaginaHandvat& p) {
         std::u32string tekst = utf32_van(o->tekst);
         fonts->woorden[naam] = maak_verwijzing(doc.nieuw_object(type0_letter(doc, *letter)), 0);
         nieuw += "q\nBT\n/" + naam + " " + getal_tekst(o->grootte) + " Tf\n" + m(o->matrix) + " Tm\n" +
-                 cid_hex(*letter, visuele_volgorde(tekst)) + " Tj\nET\nQ\n";
+                 cid_hex(*letter, op_de_pagina(*letter, tekst)) + " Tj\nET\nQ\n";
         continue;
       }
       auto f = maak_woordenboek();

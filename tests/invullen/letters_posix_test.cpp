@@ -29,6 +29,7 @@ const Taalgeval talen[] = {
     {"Grieks", "Αλέξανδρος Παπαδόπουλος"},
     {"Cyrillisch", "Александр Пушкин"},
     {"Arabisch", "محمد"},
+    {"ArabischLamAlef", "سلام"},
     {"Hebreeuws", "שלום"},
 };
 
