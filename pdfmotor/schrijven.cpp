@@ -195,7 +195,8 @@ ObjPtr stroom_van(std::string data, bool inpakken) {
   return s;
 }
 
-// The composite font's objects, as the program's own writer makes them.
+}  // namespace
+
 ObjPtr type0_letter(Document& doc, const IngebedLetter& letter) {
   auto bbox = maak_rij();
   for (int v : letter.bbox) bbox->rij.push_back(maak_getal(v));
@@ -236,8 +237,6 @@ ObjPtr type0_letter(Document& doc, const IngebedLetter& letter) {
   f->woorden["ToUnicode"] = maak_verwijzing(doc.nieuw_object(stroom_van(letter.naar_unicode, false)), 0);
   return f;
 }
-
-}  // namespace
 
 std::string schrijf_object(const ObjPtr& o) {
   std::string uit;
