@@ -683,7 +683,8 @@ struct MaasVerf : Verf {
   }
 };
 
-// The mesh pictures of one drawing of a page, and the work they took.
+// The mesh pictures of one drawing of a page's contents; the work they take
+// counts against the page's (Document::maas_werk).
 struct Mazen {
   struct Gemaakt {
     const Schaduw* s;
@@ -691,8 +692,8 @@ struct Mazen {
     std::shared_ptr<const MaasBeeld> beeld;
   };
   std::vector<Gemaakt> gemaakt;
-  size_t bytes = 0, werk = 0;
-  std::shared_ptr<const MaasBeeld> beeld(const Doek& basis, const Schaduw& s, const Matrix& m) {
+  size_t bytes = 0;
+  std::shared_ptr<const MaasBeeld> beeld(const Doek& basis, const Schaduw& s, const Matrix& m, size_t& werk) {
     for (const auto& g : gemaakt)
       if (g.s == &s && g.m.a == m.a && g.m.b == m.b && g.m.c == m.c && g.m.d == m.d && g.m.e == m.e && g.m.f == m.f)
         return g.beeld;
@@ -872,7 +873,7 @@ void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix
       Matrix m = t.schaduw_matrix.maal(naar_apparaat);
       auto terug = m.omgekeerd();
       if (!terug) continue;
-      maas.beeld = mazen.beeld(basis, *t.schaduw, m);
+      maas.beeld = mazen.beeld(basis, *t.schaduw, m, doc.maas_werk);
       maas.s = t.schaduw.get();
       maas.terug = *terug;
       maas.achtergrond = t.schaduw_achtergrond;
@@ -1098,6 +1099,7 @@ void teken_pagina(BitmapHandvat& bm, Document& doc, const PaginaInfo& p, int sta
   doek.x1 = static_cast<int>(std::min<long long>(bm.breedte, static_cast<long long>(start_x) + std::abs(size_x)));
   doek.y1 = static_cast<int>(std::min<long long>(bm.hoogte, static_cast<long long>(start_y) + std::abs(size_y)));
   if (doek.x0 >= doek.x1 || doek.y0 >= doek.y1) return;
+  doc.maas_werk = 0;
   if (!alleen_formulieren) {
     Inhoud inhoud = lees_pagina(doc, p, false);
     teken_inhoud(doek, doc, inhoud, m);

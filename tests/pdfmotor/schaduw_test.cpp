@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "pdfmotor/lettervormen.h"
+#include "pdfmotor/schaduw.h"
 #include "tests/pdfmotor/beeld_hulp.h"
 #include "tests/pdfmotor/hulp.h"
 
@@ -272,4 +273,24 @@ TEST(PdfmotorSchaduwMaas, GebrokenStromen) {
   }
 }
 
+// The drawing work of a page's meshes is bounded: a million triangles over
+// the whole picture stop once the budget is spent, having painted until then.
+TEST(PdfmotorSchaduwMaas, WerkBegrensd) {
+  pdfmotor::Schaduw s;
+  s.type = 4;
+  s.punten = {{0, 0, {1, 0, 0}}, {2000, 0, {1, 0, 0}}, {0, 2000, {1, 0, 0}}};
+  for (int i = 0; i < 1'000'000; ++i) s.driehoeken.insert(s.driehoeken.end(), {0, 1, 2});
+  size_t werk = pdfmotor::max_maas_werk - 5'000'000;
+  auto m = pdfmotor::teken_maas(s, pdfmotor::Matrix{}, 0, 0, 1000, 1000, werk);
+  ASSERT_EQ(m.b, 1000);
+  ASSERT_EQ(m.h, 1000);
+  EXPECT_EQ(m.rgba[3], 255);
+  EXPECT_EQ(m.rgba[(999 * 1000 + 999) * 4 + 3], 255);
+  EXPECT_LE(werk, pdfmotor::max_maas_werk + 2000);
+  // A page that has spent its budget draws no more meshes.
+  auto leeg = pdfmotor::teken_maas(s, pdfmotor::Matrix{}, 0, 0, 1000, 1000, werk);
+  EXPECT_TRUE(leeg.rgba.empty());
+}
+
 }  // namespace
+
