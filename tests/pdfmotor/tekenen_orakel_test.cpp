@@ -160,7 +160,7 @@ TEST(PdfmotorTekenenOrakel, FixturesBijPdfium) {
 // installed by scripts/setup.sh), a sample that keeps the test short (the
 // whole corpus: bench/pdfmotor_teken_bench.py --korpus --pdfium): printed per producer, and held to what the pages
 // drawn with what the engine does not do yet reach (transparency groups and
-// blend modes, mesh shadings, device CMYK as plain formulas, glyph
+// blend modes, device CMYK as plain formulas, glyph
 // anti-aliasing): at most 15 % of a page.
 TEST(PdfmotorTekenenOrakel, KorpusEerstePaginas) {
   if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
