@@ -654,6 +654,60 @@ struct SchaduwVerf : Verf {
   }
 };
 
+// A mesh shading's picture (made once per page for each shading and place),
+// looked up per device pixel.
+struct MaasVerf : Verf {
+  std::shared_ptr<const MaasBeeld> beeld;
+  const Schaduw* s = nullptr;
+  Matrix terug;  // device to shading space
+  bool achtergrond = false;
+  bool kleur(int x, int y, Kleur& k, double& a) const override {
+    a = 1;
+    double u, v;
+    terug.pas_toe(x + 0.5, y + 0.5, u, v);
+    const auto& d = s->bbox;
+    bool in_doos = !d || (u >= d->links && u <= d->rechts && v >= d->onder && v <= d->boven);
+    const MaasBeeld& m = *beeld;
+    if (in_doos && x >= m.x0 && y >= m.y0 && x < m.x0 + m.b && y < m.y0 + m.h) {
+      const uint8_t* p = &m.rgba[(static_cast<size_t>(y - m.y0) * m.b + (x - m.x0)) * 4];
+      if (p[3]) {
+        k = {p[0] / 255.0, p[1] / 255.0, p[2] / 255.0};
+        return true;
+      }
+    }
+    if (achtergrond && s->achtergrond) {
+      k = *s->achtergrond;
+      return true;
+    }
+    return false;
+  }
+};
+
+// The mesh pictures of one drawing of a page's contents; the work they take
+// counts against the page's (Document::maas_werk).
+struct Mazen {
+  struct Gemaakt {
+    const Schaduw* s;
+    Matrix m;
+    std::shared_ptr<const MaasBeeld> beeld;
+  };
+  std::vector<Gemaakt> gemaakt;
+  size_t bytes = 0;
+  std::shared_ptr<const MaasBeeld> beeld(const Doek& basis, const Schaduw& s, const Matrix& m, size_t& werk) {
+    for (const auto& g : gemaakt)
+      if (g.s == &s && g.m.a == m.a && g.m.b == m.b && g.m.c == m.c && g.m.d == m.d && g.m.e == m.e && g.m.f == m.f)
+        return g.beeld;
+    auto b = std::make_shared<const MaasBeeld>(teken_maas(s, m, basis.x0, basis.y0, basis.x1, basis.y1, werk));
+    bytes += b->rgba.size();
+    if (bytes > 256u * 1024 * 1024) {  // a page of many meshes makes them again
+      gemaakt.clear();
+      bytes = b->rgba.size();
+    }
+    gemaakt.push_back({&s, m, b});
+    return b;
+  }
+};
+
 // A tiling pattern's cell drawn once at about device resolution, and then
 // repeated by looking every device pixel up in it.
 struct TegelVerf : Verf {
@@ -788,6 +842,7 @@ void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix
   Knipper knipper{basis, naar_apparaat, {}, 0};
   std::unordered_map<const Patroon*, std::shared_ptr<TegelVerf>> tegels;
   std::unordered_map<const ZachtMasker*, std::shared_ptr<Masker>> zachte;
+  Mazen mazen;
   constexpr int max_cellen = 256, max_maskers = 64;
   int cellen = 0, maskers = 0;
   for (const auto& t : inhoud.tekeningen) {
@@ -812,8 +867,18 @@ void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix
     }
     // The paint of a shading or tiling pattern.
     std::unique_ptr<SchaduwVerf> schaduw;
+    MaasVerf maas;
     const Verf* verf = nullptr;
-    if (t.schaduw) {
+    if (t.schaduw && t.schaduw->is_maas()) {
+      Matrix m = t.schaduw_matrix.maal(naar_apparaat);
+      auto terug = m.omgekeerd();
+      if (!terug) continue;
+      maas.beeld = mazen.beeld(basis, *t.schaduw, m, doc.maas_werk);
+      maas.s = t.schaduw.get();
+      maas.terug = *terug;
+      maas.achtergrond = t.schaduw_achtergrond;
+      verf = &maas;
+    } else if (t.schaduw) {
       auto terug = t.schaduw_matrix.maal(naar_apparaat).omgekeerd();
       if (!terug) continue;
       schaduw = std::make_unique<SchaduwVerf>(*t.schaduw, *terug, t.schaduw_achtergrond);
@@ -1034,6 +1099,7 @@ void teken_pagina(BitmapHandvat& bm, Document& doc, const PaginaInfo& p, int sta
   doek.x1 = static_cast<int>(std::min<long long>(bm.breedte, static_cast<long long>(start_x) + std::abs(size_x)));
   doek.y1 = static_cast<int>(std::min<long long>(bm.hoogte, static_cast<long long>(start_y) + std::abs(size_y)));
   if (doek.x0 >= doek.x1 || doek.y0 >= doek.y1) return;
+  doc.maas_werk = 0;
   if (!alleen_formulieren) {
     Inhoud inhoud = lees_pagina(doc, p, false);
     teken_inhoud(doek, doc, inhoud, m);

@@ -67,6 +67,58 @@ def cairo_pagina():
     s.finish()
 
 
+def cairo_maas_pagina():
+    import cairo
+    s = cairo.PDFSurface(pad("cairo_maas.pdf"), 300, 300)
+    s.set_metadata(cairo.PDFMetadata.CREATE_DATE, "2024-01-01T00:00:00Z")
+    c = cairo.Context(s)
+    # two Coons patches sharing an edge, with curved sides
+    m = cairo.MeshPattern()
+    m.begin_patch()
+    m.move_to(20, 20)
+    m.curve_to(60, 0, 100, 40, 140, 20)
+    m.line_to(140, 140)
+    m.curve_to(100, 160, 60, 120, 20, 140)
+    m.set_corner_color_rgb(0, 1, 0, 0)
+    m.set_corner_color_rgb(1, 0, 1, 0)
+    m.set_corner_color_rgb(2, 0, 0, 1)
+    m.set_corner_color_rgb(3, 1, 1, 0)
+    m.end_patch()
+    m.begin_patch()
+    m.move_to(140, 20)
+    m.line_to(280, 30)
+    m.line_to(270, 150)
+    m.line_to(140, 140)
+    m.set_corner_color_rgb(0, 0, 1, 0)
+    m.set_corner_color_rgb(1, 1, 1, 1)
+    m.set_corner_color_rgb(2, 0.2, 0.2, 0.2)
+    m.set_corner_color_rgb(3, 0, 0, 1)
+    m.end_patch()
+    c.set_source(m)
+    c.paint()
+    # a tensor patch with moved inner control points, folded over itself,
+    # painting a clipped circle
+    t = cairo.MeshPattern()
+    t.begin_patch()
+    t.move_to(30, 170)
+    t.line_to(270, 170)
+    t.line_to(270, 290)
+    t.line_to(30, 290)
+    t.set_control_point(0, 120, 260)
+    t.set_control_point(1, 180, 260)
+    t.set_control_point(2, 220, 180)
+    t.set_control_point(3, 80, 200)
+    t.set_corner_color_rgb(0, 0.9, 0.5, 0.1)
+    t.set_corner_color_rgb(1, 0.1, 0.6, 0.9)
+    t.set_corner_color_rgb(2, 0.5, 0.1, 0.5)
+    t.set_corner_color_rgb(3, 0.2, 0.8, 0.3)
+    t.end_patch()
+    c.arc(150, 230, 58, 0, 2 * math.pi)
+    c.set_source(t)
+    c.fill()
+    s.finish()
+
+
 def matplotlib_pagina():
     import matplotlib
     matplotlib.use("pdf")
@@ -149,6 +201,49 @@ def ghostscript_pagina():
         subprocess.run(["ps2pdf", "-dCompatibilityLevel=1.7", "-dNOPAUSE", ps, pad("gs_schaduw.pdf")], check=True)
 
 
+MAAS_POSTSCRIPT = b"""%!PS-Adobe-3.0
+%%BoundingBox: 0 0 300 300
+<< /PageSize [300 300] >> setpagedevice
+% free-form triangles, the later ones sharing edges (flags 1 and 2)
+<< /ShadingType 4 /ColorSpace /DeviceRGB
+   /DataSource [ 0 20 160 1 0 0   0 80 290 0 1 0   0 140 170 0 0 1
+                 1 100 230 1 1 0   2 40 240 0 1 1 ] >> shfill
+% a lattice of three rows of four, grey through a function
+<< /ShadingType 5 /ColorSpace /DeviceGray /VerticesPerRow 4
+   /Function << /FunctionType 2 /Domain [0 1] /C0 [0.9] /C1 [0.1] /N 1 >>
+   /DataSource [ 160 160 0   200 170 0.3   240 160 0.6   285 175 1
+                 165 200 0.2 205 210 0.9   245 195 0.4   280 205 0.1
+                 160 245 1   200 240 0.5   240 250 0   290 240 0.7 ] >> shfill
+% Coons patches clipped to a rectangle, the second sharing an edge
+gsave 15 15 140 120 rectclip
+<< /ShadingType 6 /ColorSpace /DeviceRGB
+   /DataSource [ 0  20 20  20 60  20 100  20 140  50 150  90 130  130 140
+                   130 100  140 60  130 20  90 30  50 10
+                   1 1 1   0 1 1   1 0 1   1 1 0
+                 2  150 15  160 25  175 20  180 60  170 100  175 140  160 150  145 130
+                   1 0.5 0.5   0.5 0.5 0.5 ] >> shfill
+grestore
+% a tensor patch in RGB filling a path through a shading pattern
+<< /PatternType 2 /Shading
+   << /ShadingType 7 /ColorSpace /DeviceRGB /Background [0.95 0.9 0.8]
+      /DataSource [ 0  170 20  170 60  170 100  170 140  200 140  240 140  285 140
+                      285 100  285 60  285 20  240 20  200 20
+                      210 60  210 100  250 100  250 60
+                      0.9 0.2 0.1   0.1 0.8 0.2   0.2 0.2 0.9   1 1 0 ] >> >>
+matrix makepattern setpattern
+165 15 125 130 rectfill
+showpage
+"""
+
+
+def ghostscript_maas_pagina():
+    with tempfile.TemporaryDirectory() as t:
+        ps = os.path.join(t, "maas.ps")
+        with open(ps, "wb") as f:
+            f.write(MAAS_POSTSCRIPT)
+        subprocess.run(["ps2pdf", "-dCompatibilityLevel=1.7", "-dNOPAUSE", ps, pad("gs_maas.pdf")], check=True)
+
+
 FODG = """<?xml version="1.0" encoding="UTF-8"?>
 <office:document xmlns:office="urn:oasis:names:tc:opendocument:xmlns:office:1.0"
  xmlns:style="urn:oasis:names:tc:opendocument:xmlns:style:1.0" xmlns:draw="urn:oasis:names:tc:opendocument:xmlns:drawing:1.0"
@@ -194,5 +289,6 @@ def libreoffice_pagina():
 
 
 if __name__ == "__main__":
-    for maak in (cairo_pagina, matplotlib_pagina, reportlab_pagina, ghostscript_pagina, libreoffice_pagina):
+    for maak in (cairo_pagina, cairo_maas_pagina, matplotlib_pagina, reportlab_pagina, ghostscript_pagina,
+                 ghostscript_maas_pagina, libreoffice_pagina):
         maak()

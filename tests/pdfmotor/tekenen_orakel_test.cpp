@@ -145,7 +145,8 @@ TEST(PdfmotorTekenenOrakel, FixturesBijPdfium) {
   pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
   const std::pair<const char*, double> fixtures[] = {{"cairo_verlopen.pdf", 0.015}, {"matplotlib_knip.pdf", 0.018},
                                                      {"reportlab_schaduw.pdf", 0.05}, {"gs_schaduw.pdf", 0.145},
-                                                     {"lo_verlopen.pdf", 0.08}};
+                                                     {"lo_verlopen.pdf", 0.08}, {"cairo_maas.pdf", 0.01},
+                                                     {"gs_maas.pdf", 0.01}};
   for (const auto& [naam, grens] : fixtures) {
     std::string pad = std::string(PDFMOTOR_FIXTURES) + "/tekenen/" + naam;
     auto delen = meet(pad, {1});
@@ -159,7 +160,7 @@ TEST(PdfmotorTekenenOrakel, FixturesBijPdfium) {
 // installed by scripts/setup.sh), a sample that keeps the test short (the
 // whole corpus: bench/pdfmotor_teken_bench.py --korpus --pdfium): printed per producer, and held to what the pages
 // drawn with what the engine does not do yet reach (transparency groups and
-// blend modes, mesh shadings, device CMYK as plain formulas, glyph
+// blend modes, device CMYK as plain formulas, glyph
 // anti-aliasing): at most 15 % of a page.
 TEST(PdfmotorTekenenOrakel, KorpusEerstePaginas) {
   if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";

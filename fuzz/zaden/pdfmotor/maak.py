@@ -2,7 +2,7 @@
 """Writes the seed PDFs of the PDF engine's fuzz target into this folder:
 small files that reach forms, Type 3 fonts, images of every kind, inline
 images, annotations with appearances, nested graphics states and vertical
-writing."""
+writing, shadings of every type."""
 import io
 import os
 import struct
@@ -143,6 +143,44 @@ def main():
                      b"/Matrix [50 0 0 50 0 0] /Function 9 0 R"),
               stroom(b"\x00\x40\x80\xff\xff\x80\x40\x00\x10\x20\x30\x40", b" /FunctionType 0 /Domain [0 1 0 1] /Range [0 1 0 1 0 1] "
                      b"/Size [2 2] /BitsPerSample 8")]))
+    # Meshes of each type: free triangles sharing edges (12-bit coordinates,
+    # 4-bit components, 2-bit flags), a lattice through a function, Coons
+    # patches sharing a side and a tensor patch as a pattern.
+    def pak(waarden):
+        bitstr = ""
+        for v, b in waarden:
+            if v is None:
+                bitstr += "0" * (-len(bitstr) % 8)
+            else:
+                bitstr += format(v, "0%db" % b)
+        bitstr += "0" * (-len(bitstr) % 8)
+        return bytes(int(bitstr[i:i + 8], 2) for i in range(0, len(bitstr), 8))
+
+    vrij = []
+    for vlag, x, y, r, g, b in [(0, 100, 100, 15, 0, 0), (0, 4000, 200, 0, 15, 0), (0, 300, 4000, 0, 0, 15),
+                                (1, 4000, 4000, 15, 15, 0), (2, 2000, 3000, 0, 15, 15)]:
+        vrij += [(vlag, 2), (x, 12), (y, 12), (r, 4), (g, 4), (b, 4), (None, 0)]
+    rooster = []
+    for x, y, t in [(10, 10, 0), (100, 20, 128), (190, 10, 255), (20, 100, 60), (110, 110, 200), (180, 90, 30)]:
+        rooster += [(x, 8), (y, 8), (t, 8), (None, 0)]
+    buiten = [(20, 20), (20, 60), (20, 100), (20, 140), (50, 150), (80, 130), (100, 140),
+              (100, 100), (110, 60), (100, 20), (70, 30), (40, 10)]
+    coons = [(0, 8)] + [(c, 8) for pt in buiten for c in pt] + [(c, 8) for k in [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0)] for c in k]
+    coons += [(None, 0), (2, 8)] + [(c, 8) for pt in [(120, 20), (150, 20), (180, 20), (180, 60), (180, 100), (180, 140), (150, 140), (120, 140)] for c in pt]
+    coons += [(c, 8) for k in [(0, 0, 0), (255, 255, 255)] for c in k] + [(None, 0)]
+    tensor = [(0, 8)] + [(c, 16) for pt in buiten + [(40, 40), (40, 80), (80, 80), (80, 40)] for c in pt]
+    tensor += [(c, 16) for k in [(65535, 0, 0), (0, 65535, 0), (0, 0, 65535), (0, 0, 0)] for c in k] + [(None, 0)]
+    schrijf("mazen.pdf", pagina(
+        b"/V sh q 0.5 0 0 0.5 0 100 cm /R sh Q /L sh /Pattern cs /T scn 100 100 100 100 re f",
+        b"/Shading << /V 5 0 R /R 6 0 R /L 7 0 R >> /Pattern << /T << /PatternType 2 /Shading 8 0 R /Matrix [0.5 0 0 0.5 100 100] >> >>",
+        rest=[stroom(pak(vrij), b" /ShadingType 4 /ColorSpace /DeviceRGB /BitsPerCoordinate 12 /BitsPerComponent 4 "
+                     b"/BitsPerFlag 2 /Decode [0 200 0 200 0 1 0 1 0 1]"),
+              stroom(pak(rooster), b" /ShadingType 5 /ColorSpace /DeviceGray /BitsPerCoordinate 8 /BitsPerComponent 8 "
+                     b"/VerticesPerRow 3 /Decode [0 255 0 255 0 1] /Function << /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >>"),
+              stroom(pak(coons), b" /ShadingType 6 /ColorSpace /DeviceRGB /BitsPerCoordinate 8 /BitsPerComponent 8 "
+                     b"/BitsPerFlag 8 /Decode [0 255 0 255 0 1 0 1 0 1] /BBox [0 0 190 150]"),
+              stroom(pak(tensor), b" /ShadingType 7 /ColorSpace /DeviceRGB /BitsPerCoordinate 16 /BitsPerComponent 16 "
+                     b"/BitsPerFlag 8 /Decode [0 65535 0 65535 0 1 0 1 0 1] /Background [0.9 0.9 0.5]")]))
     schrijf("tegels.pdf", pagina(
         b"/Pattern cs /P scn 0 0 200 100 re f /CsP cs 0 1 0 /Q scn 0 100 200 100 re f /Pattern CS /P SCN 5 w 10 10 m 190 190 l S",
         b"/Pattern << /P 5 0 R /Q 6 0 R >> /ColorSpace << /CsP [/Pattern /DeviceRGB] >>",
