@@ -412,9 +412,11 @@ void generiek_arith(Mq& mq, Contexten& cx, Bitmap& g, const GeneriekParams& gp, 
 }
 
 // MMR (two-dimensional fax coding, black is 1) through the engine's fax
-// decoder, whose rows are packed as ours are.
-Bitmap generiek_mmr(std::string_view data, int b, int h, Werk& werk) {
+// decoder, whose rows are packed as ours are. gelezen, when given, receives
+// the bytes the bitmap took, with its end-of-block code.
+Bitmap generiek_mmr(std::string_view data, int b, int h, Werk& werk, size_t* gelezen = nullptr) {
   Bitmap g(b, h);
+  if (gelezen) *gelezen = 0;
   if (b == 0 || h == 0) return g;
   werk.tel(static_cast<uint64_t>(b) * h);
   auto parms = maak_woordenboek();
@@ -422,8 +424,10 @@ Bitmap generiek_mmr(std::string_view data, int b, int h, Werk& werk) {
   parms->woorden["Columns"] = maak_getal(b);
   parms->woorden["Rows"] = maak_getal(h);
   parms->woorden["BlackIs1"] = maak_bool(true);
-  auto rijen = ccitt_decodeer(data, parms, nullptr);
+  size_t bits = 0;
+  auto rijen = ccitt_decodeer(data, parms, nullptr, &bits);
   if (!rijen) kapot();
+  if (gelezen) *gelezen = (bits + 7) / 8;
   const size_t rb = g.rb;
   for (int y = 0; y < h; ++y) {
     if ((static_cast<size_t>(y) + 1) * rb > rijen->size()) break;
@@ -1199,11 +1203,10 @@ struct Decoder {
     int bpp = log2_boven(pats.size());
     std::vector<uint32_t> grijs(static_cast<size_t>(gw) * gh, 0);
     if (bpp > 0) {
-      // Gray-coded bit planes from the most significant down.
-      std::vector<Bitmap> vlakken;
+      // Gray-coded bit planes from the most significant down: in MMR one
+      // after the other, each from the byte after the previous one's end.
       std::string_view rest = by.rest();
-      if (mmr) kapot();  // planes in MMR are not read
-      Mq mq(rest);
+      Mq mq(mmr ? std::string_view{} : rest);
       Contexten cx;
       GeneriekParams gp;
       gp.sjabloon = sjabloon;
@@ -1211,8 +1214,15 @@ struct Decoder {
       gp.at[1] = -1;
       Bitmap vorig;
       for (int j = bpp - 1; j >= 0; --j) {
-        Bitmap vlak(static_cast<int>(gw), static_cast<int>(gh));
-        generiek_arith(mq, cx, vlak, gp, skip ? &overslaan : nullptr, werk);
+        Bitmap vlak;
+        if (mmr) {
+          size_t gelezen = 0;
+          vlak = generiek_mmr(rest, static_cast<int>(gw), static_cast<int>(gh), werk, &gelezen);
+          rest = rest.substr(std::min(gelezen, rest.size()));
+        } else {
+          vlak = Bitmap(static_cast<int>(gw), static_cast<int>(gh));
+          generiek_arith(mq, cx, vlak, gp, skip ? &overslaan : nullptr, werk);
+        }
         if (j < bpp - 1)
           for (size_t i = 0; i < vlak.p.size(); ++i) vlak.p[i] ^= vorig.p[i];
         for (uint32_t m = 0; m < gh; ++m)
