@@ -323,21 +323,25 @@ constexpr Vorm vormen[4] = {
     {4, 1, 5, 5, 0, 0, 0, 1, {4, 0, 0, 0}},
 };
 
-void generiek_arith(Mq& mq, Contexten& cx, Bitmap& g, const GeneriekParams& gp, const Bitmap* overslaan, Werk& werk) {
+// The adaptive pixels every encoder writes: each template's nominal ones.
+constexpr int8_t nominale_at[4][8] = {
+    {3, -1, -3, -1, 2, -2, -2, -2}, {3, -1, 0, 0, 0, 0, 0, 0}, {2, -1, 0, 0, 0, 0, 0, 0}, {2, -1, 0, 0, 0, 0, 0, 0}};
+
+// One generic region of template T; Nominaal when its adaptive pixels are
+// the template's nominal ones, so that their places are constants.
+template <int T, bool Nominaal>
+void generiek_rijen(Mq& mq, Contexten& cx, Bitmap& g, const GeneriekParams& gp, const Bitmap* overslaan) {
   static constexpr uint32_t tp_context[4] = {0x9B25, 0x0795, 0x00E5, 0x0195};
-  size_t nodig = gp.sjabloon == 0 ? 1u << 16 : gp.sjabloon == 1 ? 1u << 13 : 1u << 10;
-  if (cx.size() < nodig) cx.assign(nodig, 0);
-  werk.tel(static_cast<uint64_t>(g.b) * g.h + g.h);
-  const Vorm& v = vormen[gp.sjabloon];
-  // The rows above slide through 64-bit windows that run L pixels ahead
-  // of the current one: bit j of a window is the pixel at x + L - j. This
-  // row's decoded pixels slide through w0: bit j is the pixel at x - 1 - j.
-  // An adaptive pixel inside a window is shifted out of it; one farther
-  // away (allowed, but no encoder writes it) is looked up.
-  constexpr int L = 8;
+  constexpr Vorm v = vormen[T];
+  // The two rows above slide through 64-bit windows, a byte at a time:
+  // at x the window holds the row up to the end of the byte after x's, and
+  // the pixel at x + d is its bit t - d with t = 15 - (x & 7). This row's
+  // decoded pixels slide through w0: bit j is the pixel at x - 1 - j. An
+  // adaptive pixel inside a window is shifted out of it; one farther away
+  // (allowed, but no encoder writes it) is looked up.
   struct AtPixel {
     int bron;  // 0 this row, 1 the row above, 2 the one above that, 3 looked up
-    int schuif, dx, dy;
+    int dx, dy;
   };
   AtPixel atp[4];
   for (int a = 0; a < v.n_at; ++a) {
@@ -345,58 +349,59 @@ void generiek_arith(Mq& mq, Contexten& cx, Bitmap& g, const GeneriekParams& gp, 
     AtPixel& t = atp[a];
     t.dx = dx;
     t.dy = dy;
-    if (dy == 0 && dx < 0 && dx >= -64) {
-      t.bron = 0;
-      t.schuif = -dx - 1;
-    } else if ((dy == -1 || dy == -2) && dx <= L && L - dx < 64) {
-      t.bron = -dy;
-      t.schuif = L - dx;
-    } else {
-      t.bron = 3;
-      t.schuif = 0;
-    }
+    if (dy == 0 && dx < 0 && dx >= -64) t.bron = 0;
+    else if ((dy == -1 || dy == -2) && dx <= 8 && dx >= -48) t.bron = -dy;
+    else t.bron = 3;
   }
-  const uint32_t m0 = (1u << v.n0) - 1, m1 = (1u << v.n1) - 1, m2 = (1u << v.n2) - 1;
-  const int s1 = L - v.voor1, s2 = L - v.voor2;
+  constexpr uint32_t m0 = (1u << v.n0) - 1, m1 = (1u << v.n1) - 1, m2 = (1u << v.n2) - 1;
   const int b = g.b;
-  auto px = [b](const uint8_t* rij, int x) -> uint64_t {
-    return rij && x < b ? (rij[x >> 3] >> (7 - (x & 7))) & 1u : 0u;
-  };
+  const size_t rb = g.rb;
+  auto byte_van = [rb](const uint8_t* rij, size_t j) -> uint64_t { return rij && j < rb ? rij[j] : 0u; };
   int ltp = 0;
   for (int y = 0; y < g.h; ++y) {
     if (gp.tpgdon) {
-      ltp ^= mq.bit(cx[tp_context[gp.sjabloon]]);
+      ltp ^= mq.bit(cx[tp_context[T]]);
       if (ltp) {
-        if (y > 0 && g.rb > 0) std::memcpy(g.rij(y), g.rij(y - 1), g.rb);
+        if (y > 0 && rb > 0) std::memcpy(g.rij(y), g.rij(y - 1), rb);
         continue;
       }
     }
     const uint8_t* boven1 = y >= 1 ? g.rij(y - 1) : nullptr;
     const uint8_t* boven2 = y >= 2 ? g.rij(y - 2) : nullptr;
-    uint64_t w0 = 0, w1 = 0, w2 = 0;
-    for (int x = 0; x < L; ++x) {
-      w1 = (w1 << 1) | px(boven1, x);
-      w2 = (w2 << 1) | px(boven2, x);
-    }
+    uint64_t w0 = 0, w1 = byte_van(boven1, 0), w2 = byte_van(boven2, 0);
     uint8_t* r = g.rij(y);
     uint32_t acc = 0;
     for (int x = 0; x < b; ++x) {
-      w1 = (w1 << 1) | px(boven1, x + L);
-      w2 = (w2 << 1) | px(boven2, x + L);
+      if ((x & 7) == 0) {
+        const size_t j = static_cast<size_t>(x >> 3) + 1;
+        w1 = (w1 << 8) | byte_van(boven1, j);
+        w2 = (w2 << 8) | byte_van(boven2, j);
+      }
+      const int t = 15 - (x & 7);
       int bit = 0;
       if (!overslaan || !overslaan->get(x, y)) {
-        uint32_t c = (static_cast<uint32_t>(w0) & m0) | (static_cast<uint32_t>(w1 >> s1) & m1) << v.plek1 |
-                     (static_cast<uint32_t>(w2 >> s2) & m2) << v.plek2;
-        for (int a = 0; a < v.n_at; ++a) {
-          const AtPixel& t = atp[a];
-          uint32_t p;
-          switch (t.bron) {
-            case 0: p = static_cast<uint32_t>(w0 >> t.schuif) & 1; break;
-            case 1: p = static_cast<uint32_t>(w1 >> t.schuif) & 1; break;
-            case 2: p = static_cast<uint32_t>(w2 >> t.schuif) & 1; break;
-            default: p = static_cast<uint32_t>(g.get(x + t.dx, y + t.dy)); break;
+        uint32_t c = (static_cast<uint32_t>(w0) & m0) | (static_cast<uint32_t>(w1 >> (t - v.voor1)) & m1) << v.plek1;
+        if constexpr (v.n2 > 0) c |= (static_cast<uint32_t>(w2 >> (t - v.voor2)) & m2) << v.plek2;
+        if constexpr (Nominaal) {
+          constexpr const int8_t* n = nominale_at[T];
+          c |= (static_cast<uint32_t>(w1 >> (t - n[0])) & 1) << v.plek_at[0];
+          if constexpr (T == 0) {
+            c |= (static_cast<uint32_t>(w1 >> (t - n[2])) & 1) << v.plek_at[1];
+            c |= (static_cast<uint32_t>(w2 >> (t - n[4])) & 1) << v.plek_at[2];
+            c |= (static_cast<uint32_t>(w2 >> (t - n[6])) & 1) << v.plek_at[3];
           }
-          c |= p << v.plek_at[a];
+        } else {
+          for (int a = 0; a < v.n_at; ++a) {
+            const AtPixel& at = atp[a];
+            uint32_t p;
+            switch (at.bron) {
+              case 0: p = static_cast<uint32_t>(w0 >> (-at.dx - 1)) & 1; break;
+              case 1: p = static_cast<uint32_t>(w1 >> (t - at.dx)) & 1; break;
+              case 2: p = static_cast<uint32_t>(w2 >> (t - at.dx)) & 1; break;
+              default: p = static_cast<uint32_t>(g.get(x + at.dx, y + at.dy)); break;
+            }
+            c |= p << v.plek_at[a];
+          }
         }
         bit = mq.bit(cx[c]);
       }
@@ -408,6 +413,24 @@ void generiek_arith(Mq& mq, Contexten& cx, Bitmap& g, const GeneriekParams& gp, 
       }
     }
     if (b & 7) r[b >> 3] = static_cast<uint8_t>(acc << (8 - (b & 7)));
+  }
+}
+
+void generiek_arith(Mq& mq, Contexten& cx, Bitmap& g, const GeneriekParams& gp, const Bitmap* overslaan, Werk& werk) {
+  size_t nodig = gp.sjabloon == 0 ? 1u << 16 : gp.sjabloon == 1 ? 1u << 13 : 1u << 10;
+  if (cx.size() < nodig) cx.assign(nodig, 0);
+  werk.tel(static_cast<uint64_t>(g.b) * g.h + g.h);
+  const int n_at = vormen[gp.sjabloon].n_at;
+  const bool nominaal = std::equal(gp.at, gp.at + 2 * n_at, nominale_at[gp.sjabloon]);
+  switch (gp.sjabloon * 2 + (nominaal ? 1 : 0)) {
+    case 0: generiek_rijen<0, false>(mq, cx, g, gp, overslaan); break;
+    case 1: generiek_rijen<0, true>(mq, cx, g, gp, overslaan); break;
+    case 2: generiek_rijen<1, false>(mq, cx, g, gp, overslaan); break;
+    case 3: generiek_rijen<1, true>(mq, cx, g, gp, overslaan); break;
+    case 4: generiek_rijen<2, false>(mq, cx, g, gp, overslaan); break;
+    case 5: generiek_rijen<2, true>(mq, cx, g, gp, overslaan); break;
+    case 6: generiek_rijen<3, false>(mq, cx, g, gp, overslaan); break;
+    default: generiek_rijen<3, true>(mq, cx, g, gp, overslaan); break;
   }
 }
 

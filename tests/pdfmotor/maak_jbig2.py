@@ -762,6 +762,12 @@ def main():
     # Non-standard adaptive pixels.
     st = segment(0, 48, pagina_info(b, h)) + segment(1, 38, generiek_segment(beeld, 0, True, at=[-2, -1, 2, -2, -3, -1, 1, -2]))
     schrijf("generiek_at", st, beeld, pdf_ook=False)
+    # Adaptive pixels far from the current one: on its own row, right of it,
+    # far left and several rows up; and one on its own row for template 1.
+    st = segment(0, 48, pagina_info(b, h)) + segment(1, 38, generiek_segment(beeld, 0, at=[-70, 0, 10, -1, -50, -2, 4, -5]))
+    schrijf("generiek_at_ver", st, beeld, pdf_ook=False)
+    st = segment(0, 48, pagina_info(b, h)) + segment(1, 38, generiek_segment(beeld, 1, True, at=[-5, 0]))
+    schrijf("generiek_t1_at", st, beeld, pdf_ook=False)
     # MMR, drawn with /Decode [1 0] in its PDF.
     st = segment(0, 48, pagina_info(b, h)) + segment(1, 38, generiek_segment(beeld, mmr=True)) + segment(2, 49, b"")
     schrijf("generiek_mmr", st, beeld, decode=True)
