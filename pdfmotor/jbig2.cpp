@@ -45,38 +45,14 @@ struct Werk {
   }
 };
 
-// Storage that comes zeroed from calloc, whose new elements are left as
-// they come: a page-sized white bitmap then costs no pass over its memory,
-// and the parts of it nothing draws on are never touched.
-template <class T>
-struct NulToewijzer {
-  using value_type = T;
-  NulToewijzer() = default;
-  template <class U>
-  NulToewijzer(const NulToewijzer<U>&) noexcept {}
-  T* allocate(size_t n) {
-    void* q = std::calloc(n, sizeof(T));
-    if (!q) throw std::bad_alloc();
-    return static_cast<T*>(q);
-  }
-  void deallocate(T* q, size_t) noexcept { std::free(q); }
-  template <class U>
-  void construct(U*) noexcept {}
-  template <class U, class... A>
-  void construct(U* q, A&&... a) {
-    ::new (static_cast<void*>(q)) U(std::forward<A>(a)...);
-  }
-  template <class U>
-  bool operator==(const NulToewijzer<U>&) const noexcept { return true; }
-};
-
 // Packed pixels, eight to a byte with the leftmost in the most significant
 // bit, each row starting on a byte; a set bit is black. The bits past a
-// row's width are always 0, so the rows are the page's output as they are.
+// row's width are always 0, so the page's storage is handed out as the
+// output's rows, without a copy.
 struct Bitmap {
   int b = 0, h = 0;
   size_t rb = 0;  // bytes per row
-  std::vector<uint8_t, NulToewijzer<uint8_t>> p;
+  std::string p;
   Bitmap() = default;
   Bitmap(int breedte, int hoogte, uint8_t waarde = 0) {
     if (breedte < 0 || hoogte < 0 || static_cast<long long>(breedte) * hoogte > max_pixels) kapot();
@@ -89,14 +65,8 @@ struct Bitmap {
   uint8_t staart() const { return static_cast<uint8_t>(0xFF00u >> (((b - 1) & 7) + 1)); }
   void vul(uint8_t waarde) {
     const size_t n = rb * static_cast<size_t>(h);
-    if (waarde == 0 && p.empty()) {
-      p.resize(n);
-    } else if (waarde == 0) {
-      p.assign(n, 0);
-    } else {
-      p.assign(n, 0xFF);
-      vul_staarten(0);
-    }
+    p.assign(n, waarde ? '\xFF' : '\0');
+    if (waarde) vul_staarten(0);
   }
   // Clears the bits past the width in the rows from `vanaf` on.
   void vul_staarten(int vanaf) {
@@ -107,8 +77,8 @@ struct Bitmap {
   int get(int x, int y) const {
     return x >= 0 && y >= 0 && x < b && y < h ? (rij(y)[x >> 3] >> (7 - (x & 7))) & 1 : 0;
   }
-  uint8_t* rij(int y) { return p.data() + static_cast<size_t>(y) * rb; }
-  const uint8_t* rij(int y) const { return p.data() + static_cast<size_t>(y) * rb; }
+  uint8_t* rij(int y) { return reinterpret_cast<uint8_t*>(p.data()) + static_cast<size_t>(y) * rb; }
+  const uint8_t* rij(int y) const { return reinterpret_cast<const uint8_t*>(p.data()) + static_cast<size_t>(y) * rb; }
 };
 using BitmapPtr = std::shared_ptr<const Bitmap>;
 
@@ -116,13 +86,21 @@ using BitmapPtr = std::shared_ptr<const Bitmap>;
 // combineer), a byte of the target at a time: the source's bits are shifted
 // to the target's byte grid, and a mask keeps the target's bits outside the
 // source.
-void teken(Bitmap& doel, const Bitmap& bron, long long x, long long y, int op) {
-  long long x0 = std::max(0LL, x), y0 = std::max(0LL, y);
-  long long x1 = std::min<long long>(doel.b, x + bron.b), y1 = std::min<long long>(doel.h, y + bron.h);
-  if (x0 >= x1 || y0 >= y1) return;
+template <int Op>
+uint32_t pas_toe(uint32_t o, uint32_t w) {
+  if constexpr (Op == 0) return o | w;
+  else if constexpr (Op == 1) return o & w;
+  else if constexpr (Op == 2) return o ^ w;
+  else if constexpr (Op == 3) return ~(o ^ w);
+  else return w;
+}
+
+template <int Op>
+void teken_met(Bitmap& doel, const Bitmap& bron, long long x, long long y, long long x0, long long y0, long long x1,
+               long long y1) {
   const long long i0 = x0 >> 3, i1 = (x1 - 1) >> 3;  // the target's bytes
-  const uint8_t m_eerst = static_cast<uint8_t>(0xFFu >> (x0 & 7));
-  const uint8_t m_laatst = static_cast<uint8_t>(0xFF00u >> (((x1 - 1) & 7) + 1));
+  const uint32_t m_eerst = 0xFFu >> (x0 & 7);
+  const uint32_t m_laatst = (0xFF00u >> (((x1 - 1) & 7) + 1)) & 0xFFu;
   // Target bit 8i is source bit 8i - x: source byte (8i - x) >> 3, shifted left by k.
   const long long verschuiving = -x;  // source bit of target bit 0
   const int k = static_cast<int>(verschuiving & 7);
@@ -131,24 +109,41 @@ void teken(Bitmap& doel, const Bitmap& bron, long long x, long long y, int op) {
   for (long long yy = y0; yy < y1; ++yy) {
     uint8_t* d = doel.rij(static_cast<int>(yy));
     const uint8_t* s = bron.rij(static_cast<int>(yy - y));
+    // The first and last target bytes may take source bytes outside the
+    // row (white); the bits of the bytes between all lie inside it.
     auto sb = [&](long long j) -> uint32_t { return j >= 0 && j < rb ? s[j] : 0u; };
-    long long q = q0;
-    for (long long i = i0; i <= i1; ++i, ++q) {
-      uint32_t w = k == 0 ? sb(q) : ((sb(q) << k) | (sb(q + 1) >> (8 - k))) & 0xFFu;
-      uint8_t m = 0xFF;
-      if (i == i0) m &= m_eerst;
-      if (i == i1) m &= m_laatst;
+    auto rand = [&](long long i, uint32_t m) {
+      const long long q = q0 + (i - i0);
+      const uint32_t w = k == 0 ? sb(q) : ((sb(q) << k) | (sb(q + 1) >> (8 - k))) & 0xFFu;
       const uint32_t o = d[i];
-      uint32_t r;
-      switch (op) {
-        case 0: r = o | w; break;
-        case 1: r = o & w; break;
-        case 2: r = o ^ w; break;
-        case 3: r = ~(o ^ w); break;
-        default: r = w; break;
-      }
-      d[i] = static_cast<uint8_t>((o & ~m) | (r & m));
+      d[i] = static_cast<uint8_t>((o & ~m) | (pas_toe<Op>(o, w) & m));
+    };
+    if (i0 == i1) {
+      rand(i0, m_eerst & m_laatst);
+      continue;
     }
+    rand(i0, m_eerst);
+    const uint8_t* q = s + (q0 + 1);
+    if (k == 0) {
+      for (long long i = i0 + 1; i < i1; ++i, ++q) d[i] = static_cast<uint8_t>(pas_toe<Op>(d[i], q[0]));
+    } else {
+      for (long long i = i0 + 1; i < i1; ++i, ++q)
+        d[i] = static_cast<uint8_t>(pas_toe<Op>(d[i], ((static_cast<uint32_t>(q[0]) << k) | (q[1] >> (8 - k))) & 0xFFu));
+    }
+    rand(i1, m_laatst);
+  }
+}
+
+void teken(Bitmap& doel, const Bitmap& bron, long long x, long long y, int op) {
+  long long x0 = std::max(0LL, x), y0 = std::max(0LL, y);
+  long long x1 = std::min<long long>(doel.b, x + bron.b), y1 = std::min<long long>(doel.h, y + bron.h);
+  if (x0 >= x1 || y0 >= y1) return;
+  switch (op) {
+    case 0: teken_met<0>(doel, bron, x, y, x0, y0, x1, y1); break;
+    case 1: teken_met<1>(doel, bron, x, y, x0, y0, x1, y1); break;
+    case 2: teken_met<2>(doel, bron, x, y, x0, y0, x1, y1); break;
+    case 3: teken_met<3>(doel, bron, x, y, x0, y0, x1, y1); break;
+    default: teken_met<4>(doel, bron, x, y, x0, y0, x1, y1); break;
   }
 }
 
@@ -1247,7 +1242,7 @@ struct Decoder {
           generiek_arith(mq, cx, vlak, gp, skip ? &overslaan : nullptr, werk);
         }
         if (j < bpp - 1)
-          for (size_t i = 0; i < vlak.p.size(); ++i) vlak.p[i] ^= vorig.p[i];
+          for (size_t i = 0; i < vlak.p.size(); ++i) vlak.p[i] = static_cast<char>(vlak.p[i] ^ vorig.p[i]);
         for (uint32_t m = 0; m < gh; ++m)
           for (uint32_t n = 0; n < gw; ++n)
             grijs[static_cast<size_t>(m) * gw + n] |= static_cast<uint32_t>(vlak.get(static_cast<int>(n), static_cast<int>(m))) << j;
@@ -1372,7 +1367,7 @@ struct Decoder {
     const int oud = pagina->h;
     pagina->h = static_cast<int>(hoogte);
     if (pagina_gevuld) {
-      pagina->p.resize(pagina->rb * static_cast<size_t>(hoogte), static_cast<uint8_t>(standaard_pixel ? 0xFF : 0));
+      pagina->p.resize(pagina->rb * static_cast<size_t>(hoogte), standaard_pixel ? '\xFF' : '\0');
       pagina->vul_staarten(oud);
     }
   }
@@ -1528,8 +1523,8 @@ std::optional<Jbig2Pagina> jbig2_decodeer(std::string_view data, std::string_vie
   uit.breedte = d.pagina->b;
   uit.hoogte = d.pagina->h;
   // The page's rows are the output's rows.
-  const auto& p = d.pagina->p;
-  uit.rijen.assign(reinterpret_cast<const char*>(p.data()), d.pagina->rb * static_cast<size_t>(uit.hoogte));
+  uit.rijen = std::move(d.pagina->p);
+  uit.rijen.resize(d.pagina->rb * static_cast<size_t>(uit.hoogte));
   return uit;
 }
 
