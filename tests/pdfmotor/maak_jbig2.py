@@ -614,8 +614,11 @@ def tekst_regio_huffman(b, h, inst, volgorde):
     return data + bits_naar_bytes(s)
 
 
-def halftoon(b, h, cel=4, niveaus=8, zaad=5):
-    """A pattern dictionary of dot sizes and a halftone region of a grey ramp with a blot."""
+def halftoon(b, h, cel=4, niveaus=8, zaad=5, mmr=False):
+    """A pattern dictionary of dot sizes and a halftone region of a grey ramp with a blot.
+
+    With mmr the patterns and each grey-scale bit plane are MMR coded, every
+    plane ending with its end-of-block code on a byte boundary."""
     pats = []
     for n in range(niveaus):
         p = leeg(cel, cel)
@@ -627,22 +630,29 @@ def halftoon(b, h, cel=4, niveaus=8, zaad=5):
         pats.append(p)
     coll = [sum((pats[n][y] for n in range(niveaus)), []) for y in range(cel)]
     at = [-cel, 0, -3, -1, 2, -2, -2, -2]
-    pd = bytes([0, cel, cel]) + struct.pack(">I", niveaus - 1) + bytes(v & 0xFF for v in at[:0])
-    mq = Mq()
-    generiek_code(mq, {}, coll, 0, at)
-    pd += mq.klaar()
+    pd = bytes([1 if mmr else 0, cel, cel]) + struct.pack(">I", niveaus - 1)
+    if mmr:
+        pd += mmr_code(coll)
+    else:
+        mq = Mq()
+        generiek_code(mq, {}, coll, 0, at)
+        pd += mq.klaar()
     gw, gh = b // cel, h // cel
     rnd = random.Random(zaad)
     grijs = [[min(niveaus - 1, (x * niveaus) // gw + (1 if (x - gw // 2) ** 2 + (y - gh // 2) ** 2 < 40 else 0))
               for x in range(gw)] for y in range(gh)]
     bpp = (niveaus - 1).bit_length()
-    ht = regio_info(b, h) + bytes([0]) + struct.pack(">IIiiHH", gw, gh, 0, 0, cel * 256, 0)
+    ht = regio_info(b, h) + bytes([1 if mmr else 0]) + struct.pack(">IIiiHH", gw, gh, 0, 0, cel * 256, 0)
     mq = Mq()
     cx = {}
     for j in range(bpp - 1, -1, -1):
         vlak = [[((v >> j) & 1) ^ (((v >> (j + 1)) & 1) if j < bpp - 1 else 0) for v in rij] for rij in grijs]
-        generiek_code(mq, cx, vlak, 0, [3, -1, -3, -1, 2, -2, -2, -2])
-    ht += mq.klaar()
+        if mmr:
+            ht += mmr_code(vlak)
+        else:
+            generiek_code(mq, cx, vlak, 0, [3, -1, -3, -1, 2, -2, -2, -2])
+    if not mmr:
+        ht += mq.klaar()
     beeld = leeg(b, h)
     for m in range(gh):
         for n in range(gw):
@@ -752,6 +762,12 @@ def main():
     # Non-standard adaptive pixels.
     st = segment(0, 48, pagina_info(b, h)) + segment(1, 38, generiek_segment(beeld, 0, True, at=[-2, -1, 2, -2, -3, -1, 1, -2]))
     schrijf("generiek_at", st, beeld, pdf_ook=False)
+    # Adaptive pixels far from the current one: on its own row, right of it,
+    # far left and several rows up; and one on its own row for template 1.
+    st = segment(0, 48, pagina_info(b, h)) + segment(1, 38, generiek_segment(beeld, 0, at=[-70, 0, 10, -1, -50, -2, 4, -5]))
+    schrijf("generiek_at_ver", st, beeld, pdf_ook=False)
+    st = segment(0, 48, pagina_info(b, h)) + segment(1, 38, generiek_segment(beeld, 1, True, at=[-5, 0]))
+    schrijf("generiek_t1_at", st, beeld, pdf_ook=False)
     # MMR, drawn with /Decode [1 0] in its PDF.
     st = segment(0, 48, pagina_info(b, h)) + segment(1, 38, generiek_segment(beeld, mmr=True)) + segment(2, 49, b"")
     schrijf("generiek_mmr", st, beeld, decode=True)
@@ -823,6 +839,11 @@ def main():
     st = (segment(0, 16, pd) + segment(1, 48, pagina_info(160, 80)) + segment(2, 22, ht, verwijzingen=[0]) +
           segment(3, 49, b""))
     schrijf("halftoon", st, bedoeld)
+    # The same with the patterns and the grey-scale planes in MMR.
+    pd, ht, bedoeld = halftoon(160, 80, mmr=True)
+    st = (segment(0, 16, pd) + segment(1, 48, pagina_info(160, 80)) + segment(2, 22, ht, verwijzingen=[0]) +
+          segment(3, 49, b""))
+    schrijf("halftoon_mmr", st, bedoeld, pdf_ook=False)
 
 
 if __name__ == "__main__":
