@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cmath>
+#include <algorithm>
 #include <optional>
 
 #include "camera/microqr_symbool.h"
@@ -68,49 +69,66 @@ std::optional<Punt> snijpunt(const Lijn& a, const Lijn& c) {
   return Punt{a.p.x + t * a.dx, a.p.y + t * a.dy};
 }
 
-// The finder's four outer corners in the order of increasing angle around
-// its centre (clockwise on the picture): the rays reach farthest at the
-// corners, and the sides between them are fitted as lines.
-std::optional<std::array<Punt, 4>> hoeken_van(const Bitbeeld& b, const Vinderpatroon& f) {
+// Where the rays from a finder's centre leave its outer ring, and the ray
+// nearest one corner: the rays reach farthest at the corners.
+struct Stralen {
   std::array<std::optional<Punt>, STRALEN> rand;
+  int hoek = 0;  // a corner's ray; the others are a quarter apart
+};
+
+std::optional<Stralen> stralen_van(const Bitbeeld& b, const Vinderpatroon& f) {
+  Stralen s;
   std::array<double, STRALEN> r{};
   int gevonden = 0;
   for (int i = 0; i < STRALEN; ++i) {
-    rand[std::size_t(i)] = rand_langs(b, f.midden, 2 * PI * i / STRALEN, f.module);
-    if (rand[std::size_t(i)]) {
-      r[std::size_t(i)] = std::hypot(rand[std::size_t(i)]->x - f.midden.x, rand[std::size_t(i)]->y - f.midden.y);
+    s.rand[std::size_t(i)] = rand_langs(b, f.midden, 2 * PI * i / STRALEN, f.module);
+    if (s.rand[std::size_t(i)]) {
+      r[std::size_t(i)] = std::hypot(s.rand[std::size_t(i)]->x - f.midden.x, s.rand[std::size_t(i)]->y - f.midden.y);
       ++gevonden;
     }
   }
   if (gevonden < STRALEN * 3 / 4) return std::nullopt;
-  constexpr int KWART = STRALEN / 4;
-  int beste = 0;
   double beste_som = -1;
-  for (int k = 0; k < KWART; ++k) {
+  for (int k = 0; k < STRALEN / 4; ++k) {
     double som = 0;
-    for (int q = 0; q < 4; ++q) som += r[std::size_t(k + q * KWART)];
-    if (som > beste_som) beste_som = som, beste = k;
+    for (int q = 0; q < 4; ++q) som += r[std::size_t(k + q * STRALEN / 4)];
+    if (som > beste_som) beste_som = som, s.hoek = k;
   }
-  // The sides: the rays between two corners, away from both.
+  return s;
+}
+
+// The finder's four outer corners in the order of increasing angle around
+// its centre (clockwise on the picture), from the sides fitted as lines.
+// Two opposite corners touch the timing patterns, whose first dark module
+// blur may join to the ring: points far off a side's first fit are left
+// out of the second.
+std::optional<std::array<Punt, 4>> hoeken_van(const Stralen& s, const Vinderpatroon& f) {
+  constexpr int KWART = STRALEN / 4;
   std::array<Lijn, 4> zijden;
   for (int q = 0; q < 4; ++q) {
+    // Side q runs from corner q to corner q + 1.
     std::vector<Punt> punten;
     for (int j = 3; j <= KWART - 3; ++j) {
-      const auto& p = rand[std::size_t((beste + q * KWART + j) % STRALEN)];
-      if (p) punten.push_back(*p);
+      const auto& p = s.rand[std::size_t((s.hoek + q * KWART + j) % STRALEN)];
+      if (!p) continue;
+      punten.push_back(*p);
     }
     auto l = lijn_door(punten);
     if (!l) return std::nullopt;
+    std::vector<Punt> dichtbij;
+    for (const auto& p : punten)
+      if (std::fabs((p.x - l->p.x) * l->dy - (p.y - l->p.y) * l->dx) < 0.4 * f.module) dichtbij.push_back(p);
+    if (auto l2 = lijn_door(dichtbij)) l = l2;
     zijden[std::size_t(q)] = *l;
   }
   std::array<Punt, 4> hoeken;
   for (int q = 0; q < 4; ++q) {
     // Corner q lies between side q - 1 and side q.
-    auto s = snijpunt(zijden[std::size_t((q + 3) % 4)], zijden[std::size_t(q)]);
-    if (!s) return std::nullopt;
-    const double d = std::hypot(s->x - f.midden.x, s->y - f.midden.y);
+    auto p = snijpunt(zijden[std::size_t((q + 3) % 4)], zijden[std::size_t(q)]);
+    if (!p) return std::nullopt;
+    const double d = std::hypot(p->x - f.midden.x, p->y - f.midden.y);
     if (d > 7 * f.module || d < 3 * f.module) return std::nullopt;
-    hoeken[std::size_t(q)] = *s;
+    hoeken[std::size_t(q)] = *p;
   }
   return hoeken;
 }
@@ -138,26 +156,89 @@ int hoekscore(const Bitbeeld& b, const Perspectief& h) {
   return goed;  // of 46
 }
 
-// Points where the timing pattern along the top row (langs the left column
-// when kolom) changes colour, with the module edge each belongs to: they
-// fit the map along the symbol's far sides, where the finder's map alone
-// goes astray.
+// Points where the timing pattern along the top row (along the left column
+// when kolom) changes colour, with the module edge each is: they fit the
+// map along the symbol's far sides, where the finder's map alone goes
+// astray (blur makes the finder look larger than it is). The edges are
+// counted in order from the finder's outer ring (edge 7) to the end of the
+// pattern (edge n), so a map some modules off still counts them right.
+// The last module, dark in a corner with light on three sides, may blur
+// away; nothing when the count comes out otherwise.
 void tijdpunten(const Bitbeeld& b, const Perspectief& h, int n, bool kolom, std::vector<Punt>& van,
                 std::vector<Punt>& naar) {
   constexpr double STAP = 0.1;
   auto plek = [&](double t) { return kolom ? h.naar(0.5, t) : h.naar(t, 0.5); };
-  bool vorig = donker(b, plek(7.5));
-  for (double t = 7.5 + STAP; t < n + 1.0; t += STAP) {
+  if (!donker(b, plek(6.5))) return;
+  std::vector<Punt> v, p;
+  bool vorig = true;
+  double laatste = 6.5;
+  int k = 7;
+  for (double t = 6.5 + STAP; t < 1.4 * n + 2; t += STAP) {
     const bool z = donker(b, plek(t));
-    if (z == vorig) continue;
+    if (z == vorig) {
+      // A light run of two modules past the last dark one: the quiet zone.
+      if (!z && t - laatste > 2.0) break;
+      continue;
+    }
     vorig = z;
     const double rand = t - STAP / 2;
-    const double k = std::round(rand);
-    // Dark begins at even module edges and ends at odd ones.
-    if (k < 8 || k > n || std::fabs(rand - k) > 0.35 || (int(k) % 2 == 0) != z) continue;
-    van.push_back(kolom ? Punt{0.5, k} : Punt{k, 0.5});
-    naar.push_back(plek(rand));
+    if (k > n || (k > 7 && rand - laatste < 0.4)) return;
+    if (k > 7 && rand - laatste > 1.8) break;
+    v.push_back(kolom ? Punt{0.5, double(k)} : Punt{double(k), 0.5});
+    p.push_back(plek(rand));
+    laatste = rand;
+    ++k;
   }
+  if (k != n + 1 && k != n - 1) return;
+  van.insert(van.end(), v.begin(), v.end());
+  naar.insert(naar.end(), p.begin(), p.end());
+}
+
+// The least-squares affine map (a parallelogram) sending van near naar:
+// the timing patterns give points along two sides only, and a full
+// perspective fitted to them may bend the far corner away.
+std::optional<Perspectief> affien_passend(const std::vector<Punt>& van, const std::vector<Punt>& naar) {
+  double m[3][3] = {}, bx[3] = {}, by[3] = {};
+  for (std::size_t i = 0; i < van.size(); ++i) {
+    const double v[3] = {van[i].x, van[i].y, 1};
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) m[r][c] += v[r] * v[c];
+      bx[r] += v[r] * naar[i].x;
+      by[r] += v[r] * naar[i].y;
+    }
+  }
+  auto det = [](const double a[3][3]) {
+    return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  };
+  const double d = det(m);
+  if (std::fabs(d) < 1e-9) return std::nullopt;
+  auto los_op = [&](const double b[3], double uit[3]) {
+    for (int k = 0; k < 3; ++k) {
+      double a[3][3];
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) a[r][c] = c == k ? b[r] : m[r][c];
+      uit[k] = det(a) / d;
+    }
+  };
+  double x[3], y[3];
+  los_op(bx, x);
+  los_op(by, y);
+  Perspectief h;
+  h.a11 = x[0], h.a12 = x[1], h.a13 = x[2];
+  h.a21 = y[0], h.a22 = y[1], h.a23 = y[2];
+  return h;
+}
+
+// The map stretched about the finder's centre by sx along the top row and
+// sy down the left column.
+Perspectief gerekt(const Perspectief& g, double sx, double sy) {
+  const double cx = 3.5 * (1 - sx), cy = 3.5 * (1 - sy);
+  Perspectief h = g;
+  h.a13 += g.a11 * cx + g.a12 * cy, h.a23 += g.a21 * cx + g.a22 * cy, h.a33 += g.a31 * cx + g.a32 * cy;
+  h.a11 *= sx, h.a21 *= sx, h.a31 *= sx;
+  h.a12 *= sy, h.a22 *= sy, h.a32 *= sy;
+  return h;
 }
 
 std::optional<Modulerooster> bemonster(const Bitbeeld& b, const Perspectief& h, int n) {
@@ -171,35 +252,42 @@ std::optional<Modulerooster> bemonster(const Bitbeeld& b, const Perspectief& h, 
   return r;
 }
 
-std::optional<std::string> lees_rond(const Bitbeeld& b, const Vinderpatroon& f) {
-  auto hoeken = hoeken_van(b, f);
-  if (!hoeken) return std::nullopt;
-  const std::array<Punt, 4> finder{Punt{0, 0}, Punt{7, 0}, Punt{7, 7}, Punt{0, 7}};
-  std::optional<Perspectief> beste;
-  int beste_score = 0;
-  for (int draai = 0; draai < 4; ++draai) {
-    std::array<Punt, 4> naar;
-    for (int q = 0; q < 4; ++q) naar[std::size_t(q)] = (*hoeken)[std::size_t((q + draai) % 4)];
-    auto h = perspectief_tussen(finder, naar);
-    if (!h) continue;
-    const int s = hoekscore(b, *h);
-    if (s > beste_score) beste_score = s, beste = h;
-  }
-  if (!beste || beste_score < 40) return std::nullopt;
-  Modulerooster hoek(9, 9);
-  for (int y = 0; y < 9; ++y)
-    for (int x = 0; x < 9; ++x) hoek.zet(x, y, module_donker(b, *beste, x, y));
-  auto formaat = microqr_formaat_uit_bits(microqr_formaatbits_van(hoek));
+// The symbol that lies a given way round the finder: the format, then maps
+// fitted to the timing patterns, and stretched, until one reads.
+std::optional<std::string> lees_zo(const Bitbeeld& b, const Vinderpatroon& f, const Perspectief& kaart) {
+  // The format modules next to the finder, read through the map and
+  // through it shrunk a little (blur makes the finder look larger); the
+  // reading nearest a format word wins.
+  std::optional<MicroQrFormaat> formaat;
+  for (int fout = 0; fout <= 3 && !formaat; ++fout)
+    for (double schaal : {1.0, 0.96, 0.92}) {
+      const Perspectief h = gerekt(kaart, schaal, schaal);
+      Modulerooster hoek(9, 9);
+      for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) hoek.zet(x, y, module_donker(b, h, x, y));
+      formaat = microqr_formaat_uit_bits(microqr_formaatbits_van(hoek), fout);
+      if (formaat) break;
+    }
   if (!formaat) return std::nullopt;
   const int n = microqr_zijde(formaat->versie);
+  const std::array<Punt, 4> finder{Punt{0, 0}, Punt{7, 0}, Punt{7, 7}, Punt{0, 7}};
   std::vector<Punt> van(finder.begin(), finder.end()), naar;
-  for (const auto& p : finder) naar.push_back(beste->naar(p.x, p.y));
-  tijdpunten(b, *beste, n, false, van, naar);
-  tijdpunten(b, *beste, n, true, van, naar);
-  std::vector<Perspectief> kaarten;
-  if (van.size() >= 8)
+  for (const auto& p : finder) naar.push_back(kaart.naar(p.x, p.y));
+  van.push_back({3.5, 3.5});
+  naar.push_back(f.midden);
+  tijdpunten(b, kaart, n, false, van, naar);
+  tijdpunten(b, kaart, n, true, van, naar);
+  std::vector<Perspectief> kaarten, grond;
+  if (van.size() >= 8) {
     if (auto passend = perspectief_passend(van, naar)) kaarten.push_back(*passend);
-  kaarten.push_back(*beste);
+    if (auto affien = affien_passend(van, naar)) grond.push_back(*affien);
+  }
+  grond.push_back(kaart);
+  // Each also stretched a little about the finder's centre along either
+  // side, for where a timing pattern blurred away.
+  for (const auto& g : grond)
+    for (double sx : {1.0, 0.97, 0.94, 1.03, 0.91})
+      for (double sy : {1.0, 0.97, 0.94, 1.03, 0.91}) kaarten.push_back(gerekt(g, sx, sy));
   for (const auto& h : kaarten) {
     auto r = bemonster(b, h, n);
     if (!r) continue;
@@ -208,6 +296,37 @@ std::optional<std::string> lees_rond(const Bitbeeld& b, const Vinderpatroon& f) 
     auto inhoud = lees_microqr_segmenten(data->data, data->bits, data->formaat.versie);
     if (inhoud && !inhoud->tekst.empty()) return std::move(inhoud->tekst);
   }
+  return std::nullopt;
+}
+
+std::optional<std::string> lees_rond(const Bitbeeld& b, const Vinderpatroon& f) {
+  auto stralen = stralen_van(b, f);
+  if (!stralen) return std::nullopt;
+  const std::array<Punt, 4> finder{Punt{0, 0}, Punt{7, 0}, Punt{7, 7}, Punt{0, 7}};
+  // Each way round the finder that its surroundings fit (separator,
+  // timing, quiet zone), the best fitting first. The finder is small: a
+  // parallelogram fitted to its corners and centre is near enough, and one
+  // corner found badly sways it less.
+  struct Stand {
+    int score;
+    Perspectief kaart;
+  };
+  std::vector<Stand> standen;
+  auto hoeken = hoeken_van(*stralen, f);
+  if (!hoeken) return std::nullopt;
+  for (int draai = 0; draai < 4; ++draai) {
+    std::vector<Punt> van(finder.begin(), finder.end()), naar;
+    for (int q = 0; q < 4; ++q) naar.push_back((*hoeken)[std::size_t((q + draai) % 4)]);
+    van.push_back({3.5, 3.5});
+    naar.push_back(f.midden);
+    auto h = affien_passend(van, naar);
+    if (!h) continue;
+    const int score = hoekscore(b, *h);
+    if (score >= 40) standen.push_back({score, *h});
+  }
+  std::stable_sort(standen.begin(), standen.end(), [](const Stand& a, const Stand& c) { return a.score > c.score; });
+  for (const auto& s : standen)
+    if (auto t = lees_zo(b, f, s.kaart)) return t;
   return std::nullopt;
 }
 
