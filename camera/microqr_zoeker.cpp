@@ -170,6 +170,7 @@ void tijdpunten(const Bitbeeld& b, const Perspectief& h, int n, bool kolom, std:
   auto plek = [&](double t) { return kolom ? h.naar(0.5, t) : h.naar(t, 0.5); };
   if (!donker(b, plek(6.5))) return;
   std::vector<Punt> v, p;
+  std::vector<double> t_van;
   bool vorig = true;
   double laatste = 6.5;
   int k = 7;
@@ -182,10 +183,20 @@ void tijdpunten(const Bitbeeld& b, const Perspectief& h, int n, bool kolom, std:
     }
     vorig = z;
     const double rand = t - STAP / 2;
-    if (k > n || (k > 7 && rand - laatste < 0.4)) return;
+    if (k > 7 && rand - laatste < 0.3) {
+      // A speck: it and the change before it are noise.
+      v.pop_back();
+      p.pop_back();
+      t_van.pop_back();
+      --k;
+      laatste = t_van.empty() ? 6.5 : t_van.back();
+      continue;
+    }
+    if (k > n) return;
     if (k > 7 && rand - laatste > 1.8) break;
     v.push_back(kolom ? Punt{0.5, double(k)} : Punt{double(k), 0.5});
     p.push_back(plek(rand));
+    t_van.push_back(rand);
     laatste = rand;
     ++k;
   }
