@@ -6,7 +6,7 @@ JPEG artefacts), one to three codes a picture, with a truth file.
 
 Usage: bench/codes_maak_bench.py MAP [AANTAL] [ZAAD] [--soort SOORT]
 
-With --soort (Codabar, Code 93, PDF417) every picture holds codes of that one
+With --soort (Codabar, Code 93, PDF417, Micro QR) every picture holds codes of that one
 kind, the first quarter of them clean (straight, sharp, no noise), the rest
 photographed badly; without it the mix of kinds stays as it was.
 
@@ -104,6 +104,18 @@ def maak_code(r, map_, n, soort=None):
         except subprocess.CalledProcessError:
             zint(["-b", "PDF417", "-d", t], bestand)
         return bestand, soort, t, False
+    if soort == "Micro QR":
+        # Digits, capitals or bytes, at every level the text fits in.
+        t = r.choice([
+            lambda: "".join(r.choice(string.digits) for _ in range(r.randint(1, 30))),
+            lambda: willekeurige_tekst(r, r.randint(1, 18), string.ascii_uppercase + string.digits + " $%*+-./:"),
+            lambda: willekeurige_tekst(r, r.randint(1, 12), string.ascii_letters + string.digits + "#&!?"),
+        ])()
+        try:
+            zint(["-b", "MICROQR", "--secure=%d" % r.randint(1, 3), "-d", t], bestand)
+        except subprocess.CalledProcessError:
+            zint(["-b", "MICROQR", "-d", t], bestand)
+        return bestand, soort, t, True
     if soort == "EAN-13":
         d = str(r.randint(1, 9)) + "".join(r.choice(string.digits) for _ in range(11))
         zint(["-b", "EANX", "-d", d], bestand)

@@ -4,6 +4,7 @@
 
 #include "camera/binariseren.h"
 #include "camera/datamatrix_zoeker.h"
+#include "camera/microqr_zoeker.h"
 #include "camera/pdf417_zoeker.h"
 #include "camera/qr_zoeker.h"
 #include "camera/streepcodes.h"
@@ -46,6 +47,7 @@ const char* formaatnaam(Codeformaat f) {
     case Codeformaat::Codabar: return "Codabar";
     case Codeformaat::Code93: return "Code 93";
     case Codeformaat::Pdf417: return "PDF417";
+    case Codeformaat::MicroQr: return "Micro QR Code";
   }
   return "?";
 }
@@ -70,14 +72,18 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   // Each kind of symbol has a budget of its own, so that a picture full of
   // false finder patterns cannot starve the Data Matrix search.
   Zoekbudget qr_budget{opties.harder ? 200 : 60}, dm_budget{opties.harder ? 200 : 60},
-      pdf417_budget{opties.harder ? 60 : 20};
+      pdf417_budget{opties.harder ? 60 : 20}, microqr_budget{opties.harder ? 60 : 20};
   auto voeg_toe = [&](Codeformaat f, std::string tekst) {
     if (uit.size() >= opties.max_codes || tekst.empty()) return;
     for (const auto& c : uit)
       if (c.formaat == f && c.tekst == tekst) return;
     uit.push_back({f, std::move(tekst)});
   };
-  for (auto& q : lees_qr_codes(b.beeld, opties.harder, qr_budget)) voeg_toe(Codeformaat::Qr, std::move(q.tekst));
+  // Finder patterns no QR code used may each be a Micro QR code's one.
+  std::vector<Vinderpatroon> losse_vinders;
+  for (auto& q : lees_qr_codes(b.beeld, opties.harder, qr_budget, &losse_vinders))
+    voeg_toe(Codeformaat::Qr, std::move(q.tekst));
+  for (auto& t : lees_microqr_codes(b.beeld, losse_vinders, microqr_budget)) voeg_toe(Codeformaat::MicroQr, std::move(t));
   // The Data Matrix search marks shapes in the picture; nothing reads it after.
   for (auto& d : lees_datamatrix_codes(std::move(b.beeld), opties.harder, dm_budget))
     voeg_toe(Codeformaat::DataMatrix, std::move(d.tekst));

@@ -1,7 +1,10 @@
 // The decoders behind the error correction get whatever bits a damaged or
 // hostile symbol holds: QR segments (first byte 0), Data Matrix codewords
 // (1), Code 128 values (2) and PDF417 codewords, two bytes each, through
-// the error correction at the level of the second byte (3). No crash, no hang, and any text is UTF-8.
+// the error correction at the level of the second byte (3), and Micro QR
+// segments of the version in the second byte, or a Micro QR grid of the
+// rest's bits when they fill one (4). No crash, no hang, and any text is UTF-8.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 
 #include "camera/code128.h"
 #include "camera/datamatrix_codering.h"
+#include "camera/microqr_symbool.h"
 #include "camera/pdf417_codering.h"
 #include "camera/pdf417_zoeker.h"
 #include "camera/qr_segmenten.h"
@@ -26,7 +30,7 @@ void controleer(const std::optional<std::string>& t) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   std::span<const std::uint8_t> rest(data + 2, size - 2);
-  switch (data[0] % 4) {
+  switch (data[0] % 5) {
     case 0: {
       auto q = lees_qr_segmenten(rest, data[1] % 40 + 1);
       controleer(q ? std::optional<std::string>(q->tekst) : std::nullopt);
@@ -47,6 +51,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       controleer(lees_pdf417_codering(woorden));
       auto hersteld = pdf417_herstelde_woorden(woorden, data[1] % 9, wissen);
       if (!hersteld.empty()) controleer(lees_pdf417_codering(hersteld));
+      break;
+    }
+    case 4: {
+      const int versie = data[1] % 4 + 1;
+      const std::size_t bits = rest.size() * 8 - std::min<std::size_t>(rest.size() * 8, (data[1] / 4) % 8);
+      auto q = lees_microqr_segmenten(rest, bits, versie);
+      controleer(q ? std::optional<std::string>(q->tekst) : std::nullopt);
+      const int n = microqr_zijde(versie);
+      if (rest.size() * 8 >= std::size_t(n * n)) {
+        Modulerooster r(n, n);
+        for (int i = 0; i < n * n; ++i) r.zet(i % n, i / n, (rest[std::size_t(i / 8)] >> (7 - i % 8)) & 1);
+        if (auto d = lees_microqr_rooster(r)) {
+          auto t = lees_microqr_segmenten(d->data, d->bits, d->formaat.versie);
+          controleer(t ? std::optional<std::string>(t->tekst) : std::nullopt);
+        }
+      }
       break;
     }
     default: {

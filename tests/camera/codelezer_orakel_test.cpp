@@ -1,6 +1,7 @@
 // Our reader beside two readers nobody here wrote: codes made now by zint
 // and qrencode, clean and mildly photographed by ImageMagick, must read to
-// the same text with ours, ZXing-C++ and zbarimg (which reads no Data Matrix).
+// the same text with ours, ZXing-C++ and zbarimg (which reads no Data Matrix
+// and no Micro QR).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -65,6 +66,10 @@ TEST(Orakels, ZelfdeTekstAlsZXingEnZbar) {
       {"dm_rechthoek", zint + "-b DATAMATRIX --vers=29 -d 'RECHTHOEK 16x36'", "RECHTHOEK 16x36", false},
       {"dm_gs1", zint + "-b DATAMATRIX --gs1 -d '[01]09501101530003[10]AB-1[17]270101'",
        "010950110153000310AB-1\x1D" "17270101", false},
+      // zbarimg reads no Micro QR.
+      {"mqr_m1", zint + "--scale=2 -b MICROQR --vers=1 -d 2026", "2026", false},
+      {"mqr_m3", zint + "--scale=2 -b MICROQR --vers=3 --secure=1 -d 'Micro 3'", "Micro 3", false},
+      {"mqr_m4", zint + "--scale=2 -b MICROQR --vers=4 --secure=3 -d 'M4-Q 77'", "M4-Q 77", false},
   };
   TijdelijkeGegevensmap t;
   for (const auto& c : codes) {

@@ -74,6 +74,7 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
       {"ean13_paden.pdf", {"8710398500403"}, 1},
       {"qr_paden.pdf", {"https://example.org/quorvel"}, 1},
       {"alleen_tekst.pdf", {}, 0},
+      {"microqr_beeld.pdf", {"R-4711 10uF"}, 1},
   };
   // A4 at 150 dpi.
   const std::pair<int, int> hele_pagina{1239, 1753};

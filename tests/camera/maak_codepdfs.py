@@ -102,6 +102,8 @@ def main():
         maak("ean13_paden", eps_ps(13, "871039850040", 72, 200, 1.0, map_), map_)
         maak("qr_paden", eps_ps(58, "https://example.org/quorvel", 400, 300, 2.0, map_), map_)
         maak("alleen_tekst", "", map_)
+        # A Micro QR code on a component label, as a picture.
+        maak("microqr_beeld", beeld_ps(dump(97, "R-4711 10uF"), 360, 140, 3.0), map_)
 
 
 if __name__ == "__main__":

@@ -100,6 +100,29 @@ def main():
         zint(bestand, ["-b", "PDF417"] + args + ["-d", tekst])
         code(bestand, "PDF417", tekst)
 
+    # Micro QR: every version and level, each mode, and a photographed one.
+    for bestand, args, tekst in [
+        ("mqr_m1.png", ["--vers=1"], "12345"),
+        ("mqr_m2_l.png", ["--vers=2", "--secure=1"], "AB12CD"),
+        ("mqr_m2_m.png", ["--vers=2", "--secure=2"], "QR-42"),
+        ("mqr_m3_l.png", ["--vers=3", "--secure=1"], "Kaas!"),
+        ("mqr_m3_m.png", ["--vers=3", "--secure=2"], "01234567890123"),
+        ("mqr_m4_l.png", ["--vers=4", "--secure=1"], "MICRO QR 2026 OK"),
+        ("mqr_m4_m.png", ["--vers=4", "--secure=2"], "q.nl/a1"),
+        ("mqr_m4_q.png", ["--vers=4", "--secure=3"], "点茗"),
+    ]:
+        zint(bestand, ["-b", "MICROQR"] + args + ["-d", tekst])
+        code(bestand, "Micro QR Code", tekst)
+    with tempfile.TemporaryDirectory() as t:
+        subprocess.run(["zint", "--quietzones", "-b", "MICROQR", "--scale=4", "-d", "A1-7734-B", "-o",
+                        os.path.join(t, "m.png")], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "360x300", "xc:gray90", os.path.join(t, "m.png"), "-gravity", "center",
+                        "-composite", "-background", "gray90", "-rotate", "-27", "-distort", "Perspective",
+                        "0,0 10,6 400,0 380,20 0,340 0,330 400,340 400,340", "-blur", "0x1", "-seed", "29",
+                        "-attenuate", "0.4", "+noise", "Gaussian", "-colorspace", "Gray", "-quality", "50",
+                        os.path.join(MAP, "foto_mqr.jpg")], check=True)
+    code("foto_mqr.jpg", "Micro QR Code", "A1-7734-B")
+
     # A page with a payment code and a product code.
     with tempfile.TemporaryDirectory() as t:
         subprocess.run(["qrencode", "-l", "M", "-s", "4", "-m", "4", "-o", os.path.join(t, "q.png"), BETAAL],
