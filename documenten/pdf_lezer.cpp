@@ -490,6 +490,62 @@ void schrijf_pdf_pagina(DocumentBouwer& bouwer, const std::vector<PdfRegel>& reg
   voeg_alinea_toe(bouwer, buffer);
 }
 
+namespace {
+
+int lees_geheugenblok(void* param, unsigned long positie, unsigned char* buf, unsigned long grootte) {
+  const auto& bytes = *static_cast<const std::string*>(param);
+  if (positie > bytes.size() || grootte > bytes.size() - positie) return 0;
+  std::copy_n(bytes.data() + positie, grootte, buf);
+  return 1;
+}
+
+}  // namespace
+
+Resultaat<std::size_t> pdf_paginabeelden(std::string bytes, float dpi,
+                                         const std::function<void(std::size_t, std::optional<Beeld>)>& per_pagina) {
+  auto binding = pdf_binding();
+  if (!binding) return Fout(binding.error());
+  const PdfBinding& f = **binding;
+  if (bytes.size() > std::numeric_limits<unsigned long>::max()) return Fout(tekst("LezenKapot"));
+  FPDF_FILEACCESS toegang{};
+  toegang.m_FileLen = static_cast<unsigned long>(bytes.size());
+  toegang.m_GetBlock = lees_geheugenblok;
+  toegang.m_Param = &bytes;
+  // Closed under the lock on every way out.
+  struct Sluiter {
+    const PdfBinding& f;
+    FPDF_DOCUMENT doc = nullptr;
+    ~Sluiter() {
+      if (!doc) return;
+      std::lock_guard slot(pdfium_slot());
+      f.FPDF_CloseDocument(doc);
+    }
+  } geopend{f};
+  std::size_t aantal = 0;
+  {
+    std::lock_guard slot(pdfium_slot());
+    geopend.doc = f.FPDF_LoadCustomDocument(&toegang, nullptr);
+    if (!geopend.doc) {
+      unsigned long fout = f.FPDF_GetLastError();
+      if (fout == FPDF_ERR_PASSWORD) return Fout(tekst("LezenWachtwoord"));
+      logboek_regel("PDF openen: " + laadfout_tekst(fout));
+      return Fout(tekst("LezenKapot"));
+    }
+    aantal = static_cast<std::size_t>(std::max(f.FPDF_GetPageCount(geopend.doc), 0));
+  }
+  // Page by page, the lock let go in between: each page is handed on (and
+  // packed by the caller) before the next one is drawn.
+  for (std::size_t i = 0; i < aantal; ++i) {
+    std::optional<Beeld> beeld;
+    {
+      std::lock_guard slot(pdfium_slot());
+      beeld = render(f, geopend.doc, nullptr, static_cast<int>(i), dpi, 1, PDF_BEELD_MAX_BREEDTE);
+    }
+    per_pagina(i, std::move(beeld));
+  }
+  return aantal;
+}
+
 Resultaat<Document> lees_pdf(const fs::path& pad, std::string_view titel, void* context, VoortgangMelder melder) {
   auto binding = pdf_binding();
   if (!binding) return Fout(binding.error());
