@@ -23,8 +23,8 @@ enum : int {
 // What a value means in each mode: a character (>= 0), a pair of
 // characters (the punctuation pairs, as 0x100 + index) or a switch.
 int betekenis(Modus m, int v) {
-  static constexpr int GEMENGD[32] = {PS,  ' ', 1,   2,   3,   4,   5,   6,   7,   8,   9,  10, 11, 12, 13, 27,
-                                      28,  29,  30,  31,  '@', '\\', '^', '_', '`', '|', '~', 127, LL, UL, PL, BS};
+  static constexpr int GEMENGD[32] = {PS, ' ', 1,  2,  3,   4,    5,   6,   7,   8,   9,   10,  11, 12, 13, 27,
+                                      28, 29,  30, 31, '@', '\\', '^', '_', '`', '|', '~', 127, LL, UL, PL, BS};
   static constexpr int LEES[32] = {FLG, '\r', 0x100, 0x101, 0x102, 0x103, '!', '"', '#', '$', '%',
                                    '&', '\'', '(',   ')',   '*',   '+',   ',', '-', '.', '/', ':',
                                    ';', '<',  '=',   '>',   '?',   '[',   ']', '{', '}', UL};
@@ -153,8 +153,11 @@ std::optional<AztecInhoud> lees_aztec_codering(std::span<const std::uint8_t> bit
       eenmalig = true;
       continue;
     } else {
-      modus = b == UL ? Modus::Hoofd : b == LL ? Modus::Klein : b == ML ? Modus::Gemengd
-              : b == DL ? Modus::Cijfer : Modus::Lees;
+      modus = b == UL   ? Modus::Hoofd
+              : b == LL ? Modus::Klein
+              : b == ML ? Modus::Gemengd
+              : b == DL ? Modus::Cijfer
+                        : Modus::Lees;
       continue;
     }
     begin = false;

@@ -96,7 +96,8 @@ std::optional<int> herstel_aztec_blok(std::span<int> blok, int ecc, int bits) {
   // The evaluator S(x) lambda(x) mod x^ecc; Chien search and Forney.
   std::vector<int> omega(std::size_t(ecc), 0);
   for (int i = 0; i < ecc; ++i)
-    for (int j = 0; j <= l && j <= i; ++j) omega[std::size_t(i)] ^= v.maal(s[std::size_t(i - j)], lambda[std::size_t(j)]);
+    for (int j = 0; j <= l && j <= i; ++j)
+      omega[std::size_t(i)] ^= v.maal(s[std::size_t(i - j)], lambda[std::size_t(j)]);
   int gevonden = 0;
   for (int i = 0; i < n; ++i) {
     const int p = n - 1 - i;
@@ -148,7 +149,8 @@ void aztec_correctie(std::span<const int> data, std::span<int> correctie, int bi
   std::vector<int> rest(std::size_t(ecc), 0);
   for (int d : data) {
     const int f = (d ^ rest[0]) & (v.grootte - 1);
-    for (int j = 0; j + 1 < ecc; ++j) rest[std::size_t(j)] = rest[std::size_t(j + 1)] ^ v.maal(f, g[std::size_t(j + 1)]);
+    for (int j = 0; j + 1 < ecc; ++j)
+      rest[std::size_t(j)] = rest[std::size_t(j + 1)] ^ v.maal(f, g[std::size_t(j + 1)]);
     rest[std::size_t(ecc - 1)] = v.maal(f, g[std::size_t(ecc)]);
   }
   for (int j = 0; j < ecc; ++j) correctie[std::size_t(j)] = rest[std::size_t(j)];

@@ -42,10 +42,9 @@ int aztec_zijde(bool compact, int lagen) {
 
 const std::vector<AztecPlek>& aztec_orientatie(bool compact) {
   auto maak = [](int r) {
-    return std::vector<AztecPlek>{{-r, -r, true},       {-r + 1, -r, true}, {-r, -r + 1, true},
-                                  {r, -r, true},        {r, -r + 1, true},  {r, r - 1, true},
-                                  {r - 1, -r, false},   {r, r, false},      {r - 1, r, false},
-                                  {-r, r, false},       {-r, r - 1, false}, {-r + 1, r, false}};
+    return std::vector<AztecPlek>{{-r, -r, true},    {-r + 1, -r, true}, {-r, -r + 1, true}, {r, -r, true},
+                                  {r, -r + 1, true}, {r, r - 1, true},   {r - 1, -r, false}, {r, r, false},
+                                  {r - 1, r, false}, {-r, r, false},     {-r, r - 1, false}, {-r + 1, r, false}};
   };
   static const std::vector<AztecPlek> klein = maak(5), groot = maak(7);
   return compact ? klein : groot;

@@ -22,14 +22,18 @@ struct Beeld {
     if (x < 0 || y < 0 || std::uint32_t(x) >= g.breedte || std::uint32_t(y) >= g.hoogte) return false;
     return g.op(std::uint32_t(x), std::uint32_t(y)) < d.bij(std::uint32_t(x), std::uint32_t(y));
   }
-  // A module's colour: the pixel and its four neighbours against the
-  // threshold of the place.
+  // A module's colour: the grey value at its centre, between the four
+  // nearest pixels, against the threshold of the place.
   bool module(Punt p) const {
-    const int x = int(std::floor(p.x)), y = int(std::floor(p.y));
-    if (x < 1 || y < 1 || std::uint32_t(x) + 1 >= g.breedte || std::uint32_t(y) + 1 >= g.hoogte) return false;
-    const auto px = [&](int a, int b) { return int(g.op(std::uint32_t(a), std::uint32_t(b))); };
-    const int som = 2 * px(x, y) + px(x - 1, y) + px(x + 1, y) + px(x, y - 1) + px(x, y + 1);
-    return som < 6 * int(d.bij(std::uint32_t(x), std::uint32_t(y)));
+    const double fx = p.x - 0.5, fy = p.y - 0.5;
+    const int x = int(std::floor(fx)), y = int(std::floor(fy));
+    if (x < 0 || y < 0 || std::uint32_t(x) + 1 >= g.breedte || std::uint32_t(y) + 1 >= g.hoogte) return false;
+    const double ax = fx - x, ay = fy - y;
+    const auto px = [&](int a, int b) { return double(g.op(std::uint32_t(a), std::uint32_t(b))); };
+    const double grijs =
+        (px(x, y) * (1 - ax) + px(x + 1, y) * ax) * (1 - ay) + (px(x, y + 1) * (1 - ax) + px(x + 1, y + 1) * ax) * ay;
+    const int mx = int(std::floor(p.x)), my = int(std::floor(p.y));
+    return grijs < d.bij(std::uint32_t(mx), std::uint32_t(my));
   }
 };
 
@@ -126,7 +130,7 @@ std::vector<Kandidaat> zoek_kandidaten(const Beeld& b, bool harder) {
       if (!hz) continue;
       const Punt m{hz->first.x, v->first.y};
       const double module = (v->second + hz->second) / 2;
-      if (!kruis(b, int(m.x), int(m.y), 1, 1, max) && !kruis(b, int(m.x), int(m.y), 1, -1, max)) continue;
+      // (The rings traced later weed out what only looks like a centre.)
       bool dubbel = false;
       for (const auto& k : uit)
         if (std::hypot(k.midden.x - m.x, k.midden.y - m.y) < 2 * module) dubbel = true;
@@ -168,9 +172,8 @@ std::optional<std::array<Punt, 4>> hoeken(const std::vector<Punt>& p, Punt m) {
   }
   if (bi == a || di == a) return std::nullopt;
   std::array<Punt, 4> h = {p[a], p[bi], p[c], p[di]};
-  std::sort(h.begin(), h.end(), [&](Punt u, Punt v) {
-    return std::atan2(u.y - m.y, u.x - m.x) < std::atan2(v.y - m.y, v.x - m.x);
-  });
+  std::sort(h.begin(), h.end(),
+            [&](Punt u, Punt v) { return std::atan2(u.y - m.y, u.x - m.x) < std::atan2(v.y - m.y, v.x - m.x); });
   // Each side is fitted to the points along its middle.
   std::array<Lijn, 4> lijnen;
   for (int s = 0; s < 4; ++s) {
@@ -205,9 +208,11 @@ std::optional<std::array<Punt, 4>> hoeken(const std::vector<Punt>& p, Punt m) {
   return uit;
 }
 
-// The edges between the rings at 1.5, 2.5 ... 5.5 modules from the
-// centre, as traced by rays. (The outer edge of a compact symbol's ring at
-// 4 modules runs into the dark modules of the mode message: it is not used.)
+// The middle lines of the rings at 1 ... 5 modules from the centre, each
+// halfway between its two edges as rays from the centre cross them (so
+// that a threshold that widens the dark rings moves none of them). The
+// outer edge of a compact symbol's ring at 4 modules runs into the dark
+// modules of the mode message: its lines stop at 3.
 constexpr int RANDEN = 5;
 std::array<std::vector<Punt>, RANDEN> randen(const Beeld& b, const Kandidaat& k) {
   std::array<std::vector<Punt>, RANDEN> uit;
@@ -218,16 +223,57 @@ std::array<std::vector<Punt>, RANDEN> randen(const Beeld& b, const Kandidaat& k)
     double overgang[RANDEN + 1];
     int n = 0;
     bool kleur = true;
-    for (double r = 0.5; r < max && n <= RANDEN; r += 0.5) {
+    for (double r = 0.5; r < max && n <= RANDEN; r += 0.25) {
       const bool d = b.donker(int(std::floor(k.midden.x + r * dx)), int(std::floor(k.midden.y + r * dy)));
       if (d != kleur) {
-        overgang[n++] = r - 0.25;
+        overgang[n++] = r - 0.125;
         kleur = d;
       }
     }
-    for (int e = 0; e + 1 < n; ++e) uit[std::size_t(e)].push_back({k.midden.x + overgang[e + 1] * dx, k.midden.y + overgang[e + 1] * dy});
+    for (int e = 0; e + 1 < n; ++e) {
+      const double r = (overgang[e] + overgang[e + 1]) / 2;
+      uit[std::size_t(e)].push_back({k.midden.x + r * dx, k.midden.y + r * dy});
+    }
   }
   return uit;
+}
+
+// The affine map sending van[i] nearest naar[i]: over the few modules
+// around the centre it is steadier than a perspective one, whose extra
+// terms would follow the noise of the traced lines.
+std::optional<Perspectief> affien_passend(const std::vector<Punt>& van, const std::vector<Punt>& naar) {
+  double m[3][3] = {}, bx[3] = {}, by[3] = {};
+  for (std::size_t i = 0; i < van.size(); ++i) {
+    const double v[3] = {van[i].x, van[i].y, 1};
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) m[r][c] += v[r] * v[c];
+      bx[r] += v[r] * naar[i].x;
+      by[r] += v[r] * naar[i].y;
+    }
+  }
+  const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
+                     m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
+                     m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
+  if (std::abs(det) < 1e-9) return std::nullopt;
+  // Cramer's rule for both rows of the map.
+  auto los = [&](const double* b) {
+    std::array<double, 3> x{};
+    for (int k = 0; k < 3; ++k) {
+      double a[3][3];
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) a[r][c] = c == k ? b[r] : m[r][c];
+      x[std::size_t(k)] =
+          (a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0])) /
+          det;
+    }
+    return x;
+  };
+  const auto x = los(bx), y = los(by);
+  Perspectief p;
+  p.a11 = x[0], p.a12 = x[1], p.a13 = x[2];
+  p.a21 = y[0], p.a22 = y[1], p.a23 = y[2];
+  return p;
 }
 
 // Module places (x right, y down from the centre) seen through one of the
@@ -242,7 +288,7 @@ std::optional<AztecInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudg
   std::array<std::optional<std::array<Punt, 4>>, RANDEN> h;
   for (int i = 0; i < RANDEN; ++i) h[std::size_t(i)] = hoeken(r[std::size_t(i)], k.midden);
   if (!h[0] || !h[1] || !h[2]) return std::nullopt;
-  // Nested squares: the edges at 1.5 and 3.5 modules about that far apart.
+  // Nested squares: the lines at 1, 2 and 3 modules in that proportion.
   auto maat = [](const std::array<Punt, 4>& c) {
     return std::hypot(c[0].x - c[2].x, c[0].y - c[2].y) + std::hypot(c[1].x - c[3].x, c[1].y - c[3].y);
   };
@@ -251,29 +297,32 @@ std::optional<AztecInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudg
                 ((*h[2])[0].y + (*h[2])[1].y + (*h[2])[2].y + (*h[2])[3].y) / 4};
   for (int e = 0; e < 2; ++e) {
     const auto& c = *h[std::size_t(e)];
-    const double verhouding = maat(c) / groot * 3.5 / (1.5 + e);
+    const double verhouding = maat(c) / groot * 3.0 / (1.0 + e);
     const Punt me{(c[0].x + c[1].x + c[2].x + c[3].x) / 4, (c[0].y + c[1].y + c[2].y + c[3].y) / 4};
-    if (verhouding < 0.8 || verhouding > 1.25 || std::hypot(me.x - m2.x, me.y - m2.y) > 0.06 * groot) return std::nullopt;
+    if (verhouding < 0.8 || verhouding > 1.25 || std::hypot(me.x - m2.x, me.y - m2.y) > 0.06 * groot)
+      return std::nullopt;
   }
   // Each edge a four-sided figure with sides of about equal length.
   for (int e = 0; e < 3; ++e) {
     const auto& c = *h[std::size_t(e)];
     double kort = 1e30, lang = 0;
     for (int i = 0; i < 4; ++i) {
-      const double l = std::hypot(c[std::size_t(i)].x - c[std::size_t((i + 1) % 4)].x, c[std::size_t(i)].y - c[std::size_t((i + 1) % 4)].y);
+      const double l = std::hypot(c[std::size_t(i)].x - c[std::size_t((i + 1) % 4)].x,
+                                  c[std::size_t(i)].y - c[std::size_t((i + 1) % 4)].y);
       kort = std::min(kort, l), lang = std::max(lang, l);
     }
     if (lang > 3 * kort) return std::nullopt;
   }
   if (!budget.neem()) return std::nullopt;
-  // The other edges' corners in the order of the one at 3.5 modules.
+  // The other lines' corners in the order of the one at 3 modules.
   auto schik = [&](std::array<Punt, 4> binnen, const std::array<Punt, 4>& buiten) {
     int beste = 0;
     double min = 1e30;
     for (int s = 0; s < 4; ++s) {
-      const double d = std::abs(std::remainder(std::atan2(binnen[std::size_t(s)].y - k.midden.y, binnen[std::size_t(s)].x - k.midden.x) -
-                                                   std::atan2(buiten[0].y - k.midden.y, buiten[0].x - k.midden.x),
-                                               2 * PI));
+      const double d = std::abs(
+          std::remainder(std::atan2(binnen[std::size_t(s)].y - k.midden.y, binnen[std::size_t(s)].x - k.midden.x) -
+                             std::atan2(buiten[0].y - k.midden.y, buiten[0].x - k.midden.x),
+                         2 * PI));
       if (d < min) min = d, beste = s;
     }
     std::rotate(binnen.begin(), binnen.begin() + beste, binnen.end());
@@ -286,42 +335,44 @@ std::optional<AztecInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudg
       if (!h[std::size_t(e)]) continue;
       const auto c = schik(*h[std::size_t(e)], *h[2]);
       for (int s = 0; s < 4; ++s) {
-        van.push_back({hx[std::size_t(s)] * (1.5 + e), hy[std::size_t(s)] * (1.5 + e)});
+        van.push_back({hx[std::size_t(s)] * (1.0 + e), hy[std::size_t(s)] * (1.0 + e)});
         naar.push_back(c[std::size_t(s)]);
       }
     }
-    auto p = perspectief_passend(van, naar);
-    if (!p) continue;
-    auto module = [&](int x, int y) {
-      const Punt q = p->naar(x, y);
-      return b.module(q);
-    };
-    for (int stand = 0; stand < 8; ++stand) {
-      int fout = 0;
-      for (const auto& o : aztec_orientatie(compact)) {
-        auto [x, y] = gedraaid(stand, o.x, o.y);
-        if (module(x, y) != o.donker) ++fout;
-      }
-      if (fout > 2) continue;
-      std::vector<std::uint8_t> bits;
-      for (auto [u, v] : aztec_modusplekken(compact)) {
-        auto [x, y] = gedraaid(stand, u, v);
-        bits.push_back(module(x, y));
-      }
-      auto m = lees_aztec_modus(bits, compact);
-      // Nor are a rune's orientation marks allowed a fault.
-      if (!m || (m->lagen == 0 && fout > 0)) continue;
-      const int zijde = m->lagen ? aztec_zijde(compact, m->lagen) : 11;
-      Modulerooster rooster(zijde, zijde);
-      for (int v = 0; v < zijde; ++v)
-        for (int u = 0; u < zijde; ++u) {
-          auto [x, y] = gedraaid(stand, u - zijde / 2, v - zijde / 2);
-          rooster.zet(u, v, module(x, y));
+    for (int soort = 0; soort < 2; ++soort) {
+      auto p = soort == 0 ? affien_passend(van, naar) : perspectief_passend(van, naar);
+      if (!p) continue;
+      auto module = [&](int x, int y) {
+        const Punt q = p->naar(x, y);
+        return b.module(q);
+      };
+      for (int stand = 0; stand < 8; ++stand) {
+        int fout = 0;
+        for (const auto& o : aztec_orientatie(compact)) {
+          auto [x, y] = gedraaid(stand, o.x, o.y);
+          if (module(x, y) != o.donker) ++fout;
         }
-      auto inhoud = lees_aztec_rooster(rooster, *m);
-      if (inhoud) {
-        straal = (zijde / 2.0 + 1) * k.module * 1.5;
-        return inhoud;
+        if (fout > 2) continue;
+        std::vector<std::uint8_t> bits;
+        for (auto [u, v] : aztec_modusplekken(compact)) {
+          auto [x, y] = gedraaid(stand, u, v);
+          bits.push_back(module(x, y));
+        }
+        auto m = lees_aztec_modus(bits, compact);
+        // Nor are a rune's orientation marks allowed a fault.
+        if (!m || (m->lagen == 0 && fout > 0)) continue;
+        const int zijde = m->lagen ? aztec_zijde(compact, m->lagen) : 11;
+        Modulerooster rooster(zijde, zijde);
+        for (int v = 0; v < zijde; ++v)
+          for (int u = 0; u < zijde; ++u) {
+            auto [x, y] = gedraaid(stand, u - zijde / 2, v - zijde / 2);
+            rooster.zet(u, v, module(x, y));
+          }
+        auto inhoud = lees_aztec_rooster(rooster, *m);
+        if (inhoud) {
+          straal = (zijde / 2.0 + 1) * k.module * 1.5;
+          return inhoud;
+        }
       }
     }
   }
@@ -330,8 +381,7 @@ std::optional<AztecInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudg
 
 }  // namespace
 
-std::vector<AztecInhoud> lees_aztec_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder,
-                                          Zoekbudget& budget) {
+std::vector<AztecInhoud> lees_aztec_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder, Zoekbudget& budget) {
   std::vector<AztecInhoud> uit;
   if (g.breedte < 11 || g.hoogte < 11 || d.waarden.empty()) return uit;
   const Beeld b{g, d};

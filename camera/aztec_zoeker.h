@@ -12,5 +12,4 @@
 #include "camera/binariseren.h"
 #include "camera/zoekbudget.h"
 
-std::vector<AztecInhoud> lees_aztec_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder,
-                                          Zoekbudget& budget);
+std::vector<AztecInhoud> lees_aztec_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder, Zoekbudget& budget);

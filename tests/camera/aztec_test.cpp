@@ -60,8 +60,8 @@ TEST(AztecCorrectie, HerstelBinnenDeGrens) {
     int bits, data, ecc, fouten;
     bool herstelbaar;
   } gevallen[] = {
-      {4, 2, 5, 2, true},    {4, 4, 6, 3, true},     {6, 10, 7, 3, true},    {8, 100, 40, 20, true},
-      {10, 500, 200, 100, true}, {12, 1000, 400, 200, true}, {6, 10, 7, 5, false},  {8, 100, 40, 25, false},
+      {4, 2, 5, 2, true},        {4, 4, 6, 3, true},         {6, 10, 7, 3, true},  {8, 100, 40, 20, true},
+      {10, 500, 200, 100, true}, {12, 1000, 400, 200, true}, {6, 10, 7, 5, false}, {8, 100, 40, 25, false},
   };
   for (const auto& g : gevallen) {
     std::vector<int> blok(std::size_t(g.data + g.ecc));
@@ -105,10 +105,19 @@ TEST(AztecCodering, Teksten) {
       {"punctuation latch and back", {{29, 5}, {30, 5}, {6, 5}, {26, 5}, {31, 5}, {2, 5}}, "!?A"},
       {"digits, comma, point, upper latch", {{30, 5}, {3, 4}, {12, 4}, {13, 4}, {11, 4}, {14, 4}, {2, 5}}, "1,.9A"},
       {"digit mode, upper shift", {{30, 5}, {15, 4}, {2, 5}, {2, 4}}, "A0"},
-      {"binary shift returns to lower", {{28, 5}, {31, 5}, {1, 5}, {0xE9, 8}, {2, 5}}, "\xC3\xA9" "a"},
+      {"binary shift returns to lower",
+       {{28, 5}, {31, 5}, {1, 5}, {0xE9, 8}, {2, 5}},
+       "\xC3\xA9"
+       "a"},
       {"long binary shift", lang, lang_tekst.c_str()},
-      {"FNC1 first: GS1", {{0, 5}, {0, 5}, {0, 3}, {30, 5}, {2, 4}, {3, 4}, {0, 4}, {0, 5}, {0, 3}, {4, 4}}, "01\x1D" "2", true},
-      {"ECI 26, UTF-8 bytes", {{0, 5}, {0, 5}, {2, 3}, {4, 4}, {8, 4}, {31, 5}, {2, 5}, {0xC3, 8}, {0xA9, 8}}, "\xC3\xA9"},
+      {"FNC1 first: GS1",
+       {{0, 5}, {0, 5}, {0, 3}, {30, 5}, {2, 4}, {3, 4}, {0, 4}, {0, 5}, {0, 3}, {4, 4}},
+       "01\x1D"
+       "2",
+       true},
+      {"ECI 26, UTF-8 bytes",
+       {{0, 5}, {0, 5}, {2, 3}, {4, 4}, {8, 4}, {31, 5}, {2, 5}, {0xC3, 8}, {0xA9, 8}},
+       "\xC3\xA9"},
       {"ECI 3, Latin-1 byte", {{0, 5}, {0, 5}, {1, 3}, {5, 4}, {31, 5}, {1, 5}, {0xE9, 8}}, "\xC3\xA9"},
       {"padding ones", {{2, 5}, {31, 5}, {31, 5}}, "A"},
       {"structured append header", {{29, 5}, {29, 5}, {1, 5}, {13, 5}, {1, 5}, {3, 5}, {4, 5}, {2, 5}}, "A"},
@@ -137,13 +146,18 @@ TEST(AztecCodering, Teksten) {
 // Symbols turned every quarter and mirrored; a compact one seen at a slant.
 TEST(Aztec, GedraaidGespiegeldScheef) {
   const std::pair<const char*, std::string> symbolen[] = {{"aztec_compact.png", "Kaartje 12345"},
-                                                          {"aztec_eci.png", "Gr\xC3\xBC\xC3\x9F" "e \xE2\x82\xAC 2026"}};
+                                                          {"aztec_eci.png",
+                                                           "Gr\xC3\xBC\xC3\x9F"
+                                                           "e \xE2\x82\xAC 2026"}};
   for (const auto& [naam, tekst] : symbolen) {
     const Grijsbeeld g = grijs_codebeeld(naam);
     ASSERT_GT(g.breedte, 0u);
-    for (const auto& [waarom, beeld] : std::vector<std::pair<std::string, Grijsbeeld>>{
-             {"quarter", kwartslag(g)}, {"half", omgedraaid(g)}, {"three quarters", omgedraaid(kwartslag(g))},
-             {"mirrored", gespiegeld(g)}, {"mirrored, quarter", kwartslag(gespiegeld(g))}}) {
+    for (const auto& [waarom, beeld] :
+         std::vector<std::pair<std::string, Grijsbeeld>>{{"quarter", kwartslag(g)},
+                                                         {"half", omgedraaid(g)},
+                                                         {"three quarters", omgedraaid(kwartslag(g))},
+                                                         {"mirrored", gespiegeld(g)},
+                                                         {"mirrored, quarter", kwartslag(gespiegeld(g))}}) {
       auto r = lees_codes_uit(beeld);
       ASSERT_EQ(r.size(), 1u) << naam << " " << waarom;
       EXPECT_EQ(r[0].formaat, Codeformaat::Aztec) << waarom;
