@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "camera/aztec_zoeker.h"
 #include "camera/binariseren.h"
 #include "camera/datamatrix_zoeker.h"
 #include "camera/microqr_zoeker.h"
@@ -48,6 +49,7 @@ const char* formaatnaam(Codeformaat f) {
     case Codeformaat::Code93: return "Code 93";
     case Codeformaat::Pdf417: return "PDF417";
     case Codeformaat::MicroQr: return "Micro QR Code";
+    case Codeformaat::Aztec: return "Aztec";
   }
   return "?";
 }
@@ -73,6 +75,7 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   // false finder patterns cannot starve the Data Matrix search.
   Zoekbudget qr_budget{opties.harder ? 200 : 60}, dm_budget{opties.harder ? 200 : 60},
       pdf417_budget{opties.harder ? 60 : 20}, microqr_budget{opties.harder ? 60 : 20};
+  Zoekbudget aztec_budget{opties.harder ? 60 : 20};
   auto voeg_toe = [&](Codeformaat f, std::string tekst) {
     if (uit.size() >= opties.max_codes || tekst.empty()) return;
     for (const auto& c : uit)
@@ -89,6 +92,8 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
     voeg_toe(Codeformaat::DataMatrix, std::move(d.tekst));
   for (auto& t : lees_pdf417_codes(*g, b.drempels, opties.harder, pdf417_budget))
     voeg_toe(Codeformaat::Pdf417, std::move(t));
+  for (auto& a : lees_aztec_codes(*g, b.drempels, opties.harder, aztec_budget))
+    voeg_toe(Codeformaat::Aztec, std::move(a.tekst));
   for (auto& s : lees_streepcodes(*g, b.drempels, opties.harder)) voeg_toe(s.formaat, std::move(s.tekst));
   return uit;
 }

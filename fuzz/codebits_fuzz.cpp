@@ -3,7 +3,8 @@
 // (1), Code 128 values (2) and PDF417 codewords, two bytes each, through
 // the error correction at the level of the second byte (3), and Micro QR
 // segments of the version in the second byte, or a Micro QR grid of the
-// rest's bits when they fill one (4). No crash, no hang, and any text is UTF-8.
+// rest's bits when they fill one (4); and Aztec data bits, mode messages and
+// codewords (0xA2). No crash, no hang, and any text is UTF-8.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -13,6 +14,9 @@
 #include <string>
 #include <vector>
 
+#include "camera/aztec_codering.h"
+#include "camera/aztec_correctie.h"
+#include "camera/aztec_symbool.h"
 #include "camera/code128.h"
 #include "camera/datamatrix_codering.h"
 #include "camera/microqr_symbool.h"
@@ -30,6 +34,26 @@ void controleer(const std::optional<std::string>& t) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   std::span<const std::uint8_t> rest(data + 2, size - 2);
+  // Aztec (first byte 0xA2): the bits as data, as a mode message, and as
+  // codewords through the error correction of the field the second byte
+  // names.
+  if (data[0] == 0xA2) {
+    std::vector<std::uint8_t> bits;
+    for (std::uint8_t b : rest)
+      for (int i = 7; i >= 0; --i) bits.push_back(std::uint8_t((b >> i) & 1));
+    auto a = lees_aztec_codering(bits);
+    controleer(a ? std::optional<std::string>(a->tekst) : std::nullopt);
+    if (bits.size() >= 40) {
+      lees_aztec_modus(std::span<const std::uint8_t>(bits.data(), 28), true);
+      lees_aztec_modus(std::span<const std::uint8_t>(bits.data(), 40), false);
+    }
+    const int veld[] = {4, 6, 8, 10, 12};
+    const int b = veld[data[1] % 5];
+    std::vector<int> woorden;
+    for (std::size_t i = 0; i + 1 < rest.size(); i += 2) woorden.push_back((rest[i] << 8 | rest[i + 1]) & ((1 << b) - 1));
+    herstel_aztec_blok(woorden, int(data[1] >> 3) + 1, b);
+    return 0;
+  }
   switch (data[0] % 5) {
     case 0: {
       auto q = lees_qr_segmenten(rest, data[1] % 40 + 1);

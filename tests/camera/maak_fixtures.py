@@ -11,12 +11,19 @@ import tempfile
 HIER = os.path.dirname(os.path.abspath(__file__))
 MAP = os.path.join(HIER, "fixtures")
 
+TICKET = "NS 2026-12-15 Utrecht Centraal > Amsterdam Centraal 2e klas enkele reis 1x volw. 17,60 EUR #9X4K2M"
+# Every Aztec mode: upper, lower, mixed, punctuation, digits and a byte.
+MODI = "ABC def 123,45. @\\^_`|~\t{}[]<>?; x:y\r\nZ9 caf\u00e9"
 BETAAL = "BCD\n002\n1\nSCT\nRABONL2U\nGemeente Utrecht\nNL44RABO0123456789\nEUR12.50\n\n\nAanslag 2026"
 
 
 def zint(naam, args):
     subprocess.run(["zint", "--quietzones", "-o", os.path.join(MAP, naam)] + args, check=True,
                    stdout=subprocess.DEVNULL)
+
+
+def ontsnapt(tekst):
+    return tekst.replace("\\", "\\\\").replace("\t", "\\t").replace("\r", "\\r").replace("\n", "\\n")
 
 
 def qrencode(naam, args, tekst):
@@ -122,6 +129,21 @@ def main():
                         "-attenuate", "0.4", "+noise", "Gaussian", "-colorspace", "Gray", "-quality", "50",
                         os.path.join(MAP, "foto_mqr.jpg")], check=True)
     code("foto_mqr.jpg", "Micro QR Code", "A1-7734-B")
+    # Aztec: compact, full-range and rune symbols, every mode, an ECI, GS1
+    # data, a long binary shift and a part of a structured message.
+    for bestand, args, tekst in [
+        ("aztec_compact.png", ["-b", "AZTEC", "--vers=3", "-d", "Kaartje 12345"], "Kaartje 12345"),
+        ("aztec_vol.png", ["-b", "AZTEC", "--vers=20", "-d", "Reis " * 150], "Reis " * 150),
+        ("aztec_modi.png", ["-b", "AZTEC", "--esc", "-d", ontsnapt(MODI)], MODI),
+        ("aztec_eci.png", ["-b", "AZTEC", "--eci=26", "-d", "Grüße € 2026"], "Grüße € 2026"),
+        ("aztec_gs1.png", ["-b", "AZTEC", "--gs1", "-d", "[01]09501101530003[10]AB12[17]251231"],
+         "010950110153000310AB12\x1d17251231"),
+        ("aztec_bytes.png", ["-b", "AZTEC", "-d", "àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ" * 2], "àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ" * 2),
+        ("aztec_deel.png", ["-b", "AZTEC", "--structapp=2,3,REIS", "-d", "Tweede deel van drie"], "Tweede deel van drie"),
+        ("aztec_rune.png", ["-b", "AZRUNE", "-d", "200"], "200"),
+    ]:
+        zint(bestand, args + ["--scale=2"])
+        code(bestand, "Aztec", tekst)
 
     # A page with a payment code and a product code.
     with tempfile.TemporaryDirectory() as t:
@@ -155,6 +177,18 @@ def main():
                         "-composite", "-background", "gray92", "-rotate", "4", "-blur", "0x0.8", "-seed", "23",
                         "-attenuate", "0.4", "+noise", "Gaussian", "-colorspace", "Gray", "-quality", "50",
                         os.path.join(MAP, "foto_pdf417.jpg")], check=True)
+        # A train ticket, photographed: skewed, turned, unevenly lit, blurred,
+        # noisy, as JPEG.
+        subprocess.run(["zint", "--quietzones", "-b", "AZTEC", "--scale=3", "-d", TICKET, "-o",
+                        os.path.join(t, "a.png")], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "700x600", "xc:gray93", os.path.join(t, "a.png"), "-gravity", "center",
+                        "-composite", "-virtual-pixel", "background", "-background", "gray93", "-distort",
+                        "Perspective", "0,0 20,30 700,0 680,0 0,600 0,600 700,600 660,570", "-rotate", "-17",
+                        "(", "+clone", "-sparse-color", "Barycentric", "0,0 gray100 %w,%h gray70", ")", "-compose",
+                        "Multiply", "-composite", "-blur", "0x0.8", "-seed", "29", "-attenuate", "0.4", "+noise",
+                        "Gaussian", "-colorspace", "Gray", "-quality", "50", os.path.join(MAP, "foto_aztec.jpg")],
+                       check=True)
+    code("foto_aztec.jpg", "Aztec", TICKET)
     code("foto_pdf417.jpg", "PDF417", "M1JANSEN/PIETER EABC123 AMSJFKKL 0643 123Y012A0042 100")
     code("foto_ean_binnen.jpg", "EAN-13", "7358178397051")
     code("betaal_en_ean.png", "QR Code", BETAAL)
