@@ -681,8 +681,8 @@ def lees_pbm(data):
     return b, h, delen[2]
 
 
-def pdf(naam, b, h, pagina, globalen, decode=False, masker=False):
-    """A one-page PDF showing the stream as an image of the page's size, 72 dpi."""
+def pdf(naam, b, h, pagina, globalen, decode=False, masker=False, a4=False):
+    """A one-page PDF showing the stream as an image of the page's size, 72 dpi (or filling an A4 page)."""
     objecten = []
     parms = b""
     if globalen:
@@ -693,14 +693,15 @@ def pdf(naam, b, h, pagina, globalen, decode=False, masker=False):
         soort += b" /Decode [1 0]" if not masker else b" /Decode [1 0]"
     beeld = (b"<< /Type /XObject /Subtype /Image /Width %d /Height %d %s /Filter /JBIG2Decode%s /Length %d >>\nstream\n"
              % (b, h, soort, parms, len(pagina)) + pagina + b"\nendstream")
-    inhoud = b"q %d 0 0 %d 0 0 cm /Im Do Q" % (b, h)
+    mb, mh = (595, 842) if a4 else (b, h)
+    inhoud = b"q %d 0 0 %d 0 0 cm /Im Do Q" % (mb, mh)
     if masker:
         inhoud = b"0 0 0.6 rg " + inhoud
     objs = [
         b"<< /Type /Catalog /Pages 2 0 R >>",
         b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Resources << /XObject << /Im 4 0 R >> >> /Contents 6 0 R >>"
-        % (b, h),
+        % (mb, mh),
         beeld,
         objecten[0] if objecten else b"<< >>",
         b"<< /Length %d >>\nstream\n" % len(inhoud) + inhoud + b"\nendstream",
@@ -844,6 +845,27 @@ def main():
     st = (segment(0, 16, pd) + segment(1, 48, pagina_info(160, 80)) + segment(2, 22, ht, verwijzingen=[0]) +
           segment(3, 49, b""))
     schrijf("halftoon_mmr", st, bedoeld, pdf_ook=False)
+    # A scanned letter as a copier stores it: the page of the recognition
+    # fixture at 150 dpi, one generic region with typical prediction, on A4.
+    brief = lees_brief()
+    st = (segment(0, 48, pagina_info(len(brief[0]), len(brief))) + segment(1, 38, generiek_segment(brief, 0, True)) +
+          segment(2, 49, b""))
+    schrijf("brief", st, brief, zaad_ook=False, a4=True)
+
+
+def lees_brief():
+    """The recognition fixture's letter, black where it is darker than half grey."""
+    png = os.path.join(HIER, "..", "documenten", "fixtures", "ocr", "brief.png")
+    with tempfile.TemporaryDirectory() as werk:
+        uit = os.path.join(werk, "brief.pbm")
+        subprocess.run(["convert", png, "-threshold", "50%", uit], check=True)
+        with open(uit, "rb") as f:
+            data = f.read()
+    m = re.match(rb"P4\s+(\d+)\s+(\d+)\s", data)
+    b, h = int(m.group(1)), int(m.group(2))
+    px = data[m.end():]
+    rijbytes = (b + 7) // 8
+    return [[(px[y * rijbytes + x // 8] >> (7 - x % 8)) & 1 for x in range(b)] for y in range(h)]
 
 
 if __name__ == "__main__":
