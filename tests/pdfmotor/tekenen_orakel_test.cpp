@@ -145,7 +145,8 @@ TEST(PdfmotorTekenenOrakel, FixturesBijPdfium) {
   pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
   const std::pair<const char*, double> fixtures[] = {{"cairo_verlopen.pdf", 0.015}, {"matplotlib_knip.pdf", 0.018},
                                                      {"reportlab_schaduw.pdf", 0.05}, {"gs_schaduw.pdf", 0.145},
-                                                     {"lo_verlopen.pdf", 0.08}};
+                                                     {"lo_verlopen.pdf", 0.08},  {"cairo_mengen.pdf", 1},
+                                                     {"matplotlib_mengen.pdf", 1}, {"lo_doorzicht.pdf", 1}};
   for (const auto& [naam, grens] : fixtures) {
     std::string pad = std::string(PDFMOTOR_FIXTURES) + "/tekenen/" + naam;
     auto delen = meet(pad, {1});
