@@ -71,11 +71,14 @@ struct Doek {
   const Masker* masker = nullptr;  // and within that, the clipping path
   const Masker* zacht = nullptr;   // the soft mask
   Mengwijze wijze = Mengwijze::Normaal;
-  // In a knockout group: the group's pixels before its first drawing (laid
-  // out as bm), which each drawing is put over instead of over the ones
+  // In a knockout group: the group's pixels before its first drawing (as
+  // bm's, from pixel (uitsparing_x0, uitsparing_y0), uitsparing_stride
+  // bytes a row), which each drawing is put over instead of over the ones
   // before it; the drawing's alpha constant tells its opacity from its
   // coverage.
   const uint8_t* uitsparing = nullptr;
+  int uitsparing_x0 = 0, uitsparing_y0 = 0;
+  size_t uitsparing_stride = 0;
   double eigen_alpha = 1;
   // In a group that is not isolated: the group's own opacity per pixel
   // (bm.breedte a row), apart from the backdrop it began with.
@@ -150,7 +153,9 @@ struct Doek {
       double e = std::clamp(eigen_alpha, 0.0, 1.0);
       dekking = e > 0 ? std::min(1.0, a / e) : 0;
       double p0[3], a0;
-      lees(uitsparing + plek, p0, a0);
+      lees(uitsparing + static_cast<size_t>(y - uitsparing_y0) * uitsparing_stride +
+               bpp * static_cast<size_t>(x - uitsparing_x0),
+           p0, a0);
       over(p0, a0, c, e);
       for (int i = 0; i < 3; ++i) p[i] = (1 - dekking) * p[i] + dekking * p0[i];
       ab = (1 - dekking) * ab + dekking * a0;
@@ -921,7 +926,10 @@ void teken_groep(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   Doek gd{bm, 0, 0, b, h};
   gd.groep_diepte = doek.groep_diepte + 1;
   gd.groep_bytes = bytes;
-  if (g.uitsparend) gd.uitsparing = begin.data();
+  if (g.uitsparend) {
+    gd.uitsparing = begin.data();
+    gd.uitsparing_stride = bm.stride;
+  }
   if (!g.geisoleerd) {
     vorm.assign(pixels, 0);
     gd.vorm = vorm.data();
@@ -1015,6 +1023,36 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
     }
     Veelhoeken veelhoeken;
     plat_pad(t.pad, naar_apparaat, veelhoeken);
+    const double lijn_breedte =
+        t.lijndikte * std::sqrt(std::fabs(naar_apparaat.a * naar_apparaat.d - naar_apparaat.b * naar_apparaat.c));
+    // A path both filled and stroked with transparency is put down as one
+    // drawing, as the reference renderer does: where the stroke covers, it
+    // lies over what was there before the fill rather than over the fill.
+    // What lies under the stroke is kept for that.
+    std::vector<uint8_t> onder;
+    int ox0 = 0, oy0 = 0;
+    size_t o_stride = 0;
+    if (t.vullen && t.strijken && !doek.uitsparing && (t.alpha_vul < 1 || t.alpha_lijn < 1)) {
+      double minx = 1e300, miny = 1e300, maxx = -1e300, maxy = -1e300;
+      for (const auto& v : veelhoeken)
+        for (const auto& [px, py] : v) {
+          minx = std::min(minx, px), maxx = std::max(maxx, px);
+          miny = std::min(miny, py), maxy = std::max(maxy, py);
+        }
+      const double rand = std::max(lijn_breedte, 1.0) / 2 + 2;
+      ox0 = std::max(doek.x0, naar_int(std::floor(minx - rand), doek.x1));
+      oy0 = std::max(doek.y0, naar_int(std::floor(miny - rand), doek.y1));
+      const int ox1 = std::min(doek.x1, naar_int(std::ceil(maxx + rand), doek.x0));
+      const int oy1 = std::min(doek.y1, naar_int(std::ceil(maxy + rand), doek.y0));
+      if (ox0 < ox1 && oy0 < oy1) {
+        const size_t bpp = doek.bm.formaat == FPDFBitmap_Gray ? 1 : doek.bm.formaat == FPDFBitmap_BGR ? 3 : 4;
+        o_stride = bpp * static_cast<size_t>(ox1 - ox0);
+        onder.resize(o_stride * static_cast<size_t>(oy1 - oy0));
+        for (int y = oy0; y < oy1; ++y)
+          std::memcpy(&onder[static_cast<size_t>(y - oy0) * o_stride],
+                      doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride + bpp * static_cast<size_t>(ox0), o_stride);
+      }
+    }
     double rx0, ry0, rx1, ry1;
     if (t.vullen && verf && is_apparaat_rechthoek(veelhoeken, rx0, ry0, rx1, ry1)) {
       // A pattern fills a rectangle to whole pixels, as the reference does.
@@ -1029,9 +1067,14 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
       vul(doek, veelhoeken, t.evenoneven, t.vulkleur, t.alpha_vul, verf);
     }
     if (t.strijken) {
-      double schaal = std::sqrt(std::fabs(naar_apparaat.a * naar_apparaat.d - naar_apparaat.b * naar_apparaat.c));
       doek.eigen_alpha = t.alpha_lijn;
-      strijk(doek, veelhoeken, t.lijndikte * schaal, t.lijnkleur, t.alpha_lijn, t.vullen ? nullptr : verf);
+      if (!onder.empty()) {
+        doek.uitsparing = onder.data();
+        doek.uitsparing_x0 = ox0;
+        doek.uitsparing_y0 = oy0;
+        doek.uitsparing_stride = o_stride;
+      }
+      strijk(doek, veelhoeken, lijn_breedte, t.lijnkleur, t.alpha_lijn, t.vullen ? nullptr : verf);
     }
   }
 }

@@ -89,7 +89,8 @@ std::string groep(const std::string& inhoud, const std::string& vlaggen, const s
 
 const std::string toestanden =
     "/ExtGState << /Mul << /BM /Multiply >> /Scr << /BM /Screen >> /Dif << /BM /Difference >> /Half << /ca 0.5 /CA 0.5 >> "
-    "/Rij << /BM [/Onbekend /Darken /Multiply] >> /Lum << /BM /Luminosity >> /Gewoon << /BM /Normal /ca 1 >> >>";
+    "/Rij << /BM [/Onbekend /Darken /Multiply] >> /Lum << /BM /Luminosity >> /Gewoon << /BM /Normal /ca 1 >> "
+    "/LijnHalf << /CA 0.5 >> >>";
 
 TEST(PdfmotorTekenenMengen, OpPuntenVanDePagina) {
   pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
@@ -112,6 +113,12 @@ TEST(PdfmotorTekenenMengen, OpPuntenVanDePagina) {
        {{100, 100, 0, 255, 0}, {100, 150, 0, 255, 255}}},
       {"beeld vermenigvuldigd", "0 1 1 rg 0 0 200 200 re f /Mul gs 100 0 0 200 0 0 cm /B Do", "/XObject << /B 5 0 R >> " + toestanden,
        {geel_beeld}, {{50, 100, 0, 255, 0}, {150, 100, 0, 255, 255}}},
+      // A path filled and stroked with transparency is one drawing: under
+      // the stroke the fill does not show.
+      {"vullen en lijn samen", "1 0 0 rg 0 0 1 RG 20 w /Half gs 50 50 100 100 re B", toestanden, {},
+       {{100, 100, 255, 128, 128}, {100, 145, 128, 128, 255}, {100, 155, 128, 128, 255}, {10, 10, 255, 255, 255}}},
+      {"vullen en lijn samen met ondoorzichtige vulling", "0.5 g 0 0 200 200 re f 1 0 0 rg 0 0 1 RG 20 w /LijnHalf gs 50 50 100 100 re B",
+       toestanden, {}, {{100, 100, 255, 0, 0}, {100, 145, 64, 64, 191}}},
       // Two opaque squares in an isolated group at half opacity: where they
       // overlap only the upper one shows, half over the page.
       {"geisoleerde groep half", "/Half gs /G Do", vormen,
