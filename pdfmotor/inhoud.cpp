@@ -33,6 +33,15 @@ Rechthoek pad_doos(const std::vector<PadDeel>& pad) {
   return r;
 }
 
+bool mengt_met_onderlaag(const std::vector<Tekening>& tekeningen) {
+  for (const auto& t : tekeningen) {
+    if (t.mengwijze != 0) return true;
+    if (t.soort == Tekening::Groep && t.groep && !t.groep->geisoleerd && mengt_met_onderlaag(t.groep->tekeningen))
+      return true;
+  }
+  return false;
+}
+
 namespace {
 
 struct Staat {
@@ -385,16 +394,6 @@ struct Machine {
     st.mengwijze = static_cast<uint8_t>(w);
   }
 
-  // Whether drawings mix with what lies under them other than by covering
-  // it: then a group around them changes what they look like.
-  static bool mengt(const std::vector<Tekening>& tekeningen) {
-    for (const auto& t : tekeningen) {
-      if (t.mengwijze != 0) return true;
-      if (t.soort == Tekening::Groep && t.groep && !t.groep->geisoleerd && mengt(t.groep->tekeningen)) return true;
-    }
-    return false;
-  }
-
   // A pattern as fill (or stroke) colour: a shading pattern, or a tiling
   // pattern whose cell is interpreted now; comps are an uncoloured
   // pattern's colour.
@@ -704,7 +703,7 @@ struct Machine {
       // A group put down whole, Normal and opaque, over what it would have
       // been drawn on anyway looks the same as its drawings drawn one by one.
       const bool gewoon = !als_geheel.zacht && als_geheel.alpha_vul >= 1 && als_geheel.mengwijze == 0 && !g->uitsparend &&
-                          (!g->geisoleerd || !mengt(g->tekeningen));
+                          (!g->geisoleerd || !mengt_met_onderlaag(g->tekeningen));
       if (gewoon) {
         for (auto& t : g->tekeningen) uit.tekeningen.push_back(std::move(t));
       } else if (!g->tekeningen.empty()) {

@@ -116,6 +116,11 @@ struct Groep {
   bool geisoleerd = false, uitsparend = false;
 };
 
+// Whether drawings mix with what lies under them other than by covering it
+// (a blend mode, also within groups that are not isolated): then a group
+// around them changes what they look like.
+bool mengt_met_onderlaag(const std::vector<Tekening>& tekeningen);
+
 // A soft mask: its group's drawings in page space, whose luminosity (over
 // the backdrop colour) or alpha gives every pixel drawn under it its share,
 // through the transfer table (empty: unchanged).

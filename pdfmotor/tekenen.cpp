@@ -60,9 +60,18 @@ struct Masker {
   }
 };
 
-// Group canvases alive at once at most (bytes), and groups within groups.
+// Group canvases alive at once at most (bytes), groups within groups, and
+// the pixels of all group canvases of one drawing of a page: past these a
+// group's drawings go straight onto the canvas under it.
 constexpr size_t max_groep_bytes = 512u * 1024 * 1024;
 constexpr int max_groep_diepte = 8;
+constexpr size_t max_groep_pixels = 256u * 1024 * 1024;
+
+// What the group canvases of one drawing of a page take.
+struct GroepBudget {
+  size_t bytes = 0;   // alive now
+  size_t pixels = 0;  // made so far
+};
 
 // Where drawings land: a bitmap (BGRA ones premultiplied), within a clip.
 struct Doek {
@@ -83,9 +92,9 @@ struct Doek {
   // In a group that is not isolated: the group's own opacity per pixel
   // (bm.breedte a row), apart from the backdrop it began with.
   uint8_t* vorm = nullptr;
-  // Groups around this canvas, and the bytes their canvases hold.
+  // Groups around this canvas, and what the page's group canvases take.
   int groep_diepte = 0;
-  size_t* groep_bytes = nullptr;
+  GroepBudget* budget = nullptr;
 
   void meng(int x, int y, double r, double g, double b, double a) {
     if (x < x0 || x >= x1 || y < y0 || y >= y1 || !(a > 0)) return;
@@ -776,7 +785,8 @@ struct TegelVerf : Verf {
 // Cells at most this many pixels; a larger cell is drawn coarser.
 constexpr double max_cel_pixels = 4.0 * 1024 * 1024;
 
-std::unique_ptr<TegelVerf> maak_tegels(Document& doc, const Patroon& p, const Matrix& naar_apparaat, int patroon_diepte) {
+std::unique_ptr<TegelVerf> maak_tegels(Document& doc, const Patroon& p, const Matrix& naar_apparaat, int patroon_diepte,
+                                       GroepBudget* budget) {
   if (patroon_diepte >= 3) return nullptr;
   Matrix m = p.matrix.maal(naar_apparaat);
   auto terug = m.omgekeerd();
@@ -806,6 +816,7 @@ std::unique_ptr<TegelVerf> maak_tegels(Document& doc, const Patroon& p, const Ma
   v->cel.assign(static_cast<size_t>(v->b) * v->h * 4, 0);
   bm.buffer = v->cel.data();
   Doek doek{bm, 0, 0, v->b, v->h};
+  doek.budget = budget;
   // Pattern space to cell pixels; a cell whose contents reach past its step
   // is drawn at its neighbours' places too, each within its own box.
   const double sx = v->b / v->xstap, sy = v->h / v->ystap;
@@ -849,6 +860,7 @@ std::shared_ptr<Masker> maak_zacht_masker(Document& doc, const ZachtMasker& z, c
   bm.formaat = FPDFBitmap_BGRA;
   bm.buffer = px.data();
   Doek doek{bm, 0, 0, m->b, m->h};
+  doek.budget = basis.budget;
   Matrix verschuif{1, 0, 0, 1, -static_cast<double>(m->x0), -static_cast<double>(m->y0)};
   teken_inhoud(doek, doc, z.tekeningen, naar_apparaat.maal(verschuif), patroon_diepte + 1);
   m->dekking.resize(static_cast<size_t>(m->b) * m->h);
@@ -885,18 +897,20 @@ void teken_groep(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   const Groep& g = *t.groep;
   const int b = doek.x1 - doek.x0, h = doek.y1 - doek.y0;
   if (b <= 0 || h <= 0) return;
-  size_t eigen_bytes = 0;
-  size_t* bytes = doek.groep_bytes ? doek.groep_bytes : &eigen_bytes;
+  GroepBudget eigen;
+  GroepBudget& budget = doek.budget ? *doek.budget : eigen;
   const size_t pixels = static_cast<size_t>(b) * h;
   const bool achtergrond = !g.geisoleerd || g.uitsparend;  // the canvas's beginning kept
   const size_t nodig = pixels * (4 + (achtergrond ? 4 : 0) + (g.geisoleerd ? 0 : 1));
-  if (doek.groep_diepte >= max_groep_diepte || *bytes + nodig > max_groep_bytes) {
+  if (doek.groep_diepte >= max_groep_diepte || budget.bytes + nodig > max_groep_bytes ||
+      budget.pixels + pixels > max_groep_pixels) {
     Doek direct = doek;
     direct.wijze = Mengwijze::Normaal;
     teken_inhoud(direct, doc, g.tekeningen, naar_apparaat, patroon_diepte);
     return;
   }
-  *bytes += nodig;
+  budget.bytes += nodig;
+  budget.pixels += pixels;
   std::vector<uint8_t> px(pixels * 4, 0);
   if (!g.geisoleerd) {
     const BitmapHandvat& o = doek.bm;
@@ -925,7 +939,7 @@ void teken_groep(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   bm.buffer = px.data();
   Doek gd{bm, 0, 0, b, h};
   gd.groep_diepte = doek.groep_diepte + 1;
-  gd.groep_bytes = bytes;
+  gd.budget = &budget;
   if (g.uitsparend) {
     gd.uitsparing = begin.data();
     gd.uitsparing_stride = bm.stride;
@@ -958,7 +972,7 @@ void teken_groep(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
       }
       doek.meng(x + doek.x0, y + doek.y0, c.r, c.g, c.b, ag * t.alpha_vul);
     }
-  *bytes -= nodig;
+  budget.bytes -= nodig;
 }
 
 void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& tekeningen, const Matrix& naar_apparaat,
@@ -1007,7 +1021,7 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
       if (it == tegels.end()) {
         // Cells drawn per page at most: each may be millions of pixels.
         if (++cellen > max_cellen) continue;
-        it = tegels.emplace(t.patroon.get(), maak_tegels(doc, *t.patroon, naar_apparaat, patroon_diepte)).first;
+        it = tegels.emplace(t.patroon.get(), maak_tegels(doc, *t.patroon, naar_apparaat, patroon_diepte, basis.budget)).first;
       }
       if (!it->second) continue;
       verf = it->second.get();
@@ -1251,11 +1265,25 @@ void teken_pagina(BitmapHandvat& bm, Document& doc, const PaginaInfo& p, int sta
   if (!naar_apparaat) return;
   const Matrix m = *naar_apparaat;
   Doek doek{bm, std::max(0, start_x), std::max(0, start_y), 0, 0};
+  GroepBudget budget;
+  doek.budget = &budget;
   doek.x1 = static_cast<int>(std::min<long long>(bm.breedte, static_cast<long long>(start_x) + std::abs(size_x)));
   doek.y1 = static_cast<int>(std::min<long long>(bm.hoogte, static_cast<long long>(start_y) + std::abs(size_y)));
   if (doek.x0 >= doek.x1 || doek.y0 >= doek.y1) return;
   if (!alleen_formulieren) {
     Inhoud inhoud = lees_pagina(doc, p, false);
+    if (mengt_met_onderlaag(inhoud.tekeningen)) {
+      // As the reference renderer does, a page whose drawings mix with what
+      // lies under them mixes them over nothing, then lays the page over the
+      // bitmap: the bitmap's own background takes no part in the mixing.
+      auto g = std::make_shared<Groep>();
+      g->geisoleerd = true;
+      g->tekeningen = std::move(inhoud.tekeningen);
+      Tekening geheel;
+      geheel.soort = Tekening::Groep;
+      geheel.groep = std::move(g);
+      inhoud.tekeningen.assign(1, std::move(geheel));
+    }
     teken_inhoud(doek, doc, inhoud.tekeningen, m);
     // Like PDFium, page rendering leaves form widgets to FPDF_FFLDraw.
     if (vlaggen & FPDF_ANNOT) teken_annotaties(doek, doc, p, m, false, true);

@@ -107,6 +107,8 @@ TEST(PdfmotorTekenenMengen, OpPuntenVanDePagina) {
        {{100, 100, 51, 102, 128}}},
       {"helderheid", "1 0 0 rg 0 0 200 200 re f /Lum gs 0.5 g 50 50 100 100 re f", toestanden, {},
        {{100, 100, 255, 73, 73}}},
+      // The page mixes over nothing: the bitmap's white does not take part.
+      {"verschil over de lege pagina", "/Dif gs 0 1 0 rg 0 0 200 200 re f", toestanden, {}, {{100, 100, 0, 255, 0}}},
       {"normaal zet terug", "0 1 1 rg 0 0 200 200 re f /Mul gs /Gewoon gs 1 1 0 rg 50 50 100 100 re f", toestanden, {},
        {{100, 100, 255, 255, 0}}},
       {"lijn vermenigvuldigd", "0 1 1 rg 0 0 200 200 re f /Mul gs 1 1 0 RG 20 w 0 100 m 200 100 l S", toestanden, {},
