@@ -138,6 +138,7 @@ def matplotlib_mengen_pagina():
     x = np.linspace(-3, 3, 100)
     as_.fill_between(x, np.sin(x), np.sin(x) + 1, alpha=0.3, color="purple")
     as_.set_xlim(-3, 3)
+    as_.axis("off")  # shapes only: the page is about drawing, not its tick labels
     fig.savefig(pad("matplotlib_mengen.pdf"), metadata={"CreationDate": None})
 
 
