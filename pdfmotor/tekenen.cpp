@@ -649,7 +649,12 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   // pixel (as many samples as image pixels fall on it, at most 16 a side), so
   // thin lines and small print in a screenshot stay visible as grey instead
   // of falling between the samples.
-  auto stappen = [](double per_pixel) { return std::clamp(static_cast<int>(std::ceil(per_pixel - 1e-9)), 1, 16); };
+  // (An image squeezed past any number of pixels, or to no number, is
+  // bounded before it becomes a whole number.)
+  auto stappen = [](double per_pixel) {
+    double n = std::ceil(per_pixel - 1e-9);
+    return n >= 16 ? 16 : n > 1 ? static_cast<int>(n) : 1;
+  };
   int kx = stappen(std::hypot(inv->a * px->b, inv->b * px->h));
   int ky = stappen(std::hypot(inv->c * px->b, inv->d * px->h));
   auto texel = [&](double u, double v) {
