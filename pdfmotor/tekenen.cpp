@@ -811,6 +811,9 @@ std::unique_ptr<TegelVerf> maak_tegels(Document& doc, const Patroon& p, const Ma
     breed = std::max(1.0, std::floor(breed * f));
     hoog = std::max(1.0, std::floor(hoog * f));
   }
+  // A cell thin as a line and endlessly long stays within bounds too.
+  breed = std::min(breed, max_cel_pixels);
+  hoog = std::min(hoog, max_cel_pixels);
   v->b = static_cast<int>(breed);
   v->h = static_cast<int>(hoog);
   BitmapHandvat bm;
