@@ -199,6 +199,30 @@ def main():
               stroom(b"", b" /N 1 /Alternate /DeviceGray"),
               stroom(b"\x00\x40\x80\xc0\xff\x10\x20\x30", b" /Type /XObject /Subtype /Image /Width 2 /Height 2 /BitsPerComponent 4 "
                      b"/ColorSpace [/DeviceN [/A /B] /DeviceRGB 6 0 R] /Decode [1 0 0 1]")]))
+    # Transparency groups (isolated, knockout, nested, with a soft mask and
+    # a blend mode of their own) and every blend mode over a gradient, a
+    # JPEG with a soft mask among them.
+    modi = [b"Multiply", b"Screen", b"Overlay", b"Darken", b"Lighten", b"ColorDodge", b"ColorBurn", b"HardLight",
+            b"SoftLight", b"Difference", b"Exclusion", b"Hue", b"Saturation", b"Color", b"Luminosity"]
+    toestanden = b"".join(b"/M%d << /BM /%s /ca 0.8 >> " % (i, m) for i, m in enumerate(modi))
+    vlakken = b"".join(b"/M%d gs %d %d 0.5 rg %d %d 40 20 re f " % (i, i % 2, (i // 2) % 2, (i % 5) * 40, (i // 5) * 25)
+                       for i in range(len(modi)))
+    groep = b" /Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources 9 0 R /Group << /S /Transparency %s >>"
+    schrijf("mengen.pdf", pagina(
+        b"/Sh sh " + vlakken + b"/Rij gs /G1 Do /Half gs /G2 Do /Mul gs /G3 Do /Zm gs 100 0 0 100 50 50 cm /B Do",
+        b"/Shading << /Sh 5 0 R >> /XObject << /G1 6 0 R /G2 7 0 R /G3 8 0 R /B 10 0 R >> /ExtGState 11 0 R",
+        rest=[b"<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 200 0] /Function << /FunctionType 2 /Domain [0 1] "
+              b"/C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>",
+              stroom(b"/M3 gs 0 1 0 rg 20 20 80 80 re f /Half gs 1 0 1 rg 60 60 80 80 re f", groep % b"/I true /K true"),
+              stroom(b"/Dif gs 0 0 1 rg 0 0 120 120 re f /G3 Do 0.5 g 80 80 100 100 re f", groep % b"/K true /CS /DeviceGray"),
+              stroom(b"/M11 gs 1 1 0 rg 30 30 140 140 re f /G2 Do", groep % b"/I true /CS /DeviceRGB"),
+              b"<< /XObject << /G2 7 0 R /G3 8 0 R >> /ExtGState 11 0 R >>",
+              stroom(jpeg(), b" /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+                     b"/Filter /DCTDecode /SMask 12 0 R"),
+              b"<< " + toestanden + b"/Rij << /BM [/Onbekend 5 /Screen] >> /Half << /ca 0.5 /CA 0.5 >> /Mul << /BM /Multiply >> "
+              b"/Dif << /BM /Difference >> /Zm << /BM /Hue /SMask << /S /Luminosity /G 8 0 R /BC [0.5] >> >> >>",
+              stroom(b"\x00\x80\xff\x40", b" /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
+                     b"/BitsPerComponent 8 /Decode [1 0]")]))
 
 if __name__ == "__main__":
     main()
