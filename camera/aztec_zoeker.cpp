@@ -238,44 +238,6 @@ std::array<std::vector<Punt>, RANDEN> randen(const Beeld& b, const Kandidaat& k)
   return uit;
 }
 
-// The affine map sending van[i] nearest naar[i]: over the few modules
-// around the centre it is steadier than a perspective one, whose extra
-// terms would follow the noise of the traced lines.
-std::optional<Perspectief> affien_passend(const std::vector<Punt>& van, const std::vector<Punt>& naar) {
-  double m[3][3] = {}, bx[3] = {}, by[3] = {};
-  for (std::size_t i = 0; i < van.size(); ++i) {
-    const double v[3] = {van[i].x, van[i].y, 1};
-    for (int r = 0; r < 3; ++r) {
-      for (int c = 0; c < 3; ++c) m[r][c] += v[r] * v[c];
-      bx[r] += v[r] * naar[i].x;
-      by[r] += v[r] * naar[i].y;
-    }
-  }
-  const double det = m[0][0] * (m[1][1] * m[2][2] - m[1][2] * m[2][1]) -
-                     m[0][1] * (m[1][0] * m[2][2] - m[1][2] * m[2][0]) +
-                     m[0][2] * (m[1][0] * m[2][1] - m[1][1] * m[2][0]);
-  if (std::abs(det) < 1e-9) return std::nullopt;
-  // Cramer's rule for both rows of the map.
-  auto los = [&](const double* b) {
-    std::array<double, 3> x{};
-    for (int k = 0; k < 3; ++k) {
-      double a[3][3];
-      for (int r = 0; r < 3; ++r)
-        for (int c = 0; c < 3; ++c) a[r][c] = c == k ? b[r] : m[r][c];
-      x[std::size_t(k)] =
-          (a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
-           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0])) /
-          det;
-    }
-    return x;
-  };
-  const auto x = los(bx), y = los(by);
-  Perspectief p;
-  p.a11 = x[0], p.a12 = x[1], p.a13 = x[2];
-  p.a21 = y[0], p.a22 = y[1], p.a23 = y[2];
-  return p;
-}
-
 // Module places (x right, y down from the centre) seen through one of the
 // eight turns and mirrorings of the grid.
 std::pair<int, int> gedraaid(int stand, int u, int v) {

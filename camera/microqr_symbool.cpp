@@ -1,6 +1,7 @@
 #include "camera/microqr_symbool.h"
 
 #include <bit>
+#include <utility>
 
 #include "camera/reed_solomon.h"
 
@@ -58,9 +59,16 @@ void voor_elke_datamodule(int n, F&& f) {
   }
 }
 
-// Where bit i of the codeword stream lies among the module bits: the half
-// codeword of M1 and M3 takes four modules.
 int totaal_woorden(const Soort& s) { return (s.databits + 7) / 8 + s.ecc; }
+
+// The codeword and bit (from the top) that the i-th data module holds: the
+// half codeword of M1 and M3 takes four modules, and the correction
+// codewords follow its four bits at once.
+std::pair<int, int> bitplek(int i, bool half, int datawoorden) {
+  const int halfstart = (datawoorden - 1) * 8;
+  if (half && i >= halfstart + 4) return {datawoorden + (i - halfstart - 4) / 8, (i - halfstart - 4) % 8};
+  return {i / 8, i % 8};
+}
 
 }  // namespace
 
@@ -102,20 +110,9 @@ std::optional<MicroQrData> lees_microqr_rooster(const Modulerooster& r) {
   const int datawoorden = (s.databits + 7) / 8;
   const bool half = s.databits % 8 != 0;
   std::vector<std::uint8_t> woorden(std::size_t(totaal_woorden(s)), 0);
-  // Bit positions in the stream: the half codeword's four bits are
-  // followed at once by the correction codewords.
   int i = 0;
-  const int halfstart = (datawoorden - 1) * 8;
   voor_elke_datamodule(n, [&](int x, int y) {
-    int woord, bit;
-    if (half && i >= halfstart + 4) {
-      woord = datawoorden + (i - halfstart - 4) / 8;
-      bit = (i - halfstart - 4) % 8;
-    } else {
-      woord = i / 8;
-      bit = i % 8;
-    }
-    ++i;
+    const auto [woord, bit] = bitplek(i++, half, datawoorden);
     if (woord >= int(woorden.size())) return;
     if (r.op(x, y) != masker(formaat->masker, y, x)) woorden[std::size_t(woord)] |= std::uint8_t(0x80 >> bit);
   });
@@ -153,18 +150,9 @@ Modulerooster maak_microqr_rooster(const MicroQrFormaat& f, const std::vector<st
   for (int x = 1; x <= 8; ++x) r.zet(x, 8, (fb >> (15 - x)) & 1);
   for (int y = 7; y >= 1; --y) r.zet(8, y, (fb >> (y - 1)) & 1);
   const bool half = s.databits % 8 != 0;
-  const int halfstart = (datawoorden - 1) * 8;
   int i = 0;
   voor_elke_datamodule(n, [&](int x, int y) {
-    int woord, bit;
-    if (half && i >= halfstart + 4) {
-      woord = datawoorden + (i - halfstart - 4) / 8;
-      bit = (i - halfstart - 4) % 8;
-    } else {
-      woord = i / 8;
-      bit = i % 8;
-    }
-    ++i;
+    const auto [woord, bit] = bitplek(i++, half, datawoorden);
     bool b = woord < int(woorden.size()) && ((woorden[std::size_t(woord)] >> (7 - bit)) & 1);
     r.zet(x, y, b != masker(f.masker, y, x));
   });
