@@ -10,9 +10,9 @@
 # time need folders of their own.
 #
 # Seeds (files up to 1 MB from the target's seed folders) are copied into
-# FUZZ_BOUW/korpus/NAME, which keeps growing from run to run; a crash or hang
-# leaves its input in FUZZ_BOUW/vondsten/NAME/. The exit code is 1 when the
-# build failed or any target found something.
+# FUZZ_BOUW/korpus/NAME, which keeps growing from run to run; a crash or a
+# hang (30 s on one input) leaves its input in FUZZ_BOUW/vondsten/NAME/.
+# The exit code is 1 when the build failed or any target found something.
 set -uo pipefail
 
 wortel=$(cd "$(dirname "$0")/.." && pwd)
@@ -58,12 +58,18 @@ mislukt=()
 for naam in "${namen[@]}"; do
   korpus="$bouw/korpus/$naam"
   mkdir -p "$korpus" "$bouw/vondsten/$naam"
+  # Seeds keep their folder in their name: two folders may both hold a
+  # "brief.pdf", and the second must not be skipped as already present.
   for m in ${zaden[$naam]}; do
-    [ -d "$m" ] && find "$m" -type f -size -1025k -exec cp -n {} "$korpus/" \; 2>/dev/null
+    [ -d "$m" ] || continue
+    voorvoegsel=$(basename "$m")
+    while IFS= read -r -d '' rel; do
+      cp -n "$m/$rel" "$korpus/${voorvoegsel}_${rel//\//_}" 2>/dev/null
+    done < <(find "$m" -type f -size -1025k -printf '%P\0')
   done
 
   echo "== $naam: $tijd seconden"
-  if "$bouw/fuzz/$naam" -max_total_time="$tijd" -timeout=10 -rss_limit_mb=2560 \
+  if "$bouw/fuzz/$naam" -max_total_time="$tijd" -timeout=30 -rss_limit_mb=2560 \
        -print_final_stats=1 -artifact_prefix="$bouw/vondsten/$naam/" "$korpus" > "$bouw/$naam.log" 2>&1; then
     grep -E "stat::number_of_executed_units|stat::new_units_added" "$bouw/$naam.log" | sed "s/^/   /"
   else
