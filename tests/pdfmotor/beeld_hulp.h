@@ -2,6 +2,8 @@
 // point, and where it is inked.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <fstream>
 #include <string>
@@ -42,6 +44,48 @@ inline Beeld teken(const std::string& pdf, int vlaggen = 0) {
   FPDF_ClosePage(p);
   FPDF_CloseDocument(d);
   return uit;
+}
+
+// A small test page: its content, its resources besides the Helvetica font
+// /F1, and further objects numbered 5, 6, ... after the content stream.
+struct Punt {
+  int x, y;     // page space, y up
+  int r, g, b;  // expected colour
+};
+
+struct Proefpagina {
+  const char* naam;
+  std::string inhoud;
+  std::string hulpbronnen;
+  std::vector<std::string> objecten;
+  std::vector<Punt> punten;
+};
+
+inline std::string pdf_van(const Proefpagina& g) {
+  std::vector<std::string> obj = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /Font << /F1 "
+                                  "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> " + g.hulpbronnen + " >> >>",
+                                  stroom(g.inhoud)};
+  obj.insert(obj.end(), g.objecten.begin(), g.objecten.end());
+  return maak_pdf(obj);
+}
+
+// Checks each point of a page drawn at one pixel per point, every channel
+// within marge.
+inline void kijk_punten(const Beeld& b, const std::vector<Punt>& punten, int marge) {
+  ASSERT_EQ(b.h, 200);
+  for (const auto& p : punten) {
+    const uint8_t* px = b.px(p.x, b.h - 1 - p.y);
+    EXPECT_NEAR(px[2], p.r, marge) << p.x << "," << p.y;
+    EXPECT_NEAR(px[1], p.g, marge) << p.x << "," << p.y;
+    EXPECT_NEAR(px[0], p.b, marge) << p.x << "," << p.y;
+  }
+}
+
+// Draws the page and checks its points.
+inline void verwacht_punten(const Proefpagina& g, int marge) {
+  SCOPED_TRACE(g.naam);
+  kijk_punten(teken(pdf_van(g)), g.punten, marge);
 }
 
 // A grey picture as the oracles write it (binary PGM), and where it is inked.

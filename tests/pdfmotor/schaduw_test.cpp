@@ -97,21 +97,6 @@ std::string pagina(const std::string& schaduw_obj, bool als_patroon = false) {
                    stroom(inhoud), schaduw_obj});
 }
 
-struct Punt {
-  int x, y;     // page space, y up
-  int r, g, b;  // expected, within 12
-};
-
-void kijk(const Beeld& b, const std::vector<Punt>& punten) {
-  ASSERT_EQ(b.h, 200);
-  for (const auto& p : punten) {
-    const uint8_t* px = b.px(p.x, b.h - 1 - p.y);
-    EXPECT_NEAR(px[2], p.r, 12) << p.x << "," << p.y;
-    EXPECT_NEAR(px[1], p.g, 12) << p.x << "," << p.y;
-    EXPECT_NEAR(px[0], p.b, 12) << p.x << "," << p.y;
-  }
-}
-
 const std::vector<double> rood{1, 0, 0}, groen{0, 1, 0}, blauw{0, 0, 1}, geel{1, 1, 0};
 
 TEST(PdfmotorSchaduwMaas, OpPuntenVanDePagina) {
@@ -178,7 +163,7 @@ TEST(PdfmotorSchaduwMaas, OpPuntenVanDePagina) {
   };
   for (const auto& g : gevallen) {
     SCOPED_TRACE(g.naam);
-    kijk(teken(g.pdf), g.punten);
+    kijk_punten(teken(g.pdf), g.punten, 12);
   }
 }
 
@@ -194,7 +179,7 @@ TEST(PdfmotorSchaduwMaas, AlleBreedtes) {
         auto pdf = pagina(stroom(data, " /ShadingType 4 /BitsPerCoordinate " + std::to_string(bc) + " /BitsPerComponent " +
                                            std::to_string(bk) + " /BitsPerFlag " + std::to_string(bv) +
                                            " /ColorSpace /DeviceRGB" + rgb_decode));
-        kijk(teken(pdf), {{40, 40, 255, 0, 0}, {150, 150, 255, 255, 255}});
+        kijk_punten(teken(pdf), {{40, 40, 255, 0, 0}, {150, 150, 255, 255, 255}}, 12);
       }
 }
 
@@ -230,12 +215,12 @@ TEST(PdfmotorSchaduwMaas, LaterOverEerder) {
   Pakker lappen;
   lap(lappen, 0, rechthoek_lap(20, 20, 120, 120), {rood, rood, rood, rood});
   lap(lappen, 0, rechthoek_lap(80, 80, 180, 180), {blauw, blauw, blauw, blauw});
-  kijk(teken(pagina(schaduw(6, lappen.uit, " /ColorSpace /DeviceRGB" + rgb_decode))),
-       {{50, 50, 255, 0, 0}, {100, 100, 0, 0, 255}, {150, 150, 0, 0, 255}});
-  kijk(teken(pagina(schaduw(4, driehoeken({{0, 20, 20, rood}, {0, 180, 20, rood}, {0, 20, 180, rood},
+  kijk_punten(teken(pagina(schaduw(6, lappen.uit, " /ColorSpace /DeviceRGB" + rgb_decode))),
+       {{50, 50, 255, 0, 0}, {100, 100, 0, 0, 255}, {150, 150, 0, 0, 255}}, 12);
+  kijk_punten(teken(pagina(schaduw(4, driehoeken({{0, 20, 20, rood}, {0, 180, 20, rood}, {0, 20, 180, rood},
                                             {0, 60, 60, blauw}, {0, 190, 60, blauw}, {0, 60, 190, blauw}}),
                             " /ColorSpace /DeviceRGB" + rgb_decode))),
-       {{30, 30, 255, 0, 0}, {80, 80, 0, 0, 255}});
+       {{30, 30, 255, 0, 0}, {80, 80, 0, 0, 255}}, 12);
 }
 
 // A stream that ends early or breaks its rules ends the shading there: what
@@ -268,8 +253,8 @@ TEST(PdfmotorSchaduwMaas, GebrokenStromen) {
   for (const auto& g : gevallen) {
     SCOPED_TRACE(g.naam);
     Beeld b = teken(pagina(schaduw(g.type, g.data, " /ColorSpace /DeviceRGB" + rgb_decode)));
-    kijk(b, {{30, 30, 255, g.links_rood ? 0 : 255, g.links_rood ? 0 : 255},
-             {130, 30, g.rechts_blauw ? 0 : 255, g.rechts_blauw ? 0 : 255, 255}});
+    kijk_punten(b, {{30, 30, 255, g.links_rood ? 0 : 255, g.links_rood ? 0 : 255},
+             {130, 30, g.rechts_blauw ? 0 : 255, g.rechts_blauw ? 0 : 255, 255}}, 12);
   }
 }
 

@@ -59,28 +59,6 @@ TEST(PdfmotorMengen, FormulesPerWijze) {
   EXPECT_FALSE(pdfmotor::mengwijze_van_naam("Subtract", w));
 }
 
-struct Punt {
-  int x, y;     // page space, y up
-  int r, g, b;  // expected, within 6
-};
-
-struct Pagina {
-  const char* naam;
-  std::string inhoud;
-  std::string hulpbronnen;
-  std::vector<std::string> objecten;  // objects 5, 6, ... after the content
-  std::vector<Punt> punten;
-};
-
-std::string pdf_van(const Pagina& g) {
-  std::vector<std::string> obj = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << " +
-                                      g.hulpbronnen + " >> >>",
-                                  stroom(g.inhoud)};
-  obj.insert(obj.end(), g.objecten.begin(), g.objecten.end());
-  return maak_pdf(obj);
-}
-
 // A form object over the page with the given group flags.
 std::string groep(const std::string& inhoud, const std::string& vlaggen, const std::string& hulpbronnen = "") {
   return stroom(inhoud, " /Type /XObject /Subtype /Form /BBox [0 0 200 200] /Group << /S /Transparency " + vlaggen +
@@ -97,7 +75,7 @@ TEST(PdfmotorTekenenMengen, OpPuntenVanDePagina) {
   const std::string geel_beeld =
       stroom(std::string("\xff\xff\x00", 3), " /Type /XObject /Subtype /Image /Width 1 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 8");
   const std::string vormen = "/XObject << /G 5 0 R >> " + toestanden;
-  const std::vector<Pagina> gevallen = {
+  const std::vector<Proefpagina> gevallen = {
       {"vermenigvuldigen", "0 1 1 rg 0 0 200 200 re f /Mul gs 1 1 0 rg 50 50 100 100 re f", toestanden, {},
        {{100, 100, 0, 255, 0}, {20, 20, 0, 255, 255}}},
       {"scherm", "0.5 g 0 0 200 200 re f /Scr gs 0.5 g 50 50 100 100 re f", toestanden, {}, {{100, 100, 191, 191, 191}}},
@@ -150,17 +128,7 @@ TEST(PdfmotorTekenenMengen, OpPuntenVanDePagina) {
        {groep("/Half gs 1 0 0 rg 20 20 100 100 re f 0 0 1 rg 80 80 100 100 re f", "/K true /I true", toestanden)},
        {{100, 100, 0, 128, 128}, {50, 50, 128, 128, 0}, {10, 10, 0, 255, 0}}},
   };
-  for (const auto& g : gevallen) {
-    SCOPED_TRACE(g.naam);
-    Beeld b = teken(pdf_van(g));
-    ASSERT_EQ(b.h, 200);
-    for (const auto& p : g.punten) {
-      const uint8_t* px = b.px(p.x, b.h - 1 - p.y);
-      EXPECT_NEAR(px[2], p.r, 6) << p.x << "," << p.y;
-      EXPECT_NEAR(px[1], p.g, 6) << p.x << "," << p.y;
-      EXPECT_NEAR(px[0], p.b, 6) << p.x << "," << p.y;
-    }
-  }
+  for (const auto& g : gevallen) verwacht_punten(g, 6);
 }
 
 // Groups within groups, each with a blend mode so none can be drawn
@@ -174,7 +142,7 @@ TEST(PdfmotorTekenenMengen, DiepGenesteGroepen) {
     objecten.push_back(groep(volgende, "/I true",
                              "/XObject << /G " + std::to_string(6 + i) + " 0 R >> " + toestanden));
   }
-  Pagina p{"", "1 1 0 rg 0 0 200 200 re f /Mul gs /G Do", "/XObject << /G 5 0 R >> " + toestanden, objecten, {}};
+  Proefpagina p{"", "1 1 0 rg 0 0 200 200 re f /Mul gs /G Do", "/XObject << /G 5 0 R >> " + toestanden, objecten, {}};
   Beeld b = teken(pdf_van(p));
   ASSERT_EQ(b.h, 200);
   const uint8_t* midden = b.px(100, 100);
@@ -200,7 +168,7 @@ TEST(PdfmotorTekenenMengen, JpegMetZachtMasker) {
                                          "/BitsPerComponent 8 /Filter /DCTDecode /SMask 6 0 R");
   const std::string masker = stroom(std::string("\x00\xff", 2), " /Type /XObject /Subtype /Image /Width 2 /Height 1 "
                                                                  "/ColorSpace /DeviceGray /BitsPerComponent 8 /Decode [1 0]");
-  Pagina p{"", "200 0 0 200 0 0 cm /B Do", "/XObject << /B 5 0 R >>", {beeld, masker}, {}};
+  Proefpagina p{"", "200 0 0 200 0 0 cm /B Do", "/XObject << /B 5 0 R >>", {beeld, masker}, {}};
   Beeld b = teken(pdf_van(p));
   ASSERT_EQ(b.h, 200);
   const uint8_t* links = b.px(50, 100);

@@ -13,19 +13,6 @@ using namespace pdfmotor_test;
 
 namespace {
 
-struct Punt {
-  int x, y;       // page space, y up
-  int r, g, b;    // expected, within 40
-};
-
-struct Geval {
-  const char* naam;
-  std::string inhoud;
-  std::string hulpbronnen;
-  std::vector<std::string> objecten;  // objects 5, 6, ... after the content
-  std::vector<Punt> punten;
-};
-
 // A circle of radius r around (cx, cy) as a content path.
 std::string cirkel(double cx, double cy, double r) {
   const double k = 0.5523 * r;
@@ -37,21 +24,12 @@ std::string cirkel(double cx, double cy, double r) {
   return s;
 }
 
-std::string pdf_met(const Geval& g) {
-  std::vector<std::string> obj = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /Font << /F1 "
-                                  "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >> " + g.hulpbronnen + " >> >>",
-                                  stroom(g.inhoud)};
-  obj.insert(obj.end(), g.objecten.begin(), g.objecten.end());
-  return maak_pdf(obj);
-}
-
 const std::string rood_naar_blauw = "<< /FunctionType 2 /Domain [0 1] /C0 [1 0 0] /C1 [0 0 1] /N 1 >>";
 
 TEST(PdfmotorTekenenVlakken, OpPuntenVanDePagina) {
   pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
   const std::string beeld = stroom(std::string(12, '\0'), " /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8");
-  const std::vector<Geval> gevallen = {
+  const std::vector<Proefpagina> gevallen = {
       {"knippen naar een cirkel", cirkel(100, 100, 50) + "W n 1 0 0 rg 0 0 200 200 re f", "", {},
        {{100, 100, 255, 0, 0}, {60, 60, 255, 255, 255}, {145, 100, 255, 0, 0}, {5, 5, 255, 255, 255}}},
       {"even-oneven gat", "20 20 160 160 re 60 60 80 80 re W* n 0 0 1 rg 0 0 200 200 re f", "", {},
@@ -109,25 +87,15 @@ TEST(PdfmotorTekenenVlakken, OpPuntenVanDePagina) {
       {"lab", "/L cs 53.24 80.09 67.2 sc 0 0 200 200 re f", "/ColorSpace << /L [/Lab << /WhitePoint [0.9505 1 1.089] >>] >>", {},
        {{100, 100, 255, 0, 0}}},
   };
-  for (const auto& g : gevallen) {
-    SCOPED_TRACE(g.naam);
-    Beeld b = teken(pdf_met(g));
-    ASSERT_EQ(b.h, 200);
-    for (const auto& p : g.punten) {
-      const uint8_t* px = b.px(p.x, b.h - 1 - p.y);
-      EXPECT_NEAR(px[2], p.r, 40) << p.x << "," << p.y;
-      EXPECT_NEAR(px[1], p.g, 40) << p.x << "," << p.y;
-      EXPECT_NEAR(px[0], p.b, 40) << p.x << "," << p.y;
-    }
-  }
+  for (const auto& g : gevallen) verwacht_punten(g, 40);
 }
 
 // A clip's edge is anti-aliased like a fill's: a circle clip and the same
 // circle filled give the same pixels.
 TEST(PdfmotorTekenenVlakken, KnipRandZachtAlsVulling) {
-  Geval knip{"", cirkel(100, 100, 63.3) + "W n 0 g 0 0 200 200 re f", "", {}, {}};
-  Geval vul{"", "0 g " + cirkel(100, 100, 63.3) + "f", "", {}, {}};
-  Beeld a = teken(pdf_met(knip)), b = teken(pdf_met(vul));
+  Proefpagina knip{"", cirkel(100, 100, 63.3) + "W n 0 g 0 0 200 200 re f", "", {}, {}};
+  Proefpagina vul{"", "0 g " + cirkel(100, 100, 63.3) + "f", "", {}, {}};
+  Beeld a = teken(pdf_van(knip)), b = teken(pdf_van(vul));
   ASSERT_EQ(a.bgra.size(), b.bgra.size());
   int grijs = 0, verschil = 0;
   for (size_t i = 0; i < a.bgra.size(); i += 4) {
