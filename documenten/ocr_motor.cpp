@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "documenten/stippels.h"
 #include "kern/utf8.h"
 
 std::vector<std::string> ocr_taalvolgorde(bool engels) {
@@ -35,7 +36,12 @@ OcrWacht wacht_op_herkenning(const std::function<bool(std::uint32_t)>& wacht, st
   }
 }
 
-Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld) { return motor.herken(beeld); }
+// Leader dots are painted out first: read, they become an ellipsis or letters
+// that are not there, and the label in front of them may be lost with them.
+Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld) {
+  const Beeld schoon = zonder_stippelrijen(beeld);
+  return motor.herken(schoon.pixels.empty() ? beeld : schoon);
+}
 
 std::vector<OcrRegel> bouw_ocr_regels(const std::vector<RuweRegel>& ruw, float factor) {
   std::vector<OcrRegel> regels;

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <limits>
 
+#include "documenten/stippels.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
 
@@ -229,6 +230,64 @@ void woorden_tussen_vakjes(std::vector<Plek>& plekken, std::span<const OcrRegel>
   }
 }
 
+// The label of a place whose row lies at y and that runs from x0 to x1: the
+// words on its left (the first within 0.3 of the page's width, the others no
+// further apart than 2.5 h), else the line just above it.
+std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, float y, float h, float W) {
+  const OcrRegel* boven = nullptr;
+  for (const auto& r : regels) {
+    const float o = onderkant(r);
+    if (o >= y - 3 * h && o <= y - 0.8f * h && r.x < x1 && r.x + r.breedte > x0 && (!boven || !(r.y < boven->y)))
+      boven = &r;
+  }
+  std::vector<const OcrWoord*> links;
+  for (const auto& r : regels) {
+    if (!(std::fabs(onderkant(r) - y) < 1.2f * h)) continue;
+    for (const auto& w : r.woorden)
+      if (rechts(w) <= x0 + 2) links.push_back(&w);
+  }
+  std::stable_sort(links.begin(), links.end(), [](const OcrWoord* a, const OcrWoord* b) { return voor(a->x, b->x); });
+  std::size_t van = links.size();
+  while (van > 0) {
+    const OcrWoord& w = *links[van - 1];
+    const bool neem = van == links.size() ? x0 - rechts(w) <= 0.3f * W : links[van]->x - rechts(w) <= 2.5f * h;
+    if (!neem) break;
+    --van;
+  }
+  std::string label;
+  for (std::size_t k = van; k < links.size(); ++k) {
+    if (k > van) label += ' ';
+    label += links[k]->tekst;
+  }
+  label = schoon_pleklabel(label);
+  if (label.empty() && boven) label = schoon_pleklabel(boven->tekst);
+  return label;
+}
+
+// Leader dots drawn on the page, where recognition reads them as anything
+// or not at all: a row of dots at least 3 h long with nothing above it up to
+// a line's height. The place lies on the dots, labelled as a drawn line is.
+void zoek_stippelplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<const OcrRegel> regels, float h,
+                         std::vector<Plek>& plekken) {
+  const std::size_t max_punt = std::max<std::size_t>(afgekapt(0.3f * h), 2);
+  for (const Stippelrij& rij : zoek_stippelrijen(beeld.pixels, beeld.breedte, beeld.hoogte, max_punt, 140)) {
+    const float fx0 = static_cast<float>(rij.x0), fx1 = static_cast<float>(rij.x1), fy = static_cast<float>(rij.y1);
+    if (fx1 - fx0 < 3 * h) continue;
+    const std::size_t r0 = afgekapt(std::max(static_cast<float>(rij.y0) - 0.8f * h, 0.0f));
+    std::size_t d = 0;
+    for (std::size_t r = r0; r + 1 < rij.y0; ++r)
+      for (std::size_t c = rij.x0; c < rij.x1; ++c) d += donker(beeld, c, r);
+    if (rij.y0 > r0 + 1 && static_cast<double>(d) > 0.03 * static_cast<double>((rij.y0 - 1 - r0) * (rij.x1 - rij.x0)))
+      continue;
+    bool al = false;
+    for (const Plek& p : plekken)
+      al = al || (p.pagina == pagina && std::fabs(p.onder - fy) < 1.3f * h && fx1 > p.x && fx0 < p.x + p.breedte);
+    if (al) continue;
+    std::string label = label_links(regels, fx0, fx1, fy, h, static_cast<float>(beeld.breedte));
+    plekken.push_back({std::move(label), pagina, fx0, fy + 1, fx1 - fx0, h, PlekSoort::Tekst});
+  }
+}
+
 }  // namespace
 
 std::string schoon_pleklabel(std::string_view tekst) {
@@ -318,36 +377,7 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
       for (const Plek& p : plekken)
         al = al || (p.pagina == pagina && std::fabs(p.onder - fy) < 1.3f * h && fx1 > p.x && fx0 < p.x + p.breedte);
       if (al) continue;
-      // The label: the words on the left, else the line above.
-      const OcrRegel* boven = nullptr;
-      for (const auto& r : regels) {
-        const float o = onderkant(r);
-        if (o >= fy - 3 * h && o <= fy - 0.8f * h && r.x < fx1 && r.x + r.breedte > fx0 &&
-            (!boven || !(r.y < boven->y)))
-          boven = &r;
-      }
-      std::vector<const OcrWoord*> links;
-      for (const auto& r : regels) {
-        if (!(std::fabs(onderkant(r) - fy) < 1.2f * h)) continue;
-        for (const auto& w : r.woorden)
-          if (rechts(w) <= fx0 + 2) links.push_back(&w);
-      }
-      std::stable_sort(links.begin(), links.end(), [](const OcrWoord* a, const OcrWoord* b) { return voor(a->x, b->x); });
-      std::size_t van = links.size();
-      while (van > 0) {
-        const OcrWoord& w = *links[van - 1];
-        const bool neem = van == links.size() ? fx0 - rechts(w) <= 0.3f * static_cast<float>(W)
-                                              : links[van]->x - rechts(w) <= 2.5f * h;
-        if (!neem) break;
-        --van;
-      }
-      std::string label;
-      for (std::size_t k = van; k < links.size(); ++k) {
-        if (k > van) label += ' ';
-        label += links[k]->tekst;
-      }
-      label = schoon_pleklabel(label);
-      if (label.empty() && boven) label = schoon_pleklabel(boven->tekst);
+      std::string label = label_links(regels, fx0, fx1, fy, h, static_cast<float>(W));
       plekken.push_back({std::move(label), pagina, fx0 + 0.2f * h, fy - 2, static_cast<float>(len) - 0.4f * h, h,
                          PlekSoort::Tekst});
       geplaatst = true;
@@ -529,6 +559,7 @@ std::vector<Plek> zoek_plekken_op_pagina(std::size_t pagina, const GrijsPagina& 
     }
   }
   zoek_lijnplekken(pagina, beeld, regels, h, plekken);
+  zoek_stippelplekken(pagina, beeld, regels, h, plekken);
   const std::size_t getekend = plekken.size();
   zoek_vakjes(pagina, beeld, regels, h, plekken);
   vraag_bij_getekende_vakjes(plekken, getekend, regels, h);

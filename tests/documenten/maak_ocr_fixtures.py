@@ -1,7 +1,9 @@
 #!/usr/bin/python3
 """Draws the page images of the text-recognition tests with a Debian font:
 a letter (heading, paragraphs, a hyphenated word) and an envelope.
-Writes tests/documenten/fixtures/ocr/brief.png and envelop.png (grey PNG, 150 dpi)."""
+and a form part with leader dots after its labels.
+Writes tests/documenten/fixtures/ocr/brief.png and envelop.png (grey PNG, 150 dpi)
+and stippels.png (300 dpi)."""
 import os
 import sys
 from PIL import Image, ImageDraw, ImageFont
@@ -54,6 +56,21 @@ def envelop(pad):
     img.save(pad, optimize=True)
 
 
+def stippels(pad):
+    img = Image.new("L", (2480, 1400), 255)
+    d = ImageDraw.Draw(img)
+    f = ImageFont.truetype(FONT, 46)
+    d.text((150, 80), "Aanvraag van een parkeervergunning", font=ImageFont.truetype(VET, 70), fill=0)
+    d.text((150, 220), "Vul uw gegevens in en stuur het formulier naar de gemeente.", font=f, fill=0)
+    y = 380
+    for label, punten in [("Beroep", 48), ("Naam", 52), ("Postcode", 40), ("Datum", 50)]:
+        d.text((150, y), label + " " + "." * punten, font=f, fill=0)
+        y += 150
+    d.text((150, y + 60), "Wij sturen u binnen zes weken een antwoord.", font=f, fill=0)
+    img.save(pad, optimize=True)
+
+
 map_ = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "ocr")
 brief(f"{map_}/brief.png")
 envelop(f"{map_}/envelop.png")
+stippels(f"{map_}/stippels.png")

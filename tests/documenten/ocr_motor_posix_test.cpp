@@ -77,6 +77,14 @@ TEST_F(Tesseract, EnvelopMetAfzenderEnAdres) {
             "This is an envelope from Gemeente Voorbeeld, to Mevrouw J. de Vries, Kerkstraat 12, 1234 AB Plaats.");
 }
 
+TEST_F(Tesseract, LabelsVoorStippelsBlijven) {
+  // Read with their leader dots, these lines came out as nothing at all.
+  auto d = herken(laad("stippels.png"));
+  for (const char* label : {"Beroep", "Naam", "Postcode", "Datum"})
+    EXPECT_NE(d.tekst.find(label), std::string::npos) << label << ": " << d.tekst;
+  EXPECT_EQ(d.tekst.find("\u2026"), std::string::npos) << d.tekst;
+}
+
 TEST_F(Tesseract, LegeBladzijde) {
   Beeld wit{std::vector<std::uint8_t>(800 * 600 * 4, 255), 800, 600};
   auto d = herken(wit);

@@ -52,6 +52,12 @@ struct Pagina {
     for (std::size_t r = y0; r < y1; ++r) zet(x, r);
     return *this;
   }
+  // n dots of 3 by 3 pixels resting on row y, every `stap` pixels from x.
+  Pagina& stippels(std::size_t x, std::size_t y, std::size_t n, std::size_t stap = 8) {
+    for (std::size_t i = 0; i < n; ++i)
+      for (std::size_t r = y - 3; r < y; ++r) lijn(x + i * stap, x + i * stap + 3, r);
+    return *this;
+  }
   // A square outline two pixels thick.
   Pagina& vak(std::size_t x, std::size_t y, std::size_t zijde) {
     lijn(x, x + zijde, y, 2).lijn(x, x + zijde, y + zijde - 2, 2);
@@ -223,6 +229,23 @@ TEST(Plekken, Vakjes) {
        {regel(160, {{"Kies", 50, 40}, {"een", 95, 30}, {"dag", 130, 30}}), regel(200, {{"maandag", 80, 70}})},
        {{"maandag", 50, 218, 20, 18, V}}},
       {"geen regels: geen plekken", Pagina().vak(300, 200, 20).lijn(100, 800, 400), {}, {}},
+  };
+  controleer(gevallen);
+}
+
+TEST(Plekken, Stippels) {
+  // Recognition read the label but made letters of the dots, or nothing.
+  const std::vector<Geval> gevallen = {
+      {"stippels na het label", Pagina().stippels(160, 216, 40), {regel(200, {{"Beroep", 50, 90}})},
+       {{"Beroep", 160, 217, 315, 20, T}}},
+      {"stippels als letters herkend", Pagina().stippels(160, 216, 40),
+       {regel(200, {{"Beroep", 50, 90}, {"\u2026", 160, 20}, {"nnen", 200, 150}})},
+       {{"Beroep", 160, 217, 315, 20, T}}},
+      {"te weinig stippels", Pagina().stippels(160, 216, 6), {regel(200, {{"Beroep", 50, 90}})}, {}},
+      {"tekst boven de stippels", Pagina().stippels(160, 216, 40).lijn(200, 215, 198, 12).lijn(225, 240, 198, 12),
+       {regel(200, {{"Beroep", 50, 90}})}, {}},
+      {"ongelijke afstanden", Pagina().stippels(160, 216, 5).stippels(220, 216, 5, 20).stippels(330, 216, 5, 5),
+       {regel(200, {{"Beroep", 50, 90}})}, {}},
   };
   controleer(gevallen);
 }

@@ -1,0 +1,139 @@
+#include "documenten/stippels.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// A dark blob, right and bottom exclusive.
+struct Vlek {
+  std::size_t x0, y0, x1, y1;
+  std::size_t b() const { return x1 - x0; }
+  std::size_t h() const { return y1 - y0; }
+};
+
+struct Grijs {
+  std::span<const std::uint8_t> px;
+  std::size_t breedte, hoogte;
+  std::uint8_t drempel;
+  bool donker(std::size_t x, std::size_t y) const {
+    return x < breedte && y < hoogte && px[y * breedte + x] < drempel;
+  }
+};
+
+// The blobs of 8-connected ink whose sides are at most `max` pixels; a larger
+// blob is followed to its end and dropped.
+std::vector<Vlek> kleine_vlekken(const Grijs& g, std::size_t max) {
+  const std::size_t W = g.breedte, H = g.hoogte;
+  std::vector<Vlek> uit;
+  std::vector<std::uint8_t> gezien(W * H, 0);
+  std::vector<std::size_t> stapel;
+  for (std::size_t y = 0; y < H; ++y)
+    for (std::size_t x = 0; x < W; ++x) {
+      if (gezien[y * W + x] || !g.donker(x, y)) continue;
+      Vlek v{x, y, x + 1, y + 1};
+      gezien[y * W + x] = 1;
+      stapel.assign(1, y * W + x);
+      while (!stapel.empty()) {
+        const std::size_t i = stapel.back();
+        stapel.pop_back();
+        const std::size_t cx = i % W, cy = i / W;
+        v.x0 = std::min(v.x0, cx), v.y0 = std::min(v.y0, cy);
+        v.x1 = std::max(v.x1, cx + 1), v.y1 = std::max(v.y1, cy + 1);
+        for (std::size_t ny = cy > 0 ? cy - 1 : 0; ny <= cy + 1 && ny < H; ++ny)
+          for (std::size_t nx = cx > 0 ? cx - 1 : 0; nx <= cx + 1 && nx < W; ++nx) {
+            const std::size_t j = ny * W + nx;
+            if (!gezien[j] && g.donker(nx, ny)) {
+              gezien[j] = 1;
+              stapel.push_back(j);
+            }
+          }
+      }
+      if (v.b() <= max && v.h() <= max) uit.push_back(v);
+    }
+  return uit;
+}
+
+std::size_t mediaan(std::vector<std::size_t> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+// A run of dots that passes as leaders: dots of about one size, evenly
+// spaced, nothing between them on their rows and nothing above them.
+bool is_stippelrij(const Grijs& g, std::span<const Vlek> p, Stippelrij& rij) {
+  if (p.size() < 8) return false;
+  std::vector<std::size_t> maten, stappen;
+  for (const Vlek& v : p) maten.push_back(std::max(v.b(), v.h()));
+  for (std::size_t i = 1; i < p.size(); ++i) stappen.push_back(p[i].x0 - p[i - 1].x0);
+  const std::size_t maat = mediaan(maten), stap = mediaan(stappen);
+  if (2 * stap < 3 * maat) return false;
+  std::size_t goed = 0;
+  for (std::size_t s : stappen) goed += 10 * s >= 6 * stap && 10 * s <= 15 * stap;
+  for (std::size_t m : maten) goed += 2 * m + 2 >= maat && m <= 2 * maat + 1;
+  if (10 * goed < 8 * (stappen.size() + maten.size())) return false;
+  rij = {p.front().x0, std::numeric_limits<std::size_t>::max(), p.back().x1, 0, stap};
+  for (const Vlek& v : p) rij.y0 = std::min(rij.y0, v.y0), rij.y1 = std::max(rij.y1, v.y1);
+  // Between the dots, on their rows: no ink.
+  for (std::size_t i = 1; i < p.size(); ++i)
+    for (std::size_t y = rij.y0; y < rij.y1; ++y)
+      for (std::size_t x = p[i - 1].x1; x < p[i].x0; ++x)
+        if (g.donker(x, y)) return false;
+  // Above them, two steps high: hardly any.
+  const std::size_t boven = rij.y0 > 2 * stap ? rij.y0 - 2 * stap : 0;
+  std::size_t inkt = 0;
+  for (std::size_t y = boven; y + 1 < rij.y0; ++y)
+    for (std::size_t x = rij.x0; x < rij.x1; ++x) inkt += g.donker(x, y);
+  return 100 * inkt <= 3 * (rij.x1 - rij.x0) * (rij.y0 - boven);
+}
+
+}  // namespace
+
+std::vector<Stippelrij> zoek_stippelrijen(std::span<const std::uint8_t> grijs, std::size_t breedte,
+                                          std::size_t hoogte, std::size_t max_punt, std::uint8_t drempel) {
+  std::vector<Stippelrij> uit;
+  if (breedte == 0 || hoogte == 0 || grijs.size() / breedte < hoogte) return uit;
+  const Grijs g{grijs, breedte, hoogte, drempel};
+  std::vector<Vlek> punten;
+  for (const Vlek& v : kleine_vlekken(g, max_punt))
+    if (v.b() <= 2 * v.h() + 1 && v.h() <= 2 * v.b() + 1) punten.push_back(v);
+  // Rows by the dots' bottoms, then each row from left to right, cut where
+  // the next dot is too far.
+  std::stable_sort(punten.begin(), punten.end(), [](const Vlek& a, const Vlek& b) { return a.y1 < b.y1; });
+  const std::size_t tol = std::max<std::size_t>(max_punt / 4, 1);
+  std::vector<Vlek> rij;
+  for (std::size_t begin = 0; begin < punten.size();) {
+    std::size_t eind = begin + 1;
+    while (eind < punten.size() && punten[eind].y1 - punten[eind - 1].y1 <= tol) ++eind;
+    rij.assign(punten.begin() + static_cast<std::ptrdiff_t>(begin), punten.begin() + static_cast<std::ptrdiff_t>(eind));
+    begin = eind;
+    std::stable_sort(rij.begin(), rij.end(), [](const Vlek& a, const Vlek& b) { return a.x0 < b.x0; });
+    for (std::size_t k = 0; k < rij.size();) {
+      std::size_t l = k + 1;
+      while (l < rij.size() && rij[l].x0 >= rij[l - 1].x1 && rij[l].x0 - rij[l - 1].x0 <= 4 * max_punt) ++l;
+      Stippelrij r;
+      if (is_stippelrij(g, std::span(rij).subspan(k, l - k), r)) uit.push_back(r);
+      k = l;
+    }
+  }
+  std::stable_sort(uit.begin(), uit.end(), [](const Stippelrij& a, const Stippelrij& b) { return a.y1 < b.y1; });
+  return uit;
+}
+
+Beeld zonder_stippelrijen(const Beeld& beeld) {
+  const std::size_t W = beeld.breedte, H = beeld.hoogte;
+  if (W == 0 || H == 0 || beeld.pixels.size() / 4 / W < H) return {};
+  std::vector<std::uint8_t> grijs(W * H);
+  for (std::size_t i = 0; i < W * H; ++i) {
+    const std::uint8_t* p = &beeld.pixels[4 * i];
+    grijs[i] = static_cast<std::uint8_t>((29 * p[0] + 150 * p[1] + 77 * p[2]) >> 8);
+  }
+  const auto rijen = zoek_stippelrijen(grijs, W, H, std::max<std::size_t>(3, W / 250), 140);
+  if (rijen.empty()) return {};
+  Beeld schoon = beeld;
+  for (const Stippelrij& r : rijen)
+    for (std::size_t y = r.y0 > 0 ? r.y0 - 1 : 0; y < std::min(r.y1 + 1, H); ++y)
+      for (std::size_t x = r.x0 > 0 ? r.x0 - 1 : 0; x < std::min(r.x1 + 1, W); ++x)
+        std::fill_n(&schoon.pixels[4 * (y * W + x)], 3, std::uint8_t{255});
+  return schoon;
+}
