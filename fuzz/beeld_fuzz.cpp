@@ -1,9 +1,10 @@
 // Image bytes of any kind: the EXIF orientation parser, the size check of
 // the headers and the Linux decoders must end in a value or a failure text,
 // within the size limits, never in a crash or a hang. Decoded frames then go
-// through the loader's own steps and the pixel operations. A JPEG that a
-// scan would keep as it came must declare a size within the limits, and its
-// kept form must give back its own size or nothing.
+// through the loader's own steps and the pixel operations (leader dots
+// painted out among them). A JPEG that a scan would keep as it came must
+// declare a size within the limits, and its kept form must give back its own
+// size or nothing.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,6 +15,7 @@
 
 #include "documenten/beeld.h"
 #include "documenten/paginabeeld.h"
+#include "documenten/stippels.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t grootte) {
   std::string_view bytes(reinterpret_cast<const char*>(data), grootte);
@@ -54,6 +56,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
     if (static_cast<std::uint64_t>(b.breedte) * b.hoogte <= 4096) {
       (void)grijs_beeld(draai_over_hoek(verklein_beeld(recht, 32), 3.5));
       (void)vergroot_beeld(recht);
+      const Beeld schoon = zonder_stippelrijen(recht);
+      if (!schoon.pixels.empty() && schoon.pixels.size() != recht.pixels.size()) __builtin_trap();
     }
   }
   return 0;
