@@ -149,7 +149,8 @@ inline std::vector<std::string> inspecteer(HWND venster, const Verwerker& verwer
     std::string verwacht = "Alt+" + teken(toets);
     std::string gelezen = g.sneltoets.value_or("");
     // The letter as the text writes it, in either case.
-    if (!gelezen.empty() && gelezen.back() >= 'a' && gelezen.back() <= 'z') gelezen.back() = static_cast<char>(gelezen.back() - 32);
+    if (!gelezen.empty() && gelezen.back() >= 'a' && gelezen.back() <= 'z')
+      gelezen.back() = static_cast<char>(gelezen.back() - 32);
     if (gelezen != verwacht)
       fouten.push_back(wie + "de schermlezer noemt \"" + g.sneltoets.value_or("") + "\" in plaats van " + verwacht +
                        " op " + beschrijf(doel));

@@ -9,6 +9,7 @@
 
 #include <gmock/gmock.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -191,6 +192,47 @@ TEST_F(Inspectie, Taakdialogen) {
   EXPECT_THAT(modaal(nullptr, [&] { vraag(eigenaar, "Opslaan?", "De brief is nog niet opgeslagen.", false); }, false),
               IsEmpty());
   EXPECT_THAT(modaal(nullptr, [&] { toon_dialoog(eigenaar, rondleiding_pagina(2)); }, false), IsEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// The inspection itself finds what it looks for: a multi-line box that keeps
+// Tab, a button without a name or key, a label whose key leads nowhere, and
+// a window that sticks out of the work area.
+TEST_F(Inspectie, VindtValEnNamelozeKnop) {
+  static bool geregistreerd = false;
+  if (!geregistreerd) {
+    WNDCLASSW k{};
+    k.lpfnWndProc = DefWindowProcW;
+    k.hInstance = GetModuleHandleW(nullptr);
+    k.lpszClassName = L"ProefSlecht";
+    RegisterClassW(&k);
+    geregistreerd = true;
+  }
+  RECT werk{};
+  SystemParametersInfoW(SPI_GETWORKAREA, 0, &werk, 0);
+  HWND w = CreateWindowExW(0, L"ProefSlecht", L"Slecht", WS_OVERLAPPEDWINDOW | WS_VISIBLE, werk.right - 200, 50, 400,
+                           300, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(w);
+  auto kind = [&](const wchar_t* klasse, const wchar_t* tekst, DWORD stijl) {
+    return CreateWindowExW(0, klasse, tekst, WS_CHILD | WS_VISIBLE | stijl, 10, 10, 100, 30, w, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+  };
+  kind(L"STATIC", L"&Opmerking", 0);
+  kind(L"EDIT", L"", WS_TABSTOP | ES_MULTILINE | ES_WANTRETURN);
+  kind(L"BUTTON", L"", WS_TABSTOP);
+  const auto fouten = inspectie::inspecteer(w, via_lus, eigen());
+  auto gevonden = [&](const std::string& stuk) {
+    return std::any_of(fouten.begin(), fouten.end(),
+                       [&](const std::string& f) { return f.find(stuk) != std::string::npos; });
+  };
+  EXPECT_TRUE(gevonden("Tab blijft in Edit")) << ::testing::PrintToString(fouten);
+  EXPECT_TRUE(gevonden("geen naam voor Button")) << ::testing::PrintToString(fouten);
+  EXPECT_TRUE(gevonden("buiten het werkgebied")) << ::testing::PrintToString(fouten);
+  EXPECT_TRUE(gevonden("Alt+O brengt de focus niet naar Edit")) << ::testing::PrintToString(fouten);
+  DestroyWindow(w);
 }
 
 }  // namespace
