@@ -101,6 +101,8 @@ void mail_brief() {
 
 LRESULT CALLBACK schrijfvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
   switch (bericht) {
+    case WM_NEXTDLGCTL:
+      return naar_besturing(venster, w, l);
     case WM_DESTROY: {
       if (cel && cel->staat.venster == venster) {
         const HWND eigenaar = h(cel->staat.eigenaar);
@@ -163,7 +165,8 @@ void open_schrijfvenster(Venster eigenaar, const std::string& naam, const std::s
   s.naam = naam;
   s.venster = reinterpret_cast<Venster>(venster);
   s.eigenaar = eigenaar;
-  s.kop = maak_kind(venster, b.kop_lettertype.get(), L"STATIC", naam, SS_NOPREFIX, 0, -1);
+  // The letter's name labels its text: its access key leads there.
+  s.kop = maak_kind(venster, b.kop_lettertype.get(), L"STATIC", als_letterlijk(naam), 0, 0, -1);
   HWND tekstvak = maak_kind(venster, b.tekst_lettertype.get(), L"EDIT", "",
                             ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_WANTRETURN | WS_TABSTOP | WS_VSCROLL,
                             WS_EX_CLIENTEDGE, SCHRIJFVAK_ID);
@@ -177,6 +180,7 @@ void open_schrijfvenster(Venster eigenaar, const std::string& naam, const std::s
   for (std::size_t i = 0; i < std::size(knoppen); ++i)
     s.knoppen.push_back(maak_kind(venster, b.lettertype.get(), L"BUTTON", tekst(knoppen[i].second),
                                   (i == 0 ? WS_GROUP : 0) | WS_TABSTOP, 0, static_cast<int>(knoppen[i].first)));
+  zet_toegangstoetsen(venster);
 
   SetWindowTextW(tekstvak, breed(crlf_regeleinden(brief)).c_str());
   SendMessageW(tekstvak, EM_LIMITTEXT, 0, 0);

@@ -139,6 +139,8 @@ COLORREF tekstkleur(const Thema& thema, HWND control) {
 
 LRESULT CALLBACK invulvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
   switch (bericht) {
+    case WM_NEXTDLGCTL:
+      return naar_besturing(venster, w, l);
     case WM_DESTROY: {
       // Fonts, brush and keys go with the record.
       const HWND eigenaar = cel ? cel->eigenaar : nullptr;
@@ -235,7 +237,7 @@ void toon_vraag(std::size_t veld) {
   HWND vraaglabel = nullptr, invoer = nullptr;
   switch (v.soort) {
     case VeldSoort::Tekst: {
-      vraaglabel = maak_kind(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, -1);
+      vraaglabel = maak_kind(venster, lettertype, L"STATIC", als_letterlijk(label), 0, 0, -1);
       DWORD stijl = v.meerregelig ? ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP
                                   : ES_AUTOHSCROLL | WS_TABSTOP;
       invoer = maak_kind(venster, lettertype, L"EDIT", crlf_regeleinden(v.waarde), stijl, WS_EX_CLIENTEDGE,
@@ -246,7 +248,7 @@ void toon_vraag(std::size_t veld) {
     }
     case VeldSoort::Rondje:
     case VeldSoort::Lijst: {
-      vraaglabel = maak_kind(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, -1);
+      vraaglabel = maak_kind(venster, lettertype, L"STATIC", als_letterlijk(label), 0, 0, -1);
       invoer = maak_kind(venster, lettertype, L"LISTBOX", "",
                          WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY, 0, INVUL_ANTWOORD);
       for (const auto& rij : lijst_rijen(v))
@@ -256,7 +258,7 @@ void toon_vraag(std::size_t veld) {
     }
     case VeldSoort::Vinkje:
     default:
-      invoer = maak_kind(venster, lettertype, L"BUTTON", label, BS_AUTOCHECKBOX | BS_MULTILINE | WS_TABSTOP, 0,
+      invoer = maak_kind(venster, lettertype, L"BUTTON", als_letterlijk(label), BS_AUTOCHECKBOX | BS_MULTILINE | WS_TABSTOP, 0,
                          INVUL_ANTWOORD);
       SendMessageW(invoer, BM_SETCHECK, v.waarde.empty() ? BST_UNCHECKED : BST_CHECKED, 0);
       break;
@@ -277,6 +279,8 @@ void toon_vraag(std::size_t veld) {
   // A screen reader following the focus speaks the question, then where it
   // is and the hint.
   zet_toegankelijk(invoer, label, vraag_beschrijving(teller, hint));
+  // The new question's label or check box gets a key the buttons leave free.
+  zet_toegangstoetsen(venster);
   t.huidige = i;
   t.vraaglabel = reinterpret_cast<Venster>(vraaglabel);
   t.invoer = reinterpret_cast<Venster>(invoer);

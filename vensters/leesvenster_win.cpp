@@ -395,6 +395,8 @@ LRESULT opdracht(HWND venster, int id) {
 
 LRESULT CALLBACK leesvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
   switch (bericht) {
+    case WM_NEXTDLGCTL:
+      return naar_besturing(venster, w, l);
     case WM_DESTROY: {
       // What the loader posted and the window did not handle yet dies with
       // the window: free what the messages carry.
@@ -514,6 +516,7 @@ Venster toon_leesvenster(Venster eigenaar) {
         maak_kind(venster, l.lettertype.get(), L"BUTTON", tekst(k.sleutel), eerste ? WS_GROUP | WS_TABSTOP : WS_TABSTOP, 0, k.id));
     eerste = false;
   }
+  zet_toegangstoetsen(venster);
   if (l.tekstvak) {
     SetWindowSubclass(l.tekstvak, alleen_lezen_proc, 1, 0);
     SendMessageW(l.tekstvak, EM_LIMITTEXT, 0, 0);

@@ -223,13 +223,13 @@ TEST_F(Briefvenster, CtrlBOpentDeOpzet) {
   EXPECT_EQ(s->naam, "Ask a question - Scan brief");
   EXPECT_EQ(bestuurder::klasse(h(s->venster)), "QuorvelSchrijven");
   EXPECT_EQ(bestuurder::venstertekst(h(s->venster)), "Ask a question - Scan brief - Quorvel");
-  EXPECT_EQ(bestuurder::venstertekst(h(s->kop)), s->naam);
+  EXPECT_EQ(bestuurder::getoonde_tekst(h(s->kop)), s->naam);
   EXPECT_EQ(brieftekst(), opzet(2, "Waarom een boete?"));
   EXPECT_THAT(brieftekst(), HasSubstr("\r\nYour reference: AB-2026-12\r\n"));
   std::vector<std::string> knoppen;
   for (Venster k : s->knoppen) knoppen.push_back(bestuurder::venstertekst(h(k)));
-  EXPECT_THAT(knoppen, ElementsAre("Save (Ctrl+S)", "Print (Ctrl+P)", "Copy (Ctrl+Shift+C)", "Email (Ctrl+M)",
-                                   "Close (Escape)"));
+  EXPECT_THAT(knoppen, ElementsAre("&Save (Ctrl+S)", "&Print (Ctrl+P)", "&Copy (Ctrl+Shift+C)", "&Email (Ctrl+M)",
+                                   "C&lose (Escape)"));
   EXPECT_TRUE(IsZoomed(h(s->venster)));
   EXPECT_EQ(GetFocus(), h(s->tekstvak));
   DWORD begin = 9, eind = 9;

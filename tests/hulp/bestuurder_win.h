@@ -20,7 +20,7 @@ namespace bestuurder {
 struct Kind {
   HWND venster;
   std::string klasse;
-  std::string tekst;
+  std::string tekst;  // as shown (getoonde_tekst)
   LONG stijl;
 };
 
@@ -36,13 +36,33 @@ inline std::string klasse(HWND h) {
   return smal(std::wstring_view(buf, n > 0 ? n : 0));
 }
 
+// A text as a button or a label shows it: without the "&" that marks its
+// access key, "&&" as "&".
+inline std::string zonder_toetsteken(std::string_view t) {
+  std::string uit;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '&' && i + 1 < t.size()) ++i;
+    else if (t[i] == '&') continue;
+    uit.push_back(t[i]);
+  }
+  return uit;
+}
+
+// The text a control shows: a button's or a label's without its key marks.
+inline std::string getoonde_tekst(HWND h) {
+  const std::string k = klasse(h);
+  const LONG_PTR stijl = GetWindowLongPtrW(h, GWL_STYLE);
+  if (k == "Button" || (k == "Static" && !(stijl & SS_NOPREFIX))) return zonder_toetsteken(venstertekst(h));
+  return venstertekst(h);
+}
+
 inline std::vector<Kind> kinderen(HWND dialoog) {
   std::vector<Kind> lijst;
   EnumChildWindows(
       dialoog,
       [](HWND h, LPARAM l) -> BOOL {
         reinterpret_cast<std::vector<Kind>*>(l)->push_back(
-            {h, klasse(h), venstertekst(h), static_cast<LONG>(GetWindowLongPtrW(h, GWL_STYLE))});
+            {h, klasse(h), getoonde_tekst(h), static_cast<LONG>(GetWindowLongPtrW(h, GWL_STYLE))});
         return TRUE;
       },
       reinterpret_cast<LPARAM>(&lijst));

@@ -1,6 +1,7 @@
 #pragma once
-// What a screen reader reads of a control through MSAA: the name and the
-// description of its client object (AccessibleObjectFromWindow).
+// What a screen reader reads of a control through MSAA: the name, the
+// description and the access key of its client object
+// (AccessibleObjectFromWindow).
 #include <windows.h>
 #include <oleacc.h>
 
@@ -12,7 +13,7 @@
 namespace msaa {
 
 struct Gelezen {
-  std::optional<std::string> naam, beschrijving;
+  std::optional<std::string> naam, beschrijving, sneltoets;
 };
 
 inline std::optional<std::string> als_tekst(HRESULT hr, BSTR b) {
@@ -43,6 +44,9 @@ inline Gelezen lees(HWND control) {
   b = nullptr;
   hr = object->get_accDescription(zelf, &b);
   g.beschrijving = als_tekst(hr, b);
+  b = nullptr;
+  hr = object->get_accKeyboardShortcut(zelf, &b);
+  g.sneltoets = als_tekst(hr, b);
   return g;
 }
 

@@ -54,7 +54,7 @@ inline void toets(HWND doel, WPARAM t) {
 inline HWND invoer() { return invul_toestand() ? reinterpret_cast<HWND>(invul_toestand()->invoer) : nullptr; }
 inline std::string label() {
   auto t = invul_toestand();
-  return t && t->vraaglabel ? tekst_van(reinterpret_cast<HWND>(t->vraaglabel)) : std::string();
+  return t && t->vraaglabel ? bestuurder::getoonde_tekst(reinterpret_cast<HWND>(t->vraaglabel)) : std::string();
 }
 inline std::string huidige_vraag() {
   auto t = invul_toestand();

@@ -373,7 +373,20 @@ TEST(Teksttabellen, BevindingenTitelWaaromOplossing) {
   EXPECT_GT(bevindingen, 0u);
 }
 
-// The texts whose wording is fixed, from the list beside this test.
+// A button's text as it is shown and spoken: without the "&" that marks its
+// access key, "&&" as "&".
+std::string zonder_toetsteken(std::string_view t) {
+  std::string uit;
+  for (std::size_t i = 0; i < t.size(); ++i) {
+    if (t[i] == '&' && i + 1 < t.size()) ++i;
+    else if (t[i] == '&') continue;
+    uit.push_back(t[i]);
+  }
+  return uit;
+}
+
+// The texts whose wording is fixed, from the list beside this test. A text
+// may carry an access key the list does not name: the words shown count.
 TEST(Teksttabellen, GeciteerdeTekstenStaanErLetterlijk) {
   std::ifstream in(GECITEERD, std::ios::binary);
   ASSERT_TRUE(in) << "niet te openen: " << GECITEERD;
@@ -394,7 +407,9 @@ TEST(Teksttabellen, GeciteerdeTekstenStaanErLetterlijk) {
       ADD_FAILURE() << taal.code << ": " << sleutel << " ontbreekt";
       continue;
     }
+    const std::string getoond = zonder_toetsteken(it->second);
     std::string_view tekst = it->second;
+    if (verwacht.find('&') == std::string::npos) tekst = getoond;
     if (velden[2] == "=")
       EXPECT_EQ(tekst, verwacht) << taal.code << ": " << sleutel;
     else if (velden[2] == "^")

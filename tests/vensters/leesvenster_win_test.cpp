@@ -59,7 +59,7 @@ TEST_F(Leesvenster, KoppenEnPaginas) {
   toon_document(LaadUitkomst{std::move(d), Bronbestand{}}, false);
   pomp();
   ASSERT_EQ(tekst_van(tekstvak()), kopie.tekst);
-  EXPECT_EQ(tekst_van(GetDlgItem(leesvenster_hwnd(), 2)), "Close (Escape)");
+  EXPECT_EQ(tekst_van(GetDlgItem(leesvenster_hwnd(), 2)), "C&lose (Escape)");
 
   // Pages: the second page's mark line, to its end, also after switching the
   // interface language (the document was built in English).

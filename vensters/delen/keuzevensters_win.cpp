@@ -60,6 +60,8 @@ void keuze_afronden(HWND venster, bool akkoord) {
 
 LRESULT CALLBACK keuze_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
   switch (bericht) {
+    case WM_NEXTDLGCTL:
+      return naar_besturing(venster, w, l);
     case WM_CLOSE:
       keuze_afronden(venster, false);
       return 0;
@@ -171,7 +173,7 @@ Antwoord stel_vraag(HWND eigenaar, const std::string& titel, const std::string& 
   k.formulier = formulier;
   switch (o.soort) {
     case Keuzesoort::Lijst: {
-      maak_kind_op(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, M, M, W - 2 * M, vraaghoogte, -1);
+      maak_kind_op(venster, lettertype, L"STATIC", als_letterlijk(label), 0, 0, M, M, W - 2 * M, vraaghoogte, -1);
       const int boven = M + s(32) + onder;
       k.invoer = maak_kind_op(venster, lettertype, L"LISTBOX", "",
                               WS_BORDER | WS_VSCROLL | WS_TABSTOP | LBS_NOTIFY | LBS_NOINTEGRALHEIGHT, 0, M, boven,
@@ -185,7 +187,7 @@ Antwoord stel_vraag(HWND eigenaar, const std::string& titel, const std::string& 
       break;
     }
     case Keuzesoort::Invoer: {
-      maak_kind_op(venster, lettertype, L"STATIC", label, SS_NOPREFIX, 0, M, M, W - 2 * M, vraaghoogte, -1);
+      maak_kind_op(venster, lettertype, L"STATIC", als_letterlijk(label), 0, 0, M, M, W - 2 * M, vraaghoogte, -1);
       k.invoer = maak_kind_op(venster, lettertype, L"EDIT", o.standaardtekst, WS_TABSTOP | ES_AUTOHSCROLL,
                               WS_EX_CLIENTEDGE, M, M + s(32) + onder, W - 2 * M, s(34), 10);
       SendMessageW(k.invoer, EM_SETSEL, 0, -1);
@@ -199,9 +201,10 @@ Antwoord stel_vraag(HWND eigenaar, const std::string& titel, const std::string& 
         // One line sits level with the field's text; two are centred on the field.
         const int hl = labelhoogte(lettertype, veldlabel, s(230), s(26), s(42));
         const int boven = hl > s(26) ? y + (s(34) - hl) / 2 : y + s(6);
-        maak_kind_op(venster, lettertype, L"STATIC", veldlabel, SS_LEFT, 0, M, boven, s(230), hl, -1);
+        maak_kind_op(venster, lettertype, L"STATIC", als_letterlijk(veldlabel), SS_LEFT, 0, M, boven, s(230), hl, -1);
         HWND veld = maak_kind_op(venster, lettertype, L"EDIT", begin, WS_TABSTOP | ES_AUTOHSCROLL, WS_EX_CLIENTEDGE,
                                  M + s(230), y, W - 2 * M - s(230), s(34), 11 + static_cast<int>(i));
+        zet_toegankelijk(veld, veldlabel, "");
         k.velden.push_back(veld);
       }
       if (!k.velden.empty()) k.invoer = k.velden.front();
@@ -212,6 +215,10 @@ Antwoord stel_vraag(HWND eigenaar, const std::string& titel, const std::string& 
                H - M - K, B, K, IDOK);
   maak_kind_op(venster, lettertype, L"BUTTON", tekst("KnopAnnuleren"), WS_TABSTOP | BS_PUSHBUTTON, 0, W - M - B,
                H - M - K, B, K, IDCANCEL);
+  // The list or field is named by its question, as a screen reader that
+  // follows the focus speaks it.
+  if (!formulier) zet_toegankelijk(k.invoer, label, "");
+  zet_toegangstoetsen(venster);
   k.achtergrondkwast = Kwasthandle(CreateSolidBrush(thema.achtergrond));
   k.veldkwast = Kwasthandle(CreateSolidBrush(thema.veld));
   HWND invoer = k.invoer;

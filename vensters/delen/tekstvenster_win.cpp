@@ -50,6 +50,8 @@ void registreer_tekstklasse() { registreer_klasse(L"QuorvelTekst", tekstvenster_
 
 LRESULT CALLBACK tekstvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
   switch (bericht) {
+    case WM_NEXTDLGCTL:
+      return naar_besturing(venster, w, l);
     case WM_DESTROY: {
       Tekstvenster* t = zoek(venster);
       if (!t) return 0;
@@ -125,6 +127,7 @@ void toon_tekstvenster(Venster eigenaar_v, std::string_view titel, std::string_v
     SendMessageW(t.tekstvak, EM_LIMITTEXT, 0, 0);
     SetWindowTextW(t.tekstvak, breed(crlf_regeleinden(tekst_in)).c_str());
   }
+  zet_toegangstoetsen(venster);
   t.veldkwast = Kwasthandle(CreateSolidBrush(t.thema.veld));
   HWND tekstvak = t.tekstvak;
   open_vensters.push_back(std::move(t));

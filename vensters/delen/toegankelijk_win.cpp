@@ -20,12 +20,13 @@ constexpr CLSID KLASSE_EIGENSCHAPPEN = {0xb5f8350b, 0x0548, 0x48b1, {0xa6, 0xee,
 constexpr IID IID_EIGENSCHAPPEN = {0x6e26e776, 0x04f0, 0x495d, {0x80, 0xe4, 0x33, 0x30, 0x35, 0x2e, 0x31, 0x69}};
 constexpr GUID EIGENSCHAP_NAAM = {0x608d3df8, 0x8128, 0x4aa7, {0xa4, 0x28, 0xf5, 0x5e, 0x49, 0x26, 0x72, 0x91}};
 constexpr GUID EIGENSCHAP_BESCHRIJVING = {0x4d48dfe4, 0xbd3f, 0x491f, {0xa6, 0x48, 0x49, 0x2d, 0x6f, 0x20, 0xc5, 0x88}};
+constexpr GUID EIGENSCHAP_SNELTOETS = {0x7d9bceee, 0x7d1e, 0x4979, {0x93, 0x82, 0x51, 0x80, 0xf4, 0x17, 0x2c, 0x34}};
 constexpr IID IID_TOEGANKELIJK = {0x618736e0, 0x3c3d, 0x11cf, {0x81, 0x0c, 0x00, 0xaa, 0x00, 0x38, 0x9b, 0x71}};
 constexpr IID IID_ONBEKEND = {0x00000000, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 constexpr IID IID_VERZENDING = {0x00020400, 0x0000, 0x0000, {0xc0, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, 0x46}};
 
 struct Toegankelijk {
-  std::wstring naam, beschrijving;
+  std::wstring naam, beschrijving, sneltoets;
 };
 
 bool is_zelf(const VARIANT& kind) { return kind.vt == VT_I4 && kind.lVal == CHILDID_SELF; }
@@ -93,6 +94,7 @@ class BenoemdObject : public IAccessible {
     return binnen_->get_accHelpTopic(bestand, k, onderwerp);
   }
   HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT k, BSTR* uit) override {
+    if (is_zelf(k) && !t_.sneltoets.empty()) return geef_tekst(t_.sneltoets, uit);
     return binnen_->get_accKeyboardShortcut(k, uit);
   }
   HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* uit) override { return binnen_->get_accFocus(uit); }
@@ -139,15 +141,16 @@ LRESULT CALLBACK toegankelijk_proc(HWND venster, UINT bericht, WPARAM w, LPARAM 
   return DefSubclassProc(venster, bericht, w, l);
 }
 
-// Sets the control's name and description through the property service;
-// false when the service is missing or refuses one of them.
+// Sets the control's name, description and access key through the property
+// service; false when the service is missing or refuses one of them.
 bool zet_als_annotatie(HWND control, const Toegankelijk& t) {
   ComPtr<IAccPropServices> dienst;
   if (FAILED(CoCreateInstance(KLASSE_EIGENSCHAPPEN, nullptr, CLSCTX_INPROC_SERVER, IID_EIGENSCHAPPEN,
                               reinterpret_cast<void**>(dienst.adres()))))
     return false;
   const std::pair<const GUID*, const std::wstring*> eigenschappen[] = {{&EIGENSCHAP_NAAM, &t.naam},
-                                                                        {&EIGENSCHAP_BESCHRIJVING, &t.beschrijving}};
+                                                                        {&EIGENSCHAP_BESCHRIJVING, &t.beschrijving},
+                                                                        {&EIGENSCHAP_SNELTOETS, &t.sneltoets}};
   for (const auto& [eigenschap, waarde] : eigenschappen) {
     if (waarde->empty()) continue;
     if (FAILED(dienst->SetHwndPropStr(control, static_cast<DWORD>(OBJID_CLIENT), CHILDID_SELF, *eigenschap,
@@ -159,17 +162,30 @@ bool zet_als_annotatie(HWND control, const Toegankelijk& t) {
 
 }  // namespace
 
-void zet_toegankelijk(HWND control, std::string_view naam, std::string_view beschrijving) {
+namespace {
+
+// Sets what the record holds that is not empty; the rest keeps what was set
+// before.
+void zet(HWND control, const Toegankelijk& nieuw) {
   if (!control) return;
-  Toegankelijk t{breed(naam), breed(beschrijving)};
-  if (zet_als_annotatie(control, t)) return;
+  if (zet_als_annotatie(control, nieuw)) return;
   // A control that answers already gets the new texts. (GetWindowSubclass
   // is exported by ordinal only; the record's address is kept as a property.)
   if (auto* oud = static_cast<Toegankelijk*>(GetPropW(control, EIGEN_EIGENSCHAP))) {
-    *oud = std::move(t);
+    for (auto [van, naar] : {std::pair{&nieuw.naam, &oud->naam}, std::pair{&nieuw.beschrijving, &oud->beschrijving},
+                             std::pair{&nieuw.sneltoets, &oud->sneltoets}})
+      if (!van->empty()) *naar = *van;
     return;
   }
-  auto eigen = std::make_unique<Toegankelijk>(std::move(t));
+  auto eigen = std::make_unique<Toegankelijk>(nieuw);
   if (!SetWindowSubclass(control, toegankelijk_proc, SUBKLASSE_ID, reinterpret_cast<DWORD_PTR>(eigen.get()))) return;
   SetPropW(control, EIGEN_EIGENSCHAP, eigen.release());
 }
+
+}  // namespace
+
+void zet_toegankelijk(HWND control, std::string_view naam, std::string_view beschrijving) {
+  zet(control, {breed(naam), breed(beschrijving), {}});
+}
+
+void zet_toegankelijke_sneltoets(HWND control, std::string_view sneltoets) { zet(control, {{}, {}, breed(sneltoets)}); }

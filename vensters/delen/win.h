@@ -63,6 +63,25 @@ LRESULT CALLBACK tab_verlaat_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l
 // answers WM_GETOBJECT with its standard object carrying both. An empty
 // text leaves the standard one.
 void zet_toegankelijk(HWND control, std::string_view naam, std::string_view beschrijving);
+// The access key a screen reader names for the control ("Alt+N"), set in
+// the same way; for a field whose key sits on the label before it.
+void zet_toegankelijke_sneltoets(HWND control, std::string_view sneltoets);
+
+// Gives the window's labelled controls their access keys (see
+// met_toegangstoetsen), unique within the window: its push buttons, check
+// boxes, radio buttons and group boxes, and every label right before an
+// editable field, a list or a combo box, whose key moves the focus to that
+// control (the screen reader names the key on the control). A label is made
+// without SS_NOPREFIX and with its text through als_letterlijk, so that its
+// own ampersands stay visible (one with SS_NOPREFIX is left as it is); OK,
+// Cancel and Close keep their texts. Calling it again after controls
+// changed keeps the keys already given.
+void zet_toegangstoetsen(HWND venster);
+// WM_NEXTDLGCTL for the program's windows, which are not dialogs: the
+// dialog navigation sends it when a label's access key is pressed. With l
+// non-zero the focus goes to the control w, else to the next (w zero) or
+// previous control in the Tab order. Answers 0.
+LRESULT naar_besturing(HWND venster, WPARAM w, LPARAM l);
 
 // The window's text (unpaired surrogates replaced).
 std::string venster_tekst(HWND venster);

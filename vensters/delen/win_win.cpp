@@ -229,3 +229,101 @@ void houd_binnen_werkgebied(HWND venster) {
   if (p == nu) return;
   SetWindowPos(venster, nullptr, p.x, p.y, p.breedte, p.hoogte, SWP_NOZORDER | SWP_NOACTIVATE);
 }
+
+namespace {
+
+// A control that takes input after a label: an editable field, a list or a
+// combo box. A read-only text is a document, and what comes before it a
+// heading.
+bool is_invoer(HWND h) {
+  wchar_t k[32] = {};
+  GetClassNameW(h, k, 32);
+  const LONG_PTR stijl = GetWindowLongPtrW(h, GWL_STYLE);
+  if (lstrcmpiW(k, L"Edit") == 0) return !(stijl & ES_READONLY);
+  return lstrcmpiW(k, L"ListBox") == 0 || lstrcmpiW(k, L"ComboBox") == 0;
+}
+
+bool is_knop_met_tekst(HWND h) {
+  wchar_t k[32] = {};
+  GetClassNameW(h, k, 32);
+  if (lstrcmpiW(k, L"Button") != 0) return false;
+  switch (GetWindowLongPtrW(h, GWL_STYLE) & BS_TYPEMASK) {
+    case BS_PUSHBUTTON:
+    case BS_DEFPUSHBUTTON:
+    case BS_CHECKBOX:
+    case BS_AUTOCHECKBOX:
+    case BS_RADIOBUTTON:
+    case BS_3STATE:
+    case BS_AUTO3STATE:
+    case BS_GROUPBOX:
+    case BS_AUTORADIOBUTTON:
+    case BS_OWNERDRAW:
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool is_label(HWND h) {
+  wchar_t k[32] = {};
+  GetClassNameW(h, k, 32);
+  if (lstrcmpiW(k, L"Static") != 0) return false;
+  HWND volgende = GetWindow(h, GW_HWNDNEXT);
+  return volgende && is_invoer(volgende);
+}
+
+}  // namespace
+
+void zet_toegangstoetsen(HWND venster) {
+  struct Plek {
+    HWND control;
+    bool label;
+  };
+  std::vector<Plek> plekken;
+  std::vector<Toetstekst> teksten;
+  const std::string standaard[] = {tekst("KnopOk"), tekst("KnopAnnuleren"), tekst("KnopSluiten")};
+  for (HWND h = GetWindow(venster, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    const bool label = is_label(h);
+    if (!label && !is_knop_met_tekst(h)) continue;
+    const std::string t = venster_tekst(h);
+    if (t.empty()) continue;
+    // A label made to show its text as it is keeps it so: the static
+    // control does not let that style change afterwards.
+    if (label && (GetWindowLongPtrW(h, GWL_STYLE) & SS_NOPREFIX)) continue;
+    Toetssoort soort = Toetssoort::Gemarkeerd;
+    if (!label && std::find(std::begin(standaard), std::end(standaard), t) != std::end(standaard))
+      soort = Toetssoort::Vast;
+    plekken.push_back({h, label});
+    teksten.push_back({t, soort});
+  }
+  const std::vector<std::string> nieuw = met_toegangstoetsen(teksten);
+  for (std::size_t i = 0; i < plekken.size(); ++i) {
+    HWND h = plekken[i].control;
+    if (nieuw[i] != teksten[i].tekst) {
+      SetWindowTextW(h, breed(nieuw[i]).c_str());
+      InvalidateRect(h, nullptr, TRUE);
+    }
+    if (plekken[i].label) {
+      if (auto toets = toegangstoets(nieuw[i])) {
+        std::string sneltoets = "Alt+";
+        utf8::voeg_toe(sneltoets, *toets);
+        zet_toegankelijke_sneltoets(GetWindow(h, GW_HWNDNEXT), sneltoets);
+      }
+    }
+  }
+}
+
+LRESULT naar_besturing(HWND venster, WPARAM w, LPARAM l) {
+  HWND doel = nullptr;
+  if (LOWORD(l)) {
+    doel = reinterpret_cast<HWND>(w);
+  } else {
+    HWND focus = GetFocus();
+    doel = GetNextDlgTabItem(venster, focus && IsChild(venster, focus) ? focus : nullptr, w != 0);
+  }
+  if (!doel || !IsChild(venster, doel)) return 0;
+  // A field is entered with its text selected, as in a dialog.
+  if (SendMessageW(doel, WM_GETDLGCODE, 0, 0) & DLGC_HASSETSEL) SendMessageW(doel, EM_SETSEL, 0, -1);
+  SetFocus(doel);
+  return 0;
+}
