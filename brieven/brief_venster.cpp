@@ -18,8 +18,9 @@
 
 namespace {
 
-Resultaat<std::string> model_vraag(const std::string& opdracht, const std::string& brief, int max_tokens) {
-  return vraag_taalmodel(opdracht, brief, static_cast<std::uint32_t>(std::max(max_tokens, 1)));
+Resultaat<std::string> model_vraag(const std::string& opdracht, const std::string& brief, int max_tokens,
+                                   const std::atomic<bool>* afbreken) {
+  return vraag_taalmodel(opdracht, brief, static_cast<std::uint32_t>(std::max(max_tokens, 1)), afbreken);
 }
 
 const Briefmodel STANDAARD_MODEL{&taalmodel_aanwezig, &model_vraag};
@@ -40,7 +41,7 @@ const Briefmodel& briefmodel() { return huidig_model(); }
 Resultaat<std::string> werk_brief_vragen(Voortgang& voortgang, const std::string& opdracht,
                                          const std::string& brief) {
   zet_voortgang(voortgang, tekst("KijkDuurt"), 0);
-  return briefmodel().vraag(opdracht, brief, 1200);
+  return briefmodel().vraag(opdracht, brief, 1200, &voortgang.afbreken);
 }
 
 std::string brief_na_model(const std::string& opzet, const std::optional<Resultaat<std::string>>& uitkomst) {

@@ -4,6 +4,7 @@
 // version, and the letter window shows it for editing, saving, printing,
 // copying and mailing.
 
+#include <atomic>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,9 +62,11 @@ std::optional<fs::path> bewaar_brief();
 // The local model as the letter writer uses it; the tests put in their own
 // (an empty field restores the program's own). A global setter because the
 // window tests reach the letter window only through the hub's commands.
+// The question gets the job's cancel flag.
 struct Briefmodel {
   bool (*aanwezig)() = nullptr;
-  Resultaat<std::string> (*vraag)(const std::string& opdracht, const std::string& brief, int max_tokens) = nullptr;
+  Resultaat<std::string> (*vraag)(const std::string& opdracht, const std::string& brief, int max_tokens,
+                                  const std::atomic<bool>* afbreken) = nullptr;
 };
 void zet_briefmodel(const Briefmodel& model);
 const Briefmodel& briefmodel();

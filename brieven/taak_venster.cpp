@@ -21,7 +21,7 @@ namespace {
 Resultaat<std::string> werk_taak_vragen(Voortgang& voortgang, const std::string& brieftekst,
                                         const std::string& opdracht) {
   zet_voortgang(voortgang, tekst("KijkDuurt"), 0);
-  return vraag_taalmodel_kort(opdracht, brieftekst);
+  return vraag_taalmodel_kort(opdracht, brieftekst, &voortgang.afbreken);
 }
 
 // True when the model is there, after the download it offers when not.

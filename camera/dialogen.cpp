@@ -67,7 +67,7 @@ FotoBeschrijving werk_foto_beschrijven(Voortgang& voortgang, const CameraFoto& f
   }
   if (model_klaar) {
     zet_voortgang(voortgang, tekst("KijkDuurt"), 0);
-    b.model = vraag_over_beeld(foto.beeld, BeeldVraag::Foto);
+    b.model = vraag_over_beeld(foto.beeld, BeeldVraag::Foto, &voortgang.afbreken);
   }
   return b;
 }

@@ -81,7 +81,8 @@ void voortgang_doorgeven(void* context, std::string tekst);
 // (logbook "Geannuleerd: {kop}") or the job failed (the user has been told
 // with "WerkMisluktKop"/"WerkMisluktTekst"; logbook "Fout in het werk op de
 // achtergrond: {message}"). A value the job stored before the dialog closed
-// is returned even after Cancel. The worker is never joined: after Cancel it
+// is returned even after Cancel. With geannuleerd, the caller learns whether
+// the none was the user's Cancel (true) or a failure (false). The worker is never joined: after Cancel it
 // runs on and its late value is dropped with the last share. Owner null only
 // in the self-tests.
 // The job runs on the worker thread (COM initialised, multithreaded), reports
@@ -89,8 +90,8 @@ void voortgang_doorgeven(void* context, std::string tekst);
 // errors are part of T (a Resultaat, say); an exception that leaves it
 // (InterneFout or any other) is the unexpected failure above.
 template <class F>
-auto werk_met_voortgang(Venster eigenaar, const std::string& titel, const std::string& kop, F taak)
-    -> std::optional<std::invoke_result_t<F&, Voortgang&>>;
+auto werk_met_voortgang(Venster eigenaar, const std::string& titel, const std::string& kop, F taak,
+                        bool* geannuleerd = nullptr) -> std::optional<std::invoke_result_t<F&, Voortgang&>>;
 
 // --- The pieces of werk_met_voortgang, also used by the tests.
 
@@ -151,14 +152,17 @@ void voer_werk_uit(Voortgang& voortgang, Uitkomst<T>& uitkomst, F& taak) {
 }
 
 // After the dialog has closed: a stored value wins; then a cancel ends with
-// the logbook line and none; otherwise wait (50 ms steps) for the value or the
-// failure message, which is shown to the user.
+// the logbook line and none (and *geannuleerd true, when given); otherwise
+// wait (50 ms steps) for the value or the failure message, which is shown to
+// the user.
 template <class T>
 std::optional<T> wacht_op_uitkomst(Venster eigenaar, const std::string& kop, Voortgang& voortgang,
-                                   Uitkomst<T>& uitkomst) {
+                                   Uitkomst<T>& uitkomst, bool* geannuleerd = nullptr) {
+  if (geannuleerd) *geannuleerd = false;
   if (auto w = uitkomst.waarde.neem()) return w;
   if (voortgang.afbreken.load()) {
     meld_geannuleerd(kop);
+    if (geannuleerd) *geannuleerd = true;
     return std::nullopt;
   }
   for (;;) {
@@ -172,8 +176,9 @@ std::optional<T> wacht_op_uitkomst(Venster eigenaar, const std::string& kop, Voo
 }
 
 template <class F>
-auto werk_met_voortgang(Venster eigenaar, const std::string& titel, const std::string& kop, F taak)
-    -> std::optional<std::invoke_result_t<F&, Voortgang&>> {
+auto werk_met_voortgang(Venster eigenaar, const std::string& titel, const std::string& kop, F taak,
+                        bool* geannuleerd) -> std::optional<std::invoke_result_t<F&, Voortgang&>> {
+  if (geannuleerd) *geannuleerd = false;
   using T = std::invoke_result_t<F&, Voortgang&>;
   auto voortgang = std::make_shared<Voortgang>();
   auto uitkomst = std::make_shared<Uitkomst<T>>();
@@ -189,5 +194,5 @@ auto werk_met_voortgang(Venster eigenaar, const std::string& titel, const std::s
     return std::nullopt;
   }
   toon_voortgangsvenster(eigenaar, titel, kop, voortgang);
-  return wacht_op_uitkomst<T>(eigenaar, kop, *voortgang, *uitkomst);
+  return wacht_op_uitkomst<T>(eigenaar, kop, *voortgang, *uitkomst, geannuleerd);
 }

@@ -94,6 +94,10 @@ bool http_is_tijdfout(std::string_view fout) {
   return fout.ends_with(" mislukt (" + std::to_string(HTTP_FOUT_TIJD) + ")") || fout.ends_with(" mislukt (10060)");
 }
 
+bool http_is_afgebroken(std::string_view fout) {
+  return fout.ends_with(" mislukt (" + std::to_string(HTTP_FOUT_AFGEBROKEN) + ")");
+}
+
 std::optional<std::uint64_t> http_lees_lengte(std::string_view waarde) {
   if (waarde.empty()) return std::nullopt;
   std::uint64_t v = 0;
@@ -198,8 +202,9 @@ Resultaat<HttpAntwoord> http_verzoek(std::string_view methode, std::string_view 
   std::string kopregels(extra_kopregels);
   const std::string eerste_host = o.van.host;
   for (int stap = 0;; ++stap) {
+    if (extra.afbreken && extra.afbreken->load()) return Fout(http_stapfout("versturen", HTTP_FOUT_AFGEBROKEN));
     auto antwoord = http_enkel_verzoek(huidige_methode, o.van, kopregels, lichaam, tijdslimiet_ms, uiterlijk, context,
-                                       brok, &na_kop, &o);
+                                       brok, &na_kop, &o, extra.afbreken);
     if (!antwoord || !o.naar) return antwoord;
     // Too many redirects: the error WinHTTP gives for it.
     if (stap + 1 > HTTP_MAX_OMLEIDINGEN) return Fout(http_stapfout("antwoord", 12156));

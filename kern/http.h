@@ -10,7 +10,11 @@
 //
 // Besides the limit on every wait for the server, a request as a whole has a
 // deadline: a server that sends one byte now and then cannot hold it for ever.
+// A caller may also pass a stop flag: once it is raised (by another thread,
+// say the Cancel of a progress dialog) the request ends within a fraction of
+// a second and the connection is dropped, so that the server sees it go.
 
+#include <atomic>
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
@@ -49,13 +53,15 @@ struct HttpExtra {
   std::optional<std::int64_t> totaal_ms;  // the whole request, redirects included; default http_totale_limiet
   HttpNaKop bij_kop = nullptr;            // sees the head of the answer that is returned, before its body
   void* kop_context = nullptr;
+  const std::atomic<bool>* afbreken = nullptr;  // raised: the request stops as "{stage} mislukt (12017)"
 };
 
 // One request. extra_kopregels: complete header lines, each ending in CR LF.
 // tijdslimiet_ms bounds every wait for the server. Every status, 4xx and 5xx
 // included, is a successful result. Failures: "onbekend adres", "poort", or
 // "{stage} mislukt ({code})"; an answer whose Content-Length is no number is
-// refused as "antwoord mislukt (12152)".
+// refused as "antwoord mislukt (12152)"; a request stopped through
+// extra.afbreken fails as "{stage} mislukt (12017)".
 Resultaat<HttpAntwoord> http_verzoek(std::string_view methode, std::string_view adres,
                                      std::string_view extra_kopregels, std::optional<std::string_view> lichaam,
                                      std::int32_t tijdslimiet_ms, void* context, OntvangBrok brok,
@@ -68,6 +74,8 @@ std::int64_t http_totale_limiet(std::int32_t tijdslimiet_ms);
 // True for the failure of a request whose time limit or deadline passed
 // ("{stage} mislukt (12002)"; Wine may pass on the socket's own 10060).
 bool http_is_tijdfout(std::string_view fout);
+// True for the failure of a request that its stop flag ended ("{stage} mislukt (12017)").
+bool http_is_afgebroken(std::string_view fout);
 
 // --- The parts below are shared by the two builds and their tests. ---
 
@@ -99,6 +107,7 @@ std::string http_stapfout(std::string_view stap, std::uint32_t code);
 
 // WinHTTP's error numbers that both builds give for the same failures.
 inline constexpr std::uint32_t HTTP_FOUT_TIJD = 12002;             // time limit or deadline passed
+inline constexpr std::uint32_t HTTP_FOUT_AFGEBROKEN = 12017;       // the caller's stop flag was raised
 inline constexpr std::uint32_t HTTP_FOUT_ONGELDIG_ANTWOORD = 12152;  // the server's answer is malformed
 inline constexpr std::uint32_t HTTP_FOUT_KOP_TE_GROOT = 12182;      // the header is too large
 
@@ -121,11 +130,17 @@ inline constexpr int HTTP_MAX_OMLEIDINGEN = 10;
 
 using HttpKlok = std::chrono::steady_clock;
 
+// How often a waiting request looks at its stop flag.
+inline constexpr std::chrono::milliseconds HTTP_STOPPEILING{50};
+
 // One request to one address without following redirects, ended with
-// "{stage} mislukt (12002)" once the clock passes uiterlijk. Chunks go to
-// brok (split to at most HTTP_BROK bytes) unless na_kop said no.
+// "{stage} mislukt (12002)" once the clock passes uiterlijk and with
+// "{stage} mislukt (12017)" within HTTP_STOPPEILING of afbreken being raised
+// (null: no stop flag). Chunks go to brok (split to at most HTTP_BROK bytes)
+// unless na_kop said no.
 Resultaat<HttpAntwoord> http_enkel_verzoek(std::string_view methode, const HttpAdres& adres,
                                            std::string_view extra_kopregels,
                                            std::optional<std::string_view> lichaam, std::int32_t tijdslimiet_ms,
                                            HttpKlok::time_point uiterlijk, void* context, OntvangBrok brok,
-                                           HttpNaKop na_kop, void* kop_context);
+                                           HttpNaKop na_kop, void* kop_context,
+                                           const std::atomic<bool>* afbreken);

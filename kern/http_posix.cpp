@@ -4,6 +4,7 @@
 #include <curl/curl.h>
 #include <dlfcn.h>
 
+#include <atomic>
 #include <chrono>
 #include <climits>
 #include <memory>
@@ -37,6 +38,7 @@ struct Overdracht {
   HttpNaKop na_kop;
   void* kop_context;
   std::int32_t ontvangen_ms;
+  const std::atomic<bool>* afbreken;
 
   HttpAntwoord antwoord;
   bool verbonden = false;
@@ -44,6 +46,7 @@ struct Overdracht {
   bool lichaam_gewenst = true;
   bool na_kop_gestopt = false;
   bool verlopen = false;
+  bool afgebroken = false;
   std::optional<std::string> fout;
   Klok::time_point laatste = Klok::now();
   curl_off_t vorige_in = -1, vorige_uit = -1;
@@ -60,6 +63,13 @@ struct CurlFuncties {
   decltype(&curl_easy_cleanup) easy_cleanup = nullptr;
   decltype(&curl_slist_append) slist_append = nullptr;
   decltype(&curl_slist_free_all) slist_free_all = nullptr;
+  decltype(&curl_multi_init) multi_init = nullptr;
+  decltype(&curl_multi_add_handle) multi_add_handle = nullptr;
+  decltype(&curl_multi_remove_handle) multi_remove_handle = nullptr;
+  decltype(&curl_multi_perform) multi_perform = nullptr;
+  decltype(&curl_multi_poll) multi_poll = nullptr;
+  decltype(&curl_multi_info_read) multi_info_read = nullptr;
+  decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
 };
 
 template <typename F>
@@ -79,7 +89,13 @@ const CurlFuncties* curl_functies() {
         !zoek_functie(b, "curl_easy_setopt", f.easy_setopt) || !zoek_functie(b, "curl_easy_perform", f.easy_perform) ||
         !zoek_functie(b, "curl_easy_cleanup", f.easy_cleanup) ||
         !zoek_functie(b, "curl_slist_append", f.slist_append) ||
-        !zoek_functie(b, "curl_slist_free_all", f.slist_free_all))
+        !zoek_functie(b, "curl_slist_free_all", f.slist_free_all) ||
+        !zoek_functie(b, "curl_multi_init", f.multi_init) ||
+        !zoek_functie(b, "curl_multi_add_handle", f.multi_add_handle) ||
+        !zoek_functie(b, "curl_multi_remove_handle", f.multi_remove_handle) ||
+        !zoek_functie(b, "curl_multi_perform", f.multi_perform) || !zoek_functie(b, "curl_multi_poll", f.multi_poll) ||
+        !zoek_functie(b, "curl_multi_info_read", f.multi_info_read) ||
+        !zoek_functie(b, "curl_multi_cleanup", f.multi_cleanup))
       return std::nullopt;
     f.global_init(CURL_GLOBAL_DEFAULT);
     return f;
@@ -146,10 +162,15 @@ std::size_t bij_kopregel(char* data, std::size_t, std::size_t n, void* p) {
   return n;
 }
 
+bool stop_gevraagd(Overdracht& o) {
+  if (o.afbreken && o.afbreken->load()) o.afgebroken = true;
+  return o.afgebroken;
+}
+
 std::size_t bij_data(char* data, std::size_t, std::size_t n, void* p) {
   auto& o = *static_cast<Overdracht*>(p);
   o.laatste = Klok::now();
-  if (!o.lichaam_gewenst) return 0;
+  if (!o.lichaam_gewenst || stop_gevraagd(o)) return 0;
   std::string_view rest(data, n);
   while (!rest.empty()) {
     std::string_view brok = rest.substr(0, HTTP_BROK);
@@ -174,6 +195,7 @@ int bij_voorbereiding(void* p, char*, char*, int, int) {
 // WinHTTP: the clock restarts whenever bytes move.
 int bij_voortgang(void* p, curl_off_t, curl_off_t in, curl_off_t, curl_off_t uit) {
   auto& o = *static_cast<Overdracht*>(p);
+  if (stop_gevraagd(o)) return 1;
   auto nu = Klok::now();
   if (!o.verbonden) {
     o.laatste = nu;
@@ -199,6 +221,46 @@ struct LijstSluiter {
   void operator()(curl_slist* l) const { curl_functies()->slist_free_all(l); }
 };
 
+struct MultiSluiter {
+  void operator()(CURLM* m) const { curl_functies()->multi_cleanup(m); }
+};
+
+// The transfer with a stop flag: libcurl's own loop looks at the flag only
+// about once a second while the server is silent, so the transfer runs in
+// short polls instead and the flag is looked at between them. Taking the
+// handle out of a transfer that is not finished closes its connection.
+CURLcode voer_uit_met_stop(const CurlFuncties& k, CURL* c, Overdracht& o) {
+  std::unique_ptr<CURLM, MultiSluiter> multi(k.multi_init());
+  if (!multi) return k.easy_perform(c);
+  CURLM* m = multi.get();
+  if (k.multi_add_handle(m, c) != CURLM_OK) return k.easy_perform(c);
+  CURLcode r = CURLE_OK;
+  for (;;) {
+    int lopend = 0;
+    if (k.multi_perform(m, &lopend) != CURLM_OK) {
+      r = CURLE_RECV_ERROR;
+      break;
+    }
+    if (lopend == 0) {
+      int over = 0;
+      CURLMsg* bericht = k.multi_info_read(m, &over);
+      r = bericht && bericht->msg == CURLMSG_DONE ? bericht->data.result : CURLE_RECV_ERROR;
+      break;
+    }
+    if (stop_gevraagd(o)) {
+      r = CURLE_ABORTED_BY_CALLBACK;
+      break;
+    }
+    const auto pauze = static_cast<int>(HTTP_STOPPEILING.count());
+    if (k.multi_poll(m, nullptr, 0, pauze, nullptr) != CURLM_OK) {
+      r = CURLE_RECV_ERROR;
+      break;
+    }
+  }
+  (void)k.multi_remove_handle(m, c);
+  return r;
+}
+
 std::string stap_van(const Overdracht& o) {
   if (!o.verbonden) return "versturen";
   return o.kop_klaar ? "lezen" : "antwoord";
@@ -210,7 +272,8 @@ Resultaat<HttpAntwoord> http_enkel_verzoek(std::string_view methode, const HttpA
                                            std::string_view extra_kopregels,
                                            std::optional<std::string_view> lichaam, std::int32_t tijdslimiet_ms,
                                            HttpKlok::time_point uiterlijk, void* context, OntvangBrok brok,
-                                           HttpNaKop na_kop, void* kop_context) {
+                                           HttpNaKop na_kop, void* kop_context,
+                                           const std::atomic<bool>* afbreken) {
   const CurlFuncties* k = curl_functies();
   if (!k) return Fout(http_stapfout("WinHttpOpen", 8));
   auto resterend = std::chrono::duration_cast<std::chrono::milliseconds>(uiterlijk - Klok::now()).count();
@@ -221,7 +284,7 @@ Resultaat<HttpAntwoord> http_enkel_verzoek(std::string_view methode, const HttpA
   std::unique_ptr<CURL, CurlSluiter> curl(k->easy_init());
   if (!curl) return Fout(http_stapfout("WinHttpOpen", 8));
   CURL* c = curl.get();
-  Overdracht o{context, brok, na_kop, kop_context, t.ontvangen};
+  Overdracht o{context, brok, na_kop, kop_context, t.ontvangen, afbreken};
 
   std::string url = (adres.veilig ? "https://" : "http://") + adres.host + ":" + std::to_string(adres.poort) + adres.pad;
   std::string agent = http_gebruikersagent();
@@ -283,7 +346,8 @@ Resultaat<HttpAntwoord> http_enkel_verzoek(std::string_view methode, const HttpA
   k->easy_setopt(c, CURLOPT_XFERINFODATA, &o);
   k->easy_setopt(c, CURLOPT_NOPROGRESS, 0L);
 
-  CURLcode r = k->easy_perform(c);
+  CURLcode r = afbreken ? voer_uit_met_stop(*k, c, o) : k->easy_perform(c);
+  if (o.afgebroken) return Fout(http_stapfout(stap_van(o), HTTP_FOUT_AFGEBROKEN));
   if (o.na_kop_gestopt) return o.antwoord;
   if (o.fout) return Fout(*o.fout);
   if (r == CURLE_OK) return o.antwoord;

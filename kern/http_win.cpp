@@ -3,6 +3,7 @@
 #include <winhttp.h>
 
 #include <algorithm>
+#include <atomic>
 #include <condition_variable>
 #include <functional>
 #include <memory>
@@ -62,15 +63,15 @@ struct Verzoekstaat {
 };
 
 // Makes the blocking WinHTTP calls of one request on a thread of its own, so
-// that the request's thread stops waiting at the deadline even where a call
-// does not return (Wine keeps reading headers that trickle in). At the
-// deadline the request handle is closed, which cancels the call on Windows,
-// and the thread is left to end by itself: it touches nothing but the shared
-// state.
+// that the request's thread stops waiting at the deadline, or when the
+// caller's stop flag is raised, even where a call does not return (Wine keeps
+// reading headers that trickle in). Then the request handle is closed, which
+// cancels the call on Windows and drops the connection, and the thread is
+// left to end by itself: it touches nothing but the shared state.
 class Aanroeper {
  public:
-  Aanroeper(std::shared_ptr<Verzoekstaat> s, HttpKlok::time_point uiterlijk)
-      : s_(std::move(s)), uiterlijk_(uiterlijk), draad_([s = s_] { werk(*s); }) {}
+  Aanroeper(std::shared_ptr<Verzoekstaat> s, HttpKlok::time_point uiterlijk, const std::atomic<bool>* afbreken)
+      : s_(std::move(s)), uiterlijk_(uiterlijk), afbreken_(afbreken), draad_([s = s_] { werk(*s); }) {}
   ~Aanroeper() {
     {
       std::lock_guard slot(s_->slot);
@@ -83,23 +84,27 @@ class Aanroeper {
   Aanroeper(const Aanroeper&) = delete;
   Aanroeper& operator=(const Aanroeper&) = delete;
 
-  // The call on the other thread; false with its error as the last error, or
-  // with ERROR_WINHTTP_TIMEOUT when the deadline came first.
+  // The call on the other thread; false with its error as the last error,
+  // with ERROR_WINHTTP_TIMEOUT when the deadline came first, or with
+  // ERROR_WINHTTP_OPERATION_CANCELLED when the stop flag did.
   bool roep(std::function<BOOL()> opdracht) {
     std::unique_lock slot(s_->slot);
     if (s_->opgegeven) {
-      SetLastError(ERROR_WINHTTP_TIMEOUT);
+      SetLastError(opgegeven_fout_);
       return false;
     }
+    if (gestopt()) return geef_op(ERROR_WINHTTP_OPERATION_CANCELLED);
     s_->opdracht = std::move(opdracht);
     s_->heeft_opdracht = true;
     s_->klaar = false;
     s_->wek.notify_all();
-    if (!s_->wek.wait_until(slot, uiterlijk_, [this] { return s_->klaar; })) {
-      s_->opgegeven = true;
-      s_->verzoek.sluit();
-      SetLastError(ERROR_WINHTTP_TIMEOUT);
-      return false;
+    for (;;) {
+      // Without a stop flag one wait to the deadline; with one, short waits
+      // with a look at the flag after each.
+      auto tot = afbreken_ ? std::min(uiterlijk_, HttpKlok::now() + HTTP_STOPPEILING) : uiterlijk_;
+      if (s_->wek.wait_until(slot, tot, [this] { return s_->klaar; })) break;
+      if (gestopt()) return geef_op(ERROR_WINHTTP_OPERATION_CANCELLED);
+      if (HttpKlok::now() >= uiterlijk_) return geef_op(ERROR_WINHTTP_TIMEOUT);
     }
     SetLastError(s_->fout);
     return s_->uitkomst != FALSE;
@@ -125,8 +130,21 @@ class Aanroeper {
     }
   }
 
+  bool gestopt() const { return afbreken_ && afbreken_->load(); }
+
+  // Called with the lock held: the request is given up and its handle closed.
+  bool geef_op(DWORD fout) {
+    s_->opgegeven = true;
+    s_->verzoek.sluit();
+    opgegeven_fout_ = fout;
+    SetLastError(fout);
+    return false;
+  }
+
   std::shared_ptr<Verzoekstaat> s_;
   HttpKlok::time_point uiterlijk_;
+  const std::atomic<bool>* afbreken_;
+  DWORD opgegeven_fout_ = ERROR_WINHTTP_TIMEOUT;
   std::thread draad_;
 };
 
@@ -136,7 +154,8 @@ Resultaat<HttpAntwoord> http_enkel_verzoek(std::string_view methode, const HttpA
                                            std::string_view extra_kopregels,
                                            std::optional<std::string_view> lichaam, std::int32_t tijdslimiet_ms,
                                            HttpKlok::time_point uiterlijk, void* context, OntvangBrok brok,
-                                           HttpNaKop na_kop, void* kop_context) {
+                                           HttpNaKop na_kop, void* kop_context,
+                                           const std::atomic<bool>* afbreken) {
   if (HttpKlok::now() >= uiterlijk) return Fout(http_stapfout("versturen", HTTP_FOUT_TIJD));
   bool lokaal = is_lokale_host(adres.host);
   auto s = std::make_shared<Verzoekstaat>();
@@ -178,7 +197,7 @@ Resultaat<HttpAntwoord> http_enkel_verzoek(std::string_view methode, const HttpA
   // The other thread works on copies: it may outlive this call.
   s->kop = breed(extra_kopregels);
   if (lichaam) s->lichaam.assign(*lichaam);
-  Aanroeper aanroeper(s, uiterlijk);
+  Aanroeper aanroeper(s, uiterlijk, afbreken);
   if (!aanroeper.roep([s, h, heeft_lichaam = lichaam.has_value()] {
         void* data = heeft_lichaam ? s->lichaam.data() : WINHTTP_NO_REQUEST_DATA;
         auto lengte = static_cast<DWORD>(s->lichaam.size());

@@ -6,6 +6,7 @@
 #include "kern/achtergrondwerk.h"
 #include "kern/dialogen.h"
 #include "kern/logboek.h"
+#include "kern/spraak.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 #include "taalmodel/bestanden.h"
@@ -96,7 +97,7 @@ Resultaat<std::string> werk_vertalen(Voortgang& voortgang, const std::vector<std
 
 Resultaat<std::string> werk_beeld_vragen(Voortgang& voortgang, const Beeld& beeld, BeeldVraag soort) {
   zet_voortgang(voortgang, tekst("KijkDuurt"), 0);
-  return vraag_over_beeld(beeld, soort);
+  return vraag_over_beeld(beeld, soort, &voortgang.afbreken);
 }
 
 Resultaat<void> werk_taalmodel_installeren(Voortgang& voortgang) { return installeer_taalmodel(voortgang); }
@@ -147,6 +148,21 @@ bool taalmodel_nodig_dialoog(Venster eigenaar, bool melden) {
 
 void vergeet_geweigerde_download() { download_geweigerd = false; }
 
+bool vraag_werd_gestopt(bool geannuleerd, const std::optional<Resultaat<std::string>>& uitkomst) {
+  return geannuleerd || (uitkomst && !*uitkomst && uitkomst->error() == tekst("Gestopt"));
+}
+
+namespace {
+
+// After Cancel: the question has stopped (the job's own "Gestopt" may have
+// come before the runner looked; then the runner wrote no line for it).
+void meld_vraag_gestopt(Venster eigenaar, const std::string& kop, bool geannuleerd) {
+  if (!geannuleerd) meld_geannuleerd(kop);
+  spreek(eigenaar, tekst("Gestopt"));
+}
+
+}  // namespace
+
 std::optional<Venstertekst> kijk_dialoog(Venster eigenaar, const Document& document, std::uint64_t caret,
                                          BeeldVraag soort) {
   auto positie = kies_beeld(document, caret);
@@ -159,9 +175,14 @@ std::optional<Venstertekst> kijk_dialoog(Venster eigenaar, const Document& docum
   std::string titel = tekst(beschrijven ? "BeschrijvenTitel" : "HandschriftTitel");
   std::string kop = tekst(beschrijven ? "BeschrijvenBezig" : "HandschriftBezig");
   Beeld beeld = pak_uit(document.beelden[*positie]);
-  auto uitkomst = werk_met_voortgang(eigenaar, titel, kop, [beeld = std::move(beeld), soort](Voortgang& v) {
-    return werk_beeld_vragen(v, beeld, soort);
-  });
+  bool geannuleerd = false;
+  auto uitkomst = werk_met_voortgang(
+      eigenaar, titel, kop,
+      [beeld = std::move(beeld), soort](Voortgang& v) { return werk_beeld_vragen(v, beeld, soort); }, &geannuleerd);
+  if (vraag_werd_gestopt(geannuleerd, uitkomst)) {
+    meld_vraag_gestopt(eigenaar, kop, geannuleerd);
+    return std::nullopt;
+  }
   if (!uitkomst) return std::nullopt;
   if (!*uitkomst) {
     melding(eigenaar, tekst("ModelMislukt"), uitkomst->error(), PICTOGRAM_WAARSCHUWING);
@@ -176,12 +197,19 @@ std::optional<Venstertekst> vertaal_dialoog(Venster eigenaar, const Document& do
   auto stukken = verdeel_in_stukken(document.tekst);
   std::size_t aantal = stukken.size();
   std::string opdracht = tekst("VertaalOpdracht");
-  auto uitkomst = werk_met_voortgang(eigenaar, tekst("VertaalTitel"), tekst("VertaalBezig"),
-                                     [stukken = std::move(stukken), opdracht](Voortgang& v) {
-                                       return werk_vertalen(v, stukken, [&](std::string_view stuk) {
-                                         return vraag_taalmodel(opdracht, stuk, 1500);
-                                       });
-                                     });
+  bool geannuleerd = false;
+  auto uitkomst = werk_met_voortgang(
+      eigenaar, tekst("VertaalTitel"), tekst("VertaalBezig"),
+      [stukken = std::move(stukken), opdracht](Voortgang& v) {
+        return werk_vertalen(v, stukken, [&](std::string_view stuk) {
+          return vraag_taalmodel(opdracht, stuk, 1500, &v.afbreken);
+        });
+      },
+      &geannuleerd);
+  if (vraag_werd_gestopt(geannuleerd, uitkomst)) {
+    meld_vraag_gestopt(eigenaar, tekst("VertaalBezig"), geannuleerd);
+    return std::nullopt;
+  }
   if (!uitkomst) return std::nullopt;
   if (!*uitkomst) {
     melding(eigenaar, tekst("ModelMislukt"), uitkomst->error(), PICTOGRAM_WAARSCHUWING);

@@ -58,6 +58,10 @@ std::optional<std::size_t> kies_beeld(const Document& document, std::uint64_t ca
 std::vector<std::string> verdeel_in_stukken(std::string_view tekst);
 // Every "**" removed, left to right.
 std::string zonder_vet(std::string_view tekst);
+// Whether a question's job ended by the user's Cancel: the runner saw it
+// (geannuleerd), or the job's own "Gestopt" came back first. The dialogs then
+// show no message and only say that the question stopped.
+bool vraag_werd_gestopt(bool geannuleerd, const std::optional<Resultaat<std::string>>& uitkomst);
 
 using Stukvraag = std::function<Resultaat<std::string>(std::string_view stuk)>;
 // Asks every piece in order with its progress text; the first error ends it,

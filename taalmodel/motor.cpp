@@ -59,7 +59,12 @@ std::string lokaal_adres(std::uint16_t poort, std::string_view pad) {
   return "http://127.0.0.1:" + std::to_string(poort) + std::string(pad);
 }
 
-Resultaat<Motor> start_motor(std::string_view ngl, std::uint64_t stopstand) {
+bool is_gestopt(const std::atomic<bool>* afbreken) { return afbreken && afbreken->load(); }
+
+// The failure of a start that the question's Cancel ended; no second start follows it.
+constexpr std::string_view START_AFGEBROKEN = "de vraag werd gestopt";
+
+Resultaat<Motor> start_motor(std::string_view ngl, std::uint64_t stopstand, const std::atomic<bool>* afbreken) {
   auto exe = zoek_motor_exe();
   if (!exe) return Fout(tekst("ModelNietGeinstalleerd"));
   if (stopteller.load() != stopstand) return Fout("de motor werd gestopt");
@@ -83,10 +88,16 @@ Resultaat<Motor> start_motor(std::string_view ngl, std::uint64_t stopstand) {
       beeindig_motorproces(*m.proces);
       return Fout("de motor werd gestopt");
     }
+    if (is_gestopt(afbreken)) {
+      beeindig_motorproces(*m.proces);
+      return Fout(std::string(START_AFGEBROKEN));
+    }
     if (motorproces_staat(*m.proces) == ProcesStaat::Geeindigd) return Fout("de motor stopte");
     Peiling peiling;
+    HttpExtra extra;
+    extra.afbreken = afbreken;
     auto antwoord = http_verzoek("GET", lokaal_adres(poort, "/health"), "", std::nullopt, 5000, &peiling,
-                                 &motor_gezond);
+                                 &motor_gezond, extra);
     if (antwoord && peiling.gezond) return m;
     k->slaap(MOTOR_PEILPAUZE);
   }
@@ -130,7 +141,7 @@ struct Gekozen {
   std::uint64_t nummer;
 };
 
-Resultaat<Gekozen> kies_motor() {
+Resultaat<Gekozen> kies_motor(const std::atomic<bool>* afbreken) {
   std::uint64_t stopstand = stopteller.load();
   std::lock_guard slot(MOTOR_SLOT);
   auto k = klok();
@@ -145,10 +156,17 @@ Resultaat<Gekozen> kies_motor() {
     // is replaced, so that no engine is left without a record.
     if (staat == ProcesStaat::Onbekend) beeindig_motorproces(*MOTOR->proces);
   }
-  auto nieuw = start_motor("99", stopstand);
+  auto gestopt = [](const Resultaat<Motor>& r) {
+    if (r || r.error() != START_AFGEBROKEN) return false;
+    logboek_regel(met_fout("Motor: {0}", r.error()));
+    return true;
+  };
+  auto nieuw = start_motor("99", stopstand, afbreken);
+  if (gestopt(nieuw)) return Fout(tekst("Gestopt"));
   if (!nieuw) {
     logboek_regel(met_fout("Motor met videokaart: {0}; nu met alleen de processor.", nieuw.error()));
-    nieuw = start_motor("0", stopstand);
+    nieuw = start_motor("0", stopstand, afbreken);
+    if (gestopt(nieuw)) return Fout(tekst("Gestopt"));
     if (!nieuw) {
       logboek_regel(met_fout("Motor: {0}", nieuw.error()));
       return Fout(tekst("ModelStartNiet"));
@@ -181,16 +199,25 @@ void zet_motorklok(std::shared_ptr<MotorKlok> klok) {
   klok_waarde = std::move(klok);
 }
 
-Resultaat<std::string> vraag_motor(std::string_view inhoud_json, std::uint32_t max_tokens) {
-  auto gekozen = kies_motor();
+Resultaat<std::string> vraag_motor(std::string_view inhoud_json, std::uint32_t max_tokens,
+                                   const std::atomic<bool>* afbreken) {
+  if (is_gestopt(afbreken)) return Fout(tekst("Gestopt"));
+  auto gekozen = kies_motor(afbreken);
   if (!gekozen) return Fout(gekozen.error());
   std::string kop = "Content-Type: application/json\r\nAuthorization: Bearer " + gekozen->sleutel + "\r\n";
   Verzameling v;
+  HttpExtra extra;
+  extra.afbreken = afbreken;
   auto antwoord = http_verzoek("POST", lokaal_adres(gekozen->poort, "/v1/chat/completions"), kop,
                                motor_verzoek(inhoud_json, max_tokens), klok()->vraagtijd_ms(), &v,
-                               &verzamel_motorantwoord);
+                               &verzamel_motorantwoord, extra);
   na_antwoord(gekozen->nummer, antwoord.has_value());
   if (!antwoord) {
+    // The connection is closed: the engine sees it and stops working on the answer.
+    if (http_is_afgebroken(antwoord.error())) {
+      logboek_regel("Taalmodel: de vraag werd gestopt.");
+      return Fout(tekst("Gestopt"));
+    }
     if (!http_is_tijdfout(antwoord.error())) return Fout(antwoord.error());
     logboek_regel("Taalmodel: geen volledig antwoord binnen de tijd (" + antwoord.error() + ").");
     return Fout(tekst("ModelGeenAntwoord"));

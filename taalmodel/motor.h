@@ -9,6 +9,7 @@
 // The one process-wide record lives behind one mutex, held for the whole of
 // a start so that questions arriving meanwhile wait for the same engine.
 
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -48,8 +49,12 @@ void zet_motorklok(std::shared_ptr<MotorKlok> klok);
 // "ModelStartNiet", "ModelFout", "ModelLeeg", "ModelGeenAntwoord" when the
 // whole answer did not come within the clock's question time (also when it
 // came a byte at a time), the HTTP client's text or the JSON reader's
-// description.
-Resultaat<std::string> vraag_motor(std::string_view inhoud_json, std::uint32_t max_tokens);
+// description. Raising afbreken (the Cancel of the question's progress
+// dialog) ends the question within a fraction of a second with "Gestopt":
+// the connection is dropped, which makes the engine stop its answer, and a
+// start of the engine for this question is given up and its process ended.
+Resultaat<std::string> vraag_motor(std::string_view inhoud_json, std::uint32_t max_tokens,
+                                   const std::atomic<bool>* afbreken = nullptr);
 // Ends the running engine, if any, without waiting for it; a start that is
 // waiting for the engine to get ready gives up at its next probe.
 void stop_motor();

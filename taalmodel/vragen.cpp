@@ -79,13 +79,15 @@ fs::path vraagbeeld_pad() {
          ("vraag-" + std::to_string(pdf_procesnummer()) + "-" + std::to_string(++teller) + ".jpg");
 }
 
-Resultaat<std::string> vraag_taalmodel(std::string_view opdracht, std::string_view tekst, std::uint32_t max_tokens) {
+Resultaat<std::string> vraag_taalmodel(std::string_view opdracht, std::string_view tekst, std::uint32_t max_tokens,
+                                       const std::atomic<bool>* afbreken) {
   if (!taalmodel_aanwezig()) return Fout(::tekst("ModelNietGeinstalleerd"));
-  return vraag_motor(tekstinhoud(vraagtekst(opdracht, tekst)), max_tokens);
+  return vraag_motor(tekstinhoud(vraagtekst(opdracht, tekst)), max_tokens, afbreken);
 }
 
-Resultaat<std::string> vraag_taalmodel_kort(std::string_view opdracht, std::string_view tekst) {
-  return vraag_taalmodel(opdracht, tekst, 700);
+Resultaat<std::string> vraag_taalmodel_kort(std::string_view opdracht, std::string_view tekst,
+                                            const std::atomic<bool>* afbreken) {
+  return vraag_taalmodel(opdracht, tekst, 700, afbreken);
 }
 
 namespace {
@@ -96,7 +98,7 @@ struct WegBijEinde {
 };
 }  // namespace
 
-Resultaat<std::string> vraag_over_beeld(const Beeld& beeld, BeeldVraag soort) {
+Resultaat<std::string> vraag_over_beeld(const Beeld& beeld, BeeldVraag soort, const std::atomic<bool>* afbreken) {
   if (!taalmodel_aanwezig()) return Fout(tekst("ModelNietGeinstalleerd"));
   fs::path p = vraagbeeld_pad();
   maak_mappen(p.parent_path());
@@ -106,5 +108,5 @@ Resultaat<std::string> vraag_over_beeld(const Beeld& beeld, BeeldVraag soort) {
   auto bytes = lees_bestand(p);
   if (!bytes) return Fout(bytes.error());
   std::string url = "data:image/jpeg;base64," + base64(*bytes);
-  return vraag_motor(beeldinhoud(url, tekst(beeldvraag_sleutel(soort))), 1500);
+  return vraag_motor(beeldinhoud(url, tekst(beeldvraag_sleutel(soort))), 1500, afbreken);
 }

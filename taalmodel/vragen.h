@@ -4,6 +4,7 @@
 // message's content and asked through the engine. They block until the
 // answer is there and run on background-job threads.
 
+#include <atomic>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -17,13 +18,17 @@ inline constexpr std::size_t VRAAG_MAX_TEKENS = 12'000;
 inline constexpr std::uint32_t BEELD_MAX_ZIJDE = 1280;
 
 // The model's answer or an error text ("ModelNietGeinstalleerd" first of all
-// when the model is missing).
-Resultaat<std::string> vraag_taalmodel(std::string_view opdracht, std::string_view tekst, std::uint32_t max_tokens);
+// when the model is missing). afbreken is the job's cancel flag: once it is
+// raised the question ends at once with "Gestopt" (see vraag_motor).
+Resultaat<std::string> vraag_taalmodel(std::string_view opdracht, std::string_view tekst, std::uint32_t max_tokens,
+                                       const std::atomic<bool>* afbreken = nullptr);
 // vraag_taalmodel with 700 answer tokens.
-Resultaat<std::string> vraag_taalmodel_kort(std::string_view opdracht, std::string_view tekst);
+Resultaat<std::string> vraag_taalmodel_kort(std::string_view opdracht, std::string_view tekst,
+                                            const std::atomic<bool>* afbreken = nullptr);
 // The image, reduced to at most 1280 pixels on its longer side, as JPEG with
 // the instruction of the kind; 1500 answer tokens.
-Resultaat<std::string> vraag_over_beeld(const Beeld& beeld, BeeldVraag soort);
+Resultaat<std::string> vraag_over_beeld(const Beeld& beeld, BeeldVraag soort,
+                                        const std::atomic<bool>* afbreken = nullptr);
 
 // --- The pieces, also used by the tests. ---
 

@@ -54,15 +54,19 @@ TEST_F(BriefVenster, ModelOfOpzet) {
 TEST_F(BriefVenster, TaakVraagtHetModel) {
   static std::string gevraagd;
   static int tokens = 0;
+  static const std::atomic<bool>* vlag = nullptr;
   zet_briefmodel({[] { return true; },
-                  [](const std::string& opdracht, const std::string& brief, int max) -> Resultaat<std::string> {
+                  [](const std::string& opdracht, const std::string& brief, int max,
+                     const std::atomic<bool>* afbreken) -> Resultaat<std::string> {
                     gevraagd = opdracht + "|" + brief;
                     tokens = max;
+                    vlag = afbreken;
                     return std::string("antwoord");
                   }});
   Voortgang v;
   auto r = werk_brief_vragen(v, "opdracht", "brief");
   zet_briefmodel({});
+  EXPECT_EQ(vlag, &v.afbreken);  // Cancel reaches the question
   ASSERT_TRUE(r);
   EXPECT_EQ(*r, "antwoord");
   EXPECT_EQ(gevraagd, "opdracht|brief");

@@ -479,7 +479,8 @@ TEST_F(Briefvenster, AfdrukkenZonderPrinter) {
 
 TEST_F(Briefvenster, ConceptVanHetModel) {
   zet_briefmodel({[] { return true; },
-                  [](const std::string&, const std::string&, int) -> Resultaat<std::string> {
+                  [](const std::string&, const std::string&, int,
+                     const std::atomic<bool>*) -> Resultaat<std::string> {
                     return std::string("Geachte heer,\n\n**Ik** vraag om uitstel van de betaling, want mijn "
                                        "uitkering komt pas later deze maand.\nMet vriendelijke groet");
                   }});

@@ -40,8 +40,10 @@ TEST(Werk, EenFoutInHetWerkWordtGemeld) {
       {[](Voortgang&) -> int { throw 5; }, ""},
   };
   for (const auto& g : gevallen) {
-    auto uitkomst = werk_met_voortgang(nullptr, "Quorvel", "Bezig met lezen", g.taak);
+    bool geannuleerd = true;
+    auto uitkomst = werk_met_voortgang(nullptr, "Quorvel", "Bezig met lezen", g.taak, &geannuleerd);
     EXPECT_EQ(uitkomst, std::nullopt);
+    EXPECT_FALSE(geannuleerd);  // a failure, not the user's Cancel
     std::string log = tijdelijk.logboek();
     EXPECT_THAT(log, HasSubstr("Fout in het werk op de achtergrond: " + g.bericht + "\r\n"));
     EXPECT_THAT(log, HasSubstr("Melding: Er ging iets mis | Quorvel kon dit niet afmaken: Bezig met lezen  Probeer"));

@@ -77,8 +77,10 @@ TEST(Voortgang, UitkomstNaSluiten) {
     Voortgang v;
     Uitkomst<int> u;
     v.afbreken = true;
-    EXPECT_EQ(wacht_op_uitkomst<int>(nullptr, "Bezig met scannen", v, u), std::nullopt);
+    bool geannuleerd = false;
+    EXPECT_EQ(wacht_op_uitkomst<int>(nullptr, "Bezig met scannen", v, u, &geannuleerd), std::nullopt);
     EXPECT_EQ(tijdelijk.logboek().substr(20), "Geannuleerd: Bezig met scannen\r\n");
+    EXPECT_TRUE(geannuleerd);
   }
   {
     // Without a dialog the runner waits for the value.
@@ -88,7 +90,9 @@ TEST(Voortgang, UitkomstNaSluiten) {
       std::this_thread::sleep_for(std::chrono::milliseconds(120));
       u.waarde.met([](std::optional<std::string>& w) { w = "laat"; });
     });
-    EXPECT_EQ(wacht_op_uitkomst<std::string>(nullptr, "Kop", v, u), "laat");
+    bool geannuleerd = true;
+    EXPECT_EQ(wacht_op_uitkomst<std::string>(nullptr, "Kop", v, u, &geannuleerd), "laat");
+    EXPECT_FALSE(geannuleerd);
     later.join();
   }
 }

@@ -1,7 +1,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
+#include <thread>
 
 #include "kern/http.h"
 #include "kern/teksten.h"
@@ -342,12 +344,70 @@ TEST(Http, DeadlineBijEenDruppelendeServer) {
   EXPECT_EQ(http_totale_limiet(900'000), 900'000);
 }
 
+// The caller's stop flag ends a request that waits for a silent server or
+// reads a dripping answer within a moment, and drops the connection, which
+// the server sees; a flag raised before the request sends nothing.
+TEST(Http, StopvlagBeeindigtHetVerzoekMeteen) {
+  std::atomic<bool> klaar{false}, verbroken{false};
+  std::atomic<int> verzoeken{0};
+  NepServer server([&](const NepVerzoek& r, NepVerbinding& v) {
+    ++verzoeken;
+    if (r.pad == "/stil") {
+      for (int i = 0; i < 200 && !klaar; ++i) v.wacht(50);
+      return;
+    }
+    v.stuur("HTTP/1.1 200 OK\r\nContent-Length: 1000000\r\nConnection: close\r\n\r\n");
+    int i = 0;
+    while (i < 200 && v.stuur("x")) {
+      v.wacht(50);
+      ++i;
+    }
+    verbroken = i < 200;
+  });
+  for (const char* pad : {"/stil", "/druppel"}) {
+    SCOPED_TRACE(pad);
+    std::atomic<bool> afbreken{false};
+    std::thread stopper([&] {
+      std::this_thread::sleep_for(std::chrono::milliseconds(700));
+      afbreken = true;
+    });
+    Verzameld v;
+    auto begin = std::chrono::steady_clock::now();
+    auto a = http_verzoek("POST", server.adres(pad), "", std::string_view("{}"), 30'000, &v, &tel_brok,
+                          {.afbreken = &afbreken});
+    auto duur = std::chrono::steady_clock::now() - begin;
+    stopper.join();
+    ASSERT_FALSE(a);
+    EXPECT_TRUE(http_is_afgebroken(a.error())) << a.error();
+    EXPECT_FALSE(http_is_tijdfout(a.error())) << a.error();
+    EXPECT_GE(duur, std::chrono::milliseconds(650));
+    EXPECT_LT(duur, std::chrono::milliseconds(700 + 1'000));
+  }
+  for (int i = 0; i < 40 && !verbroken; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_TRUE(verbroken);
+  klaar = true;
+  std::atomic<bool> al_gestopt{true};
+  Verzameld v;
+  const int eerder = verzoeken;
+  auto a = http_verzoek("GET", server.adres("/druppel"), "", std::nullopt, 30'000, &v, &tel_brok,
+                        {.afbreken = &al_gestopt});
+  ASSERT_FALSE(a);
+  EXPECT_EQ(a.error(), "versturen mislukt (12017)");
+  std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  EXPECT_EQ(verzoeken, eerder);
+}
+
 TEST(Http, TijdfoutHerkend) {
   const std::pair<const char*, bool> gevallen[] = {
       {"antwoord mislukt (12002)", true}, {"lezen mislukt (10060)", true}, {"versturen mislukt (12002)", true},
       {"verbinden mislukt (12029)", false}, {"het document (12002) is kapot", false}, {"", false},
   };
   for (const auto& [fout, tijd] : gevallen) EXPECT_EQ(http_is_tijdfout(fout), tijd) << fout;
+  const std::pair<const char*, bool> gestopt[] = {
+      {"lezen mislukt (12017)", true}, {"antwoord mislukt (12017)", true}, {"lezen mislukt (12002)", false},
+      {"de vraag (12017) is kapot", false},
+  };
+  for (const auto& [fout, afgebroken] : gestopt) EXPECT_EQ(http_is_afgebroken(fout), afgebroken) << fout;
 }
 
 TEST(Http, FoutVanDeTerugroepStoptDeOverdracht) {

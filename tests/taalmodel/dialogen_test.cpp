@@ -145,4 +145,52 @@ TEST(Vertalen, CancelStopsBeforeTheNextPiece) {
   zet_omgeving("QUORVEL_TAALMODEL", oud);
 }
 
+// The look job hands the cancel flag to its question: Cancel a second into
+// an answer that drips in ends the job within a moment as stopped, which the
+// dialog takes for the user's Cancel and not for a failure.
+TEST(Kijken, CancelEndsTheJobsQuestionAtOnce) {
+  TijdelijkeGegevensmap gegevens;
+  const fs::path map = gegevens.map() / "model", motor = map / "motor";
+  const std::string oud = omgevingsvariabele("QUORVEL_TAALMODEL").value_or("");
+  zet_omgeving("QUORVEL_TAALMODEL", pad_tekst(map));
+  ASSERT_TRUE(maak_mappen(motor));
+  fs::copy_file(pad(NEPMOTOR), motor / "llama-server.exe");
+  ASSERT_TRUE(schrijf_bestand(map / "model.gguf", "GGUF"));
+  ASSERT_TRUE(schrijf_bestand(map / "mmproj.gguf", "GGUF"));
+  ASSERT_TRUE(schrijf_bestand(motor / "nepmotor.txt", "chat druppel\n"));
+  auto log = [&] { return lees_bestand(map / "motor.log").value_or(""); };
+
+  Voortgang voortgang;
+  auto vraag = std::async(std::launch::async,
+                          [&] { return werk_beeld_vragen(voortgang, *wit_beeld(8, 8), BeeldVraag::Beschrijven); });
+  for (int i = 0; i < 1000 && log().find("POST /v1/chat") == std::string::npos; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const auto stop = std::chrono::steady_clock::now();
+  voortgang.afbreken = true;
+  std::optional<Resultaat<std::string>> r = vraag.get();
+  EXPECT_LT(std::chrono::steady_clock::now() - stop, std::chrono::seconds(2));
+  ASSERT_FALSE(*r);
+  EXPECT_EQ(r->error(), tekst("Gestopt"));
+  EXPECT_TRUE(vraag_werd_gestopt(false, r));
+  stop_motor();
+  zet_omgeving("QUORVEL_TAALMODEL", oud);
+}
+
+TEST(Kijken, WhatCountsAsTheUsersCancel) {
+  struct Geval {
+    bool geannuleerd;
+    std::optional<Resultaat<std::string>> uitkomst;
+    bool gestopt;
+  };
+  const std::vector<Geval> gevallen{
+      {true, std::nullopt, true},                         // the runner saw the Cancel
+      {false, Resultaat<std::string>(Fout(tekst("Gestopt"))), true},  // the job's stop came first
+      {false, Resultaat<std::string>(Fout(tekst("ModelFout"))), false},
+      {false, Resultaat<std::string>(std::string("Antwoord")), false},
+      {false, std::nullopt, false},                       // a failure the runner reported
+  };
+  for (const auto& g : gevallen) EXPECT_EQ(vraag_werd_gestopt(g.geannuleerd, g.uitkomst), g.gestopt);
+}
+
 }  // namespace

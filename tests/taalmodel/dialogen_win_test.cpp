@@ -10,6 +10,7 @@
 
 #include <chrono>
 #include <functional>
+#include <optional>
 #include <thread>
 
 #include "kern/teksten.h"
@@ -94,6 +95,46 @@ TEST_F(Modeldialogen, HandwritingOfThePageUnderTheCaret) {
   EXPECT_EQ(tekstvenster_tekst(), "Nepantwoord 1");
   auto verzoeken = lees_bestand(map / "motor" / "nepmotor-verzoeken.txt").value_or("");
   EXPECT_NE(verzoeken.find("data:image/jpeg;base64,"), std::string::npos);
+}
+
+// Cancel a second into a question whose answer drips in: the dialog returns
+// at once without a window or a message, the job's request ends within a
+// moment and the engine sees the connection go; the next question is
+// answered.
+TEST_F(Modeldialogen, CancelStopsTheQuestionAtOnce) {
+  installeer();
+  ASSERT_TRUE(schrijf_bestand(map / "motor" / "nepmotor.txt", "chat druppel\n"));
+  toon(LaadUitkomst{scan(1), Bronbestand{}});
+  auto motorlog = [this] { return lees_bestand(map / MOTOR_LOG).value_or(""); };
+  std::optional<std::chrono::steady_clock::time_point> gevraagd, geannuleerd;
+  bestuurder::straks([&] {
+    auto nu = std::chrono::steady_clock::now();
+    if (!gevraagd) {
+      if (motorlog().find("POST /v1/chat/completions") != std::string::npos) gevraagd = nu;
+      return false;
+    }
+    if (nu - *gevraagd < std::chrono::seconds(1)) return false;
+    HWND w = bestuurder::nieuw_venster(nullptr);
+    if (!w || !bestuurder::voortgangsbalk(w)) return false;
+    geannuleerd = nu;
+    bestuurder::klik(w, IDCANCEL);
+    return true;
+  });
+  met_antwoorden({}, [] { opdracht(LEES_HANDSCHRIFT); });
+  bestuurder::stop_timerstappen();
+  ASSERT_TRUE(geannuleerd);
+  EXPECT_LT(std::chrono::steady_clock::now() - *geannuleerd, std::chrono::seconds(2));
+  EXPECT_TRUE(open_tekstvensters().empty());
+  EXPECT_NE(map_.logboek().find("Geannuleerd: " + tekst("HandschriftBezig")), std::string::npos);
+  EXPECT_TRUE(bestuurder::wacht_tot(
+      [&] { return map_.logboek().find("Taalmodel: de vraag werd gestopt.") != std::string::npos; }, 2'000))
+      << map_.logboek();
+  EXPECT_TRUE(bestuurder::wacht_tot(
+      [&] { return motorlog().find("nepmotor: vraag verbroken") != std::string::npos; }, 2'000))
+      << motorlog();
+  ASSERT_TRUE(schrijf_bestand(map / "motor" / "nepmotor.txt", ""));
+  met_antwoorden({}, [] { opdracht(LEES_HANDSCHRIFT); });
+  EXPECT_EQ(tekstvenster_tekst(), "Nepantwoord 2");
 }
 
 TEST_F(Modeldialogen, DocumentWithoutPicturesSaysSoWithoutAskingForTheModel) {

@@ -81,6 +81,14 @@ struct Motorproef : ::testing::Test {
   }
   void script(const std::string& s) { ASSERT_TRUE(schrijf_bestand(motormap / "nepmotor.txt", s)); }
   std::string log() { return lees_bestand(map / "motor.log").value_or(""); }
+  // Waits until the engine's log holds the text; false after the time.
+  bool wacht_op_log(std::string_view deel, int ms = 10'000) {
+    for (int i = 0; i * 10 < ms; ++i) {
+      if (log().find(deel) != std::string::npos) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return log().find(deel) != std::string::npos;
+  }
   std::string logboek() { return lees_bestand(gegevens.gegevens() / "logboek.txt").value_or(""); }
   static std::size_t tel(const std::string& s, std::string_view deel) {
     std::size_t n = 0;
@@ -206,6 +214,60 @@ TEST_F(Motorproef, DrippingAnswerEndsAtTheQuestionTime) {
   EXPECT_LT(duur, std::chrono::seconds(8));
   script("");
   EXPECT_TRUE(vraag_taalmodel("P", "t", 5));
+}
+
+// Cancel while the engine drips its answer: the question ends within a moment
+// as stopped (not as a failure or an answer), the engine sees the connection
+// go, the engine stays in use and the next question is answered.
+TEST_F(Motorproef, CancelEndsADrippingAnswerAtOnce) {
+  script("chat druppel\n");
+  std::atomic<bool> afbreken{false};
+  auto vraag = std::async(std::launch::async, [&] { return vraag_taalmodel("P", "t", 5, &afbreken); });
+  ASSERT_TRUE(wacht_op_log("POST /v1/chat/completions sleutel=goed"));
+  std::this_thread::sleep_for(std::chrono::seconds(1));
+  const auto stop = std::chrono::steady_clock::now();
+  afbreken = true;
+  auto a = vraag.get();
+  EXPECT_LT(std::chrono::steady_clock::now() - stop, std::chrono::seconds(2));
+  ASSERT_FALSE(a);
+  EXPECT_EQ(a.error(), tekst("Gestopt"));
+  EXPECT_TRUE(wacht_op_log("nepmotor: vraag verbroken", 2'000)) << log();
+  EXPECT_NE(logboek().find("Taalmodel: de vraag werd gestopt."), std::string::npos);
+  script("");
+  auto b = vraag_taalmodel("P", "t", 5);
+  ASSERT_TRUE(b) << b.error();
+  EXPECT_EQ(*b, "Nepantwoord 2");
+  EXPECT_EQ(tel(log(), "argv:"), 1u);
+}
+
+// Cancel while the engine is starting: the start is given up and its process
+// ended at once, without a second start on the processor alone.
+TEST_F(Motorproef, CancelEndsAStartingEngine) {
+  script("klaar nooit\n");
+  std::atomic<bool> afbreken{false};
+  auto vraag = std::async(std::launch::async, [&] { return vraag_taalmodel("P", "t", 5, &afbreken); });
+  ASSERT_TRUE(wacht_op_log("GET /health"));
+  const auto stop = std::chrono::steady_clock::now();
+  afbreken = true;
+  auto a = vraag.get();
+  EXPECT_LT(std::chrono::steady_clock::now() - stop, std::chrono::seconds(2));
+  ASSERT_FALSE(a);
+  EXPECT_EQ(a.error(), tekst("Gestopt"));
+  EXPECT_FALSE(motor_poort());
+  std::string l = log();
+  EXPECT_EQ(tel(l, "argv:"), 1u);
+  EXPECT_NE(l.find("-ngl 99 "), std::string::npos);
+  auto p = l.find("--port ");
+  ASSERT_NE(p, std::string::npos);
+  EXPECT_TRUE(poort_zwijgt(static_cast<std::uint16_t>(std::stoi(l.substr(p + 7)))));
+  EXPECT_EQ(logboek().find("nu met alleen de processor"), std::string::npos);
+  // A question whose flag is already raised starts nothing.
+  script("");
+  std::atomic<bool> al_gestopt{true};
+  auto c = vraag_taalmodel("P", "t", 5, &al_gestopt);
+  ASSERT_FALSE(c);
+  EXPECT_EQ(c.error(), tekst("Gestopt"));
+  EXPECT_FALSE(motor_poort());
 }
 
 TEST_F(Motorproef, IdleEngineStopsAfterMoreThanTenMinutesBusyOneDoesNot) {

@@ -7,7 +7,8 @@
 //   start gpu-stop      exit at once when started with -ngl 99
 //   laden N             /health answers 503 to the first N probes
 //   klaar nooit         /health never answers 200
-//   chat 500|leeg|geen-json|traag MS|groot|geen-tekst|druppel (a byte every 50 ms, never whole)
+//   chat 500|leeg|geen-json|traag MS|groot|geen-tekst|druppel (a byte every 50 ms, never whole;
+//        "nepmotor: vraag verbroken" when the client drops the connection)
 //   antwoord TEXT       the answer's content
 //   na-vraag stop       exit right after answering a question
 // It writes its arguments (the key as its length only) and one line per
@@ -116,8 +117,12 @@ int main(int argc, char** argv) {
     } else if (chat == "geen-json") {
       v.stuur(nep_antwoord(200, "dit is geen json"));
     } else if (chat == "druppel") {
-      if (v.stuur("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n"))
-        for (int i = 0; i < 1200 && v.stuur("{"); ++i) v.wacht(50);
+      bool verbonden = v.stuur("HTTP/1.1 200 OK\r\nContent-Type: application/json\r\nContent-Length: 100000\r\n\r\n");
+      for (int i = 0; i < 1200 && verbonden; ++i) {
+        verbonden = v.stuur("{");
+        if (verbonden) v.wacht(50);
+      }
+      if (!verbonden) schrijf("nepmotor: vraag verbroken");
     } else if (chat == "groot") {
       v.stuur(nep_antwoord(200, std::string(50u << 20, ' ')));
     } else {
