@@ -43,7 +43,7 @@ std::uint32_t codewoord(std::uint32_t data6) {
 
 bool masker(int x, int y) { return (y / 2 + x / 3) % 2 == 0; }
 
-bool functie(int v, int x, int y) {
+bool bereken_functie(int v, int x, int y) {
   const int h = HOOGTES[v], w = BREEDTES[v];
   if (x <= 7 && y <= 7) return true;                    // finder and separator
   if (y == 0 || y == h - 1 || x == 0 || x == w - 1) return true;  // timing and corners along the edges
@@ -56,6 +56,36 @@ bool functie(int v, int x, int y) {
     if (x >= c - 1 && x <= c + 1 && (y <= 2 || y >= h - 3)) return true;
   }
   return false;
+}
+
+// The fixed modules of every version, worked out once: one byte per module.
+struct Functiekaarten {
+  std::vector<std::uint8_t> kaart[RMQR_VERSIES];
+  int totaal[RMQR_VERSIES];  // codewords
+};
+
+const Functiekaarten& functiekaarten() {
+  static const Functiekaarten k = [] {
+    Functiekaarten f{};
+    for (int v = 0; v < RMQR_VERSIES; ++v) {
+      const int h = HOOGTES[v], w = BREEDTES[v];
+      f.kaart[v].resize(std::size_t(w) * std::size_t(h));
+      int data = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const bool b = bereken_functie(v, x, y);
+          f.kaart[v][std::size_t(y) * std::size_t(w) + std::size_t(x)] = b;
+          data += !b;
+        }
+      f.totaal[v] = data / 8;
+    }
+    return f;
+  }();
+  return k;
+}
+
+bool functie(int v, int x, int y) {
+  return functiekaarten().kaart[v][std::size_t(y) * std::size_t(BREEDTES[v]) + std::size_t(x)] != 0;
 }
 
 // The data modules in reading order: two columns at a time from the right,
@@ -72,11 +102,7 @@ void voor_elke_datamodule(int v, F&& f) {
     }
 }
 
-int totaal_woorden(int v) {
-  int n = 0;
-  voor_elke_datamodule(v, [&](int, int) { ++n; });
-  return n / 8;
-}
+int totaal_woorden(int v) { return functiekaarten().totaal[v]; }
 
 // The codewords of each block in the order the symbol holds them: data
 // codewords taken one from each block in turn, then the correction alike.
