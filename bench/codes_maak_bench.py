@@ -11,7 +11,7 @@ kind, the first quarter of them clean (straight, sharp, no noise), the rest
 photographed badly; without it the mix of kinds stays as it was.
 
 MAP/waarheid.jsonl gets one line per picture: {"bestand": ..., "codes":
-[{"soort": ..., "tekst": ...}]}. MAP/frame_ean13.png is a 640 x 480 camera
+[{"soort": ..., "tekst": ...}]}, with "schoon": true for a clean one. MAP/frame_ean13.png is a 640 x 480 camera
 frame with one EAN-13, for the time the camera loop spends on a frame.
 """
 import concurrent.futures
@@ -262,7 +262,7 @@ def maak_foto(r, tijdelijk, uit, nummer, soort=None, schoon=False):
         return None, None
     if schoon:
         opdracht += ["-colorspace", "Gray", os.path.join(uit, "foto%04d.png" % nummer)]
-        return opdracht, {"bestand": "foto%04d.png" % nummer, "codes": codes}
+        return opdracht, {"bestand": "foto%04d.png" % nummer, "codes": codes, "schoon": True}
     if r.random() < 0.7:
         opdracht += ["-blur", "0x%.2f" % (kleinste * r.uniform(0.1, 0.45))]
     if r.random() < 0.25:
