@@ -27,6 +27,7 @@ namespace {
 struct Stand {
   const char* naam;
   int goed = 0, vals = 0, compleet = 0, afgebroken = 0;
+  int schoon_compleet = 0;  // of the clean pictures
   double ms = 0;
 };
 
@@ -34,6 +35,7 @@ struct Opgave {
   std::string bestand;
   std::vector<std::string> teksten;
   std::vector<std::string> soorten;
+  bool schoon = false;  // straight, sharp, without noise
 };
 
 // ZXing-C++ gives Codabar without its start and stop letters: its reads
@@ -59,7 +61,7 @@ void tel(Stand& s, const Opgave& o, std::vector<std::string> gelezen, double ms,
     }
   }
   s.goed += goed;
-  if (goed == int(verwacht.size())) ++s.compleet;
+  if (goed == int(verwacht.size())) ++s.compleet, s.schoon_compleet += o.schoon;
   else if (details) std::printf("MIST %s %s (%d van %zu)\n", s.naam, o.bestand.c_str(), goed, verwacht.size());
   s.ms += ms;
 }
@@ -119,6 +121,7 @@ int main(int argc, char** argv) {
     if (regel.empty()) continue;
     auto j = nlohmann::json::parse(regel);
     Opgave o{j["bestand"], {}};
+    o.schoon = j.value("schoon", false);
     for (const auto& c : j["codes"]) o.teksten.push_back(c["tekst"]), o.soorten.push_back(c["soort"]);
     opgaven.push_back(std::move(o));
   }
@@ -154,6 +157,13 @@ int main(int argc, char** argv) {
       std::printf("%-10s %6d %6d %9d %10.1f%s\n", s->naam, s->goed, s->vals, s->compleet,
                   opgaven.empty() ? 0.0 : s->ms / double(opgaven.size()), s == &s_zbar ? "  (hele proces)" : "");
     }
+  }
+  // The clean pictures of a one-kind set apart: each reader's complete ones.
+  const auto schoon = std::count_if(opgaven.begin(), opgaven.end(), [](const Opgave& o) { return o.schoon; });
+  if (schoon > 0 && alleen != "brief") {
+    std::printf("schoon: %ld beelden, compleet", long(schoon));
+    for (const Stand* s : {&s_ons, &s_zxing, &s_zbar}) std::printf(" %s %d", s->naam, s->schoon_compleet);
+    std::printf("\n");
   }
   if (s_zxing.afgebroken) std::printf("ZXing-C++ brak %d keer af (opnieuw zonder draaien)\n", s_zxing.afgebroken);
 

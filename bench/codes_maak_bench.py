@@ -6,12 +6,12 @@ JPEG artefacts), one to three codes a picture, with a truth file.
 
 Usage: bench/codes_maak_bench.py MAP [AANTAL] [ZAAD] [--soort SOORT]
 
-With --soort (Codabar, Code 93, PDF417, Micro QR, Aztec) every picture holds codes of that one
+With --soort (Codabar, Code 93, PDF417, Micro QR, Aztec, rMQR) every picture holds codes of that one
 kind, the first quarter of them clean (straight, sharp, no noise), the rest
 photographed badly; without it the mix of kinds stays as it was.
 
 MAP/waarheid.jsonl gets one line per picture: {"bestand": ..., "codes":
-[{"soort": ..., "tekst": ...}]}. MAP/frame_ean13.png is a 640 x 480 camera
+[{"soort": ..., "tekst": ...}]}, with "schoon": true for a clean one. MAP/frame_ean13.png is a 640 x 480 camera
 frame with one EAN-13, for the time the camera loop spends on a frame.
 """
 import concurrent.futures
@@ -115,6 +115,7 @@ def maak_code(r, map_, n, soort=None):
             zint(["-b", "MICROQR", "--secure=%d" % r.randint(1, 3), "-d", t], bestand)
         except subprocess.CalledProcessError:
             zint(["-b", "MICROQR", "-d", t], bestand)
+        return bestand, soort, t, True
     if soort == "Aztec":
         # A train ticket, a long number, a text or one with letters beyond
         # ASCII (as bytes); compact and full-range symbols at every level
@@ -129,6 +130,23 @@ def maak_code(r, map_, n, soort=None):
             lambda: willekeurige_tekst(r, r.randint(3, 60), string.ascii_letters + " éëüçñß"),
         ])()
         zint(["-b", "AZTEC", "--secure=%d" % r.randint(1, 4), "-d", t], bestand)
+        return bestand, soort, t, True
+    if soort == "rMQR":
+        # A part or lot number, digits, capitals or bytes, in a size drawn
+        # from all 32 (the smallest that holds the text when the drawn one
+        # does not), at level M or H.
+        t = r.choice([
+            lambda: "%s-%04d/%s" % (willekeurige_tekst(r, 3, string.ascii_uppercase), r.randint(0, 9999),
+                                    "".join(r.choice(string.digits) for _ in range(r.randint(2, 8)))),
+            lambda: "".join(r.choice(string.digits) for _ in range(r.randint(1, 60))),
+            lambda: willekeurige_tekst(r, r.randint(1, 40), string.ascii_uppercase + string.digits + " $%*+-./:"),
+            lambda: willekeurige_tekst(r, r.randint(1, 30), string.ascii_letters + string.digits + "#&!?;"),
+        ])()
+        niveau = "--secure=%d" % r.choice([2, 4])
+        try:
+            zint(["-b", "RMQR", niveau, "--vers=%d" % r.randint(1, 32), "-d", t], bestand)
+        except subprocess.CalledProcessError:
+            zint(["-b", "RMQR", niveau, "-d", t], bestand)
         return bestand, soort, t, True
     if soort == "EAN-13":
         d = str(r.randint(1, 9)) + "".join(r.choice(string.digits) for _ in range(11))
@@ -244,7 +262,7 @@ def maak_foto(r, tijdelijk, uit, nummer, soort=None, schoon=False):
         return None, None
     if schoon:
         opdracht += ["-colorspace", "Gray", os.path.join(uit, "foto%04d.png" % nummer)]
-        return opdracht, {"bestand": "foto%04d.png" % nummer, "codes": codes}
+        return opdracht, {"bestand": "foto%04d.png" % nummer, "codes": codes, "schoon": True}
     if r.random() < 0.7:
         opdracht += ["-blur", "0x%.2f" % (kleinste * r.uniform(0.1, 0.45))]
     if r.random() < 0.25:

@@ -8,6 +8,7 @@
 #include "camera/microqr_zoeker.h"
 #include "camera/pdf417_zoeker.h"
 #include "camera/qr_zoeker.h"
+#include "camera/rmqr_zoeker.h"
 #include "camera/streepcodes.h"
 #include "camera/zoekbudget.h"
 
@@ -50,6 +51,7 @@ const char* formaatnaam(Codeformaat f) {
     case Codeformaat::Pdf417: return "PDF417";
     case Codeformaat::MicroQr: return "Micro QR Code";
     case Codeformaat::Aztec: return "Aztec";
+    case Codeformaat::RechthoekigeMicroQr: return "rMQR Code";
   }
   return "?";
 }
@@ -76,6 +78,7 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   Zoekbudget qr_budget{opties.harder ? 200 : 60}, dm_budget{opties.harder ? 200 : 60},
       pdf417_budget{opties.harder ? 60 : 20}, microqr_budget{opties.harder ? 60 : 20};
   Zoekbudget aztec_budget{opties.harder ? 60 : 20};
+  Zoekbudget rmqr_budget{opties.harder ? 60 : 20};
   auto voeg_toe = [&](Codeformaat f, std::string tekst) {
     if (uit.size() >= opties.max_codes || tekst.empty()) return;
     for (const auto& c : uit)
@@ -87,6 +90,9 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   for (auto& q : lees_qr_codes(b.beeld, opties.harder, qr_budget, &losse_vinders))
     voeg_toe(Codeformaat::Qr, std::move(q.tekst));
   for (auto& t : lees_microqr_codes(b.beeld, losse_vinders, microqr_budget)) voeg_toe(Codeformaat::MicroQr, std::move(t));
+  // And a rectangular Micro QR code's one.
+  for (auto& t : lees_rmqr_codes(b.beeld, losse_vinders, rmqr_budget))
+    voeg_toe(Codeformaat::RechthoekigeMicroQr, std::move(t));
   // The Data Matrix search marks shapes in the picture; nothing reads it after.
   for (auto& d : lees_datamatrix_codes(std::move(b.beeld), opties.harder, dm_budget))
     voeg_toe(Codeformaat::DataMatrix, std::move(d.tekst));

@@ -17,6 +17,7 @@ std::string soort_van(Codeformaat f) {
     case Codeformaat::Pdf417: return "PDF417";
     case Codeformaat::MicroQr: return tekst("QrSoortQr");
     case Codeformaat::Aztec: return "Aztec";
+    case Codeformaat::RechthoekigeMicroQr: return tekst("QrSoortQr");
     default: return tekst("QrSoortStreep");
   }
 }

@@ -10,7 +10,8 @@ namespace {
 
 constexpr char ALFANUMERIEK[] = "0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ $%*+-./:";
 
-// The width of the character count for a mode in a version.
+// The width of the character count for a mode (numeric 1, alphanumeric 2,
+// bytes 4, Kanji 8) in a QR code's version.
 int telbreedte(int modus, int versie) {
   static constexpr int NUMERIEK[] = {10, 12, 14}, ALFA[] = {9, 11, 13}, BYTES[] = {8, 16, 16}, KANJI[] = {8, 10, 12};
   int klasse = versie <= 9 ? 0 : versie <= 26 ? 1 : 2;
@@ -114,16 +115,18 @@ bool lees_kanji(Bitlezer& b, int telbits, std::string& s) {
   return true;
 }
 
-}  // namespace
-
-std::optional<QrInhoud> lees_qr_segmenten(std::span<const std::uint8_t> data, int versie) {
-  if (versie < 1 || versie > 40) return std::nullopt;
+// The segments of a QR or rectangular Micro QR code: each begins with a
+// mode indicator of modusbits bits, which modus_van turns into the QR
+// code's mode number; tel(modus) is the width of a mode's count.
+template <typename Modus, typename Tel>
+std::optional<QrInhoud> lees_segmenten(std::span<const std::uint8_t> data, int modusbits, Modus&& modus_van,
+                                       Tel&& tel) {
   Bitlezer b(data);
   Codetekst tekst;
   QrInhoud uit;
   bool fnc1 = false;
-  while (b.over() >= 4) {
-    int modus = int(b.lees(4));
+  while (b.over() >= std::size_t(modusbits)) {
+    int modus = modus_van(b.lees(modusbits));
     if (modus == 0) break;  // terminator
     switch (modus) {
       case 7: {  // ECI: 1, 2 or 3 bytes by the leading bits
@@ -159,25 +162,25 @@ std::optional<QrInhoud> lees_qr_segmenten(std::span<const std::uint8_t> data, in
         break;
       case 1: {  // numeric
         std::string s;
-        if (!lees_numeriek(b, telbreedte(1, versie), s)) return std::nullopt;
+        if (!lees_numeriek(b, tel(1), s)) return std::nullopt;
         tekst.voeg_toe(s, ECI_ASCII);
         break;
       }
       case 2: {  // alphanumeric
         std::string s;
-        if (!lees_alfanumeriek(b, telbreedte(2, versie), s)) return std::nullopt;
+        if (!lees_alfanumeriek(b, tel(2), s)) return std::nullopt;
         tekst.voeg_toe(fnc1 ? gs1_procent(s) : s, ECI_ASCII);
         break;
       }
       case 4: {  // bytes
         std::string s;
-        if (!lees_bytes(b, telbreedte(4, versie), s)) return std::nullopt;
+        if (!lees_bytes(b, tel(4), s)) return std::nullopt;
         tekst.voeg_toe(s);
         break;
       }
       case 8: {  // Kanji
         std::string s;
-        if (!lees_kanji(b, telbreedte(8, versie), s)) return std::nullopt;
+        if (!lees_kanji(b, tel(8), s)) return std::nullopt;
         tekst.voeg_toe(s, ECI_SHIFT_JIS);
         break;
       }
@@ -190,6 +193,33 @@ std::optional<QrInhoud> lees_qr_segmenten(std::span<const std::uint8_t> data, in
   if (!t) return std::nullopt;
   uit.tekst = std::move(*t);
   return uit;
+}
+
+}  // namespace
+
+std::optional<QrInhoud> lees_qr_segmenten(std::span<const std::uint8_t> data, int versie) {
+  if (versie < 1 || versie > 40) return std::nullopt;
+  return lees_segmenten(data, 4, [](std::uint32_t m) { return int(m); },
+                        [versie](int modus) { return telbreedte(modus, versie); });
+}
+
+std::optional<QrInhoud> lees_rmqr_segmenten(std::span<const std::uint8_t> data, int versie) {
+  if (versie < 0 || versie > 31) return std::nullopt;
+  // Three-bit mode indicators, in the QR code's numbers: terminator,
+  // numeric, alphanumeric, bytes, Kanji, FNC1 first, FNC1 second, ECI.
+  static constexpr int MODI[8] = {0, 1, 2, 4, 8, 5, 9, 7};
+  // The count widths per version (R7x43 .. R17x139): numeric,
+  // alphanumeric, bytes, Kanji.
+  static constexpr std::uint8_t TEL[32][4] = {
+      {4, 3, 3, 2}, {5, 5, 4, 3}, {6, 5, 5, 4}, {7, 6, 5, 5}, {7, 6, 6, 5}, {5, 5, 4, 3}, {6, 5, 5, 4}, {7, 6, 5, 5},
+      {7, 6, 6, 5}, {8, 7, 6, 6}, {4, 4, 3, 2}, {6, 5, 5, 4}, {7, 6, 5, 5}, {7, 6, 6, 5}, {8, 7, 6, 6}, {8, 7, 7, 6},
+      {5, 5, 4, 3}, {6, 6, 5, 5}, {7, 6, 6, 5}, {7, 7, 6, 6}, {8, 7, 7, 6}, {8, 8, 7, 7}, {7, 6, 6, 5}, {7, 7, 6, 5},
+      {8, 7, 7, 6}, {8, 7, 7, 6}, {9, 8, 7, 7}, {7, 6, 6, 5}, {8, 7, 6, 6}, {8, 7, 7, 6}, {8, 8, 7, 6}, {9, 8, 8, 7},
+  };
+  const auto& tel = TEL[versie];
+  return lees_segmenten(data, 3, [](std::uint32_t m) { return MODI[m & 7]; }, [&tel](int modus) {
+    return int(tel[modus == 1 ? 0 : modus == 2 ? 1 : modus == 4 ? 2 : 3]);
+  });
 }
 
 std::optional<QrInhoud> lees_microqr_segmenten(std::span<const std::uint8_t> data, std::size_t bits, int versie) {

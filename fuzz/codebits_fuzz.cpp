@@ -4,7 +4,9 @@
 // the error correction at the level of the second byte (3), and Micro QR
 // segments of the version in the second byte, or a Micro QR grid of the
 // rest's bits when they fill one (4); and Aztec data bits, mode messages and
-// codewords (0xA2). No crash, no hang, and any text is UTF-8.
+// codewords (0xA2); rectangular Micro QR segments of the version in the
+// second byte, and a grid of that size from the rest's bits when they fill
+// one (0xB7). No crash, no hang, and any text is UTF-8.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -23,6 +25,7 @@
 #include "camera/pdf417_codering.h"
 #include "camera/pdf417_zoeker.h"
 #include "camera/qr_segmenten.h"
+#include "camera/rmqr_symbool.h"
 #include "kern/utf8.h"
 
 namespace {
@@ -52,6 +55,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<int> woorden;
     for (std::size_t i = 0; i + 1 < rest.size(); i += 2) woorden.push_back((rest[i] << 8 | rest[i + 1]) & ((1 << b) - 1));
     herstel_aztec_blok(woorden, int(data[1] >> 3) + 1, b);
+    return 0;
+  }
+  if (data[0] == 0xB7) {
+    const int versie = data[1] % RMQR_VERSIES;
+    auto q = lees_rmqr_segmenten(rest, versie);
+    controleer(q ? std::optional<std::string>(q->tekst) : std::nullopt);
+    const int b = rmqr_breedte(versie), h = rmqr_hoogte(versie);
+    if (rest.size() * 8 >= std::size_t(b * h)) {
+      Modulerooster r(b, h);
+      for (int i = 0; i < b * h; ++i) r.zet(i % b, i / b, (rest[std::size_t(i / 8)] >> (7 - i % 8)) & 1);
+      if (auto d = lees_rmqr_rooster(r)) {
+        auto t = lees_rmqr_segmenten(d->data, d->formaat.versie);
+        controleer(t ? std::optional<std::string>(t->tekst) : std::nullopt);
+      }
+    }
     return 0;
   }
   switch (data[0] % 5) {

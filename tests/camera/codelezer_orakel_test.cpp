@@ -1,7 +1,7 @@
 // Our reader beside two readers nobody here wrote: codes made now by zint
 // and qrencode, clean and mildly photographed by ImageMagick, must read to
 // the same text with ours, ZXing-C++ and zbarimg (which reads no Data Matrix
-// and no Micro QR or Aztec).
+// and no Micro QR, rectangular Micro QR or Aztec).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -21,7 +21,7 @@ struct Code {
   std::string tekst;
   bool zbar = true;
   std::string zbar_opties = "";
-  const char* zxing_tekst = nullptr;  // where ZXing-C++ gives another text
+  const char* zxing_tekst = nullptr;  // where ZXing-C++ gives another text; "" where it reads none
   bool zxing_foto = true;             // whether ZXing-C++ reads the photographed one
   bool ons_foto = true;               // whether ours does
 };
@@ -81,6 +81,13 @@ TEST(Orakels, ZelfdeTekstAlsZXingEnZbar) {
        false, "", nullptr, false},
       {"aztec_gs1", zint + "--scale=2 -b AZTEC --gs1 -d '[01]09501101530003[10]AB-1[17]270101'",
        "010950110153000310AB-1\x1D" "17270101", false, "", nullptr, false, false},
+      // Neither zbarimg nor ZXing-C++ (1.4) reads rectangular Micro QR: the
+      // rows hold that ZXing-C++ finds nothing in them.
+      {"rmqr_r7x59", zint + "--scale=2 -b RMQR --vers=2 -d 'RMQR-7X59'", "RMQR-7X59", false, "", ""},
+      {"rmqr_r13x99_h", zint + "--scale=2 -b RMQR --vers=21 --secure=4 -d 'Lot 2026-12-15 / 4711'",
+       "Lot 2026-12-15 / 4711", false, "", ""},
+      {"rmqr_r17x43_eci", zint + "--scale=2 -b RMQR --vers=28 --eci=26 -d 'Gr\xC3\xBC\xC3\x9F" "e'",
+       "Gr\xC3\xBC\xC3\x9F" "e", false, "", ""},
   };
   TijdelijkeGegevensmap t;
   for (const auto& c : codes) {
@@ -100,7 +107,9 @@ TEST(Orakels, ZelfdeTekstAlsZXingEnZbar) {
       // Ours misses the photographed GS1 Aztec symbol: its outer layers
       // are sampled by a map fitted to the bull's-eye alone.
       if (c.ons_foto || p == schoon) EXPECT_EQ(ons(p), verwacht) << "ons " << p.filename();
-      const std::vector<std::string> zxing = {c.zxing_tekst ? c.zxing_tekst : c.tekst};
+      const std::vector<std::string> zxing =
+          c.zxing_tekst && !*c.zxing_tekst ? std::vector<std::string>{}
+                                          : std::vector<std::string>{c.zxing_tekst ? c.zxing_tekst : c.tekst};
       if (c.zxing_foto || p == schoon)
         EXPECT_EQ(orakel::zxing(QUORVEL_ZXING_ORAKEL, p.string()).teksten, zxing) << "ZXing " << p.filename();
       if (c.zbar) {

@@ -145,6 +145,35 @@ def main():
         zint(bestand, args + ["--scale=2"])
         code(bestand, "Aztec", tekst)
 
+    # Rectangular Micro QR: the smallest and largest sizes and some between,
+    # both levels, every mode (digits, letters, bytes, Kanji, UTF-8 through
+    # an ECI, GS1 data, modes mixed), and a photographed one.
+    for bestand, args, tekst in [
+        ("rmqr_r7x43_m.png", ["--vers=1", "--secure=2"], "2026"),
+        ("rmqr_r7x139_h.png", ["--vers=5", "--secure=4"], "RMQR R7X139 H-42"),
+        ("rmqr_r11x27_h.png", ["--vers=11", "--secure=4"], "0314"),
+        ("rmqr_r13x77_m.png", ["--vers=20", "--secure=2"], "Kaas & ei: 2,50 euro"),
+        ("rmqr_r15x59_h.png", ["--vers=24", "--secure=4"], "点茗"),
+        ("rmqr_r17x139_m.png", ["--vers=32", "--secure=2"],
+         "Onderdeel 4711-0815; partij 2026-12-15; 31415926535897932384626433832795028841971693993751"),
+        ("rmqr_r9x77_m.png", ["--vers=8", "--secure=2", "--eci=26"], "Grüße € 2026"),
+        ("rmqr_gs1.png", ["--vers=27", "--secure=2", "--gs1"], "[01]09501101530003[10]AB12[17]251231"),
+        ("rmqr_gemengd.png", ["--vers=22", "--secure=4"], "ABC-1234567890123 kaas"),
+    ]:
+        zint(bestand, ["-b", "RMQR"] + args + ["-d", tekst])
+        if "--gs1" in args:
+            tekst = "010950110153000310AB12\x1d17251231"
+        code(bestand, "rMQR Code", tekst)
+    with tempfile.TemporaryDirectory() as t:
+        subprocess.run(["zint", "--quietzones", "-b", "RMQR", "--scale=3", "--vers=14", "-d", "LOT 7734-B / 2026",
+                        "-o", os.path.join(t, "r.png")], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "560x260", "xc:gray90", os.path.join(t, "r.png"), "-gravity", "center",
+                        "-composite", "-background", "gray90", "-rotate", "21", "-distort", "Perspective",
+                        "0,0 12,8 560,0 540,16 0,260 0,250 560,260 560,260", "-blur", "0x1", "-seed", "31",
+                        "-attenuate", "0.4", "+noise", "Gaussian", "-colorspace", "Gray", "-quality", "50",
+                        os.path.join(MAP, "foto_rmqr.jpg")], check=True)
+    code("foto_rmqr.jpg", "rMQR Code", "LOT 7734-B / 2026")
+
     # A page with a payment code and a product code.
     with tempfile.TemporaryDirectory() as t:
         subprocess.run(["qrencode", "-l", "M", "-s", "4", "-m", "4", "-o", os.path.join(t, "q.png"), BETAAL],

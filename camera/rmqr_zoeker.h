@@ -1,0 +1,19 @@
+#pragma once
+// Finds rectangular Micro QR codes: a symbol has one finder pattern, whose
+// square gives the first map and the way round (the timing pattern leaves
+// it along the top row); the format information beside it gives the size,
+// and the alignment patterns along both long edges and the sub-finder in
+// the far corner, each looked for near where the map so far puts it, fix
+// the map over the whole length.
+
+#include <string>
+#include <vector>
+
+#include "camera/grijsbeeld.h"
+#include "camera/qr_zoeker.h"
+#include "camera/zoekbudget.h"
+
+// The rectangular Micro QR codes around the given finder patterns; each
+// finder tried spends from the budget.
+std::vector<std::string> lees_rmqr_codes(const Bitbeeld& b, const std::vector<Vinderpatroon>& vinders,
+                                         Zoekbudget& budget);
