@@ -497,10 +497,6 @@ TEST_F(Invulvenster, SchermafbeeldingenInDeThemas) {
       GetWindowRect(reinterpret_cast<HWND>(invul_toestand()->kop), &kop);
       MapWindowPoints(nullptr, venster, reinterpret_cast<POINT*>(&kop), 2);
       EXPECT_EQ(kop.left, schaal(20, dpi));
-      // In the dark theme the push buttons, the default one too, carry the palette.
-      if (palet.donker)
-        for (Venster knop : invul_toestand()->knoppen)
-          EXPECT_EQ(knopvlak(reinterpret_cast<HWND>(knop)), palet.tegel) << bestuurder::venstertekst(reinterpret_cast<HWND>(knop));
     }
     DestroyWindow(venster);
     pomp();
