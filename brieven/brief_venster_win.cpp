@@ -125,6 +125,9 @@ LRESULT CALLBACK schrijfvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARA
       return 0;
     case WM_ERASEBKGND:
       return vul_achtergrond(venster, w, huidig_thema().achtergrond);
+    case WM_NOTIFY:
+      if (auto r = teken_knop(l, huidig_thema())) return *r;
+      break;
     case WM_COMMAND:
       if (LOWORD(w) != SCHRIJFVAK_ID) schrijfvenster_opdracht(LOWORD(w));
       return 0;

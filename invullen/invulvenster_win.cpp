@@ -47,13 +47,25 @@ void geef_focus(HWND venster) {
 
 void zet_tekst(HWND venster, std::string_view tekst) { SetWindowTextW(venster, breed(tekst).c_str()); }
 
+// The layout of the window's client area with this question on screen.
+Invulindeling indeling_met(const InvulToestand& t, bool met_label, std::size_t vraag) {
+  RECT c{};
+  GetClientRect(h(t.venster), &c);
+  return invul_indeling(c.right, c.bottom, venster_dpi(h(t.venster)), met_label, antwoordhoogte(t.velden, vraag));
+}
+
+// A control of the question, made where the layout puts it: one made
+// elsewhere and moved there leaves its first picture behind on the screen.
+HWND maak_vraagdeel(HWND venster, HFONT lettertype, const wchar_t* klasse, std::string_view tekst, DWORD stijl,
+                    DWORD ex_stijl, const Rechthoek& plek, int id) {
+  return maak_kind_op(venster, lettertype, klasse, tekst, stijl, ex_stijl, plek.x, plek.y, plek.breedte, plek.hoogte,
+                      id);
+}
+
 void schik_invulvenster() {
   if (!cel) return;
   const InvulToestand& t = cel->staat;
-  RECT c{};
-  GetClientRect(h(t.venster), &c);
-  Invulindeling d = invul_indeling(c.right, c.bottom, venster_dpi(h(t.venster)), t.vraaglabel != nullptr,
-                                   antwoordhoogte(t.velden, t.huidige));
+  const Invulindeling d = indeling_met(t, t.vraaglabel != nullptr, t.huidige);
   verplaats(h(t.kop), d.kop);
   verplaats(h(t.positie), d.positie);
   if (t.vraaglabel) verplaats(h(t.vraaglabel), d.vraaglabel);
@@ -158,6 +170,9 @@ LRESULT CALLBACK invulvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM 
     }
     case WM_CLOSE: sluit_invulvenster(venster); return 0;
     case WM_ERASEBKGND: return vul_achtergrond(venster, w, huidig_thema().achtergrond);
+    case WM_NOTIFY:
+      if (auto r = teken_knop(l, huidig_thema())) return *r;
+      break;
     case WM_COMMAND: {
       switch (LOWORD(w)) {
         case INVUL_VOLGENDE: volgende_vraag(); break;
@@ -235,22 +250,25 @@ void toon_vraag(std::size_t veld) {
   HWND venster = h(t.venster);
   HFONT lettertype = cel->lettertype.get();
   HWND vraaglabel = nullptr, invoer = nullptr;
+  const bool met_label = v.soort == VeldSoort::Tekst || v.soort == VeldSoort::Rondje || v.soort == VeldSoort::Lijst;
+  const Invulindeling d = indeling_met(t, met_label, i);
   switch (v.soort) {
     case VeldSoort::Tekst: {
-      vraaglabel = maak_kind(venster, lettertype, L"STATIC", als_letterlijk(label), 0, 0, -1);
+      vraaglabel = maak_vraagdeel(venster, lettertype, L"STATIC", als_letterlijk(label), 0, 0, d.vraaglabel, -1);
       DWORD stijl = v.meerregelig ? ES_MULTILINE | ES_AUTOVSCROLL | ES_WANTRETURN | WS_VSCROLL | WS_TABSTOP
                                   : ES_AUTOHSCROLL | WS_TABSTOP;
-      invoer = maak_kind(venster, lettertype, L"EDIT", crlf_regeleinden(v.waarde), stijl, WS_EX_CLIENTEDGE,
-                         INVUL_ANTWOORD);
+      invoer = maak_vraagdeel(venster, lettertype, L"EDIT", crlf_regeleinden(v.waarde), stijl, WS_EX_CLIENTEDGE,
+                              d.invoer, INVUL_ANTWOORD);
       // Enter adds a line there; Tab leaves and Ctrl+Enter goes on.
       if (v.meerregelig && invoer) SetWindowSubclass(invoer, tab_verlaat_proc, 1, 0);
       break;
     }
     case VeldSoort::Rondje:
     case VeldSoort::Lijst: {
-      vraaglabel = maak_kind(venster, lettertype, L"STATIC", als_letterlijk(label), 0, 0, -1);
-      invoer = maak_kind(venster, lettertype, L"LISTBOX", "",
-                         WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY, 0, INVUL_ANTWOORD);
+      vraaglabel = maak_vraagdeel(venster, lettertype, L"STATIC", als_letterlijk(label), 0, 0, d.vraaglabel, -1);
+      invoer = maak_vraagdeel(venster, lettertype, L"LISTBOX", "",
+                              WS_TABSTOP | WS_BORDER | WS_VSCROLL | LBS_NOINTEGRALHEIGHT | LBS_NOTIFY, 0, d.invoer,
+                              INVUL_ANTWOORD);
       for (const auto& rij : lijst_rijen(v))
         SendMessageW(invoer, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(breed(rij).c_str()));
       SendMessageW(invoer, LB_SETCURSEL, lijst_rij(v), 0);
@@ -258,8 +276,8 @@ void toon_vraag(std::size_t veld) {
     }
     case VeldSoort::Vinkje:
     default:
-      invoer = maak_kind(venster, lettertype, L"BUTTON", als_letterlijk(label), BS_AUTOCHECKBOX | BS_MULTILINE | WS_TABSTOP, 0,
-                         INVUL_ANTWOORD);
+      invoer = maak_vraagdeel(venster, lettertype, L"BUTTON", als_letterlijk(label),
+                              BS_AUTOCHECKBOX | BS_MULTILINE | WS_TABSTOP, 0, d.invoer, INVUL_ANTWOORD);
       SendMessageW(invoer, BM_SETCHECK, v.waarde.empty() ? BST_UNCHECKED : BST_CHECKED, 0);
       break;
   }

@@ -427,7 +427,14 @@ LRESULT CALLBACK leesvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l
       return 0;
     case WM_ERASEBKGND:
       return vul_achtergrond(venster, w, huidig_thema().achtergrond);
+    case WM_NOTIFY:
+      if (auto r = teken_knop(l, huidig_thema())) return *r;
+      break;
     case WM_COMMAND:
+      // The focus came to the text by the program's hand (after a dialog,
+      // a find, a choice): a button the dialog navigation made the default
+      // one while it had the focus is an ordinary one again.
+      if (LOWORD(w) == LEES_TEKSTVAK && HIWORD(w) == EN_SETFOCUS) geen_standaardknop(venster);
       return opdracht(venster, LOWORD(w));
     case WM_CTLCOLOREDIT:
     case WM_CTLCOLORSTATIC: {

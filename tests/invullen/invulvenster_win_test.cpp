@@ -1,8 +1,9 @@
 // The fill-in window under Wine, driven with keys through the program's own
 // message loop: Ctrl+I in the reading window on a PDF form, answering,
 // going back and forth, the overview, saving with the details offer, and
-// closing; My details and My signature from the main window; screenshots of
-// the window in the three themes. Dialogs are answered from thread timers.
+// closing; each new question painted whole; My details and My signature from
+// the main window; screenshots of the window in the three themes. Dialogs
+// are answered from thread timers.
 #include <windows.h>
 
 #include <gmock/gmock.h>
@@ -336,6 +337,53 @@ TEST_F(Invulvenster, IndelingOpDeSchaalVanHetScherm) {
   ASSERT_TRUE(overzicht);
   EXPECT_TRUE(binnen(*overzicht, werk)) << overzicht->x << "," << overzicht->y << " " << overzicht->breedte << "x"
                                         << overzicht->hoogte;
+  DestroyWindow(w);
+  pomp();
+}
+
+// Each question is painted whole when it comes: what the window shows once
+// the question is up equals a full repaint of it, pixel for pixel, outside
+// the answer field (whose caret blinks). A label made at the window's corner
+// and then moved left its first 10 x 10 picture over the question's first
+// letter. At the display's scale; the 200 % run repeats it.
+TEST_F(Invulvenster, VraagZonderRestenVanDeVorige) {
+  auto velden = lees_formuliervelden(fixture("aanvraag.pdf"));
+  ASSERT_TRUE(velden);
+  HWND w = open_aanvraag(*velden, std::vector<bool>(velden->size()), "Aanvraag bijzondere bijstand");
+  ASSERT_NE(w, nullptr);
+  SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+  auto rust = [] {
+    for (int i = 0; i < 10; ++i) {
+      pomp();
+      Sleep(20);
+    }
+  };
+  rust();
+  fs::path map = omgevingsvariabele("INVUL_SCHERMAFBEELDINGEN").transform([](const std::string& m) { return pad(m); })
+                     .value_or(map_.map());
+  for (int stap = 0; stap < 4; ++stap) {
+    SCOPED_TRACE(stap);
+    if (stap > 0) toets_met({VK_MENU}, invoer(), VK_RIGHT);
+    rust();
+    const Schermbeeld zo = schermbeeld(w);
+    bewaar_schermafbeelding(w, map / ("invulvraag_" + std::to_string(stap) + ".bmp"));
+    RedrawWindow(w, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    rust();
+    const Schermbeeld heel = schermbeeld(w);
+    ASSERT_EQ(zo.pixels.size(), heel.pixels.size());
+    ASSERT_FALSE(zo.pixels.empty());
+    RECT veld{};
+    GetWindowRect(invoer(), &veld);
+    MapWindowPoints(nullptr, w, reinterpret_cast<POINT*>(&veld), 2);
+    int anders = 0;
+    std::string eerste;
+    for (int y = 0; y < zo.hoogte; ++y)
+      for (int x = 0; x < zo.breedte; ++x) {
+        if (PtInRect(&veld, POINT{x, y}) || zo.pixel(x, y) == heel.pixel(x, y)) continue;
+        if (anders++ == 0) eerste = std::to_string(x) + "," + std::to_string(y);
+      }
+    EXPECT_EQ(anders, 0) << "first at " << eerste;
+  }
   DestroyWindow(w);
   pomp();
 }

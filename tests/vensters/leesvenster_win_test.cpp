@@ -2,8 +2,8 @@
 // to the main window, read back from the text field; headings, pages and
 // find driven through the choice windows from thread timers; screenshots of
 // the window in the three themes; the commands before a document is shown,
-// the text size, a file that fails to load, and the main window's reading
-// tile.
+// the text size, a file that fails to load, the main window's reading tile,
+// and how the buttons look once a dialog opened from one has closed.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -183,6 +183,11 @@ TEST_F(Leesvenster, SchermafbeeldingenInDeThemas) {
     POINT binnen{vak.right - 40, vak.bottom - 8};  // right of the text, above the bottom edge
     MapWindowPoints(tekstvak(), leesvenster_hwnd(), &binnen, 1);
     EXPECT_EQ(pixel(binnen.x, binnen.y), palet.veld);
+    // In the dark theme the push buttons, the focused one too, carry the
+    // palette; the system draws them in the other two.
+    if (palet.donker)
+      for (int knop : {LEES_OPENEN, LEES_SLUITEN})
+        EXPECT_EQ(knopvlak(GetDlgItem(leesvenster_hwnd(), knop)), palet.tegel) << knop;
     DestroyWindow(leesvenster_hwnd());
     pomp();
   }
@@ -426,4 +431,90 @@ TEST_F(Leesvenster, MijnPostNietBewaardWordtEenKeerGemeld) {
   spel.reset();
   DestroyWindow(leesvenster_hwnd());
   pomp();
+}
+
+// A dialog opened from a button of the reading window, and closed as a user
+// does, leaves no button looking focused once the focus is back in the text:
+// no button has stayed the default one or holds the focus, and the button is
+// drawn exactly as before it was tabbed to. For a task dialog, a choice
+// window and the common open dialog.
+TEST_F(Leesvenster, NaEenDialoogOogtGeenKnopGefocust) {
+  ASSERT_TRUE(toon_leesvenster(nullptr));
+  toon_document(LaadUitkomst{document_uit_tekst("Brief", "Beste lezer,\nDit is de brief."), Bronbestand{}}, false);
+  HWND venster = leesvenster_hwnd();
+  ShowWindow(venster, SW_RESTORE);
+  SetWindowPos(venster, HWND_TOPMOST, 20, 20, 1000, 760, SWP_SHOWWINDOW);
+  auto rust = [] {
+    for (int i = 0; i < 15; ++i) {
+      pomp();
+      Sleep(20);
+    }
+  };
+  auto knopbeeld = [&](HWND knop) {
+    RECT r{};
+    GetWindowRect(knop, &r);
+    MapWindowPoints(nullptr, venster, reinterpret_cast<POINT*>(&r), 2);
+    const Schermbeeld heel = schermbeeld(venster);
+    std::vector<std::optional<COLORREF>> uit;
+    for (int y = r.top; y < r.bottom; ++y)
+      for (int x = r.left; x < r.right; ++x) uit.push_back(heel.pixel(x, y));
+    return uit;
+  };
+  auto sluit_taakdialoog = [] {
+    HWND d = vind_venster(L"#32770");
+    if (d) bestuurder::klik(d, IDOK);
+    return d != nullptr;
+  };
+  auto sluit_keuze = [] {
+    HWND k = vind_venster(L"QuorvelKeuze");
+    if (k) PostMessageW(k, WM_COMMAND, IDCANCEL, 0);
+    return k != nullptr;
+  };
+  auto sluit_openen = [] {
+    for (HWND d : bestuurder::dialogen_van(GetCurrentProcessId()))
+      if (bestuurder::bestandsnaamveld(d)) {
+        PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+        return true;
+      }
+    return false;
+  };
+  struct Geval {
+    int knop;
+    std::function<bool()> sluit;
+  };
+  const Geval gevallen[] = {
+      {LEES_QR, sluit_taakdialoog},  // a text document has no pictures to search
+      {LEES_ZOEKEN, sluit_keuze},
+      {LEES_OPENEN, sluit_openen},
+  };
+  rust();
+  for (const Geval& g : gevallen) {
+    HWND knop = GetDlgItem(venster, g.knop);
+    SCOPED_TRACE(bestuurder::venstertekst(knop));
+    SetFocus(tekstvak());
+    rust();
+    const auto voor = knopbeeld(knop);
+    // Tab to the button, Space on it; the dialog is closed when it shows.
+    for (int i = 0; i < 30 && GetFocus() != knop; ++i) {
+      PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
+      pomp();
+    }
+    ASSERT_EQ(GetFocus(), knop);
+    straks(g.sluit);
+    PostMessageW(knop, WM_KEYDOWN, VK_SPACE, 0);
+    PostMessageW(knop, WM_KEYUP, VK_SPACE, 0xC0000001);
+    for (int i = 0; i < 100 && !bestuurder::timerstappen().empty(); ++i) {
+      pomp();
+      Sleep(20);
+    }
+    EXPECT_TRUE(bestuurder::timerstappen().empty());
+    rust();
+    EXPECT_EQ(GetFocus(), tekstvak());
+    for (HWND k : leesvenster_staat()->knoppen) {
+      EXPECT_NE(GetWindowLongPtrW(k, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON) << bestuurder::venstertekst(k);
+      EXPECT_FALSE(SendMessageW(k, BM_GETSTATE, 0, 0) & BST_FOCUS) << bestuurder::venstertekst(k);
+    }
+    EXPECT_TRUE(knopbeeld(knop) == voor);
+  }
+  geen_dialogen_meer();
 }

@@ -67,6 +67,9 @@ LRESULT CALLBACK keuze_proc(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
       return 0;
     case WM_ERASEBKGND:
       return vul_achtergrond(venster, w, huidig_thema().achtergrond);
+    case WM_NOTIFY:
+      if (auto r = teken_knop(l, huidig_thema())) return *r;
+      break;
     case WM_COMMAND:
       if (LOWORD(w) == IDOK) {
         keuze_afronden(venster, true);

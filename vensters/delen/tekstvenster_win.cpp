@@ -78,6 +78,12 @@ LRESULT CALLBACK tekstvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM 
       if (!t) break;
       return vul_achtergrond(venster, w, t->thema.achtergrond);
     }
+    case WM_NOTIFY: {
+      const Tekstvenster* t = zoek(venster);
+      if (!t) break;
+      if (auto r = teken_knop(l, t->thema)) return *r;
+      break;
+    }
     case WM_COMMAND:
       if (LOWORD(w) == IDCANCEL) DestroyWindow(venster);
       return 0;

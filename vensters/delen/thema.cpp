@@ -41,6 +41,29 @@ Thema donker_thema() {
   return t;
 }
 
+namespace {
+
+Kleur halverwege(Kleur a, Kleur b) {
+  Kleur uit = 0;
+  for (int kanaal = 0; kanaal < 3; ++kanaal) {
+    const unsigned x = (a >> (8 * kanaal)) & 0xFF, y = (b >> (8 * kanaal)) & 0xFF;
+    uit |= ((x + y + 1) / 2) << (8 * kanaal);
+  }
+  return uit;
+}
+
+}  // namespace
+
+Knopkleuren knopkleuren(const Thema& t, const Knopstand& s) {
+  Knopkleuren k;
+  k.vlak = s.uitgeschakeld ? t.tegel : s.ingedrukt ? t.tegel_ingedrukt : s.onder_muis ? t.tegel_hover : t.tegel;
+  k.tekst = s.uitgeschakeld ? halverwege(t.tekst_zacht, k.vlak) : t.tekst;
+  const bool accent = !s.uitgeschakeld && (s.standaard || s.onder_muis);
+  k.rand = accent ? t.accent : t.tegel_rand;
+  k.randdikte = !s.uitgeschakeld && s.standaard ? 2 : 1;
+  return k;
+}
+
 Themasoort kies_thema(std::string_view waarde, bool hoog_contrast, std::optional<std::uint32_t> apps_licht) {
   if (hoog_contrast) return Themasoort::HoogContrast;
   if (waarde == "licht") return Themasoort::Licht;

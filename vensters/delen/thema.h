@@ -32,6 +32,25 @@ struct Thema {
 Thema licht_thema();
 Thema donker_thema();
 
+// A push button drawn in a palette: its colours by its state. The default
+// button (the one Enter presses) has the accent edge, twice as heavy; a
+// disabled button keeps its face and edge with its text dimmed halfway to
+// the face.
+struct Knopstand {
+  bool ingedrukt = false;
+  bool onder_muis = false;
+  bool uitgeschakeld = false;
+  bool standaard = false;
+};
+struct Knopkleuren {
+  Kleur vlak = 0;
+  Kleur rand = 0;
+  Kleur tekst = 0;
+  int randdikte = 1;  // in 96-dpi units
+  bool operator==(const Knopkleuren&) const = default;
+};
+Knopkleuren knopkleuren(const Thema& thema, const Knopstand& stand);
+
 // Which palette a theme text gives: high contrast wins; then exactly "licht"
 // or "donker"; anything else follows the system's app setting (absent or
 // unreadable counts as light).

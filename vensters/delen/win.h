@@ -123,6 +123,20 @@ void vul_rechthoek(HDC dc, const RECT& r, COLORREF kleur);
 // WM_ERASEBKGND: fills the client area with one solid colour; answers 1.
 LRESULT vul_achtergrond(HWND venster, WPARAM dc, COLORREF kleur);
 
+// The dialog navigation (IsDialogMessage) makes a push button the default
+// one while it has the focus, and undoes that only when it moves the focus
+// itself. For a window without a default button, when the focus has gone
+// to another control by the program's hand: every push button among its
+// children that does not hold the focus is an ordinary one again.
+void geen_standaardknop(HWND venster);
+
+// WM_NOTIFY for the push buttons of a window: in the dark palette a push
+// button's NM_CUSTOMDRAW is answered by drawing it in the palette's colours
+// (knopkleuren), with its pressed, hot, disabled and default looks and the
+// focus rectangle where the window shows focus. In the light palette and in
+// high contrast the system draws it. None for any other notification.
+std::optional<LRESULT> teken_knop(LPARAM melding, const Thema& thema);
+
 // The dark or light title bar (DWMWA_USE_IMMERSIVE_DARK_MODE).
 void zet_titelbalk(HWND venster, bool donker);
 

@@ -201,6 +201,71 @@ LRESULT vul_achtergrond(HWND venster, WPARAM dc, COLORREF kleur) {
   return 1;
 }
 
+namespace {
+
+bool is_drukknop(HWND venster) {
+  wchar_t soort[16] = {};
+  if (!venster || !GetClassNameW(venster, soort, 16) || lstrcmpiW(soort, L"Button") != 0) return false;
+  const LONG_PTR type = GetWindowLongPtrW(venster, GWL_STYLE) & BS_TYPEMASK;
+  return type == BS_PUSHBUTTON || type == BS_DEFPUSHBUTTON;
+}
+
+void teken_drukknop(HWND knop, HDC dc, const RECT& vak, const Thema& thema) {
+  const LRESULT toestand = SendMessageW(knop, BM_GETSTATE, 0, 0);
+  const LRESULT ui = SendMessageW(knop, WM_QUERYUISTATE, 0, 0);
+  Knopstand stand;
+  stand.ingedrukt = toestand & BST_PUSHED;
+  stand.onder_muis = toestand & BST_HOT;
+  stand.uitgeschakeld = !IsWindowEnabled(knop);
+  stand.standaard = (GetWindowLongPtrW(knop, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  const Knopkleuren k = knopkleuren(thema, stand);
+  const int dpi = venster_dpi(knop);
+  const int rand = std::max(1, schaal(k.randdikte, dpi));
+  vul_rechthoek(dc, vak, k.rand);
+  RECT vlak = vak;
+  InflateRect(&vlak, -rand, -rand);
+  vul_rechthoek(dc, vlak, k.vlak);
+
+  const std::wstring tekst = breed(venster_tekst(knop));
+  RECT tekstvak = vlak;
+  if (stand.ingedrukt) OffsetRect(&tekstvak, 1, 1);
+  HGDIOBJ letter = reinterpret_cast<HGDIOBJ>(SendMessageW(knop, WM_GETFONT, 0, 0));
+  Gekozen lettertype(dc, letter ? letter : GetStockObject(DEFAULT_GUI_FONT));
+  SetBkMode(dc, TRANSPARENT);
+  SetTextColor(dc, k.tekst);
+  UINT opmaak = DT_CENTER | DT_VCENTER | DT_SINGLELINE | ((ui & UISF_HIDEACCEL) ? DT_HIDEPREFIX : 0);
+  DrawTextW(dc, tekst.c_str(), static_cast<int>(tekst.size()), &tekstvak, opmaak);
+
+  if (GetFocus() == knop && !(ui & UISF_HIDEFOCUS)) {
+    RECT focus = vlak;
+    InflateRect(&focus, -schaal(2, dpi), -schaal(2, dpi));
+    SetTextColor(dc, thema.tekst);
+    SetBkColor(dc, k.vlak);
+    DrawFocusRect(dc, &focus);
+  }
+}
+
+}  // namespace
+
+void geen_standaardknop(HWND venster) {
+  const HWND focus = GetFocus();
+  for (HWND kind = GetWindow(venster, GW_CHILD); kind; kind = GetWindow(kind, GW_HWNDNEXT)) {
+    if (kind == focus || !is_drukknop(kind)) continue;
+    if ((GetWindowLongPtrW(kind, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON)
+      SendMessageW(kind, BM_SETSTYLE, BS_PUSHBUTTON, TRUE);
+  }
+}
+
+std::optional<LRESULT> teken_knop(LPARAM melding, const Thema& thema) {
+  const auto* kop = reinterpret_cast<const NMHDR*>(melding);
+  if (!kop || kop->code != NM_CUSTOMDRAW || !is_drukknop(kop->hwndFrom)) return std::nullopt;
+  if (!thema.donker || thema.hoog_contrast) return CDRF_DODEFAULT;
+  const auto* tekenen = reinterpret_cast<const NMCUSTOMDRAW*>(melding);
+  if (tekenen->dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
+  teken_drukknop(kop->hwndFrom, tekenen->hdc, tekenen->rc, thema);
+  return CDRF_SKIPDEFAULT;
+}
+
 void zet_titelbalk(HWND venster, bool donker) {
   BOOL waarde = donker ? TRUE : FALSE;
   DwmSetWindowAttribute(venster, 20 /* DWMWA_USE_IMMERSIVE_DARK_MODE */, &waarde, sizeof waarde);

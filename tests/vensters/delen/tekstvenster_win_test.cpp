@@ -1,11 +1,17 @@
-// The text window under Wine: what it shows and how it keeps its owner
-// disabled.
+// The text window under Wine: what it shows, how it keeps its owner
+// disabled, and its buttons in the three themes beside a choice window's.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <string_view>
+
+#include "tests/hulp/thema_win.h"
 #include "tests/vensters/vensterhulp_win.h"
+#include "vensters/delen/keuzevensters.h"
 #include "vensters/delen/tekstvenster.h"
+#include "vensters/delen/thema.h"
 
 TEST_F(Vensters, TekstvensterToontTekstEnHoudtEigenaarUit) {
   HWND eigenaar = maak_eigenaar(50, 60, 600, 400);
@@ -56,4 +62,54 @@ TEST_F(Vensters, EigenaarBlijftUitTotZijnLaatsteTekstvensterDicht) {
   EXPECT_TRUE(open_tekstvensters().empty());
   DestroyWindow(a);
   DestroyWindow(b);
+}
+
+// The push buttons of the text window and of a choice window follow the
+// theme: the dark palette's face in the dark theme; in the light and the
+// high-contrast theme the system draws them.
+TEST_F(Vensters, KnoppenVolgenHetThema) {
+  HWND eigenaar = maak_eigenaar(50, 60, 700, 500);
+  for (const char* thema : {"licht", "donker", "hoog_contrast"}) {
+    SCOPED_TRACE(thema);
+    std::optional<HoogContrast> hoog_contrast;
+    if (std::string_view(thema) == "hoog_contrast") hoog_contrast.emplace();
+    else zet_instelling("thema", thema);
+    const Thema palet = huidig_thema();
+    auto verwacht = [&](HWND knop) {
+      const std::optional<COLORREF> vlak = knopvlak(knop);
+      if (palet.donker) EXPECT_EQ(vlak, palet.tegel);
+      else EXPECT_NE(vlak, donker_thema().tegel);
+    };
+    toon_tekstvenster(eigenaar, "Titel", "Tekst");
+    ASSERT_EQ(open_tekstvensters().size(), 1u);
+    HWND tekstvenster = open_tekstvensters().front();
+    SetWindowPos(tekstvenster, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+    for (int i = 0; i < 10; ++i) {
+      pomp();
+      Sleep(20);
+    }
+    verwacht(GetDlgItem(tekstvenster, IDCANCEL));
+    DestroyWindow(tekstvenster);
+    pomp();
+    // The choice window is looked at from its own loop, once it has been
+    // painted for a few ticks.
+    int tikken = 0;
+    bool gezien = false;
+    straks([&] {
+      HWND w = vind_venster(L"QuorvelKeuze");
+      if (!w) return false;
+      if (tikken++ == 0) SetWindowPos(w, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_SHOWWINDOW);
+      if (tikken < 10) return false;
+      verwacht(GetDlgItem(w, IDOK));
+      verwacht(GetDlgItem(w, IDCANCEL));
+      gezien = true;
+      PostMessageW(w, WM_COMMAND, IDCANCEL, 0);
+      return true;
+    });
+    vraag_keuze(eigenaar, "Titel", "Kies:", std::vector<std::string>{"een", "twee"}, "", 0);
+    EXPECT_TRUE(gezien);
+  }
+  zet_instelling("thema", "");
+  DestroyWindow(eigenaar);
+  pomp();
 }

@@ -17,3 +17,26 @@ TEST(Thema, KeuzeEnPaletten) {
   EXPECT_TRUE(donker_thema().donker);
   EXPECT_FALSE(licht_thema().donker || licht_thema().hoog_contrast);
 }
+
+// A push button's colours follow its state in the palette.
+TEST(Thema, KnopkleurenPerStand) {
+  const Thema t = donker_thema();
+  struct Geval {
+    const char* naam;
+    Knopstand stand;
+    Knopkleuren verwacht;
+  };
+  const Kleur gedimd = rgb(108, 115, 126);  // halfway from the soft text to the face
+  const Geval gevallen[] = {
+      {"gewoon", {}, {t.tegel, t.tegel_rand, t.tekst, 1}},
+      {"standaard", {.standaard = true}, {t.tegel, t.accent, t.tekst, 2}},
+      {"onder de muis", {.onder_muis = true}, {t.tegel_hover, t.accent, t.tekst, 1}},
+      {"ingedrukt", {.ingedrukt = true, .onder_muis = true}, {t.tegel_ingedrukt, t.accent, t.tekst, 1}},
+      {"uitgeschakeld", {.onder_muis = true, .uitgeschakeld = true, .standaard = true},
+       {t.tegel, t.tegel_rand, gedimd, 1}},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    EXPECT_EQ(knopkleuren(t, g.stand), g.verwacht);
+  }
+}
