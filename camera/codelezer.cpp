@@ -46,6 +46,8 @@ const char* formaatnaam(Codeformaat f) {
     case Codeformaat::Codabar: return "Codabar";
     case Codeformaat::Code93: return "Code 93";
     case Codeformaat::Pdf417: return "PDF417";
+    case Codeformaat::DataBar: return "GS1 DataBar";
+    case Codeformaat::DataBarExpanded: return "GS1 DataBar Expanded";
   }
   return "?";
 }

@@ -40,6 +40,7 @@ void lees_code39(std::span<const float> runs, std::vector<Streepvondst>& uit);
 void lees_itf(std::span<const float> runs, std::vector<Streepvondst>& uit);
 void lees_codabar(std::span<const float> runs, std::vector<Streepvondst>& uit);
 void lees_code93(std::span<const float> runs, std::vector<Streepvondst>& uit);
+void lees_databar(std::span<const float> runs, std::vector<Streepvondst>& uit);
 
 // How far the widths w (n runs) are from a pattern of modules: the sum of
 // squared differences after scaling the widths to the pattern's total.

@@ -16,6 +16,7 @@ void lees_lijn(const Runs& runs, std::vector<Streepvondst>& uit) {
   lees_itf(runs, uit);
   lees_codabar(runs, uit);
   lees_code93(runs, uit);
+  lees_databar(runs, uit);
 }
 
 // Where a code was read: the scan line (rows and columns apart, at its

@@ -45,6 +45,25 @@ def main():
         ("code93.png", ["-b", "CODE93", "-d", "CODE 93-./+$%"], "Code 93", "CODE 93-./+$%"),
         ("code93_ascii.png", ["-b", "CODE93", "--esc", "-d", "Kaas & ei: 2,50!\\t@~"], "Code 93",
          "Kaas & ei: 2,50!\t@~"),
+        # GS1 DataBar: omnidirectional, truncated (the same row lower), and
+        # expanded with each way of packing its data.
+        ("databar.png", ["-b", "DBAR_OMN", "-d", "2001234567890"], "GS1 DataBar", "0120012345678909"),
+        ("databar_laag.png", ["-b", "DBAR_OMN", "--height=13", "-d", "0950110153000"], "GS1 DataBar",
+         "0109501101530003"),
+        ("databar_exp.png", ["-b", "DBAR_EXP", "-d", "[01]98898765432106[3202]012345[15]991231"],
+         "GS1 DataBar Expanded", "0198898765432106320201234515991231"),
+        ("databar_exp_tekst.png", ["-b", "DBAR_EXP", "-d", "[01]00012345678905[10]ABC-12/x%[21]12345"],
+         "GS1 DataBar Expanded", "010001234567890510ABC-12/x%\x1d2112345"),
+        ("databar_exp_alleen.png", ["-b", "DBAR_EXP", "-d", "[90]A1b2*C3[99]0123456789"],
+         "GS1 DataBar Expanded", "90A1b2*C3\x1d990123456789"),
+        ("databar_exp_3103.png", ["-b", "DBAR_EXP", "-d", "[01]90012345678908[3103]001750"],
+         "GS1 DataBar Expanded", "01900123456789083103001750"),
+        ("databar_exp_3922.png", ["-b", "DBAR_EXP", "-d", "[01]90012345678908[3922]795"],
+         "GS1 DataBar Expanded", "01900123456789083922795"),
+        ("databar_exp_3932.png", ["-b", "DBAR_EXP", "-d", "[01]90012345678908[3932]9781234"],
+         "GS1 DataBar Expanded", "019001234567890839329781234"),
+        ("databar_exp_datum.png", ["-b", "DBAR_EXP", "-d", "[01]90012345678908[3102]001750[11]100312"],
+         "GS1 DataBar Expanded", "0190012345678908310200175011100312"),
     ]:
         zint(bestand, args)
         code(bestand, formaat, tekst)
@@ -132,6 +151,18 @@ def main():
                         "-composite", "-background", "gray92", "-rotate", "4", "-blur", "0x0.8", "-seed", "23",
                         "-attenuate", "0.4", "+noise", "Gaussian", "-colorspace", "Gray", "-quality", "50",
                         os.path.join(MAP, "foto_pdf417.jpg")], check=True)
+        # DataBar on a shop label, photographed: tilted, blurred, noisy, as JPEG.
+        for naam, args in [("o.png", ["-b", "DBAR_OMN", "--scale=3", "-d", "0871039850040"]),
+                           ("x.png", ["-b", "DBAR_EXP", "--scale=3", "-d", "[01]98712345678909[3103]000525[15]270131"])]:
+            subprocess.run(["zint", "--quietzones", "-o", os.path.join(t, naam)] + args, check=True,
+                           stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "900x600", "xc:gray88", os.path.join(t, "o.png"), "-geometry", "+60+80",
+                        "-composite", os.path.join(t, "x.png"), "-geometry", "+60+330", "-composite", "-background",
+                        "gray88", "-rotate", "-5", "-blur", "0x1", "-seed", "29", "-attenuate", "0.4", "+noise",
+                        "Gaussian", "-colorspace", "Gray", "-quality", "50", os.path.join(MAP, "foto_databar.jpg")],
+                       check=True)
+    code("foto_databar.jpg", "GS1 DataBar", "0108710398500403")
+    code("foto_databar.jpg", "GS1 DataBar Expanded", "01987123456789093103000525" "15270131")
     code("foto_pdf417.jpg", "PDF417", "M1JANSEN/PIETER EABC123 AMSJFKKL 0643 123Y012A0042 100")
     code("foto_ean_binnen.jpg", "EAN-13", "7358178397051")
     code("betaal_en_ean.png", "QR Code", BETAAL)
