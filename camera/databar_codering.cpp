@@ -97,20 +97,20 @@ std::optional<std::string> algemeen_veld(const Bits& b, std::size_t p) {
     if (modus == Alfa) {
       if (over < 6) break;
       const unsigned v6 = b.waarde(p, 6);
-      if (v6 < 32) return std::nullopt;
-      t += v6 <= 58 ? char('A' + v6 - 32) : "*,-./"[v6 - 59];
+      if (v6 < 32 || v6 > 62) return std::nullopt;
+      t += v6 <= 57 ? char('A' + v6 - 32) : "*,-./"[v6 - 58];
       p += 6;
       continue;
     }
     if (over < 7) break;
     const unsigned v7 = b.waarde(p, 7);
-    if (v7 >= 64 && v7 <= 90) {
+    if (v7 >= 64 && v7 <= 89) {
       t += char('A' + v7 - 64);
       p += 7;
       continue;
     }
-    if (v7 >= 91 && v7 <= 116) {
-      t += char('a' + v7 - 91);
+    if (v7 >= 90 && v7 <= 115) {
+      t += char('a' + v7 - 90);
       p += 7;
       continue;
     }

@@ -212,6 +212,25 @@ int controlebijdrage(const Teken& t, int grondtal, int begin_macht, int mod) {
 // A one-module element: the guards beside the characters.
 bool smal(float w, float module) { return w > 0.4f * module && w < 1.9f * module; }
 
+// The check an omnidirectional symbol's two finders stand for.
+int omni_controle(int links, int rechts) {
+  int c = 9 * links + rechts;
+  if (c > 72) --c;
+  if (c > 8) --c;
+  return c;
+}
+
+// The (01) GTIN of the four character values (outer left, inner left, outer
+// right, inner right).
+std::string omni_tekst(int v1, int v2, int v3, int v4) {
+  const std::uint64_t waarde = (std::uint64_t(v1) * 1597 + std::uint64_t(v2)) * 4537077 + std::uint64_t(v3) * 1597 +
+                               std::uint64_t(v4);
+  // A value beyond thirteen digits says a composite part is linked.
+  std::string cijfers = std::to_string(waarde % 10'000'000'000'000ull);
+  cijfers.insert(0, 13 - cijfers.size(), '0');
+  return "01" + cijfers + gs1_controlecijfer(cijfers);
+}
+
 // Omnidirectional: guard bar, outer left character, left finder, inner left
 // character, inner right character, right finder (mirrored), outer right
 // character, guard. s is the left guard bar.
@@ -230,16 +249,49 @@ std::optional<std::string> lees_omni(std::span<const float> r, std::size_t s) {
   if (!t1 || !t2 || !t3 || !t4) return std::nullopt;
   const int controle = (controlebijdrage(*t1, 3, 0, 79) + controlebijdrage(*t2, 3, 8, 79) +
                         controlebijdrage(*t3, 3, 16, 79) + controlebijdrage(*t4, 3, 24, 79)) % 79;
-  int verwacht = 9 * links + rechts;
-  if (verwacht > 72) --verwacht;
-  if (verwacht > 8) --verwacht;
-  if (controle != verwacht) return std::nullopt;
-  const std::uint64_t waarde = (std::uint64_t(t1->waarde) * 1597 + std::uint64_t(t2->waarde)) * 4537077 +
-                               std::uint64_t(t3->waarde) * 1597 + std::uint64_t(t4->waarde);
-  // A value beyond thirteen digits says a composite part is linked.
-  std::string cijfers = std::to_string(waarde % 10'000'000'000'000ull);
-  cijfers.insert(0, 13 - cijfers.size(), '0');
-  return "01" + cijfers + gs1_controlecijfer(cijfers);
+  if (controle != omni_controle(links, rechts)) return std::nullopt;
+  return omni_tekst(t1->waarde, t2->waarde, t3->waarde, t4->waarde);
+}
+
+// The finders of an expanded symbol by its number of pairs (two to
+// eleven): A to F as 0 to 5; the pairs alternate forwards and mirrored.
+constexpr std::uint8_t VINDER_REEKS[10][11] = {
+    {0, 0},          {0, 1, 1},       {0, 2, 1, 3},          {0, 4, 1, 3, 2},          {0, 4, 1, 3, 3, 5},
+    {0, 4, 1, 3, 4, 5, 5}, {0, 0, 1, 1, 2, 2, 3, 3}, {0, 0, 1, 1, 2, 2, 3, 4, 4}, {0, 0, 1, 1, 2, 2, 3, 4, 5, 5},
+    {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5}};
+
+// The place (row of check weights) of each of the n characters of an
+// expanded symbol, -1 for the check character.
+std::vector<int> uitgebreide_plaatsen(int n) {
+  std::vector<int> p;
+  const int paren = (n + 1) / 2;
+  if (paren < 2 || paren > 11) return p;
+  for (int k = 0; k < n; ++k) {
+    const int paar = k / 2;
+    p.push_back(4 * VINDER_REEKS[paren - 2][paar] + (paar % 2 ? 2 : 0) + k % 2 - 1);
+  }
+  return p;
+}
+
+// The text of an expanded symbol's characters in order, the check first:
+// nothing when the check fails or the finders are not the symbol's sequence.
+std::optional<std::string> uitgebreid_tekst(const std::vector<DataBarRij::Teken>& tekens) {
+  if (tekens.size() < 4 || tekens.size() > 22) return std::nullopt;
+  const auto plaatsen = uitgebreide_plaatsen(int(tekens.size()));
+  int controle = 0;
+  for (std::size_t k = 0; k < tekens.size(); ++k) {
+    if (tekens[k].plaats != plaatsen[k]) return std::nullopt;
+    if (k > 0) controle = (controle + tekens[k].controle) % 211;
+  }
+  if (tekens[0].waarde != 211 * (int(tekens.size()) - 4) + controle) return std::nullopt;
+  std::vector<std::uint8_t> bits;
+  for (std::size_t k = 1; k < tekens.size(); ++k) {
+    if (tekens[k].waarde >= 4096) return std::nullopt;
+    for (int b = 11; b >= 0; --b) bits.push_back(std::uint8_t(tekens[k].waarde >> b & 1));
+  }
+  auto tekst = lees_databar_bits(bits);
+  if (!tekst || tekst->empty()) return std::nullopt;
+  return tekst;
 }
 
 // Expanded: guard bar, then pairs of a character, a finder and a character
@@ -274,20 +326,196 @@ std::optional<std::pair<std::string, std::size_t>> lees_uitgebreid(std::span<con
     i += 21;
   }
   if (tekens.size() < 4 || einde >= r.size() || !smal(r[einde], module)) return std::nullopt;
-  int controle = 0;
-  for (std::size_t k = 1; k < tekens.size(); ++k) controle = (controle + controlebijdrage(tekens[k], 3, 8 * rijen[k], 211)) % 211;
-  if (tekens[0].waarde != 211 * (int(tekens.size()) - 4) + controle) return std::nullopt;
-  std::vector<std::uint8_t> bits;
-  for (std::size_t k = 1; k < tekens.size(); ++k) {
-    if (tekens[k].waarde >= 4096) return std::nullopt;
-    for (int b = 11; b >= 0; --b) bits.push_back(std::uint8_t(tekens[k].waarde >> b & 1));
-  }
-  auto tekst = lees_databar_bits(bits);
-  if (!tekst || tekst->empty()) return std::nullopt;
+  std::vector<DataBarRij::Teken> reeks;
+  for (std::size_t k = 0; k < tekens.size(); ++k)
+    reeks.push_back({tekens[k].waarde, rijen[k], k == 0 ? 0 : controlebijdrage(tekens[k], 3, 8 * rijen[k], 211)});
+  auto tekst = uitgebreid_tekst(reeks);
+  if (!tekst) return std::nullopt;
   return std::pair{*tekst, einde + 1};
 }
 
+// The left half of a stacked omnidirectional symbol from its guard bar at
+// s: outer left character, finder, inner left character, guard bar.
+std::optional<DataBarRij> linker_helft(std::span<const float> r, std::size_t s) {
+  if (s + 22 >= r.size()) return std::nullopt;
+  const float module = som(r, s + 1, 21) / 46.0f;
+  if (!smal(r[s], module) || !smal(r[s + 22], module)) return std::nullopt;
+  const int vinder = lees_vinder(r, s + 9, false, VINDER_OMNI, module);
+  if (vinder < 0) return std::nullopt;
+  auto t1 = lees_teken(acht(r, s + 1, false), Soort::Buiten, module);
+  auto t2 = t1 ? lees_teken(acht(r, s + 14, true), Soort::Binnen, module) : std::nullopt;
+  if (!t2) return std::nullopt;
+  DataBarRij rij;
+  rij.soort = DataBarRij::Soort::Links;
+  rij.vinder = vinder;
+  rij.tekens = {{t1->waarde, 0, controlebijdrage(*t1, 3, 0, 79)}, {t2->waarde, 0, controlebijdrage(*t2, 3, 8, 79)}};
+  rij.begin = positie(r, s);
+  rij.eind = positie(r, s + 23);
+  return rij;
+}
+
+// The right half from its guard bar at s: guard space, inner right
+// character, finder (mirrored), outer right character, guard.
+std::optional<DataBarRij> rechter_helft(std::span<const float> r, std::size_t s) {
+  if (s + 24 >= r.size()) return std::nullopt;
+  const float module = som(r, s + 2, 21) / 46.0f;
+  if (!smal(r[s], module) || !smal(r[s + 1], module) || !smal(r[s + 23], module) || !smal(r[s + 24], module))
+    return std::nullopt;
+  const int vinder = lees_vinder(r, s + 10, true, VINDER_OMNI, module);
+  if (vinder < 0) return std::nullopt;
+  auto t4 = lees_teken(acht(r, s + 2, false), Soort::Binnen, module);
+  auto t3 = t4 ? lees_teken(acht(r, s + 15, true), Soort::Buiten, module) : std::nullopt;
+  if (!t3) return std::nullopt;
+  DataBarRij rij;
+  rij.soort = DataBarRij::Soort::Rechts;
+  rij.vinder = vinder;
+  rij.tekens = {{t3->waarde, 0, controlebijdrage(*t3, 3, 16, 79)}, {t4->waarde, 0, controlebijdrage(*t4, 3, 24, 79)}};
+  rij.begin = positie(r, s);
+  rij.eind = positie(r, s + 25);
+  return rij;
+}
+
+// A row of expanded pairs whose first character starts at i (the guard bar
+// before it): each finder forwards or mirrored, the last pair perhaps
+// without its second character, then a guard.
+std::optional<DataBarRij> uitgebreide_rij(std::span<const float> r, std::size_t s, std::size_t i) {
+  DataBarRij rij;
+  rij.soort = DataBarRij::Soort::Uitgebreid;
+  std::size_t einde = 0;
+  const float module0 = som(r, i, 13) / 32.0f;
+  if (!smal(r[s], module0) || (i > s + 1 && !smal(r[s + 1], module0))) return std::nullopt;
+  for (int paar = 0; paar < 11; ++paar) {
+    if (i + 13 > r.size()) break;
+    const float m = som(r, i, 13) / 32.0f;
+    if (m < 0.7f * module0 || m > 1.4f * module0) break;
+    auto links = lees_teken(acht(r, i, false), Soort::Uitgebreid, m);
+    if (!links) break;
+    bool gespiegeld = false;
+    int vinder = lees_vinder(r, i + 8, false, VINDER_UITGEBREID, m);
+    if (vinder < 0) {
+      vinder = lees_vinder(r, i + 8, true, VINDER_UITGEBREID, m);
+      gespiegeld = true;
+    }
+    if (vinder < 0) break;
+    const int rij_links = 4 * vinder + (gespiegeld ? 2 : 0) - 1;
+    rij.tekens.push_back({links->waarde, rij_links, rij_links < 0 ? 0 : controlebijdrage(*links, 3, 8 * rij_links, 211)});
+    einde = i + 13;
+    if (i + 21 > r.size()) break;
+    auto rechts = lees_teken(acht(r, i + 13, true), Soort::Uitgebreid, m);
+    if (!rechts) break;
+    rij.tekens.push_back({rechts->waarde, rij_links + 1, controlebijdrage(*rechts, 3, 8 * (rij_links + 1), 211)});
+    einde = i + 21;
+    i += 21;
+  }
+  if (rij.tekens.empty() || einde >= r.size() || !smal(r[einde], module0)) return std::nullopt;
+  rij.begin = positie(r, s);
+  rij.eind = positie(r, einde + 1);
+  return rij;
+}
+
 }  // namespace
+
+void lees_databar_rijen(std::span<const float> r, std::vector<DataBarRij>& uit) {
+  for (std::size_t s = 1; s + 14 < r.size(); s += 2) {
+    if (auto h = linker_helft(r, s)) uit.push_back(std::move(*h));
+    if (auto h = rechter_helft(r, s)) uit.push_back(std::move(*h));
+    // The first character begins light right after the guard bar, or dark
+    // after a guard space.
+    if (auto u = uitgebreide_rij(r, s, s + 1)) uit.push_back(std::move(*u));
+    if (auto u = uitgebreide_rij(r, s, s + 2)) uit.push_back(std::move(*u));
+  }
+}
+
+std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std::vector<GelegenRij>& rijen) {
+  std::vector<std::pair<std::size_t, Streepvondst>> uit;
+  using S = DataBarRij::Soort;
+  // Work stays bounded however many rows a busy picture gives.
+  long werk = 200000;
+  for (std::size_t i = 0; i < rijen.size() && werk > 0; ++i) {
+    const auto& a = rijen[i];
+    const float lengte = a.rij.eind - a.rij.begin;
+    if (lengte <= 0) continue;
+    if (a.rij.soort == S::Links) {
+      // The right half under (or, turned, over) it, the nearest that checks.
+      float beste = 1e30f;
+      std::optional<std::string> tekst;
+      for (const auto& b : rijen) {
+        if (--werk <= 0) break;
+        if (b.rij.soort != S::Rechts || b.kolom != a.kolom) continue;
+        const float afstand = std::fabs(b.lijn - a.lijn);
+        if (afstand > 0.6f * lengte || afstand >= beste) continue;
+        if (std::fabs(b.rij.begin - a.rij.begin) > 0.15f * lengte || std::fabs(b.rij.eind - a.rij.eind) > 0.15f * lengte)
+          continue;
+        int controle = 0;
+        for (const auto& t : a.rij.tekens) controle += t.controle;
+        for (const auto& t : b.rij.tekens) controle += t.controle;
+        if (controle % 79 != omni_controle(a.rij.vinder, b.rij.vinder)) continue;
+        beste = afstand;
+        tekst = omni_tekst(a.rij.tekens[0].waarde, a.rij.tekens[1].waarde, b.rij.tekens[0].waarde, b.rij.tekens[1].waarde);
+      }
+      if (tekst) uit.push_back({i, {Codeformaat::DataBar, *tekst, a.rij.begin, a.rij.eind}});
+      continue;
+    }
+    if (a.rij.soort != S::Uitgebreid || a.rij.tekens.empty() || a.rij.tekens[0].plaats != -1) continue;
+    // The characters of the other rows: along the line within this first
+    // row, across no further than eleven rows of pairs, each by its place
+    // in the symbol (a row read from the wrong end gives other places, which
+    // the symbol's finder sequence leaves out), the value most rows agree on.
+    const float module = lengte / float(17 * a.rij.tekens.size() + 15 * ((a.rij.tekens.size() + 1) / 2) + 2);
+    struct Stem {
+      int waarde, controle, aantal;
+    };
+    std::array<std::vector<Stem>, 23> stemmen;
+    for (const auto& b : rijen) {
+      if (--werk <= 0) break;
+      if (b.rij.soort != S::Uitgebreid || b.kolom != a.kolom) continue;
+      if (std::fabs(b.lijn - a.lijn) > 11 * 40 * module || b.rij.begin < a.rij.begin - 0.1f * lengte ||
+          b.rij.eind > a.rij.eind + 0.1f * lengte)
+        continue;
+      for (const auto& t : b.rij.tekens) {
+        if (t.plaats < 0 || t.plaats >= 23) continue;
+        auto& lijst = stemmen[std::size_t(t.plaats)];
+        auto st = std::find_if(lijst.begin(), lijst.end(), [&](const Stem& x) { return x.waarde == t.waarde; });
+        if (st != lijst.end()) ++st->aantal;
+        else if (lijst.size() < 8) lijst.push_back({t.waarde, t.controle, 1});
+      }
+    }
+    // Where two values are about as common (a row read from the wrong end
+    // lands on the places of another row with the same finder), both are
+    // tried; the check picks.
+    std::optional<std::string> tekst;
+    for (int n = int(std::max<std::size_t>(4, a.rij.tekens.size())); n <= 22 && !tekst && werk > 0; ++n) {
+      const auto plaatsen = uitgebreide_plaatsen(n);
+      bool kan = true;
+      for (std::size_t k = 0; k < a.rij.tekens.size() && kan; ++k) kan = a.rij.tekens[k].plaats == plaatsen[k];
+      std::vector<std::vector<const Stem*>> keuzes;
+      std::size_t combinaties_n = 1;
+      for (std::size_t k = a.rij.tekens.size(); k < std::size_t(n) && kan; ++k) {
+        std::vector<const Stem*> lijst;
+        for (const auto& st : stemmen[std::size_t(plaatsen[k])]) lijst.push_back(&st);
+        std::stable_sort(lijst.begin(), lijst.end(), [](const Stem* x, const Stem* y) { return x->aantal > y->aantal; });
+        while (lijst.size() > 1 && (2 * lijst.back()->aantal < lijst.front()->aantal || lijst.size() > 2 ||
+                                    combinaties_n * lijst.size() > 256))
+          lijst.pop_back();
+        kan = !lijst.empty();
+        combinaties_n *= std::max<std::size_t>(1, lijst.size());
+        keuzes.push_back(std::move(lijst));
+      }
+      for (std::size_t c = 0; c < combinaties_n && kan && !tekst && werk > 0; ++c, werk -= 20) {
+        std::vector<DataBarRij::Teken> reeks = a.rij.tekens;
+        std::size_t rest = c;
+        for (std::size_t k = 0; k < keuzes.size(); ++k) {
+          const Stem* st = keuzes[k][rest % keuzes[k].size()];
+          rest /= keuzes[k].size();
+          reeks.push_back({st->waarde, plaatsen[a.rij.tekens.size() + k], st->controle});
+        }
+        tekst = uitgebreid_tekst(reeks);
+      }
+    }
+    if (tekst) uit.push_back({i, {Codeformaat::DataBarExpanded, *tekst, a.rij.begin, a.rij.eind}});
+  }
+  return uit;
+}
 
 void lees_databar(std::span<const float> r, std::vector<Streepvondst>& uit) {
   for (std::size_t s = 1; s + 22 < r.size(); s += 2) {
@@ -301,3 +529,4 @@ void lees_databar(std::span<const float> r, std::vector<Streepvondst>& uit) {
     }
   }
 }
+

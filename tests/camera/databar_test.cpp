@@ -32,8 +32,9 @@ TEST(DataBarCodering, AlgemeenVeld) {
       {kop + "1101011 0010101", "9012"},
       {kop + "1101011 0100", "903"},
       {kop + "1110101 0010101", "9\x1D" "12"},
-      {kop + "1101011 0000 100000 111111 01111 0010101", "90A/\x1D" "12"},
-      {kop + "1101011 0000 00100 1011011 11111100 1000000 000 0010101", "90a A12"},
+      {kop + "1101011 0000 100000 111110 01111 0010101", "90A/\x1D" "12"},
+      {kop + "1101011 0000 111111", std::nullopt},
+      {kop + "1101011 0000 00100 1011010 11111100 1000000 000 0010101", "90a A12"},
       {kop + "1101011 0000 00100 11111101", std::nullopt},
       {kop + "1101011 1110101", "909"},  // a closing FNC1 adds nothing
       {"0000", std::nullopt},
@@ -58,6 +59,8 @@ TEST(DataBar, Gedraaid) {
       {"databar.png", Codeformaat::DataBar, "0120012345678909"},
       {"databar_laag.png", Codeformaat::DataBar, "0109501101530003"},
       {"databar_exp.png", Codeformaat::DataBarExpanded, "0198898765432106320201234515991231"},
+      {"databar_gestapeld.png", Codeformaat::DataBar, "0120012345678909"},
+      {"databar_exp_gestapeld.png", Codeformaat::DataBarExpanded, "0198898765432106320201234515991231"},
   };
   for (const auto& g : gevallen) {
     const Grijsbeeld beeld = grijs_codebeeld(g.bestand);

@@ -62,6 +62,14 @@ def main():
          "GS1 DataBar Expanded", "01900123456789083922795"),
         ("databar_exp_3932.png", ["-b", "DBAR_EXP", "-d", "[01]90012345678908[3932]9781234"],
          "GS1 DataBar Expanded", "019001234567890839329781234"),
+        # Stacked: the rows are read on lines of their own and joined.
+        ("databar_gestapeld.png", ["-b", "DBAR_STK", "-d", "2001234567890"], "GS1 DataBar", "0120012345678909"),
+        ("databar_gestapeld_omni.png", ["-b", "DBAR_OMNSTK", "-d", "0871039850040"], "GS1 DataBar",
+         "0108710398500403"),
+        ("databar_exp_gestapeld.png", ["-b", "DBAR_EXPSTK", "--cols=2", "-d", "[01]98898765432106[3202]012345[15]991231"],
+         "GS1 DataBar Expanded", "0198898765432106320201234515991231"),
+        ("databar_exp_gestapeld3.png", ["-b", "DBAR_EXPSTK", "--cols=1", "-d", "[01]00012345678905[10]ABC-12/x"],
+         "GS1 DataBar Expanded", "010001234567890510ABC-12/x"),
         ("databar_exp_datum.png", ["-b", "DBAR_EXP", "-d", "[01]90012345678908[3102]001750[11]100312"],
          "GS1 DataBar Expanded", "0190012345678908310200175011100312"),
     ]:
@@ -151,9 +159,17 @@ def main():
                         "-composite", "-background", "gray92", "-rotate", "4", "-blur", "0x0.8", "-seed", "23",
                         "-attenuate", "0.4", "+noise", "Gaussian", "-colorspace", "Gray", "-quality", "50",
                         os.path.join(MAP, "foto_pdf417.jpg")], check=True)
+        # A stacked expanded DataBar on loose fruit, photographed the same way.
+        subprocess.run(["zint", "--quietzones", "-b", "DBAR_EXPSTK", "--cols=2", "--scale=1.5", "-d",
+                        "[01]90012345678908[3922]149[99]FRUIT", "-o", os.path.join(t, "s.png")], check=True,
+                       stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "700x600", "xc:gray86", os.path.join(t, "s.png"), "-gravity", "center",
+                        "-composite", "-background", "gray86", "-rotate", "4", "-blur", "0x0.9", "-seed", "31",
+                        "-attenuate", "0.4", "+noise", "Gaussian", "-colorspace", "Gray", "-quality", "50",
+                        os.path.join(MAP, "foto_databar_gestapeld.jpg")], check=True)
         # DataBar on a shop label, photographed: tilted, blurred, noisy, as JPEG.
         for naam, args in [("o.png", ["-b", "DBAR_OMN", "--scale=3", "-d", "0871039850040"]),
-                           ("x.png", ["-b", "DBAR_EXP", "--scale=3", "-d", "[01]98712345678909[3103]000525[15]270131"])]:
+                           ("x.png", ["-b", "DBAR_EXP", "--scale=1.5", "-d", "[01]98712345678909[3103]000525[15]270131"])]:
             subprocess.run(["zint", "--quietzones", "-o", os.path.join(t, naam)] + args, check=True,
                            stdout=subprocess.DEVNULL)
         subprocess.run(["convert", "-size", "900x600", "xc:gray88", os.path.join(t, "o.png"), "-geometry", "+60+80",
@@ -161,6 +177,7 @@ def main():
                         "gray88", "-rotate", "-5", "-blur", "0x1", "-seed", "29", "-attenuate", "0.4", "+noise",
                         "Gaussian", "-colorspace", "Gray", "-quality", "50", os.path.join(MAP, "foto_databar.jpg")],
                        check=True)
+    code("foto_databar_gestapeld.jpg", "GS1 DataBar Expanded", "01900123456789083922149\x1d99FRUIT")
     code("foto_databar.jpg", "GS1 DataBar", "0108710398500403")
     code("foto_databar.jpg", "GS1 DataBar Expanded", "01987123456789093103000525" "15270131")
     code("foto_pdf417.jpg", "PDF417", "M1JANSEN/PIETER EABC123 AMSJFKKL 0643 123Y012A0042 100")
