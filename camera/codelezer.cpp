@@ -83,7 +83,8 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   // The Data Matrix search marks shapes in the picture; nothing reads it after.
   for (auto& d : lees_datamatrix_codes(std::move(b.beeld), opties.harder, dm_budget))
     voeg_toe(Codeformaat::DataMatrix, std::move(d.tekst));
-  for (auto& t : lees_pdf417_codes(*g, b.drempels, opties.harder, pdf417_budget))
+  // The segments of a structured message read together make one message.
+  for (auto& t : pdf417_berichten(lees_pdf417_codes(*g, b.drempels, opties.harder, pdf417_budget)))
     voeg_toe(Codeformaat::Pdf417, std::move(t));
   for (auto& s : lees_streepcodes(*g, b.drempels, opties.harder)) voeg_toe(s.formaat, std::move(s.tekst));
   return uit;

@@ -1,7 +1,9 @@
 // The decoders behind the error correction get whatever bits a damaged or
 // hostile symbol holds: QR segments (first byte 0), Data Matrix codewords
 // (1), Code 128 values (2) and PDF417 codewords, two bytes each, through
-// the error correction at the level of the second byte (3). No crash, no hang, and any text is UTF-8.
+// the error correction at the level of the second byte (3), with their macro
+// block, and GS1 DataBar Expanded bits, one per byte (4). No crash, no hang,
+// and any text is UTF-8.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -11,6 +13,7 @@
 #include <vector>
 
 #include "camera/code128.h"
+#include "camera/databar_codering.h"
 #include "camera/datamatrix_codering.h"
 #include "camera/pdf417_codering.h"
 #include "camera/pdf417_zoeker.h"
@@ -26,7 +29,7 @@ void controleer(const std::optional<std::string>& t) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   std::span<const std::uint8_t> rest(data + 2, size - 2);
-  switch (data[0] % 4) {
+  switch (data[0] % 5) {
     case 0: {
       auto q = lees_qr_segmenten(rest, data[1] % 40 + 1);
       controleer(q ? std::optional<std::string>(q->tekst) : std::nullopt);
@@ -45,8 +48,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         woorden.push_back(w >= 929 ? 0 : w);
       }
       controleer(lees_pdf417_codering(woorden));
+      (void)lees_pdf417_macro(woorden);
       auto hersteld = pdf417_herstelde_woorden(woorden, data[1] % 9, wissen);
       if (!hersteld.empty()) controleer(lees_pdf417_codering(hersteld));
+      break;
+    }
+    case 4: {
+      std::vector<std::uint8_t> bits;
+      for (auto b : rest) bits.push_back(b & 1u);
+      controleer(lees_databar_bits(bits));
       break;
     }
     default: {

@@ -125,7 +125,23 @@ def main():
         ("pdf417_deel.png", ["--structapp=2,3,417"], "Tweede deel van drie"),
     ]:
         zint(bestand, ["-b", "PDF417"] + args + ["-d", tekst])
+        if bestand == "pdf417_deel.png":
+            # Read alone, the segment says which parts of its message are missing.
+            tekst += "\nEr ontbreken delen van deze code: 1, 3 (van 3)."
         code(bestand, "PDF417", tekst)
+
+    # The three segments of one structured message on one label, out of
+    # order: read as one message.
+    with tempfile.TemporaryDirectory() as t:
+        delen = ["Eerste deel, ", "tweede deel, ", "derde deel."]
+        for i, deel in enumerate(delen):
+            subprocess.run(["zint", "--quietzones", "-b", "PDF417", "--structapp=%d,3,8024" % (i + 1), "-d", deel, "-o",
+                            os.path.join(t, "d%d.png" % i)], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "1200x300", "xc:white", os.path.join(t, "d2.png"), "-geometry", "+20+40",
+                        "-composite", os.path.join(t, "d0.png"), "-geometry", "+420+40", "-composite",
+                        os.path.join(t, "d1.png"), "-geometry", "+820+40", "-composite", "-colorspace", "Gray",
+                        os.path.join(MAP, "pdf417_delen.png")], check=True)
+    code("pdf417_delen.png", "PDF417", "".join(delen))
 
     # A page with a payment code and a product code.
     with tempfile.TemporaryDirectory() as t:
