@@ -306,9 +306,10 @@ std::optional<std::pair<std::string, std::size_t>> lees_uitgebreid(std::span<con
   for (int paar = 0; paar < 11; ++paar) {
     if (i + 13 > r.size()) break;
     const float m = paar == 0 ? module : som(r, i, 13) / 32.0f;
-    auto links = lees_teken(acht(r, i, false), Soort::Uitgebreid, m);
     const bool gespiegeld = paar % 2 == 1;
-    const int vinder = links ? lees_vinder(r, i + 8, gespiegeld, VINDER_UITGEBREID, m) : -1;
+    int vinder = lees_vinder(r, i + 8, gespiegeld, VINDER_UITGEBREID, m);
+    auto links = vinder >= 0 ? lees_teken(acht(r, i, false), Soort::Uitgebreid, m) : std::nullopt;
+    if (!links) vinder = -1;
     if (vinder < 0) {
       if (paar == 0) return std::nullopt;
       break;
@@ -388,8 +389,7 @@ std::optional<DataBarRij> uitgebreide_rij(std::span<const float> r, std::size_t 
     if (i + 13 > r.size()) break;
     const float m = som(r, i, 13) / 32.0f;
     if (m < 0.7f * module0 || m > 1.4f * module0) break;
-    auto links = lees_teken(acht(r, i, false), Soort::Uitgebreid, m);
-    if (!links) break;
+    // The finder first: it rules out most places at less cost.
     bool gespiegeld = false;
     int vinder = lees_vinder(r, i + 8, false, VINDER_UITGEBREID, m);
     if (vinder < 0) {
@@ -397,6 +397,8 @@ std::optional<DataBarRij> uitgebreide_rij(std::span<const float> r, std::size_t 
       gespiegeld = true;
     }
     if (vinder < 0) break;
+    auto links = lees_teken(acht(r, i, false), Soort::Uitgebreid, m);
+    if (!links) break;
     const int rij_links = 4 * vinder + (gespiegeld ? 2 : 0) - 1;
     rij.tekens.push_back({links->waarde, rij_links, rij_links < 0 ? 0 : controlebijdrage(*links, 3, 8 * rij_links, 211)});
     einde = i + 13;

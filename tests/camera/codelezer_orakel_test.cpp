@@ -21,6 +21,8 @@ struct Code {
   bool zbar = true;
   std::string zbar_opties = "";
   const char* zxing_tekst = nullptr;  // where ZXing-C++ gives another text
+  bool zxing = true;                  // ZXing-C++ reads the clean picture
+  bool zxing_foto = true;             // and the photographed one
 };
 
 std::string vervang(std::string s, const std::string& wat, const std::string& door) {
@@ -54,6 +56,15 @@ TEST(Orakels, ZelfdeTekstAlsZXingEnZbar) {
       {"codabar", zint + "-b CODABAR -d 'B34-5$6:7/8.9+0C'", "B34-5$6:7/8.9+0C", true, "", "34-5$6:7/8.9+0"},
       {"code93", zint + "-b CODE93 -d 'CODE 93 %/+$'", "CODE 93 %/+$"},
       {"code93_ascii", zint + "-b CODE93 -d 'Full ascii: a~b'", "Full ascii: a~b"},
+      // ZXing-C++ gives DataBar's GTIN without its AI and expanded data in
+      // brackets, and reads no photographed or stacked DataBar; zbarimg
+      // reads no stacked expanded one with a price.
+      {"databar", zint + "-b DBAR_OMN -d 2001234567890", "0120012345678909", true, "", "20012345678909", true, false},
+      {"databar_exp", zint + "-b DBAR_EXP -d '[01]98898765432106[3202]012345[15]991231'",
+       "0198898765432106320201234515991231", true, "", "(01)98898765432106(3202)012345(15)991231", true, false},
+      {"databar_omnstk", zint + "-b DBAR_OMNSTK -d 0871039850040", "0108710398500403", true, "", nullptr, false},
+      {"databar_expstk", zint + "-b DBAR_EXPSTK --cols=2 -d '[01]90012345678908[3922]149[99]FRUIT'",
+       "01900123456789083922149\x1D" "99FRUIT", false, "", nullptr, false},
       {"qr_l", "qrencode -l L -s 3 -m 4 -o {uit} 'https://www.voorbeeld.nl/a?b=1'", "https://www.voorbeeld.nl/a?b=1"},
       {"qr_m", "qrencode -l M -s 3 -m 4 -o {uit} 'Hallo wereld 1234567890'", "Hallo wereld 1234567890"},
       {"qr_q", "qrencode -l Q -s 3 -m 4 -o {uit} 'ALFANUMERIEK 42 $%*+-./:'", "ALFANUMERIEK 42 $%*+-./:"},
@@ -82,7 +93,8 @@ TEST(Orakels, ZelfdeTekstAlsZXingEnZbar) {
     for (const fs::path& p : {schoon, foto}) {
       const std::vector<std::string> verwacht = {c.tekst};
       EXPECT_EQ(ons(p), verwacht) << "ons " << p.filename();
-      const std::vector<std::string> zxing = {c.zxing_tekst ? c.zxing_tekst : c.tekst};
+      std::vector<std::string> zxing = {c.zxing_tekst ? c.zxing_tekst : c.tekst};
+      if (!c.zxing || (p == foto && !c.zxing_foto)) zxing.clear();
       EXPECT_EQ(orakel::zxing(QUORVEL_ZXING_ORAKEL, p.string()).teksten, zxing) << "ZXing " << p.filename();
       if (c.zbar) {
         EXPECT_EQ(orakel::zbar(p.string(), c.zbar_opties).teksten, verwacht) << "zbarimg " << p.filename();
