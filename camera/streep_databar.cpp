@@ -335,12 +335,23 @@ std::optional<std::pair<std::string, std::size_t>> lees_uitgebreid(std::span<con
   return std::pair{*tekst, einde + 1};
 }
 
+// Whether the light runs before voor and at na are at least three modules
+// wide, or the line's first and last run.
+bool licht_rond(std::span<const float> r, std::size_t voor, std::size_t na, float module) {
+  const bool links = voor == 1 || r[voor - 1] >= 3 * module;
+  const bool rechts = na + 1 >= r.size() || r[na] >= 3 * module;
+  return links && rechts;
+}
+
 // The left half of a stacked omnidirectional symbol from its guard bar at
 // s: outer left character, finder, inner left character, guard bar.
 std::optional<DataBarRij> linker_helft(std::span<const float> r, std::size_t s) {
   if (s + 22 >= r.size()) return std::nullopt;
   const float module = som(r, s + 1, 21) / 46.0f;
   if (!smal(r[s], module) || !smal(r[s + 22], module)) return std::nullopt;
+  // A row of its own has light on both sides (or the edge of the picture):
+  // inside an expanded symbol the same widths may occur between other bars.
+  if (!licht_rond(r, s, s + 23, module)) return std::nullopt;
   const int vinder = lees_vinder(r, s + 9, false, VINDER_OMNI, module);
   if (vinder < 0) return std::nullopt;
   auto t1 = lees_teken(acht(r, s + 1, false), Soort::Buiten, module);
@@ -362,6 +373,7 @@ std::optional<DataBarRij> rechter_helft(std::span<const float> r, std::size_t s)
   const float module = som(r, s + 2, 21) / 46.0f;
   if (!smal(r[s], module) || !smal(r[s + 1], module) || !smal(r[s + 23], module) || !smal(r[s + 24], module))
     return std::nullopt;
+  if (!licht_rond(r, s, s + 25, module)) return std::nullopt;
   const int vinder = lees_vinder(r, s + 10, true, VINDER_OMNI, module);
   if (vinder < 0) return std::nullopt;
   auto t4 = lees_teken(acht(r, s + 2, false), Soort::Binnen, module);
