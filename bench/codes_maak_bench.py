@@ -6,7 +6,7 @@ JPEG artefacts), one to three codes a picture, with a truth file.
 
 Usage: bench/codes_maak_bench.py MAP [AANTAL] [ZAAD] [--soort SOORT]
 
-With --soort (Codabar, Code 93, PDF417, GS1 DataBar) every picture holds codes of that one
+With --soort (Codabar, Code 93, PDF417, Micro QR, Aztec, GS1 DataBar) every picture holds codes of that one
 kind, the first quarter of them clean (straight, sharp, no noise), the rest
 photographed badly; without it the mix of kinds stays as it was.
 
@@ -104,6 +104,33 @@ def maak_code(r, map_, n, soort=None):
         except subprocess.CalledProcessError:
             zint(["-b", "PDF417", "-d", t], bestand)
         return bestand, soort, t, False
+    if soort == "Micro QR":
+        # Digits, capitals or bytes, at every level the text fits in.
+        t = r.choice([
+            lambda: "".join(r.choice(string.digits) for _ in range(r.randint(1, 30))),
+            lambda: willekeurige_tekst(r, r.randint(1, 18), string.ascii_uppercase + string.digits + " $%*+-./:"),
+            lambda: willekeurige_tekst(r, r.randint(1, 12), string.ascii_letters + string.digits + "#&!?"),
+        ])()
+        try:
+            zint(["-b", "MICROQR", "--secure=%d" % r.randint(1, 3), "-d", t], bestand)
+        except subprocess.CalledProcessError:
+            zint(["-b", "MICROQR", "-d", t], bestand)
+        return bestand, soort, t, True
+    if soort == "Aztec":
+        # A train ticket, a long number, a text or one with letters beyond
+        # ASCII (as bytes); compact and full-range symbols at every level
+        # of error correction.
+        t = r.choice([
+            lambda: "NS %04d-%02d-%02d %s > %s %de klas %d,%02d EUR #%s" % (
+                r.randint(2024, 2030), r.randint(1, 12), r.randint(1, 28),
+                r.choice(["Utrecht Centraal", "Zwolle", "Den Haag HS"]), r.choice(["Amsterdam Centraal", "Breda"]),
+                r.randint(1, 2), r.randint(2, 90), r.randint(0, 99), willekeurige_tekst(r, 6, string.ascii_uppercase + string.digits)),
+            lambda: "".join(r.choice(string.digits) for _ in range(r.randint(5, 200))),
+            lambda: willekeurige_tekst(r, r.randint(3, 300), string.ascii_letters + string.digits + " .,;:-/()@#&!?"),
+            lambda: willekeurige_tekst(r, r.randint(3, 60), string.ascii_letters + " éëüçñß"),
+        ])()
+        zint(["-b", "AZTEC", "--secure=%d" % r.randint(1, 4), "-d", t], bestand)
+        return bestand, soort, t, True
     if soort == "GS1 DataBar":
         # Loose fruit and shop labels: omnidirectional (also stacked) with a
         # GTIN, expanded (also stacked) with weights, prices, dates and lots.

@@ -7,8 +7,11 @@
 
 class Bitlezer {
  public:
-  explicit Bitlezer(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
-  std::size_t over() const { return bytes_.size() * 8 - pos_; }
+  explicit Bitlezer(std::span<const std::uint8_t> bytes) : bytes_(bytes), bits_(bytes.size() * 8) {}
+  // Only the first bits of the bytes (at most all of them).
+  Bitlezer(std::span<const std::uint8_t> bytes, std::size_t bits)
+      : bytes_(bytes), bits_(bits < bytes.size() * 8 ? bits : bytes.size() * 8) {}
+  std::size_t over() const { return bits_ - pos_; }
   // The next n bits (n <= 32); the caller checks over() first.
   std::uint32_t lees(int n) {
     std::uint32_t w = 0;
@@ -18,5 +21,6 @@ class Bitlezer {
 
  private:
   std::span<const std::uint8_t> bytes_;
+  std::size_t bits_;
   std::size_t pos_ = 0;
 };

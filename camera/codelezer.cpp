@@ -2,8 +2,10 @@
 
 #include <algorithm>
 
+#include "camera/aztec_zoeker.h"
 #include "camera/binariseren.h"
 #include "camera/datamatrix_zoeker.h"
+#include "camera/microqr_zoeker.h"
 #include "camera/pdf417_zoeker.h"
 #include "camera/qr_zoeker.h"
 #include "camera/streepcodes.h"
@@ -46,6 +48,8 @@ const char* formaatnaam(Codeformaat f) {
     case Codeformaat::Codabar: return "Codabar";
     case Codeformaat::Code93: return "Code 93";
     case Codeformaat::Pdf417: return "PDF417";
+    case Codeformaat::MicroQr: return "Micro QR Code";
+    case Codeformaat::Aztec: return "Aztec";
     case Codeformaat::DataBar: return "GS1 DataBar";
     case Codeformaat::DataBarExpanded: return "GS1 DataBar Expanded";
   }
@@ -72,20 +76,27 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   // Each kind of symbol has a budget of its own, so that a picture full of
   // false finder patterns cannot starve the Data Matrix search.
   Zoekbudget qr_budget{opties.harder ? 200 : 60}, dm_budget{opties.harder ? 200 : 60},
-      pdf417_budget{opties.harder ? 60 : 20};
+      pdf417_budget{opties.harder ? 60 : 20}, microqr_budget{opties.harder ? 60 : 20};
+  Zoekbudget aztec_budget{opties.harder ? 60 : 20};
   auto voeg_toe = [&](Codeformaat f, std::string tekst) {
     if (uit.size() >= opties.max_codes || tekst.empty()) return;
     for (const auto& c : uit)
       if (c.formaat == f && c.tekst == tekst) return;
     uit.push_back({f, std::move(tekst)});
   };
-  for (auto& q : lees_qr_codes(b.beeld, opties.harder, qr_budget)) voeg_toe(Codeformaat::Qr, std::move(q.tekst));
+  // Finder patterns no QR code used may each be a Micro QR code's one.
+  std::vector<Vinderpatroon> losse_vinders;
+  for (auto& q : lees_qr_codes(b.beeld, opties.harder, qr_budget, &losse_vinders))
+    voeg_toe(Codeformaat::Qr, std::move(q.tekst));
+  for (auto& t : lees_microqr_codes(b.beeld, losse_vinders, microqr_budget)) voeg_toe(Codeformaat::MicroQr, std::move(t));
   // The Data Matrix search marks shapes in the picture; nothing reads it after.
   for (auto& d : lees_datamatrix_codes(std::move(b.beeld), opties.harder, dm_budget))
     voeg_toe(Codeformaat::DataMatrix, std::move(d.tekst));
   // The segments of a structured message read together make one message.
   for (auto& t : pdf417_berichten(lees_pdf417_codes(*g, b.drempels, opties.harder, pdf417_budget)))
     voeg_toe(Codeformaat::Pdf417, std::move(t));
+  for (auto& a : lees_aztec_codes(*g, b.drempels, opties.harder, aztec_budget))
+    voeg_toe(Codeformaat::Aztec, std::move(a.tekst));
   for (auto& s : lees_streepcodes(*g, b.drempels, opties.harder)) voeg_toe(s.formaat, std::move(s.tekst));
   return uit;
 }

@@ -15,6 +15,8 @@ std::string soort_van(Codeformaat f) {
     case Codeformaat::Qr: return tekst("QrSoortQr");
     case Codeformaat::DataMatrix: return "Data Matrix";
     case Codeformaat::Pdf417: return "PDF417";
+    case Codeformaat::MicroQr: return tekst("QrSoortQr");
+    case Codeformaat::Aztec: return "Aztec";
     default: return tekst("QrSoortStreep");
   }
 }

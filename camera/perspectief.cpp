@@ -88,3 +88,37 @@ std::optional<Perspectief> perspectief_tussen(std::span<const Punt, 4> van, std:
       if (std::fabs(kruis(pts[i], pts[(i + 1) % 4], pts[(i + 2) % 4])) < 1e-9) return std::nullopt;
   return perspectief_passend(std::span<const Punt>(van.data(), 4), std::span<const Punt>(naar.data(), 4));
 }
+
+std::optional<Perspectief> affien_passend(std::span<const Punt> van, std::span<const Punt> naar) {
+  if (van.size() != naar.size() || van.size() < 3) return std::nullopt;
+  double m[3][3] = {}, bx[3] = {}, by[3] = {};
+  for (std::size_t i = 0; i < van.size(); ++i) {
+    const double v[3] = {van[i].x, van[i].y, 1};
+    for (int r = 0; r < 3; ++r) {
+      for (int c = 0; c < 3; ++c) m[r][c] += v[r] * v[c];
+      bx[r] += v[r] * naar[i].x;
+      by[r] += v[r] * naar[i].y;
+    }
+  }
+  auto det = [](const double a[3][3]) {
+    return a[0][0] * (a[1][1] * a[2][2] - a[1][2] * a[2][1]) - a[0][1] * (a[1][0] * a[2][2] - a[1][2] * a[2][0]) +
+           a[0][2] * (a[1][0] * a[2][1] - a[1][1] * a[2][0]);
+  };
+  const double d = det(m);
+  if (std::fabs(d) < 1e-9) return std::nullopt;
+  auto los_op = [&](const double b[3], double uit[3]) {
+    for (int k = 0; k < 3; ++k) {
+      double a[3][3];
+      for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) a[r][c] = c == k ? b[r] : m[r][c];
+      uit[k] = det(a) / d;
+    }
+  };
+  double x[3], y[3];
+  los_op(bx, x);
+  los_op(by, y);
+  Perspectief h;
+  h.a11 = x[0], h.a12 = x[1], h.a13 = x[2];
+  h.a21 = y[0], h.a22 = y[1], h.a23 = y[2];
+  return h;
+}

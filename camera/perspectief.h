@@ -19,3 +19,9 @@ std::optional<Perspectief> perspectief_tussen(std::span<const Punt, 4> van, std:
 
 // The least-squares map sending van[i] near naar[i] (at least four pairs).
 std::optional<Perspectief> perspectief_passend(std::span<const Punt> van, std::span<const Punt> naar);
+
+// The least-squares affine map (a parallelogram) sending van[i] near
+// naar[i] (at least three pairs not on one line): steadier than a
+// perspective one where the points cover only part of the symbol or hold
+// the noise of traced lines.
+std::optional<Perspectief> affien_passend(std::span<const Punt> van, std::span<const Punt> naar);

@@ -55,8 +55,11 @@ std::string proef_product(const std::string& invoer) {
     }
     verslag += "Codes op de afbeelding: [" + lijst + "]\r\n";
   }
-  verslag += "Productcode " + code + ": kloppend controlecijfer = " + (geldige_streepjescode(code) ? "true" : "false") +
-             "\r\n";
+  const bool geldig = geldige_streepjescode(code);
+  verslag += "Productcode " + code + ": kloppend controlecijfer = " + (geldig ? "true" : "false") + "\r\n";
+  // Only a product barcode goes to the databases, as in the product dialog;
+  // a picture without one is told as it is.
+  if (!geldig) return verslag + "FOUT: geen geldige productcode, niets opgezocht\r\n";
   auto gevonden = zoek_product(code);
   if (!gevonden) verslag += "FOUT: " + gevonden.error() + "\r\n";
   else if (!*gevonden) verslag += "NIET GEVONDEN\r\n";

@@ -1,5 +1,7 @@
 #include "camera/qr_segmenten.h"
 
+#include <algorithm>
+
 #include "camera/bitlezer.h"
 #include "camera/code_tekst.h"
 #include "camera/tekenset.h"
@@ -35,6 +37,81 @@ std::string gs1_procent(const std::string& s) {
     }
   }
   return uit;
+}
+
+// The segments' characters after their count of telbits bits; false when
+// the bits break off or a value is out of range.
+
+// Numeric: three digits in 10 bits, the last two in 7, the last one in 4.
+bool lees_numeriek(Bitlezer& b, int telbits, std::string& s) {
+  if (b.over() < std::size_t(telbits)) return false;
+  int n = int(b.lees(telbits));
+  while (n >= 3) {
+    if (b.over() < 10) return false;
+    std::uint32_t w = b.lees(10);
+    if (w > 999) return false;
+    s += char('0' + w / 100);
+    s += char('0' + w / 10 % 10);
+    s += char('0' + w % 10);
+    n -= 3;
+  }
+  if (n == 2) {
+    if (b.over() < 7) return false;
+    std::uint32_t w = b.lees(7);
+    if (w > 99) return false;
+    s += char('0' + w / 10);
+    s += char('0' + w % 10);
+  } else if (n == 1) {
+    if (b.over() < 4) return false;
+    std::uint32_t w = b.lees(4);
+    if (w > 9) return false;
+    s += char('0' + w);
+  }
+  return true;
+}
+
+// Alphanumeric: two characters in 11 bits, the last one in 6.
+bool lees_alfanumeriek(Bitlezer& b, int telbits, std::string& s) {
+  if (b.over() < std::size_t(telbits)) return false;
+  int n = int(b.lees(telbits));
+  while (n >= 2) {
+    if (b.over() < 11) return false;
+    std::uint32_t w = b.lees(11);
+    if (w >= 45 * 45) return false;
+    s += ALFANUMERIEK[w / 45];
+    s += ALFANUMERIEK[w % 45];
+    n -= 2;
+  }
+  if (n == 1) {
+    if (b.over() < 6) return false;
+    std::uint32_t w = b.lees(6);
+    if (w >= 45) return false;
+    s += ALFANUMERIEK[w];
+  }
+  return true;
+}
+
+bool lees_bytes(Bitlezer& b, int telbits, std::string& s) {
+  if (b.over() < std::size_t(telbits)) return false;
+  std::size_t n = b.lees(telbits);
+  if (b.over() < n * 8) return false;
+  for (std::size_t i = 0; i < n; ++i) s += char(b.lees(8));
+  return true;
+}
+
+// Kanji: Shift_JIS double bytes in 13 bits.
+bool lees_kanji(Bitlezer& b, int telbits, std::string& s) {
+  if (b.over() < std::size_t(telbits)) return false;
+  std::size_t n = b.lees(telbits);
+  if (b.over() < n * 13) return false;
+  for (std::size_t i = 0; i < n; ++i) {
+    std::uint32_t w = b.lees(13);
+    std::uint32_t c = (w / 0xC0) << 8 | (w % 0xC0);
+    c += c < 0x1F00 ? 0x8140 : 0xC140;
+    s += char(c >> 8);
+    s += char(c & 0xFF);
+  }
+  return true;
 }
 
 }  // namespace
@@ -80,76 +157,27 @@ std::optional<QrInhoud> lees_qr_segmenten(std::span<const std::uint8_t> data, in
         b.lees(8);
         fnc1 = true;
         break;
-      case 1: {  // numeric: three digits in 10 bits
-        if (b.over() < std::size_t(telbreedte(1, versie))) return std::nullopt;
-        int n = int(b.lees(telbreedte(1, versie)));
+      case 1: {  // numeric
         std::string s;
-        while (n >= 3) {
-          if (b.over() < 10) return std::nullopt;
-          std::uint32_t w = b.lees(10);
-          if (w > 999) return std::nullopt;
-          s += char('0' + w / 100);
-          s += char('0' + w / 10 % 10);
-          s += char('0' + w % 10);
-          n -= 3;
-        }
-        if (n == 2) {
-          if (b.over() < 7) return std::nullopt;
-          std::uint32_t w = b.lees(7);
-          if (w > 99) return std::nullopt;
-          s += char('0' + w / 10);
-          s += char('0' + w % 10);
-        } else if (n == 1) {
-          if (b.over() < 4) return std::nullopt;
-          std::uint32_t w = b.lees(4);
-          if (w > 9) return std::nullopt;
-          s += char('0' + w);
-        }
+        if (!lees_numeriek(b, telbreedte(1, versie), s)) return std::nullopt;
         tekst.voeg_toe(s, ECI_ASCII);
         break;
       }
-      case 2: {  // alphanumeric: two characters in 11 bits
-        if (b.over() < std::size_t(telbreedte(2, versie))) return std::nullopt;
-        int n = int(b.lees(telbreedte(2, versie)));
+      case 2: {  // alphanumeric
         std::string s;
-        while (n >= 2) {
-          if (b.over() < 11) return std::nullopt;
-          std::uint32_t w = b.lees(11);
-          if (w >= 45 * 45) return std::nullopt;
-          s += ALFANUMERIEK[w / 45];
-          s += ALFANUMERIEK[w % 45];
-          n -= 2;
-        }
-        if (n == 1) {
-          if (b.over() < 6) return std::nullopt;
-          std::uint32_t w = b.lees(6);
-          if (w >= 45) return std::nullopt;
-          s += ALFANUMERIEK[w];
-        }
+        if (!lees_alfanumeriek(b, telbreedte(2, versie), s)) return std::nullopt;
         tekst.voeg_toe(fnc1 ? gs1_procent(s) : s, ECI_ASCII);
         break;
       }
       case 4: {  // bytes
-        if (b.over() < std::size_t(telbreedte(4, versie))) return std::nullopt;
-        std::size_t n = b.lees(telbreedte(4, versie));
-        if (b.over() < n * 8) return std::nullopt;
         std::string s;
-        for (std::size_t i = 0; i < n; ++i) s += char(b.lees(8));
+        if (!lees_bytes(b, telbreedte(4, versie), s)) return std::nullopt;
         tekst.voeg_toe(s);
         break;
       }
-      case 8: {  // Kanji: Shift_JIS double bytes in 13 bits
-        if (b.over() < std::size_t(telbreedte(8, versie))) return std::nullopt;
-        std::size_t n = b.lees(telbreedte(8, versie));
-        if (b.over() < n * 13) return std::nullopt;
+      case 8: {  // Kanji
         std::string s;
-        for (std::size_t i = 0; i < n; ++i) {
-          std::uint32_t w = b.lees(13);
-          std::uint32_t c = (w / 0xC0) << 8 | (w % 0xC0);
-          c += c < 0x1F00 ? 0x8140 : 0xC140;
-          s += char(c >> 8);
-          s += char(c & 0xFF);
-        }
+        if (!lees_kanji(b, telbreedte(8, versie), s)) return std::nullopt;
         tekst.voeg_toe(s, ECI_SHIFT_JIS);
         break;
       }
@@ -160,6 +188,54 @@ std::optional<QrInhoud> lees_qr_segmenten(std::span<const std::uint8_t> data, in
   }
   auto t = tekst.als_utf8(true);
   if (!t) return std::nullopt;
+  uit.tekst = std::move(*t);
+  return uit;
+}
+
+std::optional<QrInhoud> lees_microqr_segmenten(std::span<const std::uint8_t> data, std::size_t bits, int versie) {
+  if (versie < 1 || versie > 4) return std::nullopt;
+  Bitlezer b(data, bits);
+  // Mode indicators of 0 (M1) to 3 bits (M4): numeric, alphanumeric, bytes,
+  // Kanji; count widths by version; a terminator of 3 + 2 (v - 1) zeros,
+  // cut short when the data ends first.
+  static constexpr int TEL[4][4] = {{3, 4, 5, 6}, {0, 3, 4, 5}, {0, 0, 4, 5}, {0, 0, 3, 4}};
+  const int modusbits = versie - 1;
+  const std::size_t einde = std::size_t(2 * versie + 1);
+  Codetekst tekst;
+  while (b.over() > 0) {
+    {
+      Bitlezer kijk = b;
+      const std::size_t n = std::min(einde, kijk.over());
+      if (kijk.lees(int(n)) == 0) break;
+    }
+    if (b.over() < std::size_t(modusbits)) return std::nullopt;
+    const int modus = modusbits ? int(b.lees(modusbits)) : 0;
+    if (modus > 3) return std::nullopt;
+    const int telbits = TEL[modus][versie - 1];
+    if (telbits == 0) return std::nullopt;
+    std::string s;
+    switch (modus) {
+      case 0:
+        if (!lees_numeriek(b, telbits, s)) return std::nullopt;
+        tekst.voeg_toe(s, ECI_ASCII);
+        break;
+      case 1:
+        if (!lees_alfanumeriek(b, telbits, s)) return std::nullopt;
+        tekst.voeg_toe(s, ECI_ASCII);
+        break;
+      case 2:
+        if (!lees_bytes(b, telbits, s)) return std::nullopt;
+        tekst.voeg_toe(s);
+        break;
+      default:
+        if (!lees_kanji(b, telbits, s)) return std::nullopt;
+        tekst.voeg_toe(s, ECI_SHIFT_JIS);
+        break;
+    }
+  }
+  auto t = tekst.als_utf8(true);
+  if (!t) return std::nullopt;
+  QrInhoud uit;
   uit.tekst = std::move(*t);
   return uit;
 }

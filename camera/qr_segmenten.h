@@ -1,6 +1,7 @@
 #pragma once
 // The data bits of a QR code as text: numeric, alphanumeric, byte, Kanji and
-// ECI segments, FNC1 (GS1) and structured append.
+// ECI segments, FNC1 (GS1) and structured append; and those of a Micro QR
+// code, whose segments are the same four kinds under shorter headers.
 
 #include <cstdint>
 #include <optional>
@@ -15,3 +16,7 @@ struct QrInhoud {
 // None when the bits break off inside a segment, a mode is unknown, an ECI
 // names a set the reader does not know, or bytes are invalid in their set.
 std::optional<QrInhoud> lees_qr_segmenten(std::span<const std::uint8_t> data, int versie);
+
+// The first bits of a Micro QR code's data (M1 .. M4 as 1 .. 4); none when
+// the bits break off inside a segment or a mode is not in the version.
+std::optional<QrInhoud> lees_microqr_segmenten(std::span<const std::uint8_t> data, std::size_t bits, int versie);

@@ -355,7 +355,8 @@ std::vector<Vinderpatroon> zoek_vinderpatronen(const Bitbeeld& b, int rijstap) {
   return lijst;
 }
 
-std::vector<QrVondst> lees_qr_codes(const Bitbeeld& b, bool harder, Zoekbudget& budget) {
+std::vector<QrVondst> lees_qr_codes(const Bitbeeld& b, bool harder, Zoekbudget& budget,
+                                    std::vector<Vinderpatroon>* over) {
   std::vector<QrVondst> uit;
   int rijstap = harder ? 1 : std::max(1, int(std::min(b.breedte, b.hoogte) / 300));
   auto vinders = zoek_vinderpatronen(b, rijstap);
@@ -412,5 +413,8 @@ std::vector<QrVondst> lees_qr_codes(const Bitbeeld& b, bool harder, Zoekbudget& 
       uit.push_back(std::move(*q));
     }
   }
+  if (over)
+    for (int i = 0; i < n; ++i)
+      if (!gebruikt[std::size_t(i)]) over->push_back(vinders[std::size_t(i)]);
   return uit;
 }

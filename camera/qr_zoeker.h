@@ -25,4 +25,7 @@ struct QrVondst {
 // Finder patterns on every rijstap-th row.
 std::vector<Vinderpatroon> zoek_vinderpatronen(const Bitbeeld& b, int rijstap);
 
-std::vector<QrVondst> lees_qr_codes(const Bitbeeld& b, bool harder, Zoekbudget& budget);
+// The QR codes; over, when given, gets the finder patterns no code read
+// used (best first), for the Micro QR search.
+std::vector<QrVondst> lees_qr_codes(const Bitbeeld& b, bool harder, Zoekbudget& budget,
+                                    std::vector<Vinderpatroon>* over = nullptr);

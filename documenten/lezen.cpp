@@ -152,7 +152,16 @@ Document document_uit(std::string_view titel, const std::vector<Pagina>& beelden
     if (melder) melder(context, tekst_met("OcrBezig", {std::to_string(p), std::to_string(n)}));
     if (n > 1) voeg_paginakop_toe(bouwer, p, n);
     if constexpr (std::is_same_v<Pagina, Paginabeeld>) {
-      herken_pagina(bouwer, pak_uit(beelden[p - 1]), p, inhoud);
+      Beeld beeld = pak_uit(beelden[p - 1]);
+      if (beeld.pixels.empty() && beelden[p - 1].vorm != Paginavorm::leeg) {
+        // A kept page whose bytes do not decode (a scanner's JPEG is kept
+        // undecoded until here): said on the page, not passed over.
+        bouwer.paginas_zonder_tekst.push_back(p);
+        voeg_alinea_toe(bouwer, tekst("LezenBeeldOnleesbaar"));
+      } else {
+        herken_pagina(bouwer, beeld, p, inhoud);
+      }
+      beeld = {};
       geef_werkgeheugen_terug();
     } else {
       herken_pagina(bouwer, beelden[p - 1], p, inhoud);

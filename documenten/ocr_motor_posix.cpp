@@ -4,7 +4,9 @@
 // is activated only when it is needed.
 #include <dlfcn.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <limits>
 #include <memory>
 
 #include "documenten/ocr_motor.h"
@@ -53,7 +55,7 @@ const Module* module() {
   return geladen;
 }
 
-Resultaat<OcrUitslag> herken_met(const Module& m, void* motor, const Beeld& beeld) {
+Resultaat<OcrUitslag> herken_met(const Module& m, void* motor, const Beeld& beeld, std::uint32_t grens_ms) {
   // Tesseract has no maximum dimension of its own to report.
   std::uint32_t grens = ocr_maatgrens(std::nullopt);
   Beeld klein = verklein_beeld(beeld, grens);
@@ -65,9 +67,16 @@ Resultaat<OcrUitslag> herken_met(const Module& m, void* motor, const Beeld& beel
     const std::uint8_t* p = &klein.pixels[i * 4];
     grijs[i] = static_cast<unsigned char>((p[0] * 29u + p[1] * 150u + p[2] * 77u) >> 8);
   }
+  // The job's Cancel and the page's time limit stop Tesseract between words.
   TesseractUitslag ruw;
-  if (!m.herken(motor, grijs.data(), static_cast<int>(klein.breedte), static_cast<int>(klein.hoogte), &ruw))
-    return Fout("OCR: herkennen mislukt");
+  int tijdgrens = static_cast<int>(std::min<std::uint32_t>(grens_ms, std::numeric_limits<int>::max()));
+  switch (m.herken(motor, grijs.data(), static_cast<int>(klein.breedte), static_cast<int>(klein.hoogte),
+                   ocr_afbreekvlag(), tijdgrens, &ruw)) {
+    case TESSERACT_KLAAR: break;
+    case TESSERACT_AFGEBROKEN: return Fout(tekst("OcrAfgebroken"));
+    case TESSERACT_VERLOPEN: return Fout(tekst_met("OcrTeLang", {std::to_string((grens_ms + 999) / 1000)}));
+    default: return Fout("OCR: herkennen mislukt");
+  }
   OcrUitslag uitslag;
   uitslag.hoek = ruw.hoek;
   uitslag.regels = bouw_ocr_regels(ruw.regels, factor);
@@ -76,7 +85,9 @@ Resultaat<OcrUitslag> herken_met(const Module& m, void* motor, const Beeld& beel
 
 }  // namespace
 
-Resultaat<OcrMotor> maak_ocr_motor() {
+Resultaat<OcrMotor> maak_ocr_motor() { return maak_ocr_motor_met_grens(OCR_WACHTGRENS_MS); }
+
+Resultaat<OcrMotor> maak_ocr_motor_met_grens(std::uint32_t grens_ms) {
   // Tesseract's own threads only slow a page down when the machine is busy;
   // pages are recognised one at a time on their worker thread.
   ::setenv("OMP_THREAD_LIMIT", "1", 0);
@@ -87,7 +98,7 @@ Resultaat<OcrMotor> maak_ocr_motor() {
     if (!motor) continue;
     OcrMotor uit;
     uit.platform = motor;
-    uit.herken = [m, motor](const Beeld& beeld) { return herken_met(*m, motor.get(), beeld); };
+    uit.herken = [m, motor, grens_ms](const Beeld& beeld) { return herken_met(*m, motor.get(), beeld, grens_ms); };
     return uit;
   }
   return Fout(tekst("OcrGeenTaal"));

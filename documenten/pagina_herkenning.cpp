@@ -247,6 +247,12 @@ std::string zonder_decimalen(double waarde) {
 
 }  // namespace
 
+bool is_standmelding(std::string_view melding) {
+  const std::string sjabloon = tekst("StandMelding");
+  const std::string_view begin = std::string_view(sjabloon).substr(0, sjabloon.find("{0}"));
+  return !begin.empty() && melding.starts_with(begin);
+}
+
 bool bevat_zonder_hoofdletters(std::string_view tekst, std::string_view naam) {
   // Whole words only: the text around a match may hold no letter or digit.
   auto woordgrens = [](std::string_view s, std::size_t begin, std::size_t eind) {

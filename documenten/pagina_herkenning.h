@@ -39,6 +39,10 @@ struct BesteLezing {
 Resultaat<void> herken_in_stand(const Beeld& beeld, OcrMotor& motor, std::uint32_t stand,
                                 std::optional<BesteLezing>& beste);
 
+// Whether a notice of the document says how a page lay and was turned
+// straight (the other notices tell of codes, envelopes and the like).
+bool is_standmelding(std::string_view melding);
+
 // Whether the text names the sender: longer names as whole words in any
 // case, names of at most four bytes only as whole words written exactly so.
 bool bevat_zonder_hoofdletters(std::string_view tekst, std::string_view naam);

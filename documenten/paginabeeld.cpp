@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -108,7 +109,76 @@ Beeld exact_uitgepakt(const Paginabeeld& pagina) {
   return beeld;
 }
 
+std::uint32_t groot_endian16(std::string_view d, std::size_t pos) {
+  return static_cast<std::uint32_t>(static_cast<unsigned char>(d[pos]) << 8 | static_cast<unsigned char>(d[pos + 1]));
+}
+
+struct JpegFrame {
+  std::uint32_t breedte = 0;
+  std::uint32_t hoogte = 0;
+  int componenten = 0;
+  int precisie = 0;
+  bool gewoon = false;  // baseline, extended or progressive with Huffman codes
+  bool scan = false;    // a scan follows the frame
+};
+
+// The segments from the start marker up to the first scan; none when they
+// are not whole.
+std::optional<JpegFrame> lees_jpeg_kop(std::string_view d) {
+  if (d.size() < 4 || static_cast<unsigned char>(d[0]) != 0xFF || static_cast<unsigned char>(d[1]) != 0xD8)
+    return std::nullopt;
+  JpegFrame f;
+  std::size_t pos = 2;
+  while (pos + 4 <= d.size()) {
+    if (static_cast<unsigned char>(d[pos]) != 0xFF) return std::nullopt;
+    const unsigned char marker = static_cast<unsigned char>(d[pos + 1]);
+    if (marker == 0xFF) {  // fill byte
+      ++pos;
+      continue;
+    }
+    if (marker == 0xD8 || marker == 0xD9 || marker == 0x01 || (marker >= 0xD0 && marker <= 0xD7)) return std::nullopt;
+    const std::size_t lengte = groot_endian16(d, pos + 2);
+    if (lengte < 2 || pos + 2 + lengte > d.size()) return std::nullopt;
+    if (marker >= 0xC0 && marker <= 0xCF && marker != 0xC4 && marker != 0xC8 && marker != 0xCC) {
+      if (f.componenten != 0 || lengte < 8) return std::nullopt;  // a second frame, or a short one
+      f.precisie = static_cast<unsigned char>(d[pos + 4]);
+      f.hoogte = groot_endian16(d, pos + 5);
+      f.breedte = groot_endian16(d, pos + 7);
+      f.componenten = static_cast<unsigned char>(d[pos + 9]);
+      f.gewoon = marker == 0xC0 || marker == 0xC1 || marker == 0xC2;
+      if (lengte != 8 + 3 * static_cast<std::size_t>(f.componenten)) return std::nullopt;
+    }
+    if (marker == 0xDA) {
+      f.scan = true;
+      return f;
+    }
+    pos += 2 + lengte;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
+
+int jpeg_componenten(std::string_view jpeg) {
+  auto f = lees_jpeg_kop(jpeg);
+  return f ? f->componenten : 0;
+}
+
+std::optional<Paginabeeld> jpeg_als_paginabeeld(std::string& bytes) {
+  auto f = lees_jpeg_kop(bytes);
+  if (!f || !f->scan || !f->gewoon || f->precisie != 8 || (f->componenten != 1 && f->componenten != 3) ||
+      f->breedte == 0 || f->hoogte == 0 || !beeldmaat_toegestaan(f->breedte, f->hoogte))
+    return std::nullopt;
+  // A picture stored on its side is turned when it is decoded; the kept form
+  // gives back the stored picture, so it is decoded here after all.
+  if (auto stand = exif_orientatie(bytes, 0); stand && *stand != 1) return std::nullopt;
+  // The end marker, perhaps followed by a little padding: a page cut short
+  // has none.
+  const std::string_view staart = std::string_view(bytes).substr(bytes.size() - std::min<std::size_t>(bytes.size(), 64));
+  if (staart.find("\xFF\xD9") == std::string_view::npos) return std::nullopt;
+  const std::uint32_t breedte = f->breedte, hoogte = f->hoogte;
+  return Paginabeeld{std::exchange(bytes, {}), breedte, hoogte, Paginavorm::jpeg};
+}
 
 Paginabeeld pak_in(const Beeld& beeld) {
   if (!is_geldig_beeld(beeld) || beeld.pixels.empty()) return {};

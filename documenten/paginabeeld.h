@@ -16,7 +16,9 @@
 // JPEG's rounding.
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "documenten/beeld.h"
@@ -39,6 +41,17 @@ inline constexpr std::uint64_t MIN_EXACTE_RUIMTE = 4096;
 Paginabeeld pak_in(const Beeld& beeld);
 // The image again; an empty Beeld for an empty form or damaged bytes.
 Beeld pak_uit(const Paginabeeld& pagina);
+
+// A JPEG file, such as a scanner's page, kept as it is (no decoding and no
+// second loss) when it can be: a baseline, extended or progressive frame of
+// 8 bits with one (grey) or three (colour) components, a size within the
+// limits, no EXIF turn, its segments whole up to the scan and an end marker
+// after it. The bytes are taken over (left empty) when they are kept; none
+// otherwise, the bytes untouched: the caller decodes them and packs the image.
+std::optional<Paginabeeld> jpeg_als_paginabeeld(std::string& bytes);
+// The colour components of a JPEG's frame: 1 grey, 3 colour, 4 CMYK; 0 when
+// no frame is found.
+int jpeg_componenten(std::string_view jpeg);
 
 // bewaar_beelden for page images: only the first is unpacked unless the
 // format (TIFF) takes every page.

@@ -490,6 +490,73 @@ void schrijf_pdf_pagina(DocumentBouwer& bouwer, const std::vector<PdfRegel>& reg
   voeg_alinea_toe(bouwer, buffer);
 }
 
+namespace {
+
+int lees_geheugenblok(void* param, unsigned long positie, unsigned char* buf, unsigned long grootte) {
+  const auto& bytes = *static_cast<const std::string*>(param);
+  if (positie > bytes.size() || grootte > bytes.size() - positie) return 0;
+  std::copy_n(bytes.data() + positie, grootte, buf);
+  return 1;
+}
+
+// An open document (and its form environment, when one was made), closed
+// under the lock on every way out.
+struct GeopendePdf {
+  const PdfBinding& f;
+  FPDF_DOCUMENT doc = nullptr;
+  FPDF_FORMHANDLE formulier = nullptr;
+  ~GeopendePdf() {
+    if (!doc) return;
+    std::lock_guard slot(pdfium_slot());
+    if (formulier) f.FPDFDOC_ExitFormFillEnvironment(formulier);
+    f.FPDF_CloseDocument(doc);
+  }
+};
+
+// Opens the document into geopend; the caller holds the lock. A password
+// or a damaged file is the user's text, the library's reason goes to the
+// logbook.
+Resultaat<void> open_pdf(const PdfBinding& f, FPDF_FILEACCESS& toegang, GeopendePdf& geopend) {
+  geopend.doc = f.FPDF_LoadCustomDocument(&toegang, nullptr);
+  if (geopend.doc) return {};
+  unsigned long fout = f.FPDF_GetLastError();
+  if (fout == FPDF_ERR_PASSWORD) return Fout(tekst("LezenWachtwoord"));
+  logboek_regel("PDF openen: " + laadfout_tekst(fout));
+  return Fout(tekst("LezenKapot"));
+}
+
+}  // namespace
+
+Resultaat<std::size_t> pdf_paginabeelden(std::string bytes, float dpi,
+                                         const std::function<void(std::size_t, std::optional<Beeld>)>& per_pagina) {
+  auto binding = pdf_binding();
+  if (!binding) return Fout(binding.error());
+  const PdfBinding& f = **binding;
+  if (bytes.size() > std::numeric_limits<unsigned long>::max()) return Fout(tekst("LezenKapot"));
+  FPDF_FILEACCESS toegang{};
+  toegang.m_FileLen = static_cast<unsigned long>(bytes.size());
+  toegang.m_GetBlock = lees_geheugenblok;
+  toegang.m_Param = &bytes;
+  GeopendePdf geopend{f};
+  std::size_t aantal = 0;
+  {
+    std::lock_guard slot(pdfium_slot());
+    if (auto open = open_pdf(f, toegang, geopend); !open) return Fout(open.error());
+    aantal = static_cast<std::size_t>(std::max(f.FPDF_GetPageCount(geopend.doc), 0));
+  }
+  // Page by page, the lock let go in between: each page is handed on (and
+  // packed by the caller) before the next one is drawn.
+  for (std::size_t i = 0; i < aantal; ++i) {
+    std::optional<Beeld> beeld;
+    {
+      std::lock_guard slot(pdfium_slot());
+      beeld = render(f, geopend.doc, nullptr, static_cast<int>(i), dpi, 1, PDF_BEELD_MAX_BREEDTE);
+    }
+    per_pagina(i, std::move(beeld));
+  }
+  return aantal;
+}
+
 Resultaat<Document> lees_pdf(const fs::path& pad, std::string_view titel, void* context, VoortgangMelder melder) {
   auto binding = pdf_binding();
   if (!binding) return Fout(binding.error());
@@ -512,19 +579,8 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
   FPDF_FORMFILLINFO vorminfo{};
   vorminfo.version = 1;
 
-  // Closes the document under the lock on every way out, after the lock of
-  // the first pass has been let go (it is declared outside that stretch).
-  struct Sluiter {
-    const PdfBinding& f;
-    FPDF_DOCUMENT doc = nullptr;
-    FPDF_FORMHANDLE formulier = nullptr;
-    ~Sluiter() {
-      if (!doc) return;
-      std::lock_guard slot(pdfium_slot());
-      if (formulier) f.FPDFDOC_ExitFormFillEnvironment(formulier);
-      f.FPDF_CloseDocument(doc);
-    }
-  } geopend{f};
+  // Declared outside the first pass's lock, so it closes after that lock is let go.
+  GeopendePdf geopend{f};
 
   std::vector<std::vector<PdfRegel>> paginas;
   std::vector<Codeplekken> plekken;  // of the pages searched for codes
@@ -532,13 +588,7 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
   std::uint64_t widgets = 0;
   {
     std::lock_guard slot(pdfium_slot());
-    geopend.doc = f.FPDF_LoadCustomDocument(&toegang, nullptr);
-    if (!geopend.doc) {
-      unsigned long fout = f.FPDF_GetLastError();
-      if (fout == FPDF_ERR_PASSWORD) return Fout(tekst("LezenWachtwoord"));
-      logboek_regel("PDF openen: " + laadfout_tekst(fout));
-      return Fout(tekst("LezenKapot"));
-    }
+    if (auto open = open_pdf(f, toegang, geopend); !open) return Fout(open.error());
     geopend.formulier = f.FPDFDOC_InitFormFillEnvironment(geopend.doc, &vorminfo);
     int aantal = std::max(f.FPDF_GetPageCount(geopend.doc), 0);
     paginas.reserve(static_cast<std::size_t>(aantal));

@@ -2,9 +2,14 @@
 // The PDF reader: the text layer of every page becomes lines, headings and
 // paragraphs; pages without text are rendered and recognised like a scan.
 
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
 #include <string_view>
 #include <vector>
 
+#include "documenten/beeld.h"
 #include "documenten/document.h"
 #include "documenten/lezen.h"
 
@@ -21,6 +26,16 @@ struct PdfRegel {
 // The PDF as a Document, or the user's text ("LezenGeenPdfium", "LezenKapot",
 // "LezenWachtwoord").
 Resultaat<Document> lees_pdf(const fs::path& pad, std::string_view titel, void* context, VoortgangMelder melder);
+
+// The pages of a PDF held in memory (a scanner's document), each rendered at
+// dpi (its width points / 72 x dpi pixels, at most PDF_BEELD_MAX_BREEDTE)
+// and handed to per_pagina in page order with its index; none for a page
+// that cannot be loaded or rendered within the pixel limits. The number of
+// pages, or the user's text ("LezenGeenPdfium", "LezenKapot",
+// "LezenWachtwoord").
+inline constexpr int PDF_BEELD_MAX_BREEDTE = 20'000;
+Resultaat<std::size_t> pdf_paginabeelden(std::string bytes, float dpi,
+                                         const std::function<void(std::size_t, std::optional<Beeld>)>& per_pagina);
 
 struct PdfBinding;
 // The same over a given binding (for tests that replace entry points).

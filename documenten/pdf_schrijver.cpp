@@ -240,7 +240,8 @@ Resultaat<std::string> pdf_bytes(const fs::path& pad, std::size_t n,
     ++volgende_regel;
     if (b < 0 || !letters[static_cast<std::size_t>(b)]) return {"/F1 ", "(" + naar_winansi(t) + ")"};
     return {"/F" + std::to_string(b + 2) + " ", pdfmotor::cid_hex(*letters[static_cast<std::size_t>(b)],
-                                                             pdfmotor::visuele_volgorde(als_utf32(t)))};
+                                                             pdfmotor::op_de_pagina(*letters[static_cast<std::size_t>(b)],
+                                                                                    als_utf32(t)))};
   };
   std::vector<std::string> objecten(3 * n + 4 + letterobjecten);  // index = number - 1
   std::string kinderen;
@@ -259,7 +260,8 @@ Resultaat<std::string> pdf_bytes(const fs::path& pad, std::size_t n,
                        std::to_string(nr + 2) + " 0 R >>";
     objecten[nr] = stroom("<< /Type /XObject /Subtype /Image /Width " + std::to_string(beeld.breedte) + " /Height " +
                               std::to_string(beeld.hoogte) +
-                              " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Filter /DCTDecode /Length ",
+                              " /ColorSpace " + (jpeg_componenten(beeld.jpeg) == 1 ? "/DeviceGray" : "/DeviceRGB") +
+                              " /BitsPerComponent 8 /Filter /DCTDecode /Length ",
                           beeld.jpeg);
 
     std::string inhoud = "q " + b + " 0 0 " + h + " 0 0 cm /Im" + std::to_string(i) + " Do Q\n";
@@ -344,7 +346,8 @@ Resultaat<void> schrijf_pdf(const fs::path& pad, std::size_t n,
 
 Resultaat<PdfBeeld> beeld_van_pagina(const Paginabeeld& p, std::size_t i, unsigned long oproep) {
   // A page kept as a JPEG goes in as it is: the same bytes as the image's
-  // own encoding, without a second loss.
+  // own encoding (or the scanner's), without a second loss; a grey one is
+  // drawn in grey.
   if (p.vorm == Paginavorm::jpeg) return PdfBeeld{p.breedte, p.hoogte, p.bytes};
   return als_jpeg(pak_uit(p), i, oproep);
 }

@@ -1,20 +1,36 @@
 // Image bytes of any kind: the EXIF orientation parser, the size check of
 // the headers and the Linux decoders must end in a value or a failure text,
 // within the size limits, never in a crash or a hang. Decoded frames then go
-// through the loader's own steps and the pixel operations.
+// through the loader's own steps and the pixel operations. A JPEG that a
+// scan would keep as it came must declare a size within the limits, and its
+// kept form must give back its own size or nothing.
 
 #include <cstddef>
 #include <cstdint>
+#include <string>
 #include <string_view>
 
 #include <webp/decode.h>
 
 #include "documenten/beeld.h"
+#include "documenten/paginabeeld.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t grootte) {
   std::string_view bytes(reinterpret_cast<const char*>(data), grootte);
   for (std::size_t frame : {0u, 1u, 7u}) {
     if (auto o = exif_orientatie(bytes, frame); o && (*o < 1 || *o > 8)) __builtin_trap();
+  }
+  {
+    std::string kopie(bytes);
+    if (auto p = jpeg_als_paginabeeld(kopie)) {
+      if (!kopie.empty() || p->bytes != bytes || !beeldmaat_toegestaan(p->breedte, p->hoogte)) __builtin_trap();
+      if (static_cast<std::uint64_t>(p->breedte) * p->hoogte <= 1'000'000) {
+        const Beeld terug = pak_uit(*p);
+        if (!terug.pixels.empty() && (terug.breedte != p->breedte || terug.hoogte != p->hoogte)) __builtin_trap();
+      }
+    } else if (kopie != bytes) {
+      __builtin_trap();
+    }
   }
   // Decoded only where the loader would decode it, and only small pictures:
   // a large one costs time, not coverage.

@@ -1,9 +1,15 @@
 // The decoders behind the error correction get whatever bits a damaged or
 // hostile symbol holds: QR segments (first byte 0), Data Matrix codewords
 // (1), Code 128 values (2) and PDF417 codewords, two bytes each, through
+// The decoders behind the error correction get whatever bits a damaged or
+// hostile symbol holds: QR segments (first byte 0), Data Matrix codewords
+// (1), Code 128 values (2) and PDF417 codewords, two bytes each, through
 // the error correction at the level of the second byte (3), with their macro
-// block, and GS1 DataBar Expanded bits, one per byte (4). No crash, no hang,
-// and any text is UTF-8.
+// block, and Micro QR segments of the version in the second byte, or a Micro
+// QR grid of the rest's bits when they fill one (4); Aztec data bits, mode
+// messages and codewords (0xA2); GS1 DataBar Expanded bits, one per byte
+// (0xDB). No crash, no hang, and any text is UTF-8.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -12,9 +18,13 @@
 #include <string>
 #include <vector>
 
+#include "camera/aztec_codering.h"
+#include "camera/aztec_correctie.h"
+#include "camera/aztec_symbool.h"
 #include "camera/code128.h"
 #include "camera/databar_codering.h"
 #include "camera/datamatrix_codering.h"
+#include "camera/microqr_symbool.h"
 #include "camera/pdf417_codering.h"
 #include "camera/pdf417_zoeker.h"
 #include "camera/qr_segmenten.h"
@@ -29,6 +39,33 @@ void controleer(const std::optional<std::string>& t) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   if (size < 2) return 0;
   std::span<const std::uint8_t> rest(data + 2, size - 2);
+  // Aztec (first byte 0xA2): the bits as data, as a mode message, and as
+  // codewords through the error correction of the field the second byte
+  // names.
+  if (data[0] == 0xA2) {
+    std::vector<std::uint8_t> bits;
+    for (std::uint8_t b : rest)
+      for (int i = 7; i >= 0; --i) bits.push_back(std::uint8_t((b >> i) & 1));
+    auto a = lees_aztec_codering(bits);
+    controleer(a ? std::optional<std::string>(a->tekst) : std::nullopt);
+    if (bits.size() >= 40) {
+      lees_aztec_modus(std::span<const std::uint8_t>(bits.data(), 28), true);
+      lees_aztec_modus(std::span<const std::uint8_t>(bits.data(), 40), false);
+    }
+    const int veld[] = {4, 6, 8, 10, 12};
+    const int b = veld[data[1] % 5];
+    std::vector<int> woorden;
+    for (std::size_t i = 0; i + 1 < rest.size(); i += 2) woorden.push_back((rest[i] << 8 | rest[i + 1]) & ((1 << b) - 1));
+    herstel_aztec_blok(woorden, int(data[1] >> 3) + 1, b);
+    return 0;
+  }
+  // GS1 DataBar Expanded (first byte 0xDB): the low bit of each byte.
+  if (data[0] == 0xDB) {
+    std::vector<std::uint8_t> bits;
+    for (auto b : rest) bits.push_back(b & 1u);
+    controleer(lees_databar_bits(bits));
+    return 0;
+  }
   switch (data[0] % 5) {
     case 0: {
       auto q = lees_qr_segmenten(rest, data[1] % 40 + 1);
@@ -54,9 +91,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       break;
     }
     case 4: {
-      std::vector<std::uint8_t> bits;
-      for (auto b : rest) bits.push_back(b & 1u);
-      controleer(lees_databar_bits(bits));
+      const int versie = data[1] % 4 + 1;
+      const std::size_t bits = rest.size() * 8 - std::min<std::size_t>(rest.size() * 8, (data[1] / 4) % 8);
+      auto q = lees_microqr_segmenten(rest, bits, versie);
+      controleer(q ? std::optional<std::string>(q->tekst) : std::nullopt);
+      const int n = microqr_zijde(versie);
+      if (rest.size() * 8 >= std::size_t(n * n)) {
+        Modulerooster r(n, n);
+        for (int i = 0; i < n * n; ++i) r.zet(i % n, i / n, (rest[std::size_t(i / 8)] >> (7 - i % 8)) & 1);
+        if (auto d = lees_microqr_rooster(r)) {
+          auto t = lees_microqr_segmenten(d->data, d->bits, d->formaat.versie);
+          controleer(t ? std::optional<std::string>(t->tekst) : std::nullopt);
+        }
+      }
       break;
     }
     default: {

@@ -154,7 +154,7 @@ Modus lees_modus(Bits& b) {
 
 }  // namespace
 
-std::optional<std::string> ccitt_decodeer(std::string_view data, const ObjPtr& parms, Document* doc) {
+std::optional<std::string> ccitt_decodeer(std::string_view data, const ObjPtr& parms, Document* doc, size_t* gelezen) {
   auto waarde = [&](const char* k, double std) -> double {
     if (!parms || !parms->is_woordenboek()) return std;
     auto o = doc ? doc->los(parms->veld(k)) : parms->veld(k);
@@ -274,6 +274,10 @@ std::optional<std::string> ccitt_decodeer(std::string_view data, const ObjPtr& p
     }
     ref.push_back(kolommen);
     ref.push_back(kolommen);
+  }
+  if (gelezen) {
+    if (k < 0 && b.kijk(24) == 0x001001) b.pos += 24;
+    *gelezen = std::min(b.pos, data.size() * 8);
   }
   return uit;
 }

@@ -81,7 +81,133 @@ std::string utf16_hex(char32_t c) {
 
 char32_t als_geschreven(char32_t c) { return c < 0x20 || (c >= 0x7F && c < 0xA0) ? U' ' : c; }
 
+// Arabic letters and their presentation forms, which follow the isolated
+// form in the order isolated, final, initial, medial: one form for hamza,
+// two for the letters that join only to the letter before them, four for
+// those that join on both sides.
+struct ArabischeLetter {
+  char32_t letter, isolated;
+  uint8_t vormen;
+};
+
+const std::vector<ArabischeLetter>& arabische_letters() {
+  static const std::vector<ArabischeLetter> lijst = [] {
+    std::vector<ArabischeLetter> l;
+    const std::u32string alleen_rechts = U"\u0622\u0623\u0624\u0625\u0627\u0629\u062F\u0630\u0631\u0632\u0648\u0649";
+    char32_t vorm = 0xFE80;
+    for (char32_t c = 0x0621; c <= 0x064A; ++c) {
+      if (c >= 0x063B && c <= 0x0640) continue;
+      const uint8_t n = c == 0x0621 ? 1 : alleen_rechts.find(c) != std::u32string::npos ? 2 : 4;
+      l.push_back({c, vorm, n});
+      vorm += n;
+    }
+    // Persian and Urdu letters.
+    l.push_back({0x067E, 0xFB56, 4});  // peh
+    l.push_back({0x0686, 0xFB7A, 4});  // tcheh
+    l.push_back({0x0698, 0xFB8A, 2});  // jeh
+    l.push_back({0x06A9, 0xFB8E, 4});  // keheh
+    l.push_back({0x06AF, 0xFB92, 4});  // gaf
+    l.push_back({0x06CC, 0xFBFC, 4});  // farsi yeh
+    return l;
+  }();
+  return lijst;
+}
+
+const ArabischeLetter* arabische_letter(char32_t c) {
+  for (const auto& a : arabische_letters())
+    if (a.letter == c) return &a;
+  return nullptr;
+}
+
+// Lam followed by these alefs is written as one ligature (isolated form,
+// final form one further).
+char32_t lam_alef(char32_t alef) {
+  switch (alef) {
+    case 0x0622: return 0xFEF5;
+    case 0x0623: return 0xFEF7;
+    case 0x0625: return 0xFEF9;
+    case 0x0627: return 0xFEFB;
+  }
+  return 0;
+}
+
+// Marks that sit on a letter and leave the joining alone.
+bool transparant(char32_t c) {
+  return (c >= 0x0610 && c <= 0x061A) || (c >= 0x064B && c <= 0x065F) || c == 0x0670 || (c >= 0x06D6 && c <= 0x06DC) ||
+         (c >= 0x06DF && c <= 0x06E4) || c == 0x06E7 || c == 0x06E8 || (c >= 0x06EA && c <= 0x06ED);
+}
+
+// Whether the character joins to the letter that follows it: letters with
+// four forms, the tatweel and the zero-width joiner.
+bool verbindt_vooruit(char32_t c) {
+  if (c == 0x0640 || c == 0x200D) return true;
+  const ArabischeLetter* a = arabische_letter(c);
+  return a && a->vormen == 4;
+}
+
+// Whether the character joins to the letter before it.
+bool verbindt_terug(char32_t c) {
+  if (c == 0x0640 || c == 0x200D) return true;
+  const ArabischeLetter* a = arabische_letter(c);
+  return a && a->vormen >= 2;
+}
+
+// The letters a presentation form stands for, as they stand on the page
+// from left to right (the text is written in visual order, so a ligature's
+// alef comes before its lam); empty for any other character.
+std::u32string letters_van_vorm(char32_t vorm) {
+  if (vorm >= 0xFEF5 && vorm <= 0xFEFC) {
+    static const char32_t alefs[] = {0x0622, 0x0623, 0x0625, 0x0627};
+    return {alefs[(vorm - 0xFEF5) / 2], 0x0644};
+  }
+  for (const auto& a : arabische_letters())
+    if (vorm >= a.isolated && vorm < a.isolated + a.vormen) return {a.letter};
+  return {};
+}
+
 }  // namespace
+
+std::u32string verbonden(std::u32string_view tekst, const std::function<bool(char32_t)>& heeft) {
+  const size_t n = tekst.size();
+  // The letters around position i, marks skipped.
+  auto vorige = [&](size_t i) -> char32_t {
+    while (i > 0)
+      if (!transparant(tekst[--i])) return tekst[i];
+    return 0;
+  };
+  auto volgende = [&](size_t i) -> char32_t {
+    while (++i < n)
+      if (!transparant(tekst[i])) return tekst[i];
+    return 0;
+  };
+  std::u32string uit;
+  uit.reserve(n);
+  for (size_t i = 0; i < n; ++i) {
+    const char32_t c = tekst[i];
+    const ArabischeLetter* a = arabische_letter(c);
+    if (!a) {
+      uit += c;
+      continue;
+    }
+    const bool terug = a->vormen >= 2 && verbindt_vooruit(vorige(i));
+    if (c == 0x0644 && i + 1 < n) {
+      if (char32_t lig = lam_alef(tekst[i + 1]); lig && heeft(lig + (terug ? 1 : 0))) {
+        uit += lig + (terug ? 1 : 0);
+        ++i;
+        continue;
+      }
+    }
+    const bool vooruit = a->vormen == 4 && verbindt_terug(volgende(i));
+    const int vorm = terug && vooruit ? 3 : vooruit ? 2 : terug ? 1 : 0;
+    const char32_t gekozen = a->isolated + static_cast<char32_t>(vorm);
+    uit += heeft(gekozen) ? gekozen : c;
+  }
+  return uit;
+}
+
+std::u32string op_de_pagina(const IngebedLetter& letter, std::u32string_view tekst) {
+  return visuele_volgorde(verbonden(tekst, [&](char32_t c) { return letter.cid.count(c) > 0; }));
+}
 
 std::optional<Deelprogramma> maak_deelprogramma(const TrueType& font, const std::vector<uint32_t>& gevraagd,
                                                 uint32_t lege_breedte) {
@@ -282,6 +408,24 @@ std::optional<IngebedLetter> bed_letter_in(const Letterbron& bron, std::u32strin
     gevraagd.push_back(g ? g : lege_glyph);
     volgorde += c;
   }
+  // The joined forms of Arabic letters that the font has, with the lam-alef
+  // ligatures, so that the text can be written as it is read.
+  std::u32string vormen;
+  for (char32_t c : volgorde)
+    if (const ArabischeLetter* a = arabische_letter(c)) {
+      for (uint8_t v = 0; v < a->vormen; ++v) vormen += a->isolated + v;
+      if (c == 0x0644 || lam_alef(c))
+        for (char32_t lig = 0xFEF5; lig <= 0xFEFC; ++lig) vormen += lig;
+    }
+  for (char32_t c : vormen) {
+    if (l.cid.count(c)) continue;
+    if (gevraagd.size() >= max_deelglyphs) return std::nullopt;
+    const uint32_t g = glyph_van(t, c);
+    if (!g) continue;
+    l.cid.emplace(c, static_cast<uint16_t>(gevraagd.size()));
+    gevraagd.push_back(g);
+    volgorde += c;
+  }
   const double eenheden = t.eenheden();
   auto deel = maak_deelprogramma(t, gevraagd, static_cast<uint32_t>(eenheden / 2));
   if (!deel) return std::nullopt;
@@ -321,7 +465,12 @@ std::optional<IngebedLetter> bed_letter_in(const Letterbron& bron, std::u32strin
     in_blok = 0;
   };
   for (size_t i = 0; i < volgorde.size(); ++i) {
-    regels += "<" + hex4(static_cast<uint32_t>(i + 1)) + "> <" + utf16_hex(volgorde[i]) + ">\n";
+    // A joined form reads back as the letters it stands for.
+    std::u32string letters = letters_van_vorm(volgorde[i]);
+    if (letters.empty()) letters = volgorde[i];
+    std::string hex;
+    for (char32_t c : letters) hex += utf16_hex(c);
+    regels += "<" + hex4(static_cast<uint32_t>(i + 1)) + "> <" + hex + ">\n";
     if (++in_blok == 100) sluit();
   }
   sluit();

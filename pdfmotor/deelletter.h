@@ -6,6 +6,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -81,8 +82,18 @@ std::optional<IngebedLetter> bed_letter_in(const Letterbron& bron, std::u32strin
 // expect, who turn such runs back). Runs of right-to-left letters are
 // reversed, spaces and signs between two of them included; digits and
 // other letters keep their order; a text whose first letter is one of
-// them is right to left as a whole. The letters themselves are not joined.
+// them is right to left as a whole. Letters are joined before this, by
+// `verbonden`.
 std::u32string visuele_volgorde(std::u32string_view tekst);
+
+// Arabic letters joined as they are written: each in its isolated, final,
+// initial or medial presentation form by its neighbours (marks between
+// them left out of account), lam and alef as one ligature. A form for
+// which heeft is false stays the plain letter. In reading order.
+std::u32string verbonden(std::u32string_view tekst, const std::function<bool(char32_t)>& heeft);
+// The text as the font writes it on the page, left to right: joined where
+// the font has the forms, then in visual order.
+std::u32string op_de_pagina(const IngebedLetter& letter, std::u32string_view tekst);
 
 // The text as the font's two-byte codes (control characters as spaces;
 // characters not given to bed_letter_in as CID 0).

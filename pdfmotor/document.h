@@ -60,6 +60,9 @@ struct Document {
   // The glyph programs read for drawing, by font dictionary, so that every
   // page drawn after the first finds its fonts read and their outlines made.
   std::unordered_map<const Obj*, std::pair<ObjPtr, std::shared_ptr<Lettervormen>>> lettervormen;
+  // What drawing the mesh shadings of the page being drawn has cost so far,
+  // inside its patterns and masks too (bounded by max_maas_werk).
+  size_t maas_werk = 0;
 
   ObjPtr haal(uint32_t num);
   ObjPtr los(const ObjPtr& o);  // resolves a reference, nullptr for null or missing

@@ -7,10 +7,13 @@
 #include <cmath>
 #include <cstdio>
 
+#include "pdfmotor/deelletter.h"
 #include "pdfmotor/document.h"
 #include "pdfmotor/fpdf_api.h"
 #include "pdfmotor/lettertypen.h"
+#include "pdfmotor/lettervormen.h"
 #include "pdfmotor/objecten.h"
+#include "pdfmotor/schrijven.h"
 
 namespace pdfmotor {
 
@@ -114,9 +117,23 @@ void vraag_om_uiterlijken(Document& doc) {
   if (af && af->is_woordenboek()) af->woorden["NeedAppearances"] = maak_bool(true);
 }
 
+// The advance of each glyph of an embedded subset in thousandths of the
+// size, from its /W array "[1 [w1 w2 ...]]"; index 0 is CID 0.
+std::vector<double> cid_breedtes(const IngebedLetter& letter) {
+  std::vector<double> uit{500};
+  Lezer l{letter.breedtes, 0};
+  int haken = 0;
+  for (std::string w = l.woord(); !w.empty() && w != "]"; w = l.woord()) {
+    if (w == "[") ++haken;
+    else if (haken == 2) uit.push_back(std::atof(w.c_str()));
+  }
+  return uit;
+}
+
 // Makes a fresh normal appearance for a text or choice widget. Characters the
-// font cannot show are drawn as "?"; the form then asks viewers to draw the
-// fields anew, while the value itself stays exact.
+// field's font cannot show are drawn with a shipped font embedded as a
+// subset; only a character no shipped font has is drawn as "?", and then
+// the form asks viewers to draw the fields anew. The value stays exact.
 void maak_uiterlijk(Document& doc, const ObjPtr& widget, const std::u16string& tekst) {
   Rechthoek r;
   if (!rechthoek_van(doc, widget->veld("Rect"), r)) return;
@@ -201,9 +218,42 @@ void maak_uiterlijk(Document& doc, const ObjPtr& widget, const std::u16string& t
     }
     bytes += static_cast<char>(*code);
   }
+  // One character per byte above, so a range of bytes is the same range of tekst32.
+  const std::u32string tekst32 = als_utf32(tekst);
+  std::optional<IngebedLetter> ingebed;
+  if (onvolledig) {
+    std::u32string tekens;
+    for (char32_t c : tekst32)
+      if (c != '\n' && c != '\r') tekens += c;
+    if (auto bronnen = tekst_letterbronnen(lettertypen_map()); !bronnen.empty()) {
+      const int bron = bron_voor(bronnen, tekens);
+      ingebed = bed_letter_in(bronnen[bron < 0 ? 0 : static_cast<size_t>(bron)], tekens + U' ');
+      if (ingebed && bron >= 0) onvolledig = false;
+    }
+  }
   if (onvolledig) vraag_om_uiterlijken(doc);
-  std::string inhoud = "/Tx BMC\nq\n1 1 " + pdf_getal(b - 2) + " " + pdf_getal(h - 2) + " re W n\nBT\n/" + letter + " " +
-                       pdf_getal(grootte) + " Tf\n" + kleur + "\n";
+  const std::vector<double> ingebed_breedte = ingebed ? cid_breedtes(*ingebed) : std::vector<double>{};
+  // The operand of Tj for bytes [van, van + n) of the answer.
+  auto operand = [&](size_t van, size_t n) {
+    if (!ingebed) return letterlijk(bytes.substr(van, n));
+    std::u32string deel = tekst32.substr(van, n);
+    for (char32_t& c : deel)
+      if (c == '\r' || c == '\n') c = U' ';
+    return cid_hex(*ingebed, op_de_pagina(*ingebed, deel));
+  };
+  auto breedte_van = [&](size_t i) {
+    if (!ingebed) {
+      char c = bytes[i] == '\r' || bytes[i] == '\n' ? ' ' : bytes[i];
+      return lettertype->breedte[static_cast<unsigned char>(c)];
+    }
+    char32_t c = tekst32[i] == '\r' || tekst32[i] == '\n' ? U' ' : tekst32[i];
+    auto it = ingebed->cid.find(c);
+    size_t cid = it == ingebed->cid.end() ? 0 : it->second;
+    return cid < ingebed_breedte.size() ? ingebed_breedte[cid] : 500.0;
+  };
+  const std::string letternaam = ingebed ? "QrvU" : letter;
+  std::string inhoud = "/Tx BMC\nq\n1 1 " + pdf_getal(b - 2) + " " + pdf_getal(h - 2) + " re W n\nBT\n/" + letternaam +
+                       " " + pdf_getal(grootte) + " Tf\n" + kleur + "\n";
   if (meerregelig) {
     double y = h - 2 - grootte;
     inhoud += "2 " + pdf_getal(y) + " Td\n" + pdf_getal(grootte * 1.15) + " TL\n";
@@ -211,8 +261,8 @@ void maak_uiterlijk(Document& doc, const ObjPtr& widget, const std::u16string& t
     bool eerste = true;
     while (begin <= bytes.size()) {
       size_t e = bytes.find_first_of("\r\n", begin);
-      std::string regel = bytes.substr(begin, e == std::string::npos ? std::string::npos : e - begin);
-      inhoud += (eerste ? "" : "T*\n") + letterlijk(regel) + " Tj\n";
+      const size_t lengte = (e == std::string::npos ? bytes.size() : e) - begin;
+      inhoud += (eerste ? "" : "T*\n") + operand(begin, lengte) + " Tj\n";
       eerste = false;
       if (e == std::string::npos) break;
       begin = e + 1;
@@ -222,20 +272,17 @@ void maak_uiterlijk(Document& doc, const ObjPtr& widget, const std::u16string& t
     // Comb: each character centred in its own cell.
     double y = (h - grootte * 0.7) / 2;
     double cel = b / cellen;
-    int i = 0;
-    for (char c : bytes) {
-      if (i >= cellen) break;
-      if (c == '\r' || c == '\n') c = ' ';
-      double breedte = lettertype->breedte[static_cast<unsigned char>(c)] * grootte / 1000;
-      double x = i * cel + (cel - breedte) / 2;
-      inhoud += "1 0 0 1 " + pdf_getal(x) + " " + pdf_getal(y) + " Tm\n" + letterlijk(std::string(1, c)) + " Tj\n";
-      ++i;
+    for (size_t i = 0; i < bytes.size() && i < static_cast<size_t>(cellen); ++i) {
+      double breedte = breedte_van(i) * grootte / 1000;
+      double x = static_cast<double>(i) * cel + (cel - breedte) / 2;
+      inhoud += "1 0 0 1 " + pdf_getal(x) + " " + pdf_getal(y) + " Tm\n" + operand(i, 1) + " Tj\n";
     }
   } else {
     double y = (h - grootte * 0.7) / 2;
     std::string een;
     for (char c : bytes) een += (c == '\r' || c == '\n') ? ' ' : c;
-    inhoud += "2 " + pdf_getal(y) + " Td\n" + letterlijk(een) + " Tj\n";
+    bytes = een;
+    inhoud += "2 " + pdf_getal(y) + " Td\n" + operand(0, bytes.size()) + " Tj\n";
   }
   inhoud += "ET\nQ\nEMC\n";
   auto ap = maak_woordenboek();
@@ -247,7 +294,7 @@ void maak_uiterlijk(Document& doc, const ObjPtr& widget, const std::u16string& t
   ap->woorden["BBox"] = bbox;
   auto res = maak_woordenboek();
   auto fonts = maak_woordenboek();
-  fonts->woorden[letter] = letter_ref;
+  fonts->woorden[letternaam] = ingebed ? maak_verwijzing(doc.nieuw_object(type0_letter(doc, *ingebed)), 0) : letter_ref;
   res->woorden["Font"] = fonts;
   ap->woorden["Resources"] = res;
   ap->data = inhoud;

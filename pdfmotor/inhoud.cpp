@@ -13,6 +13,7 @@
 #include "pdfmotor/kleurruimten.h"
 #include "pdfmotor/lettertypen.h"
 #include "pdfmotor/lettervormen.h"
+#include "pdfmotor/mengen.h"
 #include "pdfmotor/objecten.h"
 #include "pdfmotor/schaduw.h"
 
@@ -30,6 +31,15 @@ Rechthoek pad_doos(const std::vector<PadDeel>& pad) {
     }
   }
   return r;
+}
+
+bool mengt_met_onderlaag(const std::vector<Tekening>& tekeningen) {
+  for (const auto& t : tekeningen) {
+    if (t.mengwijze != 0) return true;
+    if (t.soort == Tekening::Groep && t.groep && !t.groep->geisoleerd && mengt_met_onderlaag(t.groep->tekeningen))
+      return true;
+  }
+  return false;
 }
 
 namespace {
@@ -57,6 +67,7 @@ struct Staat {
   // The space patterns are placed in: the page's, or the form's that draws
   Matrix patroon_basis;
   std::shared_ptr<const ZachtMasker> zacht;
+  uint8_t mengwijze = 0;  // a Mengwijze
 };
 
 // Clips nest at most this deep as paths; deeper ones narrow only the box.
@@ -174,6 +185,7 @@ struct Machine {
     t.knippad = st.knippad;
     t.zacht = st.zacht;
     t.alpha_vul = st.alpha_vul;
+    t.mengwijze = st.mengwijze;
     return t;
   }
 
@@ -365,6 +377,21 @@ struct Machine {
     z->tekeningen = std::move(groep_inhoud.tekeningen);
     st.zacht = std::move(z);
     onthoud({sm.get(), st.ctm, Kleur{}, nullptr, st.zacht, nullptr});
+  }
+
+  // /BM: a name, or an array whose first name this renderer knows; an
+  // unknown one leaves Normal.
+  void zet_mengwijze(const ObjPtr& bm) {
+    Mengwijze w = Mengwijze::Normaal;
+    if (bm->soort == Soort::Naam) {
+      mengwijze_van_naam(bm->tekst, w);
+    } else if (bm->soort == Soort::Rij) {
+      for (const auto& e : bm->rij) {
+        auto n = doc.los(e);
+        if (n && n->soort == Soort::Naam && mengwijze_van_naam(n->tekst, w)) break;
+      }
+    }
+    st.mengwijze = static_cast<uint8_t>(w);
   }
 
   // A pattern as fill (or stroke) colour: a shading pattern, or a tiling
@@ -645,9 +672,46 @@ struct Machine {
     Matrix tm_oud = tm, tlm_oud = tlm;
     bool gemeld = tekst_object_gemeld;
     if (feit >= 0) vormen.push_back(feit);
+    // A transparency group: its drawings are gathered apart, and begin with
+    // no soft mask, full opacity and the Normal blend mode; the state's ones
+    // apply to the group as a whole.
+    auto groep_d = doc.in(stroom, "Group");
+    auto groep_s = doc.in(groep_d, "S");
+    const bool groep = !alleen_tekst && groep_s && groep_s->is_naam("Transparency");
+    std::vector<Tekening> buiten;
+    Tekening als_geheel;
+    if (groep) {
+      als_geheel = nieuwe_tekening(Tekening::Groep);
+      st.zacht.reset();
+      st.alpha_vul = st.alpha_lijn = 1;
+      st.mengwijze = 0;
+      std::swap(buiten, uit.tekeningen);
+    }
     ++diepte;
     voer_uit(*data, eigen ? eigen : hulpbronnen_ouder);
     --diepte;
+    if (groep) {
+      std::swap(buiten, uit.tekeningen);
+      auto g = std::make_shared<Groep>();
+      auto vlag = [&](const char* naam) {
+        auto v = doc.in(groep_d, naam);
+        return v && v->soort == Soort::Bool && v->waarheid;
+      };
+      g->geisoleerd = vlag("I");
+      g->uitsparend = vlag("K") && buiten.size() > 1;
+      g->tekeningen = std::move(buiten);
+      // A group put down whole, Normal and opaque, over what it would have
+      // been drawn on anyway looks the same as its drawings drawn one by one.
+      const bool gewoon = !als_geheel.zacht && als_geheel.alpha_vul >= 1 && als_geheel.mengwijze == 0 && !g->uitsparend &&
+                          (!g->geisoleerd || !mengt_met_onderlaag(g->tekeningen));
+      if (gewoon) {
+        for (auto& t : g->tekeningen) uit.tekeningen.push_back(std::move(t));
+      } else if (!g->tekeningen.empty()) {
+        als_geheel.knippad.reset();  // its drawings are clipped already; its box is within its BBox
+        als_geheel.groep = std::move(g);
+        uit.tekeningen.push_back(std::move(als_geheel));
+      }
+    }
     if (feit >= 0) vormen.pop_back();
     tm = tm_oud;
     tlm = tlm_oud;
@@ -786,6 +850,7 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
           if (auto ca = doc.in(gs, "CA"); ca && ca->soort == Soort::Getal) st.alpha_lijn = std::clamp(ca->getal, 0.0, 1.0);
           if (auto lw = doc.in(gs, "LW"); lw && lw->soort == Soort::Getal) st.lijndikte = lw->getal;
           if (auto sm = doc.in(gs, "SMask")) zet_zacht_masker(sm->is_woordenboek() ? sm : nullptr, hulpbronnen);
+          if (auto bm = doc.in(gs, "BM")) zet_mengwijze(bm);
           auto f = doc.in(gs, "Font");
           if (f && f->soort == Soort::Rij && f->rij.size() >= 2) {
             auto fd = doc.los(f->rij[0]);

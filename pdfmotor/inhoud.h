@@ -63,6 +63,7 @@ struct Kleur {
 struct Schaduw;
 struct Patroon;
 struct ZachtMasker;
+struct Groep;
 
 // A clipping path in page space: the area inside it by its rule, within
 // the clip it narrows (binnen). Rectangular clips need no path: the
@@ -76,7 +77,8 @@ struct KnipPad {
 };
 
 struct Tekening {
-  enum Soort : uint8_t { Pad, Beeld, SchaduwVlak } soort = Pad;
+  // Groep: a transparency group, drawn apart and then put down as one.
+  enum Soort : uint8_t { Pad, Beeld, SchaduwVlak, Groep } soort = Pad;
   // path
   std::vector<PadDeel> pad;  // in page space
   bool vullen = false, strijken = false, evenoneven = false;
@@ -100,7 +102,24 @@ struct Tekening {
   std::shared_ptr<const KnipPad> knippad;
   // The graphics state's soft mask, when it has one.
   std::shared_ptr<const ZachtMasker> zacht;
+  // How the drawing mixes with what lies under it (a Mengwijze, mengen.h).
+  uint8_t mengwijze = 0;
+  // Groep: its drawings, in page space.
+  std::shared_ptr<const pdfmotor::Groep> groep;
 };
+
+// A transparency group's drawings. Isolated, they are drawn over nothing;
+// otherwise over what lies under the group. In a knockout group each drawing
+// is put over the group's beginning rather than over the drawings before it.
+struct Groep {
+  std::vector<Tekening> tekeningen;
+  bool geisoleerd = false, uitsparend = false;
+};
+
+// Whether drawings mix with what lies under them other than by covering it
+// (a blend mode, also within groups that are not isolated): then a group
+// around them changes what they look like.
+bool mengt_met_onderlaag(const std::vector<Tekening>& tekeningen);
 
 // A soft mask: its group's drawings in page space, whose luminosity (over
 // the backdrop colour) or alpha gives every pixel drawn under it its share,

@@ -45,76 +45,116 @@ struct Werk {
   }
 };
 
-// Storage that comes zeroed from calloc, whose new elements are left as
-// they come: a page-sized white bitmap then costs no pass over its memory,
-// and the parts of it nothing draws on are never touched.
-template <class T>
-struct NulToewijzer {
-  using value_type = T;
-  NulToewijzer() = default;
-  template <class U>
-  NulToewijzer(const NulToewijzer<U>&) noexcept {}
-  T* allocate(size_t n) {
-    void* q = std::calloc(n, sizeof(T));
-    if (!q) throw std::bad_alloc();
-    return static_cast<T*>(q);
-  }
-  void deallocate(T* q, size_t) noexcept { std::free(q); }
-  template <class U>
-  void construct(U*) noexcept {}
-  template <class U, class... A>
-  void construct(U* q, A&&... a) {
-    ::new (static_cast<void*>(q)) U(std::forward<A>(a)...);
-  }
-  template <class U>
-  bool operator==(const NulToewijzer<U>&) const noexcept { return true; }
-};
-
-// One byte per pixel: 1 is black.
+// Packed pixels, eight to a byte with the leftmost in the most significant
+// bit, each row starting on a byte; a set bit is black. The bits past a
+// row's width are always 0, so the page's storage is handed out as the
+// output's rows, without a copy.
 struct Bitmap {
   int b = 0, h = 0;
-  std::vector<uint8_t, NulToewijzer<uint8_t>> p;
+  size_t rb = 0;  // bytes per row
+  std::string p;
   Bitmap() = default;
   Bitmap(int breedte, int hoogte, uint8_t waarde = 0) {
     if (breedte < 0 || hoogte < 0 || static_cast<long long>(breedte) * hoogte > max_pixels) kapot();
     b = breedte;
     h = hoogte;
+    rb = (static_cast<size_t>(b) + 7) / 8;
     vul(waarde);
   }
+  // The last byte of a row keeps only the bits inside the width.
+  uint8_t staart() const { return static_cast<uint8_t>(0xFF00u >> (((b - 1) & 7) + 1)); }
   void vul(uint8_t waarde) {
-    const size_t n = static_cast<size_t>(b) * static_cast<size_t>(h);
-    if (waarde == 0 && p.empty())
-      p.resize(n);
-    else
-      p.assign(n, waarde);
+    const size_t n = rb * static_cast<size_t>(h);
+    p.assign(n, waarde ? '\xFF' : '\0');
+    if (waarde) vul_staarten(0);
+  }
+  // Clears the bits past the width in the rows from `vanaf` on.
+  void vul_staarten(int vanaf) {
+    if (rb == 0) return;
+    const uint8_t m = staart();
+    for (int y = vanaf; y < h; ++y) rij(y)[rb - 1] &= m;
   }
   int get(int x, int y) const {
-    return x >= 0 && y >= 0 && x < b && y < h ? p[static_cast<size_t>(y) * b + x] : 0;
+    return x >= 0 && y >= 0 && x < b && y < h ? (rij(y)[x >> 3] >> (7 - (x & 7))) & 1 : 0;
   }
-  uint8_t* rij(int y) { return p.data() + static_cast<size_t>(y) * b; }
-  const uint8_t* rij(int y) const { return p.data() + static_cast<size_t>(y) * b; }
+  uint8_t* rij(int y) { return reinterpret_cast<uint8_t*>(p.data()) + static_cast<size_t>(y) * rb; }
+  const uint8_t* rij(int y) const { return reinterpret_cast<const uint8_t*>(p.data()) + static_cast<size_t>(y) * rb; }
 };
 using BitmapPtr = std::shared_ptr<const Bitmap>;
 
+// Draws `bron` on `doel` with its top left at (x, y) by operator `op` (see
+// combineer), a byte of the target at a time: the source's bits are shifted
+// to the target's byte grid, and a mask keeps the target's bits outside the
+// source.
+template <int Op>
+uint32_t pas_toe(uint32_t o, uint32_t w) {
+  if constexpr (Op == 0) return o | w;
+  else if constexpr (Op == 1) return o & w;
+  else if constexpr (Op == 2) return o ^ w;
+  else if constexpr (Op == 3) return ~(o ^ w);
+  else return w;
+}
+
+template <int Op>
+void teken_met(Bitmap& doel, const Bitmap& bron, long long x, long long y, long long x0, long long y0, long long x1,
+               long long y1) {
+  const long long i0 = x0 >> 3, i1 = (x1 - 1) >> 3;  // the target's bytes
+  const uint32_t m_eerst = 0xFFu >> (x0 & 7);
+  const uint32_t m_laatst = (0xFF00u >> (((x1 - 1) & 7) + 1)) & 0xFFu;
+  // Target bit 8i is source bit 8i - x: source byte (8i - x) >> 3, shifted left by k.
+  const long long verschuiving = -x;  // source bit of target bit 0
+  const int k = static_cast<int>(verschuiving & 7);
+  const long long q0 = (8 * i0 + verschuiving) >> 3;  // floor division: verschuiving may be negative
+  const long long rb = static_cast<long long>(bron.rb);
+  for (long long yy = y0; yy < y1; ++yy) {
+    uint8_t* d = doel.rij(static_cast<int>(yy));
+    const uint8_t* s = bron.rij(static_cast<int>(yy - y));
+    // The first and last target bytes may take source bytes outside the
+    // row (white); the bits of the bytes between all lie inside it.
+    auto sb = [&](long long j) -> uint32_t { return j >= 0 && j < rb ? s[j] : 0u; };
+    auto rand = [&](long long i, uint32_t m) {
+      const long long q = q0 + (i - i0);
+      const uint32_t w = k == 0 ? sb(q) : ((sb(q) << k) | (sb(q + 1) >> (8 - k))) & 0xFFu;
+      const uint32_t o = d[i];
+      d[i] = static_cast<uint8_t>((o & ~m) | (pas_toe<Op>(o, w) & m));
+    };
+    if (i0 == i1) {
+      rand(i0, m_eerst & m_laatst);
+      continue;
+    }
+    rand(i0, m_eerst);
+    const uint8_t* q = s + (q0 + 1);
+    if (k == 0) {
+      for (long long i = i0 + 1; i < i1; ++i, ++q) d[i] = static_cast<uint8_t>(pas_toe<Op>(d[i], q[0]));
+    } else {
+      for (long long i = i0 + 1; i < i1; ++i, ++q)
+        d[i] = static_cast<uint8_t>(pas_toe<Op>(d[i], ((static_cast<uint32_t>(q[0]) << k) | (q[1] >> (8 - k))) & 0xFFu));
+    }
+    rand(i1, m_laatst);
+  }
+}
+
+void teken(Bitmap& doel, const Bitmap& bron, long long x, long long y, int op) {
+  long long x0 = std::max(0LL, x), y0 = std::max(0LL, y);
+  long long x1 = std::min<long long>(doel.b, x + bron.b), y1 = std::min<long long>(doel.h, y + bron.h);
+  if (x0 >= x1 || y0 >= y1) return;
+  switch (op) {
+    case 0: teken_met<0>(doel, bron, x, y, x0, y0, x1, y1); break;
+    case 1: teken_met<1>(doel, bron, x, y, x0, y0, x1, y1); break;
+    case 2: teken_met<2>(doel, bron, x, y, x0, y0, x1, y1); break;
+    case 3: teken_met<3>(doel, bron, x, y, x0, y0, x1, y1); break;
+    default: teken_met<4>(doel, bron, x, y, x0, y0, x1, y1); break;
+  }
+}
+
 // Draws `bron` on `doel` with its top left at (x, y): 0 OR, 1 AND, 2 XOR,
-// 3 XNOR, 4 REPLACE.
+// 3 XNOR, 4 REPLACE; the pixels combined count as work.
 void combineer(Bitmap& doel, const Bitmap& bron, long long x, long long y, int op, Werk& werk) {
   long long x0 = std::max(0LL, x), y0 = std::max(0LL, y);
   long long x1 = std::min<long long>(doel.b, x + bron.b), y1 = std::min<long long>(doel.h, y + bron.h);
   if (x0 >= x1 || y0 >= y1) return;
   werk.tel(static_cast<uint64_t>((x1 - x0) * (y1 - y0)));
-  for (long long yy = y0; yy < y1; ++yy) {
-    uint8_t* d = doel.rij(static_cast<int>(yy)) + x0;
-    const uint8_t* s = bron.rij(static_cast<int>(yy - y)) + (x0 - x);
-    long long n = x1 - x0;
-    switch (op) {
-      case 0: for (long long i = 0; i < n; ++i) d[i] |= s[i]; break;
-      case 1: for (long long i = 0; i < n; ++i) d[i] &= s[i]; break;
-      case 2: for (long long i = 0; i < n; ++i) d[i] ^= s[i]; break;
-      case 3: for (long long i = 0; i < n; ++i) d[i] = static_cast<uint8_t>(1 ^ d[i] ^ s[i]); break;
-      default: std::memcpy(d, s, static_cast<size_t>(n)); break;
-    }
-  }
+  teken(doel, bron, x, y, op);
 }
 
 // ---------------------------------------------------------------------------
@@ -278,54 +318,123 @@ constexpr Vorm vormen[4] = {
     {4, 1, 5, 5, 0, 0, 0, 1, {4, 0, 0, 0}},
 };
 
-void generiek_arith(Mq& mq, Contexten& cx, Bitmap& g, const GeneriekParams& gp, const Bitmap* overslaan, Werk& werk) {
+// The adaptive pixels every encoder writes: each template's nominal ones.
+constexpr int8_t nominale_at[4][8] = {
+    {3, -1, -3, -1, 2, -2, -2, -2}, {3, -1, 0, 0, 0, 0, 0, 0}, {2, -1, 0, 0, 0, 0, 0, 0}, {2, -1, 0, 0, 0, 0, 0, 0}};
+
+// One generic region of template T; Nominaal when its adaptive pixels are
+// the template's nominal ones, so that their places are constants.
+template <int T, bool Nominaal>
+void generiek_rijen(Mq& mq, Contexten& cx, Bitmap& g, const GeneriekParams& gp, const Bitmap* overslaan) {
   static constexpr uint32_t tp_context[4] = {0x9B25, 0x0795, 0x00E5, 0x0195};
-  size_t nodig = gp.sjabloon == 0 ? 1u << 16 : gp.sjabloon == 1 ? 1u << 13 : 1u << 10;
-  if (cx.size() < nodig) cx.assign(nodig, 0);
-  werk.tel(static_cast<uint64_t>(g.b) * g.h + g.h);
-  const int8_t* at = gp.at;
+  constexpr Vorm v = vormen[T];
+  // The two rows above slide through 64-bit windows, a byte at a time:
+  // at x the window holds the row up to the end of the byte after x's, and
+  // the pixel at x + d is its bit t - d with t = 15 - (x & 7). This row's
+  // decoded pixels slide through w0: bit j is the pixel at x - 1 - j. An
+  // adaptive pixel inside a window is shifted out of it; one farther away
+  // (allowed, but no encoder writes it) is looked up.
+  struct AtPixel {
+    int bron;  // 0 this row, 1 the row above, 2 the one above that, 3 looked up
+    int dx, dy;
+  };
+  AtPixel atp[4];
+  for (int a = 0; a < v.n_at; ++a) {
+    const int dx = gp.at[2 * a], dy = gp.at[2 * a + 1];
+    AtPixel& t = atp[a];
+    t.dx = dx;
+    t.dy = dy;
+    if (dy == 0 && dx < 0 && dx >= -64) t.bron = 0;
+    else if ((dy == -1 || dy == -2) && dx <= 8 && dx >= -48) t.bron = -dy;
+    else t.bron = 3;
+  }
+  constexpr uint32_t m0 = (1u << v.n0) - 1, m1 = (1u << v.n1) - 1, m2 = (1u << v.n2) - 1;
+  const int b = g.b;
+  const size_t rb = g.rb;
+  auto byte_van = [rb](const uint8_t* rij, size_t j) -> uint64_t { return rij && j < rb ? rij[j] : 0u; };
   int ltp = 0;
   for (int y = 0; y < g.h; ++y) {
     if (gp.tpgdon) {
-      ltp ^= mq.bit(cx[tp_context[gp.sjabloon]]);
+      ltp ^= mq.bit(cx[tp_context[T]]);
       if (ltp) {
-        if (y > 0 && g.b > 0) std::memcpy(g.rij(y), g.rij(y - 1), static_cast<size_t>(g.b));
+        if (y > 0 && rb > 0) std::memcpy(g.rij(y), g.rij(y - 1), rb);
         continue;
       }
     }
-    // The context's fixed pixels come from three windows that slide along
-    // the row (this row, the row above, the row above that); the adaptive
-    // pixels are looked up.
-    const Vorm& v = vormen[gp.sjabloon];
     const uint8_t* boven1 = y >= 1 ? g.rij(y - 1) : nullptr;
     const uint8_t* boven2 = y >= 2 ? g.rij(y - 2) : nullptr;
-    auto px = [&](const uint8_t* rij, int x) -> uint32_t { return rij && x >= 0 && x < g.b ? rij[x] : 0; };
-    uint32_t w0 = 0, w1 = 0, w2 = 0;
-    for (int k = 1; k < v.n1; ++k) w1 |= px(boven1, v.voor1 - k) << (k - 1);
-    for (int k = 1; k < v.n2; ++k) w2 |= px(boven2, v.voor2 - k) << (k - 1);
-    const uint32_t m0 = (1u << v.n0) - 1, m1 = (1u << v.n1) - 1, m2 = (1u << v.n2) - 1;
+    uint64_t w0 = 0, w1 = byte_van(boven1, 0), w2 = byte_van(boven2, 0);
     uint8_t* r = g.rij(y);
-    for (int x = 0; x < g.b; ++x) {
-      w1 = ((w1 << 1) | px(boven1, x + v.voor1)) & m1;
-      w2 = ((w2 << 1) | px(boven2, x + v.voor2)) & m2;
-      if (overslaan && overslaan->get(x, y)) {
-        r[x] = 0;
-        w0 = (w0 << 1) & m0;
-        continue;
+    uint32_t acc = 0;
+    for (int x = 0; x < b; ++x) {
+      if ((x & 7) == 0) {
+        const size_t j = static_cast<size_t>(x >> 3) + 1;
+        w1 = (w1 << 8) | byte_van(boven1, j);
+        w2 = (w2 << 8) | byte_van(boven2, j);
       }
-      uint32_t c = w0 | w1 << v.plek1 | w2 << v.plek2;
-      for (int a = 0; a < v.n_at; ++a)
-        c |= static_cast<uint32_t>(g.get(x + at[2 * a], y + at[2 * a + 1])) << v.plek_at[a];
-      const int bit = mq.bit(cx[c]);
-      r[x] = static_cast<uint8_t>(bit);
-      w0 = ((w0 << 1) | static_cast<uint32_t>(bit)) & m0;
+      const int t = 15 - (x & 7);
+      int bit = 0;
+      if (!overslaan || !overslaan->get(x, y)) {
+        uint32_t c = (static_cast<uint32_t>(w0) & m0) | (static_cast<uint32_t>(w1 >> (t - v.voor1)) & m1) << v.plek1;
+        if constexpr (v.n2 > 0) c |= (static_cast<uint32_t>(w2 >> (t - v.voor2)) & m2) << v.plek2;
+        if constexpr (Nominaal) {
+          constexpr const int8_t* n = nominale_at[T];
+          c |= (static_cast<uint32_t>(w1 >> (t - n[0])) & 1) << v.plek_at[0];
+          if constexpr (T == 0) {
+            c |= (static_cast<uint32_t>(w1 >> (t - n[2])) & 1) << v.plek_at[1];
+            c |= (static_cast<uint32_t>(w2 >> (t - n[4])) & 1) << v.plek_at[2];
+            c |= (static_cast<uint32_t>(w2 >> (t - n[6])) & 1) << v.plek_at[3];
+          }
+        } else {
+          for (int a = 0; a < v.n_at; ++a) {
+            const AtPixel& at = atp[a];
+            uint32_t p;
+            switch (at.bron) {
+              case 0: p = static_cast<uint32_t>(w0 >> (-at.dx - 1)) & 1; break;
+              case 1: p = static_cast<uint32_t>(w1 >> (t - at.dx)) & 1; break;
+              case 2: p = static_cast<uint32_t>(w2 >> (t - at.dx)) & 1; break;
+              default: p = static_cast<uint32_t>(g.get(x + at.dx, y + at.dy)); break;
+            }
+            c |= p << v.plek_at[a];
+          }
+        }
+        bit = mq.bit(cx[c]);
+      }
+      w0 = (w0 << 1) | static_cast<uint64_t>(bit);
+      acc = (acc << 1) | static_cast<uint32_t>(bit);
+      if ((x & 7) == 7) {
+        r[x >> 3] = static_cast<uint8_t>(acc);
+        acc = 0;
+      }
     }
+    if (b & 7) r[b >> 3] = static_cast<uint8_t>(acc << (8 - (b & 7)));
   }
 }
 
-// MMR (two-dimensional fax coding, black is 1) through the engine's fax decoder.
-Bitmap generiek_mmr(std::string_view data, int b, int h, Werk& werk) {
+void generiek_arith(Mq& mq, Contexten& cx, Bitmap& g, const GeneriekParams& gp, const Bitmap* overslaan, Werk& werk) {
+  size_t nodig = gp.sjabloon == 0 ? 1u << 16 : gp.sjabloon == 1 ? 1u << 13 : 1u << 10;
+  if (cx.size() < nodig) cx.assign(nodig, 0);
+  werk.tel(static_cast<uint64_t>(g.b) * g.h + g.h);
+  const int n_at = vormen[gp.sjabloon].n_at;
+  const bool nominaal = std::equal(gp.at, gp.at + 2 * n_at, nominale_at[gp.sjabloon]);
+  switch (gp.sjabloon * 2 + (nominaal ? 1 : 0)) {
+    case 0: generiek_rijen<0, false>(mq, cx, g, gp, overslaan); break;
+    case 1: generiek_rijen<0, true>(mq, cx, g, gp, overslaan); break;
+    case 2: generiek_rijen<1, false>(mq, cx, g, gp, overslaan); break;
+    case 3: generiek_rijen<1, true>(mq, cx, g, gp, overslaan); break;
+    case 4: generiek_rijen<2, false>(mq, cx, g, gp, overslaan); break;
+    case 5: generiek_rijen<2, true>(mq, cx, g, gp, overslaan); break;
+    case 6: generiek_rijen<3, false>(mq, cx, g, gp, overslaan); break;
+    default: generiek_rijen<3, true>(mq, cx, g, gp, overslaan); break;
+  }
+}
+
+// MMR (two-dimensional fax coding, black is 1) through the engine's fax
+// decoder, whose rows are packed as ours are. gelezen, when given, receives
+// the bytes the bitmap took, with its end-of-block code.
+Bitmap generiek_mmr(std::string_view data, int b, int h, Werk& werk, size_t* gelezen = nullptr) {
   Bitmap g(b, h);
+  if (gelezen) *gelezen = 0;
   if (b == 0 || h == 0) return g;
   werk.tel(static_cast<uint64_t>(b) * h);
   auto parms = maak_woordenboek();
@@ -333,15 +442,16 @@ Bitmap generiek_mmr(std::string_view data, int b, int h, Werk& werk) {
   parms->woorden["Columns"] = maak_getal(b);
   parms->woorden["Rows"] = maak_getal(h);
   parms->woorden["BlackIs1"] = maak_bool(true);
-  auto rijen = ccitt_decodeer(data, parms, nullptr);
+  size_t bits = 0;
+  auto rijen = ccitt_decodeer(data, parms, nullptr, &bits);
   if (!rijen) kapot();
-  size_t rb = (static_cast<size_t>(b) + 7) / 8;
+  if (gelezen) *gelezen = (bits + 7) / 8;
+  const size_t rb = g.rb;
   for (int y = 0; y < h; ++y) {
     if ((static_cast<size_t>(y) + 1) * rb > rijen->size()) break;
-    const unsigned char* s = reinterpret_cast<const unsigned char*>(rijen->data()) + y * rb;
-    uint8_t* r = g.rij(y);
-    for (int x = 0; x < b; ++x) r[x] = (s[x >> 3] >> (7 - (x & 7))) & 1;
+    std::memcpy(g.rij(y), rijen->data() + y * rb, rb);
   }
+  g.vul_staarten(0);
   return g;
 }
 
@@ -385,11 +495,11 @@ void verfijn(Mq& mq, Contexten& cx, Bitmap& g, const VerfijnParams& vp, const Bi
               break;
             }
         if (gelijk) {
-          r[x] = static_cast<uint8_t>(v);
+          if (v) r[x >> 3] = static_cast<uint8_t>(r[x >> 3] | (0x80u >> (x & 7)));
           continue;
         }
       }
-      r[x] = static_cast<uint8_t>(mq.bit(cx[ctx(x, y)]));
+      if (mq.bit(cx[ctx(x, y)])) r[x >> 3] = static_cast<uint8_t>(r[x >> 3] | (0x80u >> (x & 7)));
     }
   }
 }
@@ -953,8 +1063,8 @@ struct Decoder {
           size_t rb = (static_cast<size_t>(totbreedte) + 7) / 8;
           if (rb > 0 && (rest.size() - begin) / rb < static_cast<size_t>(hoogte)) kapot();
           for (int y = 0; y < collectief.h; ++y)
-            for (int x = 0; x < collectief.b; ++x)
-              collectief.rij(y)[x] = (static_cast<unsigned char>(rest[begin + y * rb + x / 8]) >> (7 - x % 8)) & 1;
+            std::memcpy(collectief.rij(y), rest.data() + begin + y * rb, rb);
+          collectief.vul_staarten(0);
           bits.pos = (begin + rb * static_cast<size_t>(hoogte)) * 8;
         } else {
           if (rest.size() - begin < static_cast<size_t>(grootte)) kapot();
@@ -966,8 +1076,7 @@ struct Decoder {
         for (size_t i = eerste_in_klasse; i < nieuw.size(); ++i) {
           int w = breedtes[i - eerste_in_klasse];
           auto bm = std::make_shared<Bitmap>(w, static_cast<int>(hoogte));
-          if (w > 0)
-            for (int y = 0; y < bm->h; ++y) std::memcpy(bm->rij(y), collectief.rij(y) + x, static_cast<size_t>(w));
+          if (w > 0) teken(*bm, collectief, -static_cast<long long>(x), 0, 4);
           x += w;
           nieuw[i] = bm;
         }
@@ -1070,7 +1179,7 @@ struct Decoder {
     }
     for (uint32_t g = 0; g <= graymax; ++g) {
       auto p = std::make_shared<Bitmap>(pw, ph);
-      for (int y = 0; y < ph; ++y) std::memcpy(p->rij(y), coll.rij(y) + static_cast<size_t>(g) * pw, static_cast<size_t>(pw));
+      teken(*p, coll, -static_cast<long long>(g) * pw, 0, 4);
       s.symbolen.push_back(p);
     }
   }
@@ -1105,17 +1214,17 @@ struct Decoder {
         for (uint32_t n = 0; n < gw; ++n) {
           int64_t x, y;
           plek(m, n, x, y);
-          overslaan.rij(static_cast<int>(m))[n] = x + pw <= 0 || x >= ri.b || y + ph <= 0 || y >= ri.h;
+          if (x + pw <= 0 || x >= ri.b || y + ph <= 0 || y >= ri.h)
+            overslaan.rij(static_cast<int>(m))[n >> 3] |= static_cast<uint8_t>(0x80u >> (n & 7));
         }
     }
     int bpp = log2_boven(pats.size());
     std::vector<uint32_t> grijs(static_cast<size_t>(gw) * gh, 0);
     if (bpp > 0) {
-      // Gray-coded bit planes from the most significant down.
-      std::vector<Bitmap> vlakken;
+      // Gray-coded bit planes from the most significant down: in MMR one
+      // after the other, each from the byte after the previous one's end.
       std::string_view rest = by.rest();
-      if (mmr) kapot();  // planes in MMR are not read
-      Mq mq(rest);
+      Mq mq(mmr ? std::string_view{} : rest);
       Contexten cx;
       GeneriekParams gp;
       gp.sjabloon = sjabloon;
@@ -1123,11 +1232,20 @@ struct Decoder {
       gp.at[1] = -1;
       Bitmap vorig;
       for (int j = bpp - 1; j >= 0; --j) {
-        Bitmap vlak(static_cast<int>(gw), static_cast<int>(gh));
-        generiek_arith(mq, cx, vlak, gp, skip ? &overslaan : nullptr, werk);
+        Bitmap vlak;
+        if (mmr) {
+          size_t gelezen = 0;
+          vlak = generiek_mmr(rest, static_cast<int>(gw), static_cast<int>(gh), werk, &gelezen);
+          rest = rest.substr(std::min(gelezen, rest.size()));
+        } else {
+          vlak = Bitmap(static_cast<int>(gw), static_cast<int>(gh));
+          generiek_arith(mq, cx, vlak, gp, skip ? &overslaan : nullptr, werk);
+        }
         if (j < bpp - 1)
-          for (size_t i = 0; i < vlak.p.size(); ++i) vlak.p[i] ^= vorig.p[i];
-        for (size_t i = 0; i < vlak.p.size(); ++i) grijs[i] |= static_cast<uint32_t>(vlak.p[i]) << j;
+          for (size_t i = 0; i < vlak.p.size(); ++i) vlak.p[i] = static_cast<char>(vlak.p[i] ^ vorig.p[i]);
+        for (uint32_t m = 0; m < gh; ++m)
+          for (uint32_t n = 0; n < gw; ++n)
+            grijs[static_cast<size_t>(m) * gw + n] |= static_cast<uint32_t>(vlak.get(static_cast<int>(n), static_cast<int>(m))) << j;
         vorig = std::move(vlak);
       }
     }
@@ -1197,14 +1315,8 @@ struct Decoder {
       werk.tel(static_cast<uint64_t>(ri.b) * ri.h);
       const Bitmap& pg = gevulde_pagina();
       ref = Bitmap(ri.b, ri.h);
-      // The part of the region on the page, row by row; the rest stays white.
-      const long long x0 = std::max(0LL, -static_cast<long long>(ri.x));
-      const long long x1 = std::min<long long>(ri.b, static_cast<long long>(pg.b) - ri.x);
-      for (int y = 0; y < ri.h && x0 < x1; ++y) {
-        const long long py = static_cast<long long>(ri.y) + y;
-        if (py < 0 || py >= pg.h) continue;
-        std::memcpy(ref.rij(y) + x0, pg.rij(static_cast<int>(py)) + (ri.x + x0), static_cast<size_t>(x1 - x0));
-      }
+      // The part of the region on the page; the rest stays white.
+      teken(ref, pg, -static_cast<long long>(ri.x), -static_cast<long long>(ri.y), 4);
     }
     Bitmap g(ri.b, ri.h);
     Mq mq(by.rest());
@@ -1237,6 +1349,7 @@ struct Decoder {
     pagina = std::make_unique<Bitmap>();
     pagina->b = static_cast<int>(b);
     pagina->h = static_cast<int>(h);
+    pagina->rb = (static_cast<size_t>(b) + 7) / 8;
   }
 
   Bitmap& gevulde_pagina() {
@@ -1251,9 +1364,12 @@ struct Decoder {
     if (!pagina || !pagina_open_einde || hoogte <= pagina->h) return;
     if (static_cast<long long>(pagina->b) * hoogte > max_pixels) kapot();
     werk.tel(static_cast<uint64_t>(pagina->b) * static_cast<uint64_t>(hoogte - pagina->h));
-    if (pagina_gevuld)
-      pagina->p.resize(static_cast<size_t>(pagina->b) * static_cast<size_t>(hoogte), static_cast<uint8_t>(standaard_pixel));
+    const int oud = pagina->h;
     pagina->h = static_cast<int>(hoogte);
+    if (pagina_gevuld) {
+      pagina->p.resize(pagina->rb * static_cast<size_t>(hoogte), standaard_pixel ? '\xFF' : '\0');
+      pagina->vul_staarten(oud);
+    }
   }
 
   void plaats(Bitmap&& regio, const RegioInfo& ri) {
@@ -1406,19 +1522,9 @@ std::optional<Jbig2Pagina> jbig2_decodeer(std::string_view data, std::string_vie
   Jbig2Pagina uit;
   uit.breedte = d.pagina->b;
   uit.hoogte = d.pagina->h;
-  const size_t breedte = static_cast<size_t>(uit.breedte), rb = (breedte + 7) / 8;
-  uit.rijen.assign(rb * static_cast<size_t>(uit.hoogte), '\0');
-  const uint8_t* r = d.pagina->p.data();
-  char* o = uit.rijen.data();
-  // Eight pixels to a byte: whole bytes first, then the row's last bits.
-  for (int y = 0; y < uit.hoogte; ++y, r += breedte, o += rb) {
-    size_t x = 0;
-    for (; x + 8 <= breedte; x += 8)
-      o[x >> 3] = static_cast<char>((!!r[x] << 7) | (!!r[x + 1] << 6) | (!!r[x + 2] << 5) | (!!r[x + 3] << 4) |
-                                    (!!r[x + 4] << 3) | (!!r[x + 5] << 2) | (!!r[x + 6] << 1) | !!r[x + 7]);
-    for (; x < breedte; ++x)
-      if (r[x]) o[x >> 3] = static_cast<char>(o[x >> 3] | (0x80 >> (x & 7)));
-  }
+  // The page's rows are the output's rows.
+  uit.rijen = std::move(d.pagina->p);
+  uit.rijen.resize(d.pagina->rb * static_cast<size_t>(uit.hoogte));
   return uit;
 }
 

@@ -65,7 +65,14 @@ KleurRuimte lees_kleurruimte(Document& doc, const ObjPtr& cs0, const ObjPtr& hul
     if (auto w = doc.in(d, "WhitePoint"); w && w->soort == Soort::Rij && w->rij.size() >= 3)
       for (int i = 0; i < 3; ++i) k.wit[i] = getal_van(doc.los(w->rij[i]), k.wit[i]);
     if (auto r = doc.in(d, "Range"); r && r->soort == Soort::Rij && r->rij.size() >= 4)
-      for (int i = 0; i < 4; ++i) k.ab_bereik[i] = getal_van(doc.los(r->rij[i]), k.ab_bereik[i]);
+      for (int i = 0; i < 4; i += 2) {
+        // A range that runs backwards or is no number keeps the default.
+        double lo = getal_van(doc.los(r->rij[i]), k.ab_bereik[i]), hi = getal_van(doc.los(r->rij[i + 1]), k.ab_bereik[i + 1]);
+        if (std::isfinite(lo) && std::isfinite(hi) && lo <= hi) {
+          k.ab_bereik[i] = lo;
+          k.ab_bereik[i + 1] = hi;
+        }
+      }
     return k;
   }
   if ((naam == "ICCBased") && rij && rij->rij.size() > 1) {

@@ -195,7 +195,8 @@ ObjPtr stroom_van(std::string data, bool inpakken) {
   return s;
 }
 
-// The composite font's objects, as the program's own writer makes them.
+}  // namespace
+
 ObjPtr type0_letter(Document& doc, const IngebedLetter& letter) {
   auto bbox = maak_rij();
   for (int v : letter.bbox) bbox->rij.push_back(maak_getal(v));
@@ -236,8 +237,6 @@ ObjPtr type0_letter(Document& doc, const IngebedLetter& letter) {
   f->woorden["ToUnicode"] = maak_verwijzing(doc.nieuw_object(stroom_van(letter.naar_unicode, false)), 0);
   return f;
 }
-
-}  // namespace
 
 std::string schrijf_object(const ObjPtr& o) {
   std::string uit;
@@ -392,7 +391,7 @@ void genereer_inhoud(PaginaHandvat& p) {
         std::u32string tekst = utf32_van(o->tekst);
         fonts->woorden[naam] = maak_verwijzing(doc.nieuw_object(type0_letter(doc, *letter)), 0);
         nieuw += "q\nBT\n/" + naam + " " + getal_tekst(o->grootte) + " Tf\n" + m(o->matrix) + " Tm\n" +
-                 cid_hex(*letter, visuele_volgorde(tekst)) + " Tj\nET\nQ\n";
+                 cid_hex(*letter, op_de_pagina(*letter, tekst)) + " Tj\nET\nQ\n";
         continue;
       }
       auto f = maak_woordenboek();

@@ -18,6 +18,7 @@
 #include "pdfmotor/inhoud.h"
 #include "pdfmotor/jpx.h"
 #include "pdfmotor/kleurruimten.h"
+#include "pdfmotor/mengen.h"
 #include "pdfmotor/objecten.h"
 #include "pdfmotor/schaduw.h"
 
@@ -59,11 +60,42 @@ struct Masker {
   }
 };
 
+// Group canvases alive at once at most (bytes), groups within groups, and
+// the pixels of all group canvases of one drawing of a page: past these a
+// group's drawings go straight onto the canvas under it.
+constexpr size_t max_groep_bytes = 512u * 1024 * 1024;
+constexpr int max_groep_diepte = 8;
+constexpr size_t max_groep_pixels = 256u * 1024 * 1024;
+
+// What the group canvases of one drawing of a page take.
+struct GroepBudget {
+  size_t bytes = 0;   // alive now
+  size_t pixels = 0;  // made so far
+};
+
+// Where drawings land: a bitmap (BGRA ones premultiplied), within a clip.
 struct Doek {
   BitmapHandvat& bm;
   int x0, y0, x1, y1;  // clip in pixels
   const Masker* masker = nullptr;  // and within that, the clipping path
   const Masker* zacht = nullptr;   // the soft mask
+  Mengwijze wijze = Mengwijze::Normaal;
+  // In a knockout group: the group's pixels before its first drawing (as
+  // bm's, from pixel (uitsparing_x0, uitsparing_y0), uitsparing_stride
+  // bytes a row), which each drawing is put over instead of over the ones
+  // before it; the drawing's alpha constant tells its opacity from its
+  // coverage.
+  const uint8_t* uitsparing = nullptr;
+  int uitsparing_x0 = 0, uitsparing_y0 = 0;
+  size_t uitsparing_stride = 0;
+  double eigen_alpha = 1;
+  // In a group that is not isolated: the group's own opacity per pixel
+  // (bm.breedte a row), apart from the backdrop it began with.
+  uint8_t* vorm = nullptr;
+  // Groups around this canvas, and what the page's group canvases take.
+  int groep_diepte = 0;
+  GroepBudget* budget = nullptr;
+
   void meng(int x, int y, double r, double g, double b, double a) {
     if (x < x0 || x >= x1 || y < y0 || y >= y1 || !(a > 0)) return;
     a = std::min(a, 1.0);
@@ -74,6 +106,10 @@ struct Doek {
     if (zacht) {
       a *= zacht->waarde(x, y);
       if (!(a > 0)) return;
+    }
+    if (wijze != Mengwijze::Normaal || uitsparing || vorm) {
+      meng_bijzonder(x, y, {r, g, b}, a);
+      return;
     }
     if (bm.formaat == FPDFBitmap_Gray) {
       uint8_t* p = bm.buffer + static_cast<size_t>(y) * bm.stride + static_cast<size_t>(x);
@@ -87,6 +123,68 @@ struct Doek {
     p[1] = naar_byte(g * 255 * a + p[1] * (1 - a));
     p[2] = naar_byte(r * 255 * a + p[2] * (1 - a));
     if (bpp == 4) p[3] = naar_byte(255 * a + p[3] * (1 - a));
+  }
+
+  // A colour over one pixel (premultiplied, with its alpha) by the blend
+  // mode: where the backdrop is partly transparent the colour shows through
+  // as it is.
+  void over(double* p, double& ab, const Kleur& c, double a) const {
+    Kleur onder{0, 0, 0};
+    if (ab > 0) onder = {p[0] / ab, p[1] / ab, p[2] / ab};
+    Kleur gemengd = meng_kleur(wijze, onder, c);
+    const double s[3] = {c.r, c.g, c.b}, m[3] = {gemengd.r, gemengd.g, gemengd.b};
+    for (int i = 0; i < 3; ++i) p[i] = (1 - a) * p[i] + a * ((1 - ab) * s[i] + ab * std::clamp(m[i], 0.0, 1.0));
+    ab = ab + a - ab * a;
+  }
+
+  // meng beyond the Normal mode over the pixel before it.
+  void meng_bijzonder(int x, int y, const Kleur& c, double a) {
+    const size_t bpp = bm.formaat == FPDFBitmap_Gray ? 1 : bm.formaat == FPDFBitmap_BGR ? 3 : 4;
+    const size_t plek = static_cast<size_t>(y) * bm.stride + bpp * static_cast<size_t>(x);
+    uint8_t* q = bm.buffer + plek;
+    auto lees = [&](const uint8_t* bron, double* p, double& ab) {
+      if (bpp == 1) {
+        p[0] = p[1] = p[2] = bron[0] / 255.0;
+        ab = 1;
+        return;
+      }
+      p[0] = bron[2] / 255.0;
+      p[1] = bron[1] / 255.0;
+      p[2] = bron[0] / 255.0;
+      ab = bpp == 4 ? bron[3] / 255.0 : 1;
+    };
+    double p[3], ab;
+    lees(q, p, ab);
+    double dekking = a;  // how much of the pixel the drawing covers
+    if (uitsparing) {
+      // Over the group's beginning, and that in place of what lay here in
+      // the share the drawing covers.
+      double e = std::clamp(eigen_alpha, 0.0, 1.0);
+      dekking = e > 0 ? std::min(1.0, a / e) : 0;
+      double p0[3], a0;
+      lees(uitsparing + static_cast<size_t>(y - uitsparing_y0) * uitsparing_stride +
+               bpp * static_cast<size_t>(x - uitsparing_x0),
+           p0, a0);
+      over(p0, a0, c, e);
+      for (int i = 0; i < 3; ++i) p[i] = (1 - dekking) * p[i] + dekking * p0[i];
+      ab = (1 - dekking) * ab + dekking * a0;
+    } else {
+      over(p, ab, c, a);
+    }
+    if (vorm) {
+      uint8_t& v = vorm[static_cast<size_t>(y) * bm.breedte + x];
+      double eigen = uitsparing ? (1 - dekking) * v / 255.0 + dekking * std::clamp(eigen_alpha, 0.0, 1.0)
+                                : v / 255.0 + a - v / 255.0 * a;
+      v = naar_byte(eigen * 255);
+    }
+    if (bpp == 1) {
+      q[0] = naar_byte((0.299 * p[0] + 0.587 * p[1] + 0.114 * p[2]) * 255);
+      return;
+    }
+    q[0] = naar_byte(p[2] * 255);
+    q[1] = naar_byte(p[1] * 255);
+    q[2] = naar_byte(p[0] * 255);
+    if (bpp == 4) q[3] = naar_byte(ab * 255);
   }
 };
 
@@ -378,6 +476,26 @@ std::optional<Pixels> jpx_pixels(Document& doc, const ObjPtr& stroom, std::strin
   return p;
 }
 
+// An image's soft mask (/SMask), or a stencil mask given as /Mask, laid
+// over its pixels' opacity.
+void pas_masker_toe(Document& doc, const ObjPtr& stroom, Pixels& p, int diepte) {
+  ObjPtr smask = doc.in(stroom, "SMask");
+  const bool zacht = smask && smask->soort == Soort::Stroom;
+  auto masker = doc.los(stroom->veld("Mask"));
+  if (!zacht && masker && masker->soort == Soort::Stroom) smask = masker;
+  if (!smask || smask->soort != Soort::Stroom) return;
+  auto m = decodeer_beeld(doc, smask, Kleur{}, zacht, diepte + 1, nullptr);
+  if (!m || m->b <= 0 || m->h <= 0) return;
+  for (int y = 0; y < p.h; ++y)
+    for (int x = 0; x < p.b; ++x) {
+      int mx = static_cast<int>(static_cast<long long>(x) * m->b / p.b);
+      int my = static_cast<int>(static_cast<long long>(y) * m->h / p.h);
+      uint8_t a = m->rgba[(static_cast<size_t>(my) * m->b + mx) * 4 + 3];
+      auto& d = p.rgba[(static_cast<size_t>(y) * p.b + x) * 4 + 3];
+      d = static_cast<uint8_t>(d * a / 255);
+    }
+}
+
 std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur vul, bool als_masker, int diepte = 0,
                                      const ObjPtr& hulpbronnen = nullptr) {
   if (!stroom || stroom->soort != Soort::Stroom || diepte > 2) return std::nullopt;
@@ -425,6 +543,8 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
       if (als_masker) d[3] = d[0];
     }
     stbi_image_free(px);
+    // A JPEG's mask is a stream of its own, applied as to any image.
+    if (!als_masker) pas_masker_toe(doc, stroom, p, diepte);
     return p;
   }
   if (bpc != 1 && bpc != 2 && bpc != 4 && bpc != 8 && bpc != 16) return std::nullopt;
@@ -506,23 +626,7 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
       }
     }
   }
-  // Soft mask or stencil mask.
-  ObjPtr smask = doc.in(stroom, "SMask");
-  bool zacht = smask && smask->soort == Soort::Stroom;
-  if (!zacht && masker_kleur && masker_kleur->soort == Soort::Stroom) smask = masker_kleur;
-  if (smask && smask->soort == Soort::Stroom && !als_masker) {
-    auto m = decodeer_beeld(doc, smask, Kleur{}, zacht, diepte + 1);
-    if (m && m->b > 0 && m->h > 0) {
-      for (int y = 0; y < h; ++y)
-        for (int x = 0; x < b; ++x) {
-          int mx = static_cast<int>(static_cast<long long>(x) * m->b / b);
-          int my = static_cast<int>(static_cast<long long>(y) * m->h / h);
-          uint8_t a = m->rgba[(static_cast<size_t>(my) * m->b + mx) * 4 + 3];
-          auto& d = p.rgba[(static_cast<size_t>(y) * b + x) * 4 + 3];
-          d = static_cast<uint8_t>(d * a / 255);
-        }
-    }
-  }
+  if (!als_masker) pas_masker_toe(doc, stroom, p, diepte);
   return p;
 }
 
@@ -545,7 +649,12 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   // pixel (as many samples as image pixels fall on it, at most 16 a side), so
   // thin lines and small print in a screenshot stay visible as grey instead
   // of falling between the samples.
-  auto stappen = [](double per_pixel) { return std::clamp(static_cast<int>(std::ceil(per_pixel - 1e-9)), 1, 16); };
+  // (An image squeezed past any number of pixels, or to no number, is
+  // bounded before it becomes a whole number.)
+  auto stappen = [](double per_pixel) {
+    double n = std::ceil(per_pixel - 1e-9);
+    return n >= 16 ? 16 : n > 1 ? static_cast<int>(n) : 1;
+  };
   int kx = stappen(std::hypot(inv->a * px->b, inv->b * px->h));
   int ky = stappen(std::hypot(inv->c * px->b, inv->d * px->h));
   auto texel = [&](double u, double v) {
@@ -584,7 +693,8 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     }
 }
 
-void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix& naar_apparaat, int patroon_diepte = 0);
+void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& tekeningen, const Matrix& naar_apparaat,
+                  int patroon_diepte = 0);
 
 // A rectangle of page space in device pixels, rounded outwards and within
 // the canvas's clip.
@@ -654,6 +764,60 @@ struct SchaduwVerf : Verf {
   }
 };
 
+// A mesh shading's picture (made once per page for each shading and place),
+// looked up per device pixel.
+struct MaasVerf : Verf {
+  std::shared_ptr<const MaasBeeld> beeld;
+  const Schaduw* s = nullptr;
+  Matrix terug;  // device to shading space
+  bool achtergrond = false;
+  bool kleur(int x, int y, Kleur& k, double& a) const override {
+    a = 1;
+    double u, v;
+    terug.pas_toe(x + 0.5, y + 0.5, u, v);
+    const auto& d = s->bbox;
+    bool in_doos = !d || (u >= d->links && u <= d->rechts && v >= d->onder && v <= d->boven);
+    const MaasBeeld& m = *beeld;
+    if (in_doos && x >= m.x0 && y >= m.y0 && x < m.x0 + m.b && y < m.y0 + m.h) {
+      const uint8_t* p = &m.rgba[(static_cast<size_t>(y - m.y0) * m.b + (x - m.x0)) * 4];
+      if (p[3]) {
+        k = {p[0] / 255.0, p[1] / 255.0, p[2] / 255.0};
+        return true;
+      }
+    }
+    if (achtergrond && s->achtergrond) {
+      k = *s->achtergrond;
+      return true;
+    }
+    return false;
+  }
+};
+
+// The mesh pictures of one drawing of a page's contents; the work they take
+// counts against the page's (Document::maas_werk).
+struct Mazen {
+  struct Gemaakt {
+    const Schaduw* s;
+    Matrix m;
+    std::shared_ptr<const MaasBeeld> beeld;
+  };
+  std::vector<Gemaakt> gemaakt;
+  size_t bytes = 0;
+  std::shared_ptr<const MaasBeeld> beeld(const Doek& basis, const Schaduw& s, const Matrix& m, size_t& werk) {
+    for (const auto& g : gemaakt)
+      if (g.s == &s && g.m.a == m.a && g.m.b == m.b && g.m.c == m.c && g.m.d == m.d && g.m.e == m.e && g.m.f == m.f)
+        return g.beeld;
+    auto b = std::make_shared<const MaasBeeld>(teken_maas(s, m, basis.x0, basis.y0, basis.x1, basis.y1, werk));
+    bytes += b->rgba.size();
+    if (bytes > 256u * 1024 * 1024) {  // a page of many meshes makes them again
+      gemaakt.clear();
+      bytes = b->rgba.size();
+    }
+    gemaakt.push_back({&s, m, b});
+    return b;
+  }
+};
+
 // A tiling pattern's cell drawn once at about device resolution, and then
 // repeated by looking every device pixel up in it.
 struct TegelVerf : Verf {
@@ -680,7 +844,8 @@ struct TegelVerf : Verf {
 // Cells at most this many pixels; a larger cell is drawn coarser.
 constexpr double max_cel_pixels = 4.0 * 1024 * 1024;
 
-std::unique_ptr<TegelVerf> maak_tegels(Document& doc, const Patroon& p, const Matrix& naar_apparaat, int patroon_diepte) {
+std::unique_ptr<TegelVerf> maak_tegels(Document& doc, const Patroon& p, const Matrix& naar_apparaat, int patroon_diepte,
+                                       GroepBudget* budget) {
   if (patroon_diepte >= 3) return nullptr;
   Matrix m = p.matrix.maal(naar_apparaat);
   auto terug = m.omgekeerd();
@@ -700,6 +865,9 @@ std::unique_ptr<TegelVerf> maak_tegels(Document& doc, const Patroon& p, const Ma
     breed = std::max(1.0, std::floor(breed * f));
     hoog = std::max(1.0, std::floor(hoog * f));
   }
+  // A cell thin as a line and endlessly long stays within bounds too.
+  breed = std::min(breed, max_cel_pixels);
+  hoog = std::min(hoog, max_cel_pixels);
   v->b = static_cast<int>(breed);
   v->h = static_cast<int>(hoog);
   BitmapHandvat bm;
@@ -710,6 +878,7 @@ std::unique_ptr<TegelVerf> maak_tegels(Document& doc, const Patroon& p, const Ma
   v->cel.assign(static_cast<size_t>(v->b) * v->h * 4, 0);
   bm.buffer = v->cel.data();
   Doek doek{bm, 0, 0, v->b, v->h};
+  doek.budget = budget;
   // Pattern space to cell pixels; a cell whose contents reach past its step
   // is drawn at its neighbours' places too, each within its own box.
   const double sx = v->b / v->xstap, sy = v->h / v->ystap;
@@ -723,9 +892,7 @@ std::unique_ptr<TegelVerf> maak_tegels(Document& doc, const Patroon& p, const Ma
       naar_pixels(d, c, naar_cel, x0, y0, x1, y1);
       d.x0 = x0, d.y0 = y0, d.x1 = x1, d.y1 = y1;
       if (d.x0 >= d.x1 || d.y0 >= d.y1) continue;
-      Inhoud inhoud;
-      inhoud.tekeningen = p.tekeningen;
-      teken_inhoud(d, doc, inhoud, naar_cel, patroon_diepte + 1);
+      teken_inhoud(d, doc, p.tekeningen, naar_cel, patroon_diepte + 1);
     }
   return v;
 }
@@ -755,10 +922,9 @@ std::shared_ptr<Masker> maak_zacht_masker(Document& doc, const ZachtMasker& z, c
   bm.formaat = FPDFBitmap_BGRA;
   bm.buffer = px.data();
   Doek doek{bm, 0, 0, m->b, m->h};
-  Inhoud inhoud;
-  inhoud.tekeningen = z.tekeningen;
+  doek.budget = basis.budget;
   Matrix verschuif{1, 0, 0, 1, -static_cast<double>(m->x0), -static_cast<double>(m->y0)};
-  teken_inhoud(doek, doc, inhoud, naar_apparaat.maal(verschuif), patroon_diepte + 1);
+  teken_inhoud(doek, doc, z.tekeningen, naar_apparaat.maal(verschuif), patroon_diepte + 1);
   m->dekking.resize(static_cast<size_t>(m->b) * m->h);
   for (size_t i = 0; i < m->dekking.size(); ++i) {
     const uint8_t* p = &px[4 * i];
@@ -784,14 +950,105 @@ bool is_apparaat_rechthoek(const Veelhoeken& v, double& x0, double& y0, double& 
   return std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1);
 }
 
-void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix& naar_apparaat, int patroon_diepte) {
+// A transparency group: its drawings on a canvas of their own the size of
+// its box (cleared when isolated, else a copy of what lies under it), then
+// put down as one drawing with the group's opacity, blend mode and soft
+// mask (in doek). Deeper than allowed, or past the memory for canvases, its
+// drawings are drawn straight onto doek.
+void teken_groep(Doek& doek, Document& doc, const Tekening& t, const Matrix& naar_apparaat, int patroon_diepte) {
+  const Groep& g = *t.groep;
+  const int b = doek.x1 - doek.x0, h = doek.y1 - doek.y0;
+  if (b <= 0 || h <= 0) return;
+  GroepBudget eigen;
+  GroepBudget& budget = doek.budget ? *doek.budget : eigen;
+  const size_t pixels = static_cast<size_t>(b) * h;
+  const bool achtergrond = !g.geisoleerd || g.uitsparend;  // the canvas's beginning kept
+  const size_t nodig = pixels * (4 + (achtergrond ? 4 : 0) + (g.geisoleerd ? 0 : 1));
+  if (doek.groep_diepte >= max_groep_diepte || budget.bytes + nodig > max_groep_bytes ||
+      budget.pixels + pixels > max_groep_pixels) {
+    Doek direct = doek;
+    direct.wijze = Mengwijze::Normaal;
+    teken_inhoud(direct, doc, g.tekeningen, naar_apparaat, patroon_diepte);
+    return;
+  }
+  budget.bytes += nodig;
+  budget.pixels += pixels;
+  std::vector<uint8_t> px(pixels * 4, 0);
+  if (!g.geisoleerd) {
+    const BitmapHandvat& o = doek.bm;
+    const size_t bpp = o.formaat == FPDFBitmap_Gray ? 1 : o.formaat == FPDFBitmap_BGR ? 3 : 4;
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < b; ++x) {
+        const uint8_t* q = o.buffer + static_cast<size_t>(y + doek.y0) * o.stride + bpp * static_cast<size_t>(x + doek.x0);
+        uint8_t* d = &px[(static_cast<size_t>(y) * b + x) * 4];
+        if (bpp == 1) {
+          d[0] = d[1] = d[2] = q[0];
+          d[3] = 255;
+        } else {
+          d[0] = q[0], d[1] = q[1], d[2] = q[2];
+          d[3] = bpp == 4 ? q[3] : 255;
+        }
+      }
+  }
+  std::vector<uint8_t> begin;
+  if (achtergrond) begin = px;
+  std::vector<uint8_t> vorm;
+  BitmapHandvat bm;
+  bm.breedte = b;
+  bm.hoogte = h;
+  bm.stride = 4 * b;
+  bm.formaat = FPDFBitmap_BGRA;
+  bm.buffer = px.data();
+  Doek gd{bm, 0, 0, b, h};
+  gd.groep_diepte = doek.groep_diepte + 1;
+  gd.budget = &budget;
+  if (g.uitsparend) {
+    gd.uitsparing = begin.data();
+    gd.uitsparing_stride = bm.stride;
+  }
+  if (!g.geisoleerd) {
+    vorm.assign(pixels, 0);
+    gd.vorm = vorm.data();
+  }
+  Matrix verschuif{1, 0, 0, 1, -static_cast<double>(doek.x0), -static_cast<double>(doek.y0)};
+  teken_inhoud(gd, doc, g.tekeningen, naar_apparaat.maal(verschuif), patroon_diepte);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < b; ++x) {
+      const size_t i = static_cast<size_t>(y) * b + x;
+      const uint8_t* p = &px[4 * i];
+      double ag = g.geisoleerd ? p[3] / 255.0 : vorm[i] / 255.0;
+      if (!(ag > 0)) continue;
+      Kleur c;
+      const double an = p[3] / 255.0;
+      if (an > 0) c = {p[2] / 255.0 / an, p[1] / 255.0 / an, p[0] / 255.0 / an};
+      if (!g.geisoleerd) {
+        // The backdrop taken out again: what the group alone would show.
+        const uint8_t* p0 = &begin[4 * i];
+        const double a0 = p0[3] / 255.0;
+        if (a0 > 0) {
+          const Kleur c0{p0[2] / 255.0 / a0, p0[1] / 255.0 / a0, p0[0] / 255.0 / a0};
+          const double f = a0 / ag - a0;
+          c = {c.r + (c.r - c0.r) * f, c.g + (c.g - c0.g) * f, c.b + (c.b - c0.b) * f};
+          c = {std::clamp(c.r, 0.0, 1.0), std::clamp(c.g, 0.0, 1.0), std::clamp(c.b, 0.0, 1.0)};
+        }
+      }
+      doek.meng(x + doek.x0, y + doek.y0, c.r, c.g, c.b, ag * t.alpha_vul);
+    }
+  budget.bytes -= nodig;
+}
+
+void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& tekeningen, const Matrix& naar_apparaat,
+                  int patroon_diepte) {
   Knipper knipper{basis, naar_apparaat, {}, 0};
   std::unordered_map<const Patroon*, std::shared_ptr<TegelVerf>> tegels;
   std::unordered_map<const ZachtMasker*, std::shared_ptr<Masker>> zachte;
+  Mazen mazen;
   constexpr int max_cellen = 256, max_maskers = 64;
   int cellen = 0, maskers = 0;
-  for (const auto& t : inhoud.tekeningen) {
+  for (const auto& t : tekeningen) {
     Doek doek = basis;
+    doek.wijze = static_cast<Mengwijze>(std::min<int>(t.mengwijze, static_cast<int>(Mengwijze::Helderheid)));
+    doek.eigen_alpha = t.alpha_vul;
     if (t.knip) {
       naar_pixels(basis, *t.knip, naar_apparaat, doek.x0, doek.y0, doek.x1, doek.y1);
       if (doek.x0 >= doek.x1 || doek.y0 >= doek.y1) continue;
@@ -810,10 +1067,24 @@ void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix
       teken_beeld(doek, doc, t, naar_apparaat);
       continue;
     }
+    if (t.soort == Tekening::Groep) {
+      if (t.groep) teken_groep(doek, doc, t, naar_apparaat, patroon_diepte);
+      continue;
+    }
     // The paint of a shading or tiling pattern.
     std::unique_ptr<SchaduwVerf> schaduw;
+    MaasVerf maas;
     const Verf* verf = nullptr;
-    if (t.schaduw) {
+    if (t.schaduw && t.schaduw->is_maas()) {
+      Matrix m = t.schaduw_matrix.maal(naar_apparaat);
+      auto terug = m.omgekeerd();
+      if (!terug) continue;
+      maas.beeld = mazen.beeld(basis, *t.schaduw, m, doc.maas_werk);
+      maas.s = t.schaduw.get();
+      maas.terug = *terug;
+      maas.achtergrond = t.schaduw_achtergrond;
+      verf = &maas;
+    } else if (t.schaduw) {
       auto terug = t.schaduw_matrix.maal(naar_apparaat).omgekeerd();
       if (!terug) continue;
       schaduw = std::make_unique<SchaduwVerf>(*t.schaduw, *terug, t.schaduw_achtergrond);
@@ -823,7 +1094,7 @@ void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix
       if (it == tegels.end()) {
         // Cells drawn per page at most: each may be millions of pixels.
         if (++cellen > max_cellen) continue;
-        it = tegels.emplace(t.patroon.get(), maak_tegels(doc, *t.patroon, naar_apparaat, patroon_diepte)).first;
+        it = tegels.emplace(t.patroon.get(), maak_tegels(doc, *t.patroon, naar_apparaat, patroon_diepte, basis.budget)).first;
       }
       if (!it->second) continue;
       verf = it->second.get();
@@ -839,6 +1110,36 @@ void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix
     }
     Veelhoeken veelhoeken;
     plat_pad(t.pad, naar_apparaat, veelhoeken);
+    const double lijn_breedte =
+        t.lijndikte * std::sqrt(std::fabs(naar_apparaat.a * naar_apparaat.d - naar_apparaat.b * naar_apparaat.c));
+    // A path both filled and stroked with transparency is put down as one
+    // drawing, as the reference renderer does: where the stroke covers, it
+    // lies over what was there before the fill rather than over the fill.
+    // What lies under the stroke is kept for that.
+    std::vector<uint8_t> onder;
+    int ox0 = 0, oy0 = 0;
+    size_t o_stride = 0;
+    if (t.vullen && t.strijken && !doek.uitsparing && (t.alpha_vul < 1 || t.alpha_lijn < 1)) {
+      double minx = 1e300, miny = 1e300, maxx = -1e300, maxy = -1e300;
+      for (const auto& v : veelhoeken)
+        for (const auto& [px, py] : v) {
+          minx = std::min(minx, px), maxx = std::max(maxx, px);
+          miny = std::min(miny, py), maxy = std::max(maxy, py);
+        }
+      const double rand = std::max(lijn_breedte, 1.0) / 2 + 2;
+      ox0 = std::max(doek.x0, naar_int(std::floor(minx - rand), doek.x1));
+      oy0 = std::max(doek.y0, naar_int(std::floor(miny - rand), doek.y1));
+      const int ox1 = std::min(doek.x1, naar_int(std::ceil(maxx + rand), doek.x0));
+      const int oy1 = std::min(doek.y1, naar_int(std::ceil(maxy + rand), doek.y0));
+      if (ox0 < ox1 && oy0 < oy1) {
+        const size_t bpp = doek.bm.formaat == FPDFBitmap_Gray ? 1 : doek.bm.formaat == FPDFBitmap_BGR ? 3 : 4;
+        o_stride = bpp * static_cast<size_t>(ox1 - ox0);
+        onder.resize(o_stride * static_cast<size_t>(oy1 - oy0));
+        for (int y = oy0; y < oy1; ++y)
+          std::memcpy(&onder[static_cast<size_t>(y - oy0) * o_stride],
+                      doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride + bpp * static_cast<size_t>(ox0), o_stride);
+      }
+    }
     double rx0, ry0, rx1, ry1;
     if (t.vullen && verf && is_apparaat_rechthoek(veelhoeken, rx0, ry0, rx1, ry1)) {
       // A pattern fills a rectangle to whole pixels, as the reference does.
@@ -853,8 +1154,14 @@ void teken_inhoud(Doek& basis, Document& doc, const Inhoud& inhoud, const Matrix
       vul(doek, veelhoeken, t.evenoneven, t.vulkleur, t.alpha_vul, verf);
     }
     if (t.strijken) {
-      double schaal = std::sqrt(std::fabs(naar_apparaat.a * naar_apparaat.d - naar_apparaat.b * naar_apparaat.c));
-      strijk(doek, veelhoeken, t.lijndikte * schaal, t.lijnkleur, t.alpha_lijn, t.vullen ? nullptr : verf);
+      doek.eigen_alpha = t.alpha_lijn;
+      if (!onder.empty()) {
+        doek.uitsparing = onder.data();
+        doek.uitsparing_x0 = ox0;
+        doek.uitsparing_y0 = oy0;
+        doek.uitsparing_stride = o_stride;
+      }
+      strijk(doek, veelhoeken, lijn_breedte, t.lijnkleur, t.alpha_lijn, t.vullen ? nullptr : verf);
     }
   }
 }
@@ -997,7 +1304,7 @@ void teken_annotaties(Doek& doek, Document& doc, const PaginaInfo& p, const Matr
     if (!data) continue;
     Inhoud inhoud;
     interpreteer(doc, *data, doc.in(stroom, "Resources"), ctm, inhoud);
-    teken_inhoud(doek, doc, inhoud, naar_apparaat);
+    teken_inhoud(doek, doc, inhoud.tekeningen, naar_apparaat);
   }
 }
 
@@ -1031,12 +1338,27 @@ void teken_pagina(BitmapHandvat& bm, Document& doc, const PaginaInfo& p, int sta
   if (!naar_apparaat) return;
   const Matrix m = *naar_apparaat;
   Doek doek{bm, std::max(0, start_x), std::max(0, start_y), 0, 0};
+  GroepBudget budget;
+  doek.budget = &budget;
   doek.x1 = static_cast<int>(std::min<long long>(bm.breedte, static_cast<long long>(start_x) + std::abs(size_x)));
   doek.y1 = static_cast<int>(std::min<long long>(bm.hoogte, static_cast<long long>(start_y) + std::abs(size_y)));
   if (doek.x0 >= doek.x1 || doek.y0 >= doek.y1) return;
+  doc.maas_werk = 0;
   if (!alleen_formulieren) {
     Inhoud inhoud = lees_pagina(doc, p, false);
-    teken_inhoud(doek, doc, inhoud, m);
+    if (mengt_met_onderlaag(inhoud.tekeningen)) {
+      // As the reference renderer does, a page whose drawings mix with what
+      // lies under them mixes them over nothing, then lays the page over the
+      // bitmap: the bitmap's own background takes no part in the mixing.
+      auto g = std::make_shared<Groep>();
+      g->geisoleerd = true;
+      g->tekeningen = std::move(inhoud.tekeningen);
+      Tekening geheel;
+      geheel.soort = Tekening::Groep;
+      geheel.groep = std::move(g);
+      inhoud.tekeningen.assign(1, std::move(geheel));
+    }
+    teken_inhoud(doek, doc, inhoud.tekeningen, m);
     // Like PDFium, page rendering leaves form widgets to FPDF_FFLDraw.
     if (vlaggen & FPDF_ANNOT) teken_annotaties(doek, doc, p, m, false, true);
   } else {

@@ -5,8 +5,11 @@
 #include <chrono>
 #include <optional>
 #include <thread>
+#include <utility>
 
 #include "documenten/beeld.h"
+#include "documenten/paginabeeld.h"
+#include "documenten/pdf_lezer.h"
 #include "kern/bestand.h"
 #include "kern/http.h"
 #include "kern/logboek.h"
@@ -34,7 +37,7 @@ std::string_view schema_host_poort(std::string_view adres) {
 constexpr std::size_t KOP_GRENS = 1024 * 1024;
 
 // Collects one document up to the limit.
-struct Document {
+struct Scandocument {
   std::string bytes;
   std::size_t grens = 0;
   bool maat_bekend = false;
@@ -43,7 +46,7 @@ struct Document {
 
 Resultaat<void> verzamel_document(void* context, std::string_view brok, std::uint32_t status,
                                   std::optional<std::uint64_t>) {
-  auto& d = *static_cast<Document*>(context);
+  auto& d = *static_cast<Scandocument*>(context);
   if (d.bytes.size() + brok.size() > d.grens)
     return Fout("het document van de scanner is groter dan " + std::to_string(d.grens / (1024 * 1024)) + " MB");
   d.bytes.append(brok);
@@ -76,6 +79,9 @@ class OpdrachtOpruimen {
 };
 
 std::atomic<unsigned long> volgende_scan{0};
+
+// A PDF file begins with its header within the first kilobyte.
+bool is_pdf(std::string_view bytes) { return bytes.substr(0, 1024).find("%PDF-") != std::string_view::npos; }
 
 }  // namespace
 
@@ -207,7 +213,7 @@ Resultaat<GescandePaginas> escl_scan_met(std::string_view basis, bool invoer, st
     return paginas;
   };
   for (int n = 0; n < ESCL_MAX_DOCUMENTEN; ++n) {
-    Document document;
+    Scandocument document;
     document.grens = keuzes.document_grens;
     Resultaat<HttpAntwoord> antwoord;
     for (int poging = 1;; ++poging) {
@@ -236,6 +242,39 @@ Resultaat<GescandePaginas> escl_scan_met(std::string_view basis, bool invoer, st
     if (antwoord->status != 200) {
       if (n == 0) return Fout("de scanner antwoordde " + std::to_string(antwoord->status));
       break;  // the scanner has no more documents (normally 404)
+    }
+    // The scanner's JPEG is kept as it came: it is decoded only when the
+    // page is used (recognition), and goes into a saved PDF as it is.
+    if (auto jpeg = jpeg_als_paginabeeld(document.bytes)) {
+      paginas.beelden.push_back(std::move(*jpeg));
+      if (!invoer) break;
+      continue;
+    }
+    // A document the scanner sent as a PDF: each of its pages drawn at the
+    // scan's resolution, kept compact before the next one is drawn.
+    if (is_pdf(document.bytes)) {
+      const std::size_t al = paginas.beelden.size();
+      std::optional<std::string> missend;
+      auto gelezen = pdf_paginabeelden(std::exchange(document.bytes, {}), static_cast<float>(dpi),
+                                       [&](std::size_t i, std::optional<Beeld> beeld) {
+                                         Paginabeeld p;
+                                         if (beeld && paginas.beelden.size() - al < ESCL_MAX_PDF_PAGINAS)
+                                           p = pak_in(*beeld);
+                                         if (p.vorm != Paginavorm::leeg) paginas.beelden.push_back(std::move(p));
+                                         else if (!missend)
+                                           missend = "pagina " + std::to_string(i + 1) + " van document " +
+                                                     std::to_string(n + 1) + " (PDF) van de scanner kon niet worden "
+                                                     "gelezen";
+                                       });
+      if (gelezen && *gelezen == 0) gelezen = Fout("de PDF heeft geen pagina's");
+      if (!gelezen) missend = "pagina " + std::to_string(n + 1) + " van de scanner kon niet worden gelezen: " +
+                              gelezen.error();
+      if (missend) {
+        if (!invoer) return mislukt(std::move(*missend));
+        if (!onleesbaar) onleesbaar = std::move(missend);
+      }
+      if (!invoer) break;
+      continue;
     }
     const fs::path pad = map / (voorvoegsel + std::to_string(n) + ".jpg");
     auto geschreven = schrijf_bestand(pad, document.bytes);

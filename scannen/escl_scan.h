@@ -1,7 +1,9 @@
 #pragma once
 // Scanning over eSCL: a scan job is created on a network scanner with an XML
-// settings document, then its documents are fetched one by one as JPEG files
-// and decoded into pages. Runs on the calling (background) thread.
+// settings document, then its documents are fetched one by one and
+// kept as pages: a JPEG as it came, a PDF's pages drawn at the scan's
+// resolution, another picture decoded and packed. Runs on the calling
+// (background) thread.
 
 #include <cstddef>
 #include <cstdint>
@@ -19,6 +21,7 @@ inline constexpr std::int32_t ESCL_OPDRACHT_TIJD_MS = 30'000;
 inline constexpr std::int32_t ESCL_DOCUMENT_TIJD_MS = 120'000;
 inline constexpr int ESCL_MAX_DOCUMENTEN = 200;
 inline constexpr int ESCL_MAX_BEZIG = 60;  // fetches of one document answered 503
+inline constexpr std::size_t ESCL_MAX_PDF_PAGINAS = 200;  // pages kept of one PDF document
 inline constexpr std::size_t ESCL_DOCUMENT_GRENS = 256u * 1024 * 1024;
 inline constexpr std::int32_t ESCL_OPRUIM_TIJD_MS = 5'000;  // the DELETE of a finished job
 
@@ -58,9 +61,9 @@ struct EsclScanKeuzes {
 std::optional<std::string> escl_te_groot(std::string_view begin_van_document);
 
 // The pages from the glass plate (one document) or the feeder (until the
-// scanner has no more). Each page is kept compact as soon as it is decoded;
-// a page whose declared picture passes the pixel limits is refused while it
-// comes in, before it is decoded. Failures are Dutch technical texts; a
+// scanner has no more). Each page is kept compact as soon as it comes in (a
+// JPEG as it is); a page whose declared picture passes the pixel limits is
+// refused while it comes in, before it is decoded. Failures are Dutch technical texts; a
 // failure after pages came in is carried with those pages, and so is a
 // document that gave no page. A job is fetched only from the scanner's own host and port, and
 // is deleted on the scanner however the scan ends. The resolution is the one

@@ -1,7 +1,9 @@
 #include "scannen/scandialoog.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
+#include <memory>
 
 #include "kern/achtergrondwerk.h"
 #include "kern/dialogen.h"
@@ -93,8 +95,18 @@ ScanHulp echte_scanhulp() {
   };
   h.scan = [](Venster venster, const Scanner& scanner, bool invoer, std::uint32_t dpi) {
     ScanOpdracht opdracht{scanner, dpi, invoer};
+    // Counted from before its worker starts, so that a Cancel at once still
+    // leaves the pass to be waited for; let go when the worker is done.
+    auto loopt = std::make_shared<LopendeScanpas>();
     return werk_met_voortgang(venster, tekst("ScanTitel"), tekst("ScanBezig"),
-                              [opdracht](Voortgang& v) { return werk_scan(opdracht, v); });
+                              [opdracht, loopt = std::move(loopt)](Voortgang& v) { return werk_scan(opdracht, v); });
+  };
+  h.wacht_op_scanner = [](Venster venster) {
+    if (lopende_scanpassen().wacht_tot_geen(std::chrono::milliseconds(0))) return true;
+    auto klaar = werk_met_voortgang(venster, tekst("ScanTitel"), tekst("ScanWachten"), [](Voortgang& v) {
+      return lopende_scanpassen().wacht_tot_geen(SCANPAS_WACHTGRENS, &v.afbreken);
+    });
+    return klaar.value_or(false);
   };
   h.herken = [](Venster venster, const std::string& naam, const std::vector<Paginabeeld>& beelden,
                 ScanInhoud inhoud) {
@@ -171,8 +183,16 @@ Scanuitkomst scan_dialoog_met(Venster venster, const ScanHulp& hulp) {
   zet_instelling(INSTELLING_SCAN_INVOER, invoer ? "ja" : "nee");
 
   std::vector<Paginabeeld> paginas;
+  bool afgebroken = false;  // the last pass was cancelled: it may still drive the scanner
   for (;;) {
+    if (afgebroken && !hulp.wacht_op_scanner(venster)) {
+      // No second pass on a scanner that is still busy; the pages so far are read.
+      logboek_regel("Melding: de scanner is nog bezig met de afgebroken scan");
+      hulp.melding(venster, tekst("ScanNogBezig"), tekst("ScanNogBezigTekst"), PICTOGRAM_WAARSCHUWING);
+      break;
+    }
     auto pas = hulp.scan(venster, *scanner, invoer, dpi);
+    afgebroken = !pas;
     bool volgende = false;  // straight to the next pass, without the question
     if (pas && pas->has_value()) {
       for (auto& b : (*pas)->beelden) paginas.push_back(std::move(b));

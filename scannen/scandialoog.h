@@ -44,6 +44,9 @@ struct ScanHulp {
   std::function<std::optional<ScannerZoekResultaat>(Venster)> zoek;
   std::function<std::optional<Resultaat<GescandePaginas>>(Venster, const Scanner&, bool invoer, std::uint32_t dpi)>
       scan;
+  // Waits (bounded, with progress) until no scan pass runs any more, such as
+  // one whose dialog was cancelled; false when one still runs.
+  std::function<bool(Venster)> wacht_op_scanner;
   std::function<std::optional<Document>(Venster, const std::string& naam, const std::vector<Paginabeeld>&,
                                          ScanInhoud)>
       herken;

@@ -8,6 +8,7 @@
 
 #include "vensters/leesvenster.h"
 
+#include <algorithm>
 #include <exception>
 #include <memory>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "brieven/post.h"
 #include "brieven/taak_venster.h"
 #include "documenten/lader.h"
+#include "documenten/pagina_herkenning.h"
 #include "invullen/invulvenster.h"
 #include "invullen/plat_invullen.h"
 #include "kern/bestand.h"
@@ -575,7 +577,10 @@ void toon_document(LaadUitkomst uitkomst, bool bewaar_in_post) {
   if (!d.meldingen.empty()) {
     std::string samen;
     for (const auto& m : d.meldingen) samen += (samen.empty() ? "" : "\n") + m;
-    melding(staat->venster, tekst("StandKop"), samen, PICTOGRAM_INFORMATIE);
+    // "How the scan was lying" heads only notices about straightened pages;
+    // codes and envelopes, also on plain PDFs, come under a plain heading.
+    const bool alleen_stand = std::ranges::all_of(d.meldingen, [](const std::string& m) { return is_standmelding(m); });
+    melding(staat->venster, tekst(alleen_stand ? "StandKop" : "LezenMeldingenKop"), samen, PICTOGRAM_INFORMATIE);
     // The window may have closed with its owner while the notice was up.
     if (leesvenster_hwnd() != staat->venster) return;
   }

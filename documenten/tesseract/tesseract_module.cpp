@@ -2,6 +2,7 @@
 // first time a page is recognised (ocr_motor_posix.cpp): Tesseract and the
 // libraries it pulls in are not loaded by a program that only reads files.
 #include <tesseract/baseapi.h>
+#include <tesseract/ocrclass.h>
 #include <tesseract/resultiterator.h>
 
 #include <cmath>
@@ -37,14 +38,25 @@ __attribute__((visibility("default"))) void quorvel_tesseract_vrij(void* motor) 
   delete static_cast<tesseract::TessBaseAPI*>(motor);
 }
 
-__attribute__((visibility("default"))) bool quorvel_tesseract_herken(void* motor, const unsigned char* grijs,
-                                                                     int breedte, int hoogte, TesseractUitslag* uit) {
+__attribute__((visibility("default"))) TesseractEinde quorvel_tesseract_herken(
+    void* motor, const unsigned char* grijs, int breedte, int hoogte, const std::atomic<bool>* afbreken,
+    int grens_ms, TesseractUitslag* uit) {
   auto& api = *static_cast<tesseract::TessBaseAPI*>(motor);
+  if (afbreken && afbreken->load()) return TESSERACT_AFGEBROKEN;
   api.SetImage(grijs, breedte, hoogte, 1, breedte);
   api.SetSourceResolution(300);
-  if (api.Recognize(nullptr) != 0) return false;
+  // Tesseract asks the monitor between words whether to go on; past the
+  // deadline it stops by itself.
+  tesseract::ETEXT_DESC monitor;
+  monitor.cancel = [](void* vlag, int) { return vlag && static_cast<const std::atomic<bool>*>(vlag)->load(); };
+  monitor.cancel_this = const_cast<std::atomic<bool>*>(afbreken);
+  monitor.set_deadline_msecs(grens_ms);
+  int fout = api.Recognize(&monitor);
+  if (afbreken && afbreken->load()) return TESSERACT_AFGEBROKEN;
+  if (monitor.deadline_exceeded()) return TESSERACT_VERLOPEN;
+  if (fout != 0) return TESSERACT_MISLUKT;
   std::unique_ptr<tesseract::ResultIterator> it(api.GetIterator());
-  if (!it || it->Empty(tesseract::RIL_BLOCK)) return true;
+  if (!it || it->Empty(tesseract::RIL_BLOCK)) return TESSERACT_KLAAR;
   {
     tesseract::Orientation orientatie;
     tesseract::WritingDirection richting;
@@ -72,7 +84,7 @@ __attribute__((visibility("default"))) bool quorvel_tesseract_herken(void* motor
     } while (!it->IsAtFinalElement(tesseract::RIL_TEXTLINE, tesseract::RIL_WORD) && it->Next(tesseract::RIL_WORD));
     uit->regels.push_back(std::move(regel));
   } while (it->Next(tesseract::RIL_TEXTLINE));
-  return true;
+  return TESSERACT_KLAAR;
 }
 
 }  // extern "C"

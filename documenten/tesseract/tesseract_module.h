@@ -3,6 +3,8 @@
 // found by name once the module is loaded. Both sides are built together,
 // so they share these records.
 
+#include <atomic>
+
 #include "documenten/ocr_motor.h"
 
 struct TesseractUitslag {
@@ -15,8 +17,11 @@ extern "C" {
 // that language cannot be used.
 using TesseractMaak = void* (*)(const char* taal);
 using TesseractVrij = void (*)(void* motor);
-// Recognises an 8-bit grey image, rows without padding; false when
-// recognition failed.
-using TesseractHerken = bool (*)(void* motor, const unsigned char* grijs, int breedte, int hoogte,
-                                 TesseractUitslag* uit);
+// How a recognition ended.
+enum TesseractEinde : int { TESSERACT_KLAAR = 0, TESSERACT_MISLUKT = 1, TESSERACT_AFGEBROKEN = 2, TESSERACT_VERLOPEN = 3 };
+// Recognises an 8-bit grey image, rows without padding. The engine reads the
+// cancel flag (may be null) between words and gives up after grens_ms
+// milliseconds (0: no limit).
+using TesseractHerken = TesseractEinde (*)(void* motor, const unsigned char* grijs, int breedte, int hoogte,
+                                           const std::atomic<bool>* afbreken, int grens_ms, TesseractUitslag* uit);
 }

@@ -75,6 +75,7 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
       {"qr_paden.pdf", {"https://example.org/quorvel"}, 1},
       {"databar_beeld.pdf", {"0109501101530003"}, 1},
       {"alleen_tekst.pdf", {}, 0},
+      {"microqr_beeld.pdf", {"R-4711 10uF"}, 1},
   };
   // A4 at 150 dpi.
   const std::pair<int, int> hele_pagina{1239, 1753};

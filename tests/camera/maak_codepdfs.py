@@ -103,6 +103,8 @@ def main():
         maak("qr_paden", eps_ps(58, "https://example.org/quorvel", 400, 300, 2.0, map_), map_)
         maak("databar_beeld", beeld_ps(dump("DBAR_OMN", "0950110153000"), 300, 480, 1.5), map_)
         maak("alleen_tekst", "", map_)
+        # A Micro QR code on a component label, as a picture.
+        maak("microqr_beeld", beeld_ps(dump(97, "R-4711 10uF"), 360, 140, 3.0), map_)
 
 
 if __name__ == "__main__":

@@ -11,12 +11,19 @@ import tempfile
 HIER = os.path.dirname(os.path.abspath(__file__))
 MAP = os.path.join(HIER, "fixtures")
 
+TICKET = "NS 2026-12-15 Utrecht Centraal > Amsterdam Centraal 2e klas enkele reis 1x volw. 17,60 EUR #9X4K2M"
+# Every Aztec mode: upper, lower, mixed, punctuation, digits and a byte.
+MODI = "ABC def 123,45. @\\^_`|~\t{}[]<>?; x:y\r\nZ9 caf\u00e9"
 BETAAL = "BCD\n002\n1\nSCT\nRABONL2U\nGemeente Utrecht\nNL44RABO0123456789\nEUR12.50\n\n\nAanslag 2026"
 
 
 def zint(naam, args):
     subprocess.run(["zint", "--quietzones", "-o", os.path.join(MAP, naam)] + args, check=True,
                    stdout=subprocess.DEVNULL)
+
+
+def ontsnapt(tekst):
+    return tekst.replace("\\", "\\\\").replace("\t", "\\t").replace("\r", "\\r").replace("\n", "\\n")
 
 
 def qrencode(naam, args, tekst):
@@ -142,6 +149,43 @@ def main():
                         os.path.join(t, "d1.png"), "-geometry", "+820+40", "-composite", "-colorspace", "Gray",
                         os.path.join(MAP, "pdf417_delen.png")], check=True)
     code("pdf417_delen.png", "PDF417", "".join(delen))
+    # Micro QR: every version and level, each mode, and a photographed one.
+    for bestand, args, tekst in [
+        ("mqr_m1.png", ["--vers=1"], "12345"),
+        ("mqr_m2_l.png", ["--vers=2", "--secure=1"], "AB12CD"),
+        ("mqr_m2_m.png", ["--vers=2", "--secure=2"], "QR-42"),
+        ("mqr_m3_l.png", ["--vers=3", "--secure=1"], "Kaas!"),
+        ("mqr_m3_m.png", ["--vers=3", "--secure=2"], "01234567890123"),
+        ("mqr_m4_l.png", ["--vers=4", "--secure=1"], "MICRO QR 2026 OK"),
+        ("mqr_m4_m.png", ["--vers=4", "--secure=2"], "q.nl/a1"),
+        ("mqr_m4_q.png", ["--vers=4", "--secure=3"], "点茗"),
+    ]:
+        zint(bestand, ["-b", "MICROQR"] + args + ["-d", tekst])
+        code(bestand, "Micro QR Code", tekst)
+    with tempfile.TemporaryDirectory() as t:
+        subprocess.run(["zint", "--quietzones", "-b", "MICROQR", "--scale=4", "-d", "A1-7734-B", "-o",
+                        os.path.join(t, "m.png")], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "360x300", "xc:gray90", os.path.join(t, "m.png"), "-gravity", "center",
+                        "-composite", "-background", "gray90", "-rotate", "-27", "-distort", "Perspective",
+                        "0,0 10,6 400,0 380,20 0,340 0,330 400,340 400,340", "-blur", "0x1", "-seed", "29",
+                        "-attenuate", "0.4", "+noise", "Gaussian", "-colorspace", "Gray", "-quality", "50",
+                        os.path.join(MAP, "foto_mqr.jpg")], check=True)
+    code("foto_mqr.jpg", "Micro QR Code", "A1-7734-B")
+    # Aztec: compact, full-range and rune symbols, every mode, an ECI, GS1
+    # data, a long binary shift and a part of a structured message.
+    for bestand, args, tekst in [
+        ("aztec_compact.png", ["-b", "AZTEC", "--vers=3", "-d", "Kaartje 12345"], "Kaartje 12345"),
+        ("aztec_vol.png", ["-b", "AZTEC", "--vers=20", "-d", "Reis " * 150], "Reis " * 150),
+        ("aztec_modi.png", ["-b", "AZTEC", "--esc", "-d", ontsnapt(MODI)], MODI),
+        ("aztec_eci.png", ["-b", "AZTEC", "--eci=26", "-d", "Grüße € 2026"], "Grüße € 2026"),
+        ("aztec_gs1.png", ["-b", "AZTEC", "--gs1", "-d", "[01]09501101530003[10]AB12[17]251231"],
+         "010950110153000310AB12\x1d17251231"),
+        ("aztec_bytes.png", ["-b", "AZTEC", "-d", "àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ" * 2], "àáâãäåæçèéêëìíîïðñòóôõöøùúûüýþÿ" * 2),
+        ("aztec_deel.png", ["-b", "AZTEC", "--structapp=2,3,REIS", "-d", "Tweede deel van drie"], "Tweede deel van drie"),
+        ("aztec_rune.png", ["-b", "AZRUNE", "-d", "200"], "200"),
+    ]:
+        zint(bestand, args + ["--scale=2"])
+        code(bestand, "Aztec", tekst)
 
     # A page with a payment code and a product code.
     with tempfile.TemporaryDirectory() as t:
@@ -175,6 +219,17 @@ def main():
                         "-composite", "-background", "gray92", "-rotate", "4", "-blur", "0x0.8", "-seed", "23",
                         "-attenuate", "0.4", "+noise", "Gaussian", "-colorspace", "Gray", "-quality", "50",
                         os.path.join(MAP, "foto_pdf417.jpg")], check=True)
+        # A train ticket, photographed: skewed, turned, unevenly lit, blurred,
+        # noisy, as JPEG.
+        subprocess.run(["zint", "--quietzones", "-b", "AZTEC", "--scale=3", "-d", TICKET, "-o",
+                        os.path.join(t, "a.png")], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "700x600", "xc:gray93", os.path.join(t, "a.png"), "-gravity", "center",
+                        "-composite", "-virtual-pixel", "background", "-background", "gray93", "-distort",
+                        "Perspective", "0,0 20,30 700,0 680,0 0,600 0,600 700,600 660,570", "-rotate", "-17",
+                        "(", "+clone", "-sparse-color", "Barycentric", "0,0 gray100 %w,%h gray70", ")", "-compose",
+                        "Multiply", "-composite", "-blur", "0x0.8", "-seed", "29", "-attenuate", "0.4", "+noise",
+                        "Gaussian", "-colorspace", "Gray", "-quality", "50", os.path.join(MAP, "foto_aztec.jpg")],
+                       check=True)
         # A stacked expanded DataBar on loose fruit, photographed the same way.
         subprocess.run(["zint", "--quietzones", "-b", "DBAR_EXPSTK", "--cols=2", "--scale=1.5", "-d",
                         "[01]90012345678908[3922]149[99]FRUIT", "-o", os.path.join(t, "s.png")], check=True,
@@ -193,6 +248,7 @@ def main():
                         "gray88", "-rotate", "-5", "-blur", "0x1", "-seed", "29", "-attenuate", "0.4", "+noise",
                         "Gaussian", "-colorspace", "Gray", "-quality", "50", os.path.join(MAP, "foto_databar.jpg")],
                        check=True)
+    code("foto_aztec.jpg", "Aztec", TICKET)
     code("foto_databar_gestapeld.jpg", "GS1 DataBar Expanded", "01900123456789083922149\x1d99FRUIT")
     code("foto_databar.jpg", "GS1 DataBar", "0108710398500403")
     code("foto_databar.jpg", "GS1 DataBar Expanded", "01987123456789093103000525" "15270131")

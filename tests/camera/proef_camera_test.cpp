@@ -99,6 +99,40 @@ TEST(ProefProduct, BijVierNepdatabanken) {
   EXPECT_EQ(server.verzoeken().size(), eerder);
   EXPECT_EQ(verslag_van(t.map() / "x.txt").rfind("Productcode 12/../34?x#y: kloppend controlecijfer = false\r\n", 0),
             0u);
+
+  // Nor is a code read from a picture that is no product code (here a QR code).
+  const fs::path qr = bronmap() / "tests" / "camera" / "fixtures" / "qr_gs1.png";
+  EXPECT_EQ(draai_programma({"--proef-product", pad_tekst(qr), "q.txt"}, t.map(), 120), 0);
+  EXPECT_EQ(server.verzoeken().size(), eerder);
+  const std::string qr_verslag = verslag_van(t.map() / "q.txt");
+  EXPECT_NE(qr_verslag.find("Productcode : kloppend controlecijfer = false\r\nFOUT: geen geldige productcode, "
+                            "niets opgezocht\r\n"),
+            std::string::npos)
+      << qr_verslag;
+  zet_omgeving("QUORVEL_PROEF_PRODUCTEN", "");
+}
+
+// A photographed train ticket (Aztec) and boarding pass (PDF417): their
+// texts are told, and as no product code is among them no database is asked.
+TEST(ProefProduct, TicketEnInstapkaart) {
+  TijdelijkeGegevensmap t;
+  NepServer server([&](const NepVerzoek&, NepVerbinding& v) { v.stuur(nep_antwoord(404, R"({"status":0})")); });
+  zet_omgeving("QUORVEL_PROEF_PRODUCTEN", server.adres("/db"));
+  const std::pair<const char*, const char*> fotos[] = {
+      {"foto_aztec.jpg", "NS 2026-12-15 Utrecht Centraal > Amsterdam Centraal 2e klas enkele reis 1x volw. 17,60 EUR #9X4K2M"},
+      {"foto_pdf417.jpg", "M1JANSEN/PIETER EABC123 AMSJFKKL 0643 123Y012A0042 100"},
+  };
+  for (const auto& [foto, tekst] : fotos) {
+    const fs::path pad = bronmap() / "tests" / "camera" / "fixtures" / foto;
+    EXPECT_EQ(draai_programma({"--proef-product", pad_tekst(pad), "p.txt"}, t.map(), 120), 0) << foto;
+    const std::string verslag = verslag_van(t.map() / "p.txt");
+    EXPECT_EQ(verslag.rfind("Codes op de afbeelding: [\"" + std::string(tekst) + "\"]\r\n"
+                            "Productcode : kloppend controlecijfer = false\r\n",
+                            0),
+              0u)
+        << verslag;
+  }
+  EXPECT_TRUE(server.verzoeken().empty());
   zet_omgeving("QUORVEL_PROEF_PRODUCTEN", "");
 }
 

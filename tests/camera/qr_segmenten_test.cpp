@@ -67,3 +67,46 @@ TEST(QrSegmenten, ModiEnTekensets) {
     EXPECT_EQ(inhoud->gs1, g.gs1) << g.waarom;
   }
 }
+
+// Micro QR: mode indicators of 0 to 3 bits, count widths by version, the
+// terminator of 3 to 9 zeros (cut short where the data ends), and the data
+// bits counted exactly (M1 and M3 end in a half codeword).
+TEST(QrSegmenten, MicroQrModiEnEinde) {
+  struct Geval {
+    const char* waarom;
+    Bits bits;
+    int versie;
+    std::optional<std::string> tekst;
+  } gevallen[] = {
+      {"M1: digits, no mode indicator", Bits().zet(5, 3).zet(123, 10).zet(45, 7), 1, "12345"},
+      {"M1: terminator after a digit", Bits().zet(1, 3).zet(7, 4).zet(0, 3).zet(0, 10), 1, "7"},
+      {"M2: alphanumeric after numeric", Bits().zet(0, 1).zet(2, 4).zet(42, 7).zet(1, 1).zet(1, 3).zet(10, 6).zet(0, 5),
+       2, "42A"},
+      {"M3: bytes", Bits().zet(2, 2).zet(3, 4).tekst("K\xC3\xA9").zet(0, 7), 3, "K\xC3\xA9"},
+      {"M3: Kanji", Bits().zet(3, 2).zet(2, 3).zet(0x0D9F, 13).zet(0x1AAA, 13).zet(0, 7), 3,
+       "\xE7\x82\xB9\xE8\x8C\x97"},
+      {"M4: three-bit modes, five-bit byte count", Bits().zet(2, 3).zet(17, 5).tekst("https://q.nl/abcd").zet(0, 9), 4,
+       "https://q.nl/abcd"},
+      {"M4: terminator cut short by the end", Bits().zet(1, 3).zet(2, 5).zet(10 * 45 + 11, 11).zet(0, 5), 4, "AB"},
+      {"M2: alphanumeric pair out of range", Bits().zet(1, 1).zet(7, 3).zet(0x7FF, 11).zet(0x7FF, 11), 2, std::nullopt},
+      {"M3: the count runs past the data", Bits().zet(2, 2).zet(9, 4).tekst("abc"), 3, std::nullopt},
+      {"M1: digit group above 999", Bits().zet(3, 3).zet(1000, 10), 1, std::nullopt},
+      {"M4: mode 4 is no mode", Bits().zet(4, 3).zet(1, 5).tekst("a"), 4, std::nullopt},
+  };
+  for (const auto& g : gevallen) {
+    auto inhoud = lees_microqr_segmenten(g.bits.bytes, std::size_t(g.bits.n), g.versie);
+    if (!g.tekst) {
+      EXPECT_FALSE(inhoud.has_value()) << g.waarom << ": " << (inhoud ? inhoud->tekst : "");
+      continue;
+    }
+    ASSERT_TRUE(inhoud) << g.waarom;
+    EXPECT_EQ(inhoud->tekst, *g.tekst) << g.waarom;
+  }
+  // The bits after the count are not read: a half codeword's spare nibble
+  // holds nothing.
+  const Bits m1 = Bits().zet(5, 3).zet(123, 10).zet(45, 7).zet(0xF, 4);
+  auto inhoud = lees_microqr_segmenten(m1.bytes, 20, 1);
+  ASSERT_TRUE(inhoud);
+  EXPECT_EQ(inhoud->tekst, "12345");
+  EXPECT_FALSE(lees_microqr_segmenten(m1.bytes, 24, 1));
+}

@@ -163,6 +163,20 @@ TEST_F(DocumentTest, HerkennerInTePluggen) {
   EXPECT_TRUE(d.paginas_zonder_tekst.empty());
 }
 
+// A kept page whose bytes do not decode (a scanner's JPEG is kept undecoded
+// until it is recognised) is said to be unreadable on its page, and the
+// engine is not given an empty picture for it.
+TEST_F(DocumentTest, OnleesbareBewaardePagina) {
+  zet_paginaherkenner(&nep_herkenner);
+  const std::vector<Paginabeeld> paginas = {pak_in(Beeld{{255, 255, 255, 255}, 1, 1}),
+                                            Paginabeeld{"\xFF\xD8\xFF\xC0 kapot", 8, 8, Paginavorm::jpeg}};
+  auto d = document_uit_paginabeelden("scan", paginas, nullptr, &negeer_voortgang, ScanInhoud::Brief);
+  zet_paginaherkenner(nullptr);
+  EXPECT_EQ(d.tekst, "Page 1 of 2\r\n\r\ntekst van pagina 1\r\n\r\nPage 2 of 2\r\n\r\n" +
+                         tekst("LezenBeeldOnleesbaar") + "\r\n");
+  EXPECT_EQ(d.paginas_zonder_tekst, std::vector<std::uint64_t>{2});
+}
+
 // The job's Cancel reaches the engine while a page is recognised, and no
 // further page is started.
 std::atomic<bool>* te_annuleren = nullptr;

@@ -1,6 +1,14 @@
 // Real recognition of rendered pages (tests/documenten/maak_ocr_fixtures.py).
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+#include <time.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <thread>
+
 #include "documenten/pagina_herkenning.h"
 #include "kern/teksten.h"
 #include "tests/hulp/testhulp.h"
@@ -74,4 +82,88 @@ TEST_F(Tesseract, LegeBladzijde) {
   auto d = herken(wit);
   EXPECT_EQ(d.paginas_zonder_tekst, std::vector<std::uint64_t>{1});
   EXPECT_EQ(d.tekst, tekst("OcrNiets") + "\r\n");
+}
+
+namespace {
+
+// A large page full of text: the letter four times over, two by two.
+Beeld grote_pagina() {
+  Beeld brief = laad("brief.png");
+  Beeld groot{std::vector<std::uint8_t>(static_cast<std::size_t>(brief.breedte) * 2 * brief.hoogte * 2 * 4, 255),
+              brief.breedte * 2, brief.hoogte * 2};
+  for (std::uint32_t y = 0; y < groot.hoogte; ++y)
+    for (std::uint32_t x = 0; x < groot.breedte; ++x) {
+      const std::uint8_t* van = &brief.pixels[(static_cast<std::size_t>(y % brief.hoogte) * brief.breedte +
+                                              x % brief.breedte) * 4];
+      std::copy(van, van + 4, &groot.pixels[(static_cast<std::size_t>(y) * groot.breedte + x) * 4]);
+    }
+  return groot;
+}
+
+// The processor time a thread has used: the machine running the tests may
+// be busy, so what the recognition costs is measured on its own thread.
+std::chrono::milliseconds rekentijd(pthread_t draad) {
+  clockid_t klok;
+  timespec t{};
+  if (pthread_getcpuclockid(draad, &klok) != 0 || clock_gettime(klok, &t) != 0) return {};
+  return std::chrono::milliseconds(static_cast<long long>(t.tv_sec) * 1000 + t.tv_nsec / 1'000'000);
+}
+
+}  // namespace
+
+// Cancel during a page's recognition stops Tesseract between two words:
+// once the flag is up, the engine works less than a second more.
+TEST_F(Tesseract, AfbrekenStoptLopendeHerkenning) {
+  Beeld pagina = grote_pagina();
+  auto motor = maak_ocr_motor();
+  ASSERT_TRUE(motor) << motor.error();
+  std::atomic<bool> afbreken{false};
+  zet_ocr_afbreekvlag(&afbreken);
+  const pthread_t herkenner = pthread_self();
+  const auto begin = rekentijd(herkenner);
+  std::chrono::milliseconds bij_afbreken{};
+  std::atomic<bool> klaar{false};
+  std::thread knop([&] {
+    while (!klaar && rekentijd(herkenner) - begin < std::chrono::milliseconds(3000))
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    bij_afbreken = rekentijd(herkenner);
+    afbreken = true;
+  });
+  auto uitslag = herken_tekst(*motor, pagina);
+  const auto eind = rekentijd(herkenner);
+  klaar = true;
+  knop.join();
+  zet_ocr_afbreekvlag(nullptr);
+  ASSERT_FALSE(uitslag) << "the page was read before Cancel";
+  EXPECT_EQ(uitslag.error(), tekst("OcrAfgebroken"));
+  EXPECT_LT(eind - bij_afbreken, std::chrono::milliseconds(1000)) << (bij_afbreken - begin).count();
+  std::printf("cancel: %lld ms before, %lld ms after\n", static_cast<long long>((bij_afbreken - begin).count()),
+              static_cast<long long>((eind - bij_afbreken).count()));
+  // The engine reads the next page as usual once the flag is down again.
+  afbreken = false;
+  auto weer = herken_tekst(*motor, laad("envelop.png"));
+  ASSERT_TRUE(weer) << weer.error();
+  EXPECT_FALSE(weer->regels.empty());
+}
+
+// A page that takes longer than the limit is given up with a text that says so.
+TEST_F(Tesseract, TijdsgrensStoptHerkenning) {
+  Beeld pagina = grote_pagina();
+  auto motor = maak_ocr_motor_met_grens(300);
+  ASSERT_TRUE(motor) << motor.error();
+  const auto begin = rekentijd(pthread_self());
+  auto uitslag = herken_tekst(*motor, pagina);
+  const auto duur = rekentijd(pthread_self()) - begin;
+  ASSERT_FALSE(uitslag);
+  EXPECT_EQ(uitslag.error(), tekst_met("OcrTeLang", {"1"}));
+  std::printf("limit: %lld ms\n", static_cast<long long>(duur.count()));
+}
+
+// Cancel set before a page starts: nothing is recognised, the page says why.
+TEST_F(Tesseract, AfgebrokenVoorDeStart) {
+  std::atomic<bool> afbreken{true};
+  zet_ocr_afbreekvlag(&afbreken);
+  auto d = herken(laad("brief.png"));
+  zet_ocr_afbreekvlag(nullptr);
+  EXPECT_EQ(d.herkenning_fout, tekst("OcrAfgebroken"));
 }

@@ -92,6 +92,7 @@ TEST_F(PaginaHerkenning, OndersteBovenScheefEnVermeld) {
   ASSERT_EQ(d.meldingen.size(), 1u);
   EXPECT_EQ(d.meldingen[0].rfind("Please note: page 1 was upside down and was about 3 degrees crooked.", 0), 0u)
       << d.meldingen[0];
+  EXPECT_TRUE(is_standmelding(d.meldingen[0]));
   // The stored image is the turned page.
   EXPECT_TRUE(merk_linksboven(pak_uit(d.beelden[0])));
 }
@@ -168,6 +169,9 @@ TEST_F(PaginaHerkenning, Envelop) {
   ASSERT_EQ(d.meldingen.size(), 1u);
   EXPECT_EQ(d.meldingen[0],
             "This is an envelope from Gemeente Voorbeeld, to Mevrouw J. de Vries, Kerkstraat 12, 1234 AB Plaats.");
+  // Not a notice about how the page lay: the reading window heads it otherwise.
+  EXPECT_FALSE(is_standmelding(d.meldingen[0]));
+  EXPECT_FALSE(is_standmelding(tekst_met("QrMelding", {"1", "QR code"})));
   EXPECT_TRUE(d.tekst.starts_with("Envelope\r\n\r\nFrom: Gemeente Voorbeeld\r\n\r\n"
                                   "To: Mevrouw J. de Vries, Kerkstraat 12, 1234 AB Plaats\r\n\r\n"
                                   "All text on the envelope\r\n\r\n"))

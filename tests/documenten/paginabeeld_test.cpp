@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "documenten/paginabeeld.h"
+#include "tests/documenten/grijze_jpeg.h"
 #include "tests/hulp/testhulp.h"
 
 namespace {
@@ -131,6 +132,66 @@ TEST(PaginabeeldInpakken, LeegOngeldigOfBeschadigd) {
     SCOPED_TRACE(g.naam);
     EXPECT_TRUE(pak_uit(g.pagina).pixels.empty());
   }
+}
+
+// A scanner's JPEG is kept as it came when its frame allows it, and comes
+// back as its picture; any other is left to the decoder, its bytes untouched.
+TEST(PaginabeeldInpakken, JpegZoalsHijKwam) {
+  struct Geval {
+    const char* naam;
+    GrijzeJpeg jpeg;
+    bool bewaard;
+  };
+  GrijzeJpeg gedraaid;
+  // An EXIF block that says: turn a quarter to the right (orientation 6).
+  gedraaid.voor_frame = std::string("\xFF\xE1\x00\x22" "Exif\0\0" "MM\x00\x2A\x00\x00\x00\x08" "\x00\x01"
+                                    "\x01\x12\x00\x03\x00\x00\x00\x01\x00\x06\x00\x00" "\x00\x00\x00\x00",
+                                    36);
+  GrijzeJpeg gewoon_gedraaid = gedraaid;
+  gewoon_gedraaid.voor_frame[29] = '\x01';  // orientation 1: as stored
+  const Geval gevallen[] = {
+      {"grijs", {}, true},
+      {"kleur", {.componenten = 3}, true},
+      {"progressief", {.sof = 0xC2}, true},
+      {"EXIF zonder draai", gewoon_gedraaid, true},
+      {"EXIF met draai", gedraaid, false},
+      {"zonder einde", {.einde = false}, false},
+      {"verliesvrij", {.sof = 0xC3}, false},
+      {"rekenkundig", {.sof = 0xC9}, false},
+      {"12 bits", {.precisie = 12}, false},
+      {"twee componenten", {.componenten = 2}, false},
+      {"vier componenten", {.componenten = 4}, false},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    const std::string bytes = g.jpeg.bytes();
+    std::string invoer = bytes;
+    auto p = jpeg_als_paginabeeld(invoer);
+    ASSERT_EQ(p.has_value(), g.bewaard);
+    if (!g.bewaard) {
+      EXPECT_EQ(invoer, bytes);
+      continue;
+    }
+    EXPECT_TRUE(invoer.empty());
+    EXPECT_EQ(p->vorm, Paginavorm::jpeg);
+    EXPECT_EQ(p->bytes, bytes);
+    EXPECT_EQ(p->breedte, 8u);
+    EXPECT_EQ(p->hoogte, 8u);
+    EXPECT_EQ(jpeg_componenten(p->bytes), g.jpeg.componenten);
+    if (g.jpeg.sof == 0xC2) continue;  // one block is no whole progressive scan
+    const Beeld terug = pak_uit(*p);
+    ASSERT_EQ(terug.pixels.size(), 8u * 8 * 4);
+    EXPECT_NEAR(terug.pixels[0], 128, 2);
+    EXPECT_NEAR(terug.pixels[63 * 4 + 2], 128, 2);
+  }
+  // Not a JPEG at all, or one that claims more pixels than allowed.
+  for (std::string anders : {std::string("\x89PNG\r\n"), std::string("\xFF\xD8 dit is geen JPEG"), std::string()}) {
+    EXPECT_FALSE(jpeg_als_paginabeeld(anders));
+  }
+  std::string reus = GrijzeJpeg{}.bytes();
+  const std::size_t sof = reus.find("\xFF\xC0");
+  reus[sof + 5] = reus[sof + 7] = '\xFF';  // 65288 x 65288
+  EXPECT_FALSE(jpeg_als_paginabeeld(reus));
 }
 
 TEST(PaginabeeldInpakken, BewarenAlsAfbeelding) {

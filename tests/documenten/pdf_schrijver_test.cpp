@@ -7,6 +7,7 @@
 #include "documenten/pdf_schrijver.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
+#include "tests/documenten/grijze_jpeg.h"
 #include "tests/documenten/pdf_hulp.h"
 
 using ::testing::HasSubstr;
@@ -176,6 +177,22 @@ TEST_F(PdfSchrijven, BewaardePaginasGevenHetzelfdeBestand) {
   EXPECT_FALSE(uit_paginas.empty());
   EXPECT_TRUE(uit_paginas == uit_beelden);
   EXPECT_THAT(uit_paginas, HasSubstr(paginas[1].bytes));
+}
+
+// A scanner's JPEG kept as it came goes in as it is, drawn in the colour
+// space of its own components: a grey one in grey.
+TEST_F(PdfSchrijven, GescandeJpegInZijnEigenKleurruimte) {
+  for (std::uint8_t componenten : {1, 3}) {
+    SCOPED_TRACE(componenten);
+    std::string bytes = GrijzeJpeg{.componenten = componenten}.bytes();
+    auto pagina = jpeg_als_paginabeeld(bytes);
+    ASSERT_TRUE(pagina);
+    const fs::path p = gegevens_.map() / "scan.pdf";
+    ASSERT_TRUE(maak_pdf(p, {*pagina}, {{}}, {}));
+    const std::string pdf = lees_bestand(p).value_or("");
+    EXPECT_THAT(pdf, HasSubstr(pagina->bytes));
+    EXPECT_THAT(pdf, HasSubstr(componenten == 1 ? "/ColorSpace /DeviceGray" : "/ColorSpace /DeviceRGB"));
+  }
 }
 
 // Visible text beyond WinAnsi gets an embedded font and reads back through

@@ -201,6 +201,17 @@ TEST(ProefLezenCodes, BetaalcodeEnStreepjescodeOpEenPng) {
     EXPECT_THAT(u.verslag, HasSubstr(regel));
 }
 
+// A PDF page of text with a Micro QR code on it: the code gets its notice,
+// heading and text like any QR code.
+TEST(ProefLezenCodes, MicroQrOpEenPdfPagina) {
+  TijdelijkeGegevensmap t;
+  Uitkomst u = proef_lezen(t, fixture("camera", "pdf/microqr_beeld.pdf"));
+  EXPECT_EQ(u.code, 0) << u.verslag;
+  for (const char* regel : {"Melding: Er staat een QR-code op pagina 1. Druk op Ctrl+Q om hem te gebruiken.\r\n",
+                            "Kop: Gevonden: QR-code (", "R-4711 10uF"})
+    EXPECT_THAT(u.verslag, HasSubstr(regel));
+}
+
 // A PDF page with a GS1 DataBar drawn on it gives the notice of a barcode.
 TEST(ProefLezenCodes, DataBarOpEenPdfPagina) {
   TijdelijkeGegevensmap t;

@@ -9,6 +9,7 @@
 #include "documenten/beeld.h"
 #include "documenten/paginabeeld.h"
 #include "documenten/pdf_schrijver.h"
+#include "invullen/formulier_pdf.h"
 #include "invullen/plat_schrijven.h"
 #include "kern/utf8.h"
 #include "tests/hulp/uitvoer_posix.h"
@@ -29,6 +30,7 @@ const Taalgeval talen[] = {
     {"Grieks", "Αλέξανδρος Παπαδόπουλος"},
     {"Cyrillisch", "Александр Пушкин"},
     {"Arabisch", "محمد"},
+    {"ArabischLamAlef", "سلام"},
     {"Hebreeuws", "שלום"},
 };
 
@@ -107,6 +109,24 @@ TEST_P(AntwoordLetters, PlatteFormulierLeestTerugZoalsGetypt) {
   auto r = schrijf_plat_formulier(bronpad, {a}, doel);
   ASSERT_TRUE(r) << r.error();
   beoordeel(doel, GetParam().antwoord, 55, 125, 320, 30);
+}
+
+// A real form field: its printed appearance shows the answer, judged on a
+// copy that qpdf flattens (the appearance becomes page content) by
+// pdftotext; no viewer is asked to draw the field anew.
+TEST_P(AntwoordLetters, VeldUiterlijkToontHetAntwoord) {
+  auto velden = lees_formuliervelden(invul_fixture("aanvraag.pdf"));
+  ASSERT_TRUE(velden) << velden.error();
+  ASSERT_EQ((*velden)[1].vraagtekst, "Achternaam");
+  (*velden)[1].waarde = GetParam().antwoord;
+  const fs::path doel = map_.map() / "veld.pdf", plat = map_.map() / "plat.pdf";
+  auto r = bewaar_formuliervelden(invul_fixture("aanvraag.pdf"), *velden, doel);
+  ASSERT_TRUE(r) << r.error();
+  auto [uit, status] = uitvoer_en_status("qpdf --flatten-annotations=all " + citeer(doel) + " " + citeer(plat) + " 2>&1");
+  ASSERT_EQ(status, 0) << uit;
+  EXPECT_THAT(uit, ::testing::Not(HasSubstr("NeedAppearances"))) << uit;
+  EXPECT_THAT(zonder_wit(uitvoer("pdftotext -enc UTF-8 " + citeer(plat) + " - 2>&1")),
+              HasSubstr(zonder_wit(GetParam().antwoord)));
 }
 
 TEST_P(AntwoordLetters, ScanMetAntwoordEnTekstlaagLeestTerug) {

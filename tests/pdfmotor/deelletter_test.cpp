@@ -95,6 +95,23 @@ TEST(Deelletter, VisueleVolgorde) {
   for (const auto& g : gevallen) EXPECT_EQ(pdfmotor::visuele_volgorde(g.in), g.uit);
 }
 
+TEST(Deelletter, ArabischVerbonden) {
+  struct Geval {
+    std::u32string in, uit;
+  };
+  const Geval gevallen[] = {
+      {U"محمد", U"\uFEE3\uFEA4\uFEE4\uFEAA"},              // initial, medial, medial, final
+      {U"سلام", U"\uFEB3\uFEFC\uFEE1"},                     // lam and alef as a final ligature; meem alone after alef
+      {U"لا", U"\uFEFB"},                                   // the isolated ligature
+      {U"بَب", U"\uFE91\u064E\uFE90"},                       // a mark between two letters keeps them joined
+      {U"ء د", U"\uFE80 \uFEA9"},                           // letters that cannot join
+      {U"Jan 12", U"Jan 12"},
+  };
+  for (const auto& g : gevallen) EXPECT_EQ(pdfmotor::verbonden(g.in, [](char32_t) { return true; }), g.uit);
+  // Forms the font lacks stay the plain letters.
+  EXPECT_EQ(pdfmotor::verbonden(U"محمد", [](char32_t c) { return c != 0xFEA4; }), U"\uFEE3\u062D\uFEE4\uFEAA");
+}
+
 // The engine's own writer: a standard font's new text beyond WinAnsi reads
 // back exactly, text within WinAnsi stays Helvetica.
 TEST(Deelletter, NieuweTekstLeestTerug) {

@@ -33,9 +33,9 @@ std::string jb2(const std::string& naam) { return lees_fixture("jbig2/" + naam);
 
 TEST(PdfmotorJbig2, GelijkAanJbig2dec) {
   const char* namen[] = {"generiek_t0", "generiek_t0_tp", "generiek_t1", "generiek_t1_tp", "generiek_t2",
-                         "generiek_t2_tp", "generiek_t3", "generiek_t3_tp", "generiek_at", "generiek_mmr",
-                         "combinatie", "strepen", "verfijning", "verfijning_tp", "tekst_arith", "tekst_verfijnd",
-                         "tekst_huffman", "halftoon"};
+                         "generiek_t2_tp", "generiek_t3", "generiek_t3_tp", "generiek_at", "generiek_at_ver",
+                         "generiek_t1_at", "generiek_mmr", "combinatie", "strepen", "verfijning", "verfijning_tp",
+                         "tekst_arith", "tekst_verfijnd", "tekst_huffman", "halftoon", "halftoon_mmr"};
   for (const char* naam : namen) {
     SCOPED_TRACE(naam);
     Pbm ref = lees_pbm(jb2(std::string(naam) + ".pbm"));

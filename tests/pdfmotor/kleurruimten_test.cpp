@@ -28,6 +28,8 @@ TEST(PdfmotorKleurruimten, NaarRgb) {
       {"lab zwart", "[/Lab << /WhitePoint [0.9505 1 1.089] >>]", {0, 0, 0}, 0, 0, 0},
       {"lab grijs", "[/Lab << /WhitePoint [0.9505 1 1.089] >>]", {53.39, 0, 0}, 0.5, 0.5, 0.5},
       {"lab rood", "[/Lab << /WhitePoint [0.9505 1 1.089] >>]", {53.24, 80.09, 67.20}, 1, 0, 0},
+      // A backwards /Range is ignored rather than clamping every a* and b* to one end.
+      {"lab achterstevoren bereik", "[/Lab << /WhitePoint [0.9505 1 1.089] /Range [100 -100 100 -100] >>]", {53.39, 0, 0}, 0.5, 0.5, 0.5},
       {"icc grijs", "[/ICCBased 5 0 R]", {0.25}, 0.25, 0.25, 0.25},
       {"indexed over lab", "[/Indexed [/Lab << /WhitePoint [0.9505 1 1.089] >>] 1 <000000FF8080>]", {1}, 1, 1, 1},
       {"indexed over cmyk", "[/Indexed /DeviceCMYK 1 <00000000FF000000>]", {1}, 0, 1, 1},

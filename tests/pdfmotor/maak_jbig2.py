@@ -614,8 +614,11 @@ def tekst_regio_huffman(b, h, inst, volgorde):
     return data + bits_naar_bytes(s)
 
 
-def halftoon(b, h, cel=4, niveaus=8, zaad=5):
-    """A pattern dictionary of dot sizes and a halftone region of a grey ramp with a blot."""
+def halftoon(b, h, cel=4, niveaus=8, zaad=5, mmr=False):
+    """A pattern dictionary of dot sizes and a halftone region of a grey ramp with a blot.
+
+    With mmr the patterns and each grey-scale bit plane are MMR coded, every
+    plane ending with its end-of-block code on a byte boundary."""
     pats = []
     for n in range(niveaus):
         p = leeg(cel, cel)
@@ -627,22 +630,29 @@ def halftoon(b, h, cel=4, niveaus=8, zaad=5):
         pats.append(p)
     coll = [sum((pats[n][y] for n in range(niveaus)), []) for y in range(cel)]
     at = [-cel, 0, -3, -1, 2, -2, -2, -2]
-    pd = bytes([0, cel, cel]) + struct.pack(">I", niveaus - 1) + bytes(v & 0xFF for v in at[:0])
-    mq = Mq()
-    generiek_code(mq, {}, coll, 0, at)
-    pd += mq.klaar()
+    pd = bytes([1 if mmr else 0, cel, cel]) + struct.pack(">I", niveaus - 1)
+    if mmr:
+        pd += mmr_code(coll)
+    else:
+        mq = Mq()
+        generiek_code(mq, {}, coll, 0, at)
+        pd += mq.klaar()
     gw, gh = b // cel, h // cel
     rnd = random.Random(zaad)
     grijs = [[min(niveaus - 1, (x * niveaus) // gw + (1 if (x - gw // 2) ** 2 + (y - gh // 2) ** 2 < 40 else 0))
               for x in range(gw)] for y in range(gh)]
     bpp = (niveaus - 1).bit_length()
-    ht = regio_info(b, h) + bytes([0]) + struct.pack(">IIiiHH", gw, gh, 0, 0, cel * 256, 0)
+    ht = regio_info(b, h) + bytes([1 if mmr else 0]) + struct.pack(">IIiiHH", gw, gh, 0, 0, cel * 256, 0)
     mq = Mq()
     cx = {}
     for j in range(bpp - 1, -1, -1):
         vlak = [[((v >> j) & 1) ^ (((v >> (j + 1)) & 1) if j < bpp - 1 else 0) for v in rij] for rij in grijs]
-        generiek_code(mq, cx, vlak, 0, [3, -1, -3, -1, 2, -2, -2, -2])
-    ht += mq.klaar()
+        if mmr:
+            ht += mmr_code(vlak)
+        else:
+            generiek_code(mq, cx, vlak, 0, [3, -1, -3, -1, 2, -2, -2, -2])
+    if not mmr:
+        ht += mq.klaar()
     beeld = leeg(b, h)
     for m in range(gh):
         for n in range(gw):
@@ -671,8 +681,8 @@ def lees_pbm(data):
     return b, h, delen[2]
 
 
-def pdf(naam, b, h, pagina, globalen, decode=False, masker=False):
-    """A one-page PDF showing the stream as an image of the page's size, 72 dpi."""
+def pdf(naam, b, h, pagina, globalen, decode=False, masker=False, a4=False):
+    """A one-page PDF showing the stream as an image of the page's size, 72 dpi (or filling an A4 page)."""
     objecten = []
     parms = b""
     if globalen:
@@ -683,14 +693,15 @@ def pdf(naam, b, h, pagina, globalen, decode=False, masker=False):
         soort += b" /Decode [1 0]" if not masker else b" /Decode [1 0]"
     beeld = (b"<< /Type /XObject /Subtype /Image /Width %d /Height %d %s /Filter /JBIG2Decode%s /Length %d >>\nstream\n"
              % (b, h, soort, parms, len(pagina)) + pagina + b"\nendstream")
-    inhoud = b"q %d 0 0 %d 0 0 cm /Im Do Q" % (b, h)
+    mb, mh = (595, 842) if a4 else (b, h)
+    inhoud = b"q %d 0 0 %d 0 0 cm /Im Do Q" % (mb, mh)
     if masker:
         inhoud = b"0 0 0.6 rg " + inhoud
     objs = [
         b"<< /Type /Catalog /Pages 2 0 R >>",
         b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
         b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %d %d] /Resources << /XObject << /Im 4 0 R >> >> /Contents 6 0 R >>"
-        % (b, h),
+        % (mb, mh),
         beeld,
         objecten[0] if objecten else b"<< >>",
         b"<< /Length %d >>\nstream\n" % len(inhoud) + inhoud + b"\nendstream",
@@ -752,6 +763,12 @@ def main():
     # Non-standard adaptive pixels.
     st = segment(0, 48, pagina_info(b, h)) + segment(1, 38, generiek_segment(beeld, 0, True, at=[-2, -1, 2, -2, -3, -1, 1, -2]))
     schrijf("generiek_at", st, beeld, pdf_ook=False)
+    # Adaptive pixels far from the current one: on its own row, right of it,
+    # far left and several rows up; and one on its own row for template 1.
+    st = segment(0, 48, pagina_info(b, h)) + segment(1, 38, generiek_segment(beeld, 0, at=[-70, 0, 10, -1, -50, -2, 4, -5]))
+    schrijf("generiek_at_ver", st, beeld, pdf_ook=False)
+    st = segment(0, 48, pagina_info(b, h)) + segment(1, 38, generiek_segment(beeld, 1, True, at=[-5, 0]))
+    schrijf("generiek_t1_at", st, beeld, pdf_ook=False)
     # MMR, drawn with /Decode [1 0] in its PDF.
     st = segment(0, 48, pagina_info(b, h)) + segment(1, 38, generiek_segment(beeld, mmr=True)) + segment(2, 49, b"")
     schrijf("generiek_mmr", st, beeld, decode=True)
@@ -823,6 +840,32 @@ def main():
     st = (segment(0, 16, pd) + segment(1, 48, pagina_info(160, 80)) + segment(2, 22, ht, verwijzingen=[0]) +
           segment(3, 49, b""))
     schrijf("halftoon", st, bedoeld)
+    # The same with the patterns and the grey-scale planes in MMR.
+    pd, ht, bedoeld = halftoon(160, 80, mmr=True)
+    st = (segment(0, 16, pd) + segment(1, 48, pagina_info(160, 80)) + segment(2, 22, ht, verwijzingen=[0]) +
+          segment(3, 49, b""))
+    schrijf("halftoon_mmr", st, bedoeld, pdf_ook=False)
+    # A scanned letter as a copier stores it: the page of the recognition
+    # fixture at 150 dpi, one generic region with typical prediction, on A4.
+    brief = lees_brief()
+    st = (segment(0, 48, pagina_info(len(brief[0]), len(brief))) + segment(1, 38, generiek_segment(brief, 0, True)) +
+          segment(2, 49, b""))
+    schrijf("brief", st, brief, zaad_ook=False, a4=True)
+
+
+def lees_brief():
+    """The recognition fixture's letter, black where it is darker than half grey."""
+    png = os.path.join(HIER, "..", "documenten", "fixtures", "ocr", "brief.png")
+    with tempfile.TemporaryDirectory() as werk:
+        uit = os.path.join(werk, "brief.pbm")
+        subprocess.run(["convert", png, "-threshold", "50%", uit], check=True)
+        with open(uit, "rb") as f:
+            data = f.read()
+    m = re.match(rb"P4\s+(\d+)\s+(\d+)\s", data)
+    b, h = int(m.group(1)), int(m.group(2))
+    px = data[m.end():]
+    rijbytes = (b + 7) // 8
+    return [[(px[y * rijbytes + x // 8] >> (7 - x % 8)) & 1 for x in range(b)] for y in range(h)]
 
 
 if __name__ == "__main__":

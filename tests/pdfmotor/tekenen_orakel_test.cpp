@@ -137,15 +137,17 @@ std::vector<double> meet(const std::string& pdf_pad, const std::vector<int>& pag
 
 // The goal is 1 % on every page. Each fixture is held to what the engine
 // reaches now, so that drawing does not slip back: the rest is device CMYK
-// through plain formulas (Ghostscript's spot colour, ReportLab's CMYK),
-// glyph and edge anti-aliasing, and an image's soft mask with a Decode
-// array (LibreOffice's transparency gradient).
+// through plain formulas (Ghostscript's spot colour, ReportLab's CMYK) and
+// glyph and edge anti-aliasing (the reference fills rectangles to whole
+// pixels, with blend modes too).
 TEST(PdfmotorTekenenOrakel, FixturesBijPdfium) {
   if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
   pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
   const std::pair<const char*, double> fixtures[] = {{"cairo_verlopen.pdf", 0.015}, {"matplotlib_knip.pdf", 0.018},
                                                      {"reportlab_schaduw.pdf", 0.05}, {"gs_schaduw.pdf", 0.145},
-                                                     {"lo_verlopen.pdf", 0.08}};
+                                                     {"lo_verlopen.pdf", 0.01},  {"cairo_maas.pdf", 0.01},
+                                                     {"gs_maas.pdf", 0.01}, {"cairo_mengen.pdf", 0.012},
+                                                     {"matplotlib_mengen.pdf", 0.01}, {"lo_doorzicht.pdf", 0.01}};
   for (const auto& [naam, grens] : fixtures) {
     std::string pad = std::string(PDFMOTOR_FIXTURES) + "/tekenen/" + naam;
     auto delen = meet(pad, {1});
@@ -158,9 +160,8 @@ TEST(PdfmotorTekenenOrakel, FixturesBijPdfium) {
 // The first page of every third corpus file (tests/pdfmotor/korpus.tsv,
 // installed by scripts/setup.sh), a sample that keeps the test short (the
 // whole corpus: bench/pdfmotor_teken_bench.py --korpus --pdfium): printed per producer, and held to what the pages
-// drawn with what the engine does not do yet reach (transparency groups and
-// blend modes, mesh shadings, device CMYK as plain formulas, glyph
-// anti-aliasing): at most 15 % of a page.
+// drawn with what the engine does not do yet reach (device CMYK as plain
+// formulas, glyph anti-aliasing): at most 15 % of a page.
 TEST(PdfmotorTekenenOrakel, KorpusEerstePaginas) {
   if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
   pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);

@@ -39,6 +39,9 @@ A path "/nep/KEY=VALUE,.../eSCL" as the base asks for a misbehaving one:
   druppel=N      document N comes one byte every 50 ms (and never in full)
   reuseindeloos=N  document N claims 65000 x 65000 pixels and never ends
   capsdruppel=1  the capabilities come one byte every 50 ms
+  pdf=N          document N is a PDF of two pages, each the page's JPEG as its
+                 only picture (as scanners make them)
+  pdfkapot=N     document N begins as a PDF and is none
   kleur=1        the pages are drawn in colour whatever mode was asked (benchmarks)
   dpi=D          the capabilities offer only D dpi, and a job in another resolution is answered 409
 
@@ -170,6 +173,41 @@ def reus_jpeg():
     raise RuntimeError("geen SOF")
 
 
+def pdf_van(jpeg, dpi, paginas=2):
+    """An image-only PDF: each page is the JPEG drawn over the whole page, at
+    the size it has at this resolution."""
+    i = jpeg.find(b"\xff\xc0")
+    if i < 0:
+        i = jpeg.find(b"\xff\xc2")
+    hoogte, breedte, kanalen = int.from_bytes(jpeg[i + 5:i + 7], "big"), int.from_bytes(jpeg[i + 7:i + 9], "big"), jpeg[i + 9]
+    b, h = "%.4f" % (breedte * 72 / dpi), "%.4f" % (hoogte * 72 / dpi)
+    objecten = [b"<< /Type /Catalog /Pages 2 0 R >>", None]
+    kinderen = []
+    for _ in range(paginas):
+        n = len(objecten) + 1
+        kinderen.append("%d 0 R" % n)
+        inhoud = ("q %s 0 0 %s 0 0 cm /Im0 Do Q" % (b, h)).encode()
+        objecten.append(("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 %s %s] /Resources << /XObject << /Im0 %d 0 R >> >>"
+                         " /Contents %d 0 R >>" % (b, h, n + 1, n + 2)).encode())
+        objecten.append(("<< /Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /%s /BitsPerComponent 8"
+                         " /Filter /DCTDecode /Length %d >>\nstream\n" % (breedte, hoogte,
+                                                                     "DeviceGray" if kanalen == 1 else "DeviceRGB",
+                                                                     len(jpeg))).encode() + jpeg + b"\nendstream")
+        objecten.append(b"<< /Length %d >>\nstream\n" % len(inhoud) + inhoud + b"\nendstream")
+    objecten[1] = ("<< /Type /Pages /Kids [%s] /Count %d >>" % (" ".join(kinderen), paginas)).encode()
+    uit = bytearray(b"%PDF-1.4\n%\xe2\xe3\xcf\xd3\n")
+    plekken = []
+    for n, o in enumerate(objecten, 1):
+        plekken.append(len(uit))
+        uit += b"%d 0 obj\n" % n + o + b"\nendobj\n"
+    xref = len(uit)
+    uit += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objecten) + 1)
+    for p in plekken:
+        uit += b"%010d 00000 n \n" % p
+    uit += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objecten) + 1, xref)
+    return bytes(uit)
+
+
 def schrijf_log(naam, regel):
     if MAP:
         with SLOT, open(os.path.join(MAP, naam), "a") as f:
@@ -286,6 +324,11 @@ class Afhandeling(http.server.BaseHTTPRequestHandler):
             return self.druppel(pagina_jpeg(opdracht["dpi"], opdracht["kleur"], n, opdracht["maat"]), "image/jpeg")
         if getal(vlaggen, "kapot") == n:
             return self.antwoord(200, b"\xff\xd8 dit is geen JPEG", "image/jpeg")
+        if getal(vlaggen, "pdf") == n:
+            return self.antwoord(200, pdf_van(pagina_jpeg(opdracht["dpi"], opdracht["kleur"], n, opdracht["maat"]),
+                                              opdracht["dpi"]), "application/pdf")
+        if getal(vlaggen, "pdfkapot") == n:
+            return self.antwoord(200, b"%PDF-1.7\n dit is geen PDF", "application/pdf")
         if getal(vlaggen, "reus") == n:
             return self.antwoord(200, reus_jpeg(), "image/jpeg")
         jpeg = pagina_jpeg(opdracht["dpi"], opdracht["kleur"], n, opdracht["maat"])

@@ -8,6 +8,8 @@
 #include <atomic>
 #include <chrono>
 
+#include "documenten/paginabeeld.h"
+#include "documenten/pdfium.h"
 #include "kern/bestand.h"
 #include "kern/http.h"
 #include "kern/slotbestand.h"
@@ -133,7 +135,13 @@ TEST(EsclScan, PaginasUitDeNepscanner) {
       {"afgebroken=0", false, 0, "*", "", 0, 1},
       {"afgebroken=1,paginas=3", true, 1, "", "*", 0, 2},
       {"eindeloos=1,paginas=3", true, 1, "", "het document van de scanner is groter dan 1 MB", 0, 2},
+      // A document sent as a PDF (of two pages here): its pages drawn at the
+      // scan's resolution, in their place among the others.
+      {"pdf=0", false, 2, "", "", 0, 1},
+      {"pdf=1,paginas=3", true, 4, "", "", 0, 4},
+      {"pdfkapot=1,paginas=3", true, 2, "", "*", 0, 4},
   };
+  zet_onderdelen_map(pad(PDF_ONDERDELEN));
   for (const auto& g : gevallen) {
     SCOPED_TRACE(g.vlaggen);
     const std::string merk = nieuw_merk();
@@ -158,19 +166,25 @@ TEST(EsclScan, PaginasUitDeNepscanner) {
     ASSERT_EQ(r->beelden.size(), g.paginas);
     for (const auto& b : r->beelden) {
       // An A4 sheet at 75 dpi, in the order the scanner sent them, kept in
-      // far less than its pixels.
-      EXPECT_EQ(b.breedte, 620u);
-      EXPECT_EQ(b.hoogte, 877u);
+      // far less than its pixels (a drawn PDF page may be a pixel smaller).
+      const int speling = g.vlaggen.find("pdf=") == std::string::npos ? 0 : 1;
+      EXPECT_NEAR(b.breedte, 620, speling);
+      EXPECT_NEAR(b.hoogte, 877, speling);
       EXPECT_LT(b.bytes.size(), 620u * 877u / 4);
       const Beeld uit = pak_uit(b);
-      EXPECT_EQ(uit.breedte, 620u);
-      EXPECT_EQ(uit.hoogte, 877u);
+      EXPECT_EQ(uit.breedte, b.breedte);
+      EXPECT_EQ(uit.hoogte, b.hoogte);
+      // The page's lines of text are there: some pixels dark, most white.
+      std::size_t donker = 0;
+      for (std::size_t i = 1; i < uit.pixels.size(); i += 4) donker += uit.pixels[i] < 100;
+      EXPECT_GT(donker, 100u);
+      EXPECT_LT(donker, uit.pixels.size() / 4 / 10);
     }
     if (g.meegegeven.empty()) {
       EXPECT_EQ(r->fout, std::nullopt);
     } else if (g.meegegeven == "*") {
       ASSERT_TRUE(r->fout.has_value());
-      if (g.vlaggen.starts_with("kapot=1")) {
+      if (g.vlaggen.starts_with("kapot=1") || g.vlaggen.starts_with("pdfkapot=1")) {
         EXPECT_THAT(*r->fout, StartsWith("pagina 2 van de scanner kon niet worden gelezen"));
       }
     } else {

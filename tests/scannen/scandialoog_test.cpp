@@ -5,11 +5,16 @@
 
 #include <gmock/gmock.h>
 
+#include <atomic>
+#include <chrono>
 #include <deque>
+#include <memory>
+#include <thread>
 
 #include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
+#include "scannen/scanwerk.h"
 #include "tests/hulp/testhulp.h"
 
 using ::testing::ElementsAre;
@@ -38,6 +43,8 @@ struct Nep {
   std::deque<std::optional<ScannerZoekResultaat>> zoekresultaten;
   std::deque<std::optional<Resultaat<GescandePaginas>>> passen;
   bool herkennen_lukt = true;
+  std::function<void()> bij_scan = [] {};
+  std::function<bool()> wacht = [] { return true; };
   std::vector<std::string> gebeurd;
   std::vector<Dialoog> dialogen;
 
@@ -73,7 +80,12 @@ struct Nep {
     };
     h.scan = [this](Venster, const Scanner& s, bool invoer, std::uint32_t dpi) {
       gebeurd.push_back("scan " + s.naam + (invoer ? " invoer " : " glas ") + std::to_string(dpi));
+      bij_scan();
       return neem(passen, std::optional<Resultaat<GescandePaginas>>());
+    };
+    h.wacht_op_scanner = [this](Venster) {
+      gebeurd.push_back("wacht");
+      return wacht();
     };
     h.herken = [this](Venster, const std::string& naam, const std::vector<Paginabeeld>& beelden,
                       ScanInhoud) -> std::optional<Document> {
@@ -319,4 +331,80 @@ TEST_F(ScanDialoog, NietsGescandOfNietHerkend) {
   nep.scan();
   EXPECT_THAT(nep.gebeurd,
               ElementsAre(kies("InhoudKiezen", 0), "scan Feeder invoer 300", "herken " + naam() + " 2", "niets"));
+}
+
+// A glass pass cancelled after earlier pages runs on, slow to notice the
+// cancel, while the another-page question is answered: the next pass starts
+// only once it has ended. When it does not end within the bound, the user is
+// told, no pass starts, and the pages so far are still read.
+TEST_F(ScanDialoog, AfgebrokenPasWordtAfgewacht) {
+  using namespace std::chrono_literals;
+  struct Geval {
+    std::chrono::milliseconds traag;  // how long the cancelled pass runs on
+    std::chrono::milliseconds grens;  // how long the next one waits for it
+    bool volgende_pas;
+  };
+  for (const auto& g : {Geval{300ms, 10'000ms, true}, Geval{2'000ms, 100ms, false}}) {
+    SCOPED_TRACE(g.volgende_pas);
+    TijdelijkeGegevensmap map;
+    laad_instellingen();
+    bewaar_standaard_scanner(scanner("Alpha", true, false));
+    Nep nep;
+    nep.keuzes = {0};
+    nep.passen = {paginas(1), std::nullopt, paginas(1)};
+    nep.jas = {true, true, false};
+    std::atomic<bool> oude_klaar{false};
+    std::optional<bool> oude_klaar_bij_volgende;
+    std::thread oude;
+    int n = 0;
+    nep.bij_scan = [&] {
+      if (++n == 2) {
+        // Counted before its worker runs, as the Scan command's own passes are.
+        oude = std::thread([&, loopt = std::make_shared<LopendeScanpas>()]() mutable {
+          std::this_thread::sleep_for(g.traag);
+          oude_klaar = true;
+          loopt.reset();
+        });
+      } else if (n == 3) {
+        oude_klaar_bij_volgende = oude_klaar.load();
+      }
+    };
+    nep.wacht = [&] { return lopende_scanpassen().wacht_tot_geen(g.grens); };
+    nep.scan();
+    oude.join();
+    const std::string nog_een = "vraag " + tekst_met("ScanNogEen", {"1"});
+    if (g.volgende_pas) {
+      EXPECT_THAT(nep.gebeurd, ElementsAre(kies("InhoudKiezen", 0), "scan Alpha glas 300", nog_een,
+                                           "scan Alpha glas 300", nog_een, "wacht", "scan Alpha glas 300",
+                                           "vraag " + tekst_met("ScanNogEen", {"2"}), "herken " + naam() + " 2",
+                                           "toon 2"));
+      EXPECT_EQ(oude_klaar_bij_volgende, true);
+    } else {
+      EXPECT_THAT(nep.gebeurd, ElementsAre(kies("InhoudKiezen", 0), "scan Alpha glas 300", nog_een,
+                                           "scan Alpha glas 300", nog_een, "wacht", "melding " + tekst("ScanNogBezig"),
+                                           "herken " + naam() + " 1", "toon 1"));
+      EXPECT_FALSE(oude_klaar_bij_volgende);
+      EXPECT_THAT(logboek(), HasSubstr("de scanner is nog bezig met de afgebroken scan"));
+    }
+  }
+}
+
+// The count of running passes: a wait ends when the last one does, at its
+// bound while one runs on, and at once when its cancel flag is set.
+TEST(Scanpassen, WachtTotGeenPasMeerLoopt) {
+  using namespace std::chrono_literals;
+  Scanpassen passen;
+  EXPECT_TRUE(passen.wacht_tot_geen(0ms));
+  passen.begin();
+  const auto begin = std::chrono::steady_clock::now();
+  EXPECT_FALSE(passen.wacht_tot_geen(100ms));
+  EXPECT_GE(std::chrono::steady_clock::now() - begin, 100ms);
+  std::atomic<bool> afbreken{true};
+  EXPECT_FALSE(passen.wacht_tot_geen(10'000ms, &afbreken));
+  std::thread klaar([&] {
+    std::this_thread::sleep_for(100ms);
+    passen.einde();
+  });
+  EXPECT_TRUE(passen.wacht_tot_geen(10'000ms));
+  klaar.join();
 }

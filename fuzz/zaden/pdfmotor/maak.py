@@ -2,7 +2,7 @@
 """Writes the seed PDFs of the PDF engine's fuzz target into this folder:
 small files that reach forms, Type 3 fonts, images of every kind, inline
 images, annotations with appearances, nested graphics states and vertical
-writing."""
+writing, shadings of every type."""
 import io
 import os
 import struct
@@ -143,6 +143,44 @@ def main():
                      b"/Matrix [50 0 0 50 0 0] /Function 9 0 R"),
               stroom(b"\x00\x40\x80\xff\xff\x80\x40\x00\x10\x20\x30\x40", b" /FunctionType 0 /Domain [0 1 0 1] /Range [0 1 0 1 0 1] "
                      b"/Size [2 2] /BitsPerSample 8")]))
+    # Meshes of each type: free triangles sharing edges (12-bit coordinates,
+    # 4-bit components, 2-bit flags), a lattice through a function, Coons
+    # patches sharing a side and a tensor patch as a pattern.
+    def pak(waarden):
+        bitstr = ""
+        for v, b in waarden:
+            if v is None:
+                bitstr += "0" * (-len(bitstr) % 8)
+            else:
+                bitstr += format(v, "0%db" % b)
+        bitstr += "0" * (-len(bitstr) % 8)
+        return bytes(int(bitstr[i:i + 8], 2) for i in range(0, len(bitstr), 8))
+
+    vrij = []
+    for vlag, x, y, r, g, b in [(0, 100, 100, 15, 0, 0), (0, 4000, 200, 0, 15, 0), (0, 300, 4000, 0, 0, 15),
+                                (1, 4000, 4000, 15, 15, 0), (2, 2000, 3000, 0, 15, 15)]:
+        vrij += [(vlag, 2), (x, 12), (y, 12), (r, 4), (g, 4), (b, 4), (None, 0)]
+    rooster = []
+    for x, y, t in [(10, 10, 0), (100, 20, 128), (190, 10, 255), (20, 100, 60), (110, 110, 200), (180, 90, 30)]:
+        rooster += [(x, 8), (y, 8), (t, 8), (None, 0)]
+    buiten = [(20, 20), (20, 60), (20, 100), (20, 140), (50, 150), (80, 130), (100, 140),
+              (100, 100), (110, 60), (100, 20), (70, 30), (40, 10)]
+    coons = [(0, 8)] + [(c, 8) for pt in buiten for c in pt] + [(c, 8) for k in [(255, 0, 0), (0, 255, 0), (0, 0, 255), (255, 255, 0)] for c in k]
+    coons += [(None, 0), (2, 8)] + [(c, 8) for pt in [(120, 20), (150, 20), (180, 20), (180, 60), (180, 100), (180, 140), (150, 140), (120, 140)] for c in pt]
+    coons += [(c, 8) for k in [(0, 0, 0), (255, 255, 255)] for c in k] + [(None, 0)]
+    tensor = [(0, 8)] + [(c, 16) for pt in buiten + [(40, 40), (40, 80), (80, 80), (80, 40)] for c in pt]
+    tensor += [(c, 16) for k in [(65535, 0, 0), (0, 65535, 0), (0, 0, 65535), (0, 0, 0)] for c in k] + [(None, 0)]
+    schrijf("mazen.pdf", pagina(
+        b"/V sh q 0.5 0 0 0.5 0 100 cm /R sh Q /L sh /Pattern cs /T scn 100 100 100 100 re f",
+        b"/Shading << /V 5 0 R /R 6 0 R /L 7 0 R >> /Pattern << /T << /PatternType 2 /Shading 8 0 R /Matrix [0.5 0 0 0.5 100 100] >> >>",
+        rest=[stroom(pak(vrij), b" /ShadingType 4 /ColorSpace /DeviceRGB /BitsPerCoordinate 12 /BitsPerComponent 4 "
+                     b"/BitsPerFlag 2 /Decode [0 200 0 200 0 1 0 1 0 1]"),
+              stroom(pak(rooster), b" /ShadingType 5 /ColorSpace /DeviceGray /BitsPerCoordinate 8 /BitsPerComponent 8 "
+                     b"/VerticesPerRow 3 /Decode [0 255 0 255 0 1] /Function << /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >>"),
+              stroom(pak(coons), b" /ShadingType 6 /ColorSpace /DeviceRGB /BitsPerCoordinate 8 /BitsPerComponent 8 "
+                     b"/BitsPerFlag 8 /Decode [0 255 0 255 0 1 0 1 0 1] /BBox [0 0 190 150]"),
+              stroom(pak(tensor), b" /ShadingType 7 /ColorSpace /DeviceRGB /BitsPerCoordinate 16 /BitsPerComponent 16 "
+                     b"/BitsPerFlag 8 /Decode [0 65535 0 65535 0 1 0 1 0 1] /Background [0.9 0.9 0.5]")]))
     schrijf("tegels.pdf", pagina(
         b"/Pattern cs /P scn 0 0 200 100 re f /CsP cs 0 1 0 /Q scn 0 100 200 100 re f /Pattern CS /P SCN 5 w 10 10 m 190 190 l S",
         b"/Pattern << /P 5 0 R /Q 6 0 R >> /ColorSpace << /CsP [/Pattern /DeviceRGB] >>",
@@ -161,6 +199,30 @@ def main():
               stroom(b"", b" /N 1 /Alternate /DeviceGray"),
               stroom(b"\x00\x40\x80\xc0\xff\x10\x20\x30", b" /Type /XObject /Subtype /Image /Width 2 /Height 2 /BitsPerComponent 4 "
                      b"/ColorSpace [/DeviceN [/A /B] /DeviceRGB 6 0 R] /Decode [1 0 0 1]")]))
+    # Transparency groups (isolated, knockout, nested, with a soft mask and
+    # a blend mode of their own) and every blend mode over a gradient, a
+    # JPEG with a soft mask among them.
+    modi = [b"Multiply", b"Screen", b"Overlay", b"Darken", b"Lighten", b"ColorDodge", b"ColorBurn", b"HardLight",
+            b"SoftLight", b"Difference", b"Exclusion", b"Hue", b"Saturation", b"Color", b"Luminosity"]
+    toestanden = b"".join(b"/M%d << /BM /%s /ca 0.8 >> " % (i, m) for i, m in enumerate(modi))
+    vlakken = b"".join(b"/M%d gs %d %d 0.5 rg %d %d 40 20 re f " % (i, i % 2, (i // 2) % 2, (i % 5) * 40, (i // 5) * 25)
+                       for i in range(len(modi)))
+    groep = b" /Type /XObject /Subtype /Form /BBox [0 0 200 200] /Resources 9 0 R /Group << /S /Transparency %s >>"
+    schrijf("mengen.pdf", pagina(
+        b"/Sh sh " + vlakken + b"/Rij gs /G1 Do /Half gs /G2 Do /Mul gs /G3 Do /Zm gs 100 0 0 100 50 50 cm /B Do",
+        b"/Shading << /Sh 5 0 R >> /XObject << /G1 6 0 R /G2 7 0 R /G3 8 0 R /B 10 0 R >> /ExtGState 11 0 R",
+        rest=[b"<< /ShadingType 2 /ColorSpace /DeviceRGB /Coords [0 0 200 0] /Function << /FunctionType 2 /Domain [0 1] "
+              b"/C0 [1 0 0] /C1 [0 0 1] /N 1 >> >>",
+              stroom(b"/M3 gs 0 1 0 rg 20 20 80 80 re f /Half gs 1 0 1 rg 60 60 80 80 re f", groep % b"/I true /K true"),
+              stroom(b"/Dif gs 0 0 1 rg 0 0 120 120 re f /G3 Do 0.5 g 80 80 100 100 re f", groep % b"/K true /CS /DeviceGray"),
+              stroom(b"/M11 gs 1 1 0 rg 30 30 140 140 re f /G2 Do", groep % b"/I true /CS /DeviceRGB"),
+              b"<< /XObject << /G2 7 0 R /G3 8 0 R >> /ExtGState 11 0 R >>",
+              stroom(jpeg(), b" /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+                     b"/Filter /DCTDecode /SMask 12 0 R"),
+              b"<< " + toestanden + b"/Rij << /BM [/Onbekend 5 /Screen] >> /Half << /ca 0.5 /CA 0.5 >> /Mul << /BM /Multiply >> "
+              b"/Dif << /BM /Difference >> /Zm << /BM /Hue /SMask << /S /Luminosity /G 8 0 R /BC [0.5] >> >> >>",
+              stroom(b"\x00\x80\xff\x40", b" /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
+                     b"/BitsPerComponent 8 /Decode [1 0]")]))
 
 if __name__ == "__main__":
     main()

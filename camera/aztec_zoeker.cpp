@@ -1,0 +1,364 @@
+#include "camera/aztec_zoeker.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <optional>
+
+#include "camera/aztec_symbool.h"
+#include "camera/perspectief.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+constexpr int STRALEN = 64;
+// No more candidates than this are gathered from one picture.
+constexpr std::size_t MAX_KANDIDATEN = 400;
+
+struct Beeld {
+  const Grijsbeeld& g;
+  const Drempelkaart& d;
+  bool donker(int x, int y) const {
+    if (x < 0 || y < 0 || std::uint32_t(x) >= g.breedte || std::uint32_t(y) >= g.hoogte) return false;
+    return g.op(std::uint32_t(x), std::uint32_t(y)) < d.bij(std::uint32_t(x), std::uint32_t(y));
+  }
+  // A module's colour: the grey value at its centre, between the four
+  // nearest pixels, against the threshold of the place.
+  bool module(Punt p) const {
+    const double fx = p.x - 0.5, fy = p.y - 0.5;
+    const int x = int(std::floor(fx)), y = int(std::floor(fy));
+    if (x < 0 || y < 0 || std::uint32_t(x) + 1 >= g.breedte || std::uint32_t(y) + 1 >= g.hoogte) return false;
+    const double ax = fx - x, ay = fy - y;
+    const auto px = [&](int a, int b) { return double(g.op(std::uint32_t(a), std::uint32_t(b))); };
+    const double grijs =
+        (px(x, y) * (1 - ax) + px(x + 1, y) * ax) * (1 - ay) + (px(x, y + 1) * (1 - ax) + px(x + 1, y + 1) * ax) * ay;
+    const int mx = int(std::floor(p.x)), my = int(std::floor(p.y));
+    return grijs < d.bij(std::uint32_t(mx), std::uint32_t(my));
+  }
+};
+
+struct Kandidaat {
+  Punt midden;
+  double module;
+};
+
+// Five runs of about equal width, the middle one dark.
+bool vijf_gelijk(const int* w) {
+  int som = 0;
+  for (int i = 0; i < 5; ++i) som += w[i];
+  const double gem = som / 5.0;
+  if (gem < 1.0) return false;
+  for (int i = 0; i < 5; ++i)
+    if (std::abs(w[i] - gem) > gem * 0.6 + 0.5) return false;
+  return true;
+}
+
+// The runs through (x, y) in direction (dx, dy): the one holding the point
+// and two either side; the centre of the middle run and the mean width.
+std::optional<std::pair<Punt, double>> kruis(const Beeld& b, int x, int y, int dx, int dy, int max) {
+  if (!b.donker(x, y)) return std::nullopt;
+  int w[5] = {0, 0, 0, 0, 0};
+  // Backwards: the middle run's first half, then two runs.
+  int i = 0;
+  while (i <= max && b.donker(x - i * dx, y - i * dy)) ++i;
+  int terug = i;
+  for (int r = 1; r >= 0; --r) {
+    const bool kleur = r == 0;  // light, then dark
+    int n = 0;
+    while (n <= max && b.donker(x - (i + n) * dx, y - (i + n) * dy) == kleur) ++n;
+    if (n == 0 || n > max) return std::nullopt;
+    w[r] = n;
+    i += n;
+  }
+  int j = 1;
+  while (j <= max && b.donker(x + j * dx, y + j * dy)) ++j;
+  const int voor = j;
+  w[2] = terug + voor - 1;
+  for (int r = 3; r < 5; ++r) {
+    const bool kleur = r == 4;
+    int n = 0;
+    while (n <= max && b.donker(x + (j + n) * dx, y + (j + n) * dy) == kleur) ++n;
+    if (n == 0 || n > max) return std::nullopt;
+    w[r] = n;
+    j += n;
+  }
+  if (!vijf_gelijk(w)) return std::nullopt;
+  const double midden = (voor - terug) / 2.0;  // offset of the middle run's centre
+  double breedte = (w[0] + w[1] + w[2] + w[3] + w[4]) / 5.0;
+  if (dx && dy) breedte *= std::sqrt(2.0);
+  return std::pair{Punt{x + 0.5 + midden * dx, y + 0.5 + midden * dy}, breedte};
+}
+
+std::vector<Kandidaat> zoek_kandidaten(const Beeld& b, bool harder) {
+  std::vector<Kandidaat> uit;
+  const int w = int(b.g.breedte), h = int(b.g.hoogte);
+  const int stap = harder ? 1 : 2;
+  std::vector<int> runs;
+  std::vector<int> begin;
+  for (int y = 0; y < h && uit.size() < MAX_KANDIDATEN; y += stap) {
+    runs.clear();
+    begin.clear();
+    bool kleur = b.donker(0, y);
+    int start = 0;
+    // Runs alternate in colour; the first one's colour is kleur.
+    const bool eerste = kleur;
+    for (int x = 1; x <= w; ++x) {
+      const bool k = x < w && b.donker(x, y);
+      if (x == w || k != kleur) {
+        runs.push_back(x - start);
+        begin.push_back(start);
+        start = x;
+        kleur = k;
+      }
+    }
+    for (std::size_t i = 0; i + 5 <= runs.size(); ++i) {
+      const bool middel_donker = ((i + 2) % 2 == 0) == eerste;
+      if (!middel_donker || !vijf_gelijk(&runs[i])) continue;
+      // Grain on an even ground makes runs too: the rings differ clearly.
+      int licht = 255, donker = 0;
+      for (int r = 0; r < 5; ++r) {
+        const int v = b.g.op(std::uint32_t(begin[i + std::size_t(r)] + runs[i + std::size_t(r)] / 2), std::uint32_t(y));
+        if (r % 2) licht = std::min(licht, v);
+        else donker = std::max(donker, v);
+      }
+      if (licht - donker < 24) continue;
+      const int cx = begin[i + 2] + runs[i + 2] / 2;
+      const int max = 4 * std::max(runs[i + 2], 2) + 4;
+      auto v = kruis(b, cx, y, 0, 1, max);
+      if (!v) continue;
+      auto hz = kruis(b, cx, int(v->first.y), 1, 0, max);
+      if (!hz) continue;
+      const Punt m{hz->first.x, v->first.y};
+      const double module = (v->second + hz->second) / 2;
+      // (The rings traced later weed out what only looks like a centre.)
+      bool dubbel = false;
+      for (const auto& k : uit)
+        if (std::hypot(k.midden.x - m.x, k.midden.y - m.y) < 2 * module) dubbel = true;
+      if (!dubbel) uit.push_back({m, module});
+    }
+  }
+  return uit;
+}
+
+struct Lijn {
+  Punt p;  // a point on it
+  double dx, dy;
+};
+
+std::optional<Punt> snijpunt(const Lijn& a, const Lijn& b) {
+  const double n = a.dx * b.dy - a.dy * b.dx;
+  if (std::abs(n) < 1e-9) return std::nullopt;
+  const double t = ((b.p.x - a.p.x) * b.dy - (b.p.y - a.p.y) * b.dx) / n;
+  return Punt{a.p.x + t * a.dx, a.p.y + t * a.dy};
+}
+
+// The four corners of the square a ring's points lie on, in order of
+// their angle around the centre.
+std::optional<std::array<Punt, 4>> hoeken(const std::vector<Punt>& p, Punt m) {
+  if (p.size() < 12) return std::nullopt;
+  auto afstand = [](Punt a, Punt b) { return std::hypot(a.x - b.x, a.y - b.y); };
+  std::size_t a = 0, c = 0;
+  for (std::size_t i = 0; i < p.size(); ++i)
+    if (afstand(p[i], m) > afstand(p[a], m)) a = i;
+  for (std::size_t i = 0; i < p.size(); ++i)
+    if (afstand(p[i], p[a]) > afstand(p[c], p[a])) c = i;
+  const double lx = p[c].x - p[a].x, ly = p[c].y - p[a].y;
+  std::size_t bi = a, di = a;
+  double bmax = 0, dmin = 0;
+  for (std::size_t i = 0; i < p.size(); ++i) {
+    const double z = lx * (p[i].y - p[a].y) - ly * (p[i].x - p[a].x);
+    if (z > bmax) bmax = z, bi = i;
+    if (z < dmin) dmin = z, di = i;
+  }
+  if (bi == a || di == a) return std::nullopt;
+  std::array<Punt, 4> h = {p[a], p[bi], p[c], p[di]};
+  std::sort(h.begin(), h.end(),
+            [&](Punt u, Punt v) { return std::atan2(u.y - m.y, u.x - m.x) < std::atan2(v.y - m.y, v.x - m.x); });
+  // Each side is fitted to the points along its middle.
+  std::array<Lijn, 4> lijnen;
+  for (int s = 0; s < 4; ++s) {
+    const Punt u = h[std::size_t(s)], v = h[std::size_t((s + 1) % 4)];
+    const double ex = v.x - u.x, ey = v.y - u.y, l2 = ex * ex + ey * ey;
+    if (l2 < 4) return std::nullopt;
+    double sx = 0, sy = 0, n = 0;
+    std::vector<Punt> q;
+    for (const Punt& r : p) {
+      const double t = ((r.x - u.x) * ex + (r.y - u.y) * ey) / l2;
+      const double afw = std::abs((r.x - u.x) * ey - (r.y - u.y) * ex) / std::sqrt(l2);
+      if (t < 0.15 || t > 0.85 || afw > 0.1 * std::sqrt(l2) + 1) continue;
+      q.push_back(r);
+      sx += r.x, sy += r.y, n += 1;
+    }
+    if (n < 2) {
+      lijnen[std::size_t(s)] = {u, ex, ey};
+      continue;
+    }
+    sx /= n, sy /= n;
+    double xx = 0, xy = 0, yy = 0;
+    for (const Punt& r : q) xx += (r.x - sx) * (r.x - sx), xy += (r.x - sx) * (r.y - sy), yy += (r.y - sy) * (r.y - sy);
+    const double hoek = 0.5 * std::atan2(2 * xy, xx - yy);
+    lijnen[std::size_t(s)] = {{sx, sy}, std::cos(hoek), std::sin(hoek)};
+  }
+  std::array<Punt, 4> uit;
+  for (int s = 0; s < 4; ++s) {
+    auto q = snijpunt(lijnen[std::size_t((s + 3) % 4)], lijnen[std::size_t(s)]);
+    if (!q || afstand(*q, h[std::size_t(s)]) > 0.25 * afstand(h[0], h[2]) + 2) return std::nullopt;
+    uit[std::size_t(s)] = *q;
+  }
+  return uit;
+}
+
+// The middle lines of the rings at 1 ... 5 modules from the centre, each
+// halfway between its two edges as rays from the centre cross them (so
+// that a threshold that widens the dark rings moves none of them). The
+// outer edge of a compact symbol's ring at 4 modules runs into the dark
+// modules of the mode message: its lines stop at 3.
+constexpr int RANDEN = 5;
+std::array<std::vector<Punt>, RANDEN> randen(const Beeld& b, const Kandidaat& k) {
+  std::array<std::vector<Punt>, RANDEN> uit;
+  const double max = 9 * k.module + 4;
+  if (!b.donker(int(std::floor(k.midden.x)), int(std::floor(k.midden.y)))) return uit;
+  for (int s = 0; s < STRALEN; ++s) {
+    const double hoek = 2 * PI * (s + 0.5) / STRALEN, dx = std::cos(hoek), dy = std::sin(hoek);
+    double overgang[RANDEN + 1];
+    int n = 0;
+    bool kleur = true;
+    for (double r = 0.5; r < max && n <= RANDEN; r += 0.25) {
+      const bool d = b.donker(int(std::floor(k.midden.x + r * dx)), int(std::floor(k.midden.y + r * dy)));
+      if (d != kleur) {
+        overgang[n++] = r - 0.125;
+        kleur = d;
+      }
+    }
+    for (int e = 0; e + 1 < n; ++e) {
+      const double r = (overgang[e] + overgang[e + 1]) / 2;
+      uit[std::size_t(e)].push_back({k.midden.x + r * dx, k.midden.y + r * dy});
+    }
+  }
+  return uit;
+}
+
+// Module places (x right, y down from the centre) seen through one of the
+// eight turns and mirrorings of the grid.
+std::pair<int, int> gedraaid(int stand, int u, int v) {
+  const int sx = (stand & 1) ? -1 : 1, sy = (stand & 2) ? -1 : 1;
+  return (stand & 4) ? std::pair{sx * v, sy * u} : std::pair{sx * u, sy * v};
+}
+
+std::optional<AztecInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudget& budget, double& straal) {
+  const auto r = randen(b, k);
+  std::array<std::optional<std::array<Punt, 4>>, RANDEN> h;
+  for (int i = 0; i < RANDEN; ++i) h[std::size_t(i)] = hoeken(r[std::size_t(i)], k.midden);
+  if (!h[0] || !h[1] || !h[2]) return std::nullopt;
+  // Nested squares: the lines at 1, 2 and 3 modules in that proportion.
+  auto maat = [](const std::array<Punt, 4>& c) {
+    return std::hypot(c[0].x - c[2].x, c[0].y - c[2].y) + std::hypot(c[1].x - c[3].x, c[1].y - c[3].y);
+  };
+  const double groot = maat(*h[2]);
+  const Punt m2{((*h[2])[0].x + (*h[2])[1].x + (*h[2])[2].x + (*h[2])[3].x) / 4,
+                ((*h[2])[0].y + (*h[2])[1].y + (*h[2])[2].y + (*h[2])[3].y) / 4};
+  for (int e = 0; e < 2; ++e) {
+    const auto& c = *h[std::size_t(e)];
+    const double verhouding = maat(c) / groot * 3.0 / (1.0 + e);
+    const Punt me{(c[0].x + c[1].x + c[2].x + c[3].x) / 4, (c[0].y + c[1].y + c[2].y + c[3].y) / 4};
+    if (verhouding < 0.8 || verhouding > 1.25 || std::hypot(me.x - m2.x, me.y - m2.y) > 0.06 * groot)
+      return std::nullopt;
+  }
+  // Each edge a four-sided figure with sides of about equal length.
+  for (int e = 0; e < 3; ++e) {
+    const auto& c = *h[std::size_t(e)];
+    double kort = 1e30, lang = 0;
+    for (int i = 0; i < 4; ++i) {
+      const double l = std::hypot(c[std::size_t(i)].x - c[std::size_t((i + 1) % 4)].x,
+                                  c[std::size_t(i)].y - c[std::size_t((i + 1) % 4)].y);
+      kort = std::min(kort, l), lang = std::max(lang, l);
+    }
+    if (lang > 3 * kort) return std::nullopt;
+  }
+  if (!budget.neem()) return std::nullopt;
+  // The other lines' corners in the order of the one at 3 modules.
+  auto schik = [&](std::array<Punt, 4> binnen, const std::array<Punt, 4>& buiten) {
+    int beste = 0;
+    double min = 1e30;
+    for (int s = 0; s < 4; ++s) {
+      const double d = std::abs(
+          std::remainder(std::atan2(binnen[std::size_t(s)].y - k.midden.y, binnen[std::size_t(s)].x - k.midden.x) -
+                             std::atan2(buiten[0].y - k.midden.y, buiten[0].x - k.midden.x),
+                         2 * PI));
+      if (d < min) min = d, beste = s;
+    }
+    std::rotate(binnen.begin(), binnen.begin() + beste, binnen.end());
+    return binnen;
+  };
+  for (bool compact : {true, false}) {
+    std::vector<Punt> van, naar;
+    const std::array<int, 4> hx = {-1, 1, 1, -1}, hy = {-1, -1, 1, 1};
+    for (int e = 0; e < (compact ? 3 : RANDEN); ++e) {
+      if (!h[std::size_t(e)]) continue;
+      const auto c = schik(*h[std::size_t(e)], *h[2]);
+      for (int s = 0; s < 4; ++s) {
+        van.push_back({hx[std::size_t(s)] * (1.0 + e), hy[std::size_t(s)] * (1.0 + e)});
+        naar.push_back(c[std::size_t(s)]);
+      }
+    }
+    for (int soort = 0; soort < 2; ++soort) {
+      auto p = soort == 0 ? affien_passend(van, naar) : perspectief_passend(van, naar);
+      if (!p) continue;
+      auto module = [&](int x, int y) {
+        const Punt q = p->naar(x, y);
+        return b.module(q);
+      };
+      for (int stand = 0; stand < 8; ++stand) {
+        int fout = 0;
+        for (const auto& o : aztec_orientatie(compact)) {
+          auto [x, y] = gedraaid(stand, o.x, o.y);
+          if (module(x, y) != o.donker) ++fout;
+        }
+        if (fout > 2) continue;
+        std::vector<std::uint8_t> bits;
+        for (auto [u, v] : aztec_modusplekken(compact)) {
+          auto [x, y] = gedraaid(stand, u, v);
+          bits.push_back(module(x, y));
+        }
+        auto m = lees_aztec_modus(bits, compact);
+        // Nor are a rune's orientation marks allowed a fault.
+        if (!m || (m->lagen == 0 && fout > 0)) continue;
+        const int zijde = m->lagen ? aztec_zijde(compact, m->lagen) : 11;
+        Modulerooster rooster(zijde, zijde);
+        for (int v = 0; v < zijde; ++v)
+          for (int u = 0; u < zijde; ++u) {
+            auto [x, y] = gedraaid(stand, u - zijde / 2, v - zijde / 2);
+            rooster.zet(u, v, module(x, y));
+          }
+        auto inhoud = lees_aztec_rooster(rooster, *m);
+        if (inhoud) {
+          straal = (zijde / 2.0 + 1) * k.module * 1.5;
+          return inhoud;
+        }
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<AztecInhoud> lees_aztec_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder, Zoekbudget& budget) {
+  std::vector<AztecInhoud> uit;
+  if (g.breedte < 11 || g.hoogte < 11 || d.waarden.empty()) return uit;
+  const Beeld b{g, d};
+  std::vector<std::pair<Punt, double>> gelezen;  // centre and reach of every symbol read
+  for (const auto& k : zoek_kandidaten(b, harder)) {
+    bool binnen = false;
+    for (const auto& [m, r] : gelezen)
+      if (std::hypot(k.midden.x - m.x, k.midden.y - m.y) < r) binnen = true;
+    if (binnen) continue;
+    if (budget.pogingen <= 0) break;
+    double straal = 0;
+    if (auto inhoud = lees_bij(b, k, budget, straal)) {
+      gelezen.push_back({k.midden, straal});
+      uit.push_back(std::move(*inhoud));
+    }
+  }
+  return uit;
+}

@@ -1,0 +1,318 @@
+#include "camera/microqr_zoeker.h"
+
+#include <array>
+#include <cmath>
+#include <algorithm>
+#include <optional>
+
+#include "camera/microqr_symbool.h"
+#include "camera/modulerooster.h"
+#include "camera/perspectief.h"
+#include "camera/qr_segmenten.h"
+
+namespace {
+
+constexpr double PI = 3.14159265358979323846;
+constexpr int STRALEN = 64;  // rays cast from a finder's centre, a multiple of 4
+
+bool donker(const Bitbeeld& b, Punt p) { return b.zwart(int(std::floor(p.x)), int(std::floor(p.y))); }
+
+// Where a ray from the centre leaves the finder's outer dark ring: dark
+// centre, light ring, dark ring, then light. None when the ray sees
+// something else within reach.
+std::optional<Punt> rand_langs(const Bitbeeld& b, Punt c, double hoek, double module) {
+  const double dx = std::cos(hoek), dy = std::sin(hoek);
+  const double stap = std::max(0.35, module / 8);
+  const double max = module * 6.5;
+  int fase = 0;  // 0 centre, 1 light ring, 2 dark ring
+  for (double t = 0; t < max; t += stap) {
+    const bool z = donker(b, {c.x + t * dx, c.y + t * dy});
+    if (fase == 0 && !z) {
+      if (t < module) return std::nullopt;
+      fase = 1;
+    } else if (fase == 1 && z) {
+      fase = 2;
+    } else if (fase == 2 && !z) {
+      if (t < 2.5 * module) return std::nullopt;
+      return Punt{c.x + (t - stap / 2) * dx, c.y + (t - stap / 2) * dy};
+    }
+  }
+  return std::nullopt;
+}
+
+struct Lijn {
+  Punt p;     // a point on it
+  double dx, dy;  // its direction (unit)
+};
+
+// The least-squares line through points (at least three).
+std::optional<Lijn> lijn_door(const std::vector<Punt>& punten) {
+  if (punten.size() < 3) return std::nullopt;
+  double mx = 0, my = 0;
+  for (const auto& p : punten) mx += p.x, my += p.y;
+  mx /= double(punten.size());
+  my /= double(punten.size());
+  double sxx = 0, sxy = 0, syy = 0;
+  for (const auto& p : punten) {
+    sxx += (p.x - mx) * (p.x - mx);
+    sxy += (p.x - mx) * (p.y - my);
+    syy += (p.y - my) * (p.y - my);
+  }
+  const double hoek = 0.5 * std::atan2(2 * sxy, sxx - syy);
+  return Lijn{{mx, my}, std::cos(hoek), std::sin(hoek)};
+}
+
+std::optional<Punt> snijpunt(const Lijn& a, const Lijn& c) {
+  const double d = a.dx * c.dy - a.dy * c.dx;
+  if (std::fabs(d) < 0.2) return std::nullopt;  // nearly parallel: not a square's corner
+  const double t = ((c.p.x - a.p.x) * c.dy - (c.p.y - a.p.y) * c.dx) / d;
+  return Punt{a.p.x + t * a.dx, a.p.y + t * a.dy};
+}
+
+// Where the rays from a finder's centre leave its outer ring, and the ray
+// nearest one corner: the rays reach farthest at the corners.
+struct Stralen {
+  std::array<std::optional<Punt>, STRALEN> rand;
+  int hoek = 0;  // a corner's ray; the others are a quarter apart
+};
+
+std::optional<Stralen> stralen_van(const Bitbeeld& b, const Vinderpatroon& f) {
+  Stralen s;
+  std::array<double, STRALEN> r{};
+  int gevonden = 0;
+  for (int i = 0; i < STRALEN; ++i) {
+    s.rand[std::size_t(i)] = rand_langs(b, f.midden, 2 * PI * i / STRALEN, f.module);
+    if (s.rand[std::size_t(i)]) {
+      r[std::size_t(i)] = std::hypot(s.rand[std::size_t(i)]->x - f.midden.x, s.rand[std::size_t(i)]->y - f.midden.y);
+      ++gevonden;
+    }
+  }
+  if (gevonden < STRALEN * 3 / 4) return std::nullopt;
+  double beste_som = -1;
+  for (int k = 0; k < STRALEN / 4; ++k) {
+    double som = 0;
+    for (int q = 0; q < 4; ++q) som += r[std::size_t(k + q * STRALEN / 4)];
+    if (som > beste_som) beste_som = som, s.hoek = k;
+  }
+  return s;
+}
+
+// The finder's four outer corners in the order of increasing angle around
+// its centre (clockwise on the picture), from the sides fitted as lines.
+// Two opposite corners touch the timing patterns, whose first dark module
+// blur may join to the ring: points far off a side's first fit are left
+// out of the second.
+std::optional<std::array<Punt, 4>> hoeken_van(const Stralen& s, const Vinderpatroon& f) {
+  constexpr int KWART = STRALEN / 4;
+  std::array<Lijn, 4> zijden;
+  for (int q = 0; q < 4; ++q) {
+    // Side q runs from corner q to corner q + 1.
+    std::vector<Punt> punten;
+    for (int j = 3; j <= KWART - 3; ++j) {
+      const auto& p = s.rand[std::size_t((s.hoek + q * KWART + j) % STRALEN)];
+      if (!p) continue;
+      punten.push_back(*p);
+    }
+    auto l = lijn_door(punten);
+    if (!l) return std::nullopt;
+    std::vector<Punt> dichtbij;
+    for (const auto& p : punten)
+      if (std::fabs((p.x - l->p.x) * l->dy - (p.y - l->p.y) * l->dx) < 0.4 * f.module) dichtbij.push_back(p);
+    if (auto l2 = lijn_door(dichtbij)) l = l2;
+    zijden[std::size_t(q)] = *l;
+  }
+  std::array<Punt, 4> hoeken;
+  for (int q = 0; q < 4; ++q) {
+    // Corner q lies between side q - 1 and side q.
+    auto p = snijpunt(zijden[std::size_t((q + 3) % 4)], zijden[std::size_t(q)]);
+    if (!p) return std::nullopt;
+    const double d = std::hypot(p->x - f.midden.x, p->y - f.midden.y);
+    if (d > 7 * f.module || d < 3 * f.module) return std::nullopt;
+    hoeken[std::size_t(q)] = *p;
+  }
+  return hoeken;
+}
+
+bool module_donker(const Bitbeeld& b, const Perspectief& h, double x, double y) {
+  return donker(b, h.naar(x + 0.5, y + 0.5));
+}
+
+// How well a map agrees with what lies around a Micro QR finder: the
+// separator, the first timing modules and the quiet zone above and left.
+int hoekscore(const Bitbeeld& b, const Perspectief& h) {
+  int goed = 0;
+  for (int k = 0; k <= 7; ++k) {
+    goed += !module_donker(b, h, 7, k);
+    goed += !module_donker(b, h, k, 7);
+  }
+  for (int k = 8; k <= 10; ++k) {
+    goed += module_donker(b, h, k, 0) == (k % 2 == 0);
+    goed += module_donker(b, h, 0, k) == (k % 2 == 0);
+  }
+  for (int k = -1; k <= 10; ++k) {
+    goed += !module_donker(b, h, k, -1);
+    goed += !module_donker(b, h, -1, k);
+  }
+  return goed;  // of 46
+}
+
+// Points where the timing pattern along the top row (along the left column
+// when kolom) changes colour, with the module edge each is: they fit the
+// map along the symbol's far sides, where the finder's map alone goes
+// astray (blur makes the finder look larger than it is). The edges are
+// counted in order from the finder's outer ring (edge 7) to the end of the
+// pattern (edge n), so a map some modules off still counts them right.
+// The last module, dark in a corner with light on three sides, may blur
+// away; nothing when the count comes out otherwise.
+void tijdpunten(const Bitbeeld& b, const Perspectief& h, int n, bool kolom, std::vector<Punt>& van,
+                std::vector<Punt>& naar) {
+  constexpr double STAP = 0.1;
+  auto plek = [&](double t) { return kolom ? h.naar(0.5, t) : h.naar(t, 0.5); };
+  if (!donker(b, plek(6.5))) return;
+  std::vector<Punt> v, p;
+  std::vector<double> t_van;
+  bool vorig = true;
+  double laatste = 6.5;
+  int k = 7;
+  for (double t = 6.5 + STAP; t < 1.4 * n + 2; t += STAP) {
+    const bool z = donker(b, plek(t));
+    if (z == vorig) {
+      // A light run of two modules past the last dark one: the quiet zone.
+      if (!z && t - laatste > 2.0) break;
+      continue;
+    }
+    vorig = z;
+    const double rand = t - STAP / 2;
+    if (k > 7 && rand - laatste < 0.3) {
+      // A speck: it and the change before it are noise.
+      v.pop_back();
+      p.pop_back();
+      t_van.pop_back();
+      --k;
+      laatste = t_van.empty() ? 6.5 : t_van.back();
+      continue;
+    }
+    if (k > n) return;
+    if (k > 7 && rand - laatste > 1.8) break;
+    v.push_back(kolom ? Punt{0.5, double(k)} : Punt{double(k), 0.5});
+    p.push_back(plek(rand));
+    t_van.push_back(rand);
+    laatste = rand;
+    ++k;
+  }
+  if (k != n + 1 && k != n - 1) return;
+  van.insert(van.end(), v.begin(), v.end());
+  naar.insert(naar.end(), p.begin(), p.end());
+}
+
+// The map stretched about the finder's centre by sx along the top row and
+// sy down the left column.
+Perspectief gerekt(const Perspectief& g, double sx, double sy) {
+  const double cx = 3.5 * (1 - sx), cy = 3.5 * (1 - sy);
+  Perspectief h = g;
+  h.a13 += g.a11 * cx + g.a12 * cy, h.a23 += g.a21 * cx + g.a22 * cy, h.a33 += g.a31 * cx + g.a32 * cy;
+  h.a11 *= sx, h.a21 *= sx, h.a31 *= sx;
+  h.a12 *= sy, h.a22 *= sy, h.a32 *= sy;
+  return h;
+}
+
+std::optional<Modulerooster> bemonster(const Bitbeeld& b, const Perspectief& h, int n) {
+  Modulerooster r(n, n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const Punt p = h.naar(x + 0.5, y + 0.5);
+      if (!(p.x >= 0 && p.y >= 0 && p.x < b.breedte && p.y < b.hoogte)) return std::nullopt;
+      r.zet(x, y, b.zwart(int(p.x), int(p.y)));
+    }
+  return r;
+}
+
+// The symbol that lies a given way round the finder: the format, then maps
+// fitted to the timing patterns, and stretched, until one reads.
+std::optional<std::string> lees_zo(const Bitbeeld& b, const Vinderpatroon& f, const Perspectief& kaart) {
+  // The format modules next to the finder, read through the map and
+  // through it shrunk a little (blur makes the finder look larger); the
+  // reading nearest a format word wins.
+  std::optional<MicroQrFormaat> formaat;
+  for (int fout = 0; fout <= 3 && !formaat; ++fout)
+    for (double schaal : {1.0, 0.96, 0.92}) {
+      const Perspectief h = gerekt(kaart, schaal, schaal);
+      Modulerooster hoek(9, 9);
+      for (int y = 0; y < 9; ++y)
+        for (int x = 0; x < 9; ++x) hoek.zet(x, y, module_donker(b, h, x, y));
+      formaat = microqr_formaat_uit_bits(microqr_formaatbits_van(hoek), fout);
+      if (formaat) break;
+    }
+  if (!formaat) return std::nullopt;
+  const int n = microqr_zijde(formaat->versie);
+  const std::array<Punt, 4> finder{Punt{0, 0}, Punt{7, 0}, Punt{7, 7}, Punt{0, 7}};
+  std::vector<Punt> van(finder.begin(), finder.end()), naar;
+  for (const auto& p : finder) naar.push_back(kaart.naar(p.x, p.y));
+  van.push_back({3.5, 3.5});
+  naar.push_back(f.midden);
+  tijdpunten(b, kaart, n, false, van, naar);
+  tijdpunten(b, kaart, n, true, van, naar);
+  std::vector<Perspectief> kaarten, grond;
+  if (van.size() >= 8) {
+    if (auto passend = perspectief_passend(van, naar)) kaarten.push_back(*passend);
+    if (auto affien = affien_passend(van, naar)) grond.push_back(*affien);
+  }
+  grond.push_back(kaart);
+  // Each also stretched a little about the finder's centre along either
+  // side, for where a timing pattern blurred away.
+  for (const auto& g : grond)
+    for (double sx : {1.0, 0.97, 0.94, 1.03, 0.91})
+      for (double sy : {1.0, 0.97, 0.94, 1.03, 0.91}) kaarten.push_back(gerekt(g, sx, sy));
+  for (const auto& h : kaarten) {
+    auto r = bemonster(b, h, n);
+    if (!r) continue;
+    auto data = lees_microqr_rooster(*r);
+    if (!data) continue;
+    auto inhoud = lees_microqr_segmenten(data->data, data->bits, data->formaat.versie);
+    if (inhoud && !inhoud->tekst.empty()) return std::move(inhoud->tekst);
+  }
+  return std::nullopt;
+}
+
+std::optional<std::string> lees_rond(const Bitbeeld& b, const Vinderpatroon& f) {
+  auto stralen = stralen_van(b, f);
+  if (!stralen) return std::nullopt;
+  const std::array<Punt, 4> finder{Punt{0, 0}, Punt{7, 0}, Punt{7, 7}, Punt{0, 7}};
+  // Each way round the finder that its surroundings fit (separator,
+  // timing, quiet zone), the best fitting first. The finder is small: a
+  // parallelogram fitted to its corners and centre is near enough, and one
+  // corner found badly sways it less.
+  struct Stand {
+    int score;
+    Perspectief kaart;
+  };
+  std::vector<Stand> standen;
+  auto hoeken = hoeken_van(*stralen, f);
+  if (!hoeken) return std::nullopt;
+  for (int draai = 0; draai < 4; ++draai) {
+    std::vector<Punt> van(finder.begin(), finder.end()), naar;
+    for (int q = 0; q < 4; ++q) naar.push_back((*hoeken)[std::size_t((q + draai) % 4)]);
+    van.push_back({3.5, 3.5});
+    naar.push_back(f.midden);
+    auto h = affien_passend(van, naar);
+    if (!h) continue;
+    const int score = hoekscore(b, *h);
+    if (score >= 40) standen.push_back({score, *h});
+  }
+  std::stable_sort(standen.begin(), standen.end(), [](const Stand& a, const Stand& c) { return a.score > c.score; });
+  for (const auto& s : standen)
+    if (auto t = lees_zo(b, f, s.kaart)) return t;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<std::string> lees_microqr_codes(const Bitbeeld& b, const std::vector<Vinderpatroon>& vinders,
+                                            Zoekbudget& budget) {
+  std::vector<std::string> uit;
+  for (const auto& f : vinders) {
+    if (!budget.neem()) break;
+    if (auto t = lees_rond(b, f)) uit.push_back(std::move(*t));
+  }
+  return uit;
+}

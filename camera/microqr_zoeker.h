@@ -1,0 +1,18 @@
+#pragma once
+// Finds Micro QR codes: a symbol has one finder pattern, so the finder's
+// own square gives the first map and which of its sides the timing
+// patterns leave by; the format information then gives the size, and the
+// timing patterns along the top row and left column fix the map over the
+// whole symbol.
+
+#include <string>
+#include <vector>
+
+#include "camera/grijsbeeld.h"
+#include "camera/qr_zoeker.h"
+#include "camera/zoekbudget.h"
+
+// The Micro QR codes around the given finder patterns (best first); each
+// finder tried spends from the budget.
+std::vector<std::string> lees_microqr_codes(const Bitbeeld& b, const std::vector<Vinderpatroon>& vinders,
+                                            Zoekbudget& budget);
