@@ -174,9 +174,11 @@ constexpr std::uint8_t VINDER_UITGEBREID[6][3] = {{1, 8, 4}, {3, 6, 4}, {3, 4, 6
 
 // Which finder the five runs from i are (read backwards with terug); -1 when
 // none is clearly nearest. Judged by the sums of neighbouring elements,
-// which ink spread leaves alone.
+// which ink spread leaves alone. afstand gets how far the nearest one is.
 template <std::size_t N>
-int lees_vinder(std::span<const float> r, std::size_t i, bool terug, const std::uint8_t (&tabel)[N][3], float module) {
+int lees_vinder(std::span<const float> r, std::size_t i, bool terug, const std::uint8_t (&tabel)[N][3], float module,
+                float* afstand = nullptr) {
+  if (afstand) *afstand = 1e9f;
   float e[5];
   float totaal = 0;
   for (std::size_t k = 0; k < 5; ++k) totaal += e[k] = terug ? r[i + 4 - k] : r[i + k];
@@ -194,6 +196,7 @@ int lees_vinder(std::span<const float> r, std::size_t i, bool terug, const std::
     if (fout < beste) tweede = beste, beste = fout, waarde = int(v);
     else if (fout < tweede) tweede = fout;
   }
+  if (afstand) *afstand = beste;
   if (beste > 2.0f || tweede - beste < 0.5f) return -1;
   return waarde;
 }
@@ -212,12 +215,33 @@ int controlebijdrage(const Teken& t, int grondtal, int begin_macht, int mod) {
 // A one-module element: the guards beside the characters.
 bool smal(float w, float module) { return w > 0.4f * module && w < 1.9f * module; }
 
-// The check an omnidirectional symbol's two finders stand for.
+// The check an omnidirectional symbol's two finders stand for; -1 for the
+// two pairs no symbol uses (the check values skip them).
 int omni_controle(int links, int rechts) {
   int c = 9 * links + rechts;
+  if (c == 8 || c == 72) return -1;
   if (c > 72) --c;
   if (c > 8) --c;
   return c;
+}
+
+// Whether the four character values make a number a symbol can hold: below
+// twice ten to the thirteenth (the upper half says a composite is linked).
+bool omni_waarde_past(int v1, int v2, int v3, int v4) {
+  const std::uint64_t links = std::uint64_t(v1) * 1597 + std::uint64_t(v2);
+  const std::uint64_t rechts = std::uint64_t(v3) * 1597 + std::uint64_t(v4);
+  return links < 4537077 && rechts < 4537077 && links * 4537077 + rechts < 20'000'000'000'000ull;
+}
+
+// Whether the finder at i fits an expanded symbol's finders (either way
+// round) at least as well as the omnidirectional ones: then the half is a
+// pair of an expanded symbol, whose characters and finders look alike.
+bool uitgebreide_vinder(std::span<const float> r, std::size_t i, bool terug, float module) {
+  float omni = 1e9f, heen = 1e9f, terug_fout = 1e9f;
+  lees_vinder(r, i, terug, VINDER_OMNI, module, &omni);
+  lees_vinder(r, i, false, VINDER_UITGEBREID, module, &heen);
+  lees_vinder(r, i, true, VINDER_UITGEBREID, module, &terug_fout);
+  return std::min(heen, terug_fout) <= omni;
 }
 
 // The (01) GTIN of the four character values (outer left, inner left, outer
@@ -249,7 +273,8 @@ std::optional<std::string> lees_omni(std::span<const float> r, std::size_t s) {
   if (!t1 || !t2 || !t3 || !t4) return std::nullopt;
   const int controle = (controlebijdrage(*t1, 3, 0, 79) + controlebijdrage(*t2, 3, 8, 79) +
                         controlebijdrage(*t3, 3, 16, 79) + controlebijdrage(*t4, 3, 24, 79)) % 79;
-  if (controle != omni_controle(links, rechts)) return std::nullopt;
+  if (controle != omni_controle(links, rechts) || !omni_waarde_past(t1->waarde, t2->waarde, t3->waarde, t4->waarde))
+    return std::nullopt;
   return omni_tekst(t1->waarde, t2->waarde, t3->waarde, t4->waarde);
 }
 
@@ -353,7 +378,7 @@ std::optional<DataBarRij> linker_helft(std::span<const float> r, std::size_t s) 
   // inside an expanded symbol the same widths may occur between other bars.
   if (!licht_rond(r, s, s + 23, module)) return std::nullopt;
   const int vinder = lees_vinder(r, s + 9, false, VINDER_OMNI, module);
-  if (vinder < 0) return std::nullopt;
+  if (vinder < 0 || uitgebreide_vinder(r, s + 9, false, module)) return std::nullopt;
   auto t1 = lees_teken(acht(r, s + 1, false), Soort::Buiten, module);
   auto t2 = t1 ? lees_teken(acht(r, s + 14, true), Soort::Binnen, module) : std::nullopt;
   if (!t2) return std::nullopt;
@@ -363,6 +388,7 @@ std::optional<DataBarRij> linker_helft(std::span<const float> r, std::size_t s) 
   rij.tekens = {{t1->waarde, 0, controlebijdrage(*t1, 3, 0, 79)}, {t2->waarde, 0, controlebijdrage(*t2, 3, 8, 79)}};
   rij.begin = positie(r, s);
   rij.eind = positie(r, s + 23);
+  rij.module = module;
   return rij;
 }
 
@@ -375,7 +401,7 @@ std::optional<DataBarRij> rechter_helft(std::span<const float> r, std::size_t s)
     return std::nullopt;
   if (!licht_rond(r, s, s + 25, module)) return std::nullopt;
   const int vinder = lees_vinder(r, s + 10, true, VINDER_OMNI, module);
-  if (vinder < 0) return std::nullopt;
+  if (vinder < 0 || uitgebreide_vinder(r, s + 10, true, module)) return std::nullopt;
   auto t4 = lees_teken(acht(r, s + 2, false), Soort::Binnen, module);
   auto t3 = t4 ? lees_teken(acht(r, s + 15, true), Soort::Buiten, module) : std::nullopt;
   if (!t3) return std::nullopt;
@@ -385,6 +411,7 @@ std::optional<DataBarRij> rechter_helft(std::span<const float> r, std::size_t s)
   rij.tekens = {{t3->waarde, 0, controlebijdrage(*t3, 3, 16, 79)}, {t4->waarde, 0, controlebijdrage(*t4, 3, 24, 79)}};
   rij.begin = positie(r, s);
   rij.eind = positie(r, s + 25);
+  rij.module = module;
   return rij;
 }
 
@@ -424,6 +451,7 @@ std::optional<DataBarRij> uitgebreide_rij(std::span<const float> r, std::size_t 
   if (rij.tekens.empty() || einde >= r.size() || !smal(r[einde], module0)) return std::nullopt;
   rij.begin = positie(r, s);
   rij.eind = positie(r, einde + 1);
+  rij.module = module0;
   return rij;
 }
 
@@ -445,27 +473,58 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
   using S = DataBarRij::Soort;
   // Work stays bounded however many rows a busy picture gives.
   long werk = 200000;
+  // Rows of expanded pairs wider than a half of an omnidirectional symbol
+  // (three characters or more): a half read where they are is a pair of the
+  // expanded symbol. A shorter row is no proof: the halves themselves often
+  // pass for a pair, or a character and a finder.
+  std::vector<std::size_t> uitgebreid;
+  for (std::size_t i = 0; i < rijen.size(); ++i)
+    if (rijen[i].rij.soort == S::Uitgebreid && rijen[i].rij.tekens.size() >= 3) uitgebreid.push_back(i);
   for (std::size_t i = 0; i < rijen.size() && werk > 0; ++i) {
     const auto& a = rijen[i];
     const float lengte = a.rij.eind - a.rij.begin;
     if (lengte <= 0) continue;
     if (a.rij.soort == S::Links) {
-      // The right half under (or, turned, over) it, the nearest that checks.
+      // The right half under it (read from the far end, or across the
+      // columns, the picture is turned: over it), read the same way, as wide
+      // and in the same place to a few modules, the nearest that checks.
+      const float m = a.rij.module;
+      const bool verder = a.kolom == a.achteruit;
       float beste = 1e30f;
       std::optional<std::string> tekst;
       for (const auto& b : rijen) {
         if (--werk <= 0) break;
-        if (b.rij.soort != S::Rechts || b.kolom != a.kolom) continue;
+        if (b.rij.soort != S::Rechts || b.kolom != a.kolom || b.achteruit != a.achteruit) continue;
         const float afstand = std::fabs(b.lijn - a.lijn);
-        if (afstand > 0.6f * lengte || afstand >= beste) continue;
-        if (std::fabs(b.rij.begin - a.rij.begin) > 0.15f * lengte || std::fabs(b.rij.eind - a.rij.eind) > 0.15f * lengte)
-          continue;
+        if (afstand == 0 || afstand > 0.6f * lengte || afstand >= beste || (b.lijn > a.lijn) != verder) continue;
+        if (b.rij.module < 0.88f * m || b.rij.module > 1.12f * m) continue;
+        // The right half is two modules wider, a module out on either side;
+        // a tilted symbol shifts it along the line by at most the distance
+        // across.
+        const float schuif = (b.rij.begin + b.rij.eind - a.rij.begin - a.rij.eind) / 2;
+        if (std::fabs(b.rij.eind - b.rij.begin - lengte - 2 * m) > 3 * m || std::fabs(schuif) > afstand + 3 * m) continue;
         int controle = 0;
         for (const auto& t : a.rij.tekens) controle += t.controle;
         for (const auto& t : b.rij.tekens) controle += t.controle;
         if (controle % 79 != omni_controle(a.rij.vinder, b.rij.vinder)) continue;
+        const int v1 = a.rij.tekens[0].waarde, v2 = a.rij.tekens[1].waarde, v3 = b.rij.tekens[0].waarde,
+                  v4 = b.rij.tekens[1].waarde;
+        if (!omni_waarde_past(v1, v2, v3, v4)) continue;
+        // No row of an expanded symbol between or beside the halves.
+        const float van = std::min(a.lijn, b.lijn) - 0.5f * lengte, tot = std::max(a.lijn, b.lijn) + 0.5f * lengte;
+        bool in_uitgebreid = false;
+        for (std::size_t u : uitgebreid) {
+          if (--werk <= 0) break;
+          const auto& e = rijen[u];
+          if (e.kolom == a.kolom && e.lijn >= van && e.lijn <= tot && e.rij.begin < a.rij.eind + m &&
+              e.rij.eind > a.rij.begin - m) {
+            in_uitgebreid = true;
+            break;
+          }
+        }
+        if (in_uitgebreid) continue;
         beste = afstand;
-        tekst = omni_tekst(a.rij.tekens[0].waarde, a.rij.tekens[1].waarde, b.rij.tekens[0].waarde, b.rij.tekens[1].waarde);
+        tekst = omni_tekst(v1, v2, v3, v4);
       }
       if (tekst) uit.push_back({i, {Codeformaat::DataBar, *tekst, a.rij.begin, a.rij.eind}});
       continue;

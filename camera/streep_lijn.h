@@ -56,14 +56,18 @@ struct DataBarRij {
   std::vector<Teken> tekens;
   int vinder = -1;  // the finder of an omnidirectional half
   float begin = 0, eind = 0;
+  float module = 0;  // the width of a module along the line
 };
 void lees_databar_rijen(std::span<const float> runs, std::vector<DataBarRij>& uit);
 
-// A row with where it was read: the line (rows and columns apart) and its place.
+// A row with where it was read: the line (rows and columns apart), the
+// direction (achteruit: from the line's far end; begin and eind are still
+// counted from its start) and its place.
 struct GelegenRij {
   DataBarRij rij;
   bool kolom = false;
   float lijn = 0;
+  bool achteruit = false;
 };
 
 // The codes the rows make together, each with the index of the row whose

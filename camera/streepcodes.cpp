@@ -108,7 +108,7 @@ std::vector<Streepresultaat> lees_streepcodes(const Grijsbeeld& g, const Drempel
             rij.begin = langs - rij.eind;
             rij.eind = langs - b;
           }
-          rijen.push_back({std::move(rij), kolom, float(y)});
+          rijen.push_back({std::move(rij), kolom, float(y), achteruit});
         }
       };
       lees_lijn(runs, vondsten);
