@@ -47,6 +47,32 @@ Opgave zonder_codabar_letters(Opgave o) {
   return o;
 }
 
+// ZXing-C++ gives a DataBar's GTIN without its AI, and expanded data with
+// the AIs in brackets: its reads are judged against those forms. (The AIs
+// of the benchmark's DataBar pictures: 01, 310n, 392n, 15 and 10; a field
+// of variable length is always the last.)
+Opgave als_zxing_databar(Opgave o) {
+  for (std::size_t i = 0; i < o.teksten.size(); ++i) {
+    std::string& t = o.teksten[i];
+    if (o.soorten[i] != "GS1 DataBar" || t.size() < 16 || t.compare(0, 2, "01") != 0) continue;
+    if (t.size() == 16) {
+      t = t.substr(2);
+      continue;
+    }
+    std::string uit = "(01)" + t.substr(2, 14);
+    for (std::size_t p = 16; p < t.size();) {
+      const bool vier = t.compare(p, 2, "31") == 0 || t.compare(p, 2, "39") == 0;
+      const std::size_t ai = vier ? 4 : 2;
+      const bool vast = t.compare(p, 2, "31") == 0 || t.compare(p, 2, "15") == 0;
+      const std::size_t lengte = vast ? 6 : t.size() - p - ai;
+      uit += "(" + t.substr(p, ai) + ")" + t.substr(p + ai, lengte);
+      p += ai + lengte;
+    }
+    t = uit;
+  }
+  return o;
+}
+
 void tel(Stand& s, const Opgave& o, std::vector<std::string> gelezen, double ms, bool details) {
   std::sort(gelezen.begin(), gelezen.end());
   gelezen.erase(std::unique(gelezen.begin(), gelezen.end()), gelezen.end());
@@ -139,7 +165,7 @@ int main(int argc, char** argv) {
     if (alleen.empty() || alleen == "zxing") {
       auto g = orakel::zxing(QUORVEL_ZXING_ORAKEL, pad.string());
       s_zxing.afgebroken += g.afgebroken;
-      tel(s_zxing, zonder_codabar_letters(o), g.teksten, g.ms, details);
+      tel(s_zxing, als_zxing_databar(zonder_codabar_letters(o)), g.teksten, g.ms, details);
     }
     if (alleen.empty() || alleen == "zbar") {
       auto g = orakel::zbar(pad.string());

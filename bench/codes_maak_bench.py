@@ -6,7 +6,7 @@ JPEG artefacts), one to three codes a picture, with a truth file.
 
 Usage: bench/codes_maak_bench.py MAP [AANTAL] [ZAAD] [--soort SOORT]
 
-With --soort (Codabar, Code 93, PDF417, Micro QR, Aztec, rMQR) every picture holds codes of that one
+With --soort (Codabar, Code 93, PDF417, Micro QR, Aztec, rMQR, GS1 DataBar) every picture holds codes of that one
 kind, the first quarter of them clean (straight, sharp, no noise), the rest
 photographed badly; without it the mix of kinds stays as it was.
 
@@ -148,6 +148,31 @@ def maak_code(r, map_, n, soort=None):
         except subprocess.CalledProcessError:
             zint(["-b", "RMQR", niveau, "-d", t], bestand)
         return bestand, soort, t, True
+    if soort == "GS1 DataBar":
+        # Loose fruit and shop labels: omnidirectional (also stacked) with a
+        # GTIN, expanded (also stacked) with weights, prices, dates and lots.
+        gtin = "".join(r.choice(string.digits) for _ in range(13))
+        vorm = r.choice(["DBAR_OMN", "DBAR_OMNSTK", "DBAR_STK", "DBAR_EXP", "DBAR_EXPSTK"])
+        if vorm in ("DBAR_OMN", "DBAR_OMNSTK", "DBAR_STK"):
+            zint(["-b", vorm, "-d", gtin], bestand)
+            return bestand, soort, "01" + gtin + ean_controle(gtin), vorm != "DBAR_OMN"
+        g = "9" + gtin[1:]
+        g += ean_controle(g)
+        invoer = r.choice([
+            lambda: "[01]%s[3103]%06d" % (g, r.randint(0, 32767)),
+            lambda: "[01]%s[3922]%d" % (g, r.randint(1, 9999)),
+            lambda: "[01]%s[3102]%06d[15]%02d%02d%02d" % (g, r.randint(0, 99999), r.randint(24, 30), r.randint(1, 12),
+                                                          r.randint(1, 28)),
+            lambda: "[01]%s[10]%s" % (g, willekeurige_tekst(r, r.randint(2, 10), string.ascii_uppercase + string.digits)),
+        ])()
+        # The element string as read: AIs and their data without brackets
+        # (a variable-length field here is always the last, so no GS).
+        tekst = invoer.replace("[", "").replace("]", "")
+        args = ["-b", vorm, "-d", invoer]
+        if vorm == "DBAR_EXPSTK":
+            args.insert(2, "--cols=%d" % r.randint(1, 3))
+        zint(args, bestand)
+        return bestand, soort, tekst, vorm == "DBAR_EXPSTK"
     if soort == "EAN-13":
         d = str(r.randint(1, 9)) + "".join(r.choice(string.digits) for _ in range(11))
         zint(["-b", "EANX", "-d", d], bestand)

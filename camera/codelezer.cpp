@@ -52,6 +52,8 @@ const char* formaatnaam(Codeformaat f) {
     case Codeformaat::MicroQr: return "Micro QR Code";
     case Codeformaat::Aztec: return "Aztec";
     case Codeformaat::RechthoekigeMicroQr: return "rMQR Code";
+    case Codeformaat::DataBar: return "GS1 DataBar";
+    case Codeformaat::DataBarExpanded: return "GS1 DataBar Expanded";
   }
   return "?";
 }
@@ -96,7 +98,8 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   // The Data Matrix search marks shapes in the picture; nothing reads it after.
   for (auto& d : lees_datamatrix_codes(std::move(b.beeld), opties.harder, dm_budget))
     voeg_toe(Codeformaat::DataMatrix, std::move(d.tekst));
-  for (auto& t : lees_pdf417_codes(*g, b.drempels, opties.harder, pdf417_budget))
+  // The segments of a structured message read together make one message.
+  for (auto& t : pdf417_berichten(lees_pdf417_codes(*g, b.drempels, opties.harder, pdf417_budget)))
     voeg_toe(Codeformaat::Pdf417, std::move(t));
   for (auto& a : lees_aztec_codes(*g, b.drempels, opties.harder, aztec_budget))
     voeg_toe(Codeformaat::Aztec, std::move(a.tekst));

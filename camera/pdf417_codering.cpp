@@ -203,3 +203,61 @@ std::optional<std::string> lees_pdf417_codering(std::span<const int> woorden) {
   if (!t || t->empty()) return std::nullopt;
   return t;
 }
+
+namespace {
+
+// A number in numeric compaction (base 900, a leading 1 before its digits);
+// none above what an int holds.
+std::optional<int> macro_getal(std::span<const int> w) {
+  if (w.empty() || w.size() > 3) return std::nullopt;
+  long long v = 0;
+  for (int c : w) {
+    if (c < 0 || c >= 900) return std::nullopt;
+    v = v * 900 + c;
+  }
+  std::string cijfers = std::to_string(v);
+  if (cijfers.size() < 2 || cijfers[0] != '1') return std::nullopt;
+  v = std::stoll(cijfers.substr(1));
+  if (v > 999999) return std::nullopt;
+  return int(v);
+}
+
+}  // namespace
+
+std::optional<Pdf417Macro> lees_pdf417_macro(std::span<const int> woorden) {
+  std::size_t i = 1;
+  while (i < woorden.size() && woorden[i] != MACRO) ++i;
+  if (i + 2 >= woorden.size()) return std::nullopt;
+  Pdf417Macro m;
+  auto segment = macro_getal(woorden.subspan(i + 1, 2));
+  if (!segment || *segment > 99998) return std::nullopt;
+  m.segment = *segment;
+  i += 3;
+  while (i < woorden.size() && woorden[i] < 900) m.bestand.push_back(woorden[i++]);
+  while (i < woorden.size()) {
+    if (woorden[i] == MACRO_EINDE) {
+      m.laatste = true;
+      ++i;
+      continue;
+    }
+    if (woorden[i] != MACRO_VELD || i + 1 >= woorden.size()) {
+      ++i;
+      continue;
+    }
+    const int veld = woorden[i + 1];
+    std::size_t j = i + 2;
+    while (j < woorden.size() && woorden[j] < 900) ++j;
+    // Field 1 is the segment count; the others (file name, time stamp,
+    // sender, addressee, size, checksum) describe the file.
+    if (veld == 1) {
+      // The count may start with the numeric-compaction latch.
+      std::size_t van = i + 2;
+      if (van < woorden.size() && woorden[van] == GETALLEN) ++van, j = std::max(j, van);
+      while (j < woorden.size() && woorden[j] < 900) ++j;
+      auto n = macro_getal(woorden.subspan(van, j - van));
+      if (n && *n > 0) m.aantal = *n;
+    }
+    i = std::max(j, i + 2);
+  }
+  return m;
+}

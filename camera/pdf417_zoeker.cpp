@@ -10,6 +10,7 @@
 #include "camera/pdf417_correctie.h"
 #include "camera/pdf417_tabel.h"
 #include "camera/streep_lijn.h"
+#include "kern/teksten.h"
 
 namespace {
 
@@ -164,7 +165,7 @@ struct Stemmen {
   }
 };
 
-std::string lees_groep(const std::vector<const Lijnlezing*>& groep) {
+Pdf417Vondst lees_groep(const std::vector<const Lijnlezing*>& groep) {
   // What the row indicators say about the symbol.
   Stemmen rijen3, niveau_rest, kolommen;
   auto indicator = [&](int cluster, int v, bool rechts) {
@@ -224,7 +225,8 @@ std::string lees_groep(const std::vector<const Lijnlezing*>& groep) {
   auto hersteld = pdf417_herstelde_woorden(std::move(woorden), niveau, wissen);
   if (hersteld.empty()) return {};
   auto t = lees_pdf417_codering(hersteld);
-  return t ? *t : std::string();
+  if (!t) return {};
+  return {*t, lees_pdf417_macro(hersteld)};
 }
 
 }  // namespace
@@ -248,9 +250,9 @@ std::vector<int> pdf417_herstelde_woorden(std::vector<int> woorden, int niveau, 
   return woorden;
 }
 
-std::vector<std::string> lees_pdf417_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder,
-                                           Zoekbudget& budget) {
-  std::vector<std::string> uit;
+std::vector<Pdf417Vondst> lees_pdf417_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder,
+                                            Zoekbudget& budget) {
+  std::vector<Pdf417Vondst> uit;
   for (int richting = 0; richting < (harder ? 2 : 1); ++richting) {
     const bool kolom = richting == 1;
     const std::uint32_t lengte = kolom ? g.breedte : g.hoogte;
@@ -310,10 +312,59 @@ std::vector<std::string> lees_pdf417_codes(const Grijsbeeld& g, const Drempelkaa
       }
       for (const auto& gr : groepen) {
         if (gr.size() < 3 || !budget.neem()) continue;
-        std::string t = lees_groep(gr);
-        if (!t.empty() && std::find(uit.begin(), uit.end(), t) == uit.end()) uit.push_back(std::move(t));
+        Pdf417Vondst v = lees_groep(gr);
+        const auto zelfde = [&](const Pdf417Vondst& w) {
+          return w.tekst == v.tekst && w.macro.has_value() == v.macro.has_value() &&
+                 (!v.macro || (w.macro->segment == v.macro->segment && w.macro->bestand == v.macro->bestand));
+        };
+        if (!v.tekst.empty() && std::none_of(uit.begin(), uit.end(), zelfde)) uit.push_back(std::move(v));
       }
     }
+  }
+  return uit;
+}
+
+std::vector<std::string> pdf417_berichten(const std::vector<Pdf417Vondst>& vondsten) {
+  std::vector<std::string> uit;
+  std::vector<bool> gedaan(vondsten.size(), false);
+  for (std::size_t i = 0; i < vondsten.size(); ++i) {
+    if (gedaan[i]) continue;
+    if (!vondsten[i].macro) {
+      uit.push_back(vondsten[i].tekst);
+      continue;
+    }
+    // The segments of this file id, one per index (the first read), in order.
+    const auto& bestand = vondsten[i].macro->bestand;
+    std::map<int, const Pdf417Vondst*> delen;
+    for (std::size_t j = i; j < vondsten.size(); ++j) {
+      if (!vondsten[j].macro || vondsten[j].macro->bestand != bestand) continue;
+      gedaan[j] = true;
+      delen.emplace(vondsten[j].macro->segment, &vondsten[j]);
+    }
+    std::optional<int> aantal;
+    for (const auto& [index, v] : delen) {
+      if (v->macro->aantal) aantal = std::max(aantal.value_or(0), *v->macro->aantal);
+      if (v->macro->laatste) aantal = std::max(aantal.value_or(0), index + 1);
+    }
+    std::string tekst;
+    for (const auto& [_, v] : delen) tekst += v->tekst;
+    const int hoogste = delen.rbegin()->first;
+    const int tot = std::max(aantal.value_or(0), hoogste + 1);
+    // The first few missing parts by number; a long list says no more.
+    std::string ontbrekend;
+    int genoemd = 0;
+    for (int k = 0; k < tot; ++k) {
+      if (delen.count(k)) continue;
+      if (++genoemd > 10) {
+        ontbrekend += ", ...";
+        break;
+      }
+      ontbrekend += (ontbrekend.empty() ? "" : ", ") + std::to_string(k + 1);
+    }
+    if (!ontbrekend.empty())
+      tekst += "\n" + tekst_met("Pdf417DelenOntbreken", {ontbrekend, aantal ? std::to_string(*aantal) : "?"});
+    if (!aantal) tekst += "\n" + tekst_met("Pdf417MisschienMeer", {std::to_string(hoogste + 1)});
+    uit.push_back(std::move(tekst));
   }
   return uit;
 }

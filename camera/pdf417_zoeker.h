@@ -6,14 +6,26 @@
 // error correction over GF(929) repairs what the votes got wrong or left
 // empty.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "camera/binariseren.h"
+#include "camera/pdf417_codering.h"
 #include "camera/zoekbudget.h"
 
-std::vector<std::string> lees_pdf417_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder,
-                                           Zoekbudget& budget);
+struct Pdf417Vondst {
+  std::string tekst;
+  std::optional<Pdf417Macro> macro;  // a segment of a structured message
+};
+
+std::vector<Pdf417Vondst> lees_pdf417_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder,
+                                            Zoekbudget& budget);
+
+// The messages of the symbols read: the segments of one file id joined in
+// their order into one text; when segments are missing, what is there
+// followed by a sentence that says which parts are missing.
+std::vector<std::string> pdf417_berichten(const std::vector<Pdf417Vondst>& vondsten);
 
 // The codewords of one symbol (length codeword first, rows top to bottom)
 // and its error correction level as text; none beyond repair.

@@ -40,6 +40,39 @@ void lees_code39(std::span<const float> runs, std::vector<Streepvondst>& uit);
 void lees_itf(std::span<const float> runs, std::vector<Streepvondst>& uit);
 void lees_codabar(std::span<const float> runs, std::vector<Streepvondst>& uit);
 void lees_code93(std::span<const float> runs, std::vector<Streepvondst>& uit);
+void lees_databar(std::span<const float> runs, std::vector<Streepvondst>& uit);
+
+// One row of a stacked GS1 DataBar symbol as read along a line: half of an
+// omnidirectional symbol (the left half holds the outer and inner left
+// characters, the right half the outer and inner right ones), or a row of
+// expanded pairs. Rows read on the lines above and below join into a code.
+struct DataBarRij {
+  enum class Soort : std::uint8_t { Links, Rechts, Uitgebreid } soort = Soort::Links;
+  struct Teken {
+    int waarde = 0;
+    int plaats = 0;    // expanded: the row of check weights, -1 for the check character
+    int controle = 0;  // the character's share of the check, in its place
+  };
+  std::vector<Teken> tekens;
+  int vinder = -1;  // the finder of an omnidirectional half
+  float begin = 0, eind = 0;
+  float module = 0;  // the width of a module along the line
+};
+void lees_databar_rijen(std::span<const float> runs, std::vector<DataBarRij>& uit);
+
+// A row with where it was read: the line (rows and columns apart), the
+// direction (achteruit: from the line's far end; begin and eind are still
+// counted from its start) and its place.
+struct GelegenRij {
+  DataBarRij rij;
+  bool kolom = false;
+  float lijn = 0;
+  bool achteruit = false;
+};
+
+// The codes the rows make together, each with the index of the row whose
+// line it is counted on.
+std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std::vector<GelegenRij>& rijen);
 
 // How far the widths w (n runs) are from a pattern of modules: the sum of
 // squared differences after scaling the widths to the pattern's total.

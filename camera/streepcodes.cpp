@@ -16,6 +16,7 @@ void lees_lijn(const Runs& runs, std::vector<Streepvondst>& uit) {
   lees_itf(runs, uit);
   lees_codabar(runs, uit);
   lees_code93(runs, uit);
+  lees_databar(runs, uit);
 }
 
 // Where a code was read: the scan line (rows and columns apart, at its
@@ -86,6 +87,9 @@ std::vector<Streepresultaat> lees_streepcodes(const Grijsbeeld& g, const Drempel
   std::map<std::pair<int, std::string>, Telling> tellingen;
   std::size_t volgorde = 0;
   std::vector<Streepvondst> vondsten, terug;
+  // Rows of stacked GS1 DataBar, joined once every line is read.
+  std::vector<GelegenRij> rijen;
+  std::vector<DataBarRij> rij_vondsten;
   auto scan = [&](bool kolom) {
     const std::uint32_t lengte = kolom ? g.breedte : g.hoogte;
     const float langs = float(kolom ? g.hoogte : g.breedte);
@@ -95,12 +99,30 @@ std::vector<Streepresultaat> lees_streepcodes(const Grijsbeeld& g, const Drempel
       vondsten.clear();
       terug.clear();
       Runs runs = runs_van_lijn(g, d, y, kolom);
+      auto lees_rijen = [&](const Runs& r, bool achteruit) {
+        rij_vondsten.clear();
+        lees_databar_rijen(r, rij_vondsten);
+        for (auto& rij : rij_vondsten) {
+          if (achteruit) {
+            const float b = rij.begin;
+            rij.begin = langs - rij.eind;
+            rij.eind = langs - b;
+          }
+          rijen.push_back({std::move(rij), kolom, float(y), achteruit});
+        }
+      };
       lees_lijn(runs, vondsten);
-      lees_lijn(omgekeerd(runs), terug);
+      lees_rijen(runs, false);
+      Runs andersom = omgekeerd(runs);
+      lees_lijn(andersom, terug);
+      lees_rijen(andersom, true);
       if (harder) {
         runs = runs_van_randen(g, y, kolom);
         lees_lijn(runs, vondsten);
-        lees_lijn(omgekeerd(runs), terug);
+        lees_rijen(runs, false);
+        andersom = omgekeerd(runs);
+        lees_lijn(andersom, terug);
+        lees_rijen(andersom, true);
       }
       // Codes read from the far end, placed from the line's start.
       for (auto& v : terug) {
@@ -121,6 +143,16 @@ std::vector<Streepresultaat> lees_streepcodes(const Grijsbeeld& g, const Drempel
   };
   scan(false);
   if (harder) scan(true);
+  for (auto& [i, v] : databar_rijen_samen(rijen)) {
+    const auto& rij = rijen[i];
+    auto& t = tellingen[{int(v.formaat), v.tekst}];
+    if (t.lijnen == 0) t.volgorde = volgorde++;
+    // A line the code was already read on counts once.
+    if (std::none_of(t.plekken.begin(), t.plekken.end(),
+                     [&](const Plek& p) { return p.kolom == rij.kolom && p.lijn == rij.lijn; }))
+      ++t.lijnen;
+    t.plekken.push_back({rij.kolom, rij.lijn, v.begin, v.eind});
+  }
 
   std::vector<const std::pair<const std::pair<int, std::string>, Telling>*> genoeg;
   for (const auto& paar : tellingen)

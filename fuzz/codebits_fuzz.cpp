@@ -1,12 +1,13 @@
 // The decoders behind the error correction get whatever bits a damaged or
 // hostile symbol holds: QR segments (first byte 0), Data Matrix codewords
 // (1), Code 128 values (2) and PDF417 codewords, two bytes each, through
-// the error correction at the level of the second byte (3), and Micro QR
-// segments of the version in the second byte, or a Micro QR grid of the
-// rest's bits when they fill one (4); and Aztec data bits, mode messages and
-// codewords (0xA2); rectangular Micro QR segments of the version in the
-// second byte, and a grid of that size from the rest's bits when they fill
-// one (0xB7). No crash, no hang, and any text is UTF-8.
+// the error correction at the level of the second byte (3), with their macro
+// block, and Micro QR segments of the version in the second byte, or a Micro
+// QR grid of the rest's bits when they fill one (4); Aztec data bits, mode
+// messages and codewords (0xA2); rectangular Micro QR segments of the version
+// in the second byte, and a grid of that size from the rest's bits when they
+// fill one (0xB7); GS1 DataBar Expanded bits, one per byte (0xDB). No crash,
+// no hang, and any text is UTF-8.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -20,6 +21,7 @@
 #include "camera/aztec_correctie.h"
 #include "camera/aztec_symbool.h"
 #include "camera/code128.h"
+#include "camera/databar_codering.h"
 #include "camera/datamatrix_codering.h"
 #include "camera/microqr_symbool.h"
 #include "camera/pdf417_codering.h"
@@ -72,6 +74,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     return 0;
   }
+  // GS1 DataBar Expanded (first byte 0xDB): the low bit of each byte.
+  if (data[0] == 0xDB) {
+    std::vector<std::uint8_t> bits;
+    for (auto b : rest) bits.push_back(b & 1u);
+    controleer(lees_databar_bits(bits));
+    return 0;
+  }
   switch (data[0] % 5) {
     case 0: {
       auto q = lees_qr_segmenten(rest, data[1] % 40 + 1);
@@ -91,6 +100,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         woorden.push_back(w >= 929 ? 0 : w);
       }
       controleer(lees_pdf417_codering(woorden));
+      (void)lees_pdf417_macro(woorden);
       auto hersteld = pdf417_herstelde_woorden(woorden, data[1] % 9, wissen);
       if (!hersteld.empty()) controleer(lees_pdf417_codering(hersteld));
       break;

@@ -24,6 +24,7 @@ struct Code {
   const char* zxing_tekst = nullptr;  // where ZXing-C++ gives another text; "" where it reads none
   bool zxing_foto = true;             // whether ZXing-C++ reads the photographed one
   bool ons_foto = true;               // whether ours does
+  bool zxing = true;                  // whether ZXing-C++ reads the clean one
 };
 
 std::string vervang(std::string s, const std::string& wat, const std::string& door) {
@@ -57,6 +58,15 @@ TEST(Orakels, ZelfdeTekstAlsZXingEnZbar) {
       {"codabar", zint + "-b CODABAR -d 'B34-5$6:7/8.9+0C'", "B34-5$6:7/8.9+0C", true, "", "34-5$6:7/8.9+0"},
       {"code93", zint + "-b CODE93 -d 'CODE 93 %/+$'", "CODE 93 %/+$"},
       {"code93_ascii", zint + "-b CODE93 -d 'Full ascii: a~b'", "Full ascii: a~b"},
+      // ZXing-C++ gives DataBar's GTIN without its AI and expanded data in
+      // brackets, and reads no photographed or stacked DataBar; zbarimg
+      // reads no stacked expanded one with a price.
+      {"databar", zint + "-b DBAR_OMN -d 2001234567890", "0120012345678909", true, "", "20012345678909", false},
+      {"databar_exp", zint + "-b DBAR_EXP -d '[01]98898765432106[3202]012345[15]991231'",
+       "0198898765432106320201234515991231", true, "", "(01)98898765432106(3202)012345(15)991231", false},
+      {"databar_omnstk", zint + "-b DBAR_OMNSTK -d 0871039850040", "0108710398500403", true, "", nullptr, false, true, false},
+      {"databar_expstk", zint + "-b DBAR_EXPSTK --cols=2 -d '[01]90012345678908[3922]149[99]FRUIT'",
+       "01900123456789083922149\x1D" "99FRUIT", false, "", nullptr, false, true, false},
       {"qr_l", "qrencode -l L -s 3 -m 4 -o {uit} 'https://www.voorbeeld.nl/a?b=1'", "https://www.voorbeeld.nl/a?b=1"},
       {"qr_m", "qrencode -l M -s 3 -m 4 -o {uit} 'Hallo wereld 1234567890'", "Hallo wereld 1234567890"},
       {"qr_q", "qrencode -l Q -s 3 -m 4 -o {uit} 'ALFANUMERIEK 42 $%*+-./:'", "ALFANUMERIEK 42 $%*+-./:"},
@@ -107,9 +117,10 @@ TEST(Orakels, ZelfdeTekstAlsZXingEnZbar) {
       // Ours misses the photographed GS1 Aztec symbol: its outer layers
       // are sampled by a map fitted to the bull's-eye alone.
       if (c.ons_foto || p == schoon) EXPECT_EQ(ons(p), verwacht) << "ons " << p.filename();
-      const std::vector<std::string> zxing =
+      std::vector<std::string> zxing =
           c.zxing_tekst && !*c.zxing_tekst ? std::vector<std::string>{}
                                           : std::vector<std::string>{c.zxing_tekst ? c.zxing_tekst : c.tekst};
+      if (!c.zxing) zxing.clear();
       if (c.zxing_foto || p == schoon)
         EXPECT_EQ(orakel::zxing(QUORVEL_ZXING_ORAKEL, p.string()).teksten, zxing) << "ZXing " << p.filename();
       if (c.zbar) {

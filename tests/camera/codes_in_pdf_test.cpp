@@ -73,6 +73,7 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
       {"code128_paden.pdf", {"QUORVEL-42"}, 1},
       {"ean13_paden.pdf", {"8710398500403"}, 1},
       {"qr_paden.pdf", {"https://example.org/quorvel"}, 1},
+      {"databar_beeld.pdf", {"0109501101530003"}, 1},
       {"alleen_tekst.pdf", {}, 0},
       {"microqr_beeld.pdf", {"R-4711 10uF"}, 1},
   };

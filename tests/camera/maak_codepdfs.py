@@ -101,6 +101,7 @@ def main():
         maak("code128_paden", eps_ps(20, "QUORVEL-42", 200, 420, 0.9, map_), map_)
         maak("ean13_paden", eps_ps(13, "871039850040", 72, 200, 1.0, map_), map_)
         maak("qr_paden", eps_ps(58, "https://example.org/quorvel", 400, 300, 2.0, map_), map_)
+        maak("databar_beeld", beeld_ps(dump("DBAR_OMN", "0950110153000"), 300, 480, 1.5), map_)
         maak("alleen_tekst", "", map_)
         # A Micro QR code on a component label, as a picture.
         maak("microqr_beeld", beeld_ps(dump(97, "R-4711 10uF"), 360, 140, 3.0), map_)

@@ -52,6 +52,33 @@ def main():
         ("code93.png", ["-b", "CODE93", "-d", "CODE 93-./+$%"], "Code 93", "CODE 93-./+$%"),
         ("code93_ascii.png", ["-b", "CODE93", "--esc", "-d", "Kaas & ei: 2,50!\\t@~"], "Code 93",
          "Kaas & ei: 2,50!\t@~"),
+        # GS1 DataBar: omnidirectional, truncated (the same row lower), and
+        # expanded with each way of packing its data.
+        ("databar.png", ["-b", "DBAR_OMN", "-d", "2001234567890"], "GS1 DataBar", "0120012345678909"),
+        ("databar_laag.png", ["-b", "DBAR_OMN", "--height=13", "-d", "0950110153000"], "GS1 DataBar",
+         "0109501101530003"),
+        ("databar_exp.png", ["-b", "DBAR_EXP", "-d", "[01]98898765432106[3202]012345[15]991231"],
+         "GS1 DataBar Expanded", "0198898765432106320201234515991231"),
+        ("databar_exp_tekst.png", ["-b", "DBAR_EXP", "-d", "[01]00012345678905[10]ABC-12/x%[21]12345"],
+         "GS1 DataBar Expanded", "010001234567890510ABC-12/x%\x1d2112345"),
+        ("databar_exp_alleen.png", ["-b", "DBAR_EXP", "-d", "[90]A1b2*C3[99]0123456789"],
+         "GS1 DataBar Expanded", "90A1b2*C3\x1d990123456789"),
+        ("databar_exp_3103.png", ["-b", "DBAR_EXP", "-d", "[01]90012345678908[3103]001750"],
+         "GS1 DataBar Expanded", "01900123456789083103001750"),
+        ("databar_exp_3922.png", ["-b", "DBAR_EXP", "-d", "[01]90012345678908[3922]795"],
+         "GS1 DataBar Expanded", "01900123456789083922795"),
+        ("databar_exp_3932.png", ["-b", "DBAR_EXP", "-d", "[01]90012345678908[3932]9781234"],
+         "GS1 DataBar Expanded", "019001234567890839329781234"),
+        # Stacked: the rows are read on lines of their own and joined.
+        ("databar_gestapeld.png", ["-b", "DBAR_STK", "-d", "2001234567890"], "GS1 DataBar", "0120012345678909"),
+        ("databar_gestapeld_omni.png", ["-b", "DBAR_OMNSTK", "-d", "0871039850040"], "GS1 DataBar",
+         "0108710398500403"),
+        ("databar_exp_gestapeld.png", ["-b", "DBAR_EXPSTK", "--cols=2", "-d", "[01]98898765432106[3202]012345[15]991231"],
+         "GS1 DataBar Expanded", "0198898765432106320201234515991231"),
+        ("databar_exp_gestapeld3.png", ["-b", "DBAR_EXPSTK", "--cols=1", "-d", "[01]00012345678905[10]ABC-12/x"],
+         "GS1 DataBar Expanded", "010001234567890510ABC-12/x"),
+        ("databar_exp_datum.png", ["-b", "DBAR_EXP", "-d", "[01]90012345678908[3102]001750[11]100312"],
+         "GS1 DataBar Expanded", "0190012345678908310200175011100312"),
     ]:
         zint(bestand, args)
         code(bestand, formaat, tekst)
@@ -105,8 +132,23 @@ def main():
         ("pdf417_deel.png", ["--structapp=2,3,417"], "Tweede deel van drie"),
     ]:
         zint(bestand, ["-b", "PDF417"] + args + ["-d", tekst])
+        if bestand == "pdf417_deel.png":
+            # Read alone, the segment says which parts of its message are missing.
+            tekst += "\nEr ontbreken delen van deze code: 1, 3 (van 3)."
         code(bestand, "PDF417", tekst)
 
+    # The three segments of one structured message on one label, out of
+    # order: read as one message.
+    with tempfile.TemporaryDirectory() as t:
+        delen = ["Eerste deel, ", "tweede deel, ", "derde deel."]
+        for i, deel in enumerate(delen):
+            subprocess.run(["zint", "--quietzones", "-b", "PDF417", "--structapp=%d,3,8024" % (i + 1), "-d", deel, "-o",
+                            os.path.join(t, "d%d.png" % i)], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "1200x300", "xc:white", os.path.join(t, "d2.png"), "-geometry", "+20+40",
+                        "-composite", os.path.join(t, "d0.png"), "-geometry", "+420+40", "-composite",
+                        os.path.join(t, "d1.png"), "-geometry", "+820+40", "-composite", "-colorspace", "Gray",
+                        os.path.join(MAP, "pdf417_delen.png")], check=True)
+    code("pdf417_delen.png", "PDF417", "".join(delen))
     # Micro QR: every version and level, each mode, and a photographed one.
     for bestand, args, tekst in [
         ("mqr_m1.png", ["--vers=1"], "12345"),
@@ -217,7 +259,28 @@ def main():
                         "Multiply", "-composite", "-blur", "0x0.8", "-seed", "29", "-attenuate", "0.4", "+noise",
                         "Gaussian", "-colorspace", "Gray", "-quality", "50", os.path.join(MAP, "foto_aztec.jpg")],
                        check=True)
+        # A stacked expanded DataBar on loose fruit, photographed the same way.
+        subprocess.run(["zint", "--quietzones", "-b", "DBAR_EXPSTK", "--cols=2", "--scale=1.5", "-d",
+                        "[01]90012345678908[3922]149[99]FRUIT", "-o", os.path.join(t, "s.png")], check=True,
+                       stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "700x600", "xc:gray86", os.path.join(t, "s.png"), "-gravity", "center",
+                        "-composite", "-background", "gray86", "-rotate", "4", "-blur", "0x0.9", "-seed", "31",
+                        "-attenuate", "0.4", "+noise", "Gaussian", "-colorspace", "Gray", "-quality", "50",
+                        os.path.join(MAP, "foto_databar_gestapeld.jpg")], check=True)
+        # DataBar on a shop label, photographed: tilted, blurred, noisy, as JPEG.
+        for naam, args in [("o.png", ["-b", "DBAR_OMN", "--scale=3", "-d", "0871039850040"]),
+                           ("x.png", ["-b", "DBAR_EXP", "--scale=1.5", "-d", "[01]98712345678909[3103]000525[15]270131"])]:
+            subprocess.run(["zint", "--quietzones", "-o", os.path.join(t, naam)] + args, check=True,
+                           stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "900x600", "xc:gray88", os.path.join(t, "o.png"), "-geometry", "+60+80",
+                        "-composite", os.path.join(t, "x.png"), "-geometry", "+60+330", "-composite", "-background",
+                        "gray88", "-rotate", "-5", "-blur", "0x1", "-seed", "29", "-attenuate", "0.4", "+noise",
+                        "Gaussian", "-colorspace", "Gray", "-quality", "50", os.path.join(MAP, "foto_databar.jpg")],
+                       check=True)
     code("foto_aztec.jpg", "Aztec", TICKET)
+    code("foto_databar_gestapeld.jpg", "GS1 DataBar Expanded", "01900123456789083922149\x1d99FRUIT")
+    code("foto_databar.jpg", "GS1 DataBar", "0108710398500403")
+    code("foto_databar.jpg", "GS1 DataBar Expanded", "01987123456789093103000525" "15270131")
     code("foto_pdf417.jpg", "PDF417", "M1JANSEN/PIETER EABC123 AMSJFKKL 0643 123Y012A0042 100")
     code("foto_ean_binnen.jpg", "EAN-13", "7358178397051")
     code("betaal_en_ean.png", "QR Code", BETAAL)

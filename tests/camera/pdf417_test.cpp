@@ -9,6 +9,8 @@
 #include "camera/codelezer.h"
 #include "camera/pdf417_codering.h"
 #include "camera/pdf417_correctie.h"
+#include "camera/pdf417_zoeker.h"
+#include "kern/teksten.h"
 #include "tests/camera/codebeelden.h"
 
 namespace {
@@ -113,4 +115,47 @@ TEST(Pdf417, GedraaidEnBeschadigd) {
     EXPECT_EQ(r[0].formaat, Codeformaat::Pdf417) << waarom;
     EXPECT_EQ(r[0].tekst, tekst) << waarom;
   }
+}
+
+// The macro block: segment index, file id, the segment count field and the
+// last-segment mark; a segment index outside numeric compaction gives none.
+TEST(Pdf417Codering, Macroblok) {
+  auto m = lees_pdf417_macro(std::vector<int>{10, 1, 2, 928, 111, 101, 8, 24, 923, 1, 111, 103, 922});
+  ASSERT_TRUE(m);
+  EXPECT_EQ(m->segment, 1);
+  EXPECT_EQ(m->bestand, (std::vector<int>{8, 24}));
+  EXPECT_EQ(m->aantal, 3);
+  EXPECT_TRUE(m->laatste);
+  auto zonder_velden = lees_pdf417_macro(std::vector<int>{6, 1, 928, 111, 100, 7});
+  ASSERT_TRUE(zonder_velden);
+  EXPECT_EQ(zonder_velden->segment, 0);
+  EXPECT_FALSE(zonder_velden->aantal);
+  EXPECT_FALSE(zonder_velden->laatste);
+  EXPECT_FALSE(lees_pdf417_macro(std::vector<int>{5, 1, 928, 5, 5}));
+  EXPECT_FALSE(lees_pdf417_macro(std::vector<int>{3, 1, 2}));
+}
+
+// Segments of one file id join in their order wherever they were read;
+// missing ones are named, and without a count or last mark the text says
+// more may follow. Other symbols stay as they are.
+TEST(Pdf417Delen, BerichtenUitSegmenten) {
+  auto deel = [](std::string t, int segment, int id, std::optional<int> aantal, bool laatste) {
+    return Pdf417Vondst{std::move(t), Pdf417Macro{segment, {id}, aantal, laatste}};
+  };
+  const std::string mist = tekst_met("Pdf417DelenOntbreken", {"2", "3"});
+  const std::string meer = tekst_met("Pdf417MisschienMeer", {"2"});
+  struct Geval {
+    const char* waarom;
+    std::vector<Pdf417Vondst> vondsten;
+    std::vector<std::string> berichten;
+  } gevallen[] = {
+      {"all, out of order", {deel("c", 2, 5, 3, true), deel("a", 0, 5, 3, false), deel("b", 1, 5, 3, false)}, {"abc"}},
+      {"one missing", {deel("c", 2, 5, 3, false), deel("a", 0, 5, 3, false)}, {"ac\n" + mist}},
+      {"last mark only", {deel("a", 0, 5, std::nullopt, false), deel("b", 1, 5, std::nullopt, true)}, {"ab"}},
+      {"no count", {deel("a", 0, 5, std::nullopt, false), deel("b", 1, 5, std::nullopt, false)}, {"ab\n" + meer}},
+      {"two files and a plain symbol",
+       {deel("x", 0, 1, 1, true), Pdf417Vondst{"los", std::nullopt}, deel("y", 0, 2, 1, true)},
+       {"x", "los", "y"}},
+  };
+  for (const auto& g : gevallen) EXPECT_EQ(pdf417_berichten(g.vondsten), g.berichten) << g.waarom;
 }

@@ -212,6 +212,15 @@ TEST(ProefLezenCodes, MicroQrOpEenPdfPagina) {
     EXPECT_THAT(u.verslag, HasSubstr(regel));
 }
 
+// A PDF page with a GS1 DataBar drawn on it gives the notice of a barcode.
+TEST(ProefLezenCodes, DataBarOpEenPdfPagina) {
+  TijdelijkeGegevensmap t;
+  Uitkomst u = proef_lezen(t, fixture("camera", "pdf/databar_beeld.pdf"));
+  EXPECT_EQ(u.code, 0) << u.verslag;
+  EXPECT_THAT(u.verslag, HasSubstr("Melding: Er staat een streepjescode op pagina 1. Druk op Ctrl+Q om hem te gebruiken.\r\n"));
+  EXPECT_THAT(u.verslag, HasSubstr("0109501101530003"));
+}
+
 namespace {
 
 // A text letter with an amount, an account, a reference, a deadline and a

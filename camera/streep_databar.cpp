@@ -1,0 +1,605 @@
+// GS1 DataBar along one scan line: omnidirectional (and truncated, the same
+// row lower) and expanded. Characters are eight runs whose widths in modules
+// are a combination of n modules over k elements, odd and even elements
+// counted apart; finder patterns of five runs sit between them, and a check
+// over all element widths closes the symbol, so a line that reads is right.
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "camera/databar_codering.h"
+#include "camera/streep_lijn.h"
+
+namespace {
+
+int combinaties(int n, int r) {
+  if (r < 0 || r > n) return 0;
+  if (r > n - r) r = n - r;
+  long long c = 1;
+  for (int i = 1; i <= r; ++i) c = c * (n - r + i) / i;
+  return int(c);
+}
+
+// The number of a set of element widths among all sets with the same number
+// of elements and modules, no element wider than max_breed, and (zonder_smal)
+// at least one of width one: the value of the widths within their group.
+int waarde_van(const int* w, int elementen, int max_breed, bool zonder_smal) {
+  int n = 0;
+  for (int i = 0; i < elementen; ++i) n += w[i];
+  int waarde = 0;
+  bool smal_gehad = false;
+  for (int e = 0; e < elementen - 1; ++e) {
+    int breed = 1;
+    bool smal = true;
+    for (; breed < w[e]; ++breed, smal = false) {
+      int sub = combinaties(n - breed - 1, elementen - e - 2);
+      if (zonder_smal && !smal_gehad && !smal && n - breed - (elementen - e - 1) >= elementen - e - 1)
+        sub -= combinaties(n - breed - (elementen - e), elementen - e - 2);
+      if (elementen - e - 1 > 1) {
+        int minder = 0;
+        for (int breedste = n - breed - (elementen - e - 2); breedste > max_breed; --breedste)
+          minder += combinaties(n - breed - breedste - 1, elementen - e - 3);
+        sub -= minder * (elementen - 1 - e);
+      } else if (n - breed > max_breed) {
+        --sub;
+      }
+      waarde += sub;
+    }
+    // Once an element is one module wide, the rest need not hold one.
+    if (breed == 1) smal_gehad = true;
+    n -= breed;
+  }
+  return waarde;
+}
+
+// One group of character values: the modules of the odd and the even
+// elements, the widest odd element, how many even (or odd) sets there are,
+// and the first value of the group.
+struct Groep {
+  int oneven_modules, even_modules, oneven_breedst, t, g_som;
+};
+
+// Outside characters of the omnidirectional symbol: 16 modules; value is
+// odd * t + even + g_som.
+constexpr std::array<Groep, 5> BUITEN = {{{12, 4, 8, 1, 0}, {10, 6, 6, 10, 161}, {8, 8, 4, 34, 961}, {6, 10, 3, 70, 2015},
+                                         {4, 12, 1, 126, 2715}}};
+// Inside characters: 15 modules; value is even * t + odd + g_som.
+constexpr std::array<Groep, 4> BINNEN = {{{5, 10, 2, 4, 0}, {7, 8, 4, 20, 336}, {9, 6, 6, 48, 1036}, {11, 4, 8, 81, 1516}}};
+// Expanded characters: 17 modules; value is odd * t + even + g_som.
+constexpr std::array<Groep, 5> UITGEBREID = {{{12, 5, 7, 4, 0}, {10, 7, 5, 20, 348}, {8, 9, 4, 52, 1388}, {6, 11, 3, 104, 2948},
+                                             {4, 13, 1, 204, 3988}}};
+
+// The integer widths nearest to e (all at least one and at most max) that
+// add up to totaal, and their squared distance; nothing when none fit.
+std::optional<float> verdeel(const float* e, int* w, int totaal, int max) {
+  int som = 0;
+  for (int i = 0; i < 4; ++i) {
+    w[i] = std::clamp(int(std::lround(e[i])), 1, max);
+    som += w[i];
+  }
+  while (som != totaal) {
+    int beste = -1;
+    float voorkeur = -1e9f;
+    for (int i = 0; i < 4; ++i) {
+      const float v = som < totaal ? e[i] - float(w[i]) : float(w[i]) - e[i];
+      if ((som < totaal ? w[i] < max : w[i] > 1) && v > voorkeur) voorkeur = v, beste = i;
+    }
+    if (beste < 0) return std::nullopt;
+    w[beste] += som < totaal ? 1 : -1;
+    som += som < totaal ? 1 : -1;
+  }
+  float fout = 0;
+  for (int i = 0; i < 4; ++i) fout += (e[i] - float(w[i])) * (e[i] - float(w[i]));
+  return fout;
+}
+
+struct Teken {
+  int waarde = -1;
+  std::array<int, 8> breedtes{};  // in modules, in reading order
+};
+
+enum class Soort { Buiten, Binnen, Uitgebreid };
+
+// A character of eight runs in reading order (r[0] first). Ink spread
+// widens one colour and narrows the other alike; each group fixes the
+// modules of the odd and of the even elements, so the spread is taken out
+// per group and the group that fits best wins.
+std::optional<Teken> lees_teken(const std::array<float, 8>& r, Soort soort, float module) {
+  const int modules = soort == Soort::Buiten ? 16 : soort == Soort::Binnen ? 15 : 17;
+  float totaal = 0;
+  for (float x : r) totaal += x;
+  if (totaal < 0.8f * module * float(modules) || totaal > 1.25f * module * float(modules)) return std::nullopt;
+  const float schaal = float(modules) / totaal;
+  std::array<float, 4> oneven{}, even{};
+  float som_oneven = 0;
+  for (int i = 0; i < 4; ++i) {
+    oneven[std::size_t(i)] = r[std::size_t(2 * i)] * schaal;
+    even[std::size_t(i)] = r[std::size_t(2 * i + 1)] * schaal;
+    som_oneven += oneven[std::size_t(i)];
+  }
+  const Groep* groepen = soort == Soort::Buiten ? BUITEN.data() : soort == Soort::Binnen ? BINNEN.data() : UITGEBREID.data();
+  const int aantal = soort == Soort::Binnen ? 4 : 5;
+  float beste = 1e9f;
+  Teken t;
+  for (int g = 0; g < aantal; ++g) {
+    const Groep& gr = groepen[g];
+    const float spreiding = (float(gr.oneven_modules) - som_oneven) / 4;
+    if (std::fabs(spreiding) > 0.8f) continue;
+    std::array<float, 4> eo{}, ee{};
+    for (int i = 0; i < 4; ++i) eo[std::size_t(i)] = oneven[std::size_t(i)] + spreiding, ee[std::size_t(i)] = even[std::size_t(i)] - spreiding;
+    std::array<int, 4> wo{}, we{};
+    auto fo = verdeel(eo.data(), wo.data(), gr.oneven_modules, gr.oneven_breedst);
+    auto fe = verdeel(ee.data(), we.data(), gr.even_modules, 9 - gr.oneven_breedst);
+    if (!fo || !fe) continue;
+    const float fout = *fo + *fe + 0.5f * spreiding * spreiding;
+    if (fout >= beste) continue;
+    int waarde;
+    if (soort == Soort::Binnen) {
+      const int vo = waarde_van(wo.data(), 4, gr.oneven_breedst, true), ve = waarde_van(we.data(), 4, 9 - gr.oneven_breedst, false);
+      if (vo >= gr.t) continue;
+      waarde = ve * gr.t + vo + gr.g_som;
+    } else {
+      const bool buiten = soort == Soort::Buiten;
+      const int vo = waarde_van(wo.data(), 4, gr.oneven_breedst, !buiten),
+                ve = waarde_van(we.data(), 4, 9 - gr.oneven_breedst, buiten);
+      if (ve >= gr.t) continue;
+      waarde = vo * gr.t + ve + gr.g_som;
+    }
+    const int grens = g + 1 < aantal ? groepen[g + 1].g_som : (soort == Soort::Buiten ? 2841 : soort == Soort::Binnen ? 1597 : 4192);
+    if (waarde < gr.g_som || waarde >= grens) continue;
+    beste = fout;
+    t.waarde = waarde;
+    for (int i = 0; i < 4; ++i) t.breedtes[std::size_t(2 * i)] = wo[std::size_t(i)], t.breedtes[std::size_t(2 * i + 1)] = we[std::size_t(i)];
+  }
+  if (t.waarde < 0 || beste > 2.0f) return std::nullopt;
+  return t;
+}
+
+// The eight runs from i on, forwards or (terug) from i + 7 back to i.
+std::array<float, 8> acht(std::span<const float> r, std::size_t i, bool terug) {
+  std::array<float, 8> a{};
+  for (std::size_t k = 0; k < 8; ++k) a[k] = terug ? r[i + 7 - k] : r[i + k];
+  return a;
+}
+
+// Finder patterns, the first three elements (then two of one module).
+constexpr std::uint8_t VINDER_OMNI[9][3] = {{3, 8, 2}, {3, 5, 5}, {3, 3, 7}, {3, 1, 9}, {2, 7, 4},
+                                            {2, 5, 6}, {2, 3, 8}, {1, 5, 7}, {1, 3, 9}};
+constexpr std::uint8_t VINDER_UITGEBREID[6][3] = {{1, 8, 4}, {3, 6, 4}, {3, 4, 6}, {3, 2, 8}, {2, 6, 5}, {2, 2, 9}};
+
+// Which finder the five runs from i are (read backwards with terug); -1 when
+// none is clearly nearest. Judged by the sums of neighbouring elements,
+// which ink spread leaves alone. afstand gets how far the nearest one is.
+template <std::size_t N>
+int lees_vinder(std::span<const float> r, std::size_t i, bool terug, const std::uint8_t (&tabel)[N][3], float module,
+                float* afstand = nullptr) {
+  if (afstand) *afstand = 1e9f;
+  float e[5];
+  float totaal = 0;
+  for (std::size_t k = 0; k < 5; ++k) totaal += e[k] = terug ? r[i + 4 - k] : r[i + k];
+  if (totaal < 0.8f * 15 * module || totaal > 1.25f * 15 * module) return -1;
+  for (float& x : e) x *= 15.0f / totaal;
+  float beste = 1e9f, tweede = 1e9f;
+  int waarde = -1;
+  for (std::size_t v = 0; v < N; ++v) {
+    const float p[5] = {float(tabel[v][0]), float(tabel[v][1]), float(tabel[v][2]), 1, 1};
+    float fout = 0;
+    for (int k = 0; k < 4; ++k) {
+      const float d = e[k] + e[k + 1] - p[k] - p[k + 1];
+      fout += d * d;
+    }
+    if (fout < beste) tweede = beste, beste = fout, waarde = int(v);
+    else if (fout < tweede) tweede = fout;
+  }
+  if (afstand) *afstand = beste;
+  if (beste > 2.0f || tweede - beste < 0.5f) return -1;
+  return waarde;
+}
+
+int controlebijdrage(const Teken& t, int grondtal, int begin_macht, int mod) {
+  long long macht = 1;
+  for (int i = 0; i < begin_macht; ++i) macht = macht * grondtal % mod;
+  long long som = 0;
+  for (int b : t.breedtes) {
+    som += b * macht;
+    macht = macht * grondtal % mod;
+  }
+  return int(som % mod);
+}
+
+// A one-module element: the guards beside the characters.
+bool smal(float w, float module) { return w > 0.4f * module && w < 1.9f * module; }
+
+// The check an omnidirectional symbol's two finders stand for; -1 for the
+// two pairs no symbol uses (the check values skip them).
+int omni_controle(int links, int rechts) {
+  int c = 9 * links + rechts;
+  if (c == 8 || c == 72) return -1;
+  if (c > 72) --c;
+  if (c > 8) --c;
+  return c;
+}
+
+// Whether the four character values make a number a symbol can hold: below
+// twice ten to the thirteenth (the upper half says a composite is linked).
+bool omni_waarde_past(int v1, int v2, int v3, int v4) {
+  const std::uint64_t links = std::uint64_t(v1) * 1597 + std::uint64_t(v2);
+  const std::uint64_t rechts = std::uint64_t(v3) * 1597 + std::uint64_t(v4);
+  return links < 4537077 && rechts < 4537077 && links * 4537077 + rechts < 20'000'000'000'000ull;
+}
+
+// Whether the finder at i fits an expanded symbol's finders (either way
+// round) at least as well as the omnidirectional ones: then the half is a
+// pair of an expanded symbol, whose characters and finders look alike.
+bool uitgebreide_vinder(std::span<const float> r, std::size_t i, bool terug, float module) {
+  float omni = 1e9f, heen = 1e9f, terug_fout = 1e9f;
+  lees_vinder(r, i, terug, VINDER_OMNI, module, &omni);
+  lees_vinder(r, i, false, VINDER_UITGEBREID, module, &heen);
+  lees_vinder(r, i, true, VINDER_UITGEBREID, module, &terug_fout);
+  return std::min(heen, terug_fout) <= omni;
+}
+
+// The (01) GTIN of the four character values (outer left, inner left, outer
+// right, inner right).
+std::string omni_tekst(int v1, int v2, int v3, int v4) {
+  const std::uint64_t waarde = (std::uint64_t(v1) * 1597 + std::uint64_t(v2)) * 4537077 + std::uint64_t(v3) * 1597 +
+                               std::uint64_t(v4);
+  // A value beyond thirteen digits says a composite part is linked.
+  std::string cijfers = std::to_string(waarde % 10'000'000'000'000ull);
+  cijfers.insert(0, 13 - cijfers.size(), '0');
+  return "01" + cijfers + gs1_controlecijfer(cijfers);
+}
+
+// Omnidirectional: guard bar, outer left character, left finder, inner left
+// character, inner right character, right finder (mirrored), outer right
+// character, guard. s is the left guard bar.
+std::optional<std::string> lees_omni(std::span<const float> r, std::size_t s) {
+  if (s + 44 >= r.size()) return std::nullopt;
+  const float module = som(r, s + 1, 42) / 92.0f;
+  if (!smal(r[s], module) || !smal(r[s + 43], module) || !smal(r[s + 44], module)) return std::nullopt;
+  const int links = lees_vinder(r, s + 9, false, VINDER_OMNI, module);
+  if (links < 0) return std::nullopt;
+  const int rechts = lees_vinder(r, s + 30, true, VINDER_OMNI, module);
+  if (rechts < 0) return std::nullopt;
+  auto t1 = lees_teken(acht(r, s + 1, false), Soort::Buiten, module);
+  auto t2 = lees_teken(acht(r, s + 14, true), Soort::Binnen, module);
+  auto t4 = lees_teken(acht(r, s + 22, false), Soort::Binnen, module);
+  auto t3 = lees_teken(acht(r, s + 35, true), Soort::Buiten, module);
+  if (!t1 || !t2 || !t3 || !t4) return std::nullopt;
+  const int controle = (controlebijdrage(*t1, 3, 0, 79) + controlebijdrage(*t2, 3, 8, 79) +
+                        controlebijdrage(*t3, 3, 16, 79) + controlebijdrage(*t4, 3, 24, 79)) % 79;
+  if (controle != omni_controle(links, rechts) || !omni_waarde_past(t1->waarde, t2->waarde, t3->waarde, t4->waarde))
+    return std::nullopt;
+  return omni_tekst(t1->waarde, t2->waarde, t3->waarde, t4->waarde);
+}
+
+// The finders of an expanded symbol by its number of pairs (two to
+// eleven): A to F as 0 to 5; the pairs alternate forwards and mirrored.
+constexpr std::uint8_t VINDER_REEKS[10][11] = {
+    {0, 0},          {0, 1, 1},       {0, 2, 1, 3},          {0, 4, 1, 3, 2},          {0, 4, 1, 3, 3, 5},
+    {0, 4, 1, 3, 4, 5, 5}, {0, 0, 1, 1, 2, 2, 3, 3}, {0, 0, 1, 1, 2, 2, 3, 4, 4}, {0, 0, 1, 1, 2, 2, 3, 4, 5, 5},
+    {0, 0, 1, 1, 2, 3, 3, 4, 4, 5, 5}};
+
+// The place (row of check weights) of each of the n characters of an
+// expanded symbol, -1 for the check character.
+std::vector<int> uitgebreide_plaatsen(int n) {
+  std::vector<int> p;
+  const int paren = (n + 1) / 2;
+  if (paren < 2 || paren > 11) return p;
+  for (int k = 0; k < n; ++k) {
+    const int paar = k / 2;
+    p.push_back(4 * VINDER_REEKS[paren - 2][paar] + (paar % 2 ? 2 : 0) + k % 2 - 1);
+  }
+  return p;
+}
+
+// The text of an expanded symbol's characters in order, the check first:
+// nothing when the check fails or the finders are not the symbol's sequence.
+std::optional<std::string> uitgebreid_tekst(const std::vector<DataBarRij::Teken>& tekens) {
+  if (tekens.size() < 4 || tekens.size() > 22) return std::nullopt;
+  const auto plaatsen = uitgebreide_plaatsen(int(tekens.size()));
+  int controle = 0;
+  for (std::size_t k = 0; k < tekens.size(); ++k) {
+    if (tekens[k].plaats != plaatsen[k]) return std::nullopt;
+    if (k > 0) controle = (controle + tekens[k].controle) % 211;
+  }
+  if (tekens[0].waarde != 211 * (int(tekens.size()) - 4) + controle) return std::nullopt;
+  std::vector<std::uint8_t> bits;
+  for (std::size_t k = 1; k < tekens.size(); ++k) {
+    if (tekens[k].waarde >= 4096) return std::nullopt;
+    for (int b = 11; b >= 0; --b) bits.push_back(std::uint8_t(tekens[k].waarde >> b & 1));
+  }
+  auto tekst = lees_databar_bits(bits);
+  if (!tekst || tekst->empty()) return std::nullopt;
+  return tekst;
+}
+
+// Expanded: guard bar, then pairs of a character, a finder and a character
+// (the first character the check), the last pair perhaps without its second
+// character, then a guard. The finders alternate forwards and mirrored.
+std::optional<std::pair<std::string, std::size_t>> lees_uitgebreid(std::span<const float> r, std::size_t s) {
+  const float module = som(r, s + 1, 21) / 49.0f;
+  if (!smal(r[s], module)) return std::nullopt;
+  std::vector<Teken> tekens;
+  std::vector<int> rijen;  // per character: the row of check weights
+  std::size_t i = s + 1, einde = 0;
+  for (int paar = 0; paar < 11; ++paar) {
+    if (i + 13 > r.size()) break;
+    const float m = paar == 0 ? module : som(r, i, 13) / 32.0f;
+    const bool gespiegeld = paar % 2 == 1;
+    int vinder = lees_vinder(r, i + 8, gespiegeld, VINDER_UITGEBREID, m);
+    auto links = vinder >= 0 ? lees_teken(acht(r, i, false), Soort::Uitgebreid, m) : std::nullopt;
+    if (!links) vinder = -1;
+    if (vinder < 0) {
+      if (paar == 0) return std::nullopt;
+      break;
+    }
+    if (paar == 0 && vinder != 0) return std::nullopt;
+    tekens.push_back(*links);
+    rijen.push_back(4 * vinder + (gespiegeld ? 2 : 0) - 1);
+    einde = i + 13;
+    if (i + 21 > r.size()) break;
+    auto rechts = lees_teken(acht(r, i + 13, true), Soort::Uitgebreid, m);
+    if (!rechts) break;
+    tekens.push_back(*rechts);
+    rijen.push_back(4 * vinder + (gespiegeld ? 2 : 0));
+    einde = i + 21;
+    i += 21;
+  }
+  if (tekens.size() < 4 || einde >= r.size() || !smal(r[einde], module)) return std::nullopt;
+  std::vector<DataBarRij::Teken> reeks;
+  for (std::size_t k = 0; k < tekens.size(); ++k)
+    reeks.push_back({tekens[k].waarde, rijen[k], k == 0 ? 0 : controlebijdrage(tekens[k], 3, 8 * rijen[k], 211)});
+  auto tekst = uitgebreid_tekst(reeks);
+  if (!tekst) return std::nullopt;
+  return std::pair{*tekst, einde + 1};
+}
+
+// Whether the light runs before voor and at na are at least three modules
+// wide, or the line's first and last run.
+bool licht_rond(std::span<const float> r, std::size_t voor, std::size_t na, float module) {
+  const bool links = voor == 1 || r[voor - 1] >= 3 * module;
+  const bool rechts = na + 1 >= r.size() || r[na] >= 3 * module;
+  return links && rechts;
+}
+
+// The left half of a stacked omnidirectional symbol from its guard bar at
+// s: outer left character, finder, inner left character, guard bar.
+std::optional<DataBarRij> linker_helft(std::span<const float> r, std::size_t s) {
+  if (s + 22 >= r.size()) return std::nullopt;
+  const float module = som(r, s + 1, 21) / 46.0f;
+  if (!smal(r[s], module) || !smal(r[s + 22], module)) return std::nullopt;
+  // A row of its own has light on both sides (or the edge of the picture):
+  // inside an expanded symbol the same widths may occur between other bars.
+  if (!licht_rond(r, s, s + 23, module)) return std::nullopt;
+  const int vinder = lees_vinder(r, s + 9, false, VINDER_OMNI, module);
+  if (vinder < 0 || uitgebreide_vinder(r, s + 9, false, module)) return std::nullopt;
+  auto t1 = lees_teken(acht(r, s + 1, false), Soort::Buiten, module);
+  auto t2 = t1 ? lees_teken(acht(r, s + 14, true), Soort::Binnen, module) : std::nullopt;
+  if (!t2) return std::nullopt;
+  DataBarRij rij;
+  rij.soort = DataBarRij::Soort::Links;
+  rij.vinder = vinder;
+  rij.tekens = {{t1->waarde, 0, controlebijdrage(*t1, 3, 0, 79)}, {t2->waarde, 0, controlebijdrage(*t2, 3, 8, 79)}};
+  rij.begin = positie(r, s);
+  rij.eind = positie(r, s + 23);
+  rij.module = module;
+  return rij;
+}
+
+// The right half from its guard bar at s: guard space, inner right
+// character, finder (mirrored), outer right character, guard.
+std::optional<DataBarRij> rechter_helft(std::span<const float> r, std::size_t s) {
+  if (s + 24 >= r.size()) return std::nullopt;
+  const float module = som(r, s + 2, 21) / 46.0f;
+  if (!smal(r[s], module) || !smal(r[s + 1], module) || !smal(r[s + 23], module) || !smal(r[s + 24], module))
+    return std::nullopt;
+  if (!licht_rond(r, s, s + 25, module)) return std::nullopt;
+  const int vinder = lees_vinder(r, s + 10, true, VINDER_OMNI, module);
+  if (vinder < 0 || uitgebreide_vinder(r, s + 10, true, module)) return std::nullopt;
+  auto t4 = lees_teken(acht(r, s + 2, false), Soort::Binnen, module);
+  auto t3 = t4 ? lees_teken(acht(r, s + 15, true), Soort::Buiten, module) : std::nullopt;
+  if (!t3) return std::nullopt;
+  DataBarRij rij;
+  rij.soort = DataBarRij::Soort::Rechts;
+  rij.vinder = vinder;
+  rij.tekens = {{t3->waarde, 0, controlebijdrage(*t3, 3, 16, 79)}, {t4->waarde, 0, controlebijdrage(*t4, 3, 24, 79)}};
+  rij.begin = positie(r, s);
+  rij.eind = positie(r, s + 25);
+  rij.module = module;
+  return rij;
+}
+
+// A row of expanded pairs whose first character starts at i (the guard bar
+// before it): each finder forwards or mirrored, the last pair perhaps
+// without its second character, then a guard.
+std::optional<DataBarRij> uitgebreide_rij(std::span<const float> r, std::size_t s, std::size_t i) {
+  DataBarRij rij;
+  rij.soort = DataBarRij::Soort::Uitgebreid;
+  std::size_t einde = 0;
+  const float module0 = som(r, i, 13) / 32.0f;
+  if (!smal(r[s], module0) || (i > s + 1 && !smal(r[s + 1], module0))) return std::nullopt;
+  for (int paar = 0; paar < 11; ++paar) {
+    if (i + 13 > r.size()) break;
+    const float m = som(r, i, 13) / 32.0f;
+    if (m < 0.7f * module0 || m > 1.4f * module0) break;
+    // The finder first: it rules out most places at less cost.
+    bool gespiegeld = false;
+    int vinder = lees_vinder(r, i + 8, false, VINDER_UITGEBREID, m);
+    if (vinder < 0) {
+      vinder = lees_vinder(r, i + 8, true, VINDER_UITGEBREID, m);
+      gespiegeld = true;
+    }
+    if (vinder < 0) break;
+    auto links = lees_teken(acht(r, i, false), Soort::Uitgebreid, m);
+    if (!links) break;
+    const int rij_links = 4 * vinder + (gespiegeld ? 2 : 0) - 1;
+    rij.tekens.push_back({links->waarde, rij_links, rij_links < 0 ? 0 : controlebijdrage(*links, 3, 8 * rij_links, 211)});
+    einde = i + 13;
+    if (i + 21 > r.size()) break;
+    auto rechts = lees_teken(acht(r, i + 13, true), Soort::Uitgebreid, m);
+    if (!rechts) break;
+    rij.tekens.push_back({rechts->waarde, rij_links + 1, controlebijdrage(*rechts, 3, 8 * (rij_links + 1), 211)});
+    einde = i + 21;
+    i += 21;
+  }
+  if (rij.tekens.empty() || einde >= r.size() || !smal(r[einde], module0)) return std::nullopt;
+  rij.begin = positie(r, s);
+  rij.eind = positie(r, einde + 1);
+  rij.module = module0;
+  return rij;
+}
+
+}  // namespace
+
+void lees_databar_rijen(std::span<const float> r, std::vector<DataBarRij>& uit) {
+  for (std::size_t s = 1; s + 14 < r.size(); s += 2) {
+    if (auto h = linker_helft(r, s)) uit.push_back(std::move(*h));
+    if (auto h = rechter_helft(r, s)) uit.push_back(std::move(*h));
+    // The first character begins light right after the guard bar, or dark
+    // after a guard space.
+    if (auto u = uitgebreide_rij(r, s, s + 1)) uit.push_back(std::move(*u));
+    if (auto u = uitgebreide_rij(r, s, s + 2)) uit.push_back(std::move(*u));
+  }
+}
+
+std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std::vector<GelegenRij>& rijen) {
+  std::vector<std::pair<std::size_t, Streepvondst>> uit;
+  using S = DataBarRij::Soort;
+  // Work stays bounded however many rows a busy picture gives.
+  long werk = 200000;
+  // Rows of expanded pairs wider than a half of an omnidirectional symbol
+  // (three characters or more): a half read where they are is a pair of the
+  // expanded symbol. A shorter row is no proof: the halves themselves often
+  // pass for a pair, or a character and a finder.
+  std::vector<std::size_t> uitgebreid;
+  for (std::size_t i = 0; i < rijen.size(); ++i)
+    if (rijen[i].rij.soort == S::Uitgebreid && rijen[i].rij.tekens.size() >= 3) uitgebreid.push_back(i);
+  for (std::size_t i = 0; i < rijen.size() && werk > 0; ++i) {
+    const auto& a = rijen[i];
+    const float lengte = a.rij.eind - a.rij.begin;
+    if (lengte <= 0) continue;
+    if (a.rij.soort == S::Links) {
+      // The right half under it (read from the far end, or across the
+      // columns, the picture is turned: over it), read the same way, as wide
+      // and in the same place to a few modules, the nearest that checks.
+      const float m = a.rij.module;
+      const bool verder = a.kolom == a.achteruit;
+      float beste = 1e30f;
+      std::optional<std::string> tekst;
+      for (const auto& b : rijen) {
+        if (--werk <= 0) break;
+        if (b.rij.soort != S::Rechts || b.kolom != a.kolom || b.achteruit != a.achteruit) continue;
+        const float afstand = std::fabs(b.lijn - a.lijn);
+        if (afstand == 0 || afstand > 0.6f * lengte || afstand >= beste || (b.lijn > a.lijn) != verder) continue;
+        if (b.rij.module < 0.88f * m || b.rij.module > 1.12f * m) continue;
+        // The right half is two modules wider, a module out on either side;
+        // a tilted symbol shifts it along the line by at most the distance
+        // across.
+        const float schuif = (b.rij.begin + b.rij.eind - a.rij.begin - a.rij.eind) / 2;
+        if (std::fabs(b.rij.eind - b.rij.begin - lengte - 2 * m) > 3 * m || std::fabs(schuif) > afstand + 3 * m) continue;
+        int controle = 0;
+        for (const auto& t : a.rij.tekens) controle += t.controle;
+        for (const auto& t : b.rij.tekens) controle += t.controle;
+        if (controle % 79 != omni_controle(a.rij.vinder, b.rij.vinder)) continue;
+        const int v1 = a.rij.tekens[0].waarde, v2 = a.rij.tekens[1].waarde, v3 = b.rij.tekens[0].waarde,
+                  v4 = b.rij.tekens[1].waarde;
+        if (!omni_waarde_past(v1, v2, v3, v4)) continue;
+        // No row of an expanded symbol between or beside the halves.
+        const float van = std::min(a.lijn, b.lijn) - 0.5f * lengte, tot = std::max(a.lijn, b.lijn) + 0.5f * lengte;
+        bool in_uitgebreid = false;
+        for (std::size_t u : uitgebreid) {
+          if (--werk <= 0) break;
+          const auto& e = rijen[u];
+          if (e.kolom == a.kolom && e.lijn >= van && e.lijn <= tot && e.rij.begin < a.rij.eind + m &&
+              e.rij.eind > a.rij.begin - m) {
+            in_uitgebreid = true;
+            break;
+          }
+        }
+        if (in_uitgebreid) continue;
+        beste = afstand;
+        tekst = omni_tekst(v1, v2, v3, v4);
+      }
+      if (tekst) uit.push_back({i, {Codeformaat::DataBar, *tekst, a.rij.begin, a.rij.eind}});
+      continue;
+    }
+    if (a.rij.soort != S::Uitgebreid || a.rij.tekens.empty() || a.rij.tekens[0].plaats != -1) continue;
+    // The characters of the other rows: along the line within this first
+    // row, across no further than eleven rows of pairs, each by its place
+    // in the symbol (a row read from the wrong end gives other places, which
+    // the symbol's finder sequence leaves out), the value most rows agree on.
+    const float module = lengte / float(17 * a.rij.tekens.size() + 15 * ((a.rij.tekens.size() + 1) / 2) + 2);
+    struct Stem {
+      int waarde, controle, aantal;
+    };
+    std::array<std::vector<Stem>, 23> stemmen;
+    for (const auto& b : rijen) {
+      if (--werk <= 0) break;
+      if (b.rij.soort != S::Uitgebreid || b.kolom != a.kolom) continue;
+      if (std::fabs(b.lijn - a.lijn) > 11 * 40 * module || b.rij.begin < a.rij.begin - 0.1f * lengte ||
+          b.rij.eind > a.rij.eind + 0.1f * lengte)
+        continue;
+      for (const auto& t : b.rij.tekens) {
+        if (t.plaats < 0 || t.plaats >= 23) continue;
+        auto& lijst = stemmen[std::size_t(t.plaats)];
+        auto st = std::find_if(lijst.begin(), lijst.end(), [&](const Stem& x) { return x.waarde == t.waarde; });
+        if (st != lijst.end()) ++st->aantal;
+        else if (lijst.size() < 8) lijst.push_back({t.waarde, t.controle, 1});
+      }
+    }
+    // Where two values are about as common (a row read from the wrong end
+    // lands on the places of another row with the same finder), both are
+    // tried; the check picks.
+    std::optional<std::string> tekst;
+    for (int n = int(std::max<std::size_t>(4, a.rij.tekens.size())); n <= 22 && !tekst && werk > 0; ++n) {
+      const auto plaatsen = uitgebreide_plaatsen(n);
+      bool kan = true;
+      for (std::size_t k = 0; k < a.rij.tekens.size() && kan; ++k) kan = a.rij.tekens[k].plaats == plaatsen[k];
+      std::vector<std::vector<const Stem*>> keuzes;
+      std::size_t combinaties_n = 1;
+      for (std::size_t k = a.rij.tekens.size(); k < std::size_t(n) && kan; ++k) {
+        std::vector<const Stem*> lijst;
+        for (const auto& st : stemmen[std::size_t(plaatsen[k])]) lijst.push_back(&st);
+        std::stable_sort(lijst.begin(), lijst.end(), [](const Stem* x, const Stem* y) { return x->aantal > y->aantal; });
+        while (lijst.size() > 1 && (2 * lijst.back()->aantal < lijst.front()->aantal || lijst.size() > 2 ||
+                                    combinaties_n * lijst.size() > 256))
+          lijst.pop_back();
+        kan = !lijst.empty();
+        combinaties_n *= std::max<std::size_t>(1, lijst.size());
+        keuzes.push_back(std::move(lijst));
+      }
+      for (std::size_t c = 0; c < combinaties_n && kan && !tekst && werk > 0; ++c, werk -= 20) {
+        std::vector<DataBarRij::Teken> reeks = a.rij.tekens;
+        std::size_t rest = c;
+        for (std::size_t k = 0; k < keuzes.size(); ++k) {
+          const Stem* st = keuzes[k][rest % keuzes[k].size()];
+          rest /= keuzes[k].size();
+          reeks.push_back({st->waarde, plaatsen[a.rij.tekens.size() + k], st->controle});
+        }
+        tekst = uitgebreid_tekst(reeks);
+      }
+    }
+    if (tekst) uit.push_back({i, {Codeformaat::DataBarExpanded, *tekst, a.rij.begin, a.rij.eind}});
+  }
+  return uit;
+}
+
+void lees_databar(std::span<const float> r, std::vector<Streepvondst>& uit) {
+  for (std::size_t s = 1; s + 22 < r.size(); s += 2) {
+    if (auto t = lees_omni(r, s)) {
+      uit.push_back({Codeformaat::DataBar, *t, positie(r, s), positie(r, s + 45)});
+      s += 44;
+      continue;
+    }
+    if (auto t = lees_uitgebreid(r, s)) {
+      uit.push_back({Codeformaat::DataBarExpanded, t->first, positie(r, s), positie(r, t->second)});
+    }
+  }
+}
+
