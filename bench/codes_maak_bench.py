@@ -115,6 +115,7 @@ def maak_code(r, map_, n, soort=None):
             zint(["-b", "MICROQR", "--secure=%d" % r.randint(1, 3), "-d", t], bestand)
         except subprocess.CalledProcessError:
             zint(["-b", "MICROQR", "-d", t], bestand)
+        return bestand, soort, t, True
     if soort == "Aztec":
         # A train ticket, a long number, a text or one with letters beyond
         # ASCII (as bytes); compact and full-range symbols at every level

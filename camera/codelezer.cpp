@@ -86,7 +86,7 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   std::vector<Vinderpatroon> losse_vinders;
   for (auto& q : lees_qr_codes(b.beeld, opties.harder, qr_budget, &losse_vinders))
     voeg_toe(Codeformaat::Qr, std::move(q.tekst));
-  for (auto& t : lees_microqr_codes(b.beeld, losse_vinders, microqr_budget)) voeg_toe(Codeformaat::MicroQr, std::move(t));
+  for (auto& t : lees_microqr_codes(b.beeld, *g, b.drempels, losse_vinders, microqr_budget)) voeg_toe(Codeformaat::MicroQr, std::move(t));
   // The Data Matrix search marks shapes in the picture; nothing reads it after.
   for (auto& d : lees_datamatrix_codes(std::move(b.beeld), opties.harder, dm_budget))
     voeg_toe(Codeformaat::DataMatrix, std::move(d.tekst));
