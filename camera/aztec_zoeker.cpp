@@ -7,6 +7,7 @@
 
 #include "camera/aztec_symbool.h"
 #include "camera/perspectief.h"
+#include "camera/rooster_passen.h"
 
 namespace {
 
@@ -14,6 +15,8 @@ constexpr double PI = 3.14159265358979323846;
 constexpr int STRALEN = 64;
 // No more candidates than this are gathered from one picture.
 constexpr std::size_t MAX_KANDIDATEN = 400;
+// No more fixed modules than this set a map right.
+constexpr std::size_t MAX_BEKEND = 1200;
 
 struct Beeld {
   const Grijsbeeld& g;
@@ -98,12 +101,15 @@ std::vector<Kandidaat> zoek_kandidaten(const Beeld& b, bool harder) {
   for (int y = 0; y < h && uit.size() < MAX_KANDIDATEN; y += stap) {
     runs.clear();
     begin.clear();
-    bool kleur = b.donker(0, y);
+    // Straight along the row's pixels and the thresholds of its blocks.
+    const std::uint8_t* rij = b.g.pixels.data() + std::size_t(y) * std::size_t(w);
+    const std::uint8_t* drempel = b.d.waarden.data() + std::size_t(std::uint32_t(y) / Drempelkaart::blok) * b.d.kolommen;
+    bool kleur = rij[0] < drempel[0];
     int start = 0;
     // Runs alternate in colour; the first one's colour is kleur.
     const bool eerste = kleur;
     for (int x = 1; x <= w; ++x) {
-      const bool k = x < w && b.donker(x, y);
+      const bool k = x < w && rij[x] < drempel[std::uint32_t(x) / Drempelkaart::blok];
       if (x == w || k != kleur) {
         runs.push_back(x - start);
         begin.push_back(start);
@@ -245,6 +251,59 @@ std::pair<int, int> gedraaid(int stand, int u, int v) {
   return (stand & 4) ? std::pair{sx * v, sy * u} : std::pair{sx * u, sy * v};
 }
 
+// The modules of a symbol whose colour its kind fixes, around the centre
+// in the map's own turn: the bull's-eye, the orientation marks and, in a
+// full-range symbol, the reference grid (every sixteenth row and column
+// from the centre, dark where the other coordinate is even), no farther
+// than `tot` modules from the centre.
+std::vector<BekendeModule> vaste_modules(bool compact, int stand, int zijde, int tot) {
+  std::vector<BekendeModule> uit;
+  const int oog = compact ? 4 : 6, helft = zijde / 2;
+  tot = std::min(tot, helft);
+  for (int y = -oog; y <= oog; ++y)
+    for (int x = -oog; x <= oog; ++x)
+      uit.push_back({double(x), double(y), std::max(std::abs(x), std::abs(y)) % 2 == 0});
+  for (const auto& o : aztec_orientatie(compact)) {
+    auto [x, y] = gedraaid(stand, o.x, o.y);
+    uit.push_back({double(x), double(y), o.donker});
+  }
+  if (compact) return uit;
+  const int ring = aztec_modusring(false);
+  for (int lijn = -(tot / 16) * 16; lijn <= tot; lijn += 16)
+    for (int t = -tot; t <= tot; ++t) {
+      if (std::abs(t) <= ring && std::abs(lijn) <= ring) continue;
+      uit.push_back({double(t), double(lijn), t % 2 == 0});
+      if (lijn != t || std::abs(t) % 16 != 0) uit.push_back({double(lijn), double(t), t % 2 == 0});
+    }
+  return uit;
+}
+
+// The map set right against the symbol's fixed modules, from the centre
+// outwards: each reach of the reference grid sets the map for the next.
+std::optional<Perspectief> passend_rooster(const Beeld& b, const Perspectief& p, bool compact, int stand, int zijde) {
+  const double module = std::hypot(p.naar(1, 0).x - p.naar(0, 0).x, p.naar(1, 0).y - p.naar(0, 0).y);
+  const double h = zijde / 2;
+  const std::array<Punt, 4> hoeken{Punt{-h, -h}, Punt{h, -h}, Punt{h, h}, Punt{-h, h}};
+  std::optional<Perspectief> kaart = p;
+  for (int tot = compact ? zijde : 17;; tot += 16) {
+    auto bekend = vaste_modules(compact, stand, zijde, tot);
+    // A large symbol's grid holds thousands of modules: a share of them
+    // spread over rows and columns alike (picked by a hash of the place in
+    // the list, which alternates between the two) sets the map as well,
+    // in bounded time.
+    if (bekend.size() > MAX_BEKEND) {
+      const std::uint32_t deel = std::uint32_t((bekend.size() + MAX_BEKEND - 1) / MAX_BEKEND);
+      std::size_t n = 0;
+      for (std::size_t i = 0; i < bekend.size(); ++i)
+        if (((std::uint32_t(i) * 0x9E3779B1u) >> 16) % deel == 0) bekend[n++] = bekend[i];
+      bekend.resize(n);
+    }
+    kaart = rooster_passen(b.g, b.d, *kaart, hoeken, module, bekend, compact);
+    if (!kaart || tot >= zijde / 2) break;
+  }
+  return kaart;
+}
+
 std::optional<AztecInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudget& budget, double& straal) {
   const auto r = randen(b, k);
   std::array<std::optional<std::array<Punt, 4>>, RANDEN> h;
@@ -324,16 +383,29 @@ std::optional<AztecInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudg
         // Nor are a rune's orientation marks allowed a fault.
         if (!m || (m->lagen == 0 && fout > 0)) continue;
         const int zijde = m->lagen ? aztec_zijde(compact, m->lagen) : 11;
-        Modulerooster rooster(zijde, zijde);
-        for (int v = 0; v < zijde; ++v)
-          for (int u = 0; u < zijde; ++u) {
-            auto [x, y] = gedraaid(stand, u - zijde / 2, v - zijde / 2);
-            rooster.zet(u, v, module(x, y));
+        // The map of the rings reads most symbols; failing that, the map
+        // set right against the fixed modules (a large symbol's far layers
+        // drift from the rings).
+        std::optional<Perspectief> gepast;
+        for (int poging = 0; poging < 2; ++poging) {
+          if (poging == 1) {
+            // Setting the map right is an attempt of its own.
+            if (m->lagen == 0 || !budget.neem()) break;
+            gepast = passend_rooster(b, *p, compact, stand, zijde);
+            if (!gepast) break;
           }
-        auto inhoud = lees_aztec_rooster(rooster, *m);
-        if (inhoud) {
-          straal = (zijde / 2.0 + 1) * k.module * 1.5;
-          return inhoud;
+          const Perspectief* kaart = poging == 0 ? &*p : &*gepast;
+          Modulerooster rooster(zijde, zijde);
+          for (int v = 0; v < zijde; ++v)
+            for (int u = 0; u < zijde; ++u) {
+              auto [x, y] = gedraaid(stand, u - zijde / 2, v - zijde / 2);
+              rooster.zet(u, v, b.module(kaart->naar(x, y)));
+            }
+          auto inhoud = lees_aztec_rooster(rooster, *m);
+          if (inhoud) {
+            straal = (zijde / 2.0 + 1) * k.module * 1.5;
+            return inhoud;
+          }
         }
       }
     }

@@ -91,7 +91,8 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   std::vector<Vinderpatroon> losse_vinders;
   for (auto& q : lees_qr_codes(b.beeld, opties.harder, qr_budget, &losse_vinders))
     voeg_toe(Codeformaat::Qr, std::move(q.tekst));
-  for (auto& t : lees_microqr_codes(b.beeld, losse_vinders, microqr_budget)) voeg_toe(Codeformaat::MicroQr, std::move(t));
+  for (auto& t : lees_microqr_codes(b.beeld, *g, b.drempels, losse_vinders, microqr_budget))
+    voeg_toe(Codeformaat::MicroQr, std::move(t));
   // And a rectangular Micro QR code's one.
   for (auto& t : lees_rmqr_codes(b.beeld, losse_vinders, rmqr_budget))
     voeg_toe(Codeformaat::RechthoekigeMicroQr, std::move(t));

@@ -9,6 +9,7 @@
 #include "camera/modulerooster.h"
 #include "camera/perspectief.h"
 #include "camera/qr_segmenten.h"
+#include "camera/rooster_passen.h"
 #include "camera/vinderkaart.h"
 
 namespace {
@@ -81,9 +82,52 @@ void tijdpunten(const Bitbeeld& b, const Perspectief& h, int n, bool kolom, std:
   naar.insert(naar.end(), p.begin(), p.end());
 }
 
-// The symbol that lies a given way round the finder: the format, then maps
-// fitted to the timing patterns, and stretched, until one reads.
-std::optional<std::string> lees_zo(const Bitbeeld& b, const Vinderpatroon& f, const Perspectief& kaart) {
+// The modules of an n-module symbol whose colour is fixed, at most `tot`
+// modules right of or below the finder's corner: the finder, its
+// separator, the timing patterns and the quiet zone around the symbol.
+std::vector<BekendeModule> vaste_modules(int n, int tot) {
+  std::vector<BekendeModule> uit;
+  auto zet = [&](int x, int y, bool donker) {
+    if (x <= tot && y <= tot) uit.push_back({x + 0.5, y + 0.5, donker});
+  };
+  for (int y = 0; y < 7; ++y)
+    for (int x = 0; x < 7; ++x) zet(x, y, std::max(std::abs(x - 3), std::abs(y - 3)) != 2);
+  for (int k = 0; k <= 7; ++k) zet(7, k, false), zet(k, 7, false);
+  for (int k = 8; k < n; ++k) zet(k, 0, k % 2 == 0), zet(0, k, k % 2 == 0);
+  for (int k = -1; k <= n; ++k) zet(k, -1, false), zet(-1, k, false), zet(k, n, false), zet(n, k, false);
+  return uit;
+}
+
+// The map set right against the fixed modules, from the finder outwards.
+std::optional<Perspectief> gepaste_kaart(const Grijsbeeld& g, const Drempelkaart& d, const Perspectief& kaart, int n) {
+  const double module = std::hypot(kaart.naar(1, 0).x - kaart.naar(0, 0).x, kaart.naar(1, 0).y - kaart.naar(0, 0).y);
+  const std::array<Punt, 4> hoeken{Punt{0, 0}, Punt{double(n), 0}, Punt{double(n), double(n)}, Punt{0, double(n)}};
+  std::optional<Perspectief> h = kaart;
+  for (int tot : {10, n}) {
+    h = rooster_passen(g, d, *h, hoeken, module, vaste_modules(n, tot), true);
+    if (!h) return std::nullopt;
+  }
+  return h;
+}
+
+// The grid through a map, each module by its grey value at the centre.
+std::optional<Modulerooster> grijs_bemonsterd(const Grijsbeeld& g, const Drempelkaart& d, const Perspectief& h,
+                                              int n) {
+  Modulerooster r(n, n);
+  for (int y = 0; y < n; ++y)
+    for (int x = 0; x < n; ++x) {
+      const auto z = donker_op(g, d, h.naar(x + 0.5, y + 0.5));
+      if (!z) return std::nullopt;
+      r.zet(x, y, *z);
+    }
+  return r;
+}
+
+// The symbol that lies a given way round the finder: the format, then the
+// map set right against the fixed modules; failing that, maps fitted to the
+// timing patterns, and stretched, until one reads.
+std::optional<std::string> lees_zo(const Bitbeeld& b, const Grijsbeeld& g, const Drempelkaart& d,
+                                   const Vinderpatroon& f, const Perspectief& kaart) {
   // The format modules next to the finder, read through the map and
   // through it shrunk a little (blur makes the finder look larger); the
   // reading nearest a format word wins.
@@ -99,6 +143,17 @@ std::optional<std::string> lees_zo(const Bitbeeld& b, const Vinderpatroon& f, co
     }
   if (!formaat) return std::nullopt;
   const int n = microqr_zijde(formaat->versie);
+  auto lees = [](const Modulerooster& r) -> std::optional<std::string> {
+    auto data = lees_microqr_rooster(r);
+    if (!data) return std::nullopt;
+    auto inhoud = lees_microqr_segmenten(data->data, data->bits, data->formaat.versie);
+    if (inhoud && !inhoud->tekst.empty()) return std::move(inhoud->tekst);
+    return std::nullopt;
+  };
+  const auto gepast = gepaste_kaart(g, d, kaart, n);
+  if (gepast)
+    if (auto r = grijs_bemonsterd(g, d, *gepast, n))
+      if (auto t = lees(*r)) return t;
   const std::array<Punt, 4> finder{Punt{0, 0}, Punt{7, 0}, Punt{7, 7}, Punt{0, 7}};
   std::vector<Punt> van(finder.begin(), finder.end()), naar;
   for (const auto& p : finder) naar.push_back(kaart.naar(p.x, p.y));
@@ -111,6 +166,7 @@ std::optional<std::string> lees_zo(const Bitbeeld& b, const Vinderpatroon& f, co
     if (auto passend = perspectief_passend(van, naar)) kaarten.push_back(*passend);
     if (auto affien = affien_passend(van, naar)) grond.push_back(*affien);
   }
+  if (gepast) grond.push_back(*gepast);
   grond.push_back(kaart);
   // Each also stretched a little about the finder's centre along either
   // side, for where a timing pattern blurred away.
@@ -120,15 +176,13 @@ std::optional<std::string> lees_zo(const Bitbeeld& b, const Vinderpatroon& f, co
   for (const auto& h : kaarten) {
     auto r = bemonster_rooster(b, h, n, n);
     if (!r) continue;
-    auto data = lees_microqr_rooster(*r);
-    if (!data) continue;
-    auto inhoud = lees_microqr_segmenten(data->data, data->bits, data->formaat.versie);
-    if (inhoud && !inhoud->tekst.empty()) return std::move(inhoud->tekst);
+    if (auto t = lees(*r)) return t;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> lees_rond(const Bitbeeld& b, const Vinderpatroon& f) {
+std::optional<std::string> lees_rond(const Bitbeeld& b, const Grijsbeeld& g, const Drempelkaart& d,
+                                     const Vinderpatroon& f) {
   auto hoeken = vinderhoeken(b, f);
   if (!hoeken) return std::nullopt;
   // Each way round the finder that its surroundings fit (separator,
@@ -145,18 +199,18 @@ std::optional<std::string> lees_rond(const Bitbeeld& b, const Vinderpatroon& f) 
   }
   std::stable_sort(standen.begin(), standen.end(), [](const Stand& a, const Stand& c) { return a.score > c.score; });
   for (const auto& s : standen)
-    if (auto t = lees_zo(b, f, s.kaart)) return t;
+    if (auto t = lees_zo(b, g, d, f, s.kaart)) return t;
   return std::nullopt;
 }
 
 }  // namespace
 
-std::vector<std::string> lees_microqr_codes(const Bitbeeld& b, const std::vector<Vinderpatroon>& vinders,
-                                            Zoekbudget& budget) {
+std::vector<std::string> lees_microqr_codes(const Bitbeeld& b, const Grijsbeeld& g, const Drempelkaart& d,
+                                            const std::vector<Vinderpatroon>& vinders, Zoekbudget& budget) {
   std::vector<std::string> uit;
   for (const auto& f : vinders) {
     if (!budget.neem()) break;
-    if (auto t = lees_rond(b, f)) uit.push_back(std::move(*t));
+    if (auto t = lees_rond(b, g, d, f)) uit.push_back(std::move(*t));
   }
   return uit;
 }

@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "camera/binariseren.h"
 #include "camera/grijsbeeld.h"
 #include "camera/qr_zoeker.h"
 #include "camera/zoekbudget.h"
 
 // The Micro QR codes around the given finder patterns (best first); each
-// finder tried spends from the budget.
-std::vector<std::string> lees_microqr_codes(const Bitbeeld& b, const std::vector<Vinderpatroon>& vinders,
-                                            Zoekbudget& budget);
+// finder tried spends from the budget. The grey picture and its thresholds
+// (those `b` was made with) set the map right over the whole symbol.
+std::vector<std::string> lees_microqr_codes(const Bitbeeld& b, const Grijsbeeld& g, const Drempelkaart& d,
+                                            const std::vector<Vinderpatroon>& vinders, Zoekbudget& budget);

@@ -215,6 +215,32 @@ def main():
                         "-attenuate", "0.4", "+noise", "Gaussian", "-colorspace", "Gray", "-quality", "50",
                         os.path.join(MAP, "foto_rmqr.jpg")], check=True)
     code("foto_rmqr.jpg", "rMQR Code", "LOT 7734-B / 2026")
+    # Clean symbols as a page renders them: made at one pixel a module and
+    # resampled to three in the middle of a page (the edges blur a little,
+    # the symbol lies off the pixel grid by a fraction). A large full-range
+    # Aztec symbol and Micro QR codes whose far modules a map fitted to the
+    # finder alone misses.
+    with tempfile.TemporaryDirectory() as t:
+        for bestand, args, formaat, tekst, pagina in [
+            ("aztec_vol_geschaald.png", ["-b", "AZTEC", "--secure=2"], "Aztec", "0370796813576228285314139380024298445717"
+             "157446273946384871375031302764721306612660904894368425427900655019160377184361193524040269428901001058"
+             "84268653679294804054184752410718", (1024, 768)),
+            ("mqr_m3_geschaald.png", ["-b", "MICROQR", "--secure=1"], "Micro QR Code", "7pcSAOog", (1024, 768)),
+            ("mqr_m3_geschaald_klein.png", ["-b", "MICROQR", "--secure=1"], "Micro QR Code", "JUGz", (800, 600)),
+            ("mqr_m4_geschaald.png", ["-b", "MICROQR", "--secure=3"], "Micro QR Code", "I", (800, 600)),
+        ]:
+            klein = os.path.join(t, "k.png")
+            subprocess.run(["zint", "--quietzones", "--scale=0.5", "-o", klein] + args + ["-d", tekst], check=True,
+                           stdout=subprocess.DEVNULL)
+            w, h = (int(v) for v in subprocess.run(["identify", "-format", "%w %h", klein], check=True,
+                                                   capture_output=True, text=True).stdout.split())
+            paren = " ".join("%d,%d %.2f,%.2f" % (x, y, pagina[0] / 2 + 3 * (x - w / 2), pagina[1] / 2 + 3 * (y - h / 2))
+                             for x, y in [(0, 0), (w, 0), (w, h), (0, h)])
+            subprocess.run(["convert", "-size", "%dx%d" % pagina, "xc:white", "(", klein, "-alpha", "set",
+                            "-virtual-pixel", "transparent", "-define", "distort:viewport=%dx%d+0+0" % pagina,
+                            "-distort", "Perspective", paren, ")", "-composite", "-colorspace", "Gray",
+                            os.path.join(MAP, bestand)], check=True)
+            code(bestand, formaat, tekst)
 
     # A page with a payment code and a product code.
     with tempfile.TemporaryDirectory() as t:
