@@ -94,6 +94,11 @@ struct PictogramSoort {
   static H leeg() { return nullptr; }
   static void sluit(H h) { ::DestroyIcon(h); }
 };
+struct HaakSoort {
+  using H = HHOOK;
+  static H leeg() { return nullptr; }
+  static void sluit(H h) { ::UnhookWindowsHookEx(h); }
+};
 struct SneltoetsenSoort {
   using H = HACCEL;
   static H leeg() { return nullptr; }
@@ -141,9 +146,12 @@ using Lettertypehandle = Eigenaar<GdiSoort<HFONT>>;
 using Bitmaphandle = Eigenaar<GdiSoort<HBITMAP>>;
 using Kwasthandle = Eigenaar<GdiSoort<HBRUSH>>;
 using Penhandle = Eigenaar<GdiSoort<HPEN>>;
+using Gebiedhandle = Eigenaar<GdiSoort<HRGN>>;
 // An icon from CreateIcon or LoadImage without LR_SHARED (not for LoadIcon).
 using Pictogramhandle = Eigenaar<PictogramSoort>;
 using Sneltoetsentabel = Eigenaar<SneltoetsenSoort>;
+// A hook from SetWindowsHookEx.
+using Haak = Eigenaar<HaakSoort>;
 // A menu that no window holds (a window destroys its own menu bar).
 using Menuhandle = Eigenaar<MenuSoort>;
 // Global memory from GlobalAlloc or a common dialog.

@@ -1,5 +1,6 @@
 #include "proef/schermafbeelding.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -40,4 +41,24 @@ std::string bmp_bestand(std::string_view infokop, std::span<const std::uint8_t> 
   b += infokop.substr(0, 40);
   b.append(reinterpret_cast<const char*>(pixels.data()), pixels.size());
   return b;
+}
+
+bool is_een_kleur(std::span<const std::uint8_t> pixels, std::int32_t breedte, std::int32_t hoogte, std::int32_t x,
+                  std::int32_t y, std::int32_t w, std::int32_t h) {
+  // Clip to the picture.
+  const std::int64_t x0 = std::max<std::int64_t>(0, x), y0 = std::max<std::int64_t>(0, y);
+  const std::int64_t x1 = std::min<std::int64_t>(breedte, static_cast<std::int64_t>(x) + w);
+  const std::int64_t y1 = std::min<std::int64_t>(hoogte, static_cast<std::int64_t>(y) + h);
+  if (x0 >= x1 || y0 >= y1) return true;
+  if (static_cast<std::uint64_t>(breedte) * static_cast<std::uint64_t>(hoogte) * 4 > pixels.size()) return true;
+  const std::uint8_t* eerste = nullptr;
+  for (std::int64_t rij = y0; rij < y1; ++rij) {
+    const std::int64_t regel = hoogte - 1 - rij;  // the bottom row is stored first
+    for (std::int64_t k = x0; k < x1; ++k) {
+      const std::uint8_t* p = pixels.data() + static_cast<std::size_t>((regel * breedte + k) * 4);
+      if (!eerste) eerste = p;
+      else if (p[0] != eerste[0] || p[1] != eerste[1] || p[2] != eerste[2]) return false;
+    }
+  }
+  return true;
 }

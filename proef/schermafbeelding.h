@@ -11,10 +11,20 @@
 #include "kern/resultaat.h"
 #include "kern/venster.h"
 
-// Captures the window as it stands on the screen and writes the file
-// (created or replaced). Fails with "GetDIBits lukte niet" when the pixels
-// cannot be read, or the system's text when the file cannot be written.
+// Captures the window and writes the file (created or replaced). The window
+// is first asked to draw itself (PrintWindow with its full content), so that
+// a window standing over it stays out of the picture; when that fails or its
+// inside comes out in one colour, the picture is copied from the screen with
+// the window brought to the top for the moment. The logbook says which.
+// Fails with "GetDIBits lukte niet" when the pixels cannot be read, or the
+// system's text when the file cannot be written.
 Resultaat<void> bewaar_schermafbeelding(Venster venster, const fs::path& pad);
+
+// True when every pixel of the rectangle (left, top, width, height; top-down
+// rows) of a 32-bit bottom-up picture of the given size has the same blue,
+// green and red; also for an empty rectangle. The fourth byte is not looked at.
+bool is_een_kleur(std::span<const std::uint8_t> pixels, std::int32_t breedte, std::int32_t hoogte, std::int32_t x,
+                  std::int32_t y, std::int32_t w, std::int32_t h);
 
 // The number of pixel bytes of a w x h picture (4 per pixel), none when it
 // does not fit a signed 32-bit number or a side is not positive.

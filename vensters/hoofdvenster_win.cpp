@@ -66,8 +66,9 @@ void rond_vlak(HDC dc, const RECT& r, int ronding, COLORREF vulling, COLORREF ra
   RoundRect(dc, r.left, r.top, r.right, r.bottom, ronding, ronding);
 }
 
-void schilder(HWND venster) {
-  Schilderbeurt beurt(venster);
+// Paints the whole inside on dc: for WM_PAINT and, so that a picture of the
+// window drawn through messages shows the same, for WM_PRINTCLIENT.
+void schilder_op(HWND venster, HDC doel) {
   if (!staat_cel) return;
   const Hoofdvenster& st = *staat_cel;
   const Lettertypen& letters = *st.lettertypen;
@@ -77,7 +78,7 @@ void schilder(HWND venster) {
   const int W = c.right, H = c.bottom;
   const int dpi = venster_dpi(venster);
   auto s = [&](int v) { return schaal(v, dpi); };
-  Dubbelbuffer buf(beurt.dc(), W, H);
+  Dubbelbuffer buf(doel, W, H);
   HDC m = buf.dc();
   vul_rechthoek(m, {0, 0, std::max(1, W), std::max(1, H)}, t.achtergrond);
   const int B = s(140);
@@ -100,6 +101,11 @@ void schilder(HWND venster) {
   teken_tekst(m, tekst_met("Voetregel", {std::string(VERSIE)}), {x, H - s(44), W - x, H - s(12)},
               letters.kleiner.get(), t.tekst_zacht, DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
   buf.kopieer(0, 0);
+}
+
+void schilder(HWND venster) {
+  Schilderbeurt beurt(venster);
+  schilder_op(venster, beurt.dc());
 }
 
 void teken_tegel(const DRAWITEMSTRUCT& item) {
@@ -369,6 +375,9 @@ LRESULT CALLBACK hoofdvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARAM 
       return 0;
     case WM_PAINT:
       schilder(venster);
+      return 0;
+    case WM_PRINTCLIENT:
+      schilder_op(venster, reinterpret_cast<HDC>(w));
       return 0;
     case WM_CLOSE: {
       bool zonder_vraag = staat_cel && (staat_cel->startopties.demo || staat_cel->startopties.schermafbeelding);
