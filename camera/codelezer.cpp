@@ -5,6 +5,7 @@
 #include "camera/aztec_zoeker.h"
 #include "camera/binariseren.h"
 #include "camera/datamatrix_zoeker.h"
+#include "camera/maxicode_zoeker.h"
 #include "camera/microqr_zoeker.h"
 #include "camera/pdf417_zoeker.h"
 #include "camera/qr_zoeker.h"
@@ -50,6 +51,7 @@ const char* formaatnaam(Codeformaat f) {
     case Codeformaat::Pdf417: return "PDF417";
     case Codeformaat::MicroQr: return "Micro QR Code";
     case Codeformaat::Aztec: return "Aztec";
+    case Codeformaat::MaxiCode: return "MaxiCode";
   }
   return "?";
 }
@@ -76,6 +78,7 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   Zoekbudget qr_budget{opties.harder ? 200 : 60}, dm_budget{opties.harder ? 200 : 60},
       pdf417_budget{opties.harder ? 60 : 20}, microqr_budget{opties.harder ? 60 : 20};
   Zoekbudget aztec_budget{opties.harder ? 60 : 20};
+  Zoekbudget maxicode_budget{opties.harder ? 30 : 10};
   auto voeg_toe = [&](Codeformaat f, std::string tekst) {
     if (uit.size() >= opties.max_codes || tekst.empty()) return;
     for (const auto& c : uit)
@@ -94,6 +97,8 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
     voeg_toe(Codeformaat::Pdf417, std::move(t));
   for (auto& a : lees_aztec_codes(*g, b.drempels, opties.harder, aztec_budget))
     voeg_toe(Codeformaat::Aztec, std::move(a.tekst));
+  for (auto& m : lees_maxicode_codes(*g, b.drempels, opties.harder, maxicode_budget))
+    voeg_toe(Codeformaat::MaxiCode, std::move(m.tekst));
   for (auto& s : lees_streepcodes(*g, b.drempels, opties.harder)) voeg_toe(s.formaat, std::move(s.tekst));
   return uit;
 }

@@ -14,6 +14,8 @@ MAP = os.path.join(HIER, "fixtures")
 TICKET = "NS 2026-12-15 Utrecht Centraal > Amsterdam Centraal 2e klas enkele reis 1x volw. 17,60 EUR #9X4K2M"
 # Every Aztec mode: upper, lower, mixed, punctuation, digits and a byte.
 MODI = "ABC def 123,45. @\\^_`|~\t{}[]<>?; x:y\r\nZ9 caf\u00e9"
+# MaxiCode's five code sets with their shifts and latches, and nine digits.
+MAXI_SETS = "Pakket 123456789 naar Utrecht; caf\u00e9 \u00c6r\u00f8 \u00b15 \u00bf? {x}\x01"
 BETAAL = "BCD\n002\n1\nSCT\nRABONL2U\nGemeente Utrecht\nNL44RABO0123456789\nEUR12.50\n\n\nAanslag 2026"
 
 
@@ -144,6 +146,29 @@ def main():
     ]:
         zint(bestand, args + ["--scale=2"])
         code(bestand, "Aztec", tekst)
+
+    # MaxiCode: modes 2 and 3 with their structured carrier message (also in
+    # the transport format, whose header stays in front), every code set and
+    # nine digits in mode 4, modes 5 and 6, an ECI and a part of a structured
+    # message.
+    for bestand, args, tekst in [
+        ("maxi_modus2.png", ["--mode=2", "--primary=152382802840001", "--esc", "-d",
+                             "[)>\\R01\\G961Z00004951\\GUPSN\\G06X610\\G159\\G1234567\\G1/1\\G\\GY\\G634 ALPHA DR"
+                             "\\GPITTSBURGH\\GPA\\R\\E"],
+         "[)>\x1e01\x1d96152382802\x1d840\x1d001\x1d1Z00004951\x1dUPSN\x1d06X610\x1d159\x1d1234567\x1d1/1"
+         "\x1d\x1dY\x1d634 ALPHA DR\x1dPITTSBURGH\x1dPA\x1e\x04"),
+        ("maxi_modus2_kort.png", ["--mode=2", "--primary=12345528001", "-d", "Pakket 1 van 2"],
+         "12345\x1d528\x1d001\x1dPakket 1 van 2"),
+        ("maxi_modus3.png", ["--mode=3", "--primary=B1050056999", "-d", "HELLO WORLD"],
+         "B1050 \x1d056\x1d999\x1dHELLO WORLD"),
+        ("maxi_modus4.png", ["--mode=4", "-d", MAXI_SETS], MAXI_SETS),
+        ("maxi_modus5.png", ["--mode=5", "-d", "Extra veilig: 2026-12-15"], "Extra veilig: 2026-12-15"),
+        ("maxi_modus6.png", ["--mode=6", "-d", "LEZER INSTELLEN 42"], "LEZER INSTELLEN 42"),
+        ("maxi_eci.png", ["--mode=4", "--eci=7", "-d", "Жук 7"], "Жук 7"),
+        ("maxi_deel.png", ["--mode=4", "--structapp=2,3", "-d", "Tweede deel van drie"], "Tweede deel van drie"),
+    ]:
+        zint(bestand, ["-b", "MAXICODE"] + args)
+        code(bestand, "MaxiCode", tekst)
 
     # A page with a payment code and a product code.
     with tempfile.TemporaryDirectory() as t:
