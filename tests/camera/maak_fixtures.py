@@ -213,7 +213,19 @@ def main():
                         "Multiply", "-composite", "-blur", "0x0.8", "-seed", "29", "-attenuate", "0.4", "+noise",
                         "Gaussian", "-colorspace", "Gray", "-quality", "50", os.path.join(MAP, "foto_aztec.jpg")],
                        check=True)
+        # A parcel label, photographed: seen at a slant, turned, unevenly
+        # lit, blurred, noisy, as JPEG.
+        subprocess.run(["zint", "--quietzones", "-b", "MAXICODE", "--mode=3", "--primary=3511AB528001", "-d",
+                        "Pakket 12 van 40", "-o", os.path.join(t, "m.png")], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "600x560", "xc:gray93", os.path.join(t, "m.png"), "-gravity", "center",
+                        "-composite", "-virtual-pixel", "background", "-background", "gray93", "-distort",
+                        "Perspective", "0,0 30,20 600,0 570,0 0,560 0,560 600,560 600,520", "-rotate", "23",
+                        "(", "+clone", "-sparse-color", "Barycentric", "0,0 gray100 %w,%h gray70", ")", "-compose",
+                        "Multiply", "-composite", "-blur", "0x0.8", "-seed", "31", "-attenuate", "0.4", "+noise",
+                        "Gaussian", "-colorspace", "Gray", "-quality", "50", os.path.join(MAP, "foto_maxi.jpg")],
+                       check=True)
     code("foto_aztec.jpg", "Aztec", TICKET)
+    code("foto_maxi.jpg", "MaxiCode", "3511AB\x1d528\x1d001\x1dPakket 12 van 40")
     code("foto_pdf417.jpg", "PDF417", "M1JANSEN/PIETER EABC123 AMSJFKKL 0643 123Y012A0042 100")
     code("foto_ean_binnen.jpg", "EAN-13", "7358178397051")
     code("betaal_en_ean.png", "QR Code", BETAAL)
