@@ -72,7 +72,8 @@ def maak_maxicode(r, bestand):
     6), as the readers give it."""
     modus = r.choice([2, 2, 3, 4, 4, 5, 6])
     tekens = string.ascii_letters + string.digits + " .,;:-/()@#&!?"
-    args = ["-b", "MAXICODE", "--mode=%d" % modus, "--esc"]
+    # (At half scale zint draws the rows of hexagons too close together.)
+    args = ["-b", "MAXICODE", "--scale=1", "--mode=%d" % modus, "--esc"]
     if modus in (2, 3):
         if modus == 2:
             postcode = "".join(r.choice(string.digits) for _ in range(r.choice([5, 9])))
@@ -101,7 +102,7 @@ def maak_maxicode(r, bestand):
     except subprocess.CalledProcessError:
         # Too long for the symbol: a short text in mode 4.
         tekst = willekeurige_tekst(r, 12, string.ascii_letters)
-        zint(["-b", "MAXICODE", "--mode=4", "-d", tekst], bestand)
+        zint(["-b", "MAXICODE", "--scale=1", "--mode=4", "-d", tekst], bestand)
     return bestand, "MaxiCode", tekst, True
 
 
@@ -265,10 +266,10 @@ def maak_foto(r, tijdelijk, uit, nummer, soort=None, schoon=False):
         module = r.uniform(1.4, 5.0)
         kleinste_module = 1.4
         if code_soort == "MaxiCode":
-            # zint draws MaxiCode at about five pixels a module: 2.5 to 6.
-            module, kleinste_module = r.uniform(0.5, 1.2), 0.5
+            # zint draws MaxiCode at about ten pixels a module: 2.5 to 6.
+            module, kleinste_module = r.uniform(0.25, 0.6), 0.25
         if schoon:
-            hoek, scheef, module = 0, 0, 3.0 if code_soort != "MaxiCode" else 0.8
+            hoek, scheef, module = 0, 0, 3.0 if code_soort != "MaxiCode" else 0.4
         midden = (cw * (cx + 0.5), ch / 2)
         for _ in range(40):
             pts = hoeken(r, w, h, module, hoek, scheef, midden)
@@ -278,7 +279,7 @@ def maak_foto(r, tijdelijk, uit, nummer, soort=None, schoon=False):
             module *= 0.9
         if module < kleinste_module:
             continue
-        kleinste = min(kleinste, module * (5 if code_soort == "MaxiCode" else 1))
+        kleinste = min(kleinste, module * (10 if code_soort == "MaxiCode" else 1))
         paren = " ".join("%d,%d %.2f,%.2f" % (x, y, p[0], p[1])
                          for (x, y), p in zip([(0, 0), (w, 0), (w, h), (0, h)], pts))
         opdracht += ["(", bestand, "-alpha", "set", "-virtual-pixel", "transparent",

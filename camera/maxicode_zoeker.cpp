@@ -61,8 +61,7 @@ bool zeven_runs(const int* w) {
 }
 
 // The runs through the light point (x, y) in direction (dx, dy): the
-// centre of the light run holding it and the mean ring width, when three
-// rings show either side.
+// middle of the three rings either side and the mean ring width.
 std::optional<std::pair<double, double>> kruis(const Beeld& b, int x, int y, int dx, int dy, int max) {
   if (b.donker(x, y)) return std::nullopt;
   int w[7] = {};
@@ -91,7 +90,9 @@ std::optional<std::pair<double, double>> kruis(const Beeld& b, int x, int y, int
   }
   if (!zeven_runs(w)) return std::nullopt;
   const double breedte = (w[0] + w[1] + w[2] + w[4] + w[5] + w[6]) / 6.0;
-  return std::pair{(voor - terug) / 2.0, breedte};
+  // Halfway between the outer edges: every line across the rings has its
+  // middle on a line through the centre, however small the light centre.
+  return std::pair{(voor - terug + (w[4] + w[5] + w[6]) - (w[0] + w[1] + w[2])) / 2.0, breedte};
 }
 
 std::vector<Kandidaat> zoek_kandidaten(const Beeld& b, bool harder) {
@@ -132,7 +133,7 @@ std::vector<Kandidaat> zoek_kandidaten(const Beeld& b, bool harder) {
       Punt m{cx + 0.5, y + 0.5};
       double ring = 0;
       bool gevonden = true;
-      for (int ronde = 0; ronde < 2 && gevonden; ++ronde) {
+      for (int ronde = 0; ronde < 3 && gevonden; ++ronde) {
         const int x0 = int(std::floor(m.x)), y0 = int(std::floor(m.y));
         auto v = kruis(b, x0, y0, 0, 1, max);
         if (!v) {

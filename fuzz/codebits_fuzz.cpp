@@ -3,9 +3,11 @@
 // (1), Code 128 values (2) and PDF417 codewords, two bytes each, through
 // the error correction at the level of the second byte (3), and Micro QR
 // segments of the version in the second byte, or a Micro QR grid of the
-// rest's bits when they fill one (4); and Aztec data bits, mode messages and
-// codewords (0xA2). No crash, no hang, and any text is UTF-8.
+// rest's bits when they fill one (4); Aztec data bits, mode messages and
+// codewords (0xA2); and MaxiCode codewords, as read or as data given their
+// correction (0x4D). No crash, no hang, and any text is UTF-8.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -19,6 +21,7 @@
 #include "camera/aztec_symbool.h"
 #include "camera/code128.h"
 #include "camera/datamatrix_codering.h"
+#include "camera/maxicode_codering.h"
 #include "camera/microqr_symbool.h"
 #include "camera/pdf417_codering.h"
 #include "camera/pdf417_zoeker.h"
@@ -52,6 +55,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<int> woorden;
     for (std::size_t i = 0; i + 1 < rest.size(); i += 2) woorden.push_back((rest[i] << 8 | rest[i + 1]) & ((1 << b) - 1));
     herstel_aztec_blok(woorden, int(data[1] >> 3) + 1, b);
+    return 0;
+  }
+  // MaxiCode (0x4D): 144 codewords as read, or the data codewords of mode 5
+  // or another mode with their correction added.
+  if (data[0] == 0x4D) {
+    std::array<int, MAXICODE_WOORDEN> woorden{};
+    if (data[1] & 1) {
+      std::vector<int> d(data[1] & 2 ? 78 : 94, 33);
+      for (std::size_t i = 0; i < rest.size() && i < d.size(); ++i) d[i] = rest[i] & 63;
+      woorden = maxicode_met_correctie(d);
+    } else {
+      for (std::size_t i = 0; i < rest.size() && i < woorden.size(); ++i) woorden[i] = rest[i] & 63;
+    }
+    auto m = lees_maxicode_woorden(woorden);
+    controleer(m ? std::optional<std::string>(m->tekst) : std::nullopt);
     return 0;
   }
   switch (data[0] % 5) {

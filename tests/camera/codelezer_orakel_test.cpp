@@ -82,13 +82,14 @@ TEST(Orakels, ZelfdeTekstAlsZXingEnZbar) {
       {"aztec_gs1", zint + "--scale=2 -b AZTEC --gs1 -d '[01]09501101530003[10]AB-1[17]270101'",
        "010950110153000310AB-1\x1D" "17270101", false, "", nullptr, false, false},
       // zbarimg reads no MaxiCode; ZXing-C++ gives the carrier message of
-      // modes 2 and 3 in front of the secondary message, as ours does.
+      // modes 2 and 3 in front of the secondary message, as ours does, and
+      // reads none of these turned 3 degrees and blurred.
       {"maxi_modus2", zint + "-b MAXICODE --mode=2 --primary=123456789528001 -d 'Pakket 3 van 4'",
-       "123456789\x1D" "528\x1D" "001\x1DPakket 3 van 4", false},
+       "123456789\x1D" "528\x1D" "001\x1DPakket 3 van 4", false, "", nullptr, false},
       {"maxi_modus3", zint + "-b MAXICODE --mode=3 --primary=3511AB528002 -d 'Utrecht'",
-       "3511AB\x1D" "528\x1D" "002\x1DUtrecht", false},
+       "3511AB\x1D" "528\x1D" "002\x1DUtrecht", false, "", nullptr, false},
       {"maxi_modus4", zint + "-b MAXICODE --mode=4 -d 'Bestelling 20261215-0042 \xC3\xA9\xC3\xA9n doos'",
-       "Bestelling 20261215-0042 \xC3\xA9\xC3\xA9n doos", false},
+       "Bestelling 20261215-0042 \xC3\xA9\xC3\xA9n doos", false, "", nullptr, false},
   };
   TijdelijkeGegevensmap t;
   for (const auto& c : codes) {
