@@ -78,7 +78,7 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   Zoekbudget qr_budget{opties.harder ? 200 : 60}, dm_budget{opties.harder ? 200 : 60},
       pdf417_budget{opties.harder ? 60 : 20}, microqr_budget{opties.harder ? 60 : 20};
   Zoekbudget aztec_budget{opties.harder ? 60 : 20};
-  Zoekbudget maxicode_budget{opties.harder ? 30 : 10};
+  Zoekbudget maxicode_budget{opties.harder ? 40 : 15};
   auto voeg_toe = [&](Codeformaat f, std::string tekst) {
     if (uit.size() >= opties.max_codes || tekst.empty()) return;
     for (const auto& c : uit)

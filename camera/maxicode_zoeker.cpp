@@ -150,6 +150,12 @@ std::vector<Kandidaat> zoek_kandidaten(const Beeld& b, bool harder) {
         ring = (v->second + hz->second) / 2;
       }
       if (!gevonden) continue;
+      // Round: both diagonals cross the same rings.
+      const int mx = int(std::floor(m.x)), my = int(std::floor(m.y));
+      auto d1 = kruis(b, mx, my, 1, 1, max), d2 = kruis(b, mx, my, 1, -1, max);
+      if (!d1 || !d2) continue;
+      const double schuin = (d1->second + d2->second) / 2 * std::sqrt(2.0);
+      if (schuin < 0.6 * ring || schuin > 1.6 * ring) continue;
       bool dubbel = false;
       for (const auto& k : uit)
         if (std::hypot(k.midden.x - m.x, k.midden.y - m.y) < ring) dubbel = true;
@@ -365,13 +371,12 @@ std::optional<MaxicodeInhoud> lees_met(const Beeld& b, const Kaart& k) {
 }
 
 std::optional<MaxicodeInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudget& budget, double& straal) {
+  if (!budget.neem()) return std::nullopt;
   const auto kaart = ringkaart(b, k);
   if (!kaart) return std::nullopt;
-
-  // The whole symbol must lie in the picture, give or take a module.
+  // Modules below a pixel wide are not read.
   const double schaal = std::sqrt(std::abs(kaart->a * kaart->d - kaart->b * kaart->cc));
   if (schaal < 0.8) return std::nullopt;
-  if (!budget.neem()) return std::nullopt;
   // The turn: every 2 degrees, both faces, then finer around the best.
   struct Stand {
     double maat;
