@@ -401,11 +401,13 @@ std::optional<MaxicodeInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekb
       if (m > maat) maat = m, beste = hoek;
     }
     const Kaart ruw = gedraaid(*kaart, beste, s.spiegel);
-    for (const Kaart& kk : {ruw, verfijnd(b, ruw, schaal)})
-      if (auto inhoud = lees_met(b, kk)) {
-        straal = 18 * schaal;
-        return inhoud;
-      }
+    auto inhoud = lees_met(b, ruw);
+    // Fitting the map to the modules costs more: it pays from the budget.
+    if (!inhoud && budget.neem()) inhoud = lees_met(b, verfijnd(b, ruw, schaal));
+    if (inhoud) {
+      straal = 18 * schaal;
+      return inhoud;
+    }
   }
   return std::nullopt;
 }
