@@ -6,7 +6,7 @@ JPEG artefacts), one to three codes a picture, with a truth file.
 
 Usage: bench/codes_maak_bench.py MAP [AANTAL] [ZAAD] [--soort SOORT]
 
-With --soort (Codabar, Code 93, PDF417, Micro QR, Aztec, rMQR, GS1 DataBar) every picture holds codes of that one
+With --soort (Codabar, Code 93, PDF417, Micro QR, Aztec, rMQR, GS1 DataBar, MaxiCode) every picture holds codes of that one
 kind, the first quarter of them clean (straight, sharp, no noise), the rest
 photographed badly; without it the mix of kinds stays as it was.
 
@@ -64,6 +64,46 @@ QR_TEKSTEN = [
 def zint(args, uit):
     subprocess.run(["zint", "--quietzones", "--scale=0.5", "-o", uit] + args, check=True,
                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def maak_maxicode(r, bestand):
+    """A parcel label (modes 2 and 3, the carrier message in front of the
+    secondary message, also in the transport format) or a text (modes 4 to
+    6), as the readers give it."""
+    modus = r.choice([2, 2, 3, 4, 4, 5, 6])
+    tekens = string.ascii_letters + string.digits + " .,;:-/()@#&!?"
+    # (At half scale zint draws the rows of hexagons too close together.)
+    args = ["-b", "MAXICODE", "--scale=1", "--mode=%d" % modus, "--esc"]
+    if modus in (2, 3):
+        if modus == 2:
+            postcode = "".join(r.choice(string.digits) for _ in range(r.choice([5, 9])))
+        else:
+            postcode = willekeurige_tekst(r, r.randint(3, 6), string.ascii_uppercase + string.digits)
+        land, klasse = "%03d" % r.randint(1, 999), "%03d" % r.randint(1, 999)
+        drager = (postcode if modus == 2 else postcode.ljust(6)) + "\x1d" + land + "\x1d" + klasse + "\x1d"
+        if r.random() < 0.5:
+            velden = ["1Z%08d" % r.randint(0, 10 ** 8 - 1), "UPSN", willekeurige_tekst(r, 6, string.ascii_uppercase + string.digits),
+                      "%03d" % r.randint(1, 366), "%07d" % r.randint(0, 10 ** 7 - 1), "1/1", "", "Y",
+                      willekeurige_tekst(r, r.randint(3, 8), string.ascii_uppercase), "UT"]
+            jaar = "%02d" % r.randint(20, 30)
+            rest = "\x1d".join(velden) + "\x1e\x04"
+            tekst = "[)>\x1e01\x1d" + jaar + drager + rest
+            invoer = "[)>\x1e01\x1d" + jaar + rest
+        else:
+            invoer = willekeurige_tekst(r, r.randint(3, 50), tekens)
+            tekst = drager + invoer
+        args.append("--primary=%s%s%s" % (postcode, land, klasse))
+    else:
+        invoer = willekeurige_tekst(r, r.randint(3, 60 if modus != 5 else 40), tekens + "\u00e9\u00eb\u00fc\u00e7\u00f1\u00df")
+        tekst = invoer
+    ontsnapt = invoer.replace("\\", "\\\\").replace("\x1d", "\\G").replace("\x1e", "\\R").replace("\x04", "\\E")
+    try:
+        zint(args + ["-d", ontsnapt], bestand)
+    except subprocess.CalledProcessError:
+        # Too long for the symbol: a short text in mode 4.
+        tekst = willekeurige_tekst(r, 12, string.ascii_letters)
+        zint(["-b", "MAXICODE", "--scale=1", "--mode=4", "-d", tekst], bestand)
+    return bestand, "MaxiCode", tekst, True
 
 
 def maak_code(r, map_, n, soort=None):
@@ -173,6 +213,8 @@ def maak_code(r, map_, n, soort=None):
             args.insert(2, "--cols=%d" % r.randint(1, 3))
         zint(args, bestand)
         return bestand, soort, tekst, vorm == "DBAR_EXPSTK"
+    if soort == "MaxiCode":
+        return maak_maxicode(r, bestand)
     if soort == "EAN-13":
         d = str(r.randint(1, 9)) + "".join(r.choice(string.digits) for _ in range(11))
         zint(["-b", "EANX", "-d", d], bestand)
@@ -265,8 +307,12 @@ def maak_foto(r, tijdelijk, uit, nummer, soort=None, schoon=False):
         hoek = r.uniform(0, 360) if twee_d else r.choice([0, 90, 180, 270]) + r.uniform(-12, 12)
         scheef = r.uniform(0.02, 0.1) if r.random() < 0.35 else 0
         module = r.uniform(1.4, 5.0)
+        kleinste_module = 1.4
+        if code_soort == "MaxiCode":
+            # zint draws MaxiCode at about ten pixels a module: 2.5 to 6.
+            module, kleinste_module = r.uniform(0.25, 0.6), 0.25
         if schoon:
-            hoek, scheef, module = 0, 0, 3.0
+            hoek, scheef, module = 0, 0, 3.0 if code_soort != "MaxiCode" else 0.4
         midden = (cw * (cx + 0.5), ch / 2)
         for _ in range(40):
             pts = hoeken(r, w, h, module, hoek, scheef, midden)
@@ -274,9 +320,9 @@ def maak_foto(r, tijdelijk, uit, nummer, soort=None, schoon=False):
             if max(xs) - min(xs) < cw - 10 and max(ys) - min(ys) < ch - 10:
                 break
             module *= 0.9
-        if module < 1.4:
+        if module < kleinste_module:
             continue
-        kleinste = min(kleinste, module)
+        kleinste = min(kleinste, module * (10 if code_soort == "MaxiCode" else 1))
         paren = " ".join("%d,%d %.2f,%.2f" % (x, y, p[0], p[1])
                          for (x, y), p in zip([(0, 0), (w, 0), (w, h), (0, h)], pts))
         opdracht += ["(", bestand, "-alpha", "set", "-virtual-pixel", "transparent",

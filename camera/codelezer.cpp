@@ -5,6 +5,7 @@
 #include "camera/aztec_zoeker.h"
 #include "camera/binariseren.h"
 #include "camera/datamatrix_zoeker.h"
+#include "camera/maxicode_zoeker.h"
 #include "camera/microqr_zoeker.h"
 #include "camera/pdf417_zoeker.h"
 #include "camera/qr_zoeker.h"
@@ -54,6 +55,7 @@ const char* formaatnaam(Codeformaat f) {
     case Codeformaat::RechthoekigeMicroQr: return "rMQR Code";
     case Codeformaat::DataBar: return "GS1 DataBar";
     case Codeformaat::DataBarExpanded: return "GS1 DataBar Expanded";
+    case Codeformaat::MaxiCode: return "MaxiCode";
   }
   return "?";
 }
@@ -81,6 +83,7 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
       pdf417_budget{opties.harder ? 60 : 20}, microqr_budget{opties.harder ? 60 : 20};
   Zoekbudget aztec_budget{opties.harder ? 60 : 20};
   Zoekbudget rmqr_budget{opties.harder ? 60 : 20};
+  Zoekbudget maxicode_budget{opties.harder ? 40 : 15};
   auto voeg_toe = [&](Codeformaat f, std::string tekst) {
     if (uit.size() >= opties.max_codes || tekst.empty()) return;
     for (const auto& c : uit)
@@ -104,6 +107,8 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
     voeg_toe(Codeformaat::Pdf417, std::move(t));
   for (auto& a : lees_aztec_codes(*g, b.drempels, opties.harder, aztec_budget))
     voeg_toe(Codeformaat::Aztec, std::move(a.tekst));
+  for (auto& m : lees_maxicode_codes(*g, b.drempels, opties.harder, maxicode_budget))
+    voeg_toe(Codeformaat::MaxiCode, std::move(m.tekst));
   for (auto& s : lees_streepcodes(*g, b.drempels, opties.harder)) voeg_toe(s.formaat, std::move(s.tekst));
   return uit;
 }

@@ -1,6 +1,6 @@
 #pragma once
 // The code reader: every QR code, Micro QR code, Data Matrix symbol, PDF417 symbol (also
-// compact), Aztec symbol and one-dimensional barcode (EAN-13, EAN-8, UPC-A, UPC-E, Code
+// compact), Aztec symbol, MaxiCode symbol and one-dimensional barcode (EAN-13, EAN-8, UPC-A, UPC-E, Code
 // 128, Code 39, Code 93, Codabar, ITF) in an 8-bit grey picture. Trying harder reads more lines, also down
 // the picture, and searches denser for finder patterns. Light codes on a
 // dark ground are not read. The work is bounded; so is the number of codes.

@@ -6,9 +6,11 @@
 // QR grid of the rest's bits when they fill one (4); Aztec data bits, mode
 // messages and codewords (0xA2); rectangular Micro QR segments of the version
 // in the second byte, and a grid of that size from the rest's bits when they
-// fill one (0xB7); GS1 DataBar Expanded bits, one per byte (0xDB). No crash,
-// no hang, and any text is UTF-8.
+// fill one (0xB7); GS1 DataBar Expanded bits, one per byte (0xDB); and
+// MaxiCode codewords, as read or as data given their correction (0x4D). No
+// crash, no hang, and any text is UTF-8.
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -23,6 +25,7 @@
 #include "camera/code128.h"
 #include "camera/databar_codering.h"
 #include "camera/datamatrix_codering.h"
+#include "camera/maxicode_codering.h"
 #include "camera/microqr_symbool.h"
 #include "camera/pdf417_codering.h"
 #include "camera/pdf417_zoeker.h"
@@ -79,6 +82,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::vector<std::uint8_t> bits;
     for (auto b : rest) bits.push_back(b & 1u);
     controleer(lees_databar_bits(bits));
+    return 0;
+  }
+  // MaxiCode (0x4D): 144 codewords as read, or the data codewords of mode 5
+  // or another mode with their correction added.
+  if (data[0] == 0x4D) {
+    std::array<int, MAXICODE_WOORDEN> woorden{};
+    if (data[1] & 1) {
+      std::vector<int> d(data[1] & 2 ? 78 : 94, 33);
+      for (std::size_t i = 0; i < rest.size() && i < d.size(); ++i) d[i] = rest[i] & 63;
+      woorden = maxicode_met_correctie(d);
+    } else {
+      for (std::size_t i = 0; i < rest.size() && i < woorden.size(); ++i) woorden[i] = rest[i] & 63;
+    }
+    auto m = lees_maxicode_woorden(woorden);
+    controleer(m ? std::optional<std::string>(m->tekst) : std::nullopt);
     return 0;
   }
   switch (data[0] % 5) {

@@ -1,7 +1,7 @@
 // Our reader beside two readers nobody here wrote: codes made now by zint
 // and qrencode, clean and mildly photographed by ImageMagick, must read to
 // the same text with ours, ZXing-C++ and zbarimg (which reads no Data Matrix
-// and no Micro QR, rectangular Micro QR or Aztec).
+// and no Micro QR, rectangular Micro QR, Aztec or MaxiCode).
 #include <gtest/gtest.h>
 
 #include <string>
@@ -98,6 +98,15 @@ TEST(Orakels, ZelfdeTekstAlsZXingEnZbar) {
        "Lot 2026-12-15 / 4711", false, "", ""},
       {"rmqr_r17x43_eci", zint + "--scale=2 -b RMQR --vers=28 --eci=26 -d 'Gr\xC3\xBC\xC3\x9F" "e'",
        "Gr\xC3\xBC\xC3\x9F" "e", false, "", ""},
+      // zbarimg reads no MaxiCode; ZXing-C++ gives the carrier message of
+      // modes 2 and 3 in front of the secondary message, as ours does, and
+      // reads none of these turned 3 degrees and blurred.
+      {"maxi_modus2", zint + "-b MAXICODE --mode=2 --primary=123456789528001 -d 'Pakket 3 van 4'",
+       "123456789\x1D" "528\x1D" "001\x1DPakket 3 van 4", false, "", nullptr, false},
+      {"maxi_modus3", zint + "-b MAXICODE --mode=3 --primary=3511AB528002 -d 'Utrecht'",
+       "3511AB\x1D" "528\x1D" "002\x1DUtrecht", false, "", nullptr, false},
+      {"maxi_modus4", zint + "-b MAXICODE --mode=4 -d 'Bestelling 20261215-0042 \xC3\xA9\xC3\xA9n doos'",
+       "Bestelling 20261215-0042 \xC3\xA9\xC3\xA9n doos", false, "", nullptr, false},
   };
   TijdelijkeGegevensmap t;
   for (const auto& c : codes) {

@@ -81,7 +81,8 @@ TEST_F(CodesLezen, TekstenSoortenEnHerhalingen) {
                  {Codeformaat::Qr, "8710398500403"},
                  {Codeformaat::Codabar, "A40156B"},
                  {Codeformaat::Code93, "CODE 93"},
-                 {Codeformaat::Pdf417, "M1JANSEN/PIETER"}}},
+                 {Codeformaat::Pdf417, "M1JANSEN/PIETER"},
+                 {Codeformaat::MaxiCode, "12345\x1D" "528\x1D" "001\x1DPakket"}}},
                {}};
   auto codes = lees_codes_met(leeg(50, 50), 7, nep.lezer());
   std::vector<std::tuple<std::string, std::string, std::uint64_t>> gelezen;
@@ -92,7 +93,8 @@ TEST_F(CodesLezen, TekstenSoortenEnHerhalingen) {
                          {"Data Matrix", "DM", 7},
                          {"barcode", "A40156B", 7},
                          {"barcode", "CODE 93", 7},
-                         {"PDF417", "M1JANSEN/PIETER", 7}}));
+                         {"PDF417", "M1JANSEN/PIETER", 7},
+                         {"barcode", "12345\x1D" "528\x1D" "001\x1DPakket", 7}}));
 
   zet_taal_engels(false);
   Nepleser nl{{{{Codeformaat::Qr, "a"}, {Codeformaat::UpcE, "01234565"}, {Codeformaat::Pdf417, "b"}}}, {}};

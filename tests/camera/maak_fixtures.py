@@ -14,6 +14,8 @@ MAP = os.path.join(HIER, "fixtures")
 TICKET = "NS 2026-12-15 Utrecht Centraal > Amsterdam Centraal 2e klas enkele reis 1x volw. 17,60 EUR #9X4K2M"
 # Every Aztec mode: upper, lower, mixed, punctuation, digits and a byte.
 MODI = "ABC def 123,45. @\\^_`|~\t{}[]<>?; x:y\r\nZ9 caf\u00e9"
+# MaxiCode's five code sets with their shifts and latches, and nine digits.
+MAXI_SETS = "Pakket 123456789 naar Utrecht; caf\u00e9 \u00c6r\u00f8 \u00b15 \u00bf? {x}\x01"
 BETAAL = "BCD\n002\n1\nSCT\nRABONL2U\nGemeente Utrecht\nNL44RABO0123456789\nEUR12.50\n\n\nAanslag 2026"
 
 
@@ -241,6 +243,28 @@ def main():
                             "-distort", "Perspective", paren, ")", "-composite", "-colorspace", "Gray",
                             os.path.join(MAP, bestand)], check=True)
             code(bestand, formaat, tekst)
+    # MaxiCode: modes 2 and 3 with their structured carrier message (also in
+    # the transport format, whose header stays in front), every code set and
+    # nine digits in mode 4, modes 5 and 6, an ECI and a part of a structured
+    # message.
+    for bestand, args, tekst in [
+        ("maxi_modus2.png", ["--mode=2", "--primary=152382802840001", "--esc", "-d",
+                             "[)>\\R01\\G961Z00004951\\GUPSN\\G06X610\\G159\\G1234567\\G1/1\\G\\GY\\G634 ALPHA DR"
+                             "\\GPITTSBURGH\\GPA\\R\\E"],
+         "[)>\x1e01\x1d96152382802\x1d840\x1d001\x1d1Z00004951\x1dUPSN\x1d06X610\x1d159\x1d1234567\x1d1/1"
+         "\x1d\x1dY\x1d634 ALPHA DR\x1dPITTSBURGH\x1dPA\x1e\x04"),
+        ("maxi_modus2_kort.png", ["--mode=2", "--primary=12345528001", "-d", "Pakket 1 van 2"],
+         "12345\x1d528\x1d001\x1dPakket 1 van 2"),
+        ("maxi_modus3.png", ["--mode=3", "--primary=B1050056999", "-d", "HELLO WORLD"],
+         "B1050 \x1d056\x1d999\x1dHELLO WORLD"),
+        ("maxi_modus4.png", ["--mode=4", "-d", MAXI_SETS], MAXI_SETS),
+        ("maxi_modus5.png", ["--mode=5", "-d", "Extra veilig: 2026-12-15"], "Extra veilig: 2026-12-15"),
+        ("maxi_modus6.png", ["--mode=6", "-d", "LEZER INSTELLEN 42"], "LEZER INSTELLEN 42"),
+        ("maxi_eci.png", ["--mode=4", "--eci=7", "-d", "Жук 7"], "Жук 7"),
+        ("maxi_deel.png", ["--mode=4", "--structapp=2,3", "-d", "Tweede deel van drie"], "Tweede deel van drie"),
+    ]:
+        zint(bestand, ["-b", "MAXICODE"] + args)
+        code(bestand, "MaxiCode", tekst)
 
     # A page with a payment code and a product code.
     with tempfile.TemporaryDirectory() as t:
@@ -303,10 +327,22 @@ def main():
                         "gray88", "-rotate", "-5", "-blur", "0x1", "-seed", "29", "-attenuate", "0.4", "+noise",
                         "Gaussian", "-colorspace", "Gray", "-quality", "50", os.path.join(MAP, "foto_databar.jpg")],
                        check=True)
+        # A parcel label, photographed: seen at a slant, turned, unevenly
+        # lit, blurred, noisy, as JPEG.
+        subprocess.run(["zint", "--quietzones", "-b", "MAXICODE", "--mode=3", "--primary=3511AB528001", "-d",
+                        "Pakket 12 van 40", "-o", os.path.join(t, "m.png")], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "600x560", "xc:gray93", os.path.join(t, "m.png"), "-gravity", "center",
+                        "-composite", "-virtual-pixel", "background", "-background", "gray93", "-distort",
+                        "Perspective", "0,0 30,20 600,0 570,0 0,560 0,560 600,560 600,520", "-rotate", "23",
+                        "(", "+clone", "-sparse-color", "Barycentric", "0,0 gray100 %w,%h gray70", ")", "-compose",
+                        "Multiply", "-composite", "-blur", "0x0.8", "-seed", "31", "-attenuate", "0.4", "+noise",
+                        "Gaussian", "-colorspace", "Gray", "-quality", "50", os.path.join(MAP, "foto_maxi.jpg")],
+                       check=True)
     code("foto_aztec.jpg", "Aztec", TICKET)
     code("foto_databar_gestapeld.jpg", "GS1 DataBar Expanded", "01900123456789083922149\x1d99FRUIT")
     code("foto_databar.jpg", "GS1 DataBar", "0108710398500403")
     code("foto_databar.jpg", "GS1 DataBar Expanded", "01987123456789093103000525" "15270131")
+    code("foto_maxi.jpg", "MaxiCode", "3511AB\x1d528\x1d001\x1dPakket 12 van 40")
     code("foto_pdf417.jpg", "PDF417", "M1JANSEN/PIETER EABC123 AMSJFKKL 0643 123Y012A0042 100")
     code("foto_ean_binnen.jpg", "EAN-13", "7358178397051")
     code("betaal_en_ean.png", "QR Code", BETAAL)
