@@ -183,23 +183,10 @@ std::optional<std::string> lees_zo(const Bitbeeld& b, const Grijsbeeld& g, const
 
 std::optional<std::string> lees_rond(const Bitbeeld& b, const Grijsbeeld& g, const Drempelkaart& d,
                                      const Vinderpatroon& f) {
-  auto hoeken = vinderhoeken(b, f);
-  if (!hoeken) return std::nullopt;
   // Each way round the finder that its surroundings fit (separator,
   // timing, quiet zone), the best fitting first.
-  struct Stand {
-    int score;
-    Perspectief kaart;
-  };
-  std::vector<Stand> standen;
-  for (const auto& h : vinderkaarten(*hoeken, f)) {
-    if (!h) continue;
-    const int score = hoekscore(b, *h);
-    if (score >= 40) standen.push_back({score, *h});
-  }
-  std::stable_sort(standen.begin(), standen.end(), [](const Stand& a, const Stand& c) { return a.score > c.score; });
-  for (const auto& s : standen)
-    if (auto t = lees_zo(b, g, d, f, s.kaart)) return t;
+  for (const auto& kaart : passende_vinderkaarten(b, f, hoekscore, 40))
+    if (auto t = lees_zo(b, g, d, f, kaart)) return t;
   return std::nullopt;
 }
 

@@ -151,21 +151,8 @@ std::optional<std::string> lees_zo(const Bitbeeld& b, const Vinderpatroon& f, co
 }
 
 std::optional<std::string> lees_rond(const Bitbeeld& b, const Vinderpatroon& f) {
-  auto hoeken = vinderhoeken(b, f);
-  if (!hoeken) return std::nullopt;
-  struct Stand {
-    int score;
-    Perspectief kaart;
-  };
-  std::vector<Stand> standen;
-  for (const auto& h : vinderkaarten(*hoeken, f)) {
-    if (!h) continue;
-    const int score = hoekscore(b, *h);
-    if (score >= 37) standen.push_back({score, *h});
-  }
-  std::stable_sort(standen.begin(), standen.end(), [](const Stand& a, const Stand& c) { return a.score > c.score; });
-  for (const auto& s : standen)
-    if (auto t = lees_zo(b, f, s.kaart)) return t;
+  for (const auto& kaart : passende_vinderkaarten(b, f, hoekscore, 37))
+    if (auto t = lees_zo(b, f, kaart)) return t;
   return std::nullopt;
 }
 

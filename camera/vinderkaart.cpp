@@ -157,6 +157,26 @@ std::array<std::optional<Perspectief>, 4> vinderkaarten(const std::array<Punt, 4
 
 // The map stretched about the finder's centre by sx along the top row and
 // sy down the left column.
+std::vector<Perspectief> passende_vinderkaarten(const Bitbeeld& b, const Vinderpatroon& f,
+                                                int (*score)(const Bitbeeld&, const Perspectief&), int minimum) {
+  auto hoeken = vinderhoeken(b, f);
+  if (!hoeken) return {};
+  struct Stand {
+    int score;
+    Perspectief kaart;
+  };
+  std::vector<Stand> standen;
+  for (const auto& h : vinderkaarten(*hoeken, f)) {
+    if (!h) continue;
+    const int s = score(b, *h);
+    if (s >= minimum) standen.push_back({s, *h});
+  }
+  std::stable_sort(standen.begin(), standen.end(), [](const Stand& a, const Stand& c) { return a.score > c.score; });
+  std::vector<Perspectief> uit;
+  for (const auto& s : standen) uit.push_back(s.kaart);
+  return uit;
+}
+
 Perspectief gerekt(const Perspectief& g, double sx, double sy) {
   const double cx = 3.5 * (1 - sx), cy = 3.5 * (1 - sy);
   Perspectief h = g;

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <optional>
+#include <vector>
 
 #include "camera/grijsbeeld.h"
 #include "camera/modulerooster.h"
@@ -25,6 +26,12 @@ std::optional<std::array<Punt, 4>> vinderhoeken(const Bitbeeld& b, const Vinderp
 // The four parallelograms mapping the finder's square (modules 0 to 7
 // each way) onto the corners, corner draai first: one per way round.
 std::array<std::optional<Perspectief>, 4> vinderkaarten(const std::array<Punt, 4>& hoeken, const Vinderpatroon& f);
+
+// The maps of the ways round the finder that its surroundings fit, at least
+// `minimum` by `score`, the best fitting first; none when its corners are
+// not found.
+std::vector<Perspectief> passende_vinderkaarten(const Bitbeeld& b, const Vinderpatroon& f,
+                                                int (*score)(const Bitbeeld&, const Perspectief&), int minimum);
 
 // The map stretched about the finder's centre (3.5, 3.5) by sx along the
 // top row and sy down the left column.
