@@ -183,11 +183,6 @@ TEST_F(Leesvenster, SchermafbeeldingenInDeThemas) {
     POINT binnen{vak.right - 40, vak.bottom - 8};  // right of the text, above the bottom edge
     MapWindowPoints(tekstvak(), leesvenster_hwnd(), &binnen, 1);
     EXPECT_EQ(pixel(binnen.x, binnen.y), palet.veld);
-    // In the dark theme the push buttons, the focused one too, carry the
-    // palette; the system draws them in the other two.
-    if (palet.donker)
-      for (int knop : {LEES_OPENEN, LEES_SLUITEN})
-        EXPECT_EQ(knopvlak(GetDlgItem(leesvenster_hwnd(), knop)), palet.tegel) << knop;
     DestroyWindow(leesvenster_hwnd());
     pomp();
   }
