@@ -209,6 +209,16 @@ Beeld vergroot_beeld(const Beeld& beeld) {
 // ---------------------------------------------------------------------------
 // Grey copy.
 
+std::vector<std::uint8_t> grijswaarden(const Beeld& beeld) {
+  const std::size_t n = static_cast<std::size_t>(beeld.breedte) * beeld.hoogte;
+  if (beeld.pixels.size() / 4 < n) return {};
+  std::vector<std::uint8_t> grijs(n);
+  const std::uint8_t* p = beeld.pixels.data();
+  for (std::size_t i = 0; i < n; ++i, p += 4)
+    grijs[i] = static_cast<std::uint8_t>((29u * p[0] + 150u * p[1] + 77u * p[2]) >> 8);
+  return grijs;
+}
+
 Beeld grijs_beeld(const Beeld& beeld) {
   if (!is_geldig_beeld(beeld)) return {};
   const std::size_t n = static_cast<std::size_t>(beeld.breedte) * beeld.hoogte;

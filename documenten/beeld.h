@@ -69,6 +69,10 @@ Beeld vergroot_beeld(const Beeld& beeld);
 // equal, such as a blank page) keeps its grey values unstretched.
 Beeld grijs_beeld(const Beeld& beeld);
 
+// The picture's grey values, one byte per pixel, rows top-down; empty when
+// its pixels are fewer than its size says.
+std::vector<std::uint8_t> grijswaarden(const Beeld& beeld);
+
 // The parts of loading and saving, for the platform code, tests and fuzzing.
 
 // Every pixel whose alpha is not 255 mixed onto white, alpha 255.

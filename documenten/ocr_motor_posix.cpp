@@ -62,11 +62,7 @@ Resultaat<OcrUitslag> herken_met(const Module& m, void* motor, const Beeld& beel
   if (klein.breedte == 0 || klein.hoogte == 0) return OcrUitslag{};
   float factor = static_cast<float>(beeld.breedte) / static_cast<float>(klein.breedte);
 
-  std::vector<unsigned char> grijs(static_cast<std::size_t>(klein.breedte) * klein.hoogte);
-  for (std::size_t i = 0; i < grijs.size(); ++i) {
-    const std::uint8_t* p = &klein.pixels[i * 4];
-    grijs[i] = static_cast<unsigned char>((p[0] * 29u + p[1] * 150u + p[2] * 77u) >> 8);
-  }
+  const std::vector<std::uint8_t> grijs = grijswaarden(klein);
   // The job's Cancel and the page's time limit stop Tesseract between words.
   TesseractUitslag ruw;
   int tijdgrens = static_cast<int>(std::min<std::uint32_t>(grens_ms, std::numeric_limits<int>::max()));

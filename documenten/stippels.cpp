@@ -122,12 +122,8 @@ std::vector<Stippelrij> zoek_stippelrijen(std::span<const std::uint8_t> grijs, s
 
 Beeld zonder_stippelrijen(const Beeld& beeld) {
   const std::size_t W = beeld.breedte, H = beeld.hoogte;
-  if (W == 0 || H == 0 || beeld.pixels.size() / 4 / W < H) return {};
-  std::vector<std::uint8_t> grijs(W * H);
-  for (std::size_t i = 0; i < W * H; ++i) {
-    const std::uint8_t* p = &beeld.pixels[4 * i];
-    grijs[i] = static_cast<std::uint8_t>((29 * p[0] + 150 * p[1] + 77 * p[2]) >> 8);
-  }
+  const std::vector<std::uint8_t> grijs = grijswaarden(beeld);
+  if (W == 0 || H == 0 || grijs.empty()) return {};
   const auto rijen = zoek_stippelrijen(grijs, W, H, std::max<std::size_t>(3, W / 250), 140);
   if (rijen.empty()) return {};
   Beeld schoon = beeld;

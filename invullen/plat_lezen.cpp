@@ -143,14 +143,10 @@ int beeldmaat_van_punten(float punten) {
 
 GrijsPagina grijs_van_beeld(const Beeld& beeld) {
   GrijsPagina grijs;
-  const std::size_t n = static_cast<std::size_t>(beeld.breedte) * beeld.hoogte;
-  if (beeld.pixels.size() < 4 || n == 0 || beeld.pixels.size() / 4 < n) return grijs;
+  grijs.pixels = grijswaarden(beeld);
+  if (grijs.pixels.empty()) return grijs;
   grijs.breedte = beeld.breedte;
   grijs.hoogte = beeld.hoogte;
-  grijs.pixels.resize(n);
-  const std::uint8_t* p = beeld.pixels.data();
-  for (std::size_t i = 0; i < n; ++i, p += 4)
-    grijs.pixels[i] = static_cast<std::uint8_t>((29u * p[0] + 150u * p[1] + 77u * p[2]) >> 8);
   return grijs;
 }
 
