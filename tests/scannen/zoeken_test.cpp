@@ -106,7 +106,9 @@ TEST_F(ScannerZoeken, EenBronDieSterftWachtNietTotZijnTermijn) {
   bronnen.windows = [](auto) { throw std::runtime_error("stuk"); };
   bronnen.wia = [](auto zender) { zender.stuur(Fout("WIA.DeviceManager: 0x80040154 Klasse niet geregistreerd")); };
   auto termijnen = korte_termijnen(30ms);
-  termijnen.windows = 20s;
+  // Both answer at once; long deadlines keep a slow thread start on a busy
+  // machine from counting as late.
+  termijnen.windows = termijnen.wia = 20s;
   const auto begin = Klok::now();
   zoek_scanners_met(bronnen, termijnen);
   EXPECT_LT(Klok::now() - begin, 5s);
