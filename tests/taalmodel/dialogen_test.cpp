@@ -10,6 +10,7 @@
 #include "taalmodel/dialogen.h"
 #include "taalmodel/motor.h"
 #include "tests/hulp/testhulp.h"
+#include "tests/taalmodel/nepmodel.h"
 
 namespace {
 
@@ -115,17 +116,10 @@ TEST(Vertalen, JobAsksPieceByPieceWithProgressAndStopsAtTheFirstError) {
 // Cancel while the stand-in engine answers the first of four pieces: that
 // answer still comes, but no further piece is asked.
 TEST(Vertalen, CancelStopsBeforeTheNextPiece) {
-  TijdelijkeGegevensmap gegevens;
-  const fs::path map = gegevens.map() / "model", motor = map / "motor";
-  const std::string oud = omgevingsvariabele("QUORVEL_TAALMODEL").value_or("");
-  zet_omgeving("QUORVEL_TAALMODEL", pad_tekst(map));
-  ASSERT_TRUE(maak_mappen(motor));
-  fs::copy_file(pad(NEPMOTOR), motor / "llama-server.exe");
-  ASSERT_TRUE(schrijf_bestand(map / "model.gguf", "GGUF"));
-  ASSERT_TRUE(schrijf_bestand(map / "mmproj.gguf", "GGUF"));
-  ASSERT_TRUE(schrijf_bestand(motor / "nepmotor.txt", "chat traag 1500\n"));
+  NepModelmap model;
+  model.script("chat traag 1500\n");
   auto gevraagd = [&] {
-    auto verzoeken = lees_bestand(motor / "nepmotor-verzoeken.txt").value_or("");
+    auto verzoeken = lees_bestand(model.motormap / "nepmotor-verzoeken.txt").value_or("");
     return std::count(verzoeken.begin(), verzoeken.end(), '\n');
   };
 
@@ -141,24 +135,15 @@ TEST(Vertalen, CancelStopsBeforeTheNextPiece) {
   ASSERT_FALSE(r);
   EXPECT_EQ(r.error(), tekst("Gestopt"));
   EXPECT_EQ(gevraagd(), 1);
-  stop_motor();
-  zet_omgeving("QUORVEL_TAALMODEL", oud);
 }
 
 // The look job hands the cancel flag to its question: Cancel a second into
 // an answer that drips in ends the job within a moment as stopped, which the
 // dialog takes for the user's Cancel and not for a failure.
 TEST(Kijken, CancelEndsTheJobsQuestionAtOnce) {
-  TijdelijkeGegevensmap gegevens;
-  const fs::path map = gegevens.map() / "model", motor = map / "motor";
-  const std::string oud = omgevingsvariabele("QUORVEL_TAALMODEL").value_or("");
-  zet_omgeving("QUORVEL_TAALMODEL", pad_tekst(map));
-  ASSERT_TRUE(maak_mappen(motor));
-  fs::copy_file(pad(NEPMOTOR), motor / "llama-server.exe");
-  ASSERT_TRUE(schrijf_bestand(map / "model.gguf", "GGUF"));
-  ASSERT_TRUE(schrijf_bestand(map / "mmproj.gguf", "GGUF"));
-  ASSERT_TRUE(schrijf_bestand(motor / "nepmotor.txt", "chat druppel\n"));
-  auto log = [&] { return lees_bestand(map / "motor.log").value_or(""); };
+  NepModelmap model;
+  model.script("chat druppel\n");
+  auto log = [&] { return model.log(); };
 
   Voortgang voortgang;
   auto vraag = std::async(std::launch::async,
@@ -173,8 +158,6 @@ TEST(Kijken, CancelEndsTheJobsQuestionAtOnce) {
   ASSERT_FALSE(*r);
   EXPECT_EQ(r->error(), tekst("Gestopt"));
   EXPECT_TRUE(vraag_werd_gestopt(false, r));
-  stop_motor();
-  zet_omgeving("QUORVEL_TAALMODEL", oud);
 }
 
 TEST(Kijken, WhatCountsAsTheUsersCancel) {

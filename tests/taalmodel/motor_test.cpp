@@ -12,6 +12,7 @@
 #include "taalmodel/motor.h"
 #include "taalmodel/vragen.h"
 #include "tests/hulp/testhulp.h"
+#include "tests/taalmodel/nepmodel.h"
 
 namespace {
 
@@ -61,26 +62,17 @@ std::shared_ptr<NepKlok>* klokhouder = [] {
 NepKlok* klok = klokhouder->get();
 
 struct Motorproef : ::testing::Test {
-  TijdelijkeGegevensmap gegevens;
-  fs::path map = gegevens.map() / "model";
-  fs::path motormap = map / "motor" / "bin";
-  std::string oud = omgevingsvariabele("QUORVEL_TAALMODEL").value_or("");
+  NepModelmap model{fs::path("motor") / "bin"};
+  TijdelijkeGegevensmap& gegevens = model.gegevens;
+  const fs::path& map = model.map;
+  const fs::path& motormap = model.motormap;
 
-  void SetUp() override {
-    zet_omgeving("QUORVEL_TAALMODEL", pad_tekst(map));
-    ASSERT_TRUE(maak_mappen(motormap));
-    fs::copy_file(pad(NEPMOTOR), motormap / "llama-server.exe");
-    ASSERT_TRUE(schrijf_bestand(map / "model.gguf", "GGUF"));
-    ASSERT_TRUE(schrijf_bestand(map / "mmproj.gguf", "GGUF"));
-    script("");
-  }
   void TearDown() override {
     stop_motor();
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    zet_omgeving("QUORVEL_TAALMODEL", oud);
   }
-  void script(const std::string& s) { ASSERT_TRUE(schrijf_bestand(motormap / "nepmotor.txt", s)); }
-  std::string log() { return lees_bestand(map / "motor.log").value_or(""); }
+  void script(const std::string& s) { model.script(s); }
+  std::string log() { return model.log(); }
   // Waits until the engine's log holds the text; false after the time.
   bool wacht_op_log(std::string_view deel, int ms = 10'000) {
     for (int i = 0; i * 10 < ms; ++i) {
