@@ -15,6 +15,7 @@
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
 #include "tests/brieven/vaste_klok.h"
+#include "tests/brieven/kapotte_opslag.h"
 #include "tests/hulp/testhulp.h"
 
 using ::testing::HasSubstr;
@@ -176,41 +177,18 @@ TEST_F(Herinneringen, TeMelden) {
   }
 }
 
+// Files that are not a list of reminders load as empty; before a save
+// replaces one it is kept as "herinneringen.dat.kapot" and logged.
 TEST_F(Herinneringen, OnleesbaarBestandBlijftBewaard) {
-  std::mt19937 r(7);
-  std::string willekeurig(2048, '\0');
-  for (char& c : willekeurig) c = static_cast<char>(r());
-  struct Geval {
-    const char* wat;
-    std::function<void()> maak;
-  } gevallen[] = {
-      {"willekeurige bytes", [&] { ASSERT_TRUE(schrijf_bestand(bestand(), willekeurig)); }},
-      {"geen JSON", [&] { ASSERT_TRUE(bewaar_beschermd("herinneringen.dat", "geen json")); }},
-      {"een object", [&] { ASSERT_TRUE(bewaar_beschermd("herinneringen.dat", "{\"wat\":\"x\"}")); }},
-      {"diep genest", [&] { ASSERT_TRUE(bewaar_beschermd("herinneringen.dat", std::string(100000, '['))); }},
-      {"te groot", [&] {
-         ASSERT_TRUE(schrijf_bestand(bestand(), "x"));
-         fs::resize_file(bestand(), 1ull << 30);
-       }},
-  };
-  for (const auto& g : gevallen) {
-    SCOPED_TRACE(g.wat);
-    std::error_code ec;
-    fs::remove(kapot(), ec);
-    g.maak();
-    const auto grootte = fs::file_size(bestand());
-    EXPECT_TRUE(laad_herinneringen().empty());
-    ASSERT_TRUE(voeg_herinnering_toe({2026, 4, 1}, "nieuw", ""));
-    EXPECT_EQ(watten(laad_herinneringen()), (std::vector<std::string>{"nieuw"}));
-    ASSERT_TRUE(fs::exists(kapot()));
-    EXPECT_EQ(fs::file_size(kapot()), grootte);
-    EXPECT_THAT(logboek(),
-                HasSubstr("Herinneringen konden niet worden gelezen en zijn bewaard als herinneringen.dat.kapot."));
-    ASSERT_TRUE(fs::remove(bestand()));
-  }
-  fs::remove(kapot());
-  ASSERT_TRUE(voeg_herinnering_toe({2026, 4, 1}, "eerste", ""));
-  EXPECT_FALSE(fs::exists(kapot()));
+  kapotte_bestanden_blijven_bewaard(
+      {"herinneringen.dat", bestand(),
+       "Herinneringen konden niet worden gelezen en zijn bewaard als herinneringen.dat.kapot.",
+       [] { return laad_herinneringen().empty(); },
+       [] {
+         ASSERT_TRUE(voeg_herinnering_toe({2026, 4, 1}, "nieuw", ""));
+         EXPECT_EQ(watten(laad_herinneringen()), (std::vector<std::string>{"nieuw"}));
+       },
+       [this] { return logboek(); }});
 }
 
 TEST(Taakdefinitie, ZoalsHetVoorbeeld) {

@@ -14,6 +14,7 @@
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
 #include "tests/brieven/vaste_klok.h"
+#include "tests/brieven/kapotte_opslag.h"
 #include "tests/hulp/testhulp.h"
 
 using ::testing::HasSubstr;
@@ -114,44 +115,16 @@ TEST_F(Post, ElementenLezen) {
 // Files that are not a list of entries load as empty, never crash; before a
 // save replaces one it is kept as "mijn-post.dat.kapot" and logged.
 TEST_F(Post, VijandigeBestandenLadenLeegEnBlijvenBewaard) {
-  std::mt19937 r(97);
-  std::string willekeurig(4096, '\0');
-  for (char& c : willekeurig) c = static_cast<char>(r());
-  struct Geval {
-    const char* wat;
-    std::function<void()> maak;
-  } gevallen[] = {
-      {"willekeurige bytes", [&] { ASSERT_TRUE(schrijf_bestand(bestand(), willekeurig)); }},
-      {"leeg bestand", [&] { ASSERT_TRUE(schrijf_bestand(bestand(), "")); }},
-      {"geen JSON", [&] { ASSERT_TRUE(bewaar_beschermd("mijn-post.dat", "dit is geen json")); }},
-      {"een object", [&] { ASSERT_TRUE(bewaar_beschermd("mijn-post.dat", "{\"tekst\":\"x\"}")); }},
-      {"diep genest", [&] { ASSERT_TRUE(bewaar_beschermd("mijn-post.dat", std::string(100000, '['))); }},
-      {"ongeldige UTF-8", [&] { ASSERT_TRUE(bewaar_beschermd("mijn-post.dat", "[{\"tekst\":\"\xC3\x28\"}]")); }},
-      {"1 GB", [&] {
-         ASSERT_TRUE(schrijf_bestand(bestand(), "x"));
-         fs::resize_file(bestand(), 1ull << 30);
-       }},
-  };
-  for (const auto& g : gevallen) {
-    SCOPED_TRACE(g.wat);
-    std::error_code ec;
-    fs::remove(kapot(), ec);
-    g.maak();
-    const auto grootte = fs::file_size(bestand());
-    EXPECT_TRUE(laad_mijn_post().empty());
-    voeg_toe_aan_post(brief("nieuw.txt", "Nieuwe brief"), "");
-    auto stukken = laad_mijn_post();
-    ASSERT_EQ(stukken.size(), 1u);
-    EXPECT_EQ(stukken[0].tekst, "Nieuwe brief\r\n");
-    ASSERT_TRUE(fs::exists(kapot()));
-    EXPECT_EQ(fs::file_size(kapot()), grootte);
-    EXPECT_THAT(logboek(), HasSubstr("Mijn post kon niet worden gelezen en is bewaard als mijn-post.dat.kapot."));
-    ASSERT_TRUE(fs::remove(bestand()));
-  }
-  fs::remove(kapot());
-  // A missing file is no damage: nothing is kept aside.
-  voeg_toe_aan_post(brief("eerste.txt", "Eerste brief"), "");
-  EXPECT_FALSE(fs::exists(kapot()));
+  kapotte_bestanden_blijven_bewaard({"mijn-post.dat", bestand(),
+                                     "Mijn post kon niet worden gelezen en is bewaard als mijn-post.dat.kapot.",
+                                     [] { return laad_mijn_post().empty(); },
+                                     [this] {
+                                       voeg_toe_aan_post(brief("nieuw.txt", "Nieuwe brief"), "");
+                                       auto stukken = laad_mijn_post();
+                                       ASSERT_EQ(stukken.size(), 1u);
+                                       EXPECT_EQ(stukken[0].tekst, "Nieuwe brief\r\n");
+                                     },
+                                     [this] { return logboek(); }});
 }
 
 TEST_F(Post, OpnemenVolgensDeInstelling) {
