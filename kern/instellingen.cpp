@@ -117,10 +117,7 @@ Instellingen lees_instellingentekst(std::string_view tekst) {
   Instellingen uit;
   tekst = binair::zonder_bom(tekst);
   while (!tekst.empty()) {
-    std::size_t eind = tekst.find('\n');
-    std::string_view regel = tekst.substr(0, eind);
-    tekst = eind == std::string_view::npos ? std::string_view() : tekst.substr(eind + 1);
-    if (!regel.empty() && regel.back() == '\r' && eind != std::string_view::npos) regel.remove_suffix(1);
+    std::string_view regel = utf8::neem_regel(tekst);
     std::size_t scheiding = regel.find(" = ");
     if (scheiding == std::string_view::npos) continue;
     std::string sleutel(utf8::knip(regel.substr(0, scheiding)));

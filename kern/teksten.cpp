@@ -22,10 +22,7 @@ Teksttabel lees_teksttabel(std::string_view tekst) {
   Teksttabel tabel;
   tekst = binair::zonder_bom(tekst);
   while (!tekst.empty()) {
-    std::size_t eind = tekst.find('\n');
-    std::string_view regel = tekst.substr(0, eind);
-    tekst = eind == std::string_view::npos ? std::string_view() : tekst.substr(eind + 1);
-    if (!regel.empty() && regel.back() == '\r' && eind != std::string_view::npos) regel.remove_suffix(1);
+    std::string_view regel = utf8::neem_regel(tekst);
     regel = utf8::knip_eind(regel);
     if (regel.empty() || regel.front() == '#') continue;
     std::size_t scheiding = regel.find(" = ");

@@ -137,6 +137,14 @@ std::string_view knip_begin(std::string_view s) {
   return s.substr(pos);
 }
 
+std::string_view neem_regel(std::string_view& tekst) {
+  const std::size_t eind = tekst.find('\n');
+  std::string_view regel = tekst.substr(0, eind);
+  tekst = eind == std::string_view::npos ? std::string_view() : tekst.substr(eind + 1);
+  if (eind != std::string_view::npos && !regel.empty() && regel.back() == '\r') regel.remove_suffix(1);
+  return regel;
+}
+
 std::string_view knip_eind(std::string_view s) {
   std::size_t eind = 0, pos = 0;
   while (pos < s.size()) {

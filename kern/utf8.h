@@ -35,6 +35,10 @@ std::string_view knip(std::string_view s);
 std::string_view knip_begin(std::string_view s);
 std::string_view knip_eind(std::string_view s);
 
+// Takes the first line off `tekst` and gives it without its end ("\n" or
+// "\r\n"); the last line may lack an end.
+std::string_view neem_regel(std::string_view& tekst);
+
 bool begint_met(std::string_view s, std::string_view begin);
 bool eindigt_op(std::string_view s, std::string_view eind);
 // Replaces every occurrence of wat in s by door.

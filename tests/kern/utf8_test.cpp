@@ -41,6 +41,14 @@ TEST(Utf8, KniptUnicodeWitruimte) {
   EXPECT_EQ(utf8::knip("   "), "");
 }
 
+TEST(Utf8, NeemtRegelsMetHunEinde) {
+  std::string_view tekst = "een\r\ntwee\n\ndrie\r";
+  std::vector<std::string_view> regels;
+  while (!tekst.empty()) regels.push_back(utf8::neem_regel(tekst));
+  // A CR without its LF at the very end stays part of the line.
+  EXPECT_EQ(regels, (std::vector<std::string_view>{"een", "twee", "", "drie\r"}));
+}
+
 TEST(Utf8, ProcentCoderen) {
   EXPECT_EQ(utf8::procent_codeer(""), "");
   EXPECT_EQ(utf8::procent_codeer("a b&c"), "a%20b%26c");
