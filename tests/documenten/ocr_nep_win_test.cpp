@@ -186,18 +186,21 @@ TEST(NepOcrWindows, KiestDeTaal) {
 }
 
 // A recognition that fails names its code and the message of its error
-// object, whether it failed before the engine answered or later.
+// object: when the engine refuses to start, when the operation has failed
+// before the engine answers, or later.
 TEST(NepOcrWindows, MisluktMetFoutobject) {
-  for (const std::string voltooiing : {"", "direct;"}) {
-    SCOPED_TRACE(voltooiing);
+  for (const std::string soort : {"fout=", "direct;fout=", "startfout="}) {
+    SCOPED_TRACE(soort);
     TijdelijkeGegevensmap map;
-    NepOcr nep(map, voltooiing + "fout=0x80070490,Het taalpakket voor tekstherkenning ontbreekt");
+    NepOcr nep(map, soort + "0x80070490,Het taalpakket voor tekstherkenning ontbreekt");
     auto uitslag = herken(wit(40, 30));
     ASSERT_FALSE(uitslag.has_value());
     EXPECT_THAT(uitslag.error(), ::testing::StartsWith("OCR: "));
     EXPECT_THAT(uitslag.error(), HasSubstr("0x80070490"));
     EXPECT_THAT(uitslag.error(), HasSubstr("Het taalpakket voor tekstherkenning ontbreekt"));
-    EXPECT_THAT(nep.verslag(), HasSubstr("mislukt\n"));
+    if (soort != "startfout=") {
+      EXPECT_THAT(nep.verslag(), HasSubstr("mislukt\n"));
+    }
   }
 }
 

@@ -11,6 +11,7 @@
 //                             "text" alone (its rectangle cannot be read)
 //   fout=0x80004005,<message> the recognition fails with that code, and its
 //                             error object carries the message
+//   startfout=0x...,<message> RecognizeAsync itself fails so
 //   nooit                     the recognition never completes (until Cancel)
 //   direct                    the recognition has completed before
 //                             RecognizeAsync returns (otherwise another
@@ -537,6 +538,23 @@ class Foutobject final : public Nep<IErrorInfo, IRestrictedErrorInfo_> {
   std::wstring bericht_;
 };
 
+// A failure "0x80004005,message" from part naam of OCR_NEP.
+bool lees_fout(const wchar_t* naam, HRESULT& code, std::wstring& bericht) {
+  std::wstring fout;
+  if (!opdracht(naam, &fout)) return false;
+  const std::size_t komma = fout.find(L',');
+  code = static_cast<HRESULT>(std::wcstoul(fout.substr(0, komma).c_str(), nullptr, 16));
+  bericht = komma == std::wstring::npos ? std::wstring() : fout.substr(komma + 1);
+  return true;
+}
+
+// Leaves the error object of a failure on this thread, as Windows does.
+void laat_foutobject_achter(HRESULT code, const std::wstring& bericht) {
+  auto* object = new Foutobject(code, bericht);
+  SetErrorInfo(0, static_cast<IErrorInfo*>(object));
+  object->Release();
+}
+
 // ---- the asynchronous recognition
 
 class Operatie final : public Nep<IAsyncOperation, IAsyncInfo> {
@@ -555,14 +573,10 @@ class Operatie final : public Nep<IAsyncOperation, IAsyncInfo> {
 
   // Completes the operation as OCR_NEP says, unless it was cancelled.
   void voltooi() {
-    std::wstring fout;
     AsyncStatus status = AsyncStatus::Completed;
     IOcrResult* uitslag = nullptr;
-    if (opdracht(L"fout", &fout)) {
+    if (lees_fout(L"fout", code_, bericht_)) {
       status = AsyncStatus::Error;
-      const std::size_t komma = fout.find(L',');
-      code_ = static_cast<HRESULT>(std::wcstoul(fout.substr(0, komma).c_str(), nullptr, 16));
-      bericht_ = komma == std::wstring::npos ? std::wstring() : fout.substr(komma + 1);
     } else {
       uitslag = new Uitslag();
     }
@@ -616,9 +630,7 @@ class Operatie final : public Nep<IAsyncOperation, IAsyncInfo> {
     if (status == AsyncStatus::Error) {
       // As Windows does: the error object travels with the failure to the
       // thread that asks for the results.
-      auto* object = new Foutobject(code_, bericht_);
-      SetErrorInfo(0, static_cast<IErrorInfo*>(object));
-      object->Release();
+      laat_foutobject_achter(code_, bericht_);
       return code_;
     }
     return E_ILLEGAL_METHOD_CALL_;
@@ -697,6 +709,12 @@ class Motor final : public Nep<IOcrEngine> {
     void* p = nullptr;
     if (!bitmap || FAILED(bitmap->QueryInterface(IID_NepBitmap, &p))) return E_INVALIDARG;
     static_cast<IUnknown*>(p)->Release();
+    HRESULT code = S_OK;
+    std::wstring bericht;
+    if (lees_fout(L"startfout", code, bericht)) {
+      laat_foutobject_achter(code, bericht);
+      return code;
+    }
     auto* operatie = new Operatie();
     if (opdracht(L"direct")) {
       operatie->voltooi();
