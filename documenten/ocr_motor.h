@@ -57,8 +57,8 @@ std::uint32_t ocr_maatgrens(std::optional<std::uint32_t> max_dimensie);
 
 // How long the recognition of one page may take before it is cancelled.
 inline constexpr std::uint32_t OCR_WACHTGRENS_MS = 120'000;
-// Linux build: an engine whose recognition of one page gives up after
-// grens_ms (maak_ocr_motor uses OCR_WACHTGRENS_MS).
+// An engine whose recognition of one page gives up after grens_ms
+// (maak_ocr_motor uses OCR_WACHTGRENS_MS).
 Resultaat<OcrMotor> maak_ocr_motor_met_grens(std::uint32_t grens_ms);
 enum class OcrWacht { Klaar, Verlopen, Afgebroken };
 // Waits for a recognition in steps of at most 100 ms: wacht(ms) waits that

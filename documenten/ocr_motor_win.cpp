@@ -19,7 +19,8 @@ T* vraag(IUnknown* object, const GUID& iid) {
   return static_cast<T*>(p);
 }
 
-std::string fout(HRESULT hr) { return "OCR: " + beschrijf_hresult(hr); }
+// The failure with the message of its error object, where Windows gave one.
+std::string fout(HRESULT hr) { return "OCR: " + beschrijf_winrt_fout(hr); }
 
 // Signals an event when the recognition has completed.
 class Klaarmelder final : public EigenUnknown<IAsyncOperationCompletedHandler> {
@@ -39,6 +40,7 @@ class Klaarmelder final : public EigenUnknown<IAsyncOperationCompletedHandler> {
 struct WinMotor {
   ComPtr<IOcrEngine> motor;
   ComPtr<IOcrEngineStatics> statisch;
+  std::uint32_t grens_ms = OCR_WACHTGRENS_MS;
 };
 
 Resultaat<OcrUitslag> herken_met(WinMotor& m, const Beeld& beeld) {
@@ -48,6 +50,8 @@ Resultaat<OcrUitslag> herken_met(WinMotor& m, const Beeld& beeld) {
   Beeld klein = verklein_beeld(beeld, ocr_maatgrens(gelezen));
   if (klein.breedte == 0 || klein.hoogte == 0) return Fout(fout(E_INVALIDARG));
   float factor = static_cast<float>(beeld.breedte) / static_cast<float>(klein.breedte);
+  // An error object left by an earlier call must not be taken for this one's.
+  wis_foutobject();
 
   // The pixels go to the platform in one buffer: Beeld is already Bgra8.
   HString klasse(L"Windows.Storage.Streams.DataWriter");
@@ -77,7 +81,7 @@ Resultaat<OcrUitslag> herken_met(WinMotor& m, const Beeld& beeld) {
   hr = m.motor->RecognizeAsync(bitmap.get(), operatie.adres());
   if (FAILED(hr)) return Fout(fout(hr));
   // Wait for the recognition to complete, as long as the user does not
-  // cancel and at most OCR_WACHTGRENS_MS; then the operation is cancelled.
+  // cancel and at most grens_ms; then the operation is cancelled.
   ComPtr<IAsyncInfo> info;
   hr = operatie->QueryInterface(IID_IAsyncInfo, reinterpret_cast<void**>(info.adres()));
   if (FAILED(hr)) return Fout(fout(hr));
@@ -90,7 +94,7 @@ Resultaat<OcrUitslag> herken_met(WinMotor& m, const Beeld& beeld) {
     if (FAILED(hr)) return Fout(fout(hr));
     HANDLE klaar = melder->gebeurtenis();
     OcrWacht wacht = wacht_op_herkenning(
-        [klaar](std::uint32_t ms) { return WaitForSingleObject(klaar, ms) == WAIT_OBJECT_0; }, OCR_WACHTGRENS_MS,
+        [klaar](std::uint32_t ms) { return WaitForSingleObject(klaar, ms) == WAIT_OBJECT_0; }, m.grens_ms,
         ocr_afbreekvlag());
     // The operation keeps its own reference to the handler.
     melder.reset();
@@ -103,8 +107,15 @@ Resultaat<OcrUitslag> herken_met(WinMotor& m, const Beeld& beeld) {
   }
   if (status != AsyncStatus::Completed) {
     HRESULT code = E_FAIL;
-    if (status == AsyncStatus::Canceled) code = HRESULT_FROM_WIN32(ERROR_CANCELLED);
-    else info->get_ErrorCode(&code);
+    if (status == AsyncStatus::Canceled) {
+      code = HRESULT_FROM_WIN32(ERROR_CANCELLED);
+    } else {
+      if (FAILED(info->get_ErrorCode(&code)) || SUCCEEDED(code)) code = E_FAIL;
+      // Asking a failed operation for its results gives its error object to
+      // this thread, which fout reads.
+      ComPtr<IUnknown> niets;
+      operatie->GetResults(reinterpret_cast<void**>(niets.adres()));
+    }
     return Fout(fout(code));
   }
   ComPtr<IOcrResult> resultaat;
@@ -162,9 +173,12 @@ std::optional<double> lees_getal_referentie(void* referentie) {
   return waarde;
 }
 
-Resultaat<OcrMotor> maak_ocr_motor() {
+Resultaat<OcrMotor> maak_ocr_motor() { return maak_ocr_motor_met_grens(OCR_WACHTGRENS_MS); }
+
+Resultaat<OcrMotor> maak_ocr_motor_met_grens(std::uint32_t grens_ms) {
   ComAppartement::voor_de_draad(ComAppartement::Soort::Gedeeld);
   auto m = std::make_shared<WinMotor>();
+  m->grens_ms = grens_ms;
   ComPtr<ILanguageFactory> talen;
   bool fabrieken =
       SUCCEEDED(activatiefabriek(L"Windows.Media.Ocr.OcrEngine", IID_IOcrEngineStatics,

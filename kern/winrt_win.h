@@ -201,4 +201,23 @@ HRESULT activatiefabriek(std::wstring_view klasse, const GUID& iid, void** fabri
 // "message (0x8007000E)", or the code alone when the system has no message.
 std::string beschrijf_hresult(HRESULT hr);
 
+// IRestrictedErrorInfo {82BA7092-4C88-427D-A7BC-16DD93FEB67E}: the error object
+// the Windows Runtime attaches to a failure.
+struct IRestrictedErrorInfo : IUnknown {
+  virtual HRESULT STDMETHODCALLTYPE GetErrorDetails(BSTR* beschrijving, HRESULT* fout, BSTR* beperkte_beschrijving,
+                                                    BSTR* vermogen) = 0;
+  virtual HRESULT STDMETHODCALLTYPE GetReference(BSTR* verwijzing) = 0;
+};
+inline constexpr GUID IID_IRestrictedErrorInfo = {
+    0x82ba7092, 0x4c88, 0x427d, {0xa7, 0xbc, 0x16, 0xdd, 0x93, 0xfe, 0xb6, 0x7e}};
+
+// Forgets this thread's error object, before a call whose own error object
+// is wanted.
+void wis_foutobject();
+// beschrijf_hresult(hr), followed by ": " and the message of this thread's
+// error object when it has one for this failure (a call that failed, or the
+// results asked of an operation that failed, leave it there); the error
+// object is taken.
+std::string beschrijf_winrt_fout(HRESULT hr);
+
 }  // namespace winrt_abi
