@@ -5,7 +5,32 @@
 
 #include "kern/logboek.h"
 #include "kern/teksten.h"
+#include "kern/toegangstoetsen.h"
 #include "kern/utf8.h"
+
+std::vector<std::string> knoppen_met_toegangstoetsen(const Dialoog& dialoog) {
+  // The system's own buttons carry their keys in the system's language
+  // ("&Yes", "&Ja"; "&No", "&Nee"; "&Close", "&Sluiten"): those letters stay
+  // free for them in either language.
+  std::vector<Toetstekst> teksten;
+  if (dialoog.gewone_knoppen & GEWOON_JA)
+    teksten.insert(teksten.end(), {{"&Yes", Toetssoort::Vast}, {"&Ja", Toetssoort::Vast}});
+  if (dialoog.gewone_knoppen & GEWOON_NEE) teksten.push_back({"&No", Toetssoort::Vast});
+  if (dialoog.gewone_knoppen & GEWOON_SLUITEN)
+    teksten.insert(teksten.end(), {{"&Close", Toetssoort::Vast}, {"&Sluiten", Toetssoort::Vast}});
+  const std::size_t eigen = teksten.size();
+  // A command link's key is in its first line, above its explanation.
+  std::vector<std::string> uitleg;
+  for (const auto& [tekst, id] : dialoog.knoppen) {
+    const std::size_t regel = dialoog.opdrachtknoppen ? tekst.find('\n') : std::string::npos;
+    teksten.push_back({tekst.substr(0, regel), Toetssoort::Gemarkeerd});
+    uitleg.push_back(regel == std::string::npos ? "" : tekst.substr(regel));
+  }
+  const auto gemarkeerd = met_toegangstoetsen(teksten);
+  std::vector<std::string> uit;
+  for (std::size_t i = 0; i < uitleg.size(); ++i) uit.push_back(gemarkeerd[eigen + i] + uitleg[i]);
+  return uit;
+}
 
 DialoogInstelling maak_dialooginstelling(const Dialoog& dialoog) {
   DialoogInstelling d;
@@ -15,7 +40,9 @@ DialoogInstelling maak_dialooginstelling(const Dialoog& dialoog) {
   d.kop = utf8::naar_utf16(dialoog.kop);
   d.tekst = utf8::naar_utf16(dialoog.tekst);
   if (dialoog.pictogram != PICTOGRAM_GEEN) d.pictogram = dialoog.pictogram;
-  for (const auto& [tekst, id] : dialoog.knoppen) d.knoppen.emplace_back(id, utf8::naar_utf16(tekst));
+  const auto teksten = knoppen_met_toegangstoetsen(dialoog);
+  for (std::size_t i = 0; i < teksten.size(); ++i)
+    d.knoppen.emplace_back(dialoog.knoppen[i].second, utf8::naar_utf16(teksten[i]));
   d.standaardknop = dialoog.standaardknop;
   if (dialoog.voetregel) d.voetregel = utf8::naar_utf16(*dialoog.voetregel);
   return d;

@@ -79,6 +79,10 @@ struct DialoogInstelling {
   std::int32_t standaardknop = 0;
   std::optional<std::u16string> voetregel;
 };
+// The buttons' texts (knoppen, in order) as shown, each with an access key
+// unique in the dialog that avoids the keys of its standard buttons; a
+// command link has its key in its first line.
+std::vector<std::string> knoppen_met_toegangstoetsen(const Dialoog& dialoog);
 DialoogInstelling maak_dialooginstelling(const Dialoog& dialoog);
 
 inline constexpr std::uint32_t TDF_ANNULEERBAAR = 0x0008;      // TDF_ALLOW_DIALOG_CANCELLATION

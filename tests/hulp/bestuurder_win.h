@@ -244,6 +244,10 @@ struct Spel {
   HWND wacht_op = nullptr;
   Daarna daarna = Daarna::Stoppen;
   std::vector<Gezien> onverwacht;
+  // Called with each window a step answers, before the answer (an
+  // inspection, a screenshot); it may move the focus but leaves the window
+  // as it found it.
+  std::function<void(HWND)> bij_elk_venster;
 };
 
 inline std::vector<std::string> lijstrijen(HWND lijst) {
@@ -347,6 +351,7 @@ inline void CALLBACK speel_tik(HWND, UINT, UINT_PTR id, DWORD) {
   Gezien g;
   if (w) g = lees(w);
   if (s.soort == Stap::TotEnMet && w && !voortgangsbalk(w) && !toont(g, s.moet_tonen)) {
+    if (spel->bij_elk_venster) spel->bij_elk_venster(w);
     spel->gezien.push_back(std::move(g));
     klik(w, IDOK);
     spel->vorige = w;
@@ -375,6 +380,7 @@ inline void CALLBACK speel_tik(HWND, UINT, UINT_PTR id, DWORD) {
     }
     if (nu - spel->open_sinds < std::chrono::milliseconds(spel->pauze_ms)) return;
   }
+  if (spel->bij_elk_venster) spel->bij_elk_venster(w);
   spel->gezien.push_back(std::move(g));
   if (s.soort == Stap::Rij) {
     SendMessageW(GetDlgItem(w, 10), LB_SETCURSEL, s.rij, 0);
@@ -394,10 +400,12 @@ inline void CALLBACK speel_tik(HWND, UINT, UINT_PTR id, DWORD) {
 
 // Starts the script on this thread's timer; the caller then runs the code
 // whose modal loops dispatch it, and reads gezien and fout afterwards.
-inline std::shared_ptr<Spel> speel(std::vector<Stap> stappen, Daarna daarna = Daarna::Stoppen) {
+inline std::shared_ptr<Spel> speel(std::vector<Stap> stappen, Daarna daarna = Daarna::Stoppen,
+                                   std::function<void(HWND)> bij_elk_venster = {}) {
   auto spel = std::make_shared<Spel>();
   spel->stappen = std::move(stappen);
   spel->daarna = daarna;
+  spel->bij_elk_venster = std::move(bij_elk_venster);
   spel->pauze_ms = pauze_ms();
   spellen()[SetTimer(nullptr, 0, 30, speel_tik)] = spel;
   return spel;

@@ -100,7 +100,9 @@ inline std::vector<std::string> inspecteer(HWND venster, const Verwerker& verwer
       MSG m{nu, WM_KEYDOWN, VK_TAB, 0x000F0001, 0, {}};
       verwerk(m);
       HWND daarna = GetFocus();
-      if (daarna == nu) {
+      // A window with one control (a message with its OK) has its round
+      // in one step.
+      if (daarna == nu && focusbaar.size() > 1) {
         fouten.push_back(wie + "Tab blijft in " + beschrijf(nu));
         break;
       }

@@ -25,7 +25,7 @@ TEST(Dialoog, InstellingVolgtDeBeschrijving) {
   EXPECT_EQ(c.gewone_knoppen, 8u);
   EXPECT_EQ(c.titel, u"Titel");
   EXPECT_EQ(c.tekst, u"Regel 1\nRegel 2");
-  EXPECT_THAT(c.knoppen, ElementsAre(Pair(3601, u"Brief\nMet de camera"), Pair(3602, u"Envelop")));
+  EXPECT_THAT(c.knoppen, ElementsAre(Pair(3601, u"&Brief\nMet de camera"), Pair(3602, u"&Envelop")));
   EXPECT_EQ(c.standaardknop, 3602);
   EXPECT_EQ(c.voetregel, u"Voet");
   EXPECT_EQ(c.pictogram, std::nullopt);
@@ -37,6 +37,38 @@ TEST(Dialoog, InstellingVolgtDeBeschrijving) {
   EXPECT_EQ(k.voetregel, std::nullopt);
   EXPECT_EQ(k.pictogram, 0xFFFF);
   EXPECT_TRUE(k.knoppen.empty());
+}
+
+// Each button of the program's own gets a key of its own, clear of the keys
+// the system gives Yes, No and Close; a command link carries it in its first
+// line.
+TEST(Dialoog, KnoppenKrijgenEigenToegangstoetsen) {
+  struct Geval {
+    const char* waarom;
+    std::vector<std::pair<std::string, std::int32_t>> knoppen;
+    std::uint32_t gewone_knoppen;
+    bool opdrachtknoppen;
+    std::vector<std::string> uit;
+  };
+  const Geval gevallen[] = {
+      {"command links with the same first letter, and an explanation that keeps its ampersand",
+       {{"Open a file\nA PDF & more.", 1}, {"Scan\nWith a scanner.", 2}, {"Share\nBy mail.", 3}},
+       GEWOON_ANNULEREN, true,
+       {"&Open a file\nA PDF & more.", "&Scan\nWith a scanner.", "S&hare\nBy mail."}},
+      {"Yes and No (in either language) keep their letters",
+       {{"Never", 1}, {"Yesterday", 2}, {"Just now", 3}}, GEWOON_JA | GEWOON_NEE, false,
+       {"N&ever", "Ye&sterday", "J&ust now"}},
+      {"Close keeps C and S; a marked key that is free stays",
+       {{"Copy", 1}, {"Sa&ve", 2}}, GEWOON_SLUITEN, false, {"C&opy", "Sa&ve"}},
+      {"a line feed is text in a plain button", {{"Stop\nnow", 1}}, 0, false, {"&Stop\nnow"}},
+  };
+  for (const auto& g : gevallen) {
+    Dialoog d;
+    d.knoppen = g.knoppen;
+    d.gewone_knoppen = g.gewone_knoppen;
+    d.opdrachtknoppen = g.opdrachtknoppen;
+    EXPECT_EQ(knoppen_met_toegangstoetsen(d), g.uit) << g.waarom;
+  }
 }
 
 TEST(Dialoog, HresultAlsHexadecimaal) {

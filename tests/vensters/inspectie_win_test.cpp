@@ -16,17 +16,23 @@
 
 #include "documenten/document.h"
 #include "invullen/invulvenster.h"
+#include "kern/bestand.h"
 #include "kern/dialogen.h"
 #include "kern/teksten.h"
 #include "kern/win_eigenaars.h"
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/inspectie_win.h"
+#include "tests/hulp/omgeving.h"
 #include "tests/hulp/testhulp.h"
 #include "tests/vensters/leeshulp.h"
 #include "brieven/brief_venster.h"
+#include "brieven/post.h"
+#include "camera/camera_toegang.h"
+#include "camera/dialoogdelen.h"
 #include "vensters/delen/keuzevensters.h"
 #include "vensters/delen/win.h"
 #include "vensters/delen/tekstvenster.h"
+#include "vensters/hoofdvenster.h"
 #include "vensters/hoofdvenster_win.h"
 #include "vensters/leesopdrachten.h"
 
@@ -51,6 +57,23 @@ inspectie::Verwerker via_dialoog(HWND venster) {
 
 inspectie::Opties eigen() {
   return {true, {tekst("KnopOk"), tekst("KnopAnnuleren"), tekst("KnopSluiten")}};
+}
+
+// A task dialog: its own buttons carry keys, the system's OK and Cancel none.
+inspectie::Opties taakdialoog() {
+  inspectie::Opties o = eigen();
+  o.zonder_toets.insert(o.zonder_toets.end(), {"OK", "Cancel", "Annuleren"});
+  return o;
+}
+
+// Inspects a window the program opened and waits on, with the options that
+// fit it; the findings name the step they came from.
+std::function<void(HWND)> inspecteer_in(std::vector<std::string>& fouten, const std::string& wat) {
+  return [&fouten, wat](HWND w) {
+    const bool taak = bestuurder::klasse(w) == "#32770";
+    for (auto& f : inspectie::inspecteer(w, via_dialoog(w), taak ? taakdialoog() : eigen()))
+      fouten.push_back(wat + ": " + f);
+  };
 }
 
 class Inspectie : public Leesvenster {
@@ -89,6 +112,12 @@ class Inspectie : public Leesvenster {
     if (!gezien) fouten.push_back("het venster ging niet open");
     return fouten;
   }
+  // The main window as a user meets it, without the start-up questions.
+  HWND hoofdvenster() {
+    Startopties opties;
+    opties.demo = true;
+    return maak_hoofdvenster(opties);
+  }
   Document brief() {
     DocumentBouwer b = nieuw_document("Brief van de gemeente");
     voeg_kop_toe(b, "Aanslag");
@@ -98,9 +127,7 @@ class Inspectie : public Leesvenster {
 };
 
 TEST_F(Inspectie, Hoofdvenster) {
-  Startopties opties;
-  opties.demo = true;
-  HWND hoofd = maak_hoofdvenster(opties);
+  HWND hoofd = hoofdvenster();
   ASSERT_TRUE(hoofd);
   // The run at 200 % names its scale.
   if (auto dpi = omgevingsvariabele("QUORVEL_PROEF_DPI")) EXPECT_EQ(venster_dpi(hoofd), std::stoi(*dpi));
@@ -189,9 +216,83 @@ TEST_F(Inspectie, Briefvenster) {
 TEST_F(Inspectie, Taakdialogen) {
   ASSERT_TRUE(toon_leesvenster(nullptr));
   HWND eigenaar = leesvenster_hwnd();
-  EXPECT_THAT(modaal(nullptr, [&] { vraag(eigenaar, "Opslaan?", "De brief is nog niet opgeslagen.", false); }, false),
+  EXPECT_THAT(modaal(nullptr, [&] { vraag(eigenaar, "Opslaan?", "De brief is nog niet opgeslagen.", false); }),
               IsEmpty());
-  EXPECT_THAT(modaal(nullptr, [&] { toon_dialoog(eigenaar, rondleiding_pagina(2)); }, false), IsEmpty());
+  EXPECT_THAT(modaal(nullptr, [&] { toon_dialoog(eigenaar, rondleiding_pagina(2)); }), IsEmpty());
+}
+
+// Every window a menu command of the main window opens, and each of the
+// questions that follow, answered as the row says. The stores they touch are
+// the test's throw-away data folder and model folder; no camera, scanner or
+// model is there, so those commands end in the window that says so.
+TEST_F(Inspectie, VanuitHetHoofdmenu) {
+  const TijdelijkeOmgeving model("QUORVEL_TAALMODEL", pad_tekst(map_.map() / "taalmodel"));
+  const TijdelijkeOmgeving camera(PROEF_CAMERA_VARIABELE, "");
+  HWND hoofd = hoofdvenster();
+  ASSERT_TRUE(hoofd);
+  using namespace bestuurder;
+  struct Rij {
+    const char* wat;
+    std::uint16_t opdracht;
+    std::vector<Stap> antwoorden;
+    std::function<void()> vooraf = {};
+  };
+  const Rij rijen[] = {
+      {"Mijn post, leeg", OPDRACHT_POST, {knop(IDOK, tekst("PostLeegTekst"))}},
+      {"Mijn post met een brief", OPDRACHT_POST,
+       // All letters, the letter, Remove and No; then Search, Cancel, Cancel.
+       {rij(1), rij(0), rij(2), knop(IDNO), rij(0), annuleer(), annuleer()},
+       [&] { EXPECT_TRUE(voeg_toe_aan_post(brief(), "")); }},
+      {"herinneringen", OPDRACHT_HERINNERINGEN, {rij(0), annuleer(), annuleer()}},
+      {"mijn gegevens", OPDRACHT_GEGEVENS, {velden({"Ann Smith"}), knop(IDOK, tekst("GegevensBewaardTekst"))}},
+      {"handtekening", OPDRACHT_HANDTEKENING, {annuleer()}},
+      {"apparaten", OPDRACHT_APPARATEN, {knop(IDOK, tekst("ApparatenKlaar"))}},
+      {"controleren", OPDRACHT_CONTROLEREN, {knop(5003), annuleer()}},
+      {"taalmodel", OPDRACHT_TAALMODEL, {knop(IDNO, tekst("ModelNodigTekst"))}},
+      {"camera", OPDRACHT_LEZEN,
+       {knop(KEUZE_CAMERA), knop(KNOP_KIES_BRIEF), knop(IDYES, tekst("CameraUitleg")),
+        knop(IDOK, tekst("CameraGeen"))}},
+      {"foto", OPDRACHT_LEZEN,
+       {knop(KEUZE_CAMERA), knop(KNOP_KIES_FOTO), knop(IDYES, tekst("FotoUitleg")), knop(IDOK, tekst("CameraGeen"))}},
+      {"product", OPDRACHT_LEZEN,
+       {knop(KEUZE_CAMERA), knop(KNOP_KIES_PRODUCT), knop(IDYES, tekst("ProductUitleg")),
+        knop(IDOK, tekst("CameraGeen"))}},
+      {"rondleiding", OPDRACHT_RONDLEIDING,
+       {knop(KNOP_VOLGENDE), knop(KNOP_VOLGENDE), knop(KNOP_VOLGENDE), knop(KNOP_VOLGENDE), knop(KNOP_SLUITEN)}},
+      {"over", OPDRACHT_OVER, {knop(IDOK)}},
+      {"logboek mailen", OPDRACHT_LOGBOEK_MAILEN, {knop(IDCANCEL)}},
+      {"mijn post uit", OPDRACHT_POST_AAN, {knop(IDNO, tekst("PostUitVraag"))}},
+      {"taal", OPDRACHT_ENGELS, {knop(IDOK, tekst("TaalGekozenTekst"))}},
+  };
+  for (const auto& r : rijen) {
+    if (r.vooraf) r.vooraf();
+    std::vector<std::string> fouten;
+    auto spel = speel(r.antwoorden, Daarna::Sluiten, inspecteer_in(fouten, r.wat));
+    hoofdvenster_opdracht(hoofd, r.opdracht);
+    EXPECT_EQ(spel->fout, "") << r.wat;
+    EXPECT_EQ(spel->volgende, r.antwoorden.size()) << r.wat;
+    EXPECT_THAT(spel->onverwacht, IsEmpty()) << r.wat << ": " << (spel->onverwacht.empty() ? "" : spel->onverwacht[0].titel);
+    spel.reset();
+    EXPECT_THAT(fouten, IsEmpty()) << r.wat;
+    if (leesvenster_hwnd()) DestroyWindow(leesvenster_hwnd());
+    pomp();
+  }
+}
+
+// The Help menu's documents and the logbook open in text windows beside the
+// main window.
+TEST_F(Inspectie, HulpdocumentenVanuitHetHoofdmenu) {
+  HWND hoofd = hoofdvenster();
+  ASSERT_TRUE(hoofd);
+  for (auto opdracht : {OPDRACHT_HANDLEIDING, OPDRACHT_SNELTOETSEN, OPDRACHT_WIJZIGINGEN, OPDRACHT_PRIVACY,
+                        OPDRACHT_LOGBOEK}) {
+    hoofdvenster_opdracht(hoofd, static_cast<std::uint16_t>(opdracht));
+    HWND w = wacht_op_tekstvenster();
+    ASSERT_TRUE(w) << opdracht;
+    EXPECT_THAT(inspectie::inspecteer(w, via_lus, eigen()), IsEmpty()) << opdracht;
+    DestroyWindow(w);
+    pomp();
+  }
 }
 
 }  // namespace

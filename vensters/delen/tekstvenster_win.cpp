@@ -111,7 +111,9 @@ void toon_tekstvenster(Venster eigenaar_v, std::string_view titel, std::string_v
   Rechthoek e = eigenaar ? venster_rechthoek(eigenaar) : Rechthoek{0, 0, GetSystemMetrics(SM_CXSCREEN),
                                                                     GetSystemMetrics(SM_CYSCREEN)};
   const int dpi = venster_dpi(eigenaar);
-  Rechthoek p = tekstvenster_plaats(e, dpi);
+  // Beside a maximised owner, whose frame hangs over the screen's edges,
+  // the window would too: it stays inside the work area.
+  Rechthoek p = binnen_werkgebied(tekstvenster_plaats(e, dpi), werkgebied(eigenaar));
   std::wstring kop = breed(std::string(titel) + " - Quorvel");
   HWND venster = CreateWindowExW(WS_EX_DLGMODALFRAME, L"QuorvelTekst", kop.c_str(),
                                  WS_CAPTION | WS_SYSMENU | WS_THICKFRAME | WS_MAXIMIZEBOX, p.x, p.y, p.breedte,

@@ -133,7 +133,8 @@ void geen_standaardknop(HWND venster);
 // WM_NOTIFY for the push buttons of a window: in the dark palette a push
 // button's NM_CUSTOMDRAW is answered by drawing it in the palette's colours
 // (knopkleuren), with its pressed, hot, disabled and default looks and the
-// focus rectangle where the window shows focus. In the light palette and in
+// focus rectangle where the window shows focus, from the erase stage on, so
+// that the system never paints a light face first. In the light palette and in
 // high contrast the system draws it. None for any other notification.
 std::optional<LRESULT> teken_knop(LPARAM melding, const Thema& thema);
 

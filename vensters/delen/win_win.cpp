@@ -261,7 +261,11 @@ std::optional<LRESULT> teken_knop(LPARAM melding, const Thema& thema) {
   if (!kop || kop->code != NM_CUSTOMDRAW || !is_drukknop(kop->hwndFrom)) return std::nullopt;
   if (!thema.donker || thema.hoog_contrast) return CDRF_DODEFAULT;
   const auto* tekenen = reinterpret_cast<const NMCUSTOMDRAW*>(melding);
-  if (tekenen->dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
+  // The whole button is drawn before the system erases it: erased first,
+  // its light face would reach the screen for a moment (Wine shows it when
+  // the screen is read between the two stages). A system that skips the
+  // erase stage gets it drawn at the paint stage.
+  if (tekenen->dwDrawStage != CDDS_PREERASE && tekenen->dwDrawStage != CDDS_PREPAINT) return CDRF_DODEFAULT;
   teken_drukknop(kop->hwndFrom, tekenen->hdc, tekenen->rc, thema);
   return CDRF_SKIPDEFAULT;
 }

@@ -1,9 +1,12 @@
 // The shared window functions under Wine: the open and save dialogs.
 #include <windows.h>
 
+#include <commctrl.h>
 #include <commdlg.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -12,6 +15,7 @@
 #include "tests/hulp/testhulp.h"
 #include "tests/vensters/vensterhulp_win.h"
 #include "vensters/delen/regels.h"
+#include "vensters/delen/thema.h"
 #include "vensters/delen/win.h"
 
 // The open and save dialogs from one set-up: the title, the starting folder
@@ -70,4 +74,80 @@ TEST_F(Vensters, BestandsdialoogOpenenEnOpslaan) {
     EXPECT_EQ(voorstel, g.verwacht_voorstel);
   }
   DestroyWindow(eigenaar);
+}
+
+namespace {
+
+// What the screen holds of a button at the moment the system asks for its
+// paint stage: the face as the erase stage left it.
+struct Tussenstand {
+  std::vector<COLORREF> vlakken;
+  int gevraagd = 0;  // custom-draw notifications of any stage
+  Thema thema;
+};
+Tussenstand& tussenstand() {
+  static Tussenstand t;
+  return t;
+}
+
+LRESULT CALLBACK donkere_ouder(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
+  if (bericht == WM_NOTIFY) {
+    const auto* tekenen = reinterpret_cast<const NMCUSTOMDRAW*>(l);
+    if (tekenen->hdr.code == NM_CUSTOMDRAW) ++tussenstand().gevraagd;
+    if (tekenen->hdr.code == NM_CUSTOMDRAW && tekenen->dwDrawStage == CDDS_PREPAINT)
+      tussenstand().vlakken.push_back(
+          GetPixel(tekenen->hdc, tekenen->rc.left + 3, (tekenen->rc.top + tekenen->rc.bottom) / 2));
+    if (auto r = teken_knop(l, tussenstand().thema)) return *r;
+  }
+  return DefWindowProcW(venster, bericht, w, l);
+}
+
+}  // namespace
+
+// Every road by which the system paints a dark push button (a full paint,
+// a focus change, a style change, a text change, a press) leaves no light
+// face between its stages, which the screen could show for a moment: the
+// button is drawn before the system's erase.
+TEST_F(Vensters, DonkereKnopKrijgtGeenLichtVlakTussendoor) {
+  static bool geregistreerd = false;
+  if (!geregistreerd) {
+    WNDCLASSW k{};
+    k.lpfnWndProc = donkere_ouder;
+    k.hInstance = GetModuleHandleW(nullptr);
+    k.lpszClassName = L"ProefDonker";
+    RegisterClassW(&k);
+    geregistreerd = true;
+  }
+  tussenstand() = {{}, 0, donker_thema()};
+  HWND ouder = CreateWindowExW(0, L"ProefDonker", L"Donker", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(ouder);
+  HWND knop = CreateWindowExW(0, L"BUTTON", L"&Open", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 20, 20, 120,
+                              36, ouder, reinterpret_cast<HMENU>(10), GetModuleHandleW(nullptr), nullptr);
+  HWND ander = CreateWindowExW(0, L"BUTTON", L"&Sluiten", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 20, 80,
+                               120, 36, ouder, reinterpret_cast<HMENU>(11), GetModuleHandleW(nullptr), nullptr);
+  const std::function<void()> wegen[] = {
+      [&] { RedrawWindow(knop, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); },
+      [&] { SetFocus(knop); },
+      [&] { SetFocus(ander); },
+      [&] { SendMessageW(knop, BM_SETSTYLE, BS_DEFPUSHBUTTON, TRUE); },
+      [&] { SetWindowTextW(knop, L"&Openen"); },
+      [&] { SendMessageW(knop, BM_SETSTATE, TRUE, 0); },
+  };
+  const COLORREF donker = donker_thema().tegel;
+  pomp();
+  for (std::size_t i = 0; i < std::size(wegen); ++i) {
+    tussenstand().vlakken.clear();
+    tussenstand().gevraagd = 0;
+    wegen[i]();
+    RedrawWindow(ouder, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // Each road did paint the button, through its notifications.
+    EXPECT_GT(tussenstand().gevraagd, 0) << "weg " << i;
+    for (COLORREF c : tussenstand().vlakken) {
+      // Dark: every channel well below the light face's.
+      const int licht = std::max({GetRValue(c), GetGValue(c), GetBValue(c)});
+      EXPECT_LT(licht, 0x80) << "weg " << i << ": 0x" << std::hex << c << " (donker vlak 0x" << donker << ")";
+    }
+  }
+  DestroyWindow(ouder);
 }
