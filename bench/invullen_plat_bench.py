@@ -7,7 +7,12 @@ plekken_bench) and compared with the truth, per rule.
       makes FORMS one-page flat forms (default 20) with reportlab in MAP:
       vorm_NN.pdf, the same page as scans vorm_NN_DPI.png at 150, 200, 300
       and 600 dpi (pdftoppm; RESOLUTIES=300 in the environment for fewer),
-      and waarheid.json with every blank: its rule, page, anchor point (in
+      the same scans worn (vorm_NN_DPIr.png: noise, a skew of 1 to 2
+      degrees and blur, with ImageMagick), camera-like photos of the page
+      (vorm_NN_foto.jpg: perspective, uneven light, blur and JPEG, from the
+      200-dpi page; FOTOS=0 leaves them out), vervormingen.json with how
+      each worn scan and photo moved the page, and waarheid.json with every
+      blank: its rule, page, anchor point (in
       points from the top left), kind and label. The rules: leader dots after
       a label, a colon label with room after it, a drawn line with its label
       on the left, check-box glyphs (DejaVu Sans) and drawn squares, each
@@ -15,16 +20,18 @@ plekken_bench) and compared with the truth, per rule.
   python3 bench/invullen_plat_bench.py vergelijk MAP UITVOER
       reads the PLEK lines that plekken_bench printed for MAP's files and
       prints recall and precision per rule, for the PDFs and the scans of
-      each resolution. A
+      each resolution, the worn scans and the photos. A
       found place matches a blank of its kind when the blank's anchor lies
-      in it (3 points of slack), each blank and place matched once; a place
+      in it (3 points of slack; for worn scans and photos the anchor moved
+      as the page did), each blank and place matched once; a place
       that matches nothing counts against the rule of the nearest blank
       (TOON_VALS=1 in the environment lists those places).
 
 The whole process is timed from outside in one run, e.g. with /usr/bin/time
 or hyperfine: plekken_bench MAP/*.pdf beside a loop of pdftotext -bbox over
-the same files, and plekken_bench MAP/*.png for the scans. Needs
-python3-reportlab, fonts-dejavu-core and poppler-utils.
+the same files, and plekken_bench MAP/*.png MAP/*.jpg for the scans and
+photos. Needs python3-reportlab, python3-numpy, fonts-dejavu-core,
+poppler-utils and imagemagick.
 """
 import glob
 import json
@@ -42,6 +49,59 @@ KEUZES = ["Ja", "Nee", "Soms", "Auto", "Fiets", "Bus", "Trein", "Man", "Vrouw", 
 VRAGEN = ["Heeft u kinderen?", "Werkt u?", "Vervoer:", "Huisdieren?", "Rookt u?", "Geslacht:"]
 
 
+def homografie(van, naar):
+    """The 3x3 matrix that maps the four points van onto naar."""
+    import numpy as np
+    a, b = [], []
+    for (x, y), (u, v) in zip(van, naar):
+        a.append([x, y, 1, 0, 0, 0, -u * x, -u * y])
+        a.append([0, 0, 0, x, y, 1, -v * x, -v * y])
+        b += [u, v]
+    h = np.linalg.solve(np.array(a, float), np.array(b, float))
+    return [[h[0], h[1], h[2]], [h[3], h[4], h[5]], [h[6], h[7], 1.0]]
+
+
+def pas_toe(h, x, y):
+    w = h[2][0] * x + h[2][1] * y + h[2][2]
+    return ((h[0][0] * x + h[0][1] * y + h[0][2]) / w, (h[1][0] * x + h[1][1] * y + h[1][2]) / w)
+
+
+def versleten_scan(bron, doel, dpi, kans):
+    """A scan as a worn flatbed gives it: skewed by 1 to 2 degrees either
+    way about the centre, blurred, with noise. Returns the pixel mapping."""
+    from PIL import Image
+    breedte, hoogte = Image.open(bron).size
+    hoek = kans.uniform(1.0, 2.0) * kans.choice([-1, 1])
+    subprocess.run(["convert", bron, "-colorspace", "Gray", "-virtual-pixel", "White", "-distort", "SRT", "%.3f" % hoek,
+                    "-blur", "0x%.2f" % (0.8 * dpi / 300), "-attenuate", "0.6", "+noise", "Gaussian", doel], check=True)
+    # ImageMagick turns clockwise (y downwards) about the picture's centre.
+    t = math.radians(hoek)
+    cx, cy = breedte / 2, hoogte / 2
+    c, s_ = math.cos(t), math.sin(t)
+    return [[c, -s_, cx - c * cx + s_ * cy], [s_, c, cy - s_ * cx - c * cy], [0.0, 0.0, 1.0]]
+
+
+def foto(bron, doel, kans):
+    """A photo of the page held under a lamp: its corners pulled in unevenly
+    (perspective), light falling off towards one side, blur, noise and JPEG.
+    Returns the pixel mapping."""
+    from PIL import Image
+    breedte, hoogte = Image.open(bron).size
+    van = [(0, 0), (breedte, 0), (breedte, hoogte), (0, hoogte)]
+    naar = []
+    for x, y in van:
+        dx = kans.uniform(0.02, 0.06) * breedte
+        dy = kans.uniform(0.01, 0.04) * hoogte
+        naar.append((x + dx if x == 0 else x - dx, y + dy if y == 0 else y - dy))
+    punten = " ".join("%d,%d %.1f,%.1f" % (x, y, u, v) for (x, y), (u, v) in zip(van, naar))
+    licht = kans.choice(["white-gray55", "gray55-white"])
+    subprocess.run(["convert", bron, "-colorspace", "Gray", "-virtual-pixel", "Gray", "-distort", "Perspective", punten,
+                    "(", "-size", "%dx%d" % (breedte, hoogte), "gradient:" + licht, "-rotate", str(kans.choice([0, 90])),
+                    "-resize", "%dx%d!" % (breedte, hoogte), ")", "-compose", "Multiply", "-composite",
+                    "-blur", "0x1.0", "-attenuate", "0.8", "+noise", "Gaussian", "-quality", "85", doel], check=True)
+    return homografie(van, naar)
+
+
 def maak(map_, aantal):
     from reportlab.lib.pagesizes import A4
     from reportlab.pdfbase import pdfmetrics
@@ -52,6 +112,8 @@ def maak(map_, aantal):
     kans = random.Random(20)
     _, hoogte = A4
     waarheid = []
+    vervormingen = {}
+    slijtage = random.Random(40)
     for n in range(aantal):
         naam = "vorm_%02d" % n
         c = canvas.Canvas(os.path.join(map_, naam + ".pdf"), pagesize=A4)
@@ -111,14 +173,29 @@ def maak(map_, aantal):
         for dpi in RESOLUTIES:
             subprocess.run(["pdftoppm", "-r", str(dpi), "-png", "-singlefile", os.path.join(map_, naam + ".pdf"),
                             os.path.join(map_, "%s_%d" % (naam, dpi))], check=True)
+            schoon = os.path.join(map_, "%s_%d.png" % (naam, dpi))
+            vervormingen["%s_%dr" % (naam, dpi)] = versleten_scan(schoon, os.path.join(map_, "%s_%dr.png" % (naam, dpi)),
+                                                                  dpi, slijtage)
+        if os.environ.get("FOTOS", "1") != "0":
+            bron = os.path.join(map_, naam + "_foto_bron.png")
+            subprocess.run(["pdftoppm", "-r", "200", "-png", "-singlefile", os.path.join(map_, naam + ".pdf"),
+                            bron[:-4]], check=True)
+            vervormingen[naam + "_foto"] = foto(bron, os.path.join(map_, naam + "_foto.jpg"), slijtage)
+            os.remove(bron)
     with open(os.path.join(map_, "waarheid.json"), "w") as f:
         json.dump(waarheid, f, indent=0)
+    with open(os.path.join(map_, "vervormingen.json"), "w") as f:
+        json.dump(vervormingen, f, indent=0)
     print("%d formulieren, %d lege plekken" % (aantal, len(waarheid)))
 
 
 def vergelijk(map_, uitvoer):
     with open(os.path.join(map_, "waarheid.json")) as f:
         waarheid = json.load(f)
+    vervormingen = {}
+    if os.path.exists(os.path.join(map_, "vervormingen.json")):
+        with open(os.path.join(map_, "vervormingen.json")) as f:
+            vervormingen = json.load(f)
     gevonden = {"pdf": []}
     with open(uitvoer) as f:
         for regel in f:
@@ -128,29 +205,45 @@ def vergelijk(map_, uitvoer):
             bestand, pagina, x, onder, breedte, hoogte, soort = delen[1:8]
             label = delen[8] if len(delen) > 8 else ""
             stam = os.path.splitext(os.path.basename(bestand))[0]
-            weg, s = "pdf", 2.0
+            weg, s, vervorming = "pdf", 2.0, None
             if not bestand.endswith(".pdf"):
-                # vorm_NN_DPI.png: a scan at DPI (vorm_NN.png of older sets: 300).
+                # vorm_NN_DPI.png: a scan at DPI (vorm_NN.png of older sets:
+                # 300); vorm_NN_DPIr.png worn; vorm_NN_foto.jpg a photo of
+                # the 200-dpi page.
+                vervorming = vervormingen.get(stam)
                 delen_stam = stam.split("_")
-                dpi = int(delen_stam.pop()) if len(delen_stam) > 2 else 300
+                laatste = delen_stam.pop() if len(delen_stam) > 2 else "300"
                 stam = "_".join(delen_stam)
-                weg, s = "scan %d dpi" % dpi, dpi / 72
+                if laatste == "foto":
+                    weg, s = "foto", 200 / 72
+                elif laatste.endswith("r"):
+                    weg, s = "scan %d dpi versleten" % int(laatste[:-1]), int(laatste[:-1]) / 72
+                else:
+                    weg, s = "scan %d dpi" % int(laatste), int(laatste) / 72
             gevonden.setdefault(weg, []).append({
                 "bestand": stam, "pagina": int(pagina),
                 "links": float(x) / s, "rechts": (float(x) + float(breedte)) / s,
-                "boven": (float(onder) - float(hoogte)) / s, "onder": float(onder) / s, "soort": soort, "label": label})
+                "boven": (float(onder) - float(hoogte)) / s, "onder": float(onder) / s, "soort": soort, "label": label,
+                "vervorming": vervorming, "schaal": s})
     for weg, plekken in gevonden.items():
         if not plekken:
             continue
+        # Where the blanks lie on this way's pictures, in points of the picture.
+        def anker(w, p):
+            if not p["vervorming"]:
+                return w["x"], w["y"]
+            x, y = pas_toe(p["vervorming"], w["x"] * p["schaal"], w["y"] * p["schaal"])
+            return x / p["schaal"], y / p["schaal"]
         print("== %s: %d plekken gevonden, %d lege plekken bekend ==" % (weg, len(plekken), len(waarheid)))
         paren = []
         for i, w in enumerate(waarheid):
             for j, p in enumerate(plekken):
                 if p["bestand"] != w["bestand"] or p["pagina"] != w["pagina"] or p["soort"] != w["soort"]:
                     continue
-                if p["links"] - 3 <= w["x"] <= p["rechts"] + 3 and p["boven"] - 3 <= w["y"] <= p["onder"] + 3:
+                wx, wy = anker(w, p)
+                if p["links"] - 3 <= wx <= p["rechts"] + 3 and p["boven"] - 3 <= wy <= p["onder"] + 3:
                     midden = ((p["links"] + p["rechts"]) / 2, (p["boven"] + p["onder"]) / 2)
-                    paren.append((math.dist(midden, (w["x"], w["y"])), i, j))
+                    paren.append((math.dist(midden, (wx, wy)), i, j))
         paren.sort()
         w_bij, p_bij = {}, {}
         for _, i, j in paren:
@@ -167,7 +260,7 @@ def vergelijk(map_, uitvoer):
             kandidaten = [w for w in waarheid if w["bestand"] == p["bestand"]]
             if kandidaten:
                 midden = ((p["links"] + p["rechts"]) / 2, (p["boven"] + p["onder"]) / 2)
-                dichtst = min(kandidaten, key=lambda w: math.dist(midden, (w["x"], w["y"])))
+                dichtst = min(kandidaten, key=lambda w: math.dist(midden, anker(w, p)))
                 vals[dichtst["regel"]] += 1
         print("%-15s %6s %6s %6s %8s %9s %7s" % ("regel", "leeg", "raak", "vals", "recall", "precisie", "label"))
         for r in REGELS:

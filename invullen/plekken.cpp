@@ -316,6 +316,42 @@ std::size_t tel_donkere_rijen(const GrijsPagina& beeld, std::size_t c, std::size
   return n;
 }
 
+namespace {
+
+// A line on a slightly skewed scan: a dark run that steps one row up or
+// down every so many pixels, always the same way. Followed from (x, y) in
+// direction stap (+1 right, -1 left) while the rows it crossed stay within
+// 3.5 degrees. Gives the column past its end and its rows at either end.
+struct Schuin {
+  std::size_t eind = 0;  // first column past the line (or the column before it, leftwards)
+  std::size_t rij = 0;   // the row it ended on
+};
+
+Schuin volg_schuin(const GrijsPagina& beeld, std::size_t x, std::size_t y, int stap) {
+  std::size_t c = x, r = y;
+  int richting = 0;  // the way it has stepped: +1 down, -1 up
+  for (std::size_t n = 0;; ++n) {
+    if (stap < 0 && c == 0) return {0, r};
+    const std::size_t volgende = stap > 0 ? c + 1 : c - 1;
+    if (volgende >= beeld.breedte) return {volgende, r};
+    if (donker(beeld, volgende, r)) {
+      c = volgende;
+      continue;
+    }
+    const std::size_t verschoven = r > y ? r - y : y - r;
+    const bool mag = 1000 * (verschoven + 1) <= 61 * (n + 1) + 1000;
+    if (mag && richting >= 0 && donker(beeld, volgende, r + 1)) {
+      richting = 1, c = volgende, ++r;
+    } else if (mag && richting <= 0 && r > 0 && donker(beeld, volgende, r - 1)) {
+      richting = -1, c = volgende, --r;
+    } else {
+      return {stap > 0 ? volgende : c, r};
+    }
+  }
+}
+
+}  // namespace
+
 void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<const OcrRegel> regels, float h,
                       std::vector<Plek>& plekken) {
   const std::size_t W = beeld.breedte;
@@ -325,30 +361,46 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
   const std::size_t half = afgekapt(0.5f * h);
   const std::size_t drie = afgekapt(3 * h);
   for (std::size_t y = 0; y < H;) {
-    const float fy = static_cast<float>(y);
     bool geplaatst = false;
     for (std::size_t x = 0; x < W;) {
       if (!donker(beeld, x, y)) {
         ++x;
         continue;
       }
-      const std::size_t x0 = x;
+      std::size_t x0 = x;
       std::size_t x1 = x;
       while (x1 < W && donker(beeld, x1, y)) ++x1;
       x = x1;
-      const std::size_t len = x1 - x0;
+      std::size_t len = x1 - x0;
+      // The line's rows: its top, and where it crosses its middle.
+      std::size_t boven = y, rij = y;
+      const bool schuin = len < minrun && len >= 2;
+      if (schuin) {
+        // On a skewed scan a line is a run of short steps.
+        const Schuin links = volg_schuin(beeld, x0, y, -1), rechts_ = volg_schuin(beeld, x1 - 1, y, 1);
+        if (rechts_.eind - links.eind < minrun) continue;
+        x0 = links.eind, x1 = rechts_.eind, len = x1 - x0;
+        boven = std::min(links.rij, rechts_.rij);
+        rij = (links.rij + rechts_.rij) / 2;
+      }
       if (len < minrun) continue;
       const float fx0 = static_cast<float>(x0);
       const float fx1 = static_cast<float>(x1);
+      const float fy = static_cast<float>(rij);
       // Thickness at the middle of the run.
       std::size_t t = 0;
-      while (t < 5 && donker(beeld, x0 + len / 2, y + 1 + t)) ++t;
+      {
+        // A skewed line's middle row is known to a row or two: from its top.
+        std::size_t r = rij;
+        for (int k = 0; k < 2 && schuin && r > 0 && donker(beeld, x0 + len / 2, r - 1); ++k) --r;
+        while (t < 5 && donker(beeld, x0 + len / 2, r + 1 + t)) ++t;
+      }
       if (t > dik) continue;
       // A second line below and a left side: the top of a box.
       bool tweede = false;
-      for (std::size_t k = half; k < drie && y + k < H && !tweede; ++k) {
+      for (std::size_t k = half; k < drie && rij + k < H && !tweede; ++k) {
         std::size_t d = 0;
-        for (std::size_t c = x0; c < x1; c += 4) d += donker(beeld, c, y + k);
+        for (std::size_t c = x0; c < x1; c += 4) d += donker(beeld, c, rij + k);
         tweede = 10 * d >= 8 * (len / 4);
       }
       bool zijkant = true;
@@ -364,8 +416,9 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
       }
       if (tekst_erop) continue;
       // Empty space above.
-      const std::size_t r0 = afgekapt(std::max(fy - 1.2f * h, 0.0f));
-      const std::size_t r1 = std::min(afgekapt(std::max(fy - 2, 0.0f)), H);
+      const float fboven = static_cast<float>(boven);
+      const std::size_t r0 = afgekapt(std::max(fboven - 1.2f * h, 0.0f));
+      const std::size_t r1 = std::min(afgekapt(std::max(fboven - 2, 0.0f)), H);
       const std::size_t ceind = std::min(x1, W);
       if (r0 < r1 && x0 < ceind) {
         std::size_t d = 0;

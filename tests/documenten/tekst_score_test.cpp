@@ -39,3 +39,16 @@ TEST(TekstScore, Punten) {
   EXPECT_EQ(tekst_score({}), 0u);
   EXPECT_EQ(tekst_score({OcrRegel{"de"}, OcrRegel{"het"}}), 6u);
 }
+
+// Specks read as short junk tokens: a line of them earns nothing, and junk
+// lines around a real line weigh the page down instead of up.
+TEST(TekstScore, RuisWeegtNietMee) {
+  const OcrRegel echt{"Wij sturen u deze brief over de aanslag van dit jaar."};
+  const OcrRegel ruis{"ee Se oe | ae En a -- Oo ay"};
+  EXPECT_EQ(tekst_score({ruis}), 0u);
+  std::vector<OcrRegel> met_ruis(40, ruis);
+  met_ruis.push_back(echt);
+  EXPECT_LT(tekst_score(met_ruis), tekst_score({echt}));
+  // A dotted line to write on costs nothing and hardly dilutes its label.
+  EXPECT_EQ(tekst_score({OcrRegel{"Naam: ........................................"}}), 1u);
+}

@@ -48,6 +48,15 @@ struct Pagina {
       for (std::size_t x = x0; x < x1; ++x) zet(x, r);
     return *this;
   }
+  // A line from x0 to x1 that drops `val` rows over its length (rises when
+  // negative), as a scan skewed by a degree or two gives it.
+  Pagina& schuin(std::size_t x0, std::size_t x1, std::size_t y, long val, std::size_t dikte = 2) {
+    for (std::size_t x = x0; x < x1; ++x) {
+      const long r = static_cast<long>(y) + val * static_cast<long>(x - x0) / static_cast<long>(x1 - x0);
+      for (std::size_t d = 0; d < dikte; ++d) zet(x, static_cast<std::size_t>(r) + d);
+    }
+    return *this;
+  }
   Pagina& staander(std::size_t x, std::size_t y0, std::size_t y1) {
     for (std::size_t r = y0; r < y1; ++r) zet(x, r);
     return *this;
@@ -188,6 +197,14 @@ TEST(Plekken, Lijnen) {
        {regel(282, {{"Handtekening", 50, 120}})}, {}},
       {"al gevonden door een tekstregel", Pagina().lijn(112, 900, 302), {regel(280, {{"Naam:", 50, 50}})},
        {{"Naam", 112, 300, 806, 20, T}}},
+      // A scan skewed by 1.5 degrees: the line steps a row every 40 pixels.
+      {"schuin aflopend", Pagina().schuin(200, 600, 300, 10), {regel(284, {{"Handtekening", 50, 120}})},
+       {{"Handtekening", 204, 302, 392, 20, T}}},
+      {"schuin oplopend", Pagina().schuin(200, 600, 310, -10), {regel(290, {{"Handtekening", 50, 120}})},
+       {{"Handtekening", 204, 303, 392, 20, T}}},
+      {"schuin en korter dan zes regelhoogtes", Pagina().schuin(200, 310, 300, 3),
+       {regel(282, {{"Handtekening", 50, 120}})}, {}},
+      {"schuin met woorden erop", Pagina().schuin(200, 600, 300, 10), {regel(287, {{"onderstreept", 250, 100}})}, {}},
   };
   controleer(gevallen);
 }
