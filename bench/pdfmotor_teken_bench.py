@@ -3,7 +3,7 @@
 
   python3 bench/pdfmotor_teken_bench.py [--korpus] [--lijst TSV] [--per-pdf K | --alle]
       [--ocr-per-pdf K] [--ocr-dpi DPI] [--pdfium] [--banen N] [--uitvoer MAP] [--geen-bouw]
-      [--alleen-tijdscripts] [PDF ...]
+      [--alleen-tijdscripts] [--cpu [--herhaal N]] [PDF ...]
 
 The PDFs, each with its producer:
   (default)   the text pages of the glyph tests (reportlab with the standard
@@ -43,6 +43,16 @@ Builds bench/pdfmotor_teken_bench.cpp in a release build without sanitizers
            pdftoppm ("(pdfium)", a yardstick of how far the two references
            differ) and the share of PDFium's ink that the engine inks
            ("~pdfium").
+
+--cpu measures only cost, no drawing quality: every page at 100 and at 300
+dpi with the engine and with pdftoppm -gray, each run a process of its own
+(start and document load included) measured by the kernel's own accounting
+of the finished child: CPU seconds (user + system) and peak resident memory,
+the median of --herhaal N runs (default 3), the runs one after another.
+Prints per producer and resolution the CPU per page of both and their ratio
+(the sum of ours over the sum of pdftoppm's), the median and the largest
+ratio of single pages, and peak memory per page of both (median and
+largest); writes every page to MAP/kosten.tsv.
 
 Prints a table per producer, writes every page's figures to
 MAP/paginas.tsv (default MAP build/pdfmotor_teken_bench/uitslag), and, per
@@ -264,20 +274,82 @@ def bouw(map_):
 
 
 def schrijf_tijdscripts(map_, programma, per_producent):
-    """Per producer a script that renders its pages with the engine and one that does so with pdftoppm."""
+    """Per producer and resolution a script that renders its pages with the engine and one that does so with
+    pdftoppm: MAP/<producer>.ons.sh and .poppler.sh at 100 dpi, <producer>.300.ons.sh and .300.poppler.sh."""
     os.makedirs(map_, exist_ok=True)
     for producent, paginas in per_producent.items():
         naam = re.sub(r"[^A-Za-z0-9]+", "_", producent).strip("_") or "x"
-        ons = ["#!/bin/sh", "d=$(mktemp -d)"]
-        ref = ["#!/bin/sh", "d=$(mktemp -d)"]
-        for pdf, p in paginas:
-            ons.append(" ".join(shlex.quote(x) for x in [programma, "-r", "100", "-f", str(p), "-l", str(p), pdf])
-                       + ' "$d"')
-            ref.append(" ".join(shlex.quote(x) for x in poppler_opdracht(pdf, p, "")[:-1]) + ' "$d/p"')
-        for regels, soort in ((ons, "ons"), (ref, "poppler")):
-            regels.append('rm -rf "$d"')
-            with open(os.path.join(map_, "%s.%s.sh" % (naam, soort)), "w") as f:
-                f.write("\n".join(regels) + "\n")
+        for dpi, achter in ((100, ""), (300, ".300")):
+            ons = ["#!/bin/sh", "d=$(mktemp -d)"]
+            ref = ["#!/bin/sh", "d=$(mktemp -d)"]
+            for pdf, p in paginas:
+                ons.append(" ".join(shlex.quote(x) for x in [programma, "-r", str(dpi), "-f", str(p), "-l", str(p), pdf])
+                           + ' "$d"')
+                ref.append(" ".join(shlex.quote(x) for x in poppler_opdracht(pdf, p, "", dpi)[:-1]) + ' "$d/p"')
+            for regels, soort in ((ons, "ons"), (ref, "poppler")):
+                regels.append('rm -rf "$d"')
+                with open(os.path.join(map_, "%s%s.%s.sh" % (naam, achter, soort)), "w") as f:
+                    f.write("\n".join(regels) + "\n")
+
+
+def kosten(opdracht):
+    """CPU seconds (user + system) and peak resident memory in MB of one run of a command, as the kernel
+    accounts the finished child; None when it failed."""
+    with tempfile.TemporaryDirectory() as tmp:
+        proces = subprocess.Popen([x.replace("{MAP}", tmp) for x in opdracht], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        _, status, gebruik = os.wait4(proces.pid, 0)
+        proces.returncode = os.waitstatus_to_exitcode(status)
+    if proces.returncode != 0:
+        return None
+    return gebruik.ru_utime + gebruik.ru_stime, gebruik.ru_maxrss / 1024
+
+
+def mediaan(waarden):
+    w = sorted(waarden)
+    return w[len(w) // 2] if w else None
+
+
+def meet_kosten(programma, taken, herhaal, uitvoer):
+    """--cpu: per page and resolution the median CPU and memory of the engine and of pdftoppm; prints the table."""
+    rijen = []
+    for i, (producent, pdf, p, _) in enumerate(taken, start=1):
+        for dpi in (100, 300):
+            ons_opdracht = [programma, "-r", str(dpi), "-f", str(p), "-l", str(p), pdf, "{MAP}"]
+            ref_opdracht = poppler_opdracht(pdf, p, os.path.join("{MAP}", "p"), dpi)
+            ons, ref = [], []
+            for _ in range(max(1, herhaal)):
+                ons.append(kosten(ons_opdracht))
+                ref.append(kosten(ref_opdracht))
+            if None in ons or None in ref:
+                continue
+            rijen.append({"producent": producent, "pdf": pdf, "pagina": p, "dpi": dpi,
+                          "ons_s": mediaan([x[0] for x in ons]), "ref_s": mediaan([x[0] for x in ref]),
+                          "ons_mb": mediaan([x[1] for x in ons]), "ref_mb": mediaan([x[1] for x in ref])})
+        print("\r%d/%d pagina's" % (i, len(taken)), end="", file=sys.stderr, flush=True)
+    print(file=sys.stderr)
+    os.makedirs(uitvoer, exist_ok=True)
+    with open(os.path.join(uitvoer, "kosten.tsv"), "w", encoding="utf-8") as f:
+        f.write("producent\tpdf\tpagina\tdpi\tons_cpu_s\tpoppler_cpu_s\tons_mb\tpoppler_mb\n")
+        for r in rijen:
+            f.write("%s\t%s\t%d\t%d\t%.4f\t%.4f\t%.1f\t%.1f\n" % (r["producent"], r["pdf"], r["pagina"], r["dpi"],
+                                                                 r["ons_s"], r["ref_s"], r["ons_mb"], r["ref_mb"]))
+    print("%-14s %4s %5s %9s %9s %6s %6s %6s %8s %8s %8s %8s" % (
+        "producent", "dpi", "pag.", "ons ms", "popp. ms", "x", "x med", "x max", "ons MB", "popp. MB", "ons max",
+        "popp.max"))
+    for producent in dict.fromkeys(r["producent"] for r in rijen):
+        for dpi in (100, 300):
+            d = [r for r in rijen if r["producent"] == producent and r["dpi"] == dpi]
+            if not d:
+                continue
+            ons, ref = sum(r["ons_s"] for r in d), sum(r["ref_s"] for r in d)
+            x = [r["ons_s"] / r["ref_s"] for r in d if r["ref_s"] > 0]
+            print("%-14s %4d %5d %9.1f %9.1f %6s %6s %6s %8.1f %8.1f %8.1f %8.1f" % (
+                producent[:14], dpi, len(d), 1000 * ons / len(d), 1000 * ref / len(d),
+                fmt(ons / ref if ref else None, "%.2f"), fmt(mediaan(x), "%.2f"), fmt(max(x) if x else None, "%.2f"),
+                mediaan([r["ons_mb"] for r in d]), mediaan([r["ref_mb"] for r in d]), max(r["ons_mb"] for r in d),
+                max(r["ref_mb"] for r in d)))
+    return 0
 
 
 def korpus_lijst():
@@ -312,6 +384,8 @@ def main():
     a.add_argument("--bouw", default=os.path.join(WORTEL, "build", "pdfmotor_teken_bench", "bouw"))
     a.add_argument("--geen-bouw", action="store_true")
     a.add_argument("--alleen-tijdscripts", action="store_true", help="write the timing scripts and measure nothing")
+    a.add_argument("--cpu", action="store_true", help="CPU and memory per page at 100 and 300 dpi beside pdftoppm")
+    a.add_argument("--herhaal", type=int, default=3, help="runs per page and program for --cpu (the median)")
     a.add_argument("pdfs", nargs="*")
     args = a.parse_args()
     bouwmap = os.path.abspath(args.bouw)
@@ -341,6 +415,8 @@ def main():
     if args.alleen_tijdscripts:
         print(os.path.join(uitvoer, "tijd"))
         return 0
+    if args.cpu:
+        return meet_kosten(programma, taken, args.herhaal, uitvoer)
 
     uitslagen = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.banen)) as pool:
