@@ -2,8 +2,10 @@
 // pdftoppm -gray does, and writes them as PGM files (p-N.pgm, N the page
 // number) when a folder is given; bench/pdfmotor_teken_bench.py compares
 // them with pdftoppm's.
-// Usage: pdfmotor_teken_bench [-r DPI] [-f FIRST] [-l LAST] FILE.pdf [FOLDER]
+// Usage: pdfmotor_teken_bench [-r DPI] [-f FIRST] [-l LAST] [-grijs] FILE.pdf [FOLDER]
 //   -r  resolution in dots per inch (default 100)
+//   -grijs  draws into a grey bitmap, as pdftoppm -gray does, rather than
+//       into the colour bitmap the reading window uses
 //   -f  -l  first and last page, counted from 1 (default: every page)
 #include <algorithm>
 #include <cmath>
@@ -19,7 +21,7 @@
 namespace {
 
 int gebruik(const char* naam) {
-  std::fprintf(stderr, "gebruik: %s [-r DPI] [-f EERSTE] [-l LAATSTE] BESTAND.pdf [MAP]\n", naam);
+  std::fprintf(stderr, "gebruik: %s [-r DPI] [-f EERSTE] [-l LAATSTE] [-grijs] BESTAND.pdf [MAP]\n", naam);
   return 2;
 }
 
@@ -30,6 +32,10 @@ bool schrijf_pgm(const std::string& naam, FPDF_BITMAP bm, int b, int h) {
   auto* buf = static_cast<const unsigned char*>(FPDFBitmap_GetBuffer(bm));
   int stride = FPDFBitmap_GetStride(bm);
   std::vector<unsigned char> rij(static_cast<size_t>(b));
+  if (FPDFBitmap_GetFormat(bm) == FPDFBitmap_Gray) {
+    for (int y = 0; y < h; ++y) std::fwrite(buf + static_cast<size_t>(y) * stride, 1, rij.size(), f);
+    return std::fclose(f) == 0;
+  }
   for (int y = 0; y < h; ++y) {
     for (int x = 0; x < b; ++x) {
       const unsigned char* q = buf + static_cast<size_t>(y) * stride + 4 * x;
@@ -45,10 +51,13 @@ bool schrijf_pgm(const std::string& naam, FPDF_BITMAP bm, int b, int h) {
 int main(int argc, char** argv) {
   double dpi = 100;
   int eerste = 1, laatste = 0;
+  bool grijs = false;
   std::vector<std::string> vrij;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
-    if ((a == "-r" || a == "-f" || a == "-l") && i + 1 < argc) {
+    if (a == "-grijs") {
+      grijs = true;
+    } else if ((a == "-r" || a == "-f" || a == "-l") && i + 1 < argc) {
       double w = std::atof(argv[++i]);
       if (a == "-r") dpi = w;
       else if (a == "-f") eerste = static_cast<int>(w);
@@ -81,7 +90,7 @@ int main(int argc, char** argv) {
     }
     int b = static_cast<int>(std::ceil(FPDF_GetPageWidth(p) * dpi / 72 - 1e-6));
     int h = static_cast<int>(std::ceil(FPDF_GetPageHeight(p) * dpi / 72 - 1e-6));
-    FPDF_BITMAP bm = FPDFBitmap_Create(b, h, 0);
+    FPDF_BITMAP bm = grijs ? FPDFBitmap_CreateEx(b, h, FPDFBitmap_Gray, nullptr, 0) : FPDFBitmap_Create(b, h, 0);
     if (bm) {
       FPDFBitmap_FillRect(bm, 0, 0, b, h, 0xFFFFFFFF);
       FPDF_RenderPageBitmap(bm, p, 0, 0, b, h, 0, FPDF_ANNOT);

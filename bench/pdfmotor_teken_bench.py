@@ -3,7 +3,7 @@
 
   python3 bench/pdfmotor_teken_bench.py [--korpus] [--lijst TSV] [--per-pdf K | --alle]
       [--ocr-per-pdf K] [--ocr-dpi DPI] [--pdfium] [--banen N] [--uitvoer MAP] [--geen-bouw]
-      [--alleen-tijdscripts] [PDF ...]
+      [--alleen-tijdscripts] [--cpu [--herhaal N]] [PDF ...]
 
 The PDFs, each with its producer:
   (default)   the text pages of the glyph tests (reportlab with the standard
@@ -43,6 +43,18 @@ Builds bench/pdfmotor_teken_bench.cpp in a release build without sanitizers
            pdftoppm ("(pdfium)", a yardstick of how far the two references
            differ) and the share of PDFium's ink that the engine inks
            ("~pdfium").
+
+--cpu measures only cost, no drawing quality: every page at 100 and at 300
+dpi with the engine (into the colour bitmap the reading window uses, and
+into a grey bitmap as pdftoppm -gray draws: -grijs) and with pdftoppm -gray,
+each run a process of its own
+(start and document load included) measured by the kernel's own accounting
+of the finished child: CPU seconds (user + system) and peak resident memory,
+the median of --herhaal N runs (default 3), the runs one after another.
+Prints per producer and resolution the CPU per page of the three, the
+ratios of ours to pdftoppm's (the sums over the pages; and the largest
+single page, grey), and peak memory per page (median and largest); writes
+every page to MAP/kosten.tsv.
 
 Prints a table per producer, writes every page's figures to
 MAP/paginas.tsv (default MAP build/pdfmotor_teken_bench/uitslag), and, per
@@ -264,20 +276,99 @@ def bouw(map_):
 
 
 def schrijf_tijdscripts(map_, programma, per_producent):
-    """Per producer a script that renders its pages with the engine and one that does so with pdftoppm."""
+    """Per producer and resolution a script that renders its pages with the engine and one that does so with
+    pdftoppm: MAP/<producer>.ons.sh and .poppler.sh at 100 dpi, <producer>.300.ons.sh and .300.poppler.sh."""
     os.makedirs(map_, exist_ok=True)
     for producent, paginas in per_producent.items():
         naam = re.sub(r"[^A-Za-z0-9]+", "_", producent).strip("_") or "x"
-        ons = ["#!/bin/sh", "d=$(mktemp -d)"]
-        ref = ["#!/bin/sh", "d=$(mktemp -d)"]
-        for pdf, p in paginas:
-            ons.append(" ".join(shlex.quote(x) for x in [programma, "-r", "100", "-f", str(p), "-l", str(p), pdf])
-                       + ' "$d"')
-            ref.append(" ".join(shlex.quote(x) for x in poppler_opdracht(pdf, p, "")[:-1]) + ' "$d/p"')
-        for regels, soort in ((ons, "ons"), (ref, "poppler")):
-            regels.append('rm -rf "$d"')
-            with open(os.path.join(map_, "%s.%s.sh" % (naam, soort)), "w") as f:
-                f.write("\n".join(regels) + "\n")
+        for dpi, achter in ((100, ""), (300, ".300")):
+            ons = ["#!/bin/sh", "d=$(mktemp -d)"]
+            ref = ["#!/bin/sh", "d=$(mktemp -d)"]
+            for pdf, p in paginas:
+                ons.append(" ".join(shlex.quote(x) for x in [programma, "-r", str(dpi), "-f", str(p), "-l", str(p), pdf])
+                           + ' "$d"')
+                ref.append(" ".join(shlex.quote(x) for x in poppler_opdracht(pdf, p, "", dpi)[:-1]) + ' "$d/p"')
+            for regels, soort in ((ons, "ons"), (ref, "poppler")):
+                regels.append('rm -rf "$d"')
+                with open(os.path.join(map_, "%s%s.%s.sh" % (naam, achter, soort)), "w") as f:
+                    f.write("\n".join(regels) + "\n")
+
+
+def kosten(opdracht):
+    """CPU seconds (user + system) and peak resident memory in MB of one run of a command, as the kernel
+    accounts the finished child; None when it failed. The memory comes through /usr/bin/time when it is
+    there: a child of this Python process keeps Python's own size as its least peak."""
+    with tempfile.TemporaryDirectory() as tmp:
+        geheugen = os.path.join(tmp, "geheugen")
+        voor = ["/usr/bin/time", "-f", "%M", "-o", geheugen] if os.path.exists("/usr/bin/time") else []
+        proces = subprocess.Popen(voor + [x.replace("{MAP}", tmp) for x in opdracht], stdout=subprocess.DEVNULL,
+                                  stderr=subprocess.DEVNULL)
+        _, status, gebruik = os.wait4(proces.pid, 0)
+        proces.returncode = os.waitstatus_to_exitcode(status)
+        piek_kb = gebruik.ru_maxrss
+        if voor and os.path.exists(geheugen):
+            with open(geheugen) as f:
+                regels = f.read().split()
+            piek_kb = int(regels[-1]) if regels and regels[-1].isdigit() else piek_kb
+    if proces.returncode != 0:
+        return None
+    return gebruik.ru_utime + gebruik.ru_stime, piek_kb / 1024
+
+
+def mediaan(waarden):
+    w = sorted(waarden)
+    return w[len(w) // 2] if w else None
+
+
+def meet_kosten(programma, taken, herhaal, uitvoer):
+    """--cpu: per page and resolution the median CPU and memory of the engine (into the colour bitmap the
+    reading window uses, and into a grey one as pdftoppm -gray draws) and of pdftoppm; prints the table."""
+    soorten = ("ons", "grijs", "ref")
+    rijen = []
+    for i, (producent, pdf, p, _) in enumerate(taken, start=1):
+        for dpi in (100, 300):
+            ons_opdracht = [programma, "-r", str(dpi), "-f", str(p), "-l", str(p), pdf, "{MAP}"]
+            opdrachten = {"ons": ons_opdracht, "grijs": ons_opdracht[:1] + ["-grijs"] + ons_opdracht[1:],
+                          "ref": poppler_opdracht(pdf, p, os.path.join("{MAP}", "p"), dpi)}
+            runs = {s: [] for s in soorten}
+            for _ in range(max(1, herhaal)):
+                for s in soorten:
+                    runs[s].append(kosten(opdrachten[s]))
+            if any(None in r for r in runs.values()):
+                continue
+            rij = {"producent": producent, "pdf": pdf, "pagina": p, "dpi": dpi}
+            for s in soorten:
+                rij[s + "_s"] = mediaan([x[0] for x in runs[s]])
+                rij[s + "_mb"] = mediaan([x[1] for x in runs[s]])
+            rijen.append(rij)
+        print("\r%d/%d pagina's" % (i, len(taken)), end="", file=sys.stderr, flush=True)
+    print(file=sys.stderr)
+    os.makedirs(uitvoer, exist_ok=True)
+    with open(os.path.join(uitvoer, "kosten.tsv"), "w", encoding="utf-8") as f:
+        f.write("producent\tpdf\tpagina\tdpi\tons_cpu_s\tgrijs_cpu_s\tpoppler_cpu_s\tons_mb\tgrijs_mb\tpoppler_mb\n")
+        for r in rijen:
+            f.write("%s\t%s\t%d\t%d\t%.4f\t%.4f\t%.4f\t%.1f\t%.1f\t%.1f\n" % (
+                r["producent"], r["pdf"], r["pagina"], r["dpi"], r["ons_s"], r["grijs_s"], r["ref_s"], r["ons_mb"],
+                r["grijs_mb"], r["ref_mb"]))
+    print("CPU ms per page (x: ours over pdftoppm's, summed over the pages; max: the largest single page) and")
+    print("peak MB per page (median, largest), colour and grey beside pdftoppm -gray")
+    print("%-14s %4s %4s %7s %7s %7s %5s %5s %5s %11s %11s %11s" % (
+        "producent", "dpi", "pag.", "kleur", "grijs", "popp.", "x kl.", "x gr.", "max", "MB kleur", "MB grijs",
+        "MB popp."))
+    for producent in dict.fromkeys(r["producent"] for r in rijen):
+        for dpi in (100, 300):
+            d = [r for r in rijen if r["producent"] == producent and r["dpi"] == dpi]
+            if not d:
+                continue
+            som = {s: sum(r[s + "_s"] for r in d) for s in soorten}
+            x_max = max((r["grijs_s"] / r["ref_s"] for r in d if r["ref_s"] > 0), default=None)
+            mb = {s: "%5.1f %5.1f" % (mediaan([r[s + "_mb"] for r in d]), max(r[s + "_mb"] for r in d)) for s in soorten}
+            print("%-14s %4d %4d %7.1f %7.1f %7.1f %5s %5s %5s %11s %11s %11s" % (
+                producent[:14], dpi, len(d), 1000 * som["ons"] / len(d), 1000 * som["grijs"] / len(d),
+                1000 * som["ref"] / len(d), fmt(som["ons"] / som["ref"] if som["ref"] else None, "%.2f"),
+                fmt(som["grijs"] / som["ref"] if som["ref"] else None, "%.2f"), fmt(x_max, "%.2f"), mb["ons"],
+                mb["grijs"], mb["ref"]))
+    return 0
 
 
 def korpus_lijst():
@@ -312,6 +403,8 @@ def main():
     a.add_argument("--bouw", default=os.path.join(WORTEL, "build", "pdfmotor_teken_bench", "bouw"))
     a.add_argument("--geen-bouw", action="store_true")
     a.add_argument("--alleen-tijdscripts", action="store_true", help="write the timing scripts and measure nothing")
+    a.add_argument("--cpu", action="store_true", help="CPU and memory per page at 100 and 300 dpi beside pdftoppm")
+    a.add_argument("--herhaal", type=int, default=3, help="runs per page and program for --cpu (the median)")
     a.add_argument("pdfs", nargs="*")
     args = a.parse_args()
     bouwmap = os.path.abspath(args.bouw)
@@ -341,6 +434,8 @@ def main():
     if args.alleen_tijdscripts:
         print(os.path.join(uitvoer, "tijd"))
         return 0
+    if args.cpu:
+        return meet_kosten(programma, taken, args.herhaal, uitvoer)
 
     uitslagen = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=max(1, args.banen)) as pool:

@@ -456,9 +456,7 @@ struct Machine {
     Kleur k;
     auto c = [](double x) { return std::clamp(std::isfinite(x) ? x : 0.0, 0.0, 1.0); };
     if (v.size() >= 4) {
-      k.r = (1 - c(v[0])) * (1 - c(v[3]));
-      k.g = (1 - c(v[1])) * (1 - c(v[3]));
-      k.b = (1 - c(v[2])) * (1 - c(v[3]));
+      k = cmyk_naar_rgb(v[0], v[1], v[2], v[3]);
     } else if (v.size() == 3) {
       k.r = c(v[0]);
       k.g = c(v[1]);

@@ -35,7 +35,34 @@ double srgb_gamma(double v) {
   return v <= 0.0031308 ? 12.92 * v : 1.055 * std::pow(v, 1 / 2.4) - 0.055;
 }
 
+#include "pdfmotor/cmyk_tabel.inc"
+
 }  // namespace
+
+Kleur cmyk_naar_rgb(double c, double m, double y, double k) {
+  // Interpolated between the table's steps in all four inks.
+  const double in[4] = {c01(c), c01(m), c01(y), c01(k)};
+  int i[4];
+  double f[4];
+  for (int a = 0; a < 4; ++a) {
+    double p = in[a] * (cmyk_stappen - 1);
+    i[a] = std::min(static_cast<int>(p), cmyk_stappen - 2);
+    f[a] = p - i[a];
+  }
+  double som[3] = {0, 0, 0};
+  for (int hoek = 0; hoek < 16; ++hoek) {
+    double w = 1;
+    int index = 0;
+    for (int a = 0; a < 4; ++a) {
+      int boven = (hoek >> (3 - a)) & 1;
+      w *= boven ? f[a] : 1 - f[a];
+      index = index * cmyk_stappen + i[a] + boven;
+    }
+    if (w == 0) continue;
+    for (int j = 0; j < 3; ++j) som[j] += w * cmyk_tabel[index][j];
+  }
+  return {som[0] / 255, som[1] / 255, som[2] / 255};
+}
 
 KleurRuimte lees_kleurruimte(Document& doc, const ObjPtr& cs0, const ObjPtr& hulpbronnen, int diepte) {
   KleurRuimte k;
@@ -149,11 +176,7 @@ Kleur naar_rgb(const KleurRuimte& k, const double* c) {
   switch (k.soort) {
     case KleurRuimte::Grijs: uit.r = uit.g = uit.b = c01(c[0]); break;
     case KleurRuimte::Rgb: uit = {c01(c[0]), c01(c[1]), c01(c[2])}; break;
-    case KleurRuimte::Cmyk:
-      uit.r = (1 - c01(c[0])) * (1 - c01(c[3]));
-      uit.g = (1 - c01(c[1])) * (1 - c01(c[3]));
-      uit.b = (1 - c01(c[2])) * (1 - c01(c[3]));
-      break;
+    case KleurRuimte::Cmyk: uit = cmyk_naar_rgb(c[0], c[1], c[2], c[3]); break;
     case KleurRuimte::Lab: {
       double l = std::clamp(std::isfinite(c[0]) ? c[0] : 0, 0.0, 100.0);
       double a = std::clamp(std::isfinite(c[1]) ? c[1] : 0, k.ab_bereik[0], k.ab_bereik[1]);

@@ -39,6 +39,10 @@ struct KleurRuimte {
 // as DeviceGray.
 KleurRuimte lees_kleurruimte(Document& doc, const ObjPtr& cs, const ObjPtr& hulpbronnen = nullptr, int diepte = 0);
 
+// Device CMYK as the page is shown on screen: a table of measured colours at
+// nine steps per ink, interpolated (pure cyan is 0 174 239, not 0 255 255).
+Kleur cmyk_naar_rgb(double c, double m, double y, double k);
+
 // c holds n components.
 Kleur naar_rgb(const KleurRuimte& k, const double* c);
 

@@ -567,7 +567,7 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   auto masker_kleur = doc.los(stroom->veld("Mask"));
   // Spaces whose conversion costs a function or a cube root remember the
   // last sample's colour: neighbouring pixels often share one.
-  const bool duur = ruimte.soort == KleurRuimte::Tint || ruimte.soort == KleurRuimte::Lab ||
+  const bool duur = ruimte.soort == KleurRuimte::Tint || ruimte.soort == KleurRuimte::Lab || ruimte.soort == KleurRuimte::Cmyk ||
                     (ruimte.soort == KleurRuimte::Index && ruimte.basis && ruimte.basis->soort != KleurRuimte::Rgb);
   int vorige[max_n];
   std::fill(vorige, vorige + max_n, -1);
@@ -1205,7 +1205,7 @@ void teken_linkrand(Doek& doek, Document& doc, const ObjPtr& a, const Matrix& na
     for (const auto& x : c->rij) v.push_back(std::clamp(getal_van(doc.los(x), 0), 0.0, 1.0));
     if (v.size() == 1) k = {v[0], v[0], v[0]};
     else if (v.size() == 3) k = {v[0], v[1], v[2]};
-    else if (v.size() == 4) k = {(1 - v[0]) * (1 - v[3]), (1 - v[1]) * (1 - v[3]), (1 - v[2]) * (1 - v[3])};
+    else if (v.size() == 4) k = cmyk_naar_rgb(v[0], v[1], v[2], v[3]);
     else k = {0, 0, 0};
   }
   auto apparaat = [&](double x, double y) {

@@ -20,9 +20,10 @@ struct Geval {
 
 TEST(PdfmotorKleurruimten, NaarRgb) {
   const std::vector<Geval> gevallen = {
-      // A spot colour: tint t is t times (0, 1, 1, 0) in CMYK: red at full tint.
-      {"separation", "[/Separation /Rood /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 1 0] /N 1 >>]", {1}, 1, 0, 0},
-      {"separation half", "[/Separation /Rood /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 1 0] /N 1 >>]", {0.5}, 1, 0.5, 0.5},
+      // A spot colour: tint t is t times (0, 1, 1, 0) in CMYK: a print red at
+      // full tint (device CMYK as the screen shows it, see below).
+      {"separation", "[/Separation /Rood /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 1 0] /N 1 >>]", {1}, 0.933, 0.114, 0.137},
+      {"separation half", "[/Separation /Rood /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 1 0] /N 1 >>]", {0.5}, 0.965, 0.592, 0.478},
       {"separation all", "[/Separation /All /DeviceGray << /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >>]", {1}, 0, 0, 0},
       {"lab wit", "[/Lab << /WhitePoint [0.9505 1 1.089] >>]", {100, 0, 0}, 1, 1, 1},
       {"lab zwart", "[/Lab << /WhitePoint [0.9505 1 1.089] >>]", {0, 0, 0}, 0, 0, 0},
@@ -32,7 +33,7 @@ TEST(PdfmotorKleurruimten, NaarRgb) {
       {"lab achterstevoren bereik", "[/Lab << /WhitePoint [0.9505 1 1.089] /Range [100 -100 100 -100] >>]", {53.39, 0, 0}, 0.5, 0.5, 0.5},
       {"icc grijs", "[/ICCBased 5 0 R]", {0.25}, 0.25, 0.25, 0.25},
       {"indexed over lab", "[/Indexed [/Lab << /WhitePoint [0.9505 1 1.089] >>] 1 <000000FF8080>]", {1}, 1, 1, 1},
-      {"indexed over cmyk", "[/Indexed /DeviceCMYK 1 <00000000FF000000>]", {1}, 0, 1, 1},
+      {"indexed over cmyk", "[/Indexed /DeviceCMYK 1 <00000000FF000000>]", {1}, 0, 0.682, 0.937},
   };
   for (const auto& g : gevallen) {
     SCOPED_TRACE(g.naam);
@@ -47,6 +48,32 @@ TEST(PdfmotorKleurruimten, NaarRgb) {
     EXPECT_NEAR(c.g, g.g, 0.01);
     EXPECT_NEAR(c.b, g.b, 0.01);
   }
+}
+
+// Device CMYK as PDFium and print previews show it: full inks are print
+// colours, not the corners of the RGB cube; between the table's steps the
+// colour runs smoothly.
+TEST(PdfmotorKleurruimten, CmykAlsOpHetScherm) {
+  const struct {
+    double c, m, y, k;
+    int r, g, b;
+  } gevallen[] = {
+      {0, 0, 0, 0, 255, 255, 255}, {1, 0, 0, 0, 0, 174, 239}, {0, 1, 0, 0, 237, 0, 140},
+      {0, 0, 1, 0, 255, 241, 0},   {0, 0, 0, 1, 35, 31, 32},  {0, 0, 0, 0.5, 147, 149, 152},
+      // outside 0..1 as the nearest end
+      {-1, 2, 0, 0, 237, 0, 140},
+  };
+  for (const auto& g : gevallen) {
+    auto k = pdfmotor::cmyk_naar_rgb(g.c, g.m, g.y, g.k);
+    EXPECT_NEAR(k.r * 255, g.r, 2) << g.c << " " << g.m << " " << g.y << " " << g.k;
+    EXPECT_NEAR(k.g * 255, g.g, 2) << g.c << " " << g.m << " " << g.y << " " << g.k;
+    EXPECT_NEAR(k.b * 255, g.b, 2) << g.c << " " << g.m << " " << g.y << " " << g.k;
+  }
+  // Halfway between two steps lies halfway between their colours.
+  auto a = pdfmotor::cmyk_naar_rgb(0.25, 0, 0, 0), b = pdfmotor::cmyk_naar_rgb(0.375, 0, 0, 0);
+  auto m = pdfmotor::cmyk_naar_rgb(0.3125, 0, 0, 0);
+  EXPECT_NEAR(m.r, (a.r + b.r) / 2, 1e-9);
+  EXPECT_NEAR(m.b, (a.b + b.b) / 2, 1e-9);
 }
 
 TEST(PdfmotorKleurruimten, DeviceNViaRekenmachineEnNone) {

@@ -136,15 +136,15 @@ std::vector<double> meet(const std::string& pdf_pad, const std::vector<int>& pag
 }
 
 // The goal is 1 % on every page. Each fixture is held to what the engine
-// reaches now, so that drawing does not slip back: the rest is device CMYK
-// through plain formulas (Ghostscript's spot colour, ReportLab's CMYK) and
-// glyph and edge anti-aliasing (the reference fills rectangles to whole
-// pixels, with blend modes too).
+// reaches now, so that drawing does not slip back: the rest is glyph and
+// edge anti-aliasing (the reference fills rectangles to whole pixels, with
+// blend modes too) and, in Ghostscript's page, where a tiling pattern's
+// cells fall (a few pixels from the reference's).
 TEST(PdfmotorTekenenOrakel, FixturesBijPdfium) {
   if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
   pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
   const std::pair<const char*, double> fixtures[] = {{"cairo_verlopen.pdf", 0.015}, {"matplotlib_knip.pdf", 0.018},
-                                                     {"reportlab_schaduw.pdf", 0.05}, {"gs_schaduw.pdf", 0.145},
+                                                     {"reportlab_schaduw.pdf", 0.01}, {"gs_schaduw.pdf", 0.02},
                                                      {"lo_verlopen.pdf", 0.01},  {"cairo_maas.pdf", 0.01},
                                                      {"gs_maas.pdf", 0.01}, {"cairo_mengen.pdf", 0.012},
                                                      {"matplotlib_mengen.pdf", 0.01}, {"lo_doorzicht.pdf", 0.01}};
@@ -157,11 +157,63 @@ TEST(PdfmotorTekenenOrakel, FixturesBijPdfium) {
   }
 }
 
+// Device CMYK as PDFium shows it, not as 1 - ink: page 1 fills patches at
+// five levels of each ink (between the steps of the engine's table), page 2
+// a CMYK image, a spot colour and a DeviceN colour whose alternate is CMYK.
+// Every edge lies on a whole pixel (7.2 points are 10 pixels at 100 dpi),
+// so only the colours are measured.
+TEST(PdfmotorTekenenOrakel, CmykBijPdfium) {
+  if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
+  const double niveaus[] = {0, 0.3, 0.55, 0.8, 1};
+  auto getal = [](double v) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%.2f", v);
+    return std::string(t);
+  };
+  std::string vlakken;
+  int i = 0;
+  for (double c : niveaus)
+    for (double m : niveaus)
+      for (double y : niveaus)
+        for (double k : niveaus) {
+          vlakken += getal(c) + " " + getal(m) + " " + getal(y) + " " + getal(k) + " k " + getal(i % 25 * 7.2) + " " +
+                     getal(i / 25 * 7.2) + " 7.2 7.2 re f\n";
+          ++i;
+        }
+  std::string beeld;
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 16; ++x)
+      beeld += {static_cast<char>(x * 17), static_cast<char>(y * 17), static_cast<char>((x + y) * 8), static_cast<char>(x * y)};
+  std::string tinten;
+  for (int t = 0; t <= 10; ++t)
+    tinten += "/Sp cs " + getal(t / 10.0) + " sc " + getal(t * 14.4) + " 129.6 14.4 28.8 re f /Dn cs " + getal(t / 10.0) +
+              " " + getal(1 - t / 10.0) + " sc " + getal(t * 14.4) + " 165.6 14.4 28.8 re f\n";
+  std::string inhoud2 = "q 115.2 0 0 115.2 7.2 7.2 cm /Im Do Q\n" + tinten;
+  std::string pdf = maak_pdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 5 0 R] /Count 2 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 180 180] /Contents 4 0 R >>", stroom(vlakken),
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 180 216] /Contents 6 0 R /Resources << /XObject << /Im 7 0 R >> "
+       "/ColorSpace << /Sp [/Separation /Oranje /DeviceCMYK << /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] "
+       "/C1 [0 0.6 1 0.1] /N 1 >>] /Dn [/DeviceN [/Blauw /Roze] /DeviceCMYK 8 0 R] >> >> >>",
+       stroom(inhoud2),
+       stroom(beeld, " /Type /XObject /Subtype /Image /Width 16 /Height 16 /ColorSpace /DeviceCMYK /BitsPerComponent 8"),
+       stroom("{0.2 0}", " /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1 0 1]")});
+  fs::path pad = fs::temp_directory_path() / ("quorvel-cmyk-" + std::to_string(::getpid()) + ".pdf");
+  std::ofstream(pad, std::ios::binary) << pdf;
+  auto delen = meet(pad.string(), {1, 2});
+  fs::remove(pad);
+  ASSERT_EQ(delen.size(), 2u);
+  for (size_t p = 0; p < delen.size(); ++p) {
+    std::printf("cmyk pagina %zu %6.2f %%\n", p + 1, delen[p] * 100);
+    EXPECT_LE(delen[p], 0.002) << "pagina " << p + 1;
+  }
+}
+
 // The first page of every third corpus file (tests/pdfmotor/korpus.tsv,
 // installed by scripts/setup.sh), a sample that keeps the test short (the
 // whole corpus: bench/pdfmotor_teken_bench.py --korpus --pdfium): printed per producer, and held to what the pages
-// drawn with what the engine does not do yet reach (device CMYK as plain
-// formulas, glyph anti-aliasing): at most 15 % of a page.
+// drawn with what the engine does not do yet reach (glyph anti-aliasing):
+// at most 15 % of a page.
 TEST(PdfmotorTekenenOrakel, KorpusEerstePaginas) {
   if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
   pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);

@@ -69,7 +69,7 @@ TEST(PdfmotorTekenenVlakken, OpPuntenVanDePagina) {
        {stroom("1 0 0 rg 0 0 10 20 re f", " /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep 20 /Matrix [2 0 0 2 0 0]")},
        {{10, 10, 0, 255, 0}, {30, 10, 255, 255, 255}, {90, 190, 0, 255, 0}}},
       {"separation via tint", "/Steun cs 1 scn 0 0 200 200 re f", "/ColorSpace << /Steun [/Separation /Steun /DeviceCMYK " + std::string("<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0 0] /C1 [1 0 1 0] /N 1 >>] >>"),
-       {}, {{100, 100, 0, 255, 0}}},
+       {}, {{100, 100, 0, 165, 79}}},  // cyan and yellow ink: a print green
       {"separation none tekent niet", "/Niets cs 1 scn 0 0 200 200 re f", "/ColorSpace << /Niets [/Separation /None /DeviceGray " + std::string("<< /FunctionType 2 /Domain [0 1] /C0 [1] /C1 [0] /N 1 >>] >>"),
        {}, {{100, 100, 255, 255, 255}}},
       {"zacht masker", "/M gs 1 0 0 rg 0 0 200 200 re f /Geen gs 0 0 1 rg 0 0 20 20 re f",
