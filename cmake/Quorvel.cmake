@@ -74,6 +74,39 @@ if(WIN32)
   endforeach()
 endif()
 
+# quorvel_uitgestelde_dll(naam): the Windows library `naam` (as in
+# target_link_libraries) linked for loading at its first call instead of at
+# start-up, for libraries only some roads need (network, printers,
+# signatures). The import library made here lists every function of
+# MinGW-w64's own import library; the runtime's __delayLoadHelper2
+# (libdelayimp) loads the DLL on the first call through it. The target
+# `naam_uitgesteld` is what a folder links instead of `naam`.
+function(quorvel_uitgestelde_dll naam)
+  if(TARGET ${naam}_uitgesteld)
+    return()
+  endif()
+  find_library(QUORVEL_IMPORT_${naam} ${naam} REQUIRED)
+  find_program(QUORVEL_DLLTOOL NAMES x86_64-w64-mingw32-dlltool dlltool REQUIRED)
+  find_program(QUORVEL_NM NAMES x86_64-w64-mingw32-nm REQUIRED)
+  set(import "${QUORVEL_IMPORT_${naam}}")
+  set(uit "${CMAKE_BINARY_DIR}/uitgesteld/lib${naam}_uitgesteld.a")
+  # The DLL's own name (winspool's is winspool.drv) and its functions.
+  execute_process(COMMAND "${QUORVEL_DLLTOOL}" --identify "${import}" OUTPUT_VARIABLE dll
+                  OUTPUT_STRIP_TRAILING_WHITESPACE COMMAND_ERROR_IS_FATAL ANY)
+  execute_process(COMMAND "${QUORVEL_NM}" "${import}" OUTPUT_VARIABLE symbolen COMMAND_ERROR_IS_FATAL ANY)
+  string(REGEX MATCHALL " I __imp_[A-Za-z0-9_@]+" imports "${symbolen}")
+  list(TRANSFORM imports REPLACE " I __imp_" "")
+  list(REMOVE_DUPLICATES imports)
+  list(SORT imports)
+  list(JOIN imports "\n" regels)
+  file(MAKE_DIRECTORY "${CMAKE_BINARY_DIR}/uitgesteld")
+  file(WRITE "${CMAKE_BINARY_DIR}/uitgesteld/${naam}.def" "LIBRARY ${dll}\nEXPORTS\n${regels}\n")
+  execute_process(COMMAND "${QUORVEL_DLLTOOL}" -d "${CMAKE_BINARY_DIR}/uitgesteld/${naam}.def" -D "${dll}"
+                          -y "${uit}" COMMAND_ERROR_IS_FATAL ANY)
+  add_library(${naam}_uitgesteld INTERFACE)
+  target_link_libraries(${naam}_uitgesteld INTERFACE "${uit}" delayimp)
+endfunction()
+
 # quorvel_bibliotheek(naam BRONNEN a.cpp ... PLATFORM b c ... AFHANKELIJK x y)
 # A library of named sources, for the tests' helpers (a folder of the
 # program is one library: quorvel_map_bibliotheek). PLATFORM names modules

@@ -250,6 +250,13 @@ constexpr float NABIJ = 4.0f;
 constexpr float STILTE = 18.0f;
 // Beyond this many paths on a page the clusters are not worked out.
 constexpr std::size_t MEESTE_PADEN = 3000;
+// A path of at most this many segments (a rectangle, a frame) that is wider
+// and taller than nine tenths of the page's shorter side is the page's
+// background or frame: it joins no cluster, so it does not merge everything
+// on the page into one area. (A code's own background, which joins its bars,
+// leaves room for the text of the page.)
+constexpr int VLAK_DELEN = 5;
+constexpr float VLAK_DEEL = 0.9f;
 
 struct PadFeit {
   FS_RECTF doos;
@@ -268,7 +275,28 @@ bool doos_van(const PdfBinding& f, FPDF_PAGEOBJECT o, FS_RECTF& doos) {
   return true;
 }
 
-void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, Codeplekken& uit,
+// The least width and height of the page's background (points).
+struct Vlakmaat {
+  float breedte = HOOGSTE, hoogte = HOOGSTE;
+};
+
+// Whether a picture has too few pixels both ways to hold a code: every module
+// or bar takes a pixel at least, a code has at least eleven a side (the
+// smallest Micro QR; a barcode has more along its length), so a table rule or
+// a dot drawn as a picture of a few pixels holds none.
+constexpr unsigned int CODE_PIXELS = 11;
+
+bool te_klein_voor_code(const PdfBinding& f, FPDF_PAGEOBJECT o) {
+  unsigned int b = 0, h = 0;
+  if (!f.FPDFImageObj_GetImagePixelSize || !f.FPDFImageObj_GetImagePixelSize(o, &b, &h)) return false;
+  return b < CODE_PIXELS && h < CODE_PIXELS;
+}
+
+bool is_vlak(int delen, const FS_RECTF& doos, const Vlakmaat& vlak) {
+  return delen <= VLAK_DELEN && doos.right - doos.left > vlak.breedte && doos.top - doos.bottom > vlak.hoogte;
+}
+
+void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const Vlakmaat& vlak, Codeplekken& uit,
                       std::vector<FS_RECTF>& beelden, std::vector<PadFeit>& paden) {
   if (!o || uit.hele_pagina) return;
   FS_RECTF doos{};
@@ -277,13 +305,17 @@ void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, Codepl
     case FPDF_PAGEOBJ_SHADING:
       return;
     case FPDF_PAGEOBJ_IMAGE:
+      if (te_klein_voor_code(f, o)) return;
       if (doos_van(f, o, doos)) beelden.push_back(doos);
       else uit.hele_pagina = true;
       return;
     case FPDF_PAGEOBJ_PATH: {
       const int delen = f.FPDFPath_CountSegments(o);
-      if (delen > 0 && doos_van(f, o, doos)) paden.push_back({doos, delen});
-      else if (delen != 0) uit.hele_pagina = true;
+      if (delen > 0 && doos_van(f, o, doos)) {
+        if (!is_vlak(delen, doos, vlak)) paden.push_back({doos, delen});
+      } else if (delen != 0) {
+        uit.hele_pagina = true;
+      }
       return;
     }
     case FPDF_PAGEOBJ_FORM: {
@@ -293,7 +325,8 @@ void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, Codepl
         return;
       }
       for (int i = 0; i < aantal && !uit.hele_pagina; ++i)
-        verzamel_plekken(f, f.FPDFFormObj_GetObject(o, static_cast<unsigned long>(i)), diepte + 1, uit, beelden, paden);
+        verzamel_plekken(f, f.FPDFFormObj_GetObject(o, static_cast<unsigned long>(i)), diepte + 1, vlak, uit, beelden,
+                         paden);
       return;
     }
     default:
@@ -347,10 +380,14 @@ Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel) {
   }
   std::vector<FS_RECTF> beelden;
   std::vector<PadFeit> paden;
+  Vlakmaat vlak;
+  const float breedte = f.FPDF_GetPageWidthF(pagina), hoogte = f.FPDF_GetPageHeightF(pagina);
+  // The shorter side both ways, as a turned page swaps them.
+  if (breedte > 0 && hoogte > 0) vlak.breedte = vlak.hoogte = std::min(breedte, hoogte) * VLAK_DEEL;
   const int aantal = f.FPDFPage_CountObjects(pagina);
   if (aantal < 0) uit.hele_pagina = true;
   for (int i = 0; i < aantal && !uit.hele_pagina; ++i) {
-    verzamel_plekken(f, f.FPDFPage_GetObject(pagina, i), 0, uit, beelden, paden);
+    verzamel_plekken(f, f.FPDFPage_GetObject(pagina, i), 0, vlak, uit, beelden, paden);
     if (paden.size() > MEESTE_PADEN) uit.hele_pagina = true;
   }
   if (uit.hele_pagina) return uit;

@@ -17,13 +17,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FPDF_PAGE p = FPDF_LoadPage(d, i);
     if (!p) continue;
     FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
-    // The object list the text reading leaves: bounds, path segments and
-    // the objects of forms, as the code search walks them.
+    // The object list the text reading leaves: bounds, path segments,
+    // picture sizes and the objects of forms, as the code search walks them.
     for (int o = 0; o < FPDFPage_CountObjects(p) && o < 2000; ++o) {
       FPDF_PAGEOBJECT obj = FPDFPage_GetObject(p, o);
       float l, b, r, tp;
       FPDFPageObj_GetBounds(obj, &l, &b, &r, &tp);
       FPDFPath_CountSegments(obj);
+      unsigned int pb = 0, ph = 0;
+      FPDFImageObj_GetImagePixelSize(obj, &pb, &ph);
       for (int k = 0; k < FPDFFormObj_CountObjects(obj) && k < 200; ++k)
         FPDFPageObj_GetBounds(FPDFFormObj_GetObject(obj, static_cast<unsigned long>(k)), &l, &b, &r, &tp);
     }

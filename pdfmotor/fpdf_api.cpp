@@ -877,6 +877,22 @@ FPDF_EXPORT FPDF_BITMAP FPDF_CALLCONV FPDFImageObj_GetBitmap(FPDF_PAGEOBJECT ima
   return reinterpret_cast<FPDF_BITMAP>(bm.release());
 }
 
+// The pixels of the image's stream as its dictionary gives them, without
+// decoding it.
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_GetImagePixelSize(FPDF_PAGEOBJECT image_object, unsigned int* width,
+                                                                  unsigned int* height) {
+  if (!image_object || !width || !height || O(image_object)->type != FPDF_PAGEOBJ_IMAGE || !O(image_object)->beeld ||
+      !O(image_object)->doc)
+    return 0;
+  auto& doc = *O(image_object)->doc->doc;
+  const double b = getal_van(doc.in(O(image_object)->beeld, "Width"), -1);
+  const double h = getal_van(doc.in(O(image_object)->beeld, "Height"), -1);
+  if (!(b >= 1 && b <= 4294967295.0 && h >= 1 && h <= 4294967295.0)) return 0;
+  *width = static_cast<unsigned int>(b);
+  *height = static_cast<unsigned int>(h);
+  return 1;
+}
+
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_SetBitmap(FPDF_PAGE* pages, int count, FPDF_PAGEOBJECT image_object,
                                                           FPDF_BITMAP bitmap) {
   (void)pages;

@@ -3,6 +3,9 @@
 // found by searching the whole page is found the same way.
 #include <gmock/gmock.h>
 
+#include <algorithm>
+#include <mutex>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -76,6 +79,10 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
       {"databar_beeld.pdf", {"0109501101530003"}, 1},
       {"alleen_tekst.pdf", {}, 0},
       {"microqr_beeld.pdf", {"R-4711 10uF"}, 1},
+      // A tinted page with tinted table rows and rules drawn as one-pixel
+      // pictures: no cluster of paths nor picture that can hold a code.
+      {"achtergrond_tekst.pdf", {}, 0},
+      {"achtergrond_qr_paden.pdf", {"https://example.org/quorvel"}, 1},
   };
   // A4 at 150 dpi.
   const std::pair<int, int> hele_pagina{1239, 1753};
@@ -102,6 +109,55 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
     EXPECT_EQ(d->tekst, vroeger->tekst);
     EXPECT_EQ(d->meldingen, vroeger->meldingen);
     EXPECT_EQ(codeteksten(*d), codeteksten(*vroeger));
+  }
+}
+
+int lees_blok(void* param, unsigned long positie, unsigned char* buf, unsigned long grootte) {
+  const auto& bytes = *static_cast<const std::string*>(param);
+  if (positie > bytes.size() || grootte > bytes.size() - positie) return 0;
+  std::copy_n(bytes.data() + positie, grootte, buf);
+  return 1;
+}
+
+// The pixels of a picture come from its dictionary; a path has none.
+TEST_F(CodesInPdf, BeeldpixelsUitHetWoordenboek) {
+  auto binding = pdf_binding();
+  ASSERT_TRUE(binding) << binding.error();
+  const PdfBinding& f = **binding;
+  ASSERT_NE(f.FPDFImageObj_GetImagePixelSize, nullptr);
+  struct Geval {
+    const char* bestand;
+    std::vector<std::pair<unsigned int, unsigned int>> beelden;  // in page order, as pdfimages -list gives them
+  };
+  const Geval gevallen[] = {
+      {"achtergrond_tekst.pdf", {{1, 1}, {1, 1}, {1, 1}}},
+      {"qr_beeld.pdf", {{36, 33}}},
+      {"alleen_tekst.pdf", {}},
+  };
+  std::lock_guard slot(pdfium_slot());
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.bestand);
+    auto bytes = lees_bestand(code_pdf(g.bestand));
+    ASSERT_TRUE(bytes);
+    FPDF_FILEACCESS toegang{};
+    toegang.m_FileLen = static_cast<unsigned long>(bytes->size());
+    toegang.m_GetBlock = lees_blok;
+    toegang.m_Param = &*bytes;
+    FPDF_DOCUMENT doc = f.FPDF_LoadCustomDocument(&toegang, nullptr);
+    ASSERT_NE(doc, nullptr);
+    FPDF_PAGE pagina = f.FPDF_LoadPage(doc, 0);
+    ASSERT_NE(pagina, nullptr);
+    std::vector<std::pair<unsigned int, unsigned int>> beelden;
+    for (int i = 0; i < f.FPDFPage_CountObjects(pagina); ++i) {
+      FPDF_PAGEOBJECT o = f.FPDFPage_GetObject(pagina, i);
+      unsigned int b = 0, h = 0;
+      const bool heeft = f.FPDFImageObj_GetImagePixelSize(o, &b, &h);
+      EXPECT_EQ(heeft, f.FPDFPageObj_GetType(o) == FPDF_PAGEOBJ_IMAGE);
+      if (heeft) beelden.emplace_back(b, h);
+    }
+    EXPECT_EQ(beelden, g.beelden);
+    f.FPDF_ClosePage(pagina);
+    f.FPDF_CloseDocument(doc);
   }
 }
 

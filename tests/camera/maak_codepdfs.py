@@ -1,6 +1,8 @@
 #!/usr/bin/env python3
 """Makes the PDFs of the code search on pages of text: codes drawn as
-pictures, codes drawn as paths (zint's EPS), and a page of text alone.
+pictures, codes drawn as paths (zint's EPS), a page of text alone, and pages
+with a tinted background, tinted table rows and rules drawn as pictures of
+one pixel (as some producers draw them), with and without a code.
 
 Needs zint and Ghostscript (ps2pdf). Run from anywhere:
     python3 tests/camera/maak_codepdfs.py
@@ -81,10 +83,23 @@ def eps_ps(symbologie, data, x, y, schaal, map_):
             "\nrestore\n")
 
 
-def maak(naam, inhoud, map_):
+def achtergrond_ps():
+    """A tinted page, six tinted table rows apart from each other, and
+    vertical rules drawn as pictures of one pixel."""
+    ps = "gsave 0.96 0.96 1 setrgbcolor 0 0 595 842 rectfill\n0.85 0.9 1 setrgbcolor\n"
+    for i in range(6):
+        ps += "72 %d 451 10 rectfill\n" % (600 - 20 * i)
+    ps += "grestore\n"
+    for x in (72, 300, 523):
+        ps += "gsave %d 480 translate 0.5 130 scale 1 1 1 [1 0 0 -1 0 1] {<00>} image grestore\n" % x
+    return ps
+
+
+def maak(naam, inhoud, map_, achtergrond=""):
     ps = os.path.join(map_, naam + ".ps")
     with open(ps, "w") as f:
         f.write("%!PS-Adobe-3.0\n<< /PageSize [595 842] >> setpagedevice\n")
+        f.write(achtergrond)
         f.write(tekstregels())
         f.write(inhoud)
         f.write("showpage\n")
@@ -105,6 +120,11 @@ def main():
         maak("alleen_tekst", "", map_)
         # A Micro QR code on a component label, as a picture.
         maak("microqr_beeld", beeld_ps(dump(97, "R-4711 10uF"), 360, 140, 3.0), map_)
+        # A tinted report page: nothing on it can be a code.
+        maak("achtergrond_tekst", "", map_, achtergrond_ps())
+        # The same page with a code drawn as paths.
+        maak("achtergrond_qr_paden", eps_ps(58, "https://example.org/quorvel", 400, 200, 2.0, map_), map_,
+             achtergrond_ps())
 
 
 if __name__ == "__main__":

@@ -25,9 +25,10 @@ TEST(LezenPosix, ApparaatOfPijpIsGeenDocument) {
   }
 }
 
-// Reading a text, RTF or Word file loads no network library: that is loaded
-// on the first request, not at start-up.
-TEST(LezenPosix, TekstRtfEnWordLadenGeenNetwerkbibliotheek) {
+// Reading a text, RTF or Word file loads no network, image or recognition
+// library: each is loaded at its first use (a request, an image file, a page
+// to recognise), not at start-up.
+TEST(LezenPosix, TekstRtfEnWordLadenGeenNetwerkBeeldOfHerkenningsbibliotheek) {
   zet_taal_engels(true);
   const fs::path map = bronmap() / "tests" / "documenten" / "fixtures";
   for (auto naam : {"lezen.txt", "brief.rtf", "oud.doc"}) {
@@ -37,5 +38,8 @@ TEST(LezenPosix, TekstRtfEnWordLadenGeenNetwerkbibliotheek) {
   std::ifstream kaart("/proc/self/maps");
   ASSERT_TRUE(kaart);
   std::string regel;
-  while (std::getline(kaart, regel)) EXPECT_EQ(regel.find("libcurl"), std::string::npos) << regel;
+  while (std::getline(kaart, regel))
+    for (auto bibliotheek : {"libcurl", "libpng", "libjpeg", "libtiff", "libwebp", "libgif", "libtesseract",
+                             "libquorvel_beelden", "libquorvel_tesseract"})
+      EXPECT_EQ(regel.find(bibliotheek), std::string::npos) << regel;
 }
