@@ -83,11 +83,14 @@ std::vector<Kandidaat> zoek_kandidaten(const Beeld& b, bool harder) {
   for (int y = 0; y < h && uit.size() < MAX_KANDIDATEN; y += stap) {
     runs.clear();
     begin.clear();
-    const bool eerste = b.donker(0, y);
+    // Straight along the row's pixels and the thresholds of its blocks.
+    const std::uint8_t* rij = b.g.pixels.data() + std::size_t(y) * std::size_t(w);
+    const std::uint8_t* drempel = b.d.waarden.data() + std::size_t(std::uint32_t(y) / Drempelkaart::blok) * b.d.kolommen;
+    const bool eerste = rij[0] < drempel[0];
     bool kleur = eerste;
     int start = 0;
     for (int x = 1; x <= w; ++x) {
-      const bool k = x < w && b.donker(x, y);
+      const bool k = x < w && rij[x] < drempel[std::uint32_t(x) / Drempelkaart::blok];
       if (x == w || k != kleur) {
         runs.push_back(x - start);
         begin.push_back(start);
