@@ -48,7 +48,9 @@ TEST(GrijsBovenDrempel, PuntenTussenPixels) {
   for (const auto& t : gevallen) {
     const auto v = grijs_boven_drempel(h.g, h.d, {t.x, t.y});
     ASSERT_EQ(v.has_value(), t.verwacht.has_value()) << t.x << ", " << t.y;
-    if (v) EXPECT_NEAR(*v, *t.verwacht, 1e-9) << t.x << ", " << t.y;
+    if (v) {
+      EXPECT_NEAR(*v, *t.verwacht, 1e-9) << t.x << ", " << t.y;
+    }
   }
 }
 
