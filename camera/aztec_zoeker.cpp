@@ -7,6 +7,7 @@
 
 #include "camera/aztec_symbool.h"
 #include "camera/perspectief.h"
+#include "camera/roos.h"
 #include "camera/rooster_passen.h"
 
 namespace {
@@ -18,27 +19,7 @@ constexpr std::size_t MAX_KANDIDATEN = 400;
 // No more fixed modules than this set a map right.
 constexpr std::size_t MAX_BEKEND = 1200;
 
-struct Beeld {
-  const Grijsbeeld& g;
-  const Drempelkaart& d;
-  bool donker(int x, int y) const {
-    if (x < 0 || y < 0 || std::uint32_t(x) >= g.breedte || std::uint32_t(y) >= g.hoogte) return false;
-    return g.op(std::uint32_t(x), std::uint32_t(y)) < d.bij(std::uint32_t(x), std::uint32_t(y));
-  }
-  // A module's colour: the grey value at its centre, between the four
-  // nearest pixels, against the threshold of the place.
-  bool module(Punt p) const {
-    const double fx = p.x - 0.5, fy = p.y - 0.5;
-    const int x = int(std::floor(fx)), y = int(std::floor(fy));
-    if (x < 0 || y < 0 || std::uint32_t(x) + 1 >= g.breedte || std::uint32_t(y) + 1 >= g.hoogte) return false;
-    const double ax = fx - x, ay = fy - y;
-    const auto px = [&](int a, int b) { return double(g.op(std::uint32_t(a), std::uint32_t(b))); };
-    const double grijs =
-        (px(x, y) * (1 - ax) + px(x + 1, y) * ax) * (1 - ay) + (px(x, y + 1) * (1 - ax) + px(x + 1, y + 1) * ax) * ay;
-    const int mx = int(std::floor(p.x)), my = int(std::floor(p.y));
-    return grijs < d.bij(std::uint32_t(mx), std::uint32_t(my));
-  }
-};
+using Beeld = Drempelbeeld;
 
 struct Kandidaat {
   Punt midden;
@@ -416,21 +397,8 @@ std::optional<AztecInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudg
 }  // namespace
 
 std::vector<AztecInhoud> lees_aztec_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder, Zoekbudget& budget) {
-  std::vector<AztecInhoud> uit;
-  if (g.breedte < 11 || g.hoogte < 11 || d.waarden.empty()) return uit;
+  if (g.breedte < 11 || g.hoogte < 11 || d.waarden.empty()) return {};
   const Beeld b{g, d};
-  std::vector<std::pair<Punt, double>> gelezen;  // centre and reach of every symbol read
-  for (const auto& k : zoek_kandidaten(b, harder)) {
-    bool binnen = false;
-    for (const auto& [m, r] : gelezen)
-      if (std::hypot(k.midden.x - m.x, k.midden.y - m.y) < r) binnen = true;
-    if (binnen) continue;
-    if (budget.pogingen <= 0) break;
-    double straal = 0;
-    if (auto inhoud = lees_bij(b, k, budget, straal)) {
-      gelezen.push_back({k.midden, straal});
-      uit.push_back(std::move(*inhoud));
-    }
-  }
-  return uit;
+  return lees_per_roos(zoek_kandidaten(b, harder), budget,
+                       [&](const Kandidaat& k, double& straal) { return lees_bij(b, k, budget, straal); });
 }

@@ -4,7 +4,9 @@
 // where there is enough contrast there, otherwise one threshold for the
 // whole image. Uneven light and low contrast stay readable.
 
+#include <cmath>
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "camera/grijsbeeld.h"
@@ -18,6 +20,23 @@ struct Drempelkaart {
     return waarden[std::size_t(y / blok) * kolommen + x / blok];
   }
 };
+
+// The grey value at a point, taken between the four nearest pixel centres,
+// less the threshold of the place: negative where the point is darker than
+// its threshold. None where the four pixels do not all lie in the picture.
+inline std::optional<double> grijs_boven_drempel(const Grijsbeeld& g, const Drempelkaart& d, Punt p) {
+  const double fx = p.x - 0.5, fy = p.y - 0.5;
+  if (!(fx >= 0 && fy >= 0) || d.waarden.empty()) return std::nullopt;
+  const double vx = std::floor(fx), vy = std::floor(fy);
+  if (!(vx + 1 < double(g.breedte) && vy + 1 < double(g.hoogte))) return std::nullopt;
+  const auto x = std::uint32_t(vx), y = std::uint32_t(vy);
+  const double ax = fx - vx, ay = fy - vy;
+  const std::uint8_t* boven = g.pixels.data() + std::size_t(y) * g.breedte + x;
+  const std::uint8_t* onder = boven + g.breedte;
+  const double grijs = (double(boven[0]) * (1 - ax) + double(boven[1]) * ax) * (1 - ay) +
+                       (double(onder[0]) * (1 - ax) + double(onder[1]) * ax) * ay;
+  return grijs - double(d.bij(std::uint32_t(p.x), std::uint32_t(p.y)));
+}
 
 struct Binair {
   Bitbeeld beeld;

@@ -1,5 +1,7 @@
 #include "camera/maxicode_codering.h"
 
+#include <array>
+#include <initializer_list>
 #include <vector>
 
 #include "camera/aztec_correctie.h"
@@ -66,62 +68,39 @@ enum : int {
 
 using Set = std::array<int, 64>;
 
-Set set_a() {
-  Set s{};
-  s[0] = '\r';
-  for (int i = 1; i <= 26; ++i) s[std::size_t(i)] = 'A' + i - 1;
-  s[27] = ECI, s[28] = 28, s[29] = 29, s[30] = 30, s[31] = NS, s[32] = ' ', s[33] = PAD;
-  for (int i = 34; i <= 58; ++i) s[std::size_t(i)] = i;  // '"' ... '/', the digits, ':'
-  s[59] = SHIFT_A - 1, s[60] = SHIFT_A - 2, s[61] = SHIFT_A - 3, s[62] = SHIFT_A - 4, s[63] = LATCH_B;
-  return s;
-}
+// A stretch of a code set: the bytes `van` ... `tot`, or one code (a byte
+// or a control) where `tot` is left out.
+struct Stuk {
+  int van;
+  int tot = van;
+};
 
-Set set_b() {
+// A code set from its stretches in order, filling codes 0 ... 63.
+Set set_uit(std::initializer_list<Stuk> stukken) {
   Set s{};
-  s[0] = '`';
-  for (int i = 1; i <= 26; ++i) s[std::size_t(i)] = 'a' + i - 1;
-  s[27] = ECI, s[28] = 28, s[29] = 29, s[30] = 30, s[31] = NS, s[32] = '{', s[33] = PAD;
-  const char* tekens = "}~\x7F;<=>?[\\]^_ ,./:@!|";
-  for (int i = 0; tekens[i]; ++i) s[std::size_t(34 + i)] = static_cast<unsigned char>(tekens[i]);
-  s[55] = PAD, s[56] = SHIFT_2A, s[57] = SHIFT_3A, s[58] = PAD;
-  s[59] = SHIFT_A, s[60] = SHIFT_A - 2, s[61] = SHIFT_A - 3, s[62] = SHIFT_A - 4, s[63] = LATCH_A;
-  return s;
-}
-
-// Sets C, D and E share their codes from 58 on; each locks itself in with
-// its own shift.
-Set set_cde(int eigen, const std::vector<int>& tekens) {
-  Set s{};
-  for (std::size_t i = 0; i < tekens.size() && i < 58; ++i) s[i] = tekens[i];
-  s[58] = LATCH_A, s[59] = ' ', s[60] = SHIFT_A - 2, s[61] = SHIFT_A - 3, s[62] = SHIFT_A - 4, s[63] = LATCH_B;
-  s[std::size_t(58 + eigen)] = LOCK_IN;
+  std::size_t i = 0;
+  for (const Stuk& st : stukken)
+    for (int b = st.van; b <= st.tot && i < s.size(); ++b) s[i++] = b;
   return s;
 }
 
 const std::array<Set, 5>& sets() {
-  static const std::array<Set, 5> s = [] {
-    std::array<Set, 5> t{set_a(), set_b()};
-    auto reeks = [](std::vector<int>& v, int van, int tot) {
-      for (int b = van; b <= tot; ++b) v.push_back(b);
-    };
-    std::vector<int> c, d, e;
-    // C: À ... Ú, the shared controls, Û ... ß, then signs and 0x80 ...
-    reeks(c, 192, 218);
-    c.insert(c.end(), {ECI, 28, 29, 30, NS});
-    reeks(c, 219, 223);
-    c.insert(c.end(), {170, 172, 177, 178, 179, 181, 185, 186, 188, 189, 190});
-    reeks(c, 128, 137);
-    reeks(d, 224, 250);
-    d.insert(d.end(), {ECI, 28, 29, 30, NS});
-    reeks(d, 251, 255);
-    d.insert(d.end(), {161, 168, 171, 175, 176, 180, 183, 184, 187, 191});
-    reeks(d, 138, 148);
-    reeks(e, 0, 26);
-    e.insert(e.end(), {ECI, PAD, PAD, 27, NS, 28, 29, 30, 31, 159, 160, 162, 163, 164, 165, 166, 167, 169, 173, 174, 182});
-    reeks(e, 149, 158);
-    t[2] = set_cde(2, c), t[3] = set_cde(3, d), t[4] = set_cde(4, e);
-    return t;
-  }();
+  // Every set has the shifts to C, D and E at 60 ... 62; C, D and E share
+  // their codes from 58 on, each locking itself in with its own shift.
+  static const std::array<Set, 5> s = {
+      set_uit({{'\r'}, {'A', 'Z'}, {ECI}, {28, 30}, {NS}, {' '}, {PAD}, {'"', ':'},
+               {SHIFT_A - 1}, {SHIFT_A - 2}, {SHIFT_A - 3}, {SHIFT_A - 4}, {LATCH_B}}),
+      set_uit({{'`'}, {'a', 'z'}, {ECI}, {28, 30}, {NS}, {'{'}, {PAD}, {'}'}, {'~'}, {0x7F}, {';', '?'}, {'[', '_'},
+               {' '}, {','}, {'.', '/'}, {':'}, {'@'}, {'!'}, {'|'}, {PAD}, {SHIFT_2A}, {SHIFT_3A}, {PAD},
+               {SHIFT_A}, {SHIFT_A - 2}, {SHIFT_A - 3}, {SHIFT_A - 4}, {LATCH_A}}),
+      // C: À ... Ú, the shared controls, Û ... ß, then signs and 0x80 ...
+      set_uit({{192, 218}, {ECI}, {28, 30}, {NS}, {219, 223}, {170}, {172}, {177, 179}, {181}, {185, 186},
+               {188, 190}, {128, 137}, {LATCH_A}, {' '}, {LOCK_IN}, {SHIFT_A - 3}, {SHIFT_A - 4}, {LATCH_B}}),
+      set_uit({{224, 250}, {ECI}, {28, 30}, {NS}, {251, 255}, {161}, {168}, {171}, {175, 176}, {180}, {183, 184},
+               {187}, {191}, {138, 148}, {LATCH_A}, {' '}, {SHIFT_A - 2}, {LOCK_IN}, {SHIFT_A - 4}, {LATCH_B}}),
+      set_uit({{0, 26}, {ECI}, {PAD}, {PAD}, {27}, {NS}, {28, 31}, {159, 160}, {162, 167}, {169}, {173, 174},
+               {182}, {149, 158}, {LATCH_A}, {' '}, {SHIFT_A - 2}, {SHIFT_A - 3}, {LOCK_IN}, {LATCH_B}}),
+  };
   return s;
 }
 

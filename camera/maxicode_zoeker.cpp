@@ -5,6 +5,8 @@
 #include <cmath>
 #include <optional>
 
+#include "camera/roos.h"
+
 namespace {
 
 constexpr double PI = 3.14159265358979323846;
@@ -18,29 +20,7 @@ constexpr int STRALEN = 48;
 // No more candidates than this are gathered from one picture.
 constexpr std::size_t MAX_KANDIDATEN = 300;
 
-struct Beeld {
-  const Grijsbeeld& g;
-  const Drempelkaart& d;
-  bool binnen(int x, int y) const {
-    return x >= 0 && y >= 0 && std::uint32_t(x) < g.breedte && std::uint32_t(y) < g.hoogte;
-  }
-  bool donker(int x, int y) const {
-    if (!binnen(x, y)) return false;
-    return g.op(std::uint32_t(x), std::uint32_t(y)) < d.bij(std::uint32_t(x), std::uint32_t(y));
-  }
-  // How much darker than the threshold of its place a point is (negative:
-  // lighter), the grey value taken between the four nearest pixels.
-  double donkerte(double px, double py) const {
-    const double fx = px - 0.5, fy = py - 0.5;
-    const int x = int(std::floor(fx)), y = int(std::floor(fy));
-    if (x < 0 || y < 0 || std::uint32_t(x) + 1 >= g.breedte || std::uint32_t(y) + 1 >= g.hoogte) return -1;
-    const double ax = fx - x, ay = fy - y;
-    const auto p = [&](int a, int b) { return double(g.op(std::uint32_t(a), std::uint32_t(b))); };
-    const double grijs =
-        (p(x, y) * (1 - ax) + p(x + 1, y) * ax) * (1 - ay) + (p(x, y + 1) * (1 - ax) + p(x + 1, y + 1) * ax) * ay;
-    return d.bij(std::uint32_t(px), std::uint32_t(py)) - grijs;
-  }
-};
+using Beeld = Drempelbeeld;
 
 struct Kandidaat {
   Punt midden;
@@ -103,11 +83,14 @@ std::vector<Kandidaat> zoek_kandidaten(const Beeld& b, bool harder) {
   for (int y = 0; y < h && uit.size() < MAX_KANDIDATEN; y += stap) {
     runs.clear();
     begin.clear();
-    const bool eerste = b.donker(0, y);
+    // Straight along the row's pixels and the thresholds of its blocks.
+    const std::uint8_t* rij = b.g.pixels.data() + std::size_t(y) * std::size_t(w);
+    const std::uint8_t* drempel = b.d.waarden.data() + std::size_t(std::uint32_t(y) / Drempelkaart::blok) * b.d.kolommen;
+    const bool eerste = rij[0] < drempel[0];
     bool kleur = eerste;
     int start = 0;
     for (int x = 1; x <= w; ++x) {
-      const bool k = x < w && b.donker(x, y);
+      const bool k = x < w && rij[x] < drempel[std::uint32_t(x) / Drempelkaart::blok];
       if (x == w || k != kleur) {
         runs.push_back(x - start);
         begin.push_back(start);
@@ -301,7 +284,7 @@ std::pair<double, int> orientatie_maat(const Beeld& b, const Kaart& k) {
   for (const auto& o : maxicode_orientatie()) {
     const Punt u = plek(o.rij, o.kolom);
     const Punt p = k.naar(u.x, u.y);
-    const double v = b.donkerte(p.x, p.y);
+    const double v = b.donkerte(p);
     som += o.donker ? v : -v;
     if ((v > 0) == o.donker) ++goed;
   }
@@ -317,7 +300,7 @@ double scherpte(const Beeld& b, const Kaart& k) {
       if (maxicode_bitplek(r, c) < 0) continue;
       const Punt u = plek(r, c);
       const Punt p = k.naar(u.x, u.y);
-      som += std::abs(b.donkerte(p.x, p.y));
+      som += std::abs(b.donkerte(p));
     }
   return som;
 }
@@ -365,7 +348,7 @@ std::optional<MaxicodeInhoud> lees_met(const Beeld& b, const Kaart& k) {
       if (bit < 0) continue;
       const Punt u = plek(r, c);
       const Punt p = k.naar(u.x, u.y);
-      if (b.donkerte(p.x, p.y) > 0) woorden[std::size_t(bit / 6)] |= 1 << (5 - bit % 6);
+      if (b.donkerte(p) > 0) woorden[std::size_t(bit / 6)] |= 1 << (5 - bit % 6);
     }
   return lees_maxicode_woorden(woorden);
 }
@@ -416,21 +399,8 @@ std::optional<MaxicodeInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekb
 
 std::vector<MaxicodeInhoud> lees_maxicode_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder,
                                                 Zoekbudget& budget) {
-  std::vector<MaxicodeInhoud> uit;
-  if (g.breedte < 20 || g.hoogte < 20 || d.waarden.empty()) return uit;
+  if (g.breedte < 20 || g.hoogte < 20 || d.waarden.empty()) return {};
   const Beeld b{g, d};
-  std::vector<std::pair<Punt, double>> gelezen;  // centre and reach of every symbol read
-  for (const auto& k : zoek_kandidaten(b, harder)) {
-    bool binnen = false;
-    for (const auto& [m, r] : gelezen)
-      if (std::hypot(k.midden.x - m.x, k.midden.y - m.y) < r) binnen = true;
-    if (binnen) continue;
-    if (budget.pogingen <= 0) break;
-    double straal = 0;
-    if (auto inhoud = lees_bij(b, k, budget, straal)) {
-      gelezen.push_back({k.midden, straal});
-      uit.push_back(std::move(*inhoud));
-    }
-  }
-  return uit;
+  return lees_per_roos(zoek_kandidaten(b, harder), budget,
+                       [&](const Kandidaat& k, double& straal) { return lees_bij(b, k, budget, straal); });
 }

@@ -5,28 +5,12 @@
 
 namespace {
 
-// The grey value at a point, between the four nearest pixel centres,
-// minus the threshold of the place; none outside the picture.
-std::optional<double> boven_drempel(const Grijsbeeld& g, const Drempelkaart& d, Punt p) {
-  const double fx = p.x - 0.5, fy = p.y - 0.5;
-  if (!(fx >= 0 && fy >= 0)) return std::nullopt;
-  const double vx = std::floor(fx), vy = std::floor(fy);
-  if (vx + 1 >= double(g.breedte) || vy + 1 >= double(g.hoogte)) return std::nullopt;
-  const auto x = std::uint32_t(vx), y = std::uint32_t(vy);
-  const double ax = fx - vx, ay = fy - vy;
-  const auto px = [&](std::uint32_t a, std::uint32_t b) { return double(g.op(a, b)); };
-  const double grijs =
-      (px(x, y) * (1 - ax) + px(x + 1, y) * ax) * (1 - ay) + (px(x, y + 1) * (1 - ax) + px(x + 1, y + 1) * ax) * ay;
-  return grijs - double(d.bij(std::uint32_t(p.x), std::uint32_t(p.y)));
-}
-
 constexpr double GRENS = 40;  // no one module weighs more than this
 
 }  // namespace
 
 std::optional<bool> donker_op(const Grijsbeeld& g, const Drempelkaart& d, Punt p) {
-  if (d.waarden.empty()) return std::nullopt;
-  const auto v = boven_drempel(g, d, p);
+  const auto v = grijs_boven_drempel(g, d, p);
   if (!v) return std::nullopt;
   return *v < 0;
 }
@@ -36,7 +20,7 @@ double roosterscore(const Grijsbeeld& g, const Drempelkaart& d, const Perspectie
   if (d.waarden.empty()) return 0;
   double som = 0;
   for (const auto& m : bekend) {
-    const auto v = boven_drempel(g, d, kaart.naar(m.x, m.y));
+    const auto v = grijs_boven_drempel(g, d, kaart.naar(m.x, m.y));
     if (!v) {
       som -= GRENS;
       continue;
