@@ -105,6 +105,9 @@ Opgave als_zxing_databar(Opgave o) {
   return o;
 }
 
+// The kind of each text ours read last, for the false reads' lines.
+std::map<std::string, std::string> ons_soort;
+
 void tel(Stand& s, const Opgave& o, std::vector<std::string> gelezen, double ms, bool details) {
   std::sort(gelezen.begin(), gelezen.end());
   gelezen.erase(std::unique(gelezen.begin(), gelezen.end()), gelezen.end());
@@ -115,7 +118,8 @@ void tel(Stand& s, const Opgave& o, std::vector<std::string> gelezen, double ms,
       ++goed;
     } else {
       ++s.vals;
-      std::printf("VALS %s %s: %s\n", s.naam, o.bestand.c_str(), t.c_str());
+      std::printf("VALS %s %s: %s%s\n", s.naam, o.bestand.c_str(), t.c_str(),
+                  std::strcmp(s.naam, "ons") == 0 && ons_soort.count(t) ? (" (" + ons_soort[t] + ")").c_str() : "");
     }
   }
   s.goed += goed;
@@ -132,7 +136,8 @@ std::vector<std::string> ons(const fs::path& pad, double& ms) {
   auto codes = lees_codes_uit(g);
   ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
   std::vector<std::string> uit;
-  for (auto& c : codes) uit.push_back(c.tekst);
+  ons_soort.clear();
+  for (auto& c : codes) ons_soort[c.tekst] = formaatnaam(c.formaat), uit.push_back(c.tekst);
   return uit;
 }
 

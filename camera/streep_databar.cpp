@@ -8,6 +8,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -414,9 +415,9 @@ std::optional<std::string> lees_beperkt(std::span<const float> r, std::size_t s)
   if (waarde >= GEKOPPELD) waarde -= GEKOPPELD;
   // Thirteen digits, the first 0 or 1.
   if (waarde >= 2'000'000'000'000ull) return std::nullopt;
-  std::string cijfers = std::to_string(waarde);
-  cijfers.insert(0, 13 - cijfers.size(), '0');
-  return "01" + cijfers + gs1_controlecijfer(cijfers);
+  char cijfers[16];
+  std::snprintf(cijfers, sizeof cijfers, "%013llu", static_cast<unsigned long long>(waarde));
+  return std::string("01") + cijfers + gs1_controlecijfer(cijfers);
 }
 
 // The finders of an expanded symbol by its number of pairs (two to
