@@ -304,7 +304,9 @@ def maak_foto(r, tijdelijk, uit, nummer, soort=None, schoon=False):
         aantal = 1
     cellen = [(i, 0) for i in range(aantal)] if breedte >= hoogte else [(0, i) for i in range(aantal)]
     cw, ch = breedte / max(1, aantal), hoogte
-    opdracht = ["convert", "-size", "%dx%d" % (breedte, hoogte), "xc:white"]
+    # ImageMagick's noise from a seed of its own per picture, so that the
+    # same seed makes the same pictures again.
+    opdracht = ["convert", "-seed", str(nummer + 1), "-size", "%dx%d" % (breedte, hoogte), "xc:white"]
     codes = []
     kleinste = 99.0
     for k, (cx, _) in enumerate(cellen):

@@ -104,6 +104,7 @@ std::optional<float> verdeel(const float* e, int* w, int n, int totaal, int max)
 struct Teken {
   int waarde = -1;
   std::array<int, 8> breedtes{};  // in modules, in reading order
+  float fout = 0;                 // how far the widths were from these
 };
 
 enum class Soort { Buiten, Binnen, Uitgebreid };
@@ -160,6 +161,7 @@ std::optional<Teken> lees_teken(const std::array<float, 8>& r, Soort soort, floa
     for (int i = 0; i < 4; ++i) t.breedtes[std::size_t(2 * i)] = wo[std::size_t(i)], t.breedtes[std::size_t(2 * i + 1)] = we[std::size_t(i)];
   }
   if (t.waarde < 0 || beste > 2.0f) return std::nullopt;
+  t.fout = beste;
   return t;
 }
 
@@ -260,14 +262,16 @@ std::string omni_tekst(int v1, int v2, int v3, int v4) {
 
 // Omnidirectional: guard bar, outer left character, left finder, inner left
 // character, inner right character, right finder (mirrored), outer right
-// character, guard. s is the left guard bar.
-std::optional<std::string> lees_omni(std::span<const float> r, std::size_t s) {
+// character, guard. s is the left guard bar. With the text, how far the
+// widths were from the symbol's.
+std::optional<std::pair<std::string, float>> lees_omni(std::span<const float> r, std::size_t s) {
   if (s + 44 >= r.size()) return std::nullopt;
   const float module = som(r, s + 1, 42) / 92.0f;
   if (!smal(r[s], module) || !smal(r[s + 43], module) || !smal(r[s + 44], module)) return std::nullopt;
-  const int links = lees_vinder(r, s + 9, false, VINDER_OMNI, module);
+  float fout_links = 0, fout_rechts = 0;
+  const int links = lees_vinder(r, s + 9, false, VINDER_OMNI, module, &fout_links);
   if (links < 0) return std::nullopt;
-  const int rechts = lees_vinder(r, s + 30, true, VINDER_OMNI, module);
+  const int rechts = lees_vinder(r, s + 30, true, VINDER_OMNI, module, &fout_rechts);
   if (rechts < 0) return std::nullopt;
   auto t1 = lees_teken(acht(r, s + 1, false), Soort::Buiten, module);
   auto t2 = lees_teken(acht(r, s + 14, true), Soort::Binnen, module);
@@ -278,7 +282,8 @@ std::optional<std::string> lees_omni(std::span<const float> r, std::size_t s) {
                         controlebijdrage(*t3, 3, 16, 79) + controlebijdrage(*t4, 3, 24, 79)) % 79;
   if (controle != omni_controle(links, rechts) || !omni_waarde_past(t1->waarde, t2->waarde, t3->waarde, t4->waarde))
     return std::nullopt;
-  return omni_tekst(t1->waarde, t2->waarde, t3->waarde, t4->waarde);
+  return std::pair{omni_tekst(t1->waarde, t2->waarde, t3->waarde, t4->waarde),
+                   t1->fout + t2->fout + t3->fout + t4->fout + fout_links + fout_rechts};
 }
 
 // Limited: a light module and a guard bar, the left character, the check
@@ -324,6 +329,7 @@ constexpr const char* BEPERKT_CONTROLE[89] = {
 struct BeperktTeken {
   int waarde = -1;
   std::array<int, 14> breedtes{};
+  float fout = 0;
 };
 
 // A Limited character from the fourteen runs from i. As with the other
@@ -364,13 +370,15 @@ std::optional<BeperktTeken> lees_beperkt_teken(std::span<const float> r, std::si
     for (std::size_t k = 0; k < 7; ++k) t.breedtes[2 * k] = wo[k], t.breedtes[2 * k + 1] = we[k];
   }
   if (t.waarde < 0 || beste > 2.0f) return std::nullopt;
+  t.fout = beste;
   return t;
 }
 
 // Whether the fourteen runs from i are the check character for controle:
 // judged by the sums of neighbouring elements, which ink spread leaves
-// alone, it must fit well and fit no other check character as well.
-bool beperkt_controle_past(std::span<const float> r, std::size_t i, int controle, float module) {
+// alone, it must fit well and fit no other check character as well. fout
+// gets how far it is.
+bool beperkt_controle_past(std::span<const float> r, std::size_t i, int controle, float module, float& fout_uit) {
   const float totaal = som(r, i, 14);
   if (totaal < 0.85f * 18 * module || totaal > 1.18f * 18 * module) return false;
   std::array<float, 13> paren{};
@@ -386,14 +394,16 @@ bool beperkt_controle_past(std::span<const float> r, std::size_t i, int controle
     if (c == controle) eigen = fout;
     else ander = std::min(ander, fout);
   }
+  fout_uit = eigen;
   return eigen <= 1.5f && ander - eigen >= 0.5f;
 }
 
 // A Limited symbol whose left guard bar is run s: its (01) GTIN. The check
 // character has to be the one the characters call for, the light before the
 // guard bar at least a module wide and the light after the right guard at
-// least four (or the line's end).
-std::optional<std::string> lees_beperkt(std::span<const float> r, std::size_t s) {
+// least four (or the line's end). With the text, how far the widths were
+// from the symbol's.
+std::optional<std::pair<std::string, float>> lees_beperkt(std::span<const float> r, std::size_t s) {
   if (s < 1 || s + 45 >= r.size()) return std::nullopt;
   const float module = som(r, s + 1, 42) / 70.0f;
   if (!smal(r[s], module) || !smal(r[s + 43], module) || !smal(r[s + 44], module) || r[s - 1] < 0.6f * module)
@@ -408,7 +418,8 @@ std::optional<std::string> lees_beperkt(std::span<const float> r, std::size_t s)
       controle += b * macht;
       macht = macht * 3 % 89;
     }
-  if (!beperkt_controle_past(r, s + 15, int(controle % 89), module)) return std::nullopt;
+  float fout = 0;
+  if (!beperkt_controle_past(r, s + 15, int(controle % 89), module, fout)) return std::nullopt;
   std::uint64_t waarde = std::uint64_t(links->waarde) * BEPERKT_WAARDEN + std::uint64_t(rechts->waarde);
   // The upper values say a composite part is linked.
   constexpr std::uint64_t GEKOPPELD = 2015133531096ull;
@@ -417,7 +428,7 @@ std::optional<std::string> lees_beperkt(std::span<const float> r, std::size_t s)
   if (waarde >= 2'000'000'000'000ull) return std::nullopt;
   char cijfers[16];
   std::snprintf(cijfers, sizeof cijfers, "%013llu", static_cast<unsigned long long>(waarde));
-  return std::string("01") + cijfers + gs1_controlecijfer(cijfers);
+  return std::pair{std::string("01") + cijfers + gs1_controlecijfer(cijfers), fout + links->fout + rechts->fout};
 }
 
 // The finders of an expanded symbol by its number of pairs (two to
@@ -734,13 +745,20 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
 
 void lees_databar(std::span<const float> r, std::vector<Streepvondst>& uit) {
   for (std::size_t s = 1; s + 22 < r.size(); s += 2) {
-    if (auto t = lees_omni(r, s)) {
-      uit.push_back({Codeformaat::DataBar, *t, positie(r, s), positie(r, s + 45)});
-      s += 44;
-      continue;
-    }
-    if (auto t = lees_beperkt(r, s)) {
-      uit.push_back({Codeformaat::DataBarLimited, *t, positie(r, s), positie(r, s + 45)});
+    // An omnidirectional and a limited symbol have as many elements, and
+    // now and then one reads as the other: the one the widths fit better.
+    // Each character may be a little off, but not all of them: on the
+    // benchmark's pictures the symbols read fit within 2.4 and the false
+    // reads (across the edge of a tilted Limited symbol) were from 4.8.
+    constexpr float GRENS = 3.5f;
+    auto omni = lees_omni(r, s);
+    auto beperkt = lees_beperkt(r, s);
+    if (omni && omni->second > GRENS) omni.reset();
+    if (beperkt && beperkt->second > GRENS) beperkt.reset();
+    if (omni && beperkt) (omni->second <= beperkt->second ? beperkt : omni).reset();
+    if (omni || beperkt) {
+      const std::string& tekst = omni ? omni->first : beperkt->first;
+      uit.push_back({omni ? Codeformaat::DataBar : Codeformaat::DataBarLimited, tekst, positie(r, s), positie(r, s + 45)});
       s += 44;
       continue;
     }

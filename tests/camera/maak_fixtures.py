@@ -356,6 +356,12 @@ def main():
     code("foto_databar_gestapeld.jpg", "GS1 DataBar Expanded", "01900123456789083922149\x1d99FRUIT")
     code("foto_databar.jpg", "GS1 DataBar", "0108710398500403")
     code("foto_databar_beperkt.jpg", "GS1 DataBar Limited", "0115012345678907")
+    # A picture of the DataBar benchmark (bench/codes_maak_bench.py, kept
+    # as it came out): on lines across the lower edge of the tilted Limited
+    # symbol its bars, read from the far end, passed for an omnidirectional
+    # symbol.
+    code("foto_databar_beperkt_rand.png", "GS1 DataBar Expanded", "019952428101798339226907")
+    code("foto_databar_beperkt_rand.png", "GS1 DataBar Limited", "0114932343809107")
     code("foto_databar.jpg", "GS1 DataBar Expanded", "01987123456789093103000525" "15270131")
     code("foto_maxi.jpg", "MaxiCode", "3511AB\x1d528\x1d001\x1dPakket 12 van 40")
     code("foto_pdf417.jpg", "PDF417", "M1JANSEN/PIETER EABC123 AMSJFKKL 0643 123Y012A0042 100")
