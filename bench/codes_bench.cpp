@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <map>
 #include <set>
 #include <string>
 #include <vector>
@@ -35,8 +36,39 @@ struct Opgave {
   std::string bestand;
   std::vector<std::string> teksten;
   std::vector<std::string> soorten;
+  std::vector<std::string> vormen;  // a DataBar's form, else empty
   bool schoon = false;  // straight, sharp, without noise
 };
+
+// Per form of DataBar: the codes, and per reader the correct reads, the
+// false reads and the time of the pictures holding that form alone (a
+// picture with several forms counts its false reads and time as "gemengd").
+struct Vormstand {
+  int codes = 0, beelden = 0;
+  int goed[3] = {}, vals[3] = {};
+  double ms[3] = {};
+};
+
+void tel_vormen(std::map<std::string, Vormstand>& vormen, int lezer, const Opgave& o,
+                const std::vector<std::string>& gelezen, double ms) {
+  std::set<std::string> eigen;
+  for (const auto& v : o.vormen)
+    if (!v.empty()) eigen.insert(v);
+  if (eigen.empty()) return;
+  const std::string beeld = eigen.size() == 1 ? *eigen.begin() : "gemengd";
+  const std::set<std::string> uniek(gelezen.begin(), gelezen.end());
+  for (std::size_t i = 0; i < o.teksten.size(); ++i) {
+    if (o.vormen[i].empty()) continue;
+    auto& v = vormen[o.vormen[i]];
+    if (lezer == 0) ++v.codes;
+    v.goed[lezer] += int(uniek.count(o.teksten[i]));
+  }
+  auto& b = vormen[beeld];
+  if (lezer == 0) ++b.beelden;
+  b.ms[lezer] += ms;
+  for (const auto& t : uniek)
+    if (std::find(o.teksten.begin(), o.teksten.end(), t) == o.teksten.end()) ++b.vals[lezer];
+}
 
 // ZXing-C++ gives Codabar without its start and stop letters: its reads
 // are judged against the text without them.
@@ -73,6 +105,9 @@ Opgave als_zxing_databar(Opgave o) {
   return o;
 }
 
+// The kind of each text ours read last, for the false reads' lines.
+std::map<std::string, std::string> ons_soort;
+
 void tel(Stand& s, const Opgave& o, std::vector<std::string> gelezen, double ms, bool details) {
   std::sort(gelezen.begin(), gelezen.end());
   gelezen.erase(std::unique(gelezen.begin(), gelezen.end()), gelezen.end());
@@ -83,7 +118,8 @@ void tel(Stand& s, const Opgave& o, std::vector<std::string> gelezen, double ms,
       ++goed;
     } else {
       ++s.vals;
-      std::printf("VALS %s %s: %s\n", s.naam, o.bestand.c_str(), t.c_str());
+      std::printf("VALS %s %s: %s%s\n", s.naam, o.bestand.c_str(), t.c_str(),
+                  std::strcmp(s.naam, "ons") == 0 && ons_soort.count(t) ? (" (" + ons_soort[t] + ")").c_str() : "");
     }
   }
   s.goed += goed;
@@ -100,7 +136,8 @@ std::vector<std::string> ons(const fs::path& pad, double& ms) {
   auto codes = lees_codes_uit(g);
   ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
   std::vector<std::string> uit;
-  for (auto& c : codes) uit.push_back(c.tekst);
+  ons_soort.clear();
+  for (auto& c : codes) ons_soort[c.tekst] = formaatnaam(c.formaat), uit.push_back(c.tekst);
   return uit;
 }
 
@@ -148,28 +185,33 @@ int main(int argc, char** argv) {
     auto j = nlohmann::json::parse(regel);
     Opgave o{j["bestand"], {}};
     o.schoon = j.value("schoon", false);
-    for (const auto& c : j["codes"]) o.teksten.push_back(c["tekst"]), o.soorten.push_back(c["soort"]);
+    for (const auto& c : j["codes"])
+      o.teksten.push_back(c["tekst"]), o.soorten.push_back(c["soort"]), o.vormen.push_back(c.value("vorm", ""));
     opgaven.push_back(std::move(o));
   }
   std::size_t codes = 0;
   for (const auto& o : opgaven) codes += o.teksten.size();
 
   Stand s_ons{"ons"}, s_zxing{"ZXing-C++"}, s_zbar{"zbarimg"};
+  std::map<std::string, Vormstand> vormen;
   for (const auto& o : opgaven) {
     const fs::path pad = map / o.bestand;
     if (alleen.empty() || alleen == "ons") {
       double ms = 0;
       auto t = ons(pad, ms);
       tel(s_ons, o, t, ms, details);
+      tel_vormen(vormen, 0, o, t, ms);
     }
     if (alleen.empty() || alleen == "zxing") {
       auto g = orakel::zxing(QUORVEL_ZXING_ORAKEL, pad.string());
       s_zxing.afgebroken += g.afgebroken;
       tel(s_zxing, als_zxing_databar(zonder_codabar_letters(o)), g.teksten, g.ms, details);
+      tel_vormen(vormen, 1, als_zxing_databar(o), g.teksten, g.ms);
     }
     if (alleen.empty() || alleen == "zbar") {
       auto g = orakel::zbar(pad.string());
       tel(s_zbar, o, g.teksten, g.ms, details);
+      tel_vormen(vormen, 2, o, g.teksten, g.ms);
     }
   }
   // The table of the pictures, unless only the letter is timed.
@@ -190,6 +232,17 @@ int main(int argc, char** argv) {
     std::printf("schoon: %ld beelden, compleet", long(schoon));
     for (const Stand* s : {&s_ons, &s_zxing, &s_zbar}) std::printf(" %s %d", s->naam, s->schoon_compleet);
     std::printf("\n");
+  }
+  // The DataBar forms: codes read correctly / false reads / ms per picture.
+  if (!vormen.empty() && alleen != "brief") {
+    std::printf("%-12s %5s %7s %20s %20s %20s\n", "vorm", "codes", "beelden", "ons goed/vals/ms", "ZXing goed/vals/ms",
+                "zbar goed/vals/ms");
+    for (const auto& [naam, v] : vormen) {
+      std::printf("%-12s %5d %7d", naam.c_str(), v.codes, v.beelden);
+      for (int l = 0; l < 3; ++l)
+        std::printf(" %8d/%3d/%6.1f", v.goed[l], v.vals[l], v.beelden ? v.ms[l] / v.beelden : 0.0);
+      std::printf("\n");
+    }
   }
   if (s_zxing.afgebroken) std::printf("ZXing-C++ brak %d keer af (opnieuw zonder draaien)\n", s_zxing.afgebroken);
 

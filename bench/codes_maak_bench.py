@@ -11,7 +11,8 @@ kind, the first quarter of them clean (straight, sharp, no noise), the rest
 photographed badly; without it the mix of kinds stays as it was.
 
 MAP/waarheid.jsonl gets one line per picture: {"bestand": ..., "codes":
-[{"soort": ..., "tekst": ...}]}, with "schoon": true for a clean one. MAP/frame_ean13.png is a 640 x 480 camera
+[{"soort": ..., "tekst": ...}]}, with "schoon": true for a clean one and
+for a GS1 DataBar its form ("vorm": the zint name, DBAR_TRUNC for truncated). MAP/frame_ean13.png is a 640 x 480 camera
 frame with one EAN-13, for the time the camera loop spends on a frame.
 """
 import concurrent.futures
@@ -189,13 +190,18 @@ def maak_code(r, map_, n, soort=None):
             zint(["-b", "RMQR", niveau, "-d", t], bestand)
         return bestand, soort, t, True
     if soort == "GS1 DataBar":
-        # Loose fruit and shop labels: omnidirectional (also stacked) with a
-        # GTIN, expanded (also stacked) with weights, prices, dates and lots.
+        # Loose fruit and shop labels: omnidirectional (also truncated and
+        # stacked) and limited with a GTIN, expanded (also stacked) with
+        # weights, prices, dates and lots. The form goes into the truth file.
         gtin = "".join(r.choice(string.digits) for _ in range(13))
-        vorm = r.choice(["DBAR_OMN", "DBAR_OMNSTK", "DBAR_STK", "DBAR_EXP", "DBAR_EXPSTK"])
-        if vorm in ("DBAR_OMN", "DBAR_OMNSTK", "DBAR_STK"):
-            zint(["-b", vorm, "-d", gtin], bestand)
-            return bestand, soort, "01" + gtin + ean_controle(gtin), vorm != "DBAR_OMN"
+        vorm = r.choice(["DBAR_OMN", "DBAR_TRUNC", "DBAR_OMNSTK", "DBAR_STK", "DBAR_LTD", "DBAR_EXP", "DBAR_EXPSTK"])
+        if vorm == "DBAR_LTD":
+            gtin = str(r.randint(0, 1)) + gtin[1:]
+        if vorm in ("DBAR_OMN", "DBAR_TRUNC", "DBAR_OMNSTK", "DBAR_STK", "DBAR_LTD"):
+            # Truncated: the omnidirectional row 13 modules high.
+            args = ["-b", "DBAR_OMN", "--height=13"] if vorm == "DBAR_TRUNC" else ["-b", vorm]
+            zint(args + ["-d", gtin], bestand)
+            return bestand, soort, "01" + gtin + ean_controle(gtin), vorm in ("DBAR_OMNSTK", "DBAR_STK"), vorm
         g = "9" + gtin[1:]
         g += ean_controle(g)
         invoer = r.choice([
@@ -212,7 +218,7 @@ def maak_code(r, map_, n, soort=None):
         if vorm == "DBAR_EXPSTK":
             args.insert(2, "--cols=%d" % r.randint(1, 3))
         zint(args, bestand)
-        return bestand, soort, tekst, vorm == "DBAR_EXPSTK"
+        return bestand, soort, tekst, vorm == "DBAR_EXPSTK", vorm
     if soort == "MaxiCode":
         return maak_maxicode(r, bestand)
     if soort == "EAN-13":
@@ -298,11 +304,14 @@ def maak_foto(r, tijdelijk, uit, nummer, soort=None, schoon=False):
         aantal = 1
     cellen = [(i, 0) for i in range(aantal)] if breedte >= hoogte else [(0, i) for i in range(aantal)]
     cw, ch = breedte / max(1, aantal), hoogte
-    opdracht = ["convert", "-size", "%dx%d" % (breedte, hoogte), "xc:white"]
+    # ImageMagick's noise from a seed of its own per picture, so that the
+    # same seed makes the same pictures again.
+    opdracht = ["convert", "-seed", str(nummer + 1), "-size", "%dx%d" % (breedte, hoogte), "xc:white"]
     codes = []
     kleinste = 99.0
     for k, (cx, _) in enumerate(cellen):
-        bestand, code_soort, tekst, twee_d = maak_code(r, tijdelijk, nummer * 10 + k, soort)
+        # (A DataBar also gives its form.)
+        bestand, code_soort, tekst, twee_d, *vorm = maak_code(r, tijdelijk, nummer * 10 + k, soort)
         w, h = grootte(bestand)
         hoek = r.uniform(0, 360) if twee_d else r.choice([0, 90, 180, 270]) + r.uniform(-12, 12)
         scheef = r.uniform(0.02, 0.1) if r.random() < 0.35 else 0
@@ -328,7 +337,7 @@ def maak_foto(r, tijdelijk, uit, nummer, soort=None, schoon=False):
         opdracht += ["(", bestand, "-alpha", "set", "-virtual-pixel", "transparent",
                      "-define", "distort:viewport=%dx%d+0+0" % (breedte, hoogte),
                      "-distort", "Perspective", paren, ")", "-composite"]
-        codes.append({"soort": code_soort, "tekst": tekst})
+        codes.append({"soort": code_soort, "tekst": tekst, **({"vorm": vorm[0]} if vorm else {})})
     if not codes:
         return None, None
     if schoon:

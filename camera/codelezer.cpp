@@ -54,6 +54,7 @@ const char* formaatnaam(Codeformaat f) {
     case Codeformaat::Aztec: return "Aztec";
     case Codeformaat::RechthoekigeMicroQr: return "rMQR Code";
     case Codeformaat::DataBar: return "GS1 DataBar";
+    case Codeformaat::DataBarLimited: return "GS1 DataBar Limited";
     case Codeformaat::DataBarExpanded: return "GS1 DataBar Expanded";
     case Codeformaat::MaxiCode: return "MaxiCode";
   }

@@ -1,12 +1,14 @@
 // GS1 DataBar along one scan line: omnidirectional (and truncated, the same
-// row lower) and expanded. Characters are eight runs whose widths in modules
-// are a combination of n modules over k elements, odd and even elements
-// counted apart; finder patterns of five runs sit between them, and a check
-// over all element widths closes the symbol, so a line that reads is right.
+// row lower), limited and expanded. Characters are runs whose widths in
+// modules are a combination of n modules over k elements, odd and even
+// elements counted apart; finder patterns of five runs sit between them, and
+// a check over all element widths closes the symbol, so a line that reads is
+// right.
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <span>
 #include <string>
@@ -74,18 +76,19 @@ constexpr std::array<Groep, 4> BINNEN = {{{5, 10, 2, 4, 0}, {7, 8, 4, 20, 336}, 
 constexpr std::array<Groep, 5> UITGEBREID = {{{12, 5, 7, 4, 0}, {10, 7, 5, 20, 348}, {8, 9, 4, 52, 1388}, {6, 11, 3, 104, 2948},
                                              {4, 13, 1, 204, 3988}}};
 
-// The integer widths nearest to e (all at least one and at most max) that
-// add up to totaal, and their squared distance; nothing when none fit.
-std::optional<float> verdeel(const float* e, int* w, int totaal, int max) {
+// The integer widths nearest to the n values of e (all at least one and at
+// most max) that add up to totaal, and their squared distance; nothing when
+// none fit.
+std::optional<float> verdeel(const float* e, int* w, int n, int totaal, int max) {
   int som = 0;
-  for (int i = 0; i < 4; ++i) {
+  for (int i = 0; i < n; ++i) {
     w[i] = std::clamp(int(std::lround(e[i])), 1, max);
     som += w[i];
   }
   while (som != totaal) {
     int beste = -1;
     float voorkeur = -1e9f;
-    for (int i = 0; i < 4; ++i) {
+    for (int i = 0; i < n; ++i) {
       const float v = som < totaal ? e[i] - float(w[i]) : float(w[i]) - e[i];
       if ((som < totaal ? w[i] < max : w[i] > 1) && v > voorkeur) voorkeur = v, beste = i;
     }
@@ -94,13 +97,14 @@ std::optional<float> verdeel(const float* e, int* w, int totaal, int max) {
     som += som < totaal ? 1 : -1;
   }
   float fout = 0;
-  for (int i = 0; i < 4; ++i) fout += (e[i] - float(w[i])) * (e[i] - float(w[i]));
+  for (int i = 0; i < n; ++i) fout += (e[i] - float(w[i])) * (e[i] - float(w[i]));
   return fout;
 }
 
 struct Teken {
   int waarde = -1;
   std::array<int, 8> breedtes{};  // in modules, in reading order
+  float fout = 0;                 // how far the widths were from these
 };
 
 enum class Soort { Buiten, Binnen, Uitgebreid };
@@ -133,8 +137,8 @@ std::optional<Teken> lees_teken(const std::array<float, 8>& r, Soort soort, floa
     std::array<float, 4> eo{}, ee{};
     for (int i = 0; i < 4; ++i) eo[std::size_t(i)] = oneven[std::size_t(i)] + spreiding, ee[std::size_t(i)] = even[std::size_t(i)] - spreiding;
     std::array<int, 4> wo{}, we{};
-    auto fo = verdeel(eo.data(), wo.data(), gr.oneven_modules, gr.oneven_breedst);
-    auto fe = verdeel(ee.data(), we.data(), gr.even_modules, 9 - gr.oneven_breedst);
+    auto fo = verdeel(eo.data(), wo.data(), 4, gr.oneven_modules, gr.oneven_breedst);
+    auto fe = verdeel(ee.data(), we.data(), 4, gr.even_modules, 9 - gr.oneven_breedst);
     if (!fo || !fe) continue;
     const float fout = *fo + *fe + 0.5f * spreiding * spreiding;
     if (fout >= beste) continue;
@@ -157,6 +161,7 @@ std::optional<Teken> lees_teken(const std::array<float, 8>& r, Soort soort, floa
     for (int i = 0; i < 4; ++i) t.breedtes[std::size_t(2 * i)] = wo[std::size_t(i)], t.breedtes[std::size_t(2 * i + 1)] = we[std::size_t(i)];
   }
   if (t.waarde < 0 || beste > 2.0f) return std::nullopt;
+  t.fout = beste;
   return t;
 }
 
@@ -257,14 +262,16 @@ std::string omni_tekst(int v1, int v2, int v3, int v4) {
 
 // Omnidirectional: guard bar, outer left character, left finder, inner left
 // character, inner right character, right finder (mirrored), outer right
-// character, guard. s is the left guard bar.
-std::optional<std::string> lees_omni(std::span<const float> r, std::size_t s) {
+// character, guard. s is the left guard bar. With the text, how far the
+// widths were from the symbol's.
+std::optional<std::pair<std::string, float>> lees_omni(std::span<const float> r, std::size_t s) {
   if (s + 44 >= r.size()) return std::nullopt;
   const float module = som(r, s + 1, 42) / 92.0f;
   if (!smal(r[s], module) || !smal(r[s + 43], module) || !smal(r[s + 44], module)) return std::nullopt;
-  const int links = lees_vinder(r, s + 9, false, VINDER_OMNI, module);
+  float fout_links = 0, fout_rechts = 0;
+  const int links = lees_vinder(r, s + 9, false, VINDER_OMNI, module, &fout_links);
   if (links < 0) return std::nullopt;
-  const int rechts = lees_vinder(r, s + 30, true, VINDER_OMNI, module);
+  const int rechts = lees_vinder(r, s + 30, true, VINDER_OMNI, module, &fout_rechts);
   if (rechts < 0) return std::nullopt;
   auto t1 = lees_teken(acht(r, s + 1, false), Soort::Buiten, module);
   auto t2 = lees_teken(acht(r, s + 14, true), Soort::Binnen, module);
@@ -275,7 +282,153 @@ std::optional<std::string> lees_omni(std::span<const float> r, std::size_t s) {
                         controlebijdrage(*t3, 3, 16, 79) + controlebijdrage(*t4, 3, 24, 79)) % 79;
   if (controle != omni_controle(links, rechts) || !omni_waarde_past(t1->waarde, t2->waarde, t3->waarde, t4->waarde))
     return std::nullopt;
-  return omni_tekst(t1->waarde, t2->waarde, t3->waarde, t4->waarde);
+  return std::pair{omni_tekst(t1->waarde, t2->waarde, t3->waarde, t4->waarde),
+                   t1->fout + t2->fout + t3->fout + t4->fout + fout_links + fout_rechts};
+}
+
+// Limited: a light module and a guard bar, the left character, the check
+// character, the right character (each from light to dark), a light module,
+// a guard bar and five light modules. Characters are fourteen elements over
+// 26 modules (seven odd, seven even); the check character is one of 89
+// patterns of fourteen elements over 18 modules, chosen by a check over the
+// widths of both characters modulo 89.
+
+// The groups of character values: odd modules, widest odd element, how
+// many even sets each odd set has, and the first value. Even elements make
+// up the rest of the 26 modules and are at most nine minus the widest odd.
+struct BeperktGroep {
+  int oneven_modules, oneven_breedst, t_even, g_som;
+};
+constexpr std::array<BeperktGroep, 7> BEPERKT = {{{17, 6, 28, 0},
+                                                 {13, 5, 728, 183064},
+                                                 {9, 3, 6454, 820064},
+                                                 {15, 5, 203, 1000776},
+                                                 {11, 4, 2408, 1491021},
+                                                 {19, 8, 1, 1979845},
+                                                 {7, 1, 16632, 1996939}}};
+constexpr int BEPERKT_WAARDEN = 2013571;
+
+// The check characters by check value, element widths from the first
+// (light) element.
+constexpr const char* BEPERKT_CONTROLE[89] = {
+    "11111111113311", "11111111123211", "11111111133111", "11111112113211", "11111112123111", "11111113113111", "11111211113211",
+    "11111211123111", "11111212113111", "11111311113111", "11121111113211", "11121111123111", "11121112113111", "11121211113111",
+    "11131111113111", "12111111113211", "12111111123111", "12111112113111", "12111211113111", "12121111113111", "13111111113111",
+    "11111111212311", "11111111222211", "11111111232111", "11111112212211", "11111112222111", "11111113212111", "11111211212211",
+    "11111211222111", "11111212212111", "11111311212111", "11121111212211", "11121111222111", "11121112212111", "11121211212111",
+    "11131111212111", "12111111212211", "12111111222111", "12111112212111", "12111211212111", "12121111212111", "13111111212111",
+    "11111111311311", "11111111321211", "11111112311211", "11121111311211", "12111111311211", "11111121112311", "11111121122211",
+    "11111121132111", "11111122112211", "11121121112211", "11121121122111", "11121122112111", "11121221112111", "11131121112111",
+    "12111121112211", "12111121122111", "12121121112111", "11112111112311", "11112111122211", "11112111132111", "11112112112211",
+    "11112112122111", "11112211112211", "12112111112211", "12112111122111", "12112112112111", "12112211112111", "12122111112111",
+    "13112111112111", "11211111112311", "11211111122211", "11211111132111", "11211112112211", "11211112122111", "11211113112111",
+    "11211211112211", "11211211122111", "11221111112211", "21111111122211", "21111111132111", "21111112112211", "21111112122111",
+    "21111113112111", "21111211122111", "21111212112111", "21121111122111", "21111111221211",
+};
+
+struct BeperktTeken {
+  int waarde = -1;
+  std::array<int, 14> breedtes{};
+  float fout = 0;
+};
+
+// A Limited character from the fourteen runs from i. As with the other
+// characters, ink spread is taken out per group and the best fit wins; the
+// even elements hold at least one of a single module.
+std::optional<BeperktTeken> lees_beperkt_teken(std::span<const float> r, std::size_t i, float module) {
+  const float totaal = som(r, i, 14);
+  if (totaal < 0.85f * 26 * module || totaal > 1.18f * 26 * module) return std::nullopt;
+  const float schaal = 26.0f / totaal;
+  std::array<float, 7> oneven{}, even{};
+  float som_oneven = 0;
+  for (std::size_t k = 0; k < 7; ++k) {
+    oneven[k] = r[i + 2 * k] * schaal;
+    even[k] = r[i + 2 * k + 1] * schaal;
+    som_oneven += oneven[k];
+  }
+  float beste = 1e9f;
+  BeperktTeken t;
+  for (std::size_t g = 0; g < BEPERKT.size(); ++g) {
+    const BeperktGroep& gr = BEPERKT[g];
+    const float spreiding = (float(gr.oneven_modules) - som_oneven) / 7;
+    if (std::fabs(spreiding) > 0.8f) continue;
+    std::array<float, 7> eo{}, ee{};
+    for (std::size_t k = 0; k < 7; ++k) eo[k] = oneven[k] + spreiding, ee[k] = even[k] - spreiding;
+    std::array<int, 7> wo{}, we{};
+    auto fo = verdeel(eo.data(), wo.data(), 7, gr.oneven_modules, gr.oneven_breedst);
+    auto fe = verdeel(ee.data(), we.data(), 7, 26 - gr.oneven_modules, 9 - gr.oneven_breedst);
+    if (!fo || !fe) continue;
+    const float fout = *fo + *fe + 0.5f * spreiding * spreiding;
+    if (fout >= beste || std::find(we.begin(), we.end(), 1) == we.end()) continue;
+    const int vo = waarde_van(wo.data(), 7, gr.oneven_breedst, false), ve = waarde_van(we.data(), 7, 9 - gr.oneven_breedst, true);
+    if (ve >= gr.t_even) continue;
+    const int waarde = gr.g_som + vo * gr.t_even + ve;
+    const int grens = g + 1 < BEPERKT.size() ? BEPERKT[g + 1].g_som : BEPERKT_WAARDEN;
+    if (waarde < gr.g_som || waarde >= grens) continue;
+    beste = fout;
+    t.waarde = waarde;
+    for (std::size_t k = 0; k < 7; ++k) t.breedtes[2 * k] = wo[k], t.breedtes[2 * k + 1] = we[k];
+  }
+  if (t.waarde < 0 || beste > 2.0f) return std::nullopt;
+  t.fout = beste;
+  return t;
+}
+
+// Whether the fourteen runs from i are the check character for controle:
+// judged by the sums of neighbouring elements, which ink spread leaves
+// alone, it must fit well and fit no other check character as well. fout
+// gets how far it is.
+bool beperkt_controle_past(std::span<const float> r, std::size_t i, int controle, float module, float& fout_uit) {
+  const float totaal = som(r, i, 14);
+  if (totaal < 0.85f * 18 * module || totaal > 1.18f * 18 * module) return false;
+  std::array<float, 13> paren{};
+  for (std::size_t k = 0; k < 13; ++k) paren[k] = (r[i + k] + r[i + k + 1]) * 18.0f / totaal;
+  float eigen = 1e9f, ander = 1e9f;
+  for (int c = 0; c < 89; ++c) {
+    const char* p = BEPERKT_CONTROLE[c];
+    float fout = 0;
+    for (std::size_t k = 0; k < 13; ++k) {
+      const float d = paren[k] - float(p[k] - '0' + p[k + 1] - '0');
+      fout += d * d;
+    }
+    if (c == controle) eigen = fout;
+    else ander = std::min(ander, fout);
+  }
+  fout_uit = eigen;
+  return eigen <= 1.5f && ander - eigen >= 0.5f;
+}
+
+// A Limited symbol whose left guard bar is run s: its (01) GTIN. The check
+// character has to be the one the characters call for, the light before the
+// guard bar at least a module wide and the light after the right guard at
+// least four (or the line's end). With the text, how far the widths were
+// from the symbol's.
+std::optional<std::pair<std::string, float>> lees_beperkt(std::span<const float> r, std::size_t s) {
+  if (s < 1 || s + 45 >= r.size()) return std::nullopt;
+  const float module = som(r, s + 1, 42) / 70.0f;
+  if (!smal(r[s], module) || !smal(r[s + 43], module) || !smal(r[s + 44], module) || r[s - 1] < 0.6f * module)
+    return std::nullopt;
+  if (s + 46 < r.size() && r[s + 45] < 4 * module) return std::nullopt;
+  auto links = lees_beperkt_teken(r, s + 1, module);
+  auto rechts = links ? lees_beperkt_teken(r, s + 29, module) : std::nullopt;
+  if (!rechts) return std::nullopt;
+  long long macht = 1, controle = 0;
+  for (const BeperktTeken* t : {&*links, &*rechts})
+    for (int b : t->breedtes) {
+      controle += b * macht;
+      macht = macht * 3 % 89;
+    }
+  float fout = 0;
+  if (!beperkt_controle_past(r, s + 15, int(controle % 89), module, fout)) return std::nullopt;
+  std::uint64_t waarde = std::uint64_t(links->waarde) * BEPERKT_WAARDEN + std::uint64_t(rechts->waarde);
+  // The upper values say a composite part is linked.
+  constexpr std::uint64_t GEKOPPELD = 2015133531096ull;
+  if (waarde >= GEKOPPELD) waarde -= GEKOPPELD;
+  // Thirteen digits, the first 0 or 1.
+  if (waarde >= 2'000'000'000'000ull) return std::nullopt;
+  char cijfers[16];
+  std::snprintf(cijfers, sizeof cijfers, "%013llu", static_cast<unsigned long long>(waarde));
+  return std::pair{std::string("01") + cijfers + gs1_controlecijfer(cijfers), fout + links->fout + rechts->fout};
 }
 
 // The finders of an expanded symbol by its number of pairs (two to
@@ -592,8 +745,20 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
 
 void lees_databar(std::span<const float> r, std::vector<Streepvondst>& uit) {
   for (std::size_t s = 1; s + 22 < r.size(); s += 2) {
-    if (auto t = lees_omni(r, s)) {
-      uit.push_back({Codeformaat::DataBar, *t, positie(r, s), positie(r, s + 45)});
+    // An omnidirectional and a limited symbol have as many elements, and
+    // now and then one reads as the other: the one the widths fit better.
+    // Each character may be a little off, but not all of them: on the
+    // benchmark's pictures the symbols read fit within 2.4 and the false
+    // reads (across the edge of a tilted Limited symbol) were from 4.8.
+    constexpr float GRENS = 3.5f;
+    auto omni = lees_omni(r, s);
+    auto beperkt = lees_beperkt(r, s);
+    if (omni && omni->second > GRENS) omni.reset();
+    if (beperkt && beperkt->second > GRENS) beperkt.reset();
+    if (omni && beperkt) (omni->second <= beperkt->second ? beperkt : omni).reset();
+    if (omni || beperkt) {
+      const std::string& tekst = omni ? omni->first : beperkt->first;
+      uit.push_back({omni ? Codeformaat::DataBar : Codeformaat::DataBarLimited, tekst, positie(r, s), positie(r, s + 45)});
       s += 44;
       continue;
     }

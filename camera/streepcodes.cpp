@@ -72,8 +72,11 @@ bool ligt_binnen(const Plek& a, const Strook& b) {
   return a.begin >= begin - marge && a.eind <= eind + marge;
 }
 
-// Lines a code must be read on: codes without a check character need more.
-int lijnen_nodig(Codeformaat f) { return f == Codeformaat::Itf || f == Codeformaat::Codabar ? 3 : 2; }
+// Lines a code must be read on: codes without a check character need more,
+// and so does GS1 DataBar Limited, short and without finder patterns.
+int lijnen_nodig(Codeformaat f) {
+  return f == Codeformaat::Itf || f == Codeformaat::Codabar || f == Codeformaat::DataBarLimited ? 3 : 2;
+}
 
 }  // namespace
 

@@ -1,5 +1,6 @@
-// GS1 DataBar: the bits of an expanded symbol as element strings, and whole
-// symbols from the committed pictures, turned.
+// GS1 DataBar: the bits of an expanded symbol as element strings, whole
+// symbols from the committed pictures, turned, and Limited symbols along a
+// line.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -18,6 +19,62 @@ std::vector<std::uint8_t> bits_van(const std::string& s) {
   for (char c : s)
     if (c == '0' || c == '1') b.push_back(std::uint8_t(c - '0'));
   return b;
+}
+
+// The runs of a row of modules (as zint --dump gives it, in hexadecimal, a
+// set bit dark) between ten light modules, m pixels a module; dark runs
+// spread wider by `spreiding` pixels.
+Runs runs_van_rij(const std::string& hex, float m, float spreiding = 0) {
+  std::vector<int> modules(10, 0);
+  for (char c : hex) {
+    if (c == ' ') continue;
+    const int v = std::stoi(std::string(1, c), nullptr, 16);
+    for (int b = 3; b >= 0; --b) modules.push_back(v >> b & 1);
+  }
+  modules.insert(modules.end(), 10, 0);
+  Runs r;
+  int kleur = 0, lengte = 0;
+  for (int v : modules) {
+    if (v != kleur) {
+      r.push_back(float(lengte) * m + (kleur ? spreiding : -spreiding));
+      kleur = v;
+      lengte = 0;
+    }
+    ++lengte;
+  }
+  r.push_back(float(lengte) * m + spreiding);
+  return r;
+}
+
+// The runs of a Limited symbol from its element widths: a light module
+// and the guard bar, the left character, the check character and the right
+// character (each from light to dark), a light module, the guard bar, and
+// `achter` light modules (less than ten: then a bar); m pixels a module.
+Runs beperkt_runs(const std::vector<int>& tekens, float m, int achter = 10) {
+  Runs r = {11 * m, m};
+  for (int w : tekens) r.push_back(float(w) * m);
+  for (float w : {m, m, float(achter) * m}) r.push_back(w);
+  if (achter < 10) r.insert(r.end(), {3 * m, 10 * m});
+  return r;
+}
+
+// 0123456789012: left character, check character, right character.
+const std::vector<int> BEPERKT_L = {1, 1, 6, 3, 2, 1, 1, 1, 4, 1, 1, 1, 2, 1};
+const std::vector<int> BEPERKT_C = {1, 1, 2, 1, 1, 1, 1, 2, 1, 1, 2, 2, 1, 1};
+const std::vector<int> BEPERKT_R = {3, 3, 2, 2, 1, 1, 1, 1, 1, 1, 1, 4, 4, 1};
+
+std::vector<int> achter_elkaar(std::initializer_list<std::vector<int>> delen) {
+  std::vector<int> uit;
+  for (const auto& d : delen) uit.insert(uit.end(), d.begin(), d.end());
+  return uit;
+}
+
+std::vector<Streepvondst> beperkte(const Runs& r) {
+  std::vector<Streepvondst> alles, uit;
+  lees_databar(r, alles);
+  for (auto& v : alles)
+    if (v.formaat == Codeformaat::DataBarLimited) uit.push_back(v);
+  return uit;
 }
 
 }  // namespace
@@ -63,6 +120,9 @@ TEST(DataBar, Gedraaid) {
       {"databar_gestapeld.png", Codeformaat::DataBar, "0120012345678909"},
       {"databar_gestapeld_omni.png", Codeformaat::DataBar, "0108710398500403"},
       {"databar_exp_gestapeld.png", Codeformaat::DataBarExpanded, "0198898765432106320201234515991231"},
+      {"databar_beperkt.png", Codeformaat::DataBarLimited, "0101234567890128"},
+      {"databar_beperkt_19.png", Codeformaat::DataBarLimited, "0119999999999991"},
+      {"databar_beperkt_groot.png", Codeformaat::DataBarLimited, "0100000000000017"},
   };
   for (const auto& g : gevallen) {
     const Grijsbeeld beeld = grijs_codebeeld(g.bestand);
@@ -171,6 +231,47 @@ TEST(DataBar, StapelhelftenSamen) {
       EXPECT_EQ(uit[0].second.formaat, Codeformaat::DataBar) << g.wat;
     } else {
       EXPECT_TRUE(uit.empty()) << g.wat;
+    }
+  }
+}
+
+// A Limited symbol along a line reads only whole: the check character the
+// characters call for, the guards, and light on both sides of it.
+TEST(DataBarBeperkt, LangsEenLijn) {
+  std::vector<int> verwisseld = BEPERKT_L;  // two odd elements swapped: the same group
+  std::swap(verwisseld[2], verwisseld[4]);
+  const std::vector<int> ander_controle = {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 3, 3, 1, 1};  // check value 0
+  struct Geval {
+    const char* wat;
+    Runs runs;
+    const char* tekst;  // nullptr: no Limited
+  } gevallen[] = {
+      {"as printed", beperkt_runs(achter_elkaar({BEPERKT_L, BEPERKT_C, BEPERKT_R}), 3), "0101234567890128"},
+      {"one pixel a module", beperkt_runs(achter_elkaar({BEPERKT_L, BEPERKT_C, BEPERKT_R}), 1), "0101234567890128"},
+      {"from zint's row", runs_van_rij("50 39 42 94 AD 34 73 55 E1 40", 2.5f), "0101234567890128"},
+      {"bars spread wider", runs_van_rij("50 39 42 94 AD 34 73 55 E1 40", 3, 0.6f), "0101234567890128"},
+      {"bars thinner", runs_van_rij("50 39 42 94 AD 34 73 55 E1 40", 3, -0.6f), "0101234567890128"},
+      {"another check character", beperkt_runs(achter_elkaar({BEPERKT_L, ander_controle, BEPERKT_R}), 3), nullptr},
+      {"a damaged left character", beperkt_runs(achter_elkaar({verwisseld, BEPERKT_C, BEPERKT_R}), 3), nullptr},
+      {"characters swapped", beperkt_runs(achter_elkaar({BEPERKT_R, BEPERKT_C, BEPERKT_L}), 3), nullptr},
+      {"too little light after it", beperkt_runs(achter_elkaar({BEPERKT_L, BEPERKT_C, BEPERKT_R}), 3, 2), nullptr},
+      // Other symbols: an EAN-13, an omnidirectional DataBar and the two
+      // halves of a stacked one.
+      {"EAN-13", runs_van_rij("A2 D3 B3 26 F4 EA B3 6C 85 72 74 4A", 3), nullptr},
+      {"omnidirectional", runs_van_rij("51 D0 4F E1 4D BE C1 29 60 1C 6D 8D", 3), nullptr},
+      {"stacked, upper half", runs_van_rij("51 D0 4F E1 4D BE 8", 3), nullptr},
+      {"stacked, lower half", runs_van_rij("B0 4A 58 07 1B 63 4", 3), nullptr},
+  };
+  for (const auto& g : gevallen) {
+    for (bool andersom : {false, true}) {
+      auto uit = beperkte(andersom ? omgekeerd(g.runs) : g.runs);
+      // Read from the far end the symbol is mirrored: no Limited.
+      if (!g.tekst || andersom) {
+        EXPECT_TRUE(uit.empty()) << g.wat << (andersom ? " mirrored: " : ": ") << (uit.empty() ? "" : uit[0].tekst);
+        continue;
+      }
+      ASSERT_EQ(uit.size(), 1u) << g.wat;
+      EXPECT_EQ(uit[0].tekst, g.tekst) << g.wat;
     }
   }
 }

@@ -81,6 +81,12 @@ def main():
          "GS1 DataBar Expanded", "010001234567890510ABC-12/x"),
         ("databar_exp_datum.png", ["-b", "DBAR_EXP", "-d", "[01]90012345678908[3102]001750[11]100312"],
          "GS1 DataBar Expanded", "0190012345678908310200175011100312"),
+        # Limited: GTINs from 0 and 1, at two and three pixels a module.
+        ("databar_beperkt.png", ["-b", "DBAR_LTD", "-d", "0123456789012"], "GS1 DataBar Limited", "0101234567890128"),
+        ("databar_beperkt_19.png", ["-b", "DBAR_LTD", "-d", "1999999999999"], "GS1 DataBar Limited",
+         "0119999999999991"),
+        ("databar_beperkt_groot.png", ["-b", "DBAR_LTD", "--scale=1.5", "-d", "0000000000001"], "GS1 DataBar Limited",
+         "0100000000000017"),
     ]:
         zint(bestand, args)
         code(bestand, formaat, tekst)
@@ -291,6 +297,14 @@ def main():
                         ")", "-gravity", "center", "-composite", "-background", "gray85", "-rotate", "-6", "-blur",
                         "0x0.8", "-seed", "19", "-attenuate", "0.4", "+noise", "Gaussian", "-colorspace", "Gray",
                         "-quality", "40", os.path.join(MAP, "foto_ean_binnen.jpg")], check=True)
+        # A Limited symbol on a label, photographed: turned, blurred, noisy,
+        # as JPEG.
+        subprocess.run(["zint", "--quietzones", "-b", "DBAR_LTD", "--scale=1.5", "-d", "1501234567890", "-o",
+                        os.path.join(t, "l.png")], check=True, stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "500x300", "xc:gray88", os.path.join(t, "l.png"), "-gravity", "center",
+                        "-composite", "-background", "gray88", "-rotate", "7", "-blur", "0x0.8", "-seed", "37",
+                        "-attenuate", "0.5", "+noise", "Gaussian", "-colorspace", "Gray", "-quality", "50",
+                        os.path.join(MAP, "foto_databar_beperkt.jpg")], check=True)
         # A boarding pass, photographed: tilted, blurred, noisy, as JPEG.
         subprocess.run(["zint", "--quietzones", "-b", "PDF417", "--scale=1", "-d", "M1JANSEN/PIETER EABC123 AMSJFKKL 0643 "
                         "123Y012A0042 100", "-o", os.path.join(t, "p.png")], check=True, stdout=subprocess.DEVNULL)
@@ -341,6 +355,13 @@ def main():
     code("foto_aztec.jpg", "Aztec", TICKET)
     code("foto_databar_gestapeld.jpg", "GS1 DataBar Expanded", "01900123456789083922149\x1d99FRUIT")
     code("foto_databar.jpg", "GS1 DataBar", "0108710398500403")
+    code("foto_databar_beperkt.jpg", "GS1 DataBar Limited", "0115012345678907")
+    # A picture of the DataBar benchmark (bench/codes_maak_bench.py, kept
+    # as it came out): on lines across the lower edge of the tilted Limited
+    # symbol its bars, read from the far end, passed for an omnidirectional
+    # symbol.
+    code("foto_databar_beperkt_rand.png", "GS1 DataBar Expanded", "019952428101798339226907")
+    code("foto_databar_beperkt_rand.png", "GS1 DataBar Limited", "0114932343809107")
     code("foto_databar.jpg", "GS1 DataBar Expanded", "01987123456789093103000525" "15270131")
     code("foto_maxi.jpg", "MaxiCode", "3511AB\x1d528\x1d001\x1dPakket 12 van 40")
     code("foto_pdf417.jpg", "PDF417", "M1JANSEN/PIETER EABC123 AMSJFKKL 0643 123Y012A0042 100")
