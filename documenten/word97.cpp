@@ -362,8 +362,11 @@ Resultaat<Document> word97_uit_stromen(std::span<const std::uint8_t> wd, std::sp
   return document_klaar(std::move(bouwer));
 }
 
-Resultaat<Document> word97_uit_bytes(std::string bytes, std::string_view titel) {
-  auto bestand = samengesteld::open_samengesteld(std::move(bytes));
+namespace {
+
+// The two streams of the opened compound file, then the document; only the
+// streams are held, never the rest of the file.
+Resultaat<Document> word97_uit_samengesteld(Resultaat<samengesteld::Bestand> bestand, std::string_view titel) {
   if (!bestand) return Fout(als_kapot(bestand.error()));
   const auto* wd_item = samengesteld::zoek(*bestand, "WordDocument");
   if (!wd_item || !wd_item->is_stroom) return Fout(kapot_tekst());
@@ -375,5 +378,18 @@ Resultaat<Document> word97_uit_bytes(std::string bytes, std::string_view titel) 
   if (!tabel_item || !tabel_item->is_stroom) return Fout(kapot_tekst());
   auto tabel = samengesteld::lees_stroom(*bestand, *tabel_item);
   if (!tabel) return Fout(tabel.error());
+  // The file's bytes (when in memory), its tables and mini stream are no
+  // longer needed while the text is built.
+  *bestand = {};
   return word97_uit_stromen(als_bytes(*wd), als_bytes(*tabel), titel);
+}
+
+}  // namespace
+
+Resultaat<Document> word97_uit_bytes(std::string bytes, std::string_view titel) {
+  return word97_uit_samengesteld(samengesteld::open_samengesteld(std::move(bytes)), titel);
+}
+
+Resultaat<Document> word97_uit_bestand(const Leesbestand& bestand, std::string_view titel) {
+  return word97_uit_samengesteld(samengesteld::open_samengesteld(bestand), titel);
 }
