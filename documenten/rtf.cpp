@@ -157,6 +157,10 @@ bool markeert_overslaan(std::string_view w) {
 struct RtfLezer {
   DocumentBouwer bouwer;
   std::vector<std::int32_t> koppen;
+  // Whether koppen holds the stylesheet's headings yet; a style used before
+  // that is noted, so the walk can be done again once they are known.
+  bool koppen_bekend = false;
+  bool stijl_te_vroeg = false;
   std::vector<RtfGroep> stapel{RtfGroep{}};
   std::string buffer;
   bool kop = false;
@@ -212,6 +216,7 @@ struct RtfLezer {
     } else if (w == "uc") {
       groep.uc = !param ? 1 : (*param <= 0 ? 0 : static_cast<std::uint32_t>(*param));
     } else if (w == "s") {
+      if (param && !koppen_bekend) stijl_te_vroeg = true;
       if (param && std::find(koppen.begin(), koppen.end(), *param) != koppen.end()) kop = true;
     } else if (w == "pard") {
       kop = false;
@@ -434,29 +439,54 @@ struct RtfLezer {
 Resultaat<Document> rtf_uit_stukken(std::uint64_t grootte, const Stuklezer& lees, std::string_view titel,
                                     std::uint64_t stukgrootte) {
   stukgrootte = std::max<std::uint64_t>(stukgrootte, 1);
-  // The stylesheet first: a style number may be used before the table that
-  // names it, and the table is usually in the first piece.
   auto kop = lees(0, 5);
   if (!kop) return Fout(kop.error());
   if (*kop != "{\\rtf") return Fout(kapot_tekst());
+  // One walk, the stylesheet sought in the same pieces: it is usually in the
+  // file's head, before any paragraph uses a style.
   StijlbladZoeker zoeker;
-  for (std::uint64_t pos = 0; pos < grootte && !zoeker.klaar; pos += stukgrootte) {
-    auto stuk = lees(pos, stukgrootte);
-    if (!stuk) return Fout(stuk.error());
-    if (stuk->empty()) break;
-    zoeker.voer(*stuk);
-  }
-
-  RtfLezer lezer{nieuw_document(titel), kopstijlen(zoeker.groep)};
-  zoeker = {};
+  RtfLezer lezer{nieuw_document(titel), {}};
   // The text is never longer than the file: one allocation, not a series of
   // ever larger copies (pages never written to cost nothing).
   lezer.bouwer.tekst.reserve(static_cast<std::size_t>(grootte));
-  for (std::uint64_t pos = 0; pos < grootte && lezer.stand != RtfLezer::Stand::Klaar; pos += stukgrootte) {
+  std::uint64_t pos = 0;
+  for (; pos < grootte && lezer.stand != RtfLezer::Stand::Klaar; pos += stukgrootte) {
     auto stuk = lees(pos, stukgrootte);
     if (!stuk) return Fout(stuk.error());
-    if (stuk->empty()) break;
+    if (stuk->empty()) {
+      pos = grootte;
+      break;
+    }
+    if (!lezer.koppen_bekend) {
+      zoeker.voer(*stuk);
+      if (zoeker.klaar) {
+        lezer.koppen = kopstijlen(zoeker.groep);
+        lezer.koppen_bekend = true;
+      }
+    }
     lezer.voer(*stuk);
+  }
+  // A style was used before the stylesheet was read, and a stylesheet may
+  // follow it: first the whole stylesheet, then the walk once more.
+  if (lezer.stijl_te_vroeg && !zoeker.klaar) {
+    for (; pos < grootte && !zoeker.klaar; pos += stukgrootte) {
+      auto stuk = lees(pos, stukgrootte);
+      if (!stuk) return Fout(stuk.error());
+      if (stuk->empty()) break;
+      zoeker.voer(*stuk);
+    }
+  }
+  if (lezer.stijl_te_vroeg && zoeker.gevonden) {
+    lezer = RtfLezer{nieuw_document(titel), kopstijlen(zoeker.groep)};
+    lezer.koppen_bekend = true;
+    zoeker = {};
+    lezer.bouwer.tekst.reserve(static_cast<std::size_t>(grootte));
+    for (pos = 0; pos < grootte && lezer.stand != RtfLezer::Stand::Klaar; pos += stukgrootte) {
+      auto stuk = lees(pos, stukgrootte);
+      if (!stuk) return Fout(stuk.error());
+      if (stuk->empty()) break;
+      lezer.voer(*stuk);
+    }
   }
   lezer.einde();
   voeg_alinea_toe(lezer.bouwer, lezer.buffer);
