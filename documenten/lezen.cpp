@@ -127,8 +127,9 @@ Resultaat<Document> open_document(const fs::path& p, void* context, VoortgangMel
     return document_uit_beelden(titel, *beelden, context, melder, ScanInhoud::Brief);
   }
   if (ext == "pdf") return lees_pdf(p, titel, context, melder);
-  // Every file is read here, once, so every reader meets the same read
-  // errors and the limits of its kind before any work is done.
+  // Every file is opened (and read, for the readers of whole files) here, so
+  // every reader meets the same open errors and the limits of its kind
+  // before any work is done.
   for (const auto& l : PAKKETLEZERS) {
     if (!een_van(ext, l.extensies)) continue;
     auto archief = open_pakket(p);

@@ -1,7 +1,8 @@
 #pragma once
 // The readers of every file type but PDF, images, text and HTML. The
-// document opener reads the file (lezen.h) and hands over its bytes, or for
-// ZIP packages the opened package; each reader returns the Document, titled
+// document opener reads the file (lezen.h) and hands over its bytes, the open
+// file (RTF and Word 97, read in pieces) or for ZIP packages the opened
+// package; each reader returns the Document, titled
 // with the title it is given (the file name), or the text for the user: a
 // key's text ("LezenKapot", "LezenWordWachtwoord", "LezenEpubBeveiligd") or the
 // archive reader's description of an entry it could not read.
