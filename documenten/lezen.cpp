@@ -50,8 +50,6 @@ Resultaat<Document> lees_html(std::string bytes, std::string_view titel) {
   return document_klaar(std::move(bouwer));
 }
 
-Resultaat<Document> lees_rtf(std::string bytes, std::string_view titel) { return rtf_uit_bytes(bytes, titel); }
-
 // The readers of files read whole, with the largest file of their kind.
 struct Bytelezer {
   std::initializer_list<std::string_view> extensies;
@@ -59,11 +57,21 @@ struct Bytelezer {
   Resultaat<Document> (*lees)(std::string bytes, std::string_view titel);
 };
 const Bytelezer BYTELEZERS[] = {
-    {{"rtf"}, GRENS_RTF, lees_rtf},
-    {{"doc", "dot"}, GRENS_WORD97, word97_uit_bytes},
     {{"htm", "html", "xhtml"}, GRENS_TEKST, lees_html},
     {{"mht", "mhtml"}, GRENS_TEKST, webarchief_uit_bytes},
     {{"txt", "text", "csv", "md"}, GRENS_TEKST, lees_tekst},
+};
+
+// The readers that take what they need from the open file, never all of it
+// at once.
+struct Bestandslezer {
+  std::initializer_list<std::string_view> extensies;
+  std::uint64_t grens;
+  Resultaat<Document> (*lees)(const Leesbestand& bestand, std::string_view titel);
+};
+const Bestandslezer BESTANDSLEZERS[] = {
+    {{"rtf"}, GRENS_RTF, rtf_uit_bestand},
+    {{"doc", "dot"}, GRENS_WORD97, word97_uit_bestand},
 };
 
 struct Pakketlezer {
@@ -86,6 +94,8 @@ constexpr std::string_view BEELDEXTENSIES[] = {"jpg",  "jpeg", "jfif", "png", "b
 std::vector<std::string> leesbare_extensies() {
   std::vector<std::string> uit{"pdf"};
   for (const auto& l : PAKKETLEZERS)
+    for (auto e : l.extensies) uit.emplace_back(e);
+  for (const auto& l : BESTANDSLEZERS)
     for (auto e : l.extensies) uit.emplace_back(e);
   for (const auto& l : BYTELEZERS)
     for (auto e : l.extensies) uit.emplace_back(e);
@@ -117,13 +127,20 @@ Resultaat<Document> open_document(const fs::path& p, void* context, VoortgangMel
     return document_uit_beelden(titel, *beelden, context, melder, ScanInhoud::Brief);
   }
   if (ext == "pdf") return lees_pdf(p, titel, context, melder);
-  // Every file is read here, once, so every reader meets the same read
-  // errors and the limits of its kind before any work is done.
+  // Every file is opened (and read, for the readers of whole files) here, so
+  // every reader meets the same open errors and the limits of its kind
+  // before any work is done.
   for (const auto& l : PAKKETLEZERS) {
     if (!een_van(ext, l.extensies)) continue;
     auto archief = open_pakket(p);
     if (!archief) return Fout(archief.error());
     return l.lees(*archief, titel);
+  }
+  for (const auto& l : BESTANDSLEZERS) {
+    if (!een_van(ext, l.extensies)) continue;
+    auto bestand = open_documentbestand(p, l.grens);
+    if (!bestand) return Fout(bestand.error());
+    return l.lees(*bestand, titel);
   }
   for (const auto& l : BYTELEZERS) {
     if (!een_van(ext, l.extensies)) continue;

@@ -1,12 +1,14 @@
 #pragma once
 // The readers of every file type but PDF, images, text and HTML. The
-// document opener reads the file (lezen.h) and hands over its bytes, or for
-// ZIP packages the opened package; each reader returns the Document, titled
+// document opener reads the file (lezen.h) and hands over its bytes, the open
+// file (RTF and Word 97, read in pieces) or for ZIP packages the opened
+// package; each reader returns the Document, titled
 // with the title it is given (the file name), or the text for the user: a
 // key's text ("LezenKapot", "LezenWordWachtwoord", "LezenEpubBeveiligd") or the
 // archive reader's description of an entry it could not read.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <span>
 #include <string>
@@ -25,12 +27,22 @@ Resultaat<Document> epub_uit_pakket(const zip::Archief& archief, std::string_vie
 
 // The readers over a file's bytes in memory (ZIP packages opened from them).
 Resultaat<Document> rtf_uit_bytes(std::string_view bytes, std::string_view titel);
+// A file handed out in pieces: up to n bytes from pos on, fewer only where the
+// file ends; the view lasts until the next call.
+using Stuklezer = std::function<Resultaat<std::string_view>(std::uint64_t pos, std::uint64_t n)>;
+// The RTF reader over a file of grootte bytes read in pieces of at most
+// stukgrootte bytes, never held whole; the same document as rtf_uit_bytes.
+Resultaat<Document> rtf_uit_stukken(std::uint64_t grootte, const Stuklezer& lees, std::string_view titel,
+                                    std::uint64_t stukgrootte = 256 * 1024);
+Resultaat<Document> rtf_uit_bestand(const Leesbestand& bestand, std::string_view titel);
 Resultaat<Document> docx_uit_bytes(std::string bytes, std::string_view titel);
 Resultaat<Document> xlsx_uit_bytes(std::string bytes, std::string_view titel);
 Resultaat<Document> pptx_uit_bytes(std::string bytes, std::string_view titel);
 Resultaat<Document> opendocument_uit_bytes(std::string bytes, std::string_view titel);
 Resultaat<Document> epub_uit_bytes(std::string bytes, std::string_view titel);
 Resultaat<Document> word97_uit_bytes(std::string bytes, std::string_view titel);
+// The same from the open file, of which only the two streams are read.
+Resultaat<Document> word97_uit_bestand(const Leesbestand& bestand, std::string_view titel);
 // A web archive (.mht): the page in its MIME message through the HTML reader.
 Resultaat<Document> webarchief_uit_bytes(std::string bytes, std::string_view titel);
 // The page of a web archive as UTF-8 HTML: the start or first HTML part,

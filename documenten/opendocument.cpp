@@ -21,6 +21,10 @@ Resultaat<Document> opendocument_uit_pakket(const zip::Archief& archief, std::st
   const bool rekenblad = utf8::eindigt_op(unicode::kleine_letters(titel), ".ods");
 
   auto bouwer = nieuw_document(titel);
+  // The text is nearly always shorter than the XML it comes from: one
+  // allocation, not a series of ever larger copies while the XML is held too
+  // (pages never written to cost nothing).
+  bouwer.tekst.reserve(inhoud->size());
   std::string alinea;
   std::vector<std::string> cellen;
   bool in_rij = false, kop = false;

@@ -9,6 +9,7 @@
 
 #include "documenten/formaten.h"
 #include "documenten/lezers.h"
+#include "kern/bestand.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
 
@@ -57,23 +58,64 @@ std::optional<std::int32_t> lees_i32(std::string_view s) {
   return static_cast<std::int32_t>(w);
 }
 
-// The numbers of the stylesheet's styles whose names mark headings.
-std::vector<std::int32_t> kopstijlen(std::string_view bytes) {
-  std::vector<std::int32_t> uit;
-  // The braces are ASCII, so the group is found in the bytes as they are;
-  // only the group itself is made valid text.
-  auto begin = bytes.find("{\\stylesheet");
-  if (begin == std::string_view::npos) return uit;
-  std::size_t eind = bytes.size();
+// The stylesheet group as it stands in the file, without its outer braces:
+// the first "{\\stylesheet" up to the brace that closes it (every brace
+// counts, escaped or not), or to the end of the file. Fed the file in
+// pieces; the group is usually near the start, so the search ends early.
+struct StijlbladZoeker {
+  static constexpr std::string_view BEGIN = "{\\stylesheet";
+  std::string staart;  // the last bytes before this piece, for a match across pieces
+  std::string groep;
+  bool gevonden = false, klaar = false;
   long diepte = 0;
-  for (std::size_t i = begin; i < bytes.size(); ++i) {
-    if (bytes[i] == '{') ++diepte;
-    else if (bytes[i] == '}' && --diepte == 0) {
-      eind = i + 1;
-      break;
+
+  // Counts the braces of the group from here on and keeps its bytes.
+  void verzamel(std::string_view stuk) {
+    std::size_t i = 0;
+    for (; i < stuk.size(); ++i) {
+      if (stuk[i] == '{') ++diepte;
+      else if (stuk[i] == '}' && --diepte == 0) break;
+    }
+    // The closing brace stays with the group.
+    if (i < stuk.size()) {
+      groep.append(stuk.substr(0, i + 1));
+      klaar = true;
+    } else {
+      groep.append(stuk);
     }
   }
-  const std::string tekst = utf8::herstel(bytes.substr(begin + 1, eind - begin - 1));
+
+  void voer(std::string_view stuk) {
+    if (klaar) return;
+    if (gevonden) return verzamel(stuk);
+    // A match that starts in the bytes before this piece.
+    std::string naad = staart;
+    naad.append(stuk.substr(0, BEGIN.size() - 1));
+    if (auto p = naad.find(BEGIN); p != std::string::npos && p < staart.size()) {
+      gevonden = true;
+      diepte = 1;
+      verzamel(std::string_view(naad).substr(p + 1, staart.size() - p - 1));
+      if (!klaar) verzamel(stuk);
+      return;
+    }
+    if (auto p = stuk.find(BEGIN); p != std::string_view::npos) {
+      gevonden = true;
+      diepte = 1;
+      verzamel(stuk.substr(p + 1));
+      return;
+    }
+    const std::size_t l = BEGIN.size() - 1;
+    staart.append(stuk.size() > l ? stuk.substr(stuk.size() - l) : stuk);
+    if (staart.size() > l) staart.erase(0, staart.size() - l);
+  }
+};
+
+// The numbers of the stylesheet's styles whose names mark headings, from
+// the stylesheet group (see StijlbladZoeker).
+std::vector<std::int32_t> kopstijlen(std::string_view groep) {
+  std::vector<std::int32_t> uit;
+  // Only the group itself is made valid text.
+  const std::string tekst = utf8::herstel(groep);
   std::string_view blad = tekst;
   // Entries that end at the same ";" share their name (the part after the
   // last backslash before it), so a stylesheet of many entries and one far
@@ -115,6 +157,10 @@ bool markeert_overslaan(std::string_view w) {
 struct RtfLezer {
   DocumentBouwer bouwer;
   std::vector<std::int32_t> koppen;
+  // Whether koppen holds the stylesheet's headings yet; a style used before
+  // that is noted, so the walk can be done again once they are known.
+  bool koppen_bekend = false;
+  bool stijl_te_vroeg = false;
   std::vector<RtfGroep> stapel{RtfGroep{}};
   std::string buffer;
   bool kop = false;
@@ -170,6 +216,7 @@ struct RtfLezer {
     } else if (w == "uc") {
       groep.uc = !param ? 1 : (*param <= 0 ? 0 : static_cast<std::uint32_t>(*param));
     } else if (w == "s") {
+      if (param && !koppen_bekend) stijl_te_vroeg = true;
       if (param && std::find(koppen.begin(), koppen.end(), *param) != koppen.end()) kop = true;
     } else if (w == "pard") {
       kop = false;
@@ -204,77 +251,263 @@ struct RtfLezer {
     }
   }
 
-  void loop(std::string_view b) {
+  // Where the walk stands between two bytes, so the file can be fed in
+  // pieces that split a control word, its number or a \'hh anywhere.
+  enum class Stand { Tekst, Backslash, Hex, Woord, Min, Getal, Binair, Klaar };
+  Stand stand = Stand::Tekst;
+  bool na_accolade = false;        // the last byte was an opening brace
+  bool backslash_na_accolade = false;
+  // The control word: at most this many letters are kept, more match none.
+  static constexpr std::size_t MAX_WOORD = 32;
+  char woordletters[MAX_WOORD] = {};
+  std::size_t woordlengte = 0;
+  bool negatief = false, te_groot = false;
+  std::int64_t getal = 0;
+  int hexcijfers[2] = {-1, -1};
+  std::size_t hexgelezen = 0;
+  std::uint64_t binair_over = 0;
+
+  std::string_view woord_nu() const {
+    return woordlengte > MAX_WOORD ? std::string_view{} : std::string_view(woordletters, woordlengte);
+  }
+
+  // The control word is complete; binary data may follow it.
+  void woord_af(std::optional<std::int32_t> param) {
+    stand = Stand::Tekst;
+    if (woord_nu() == "bin") {
+      if (param && *param > 0) {
+        binair_over = static_cast<std::uint64_t>(*param);
+        stand = Stand::Binair;
+      }
+      return;
+    }
+    woord(woord_nu(), param);
+  }
+
+  std::optional<std::int32_t> param_nu() const {
+    if (te_groot) return std::nullopt;
+    std::int64_t w = negatief ? -getal : getal;
+    if (w > 2147483647LL || w < -2147483648LL) return std::nullopt;
+    return static_cast<std::int32_t>(w);
+  }
+
+  void hex_af() {
+    char32_t t = '?';
+    if (hexgelezen == 2 && hexcijfers[0] >= 0 && hexcijfers[1] >= 0)
+      t = rtf_teken(static_cast<unsigned>(hexcijfers[0] * 16 + hexcijfers[1]));
+    teken(t);
+    stand = Stand::Tekst;
+  }
+
+  void cijfer(char c) {
+    if (te_groot) return;
+    getal = getal * 10 + (c - '0');
+    if (getal > 2147483648LL) te_groot = true;
+  }
+
+  void voer(std::string_view b) {
     const std::size_t n = b.size();
     std::size_t i = 0;
     while (i < n) {
-      char c = b[i];
-      if (c == '{') {
-        RtfGroep nieuw = stapel.back();
-        if (b.substr(i + 1, 2) == "\\*") nieuw.overslaan = true;
-        stapel.push_back(nieuw);
-        ++i;
-      } else if (c == '}') {
-        stapel.pop_back();
-        if (stapel.empty()) return;
-        ++i;
-      } else if (c == '\r' || c == '\n') {
-        ++i;
-      } else if (c == '\\') {
-        if (i + 1 >= n) return;
-        char d = b[i + 1];
-        if (d == '\'') {
-          char32_t t = '?';
-          if (i + 3 < n) {
-            int h = utf8::hexcijfer(b[i + 2]), l = utf8::hexcijfer(b[i + 3]);
-            if (h >= 0 && l >= 0) t = rtf_teken(static_cast<unsigned>(h * 16 + l));
-          }
-          teken(t);
-          i += 4;
-        } else if (is_letter(d)) {
-          std::size_t j = i + 1;
-          while (j < n && is_letter(b[j])) ++j;
-          std::string_view w = b.substr(i + 1, j - i - 1);
-          std::optional<std::int32_t> param;
-          std::size_t p = j;
-          if (p < n && (is_cijfer(b[p]) || (b[p] == '-' && p + 1 < n && is_cijfer(b[p + 1])))) {
-            std::size_t q = p + 1;
-            while (q < n && is_cijfer(b[q])) ++q;
-            param = lees_i32(b.substr(p, q - p));
-            j = q;
-          }
-          if (j < n && b[j] == ' ') ++j;
-          if (w == "bin") {
-            // Binary data of the given length follows: never text.
-            i = param && *param > 0 ? j + std::min<std::size_t>(n - j, static_cast<std::size_t>(*param)) : j;
-            continue;
-          }
-          woord(w, param);
-          i = j;
-        } else {
-          if (!stapel.back().overslaan) {
-            if (d == '\\' || d == '{' || d == '}') buffer += d;
-            else if (d == '~') buffer += ' ';
-          }
-          i += 2;
+      const char c = b[i];
+      switch (stand) {
+        case Stand::Klaar:
+          return;
+        case Stand::Binair: {
+          std::size_t over = static_cast<std::size_t>(std::min<std::uint64_t>(binair_over, n - i));
+          i += over;
+          binair_over -= over;
+          if (binair_over == 0) stand = Stand::Tekst;
+          na_accolade = false;
+          continue;
         }
-      } else {
-        teken(static_cast<unsigned char>(c));
-        ++i;
+        case Stand::Tekst: {
+          const bool was_accolade = na_accolade;
+          na_accolade = false;
+          if (c == '{') {
+            stapel.push_back(stapel.back());
+            na_accolade = true;
+          } else if (c == '}') {
+            stapel.pop_back();
+            if (stapel.empty()) {
+              stand = Stand::Klaar;
+              return;
+            }
+          } else if (c == '\\') {
+            stand = Stand::Backslash;
+            backslash_na_accolade = was_accolade;
+          } else if (c != '\r' && c != '\n') {
+            teken(static_cast<unsigned char>(c));
+          }
+          ++i;
+          continue;
+        }
+        case Stand::Backslash:
+          if (c == '\'') {
+            stand = Stand::Hex;
+            hexgelezen = 0;
+          } else if (is_letter(c)) {
+            stand = Stand::Woord;
+            woordlengte = 1;
+            woordletters[0] = c;
+          } else {
+            // A control symbol; "{\*" marks a group to pass over.
+            if (c == '*' && backslash_na_accolade) stapel.back().overslaan = true;
+            if (!stapel.back().overslaan) {
+              if (c == '\\' || c == '{' || c == '}') buffer += c;
+              else if (c == '~') buffer += ' ';
+            }
+            stand = Stand::Tekst;
+          }
+          ++i;
+          continue;
+        case Stand::Hex:
+          hexcijfers[hexgelezen++] = utf8::hexcijfer(c);
+          ++i;
+          if (hexgelezen == 2) hex_af();
+          continue;
+        case Stand::Woord:
+          if (is_letter(c)) {
+            if (woordlengte < MAX_WOORD) woordletters[woordlengte] = c;
+            if (woordlengte <= MAX_WOORD) ++woordlengte;
+            ++i;
+          } else if (is_cijfer(c) || c == '-') {
+            negatief = c == '-';
+            te_groot = false;
+            getal = 0;
+            if (negatief) {
+              stand = Stand::Min;
+            } else {
+              stand = Stand::Getal;
+              cijfer(c);
+            }
+            ++i;
+          } else {
+            if (c == ' ') ++i;
+            woord_af(std::nullopt);
+          }
+          continue;
+        case Stand::Min:
+          if (is_cijfer(c)) {
+            stand = Stand::Getal;
+            cijfer(c);
+            ++i;
+          } else {
+            // A minus without digits is text after the word.
+            woord_af(std::nullopt);
+            teken('-');
+          }
+          continue;
+        case Stand::Getal:
+          if (is_cijfer(c)) {
+            cijfer(c);
+            ++i;
+          } else {
+            if (c == ' ') ++i;
+            woord_af(param_nu());
+          }
+          continue;
       }
     }
+  }
+
+  // The end of the file: what a cut-off token still gives.
+  void einde() {
+    switch (stand) {
+      case Stand::Hex:
+        hex_af();
+        break;
+      case Stand::Woord:
+        woord_af(std::nullopt);
+        break;
+      case Stand::Min:
+        woord_af(std::nullopt);
+        teken('-');
+        break;
+      case Stand::Getal:
+        woord_af(param_nu());
+        break;
+      default:
+        break;
+    }
+    stand = Stand::Klaar;
   }
 };
 
 }  // namespace
 
-Resultaat<Document> rtf_uit_bytes(std::string_view bytes, std::string_view titel) {
-  if (bytes.size() < 5 || !bytes.starts_with("{\\rtf")) return Fout(kapot_tekst());
-  RtfLezer lezer{nieuw_document(titel), kopstijlen(bytes)};
+Resultaat<Document> rtf_uit_stukken(std::uint64_t grootte, const Stuklezer& lees, std::string_view titel,
+                                    std::uint64_t stukgrootte) {
+  stukgrootte = std::max<std::uint64_t>(stukgrootte, 1);
+  auto kop = lees(0, 5);
+  if (!kop) return Fout(kop.error());
+  if (*kop != "{\\rtf") return Fout(kapot_tekst());
+  // One walk, the stylesheet sought in the same pieces: it is usually in the
+  // file's head, before any paragraph uses a style.
+  StijlbladZoeker zoeker;
+  RtfLezer lezer{nieuw_document(titel), {}};
   // The text is never longer than the file: one allocation, not a series of
-  // ever larger copies.
-  lezer.bouwer.tekst.reserve(bytes.size());
-  lezer.loop(bytes);
+  // ever larger copies (pages never written to cost nothing).
+  lezer.bouwer.tekst.reserve(static_cast<std::size_t>(grootte));
+  std::uint64_t pos = 0;
+  for (; pos < grootte && lezer.stand != RtfLezer::Stand::Klaar; pos += stukgrootte) {
+    auto stuk = lees(pos, stukgrootte);
+    if (!stuk) return Fout(stuk.error());
+    if (stuk->empty()) {
+      pos = grootte;
+      break;
+    }
+    if (!lezer.koppen_bekend) {
+      zoeker.voer(*stuk);
+      if (zoeker.klaar) {
+        lezer.koppen = kopstijlen(zoeker.groep);
+        lezer.koppen_bekend = true;
+      }
+    }
+    lezer.voer(*stuk);
+  }
+  // A style was used before the stylesheet was read, and a stylesheet may
+  // follow it: first the whole stylesheet, then the walk once more.
+  if (lezer.stijl_te_vroeg && !zoeker.klaar) {
+    for (; pos < grootte && !zoeker.klaar; pos += stukgrootte) {
+      auto stuk = lees(pos, stukgrootte);
+      if (!stuk) return Fout(stuk.error());
+      if (stuk->empty()) break;
+      zoeker.voer(*stuk);
+    }
+  }
+  if (lezer.stijl_te_vroeg && zoeker.gevonden) {
+    lezer = RtfLezer{nieuw_document(titel), kopstijlen(zoeker.groep)};
+    lezer.koppen_bekend = true;
+    zoeker = {};
+    lezer.bouwer.tekst.reserve(static_cast<std::size_t>(grootte));
+    for (pos = 0; pos < grootte && lezer.stand != RtfLezer::Stand::Klaar; pos += stukgrootte) {
+      auto stuk = lees(pos, stukgrootte);
+      if (!stuk) return Fout(stuk.error());
+      if (stuk->empty()) break;
+      lezer.voer(*stuk);
+    }
+  }
+  lezer.einde();
   voeg_alinea_toe(lezer.bouwer, lezer.buffer);
   return document_klaar(std::move(lezer.bouwer));
+}
+
+Resultaat<Document> rtf_uit_bytes(std::string_view bytes, std::string_view titel) {
+  // The whole file is one piece.
+  Stuklezer lees = [bytes](std::uint64_t pos, std::uint64_t n) -> Resultaat<std::string_view> {
+    return bytes.substr(std::min<std::uint64_t>(pos, bytes.size()), n);
+  };
+  return rtf_uit_stukken(bytes.size(), lees, titel, std::max<std::uint64_t>(bytes.size(), 1));
+}
+
+Resultaat<Document> rtf_uit_bestand(const Leesbestand& bestand, std::string_view titel) {
+  std::string buffer;
+  Stuklezer lees = [&](std::uint64_t pos, std::uint64_t n) -> Resultaat<std::string_view> {
+    auto stuk = lees_stuk(bestand, pos, n);
+    if (!stuk) return Fout(stuk.error());
+    buffer = std::move(*stuk);
+    return std::string_view(buffer);
+  };
+  return rtf_uit_stukken(bestand.grootte, lees, titel);
 }

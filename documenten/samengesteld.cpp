@@ -30,24 +30,42 @@ struct Ruw {
 };
 
 // The file's sectors: sector n starts at (n + 1) * grootte; a last sector cut
-// short counts and reads as if padded with zeros.
+// short counts and reads as if padded with zeros. The bytes are in memory or
+// read from the open file as they are asked for.
 struct Sectoren {
   std::string_view bytes;
+  const Leesbestand* bestand = nullptr;
+  std::uint64_t lengte = 0;  // of the bytes or the file
   std::uint32_t grootte = 512;
   std::uint64_t aantal = 0;
 
-  void voeg_toe(std::string& uit, std::uint32_t n) const {
+  // Appends the reeks sectors from n on (consecutive in the file).
+  Resultaat<void> voeg_toe(std::string& uit, std::uint32_t n, std::uint64_t reeks = 1) const {
+    const std::size_t voor = uit.size();
     std::uint64_t begin = (static_cast<std::uint64_t>(n) + 1) * grootte;
-    std::uint64_t tot = std::min<std::uint64_t>(begin + grootte, bytes.size());
-    uit.append(bytes.substr(begin, tot - begin));
-    uit.append(begin + grootte - tot, '\0');
+    std::uint64_t tot = std::min<std::uint64_t>(begin + reeks * grootte, std::max<std::uint64_t>(lengte, begin));
+    if (!bestand) {
+      uit.append(bytes.substr(begin, tot - begin));
+    } else {
+      // In pieces, so a long run costs no second copy of itself.
+      constexpr std::uint64_t STUK = 1 << 20;
+      for (std::uint64_t pos = begin; pos < tot;) {
+        auto stuk = lees_stuk(*bestand, pos, std::min(STUK, tot - pos));
+        if (!stuk) return Fout(stuk.error());
+        if (stuk->empty()) break;
+        uit.append(*stuk);
+        pos += stuk->size();
+      }
+    }
+    uit.append(static_cast<std::size_t>(reeks * grootte - (uit.size() - voor)), '\0');
+    return {};
   }
 };
 
 // Follows a chain from begin through tabel and appends the units (of
-// eenheid bytes, fetched by haal) until lengte bytes are read. Fails on a
-// number outside the table or the units, on a loop and on a chain that ends
-// too soon.
+// eenheid bytes, fetched by haal(uit, first, count) for each run of
+// consecutive units) until lengte bytes are read. Fails on a number outside
+// the table or the units, on a loop and on a chain that ends too soon.
 template <class Haal>
 Resultaat<std::string> volg_keten(const std::vector<std::uint32_t>& tabel, std::uint64_t eenheden,
                                   std::uint32_t begin, std::uint64_t lengte, std::uint32_t eenheid, Haal haal) {
@@ -58,13 +76,23 @@ Resultaat<std::string> volg_keten(const std::vector<std::uint32_t>& tabel, std::
   uit.reserve(static_cast<std::size_t>(nodig * eenheid));
   std::vector<bool> gezien(static_cast<std::size_t>(eenheden), false);
   std::uint32_t n = begin;
+  std::uint32_t reeks_begin = 0;
+  std::uint64_t reeks = 0;
   for (std::uint64_t i = 0; i < nodig; ++i) {
     if (n > MAX_GEWOON || n >= eenheden || n >= tabel.size()) return Fout("sectorketen beschadigd");
     if (gezien[n]) return Fout("sectorketen loopt in een kring");
     gezien[n] = true;
-    haal(uit, n);
+    if (reeks > 0 && std::uint64_t{reeks_begin} + reeks == n) {
+      ++reeks;
+    } else {
+      if (reeks > 0)
+        if (auto r = haal(uit, reeks_begin, reeks); !r) return Fout(r.error());
+      reeks_begin = n;
+      reeks = 1;
+    }
     n = tabel[n];
   }
+  if (auto r = haal(uit, reeks_begin, reeks); !r) return Fout(r.error());
   uit.resize(static_cast<std::size_t>(lengte));
   return uit;
 }
@@ -78,7 +106,7 @@ Resultaat<std::string> hele_keten(const Sectoren& s, const std::vector<std::uint
     if (n > MAX_GEWOON || n >= s.aantal || n >= fat.size()) return Fout("sectorketen beschadigd");
     if (gezien[n]) return Fout("sectorketen loopt in een kring");
     gezien[n] = true;
-    s.voeg_toe(uit, n);
+    if (auto r = s.voeg_toe(uit, n); !r) return Fout(r.error());
     n = fat[n];
   }
   return uit;
@@ -147,11 +175,12 @@ Resultaat<void> verzamel(const std::vector<Ruw>& ruw, std::uint32_t kind, const 
 
 }  // namespace
 
-Resultaat<Bestand> open_samengesteld(std::string bytes) {
-  Bestand bestand;
-  bestand.bytes = std::move(bytes);
-  std::string_view b = bestand.bytes;
-  if (b.size() < 512 || !b.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
+namespace {
+
+// Reads the header b (at least its first 512 bytes when the file has them),
+// the tables and the directory through the sectors of s.
+Resultaat<void> open_met(Bestand& bestand, std::string_view b, Sectoren s) {
+  if (s.lengte < 512 || b.size() < 512 || !b.starts_with("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1")) {
     return Fout("geen samengesteld bestand (handtekening ontbreekt)");
   }
   if (le16(b, 0x1C) != 0xFFFE) return Fout("samengesteld bestand: onbekende bytevolgorde");
@@ -161,9 +190,9 @@ Resultaat<Bestand> open_samengesteld(std::string bytes) {
     return Fout("samengesteld bestand: onbekende versie of sectorgrootte");
   }
   if (le16(b, 0x20) != 6) return Fout("samengesteld bestand: onbekende minisectorgrootte");
-  Sectoren s{b, 1u << schuif, 0};
+  s.grootte = 1u << schuif;
   bestand.sectorgrootte = s.grootte;
-  s.aantal = b.size() <= s.grootte ? 0 : (b.size() - s.grootte + s.grootte - 1) / s.grootte;
+  s.aantal = s.lengte <= s.grootte ? 0 : (s.lengte - 1) / s.grootte;
   const std::uint32_t per_sector = s.grootte / 4;
 
   // The FAT's sectors: 109 in the header, the rest in the DIFAT chain.
@@ -180,7 +209,7 @@ Resultaat<Bestand> open_samengesteld(std::string bytes) {
     if (difat_gezien[difat]) return Fout("samengesteld bestand: DIFAT loopt in een kring");
     difat_gezien[difat] = true;
     std::string sector;
-    s.voeg_toe(sector, difat);
+    if (auto r = s.voeg_toe(sector, difat); !r) return Fout(r.error());
     for (std::uint32_t i = 0; i + 1 < per_sector && fat_lijst.size() < fat_sectoren; ++i) {
       fat_lijst.push_back(le32(sector, i * 4));
     }
@@ -189,7 +218,13 @@ Resultaat<Bestand> open_samengesteld(std::string bytes) {
   std::string fat_bytes;
   for (std::uint32_t n : fat_lijst) {
     if (n > MAX_GEWOON || n >= s.aantal) return Fout("samengesteld bestand: FAT-sector buiten het bestand");
-    s.voeg_toe(fat_bytes, n);
+  }
+  // Read in runs of consecutive sectors, as they usually lie.
+  for (std::size_t i = 0; i < fat_lijst.size();) {
+    std::size_t j = i + 1;
+    while (j < fat_lijst.size() && fat_lijst[j] == fat_lijst[j - 1] + 1) ++j;
+    if (auto r = s.voeg_toe(fat_bytes, fat_lijst[i], j - i); !r) return Fout(r.error());
+    i = j;
   }
   bestand.fat = als_getallen(fat_bytes);
 
@@ -218,7 +253,7 @@ Resultaat<Bestand> open_samengesteld(std::string bytes) {
   const Ruw& hoofd = ruw[0];
   if (hoofd.grootte > 0) {
     auto mini = volg_keten(bestand.fat, s.aantal, hoofd.begin, hoofd.grootte, s.grootte,
-                           [&](std::string& uit, std::uint32_t n) { s.voeg_toe(uit, n); });
+                           [&](std::string& uit, std::uint32_t n, std::uint64_t reeks) { return s.voeg_toe(uit, n, reeks); });
     if (!mini) return Fout("samengesteld bestand: ministroom: " + mini.error());
     bestand.ministroom = std::move(*mini);
   }
@@ -233,6 +268,35 @@ Resultaat<Bestand> open_samengesteld(std::string bytes) {
   gezien[0] = true;
   auto v = verzamel(ruw, hoofd.kind, "", 0, gezien, bestand.items);
   if (!v) return Fout("samengesteld bestand: " + v.error());
+  return {};
+}
+
+// The sectors of the opened file, in memory or on disk.
+Sectoren sectoren_van(const Bestand& bestand) {
+  Sectoren s{bestand.bytes, nullptr, bestand.bytes.size(), bestand.sectorgrootte, 0};
+  if (bestand.bron.bron) {
+    s.bestand = &bestand.bron;
+    s.lengte = bestand.bron.grootte;
+  }
+  s.aantal = s.lengte <= s.grootte ? 0 : (s.lengte - 1) / s.grootte;
+  return s;
+}
+
+}  // namespace
+
+Resultaat<Bestand> open_samengesteld(std::string bytes) {
+  Bestand bestand;
+  bestand.bytes = std::move(bytes);
+  if (auto r = open_met(bestand, bestand.bytes, sectoren_van(bestand)); !r) return Fout(r.error());
+  return bestand;
+}
+
+Resultaat<Bestand> open_samengesteld(Leesbestand bron) {
+  Bestand bestand;
+  bestand.bron = std::move(bron);
+  auto kop = lees_stuk(bestand.bron, 0, 512);
+  if (!kop) return Fout(kop.error());
+  if (auto r = open_met(bestand, *kop, sectoren_van(bestand)); !r) return Fout(r.error());
   return bestand;
 }
 
@@ -258,12 +322,14 @@ Resultaat<std::string> lees_stroom(const Bestand& bestand, const Item& item) {
   if (item.grootte < bestand.ministroomgrens) {
     std::string_view mini = bestand.ministroom;
     inhoud = volg_keten(bestand.minifat, mini.size() / MINISECTOR, item.begin, item.grootte, MINISECTOR,
-                        [&](std::string& uit, std::uint32_t n) { uit.append(mini.substr(n * MINISECTOR, MINISECTOR)); });
+                        [&](std::string& uit, std::uint32_t n, std::uint64_t reeks) -> Resultaat<void> {
+                          uit.append(mini.substr(std::uint64_t{n} * MINISECTOR, reeks * MINISECTOR));
+                          return {};
+                        });
   } else {
-    Sectoren s{bestand.bytes, bestand.sectorgrootte, 0};
-    s.aantal = s.bytes.size() <= s.grootte ? 0 : (s.bytes.size() - 1) / s.grootte;
+    const Sectoren s = sectoren_van(bestand);
     inhoud = volg_keten(bestand.fat, s.aantal, item.begin, item.grootte, s.grootte,
-                        [&](std::string& uit, std::uint32_t n) { s.voeg_toe(uit, n); });
+                        [&](std::string& uit, std::uint32_t n, std::uint64_t reeks) { return s.voeg_toe(uit, n, reeks); });
   }
   if (!inhoud) return Fout(inhoud.error() + ": " + item.pad);
   return inhoud;

@@ -1,7 +1,8 @@
 #pragma once
 // Compound files (OLE structured storage, the container of .doc, .xls and
-// .ppt files) in memory: the directory and the streams, read through the FAT,
-// the mini-FAT and the DIFAT.
+// .ppt files) in memory or in an open file: the directory and the streams,
+// read through the FAT, the mini-FAT and the DIFAT. A file opened from disk
+// keeps only its tables in memory; a stream is read when asked for.
 //
 // Nothing in the file is trusted: sector numbers outside the file, chains that
 // loop or run past the declared size, directory trees that loop and declared
@@ -13,6 +14,7 @@
 #include <string_view>
 #include <vector>
 
+#include "kern/bestand.h"
 #include "kern/resultaat.h"
 
 namespace samengesteld {
@@ -27,6 +29,7 @@ struct Item {
 
 struct Bestand {
   std::string bytes;
+  Leesbestand bron;  // when opened from a file (bytes then stays empty)
   std::uint32_t sectorgrootte = 512;
   std::uint32_t ministroomgrens = 4096;  // streams smaller than this live in the mini stream
   std::vector<std::uint32_t> fat;
@@ -37,6 +40,9 @@ struct Bestand {
 
 // Reads the header, the allocation tables and the directory.
 Resultaat<Bestand> open_samengesteld(std::string bytes);
+// The same from the open file; reading may also fail with the system's
+// description.
+Resultaat<Bestand> open_samengesteld(Leesbestand bron);
 
 // The paths of all streams ("WordDocument", "Map/Stroom"), in tree order
 // (within a storage sorted as the directory's tree holds them).

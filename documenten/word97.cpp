@@ -258,9 +258,17 @@ Resultaat<Document> word97_uit_stromen(std::span<const std::uint8_t> wd, std::sp
   const Bereiken* rijen = rijbereiken && !rijbereiken->empty() ? &*rijbereiken : nullptr;
 
   auto bouwer = nieuw_document(titel);
-  // Never much longer than the stream: one allocation, not a series of ever
-  // larger copies.
-  bouwer.tekst.reserve(wd.size());
+  // Room for the longest text the characters can give, so the text is
+  // written in one allocation and never copied into a larger one on the
+  // way (the stream's size falls short when text of one byte a character
+  // becomes UTF-8 and paragraph marks become line ends). Pages never written
+  // to cost nothing.
+  std::uint64_t ruimte = 8 * 256;  // the headings of the stories
+  auto maat = loop_stukken(wd, tabel, nullptr, [&](char32_t c, bool, std::uint64_t) {
+    ruimte += c >= 0x80 ? (c < 0x800 ? 2 : c < 0x10000 ? 3 : 4) : (c == 0x07 || (c >= 0x0B && c <= 0x0D)) ? 4 : 1;
+  });
+  if (!maat) return Fout(maat.error());
+  bouwer.tekst.reserve(static_cast<std::size_t>(ruimte));
   std::string alinea;
   std::vector<std::string> cellen;
   // The open fields, innermost last: true while in the field's instruction.
@@ -362,8 +370,11 @@ Resultaat<Document> word97_uit_stromen(std::span<const std::uint8_t> wd, std::sp
   return document_klaar(std::move(bouwer));
 }
 
-Resultaat<Document> word97_uit_bytes(std::string bytes, std::string_view titel) {
-  auto bestand = samengesteld::open_samengesteld(std::move(bytes));
+namespace {
+
+// The two streams of the opened compound file, then the document; only the
+// streams are held, never the rest of the file.
+Resultaat<Document> word97_uit_samengesteld(Resultaat<samengesteld::Bestand> bestand, std::string_view titel) {
   if (!bestand) return Fout(als_kapot(bestand.error()));
   const auto* wd_item = samengesteld::zoek(*bestand, "WordDocument");
   if (!wd_item || !wd_item->is_stroom) return Fout(kapot_tekst());
@@ -375,5 +386,18 @@ Resultaat<Document> word97_uit_bytes(std::string bytes, std::string_view titel) 
   if (!tabel_item || !tabel_item->is_stroom) return Fout(kapot_tekst());
   auto tabel = samengesteld::lees_stroom(*bestand, *tabel_item);
   if (!tabel) return Fout(tabel.error());
+  // The file's bytes (when in memory), its tables and mini stream are no
+  // longer needed while the text is built.
+  *bestand = {};
   return word97_uit_stromen(als_bytes(*wd), als_bytes(*tabel), titel);
+}
+
+}  // namespace
+
+Resultaat<Document> word97_uit_bytes(std::string bytes, std::string_view titel) {
+  return word97_uit_samengesteld(samengesteld::open_samengesteld(std::move(bytes)), titel);
+}
+
+Resultaat<Document> word97_uit_bestand(const Leesbestand& bestand, std::string_view titel) {
+  return word97_uit_samengesteld(samengesteld::open_samengesteld(bestand), titel);
 }

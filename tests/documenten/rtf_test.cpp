@@ -18,14 +18,14 @@ Uitkomst lees(std::string_view rtf) {
   return u;
 }
 
-TEST(Rtf, Gevallen) {
-  zet_taal_engels(true);
+struct Geval {
+  std::string rtf, tekst;
+  std::vector<std::string> koppen;
+};
+
+std::vector<Geval> gevallen() {
   const std::string kapot = "FOUT: " + tekst("LezenKapot");
-  struct Geval {
-    std::string rtf, tekst;
-    std::vector<std::string> koppen;
-  };
-  const Geval gevallen[] = {
+  return {
       {"{\\rtf1 Hallo\\par Wereld}", "Hallo\r\n\r\nWereld\r\n"},
       {"{\\rtf1{\\stylesheet{\\s0 Normal;}{\\s1\\sbasedon0 \\snext0 heading 1;}}\\s1 Kop\\par\\pard gewoon\\par}",
        "Kop\r\n\r\ngewoon\r\n", {"Kop"}},
@@ -62,11 +62,43 @@ TEST(Rtf, Gevallen) {
       {"{\\rt", kapot},
       {"<html>", kapot},
       {"", kapot},
+      // A stylesheet after the text still names the headings before it.
+      {"{\\rtf1\\s2 Vroeg\\par{\\stylesheet{\\s2 heading 2;}}}", "Vroeg\r\n", {"Vroeg"}},
+      {"{\\rtf1{\\stylesheet{\\s2 heading 2;}", ""},
+      {"{\\rtf1\\par-x\\tab-\\line-", "-x\t-\r\n-\r\n"},
+      {"{\\rtf1 a\\'4", "a?\r\n"},
+      {"{\\rtf1 a\\bin2", "a\r\n"},
+      {"{\\rtf1 a\\u0000000000000000000066? b}", "aB b\r\n"},
+      {"{\\rtf1 a\\" + std::string(100, 'p') + "ar b}", "ab\r\n"},
   };
-  for (const auto& g : gevallen) {
+}
+
+TEST(Rtf, Gevallen) {
+  zet_taal_engels(true);
+  for (const auto& g : gevallen()) {
     auto u = lees(g.rtf);
     EXPECT_EQ(u.tekst, g.tekst) << g.rtf;
     EXPECT_EQ(u.koppen, g.koppen) << g.rtf;
+  }
+}
+
+// Read in pieces of any size, as from a file, every case gives the same
+// document: a piece may end inside a control word, its number, a \'hh or
+// the word that names the stylesheet.
+TEST(Rtf, InStukkenGelijkAanHeel) {
+  zet_taal_engels(true);
+  for (const auto& g : gevallen()) {
+    for (std::uint64_t stuk : {1, 2, 3, 5, 11, 13}) {
+      Stuklezer deel = [&](std::uint64_t pos, std::uint64_t n) -> Resultaat<std::string_view> {
+        return std::string_view(g.rtf).substr(std::min<std::uint64_t>(pos, g.rtf.size()), n);
+      };
+      auto d = rtf_uit_stukken(g.rtf.size(), deel, "t", stuk);
+      Uitkomst u = d ? Uitkomst{d->tekst, {}} : Uitkomst{"FOUT: " + d.error(), {}};
+      if (d)
+        for (const auto& k : d->koppen) u.koppen.push_back(k.titel);
+      EXPECT_EQ(u.tekst, g.tekst) << g.rtf << " in stukken van " << stuk;
+      EXPECT_EQ(u.koppen, g.koppen) << g.rtf << " in stukken van " << stuk;
+    }
   }
 }
 

@@ -183,7 +183,34 @@ std::vector<CfbItem> voorbeeld() {
   };
 }
 
+// The file opened from disk, which reads only what it is asked for, gives
+// what the same bytes in memory give: the same streams or the same failures.
+void zelfde_uit_bestand(const std::string& bytes, const char* wat) {
+  TijdelijkeGegevensmap t;
+  const fs::path p = t.map() / "x.doc";
+  ASSERT_TRUE(schrijf_bestand(p, bytes));
+  auto bron = open_leesbestand(p);
+  ASSERT_TRUE(bron.has_value());
+  auto uit_bestand = samengesteld::open_samengesteld(std::move(*bron));
+  auto uit_geheugen = samengesteld::open_samengesteld(bytes);
+  ASSERT_EQ(uit_bestand.has_value(), uit_geheugen.has_value()) << wat;
+  if (!uit_geheugen) {
+    EXPECT_EQ(uit_bestand.error(), uit_geheugen.error()) << wat;
+    return;
+  }
+  EXPECT_TRUE(uit_bestand->bytes.empty()) << wat;
+  ASSERT_EQ(uit_bestand->items.size(), uit_geheugen->items.size()) << wat;
+  for (const auto& item : uit_geheugen->items) {
+    auto a = samengesteld::lees_stroom(*uit_bestand, item.pad);
+    auto b = samengesteld::lees_stroom(*uit_geheugen, item.pad);
+    ASSERT_EQ(a.has_value(), b.has_value()) << wat << ": " << item.pad;
+    if (b) EXPECT_EQ(*a, *b) << wat << ": " << item.pad;
+    else EXPECT_EQ(a.error(), b.error()) << wat << ": " << item.pad;
+  }
+}
+
 void controleer_voorbeeld(const std::string& bytes) {
+  zelfde_uit_bestand(bytes, "voorbeeld");
   auto b = samengesteld::open_samengesteld(bytes);
   ASSERT_TRUE(b.has_value()) << b.error();
   EXPECT_EQ(samengesteld::stromen(*b),
@@ -259,6 +286,7 @@ TEST(Samengesteld, BeschadigdBijOpenen) {
     g.verknoei(b, p);
     auto r = samengesteld::open_samengesteld(b);
     EXPECT_FALSE(r.has_value()) << g.wat;
+    zelfde_uit_bestand(b, g.wat);
   }
 }
 
@@ -294,6 +322,7 @@ TEST(Samengesteld, BeschadigdeStroom) {
     Plan p;
     auto b = maak_cfb(voorbeeld(), &p);
     g.verknoei(b, p);
+    zelfde_uit_bestand(b, g.wat);
     auto bestand = samengesteld::open_samengesteld(b);
     ASSERT_TRUE(bestand.has_value()) << g.wat << ": " << bestand.error();
     auto r = samengesteld::lees_stroom(*bestand, g.stroom);
