@@ -60,6 +60,9 @@ void voeg_alinea_toe(DocumentBouwer& b, std::string_view alinea) {
 }
 
 void voeg_kop_toe(DocumentBouwer& b, std::string_view kop) {
+  // A heading without a word (a sheet named "" or " ") is nothing to move
+  // to, and at the very end its place would be cut off with the empty lines.
+  if (utf8::knip(kop).empty()) return;
   scheidingsregel(b);
   auto [begin, eind] = voeg_regel_toe(b, kop);
   std::string titel(kop);

@@ -49,6 +49,19 @@ TEST_F(DocumentTest, LegeRegelVoorKopEnPagina) {
   EXPECT_EQ(b.utf16_lengte, utf8::utf16_lengte(b.tekst));
 }
 
+// A heading without a word (a sheet named "") is left out: as the last thing
+// in a document its place lay past the end once the empty lines were cut.
+TEST_F(DocumentTest, KopZonderWoordValtWeg) {
+  for (const char* leeg : {"", " ", "\t\r\n"}) {
+    auto b = nieuw_document("t");
+    voeg_regel_toe(b, "abc");
+    voeg_kop_toe(b, leeg);
+    auto d = document_klaar(std::move(b));
+    EXPECT_EQ(d.tekst, "abc\r\n");
+    EXPECT_TRUE(d.koppen.empty());
+  }
+}
+
 TEST_F(DocumentTest, Utf16LengteVanTekens) {
   struct Geval {
     std::string regel;
