@@ -125,7 +125,8 @@ TEST(HerinneringenModus, GewoneStartMeldtOverHetHoofdvenster) {
         auto lijst = laad_herinneringen();
         return lijst.size() == 1 && lijst[0].gemeld == vandaag_iso();
       },
-      60000));
+      60000))
+      << lees_bestand(t.gegevens() / "logboek.txt").value_or("(geen logboek)");
   // Closing the main window asks first.
   PostMessageW(hoofd, WM_CLOSE, 0, 0);
   HWND vraag = wacht_op_melding(p, "Quorvel afsluiten?");
