@@ -75,40 +75,15 @@ std::optional<std::pair<Punt, double>> kruis(const Beeld& b, int x, int y, int d
 
 std::vector<Kandidaat> zoek_kandidaten(const Beeld& b, bool harder) {
   std::vector<Kandidaat> uit;
-  const int w = int(b.g.breedte), h = int(b.g.hoogte);
+  const int h = int(b.g.hoogte);
   const int stap = harder ? 1 : 2;
-  std::vector<int> runs;
-  std::vector<int> begin;
+  std::vector<int> runs, begin;
   for (int y = 0; y < h && uit.size() < MAX_KANDIDATEN; y += stap) {
-    runs.clear();
-    begin.clear();
-    // Straight along the row's pixels and the thresholds of its blocks.
-    const std::uint8_t* rij = b.g.pixels.data() + std::size_t(y) * std::size_t(w);
-    const std::uint8_t* drempel = b.d.waarden.data() + std::size_t(std::uint32_t(y) / Drempelkaart::blok) * b.d.kolommen;
-    bool kleur = rij[0] < drempel[0];
-    int start = 0;
-    // Runs alternate in colour; the first one's colour is kleur.
-    const bool eerste = kleur;
-    for (int x = 1; x <= w; ++x) {
-      const bool k = x < w && rij[x] < drempel[std::uint32_t(x) / Drempelkaart::blok];
-      if (x == w || k != kleur) {
-        runs.push_back(x - start);
-        begin.push_back(start);
-        start = x;
-        kleur = k;
-      }
-    }
+    const bool eerste = rij_in_runs(b, y, runs, begin);
     for (std::size_t i = 0; i + 5 <= runs.size(); ++i) {
       const bool middel_donker = ((i + 2) % 2 == 0) == eerste;
       if (!middel_donker || !vijf_gelijk(&runs[i])) continue;
-      // Grain on an even ground makes runs too: the rings differ clearly.
-      int licht = 255, donker = 0;
-      for (int r = 0; r < 5; ++r) {
-        const int v = b.g.op(std::uint32_t(begin[i + std::size_t(r)] + runs[i + std::size_t(r)] / 2), std::uint32_t(y));
-        if (r % 2) licht = std::min(licht, v);
-        else donker = std::max(donker, v);
-      }
-      if (licht - donker < 24) continue;
+      if (ringcontrast(b, runs, begin, y, i, 0, 5) < 24) continue;
       const int cx = begin[i + 2] + runs[i + 2] / 2;
       const int max = 4 * std::max(runs[i + 2], 2) + 4;
       auto v = kruis(b, cx, y, 0, 1, max);

@@ -3,7 +3,9 @@
 // (Aztec and MaxiCode) share: the picture with its thresholds, read pixel
 // by pixel or between pixels, and the loop over the candidate centres.
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -36,6 +38,47 @@ struct Drempelbeeld {
     return v && *v < 0;
   }
 };
+
+// Row y split into runs of one colour against the thresholds of its blocks:
+// each run's length and first column. Runs alternate in colour; the result
+// says whether the first one is dark.
+inline bool rij_in_runs(const Drempelbeeld& b, int y, std::vector<int>& runs, std::vector<int>& begin) {
+  runs.clear();
+  begin.clear();
+  const int w = int(b.g.breedte);
+  // Straight along the row's pixels and the thresholds of its blocks.
+  const std::uint8_t* rij = b.g.pixels.data() + std::size_t(y) * std::size_t(w);
+  const std::uint8_t* drempel = b.d.waarden.data() + std::size_t(std::uint32_t(y) / Drempelkaart::blok) * b.d.kolommen;
+  const bool eerste = rij[0] < drempel[0];
+  bool kleur = eerste;
+  int start = 0;
+  for (int x = 1; x <= w; ++x) {
+    const bool k = x < w && rij[x] < drempel[std::uint32_t(x) / Drempelkaart::blok];
+    if (x == w || k != kleur) {
+      runs.push_back(x - start);
+      begin.push_back(start);
+      start = x;
+      kleur = k;
+    }
+  }
+  return eerste;
+}
+
+// The grey step between the rings of row y's runs i+van to i+tot-1 (run i
+// dark, so runs at an odd distance from it light): the lightest dark middle
+// against the darkest light one. Grain on an even ground makes runs too;
+// real rings differ clearly.
+inline int ringcontrast(const Drempelbeeld& b, const std::vector<int>& runs, const std::vector<int>& begin, int y,
+                        std::size_t i, int van, int tot) {
+  int licht = 255, donker = 0;
+  for (int r = van; r < tot; ++r) {
+    const std::size_t j = i + std::size_t(r);
+    const int v = b.g.op(std::uint32_t(begin[j] + runs[j] / 2), std::uint32_t(y));
+    if (r % 2) licht = std::min(licht, v);
+    else donker = std::max(donker, v);
+  }
+  return licht - donker;
+}
 
 // Each candidate centre in turn (each with `midden`), read by
 // `lees(kandidaat, straal)` while the budget lasts; a candidate inside a
