@@ -137,6 +137,16 @@ inline int pauze_ms() {
   return GetEnvironmentVariableW(L"BESTUURDER_PAUZE_MS", pauze, 16) > 0 ? _wtoi(pauze) : 0;
 }
 
+// A window class of a test's own, made once; a second registration fails
+// harmlessly and the class stays as first made.
+inline void registreer_proefklasse(const wchar_t* naam, WNDPROC procedure) {
+  WNDCLASSW k{};
+  k.lpfnWndProc = procedure;
+  k.hInstance = GetModuleHandleW(nullptr);
+  k.lpszClassName = naam;
+  RegisterClassW(&k);
+}
+
 inline void klik(HWND dialoog, int id) { SendMessageW(dialoog, TDM_CLICK_BUTTON, static_cast<WPARAM>(id), 0); }
 
 // A key as the dialog's message loop sees it.

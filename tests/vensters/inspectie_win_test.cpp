@@ -303,15 +303,7 @@ namespace {
 // Tab, a button without a name or key, a label whose key leads nowhere, and
 // a window that sticks out of the work area.
 TEST_F(Inspectie, VindtValEnNamelozeKnop) {
-  static bool geregistreerd = false;
-  if (!geregistreerd) {
-    WNDCLASSW k{};
-    k.lpfnWndProc = DefWindowProcW;
-    k.hInstance = GetModuleHandleW(nullptr);
-    k.lpszClassName = L"ProefSlecht";
-    RegisterClassW(&k);
-    geregistreerd = true;
-  }
+  bestuurder::registreer_proefklasse(L"ProefSlecht", DefWindowProcW);
   RECT werk{};
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &werk, 0);
   HWND w = CreateWindowExW(0, L"ProefSlecht", L"Slecht", WS_OVERLAPPEDWINDOW | WS_VISIBLE, werk.right - 200, 50, 400,

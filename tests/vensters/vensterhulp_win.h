@@ -53,15 +53,7 @@ inline void pomp() {
 
 // A plain top-level owner window.
 inline HWND maak_eigenaar(int x = 100, int y = 100, int b = 1000, int h = 700) {
-  static bool geregistreerd = false;
-  if (!geregistreerd) {
-    WNDCLASSW k{};
-    k.lpfnWndProc = DefWindowProcW;
-    k.hInstance = GetModuleHandleW(nullptr);
-    k.lpszClassName = L"ProefEigenaar";
-    RegisterClassW(&k);
-    geregistreerd = true;
-  }
+  bestuurder::registreer_proefklasse(L"ProefEigenaar", DefWindowProcW);
   HWND w = CreateWindowExW(0, L"ProefEigenaar", L"Eigenaar", WS_OVERLAPPEDWINDOW | WS_VISIBLE, x, y, b, h, nullptr,
                            nullptr, GetModuleHandleW(nullptr), nullptr);
   return w;

@@ -109,15 +109,7 @@ LRESULT CALLBACK donkere_ouder(HWND venster, UINT bericht, WPARAM w, LPARAM l) {
 // face between its stages, which the screen could show for a moment: the
 // button is drawn before the system's erase.
 TEST_F(Vensters, DonkereKnopKrijgtGeenLichtVlakTussendoor) {
-  static bool geregistreerd = false;
-  if (!geregistreerd) {
-    WNDCLASSW k{};
-    k.lpfnWndProc = donkere_ouder;
-    k.hInstance = GetModuleHandleW(nullptr);
-    k.lpszClassName = L"ProefDonker";
-    RegisterClassW(&k);
-    geregistreerd = true;
-  }
+  bestuurder::registreer_proefklasse(L"ProefDonker", donkere_ouder);
   tussenstand() = {{}, 0, donker_thema()};
   HWND ouder = CreateWindowExW(0, L"ProefDonker", L"Donker", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200,
                                nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
