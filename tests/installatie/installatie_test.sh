@@ -12,7 +12,9 @@ programma=$3
 bron=$(realpath "$(dirname "$0")/../..")
 map=$(mktemp -d "$bouw/installatie-proef.XXXXXX")
 prefixmap="$bouw/prefix_installatie"
-trap 'wineserver -k 2>/dev/null || true; rm -rf "$map"' EXIT
+# Only the own prefix's server is stopped: before that prefix is chosen below,
+# WINEPREFIX is the test run's shared prefix, whose other tests still run.
+trap '[ "${WINEPREFIX:-}" = "$prefixmap/wineprefix" ] && { wineserver -k 2>/dev/null || true; }; rm -rf "$map"' EXIT
 
 fout() { echo "installatie_test.sh: $*" >&2; exit 1; }
 
