@@ -1,5 +1,7 @@
-// OpenDocument text, spreadsheets and presentations: content.xml in one pass.
+// OpenDocument text, spreadsheets and presentations: content.xml in one pass,
+// as it is inflated.
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -16,26 +18,21 @@ Resultaat<Document> opendocument_uit_bytes(std::string bytes, std::string_view t
 }
 
 Resultaat<Document> opendocument_uit_pakket(const zip::Archief& archief, std::string_view titel) {
-  auto inhoud = pakketdeel_als_tekst(archief, "content.xml");
-  if (!inhoud) return Fout(inhoud.error());
   const bool rekenblad = utf8::eindigt_op(unicode::kleine_letters(titel), ".ods");
 
   auto bouwer = nieuw_document(titel);
   // The text is nearly always shorter than the XML it comes from: one
-  // allocation, not a series of ever larger copies while the XML is held too
-  // (pages never written to cost nothing).
-  bouwer.tekst.reserve(inhoud->size());
+  // allocation, not a series of ever larger copies (pages never written to
+  // cost nothing).
+  if (const zip::Deel* deel = zip::zoek(archief, "content.xml"))
+    bouwer.tekst.reserve(static_cast<std::size_t>(std::min(deel->grootte, archief.grenzen.max_deel)));
   std::string alinea;
   std::vector<std::string> cellen;
   bool in_rij = false, kop = false;
   std::int64_t diepte = 0;
   std::uint32_t paginas = 0;
 
-  auto lezer = xml::maak_lezer(*inhoud);
-  while (true) {
-    auto g = xml::volgende(lezer);
-    if (!g) return Fout(kapot_tekst());
-    if (g->soort == xml::Soort::EindeInvoer) break;
+  auto verwerk = [&](const xml::Gebeurtenis* g) {
     auto naam = xml::lokale_naam(g->naam);
     switch (g->soort) {
       case xml::Soort::Start:
@@ -95,6 +92,36 @@ Resultaat<Document> opendocument_uit_pakket(const zip::Archief& archief, std::st
       default:
         break;
     }
-  }
+  };
+
+  // content.xml is read as it is inflated: only the part not yet read and the
+  // open elements are held, never the whole XML beside the text made of it.
+  auto lezer = xml::maak_stroomlezer();
+  bool kapot = false;
+  auto lees_wat_er_is = [&] {
+    while (!kapot) {
+      auto g = xml::volgende(lezer);
+      if (!g) {
+        kapot = true;
+      } else if (!*g || (*g)->soort == xml::Soort::EindeInvoer) {
+        break;
+      } else {
+        verwerk(&**g);
+      }
+    }
+  };
+  auto gelezen = pakketdeel_in_stukken(archief, "content.xml", [&](std::string_view stuk) -> Resultaat<void> {
+    // After an XML error the entry is still read to its end: a damaged
+    // archive says so before the XML does.
+    if (!kapot) {
+      xml::voer(lezer, stuk);
+      lees_wat_er_is();
+    }
+    return {};
+  });
+  if (!gelezen) return Fout(gelezen.error());
+  xml::sluit_invoer(lezer);
+  lees_wat_er_is();
+  if (kapot) return Fout(kapot_tekst());
   return document_klaar(std::move(bouwer));
 }

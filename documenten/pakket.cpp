@@ -29,6 +29,14 @@ Resultaat<std::string> pakketdeel_als_tekst(const zip::Archief& archief, std::st
   return zip::lees_deel_als_tekst(archief, *deel);
 }
 
+Resultaat<void> pakketdeel_in_stukken(const zip::Archief& archief, std::string_view naam,
+                                      const zip::DeelSchrijver& schrijf) {
+  const zip::Deel* deel = zip::zoek(archief, naam);
+  if (!deel) return Fout(kapot_tekst());
+  if (auto goed = zip::controleer_deel(archief, *deel); !goed) return Fout(als_kapot(goed.error()));
+  return zip::lees_deel_als_tekst_in_stukken(archief, *deel, schrijf);
+}
+
 std::vector<std::string> zip_namen(const fs::path& p) {
   auto archief = open_pakket(p);
   if (!archief) return {};

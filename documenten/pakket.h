@@ -22,6 +22,11 @@ Resultaat<zip::Archief> pakket_uit_bytes(std::string bytes);
 // as stored or deflate data; the archive reader's description when reading,
 // inflating, the checksum or the UTF-8 check fails.
 Resultaat<std::string> pakketdeel_als_tekst(const zip::Archief& archief, std::string_view naam);
+// The same entry handed on in pieces as it is inflated, never held whole, with
+// the same failures; they are known only after the last piece, so on a failure
+// the caller throws away what it made of the pieces.
+Resultaat<void> pakketdeel_in_stukken(const zip::Archief& archief, std::string_view naam,
+                                      const zip::DeelSchrijver& schrijf);
 
 // A reader of one kind of package.
 using PakketLezer = Resultaat<Document> (*)(const zip::Archief& archief, std::string_view titel);

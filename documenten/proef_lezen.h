@@ -17,3 +17,7 @@
 // after the notices.
 std::string verslag_lezen(const fs::path& document, const fs::path& rapport,
                           const std::function<std::string(const Document&)>& gegevens = {});
+
+// The "FOUT:" lines of the headings whose UTF-16 offsets do not select their
+// title in the text, in the order of the headings.
+std::string verkeerde_koppen(const Document& d);

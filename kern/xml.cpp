@@ -19,12 +19,6 @@ std::string_view knip_wit_eind(std::string_view s) {
   return s.substr(0, n);
 }
 
-Resultaat<Gebeurtenis> faal(Lezer& l, std::string tekst) {
-  tekst += " (positie " + std::to_string(l.positie) + ")";
-  l.fout = tekst;
-  return Fout(std::move(tekst));
-}
-
 // The position of the ">" that closes a tag begun at van, skipping quoted
 // values; npos when there is none.
 std::size_t tag_einde(std::string_view s, std::size_t van) {
@@ -64,86 +58,121 @@ std::size_t doctype_einde(std::string_view s, std::size_t van) {
   return std::string_view::npos;
 }
 
-Resultaat<Gebeurtenis> lees_markering(Lezer& l) {
-  std::string_view s = l.invoer;
-  const std::size_t p = l.positie;
-  std::string_view rest = s.substr(p);
+// One event read from s at p (p < s.size()). When heel is false, s may go
+// on past its end in a later piece: an event that more input could still
+// change is Onvolledig, and so is every error that more input could take away.
+// Start and end tags are matched against the open elements by the caller.
+struct Teken {
+  enum Stand { Goed, Onvolledig, Fout } stand = Goed;
   Gebeurtenis g;
+  std::size_t einde = 0;  // where the next event begins
+  const char* fout = nullptr;
+};
+
+Teken onvolledig_of(bool heel, const char* fout) {
+  Teken t;
+  t.stand = heel ? Teken::Fout : Teken::Onvolledig;
+  t.fout = fout;
+  return t;
+}
+
+Teken fout_teken(const char* fout) { return onvolledig_of(true, fout); }
+
+Teken lees_teken(std::string_view s, std::size_t p, bool heel) {
+  Teken t;
+  Gebeurtenis& g = t.g;
+  if (s[p] != '<') {
+    auto e = s.find('<', p);
+    if (e == std::string_view::npos) {
+      if (!heel) return onvolledig_of(false, nullptr);
+      e = s.size();
+    }
+    g.soort = Soort::Tekst;
+    g.inhoud = s.substr(p, e - p);
+    t.einde = e;
+    return t;
+  }
+  std::string_view rest = s.substr(p);
+  // "<", "<!-" and the like are not yet told apart.
+  if (!heel && (rest.size() < 2 || (rest[1] == '!' && rest.size() < 9))) return onvolledig_of(false, nullptr);
   if (rest.starts_with("<?")) {
     auto e = s.find("?>", p + 2);
-    if (e == std::string_view::npos) return faal(l, "verwerkingsinstructie niet afgesloten");
+    if (e == std::string_view::npos) return onvolledig_of(heel, "verwerkingsinstructie niet afgesloten");
     std::string_view binnen = s.substr(p + 2, e - p - 2);
     std::size_t n = 0;
     while (n < binnen.size() && !is_wit(binnen[n])) ++n;
     g.naam = binnen.substr(0, n);
-    if (g.naam.empty()) return faal(l, "verwerkingsinstructie zonder naam");
+    if (g.naam.empty()) return fout_teken("verwerkingsinstructie zonder naam");
     g.inhoud = knip_wit_begin(binnen.substr(n));
     g.soort = g.naam == "xml" ? Soort::Declaratie : Soort::Instructie;
-    l.positie = e + 2;
-    return g;
+    t.einde = e + 2;
+    return t;
   }
   if (rest.starts_with("<!--")) {
     auto e = s.find("-->", p + 4);
-    if (e == std::string_view::npos) return faal(l, "commentaar niet afgesloten");
+    if (e == std::string_view::npos) return onvolledig_of(heel, "commentaar niet afgesloten");
     g.soort = Soort::Commentaar;
     g.inhoud = s.substr(p + 4, e - p - 4);
-    l.positie = e + 3;
-    return g;
+    t.einde = e + 3;
+    return t;
   }
   if (rest.starts_with("<![CDATA[")) {
     auto e = s.find("]]>", p + 9);
-    if (e == std::string_view::npos) return faal(l, "CDATA-sectie niet afgesloten");
+    if (e == std::string_view::npos) return onvolledig_of(heel, "CDATA-sectie niet afgesloten");
     g.soort = Soort::CData;
     g.inhoud = s.substr(p + 9, e - p - 9);
-    l.positie = e + 3;
-    return g;
+    t.einde = e + 3;
+    return t;
   }
   if (rest.size() >= 9 && utf8::ascii_klein(rest.substr(0, 9)) == "<!doctype") {
     auto e = doctype_einde(s, p + 9);
-    if (e == std::string_view::npos) return faal(l, "documenttypedeclaratie niet afgesloten");
+    if (e == std::string_view::npos) return onvolledig_of(heel, "documenttypedeclaratie niet afgesloten");
     g.soort = Soort::Doctype;
     g.inhoud = knip_wit_begin(s.substr(p + 9, e - p - 9));
-    l.positie = e + 1;
-    return g;
+    t.einde = e + 1;
+    return t;
   }
-  if (rest.starts_with("<!")) return faal(l, "onbekende markering na \"<!\"");
+  if (rest.starts_with("<!")) return fout_teken("onbekende markering na \"<!\"");
   if (rest.starts_with("</")) {
     auto e = s.find('>', p + 2);
-    if (e == std::string_view::npos) return faal(l, "eindtag niet afgesloten");
+    if (e == std::string_view::npos) return onvolledig_of(heel, "eindtag niet afgesloten");
     std::string_view naam = knip_wit_eind(s.substr(p + 2, e - p - 2));
-    if (naam.empty() || is_wit(naam[0])) return faal(l, "eindtag zonder naam");
+    if (naam.empty() || is_wit(naam[0])) return fout_teken("eindtag zonder naam");
     for (char c : naam) {
-      if (is_wit(c)) return faal(l, "ongeldige eindtag");
+      if (is_wit(c)) return fout_teken("ongeldige eindtag");
     }
-    if (l.open.empty()) return faal(l, "eindtag </" + std::string(naam) + "> zonder open element");
-    if (l.open.back() != naam) {
-      return faal(l, "eindtag </" + std::string(naam) + "> past niet bij <" + std::string(l.open.back()) + ">");
-    }
-    l.open.pop_back();
     g.soort = Soort::Eind;
     g.naam = naam;
-    l.positie = e + 1;
-    return g;
+    t.einde = e + 1;
+    return t;
   }
   auto e = tag_einde(s, p + 1);
-  if (e == std::string_view::npos) return faal(l, "tag niet afgesloten");
+  if (e == std::string_view::npos) return onvolledig_of(heel, "tag niet afgesloten");
   std::string_view binnen = s.substr(p + 1, e - p - 1);
   bool leeg = !binnen.empty() && binnen.back() == '/';
   if (leeg) binnen.remove_suffix(1);
   std::size_t n = 0;
   while (n < binnen.size() && !is_wit(binnen[n])) ++n;
-  if (n == 0) return faal(l, "tag zonder naam");
+  if (n == 0) return fout_teken("tag zonder naam");
   g.naam = binnen.substr(0, n);
   g.inhoud = binnen.substr(n);
-  if (leeg) {
-    g.soort = Soort::Leeg;
-  } else {
-    if (l.open.size() >= l.opties.max_diepte) return faal(l, "elementen te diep genest");
-    l.open.push_back(g.naam);
-    g.soort = Soort::Start;
-  }
-  l.positie = e + 1;
-  return g;
+  g.soort = leeg ? Soort::Leeg : Soort::Start;
+  t.einde = e + 1;
+  return t;
+}
+
+std::string met_positie(std::string tekst, std::uint64_t positie) {
+  return tekst + " (positie " + std::to_string(positie) + ")";
+}
+
+// The check of an end tag against the innermost open element, or of a start
+// tag against the depth limit; the error text, empty when it is sound.
+std::string past_in_nesting(const Gebeurtenis& g, std::size_t open, std::string_view binnenste, std::size_t max) {
+  if (g.soort == Soort::Start && open >= max) return "elementen te diep genest";
+  if (g.soort != Soort::Eind) return {};
+  if (open == 0) return "eindtag </" + std::string(g.naam) + "> zonder open element";
+  if (binnenste != g.naam) return "eindtag </" + std::string(g.naam) + "> past niet bij <" + std::string(binnenste) + ">";
+  return {};
 }
 
 }  // namespace
@@ -162,16 +191,76 @@ Resultaat<Gebeurtenis> volgende(Lezer& l) {
     l.klaar = true;
     return Gebeurtenis{};
   }
-  if (l.invoer[l.positie] != '<') {
-    auto e = l.invoer.find('<', l.positie);
-    if (e == std::string_view::npos) e = l.invoer.size();
-    Gebeurtenis g;
-    g.soort = Soort::Tekst;
-    g.inhoud = l.invoer.substr(l.positie, e - l.positie);
-    l.positie = e;
-    return g;
+  Teken t = lees_teken(l.invoer, l.positie, true);
+  std::string fout = t.stand == Teken::Fout ? std::string(t.fout)
+                     : past_in_nesting(t.g, l.open.size(), l.open.empty() ? "" : l.open.back(), l.opties.max_diepte);
+  if (!fout.empty()) {
+    l.fout = met_positie(std::move(fout), l.positie);
+    return Fout(*l.fout);
   }
-  return lees_markering(l);
+  if (t.g.soort == Soort::Start) l.open.push_back(t.g.naam);
+  else if (t.g.soort == Soort::Eind) l.open.pop_back();
+  l.positie = t.einde;
+  return t.g;
+}
+
+Stroomlezer maak_stroomlezer(const Opties& opties) {
+  Stroomlezer l;
+  l.opties = opties;
+  return l;
+}
+
+void voer(Stroomlezer& l, std::string_view stuk) {
+  if (l.invoer_af || l.fout || stuk.empty()) return;
+  if (l.positie > 0) {
+    l.buffer.erase(0, l.positie);
+    l.weggegooid += l.positie;
+    l.positie = 0;
+  }
+  l.buffer.append(stuk);
+}
+
+void sluit_invoer(Stroomlezer& l) { l.invoer_af = true; }
+
+Resultaat<std::optional<Gebeurtenis>> volgende(Stroomlezer& l) {
+  if (l.fout) return Fout(*l.fout);
+  constexpr std::string_view BOM = "\xEF\xBB\xBF";
+  if (!l.begonnen) {
+    if (!l.invoer_af && l.buffer.size() < BOM.size() && BOM.starts_with(l.buffer)) return std::nullopt;
+    l.begonnen = true;
+    if (std::string_view(l.buffer).starts_with(BOM)) l.positie = BOM.size();
+  }
+  const std::size_t ongelezen = l.buffer.size() - l.positie;
+  if (l.klaar || (ongelezen == 0 && l.invoer_af)) {
+    l.klaar = true;
+    return Gebeurtenis{};
+  }
+  // An event that did not fit is tried again once the unread part has
+  // doubled, so that a long one is not scanned anew for every small piece.
+  if (!l.invoer_af && (ongelezen == 0 || ongelezen < l.wacht_tot)) return std::nullopt;
+  Teken t = lees_teken(l.buffer, l.positie, l.invoer_af);
+  if (t.stand == Teken::Onvolledig) {
+    l.wacht_tot = 2 * ongelezen;
+    return std::nullopt;
+  }
+  l.wacht_tot = 0;
+  const std::string_view namen = l.open_namen;
+  const std::string_view binnenste = l.open_begin.empty() ? std::string_view() : namen.substr(l.open_begin.back());
+  std::string fout = t.stand == Teken::Fout ? std::string(t.fout)
+                     : past_in_nesting(t.g, l.open_begin.size(), binnenste, l.opties.max_diepte);
+  if (!fout.empty()) {
+    l.fout = met_positie(std::move(fout), l.weggegooid + l.positie);
+    return Fout(*l.fout);
+  }
+  if (t.g.soort == Soort::Start) {
+    l.open_begin.push_back(l.open_namen.size());
+    l.open_namen.append(t.g.naam);
+  } else if (t.g.soort == Soort::Eind) {
+    l.open_namen.resize(l.open_begin.back());
+    l.open_begin.pop_back();
+  }
+  l.positie = t.einde;
+  return t.g;
 }
 
 std::string_view lokale_naam(std::string_view naam) {

@@ -1,5 +1,6 @@
 #pragma once
-// The XML event reader: a small pull parser over text in memory.
+// The XML event reader: a small pull parser over text in memory, or over
+// text that arrives in pieces.
 //
 // It reports, in document order: start tag, end tag, empty-element tag (a tag
 // closed by "/>" is one event of its own), text, CDATA section, comment, XML
@@ -14,6 +15,7 @@
 // input are no error. A UTF-8 byte-order mark at the very start is skipped.
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -64,6 +66,38 @@ struct Lezer {
 Lezer maak_lezer(std::string_view invoer, const Opties& opties = {});
 // The next event, or the reading error.
 Resultaat<Gebeurtenis> volgende(Lezer& lezer);
+
+// The same reader over input that arrives in pieces (an entry as it is
+// inflated): it holds only the part not yet read and the names of the open
+// elements, never the whole input. It gives the same events and the same
+// errors (positions counted from the start of all input) as the reader above
+// over the whole input at once; an event is handed out once no later piece
+// can change it, so a text runs to its "<" and a tag to its ">".
+struct Stroomlezer {
+  Opties opties;
+  std::string buffer;               // input not yet read, after the last event's bytes
+  std::size_t positie = 0;          // in buffer
+  std::uint64_t weggegooid = 0;     // input bytes dropped before buffer
+  std::string open_namen;           // names of the open elements, one after another
+  std::vector<std::size_t> open_begin;  // where each begins in open_namen
+  std::optional<std::string> fout;  // set after a reading error
+  bool invoer_af = false;           // the last piece has been given
+  bool begonnen = false;            // the byte-order mark has been looked for
+  bool klaar = false;
+  std::size_t wacht_tot = 0;        // an unfinished event: try again at this many unread bytes
+};
+
+Stroomlezer maak_stroomlezer(const Opties& opties = {});
+// Hands the reader the next piece of input. The views of events read before
+// are no longer valid afterwards.
+void voer(Stroomlezer& lezer, std::string_view stuk);
+// No more input follows.
+void sluit_invoer(Stroomlezer& lezer);
+// The next event; none while the reader needs another piece first (never
+// after sluit_invoer). The event's views are valid until the next voer.
+Resultaat<std::optional<Gebeurtenis>> volgende(Stroomlezer& lezer);
+// The number of elements open now.
+inline std::size_t diepte(const Stroomlezer& lezer) { return lezer.open_begin.size(); }
 
 // The part of a qualified name after its last ":" (the whole name without one).
 std::string_view lokale_naam(std::string_view naam);

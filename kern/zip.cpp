@@ -417,6 +417,52 @@ Resultaat<std::string> lees_deel_als_tekst(const Archief& archief, const Deel& d
   return inhoud;
 }
 
+namespace {
+
+// The bytes of one UTF-8 character that its first byte announces; 1 for a
+// byte that cannot begin one (the check then fails on it).
+std::size_t tekenlengte(unsigned char b) {
+  if (b >= 0xF0 && b < 0xF8) return 4;
+  if (b >= 0xE0 && b < 0xF0) return 3;
+  if (b >= 0xC0 && b < 0xE0) return 2;
+  return 1;
+}
+
+}  // namespace
+
+Resultaat<void> lees_deel_als_tekst_in_stukken(const Archief& archief, const Deel& deel, const DeelSchrijver& schrijf) {
+  // The check goes character by character, so checking the pieces split
+  // between two characters is checking the whole. A character cut at the end
+  // of a piece waits in `begonnen` for the rest.
+  std::string begonnen;
+  bool geldig = true;
+  auto controleer = [&](std::string_view s) {
+    if (!begonnen.empty()) {
+      const std::size_t nodig = tekenlengte(static_cast<unsigned char>(begonnen[0]));
+      const std::size_t erbij = std::min(nodig - begonnen.size(), s.size());
+      begonnen.append(s.substr(0, erbij));
+      s.remove_prefix(erbij);
+      if (begonnen.size() < nodig) return;
+      geldig = utf8::is_geldig(begonnen);
+      begonnen.clear();
+    }
+    std::size_t i = s.size();
+    while (i > 0 && s.size() - i < 4 && (static_cast<unsigned char>(s[i - 1]) & 0xC0) == 0x80) --i;
+    if (i > 0 && s.size() - i < 4 && tekenlengte(static_cast<unsigned char>(s[i - 1])) > s.size() - (i - 1)) {
+      begonnen.assign(s.substr(i - 1));
+      s.remove_suffix(begonnen.size());
+    }
+    if (geldig) geldig = utf8::is_geldig(s);
+  };
+  auto r = lees_deel_in_stukken(archief, deel, [&](std::string_view s) -> Resultaat<void> {
+    if (geldig) controleer(s);
+    return schrijf(s);
+  });
+  if (!r) return r;
+  if (!geldig || !utf8::is_geldig(begonnen)) return Fout("deel is geen geldige UTF-8-tekst: " + deel.naam);
+  return {};
+}
+
 bool is_apparaatnaam(std::string_view deel) {
   std::string_view stam = deel.substr(0, deel.find('.'));
   while (!stam.empty() && stam.back() == ' ') stam.remove_suffix(1);

@@ -101,6 +101,10 @@ Resultaat<void> lees_deel_in_stukken(const Archief& archief, const Deel& deel, c
 Resultaat<std::string> lees_deel(const Archief& archief, std::string_view naam);
 // lees_deel, and the content must be valid UTF-8 (a byte-order mark stays).
 Resultaat<std::string> lees_deel_als_tekst(const Archief& archief, const Deel& deel);
+// lees_deel_in_stukken with the same UTF-8 check, made over the pieces as
+// they come (a character may be split between two of them). Every failure of
+// the archive goes before the UTF-8 failure, as in lees_deel_als_tekst.
+Resultaat<void> lees_deel_als_tekst_in_stukken(const Archief& archief, const Deel& deel, const DeelSchrijver& schrijf);
 
 // True when naam is a bare file name that can safely be created inside a
 // folder: not empty, no slash, backslash or colon, not "." or "..", no control

@@ -253,4 +253,67 @@ TEST(Vijandig, GeenCrashOfOnbegrensdGeheugen) {
   EXPECT_EQ(x->koppen.size(), 1000u);
 }
 
+// content.xml is read as it is inflated, in pieces of 256 KiB: a document of
+// many pieces, characters and references cut at the seams, reads as a whole.
+TEST(OpenDocument, InhoudInStukken) {
+  zet_taal_engels(true);
+  std::string xml = "<?xml version=\"1.0\" encoding=\"UTF-8\"?><office:document-content><office:body><office:text>";
+  std::string verwacht;
+  std::vector<std::string> koppen;
+  for (int i = 0; i < 12000; ++i) {
+    if (i % 1000 == 0) {
+      koppen.push_back("Deel " + std::to_string(i / 1000));
+      xml += "<text:h text:outline-level=\"1\">" + koppen.back() + "</text:h>";
+      verwacht += koppen.back() + "\r\n\r\n";
+    }
+    const std::string nr = std::to_string(i);
+    xml += "<text:p text:style-name=\"P1\">Alinea " + nr + " caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80 &amp;<text:s/>&#x41;" +
+           "<text:span>" + nr + "</text:span></text:p>";
+    verwacht += "Alinea " + nr + " caf\xC3\xA9 \xE2\x82\xAC\xF0\x9F\x98\x80 & A" + nr + "\r\n\r\n";
+  }
+  xml += "<table:table><table:table-row><table:table-cell><text:p>x</text:p></table:table-cell>"
+         "<table:table-cell><text:p>y</text:p></table:table-cell></table:table-row></table:table>";
+  verwacht += "x | y\r\n";
+  xml += "</office:text></office:body></office:document-content>";
+  ASSERT_GT(xml.size(), 1u << 20);
+
+  auto d = opendocument_uit_bytes(pakket({{"mimetype", "application/vnd.oasis.opendocument.text"}, {"content.xml", xml}}),
+                                  "groot.odt");
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_TRUE(d->tekst == verwacht);
+  std::vector<std::string> gevonden;
+  for (const auto& k : d->koppen) gevonden.push_back(k.titel);
+  EXPECT_EQ(gevonden, koppen);
+
+  // Failures keep their order: a damaged archive before text that is no
+  // UTF-8, and that before broken XML, wherever in the entry each lies.
+  const std::string kapot = tekst("LezenKapot");
+  std::string xml_fout = xml;
+  xml_fout.replace(xml_fout.rfind("</office:body>"), 14, "</office:bodi>");
+  std::string geen_utf8 = xml_fout;
+  geen_utf8.replace(geen_utf8.rfind("caf\xC3\xA9"), 5, "caf\xE9 ");
+  struct Geval {
+    std::string naam;
+    std::string inhoud;
+    bool crc_kapot;
+    std::string fout;
+  };
+  const Geval gevallen[] = {
+      {"xml", xml_fout, false, kapot},
+      {"utf8", geen_utf8, false, "deel is geen geldige UTF-8-tekst: content.xml"},
+      {"crc", geen_utf8, true, "CRC-32 klopt niet: content.xml"},
+      {"vroege xml-fout", "<a></b>" + xml, true, "CRC-32 klopt niet: content.xml"},
+  };
+  for (const auto& g : gevallen) {
+    std::string b = pakket({{"content.xml", g.inhoud}});
+    if (g.crc_kapot) {
+      const auto centraal = b.find(std::string("PK\x01\x02", 4));
+      b[centraal + 16] ^= 1;
+    }
+    auto r = opendocument_uit_bytes(b, "t.odt");
+    ASSERT_FALSE(r) << g.naam;
+    EXPECT_EQ(r.error(), g.fout) << g.naam;
+  }
+}
+
 }  // namespace

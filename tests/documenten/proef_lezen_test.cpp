@@ -7,6 +7,7 @@
 #include "documenten/pdf_schrijver.h"
 #include "documenten/proef_lezen.h"
 #include "kern/teksten.h"
+#include "kern/utf8.h"
 #include "tests/hulp/programma.h"
 #include "tests/hulp/testhulp.h"
 
@@ -62,6 +63,45 @@ TEST(ProefLezen, Verslag) {
   // A document without page images leaves no files beside the report.
   EXPECT_FALSE(fs::exists(pad(pad_tekst(rapport) + ".pdf")));
   EXPECT_FALSE(fs::exists(pad(pad_tekst(rapport) + ".png")));
+}
+
+// The check of the headings walks the text instead of converting it whole,
+// and judges every heading as a comparison with the whole text in UTF-16.
+TEST(ProefLezen, KoppenOpHunPlaats) {
+  auto zoals_heel = [](const Document& d) {
+    const std::u16string t = utf8::naar_utf16(d.tekst);
+    std::string uit;
+    for (const auto& k : d.koppen)
+      if (!(k.begin <= k.eind && k.eind <= t.size() &&
+            utf8::uit_utf16(std::u16string_view(t).substr(k.begin, k.eind - k.begin)) == k.titel))
+        uit += "FOUT: kop '" + k.titel + "' staat niet op zijn plaats\r\n";
+    return uit;
+  };
+  // "Een" at 0-3, "caf\u00e9" at 5-9, the laughing face at 11-13 (a pair),
+  // "\u20ac" at 13-14, "na" after an invalid byte at 17-19.
+  const std::string tekst = "Een\r\ncaf\xC3\xA9\r\n\xF0\x9F\x98\x80\xE2\x82\xAC\r\n\xFFna";
+  struct Geval {
+    std::vector<Kop> koppen;
+    std::size_t fouten;
+  };
+  const Geval gevallen[] = {
+      {{{"Een", 0, 3}, {"caf\xC3\xA9", 5, 9}, {"\xE2\x82\xAC", 13, 14}, {"na", 17, 19}}, 0},
+      // Out of order: the walk starts again.
+      {{{"na", 17, 19}, {"Een", 0, 3}, {"\xF0\x9F\x98\x80", 11, 13}, {"caf\xC3\xA9", 5, 9}}, 0},
+      {{{"\xEF\xBF\xBD" "na", 16, 19}, {"", 19, 19}, {"", 0, 0}}, 0},
+      // Half a pair reads as U+FFFD, as in the whole text.
+      {{{"\xEF\xBF\xBD", 11, 12}, {"\xEF\xBF\xBD\xE2\x82\xAC", 12, 14}}, 0},
+      // Wrong places: shifted, past the end, backwards.
+      {{{"Een", 1, 4}, {"na", 18, 20}, {"na", 19, 17}, {"x", 40, 41}}, 4},
+  };
+  for (const auto& g : gevallen) {
+    Document d;
+    d.tekst = tekst;
+    d.koppen = g.koppen;
+    const std::string uit = verkeerde_koppen(d);
+    EXPECT_EQ(uit, zoals_heel(d));
+    EXPECT_EQ(tel(uit, "FOUT:"), g.fouten) << uit;
+  }
 }
 
 // Files that cannot be read give a report of one failure text and exit code 1.

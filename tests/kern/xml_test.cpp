@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kern/xml.h"
 
 namespace {
@@ -39,6 +41,71 @@ std::vector<std::string> gebeurtenissen(std::string_view invoer, xml::Opties opt
 }
 
 using Lijst = std::vector<std::string>;
+
+std::string beschrijf(const xml::Gebeurtenis& g) {
+  std::string naam(g.naam), inhoud(g.inhoud);
+  switch (g.soort) {
+    case xml::Soort::Start: return "<" + naam + inhoud + ">";
+    case xml::Soort::Eind: return "</" + naam + ">";
+    case xml::Soort::Leeg: return "<" + naam + inhoud + "/>";
+    case xml::Soort::Tekst: return "T:" + inhoud;
+    case xml::Soort::CData: return "C:" + inhoud;
+    case xml::Soort::Commentaar: return "!:" + inhoud;
+    case xml::Soort::Declaratie: return "D:" + naam + ":" + inhoud;
+    case xml::Soort::Instructie: return "I:" + naam + ":" + inhoud;
+    case xml::Soort::Doctype: return "DT:" + inhoud;
+    case xml::Soort::EindeInvoer: return "EINDE";
+  }
+  return "?";
+}
+
+// The events of the whole input read at once, the error with its text.
+Lijst heel_gelezen(std::string_view invoer, xml::Opties opties = {}) {
+  Lijst uit;
+  auto l = xml::maak_lezer(invoer, opties);
+  for (std::size_t i = 0; i <= invoer.size() + 1; ++i) {
+    auto g = xml::volgende(l);
+    uit.push_back(g ? beschrijf(*g) : "FOUT:" + g.error());
+    if (!g || g->soort == xml::Soort::EindeInvoer) return uit;
+  }
+  uit.push_back("GEEN EINDE");
+  return uit;
+}
+
+// The same input handed to the streaming reader in pieces cut at the given
+// places; after an error the pieces that follow are still handed over.
+Lijst in_stukken_gelezen(std::string_view invoer, const std::vector<std::size_t>& sneden, xml::Opties opties = {}) {
+  Lijst uit;
+  auto l = xml::maak_stroomlezer(opties);
+  bool af = false;
+  auto lees = [&] {
+    while (!af) {
+      auto g = xml::volgende(l);
+      if (!g) {
+        uit.push_back("FOUT:" + g.error());
+        // The error stays.
+        EXPECT_EQ(xml::volgende(l).error(), g.error());
+        af = true;
+      } else if (!*g) {
+        return;
+      } else {
+        uit.push_back(beschrijf(**g));
+        af = (*g)->soort == xml::Soort::EindeInvoer;
+      }
+    }
+  };
+  std::size_t van = 0;
+  for (std::size_t tot : sneden) {
+    xml::voer(l, invoer.substr(van, tot - van));
+    van = tot;
+    lees();
+  }
+  xml::voer(l, invoer.substr(van));
+  lees();
+  xml::sluit_invoer(l);
+  lees();
+  return uit;
+}
 
 xml::Gebeurtenis eerste_tag(std::string_view invoer) {
   auto l = xml::maak_lezer(invoer);
@@ -104,6 +171,99 @@ TEST(Xml, DiepteIsBegrensd) {
   std::string plat;
   for (int i = 0; i < 200; ++i) plat += "<a/>";
   EXPECT_EQ(gebeurtenissen(plat, {.max_diepte = 1}).size(), 200u);
+}
+
+// Cut anywhere, in one place or into pieces of any size, the input gives the
+// streaming reader the events and errors (with their positions) of the whole.
+TEST(Xml, InStukkenAlsHeel) {
+  const std::string gevallen[] = {
+      "",
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<a/>",
+      "<w:p w:rsid=\"1\"><w:t xml:space=\"preserve\"> Hallo &amp; zo </w:t></w:p>",
+      "<a>\n  <b />\n</a>",
+      "<a><![CDATA[<niet> & ]] zo]]><!-- weg -- nog --><?doel iets?></a>",
+      "<!DOCTYPE html [<!ENTITY x \"y>\">]><html></html>",
+      "<!doctype html><p>",
+      "<a x='1>2' y=\"/>\"/>",
+      "<a></a >",
+      "\xEF\xBB\xBFvoor<a/>na",
+      "\xEF\xBB\xBF",
+      "\xEF\xBB",
+      "\xEF\xBB" "a",
+      "<a><b>tekst",
+      "tekst zonder tags",
+      // Errors, also after the earlier pieces have been let go.
+      "<a></b>",
+      "</a>",
+      "<a><b></a></b>",
+      "<a",
+      "x<",
+      "<a x=\"1>",
+      "<>",
+      "< a>",
+      "<a/><!-- open",
+      "<!-->",
+      "<!-",
+      "<![CDATA[open",
+      "<![CDAT",
+      "<?xml open",
+      "<? x?>",
+      "<!ELEMENT a>",
+      "<!a>",
+      "<a></",
+      "<a></>",
+      "<a></a b>",
+      "<r><p>een</p><p>twee</p><p>drie</p></q>",
+  };
+  for (const auto& invoer : gevallen) {
+    const Lijst heel = heel_gelezen(invoer);
+    EXPECT_EQ(in_stukken_gelezen(invoer, {}), heel) << invoer;
+    for (std::size_t snee = 0; snee <= invoer.size(); ++snee) {
+      EXPECT_EQ(in_stukken_gelezen(invoer, {snee}), heel) << invoer << " gesneden op " << snee;
+    }
+    for (std::size_t stuk = 1; stuk <= 13; ++stuk) {
+      std::vector<std::size_t> sneden;
+      for (std::size_t p = stuk; p < invoer.size(); p += stuk) sneden.push_back(p);
+      EXPECT_EQ(in_stukken_gelezen(invoer, sneden), heel) << invoer << " in stukken van " << stuk;
+    }
+  }
+  // The depth limit as well.
+  std::string diep;
+  for (int i = 0; i < 20; ++i) diep += "<a>";
+  EXPECT_EQ(in_stukken_gelezen(diep, {5, 11, 30}, {.max_diepte = 12}), heel_gelezen(diep, {.max_diepte = 12}));
+  EXPECT_EQ(in_stukken_gelezen(diep, {5, 11, 30}, {.max_diepte = 20}), heel_gelezen(diep, {.max_diepte = 20}));
+}
+
+// What the streaming reader holds stays near one piece, however long the
+// input, and the open elements are all it keeps of what it has read.
+TEST(Xml, InStukkenHoudtAlleenHetOngelezene) {
+  std::string invoer = "<office:document-content><office:body><office:text>";
+  for (int i = 0; i < 40000; ++i) invoer += "<text:p text:style-name=\"P1\">Een alinea van wat tekst.</text:p>";
+  invoer += "</office:text></office:body></office:document-content>";
+  constexpr std::size_t STUK = 64 << 10;
+  auto l = xml::maak_stroomlezer();
+  std::size_t alineas = 0, grootste = 0, diepste = 0;
+  auto lees = [&] {
+    for (;;) {
+      auto g = xml::volgende(l);
+      ASSERT_TRUE(g);
+      if (!*g || (*g)->soort == xml::Soort::EindeInvoer) return;
+      if ((*g)->soort == xml::Soort::Eind && (*g)->naam == "text:p") ++alineas;
+      diepste = std::max(diepste, xml::diepte(l));
+    }
+  };
+  for (std::size_t p = 0; p < invoer.size(); p += STUK) {
+    xml::voer(l, std::string_view(invoer).substr(p, STUK));
+    grootste = std::max(grootste, l.buffer.size());
+    lees();
+  }
+  xml::sluit_invoer(l);
+  lees();
+  EXPECT_EQ(alineas, 40000u);
+  EXPECT_EQ(diepste, 4u);
+  EXPECT_EQ(xml::diepte(l), 0u);
+  EXPECT_LT(grootste, STUK + 200);
+  EXPECT_GT(invoer.size(), 20 * STUK);
 }
 
 TEST(Xml, Ontsnappen) {

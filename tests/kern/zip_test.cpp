@@ -315,6 +315,64 @@ TEST(Zip, AlsTekst) {
   EXPECT_EQ(r.error(), "deel is geen geldige UTF-8-tekst: utf16");
 }
 
+// The check over the pieces judges as the check over the whole, also for a
+// character cut at the seam between two pieces (256 KiB into the entry).
+TEST(Zip, AlsTekstInStukken) {
+  const std::size_t naad = 256u << 10;
+  struct Geval {
+    std::string teken;  // placed across the seam
+    std::size_t ervoor;  // of its bytes before the seam
+    std::string eind;    // what ends the entry
+  };
+  const Geval gevallen[] = {
+      {"\xC3\xA9", 1, "b"},
+      {"\xE2\x82\xAC", 1, "b"},
+      {"\xE2\x82\xAC", 2, "b"},
+      {"\xF0\x9F\x98\x80", 1, "b"},
+      {"\xF0\x9F\x98\x80", 3, "b"},
+      {"\xF0\x9F\x98\x80", 3, ""},
+      {"\xEF\xBF\xBD", 2, "b"},  // a real U+FFFD
+      // Not UTF-8: a cut character followed by a letter, an encoded
+      // surrogate, a lone continuation byte after the seam, a cut character
+      // at the very end.
+      {"\xC3" "a", 1, "b"},
+      {"\xED\xA0\x80", 1, "b"},
+      {"\x80", 0, "b"},
+      {"\xF0\x9F", 1, ""},
+      {"a", 1, "\xE2\x82"},
+  };
+  Bestandsarchief bestand;
+  for (const auto& g : gevallen) {
+    const std::string inhoud = std::string(naad - g.ervoor, 'a') + g.teken + std::string(1000, 'b') + g.eind;
+    for (std::uint16_t methode : {zip::METHODE_OPGESLAGEN, zip::METHODE_DEFLATE}) {
+      SCOPED_TRACE(testing::PrintToString(g.teken) + " " + std::to_string(g.ervoor) + " methode " + std::to_string(methode));
+      auto a = bestand.open(maak({{"t.xml", inhoud}}, methode));
+      ASSERT_TRUE(a.has_value());
+      auto heel = zip::lees_deel_als_tekst(*a, a->delen[0]);
+      std::string samen;
+      int stukken = 0;
+      auto r = zip::lees_deel_als_tekst_in_stukken(*a, a->delen[0], [&](std::string_view stuk) -> Resultaat<void> {
+        samen.append(stuk);
+        ++stukken;
+        return {};
+      });
+      EXPECT_GT(stukken, 1);
+      EXPECT_TRUE(samen == inhoud);
+      ASSERT_EQ(r.has_value(), heel.has_value());
+      if (!r) EXPECT_EQ(r.error(), heel.error());
+    }
+  }
+  // A damaged archive says so before the UTF-8 check does.
+  auto b = maak({{"t.xml", "\xFF kapot"}}, zip::METHODE_OPGESLAGEN);
+  zet32(b, centraal(b) + 16, 1234);
+  auto a = zip::open_archief(b);
+  ASSERT_TRUE(a.has_value());
+  auto r = zip::lees_deel_als_tekst_in_stukken(*a, a->delen[0], [](std::string_view) -> Resultaat<void> { return {}; });
+  ASSERT_FALSE(r.has_value());
+  EXPECT_EQ(r.error(), zip::lees_deel_als_tekst(*a, a->delen[0]).error());
+  EXPECT_EQ(r.error(), "CRC-32 klopt niet: t.xml");
+}
+
 TEST(Zip, SchrijverWeigert) {
   zip::Schrijver s;
   EXPECT_FALSE(zip::voeg_toe(s, "", "x").has_value());
