@@ -52,7 +52,7 @@ int main(int argc, char** argv) {
     beeldbytes = 0;
     for (const Paginabeeld& p : d->beelden) beeldbytes += p.bytes.size();
     gevonden = d->codes.size();
-    // FNV-1a over the text and the notices: two builds that read the same
+    // FNV-1a over the text, the notices, the headings and the codes: two builds that read the same
     // thing print the same number.
     vingerafdruk = 1469598103934665603ull;
     auto voeg_toe = [&](const std::string& s) {
@@ -61,6 +61,8 @@ int main(int argc, char** argv) {
     };
     voeg_toe(d->tekst);
     for (const auto& m : d->meldingen) voeg_toe(m);
+    for (const Kop& k : d->koppen) voeg_toe(k.titel + "@" + std::to_string(k.begin));
+    for (const GelezenCode& c : d->codes) voeg_toe(c.soort + "@" + std::to_string(c.pagina) + ":" + c.tekst);
   }
   // beeldbytes: what the document keeps of its page images.
   std::printf("seconden=%.4f tekstbytes=%zu koppen=%zu beeldbytes=%zu codes=%zu inhoud=%016llx\n", beste, bytes, koppen,

@@ -257,6 +257,14 @@ constexpr std::size_t MEESTE_PADEN = 3000;
 // leaves room for the text of the page.)
 constexpr int VLAK_DELEN = 5;
 constexpr float VLAK_DEEL = 0.9f;
+// So is such a path that runs past two opposite edges of the page and covers
+// at least half of the page the other way: a band or a column behind the
+// page's text (some producers draw the whole document's column as one
+// rectangle, pages high). Half the page is too wide for one bar or module of
+// a code on it, and a code's own background ends with its quiet zone.
+constexpr float BAND_DEEL = 0.5f;
+// Points past the edge that count as running past it.
+constexpr float BUITEN_RAND = 1.0f;
 
 struct PadFeit {
   FS_RECTF doos;
@@ -275,9 +283,12 @@ bool doos_van(const PdfBinding& f, FPDF_PAGEOBJECT o, FS_RECTF& doos) {
   return true;
 }
 
-// The least width and height of the page's background (points).
+// The least width and height of the page's background (points), and the
+// page, to place a path's box on it.
 struct Vlakmaat {
   float breedte = HOOGSTE, hoogte = HOOGSTE;
+  FPDF_PAGE pagina = nullptr;
+  int pagina_breedte = 0, pagina_hoogte = 0;  // points, as the page is shown
 };
 
 // Whether a picture has too few pixels both ways to hold a code: every module
@@ -292,8 +303,32 @@ bool te_klein_voor_code(const PdfBinding& f, FPDF_PAGEOBJECT o) {
   return b < CODE_PIXELS && h < CODE_PIXELS;
 }
 
-bool is_vlak(int delen, const FS_RECTF& doos, const Vlakmaat& vlak) {
-  return delen <= VLAK_DELEN && doos.right - doos.left > vlak.breedte && doos.top - doos.bottom > vlak.hoogte;
+// Whether a box runs past two opposite edges of the page as it is shown
+// (turned, its box moved) while covering half of it the other way.
+bool is_band(const PdfBinding& f, const FS_RECTF& doos, const Vlakmaat& vlak) {
+  const int b = vlak.pagina_breedte, h = vlak.pagina_hoogte;
+  if (!vlak.pagina || b <= 0 || h <= 0) return false;
+  const double px[4] = {doos.left, doos.right, doos.right, doos.left};
+  const double py[4] = {doos.bottom, doos.bottom, doos.top, doos.top};
+  double x0 = HOOGSTE, y0 = HOOGSTE, x1 = LAAGSTE, y1 = LAAGSTE;
+  for (int i = 0; i < 4; ++i) {
+    int x = 0, y = 0;
+    if (!f.FPDF_PageToDevice(vlak.pagina, 0, 0, b, h, 0, px[i], py[i], &x, &y)) return false;
+    x0 = std::min<double>(x0, x);
+    x1 = std::max<double>(x1, x);
+    y0 = std::min<double>(y0, y);
+    y1 = std::max<double>(y1, y);
+  }
+  const double binnen_b = std::min<double>(x1, b) - std::max<double>(x0, 0);
+  const double binnen_h = std::min<double>(y1, h) - std::max<double>(y0, 0);
+  const bool over_breedte = x0 < -BUITEN_RAND && x1 > b + BUITEN_RAND && binnen_h >= h * BAND_DEEL;
+  const bool over_hoogte = y0 < -BUITEN_RAND && y1 > h + BUITEN_RAND && binnen_b >= b * BAND_DEEL;
+  return over_breedte || over_hoogte;
+}
+
+bool is_vlak(const PdfBinding& f, int delen, const FS_RECTF& doos, const Vlakmaat& vlak) {
+  if (delen > VLAK_DELEN) return false;
+  return (doos.right - doos.left > vlak.breedte && doos.top - doos.bottom > vlak.hoogte) || is_band(f, doos, vlak);
 }
 
 void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const Vlakmaat& vlak, Codeplekken& uit,
@@ -312,7 +347,7 @@ void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const 
     case FPDF_PAGEOBJ_PATH: {
       const int delen = f.FPDFPath_CountSegments(o);
       if (delen > 0 && doos_van(f, o, doos)) {
-        if (!is_vlak(delen, doos, vlak)) paden.push_back({doos, delen});
+        if (!is_vlak(f, delen, doos, vlak)) paden.push_back({doos, delen});
       } else if (delen != 0) {
         uit.hele_pagina = true;
       }
@@ -384,6 +419,11 @@ Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel) {
   const float breedte = f.FPDF_GetPageWidthF(pagina), hoogte = f.FPDF_GetPageHeightF(pagina);
   // The shorter side both ways, as a turned page swaps them.
   if (breedte > 0 && hoogte > 0) vlak.breedte = vlak.hoogte = std::min(breedte, hoogte) * VLAK_DEEL;
+  if (breedte >= 1 && hoogte >= 1 && breedte < 1e6f && hoogte < 1e6f) {
+    vlak.pagina = pagina;
+    vlak.pagina_breedte = static_cast<int>(breedte);
+    vlak.pagina_hoogte = static_cast<int>(hoogte);
+  }
   const int aantal = f.FPDFPage_CountObjects(pagina);
   if (aantal < 0) uit.hele_pagina = true;
   for (int i = 0; i < aantal && !uit.hele_pagina; ++i) {

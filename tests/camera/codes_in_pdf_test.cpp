@@ -83,6 +83,10 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
       // pictures: no cluster of paths nor picture that can hold a code.
       {"achtergrond_tekst.pdf", {}, 0},
       {"achtergrond_qr_paden.pdf", {"https://example.org/quorvel"}, 1},
+      // A column drawn as one rectangle pages high, with rules far apart
+      // across it: it joins no cluster, and a barcode on it is still found.
+      {"band_tekst.pdf", {}, 0},
+      {"band_code128_paden.pdf", {"QUORVEL-42"}, 1},
   };
   // A4 at 150 dpi.
   const std::pair<int, int> hele_pagina{1239, 1753};

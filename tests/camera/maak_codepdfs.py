@@ -2,9 +2,10 @@
 """Makes the PDFs of the code search on pages of text: codes drawn as
 pictures, codes drawn as paths (zint's EPS), a page of text alone, and pages
 with a tinted background, tinted table rows and rules drawn as pictures of
-one pixel (as some producers draw them), with and without a code.
+one pixel (as some producers draw them), and pages on a column drawn pages
+high, with and without a code.
 
-Needs zint and Ghostscript (ps2pdf). Run from anywhere:
+Needs zint, Ghostscript (ps2pdf) and qpdf. Run from anywhere:
     python3 tests/camera/maak_codepdfs.py
 The PDFs are written to tests/camera/fixtures/pdf/ and committed.
 """
@@ -95,6 +96,38 @@ def achtergrond_ps():
     return ps
 
 
+def band_ps():
+    """A grey column with thin rules across it far apart and a bullet beside
+    each. Ghostscript clips the column to the page; rek_band makes it pages
+    high afterwards."""
+    ps = "gsave 0.94 0.94 0.94 setrgbcolor 40 0 515 842 rectfill\n0.3 setgray\n"
+    for i in range(12):
+        y = 690 - 50 * i
+        ps += "72 %d 451 0.6 rectfill\n" % y
+        ps += "newpath 80 %d 1.5 0 360 arc fill\n" % (y - 15)
+    ps += "grestore\n"
+    return ps
+
+
+def rek_band(pdf, map_):
+    """The column of band_ps drawn pages high, as some producers draw the
+    whole document's column as one rectangle: its rectangle in the content
+    (Ghostscript writes it at a tenth of a point) is made 9000 points tall."""
+    los = os.path.join(map_, "los.pdf")
+    subprocess.run(["qpdf", "--qdf", "--object-streams=disable", pdf, los], check=True)
+    with open(los, "rb") as f:
+        inhoud = f.read()
+    oud, nieuw = b"400 0 5150 8420 re", b"400 -40000 5150 90000 re"
+    if inhoud.count(oud) != 1:
+        raise SystemExit("kolom niet gevonden in " + pdf)
+    with open(los, "wb") as f:
+        f.write(inhoud.replace(oud, nieuw))
+    hersteld = os.path.join(map_, "hersteld.pdf")
+    with open(hersteld, "wb") as f:
+        subprocess.run(["fix-qdf", los], check=True, stdout=f)
+    subprocess.run(["qpdf", "--compress-streams=y", "--object-streams=generate", hersteld, pdf], check=True)
+
+
 def maak(naam, inhoud, map_, achtergrond=""):
     ps = os.path.join(map_, naam + ".ps")
     with open(ps, "w") as f:
@@ -125,6 +158,12 @@ def main():
         # The same page with a code drawn as paths.
         maak("achtergrond_qr_paden", eps_ps(58, "https://example.org/quorvel", 400, 200, 2.0, map_), map_,
              achtergrond_ps())
+        # A page on a column pages high, with rules far apart: nothing on it
+        # can be a code; and the same page with a barcode drawn as paths.
+        maak("band_tekst", "", map_, band_ps())
+        maak("band_code128_paden", eps_ps(20, "QUORVEL-42", 200, 300, 0.9, map_), map_, band_ps())
+        for naam in ("band_tekst", "band_code128_paden"):
+            rek_band(os.path.join(UIT, naam + ".pdf"), map_)
 
 
 if __name__ == "__main__":
