@@ -429,6 +429,72 @@ bool jpeg_tabellen_veilig(std::string_view d) {
   return true;
 }
 
+// The samples of a four-component JPEG as they are stored, interleaved, as
+// a JPEG decoder gives CMYK: an Adobe file in YCCK (APP14 transform 2) has its
+// first three turned back from YCbCr, and nothing is inverted. The decoder
+// converts four components itself, so each is read alone: the copy names
+// that component first in its frame header and claims no colour transform,
+// and the decoder's grey output is then that component as stored. Nothing
+// when the file is not such a JPEG.
+std::optional<std::string> jpeg_vier_kanalen(std::string_view d, int& b, int& h) {
+  auto byte = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(d[i])); };
+  size_t sof = 0, transform = 0;
+  size_t p = 2;
+  while (p + 3 < d.size() && !sof) {
+    if (byte(p) != 0xFF) return std::nullopt;
+    unsigned m = byte(p + 1);
+    if (m == 0xFF) {
+      ++p;
+      continue;
+    }
+    if (m == 0xD8 || m == 0x01 || (m >= 0xD0 && m <= 0xD7)) {
+      p += 2;
+      continue;
+    }
+    if (m == 0xDA || m == 0xD9) return std::nullopt;  // scan data before any frame header
+    size_t lengte = (byte(p + 2) << 8) | byte(p + 3);
+    if (lengte < 2 || p + 2 + lengte > d.size()) return std::nullopt;
+    if (m == 0xEE && lengte >= 14 && d.substr(p + 4, 6) == std::string_view("Adobe\0", 6)) transform = p + 15;
+    if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) sof = p;
+    p += 2 + lengte;
+  }
+  if (!sof || sof + 10 + 12 > d.size() || byte(sof + 9) != 4) return std::nullopt;
+  const bool ycck = transform && byte(transform) == 2;
+  std::vector<unsigned char*> vlakken;
+  b = h = 0;
+  for (int k = 0; k < 4; ++k) {
+    std::string kopie(d);
+    if (transform) kopie[transform] = 1;
+    for (int i = 0; i < 3; ++i) std::swap(kopie[sof + 10 + i], kopie[sof + 10 + 3 * k + i]);
+    int w = 0, hh = 0, n = 0;
+    unsigned char* v = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(kopie.data()),
+                                             static_cast<int>(kopie.size()), &w, &hh, &n, 1);
+    if (v && (k == 0 || (w == b && hh == h))) {
+      b = w;
+      h = hh;
+      vlakken.push_back(v);
+    } else if (v) {
+      stbi_image_free(v);
+    }
+  }
+  std::optional<std::string> uit;
+  if (vlakken.size() == 4 && b > 0 && h > 0) {
+    const size_t n = static_cast<size_t>(b) * h;
+    uit.emplace(n * 4, '\0');
+    for (size_t i = 0; i < n; ++i) {
+      int c[4] = {vlakken[0][i], vlakken[1][i], vlakken[2][i], vlakken[3][i]};
+      if (ycck) {
+        const double y = c[0], cb = c[1] - 128.0, cr = c[2] - 128.0;
+        const double rgb[3] = {y + 1.402 * cr, y - 0.344136 * cb - 0.714136 * cr, y + 1.772 * cb};
+        for (int j = 0; j < 3; ++j) c[j] = 255 - std::clamp(static_cast<int>(std::lround(rgb[j])), 0, 255);
+      }
+      for (int j = 0; j < 4; ++j) (*uit)[4 * i + static_cast<size_t>(j)] = static_cast<char>(c[j]);
+    }
+  }
+  for (auto* v : vlakken) stbi_image_free(v);
+  return uit;
+}
+
 std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur vul, bool als_masker, int diepte,
                                      const ObjPtr& hulpbronnen);
 
@@ -446,6 +512,15 @@ std::optional<Pixels> jpx_pixels(Document& doc, const ObjPtr& stroom, std::strin
     w.index = ruimte.soort == KleurRuimte::Index;
     w.naar_rgb = [&ruimte](const double* c, double& r, double& g, double& b) {
       Kleur k = naar_rgb(ruimte, c);
+      r = k.r;
+      g = k.g;
+      b = k.b;
+    };
+  } else if (!als_masker && beeld->kleuren == jpx::Kleuren::Cmyk && beeld->comps.size() >= 4) {
+    // CMYK by the file's own header is shown as device CMYK is.
+    w.ruimte_n = 4;
+    w.naar_rgb = [](const double* c, double& r, double& g, double& b) {
+      Kleur k = cmyk_naar_rgb(c[0], c[1], c[2], c[3]);
       r = k.r;
       g = k.g;
       b = k.b;
@@ -525,6 +600,20 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
                                &hh, &n) ||
         w <= 0 || hh <= 0 || static_cast<long long>(w) * hh > 40'000'000)
       return std::nullopt;
+    // Four components in a space of four are samples as any image's, with
+    // its /Decode.
+    if (!als_masker && !is_masker && stroom->veld("ColorSpace") && ruimte.n == 4)
+      if (auto vier = jpeg_vier_kanalen(*data, w, hh)) {
+        data = std::move(vier);
+        b = p.b = w;
+        h = p.h = hh;
+        p.rgba.assign(static_cast<size_t>(b) * h * 4, 255);
+        bpc = 8;
+        filter.clear();
+      }
+  }
+  if (!filter.empty()) {
+    int w = 0, hh = 0, n = 0;
     unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data->data()),
                                               static_cast<int>(data->size()), &w, &hh, &n, 0);
     if (!px) return std::nullopt;
@@ -818,25 +907,74 @@ struct Mazen {
   }
 };
 
-// A tiling pattern's cell drawn once at about device resolution, and then
-// repeated by looking every device pixel up in it.
+// A tiling pattern's cell drawn once, and then repeated by looking every
+// device pixel up in it. A cell that fits the area it fills is drawn as a
+// bitmap of whole pixels (its device box rounded up), and its copies are put
+// at whole pixels: a cell whose box is exactly its step, unrotated, repeats
+// every bitmap width from the pattern's origin rounded, so that copies meet
+// without seams (and drift from the exact step by up to a pixel each, as
+// PDFium's do); any other cell goes to its own place rounded, later copies
+// over earlier ones. A larger cell is looked up at its exact place.
 struct TegelVerf : Verf {
   Matrix terug;  // device to pattern space
   double bx = 0, by = 0, xstap = 1, ystap = 1;
   int b = 0, h = 0;
   std::vector<uint8_t> cel;  // BGRA, premultiplied
+  enum Plaats { Exact, Rooster, Los } plaats = Exact;
+  int ox = 0, oy = 0;  // Rooster: where copy (0, 0) begins
+  // Los: copy (i, j) begins at (x0 + i * ix + j * jx, y0 + i * iy + j * jy) rounded.
+  double x0 = 0, y0 = 0, ix = 0, iy = 0, jx = 0, jy = 0;
+  Matrix naar_ij;  // Los: device offset to copy indices
+  double i_min = 0, i_max = 0, j_min = 0, j_max = 0;  // Los: the indices of copies over a pixel, from its own
+
+  bool pixel(int px, int py, Kleur& k, double& a) const {
+    const uint8_t* p = &cel[(static_cast<size_t>(py) * b + px) * 4];
+    if (p[3] == 0) return false;
+    a = p[3] / 255.0;
+    k = {p[2] / 255.0 / a, p[1] / 255.0 / a, p[0] / 255.0 / a};
+    return true;
+  }
   bool kleur(int x, int y, Kleur& k, double& a) const override {
+    if (plaats == Rooster) {
+      long long dx = static_cast<long long>(x) - ox, dy = static_cast<long long>(y) - oy;
+      long long px = ((dx % b) + b) % b, py = ((dy % h) + h) % h;
+      return pixel(static_cast<int>(px), static_cast<int>(py), k, a);
+    }
+    if (plaats == Los) return los(x, y, k, a);
     double u, v;
     terug.pas_toe(x + 0.5, y + 0.5, u, v);
     double fu = (u - bx) / xstap, fv = (v - by) / ystap;
     fu -= std::floor(fu);
     fv -= std::floor(fv);
     if (!std::isfinite(fu) || !std::isfinite(fv)) return false;
-    int ix = std::clamp(static_cast<int>(fu * b), 0, b - 1), iy = std::clamp(static_cast<int>(fv * h), 0, h - 1);
-    const uint8_t* p = &cel[(static_cast<size_t>(iy) * b + ix) * 4];
-    if (p[3] == 0) return false;
-    a = p[3] / 255.0;
-    k = {p[2] / 255.0 / a, p[1] / 255.0 / a, p[0] / 255.0 / a};
+    int ix_ = std::clamp(static_cast<int>(fu * b), 0, b - 1), iy_ = std::clamp(static_cast<int>(fv * h), 0, h - 1);
+    return pixel(ix_, iy_, k, a);
+  }
+  // The copies whose bitmap holds the pixel, laid over each other in the
+  // order they are put down (by column, then row).
+  bool los(int x, int y, Kleur& k, double& a) const {
+    double ci, cj;
+    naar_ij.pas_toe(x - x0, y - y0, ci, cj);
+    if (!std::isfinite(ci) || !std::isfinite(cj) || std::fabs(ci) > 1e9 || std::fabs(cj) > 1e9) return false;
+    // Rounding moves a copy by up to half a pixel: one index more each way.
+    const long long i0 = static_cast<long long>(std::floor(ci + i_min)) - 1, i1 = static_cast<long long>(std::ceil(ci + i_max)) + 1;
+    const long long j0 = static_cast<long long>(std::floor(cj + j_min)) - 1, j1 = static_cast<long long>(std::ceil(cj + j_max)) + 1;
+    double r = 0, g = 0, bl = 0, al = 0;  // premultiplied
+    for (long long i = i0; i <= i1; ++i)
+      for (long long j = j0; j <= j1; ++j) {
+        double sx = std::round(x0 + static_cast<double>(i) * ix + static_cast<double>(j) * jx);
+        double sy = std::round(y0 + static_cast<double>(i) * iy + static_cast<double>(j) * jy);
+        if (x < sx || y < sy || x >= sx + b || y >= sy + h) continue;
+        const uint8_t* p = &cel[(static_cast<size_t>(y - sy) * b + static_cast<size_t>(x - sx)) * 4];
+        double pa = p[3] / 255.0;
+        r = p[2] / 255.0 + r * (1 - pa);
+        g = p[1] / 255.0 + g * (1 - pa);
+        bl = p[0] / 255.0 + bl * (1 - pa);
+        al = pa + al * (1 - pa);
+      }
+    if (al <= 0) return false;
+    a = al;
+    k = {std::min(1.0, r / al), std::min(1.0, g / al), std::min(1.0, bl / al)};
     return true;
   }
 };
@@ -844,12 +982,146 @@ struct TegelVerf : Verf {
 // Cells at most this many pixels; a larger cell is drawn coarser.
 constexpr double max_cel_pixels = 4.0 * 1024 * 1024;
 
+// Draws the cell's contents into v's bitmap through naar_cel.
+void teken_cel(Document& doc, const Patroon& p, TegelVerf& v, const Matrix& naar_cel, int patroon_diepte,
+               GroepBudget* budget, bool buren) {
+  BitmapHandvat bm;
+  bm.breedte = v.b;
+  bm.hoogte = v.h;
+  bm.stride = 4 * v.b;
+  bm.formaat = FPDFBitmap_BGRA;
+  v.cel.assign(static_cast<size_t>(v.b) * v.h * 4, 0);
+  bm.buffer = v.cel.data();
+  Doek doek{bm, 0, 0, v.b, v.h};
+  doek.budget = budget;
+  const Rechthoek& c = p.cel;
+  if (!buren) {
+    teken_inhoud(doek, doc, p.tekeningen, naar_cel, patroon_diepte + 1);
+    return;
+  }
+  // A cell whose contents reach past its step is drawn at its neighbours'
+  // places too, each within its own box.
+  bool over = c.rechts - c.links > v.xstap + 1e-9 || c.boven - c.onder > v.ystap + 1e-9;
+  for (int j = over ? -1 : 0; j <= (over ? 1 : 0); ++j)
+    for (int i = over ? -1 : 0; i <= (over ? 1 : 0); ++i) {
+      Matrix naar{naar_cel.a, naar_cel.b, naar_cel.c, naar_cel.d,
+                  naar_cel.e + i * v.xstap * naar_cel.a + j * v.ystap * naar_cel.c,
+                  naar_cel.f + i * v.xstap * naar_cel.b + j * v.ystap * naar_cel.d};
+      Doek d = doek;
+      int x0, y0, x1, y1;
+      naar_pixels(d, c, naar, x0, y0, x1, y1);
+      d.x0 = x0, d.y0 = y0, d.x1 = x1, d.y1 = y1;
+      if (d.x0 >= d.x1 || d.y0 >= d.y1) continue;
+      teken_inhoud(d, doc, p.tekeningen, naar, patroon_diepte + 1);
+    }
+}
+
+// Puts the copies of a cell of pixels: pixel-sized cells on their lattice,
+// or nullptr when the cell is larger than the area (b by h pixels) it fills.
+std::unique_ptr<TegelVerf> maak_pixeltegels(Document& doc, const Patroon& p, const Matrix& m, int vlak_b, int vlak_h,
+                                            int patroon_diepte, GroepBudget* budget) {
+  // The cell's device box as PDFium measures it, in 32-bit float.
+  const float fa = static_cast<float>(m.a), fb = static_cast<float>(m.b), fc = static_cast<float>(m.c),
+              fd = static_cast<float>(m.d), fe = static_cast<float>(m.e), ff = static_cast<float>(m.f);
+  const Rechthoek& c = p.cel;
+  float xs[4], ys[4];
+  const float hx[4] = {static_cast<float>(c.links), static_cast<float>(c.rechts), static_cast<float>(c.links),
+                       static_cast<float>(c.rechts)};
+  const float hy[4] = {static_cast<float>(c.onder), static_cast<float>(c.onder), static_cast<float>(c.boven),
+                       static_cast<float>(c.boven)};
+  for (int i = 0; i < 4; ++i) {
+    xs[i] = fa * hx[i] + fc * hy[i] + fe;
+    ys[i] = fb * hx[i] + fd * hy[i] + ff;
+  }
+  const float links = std::min({xs[0], xs[1], xs[2], xs[3]}), rechts = std::max({xs[0], xs[1], xs[2], xs[3]});
+  const float boven = std::min({ys[0], ys[1], ys[2], ys[3]}), onder = std::max({ys[0], ys[1], ys[2], ys[3]});
+  const double breed = std::ceil(static_cast<double>(rechts - links)), hoog = std::ceil(static_cast<double>(onder - boven));
+  if (!std::isfinite(breed) || !std::isfinite(hoog) || breed > vlak_b || hoog > vlak_h || breed * hoog > max_cel_pixels)
+    return nullptr;
+  auto v = std::make_unique<TegelVerf>();
+  v->b = std::max(1, static_cast<int>(breed));
+  v->h = std::max(1, static_cast<int>(hoog));
+  v->bx = c.links;
+  v->by = c.onder;
+  v->xstap = std::fabs(p.xstap);
+  v->ystap = std::fabs(p.ystap);
+  // Scaled only, or turned a quarter, as PDFium tells it.
+  const bool geschaald = (std::fabs(m.b * 1000) < std::fabs(m.a) && std::fabs(m.c * 1000) < std::fabs(m.d)) ||
+                         (std::fabs(m.a * 1000) < std::fabs(m.b) && std::fabs(m.d * 1000) < std::fabs(m.c));
+  const bool uitgelijnd = c.links == 0 && c.onder == 0 && c.rechts == p.xstap && c.boven == p.ystap && geschaald;
+  // The contents stretched from the device box to the bitmap; a bitmap of
+  // under 16 pixels is drawn at 8 by 8 and then shrunk.
+  const bool klein = v->b * v->h < 16;
+  const int tb = klein ? 8 : v->b, th = klein ? 8 : v->h;
+  const double w = static_cast<double>(rechts) - links, hh = static_cast<double>(onder) - boven;
+  const double sx = w > 0 ? tb / w : 1, sy = hh > 0 ? th / hh : 1;
+  Matrix naar_cel = m.maal(Matrix{sx, 0, 0, sy, -static_cast<double>(links) * sx, -static_cast<double>(boven) * sy});
+  TegelVerf groot;
+  groot.b = tb;
+  groot.h = th;
+  teken_cel(doc, p, klein ? groot : *v, naar_cel, patroon_diepte, budget, false);
+  if (klein) {
+    // Each pixel the mean of the part of the 8 by 8 drawing it covers.
+    v->cel.assign(static_cast<size_t>(v->b) * v->h * 4, 0);
+    auto deel = [](int i, int n, int g) { return std::clamp(std::min(g + 1.0, (i + 1) * 8.0 / n) - std::max<double>(g, i * 8.0 / n), 0.0, 1.0); };
+    for (int y = 0; y < v->h; ++y)
+      for (int x = 0; x < v->b; ++x)
+        for (int ch = 0; ch < 4; ++ch) {
+          double som = 0, gewicht = 0;
+          for (int gy = 0; gy < 8; ++gy)
+            for (int gx = 0; gx < 8; ++gx) {
+              double w8 = deel(x, v->b, gx) * deel(y, v->h, gy);
+              som += w8 * groot.cel[(static_cast<size_t>(gy) * 8 + gx) * 4 + ch];
+              gewicht += w8;
+            }
+          v->cel[(static_cast<size_t>(y) * v->b + x) * 4 + ch] = naar_byte(gewicht > 0 ? som / gewicht : 0);
+        }
+  }
+  if (uitgelijnd) {
+    v->plaats = TegelVerf::Rooster;
+    v->ox = naar_int(std::round(fe));
+    v->oy = naar_int(std::round(ff));
+    return v;
+  }
+  // Copy (i, j) begins where the pattern's point (i XStep, j YStep) falls,
+  // moved by the box's corner.
+  v->plaats = TegelVerf::Los;
+  v->ix = m.a * p.xstap;
+  v->iy = m.b * p.xstap;
+  v->jx = m.c * p.ystap;
+  v->jy = m.d * p.ystap;
+  v->x0 = m.e + (static_cast<double>(links) - fe);
+  v->y0 = m.f + (static_cast<double>(boven) - ff);
+  Matrix stap{v->ix, v->iy, v->jx, v->jy, 0, 0};
+  auto terug = stap.omgekeerd();
+  if (!terug) return nullptr;
+  v->naar_ij = *terug;
+  // A copy over pixel p begins between p less the bitmap's size and p: the
+  // indices of those places, from p's own.
+  v->i_min = v->j_min = INFINITY;
+  v->i_max = v->j_max = -INFINITY;
+  for (double dx : {-static_cast<double>(v->b), 0.0})
+    for (double dy : {-static_cast<double>(v->h), 0.0}) {
+      double ci, cj;
+      terug->pas_toe(dx, dy, ci, cj);
+      v->i_min = std::min(v->i_min, ci), v->i_max = std::max(v->i_max, ci);
+      v->j_min = std::min(v->j_min, cj), v->j_max = std::max(v->j_max, cj);
+    }
+  // Copies heaped many deep are looked up at their exact place.
+  if (!(v->i_max - v->i_min < 8) || !(v->j_max - v->j_min < 8)) return nullptr;
+  return v;
+}
+
 std::unique_ptr<TegelVerf> maak_tegels(Document& doc, const Patroon& p, const Matrix& naar_apparaat, int patroon_diepte,
-                                       GroepBudget* budget) {
+                                       int vlak_b, int vlak_h, GroepBudget* budget) {
   if (patroon_diepte >= 3) return nullptr;
   Matrix m = p.matrix.maal(naar_apparaat);
   auto terug = m.omgekeerd();
   if (!terug) return nullptr;
+  if (auto v = maak_pixeltegels(doc, p, m, vlak_b, vlak_h, patroon_diepte, budget)) {
+    v->terug = *terug;
+    return v;
+  }
   auto v = std::make_unique<TegelVerf>();
   v->terug = *terug;
   v->bx = p.cel.links;
@@ -870,30 +1142,10 @@ std::unique_ptr<TegelVerf> maak_tegels(Document& doc, const Patroon& p, const Ma
   hoog = std::min(hoog, max_cel_pixels);
   v->b = static_cast<int>(breed);
   v->h = static_cast<int>(hoog);
-  BitmapHandvat bm;
-  bm.breedte = v->b;
-  bm.hoogte = v->h;
-  bm.stride = 4 * v->b;
-  bm.formaat = FPDFBitmap_BGRA;
-  v->cel.assign(static_cast<size_t>(v->b) * v->h * 4, 0);
-  bm.buffer = v->cel.data();
-  Doek doek{bm, 0, 0, v->b, v->h};
-  doek.budget = budget;
-  // Pattern space to cell pixels; a cell whose contents reach past its step
-  // is drawn at its neighbours' places too, each within its own box.
+  // Pattern space to cell pixels.
   const double sx = v->b / v->xstap, sy = v->h / v->ystap;
-  const Rechthoek& c = p.cel;
-  bool over = c.rechts - c.links > v->xstap + 1e-9 || c.boven - c.onder > v->ystap + 1e-9;
-  for (int j = over ? -1 : 0; j <= (over ? 1 : 0); ++j)
-    for (int i = over ? -1 : 0; i <= (over ? 1 : 0); ++i) {
-      Matrix naar_cel{sx, 0, 0, sy, (i * v->xstap - v->bx) * sx, (j * v->ystap - v->by) * sy};
-      Doek d = doek;
-      int x0, y0, x1, y1;
-      naar_pixels(d, c, naar_cel, x0, y0, x1, y1);
-      d.x0 = x0, d.y0 = y0, d.x1 = x1, d.y1 = y1;
-      if (d.x0 >= d.x1 || d.y0 >= d.y1) continue;
-      teken_inhoud(d, doc, p.tekeningen, naar_cel, patroon_diepte + 1);
-    }
+  Matrix naar_cel{sx, 0, 0, sy, -v->bx * sx, -v->by * sy};
+  teken_cel(doc, p, *v, naar_cel, patroon_diepte, budget, true);
   return v;
 }
 
@@ -1094,7 +1346,8 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
       if (it == tegels.end()) {
         // Cells drawn per page at most: each may be millions of pixels.
         if (++cellen > max_cellen) continue;
-        it = tegels.emplace(t.patroon.get(), maak_tegels(doc, *t.patroon, naar_apparaat, patroon_diepte, basis.budget)).first;
+        it = tegels.emplace(t.patroon.get(), maak_tegels(doc, *t.patroon, naar_apparaat, patroon_diepte, basis.x1 - basis.x0,
+                                                          basis.y1 - basis.y0, basis.budget)).first;
       }
       if (!it->second) continue;
       verf = it->second.get();

@@ -138,16 +138,18 @@ std::vector<double> meet(const std::string& pdf_pad, const std::vector<int>& pag
 // The goal is 1 % on every page. Each fixture is held to what the engine
 // reaches now, so that drawing does not slip back: the rest is glyph and
 // edge anti-aliasing (the reference fills rectangles to whole pixels, with
-// blend modes too) and, in Ghostscript's page, where a tiling pattern's
-// cells fall (a few pixels from the reference's).
+// blend modes too).
 TEST(PdfmotorTekenenOrakel, FixturesBijPdfium) {
   if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
   pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
   const std::pair<const char*, double> fixtures[] = {{"cairo_verlopen.pdf", 0.015}, {"matplotlib_knip.pdf", 0.018},
-                                                     {"reportlab_schaduw.pdf", 0.01}, {"gs_schaduw.pdf", 0.02},
+                                                     {"reportlab_schaduw.pdf", 0.01}, {"gs_schaduw.pdf", 0.01},
                                                      {"lo_verlopen.pdf", 0.01},  {"cairo_maas.pdf", 0.01},
                                                      {"gs_maas.pdf", 0.01}, {"cairo_mengen.pdf", 0.012},
-                                                     {"matplotlib_mengen.pdf", 0.01}, {"lo_doorzicht.pdf", 0.01}};
+                                                     {"matplotlib_mengen.pdf", 0.01}, {"lo_doorzicht.pdf", 0.01},
+                                                     // CMYK JPEG and JPEG 2000 images (maak_cmykbeelden.py):
+                                                     // their samples through the device CMYK table
+                                                     {"cmyk_beelden.pdf", 0.002}};
   for (const auto& [naam, grens] : fixtures) {
     std::string pad = std::string(PDFMOTOR_FIXTURES) + "/tekenen/" + naam;
     auto delen = meet(pad, {1});
@@ -206,6 +208,61 @@ TEST(PdfmotorTekenenOrakel, CmykBijPdfium) {
   for (size_t p = 0; p < delen.size(); ++p) {
     std::printf("cmyk pagina %zu %6.2f %%\n", p + 1, delen[p] * 100);
     EXPECT_LE(delen[p], 0.002) << "pagina " << p + 1;
+  }
+}
+
+// Tiling patterns are put down as PDFium puts them: a cell of whole pixels
+// (its device box rounded up, the contents stretched to it), repeated every
+// cell width from the pattern's origin rounded when the cell's box is its
+// step, else each copy at its own place rounded; a cell under 16 pixels is
+// drawn at 8 by 8 and shrunk. Each page fills most of itself with one
+// pattern whose cell holds a diamond and a triangle (paths, so that both
+// renderers smooth their edges alike).
+TEST(PdfmotorTekenenOrakel, TegelsBijPdfium) {
+  if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
+  struct Geval {
+    const char* naam;
+    double xstap, ystap;
+    const char* matrix;
+    double bbox[4];
+    const char* cm;
+  };
+  const Geval gevallen[] = {
+      {"cel van 16,7 pixels", 12, 12, "1 0 0 1 0 0", {0, 0, 12, 12}, "1 0 0 1 0 0"},
+      {"oorsprong tussen pixels", 12, 12, "1 0 0 1 0.3 0.3", {0, 0, 12, 12}, "1 0 0 1 0 0"},
+      {"stap van hele pixels", 7.2, 7.2, "1 0 0 1 0 0", {0, 0, 7.2, 7.2}, "1 0 0 1 0 0"},
+      {"stap groter dan de doos", 14, 13, "1 0 0 1 0.3 0.3", {0, 0, 12, 12}, "1 0 0 1 0 0"},
+      {"doos groter dan de stap", 12, 12, "1 0 0 1 0 0", {-2, -2, 14, 14}, "1 0 0 1 0 0"},
+      {"gedraaid", 12, 12, "0.866 0.5 -0.5 0.866 0 0", {0, 0, 12, 12}, "1 0 0 1 0 0"},
+      {"kwartslag", 12, 12, "0 1 -1 0 5 5", {0, 0, 12, 12}, "1 0 0 1 0 0"},
+      {"gespiegeld", 12, 12, "-1 0 0 1 0 0", {0, 0, 12, 12}, "1 0 0 1 0 0"},
+      // The pattern's matrix is against the page, not the current matrix.
+      {"ander huidig matrix", 12, 12, "1 0 0 1 0 0", {0, 0, 12, 12}, "0.5 0 0 0.5 33.3 20.1"},
+      {"cel onder 16 pixels", 1.5, 2.5, "1 0 0 1 0.2 0", {0, 0, 1.5, 2.5}, "1 0 0 1 0 0"},
+  };
+  for (const auto& g : gevallen) {
+    const double x0 = g.bbox[0], y0 = g.bbox[1], w = g.bbox[2] - g.bbox[0], h = g.bbox[3] - g.bbox[1];
+    char cel[512], dict[512], inhoud[256];
+    std::snprintf(cel, sizeof cel,
+                  "0 0 1 rg %g %g m %g %g l %g %g l %g %g l h f 1 0 0 rg %g %g m %g %g l %g %g l h f", x0 + w * 0.25,
+                  y0 + h * 0.05, x0 + w * 0.45, y0 + h * 0.25, x0 + w * 0.25, y0 + h * 0.45, x0 + w * 0.05, y0 + h * 0.25,
+                  x0 + w * 0.55, y0 + h * 0.55, x0 + w * 0.9, y0 + h * 0.6, x0 + w * 0.6, y0 + h * 0.9);
+    std::snprintf(dict, sizeof dict,
+                  " /PatternType 1 /PaintType 1 /TilingType 1 /BBox [%g %g %g %g] /XStep %g /YStep %g /Matrix [%s] "
+                  "/Resources << >>",
+                  g.bbox[0], g.bbox[1], g.bbox[2], g.bbox[3], g.xstap, g.ystap, g.matrix);
+    std::snprintf(inhoud, sizeof inhoud, "q %s cm /Pattern cs /P1 scn 10 10 280 280 re f Q", g.cm);
+    std::string pdf = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 300 300] /Contents 4 0 R "
+                                "/Resources << /Pattern << /P1 5 0 R >> >> >>",
+                                stroom(inhoud), stroom(cel, dict)});
+    fs::path pad = fs::temp_directory_path() / ("quorvel-tegels-" + std::to_string(::getpid()) + ".pdf");
+    std::ofstream(pad, std::ios::binary) << pdf;
+    auto delen = meet(pad.string(), {1});
+    fs::remove(pad);
+    ASSERT_EQ(delen.size(), 1u) << g.naam;
+    std::printf("%-26s %6.2f %%\n", g.naam, delen[0] * 100);
+    EXPECT_LE(delen[0], 0.002) << g.naam;
   }
 }
 

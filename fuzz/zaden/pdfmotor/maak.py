@@ -2,7 +2,8 @@
 """Writes the seed PDFs of the PDF engine's fuzz target into this folder:
 small files that reach forms, Type 3 fonts, images of every kind, inline
 images, annotations with appearances, nested graphics states and vertical
-writing, shadings of every type."""
+writing, shadings of every type, tiling patterns and CMYK JPEG and JPEG 2000
+images (cmyk_beelden.pdf, written by tests/pdfmotor/maak_cmykbeelden.py)."""
 import io
 import os
 import struct
@@ -187,6 +188,15 @@ def main():
         rest=[stroom(b"1 0 0 rg 0 0 10 10 re f /Pattern cs /P scn 0 0 5 5 re f",
                      b" /PatternType 1 /PaintType 1 /TilingType 1 /BBox [-5 -5 25 25] /XStep 20 /YStep 20 /Matrix [0.7 0.7 -0.7 0.7 3 4] /Resources << /Pattern << /P 5 0 R >> >>"),
               stroom(b"0 0 5 20 re f", b" /PatternType 1 /PaintType 2 /TilingType 1 /BBox [0 0 20 20] /XStep 20 /YStep -20")]))
+    # Cells of whole pixels: one whose box is its step, one under 16 pixels,
+    # a quarter-turned one and one whose box is wider than its step.
+    schrijf("tegels_pixels.pdf", pagina(
+        b"/Pattern cs /A scn 0 0 100 100 re f /B scn 100 0 100 100 re f /C scn 0 100 100 100 re f /D scn 100 100 100 100 re f",
+        b"/Pattern << /A 5 0 R /B 6 0 R /C 7 0 R /D 8 0 R >>",
+        rest=[stroom(b"0 0 1 rg 1 1 m 5 3 l 1 5 l h f", b" /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 12 12] /XStep 12 /YStep 12 /Matrix [1 0 0 1 0.3 0.3]"),
+              stroom(b"0 0 m 1 0 l 0 1 l h f", b" /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 1.5 2.5] /XStep 1.5 /YStep 2.5"),
+              stroom(b"1 0 0 rg 0 0 m 6 0 l 0 6 l h f", b" /PatternType 1 /PaintType 1 /TilingType 1 /BBox [0 0 12 12] /XStep 12 /YStep 12 /Matrix [0 1 -1 0 5 5]"),
+              stroom(b"0 1 0 rg 0 0 m 9 0 l 0 9 l h f", b" /PatternType 1 /PaintType 1 /TilingType 1 /BBox [-2 -2 14 14] /XStep 12 /YStep 10 /Matrix [-1 0 0 1 0 0]")]))
     ps = b"{ 2 copy gt { exch } if pop dup 0.5 mul exch 1 exch sub 0 }"
     schrijf("kleurruimten.pdf", pagina(
         b"/S cs 0.5 scn 0 0 100 100 re f /N cs 0.3 0.6 scn 100 0 100 100 re f /L cs 60 20 -30 sc 0 100 100 100 re f "
