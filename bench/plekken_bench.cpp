@@ -4,7 +4,9 @@
 // through text recognition and then the finder. Prints every place found
 // (bench/invullen_plat_bench.py compares them with the generator's truth)
 // and the time per page; the whole process is timed from outside beside
-// pdftotext -bbox on the same files.
+// pdftotext -bbox on the same files. A page image taken for a photo is put
+// upright first (a RECHT line), its places printed in the photo's pixels; a
+// GEEFFEND line names a page whose light the finder evens.
 //
 //   plekken_bench FILE...   (one-page .pdf files, or page images such as .png)
 #include <algorithm>
@@ -76,6 +78,12 @@ int main(int argc, char** argv) {
       regels.push_back(uitslag ? uitslag->regels : std::vector<OcrRegel>{});
     }
     ocr_tijd += sinds(begin);
+    // Which pages have their light evened by the finder (untimed): a scan
+    // should have none, nor be taken for a photo.
+    for (std::size_t p = 0; p < beelden->size(); ++p) {
+      const GrijsPagina grijs = grijs_van_beeld((*beelden)[p]);
+      if (effen_licht(grijs).pixels != grijs.pixels) std::printf("GEEFFEND\t%s\t%zu\n", bestand.c_str(), p);
+    }
     begin = std::chrono::steady_clock::now();
     // A photo is put upright first, as the fill-in command does; its places
     // are printed in the photo's own pixels (the box of the moved corners).
@@ -89,12 +97,14 @@ int main(int argc, char** argv) {
       return std::move(uitslag->regels);
     }};
     std::vector<std::optional<Homografie>> naar_foto(beelden->size());
-    for (std::size_t p = 0; p < beelden->size(); ++p)
+    for (std::size_t p = 0; p < beelden->size(); ++p) {
       if (auto recht = zet_foto_recht_met((*beelden)[p], regels[p], diensten)) {
+        std::printf("RECHT\t%s\t%zu\n", bestand.c_str(), p);
         (*beelden)[p] = std::move(recht->beeld);
         regels[p] = std::move(recht->regels);
         naar_foto[p] = recht->naar_foto;
       }
+    }
     auto plekken = zoek_plekken_in_beelden(*beelden, regels);
     zoek_tijd += sinds(begin) - opnieuw;
     ocr_tijd += opnieuw;

@@ -196,7 +196,11 @@ std::optional<std::array<Punt, 4>> vind_pagina(const GrijsPagina& beeld) {
   return hoeken;
 }
 
-GrijsPagina effen_licht(const GrijsPagina& beeld) {
+namespace {
+
+// ook_gelijk: paper lit evenly is brought to white as well (a photo's page,
+// dim all over); else it comes back as it was.
+GrijsPagina effen_licht_van(const GrijsPagina& beeld, bool ook_gelijk) {
   const std::size_t bw = beeld.breedte, bh = beeld.hoogte;
   if (bw < 32 || bh < 32 || beeld.pixels.size() < bw * bh) return beeld;
   // Blocks larger than a line of text, so that paper shows in each.
@@ -230,7 +234,7 @@ GrijsPagina effen_licht(const GrijsPagina& beeld) {
   std::vector<float> gesorteerd = glad;
   std::sort(gesorteerd.begin(), gesorteerd.end());
   const float donker = gesorteerd[gesorteerd.size() / 20], licht = gesorteerd[gesorteerd.size() * 19 / 20];
-  if (donker >= 0.85f * licht) return beeld;
+  if (!ook_gelijk && donker >= 0.85f * licht) return beeld;
   GrijsPagina uit;
   uit.breedte = bw;
   uit.hoogte = bh;
@@ -257,6 +261,10 @@ GrijsPagina effen_licht(const GrijsPagina& beeld) {
   }
   return uit;
 }
+
+}  // namespace
+
+GrijsPagina effen_licht(const GrijsPagina& beeld) { return effen_licht_van(beeld, false); }
 
 std::optional<RechtePagina> zet_pagina_recht(const Beeld& foto, std::span<const OcrRegel> regels) {
   if (!is_geldig_beeld(foto)) return std::nullopt;
@@ -333,22 +341,33 @@ std::optional<RechtePagina> zet_pagina_recht(const Beeld& foto, std::span<const 
 
 namespace {
 // Below this an evened photo's pixel is ink.
-constexpr std::uint8_t DREMPEL_INKT = 150;
+constexpr std::uint8_t DREMPEL_INKT = 175;
 }  // namespace
 
 GrijsPagina ontruis(const GrijsPagina& beeld) {
   const std::size_t bw = beeld.breedte, bh = beeld.hoogte;
   if (bw < 3 || bh < 3 || beeld.pixels.size() < bw * bh) return beeld;
   GrijsPagina uit = beeld;
-  std::array<std::uint8_t, 9> buurt{};
-  for (std::size_t y = 1; y + 1 < bh; ++y)
+  // The median of nine by the nineteen exchanges of the known network.
+  auto ruil = [](std::uint8_t& a, std::uint8_t& b) {
+    const std::uint8_t k = std::min(a, b);
+    b = std::max(a, b);
+    a = k;
+  };
+  for (std::size_t y = 1; y + 1 < bh; ++y) {
+    const std::uint8_t* boven = &beeld.pixels[(y - 1) * bw];
+    const std::uint8_t* rij = &beeld.pixels[y * bw];
+    const std::uint8_t* onder = &beeld.pixels[(y + 1) * bw];
     for (std::size_t x = 1; x + 1 < bw; ++x) {
-      std::size_t n = 0;
-      for (std::size_t r = y - 1; r <= y + 1; ++r)
-        for (std::size_t c = x - 1; c <= x + 1; ++c) buurt[n++] = beeld.pixels[r * bw + c];
-      std::nth_element(buurt.begin(), buurt.begin() + 4, buurt.end());
-      uit.pixels[y * bw + x] = buurt[4];
+      std::uint8_t p[9] = {boven[x - 1], boven[x], boven[x + 1], rij[x - 1], rij[x], rij[x + 1],
+                           onder[x - 1], onder[x], onder[x + 1]};
+      ruil(p[1], p[2]), ruil(p[4], p[5]), ruil(p[7], p[8]), ruil(p[0], p[1]), ruil(p[3], p[4]), ruil(p[6], p[7]);
+      ruil(p[1], p[2]), ruil(p[4], p[5]), ruil(p[7], p[8]), ruil(p[0], p[3]), ruil(p[5], p[8]), ruil(p[4], p[7]);
+      ruil(p[3], p[6]), ruil(p[1], p[4]), ruil(p[2], p[5]), ruil(p[4], p[7]), ruil(p[4], p[2]), ruil(p[6], p[4]);
+      ruil(p[4], p[2]);
+      uit.pixels[y * bw + x] = p[4];
     }
+  }
   return uit;
 }
 
@@ -375,7 +394,7 @@ std::optional<RechtePagina> zet_foto_recht_met(const Beeld& foto, std::span<cons
                                                const FotoDiensten& diensten) {
   auto recht = zet_pagina_recht(foto, regels);
   if (!recht) return recht;
-  const GrijsPagina schoon = effen_licht(ontruis(grijs_van_beeld(recht->beeld)));
+  const GrijsPagina schoon = effen_licht_van(ontruis(grijs_van_beeld(recht->beeld)), true);
   if (schoon.pixels.empty()) return recht;
   Beeld leesbaar;
   leesbaar.breedte = static_cast<std::uint32_t>(schoon.breedte);
@@ -387,7 +406,7 @@ std::optional<RechtePagina> zet_foto_recht_met(const Beeld& foto, std::span<cons
   // The page is kept as a scan would give it: ink black on white paper, the
   // blur and grain of the photo gone, so that thin rules and boxes read as
   // on a scan. Lone dark pixels are grain.
-  const GrijsPagina effen = effen_licht(grijs_van_beeld(recht->beeld));
+  const GrijsPagina effen = effen_licht_van(grijs_van_beeld(recht->beeld), true);
   const std::size_t bw = effen.breedte, bh = effen.hoogte;
   if (effen.pixels.size() == bw * bh && bw > 2 && bh > 2) {
     std::vector<std::uint8_t> zw(bw * bh, 255);

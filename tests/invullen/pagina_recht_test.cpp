@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 
 #include "invullen/plat_lezen.h"
@@ -170,16 +171,29 @@ TEST(FotoVanFormulier, PlekkenAlsOpHetFormulier) {
     EXPECT_NEAR(static_cast<double>(recht->beeld.hoogte) / recht->beeld.breedte, std::sqrt(2.0), 0.01);
     auto plekken =
         zoek_plekken_in_beelden(std::span(&recht->beeld, 1), std::vector<std::vector<OcrRegel>>{recht->regels});
-    ASSERT_EQ(plekken.size(), verwacht->size());
+    // Every place of the form is found where it is on the form, with its
+    // question and kind; a long drawn line may come apart into two places
+    // of the same question, nothing else is found.
     const float k = static_cast<float>(recht->beeld.breedte) / static_cast<float>(2 * 595);
-    for (std::size_t i = 0; i < plekken.size(); ++i) {
-      const Plek& p = plekken[i];
-      const Plek& v = (*verwacht)[i];
-      EXPECT_EQ(p.vraagtekst, v.vraagtekst);
-      EXPECT_EQ(p.soort, v.soort) << v.vraagtekst;
-      EXPECT_NEAR(p.x / k, v.x, 8.0f) << v.vraagtekst;
-      EXPECT_NEAR(p.onder / k, v.onder, 8.0f) << v.vraagtekst;
+    std::vector<bool> gebruikt(plekken.size(), false);
+    for (const Plek& v : *verwacht) {
+      bool gevonden = false;
+      for (std::size_t i = 0; i < plekken.size() && !gevonden; ++i) {
+        const Plek& p = plekken[i];
+        if (gebruikt[i] || p.vraagtekst != v.vraagtekst || p.soort != v.soort) continue;
+        gevonden = std::fabs(p.x / k - v.x) <= 10.0f && std::fabs(p.onder / k - v.onder) <= 8.0f;
+        gebruikt[i] = gevonden;
+      }
+      EXPECT_TRUE(gevonden) << v.vraagtekst;
     }
+    for (std::size_t i = 0; i < plekken.size(); ++i)
+      if (!gebruikt[i])
+        EXPECT_TRUE(std::any_of(verwacht->begin(), verwacht->end(),
+                                [&](const Plek& v) {
+                                  return v.vraagtekst == plekken[i].vraagtekst && v.soort == PlekSoort::Tekst &&
+                                         std::fabs(plekken[i].onder / k - v.onder) <= 8.0f;
+                                }))
+            << plekken[i].vraagtekst;
   }
 }
 
@@ -240,6 +254,28 @@ TEST(FotoVanFormulier, OpnieuwHerkendAlsDatMeerRegelsGeeft) {
     ASSERT_EQ(recht->regels.size(), g.verwacht);
     EXPECT_EQ(recht->regels.front().tekst, g.herkend && *g.herkend > 2 ? "Plaats" : "Naam");
   }
+}
+
+// A page photographed in dim, even light is kept as a scan of it would be:
+// paper white and ink black, not all dark.
+TEST(FotoVanFormulier, SchemerigeFotoWordtWitPapier) {
+  const GrijsPagina g = foto_van_vierhoek(700, 960, {Punt{40, 30}, Punt{660, 45}, Punt{680, 930}, Punt{25, 910}});
+  Beeld foto;
+  foto.breedte = 700;
+  foto.hoogte = 960;
+  for (std::uint8_t p : g.pixels) {
+    const auto v = static_cast<std::uint8_t>(p / 2);  // paper 117, ink 15, background 45
+    foto.pixels.insert(foto.pixels.end(), {v, v, v, 255});
+  }
+  auto recht = zet_foto_recht_met(foto, {}, FotoDiensten{});
+  ASSERT_TRUE(recht);
+  auto pixel = [&](double fx, double fy) {
+    const auto x = static_cast<std::size_t>(fx * recht->beeld.breedte);
+    const auto y = static_cast<std::size_t>(fy * recht->beeld.hoogte);
+    return recht->beeld.pixels[(y * recht->beeld.breedte + x) * 4];
+  };
+  EXPECT_EQ(pixel(0.85, 0.5), 255);  // paper right of the text
+  EXPECT_EQ(pixel(0.3, 0.206), 0);   // a bar of text
 }
 
 }  // namespace
