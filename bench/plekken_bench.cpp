@@ -4,9 +4,12 @@
 // through text recognition and then the finder. Prints every place found
 // (bench/invullen_plat_bench.py compares them with the generator's truth)
 // and the time per page; the whole process is timed from outside beside
-// pdftotext -bbox on the same files.
+// pdftotext -bbox on the same files. A page image taken for a photo is put
+// upright first (a RECHT line), its places printed in the photo's pixels; a
+// GEEFFEND line names a page whose light the finder evens.
 //
 //   plekken_bench FILE...   (one-page .pdf files, or page images such as .png)
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <optional>
@@ -15,6 +18,7 @@
 
 #include "documenten/ocr_motor.h"
 #include "documenten/pdfium.h"
+#include "invullen/pagina_recht.h"
 #include "invullen/plat_lezen.h"
 #include "kern/bestand.h"
 
@@ -74,9 +78,47 @@ int main(int argc, char** argv) {
       regels.push_back(uitslag ? uitslag->regels : std::vector<OcrRegel>{});
     }
     ocr_tijd += sinds(begin);
+    // Which pages have their light evened by the finder (untimed): a scan
+    // should have none, nor be taken for a photo.
+    for (std::size_t p = 0; p < beelden->size(); ++p) {
+      const GrijsPagina grijs = grijs_van_beeld((*beelden)[p]);
+      if (effen_licht(grijs).pixels != grijs.pixels) std::printf("GEEFFEND\t%s\t%zu\n", bestand.c_str(), p);
+    }
     begin = std::chrono::steady_clock::now();
+    // A photo is put upright first, as the fill-in command does; its places
+    // are printed in the photo's own pixels (the box of the moved corners).
+    // The upright page is recognised again; that time counts as recognition.
+    double opnieuw = 0;
+    const FotoDiensten diensten{[&](const Beeld& b) -> std::optional<std::vector<OcrRegel>> {
+      const auto begin_herkenning = std::chrono::steady_clock::now();
+      auto uitslag = herken_tekst(*motor, b);
+      opnieuw += sinds(begin_herkenning);
+      if (!uitslag) return std::nullopt;
+      return std::move(uitslag->regels);
+    }};
+    std::vector<std::optional<Homografie>> naar_foto(beelden->size());
+    for (std::size_t p = 0; p < beelden->size(); ++p) {
+      if (auto recht = zet_foto_recht_met((*beelden)[p], regels[p], diensten)) {
+        std::printf("RECHT\t%s\t%zu\n", bestand.c_str(), p);
+        (*beelden)[p] = std::move(recht->beeld);
+        regels[p] = std::move(recht->regels);
+        naar_foto[p] = recht->naar_foto;
+      }
+    }
     auto plekken = zoek_plekken_in_beelden(*beelden, regels);
-    zoek_tijd += sinds(begin);
+    zoek_tijd += sinds(begin) - opnieuw;
+    ocr_tijd += opnieuw;
+    for (Plek& p : plekken) {
+      if (p.pagina >= naar_foto.size() || !naar_foto[p.pagina]) continue;
+      float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
+      for (Punt q : {Punt{p.x, p.onder - p.hoogte}, Punt{p.x + p.breedte, p.onder - p.hoogte}, Punt{p.x, p.onder},
+                     Punt{p.x + p.breedte, p.onder}}) {
+        const Punt m = pas_toe(*naar_foto[p.pagina], q);
+        x0 = std::min(x0, static_cast<float>(m.x)), y0 = std::min(y0, static_cast<float>(m.y));
+        x1 = std::max(x1, static_cast<float>(m.x)), y1 = std::max(y1, static_cast<float>(m.y));
+      }
+      p.x = x0, p.onder = y1, p.breedte = x1 - x0, p.hoogte = y1 - y0;
+    }
     scan_paginas += beelden->size();
     toon(bestand, plekken);
   }

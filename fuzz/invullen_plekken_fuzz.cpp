@@ -1,7 +1,7 @@
 // The place finder over any small grey page and any recognised lines, whose
 // coordinates may be NaN, infinite or the largest float, as it is and on a
 // copy reduced by any factor: it ends, and every place it returns has a
-// question on the page given.
+// question on the page given. The page as a photo is also put upright.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "fuzz/hulp/bytelezer.h"
+#include "invullen/pagina_recht.h"
 #include "invullen/plat_lezen.h"
 #include "invullen/plekken.h"
 #include "kern/utf8.h"
@@ -55,5 +56,21 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
     __builtin_trap();
   for (const Plek& p : zoek_plekken_op_schaal(7, beeld, regels, s))
     if (p.pagina != 7 || utf8::knip(p.vraagtekst).empty()) __builtin_trap();
+  // The same page as a photo: evening the light keeps its size, a page found
+  // lies about the picture, and putting it upright keeps every line.
+  const GrijsPagina effen = effen_licht(beeld);
+  if (effen.breedte != beeld.breedte || effen.hoogte != beeld.hoogte || effen.pixels.size() != beeld.pixels.size())
+    __builtin_trap();
+  if (auto hoeken = vind_pagina(beeld))
+    for (const Punt& p : *hoeken)
+      if (!(p.x >= -0.05 * static_cast<double>(beeld.breedte) && p.x <= 1.05 * static_cast<double>(beeld.breedte) &&
+            p.y >= -0.05 * static_cast<double>(beeld.hoogte) && p.y <= 1.05 * static_cast<double>(beeld.hoogte)))
+        __builtin_trap();
+  Beeld kleur;
+  kleur.breedte = static_cast<std::uint32_t>(beeld.breedte);
+  kleur.hoogte = static_cast<std::uint32_t>(beeld.hoogte);
+  for (std::uint8_t g : beeld.pixels) kleur.pixels.insert(kleur.pixels.end(), {g, g, g, 255});
+  if (auto recht = zet_pagina_recht(kleur, regels))
+    if (!is_geldig_beeld(recht->beeld) || recht->regels.size() > regels.size()) __builtin_trap();
   return 0;
 }

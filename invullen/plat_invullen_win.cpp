@@ -7,6 +7,7 @@
 
 #include "invullen/handtekening.h"
 #include "invullen/invulvenster.h"
+#include "invullen/pagina_recht.h"
 #include "invullen/plat_lezen.h"
 #include "kern/achtergrondwerk.h"
 #include "kern/dialogen.h"
@@ -22,12 +23,16 @@ void vul_plat_formulier_in(Venster eigenaar, const Document& document, const std
   const bool gemengd =
       pdf && is_gemengde_pdf(document.beelden, document.beeldpaginas, document.paginabegin.size());
   const bool is_scan = !document.beelden.empty() && !gemengd;
-  // One copy of the page images, shared by the search job and the window.
-  auto beelden = std::make_shared<const std::vector<Paginabeeld>>(document.beelden);
+  // One copy of the page images, shared by the search job and the window. A
+  // photographed page is put upright by the job before it is searched; the
+  // window and the saved copy then have the upright page and its lines.
+  auto beelden = std::make_shared<std::vector<Paginabeeld>>(document.beelden);
+  auto regels = std::make_shared<std::vector<std::vector<OcrRegel>>>(document.ocr_regels);
   auto uitkomst = werk_met_voortgang(
       eigenaar, tekst("InvullenTitel"), tekst("PlekkenZoeken"),
-      [beelden, regels = document.ocr_regels, pdf, is_scan, beeldpaginas = document.beeldpaginas](Voortgang&) {
-        return werk_invulplekken(*beelden, regels, pdf, is_scan, beeldpaginas);
+      [beelden, regels, pdf, is_scan, beeldpaginas = document.beeldpaginas](Voortgang&) {
+        if (is_scan) zet_fotos_recht(*beelden, *regels);
+        return werk_invulplekken(*beelden, *regels, pdf, is_scan, beeldpaginas);
       });
   if (!uitkomst) return;
   if (!*uitkomst) {
@@ -44,7 +49,9 @@ void vul_plat_formulier_in(Venster eigenaar, const Document& document, const std
   if (invulvenster_naar_voren()) return;  // opened meanwhile, from another document
   PlatteVragen vragen = velden_van_plekken(plekken, laad_mijn_gegevens(), handtekening_bestaat());
   InvulBron bron;
-  if (is_scan) bron.waarde = InvulBron::Scan{std::move(beelden), document.ocr_regels, std::move(plekken)};
+  if (is_scan)
+    bron.waarde = InvulBron::Scan{std::shared_ptr<const std::vector<Paginabeeld>>(std::move(beelden)),
+                                  std::move(*regels), std::move(plekken)};
   else bron.waarde = InvulBron::PlatPdf{pdf.value_or(""), std::move(plekken)};
   logboek_regel("Formulier zonder invulvelden: " + std::to_string(vragen.velden.size()) + " plekken gevonden.");
   maak_invulvenster(eigenaar, std::move(vragen.velden), std::move(vragen.automatisch), std::move(bron), document.titel);

@@ -5,6 +5,7 @@
 #include <limits>
 #include <mutex>
 
+#include "invullen/pagina_recht.h"
 #include "invullen/plekken.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"
@@ -312,7 +313,8 @@ std::vector<Plek> plekken_van_paginas(std::size_t n, std::span<const std::vector
   std::vector<Plek> plekken;
   for (std::size_t i = 0; i < n; ++i) {
     if (i >= regels.size() || regels[i].empty()) continue;
-    auto gevonden = zoek_plekken_op_beeldschaal(i, grijs_van(i), regels[i]);
+    // A page under uneven light (a photo) is searched with its light evened.
+    auto gevonden = zoek_plekken_op_beeldschaal(i, effen_licht(grijs_van(i)), regels[i]);
     plekken.insert(plekken.end(), std::make_move_iterator(gevonden.begin()), std::make_move_iterator(gevonden.end()));
   }
   return plekken;

@@ -1,0 +1,450 @@
+#include "invullen/pagina_recht.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <memory>
+#include <utility>
+
+#include "documenten/ocr_motor.h"
+#include "invullen/plat_lezen.h"
+
+std::optional<Homografie> homografie_van(const std::array<Punt, 4>& van, const std::array<Punt, 4>& naar) {
+  // Eight equations in the eight unknowns, solved by elimination with the
+  // largest pivot of each column.
+  double a[8][9] = {};
+  for (int i = 0; i < 4; ++i) {
+    const double x = van[i].x, y = van[i].y, u = naar[i].x, v = naar[i].y;
+    double* r1 = a[2 * i];
+    double* r2 = a[2 * i + 1];
+    r1[0] = x, r1[1] = y, r1[2] = 1, r1[6] = -u * x, r1[7] = -u * y, r1[8] = u;
+    r2[3] = x, r2[4] = y, r2[5] = 1, r2[6] = -v * x, r2[7] = -v * y, r2[8] = v;
+  }
+  double schaal = 0;
+  for (auto& rij : a)
+    for (double w : rij) schaal = std::max(schaal, std::fabs(w));
+  if (!(schaal > 0) || !std::isfinite(schaal)) return std::nullopt;
+  for (int k = 0; k < 8; ++k) {
+    int beste = k;
+    for (int r = k + 1; r < 8; ++r)
+      if (std::fabs(a[r][k]) > std::fabs(a[beste][k])) beste = r;
+    if (std::fabs(a[beste][k]) < 1e-12 * schaal) return std::nullopt;
+    if (beste != k)
+      for (int c = 0; c < 9; ++c) std::swap(a[k][c], a[beste][c]);
+    for (int r = 0; r < 8; ++r) {
+      if (r == k) continue;
+      const double f = a[r][k] / a[k][k];
+      if (f == 0) continue;
+      for (int c = k; c < 9; ++c) a[r][c] -= f * a[k][c];
+    }
+  }
+  Homografie h{};
+  for (int k = 0; k < 8; ++k) h[static_cast<std::size_t>(k)] = a[k][8] / a[k][k];
+  h[8] = 1;
+  for (double w : h)
+    if (!std::isfinite(w)) return std::nullopt;
+  return h;
+}
+
+Punt pas_toe(const Homografie& h, Punt p) {
+  const double w = h[6] * p.x + h[7] * p.y + h[8];
+  if (w == 0) return {std::nan(""), std::nan("")};
+  return {(h[0] * p.x + h[1] * p.y + h[2]) / w, (h[3] * p.x + h[4] * p.y + h[5]) / w};
+}
+
+namespace {
+
+// A side of the page as a line: across = a * along + b, where along is y for
+// the left and right sides and x for the top and bottom.
+struct Rand {
+  double a = 0;
+  double b = 0;
+};
+
+// Where the page begins along one line of the reduced picture, read from
+// the outside in: the first rise of at least 20 whose outside part is
+// darker than the page throughout. Searched in the outer 35 %.
+std::optional<std::size_t> rand_op_lijn(const std::vector<float>& lijn) {
+  const std::size_t n = lijn.size();
+  if (n < 16) return std::nullopt;
+  const std::size_t eind = n * 35 / 100;
+  float hoogste_buiten = std::max(lijn[0], lijn[1]);
+  double som_buiten = static_cast<double>(lijn[0]) + lijn[1];
+  for (std::size_t i = 2; i < eind && i + 10 < n; ++i) {
+    const float voor = (lijn[i - 2] + lijn[i - 1]) / 2;
+    const float na = (lijn[i + 1] + lijn[i + 2]) / 2;
+    if (na - voor >= 20) {
+      float binnen = 0;
+      for (std::size_t j = i + 1; j <= i + 8; ++j) binnen += lijn[j];
+      binnen /= 8;
+      const double buiten = som_buiten / static_cast<double>(i);
+      // The largest of the three steps from here is the edge itself.
+      std::size_t beste = i;
+      float grootste = na - voor;
+      for (std::size_t j = i + 1; j <= i + 2; ++j) {
+        const float stap = (lijn[j + 1] + lijn[j + 2] - lijn[j - 2] - lijn[j - 1]) / 2;
+        if (stap > grootste) grootste = stap, beste = j;
+      }
+      if (buiten <= 0.8 * binnen && hoogste_buiten <= 0.85f * binnen) return beste;
+      // Paper at the outside (a scan's margin): there is no background.
+      if (hoogste_buiten > 0.85f * binnen) return std::nullopt;
+    }
+    hoogste_buiten = std::max(hoogste_buiten, lijn[i - 2]);
+    som_buiten += lijn[i];
+  }
+  return std::nullopt;
+}
+
+// A line through the points (along, across), fitted by least squares with
+// the points far off it dropped twice; none when too few points remain or
+// the side leans more than about 17 degrees.
+std::optional<Rand> pas_rand(std::vector<std::pair<double, double>> punten, std::size_t gezocht, double marge) {
+  if (punten.size() < std::max<std::size_t>(4, gezocht * 2 / 5)) return std::nullopt;
+  Rand r;
+  for (int ronde = 0; ronde < 3; ++ronde) {
+    double st = 0, sp = 0, stt = 0, stp = 0;
+    for (auto [t, p] : punten) st += t, sp += p, stt += t * t, stp += t * p;
+    const double n = static_cast<double>(punten.size());
+    const double noemer = n * stt - st * st;
+    if (!(std::fabs(noemer) > 0)) return std::nullopt;
+    r.a = (n * stp - st * sp) / noemer;
+    r.b = (sp - r.a * st) / n;
+    if (ronde == 2) break;
+    std::vector<double> afwijkingen;
+    for (auto [t, p] : punten) afwijkingen.push_back(std::fabs(p - (r.a * t + r.b)));
+    std::vector<double> gesorteerd = afwijkingen;
+    std::nth_element(gesorteerd.begin(), gesorteerd.begin() + static_cast<std::ptrdiff_t>(gesorteerd.size() / 2),
+                     gesorteerd.end());
+    const double grens = std::max(marge, 3 * gesorteerd[gesorteerd.size() / 2]);
+    std::vector<std::pair<double, double>> houden;
+    for (std::size_t i = 0; i < punten.size(); ++i)
+      if (afwijkingen[i] <= grens) houden.push_back(punten[i]);
+    punten = std::move(houden);
+    if (punten.size() < std::max<std::size_t>(4, gezocht * 3 / 10)) return std::nullopt;
+  }
+  if (std::fabs(r.a) > 0.3) return std::nullopt;
+  return r;
+}
+
+// Where a vertical side (x = a y + b) meets a horizontal one (y = a x + b).
+Punt snijpunt(const Rand& staand, const Rand& liggend) {
+  const double noemer = 1 - staand.a * liggend.a;
+  const double x = (staand.a * liggend.b + staand.b) / noemer;
+  return {x, liggend.a * x + liggend.b};
+}
+
+double afstand(Punt p, Punt q) { return std::hypot(p.x - q.x, p.y - q.y); }
+
+}  // namespace
+
+std::optional<std::array<Punt, 4>> vind_pagina(const GrijsPagina& beeld) {
+  const std::size_t bw = beeld.breedte, bh = beeld.hoogte;
+  if (bw < 64 || bh < 64 || beeld.pixels.size() < bw * bh) return std::nullopt;
+  // Found on a copy of about 600 pixels on its long side, each pixel the mean
+  // of its block: noise and text fade, the page's edge stays.
+  const std::size_t k = std::max<std::size_t>(1, (std::max(bw, bh) + 599) / 600);
+  const std::size_t sw = bw / k, sh = bh / k;
+  std::vector<float> klein(sw * sh);
+  for (std::size_t y = 0; y < sh; ++y)
+    for (std::size_t x = 0; x < sw; ++x) {
+      std::size_t som = 0;
+      for (std::size_t r = y * k; r < (y + 1) * k; ++r)
+        for (std::size_t c = x * k; c < (x + 1) * k; ++c) som += beeld.pixels[r * bw + c];
+      klein[y * sw + x] = static_cast<float>(som) / static_cast<float>(k * k);
+    }
+  const double kd = static_cast<double>(k);
+  // Each side from the rows (or columns) of its middle 70 %; positions in
+  // pixels of the picture.
+  auto zoek_rand = [&](bool staand, bool van_eind) -> std::optional<Rand> {
+    const std::size_t lengte = staand ? sw : sh, aantal = staand ? sh : sw;
+    std::vector<std::pair<double, double>> punten;
+    std::vector<float> lijn(lengte);
+    const std::size_t van = aantal * 15 / 100, tot = aantal * 85 / 100;
+    for (std::size_t t = van; t < tot; ++t) {
+      for (std::size_t i = 0; i < lengte; ++i) {
+        const std::size_t j = van_eind ? lengte - 1 - i : i;
+        lijn[i] = staand ? klein[t * sw + j] : klein[j * sw + t];
+      }
+      auto i = rand_op_lijn(lijn);
+      if (!i) continue;
+      const double binnen = (static_cast<double>(*i) + 0.5) * kd;
+      const double dwars = van_eind ? static_cast<double>(staand ? bw : bh) - binnen : binnen;
+      punten.emplace_back((static_cast<double>(t) + 0.5) * kd, dwars);
+    }
+    return pas_rand(std::move(punten), tot - van, 1.5 * kd);
+  };
+  auto links = zoek_rand(true, false), rechts = zoek_rand(true, true);
+  auto boven = zoek_rand(false, false), onder = zoek_rand(false, true);
+  const int gevonden = (links ? 1 : 0) + (rechts ? 1 : 0) + (boven ? 1 : 0) + (onder ? 1 : 0);
+  if (gevonden < 2) return std::nullopt;
+  const double w = static_cast<double>(bw), h = static_cast<double>(bh);
+  const Rand l = links.value_or(Rand{0, 0}), r = rechts.value_or(Rand{0, w});
+  const Rand b = boven.value_or(Rand{0, 0}), o = onder.value_or(Rand{0, h});
+  std::array<Punt, 4> hoeken{snijpunt(l, b), snijpunt(r, b), snijpunt(r, o), snijpunt(l, o)};
+  for (Punt p : hoeken)
+    if (!std::isfinite(p.x) || !std::isfinite(p.y) || p.x < -0.02 * w || p.x > 1.02 * w || p.y < -0.02 * h ||
+        p.y > 1.02 * h)
+      return std::nullopt;
+  // A convex page of at least a quarter of the picture.
+  double oppervlak = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Punt p = hoeken[i], q = hoeken[(i + 1) % 4], s = hoeken[(i + 2) % 4];
+    oppervlak += p.x * q.y - q.x * p.y;
+    if ((q.x - p.x) * (s.y - q.y) - (q.y - p.y) * (s.x - q.x) <= 0) return std::nullopt;
+  }
+  if (oppervlak / 2 < 0.25 * w * h) return std::nullopt;
+  return hoeken;
+}
+
+namespace {
+
+// ook_gelijk: paper lit evenly is brought to white as well (a photo's page,
+// dim all over); else it comes back as it was.
+GrijsPagina effen_licht_van(const GrijsPagina& beeld, bool ook_gelijk) {
+  const std::size_t bw = beeld.breedte, bh = beeld.hoogte;
+  if (bw < 32 || bh < 32 || beeld.pixels.size() < bw * bh) return beeld;
+  // Blocks larger than a line of text, so that paper shows in each.
+  const std::size_t blok = std::max<std::size_t>(16, std::min(bw, bh) / 24);
+  const std::size_t nx = (bw + blok - 1) / blok, ny = (bh + blok - 1) / blok;
+  std::vector<float> papier(nx * ny);
+  for (std::size_t by = 0; by < ny; ++by)
+    for (std::size_t bx = 0; bx < nx; ++bx) {
+      std::array<std::size_t, 256> telling{};
+      std::size_t n = 0;
+      for (std::size_t y = by * blok; y < std::min(bh, (by + 1) * blok); ++y)
+        for (std::size_t x = bx * blok; x < std::min(bw, (bx + 1) * blok); ++x, ++n) ++telling[beeld.pixels[y * bw + x]];
+      // The brightness that a tenth of the block reaches.
+      std::size_t boven = 0;
+      int waarde = 255;
+      while (waarde > 0 && (boven + telling[static_cast<std::size_t>(waarde)]) * 10 < n)
+        boven += telling[static_cast<std::size_t>(waarde--)];
+      papier[by * nx + bx] = static_cast<float>(waarde);
+    }
+  // A block covered by a picture or a heading takes the median of its
+  // neighbours' paper.
+  std::vector<float> glad(papier.size());
+  for (std::size_t by = 0; by < ny; ++by)
+    for (std::size_t bx = 0; bx < nx; ++bx) {
+      std::vector<float> buren;
+      for (std::size_t y = by > 0 ? by - 1 : 0; y <= std::min(ny - 1, by + 1); ++y)
+        for (std::size_t x = bx > 0 ? bx - 1 : 0; x <= std::min(nx - 1, bx + 1); ++x) buren.push_back(papier[y * nx + x]);
+      std::nth_element(buren.begin(), buren.begin() + static_cast<std::ptrdiff_t>(buren.size() / 2), buren.end());
+      glad[by * nx + bx] = std::max(1.0f, buren[buren.size() / 2]);
+    }
+  std::vector<float> gesorteerd = glad;
+  std::sort(gesorteerd.begin(), gesorteerd.end());
+  const float donker = gesorteerd[gesorteerd.size() / 20], licht = gesorteerd[gesorteerd.size() * 19 / 20];
+  if (!ook_gelijk && donker >= 0.85f * licht) return beeld;
+  GrijsPagina uit;
+  uit.breedte = bw;
+  uit.hoogte = bh;
+  uit.pixels.resize(bw * bh);
+  const float b = static_cast<float>(blok);
+  auto blokplek = [b](std::size_t i, std::size_t n) {
+    const float f = std::clamp((static_cast<float>(i) + 0.5f) / b - 0.5f, 0.0f, static_cast<float>(n - 1));
+    const std::size_t i0 = std::min(n - 1, static_cast<std::size_t>(f));
+    return std::pair{i0, f - static_cast<float>(i0)};
+  };
+  for (std::size_t y = 0; y < bh; ++y) {
+    const auto [y0, fy] = blokplek(y, ny);
+    const std::size_t y1 = std::min(ny - 1, y0 + 1);
+    for (std::size_t x = 0; x < bw; ++x) {
+      const auto [x0, fx] = blokplek(x, nx);
+      const std::size_t x1 = std::min(nx - 1, x0 + 1);
+      const float p = (glad[y0 * nx + x0] * (1 - fx) + glad[y0 * nx + x1] * fx) * (1 - fy) +
+                      (glad[y1 * nx + x0] * (1 - fx) + glad[y1 * nx + x1] * fx) * fy;
+      // Paper a little below the block's bright end is white too, so that
+      // the grain of a photo's paper goes.
+      const float v = static_cast<float>(beeld.pixels[y * bw + x]) * 255.0f / (0.9f * p);
+      uit.pixels[y * bw + x] = static_cast<std::uint8_t>(std::min(255.0f, v + 0.5f));
+    }
+  }
+  return uit;
+}
+
+}  // namespace
+
+GrijsPagina effen_licht(const GrijsPagina& beeld) { return effen_licht_van(beeld, false); }
+
+std::optional<RechtePagina> zet_pagina_recht(const Beeld& foto, std::span<const OcrRegel> regels) {
+  if (!is_geldig_beeld(foto)) return std::nullopt;
+  auto hoeken = vind_pagina(grijs_van_beeld(foto));
+  if (!hoeken) return std::nullopt;
+  const auto [lb, rb, ro, lo] = *hoeken;
+  // The upright page keeps the photo's detail across its wider side; its
+  // height follows the paper: A4 or Letter, upright or lying, when the
+  // measured sides come within 8 % of one, else as measured.
+  const double breed = std::max(afstand(lb, rb), afstand(lo, ro));
+  const double gemeten = (afstand(lb, lo) + afstand(rb, ro)) / (afstand(lb, rb) + afstand(lo, ro));
+  double verhouding = gemeten;
+  for (double papier : {std::sqrt(2.0), 11.0 / 8.5, 1 / std::sqrt(2.0), 8.5 / 11.0})
+    if (std::fabs(gemeten - papier) <= 0.08 * papier) {
+      verhouding = papier;
+      break;
+    }
+  const double uw = std::round(breed), uh = std::round(breed * verhouding);
+  if (!(uw >= 16 && uh >= 16) || !beeldmaat_toegestaan(static_cast<std::uint64_t>(uw), static_cast<std::uint64_t>(uh)))
+    return std::nullopt;
+  const std::array<Punt, 4> recht{Punt{0, 0}, Punt{uw, 0}, Punt{uw, uh}, Punt{0, uh}};
+  auto naar_foto = homografie_van(recht, *hoeken);
+  auto van_foto = homografie_van(*hoeken, recht);
+  if (!naar_foto || !van_foto) return std::nullopt;
+  auto canvas = wit_beeld(static_cast<std::uint32_t>(uw), static_cast<std::uint32_t>(uh));
+  if (!canvas) return std::nullopt;
+  RechtePagina uit{std::move(*canvas), {}, *naar_foto};
+  // Each pixel read from the photo between its four neighbours; a pixel
+  // that falls outside the photo stays white.
+  const std::size_t fw = foto.breedte, fh = foto.hoogte;
+  for (std::uint32_t v = 0; v < uit.beeld.hoogte; ++v)
+    for (std::uint32_t u = 0; u < uit.beeld.breedte; ++u) {
+      const Punt p = pas_toe(*naar_foto, {u + 0.5, v + 0.5});
+      const double fx = p.x - 0.5, fy = p.y - 0.5;
+      if (!(fx >= 0 && fy >= 0 && fx <= static_cast<double>(fw - 1) && fy <= static_cast<double>(fh - 1))) continue;
+      const std::size_t x0 = std::min(fw - 1, static_cast<std::size_t>(fx)), y0 = std::min(fh - 1, static_cast<std::size_t>(fy));
+      const std::size_t x1 = std::min(fw - 1, x0 + 1), y1 = std::min(fh - 1, y0 + 1);
+      const double ax = fx - static_cast<double>(x0), ay = fy - static_cast<double>(y0);
+      std::uint8_t* doel = &uit.beeld.pixels[(static_cast<std::size_t>(v) * uit.beeld.breedte + u) * 4];
+      for (std::size_t c = 0; c < 4; ++c) {
+        auto px = [&](std::size_t x, std::size_t y) { return static_cast<double>(foto.pixels[(y * fw + x) * 4 + c]); };
+        const double waarde =
+            (px(x0, y0) * (1 - ax) + px(x1, y0) * ax) * (1 - ay) + (px(x0, y1) * (1 - ax) + px(x1, y1) * ax) * ay;
+        doel[c] = static_cast<std::uint8_t>(std::clamp(waarde + 0.5, 0.0, 255.0));
+      }
+    }
+  // Lines move with the page: the ends of their middle are moved, and their
+  // height grows or shrinks as their width did (the box of the moved
+  // corners would make a line that slanted in the photo too tall); each
+  // word's ends move along the line's middle.
+  for (const OcrRegel& r : regels) {
+    OcrRegel n = r;
+    const double midden = static_cast<double>(r.y) + static_cast<double>(r.hoogte) / 2;
+    const Punt a = pas_toe(*van_foto, {r.x, midden});
+    const Punt e = pas_toe(*van_foto, {static_cast<double>(r.x) + r.breedte, midden});
+    if (!(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(e.x) && std::isfinite(e.y))) continue;
+    const double k = r.breedte > 0 ? std::fabs(e.x - a.x) / static_cast<double>(r.breedte) : 1.0;
+    n.x = static_cast<float>(std::min(a.x, e.x));
+    n.breedte = static_cast<float>(std::fabs(e.x - a.x));
+    n.hoogte = static_cast<float>(static_cast<double>(r.hoogte) * k);
+    n.y = static_cast<float>((a.y + e.y) / 2 - static_cast<double>(n.hoogte) / 2);
+    if (!std::isfinite(n.hoogte) || !std::isfinite(n.y)) continue;
+    for (OcrWoord& w : n.woorden) {
+      const double wa = pas_toe(*van_foto, {w.x, midden}).x;
+      const double we = pas_toe(*van_foto, {static_cast<double>(w.x) + w.breedte, midden}).x;
+      if (!std::isfinite(wa) || !std::isfinite(we)) continue;
+      w.x = static_cast<float>(std::min(wa, we));
+      w.breedte = static_cast<float>(std::fabs(we - wa));
+    }
+    uit.regels.push_back(std::move(n));
+  }
+  return uit;
+}
+
+namespace {
+// Below this an evened photo's pixel is ink.
+constexpr std::uint8_t DREMPEL_INKT = 175;
+}  // namespace
+
+GrijsPagina ontruis(const GrijsPagina& beeld) {
+  const std::size_t bw = beeld.breedte, bh = beeld.hoogte;
+  if (bw < 3 || bh < 3 || beeld.pixels.size() < bw * bh) return beeld;
+  GrijsPagina uit = beeld;
+  // The median of nine by the nineteen exchanges of the known network.
+  auto ruil = [](std::uint8_t& a, std::uint8_t& b) {
+    const std::uint8_t k = std::min(a, b);
+    b = std::max(a, b);
+    a = k;
+  };
+  for (std::size_t y = 1; y + 1 < bh; ++y) {
+    const std::uint8_t* boven = &beeld.pixels[(y - 1) * bw];
+    const std::uint8_t* rij = &beeld.pixels[y * bw];
+    const std::uint8_t* onder = &beeld.pixels[(y + 1) * bw];
+    for (std::size_t x = 1; x + 1 < bw; ++x) {
+      std::uint8_t p[9] = {boven[x - 1], boven[x], boven[x + 1], rij[x - 1], rij[x], rij[x + 1],
+                           onder[x - 1], onder[x], onder[x + 1]};
+      ruil(p[1], p[2]), ruil(p[4], p[5]), ruil(p[7], p[8]), ruil(p[0], p[1]), ruil(p[3], p[4]), ruil(p[6], p[7]);
+      ruil(p[1], p[2]), ruil(p[4], p[5]), ruil(p[7], p[8]), ruil(p[0], p[3]), ruil(p[5], p[8]), ruil(p[4], p[7]);
+      ruil(p[3], p[6]), ruil(p[1], p[4]), ruil(p[2], p[5]), ruil(p[4], p[7]), ruil(p[4], p[2]), ruil(p[6], p[4]);
+      ruil(p[4], p[2]);
+      uit.pixels[y * bw + x] = p[4];
+    }
+  }
+  return uit;
+}
+
+FotoDiensten echte_fotodiensten() {
+  auto motor = std::make_shared<std::optional<OcrMotor>>();
+  auto mislukt = std::make_shared<bool>(false);
+  return {[motor, mislukt](const Beeld& beeld) -> std::optional<std::vector<OcrRegel>> {
+    if (*mislukt) return std::nullopt;
+    if (!*motor) {
+      auto m = maak_ocr_motor();
+      if (!m) {
+        *mislukt = true;
+        return std::nullopt;
+      }
+      *motor = std::move(*m);
+    }
+    auto uitslag = herken_tekst(**motor, beeld);
+    if (!uitslag) return std::nullopt;
+    return std::move(uitslag->regels);
+  }};
+}
+
+std::optional<RechtePagina> zet_foto_recht_met(const Beeld& foto, std::span<const OcrRegel> regels,
+                                               const FotoDiensten& diensten) {
+  auto recht = zet_pagina_recht(foto, regels);
+  if (!recht) return recht;
+  const GrijsPagina schoon = effen_licht_van(ontruis(grijs_van_beeld(recht->beeld)), true);
+  if (schoon.pixels.empty()) return recht;
+  Beeld leesbaar;
+  leesbaar.breedte = static_cast<std::uint32_t>(schoon.breedte);
+  leesbaar.hoogte = static_cast<std::uint32_t>(schoon.hoogte);
+  leesbaar.pixels.reserve(schoon.pixels.size() * 4);
+  for (std::uint8_t g : schoon.pixels) leesbaar.pixels.insert(leesbaar.pixels.end(), {g, g, g, 255});
+  auto opnieuw = diensten.herken ? diensten.herken(leesbaar) : std::nullopt;
+  if (opnieuw && opnieuw->size() > recht->regels.size()) recht->regels = std::move(*opnieuw);
+  // The page is kept as a scan would give it: ink black on white paper, the
+  // blur and grain of the photo gone, so that thin rules and boxes read as
+  // on a scan. Lone dark pixels are grain.
+  const GrijsPagina effen = effen_licht_van(grijs_van_beeld(recht->beeld), true);
+  const std::size_t bw = effen.breedte, bh = effen.hoogte;
+  if (effen.pixels.size() == bw * bh && bw > 2 && bh > 2) {
+    std::vector<std::uint8_t> zw(bw * bh, 255);
+    for (std::size_t i = 0; i < zw.size(); ++i) zw[i] = effen.pixels[i] < DREMPEL_INKT ? 0 : 255;
+    for (std::size_t y = 1; y + 1 < bh; ++y)
+      for (std::size_t x = 1; x + 1 < bw; ++x) {
+        if (zw[y * bw + x] != 0) continue;
+        int buren = 0;
+        for (std::size_t r = y - 1; r <= y + 1; ++r)
+          for (std::size_t c = x - 1; c <= x + 1; ++c) buren += effen.pixels[r * bw + c] < DREMPEL_INKT ? 1 : 0;
+        if (buren <= 2) zw[y * bw + x] = 255;
+      }
+    for (std::size_t i = 0; i < zw.size(); ++i) {
+      std::uint8_t* px = &recht->beeld.pixels[i * 4];
+      px[0] = px[1] = px[2] = zw[i];
+      px[3] = 255;
+    }
+  }
+  return recht;
+}
+
+std::vector<std::optional<Homografie>> zet_fotos_recht_met(std::vector<Paginabeeld>& beelden,
+                                                           std::vector<std::vector<OcrRegel>>& regels,
+                                                           const FotoDiensten& diensten) {
+  std::vector<std::optional<Homografie>> terug(beelden.size());
+  for (std::size_t i = 0; i < beelden.size(); ++i) {
+    const std::span<const OcrRegel> eigen =
+        i < regels.size() ? std::span<const OcrRegel>(regels[i]) : std::span<const OcrRegel>();
+    auto recht = zet_foto_recht_met(pak_uit(beelden[i]), eigen, diensten);
+    if (!recht) continue;
+    beelden[i] = pak_in(recht->beeld);
+    if (i < regels.size()) regels[i] = std::move(recht->regels);
+    terug[i] = recht->naar_foto;
+  }
+  return terug;
+}
+
+std::vector<std::optional<Homografie>> zet_fotos_recht(std::vector<Paginabeeld>& beelden,
+                                                       std::vector<std::vector<OcrRegel>>& regels) {
+  return zet_fotos_recht_met(beelden, regels, echte_fotodiensten());
+}

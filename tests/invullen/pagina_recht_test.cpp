@@ -1,0 +1,281 @@
+// Photographed forms: the page found against its background, put upright,
+// its light evened, and its places found as on the form itself.
+#include "invullen/pagina_recht.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "invullen/plat_lezen.h"
+#include "tests/invullen/invul_hulp.h"
+
+namespace {
+
+// A picture of bw x bh: a grey background of 90, the quadrilateral of the
+// four corners white (235) with dark bars of text in it.
+GrijsPagina foto_van_vierhoek(std::size_t bw, std::size_t bh, const std::array<Punt, 4>& hoeken) {
+  GrijsPagina g;
+  g.breedte = bw;
+  g.hoogte = bh;
+  g.pixels.assign(bw * bh, 90);
+  const std::array<Punt, 4> eenheid{Punt{0, 0}, Punt{1, 0}, Punt{1, 1}, Punt{0, 1}};
+  auto naar_eenheid = homografie_van(hoeken, eenheid);
+  if (!naar_eenheid) return g;
+  for (std::size_t y = 0; y < bh; ++y)
+    for (std::size_t x = 0; x < bw; ++x) {
+      const Punt e = pas_toe(*naar_eenheid, {static_cast<double>(x) + 0.5, static_cast<double>(y) + 0.5});
+      if (e.x < 0 || e.x > 1 || e.y < 0 || e.y > 1) continue;
+      const bool tekst = e.x > 0.1 && e.x < 0.7 && std::fmod(e.y, 0.05) < 0.012 && e.y > 0.08 && e.y < 0.9;
+      g.pixels[y * bw + x] = tekst ? 30 : 235;
+    }
+  return g;
+}
+
+TEST(Homografie, BrengtVierPuntenOverEnTerug) {
+  const std::array<Punt, 4> van{Punt{0, 0}, Punt{100, 0}, Punt{100, 140}, Punt{0, 140}};
+  const std::array<Punt, 4> naar{Punt{12, 7}, Punt{95, 15}, Punt{104, 150}, Punt{3, 131}};
+  auto h = homografie_van(van, naar);
+  auto terug = homografie_van(naar, van);
+  ASSERT_TRUE(h && terug);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Punt p = pas_toe(*h, van[i]);
+    EXPECT_NEAR(p.x, naar[i].x, 1e-6);
+    EXPECT_NEAR(p.y, naar[i].y, 1e-6);
+  }
+  const Punt midden = pas_toe(*terug, pas_toe(*h, {37, 81}));
+  EXPECT_NEAR(midden.x, 37, 1e-6);
+  EXPECT_NEAR(midden.y, 81, 1e-6);
+  // Three points on a line, or all four on one spot, give no mapping.
+  EXPECT_FALSE(homografie_van({Punt{0, 0}, Punt{1, 1}, Punt{2, 2}, Punt{0, 5}}, naar));
+  EXPECT_FALSE(homografie_van({Punt{1, 1}, Punt{1, 1}, Punt{1, 1}, Punt{1, 1}}, naar));
+}
+
+// The corners of pages held at several angles are found within 1 % of the
+// picture; a page that runs off the picture on two sides has those sides
+// along the picture's border.
+TEST(VindPagina, OpVerschillendeHoeken) {
+  const std::size_t bw = 700, bh = 960;
+  const std::array<Punt, 4> gevallen[] = {
+      {Punt{40, 30}, Punt{660, 45}, Punt{680, 930}, Punt{25, 910}},    // nearly upright
+      {Punt{90, 60}, Punt{610, 20}, Punt{670, 940}, Punt{30, 900}},    // leaning in at the top left
+      {Punt{30, 20}, Punt{670, 70}, Punt{610, 900}, Punt{80, 945}},    // turned the other way
+      {Punt{120, 100}, Punt{580, 110}, Punt{600, 820}, Punt{100, 830}},  // further away
+  };
+  for (const auto& hoeken : gevallen) {
+    SCOPED_TRACE(hoeken[0].x);
+    auto gevonden = vind_pagina(foto_van_vierhoek(bw, bh, hoeken));
+    ASSERT_TRUE(gevonden);
+    for (std::size_t i = 0; i < 4; ++i) {
+      EXPECT_NEAR((*gevonden)[i].x, hoeken[i].x, 7.0) << i;
+      EXPECT_NEAR((*gevonden)[i].y, hoeken[i].y, 9.0) << i;
+    }
+  }
+  const std::array<Punt, 4> buiten{Punt{60, -200}, Punt{900, -200}, Punt{900, 900}, Punt{50, 920}};
+  auto deels = vind_pagina(foto_van_vierhoek(bw, bh, buiten));
+  ASSERT_TRUE(deels);
+  EXPECT_NEAR((*deels)[0].y, 0, 1.0);
+  EXPECT_NEAR((*deels)[1].x, static_cast<double>(bw), 1.0);
+  EXPECT_NEAR((*deels)[3].x, 50, 7.0);
+}
+
+// No page: a scan (paper to the edge, text in its margin), a picture all one
+// grey, a page too small, a picture too small, and an image whose pixels do
+// not fill it. The picture is then used as it is.
+TEST(VindPagina, GeenPagina) {
+  GrijsPagina scan = foto_van_vierhoek(700, 960, {Punt{-5, -5}, Punt{705, -5}, Punt{705, 965}, Punt{-5, 965}});
+  for (std::size_t y = 300; y < 310; ++y)
+    for (std::size_t x = 0; x < 200; ++x) scan.pixels[y * 700 + x] = 20;
+  GrijsPagina grijs;
+  grijs.breedte = 500;
+  grijs.hoogte = 500;
+  grijs.pixels.assign(250000, 128);
+  GrijsPagina klein = foto_van_vierhoek(40, 40, {Punt{5, 5}, Punt{35, 5}, Punt{35, 35}, Punt{5, 35}});
+  GrijsPagina kaartje = foto_van_vierhoek(700, 960, {Punt{250, 300}, Punt{450, 300}, Punt{450, 560}, Punt{250, 560}});
+  GrijsPagina kapot = foto_van_vierhoek(700, 960, {Punt{40, 30}, Punt{660, 45}, Punt{680, 930}, Punt{25, 910}});
+  kapot.pixels.resize(1000);
+  for (const GrijsPagina* g : {&scan, &grijs, &klein, &kaartje, &kapot}) EXPECT_FALSE(vind_pagina(*g));
+  EXPECT_FALSE(zet_pagina_recht(Beeld{}, {}));
+}
+
+// Paper under a lamp that lights one side becomes white throughout and its
+// ink stays dark; paper lit evenly comes back as it was.
+TEST(EffenLicht, PapierWitInktDonker) {
+  GrijsPagina g;
+  g.breedte = 600;
+  g.hoogte = 400;
+  g.pixels.resize(600 * 400);
+  for (std::size_t y = 0; y < 400; ++y)
+    for (std::size_t x = 0; x < 600; ++x) {
+      const double licht = 1.0 - 0.45 * static_cast<double>(x) / 600;  // 255 down to 140
+      const bool inkt = y % 40 < 3;
+      g.pixels[y * 600 + x] = static_cast<std::uint8_t>((inkt ? 60 : 255) * licht);
+    }
+  const GrijsPagina e = effen_licht(g);
+  ASSERT_EQ(e.pixels.size(), g.pixels.size());
+  for (std::size_t x : {5u, 300u, 595u}) {
+    EXPECT_GE(e.pixels[20 * 600 + x], 235) << x;  // paper
+    EXPECT_LE(e.pixels[41 * 600 + x], 90) << x;   // ink
+  }
+  GrijsPagina gelijk = g;
+  for (std::size_t y = 0; y < 400; ++y)
+    for (std::size_t x = 0; x < 600; ++x) gelijk.pixels[y * 600 + x] = y % 40 < 3 ? 40 : 250;
+  EXPECT_EQ(effen_licht(gelijk).pixels, gelijk.pixels);
+}
+
+// The form photographed three times (tests/invullen/maak_foto.py: other
+// angles, light from other sides, noise and JPEG). The page's text is moved
+// into each photo as a recognition of it would give; put upright and made
+// black on white, the photo gives the form's own places at the upright
+// page's scale.
+TEST(FotoVanFormulier, PlekkenAlsOpHetFormulier) {
+  struct Geval {
+    const char* bestand;
+    std::array<Punt, 4> hoeken;  // as maak_foto.py wrote them to foto.json
+  };
+  const Geval gevallen[] = {
+      {"foto_0.jpg", {Punt{37.2, 35.1}, Punt{1166.5, 61.4}, Punt{1216.2, 1736.5}, Punt{62.1, 1701.4}}},
+      {"foto_1.jpg", {Punt{86.9, 70.2}, Punt{1216.2, 17.5}, Punt{1166.5, 1710.2}, Punt{37.2, 1683.8}}},
+      {"foto_2.jpg", {Punt{62.1, 17.5}, Punt{1179.0, 70.2}, Punt{1210.0, 1701.4}, Punt{31.0, 1718.9}}},
+  };
+  auto pdf = lees_bestand(invul_fixture("plat.pdf"));
+  ASSERT_TRUE(pdf);
+  const PdfiumTabel tabel = gekoppelde_pdfium_tabel();
+  auto verwacht = zoek_plekken_in_pdf_uit(tabel, *pdf);
+  ASSERT_TRUE(verwacht);
+  ASSERT_EQ(verwacht->size(), 7u);
+  const Scanpagina scan = scan_van_pdf(*pdf, 150);
+  const double sw = scan.beeld.breedte, sh = scan.beeld.hoogte;
+  for (const Geval& geval : gevallen) {
+    SCOPED_TRACE(geval.bestand);
+    auto beelden = laad_beeld(invul_fixture(geval.bestand));
+    ASSERT_TRUE(beelden && beelden->size() == 1);
+    auto naar_foto = homografie_van({Punt{0, 0}, Punt{sw, 0}, Punt{sw, sh}, Punt{0, sh}}, geval.hoeken);
+    ASSERT_TRUE(naar_foto);
+    std::vector<OcrRegel> regels = scan.regels;
+    for (OcrRegel& r : regels) {
+      const double midden = r.y + r.hoogte / 2;
+      const Punt a = pas_toe(*naar_foto, {r.x, midden}), b = pas_toe(*naar_foto, {r.x + r.breedte, midden});
+      const double k = (b.x - a.x) / r.breedte;
+      for (OcrWoord& w : r.woorden) {
+        w.x = static_cast<float>(pas_toe(*naar_foto, {w.x, midden}).x);
+        w.breedte = static_cast<float>(w.breedte * k);
+      }
+      r.x = static_cast<float>(a.x);
+      r.breedte = static_cast<float>(b.x - a.x);
+      r.y = static_cast<float>((a.y + b.y) / 2 - r.hoogte * k / 2);
+      r.hoogte = static_cast<float>(r.hoogte * k);
+    }
+    auto recht = zet_foto_recht_met(beelden->front(), regels, FotoDiensten{});
+    ASSERT_TRUE(recht);
+    EXPECT_NEAR(static_cast<double>(recht->beeld.hoogte) / recht->beeld.breedte, std::sqrt(2.0), 0.01);
+    auto plekken =
+        zoek_plekken_in_beelden(std::span(&recht->beeld, 1), std::vector<std::vector<OcrRegel>>{recht->regels});
+    // Every place of the form is found where it is on the form, with its
+    // question and kind; a long drawn line may come apart into two places
+    // of the same question, nothing else is found.
+    const float k = static_cast<float>(recht->beeld.breedte) / static_cast<float>(2 * 595);
+    std::vector<bool> gebruikt(plekken.size(), false);
+    for (const Plek& v : *verwacht) {
+      bool gevonden = false;
+      for (std::size_t i = 0; i < plekken.size() && !gevonden; ++i) {
+        const Plek& p = plekken[i];
+        if (gebruikt[i] || p.vraagtekst != v.vraagtekst || p.soort != v.soort) continue;
+        gevonden = std::fabs(p.x / k - v.x) <= 10.0f && std::fabs(p.onder / k - v.onder) <= 8.0f;
+        gebruikt[i] = gevonden;
+      }
+      EXPECT_TRUE(gevonden) << v.vraagtekst;
+    }
+    for (std::size_t i = 0; i < plekken.size(); ++i)
+      if (!gebruikt[i])
+        EXPECT_TRUE(std::any_of(verwacht->begin(), verwacht->end(),
+                                [&](const Plek& v) {
+                                  return v.vraagtekst == plekken[i].vraagtekst && v.soort == PlekSoort::Tekst &&
+                                         std::fabs(plekken[i].onder / k - v.onder) <= 8.0f;
+                                }))
+            << plekken[i].vraagtekst;
+  }
+}
+
+// The pages of a scanned document: the photo is replaced by its upright page
+// and its lines move along; the scan, and a page that cannot be unpacked,
+// stay exactly as they were.
+TEST(FotoVanFormulier, AlleenFotosWordenRechtgezet) {
+  auto foto = laad_beeld(invul_fixture("foto_0.jpg"));
+  ASSERT_TRUE(foto && !foto->empty());
+  auto pdf = lees_bestand(invul_fixture("plat.pdf"));
+  ASSERT_TRUE(pdf);
+  const Scanpagina scan = scan_van_pdf(*pdf, 150);
+  std::vector<Paginabeeld> beelden = {pak_in(scan.beeld), pak_in(foto->front()), Paginabeeld{}};
+  const std::vector<Paginabeeld> voor = beelden;
+  std::vector<std::vector<OcrRegel>> regels = {scan.regels, scan.regels};
+  auto terug = zet_fotos_recht_met(beelden, regels, FotoDiensten{});
+  ASSERT_EQ(terug.size(), 3u);
+  EXPECT_FALSE(terug[0]);
+  EXPECT_TRUE(terug[1]);
+  EXPECT_FALSE(terug[2]);
+  EXPECT_EQ(beelden[0].bytes, voor[0].bytes);
+  EXPECT_EQ(beelden[2].bytes, voor[2].bytes);
+  EXPECT_NE(beelden[1].bytes, voor[1].bytes);
+  EXPECT_LT(beelden[1].breedte, foto->front().breedte);
+  ASSERT_EQ(regels.size(), 2u);
+  EXPECT_EQ(regels[0].size(), scan.regels.size());
+  ASSERT_EQ(regels[1].size(), scan.regels.size());
+  EXPECT_NE(regels[1].front().x, scan.regels.front().x);
+}
+
+// The upright page is recognised again, cleaned: its own lines are kept when
+// they are more than the photo's, the photo's (moved along) when they are
+// fewer or recognition fails.
+TEST(FotoVanFormulier, OpnieuwHerkendAlsDatMeerRegelsGeeft) {
+  auto foto = laad_beeld(invul_fixture("foto_0.jpg"));
+  ASSERT_TRUE(foto && !foto->empty());
+  const std::vector<OcrRegel> van_foto(2, OcrRegel{"Naam", {{"Naam", 100, 60}}, 300, 20, 100, 60});
+  struct Geval {
+    std::optional<std::size_t> herkend;  // lines the engine gives, or a failure
+    std::size_t verwacht;
+  };
+  for (const Geval& g : {Geval{5, 5}, Geval{1, 2}, Geval{std::nullopt, 2}}) {
+    SCOPED_TRACE(g.verwacht);
+    std::uint32_t gezien_breedte = 0;
+    bool wit_papier = false;
+    const FotoDiensten diensten{[&](const Beeld& b) -> std::optional<std::vector<OcrRegel>> {
+      gezien_breedte = b.breedte;
+      // The engine gets the cleaned page: paper near the middle is white.
+      const std::size_t midden = (static_cast<std::size_t>(b.hoogte) * 9 / 10 * b.breedte + b.breedte / 2) * 4;
+      wit_papier = b.pixels.size() > midden && b.pixels[midden] >= 240;
+      if (!g.herkend) return std::nullopt;
+      return std::vector<OcrRegel>(*g.herkend, OcrRegel{"Plaats", {{"Plaats", 50, 40}}, 100, 20, 50, 40});
+    }};
+    auto recht = zet_foto_recht_met(foto->front(), van_foto, diensten);
+    ASSERT_TRUE(recht);
+    EXPECT_EQ(gezien_breedte, recht->beeld.breedte);
+    EXPECT_TRUE(wit_papier);
+    ASSERT_EQ(recht->regels.size(), g.verwacht);
+    EXPECT_EQ(recht->regels.front().tekst, g.herkend && *g.herkend > 2 ? "Plaats" : "Naam");
+  }
+}
+
+// A page photographed in dim, even light is kept as a scan of it would be:
+// paper white and ink black, not all dark.
+TEST(FotoVanFormulier, SchemerigeFotoWordtWitPapier) {
+  const GrijsPagina g = foto_van_vierhoek(700, 960, {Punt{40, 30}, Punt{660, 45}, Punt{680, 930}, Punt{25, 910}});
+  Beeld foto;
+  foto.breedte = 700;
+  foto.hoogte = 960;
+  for (std::uint8_t p : g.pixels) {
+    const auto v = static_cast<std::uint8_t>(p / 2);  // paper 117, ink 15, background 45
+    foto.pixels.insert(foto.pixels.end(), {v, v, v, 255});
+  }
+  auto recht = zet_foto_recht_met(foto, {}, FotoDiensten{});
+  ASSERT_TRUE(recht);
+  auto pixel = [&](double fx, double fy) {
+    const auto x = static_cast<std::size_t>(fx * recht->beeld.breedte);
+    const auto y = static_cast<std::size_t>(fy * recht->beeld.hoogte);
+    return recht->beeld.pixels[(y * recht->beeld.breedte + x) * 4];
+  };
+  EXPECT_EQ(pixel(0.85, 0.5), 255);  // paper right of the text
+  EXPECT_EQ(pixel(0.3, 0.206), 0);   // a bar of text
+}
+
+}  // namespace
