@@ -318,6 +318,19 @@ std::size_t tel_donkere_rijen(const GrijsPagina& beeld, std::size_t c, std::size
 
 namespace {
 
+// Rows y .. y + s - 1 in which column c, c + 1 or c + 2 is dark.
+std::size_t tel_zijde(const GrijsPagina& beeld, std::size_t c, std::size_t y, std::size_t s) {
+  if (c >= beeld.breedte) return 0;
+  const std::size_t tot = std::min(plus(y, s), beeld.hoogte);
+  std::size_t n = 0;
+  for (std::size_t r = y; r < tot; ++r) n += donker(beeld, c, r) || donker(beeld, c + 1, r) || donker(beeld, c + 2, r);
+  return n;
+}
+
+}  // namespace
+
+namespace {
+
 // A line on a slightly skewed scan: a dark run that steps one row up or
 // down every so many pixels, always the same way. Followed from (x, y) in
 // direction stap (+1 right, -1 left) while the rows it crossed stay within
@@ -443,7 +456,9 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
                  std::vector<Plek>& plekken) {
   const std::size_t W = beeld.breedte;
   const std::size_t H = beeld.hoogte;
-  const std::size_t klein = afgekapt(0.6f * h);
+  // A box glyph set smaller than the page's text is about half a line high.
+  const std::size_t klein = afgekapt(0.45f * h);
+  const std::size_t groot_genoeg = afgekapt(0.6f * h);
   const std::size_t groot = plus(afgekapt(2 * h), 2);
   for (std::size_t y = 0; plus(y, klein) < H; ++y) {
     for (std::size_t x = 0; plus(x, klein) < W;) {
@@ -483,8 +498,17 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
           for (std::size_t c = c0; c < c1; ++c) d += donker(beeld, c, rr);
         leeg = static_cast<double>(d) < 0.08 * static_cast<double>((c1 - c0) * (r1 - r0));
       }
-      const bool zijden = 10 * tel_donkere_rijen(beeld, x, y, s) >= 8 * s &&
-                          10 * tel_donkere_rijen(beeld, e - 2, y, s) >= 8 * s;
+      // On a scan skewed by a degree or two a side steps a column outwards
+      // part of the way down.
+      const bool zijden = 10 * tel_zijde(beeld, x > 0 ? x - 1 : x, y, s) >= 8 * s &&
+                          10 * tel_zijde(beeld, e - 2, y, s) >= 8 * s;
+      // Recognition may read the square and the word after it as one word
+      // ("Ja", "(Ja"): a word that begins at the square and runs past it.
+      // A square of less than 0.6 h there is the bowl of a capital ("P").
+      const auto vastgeplakt = [&](const OcrWoord& w) {
+        return r >= groot_genoeg && std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) &&
+               rechts(w) > fe + 0.2f * static_cast<float>(r);
+      };
       bool tekst_erin = false;
       for (const auto& regel : regels) {
         if (!(regel.y < fy + fs - 2 && onderkant(regel) > fy + 2)) continue;
@@ -494,7 +518,7 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
           const bool het_vak = std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) &&
                                w.breedte >= 0.8f * static_cast<float>(r) &&
                                rechts(w) <= fe + 0.2f * static_cast<float>(r);
-          tekst_erin = tekst_erin || (!het_vak && w.x < fe - 2 && rechts(w) > fx + 2);
+          tekst_erin = tekst_erin || (!het_vak && !vastgeplakt(w) && w.x < fe - 2 && rechts(w) > fx + 2);
         }
       }
       if (!leeg || !zijden || tekst_erin) {
@@ -510,11 +534,17 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         std::string label;
         for (const auto& regel : regels) {
           if (!(std::fabs(midden(regel) - (fy + fs / 2)) < 0.8f * h)) continue;
-          for (const auto& w : regel.woorden)
-            if (fe <= w.x && w.x < fe + 12 * h) {
-              if (!label.empty()) label += ' ';
-              label += w.tekst;
+          for (const auto& w : regel.woorden) {
+            std::string_view t = w.tekst;
+            if (vastgeplakt(w)) {
+              // The square's side read as a bracket or a bar.
+              if (t.size() > 1 && std::string_view("([{|").find(t.front()) != std::string_view::npos) t.remove_prefix(1);
+            } else if (!(fe <= w.x && w.x < fe + 12 * h)) {
+              continue;
             }
+            if (!label.empty()) label += ' ';
+            label += t;
+          }
         }
         plekken.push_back({schoon_pleklabel(label), pagina, fx, fy + fs, fr, fs, PlekSoort::Vinkje});
       }

@@ -73,6 +73,15 @@ struct Pagina {
     for (std::size_t c : {x, x + 1, x + zijde - 2, x + zijde - 1}) staander(c, y, y + zijde);
     return *this;
   }
+  // A square outline one pixel thick on a slightly skewed scan: one side
+  // steps a column outwards from the middle down (the right side when
+  // rechts, else the left).
+  Pagina& scheef_vak(std::size_t x, std::size_t y, std::size_t zijde, bool rechts) {
+    const std::size_t m = y + zijde / 2;
+    lijn(x, x + zijde, y).lijn(rechts ? x : x - 1, x + zijde + rechts, y + zijde - 1);
+    if (rechts) return staander(x, y, y + zijde).staander(x + zijde - 1, y, m).staander(x + zijde, m, y + zijde);
+    return staander(x, y, m).staander(x - 1, m, y + zijde).staander(x + zijde - 1, y, y + zijde);
+  }
 };
 
 struct Verwacht {
@@ -246,6 +255,24 @@ TEST(Plekken, Vakjes) {
        {regel(160, {{"Kies", 50, 40}, {"een", 95, 30}, {"dag", 130, 30}}), regel(200, {{"maandag", 80, 70}})},
        {{"maandag", 50, 218, 20, 18, V}}},
       {"geen regels: geen plekken", Pagina().vak(300, 200, 20).lijn(100, 800, 400), {}, {}},
+      // A box glyph of a smaller size than the page's text.
+      {"vakje van halve regelhoogte", Pagina().vak(300, 200, 11), {regel(196, {{"Ja", 320, 30}})},
+       {{"Ja", 300, 209, 11, 9, V}}},
+      {"te klein voor een vakje", Pagina().vak(300, 200, 7), {regel(194, {{"Ja", 320, 30}})}, {}},
+      {"scheef gescand: de rechterzijde schuift op", Pagina().scheef_vak(300, 200, 20, true),
+       {regel(200, {{"Ja", 330, 30}})},
+       {{"Ja", 300, 219, 20, 19, V}}},
+      {"scheef gescand: de linkerzijde schuift op", Pagina().scheef_vak(300, 200, 20, false),
+       {regel(200, {{"Ja", 330, 30}})},
+       {{"Ja", 300, 219, 20, 19, V}}},
+      // Recognition read the square as part of the word after it.
+      {"vakje in het woord erna herkend", Pagina().vak(300, 200, 20), {regel(200, {{"Ja", 300, 60}})},
+       {{"Ja", 300, 218, 20, 18, V}}},
+      {"de bolle van een hoofdletter vooraan een woord", Pagina().vak(300, 200, 10),
+       {regel(196, {{"Plaats", 300, 60}})}, {}},
+      {"vakje als haakje van het woord erna", Pagina().vak(300, 200, 20).vak(400, 200, 20),
+       {regel(200, {{"Man", 330, 40}, {"(Vrouw", 400, 90}})},
+       {{"Man", 300, 218, 20, 18, V}, {"Vrouw", 400, 218, 20, 18, V}}},
   };
   controleer(gevallen);
 }
