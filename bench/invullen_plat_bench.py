@@ -26,7 +26,7 @@ plekken_bench) and compared with the truth, per rule.
       as the page did), each blank and place matched once; a place
       that matches nothing counts against the rule of the nearest blank
       (TOON_VALS=1 in the environment lists those places, TOON_GEMIST=1 the
-      blanks not found).
+      blanks not found and the wrong labels).
 
 The whole process is timed from outside in one run, e.g. with /usr/bin/time
 or hyperfine: plekken_bench MAP/*.pdf beside a loop of pdftotext -bbox over
@@ -283,8 +283,14 @@ def vergelijk(map_, uitvoer):
             leeg = [i for i, w in enumerate(waarheid) if w["regel"] == r]
             raak = [i for i in leeg if i in w_bij]
             # A box's label may carry the question before it: "Werkt u?: Ja".
-            labels = sum(1 for i in raak if plekken[w_bij[i]]["label"] == waarheid[i]["label"] or
-                         plekken[w_bij[i]]["label"].endswith(": " + waarheid[i]["label"]))
+            goed = [i for i in raak if plekken[w_bij[i]]["label"] == waarheid[i]["label"] or
+                    plekken[w_bij[i]]["label"].endswith(": " + waarheid[i]["label"])]
+            labels = len(goed)
+            if os.environ.get("TOON_GEMIST"):
+                for i in raak:
+                    if i not in goed:
+                        print("label:", waarheid[i]["bestand"], repr(waarheid[i]["label"]), "gevonden",
+                              repr(plekken[w_bij[i]]["label"]))
             recall = len(raak) / len(leeg) if leeg else 0
             precisie = len(raak) / (len(raak) + vals[r]) if raak or vals[r] else 0
             print("%-15s %6d %6d %6d %7.1f%% %8.1f%% %6.1f%%" % (r, len(leeg), len(raak), vals[r], 100 * recall,

@@ -199,7 +199,15 @@ float regelhoogte(std::span<const OcrRegel> regels) {
   return h >= 4 ? h : 4.0f;
 }
 
-// The option words between a check box and the next box of its row.
+// A word that recognition read together with the square before it, without
+// the square's side read as a bracket or a bar: "(Ja" is "Ja".
+std::string_view zonder_vakrand(std::string_view t) {
+  if (t.size() > 1 && std::string_view("([{|").find(t.front()) != std::string_view::npos) t.remove_prefix(1);
+  return t;
+}
+
+// The option words between a check box and the next box of its row (with a
+// word that begins at the box and runs past it: the box read into it).
 void woorden_tussen_vakjes(std::vector<Plek>& plekken, std::span<const OcrRegel> regels, float h) {
   const std::vector<Plek> kopie = plekken;
   for (Plek& p : plekken) {
@@ -217,11 +225,13 @@ void woorden_tussen_vakjes(std::vector<Plek>& plekken, std::span<const OcrRegel>
     const float m = p.onder - p.hoogte / 2;
     for (const auto& r : regels) {
       if (!(std::fabs(midden(r) - m) < 0.8f * h)) continue;
-      for (const auto& w : r.woorden)
-        if (w.x >= p.x + p.breedte - 2 && rechts(w) <= volgende + 2 && !is_vakwoord(w)) {
+      for (const auto& w : r.woorden) {
+        const bool aan_vak = std::fabs(w.x - p.x) < 0.2f * p.breedte && rechts(w) > p.x + 1.2f * p.breedte;
+        if ((aan_vak || w.x >= p.x + p.breedte - 2) && rechts(w) <= volgende + 2 && !is_vakwoord(w)) {
           if (!optie.empty()) optie += ' ';
-          optie += w.tekst;
+          optie += aan_vak ? zonder_vakrand(w.tekst) : std::string_view(w.tekst);
         }
+      }
     }
     optie = schoon_pleklabel(optie);
     if (optie.empty()) continue;
@@ -535,15 +545,10 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         for (const auto& regel : regels) {
           if (!(std::fabs(midden(regel) - (fy + fs / 2)) < 0.8f * h)) continue;
           for (const auto& w : regel.woorden) {
-            std::string_view t = w.tekst;
-            if (vastgeplakt(w)) {
-              // The square's side read as a bracket or a bar.
-              if (t.size() > 1 && std::string_view("([{|").find(t.front()) != std::string_view::npos) t.remove_prefix(1);
-            } else if (!(fe <= w.x && w.x < fe + 12 * h)) {
-              continue;
-            }
+            const bool aan_vak = vastgeplakt(w);
+            if (!aan_vak && !(fe <= w.x && w.x < fe + 12 * h)) continue;
             if (!label.empty()) label += ' ';
-            label += t;
+            label += aan_vak ? zonder_vakrand(w.tekst) : std::string_view(w.tekst);
           }
         }
         plekken.push_back({schoon_pleklabel(label), pagina, fx, fy + fs, fr, fs, PlekSoort::Vinkje});

@@ -268,6 +268,9 @@ TEST(Plekken, Vakjes) {
       // Recognition read the square as part of the word after it.
       {"vakje in het woord erna herkend", Pagina().vak(300, 200, 20), {regel(200, {{"Ja", 300, 60}})},
        {{"Ja", 300, 218, 20, 18, V}}},
+      {"vakje in het woord erna, een tweede vakje verder", Pagina().vak(300, 200, 20).vak(400, 200, 20),
+       {regel(200, {{"(Ja", 300, 60}, {"Nee", 430, 40}})},
+       {{"Ja", 300, 218, 20, 18, V}, {"Nee", 400, 218, 20, 18, V}}},
       {"de bolle van een hoofdletter vooraan een woord", Pagina().vak(300, 200, 10),
        {regel(196, {{"Plaats", 300, 60}})}, {}},
       {"vakje als haakje van het woord erna", Pagina().vak(300, 200, 20).vak(400, 200, 20),
