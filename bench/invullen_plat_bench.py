@@ -189,10 +189,19 @@ def maak(map_, aantal):
                             bron[:-4]], check=True)
             vervormingen[naam + "_foto"] = foto(bron, os.path.join(map_, naam + "_foto.jpg"), slijtage)
             os.remove(bron)
-    # The scans, BANEN (default 3) pages at a time.
+    # The scans, BANEN (default 3) pages at a time, the slow largest ones
+    # last; a picture already there (of an earlier, stopped run) is kept.
     from concurrent.futures import ThreadPoolExecutor
+
+    def voer_uit(stappen):
+        for o in stappen:
+            doel = o[-1] + ".png" if o[0] == "pdftoppm" else o[-1]
+            if not os.path.exists(doel):
+                subprocess.run(o, check=True)
+
+    opdrachten.sort(key=lambda stappen: int(stappen[0][2]) >= 600)
     with ThreadPoolExecutor(int(os.environ.get("BANEN", "3"))) as banen:
-        for _ in banen.map(lambda stappen: [subprocess.run(o, check=True) for o in stappen], opdrachten):
+        for _ in banen.map(voer_uit, opdrachten):
             pass
     with open(os.path.join(map_, "waarheid.json"), "w") as f:
         json.dump(waarheid, f, indent=0)

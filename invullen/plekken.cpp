@@ -469,6 +469,7 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
   // A box glyph set smaller than the page's text is about half a line high.
   const std::size_t klein = afgekapt(0.45f * h);
   const std::size_t groot_genoeg = afgekapt(0.6f * h);
+  const std::size_t gat = std::max<std::size_t>(3, afgekapt(0.15f * h));
   const std::size_t groot = plus(afgekapt(2 * h), 2);
   for (std::size_t y = 0; plus(y, klein) < H; ++y) {
     for (std::size_t x = 0; plus(x, klein) < W;) {
@@ -513,10 +514,14 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       const bool zijden = 10 * tel_zijde(beeld, x > 0 ? x - 1 : x, y, s) >= 8 * s &&
                           10 * tel_zijde(beeld, e - 2, y, s) >= 8 * s;
       // Recognition may read the square and the word after it as one word
-      // ("Ja", "(Ja"): a word that begins at the square and runs past it.
-      // A square of less than 0.6 h there is the bowl of a capital ("P").
+      // ("Ja", "(Ja"): a word that begins at the square and runs past it,
+      // the square followed by the gap of a space. A capital's bowl ("P",
+      // "D") there is smaller than 0.6 h or runs on into the next letter.
+      bool gat_erna = r >= groot_genoeg;
+      for (std::size_t c = e + 1; gat_erna && c <= e + gat; ++c)
+        for (std::size_t rr = y + 2; gat_erna && rr + 2 < y + s; ++rr) gat_erna = !donker(beeld, c, rr);
       const auto vastgeplakt = [&](const OcrWoord& w) {
-        return r >= groot_genoeg && std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) &&
+        return gat_erna && std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) &&
                rechts(w) > fe + 0.2f * static_cast<float>(r);
       };
       bool tekst_erin = false;
