@@ -368,7 +368,23 @@ Schuin volg_schuin(const GrijsPagina& beeld, std::size_t x, std::size_t y, int s
     } else if (mag && richting <= 0 && r > 0 && donker(beeld, volgende, r - 1)) {
       richting = -1, c = volgende, --r;
     } else {
-      return {stap > 0 ? volgende : c, r};
+      // A thin line on a noisy scan loses a pixel or two: it goes on just
+      // beyond, on its row or the next one its way.
+      bool verder = false;
+      for (std::size_t k = 2; k <= 3 && !verder; ++k) {
+        if (stap < 0 && c < k) break;
+        const std::size_t na = stap > 0 ? c + k : c - k;
+        if (na >= beeld.breedte) break;
+        if (donker(beeld, na, r)) {
+          verder = true;
+        } else if (mag && richting >= 0 && donker(beeld, na, r + 1)) {
+          verder = true, richting = 1, ++r;
+        } else if (mag && richting <= 0 && r > 0 && donker(beeld, na, r - 1)) {
+          verder = true, richting = -1, --r;
+        }
+        if (verder) c = na, n += k - 1;
+      }
+      if (!verder) return {stap > 0 ? volgende : c, r};
     }
   }
 }

@@ -57,6 +57,13 @@ struct Pagina {
     }
     return *this;
   }
+  // Every `stap`-th column from x0 to x1 light again in rows y0 .. y1 - 1,
+  // as noise breaks a thin line on a low-resolution scan.
+  Pagina& gaten(std::size_t x0, std::size_t x1, std::size_t y0, std::size_t y1, std::size_t stap) {
+    for (std::size_t x = x0 + stap; x < x1; x += stap)
+      for (std::size_t r = y0; r < y1; ++r) beeld.pixels[r * beeld.breedte + x] = 200;
+    return *this;
+  }
   Pagina& staander(std::size_t x, std::size_t y0, std::size_t y1) {
     for (std::size_t r = y0; r < y1; ++r) zet(x, r);
     return *this;
@@ -211,6 +218,12 @@ TEST(Plekken, Lijnen) {
        {{"Handtekening", 204, 302, 392, 20, T}}},
       {"schuin oplopend", Pagina().schuin(200, 600, 310, -10), {regel(290, {{"Handtekening", 50, 120}})},
        {{"Handtekening", 204, 303, 392, 20, T}}},
+      {"schuin, dun en door ruis onderbroken", Pagina().schuin(200, 600, 300, 10, 1).gaten(200, 600, 300, 311, 13),
+       {regel(284, {{"Handtekening", 50, 120}})},
+       {{"Handtekening", 204, 302, 392, 20, T}}},
+      {"recht en door ruis onderbroken", Pagina().lijn(200, 600, 300).gaten(200, 600, 300, 301, 11),
+       {regel(282, {{"Handtekening", 50, 120}})},
+       {{"Handtekening", 204, 298, 392, 20, T}}},
       {"schuin en korter dan zes regelhoogtes", Pagina().schuin(200, 310, 300, 3),
        {regel(282, {{"Handtekening", 50, 120}})}, {}},
       {"schuin met woorden erop", Pagina().schuin(200, 600, 300, 10), {regel(287, {{"onderstreept", 250, 100}})}, {}},
