@@ -489,14 +489,19 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
   const std::size_t groot = plus(afgekapt(2 * h), 2);
   for (std::size_t y = 0; plus(y, klein) < H; ++y) {
     for (std::size_t x = 0; plus(x, klein) < W;) {
-      if (!donker(beeld, x, y) || (x > 0 && donker(beeld, x - 1, y))) {
+      // The top edge: dark on this row or the next, as blur and noise on a
+      // low-resolution scan spread a thin edge over two rows and break
+      // each; it must touch this row.
+      const auto rand = [&](std::size_t c) { return donker(beeld, c, y) || donker(beeld, c, y + 1); };
+      if (!rand(x) || (x > 0 && rand(x - 1))) {
         ++x;
         continue;
       }
       std::size_t r = 0;
-      while (donker(beeld, x + r, y)) ++r;
+      bool op_rij = false;
+      for (; rand(x + r); ++r) op_rij = op_rij || donker(beeld, x + r, y);
       const std::size_t e = x + r;
-      if (r < klein || r > groot) {
+      if (r < klein || r > groot || !op_rij) {
         x += std::max<std::size_t>(r, 1);
         continue;
       }

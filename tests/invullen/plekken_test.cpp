@@ -278,6 +278,10 @@ TEST(Plekken, Vakjes) {
       {"scheef gescand: de linkerzijde schuift op", Pagina().scheef_vak(300, 200, 20, false),
        {regel(200, {{"Ja", 330, 30}})},
        {{"Ja", 300, 219, 20, 19, V}}},
+      {"ruis breekt de bovenrand, verdeeld over twee rijen",
+       Pagina().vak(300, 200, 20).gaten(300, 320, 200, 201, 7).gaten(303, 320, 201, 202, 7),
+       {regel(200, {{"Ja", 330, 30}})},
+       {{"Ja", 300, 218, 20, 18, V}}},
       // Recognition read the square as part of the word after it.
       {"vakje in het woord erna herkend", Pagina().vak(300, 200, 20), {regel(200, {{"Ja", 300, 60}})},
        {{"Ja", 300, 218, 20, 18, V}}},
