@@ -485,7 +485,7 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
   // A box glyph set smaller than the page's text is about half a line high.
   const std::size_t klein = afgekapt(0.45f * h);
   const std::size_t groot_genoeg = afgekapt(0.6f * h);
-  const std::size_t gat = std::max<std::size_t>(3, afgekapt(0.15f * h));
+  const std::size_t gat = std::max<std::size_t>(3, afgekapt(0.2f * h));
   const std::size_t groot = plus(afgekapt(2 * h), 2);
   for (std::size_t y = 0; plus(y, klein) < H; ++y) {
     for (std::size_t x = 0; plus(x, klein) < W;) {
@@ -537,10 +537,17 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       // Recognition may read the square and the word after it as one word
       // ("Ja", "(Ja"): a word that begins at the square and runs past it,
       // the square followed by the gap of a space. A capital's bowl ("P",
-      // "D") there is smaller than 0.6 h or runs on into the next letter.
+      // "D") there is smaller than 0.6 h, runs on into the next letter or
+      // has its stem going on below it.
       bool gat_erna = r >= groot_genoeg;
       for (std::size_t c = e + 1; gat_erna && c <= e + gat; ++c)
         for (std::size_t rr = y + 2; gat_erna && rr + 2 < y + s; ++rr) gat_erna = !donker(beeld, c, rr);
+      if (gat_erna) {
+        std::size_t stam = 0;
+        for (std::size_t rr = y + s + 3; rr < y + s + 6; ++rr)
+          stam += donker(beeld, x > 0 ? x - 1 : x, rr) || donker(beeld, x, rr) || donker(beeld, x + 1, rr);
+        gat_erna = stam < 3;
+      }
       const auto vastgeplakt = [&](const OcrWoord& w) {
         return gat_erna && std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) &&
                rechts(w) > fe + 0.2f * static_cast<float>(r);
