@@ -537,16 +537,20 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       // Recognition may read the square and the word after it as one word
       // ("Ja", "(Ja"): a word that begins at the square and runs past it,
       // the square followed by the gap of a space. A capital's bowl ("P",
-      // "D") there is smaller than 0.6 h, runs on into the next letter or
-      // has its stem going on below it.
+      // "D", "B") there is smaller than 0.6 h, runs on into the next letter
+      // or has its stem going on below or above it.
       bool gat_erna = r >= groot_genoeg;
       for (std::size_t c = e + 1; gat_erna && c <= e + gat; ++c)
         for (std::size_t rr = y + 2; gat_erna && rr + 2 < y + s; ++rr) gat_erna = !donker(beeld, c, rr);
       if (gat_erna) {
-        std::size_t stam = 0;
-        for (std::size_t rr = y + s + 3; rr < y + s + 6; ++rr)
-          stam += donker(beeld, x > 0 ? x - 1 : x, rr) || donker(beeld, x, rr) || donker(beeld, x + 1, rr);
-        gat_erna = stam < 3;
+        // The stem below (a "P") or above (the lower bowl of a "B").
+        const auto stam = [&](std::size_t van) {
+          std::size_t n = 0;
+          for (std::size_t rr = van; rr < van + 3; ++rr)
+            n += donker(beeld, x > 0 ? x - 1 : x, rr) || donker(beeld, x, rr) || donker(beeld, x + 1, rr);
+          return n == 3;
+        };
+        gat_erna = !stam(y + s + 3) && !(y >= 3 && stam(y - 3));
       }
       const auto vastgeplakt = [&](const OcrWoord& w) {
         return gat_erna && std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) &&
