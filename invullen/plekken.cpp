@@ -447,11 +447,16 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
         for (std::size_t r = y + 2; r < plus(y, half) && zijkant; ++r)
           zijkant = r < H && (donker(beeld, x0, r) || donker(beeld, x0 + 1, r));
       if (zijkant && tweede) continue;
-      // Text resting on the line or crossed by it.
+      // Text resting on the line or crossed by it. Recognition may read a
+      // long rule as a word of its own ("Se", "___") that spans it: that is
+      // the line (real text on it darkens the space above, checked next).
       bool tekst_erop = false;
       for (const auto& r : regels) {
         if (!(r.y < fy - 1 && onderkant(r) > fy - 0.9f * h)) continue;
-        for (const auto& w : r.woorden) tekst_erop = tekst_erop || (fx1 - 2 > w.x && rechts(w) > fx0 + 2);
+        for (const auto& w : r.woorden) {
+          const bool de_lijn = w.x <= fx0 + 0.1f * (fx1 - fx0) && rechts(w) >= fx1 - 0.1f * (fx1 - fx0);
+          tekst_erop = tekst_erop || (!de_lijn && fx1 - 2 > w.x && rechts(w) > fx0 + 2);
+        }
       }
       if (tekst_erop) continue;
       // Empty space above.
