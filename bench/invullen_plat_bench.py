@@ -8,9 +8,9 @@ plekken_bench) and compared with the truth, per rule.
       vorm_NN.pdf, the same page as scans vorm_NN_DPI.png at 150, 200, 300
       and 600 dpi (pdftoppm; RESOLUTIES=300 in the environment for fewer),
       the same scans worn (vorm_NN_DPIr.png: noise, a skew of 1 to 2
-      degrees and blur, with ImageMagick), camera-like photos of the page
-      (vorm_NN_foto.jpg: perspective, uneven light, blur and JPEG, from the
-      200-dpi page; FOTOS=0 leaves them out), vervormingen.json with how
+      degrees and blur, with ImageMagick; BANEN=3 pages at a time),
+      camera-like photos of the page (vorm_NN_foto.jpg: perspective, uneven
+      light, blur and JPEG, from the 200-dpi page; FOTOS=0 leaves them out), vervormingen.json with how
       each worn scan and photo moved the page, and waarheid.json with every
       blank: its rule, page, anchor point (in
       points from the top left), kind and label. The rules: leader dots after
@@ -25,7 +25,8 @@ plekken_bench) and compared with the truth, per rule.
       in it (3 points of slack; for worn scans and photos the anchor moved
       as the page did), each blank and place matched once; a place
       that matches nothing counts against the rule of the nearest blank
-      (TOON_VALS=1 in the environment lists those places).
+      (TOON_VALS=1 in the environment lists those places, TOON_GEMIST=1 the
+      blanks not found and the wrong labels).
 
 The whole process is timed from outside in one run, e.g. with /usr/bin/time
 or hyperfine: plekken_bench MAP/*.pdf beside a loop of pdftotext -bbox over
@@ -66,14 +67,16 @@ def pas_toe(h, x, y):
     return ((h[0][0] * x + h[0][1] * y + h[0][2]) / w, (h[1][0] * x + h[1][1] * y + h[1][2]) / w)
 
 
-def versleten_scan(bron, doel, dpi, kans):
+def versleten_scan(bron, doel, dpi, kans, opdracht, maat):
     """A scan as a worn flatbed gives it: skewed by 1 to 2 degrees either
-    way about the centre, blurred, with noise. Returns the pixel mapping."""
-    from PIL import Image
-    breedte, hoogte = Image.open(bron).size
+    way about the centre, blurred, with noise. The ImageMagick command is
+    appended to opdracht (run later, beside other pages); maat is the size
+    of bron in pixels. Returns the pixel mapping."""
+    breedte, hoogte = maat
     hoek = kans.uniform(1.0, 2.0) * kans.choice([-1, 1])
-    subprocess.run(["convert", bron, "-colorspace", "Gray", "-virtual-pixel", "White", "-distort", "SRT", "%.3f" % hoek,
-                    "-blur", "0x%.2f" % (0.8 * dpi / 300), "-attenuate", "0.6", "+noise", "Gaussian", doel], check=True)
+    opdracht.append(["convert", bron, "-colorspace", "Gray", "-virtual-pixel", "White", "-distort", "SRT",
+                     "%.3f" % hoek, "-blur", "0x%.2f" % (0.8 * dpi / 300), "-attenuate", "0.6", "+noise", "Gaussian",
+                     doel])
     # ImageMagick turns clockwise (y downwards) about the picture's centre.
     t = math.radians(hoek)
     cx, cy = breedte / 2, hoogte / 2
@@ -114,6 +117,7 @@ def maak(map_, aantal):
     waarheid = []
     vervormingen = {}
     slijtage = random.Random(40)
+    opdrachten = []
     for n in range(aantal):
         naam = "vorm_%02d" % n
         c = canvas.Canvas(os.path.join(map_, naam + ".pdf"), pagesize=A4)
@@ -171,17 +175,34 @@ def maak(map_, aantal):
             rij += 1
         c.save()
         for dpi in RESOLUTIES:
-            subprocess.run(["pdftoppm", "-r", str(dpi), "-png", "-singlefile", os.path.join(map_, naam + ".pdf"),
-                            os.path.join(map_, "%s_%d" % (naam, dpi))], check=True)
+            # The scan and its worn copy are made later, beside other pages.
+            opdracht = [["pdftoppm", "-r", str(dpi), "-png", "-singlefile", os.path.join(map_, naam + ".pdf"),
+                         os.path.join(map_, "%s_%d" % (naam, dpi))]]
             schoon = os.path.join(map_, "%s_%d.png" % (naam, dpi))
+            maat = (math.ceil(A4[0] * dpi / 72), math.ceil(A4[1] * dpi / 72))  # as pdftoppm rounds
             vervormingen["%s_%dr" % (naam, dpi)] = versleten_scan(schoon, os.path.join(map_, "%s_%dr.png" % (naam, dpi)),
-                                                                  dpi, slijtage)
+                                                                  dpi, slijtage, opdracht, maat)
+            opdrachten.append(opdracht)
         if os.environ.get("FOTOS", "1") != "0":
             bron = os.path.join(map_, naam + "_foto_bron.png")
             subprocess.run(["pdftoppm", "-r", "200", "-png", "-singlefile", os.path.join(map_, naam + ".pdf"),
                             bron[:-4]], check=True)
             vervormingen[naam + "_foto"] = foto(bron, os.path.join(map_, naam + "_foto.jpg"), slijtage)
             os.remove(bron)
+    # The scans, BANEN (default 3) pages at a time, the slow largest ones
+    # last; a picture already there (of an earlier, stopped run) is kept.
+    from concurrent.futures import ThreadPoolExecutor
+
+    def voer_uit(stappen):
+        for o in stappen:
+            doel = o[-1] + ".png" if o[0] == "pdftoppm" else o[-1]
+            if not os.path.exists(doel):
+                subprocess.run(o, check=True)
+
+    opdrachten.sort(key=lambda stappen: int(stappen[0][2]) >= 600)
+    with ThreadPoolExecutor(int(os.environ.get("BANEN", "3"))) as banen:
+        for _ in banen.map(voer_uit, opdrachten):
+            pass
     with open(os.path.join(map_, "waarheid.json"), "w") as f:
         json.dump(waarheid, f, indent=0)
     with open(os.path.join(map_, "vervormingen.json"), "w") as f:
@@ -250,6 +271,10 @@ def vergelijk(map_, uitvoer):
             if i not in w_bij and j not in p_bij:
                 w_bij[i] = j
                 p_bij[j] = i
+        if os.environ.get("TOON_GEMIST"):
+            for i, w in enumerate(waarheid):
+                if i not in w_bij and any(p["bestand"] == w["bestand"] for p in plekken):
+                    print("gemist:", w, "op", anker(w, next(p for p in plekken if p["bestand"] == w["bestand"])))
         # Places without a blank count against the rule of the nearest blank.
         vals = {r: 0 for r in REGELS}
         for j, p in enumerate(plekken):
@@ -267,8 +292,14 @@ def vergelijk(map_, uitvoer):
             leeg = [i for i, w in enumerate(waarheid) if w["regel"] == r]
             raak = [i for i in leeg if i in w_bij]
             # A box's label may carry the question before it: "Werkt u?: Ja".
-            labels = sum(1 for i in raak if plekken[w_bij[i]]["label"] == waarheid[i]["label"] or
-                         plekken[w_bij[i]]["label"].endswith(": " + waarheid[i]["label"]))
+            goed = [i for i in raak if plekken[w_bij[i]]["label"] == waarheid[i]["label"] or
+                    plekken[w_bij[i]]["label"].endswith(": " + waarheid[i]["label"])]
+            labels = len(goed)
+            if os.environ.get("TOON_GEMIST"):
+                for i in raak:
+                    if i not in goed:
+                        print("label:", waarheid[i]["bestand"], repr(waarheid[i]["label"]), "gevonden",
+                              repr(plekken[w_bij[i]]["label"]))
             recall = len(raak) / len(leeg) if leeg else 0
             precisie = len(raak) / (len(raak) + vals[r]) if raak or vals[r] else 0
             print("%-15s %6d %6d %6d %7.1f%% %8.1f%% %6.1f%%" % (r, len(leeg), len(raak), vals[r], 100 * recall,

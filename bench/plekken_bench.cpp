@@ -9,10 +9,17 @@
 // GEEFFEND line names a page whose light the finder evens.
 //
 //   plekken_bench FILE...   (one-page .pdf files, or page images such as .png)
+//
+// Recognition is slow and does not change with the finder: with
+// PLEKKEN_HERKENNING=DIR in the environment the recognised lines of each
+// picture are kept in DIR/<name>.regels and read back on later runs.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -30,6 +37,59 @@ void toon(const std::string& bestand, const std::vector<Plek>& plekken) {
                 p.hoogte, p.soort == PlekSoort::Vinkje ? "Vinkje" : "Tekst", p.vraagtekst.c_str());
 }
 
+// The kept lines of a picture: "R y height x width text" per line, then
+// "W x width text" per word, tab-separated.
+std::string als_tekst(const std::vector<std::vector<OcrRegel>>& paginas) {
+  auto schoon = [](std::string t) {
+    for (char& c : t)
+      if (c == '\t' || c == '\n' || c == '\r') c = ' ';
+    return t;
+  };
+  std::string s;
+  char getallen[128];
+  for (std::size_t p = 0; p < paginas.size(); ++p) {
+    s += "P\n";
+    for (const OcrRegel& r : paginas[p]) {
+      std::snprintf(getallen, sizeof getallen, "R\t%.9g\t%.9g\t%.9g\t%.9g\t", r.y, r.hoogte, r.x, r.breedte);
+      s += getallen + schoon(r.tekst) + "\n";
+      for (const OcrWoord& w : r.woorden) {
+        std::snprintf(getallen, sizeof getallen, "W\t%.9g\t%.9g\t", w.x, w.breedte);
+        s += getallen + schoon(w.tekst) + "\n";
+      }
+    }
+  }
+  return s;
+}
+
+std::optional<std::vector<std::vector<OcrRegel>>> uit_tekst(const std::string& pad_) {
+  std::ifstream in(pad_);
+  if (!in) return std::nullopt;
+  std::vector<std::vector<OcrRegel>> paginas;
+  std::string regel;
+  while (std::getline(in, regel)) {
+    if (regel == "P") {
+      paginas.emplace_back();
+      continue;
+    }
+    std::vector<std::string> delen;
+    std::istringstream velden(regel);
+    for (std::string d; std::getline(velden, d, '\t');) delen.push_back(d);
+    if (paginas.empty() || delen.empty()) return std::nullopt;
+    if (delen[0] == "R" && delen.size() >= 5) {
+      OcrRegel r;
+      r.y = std::stof(delen[1]), r.hoogte = std::stof(delen[2]), r.x = std::stof(delen[3]),
+      r.breedte = std::stof(delen[4]);
+      r.tekst = delen.size() > 5 ? delen[5] : "";
+      paginas.back().push_back(std::move(r));
+    } else if (delen[0] == "W" && delen.size() >= 3 && !paginas.back().empty()) {
+      paginas.back().back().woorden.push_back({delen.size() > 3 ? delen[3] : "", std::stof(delen[1]), std::stof(delen[2])});
+    } else {
+      return std::nullopt;
+    }
+  }
+  return paginas;
+}
+
 double sinds(std::chrono::steady_clock::time_point begin) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
 }
@@ -38,7 +98,7 @@ double sinds(std::chrono::steady_clock::time_point begin) {
 
 int main(int argc, char** argv) {
   zet_onderdelen_map(pad(QUORVEL_ONDERDELEN));
-  std::size_t pdf_paginas = 0, scan_paginas = 0;
+  std::size_t pdf_paginas = 0, scan_paginas = 0, herkende_paginas = 0;
   double pdf_tijd = 0, ocr_tijd = 0, zoek_tijd = 0;
   std::optional<OcrMotor> motor;
   int fouten = 0;
@@ -63,33 +123,48 @@ int main(int argc, char** argv) {
       ++fouten;
       continue;
     }
-    if (!motor) {
+    // Recognised lines kept by an earlier run, or recognised now.
+    std::string bewaard;
+    std::vector<std::vector<OcrRegel>> regels;
+    if (const char* map = std::getenv("PLEKKEN_HERKENNING")) {
+      bewaard = std::string(map) + "/" + pad(bestand).filename().string() + ".regels";
+      if (auto r = uit_tekst(bewaard); r && r->size() == beelden->size()) regels = std::move(*r);
+    }
+    auto zorg_voor_motor = [&]() -> bool {
+      if (motor) return true;
       auto m = maak_ocr_motor();
       if (!m) {
         std::fprintf(stderr, "geen tekstherkenning: %s\n", m.error().c_str());
-        return 1;
+        return false;
       }
       motor = std::move(*m);
+      return true;
+    };
+    if (regels.size() != beelden->size()) {
+      if (!zorg_voor_motor()) return 1;
+      regels.clear();
+      auto begin = std::chrono::steady_clock::now();
+      for (const Beeld& b : *beelden) {
+        auto uitslag = herken_tekst(*motor, b);
+        regels.push_back(uitslag ? uitslag->regels : std::vector<OcrRegel>{});
+      }
+      ocr_tijd += sinds(begin);
+      herkende_paginas += beelden->size();
+      if (!bewaard.empty()) std::ofstream(bewaard) << als_tekst(regels);
     }
-    std::vector<std::vector<OcrRegel>> regels;
-    auto begin = std::chrono::steady_clock::now();
-    for (const Beeld& b : *beelden) {
-      auto uitslag = herken_tekst(*motor, b);
-      regels.push_back(uitslag ? uitslag->regels : std::vector<OcrRegel>{});
-    }
-    ocr_tijd += sinds(begin);
     // Which pages have their light evened by the finder (untimed): a scan
     // should have none, nor be taken for a photo.
     for (std::size_t p = 0; p < beelden->size(); ++p) {
       const GrijsPagina grijs = grijs_van_beeld((*beelden)[p]);
       if (effen_licht(grijs).pixels != grijs.pixels) std::printf("GEEFFEND\t%s\t%zu\n", bestand.c_str(), p);
     }
-    begin = std::chrono::steady_clock::now();
+    auto begin = std::chrono::steady_clock::now();
     // A photo is put upright first, as the fill-in command does; its places
     // are printed in the photo's own pixels (the box of the moved corners).
     // The upright page is recognised again; that time counts as recognition.
     double opnieuw = 0;
     const FotoDiensten diensten{[&](const Beeld& b) -> std::optional<std::vector<OcrRegel>> {
+      if (!zorg_voor_motor()) return std::nullopt;
       const auto begin_herkenning = std::chrono::steady_clock::now();
       auto uitslag = herken_tekst(*motor, b);
       opnieuw += sinds(begin_herkenning);
@@ -126,7 +201,7 @@ int main(int argc, char** argv) {
     std::printf("TIJD\tpdf\t%zu pagina's\t%.1f ms per pagina\n", pdf_paginas, 1000 * pdf_tijd / static_cast<double>(pdf_paginas));
   if (scan_paginas > 0)
     std::printf("TIJD\tscan\t%zu pagina's\t%.1f ms per pagina herkenning, %.1f ms per pagina plekken zoeken\n",
-                scan_paginas, 1000 * ocr_tijd / static_cast<double>(scan_paginas),
+                scan_paginas, herkende_paginas ? 1000 * ocr_tijd / static_cast<double>(herkende_paginas) : 0.0,
                 1000 * zoek_tijd / static_cast<double>(scan_paginas));
   return fouten == 0 ? 0 : 1;
 }

@@ -199,7 +199,15 @@ float regelhoogte(std::span<const OcrRegel> regels) {
   return h >= 4 ? h : 4.0f;
 }
 
-// The option words between a check box and the next box of its row.
+// A word that recognition read together with the square before it, without
+// the square's side read as a bracket or a bar: "(Ja" is "Ja".
+std::string_view zonder_vakrand(std::string_view t) {
+  if (t.size() > 1 && std::string_view("([{|").find(t.front()) != std::string_view::npos) t.remove_prefix(1);
+  return t;
+}
+
+// The option words between a check box and the next box of its row (with a
+// word that begins at the box and runs past it: the box read into it).
 void woorden_tussen_vakjes(std::vector<Plek>& plekken, std::span<const OcrRegel> regels, float h) {
   const std::vector<Plek> kopie = plekken;
   for (Plek& p : plekken) {
@@ -217,11 +225,13 @@ void woorden_tussen_vakjes(std::vector<Plek>& plekken, std::span<const OcrRegel>
     const float m = p.onder - p.hoogte / 2;
     for (const auto& r : regels) {
       if (!(std::fabs(midden(r) - m) < 0.8f * h)) continue;
-      for (const auto& w : r.woorden)
-        if (w.x >= p.x + p.breedte - 2 && rechts(w) <= volgende + 2 && !is_vakwoord(w)) {
+      for (const auto& w : r.woorden) {
+        const bool aan_vak = std::fabs(w.x - p.x) < 0.2f * p.breedte && rechts(w) > p.x + 1.2f * p.breedte;
+        if ((aan_vak || w.x >= p.x + p.breedte - 2) && rechts(w) <= volgende + 2 && !is_vakwoord(w)) {
           if (!optie.empty()) optie += ' ';
-          optie += w.tekst;
+          optie += aan_vak ? zonder_vakrand(w.tekst) : std::string_view(w.tekst);
         }
+      }
     }
     optie = schoon_pleklabel(optie);
     if (optie.empty()) continue;
@@ -318,6 +328,19 @@ std::size_t tel_donkere_rijen(const GrijsPagina& beeld, std::size_t c, std::size
 
 namespace {
 
+// Rows y .. y + s - 1 in which column c, c + 1 or c + 2 is dark.
+std::size_t tel_zijde(const GrijsPagina& beeld, std::size_t c, std::size_t y, std::size_t s) {
+  if (c >= beeld.breedte) return 0;
+  const std::size_t tot = std::min(plus(y, s), beeld.hoogte);
+  std::size_t n = 0;
+  for (std::size_t r = y; r < tot; ++r) n += donker(beeld, c, r) || donker(beeld, c + 1, r) || donker(beeld, c + 2, r);
+  return n;
+}
+
+}  // namespace
+
+namespace {
+
 // A line on a slightly skewed scan: a dark run that steps one row up or
 // down every so many pixels, always the same way. Followed from (x, y) in
 // direction stap (+1 right, -1 left) while the rows it crossed stay within
@@ -345,7 +368,23 @@ Schuin volg_schuin(const GrijsPagina& beeld, std::size_t x, std::size_t y, int s
     } else if (mag && richting <= 0 && r > 0 && donker(beeld, volgende, r - 1)) {
       richting = -1, c = volgende, --r;
     } else {
-      return {stap > 0 ? volgende : c, r};
+      // A thin line on a noisy scan loses a pixel or two: it goes on just
+      // beyond, on its row or the next one its way.
+      bool verder = false;
+      for (std::size_t k = 2; k <= 3 && !verder; ++k) {
+        if (stap < 0 && c < k) break;
+        const std::size_t na = stap > 0 ? c + k : c - k;
+        if (na >= beeld.breedte) break;
+        if (donker(beeld, na, r)) {
+          verder = true;
+        } else if (mag && richting >= 0 && donker(beeld, na, r + 1)) {
+          verder = true, richting = 1, ++r;
+        } else if (mag && richting <= 0 && r > 0 && donker(beeld, na, r - 1)) {
+          verder = true, richting = -1, --r;
+        }
+        if (verder) c = na, n += k - 1;
+      }
+      if (!verder) return {stap > 0 ? volgende : c, r};
     }
   }
 }
@@ -408,11 +447,16 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
         for (std::size_t r = y + 2; r < plus(y, half) && zijkant; ++r)
           zijkant = r < H && (donker(beeld, x0, r) || donker(beeld, x0 + 1, r));
       if (zijkant && tweede) continue;
-      // Text resting on the line or crossed by it.
+      // Text resting on the line or crossed by it. Recognition may read a
+      // long rule as a word of its own ("Se", "___") that spans it: that is
+      // the line (real text on it darkens the space above, checked next).
       bool tekst_erop = false;
       for (const auto& r : regels) {
         if (!(r.y < fy - 1 && onderkant(r) > fy - 0.9f * h)) continue;
-        for (const auto& w : r.woorden) tekst_erop = tekst_erop || (fx1 - 2 > w.x && rechts(w) > fx0 + 2);
+        for (const auto& w : r.woorden) {
+          const bool de_lijn = w.x <= fx0 + 0.1f * (fx1 - fx0) && rechts(w) >= fx1 - 0.1f * (fx1 - fx0);
+          tekst_erop = tekst_erop || (!de_lijn && fx1 - 2 > w.x && rechts(w) > fx0 + 2);
+        }
       }
       if (tekst_erop) continue;
       // Empty space above.
@@ -443,18 +487,26 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
                  std::vector<Plek>& plekken) {
   const std::size_t W = beeld.breedte;
   const std::size_t H = beeld.hoogte;
-  const std::size_t klein = afgekapt(0.6f * h);
+  // A box glyph set smaller than the page's text is about half a line high.
+  const std::size_t klein = afgekapt(0.45f * h);
+  const std::size_t groot_genoeg = afgekapt(0.6f * h);
+  const std::size_t gat = std::max<std::size_t>(3, afgekapt(0.2f * h));
   const std::size_t groot = plus(afgekapt(2 * h), 2);
   for (std::size_t y = 0; plus(y, klein) < H; ++y) {
     for (std::size_t x = 0; plus(x, klein) < W;) {
-      if (!donker(beeld, x, y) || (x > 0 && donker(beeld, x - 1, y))) {
+      // The top edge: dark on this row or the next, as blur and noise on a
+      // low-resolution scan spread a thin edge over two rows and break
+      // each; it must touch this row.
+      const auto rand = [&](std::size_t c) { return donker(beeld, c, y) || donker(beeld, c, y + 1); };
+      if (!rand(x) || (x > 0 && rand(x - 1))) {
         ++x;
         continue;
       }
       std::size_t r = 0;
-      while (donker(beeld, x + r, y)) ++r;
+      bool op_rij = false;
+      for (; rand(x + r); ++r) op_rij = op_rij || donker(beeld, x + r, y);
       const std::size_t e = x + r;
-      if (r < klein || r > groot) {
+      if (r < klein || r > groot || !op_rij) {
         x += std::max<std::size_t>(r, 1);
         continue;
       }
@@ -483,8 +535,32 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
           for (std::size_t c = c0; c < c1; ++c) d += donker(beeld, c, rr);
         leeg = static_cast<double>(d) < 0.08 * static_cast<double>((c1 - c0) * (r1 - r0));
       }
-      const bool zijden = 10 * tel_donkere_rijen(beeld, x, y, s) >= 8 * s &&
-                          10 * tel_donkere_rijen(beeld, e - 2, y, s) >= 8 * s;
+      // On a scan skewed by a degree or two a side steps a column outwards
+      // part of the way down.
+      const bool zijden = 10 * tel_zijde(beeld, x > 0 ? x - 1 : x, y, s) >= 8 * s &&
+                          10 * tel_zijde(beeld, e - 2, y, s) >= 8 * s;
+      // Recognition may read the square and the word after it as one word
+      // ("Ja", "(Ja"): a word that begins at the square and runs past it,
+      // the square followed by the gap of a space. A capital's bowl ("P",
+      // "D", "B") there is smaller than 0.6 h, runs on into the next letter
+      // or has its stem going on below or above it.
+      bool gat_erna = r >= groot_genoeg;
+      for (std::size_t c = e + 1; gat_erna && c <= e + gat; ++c)
+        for (std::size_t rr = y + 2; gat_erna && rr + 2 < y + s; ++rr) gat_erna = !donker(beeld, c, rr);
+      if (gat_erna) {
+        // The stem below (a "P") or above (the lower bowl of a "B").
+        const auto stam = [&](std::size_t van) {
+          std::size_t n = 0;
+          for (std::size_t rr = van; rr < van + 3; ++rr)
+            n += donker(beeld, x > 0 ? x - 1 : x, rr) || donker(beeld, x, rr) || donker(beeld, x + 1, rr);
+          return n == 3;
+        };
+        gat_erna = !stam(y + s + 3) && !(y >= 3 && stam(y - 3));
+      }
+      const auto vastgeplakt = [&](const OcrWoord& w) {
+        return gat_erna && std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) &&
+               rechts(w) > fe + 0.2f * static_cast<float>(r);
+      };
       bool tekst_erin = false;
       for (const auto& regel : regels) {
         if (!(regel.y < fy + fs - 2 && onderkant(regel) > fy + 2)) continue;
@@ -494,7 +570,7 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
           const bool het_vak = std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) &&
                                w.breedte >= 0.8f * static_cast<float>(r) &&
                                rechts(w) <= fe + 0.2f * static_cast<float>(r);
-          tekst_erin = tekst_erin || (!het_vak && w.x < fe - 2 && rechts(w) > fx + 2);
+          tekst_erin = tekst_erin || (!het_vak && !vastgeplakt(w) && w.x < fe - 2 && rechts(w) > fx + 2);
         }
       }
       if (!leeg || !zijden || tekst_erin) {
@@ -510,11 +586,12 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         std::string label;
         for (const auto& regel : regels) {
           if (!(std::fabs(midden(regel) - (fy + fs / 2)) < 0.8f * h)) continue;
-          for (const auto& w : regel.woorden)
-            if (fe <= w.x && w.x < fe + 12 * h) {
-              if (!label.empty()) label += ' ';
-              label += w.tekst;
-            }
+          for (const auto& w : regel.woorden) {
+            const bool aan_vak = vastgeplakt(w);
+            if (!aan_vak && !(fe <= w.x && w.x < fe + 12 * h)) continue;
+            if (!label.empty()) label += ' ';
+            label += aan_vak ? zonder_vakrand(w.tekst) : std::string_view(w.tekst);
+          }
         }
         plekken.push_back({schoon_pleklabel(label), pagina, fx, fy + fs, fr, fs, PlekSoort::Vinkje});
       }

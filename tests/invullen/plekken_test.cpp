@@ -57,6 +57,13 @@ struct Pagina {
     }
     return *this;
   }
+  // Every `stap`-th column from x0 to x1 light again in rows y0 .. y1 - 1,
+  // as noise breaks a thin line on a low-resolution scan.
+  Pagina& gaten(std::size_t x0, std::size_t x1, std::size_t y0, std::size_t y1, std::size_t stap) {
+    for (std::size_t x = x0 + stap; x < x1; x += stap)
+      for (std::size_t r = y0; r < y1; ++r) beeld.pixels[r * beeld.breedte + x] = 200;
+    return *this;
+  }
   Pagina& staander(std::size_t x, std::size_t y0, std::size_t y1) {
     for (std::size_t r = y0; r < y1; ++r) zet(x, r);
     return *this;
@@ -72,6 +79,15 @@ struct Pagina {
     lijn(x, x + zijde, y, 2).lijn(x, x + zijde, y + zijde - 2, 2);
     for (std::size_t c : {x, x + 1, x + zijde - 2, x + zijde - 1}) staander(c, y, y + zijde);
     return *this;
+  }
+  // A square outline one pixel thick on a slightly skewed scan: one side
+  // steps a column outwards from the middle down (the right side when
+  // rechts, else the left).
+  Pagina& scheef_vak(std::size_t x, std::size_t y, std::size_t zijde, bool rechts) {
+    const std::size_t m = y + zijde / 2;
+    lijn(x, x + zijde, y).lijn(rechts ? x : x - 1, x + zijde + rechts, y + zijde - 1);
+    if (rechts) return staander(x, y, y + zijde).staander(x + zijde - 1, y, m).staander(x + zijde, m, y + zijde);
+    return staander(x, y, m).staander(x - 1, m, y + zijde).staander(x + zijde - 1, y, y + zijde);
   }
 };
 
@@ -186,6 +202,12 @@ TEST(Plekken, Lijnen) {
        {regel(100, {{"Los", 50, 20}}), regel(240, {{"Handtekening", 200, 120}, {"aanvrager", 330, 90}})},
        {{"Handtekening aanvrager", 204, 298, 392, 20, T}}},
       {"woorden op de lijn", Pagina().lijn(200, 600, 300), {regel(285, {{"onderstreept", 250, 100}})}, {}},
+      {"de lijn zelf als woord herkend", Pagina().lijn(200, 600, 300),
+       {regel(282, {{"Handtekening", 50, 120}, {"Se", 202, 396}})},
+       {{"Handtekening", 204, 298, 392, 20, T}}},
+      {"een onderstreepte zin over de hele lijn",
+       Pagina().lijn(200, 600, 300).lijn(205, 595, 288, 8),
+       {regel(282, {{"Onderstreept", 202, 396}})}, {}},
       {"tabelrij met een linkerzijde: de bovenste lijn is een kader",
        Pagina().lijn(200, 600, 300).lijn(200, 600, 330).staander(200, 300, 331),
        {regel(312, {{"Naam", 50, 40}})},
@@ -202,6 +224,12 @@ TEST(Plekken, Lijnen) {
        {{"Handtekening", 204, 302, 392, 20, T}}},
       {"schuin oplopend", Pagina().schuin(200, 600, 310, -10), {regel(290, {{"Handtekening", 50, 120}})},
        {{"Handtekening", 204, 303, 392, 20, T}}},
+      {"schuin, dun en door ruis onderbroken", Pagina().schuin(200, 600, 300, 10, 1).gaten(200, 600, 300, 311, 13),
+       {regel(284, {{"Handtekening", 50, 120}})},
+       {{"Handtekening", 204, 302, 392, 20, T}}},
+      {"recht en door ruis onderbroken", Pagina().lijn(200, 600, 300).gaten(200, 600, 300, 301, 11),
+       {regel(282, {{"Handtekening", 50, 120}})},
+       {{"Handtekening", 204, 298, 392, 20, T}}},
       {"schuin en korter dan zes regelhoogtes", Pagina().schuin(200, 310, 300, 3),
        {regel(282, {{"Handtekening", 50, 120}})}, {}},
       {"schuin met woorden erop", Pagina().schuin(200, 600, 300, 10), {regel(287, {{"onderstreept", 250, 100}})}, {}},
@@ -246,6 +274,40 @@ TEST(Plekken, Vakjes) {
        {regel(160, {{"Kies", 50, 40}, {"een", 95, 30}, {"dag", 130, 30}}), regel(200, {{"maandag", 80, 70}})},
        {{"maandag", 50, 218, 20, 18, V}}},
       {"geen regels: geen plekken", Pagina().vak(300, 200, 20).lijn(100, 800, 400), {}, {}},
+      // A box glyph of a smaller size than the page's text.
+      {"vakje van halve regelhoogte", Pagina().vak(300, 200, 11), {regel(196, {{"Ja", 320, 30}})},
+       {{"Ja", 300, 209, 11, 9, V}}},
+      {"te klein voor een vakje", Pagina().vak(300, 200, 7), {regel(194, {{"Ja", 320, 30}})}, {}},
+      {"scheef gescand: de rechterzijde schuift op", Pagina().scheef_vak(300, 200, 20, true),
+       {regel(200, {{"Ja", 330, 30}})},
+       {{"Ja", 300, 219, 20, 19, V}}},
+      {"scheef gescand: de linkerzijde schuift op", Pagina().scheef_vak(300, 200, 20, false),
+       {regel(200, {{"Ja", 330, 30}})},
+       {{"Ja", 300, 219, 20, 19, V}}},
+      {"ruis breekt de bovenrand, verdeeld over twee rijen",
+       Pagina().vak(300, 200, 20).gaten(300, 320, 200, 201, 7).gaten(303, 320, 201, 202, 7),
+       {regel(200, {{"Ja", 330, 30}})},
+       {{"Ja", 300, 218, 20, 18, V}}},
+      // Recognition read the square as part of the word after it.
+      {"vakje in het woord erna herkend", Pagina().vak(300, 200, 20), {regel(200, {{"Ja", 300, 60}})},
+       {{"Ja", 300, 218, 20, 18, V}}},
+      {"vakje in het woord erna, een tweede vakje verder", Pagina().vak(300, 200, 20).vak(400, 200, 20),
+       {regel(200, {{"(Ja", 300, 60}, {"Nee", 430, 40}})},
+       {{"Ja", 300, 218, 20, 18, V}, {"Nee", 400, 218, 20, 18, V}}},
+      {"de bolle van een hoofdletter vooraan een woord", Pagina().vak(300, 200, 10),
+       {regel(196, {{"Plaats", 300, 60}})}, {}},
+      {"een hoofdletter zo hoog als een vakje, met de volgende letter ertegen",
+       Pagina().vak(300, 200, 14).staander(316, 204, 214).staander(317, 204, 214),
+       {regel(197, {{"Dag", 300, 60}})}, {}},
+      {"de bolle van een P: de stok loopt eronder door",
+       Pagina().vak(300, 200, 14).staander(300, 214, 224).staander(301, 214, 224),
+       {regel(197, {{"Postcode", 300, 90}})}, {}},
+      {"de onderste bolle van een B: de stok loopt erboven door",
+       Pagina().vak(300, 200, 14).staander(300, 188, 200).staander(301, 188, 200),
+       {regel(190, {{"Bus", 300, 50}})}, {}},
+      {"vakje als haakje van het woord erna", Pagina().vak(300, 200, 20).vak(400, 200, 20),
+       {regel(200, {{"Man", 330, 40}, {"(Vrouw", 400, 90}})},
+       {{"Man", 300, 218, 20, 18, V}, {"Vrouw", 400, 218, 20, 18, V}}},
   };
   controleer(gevallen);
 }
