@@ -134,7 +134,9 @@ double icc_lees(const std::vector<float>& curve, double v) {
 }  // namespace
 
 std::shared_ptr<const IccOmzetting> lees_icc(std::string_view d) {
-  if (d.size() < 132 || icc32(d, 36) != icc32("acsp", 0)) return nullptr;
+  // A profile must connect through XYZ; PDFium's colour engine turns down
+  // one whose header names no connection space, and so do we.
+  if (d.size() < 132 || icc32(d, 36) != icc32("acsp", 0) || icc32(d, 20) != icc32("XYZ ", 0)) return nullptr;
   auto uit = std::make_shared<IccOmzetting>();
   const uint32_t ruimte = icc32(d, 16);
   if (ruimte == icc32("GRAY", 0)) {

@@ -66,6 +66,8 @@ TEST(PdfmotorKleurruimten, IccProfielen) {
   verkeerd[132 + 4] = 0x7F;
   const std::string tabellen = maak_icc("RGB ", {{"A2B0", std::string(64, '\1')}});
   const std::string grijs = maak_icc("GRAY", {{"kTRC", icc_gamma(1.0)}});
+  std::string zonder_xyz = adobe;  // no connection space named in the header
+  zonder_xyz.replace(20, 4, std::string(4, '\0'));
   struct IccGeval {
     const char* naam;
     std::string profiel;
@@ -87,6 +89,7 @@ TEST(PdfmotorKleurruimten, IccProfielen) {
       {"beschadigd", verkeerd, 3, false, {0.2, 0.5, 0.8}, 0.2, 0.5, 0.8},
       {"afgekapt", adobe.substr(0, 200), 3, false, {0.2, 0.5, 0.8}, 0.2, 0.5, 0.8},
       {"tabellen", tabellen, 3, false, {0.2, 0.5, 0.8}, 0.2, 0.5, 0.8},
+      {"zonder verbindingsruimte", zonder_xyz, 3, false, {0.2, 0.5, 0.8}, 0.2, 0.5, 0.8},
   };
   for (const auto& g : gevallen) {
     SCOPED_TRACE(g.naam);
