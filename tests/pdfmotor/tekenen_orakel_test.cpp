@@ -296,8 +296,8 @@ TEST(PdfmotorTekenenOrakel, KleineTekstBijPdfium) {
 // The first page of every third corpus file (tests/pdfmotor/korpus.tsv,
 // installed by scripts/setup.sh), a sample that keeps the test short (the
 // whole corpus: bench/pdfmotor_teken_bench.py --korpus --pdfium): printed per producer, and held to what the pages
-// drawn with what the engine does not do yet reach (glyph anti-aliasing):
-// at most 15 % of a page.
+// reach now (the worst a little under 3 %: text in fonts that are not
+// embedded, whose substitutes are not PDFium's, and thin strokes).
 TEST(PdfmotorTekenenOrakel, KorpusEerstePaginas) {
   if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
   pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
@@ -319,7 +319,7 @@ TEST(PdfmotorTekenenOrakel, KorpusEerstePaginas) {
     ++gemeten;
     som += delen[0];
     std::printf("%-14s %6.2f %%  %s\n", velden[2].c_str(), delen[0] * 100, velden[1].c_str());
-    EXPECT_LE(delen[0], 0.15) << pad;
+    EXPECT_LE(delen[0], 0.03) << pad;
   }
   if (gemeten == 0) GTEST_SKIP() << "geen korpus";
   std::printf("gemiddeld %.2f %% over %d paginas\n", som / gemeten * 100, gemeten);
