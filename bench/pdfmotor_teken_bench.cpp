@@ -2,11 +2,18 @@
 // pdftoppm -gray does, and writes them as PGM files (p-N.pgm, N the page
 // number) when a folder is given; bench/pdfmotor_teken_bench.py compares
 // them with pdftoppm's.
-// Usage: pdfmotor_teken_bench [-r DPI] [-f FIRST] [-l LAST] [-grijs] FILE.pdf [FOLDER]
+// Usage: pdfmotor_teken_bench [-r DPI] [-f FIRST] [-l LAST] [-grijs] [-tegen PREFIX] FILE.pdf [FOLDER]
 //   -r  resolution in dots per inch (default 100)
 //   -grijs  draws into a grey bitmap, as pdftoppm -gray does, rather than
 //       into the colour bitmap the reading window uses
 //   -f  -l  first and last page, counted from 1 (default: every page)
+//   -tegen  lays every colour page beside PREFIX-N.ppm (PDFium's own, from
+//       tests/orakels/pdfium_teken.mjs with PDFIUM_KLEUR=1) and prints
+//       "N share" per page: the share of pixels that no reference pixel
+//       within one pixel matches within 16 of 255 on every channel; with a
+//       FOLDER it writes the page in colour (p-N.ppm) and the differing
+//       pixels (v-N.ppm: ours where alike, faded; red where ours is darker,
+//       blue where lighter) instead of the grey page
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
@@ -21,7 +28,7 @@
 namespace {
 
 int gebruik(const char* naam) {
-  std::fprintf(stderr, "gebruik: %s [-r DPI] [-f EERSTE] [-l LAATSTE] [-grijs] BESTAND.pdf [MAP]\n", naam);
+  std::fprintf(stderr, "gebruik: %s [-r DPI] [-f EERSTE] [-l LAATSTE] [-grijs] [-tegen VOORVOEGSEL] BESTAND.pdf [MAP]\n", naam);
   return 2;
 }
 
@@ -46,17 +53,90 @@ bool schrijf_pgm(const std::string& naam, FPDF_BITMAP bm, int b, int h) {
   return std::fclose(f) == 0;
 }
 
+struct Rgb {
+  int b = 0, h = 0;
+  std::vector<unsigned char> px;  // r, g, b
+};
+
+Rgb lees_ppm(const std::string& naam) {
+  Rgb g;
+  std::ifstream in(naam, std::ios::binary);
+  std::string soort;
+  int max = 0;
+  in >> soort >> g.b >> g.h >> max;
+  in.get();
+  if (!in || soort != "P6" || g.b <= 0 || g.h <= 0 || max != 255) return {};
+  g.px.resize(static_cast<size_t>(g.b) * g.h * 3);
+  in.read(reinterpret_cast<char*>(g.px.data()), static_cast<std::streamsize>(g.px.size()));
+  return in ? g : Rgb{};
+}
+
+Rgb als_rgb(FPDF_BITMAP bm, int b, int h) {
+  Rgb g{b, h, std::vector<unsigned char>(static_cast<size_t>(b) * h * 3)};
+  auto* buf = static_cast<const unsigned char*>(FPDFBitmap_GetBuffer(bm));
+  int stride = FPDFBitmap_GetStride(bm);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < b; ++x) {
+      const unsigned char* q = buf + static_cast<size_t>(y) * stride + 4 * x;
+      unsigned char* d = &g.px[(static_cast<size_t>(y) * b + x) * 3];
+      d[0] = q[2], d[1] = q[1], d[2] = q[0];
+    }
+  return g;
+}
+
+bool schrijf_ppm(const std::string& naam, const Rgb& g) {
+  FILE* f = std::fopen(naam.c_str(), "wb");
+  if (!f) return false;
+  std::fprintf(f, "P6\n%d %d\n255\n", g.b, g.h);
+  std::fwrite(g.px.data(), 1, g.px.size(), f);
+  return std::fclose(f) == 0;
+}
+
+// The share of ours that differs from ref (as the drawing test measures it),
+// and the picture of where.
+double verschil(const Rgb& ons, const Rgb& ref, Rgb* beeld) {
+  if (ons.b != ref.b || ons.h != ref.h || ons.px.empty()) return 1;
+  size_t anders = 0;
+  if (beeld) *beeld = ons;
+  for (int y = 0; y < ons.h; ++y)
+    for (int x = 0; x < ons.b; ++x) {
+      const unsigned char* a = &ons.px[(static_cast<size_t>(y) * ons.b + x) * 3];
+      bool gelijk = false;
+      for (int dy = -1; dy <= 1 && !gelijk; ++dy)
+        for (int dx = -1; dx <= 1 && !gelijk; ++dx) {
+          int xx = x + dx, yy = y + dy;
+          if (xx < 0 || yy < 0 || xx >= ref.b || yy >= ref.h) continue;
+          const unsigned char* r = &ref.px[(static_cast<size_t>(yy) * ref.b + xx) * 3];
+          gelijk = std::abs(a[0] - r[0]) <= 16 && std::abs(a[1] - r[1]) <= 16 && std::abs(a[2] - r[2]) <= 16;
+        }
+      anders += !gelijk;
+      if (!beeld) continue;
+      unsigned char* d = &beeld->px[(static_cast<size_t>(y) * ons.b + x) * 3];
+      if (gelijk) {
+        for (int c = 0; c < 3; ++c) d[c] = static_cast<unsigned char>(191 + d[c] / 4);
+      } else {
+        const unsigned char* r = &ref.px[(static_cast<size_t>(y) * ref.b + x) * 3];
+        bool donkerder = a[0] + a[1] + a[2] < r[0] + r[1] + r[2];
+        d[0] = donkerder ? 255 : 0, d[1] = 0, d[2] = donkerder ? 0 : 255;
+      }
+    }
+  return static_cast<double>(anders) / (static_cast<double>(ons.b) * ons.h);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   double dpi = 100;
   int eerste = 1, laatste = 0;
   bool grijs = false;
+  std::string tegen;
   std::vector<std::string> vrij;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "-grijs") {
       grijs = true;
+    } else if (a == "-tegen" && i + 1 < argc) {
+      tegen = argv[++i];
     } else if ((a == "-r" || a == "-f" || a == "-l") && i + 1 < argc) {
       double w = std::atof(argv[++i]);
       if (a == "-r") dpi = w;
@@ -66,7 +146,7 @@ int main(int argc, char** argv) {
       vrij.push_back(a);
     }
   }
-  if (vrij.empty() || vrij.size() > 2 || dpi <= 0 || dpi > 1200) return gebruik(argv[0]);
+  if (vrij.empty() || vrij.size() > 2 || dpi <= 0 || dpi > 1200 || (grijs && !tegen.empty())) return gebruik(argv[0]);
   pdfmotor::zet_lettertypen_map(std::string(QUORVEL_ONDERDELEN) + "/lettertypen");
   // Read in one piece, as a reader program would (a character at a time was a third of a short run).
   std::ifstream in(vrij[0], std::ios::binary | std::ios::ate);
@@ -94,7 +174,14 @@ int main(int argc, char** argv) {
     if (bm) {
       FPDFBitmap_FillRect(bm, 0, 0, b, h, 0xFFFFFFFF);
       FPDF_RenderPageBitmap(bm, p, 0, 0, b, h, 0, FPDF_ANNOT);
-      if (vrij.size() > 1 && !schrijf_pgm(vrij[1] + "/p-" + std::to_string(i + 1) + ".pgm", bm, b, h)) ++fouten;
+      if (!tegen.empty()) {
+        Rgb ons = als_rgb(bm, b, h), beeld;
+        std::string n = std::to_string(i + 1);
+        double deel = verschil(ons, lees_ppm(tegen + "-" + n + ".ppm"), vrij.size() > 1 ? &beeld : nullptr);
+        std::printf("%d %.6f\n", i + 1, deel);
+        if (vrij.size() > 1 && !(schrijf_ppm(vrij[1] + "/p-" + n + ".ppm", ons) && schrijf_ppm(vrij[1] + "/v-" + n + ".ppm", beeld)))
+          ++fouten;
+      } else if (vrij.size() > 1 && !schrijf_pgm(vrij[1] + "/p-" + std::to_string(i + 1) + ".pgm", bm, b, h)) ++fouten;
       FPDFBitmap_Destroy(bm);
     } else {
       ++fouten;

@@ -41,6 +41,7 @@ struct PaginaInfo {
 };
 
 struct Lettervormen;
+struct IccOmzetting;
 
 struct Document {
   std::shared_ptr<const std::string> bestand;  // the loaded file, shared with the streams read from it
@@ -60,6 +61,9 @@ struct Document {
   // The glyph programs read for drawing, by font dictionary, so that every
   // page drawn after the first finds its fonts read and their outlines made.
   std::unordered_map<const Obj*, std::pair<ObjPtr, std::shared_ptr<Lettervormen>>> lettervormen;
+  // The ICC profiles converted so far, by stream (the stream kept alive
+  // beside its conversion, which may be null).
+  std::unordered_map<const Obj*, std::pair<ObjPtr, std::shared_ptr<const IccOmzetting>>> icc_profielen;
   // What drawing the mesh shadings of the page being drawn has cost so far,
   // inside its patterns and masks too (bounded by max_maas_werk).
   size_t maas_werk = 0;

@@ -490,6 +490,8 @@ struct Machine {
       vormen = st.letter->vormen.get();
     }
     std::vector<PadDeel> glyphs;
+    std::vector<Tekening::GlyphPlek> plekken;
+    Matrix glyph_matrix;
     for (auto& k : codes) {
       double w0 = k.breedte / 1000.0;
       // The text rendering matrix without the font size.
@@ -558,6 +560,8 @@ struct Machine {
       if (vormen && glyphs.size() < 4'000'000)
         if (const auto* omtrek = glyph_omtrek(*vormen, *st.letter, k.code, t.unicode)) {
           Matrix g = Matrix{st.grootte, 0, 0, st.grootte, ox, oy}.maal(trm);
+          if (!omtrek->empty()) plekken.push_back({glyphs.size(), g.e, g.f});
+          glyph_matrix = {g.a, g.b, g.c, g.d, 0, 0};
           for (PadDeel d : *omtrek) {
             for (int i = 0; i < 3; ++i) g.pas_toe(d.x[i], d.y[i], d.x[i], d.y[i]);
             glyphs.push_back(d);
@@ -569,7 +573,16 @@ struct Machine {
     if (glyphs.empty()) return;
     if (knippen && tekst_knip.size() < 4'000'000) tekst_knip.insert(tekst_knip.end(), glyphs.begin(), glyphs.end());
     if (!vullen && !strijken) return;
+    const size_t voor = uit.tekeningen.size();
     voeg_pad_toe(std::move(glyphs), vullen, strijken, false);
+    // Filled only, in one colour: the glyphs may be drawn one by one.
+    if (vullen && !strijken && uit.tekeningen.size() == voor + 1) {
+      Tekening& t = uit.tekeningen.back();
+      if (t.vullen && !t.strijken && !t.schaduw && !t.patroon) {
+        t.glyphs = std::move(plekken);
+        t.glyph_matrix = glyph_matrix;
+      }
+    }
   }
 
   // At ET, the glyphs shown in a clipping render mode together narrow the

@@ -106,6 +106,16 @@ struct Tekening {
   uint8_t mengwijze = 0;
   // Groep: its drawings, in page space.
   std::shared_ptr<const pdfmotor::Groep> groep;
+  // Filled text: where each glyph's outline begins in pad and its origin in
+  // page space, and the glyphs' size (font size times the text matrix, its
+  // four scaling numbers only). Small glyphs are then drawn each on its own,
+  // placed on the device's grid as screen text is.
+  struct GlyphPlek {
+    size_t begin;
+    double x, y;
+  };
+  std::vector<GlyphPlek> glyphs;
+  Matrix glyph_matrix;
 };
 
 // A transparency group's drawings. Isolated, they are drawn over nothing;

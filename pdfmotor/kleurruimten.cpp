@@ -37,6 +37,159 @@ double srgb_gamma(double v) {
 
 #include "pdfmotor/cmyk_tabel.inc"
 
+constexpr int icc_stappen = 1024;
+
+uint32_t icc32(std::string_view d, size_t p) {
+  if (p > d.size() || d.size() - p < 4) return 0;
+  return static_cast<uint32_t>(static_cast<unsigned char>(d[p])) << 24 |
+         static_cast<uint32_t>(static_cast<unsigned char>(d[p + 1])) << 16 |
+         static_cast<uint32_t>(static_cast<unsigned char>(d[p + 2])) << 8 | static_cast<unsigned char>(d[p + 3]);
+}
+uint32_t icc16(std::string_view d, size_t p) {
+  if (p > d.size() || d.size() - p < 2) return 0;
+  return static_cast<uint32_t>(static_cast<unsigned char>(d[p])) << 8 | static_cast<unsigned char>(d[p + 1]);
+}
+double icc_vast(std::string_view d, size_t p) { return static_cast<int32_t>(icc32(d, p)) / 65536.0; }
+
+// A tag's bytes (empty when absent or outside the profile).
+std::string_view icc_tag(std::string_view d, const char* naam) {
+  const uint32_t n = std::min<uint32_t>(icc32(d, 128), 200);
+  const uint32_t zoek = icc32(naam, 0);
+  for (uint32_t i = 0; i < n; ++i) {
+    const size_t p = 132 + 12 * static_cast<size_t>(i);
+    if (icc32(d, p) != zoek) continue;
+    const size_t begin = icc32(d, p + 4), lengte = icc32(d, p + 8);
+    if (begin >= d.size() || lengte > d.size() - begin) return {};
+    return d.substr(begin, lengte);
+  }
+  return {};
+}
+
+// A tone curve ('curv' or 'para') sampled at icc_stappen points; false when unreadable.
+bool icc_curve(std::string_view t, std::vector<float>& uit) {
+  uit.resize(icc_stappen);
+  auto zet = [&](auto f) {
+    for (int i = 0; i < icc_stappen; ++i) {
+      const double v = f(static_cast<double>(i) / (icc_stappen - 1));
+      uit[i] = static_cast<float>(std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 1.0));
+    }
+    return true;
+  };
+  const uint32_t soort = icc32(t, 0);
+  if (soort == icc32("curv", 0)) {
+    const uint32_t n = icc32(t, 8);
+    if (n == 0) return zet([](double x) { return x; });
+    if (n == 1) {
+      const double g = icc16(t, 12) / 256.0;
+      return zet([g](double x) { return std::pow(x, g); });
+    }
+    if (n > 65536 || t.size() < 12 + 2 * static_cast<size_t>(n)) return false;
+    return zet([&](double x) {
+      const double p = x * (n - 1);
+      const uint32_t i = std::min(static_cast<uint32_t>(p), n - 2);
+      const double f = p - i;
+      return (icc16(t, 12 + 2 * i) * (1 - f) + icc16(t, 14 + 2 * i) * f) / 65535.0;
+    });
+  }
+  if (soort == icc32("para", 0)) {
+    const uint32_t functie = icc16(t, 8);
+    static constexpr int tallen[] = {1, 3, 4, 5, 7};
+    if (functie > 4 || t.size() < 12 + 4 * static_cast<size_t>(tallen[functie])) return false;
+    double a[7] = {0, 1, 0, 0, 0, 0, 0};  // g a b c d e f
+    for (int i = 0; i < tallen[functie]; ++i) a[i] = icc_vast(t, 12 + 4 * i);
+    const double g = a[0], pa = a[1], pb = a[2], pc = a[3], pd = a[4], pe = a[5], pf = a[6];
+    auto macht = [g](double v) { return v > 0 ? std::pow(v, g) : 0.0; };
+    switch (functie) {
+      case 0: return zet([&](double x) { return macht(x); });
+      case 1: return zet([&](double x) { return pa != 0 && x >= -pb / pa ? macht(pa * x + pb) : 0.0; });
+      case 2: return zet([&](double x) { return pa != 0 && x >= -pb / pa ? macht(pa * x + pb) + pc : pc; });
+      case 3: return zet([&](double x) { return x >= pd ? macht(pa * x + pb) : pc * x; });
+      default: return zet([&](double x) { return x >= pd ? macht(pa * x + pb) + pe : pc * x + pf; });
+    }
+  }
+  return false;
+}
+
+// linear sRGB of an ICC colour, encoded, by a table of 4096 steps
+double srgb_uit(double v) {
+  static const std::vector<float> tabel = [] {
+    std::vector<float> t(4097);
+    for (int i = 0; i <= 4096; ++i) t[i] = static_cast<float>(srgb_gamma(i / 4096.0));
+    return t;
+  }();
+  if (!(v > 0)) return 0;
+  if (v >= 1) return 1;
+  const double p = v * 4096;
+  const int i = std::min(static_cast<int>(p), 4095);
+  return tabel[i] + (tabel[i + 1] - tabel[i]) * (p - i);
+}
+
+double icc_lees(const std::vector<float>& curve, double v) {
+  if (curve.empty()) return 0;
+  const double p = std::clamp(std::isfinite(v) ? v : 0.0, 0.0, 1.0) * (icc_stappen - 1);
+  const int i = std::min(static_cast<int>(p), icc_stappen - 2);
+  return curve[i] + (curve[i + 1] - curve[i]) * (p - i);
+}
+
+}  // namespace
+
+std::shared_ptr<const IccOmzetting> lees_icc(std::string_view d) {
+  // A profile must connect through XYZ; PDFium's colour engine turns down
+  // one whose header names no connection space, and so do we.
+  if (d.size() < 132 || icc32(d, 36) != icc32("acsp", 0) || icc32(d, 20) != icc32("XYZ ", 0)) return nullptr;
+  auto uit = std::make_shared<IccOmzetting>();
+  const uint32_t ruimte = icc32(d, 16);
+  if (ruimte == icc32("GRAY", 0)) {
+    uit->grijs = true;
+    if (!icc_curve(icc_tag(d, "kTRC"), uit->curve[0])) return nullptr;
+    return uit;
+  }
+  if (ruimte != icc32("RGB ", 0)) return nullptr;
+  static const char* kolommen[3] = {"rXYZ", "gXYZ", "bXYZ"};
+  static const char* curven[3] = {"rTRC", "gTRC", "bTRC"};
+  double xyz[9];  // the primaries (columns), in the connection space (D50)
+  for (int j = 0; j < 3; ++j) {
+    const std::string_view t = icc_tag(d, kolommen[j]);
+    if (t.size() < 20 || icc32(t, 0) != icc32("XYZ ", 0)) return nullptr;
+    for (int i = 0; i < 3; ++i) xyz[3 * i + j] = icc_vast(t, 8 + 4 * i);
+    if (!icc_curve(icc_tag(d, curven[j]), uit->curve[j])) return nullptr;
+  }
+  // D50 XYZ to linear sRGB (sRGB's primaries adapted to D50 by Bradford).
+  static constexpr double naar_srgb[9] = {3.1338561, -1.6168667, -0.4906146, -0.9787684, 1.9161415,
+                                          0.0334540, 0.0719453,  -0.2289914, 1.4052427};
+  for (int i = 0; i < 3; ++i)
+    for (int j = 0; j < 3; ++j) {
+      double s = 0;
+      for (int k = 0; k < 3; ++k) s += naar_srgb[3 * i + k] * xyz[3 * k + j];
+      uit->matrix[3 * i + j] = s;
+    }
+  for (double v : uit->matrix)
+    if (!std::isfinite(v)) return nullptr;
+  // sRGB's own profile (the identity within a small tolerance) needs no work.
+  bool identiteit = true;
+  for (int i = 0; i < 9 && identiteit; ++i) identiteit = std::fabs(uit->matrix[i] - (i % 4 == 0 ? 1 : 0)) < 0.01;
+  for (int j = 0; j < 3 && identiteit; ++j)
+    for (int i = 0; i < icc_stappen && identiteit; i += 31) {
+      const double x = static_cast<double>(i) / (icc_stappen - 1);
+      identiteit = std::fabs(srgb_gamma(uit->curve[j][i]) - x) < 0.004;
+    }
+  return identiteit ? nullptr : uit;
+}
+
+namespace {
+
+Kleur icc_naar_rgb(const IccOmzetting& p, const double* c) {
+  if (p.grijs) {
+    const double v = srgb_uit(icc_lees(p.curve[0], c[0]));
+    return {v, v, v};
+  }
+  double lin[3];
+  for (int j = 0; j < 3; ++j) lin[j] = icc_lees(p.curve[j], c[j]);
+  const double* m = p.matrix;
+  return {srgb_uit(m[0] * lin[0] + m[1] * lin[1] + m[2] * lin[2]), srgb_uit(m[3] * lin[0] + m[4] * lin[1] + m[5] * lin[2]),
+          srgb_uit(m[6] * lin[0] + m[7] * lin[1] + m[8] * lin[2])};
+}
+
 }  // namespace
 
 Kleur cmyk_naar_rgb(double c, double m, double y, double k) {
@@ -105,13 +258,29 @@ KleurRuimte lees_kleurruimte(Document& doc, const ObjPtr& cs0, const ObjPtr& hul
   if ((naam == "ICCBased") && rij && rij->rij.size() > 1) {
     auto stroom = doc.los(rij->rij[1]);
     int n = naar_int(getal_van(doc.in(stroom, "N"), 0));
+    // A grey or RGB profile of curves (and a matrix) is converted by itself.
+    std::shared_ptr<const IccOmzetting> icc;
+    if ((n == 1 || n == 3) && stroom && stroom->soort == Soort::Stroom) {
+      auto it = doc.icc_profielen.find(stroom.get());
+      if (it == doc.icc_profielen.end()) {
+        if (auto data = pak_uit(doc, stroom); data && data->size() <= (4u << 20)) icc = lees_icc(*data);
+        if (doc.icc_profielen.size() < 1024) doc.icc_profielen[stroom.get()] = {stroom, icc};
+      } else {
+        icc = it->second.second;
+      }
+      if (icc && icc->grijs != (n == 1)) icc = nullptr;
+    }
     if (auto alt = doc.in(stroom, "Alternate")) {
       KleurRuimte a = lees_kleurruimte(doc, alt, hulpbronnen, diepte + 1);
-      if (a.n == n || n == 0) return a;
+      if (a.n == n || n == 0) {
+        if (icc && (a.soort == KleurRuimte::Grijs || a.soort == KleurRuimte::Rgb)) a.icc = icc;
+        return a;
+      }
     }
     k.n = n;
     k.soort = n == 1 ? KleurRuimte::Grijs : n == 4 ? KleurRuimte::Cmyk : KleurRuimte::Rgb;
     if (n != 1 && n != 4) k.n = 3;
+    k.icc = icc;
     return k;
   }
   if ((naam == "CalRGB" || naam == "CalGray" || naam == "CalCMYK") && rij) {
@@ -173,6 +342,7 @@ KleurRuimte lees_kleurruimte(Document& doc, const ObjPtr& cs0, const ObjPtr& hul
 
 Kleur naar_rgb(const KleurRuimte& k, const double* c) {
   Kleur uit;
+  if (k.icc && (k.soort == KleurRuimte::Grijs || k.soort == KleurRuimte::Rgb)) return icc_naar_rgb(*k.icc, c);
   switch (k.soort) {
     case KleurRuimte::Grijs: uit.r = uit.g = uit.b = c01(c[0]); break;
     case KleurRuimte::Rgb: uit = {c01(c[0]), c01(c[1]), c01(c[2])}; break;

@@ -7,6 +7,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pdfmotor/functies.h"
@@ -16,6 +17,20 @@
 namespace pdfmotor {
 
 struct Document;
+
+// An ICC profile of the matrix-and-curves kind (RGB or grey), as a
+// conversion to sRGB: per input channel its tone curve to linear light,
+// then (RGB) a matrix from the profile's primaries to linear sRGB. Other
+// profiles are not read; their space's alternate stands in.
+struct IccOmzetting {
+  bool grijs = false;
+  std::vector<float> curve[3];  // 1024 steps from 0 to 1 each
+  double matrix[9] = {};        // linear profile RGB to linear sRGB, by rows
+};
+
+// The conversion of an ICC profile's bytes; null when it is not of that
+// kind, is damaged, or is sRGB's own (nothing to convert).
+std::shared_ptr<const IccOmzetting> lees_icc(std::string_view profiel);
 
 struct KleurRuimte {
   enum Soort { Grijs, Rgb, Cmyk, Lab, Index, Tint, Patroon } soort = Grijs;
@@ -32,6 +47,8 @@ struct KleurRuimte {
   Functies transform;
   bool geen = false;   // Separation /None (or DeviceN of only None): paints nothing
   bool alles = false;  // Separation /All: every colourant, shown as grey
+  // ICCBased grey and RGB: the profile's conversion (null: as the device space)
+  std::shared_ptr<const IccOmzetting> icc;
 };
 
 // Reads a colour space (a name or an array; names other than the device

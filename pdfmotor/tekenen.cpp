@@ -247,9 +247,10 @@ using Veelhoeken = std::vector<std::vector<std::pair<double, double>>>;
 
 // The coverage of the area inside the polygons (by the rule) in each pixel
 // of the rectangle [gx0, gx1) x [gy0, gy1), anti-aliased over four
-// sub-rows; per(x, y, d) gets every pixel with coverage d > 0.
+// sub-rows (or sub of them); per(x, y, d) gets every pixel with coverage d > 0.
 template <class Per>
-void rasteriseer(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, int gy0, int gx1, int gy1, Per&& per) {
+void rasteriseer(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, int gy0, int gx1, int gy1, Per&& per,
+                 const int sub = 4) {
   std::vector<Rand> randen;
   double miny = 1e300, maxy = -1e300, minx = 1e300, maxx = -1e300;
   for (const auto& v : veelhoeken) {
@@ -282,7 +283,6 @@ void rasteriseer(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, int gy0
   std::vector<const Rand*> actief;
   size_t volgende = 0;
   while (volgende < randen.size() && randen[volgende].yb <= ry0) ++volgende;
-  const int sub = 4;
   size_t werk = 0;  // a hostile path may not keep the renderer busy for minutes
   for (int y = ry0; y < ry1; ++y) {
     if (werk > 300'000'000) break;
@@ -380,6 +380,72 @@ void strijk(Doek& doek, const Veelhoeken& lijnen, double dikte, Kleur k, double 
     if (vormen.size() > 200000) break;
   }
   vul(doek, vormen, false, k, alpha, verf);
+}
+
+// Filled text in small glyphs, drawn as screen text is: each glyph on its
+// own, its origin on a whole pixel down and a third of a pixel across
+// (rounded down), its outline rasterised at three times the resolution
+// across (and sixteen sub-rows down), smoothed over five of those columns
+// and averaged back to pixels.
+// Larger glyphs (over 50 pixels to the em) are filled as paths.
+bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat) {
+  const Matrix em = t.glyph_matrix.maal(naar_apparaat);
+  if (std::fabs(em.a) + std::fabs(em.b) > 50) return false;
+  // The smoothing over the columns at three times the resolution, in 256ths.
+  constexpr int filter[5] = {8, 77, 86, 77, 8};
+  std::vector<double> fijn, pixels;
+  Veelhoeken veelhoeken;
+  std::vector<PadDeel> deel;
+  for (size_t i = 0; i < t.glyphs.size(); ++i) {
+    const auto& g = t.glyphs[i];
+    const size_t eind = i + 1 < t.glyphs.size() ? t.glyphs[i + 1].begin : t.pad.size();
+    if (g.begin >= eind || eind > t.pad.size()) continue;
+    double ox, oy;
+    naar_apparaat.pas_toe(g.x, g.y, ox, oy);
+    if (!std::isfinite(ox) || !std::isfinite(oy) || std::fabs(ox) > 1e8 || std::fabs(oy) > 1e8) continue;
+    const double px = std::floor(ox), derde = std::min(std::floor((ox - px) * 3), 2.0);
+    // Device space moved onto the grid, then stretched three times across.
+    Matrix m = naar_apparaat;
+    m.e += px + derde / 3 - ox;
+    m.f += std::round(oy) - oy;
+    m = m.maal(Matrix{3, 0, 0, 1, 0, 0});
+    deel.assign(t.pad.begin() + static_cast<std::ptrdiff_t>(g.begin), t.pad.begin() + static_cast<std::ptrdiff_t>(eind));
+    veelhoeken.clear();
+    plat_pad(deel, m, veelhoeken);
+    double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
+    for (const auto& v : veelhoeken)
+      for (const auto& [x, y] : v) {
+        minx = std::min(minx, x), maxx = std::max(maxx, x);
+        miny = std::min(miny, y), maxy = std::max(maxy, y);
+      }
+    if (!(minx <= maxx) || !(miny <= maxy)) continue;
+    // Whole pixels around the glyph, two columns of margin for the smoothing,
+    // and no further than the canvas's clip.
+    const int x0 = std::max(doek.x0, naar_int(std::floor((minx - 2) / 3), doek.x1));
+    const int x1 = std::min(doek.x1, naar_int(std::ceil((maxx + 2) / 3), doek.x0));
+    const int y0 = std::max(doek.y0, naar_int(std::floor(miny), doek.y1));
+    const int y1 = std::min(doek.y1, naar_int(std::ceil(maxy), doek.y0));
+    if (x0 >= x1 || y0 >= y1) continue;
+    const int fb = 3 * (x1 - x0) + 4, h = y1 - y0;  // two more columns each side
+    fijn.assign(static_cast<size_t>(fb) * h, 0.0);
+    rasteriseer(veelhoeken, t.evenoneven, 3 * x0 - 2, y0, 3 * x1 + 2, y1, [&](int x, int y, double d) {
+      fijn[static_cast<size_t>(y - y0) * fb + (x - 3 * x0 + 2)] = d;
+    }, 16);
+    for (int y = 0; y < h; ++y) {
+      const double* r = &fijn[static_cast<size_t>(y) * fb];
+      for (int x = 0; x < x1 - x0; ++x) {
+        double som = 0;
+        for (int s = 0; s < 3; ++s) {
+          const int c = 3 * x + s + 2;
+          for (int f = -2; f <= 2; ++f)
+            if (c + f >= 0 && c + f < fb) som += filter[f + 2] * r[c + f];
+        }
+        const double d = som / (3 * 256);
+        if (d > 0) doek.meng(x0 + x, y0 + y, t.vulkleur.r, t.vulkleur.g, t.vulkleur.b, std::min(d, 1.0) * t.alpha_vul);
+      }
+    }
+  }
+  return true;
 }
 
 // ---- Images --------------------------------------------------------------------
@@ -1361,6 +1427,7 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
           if (verf->kleur(x, y, k, a)) doek.meng(x, y, k.r, k.g, k.b, a * t.alpha_vul);
       continue;
     }
+    if (!t.glyphs.empty() && t.vullen && !t.strijken && !verf && teken_glyphs(doek, t, naar_apparaat)) continue;
     Veelhoeken veelhoeken;
     plat_pad(t.pad, naar_apparaat, veelhoeken);
     const double lijn_breedte =

@@ -6,6 +6,7 @@
 
 #include "pdfmotor/document.h"
 #include "tests/pdfmotor/hulp.h"
+#include "tests/pdfmotor/icc_bouwer.h"
 
 using namespace pdfmotor_test;
 
@@ -43,6 +44,65 @@ TEST(PdfmotorKleurruimten, NaarRgb) {
     auto doc = pdfmotor::laad_document(pdf, "", fout);
     ASSERT_NE(doc, nullptr);
     auto k = pdfmotor::lees_kleurruimte(*doc, doc->haal(4));
+    auto c = pdfmotor::naar_rgb(k, g.c.data());
+    EXPECT_NEAR(c.r, g.r, 0.01);
+    EXPECT_NEAR(c.g, g.g, 0.01);
+    EXPECT_NEAR(c.b, g.b, 0.01);
+  }
+}
+
+// ICC-based spaces of curves and a matrix go through their profile to sRGB;
+// sRGB's own profile, and profiles that cannot be read that way (damaged,
+// or of tables), leave the colour as the alternate space gives it.
+TEST(PdfmotorKleurruimten, IccProfielen) {
+  std::string para = "para";  // sRGB's own curve
+  be32(para, 0), be16(para, 3), be16(para, 0);
+  for (double v : {2.4, 1 / 1.055, 0.055 / 1.055, 1 / 12.92, 0.04045}) icc_vast(para, v);
+  const std::string srgb = maak_icc("RGB ", {{"rXYZ", icc_xyz(srgb_primaires[0])}, {"gXYZ", icc_xyz(srgb_primaires[1])},
+                                             {"bXYZ", icc_xyz(srgb_primaires[2])}, {"rTRC", para}, {"gTRC", para},
+                                             {"bTRC", para}});
+  const std::string adobe = icc_rgb(adobe_primaires, 2.2);
+  std::string verkeerd = adobe;  // the first tag's offset far past the end
+  verkeerd[132 + 4] = 0x7F;
+  const std::string tabellen = maak_icc("RGB ", {{"A2B0", std::string(64, '\1')}});
+  const std::string grijs = maak_icc("GRAY", {{"kTRC", icc_gamma(1.0)}});
+  std::string zonder_xyz = adobe;  // no connection space named in the header
+  zonder_xyz.replace(20, 4, std::string(4, '\0'));
+  struct IccGeval {
+    const char* naam;
+    std::string profiel;
+    int n;
+    bool leesbaar;  // the profile is one to convert by
+    std::vector<double> c;
+    double r, g, b;
+  };
+  const std::vector<IccGeval> gevallen = {
+      {"srgb zelf", srgb, 3, false, {0.2, 0.5, 0.8}, 0.2, 0.5, 0.8},
+      {"adobe wit", adobe, 3, true, {1, 1, 1}, 1, 1, 1},
+      {"adobe zwart", adobe, 3, true, {0, 0, 0}, 0, 0, 0},
+      // 0.5 to the power 2.2 is 0.218 of the light, which sRGB writes as 0.503.
+      {"adobe grijs", adobe, 3, true, {0.5, 0.5, 0.5}, 0.503, 0.503, 0.503},
+      // Adobe's green lies outside sRGB's: clipped to the edge.
+      {"adobe groen", adobe, 3, true, {0, 1, 0}, 0, 1, 0},
+      {"grijs lineair", grijs, 1, true, {0.5}, 0.735, 0.735, 0.735},
+      {"grijs bij rgb", grijs, 3, true, {0.2, 0.5, 0.8}, 0.2, 0.5, 0.8},
+      {"beschadigd", verkeerd, 3, false, {0.2, 0.5, 0.8}, 0.2, 0.5, 0.8},
+      {"afgekapt", adobe.substr(0, 200), 3, false, {0.2, 0.5, 0.8}, 0.2, 0.5, 0.8},
+      {"tabellen", tabellen, 3, false, {0.2, 0.5, 0.8}, 0.2, 0.5, 0.8},
+      {"zonder verbindingsruimte", zonder_xyz, 3, false, {0.2, 0.5, 0.8}, 0.2, 0.5, 0.8},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    EXPECT_EQ(pdfmotor::lees_icc(g.profiel) != nullptr, g.leesbaar);
+    const std::string alternatief = g.n == 1 ? "/DeviceGray" : "/DeviceRGB";
+    std::string pdf = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>", "[/ICCBased 5 0 R]",
+                                stroom(g.profiel, " /N " + std::to_string(g.n) + " /Alternate " + alternatief)});
+    pdfmotor::LaadFout fout{};
+    auto doc = pdfmotor::laad_document(pdf, "", fout);
+    ASSERT_NE(doc, nullptr);
+    auto k = pdfmotor::lees_kleurruimte(*doc, doc->haal(4));
+    EXPECT_EQ(k.n, g.n);
     auto c = pdfmotor::naar_rgb(k, g.c.data());
     EXPECT_NEAR(c.r, g.r, 0.01);
     EXPECT_NEAR(c.g, g.g, 0.01);

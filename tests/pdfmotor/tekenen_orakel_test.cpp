@@ -16,6 +16,8 @@
 #include <sstream>
 
 #include "tests/pdfmotor/hulp.h"
+#include "tests/pdfmotor/icc_bouwer.h"
+#include "tests/pdfmotor/ttf_bouwer.h"
 #include "pdfmotor/lettervormen.h"
 
 using namespace pdfmotor_test;
@@ -266,11 +268,93 @@ TEST(PdfmotorTekenenOrakel, TegelsBijPdfium) {
   }
 }
 
+// Colours in ICC-based spaces as PDFium shows them, through their profile:
+// patches in an RGB space with Adobe RGB's primaries and a gamma of 1.8 and
+// in a grey space of gamma 1.8, and an image in the RGB space. Every edge
+// lies on a whole pixel, so only the colours are measured.
+TEST(PdfmotorTekenenOrakel, IccKleurenBijPdfium) {
+  if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
+  auto getal = [](double v) {
+    char t[32];
+    std::snprintf(t, sizeof t, "%.3f", v);
+    return std::string(t);
+  };
+  std::string inhoud = "/Rgb cs\n";
+  int i = 0;
+  for (double r : {0.0, 0.3, 0.6, 1.0})
+    for (double g : {0.0, 0.45, 1.0})
+      for (double b : {0.0, 0.2, 0.7, 1.0}) {
+        inhoud += getal(r) + " " + getal(g) + " " + getal(b) + " sc " + getal(i % 12 * 14.4) + " " + getal(i / 12 * 14.4) +
+                  " 14.4 14.4 re f\n";
+        ++i;
+      }
+  inhoud += "/Grijs cs\n";
+  for (int t = 0; t <= 10; ++t) inhoud += getal(t / 10.0) + " sc " + getal(t * 14.4) + " 72 14.4 14.4 re f\n";
+  inhoud += "q 86.4 0 0 86.4 7.2 100.8 cm /Im Do Q\n";
+  std::string beeld;
+  for (int y = 0; y < 12; ++y)
+    for (int x = 0; x < 12; ++x)
+      beeld += {static_cast<char>(x * 23), static_cast<char>(y * 23), static_cast<char>((x + y) * 11)};
+  std::string pdf = maak_pdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 180 194.4] /Contents 4 0 R /Resources << /XObject << /Im 7 0 R >> "
+       "/ColorSpace << /Rgb [/ICCBased 5 0 R] /Grijs [/ICCBased 6 0 R] >> >> >>",
+       stroom(inhoud), stroom(icc_rgb(adobe_primaires, 1.8), " /N 3 /Alternate /DeviceRGB"),
+       stroom(maak_icc("GRAY", {{"kTRC", icc_gamma(1.8)}}), " /N 1 /Alternate /DeviceGray"),
+       stroom(beeld, " /Type /XObject /Subtype /Image /Width 12 /Height 12 /ColorSpace [/ICCBased 5 0 R] "
+                     "/BitsPerComponent 8")});
+  fs::path pad = fs::temp_directory_path() / ("quorvel-icc-" + std::to_string(::getpid()) + ".pdf");
+  std::ofstream(pad, std::ios::binary) << pdf;
+  auto delen = meet(pad.string(), {1});
+  fs::remove(pad);
+  ASSERT_EQ(delen.size(), 1u);
+  std::printf("icc %6.2f %%\n", delen[0] * 100);
+  EXPECT_LE(delen[0], 0.002);
+}
+
+// Small filled text as PDFium shows it: each glyph's origin on the pixel
+// grid (a third of a pixel across), smoothed across. An embedded TrueType
+// program with a thin stem, a wide low bar and a square, in rows at several
+// sizes with character spacing that puts every glyph at another fraction of
+// a pixel; a row in colour; a turned row.
+TEST(PdfmotorTekenenOrakel, KleineTekstBijPdfium) {
+  if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
+  pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
+  // Each glyph begins at its origin, as the font's metrics (left side 0) say.
+  const std::string programma = maak_ttf({"", vierkant_glyph(0, 0, 120, 700), vierkant_glyph(0, 0, 900, 90),
+                                          vierkant_glyph(0, 0, 500, 500)},
+                                         {{{3, 0}, cmap4({{0xF041, 1}, {0xF042, 2}, {0xF043, 3}})}}, true);
+  std::string breedtes;
+  for (int i = 0; i < 3; ++i) breedtes += "1000 ";
+  const std::string regel = "(ABCABCAACCBBABCAACB) Tj";
+  std::string inhoud = "BT /F1 9 Tf 0.37 Tc 10 180 Td " + regel + " 0 -20 Td /F1 12 Tf 0.53 Tc " + regel +
+                       " 0 -22 Td /F1 14.3 Tf 0.29 Tc " + regel + " 0 -24 Td /F1 17 Tf 0.61 Tc " + regel +
+                       " 0.2 0.5 0.8 rg 0 -24 Td /F1 11 Tf 0.41 Tc " + regel +
+                       " 0 g 0 -26 Td /F1 8 Tf 0.23 Tc " + regel + " ET"
+                       " BT 0.966 0.259 -0.259 0.966 250 30 Tm /F1 12 Tf 0.5 Tc (ABCABCAB) Tj ET";
+  std::string pdf = maak_pdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 360 200] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+       stroom(inhoud),
+       "<< /Type /Font /Subtype /TrueType /BaseFont /Proef /FirstChar 65 /LastChar 67 /Widths [" + breedtes +
+           "] /FontDescriptor 6 0 R >>",
+       "<< /Type /FontDescriptor /FontName /Proef /Flags 4 /FontBBox [0 0 1000 1000] /ItalicAngle 0 /Ascent 800 "
+       "/Descent -200 /CapHeight 700 /StemV 80 /FontFile2 7 0 R >>",
+       stroom(programma)});
+  fs::path pad = fs::temp_directory_path() / ("quorvel-kleinetekst-" + std::to_string(::getpid()) + ".pdf");
+  std::ofstream(pad, std::ios::binary) << pdf;
+  auto delen = meet(pad.string(), {1});
+  fs::remove(pad);
+  ASSERT_EQ(delen.size(), 1u);
+  std::printf("kleine tekst %6.2f %%\n", delen[0] * 100);
+  EXPECT_LE(delen[0], 0.002);
+}
+
 // The first page of every third corpus file (tests/pdfmotor/korpus.tsv,
 // installed by scripts/setup.sh), a sample that keeps the test short (the
 // whole corpus: bench/pdfmotor_teken_bench.py --korpus --pdfium): printed per producer, and held to what the pages
-// drawn with what the engine does not do yet reach (glyph anti-aliasing):
-// at most 15 % of a page.
+// reach now (the worst a little under 3 %: text in fonts that are not
+// embedded, whose substitutes are not PDFium's, and thin strokes).
 TEST(PdfmotorTekenenOrakel, KorpusEerstePaginas) {
   if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
   pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
@@ -292,7 +376,7 @@ TEST(PdfmotorTekenenOrakel, KorpusEerstePaginas) {
     ++gemeten;
     som += delen[0];
     std::printf("%-14s %6.2f %%  %s\n", velden[2].c_str(), delen[0] * 100, velden[1].c_str());
-    EXPECT_LE(delen[0], 0.15) << pad;
+    EXPECT_LE(delen[0], 0.03) << pad;
   }
   if (gemeten == 0) GTEST_SKIP() << "geen korpus";
   std::printf("gemiddeld %.2f %% over %d paginas\n", som / gemeten * 100, gemeten);

@@ -233,6 +233,38 @@ def main():
               b"/Dif << /BM /Difference >> /Zm << /BM /Hue /SMask << /S /Luminosity /G 8 0 R /BC [0.5] >> >> >>",
               stroom(b"\x00\x80\xff\x40", b" /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
                      b"/BitsPerComponent 8 /Decode [1 0]")]))
+    # ICC profiles of curves and a matrix (a gamma, a parametric curve, a
+    # table) in fills and an image, and small text at fractions of a pixel,
+    # also turned.
+    def icc(ruimte, tags):
+        tabel, data = struct.pack(">I", len(tags)), b""
+        begin = 132 + 12 * len(tags)
+        for naam, t in tags:
+            tabel += naam + struct.pack(">II", begin + len(data), len(t))
+            data += t + b"\0" * (-len(t) % 4)
+        kop = bytearray(128)
+        kop[12:16], kop[16:20], kop[20:24], kop[36:40] = b"mntr", ruimte, b"XYZ ", b"acsp"
+        uit = bytes(kop) + tabel + data
+        return struct.pack(">I", len(uit)) + uit[4:]
+
+    def xyz(x, y, z):
+        return b"XYZ \0\0\0\0" + struct.pack(">iii", *(round(v * 65536) for v in (x, y, z)))
+
+    gamma = b"curv\0\0\0\0" + struct.pack(">IH", 1, 461) + b"\0\0"
+    para = b"para\0\0\0\0" + struct.pack(">HH", 3, 0) + struct.pack(">5i", *(round(v * 65536) for v in (2.4, 0.948, 0.052, 0.077, 0.04)))
+    tabel = b"curv\0\0\0\0" + struct.pack(">I", 5) + struct.pack(">5H", 0, 9000, 25000, 47000, 65535)
+    rgb = icc(b"RGB ", [(b"rXYZ", xyz(0.61, 0.31, 0.02)), (b"gXYZ", xyz(0.21, 0.63, 0.06)), (b"bXYZ", xyz(0.15, 0.06, 0.74)),
+                        (b"rTRC", gamma), (b"gTRC", para), (b"bTRC", tabel)])
+    schrijf("icc_tekst.pdf", pagina(
+        b"/Rgb cs 0.2 0.5 0.8 sc 0 0 100 100 re f /Grijs cs 0.4 sc 100 0 100 100 re f q 80 0 0 80 10 110 cm /Im Do Q "
+        b"0 0 1 rg BT /F1 7.3 Tf 0.37 Tc 10.13 150.41 Td (Klein) Tj 0.3 Tc 0 -9.7 Td (tekst) Tj ET "
+        b"BT 0.97 0.26 -0.26 0.97 120.3 120.7 Tm /F1 9 Tf (schuin) Tj ET",
+        b"/ColorSpace << /Rgb [/ICCBased 5 0 R] /Grijs [/ICCBased 6 0 R] >> /XObject << /Im 7 0 R >> "
+        b"/Font << /F1 << /Type /Font /Subtype /Type1 /BaseFont /Helvetica >> >>",
+        rest=[stroom(rgb, b" /N 3 /Alternate /DeviceRGB"),
+              stroom(icc(b"GRAY", [(b"kTRC", para)]), b" /N 1 /Alternate /DeviceGray"),
+              stroom(bytes(range(0, 48)), b" /Type /XObject /Subtype /Image /Width 4 /Height 4 /BitsPerComponent 8 "
+                     b"/ColorSpace [/ICCBased 5 0 R]")]))
 
 if __name__ == "__main__":
     main()
