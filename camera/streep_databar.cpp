@@ -708,9 +708,16 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
     }
     // Where two values are about as common (a row read from the wrong end
     // lands on the places of another row with the same finder), both are
-    // tried; the check picks.
+    // tried; the check picks. A value counts only when three lines or more
+    // read it there: a row of a real symbol is crossed by many lines, while
+    // in a busy picture (the hexagons of a MaxiCode) rows of pairs turn up
+    // read once or twice, and the up to 256 combinations of such values,
+    // each a one-in-211 chance for the check, once gave a false symbol.
+    constexpr int MINSTE_STEMMEN = 3;
+    // The check character says how many characters the symbol has.
+    const int n = a.rij.tekens[0].waarde / 211 + 4;
     std::optional<std::string> tekst;
-    for (int n = int(std::max<std::size_t>(4, a.rij.tekens.size())); n <= 22 && !tekst && werk > 0; ++n) {
+    if (n >= int(std::max<std::size_t>(4, a.rij.tekens.size())) && n <= 22) {
       const auto plaatsen = uitgebreide_plaatsen(n);
       bool kan = true;
       for (std::size_t k = 0; k < a.rij.tekens.size() && kan; ++k) kan = a.rij.tekens[k].plaats == plaatsen[k];
@@ -718,7 +725,8 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
       std::size_t combinaties_n = 1;
       for (std::size_t k = a.rij.tekens.size(); k < std::size_t(n) && kan; ++k) {
         std::vector<const Stem*> lijst;
-        for (const auto& st : stemmen[std::size_t(plaatsen[k])]) lijst.push_back(&st);
+        for (const auto& st : stemmen[std::size_t(plaatsen[k])])
+          if (st.aantal >= MINSTE_STEMMEN) lijst.push_back(&st);
         std::stable_sort(lijst.begin(), lijst.end(), [](const Stem* x, const Stem* y) { return x->aantal > y->aantal; });
         while (lijst.size() > 1 && (2 * lijst.back()->aantal < lijst.front()->aantal || lijst.size() > 2 ||
                                     combinaties_n * lijst.size() > 256))

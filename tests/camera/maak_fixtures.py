@@ -364,6 +364,11 @@ def main():
     code("foto_databar_beperkt_rand.png", "GS1 DataBar Limited", "0114932343809107")
     code("foto_databar.jpg", "GS1 DataBar Expanded", "01987123456789093103000525" "15270131")
     code("foto_maxi.jpg", "MaxiCode", "3511AB\x1d528\x1d001\x1dPakket 12 van 40")
+    # foto_maxi_rasterrijen.jpg is not made here: it is picture foto0026.jpg of
+    # the benchmark's MaxiCode set (bench/codes_maak_bench.py MAP 60 --soort
+    # MaxiCode), whose hexagons once gave a false GS1 DataBar Expanded read.
+    code("foto_maxi_rasterrijen.jpg", "MaxiCode", "[)>\x1e01\x1d21948704046\x1d722\x1d104\x1d1Z52886320\x1dUPSN"
+         "\x1dF2KJVV\x1d356\x1d8182237\x1d1/1\x1d\x1dY\x1dYZICNV\x1dUT\x1e\x04")
     code("foto_pdf417.jpg", "PDF417", "M1JANSEN/PIETER EABC123 AMSJFKKL 0643 123Y012A0042 100")
     code("foto_ean_binnen.jpg", "EAN-13", "7358178397051")
     code("betaal_en_ean.png", "QR Code", BETAAL)
