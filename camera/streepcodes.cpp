@@ -110,8 +110,9 @@ std::vector<SchuinVlak> schuine_vlakken(const Grijsbeeld& g) {
       int n = 0;
       for (std::uint32_t y = std::max<std::uint32_t>(1, cy * C); y < std::min(g.hoogte - 1, cy * C + C); y += 2) {
         const std::uint8_t* r = g.pixels.data() + y * w;
+        const std::uint8_t *boven = r - w, *onder = r + w;
         for (std::uint32_t x = std::max<std::uint32_t>(1, cx * C); x < std::min(g.breedte - 1, cx * C + C); x += 2) {
-          const int gx = r[x + 1] - r[x - 1], gy = r[x + w] - r[x - w];
+          const int gx = r[x + 1] - r[x - 1], gy = onder[x] - boven[x];
           sxx += gx * gx, syy += gy * gy, sxy += gx * gy;
           ++n;
         }
