@@ -647,7 +647,7 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
       std::optional<std::string> tekst;
       for (const auto& b : rijen) {
         if (--werk <= 0) break;
-        if (b.rij.soort != S::Rechts || b.kolom != a.kolom || b.achteruit != a.achteruit) continue;
+        if (b.rij.soort != S::Rechts || b.kolom != a.kolom || b.schuin != a.schuin || b.achteruit != a.achteruit) continue;
         const float afstand = std::fabs(b.lijn - a.lijn);
         if (afstand == 0 || afstand > 0.6f * lengte || afstand >= beste || (b.lijn > a.lijn) != verder) continue;
         if (b.rij.module < 0.88f * m || b.rij.module > 1.12f * m) continue;
@@ -669,7 +669,7 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
         for (std::size_t u : uitgebreid) {
           if (--werk <= 0) break;
           const auto& e = rijen[u];
-          if (e.kolom == a.kolom && e.lijn >= van && e.lijn <= tot && e.rij.begin < a.rij.eind + m &&
+          if (e.kolom == a.kolom && e.schuin == a.schuin && e.lijn >= van && e.lijn <= tot && e.rij.begin < a.rij.eind + m &&
               e.rij.eind > a.rij.begin - m) {
             in_uitgebreid = true;
             break;
@@ -694,7 +694,7 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
     std::array<std::vector<Stem>, 23> stemmen;
     for (const auto& b : rijen) {
       if (--werk <= 0) break;
-      if (b.rij.soort != S::Uitgebreid || b.kolom != a.kolom) continue;
+      if (b.rij.soort != S::Uitgebreid || b.kolom != a.kolom || b.schuin != a.schuin) continue;
       if (std::fabs(b.lijn - a.lijn) > 11 * 40 * module || b.rij.begin < a.rij.begin - 0.1f * lengte ||
           b.rij.eind > a.rij.eind + 0.1f * lengte)
         continue;

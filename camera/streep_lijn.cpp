@@ -21,22 +21,20 @@ Lijnpixels lijn_van(const Grijsbeeld& g, std::uint32_t y, bool kolom) {
 
 }  // namespace
 
-Runs runs_van_lijn(const Grijsbeeld& g, const Drempelkaart& d, std::uint32_t y, bool kolom) {
-  const Lijnpixels l = lijn_van(g, y, kolom);
-  const std::uint32_t n = l.n;
-  // The thresholds of the blocks along the line.
-  const std::uint8_t* t0 = kolom ? d.waarden.data() + y / Drempelkaart::blok
-                                 : d.waarden.data() + std::size_t(y / Drempelkaart::blok) * d.kolommen;
-  const std::size_t t_stap = kolom ? d.kolommen : 1;
-  auto drempel = [&](std::uint32_t i) -> int { return t0[std::size_t(i / Drempelkaart::blok) * t_stap]; };
+namespace {
+
+// The runs of n grey values against their thresholds: an edge lies between
+// two pixel centres where the grey value crosses the threshold.
+template <class Grijs, class Drempel>
+Runs runs_tegen_drempel(std::uint32_t n, Grijs grijs, Drempel drempel) {
   Runs runs;
   if (n == 0) return runs;
-  bool donker = l.p[0] < drempel(0);
+  bool donker = grijs(0) < drempel(0);
   float vorige = 0;
   if (donker) runs.push_back(0);
-  int a = l.p[0], ta = drempel(0);
+  int a = grijs(0), ta = drempel(0);
   for (std::uint32_t i = 0; i + 1 < n; ++i) {
-    const int b = l.p[std::size_t(i + 1) * l.stap], tb = drempel(i + 1);
+    const int b = grijs(i + 1), tb = drempel(i + 1);
     const bool volgende = b < tb;
     if (volgende != donker) {
       const int t = (ta + tb) / 2;
@@ -55,16 +53,78 @@ Runs runs_van_lijn(const Grijsbeeld& g, const Drempelkaart& d, std::uint32_t y, 
   return runs;
 }
 
+Runs runs_uit_randen(const int* v, int n);
+
+}  // namespace
+
+Runs runs_van_lijn(const Grijsbeeld& g, const Drempelkaart& d, std::uint32_t y, bool kolom) {
+  const Lijnpixels l = lijn_van(g, y, kolom);
+  // The thresholds of the blocks along the line.
+  const std::uint8_t* t0 = kolom ? d.waarden.data() + y / Drempelkaart::blok
+                                 : d.waarden.data() + std::size_t(y / Drempelkaart::blok) * d.kolommen;
+  const std::size_t t_stap = kolom ? d.kolommen : 1;
+  return runs_tegen_drempel(
+      l.n, [&](std::uint32_t i) -> int { return l.p[std::size_t(i) * l.stap]; },
+      [&](std::uint32_t i) -> int { return t0[std::size_t(i / Drempelkaart::blok) * t_stap]; });
+}
+
+Schuine_lijn schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt stap, std::uint32_t n) {
+  Schuine_lijn l;
+  if (g.breedte < 2 || g.hoogte < 2 || d.waarden.empty()) return l;
+  // The stretch of the line whose points lie between pixel centres.
+  const double x_max = double(g.breedte) - 0.5, y_max = double(g.hoogte) - 0.5;
+  auto binnen = [&](double t) {
+    const double x = begin.x + t * stap.x, y = begin.y + t * stap.y;
+    return x >= 0.5 && y >= 0.5 && x <= x_max && y <= y_max;
+  };
+  std::uint32_t van = 0;
+  while (van < n && !binnen(van)) ++van;
+  std::uint32_t tot = van;
+  while (tot < n && binnen(tot)) ++tot;
+  l.van = van;
+  l.grijs.resize(tot - van);
+  l.drempel.resize(tot - van);
+  for (std::uint32_t i = van; i < tot; ++i) {
+    const double x = begin.x + i * stap.x - 0.5, y = begin.y + i * stap.y - 0.5;
+    const auto x0 = std::min(std::uint32_t(x), g.breedte - 2), y0 = std::min(std::uint32_t(y), g.hoogte - 2);
+    const double fx = x - x0, fy = y - y0;
+    const std::uint8_t* p = g.pixels.data() + std::size_t(y0) * g.breedte + x0;
+    const double boven = p[0] + fx * (p[1] - p[0]), onder = p[g.breedte] + fx * (p[g.breedte + 1] - p[g.breedte]);
+    l.grijs[i - van] = std::uint8_t(std::lround(boven + fy * (onder - boven)));
+    l.drempel[i - van] = d.bij(std::min(std::uint32_t(x + 0.5), g.breedte - 1), std::min(std::uint32_t(y + 0.5), g.hoogte - 1));
+  }
+  return l;
+}
+
+Runs runs_van_schuine_lijn(const Schuine_lijn& l) {
+  return runs_tegen_drempel(
+      std::uint32_t(l.grijs.size()), [&](std::uint32_t i) -> int { return l.grijs[i]; },
+      [&](std::uint32_t i) -> int { return l.drempel[i]; });
+}
+
+Runs randruns_van_schuine_lijn(const Schuine_lijn& l) {
+  std::vector<int> v(l.grijs.begin(), l.grijs.end());
+  return runs_uit_randen(v.data(), int(v.size()));
+}
+
 Runs runs_van_randen(const Grijsbeeld& g, std::uint32_t y, bool kolom) {
   const Lijnpixels l = lijn_van(g, y, kolom);
   const int n = int(l.n);
-  Runs runs;
-  if (n < 3) return runs;
-  // The grey values and their changes, filled before they are read.
+  if (n < 3) return {};
   const auto waarden = std::make_unique_for_overwrite<int[]>(std::size_t(n));
-  const auto verschillen = std::make_unique_for_overwrite<int[]>(std::size_t(n - 1));
   int* v = waarden.get();
   for (int i = 0; i < n; ++i) v[i] = l.p[std::size_t(i) * l.stap];
+  return runs_uit_randen(v, n);
+}
+
+namespace {
+
+// The runs of n grey values from their edges.
+Runs runs_uit_randen(const int* v, int n) {
+  Runs runs;
+  if (n < 3) return runs;
+  // The changes, filled before they are read.
+  const auto verschillen = std::make_unique_for_overwrite<int[]>(std::size_t(n - 1));
   // d[i]: the change between pixel i and i + 1, at position i + 1.
   int* d = verschillen.get();
   for (int i = 0; i + 1 < n; ++i) d[i] = v[i + 1] - v[i];
@@ -89,6 +149,15 @@ Runs runs_van_randen(const Grijsbeeld& g, std::uint32_t y, bool kolom) {
     laag[b] = std::min(laag[b], v[i]);
     hoog[b] = std::max(hoog[b], v[i]);
   }
+  // The least change an edge needs, per block: above the noise and a tenth
+  // of the range over the block and two on either side.
+  std::vector<int> randgrens(static_cast<std::size_t>(nb));
+  for (int b = 0; b < nb; ++b) {
+    int lo = 255, hi = 0;
+    for (int k = std::max(0, b - 2); k <= std::min(nb - 1, b + 2); ++k)
+      lo = std::min(lo, laag[std::size_t(k)]), hi = std::max(hi, hoog[std::size_t(k)]);
+    randgrens[std::size_t(b)] = std::max({8, (hi - lo) / 10, 4 * ruis});
+  }
   struct Rand {
     float plek;
     int teken;
@@ -97,16 +166,12 @@ Runs runs_van_randen(const Grijsbeeld& g, std::uint32_t y, bool kolom) {
   std::vector<Rand> randen;
   for (int i = 0; i < n - 1; ++i) {
     int a = d[i] < 0 ? -d[i] : d[i];
-    if (a == 0) continue;
+    if (a < randgrens[std::size_t(i / blok)]) continue;
     int links = i > 0 ? std::abs(d[i - 1]) : 0;
     int rechts = i + 2 < n ? std::abs(d[i + 1]) : 0;
     bool zelfde_l = i > 0 && (d[i - 1] > 0) == (d[i] > 0);
     bool zelfde_r = i + 2 < n && (d[i + 1] > 0) == (d[i] > 0);
     if ((zelfde_l && links > a) || (zelfde_r && rechts >= a)) continue;
-    int b = i / blok, lo = 255, hi = 0;
-    for (int k = std::max(0, b - 2); k <= std::min(nb - 1, b + 2); ++k)
-      lo = std::min(lo, laag[std::size_t(k)]), hi = std::max(hi, hoog[std::size_t(k)]);
-    if (a < std::max({8, (hi - lo) / 10, 4 * ruis})) continue;
     // Parabola through the three changes for the place of the peak.
     float pl = zelfde_l ? float(links) : 0.0f, pr = zelfde_r ? float(rechts) : 0.0f, m = float(a);
     float noemer = pl - 2 * m + pr;
@@ -130,6 +195,8 @@ Runs runs_van_randen(const Grijsbeeld& g, std::uint32_t y, bool kolom) {
   runs.push_back(std::max(0.0f, float(n) - vorige));
   return runs;
 }
+
+}  // namespace
 
 Runs omgekeerd(const Runs& r) {
   Runs o(r.rbegin(), r.rend());

@@ -23,6 +23,18 @@ Runs runs_van_lijn(const Grijsbeeld& g, const Drempelkaart& d, std::uint32_t y, 
 // edges, which a threshold loses.
 Runs runs_van_randen(const Grijsbeeld& g, std::uint32_t y, bool kolom);
 
+// A line across the picture at any angle: the grey values and thresholds
+// of its points one step apart, taken between pixels, from point van on
+// (the points before it, and those from where it first leaves the picture,
+// are left out).
+struct Schuine_lijn {
+  std::uint32_t van = 0;
+  std::vector<std::uint8_t> grijs, drempel;
+};
+Schuine_lijn schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt stap, std::uint32_t n);
+Runs runs_van_schuine_lijn(const Schuine_lijn& l);
+Runs randruns_van_schuine_lijn(const Schuine_lijn& l);
+
 // The runs of the line read from the other end.
 Runs omgekeerd(const Runs& r);
 
@@ -68,6 +80,7 @@ struct GelegenRij {
   bool kolom = false;
   float lijn = 0;
   bool achteruit = false;
+  int schuin = 0;  // lines at an angle: which set of parallel lines (1 on), laid out as rows
 };
 
 // The codes the rows make together, each with the index of the row whose

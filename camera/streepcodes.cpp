@@ -25,6 +25,7 @@ struct Plek {
   bool kolom;
   float lijn;
   float begin, eind;
+  int schuin = 0;  // lines at an angle: which set of parallel lines (1 on)
 };
 
 // The stretch a code covers, as a straight fit of where it begins and ends
@@ -41,7 +42,7 @@ Strook strook_van(const std::vector<Plek>& plekken, bool kolom) {
   Strook s;
   double n = 0, sy = 0, syy = 0, sb = 0, sby = 0, se = 0, sey = 0, sl = 0;
   for (const auto& p : plekken) {
-    if (p.kolom != kolom) continue;
+    if (p.kolom != kolom || p.schuin != 0) continue;
     if (!s.gezien) s.lijn_min = s.lijn_max = p.lijn, s.gezien = true;
     s.lijn_min = std::min(s.lijn_min, p.lijn);
     s.lijn_max = std::max(s.lijn_max, p.lijn);
@@ -78,6 +79,151 @@ int lijnen_nodig(Codeformaat f) {
   return f == Codeformaat::Itf || f == Codeformaat::Codabar || f == Codeformaat::DataBarLimited ? 3 : 2;
 }
 
+// A stretch of parallel bars at an angle the rows and columns miss: the
+// direction across the bars and the stretch in that direction (langs) and
+// along the bars (dwars), measured from the picture's corner.
+struct SchuinVlak {
+  double cos = 1, sin = 0;
+  double langs_van = 0, langs_tot = 0, dwars_van = 0, dwars_tot = 0;
+};
+
+// The stretches of bars at an angle. The picture is cut into cells; in
+// each, the changes of grey between neighbours give the main direction of
+// the edges and how much they agree (a cell of bars agrees, one of noise or
+// of text does not). Neighbouring cells of about the same direction form a
+// stretch; the rows and columns read a stretch that lies within a few
+// degrees of them, so such a stretch is left to them.
+std::vector<SchuinVlak> schuine_vlakken(const Grijsbeeld& g) {
+  constexpr std::uint32_t C = 12;
+  const std::uint32_t kol = g.breedte / C, rij = g.hoogte / C;
+  std::vector<SchuinVlak> uit;
+  if (kol < 2 || rij < 2) return uit;
+  struct Cel {
+    float hoek = 0;      // the doubled angle of the edges' direction
+    float gewicht = 0;   // zero where the cell has no clear direction
+  };
+  std::vector<Cel> cellen(std::size_t(kol) * rij);
+  const std::size_t w = g.breedte;
+  for (std::uint32_t cy = 0; cy < rij; ++cy)
+    for (std::uint32_t cx = 0; cx < kol; ++cx) {
+      long long sxx = 0, syy = 0, sxy = 0;
+      int n = 0;
+      for (std::uint32_t y = std::max<std::uint32_t>(1, cy * C); y < std::min(g.hoogte - 1, cy * C + C); y += 2) {
+        const std::uint8_t* r = g.pixels.data() + y * w;
+        const std::uint8_t *boven = r - w, *onder = r + w;
+        for (std::uint32_t x = std::max<std::uint32_t>(1, cx * C); x < std::min(g.breedte - 1, cx * C + C); x += 2) {
+          const int gx = r[x + 1] - r[x - 1], gy = onder[x] - boven[x];
+          sxx += gx * gx, syy += gy * gy, sxy += gx * gy;
+          ++n;
+        }
+      }
+      if (n == 0) continue;
+      const double som = double(sxx + syy), verschil = double(sxx - syy), kruis = 2.0 * double(sxy);
+      const double eens = std::sqrt(verschil * verschil + kruis * kruis);
+      // Clear edges (a grey step of some 25 over two pixels on average),
+      // mostly one way.
+      if (som / n < 400 || eens < 0.6 * som) continue;
+      cellen[std::size_t(cy) * kol + cx] = {float(std::atan2(kruis, verschil)), float(eens)};
+    }
+  // Cells joined to their neighbours of about the same direction.
+  struct Stuk {
+    double sc = 0, ss = 0;  // the summed doubled angle, weighted
+    std::uint32_t x0 = 0, y0 = 0, x1 = 0, y1 = 0;  // the cells it covers
+    std::vector<std::size_t> leden;
+  };
+  std::vector<Stuk> stukken;
+  std::vector<bool> gezien(cellen.size(), false);
+  std::vector<std::size_t> stapel;
+  constexpr float PI = 3.14159265f;
+  for (std::size_t begin = 0; begin < cellen.size(); ++begin) {
+    if (cellen[begin].gewicht <= 0 || gezien[begin]) continue;
+    gezien[begin] = true;
+    stapel.assign(1, begin);
+    Stuk st;
+    st.x0 = st.x1 = std::uint32_t(begin % kol), st.y0 = st.y1 = std::uint32_t(begin / kol);
+    while (!stapel.empty()) {
+      const std::size_t c = stapel.back();
+      stapel.pop_back();
+      st.leden.push_back(c);
+      st.sc += cellen[c].gewicht * std::cos(cellen[c].hoek), st.ss += cellen[c].gewicht * std::sin(cellen[c].hoek);
+      const int x = int(c % kol), y = int(c / kol);
+      st.x0 = std::min(st.x0, std::uint32_t(x)), st.x1 = std::max(st.x1, std::uint32_t(x));
+      st.y0 = std::min(st.y0, std::uint32_t(y)), st.y1 = std::max(st.y1, std::uint32_t(y));
+      for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+          const int nx = x + dx, ny = y + dy;
+          if (nx < 0 || ny < 0 || nx >= int(kol) || ny >= int(rij)) continue;
+          const std::size_t b = std::size_t(ny) * kol + std::size_t(nx);
+          if (cellen[b].gewicht <= 0 || gezien[b]) continue;
+          // Doubled angles within twenty degrees: edges within ten.
+          float d = std::fabs(cellen[b].hoek - cellen[c].hoek);
+          if (d > PI) d = 2 * PI - d;
+          if (d > 20 * PI / 180) continue;
+          gezien[b] = true;
+          stapel.push_back(b);
+        }
+    }
+    if (st.leden.size() >= 2) stukken.push_back(std::move(st));
+  }
+  // A symbol's wide bars and the gaps between its rows leave cells without
+  // a clear direction, which split it: pieces of about the same direction
+  // within two cells of each other are one stretch. Bounded: the largest
+  // pieces only.
+  constexpr std::size_t STUKKEN = 200;
+  if (stukken.size() > STUKKEN) {
+    std::stable_sort(stukken.begin(), stukken.end(),
+                     [](const Stuk& a, const Stuk& b) { return a.leden.size() > b.leden.size(); });
+    stukken.resize(STUKKEN);
+  }
+  for (bool samen = true; samen;) {
+    samen = false;
+    for (std::size_t i = 0; i < stukken.size(); ++i)
+      for (std::size_t j = i + 1; j < stukken.size(); ++j) {
+        Stuk &a = stukken[i], &b = stukken[j];
+        if (a.x0 > b.x1 + 2 || b.x0 > a.x1 + 2 || a.y0 > b.y1 + 2 || b.y0 > a.y1 + 2) continue;
+        // Doubled angles within eight degrees.
+        const double la = std::hypot(a.sc, a.ss), lb = std::hypot(b.sc, b.ss);
+        if (la <= 0 || lb <= 0 || (a.sc * b.sc + a.ss * b.ss) < std::cos(8 * PI / 180) * la * lb) continue;
+        a.sc += b.sc, a.ss += b.ss;
+        a.x0 = std::min(a.x0, b.x0), a.x1 = std::max(a.x1, b.x1), a.y0 = std::min(a.y0, b.y0), a.y1 = std::max(a.y1, b.y1);
+        a.leden.insert(a.leden.end(), b.leden.begin(), b.leden.end());
+        stukken.erase(stukken.begin() + std::ptrdiff_t(j));
+        samen = true;
+        --j;
+      }
+  }
+  for (const auto& st : stukken) {
+    if (st.leden.size() < 3) continue;
+    const double hoek = std::atan2(st.ss, st.sc) / 2;
+    SchuinVlak v{std::cos(hoek), std::sin(hoek)};
+    // Within two and a half degrees of a row or a column: theirs.
+    if (std::fabs(std::sin(2 * hoek)) < std::sin(5 * PI / 180)) continue;
+    double lv = 1e30, lt = -1e30, dv = 1e30, dt = -1e30;
+    for (std::size_t c : st.leden) {
+      const double x = (double(c % kol) + 0.5) * C, y = (double(c / kol) + 0.5) * C;
+      const double l = x * v.cos + y * v.sin, d = -x * v.sin + y * v.cos;
+      lv = std::min(lv, l), lt = std::max(lt, l), dv = std::min(dv, d), dt = std::max(dt, d);
+    }
+    // Room for the light beside the symbol and the cells at its ends,
+    // whose edges are fewer.
+    const double marge = C + 0.25 * (lt - lv) + 10;
+    v.langs_van = lv - marge, v.langs_tot = lt + marge, v.dwars_van = dv - C, v.dwars_tot = dt + C;
+    uit.push_back(v);
+  }
+  // The largest stretches first, a bounded number of them.
+  constexpr std::size_t MEEST = 12;
+  if (uit.size() > MEEST) {
+    std::vector<std::pair<double, std::size_t>> maat;
+    for (std::size_t i = 0; i < uit.size(); ++i)
+      maat.push_back({-(uit[i].langs_tot - uit[i].langs_van) * (uit[i].dwars_tot - uit[i].dwars_van), i});
+    std::sort(maat.begin(), maat.end());
+    std::vector<SchuinVlak> grootste;
+    for (std::size_t k = 0; k < MEEST; ++k) grootste.push_back(uit[maat[k].second]);
+    uit = std::move(grootste);
+  }
+  return uit;
+}
+
 }  // namespace
 
 std::vector<Streepresultaat> lees_streepcodes(const Grijsbeeld& g, const Drempelkaart& d, bool harder) {
@@ -93,6 +239,17 @@ std::vector<Streepresultaat> lees_streepcodes(const Grijsbeeld& g, const Drempel
   // Rows of stacked GS1 DataBar, joined once every line is read.
   std::vector<GelegenRij> rijen;
   std::vector<DataBarRij> rij_vondsten;
+  // The codes read on one line, counted once for it.
+  auto tel = [&](int lijn, Plek plek) {
+    for (auto& v : vondsten) {
+      auto& t = tellingen[{int(v.formaat), v.tekst}];
+      if (t.lijnen == 0) t.volgorde = volgorde++;
+      if (t.laatste_lijn != lijn) ++t.lijnen;
+      t.laatste_lijn = lijn;
+      plek.begin = v.begin, plek.eind = v.eind;
+      t.plekken.push_back(plek);
+    }
+  };
   auto scan = [&](bool kolom) {
     const std::uint32_t lengte = kolom ? g.breedte : g.hoogte;
     const float langs = float(kolom ? g.hoogte : g.breedte);
@@ -134,27 +291,74 @@ std::vector<Streepresultaat> lees_streepcodes(const Grijsbeeld& g, const Drempel
         v.eind = langs - b;
         vondsten.push_back(std::move(v));
       }
-      int lijn = int(y) + (kolom ? 1 << 24 : 0);
-      for (auto& v : vondsten) {
-        auto& t = tellingen[{int(v.formaat), v.tekst}];
-        if (t.lijnen == 0) t.volgorde = volgorde++;
-        if (t.laatste_lijn != lijn) ++t.lijnen;
-        t.laatste_lijn = lijn;
-        t.plekken.push_back({kolom, float(y), v.begin, v.eind});
-      }
+      tel(int(y) + (kolom ? 1 << 24 : 0), {kolom, float(y), 0, 0});
     }
   };
   scan(false);
   if (harder) scan(true);
+  // Stretches of bars at an angle, when trying harder: lines across them,
+  // a pixel apart, for GS1 DataBar, whose stacked rows are too low for a
+  // row or column to cross whole once turned more than a few degrees.
+  if (harder) {
+    int schuin = 0;
+    const auto vlakken = schuine_vlakken(g);
+    // Bounded work: no more points in all than the rows and columns read
+    // above (a picture full of stripes at an angle gives large stretches):
+    // a stretch too large for its share gets its lines further apart.
+    const double deel = 160.0 * double(g.breedte + g.hoogte) / double(std::max<std::size_t>(1, vlakken.size()));
+    for (const auto& v : vlakken) {
+      ++schuin;
+      const auto lengte = std::uint32_t(v.langs_tot - v.langs_van);
+      const Punt stap{v.cos, v.sin};
+      const double tussen = std::max(1.0, (v.dwars_tot - v.dwars_van) * double(lengte) / deel);
+      int k = 0;
+      for (double dwars = v.dwars_van; dwars <= v.dwars_tot; dwars += tussen, ++k) {
+        const Punt begin{v.langs_van * v.cos - dwars * v.sin, v.langs_van * v.sin + dwars * v.cos};
+        const Schuine_lijn lijn = schuine_lijn(g, d, begin, stap, lengte);
+        if (lijn.grijs.size() < 30) continue;
+        vondsten.clear();
+        terug.clear();
+        const float verschuiving = float(lijn.van);
+        for (int randen = 0; randen < 2; ++randen) {
+          const Runs runs = randen ? randruns_van_schuine_lijn(lijn) : runs_van_schuine_lijn(lijn);
+          const Runs andersom = omgekeerd(runs);
+          lees_databar(runs, vondsten);
+          lees_databar(andersom, terug);
+          for (int achteruit = 0; achteruit < 2; ++achteruit) {
+            rij_vondsten.clear();
+            lees_databar_rijen(achteruit ? andersom : runs, rij_vondsten);
+            for (auto& rij : rij_vondsten) {
+              if (achteruit) {
+                const float b = rij.begin;
+                rij.begin = float(lijn.grijs.size()) - rij.eind;
+                rij.eind = float(lijn.grijs.size()) - b;
+              }
+              rij.begin += verschuiving, rij.eind += verschuiving;
+              GelegenRij gr{std::move(rij), false, float(dwars), achteruit == 1, schuin};
+              rijen.push_back(std::move(gr));
+            }
+          }
+        }
+        for (auto& t : terug) {
+          const float b = t.begin;
+          t.begin = float(lijn.grijs.size()) - t.eind;
+          t.eind = float(lijn.grijs.size()) - b;
+          vondsten.push_back(std::move(t));
+        }
+        for (auto& t : vondsten) t.begin += verschuiving, t.eind += verschuiving;
+        tel(k + (2 + schuin) * (1 << 24), {false, float(dwars), 0, 0, schuin});
+      }
+    }
+  }
   for (auto& [i, v] : databar_rijen_samen(rijen)) {
     const auto& rij = rijen[i];
     auto& t = tellingen[{int(v.formaat), v.tekst}];
     if (t.lijnen == 0) t.volgorde = volgorde++;
     // A line the code was already read on counts once.
     if (std::none_of(t.plekken.begin(), t.plekken.end(),
-                     [&](const Plek& p) { return p.kolom == rij.kolom && p.lijn == rij.lijn; }))
+                     [&](const Plek& p) { return p.kolom == rij.kolom && p.schuin == rij.schuin && p.lijn == rij.lijn; }))
       ++t.lijnen;
-    t.plekken.push_back({rij.kolom, rij.lijn, v.begin, v.eind});
+    t.plekken.push_back({rij.kolom, rij.lijn, v.begin, v.eind, rij.schuin});
   }
 
   std::vector<const std::pair<const std::pair<int, std::string>, Telling>*> genoeg;
@@ -169,9 +373,11 @@ std::vector<Streepresultaat> lees_streepcodes(const Grijsbeeld& g, const Drempel
       if (genoeg[j] == a) continue;
       // Most of where it was read, so that a code beside another does not
       // go for a line or two that strays.
-      std::size_t n = 0;
-      for (const auto& p : a->second.plekken) n += ligt_binnen(p, stroken[j][p.kolom ? 1 : 0]);
-      binnen = 2 * n > a->second.plekken.size();
+      // (Lines at an angle only read DataBar; they are left out.)
+      std::size_t n = 0, rechte = 0;
+      for (const auto& p : a->second.plekken)
+        if (p.schuin == 0) n += ligt_binnen(p, stroken[j][p.kolom ? 1 : 0]), ++rechte;
+      binnen = 2 * n > rechte;
     }
     if (!binnen) uit.push_back({a->second.volgorde, {Codeformaat(a->first.first), a->first.second}});
   }

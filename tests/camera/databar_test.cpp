@@ -123,6 +123,10 @@ TEST(DataBar, Gedraaid) {
       {"databar_beperkt.png", Codeformaat::DataBarLimited, "0101234567890128"},
       {"databar_beperkt_19.png", Codeformaat::DataBarLimited, "0119999999999991"},
       {"databar_beperkt_groot.png", Codeformaat::DataBarLimited, "0100000000000017"},
+      // Turned well away from the rows and columns, photographed.
+      {"foto_databar_gestapeld_schuin.jpg", Codeformaat::DataBar, "0147518125835076"},
+      {"foto_databar_laag_schuin.jpg", Codeformaat::DataBar, "0129135792468013"},
+      {"foto_databar_exp_gestapeld_schuin.jpg", Codeformaat::DataBarExpanded, "0190012345678908310300175015270131"},
   };
   for (const auto& g : gevallen) {
     const Grijsbeeld beeld = grijs_codebeeld(g.bestand);

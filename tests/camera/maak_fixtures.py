@@ -341,6 +341,21 @@ def main():
                         "gray88", "-rotate", "-5", "-blur", "0x1", "-seed", "29", "-attenuate", "0.4", "+noise",
                         "Gaussian", "-colorspace", "Gray", "-quality", "50", os.path.join(MAP, "foto_databar.jpg")],
                        check=True)
+        # Stacked DataBar turned well away from the rows and columns, whose
+        # low rows no row or column crosses whole: a stacked symbol and a
+        # stacked expanded one; and a truncated symbol, as low, turned ten
+        # degrees. Blurred, noisy, as JPEG.
+        for naam, args, hoek, seed in [
+                ("foto_databar_laag_schuin.jpg", ["-b", "DBAR_OMN", "--height=13", "-d", "2913579246801"], "-10", "47"),
+                ("foto_databar_gestapeld_schuin.jpg", ["-b", "DBAR_STK", "--scale=1.5", "-d", "4751812583507"], "33", "41"),
+                ("foto_databar_exp_gestapeld_schuin.jpg", ["-b", "DBAR_EXPSTK", "--cols=2", "--scale=1.2", "-d",
+                                                           "[01]90012345678908[3103]001750[15]270131"], "-38", "43")]:
+            subprocess.run(["zint", "--quietzones", "-o", os.path.join(t, "g.png")] + args, check=True,
+                           stdout=subprocess.DEVNULL)
+            subprocess.run(["convert", "-size", "640x480", "xc:gray88", os.path.join(t, "g.png"), "-gravity", "center",
+                            "-composite", "-background", "gray88", "-rotate", hoek, "-blur", "0x0.7", "-seed", seed,
+                            "-attenuate", "0.4", "+noise", "Gaussian", "-colorspace", "Gray", "-quality", "60",
+                            os.path.join(MAP, naam)], check=True)
         # A parcel label, photographed: seen at a slant, turned, unevenly
         # lit, blurred, noisy, as JPEG.
         subprocess.run(["zint", "--quietzones", "-b", "MAXICODE", "--mode=3", "--primary=3511AB528001", "-d",
@@ -356,6 +371,9 @@ def main():
     code("foto_databar_gestapeld.jpg", "GS1 DataBar Expanded", "01900123456789083922149\x1d99FRUIT")
     code("foto_databar.jpg", "GS1 DataBar", "0108710398500403")
     code("foto_databar_beperkt.jpg", "GS1 DataBar Limited", "0115012345678907")
+    code("foto_databar_gestapeld_schuin.jpg", "GS1 DataBar", "0147518125835076")
+    code("foto_databar_laag_schuin.jpg", "GS1 DataBar", "0129135792468013")
+    code("foto_databar_exp_gestapeld_schuin.jpg", "GS1 DataBar Expanded", "0190012345678908310300175015270131")
     # A picture of the DataBar benchmark (bench/codes_maak_bench.py, kept
     # as it came out): on lines across the lower edge of the tilted Limited
     # symbol its bars, read from the far end, passed for an omnidirectional

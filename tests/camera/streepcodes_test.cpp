@@ -1,10 +1,12 @@
 // The one-dimensional readers on pictures turned and cut short.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
 #include "camera/codelezer.h"
+#include "camera/streep_lijn.h"
 #include "tests/camera/codebeelden.h"
 
 // Turned a quarter or half, a code is read only when trying harder reads
@@ -30,5 +32,40 @@ TEST(Streepcodes, AfgesnedenCodesGevenNiets) {
     ASSERT_EQ(lees_codes_uit(volledig).size(), 1u) << g.naam;
     Grijsbeeld kort = uitsnede(volledig, 0, 0, std::uint32_t(volledig.breedte * g.deel), volledig.hoogte);
     EXPECT_EQ(teksten(lees_codes_uit(kort)), std::vector<std::string>{}) << g.naam << " " << g.deel;
+  }
+}
+
+// A line at an angle across bars at right angles to it sees the bars'
+// widths whatever the angle; the points outside the picture are left out.
+TEST(Streepcodes, SchuineLijn) {
+  struct Geval {
+    double graden;
+    Punt begin;
+    std::uint32_t van;  // the first point inside the picture
+  } gevallen[] = {{0, {20.5, 100.5}, 0}, {30, {40, 40}, 0}, {45, {30, 30}, 0}, {121, {150, 30}, 0},
+                  {-38, {-10, 160}, 14}};
+  for (const auto& g : gevallen) {
+    const double c = std::cos(g.graden * 3.14159265358979 / 180), s = std::sin(g.graden * 3.14159265358979 / 180);
+    // Bars of four pixels, light and dark in turn, across the direction
+    // (their grey rising and falling smoothly, as a lens draws them).
+    Grijsbeeld beeld;
+    beeld.breedte = beeld.hoogte = 200;
+    beeld.pixels.resize(200 * 200);
+    for (std::uint32_t y = 0; y < 200; ++y)
+      for (std::uint32_t x = 0; x < 200; ++x) {
+        const double langs = (x + 0.5) * c + (y + 0.5) * s;
+        beeld.pixels[y * 200 + x] = std::uint8_t(std::lround(125 + 100 * std::cos(langs * 3.14159265358979 / 4)));
+      }
+    Drempelkaart d;
+    d.kolommen = d.rijen = 25;
+    d.waarden.assign(25 * 25, 125);
+    const Schuine_lijn lijn = schuine_lijn(beeld, d, g.begin, {c, s}, 120);
+    EXPECT_EQ(lijn.van, g.van) << g.graden;
+    ASSERT_GE(lijn.grijs.size(), 60u) << g.graden;
+    const Runs runs = runs_van_schuine_lijn(lijn);
+    ASSERT_GT(runs.size(), 10u) << g.graden;
+    // The first and last runs are cut by the line's ends (the first dark
+    // one when the line starts dark).
+    for (std::size_t i = runs[0] == 0 ? 2 : 1; i + 1 < runs.size(); ++i) EXPECT_NEAR(runs[i], 4.0, 0.25) << g.graden << " run " << i;
   }
 }
