@@ -17,6 +17,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../scripts"))
+from pdf_opbouw import pdf_bytes  # noqa: E402
+
 WORTEL = os.path.abspath(os.path.join(os.path.dirname(__file__), ".."))
 UIT = sys.argv[1] if len(sys.argv) > 1 else os.path.join(WORTEL, "pdfmotor", "cmyk_tabel.inc")
 STAPPEN = 9
@@ -37,16 +40,7 @@ def pdf(cellen, kolommen):
     objecten = [b"<< /Type /Catalog /Pages 2 0 R >>", b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
                 f"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 {b} {h}] /Contents 4 0 R >>".encode(),
                 b"<< /Length %d >>\nstream\n" % len(inhoud) + inhoud + b"\nendstream"]
-    uit = b"%PDF-1.4\n"
-    plekken = []
-    for i, o in enumerate(objecten):
-        plekken.append(len(uit))
-        uit += b"%d 0 obj\n" % (i + 1) + o + b"\nendobj\n"
-    xref = len(uit)
-    uit += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objecten) + 1)
-    uit += b"".join(b"%010d 00000 n \n" % p for p in plekken)
-    uit += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objecten) + 1, xref)
-    return uit
+    return pdf_bytes(objecten, kop=b"%PDF-1.4\n")
 
 
 def main():

@@ -14,7 +14,11 @@ seeds (fuzz/zaden/pdfmotor)."""
 import os
 import shutil
 import subprocess
+import sys
 import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../scripts"))
+from pdf_opbouw import pdf_bytes  # noqa: E402
 
 hier = os.path.dirname(os.path.abspath(__file__))
 doel = os.path.join(hier, "fixtures", "tekenen", "cmyk_beelden.pdf")
@@ -72,17 +76,7 @@ def pdf(beelden):
     for data, extra in beelden:
         objs.append(("<< /Type /XObject /Subtype /Image /Width 32 /Height 32 /BitsPerComponent 8 %s/Length %d >>\nstream\n"
                      % (extra, len(data))).encode() + data + b"\nendstream")
-    uit = b"%PDF-1.4\n"
-    plekken = []
-    for k, o in enumerate(objs):
-        plekken.append(len(uit))
-        uit += b"%d 0 obj\n" % (k + 1) + o + b"\nendobj\n"
-    x = len(uit)
-    uit += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objs) + 1)
-    for p in plekken:
-        uit += b"%010d 00000 n \n" % p
-    uit += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, x)
-    return uit
+    return pdf_bytes(objs, kop=b"%PDF-1.4\n")
 
 
 with tempfile.TemporaryDirectory() as t:

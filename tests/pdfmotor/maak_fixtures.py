@@ -7,6 +7,9 @@ import subprocess
 import sys
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../scripts"))
+from pdf_opbouw import pdf_bytes  # noqa: E402
+
 from reportlab.lib.pagesizes import A4
 from reportlab.pdfgen import canvas
 
@@ -20,19 +23,10 @@ def pad(naam):
 
 def schrijf_pdf(naam, objecten, trailer_extra=b"", kop=b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n"):
     """objecten: list of bytes bodies, numbered from 1; object 1 is the catalog."""
-    uit = bytearray(kop)
-    posities = []
-    for i, body in enumerate(objecten, start=1):
-        posities.append(len(uit))
-        uit += b"%d 0 obj\n" % i + body + b"\nendobj\n"
-    xref = len(uit)
-    uit += b"xref\n0 %d\n0000000000 65535 f\r\n" % (len(objecten) + 1)
-    for p in posities:
-        uit += b"%010d 00000 n\r\n" % p
-    uit += b"trailer\n<< /Size %d /Root 1 0 R %s>>\nstartxref\n%d\n%%%%EOF\n" % (len(objecten) + 1, trailer_extra, xref)
+    uit = pdf_bytes(objecten, kop=kop, einde=b"\r\n", trailer_extra=trailer_extra)
     with open(pad(naam), "wb") as f:
         f.write(uit)
-    return bytes(uit)
+    return uit
 
 
 def stroom(data, extra=b"", comprimeer=True):

@@ -24,6 +24,9 @@ import sys
 import tempfile
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../scripts"))
+from pdf_opbouw import pdf_bytes  # noqa: E402
+
 HIER = os.path.dirname(os.path.abspath(__file__))
 UIT = os.path.join(HIER, "fixtures", "jbig2")
 
@@ -706,16 +709,7 @@ def pdf(naam, b, h, pagina, globalen, decode=False, masker=False, a4=False):
         objecten[0] if objecten else b"<< >>",
         b"<< /Length %d >>\nstream\n" % len(inhoud) + inhoud + b"\nendstream",
     ]
-    uit = b"%PDF-1.5\n%\xe2\xe3\xcf\xd3\n"
-    plekken = []
-    for i, o in enumerate(objs):
-        plekken.append(len(uit))
-        uit += b"%d 0 obj\n" % (i + 1) + o + b"\nendobj\n"
-    xref = len(uit)
-    uit += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objs) + 1)
-    for p in plekken:
-        uit += b"%010d 00000 n \n" % p
-    uit += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objs) + 1, xref)
+    uit = pdf_bytes(objs, kop=b"%PDF-1.5\n%\xe2\xe3\xcf\xd3\n")
     with open(os.path.join(UIT, naam + ".pdf"), "wb") as f:
         f.write(uit)
 

@@ -71,6 +71,9 @@ if shutil.which("pdflatex"):
 import struct
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../scripts"))
+from pdf_opbouw import pdf_bytes  # noqa: E402
+
 OTF = "/usr/share/texmf/fonts/opentype/public/lm/lmroman10-regular.otf"
 
 
@@ -113,18 +116,8 @@ def unicode_kaart(cmap):
 
 
 def schrijf_pdf(pad, objecten):
-    uit = b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n"
-    posities = []
-    for i, o in enumerate(objecten):
-        posities.append(len(uit))
-        uit += b"%d 0 obj\n" % (i + 1) + o + b"\nendobj\n"
-    xref = len(uit)
-    uit += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objecten) + 1)
-    for p in posities:
-        uit += b"%010d 00000 n \n" % p
-    uit += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objecten) + 1, xref)
     with open(pad, "wb") as f:
-        f.write(uit)
+        f.write(pdf_bytes(objecten, kop=b"%PDF-1.7\n%\xe2\xe3\xcf\xd3\n"))
 
 
 def stroom(data, extra=b""):

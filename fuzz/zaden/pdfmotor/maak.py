@@ -7,23 +7,17 @@ images (cmyk_beelden.pdf, written by tests/pdfmotor/maak_cmykbeelden.py)."""
 import io
 import os
 import struct
+import sys
 import zlib
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../../scripts"))
+from pdf_opbouw import pdf_bytes  # noqa: E402
 
 MAP = os.path.dirname(os.path.abspath(__file__))
 
 
 def pdf(objecten):
-    uit = b"%PDF-1.7\n"
-    posities = []
-    for i, o in enumerate(objecten):
-        posities.append(len(uit))
-        uit += b"%d 0 obj\n" % (i + 1) + o + b"\nendobj\n"
-    xref = len(uit)
-    uit += b"xref\n0 %d\n0000000000 65535 f\r\n" % (len(objecten) + 1)
-    for p in posities:
-        uit += b"%010d 00000 n\r\n" % p
-    uit += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objecten) + 1, xref)
-    return uit
+    return pdf_bytes(objecten, kop=b"%PDF-1.7\n", einde=b"\r\n")
 
 
 def stroom(data, extra=b""):
