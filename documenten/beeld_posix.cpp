@@ -2,11 +2,9 @@
 // their own (beelden/beelden_module.cpp), loaded the first time an image is
 // read or written, so reading a text, RTF or Word file never loads them.
 
-#include <dlfcn.h>
-
 #include "documenten/beeld.h"
 #include "documenten/beelden/beelden_module.h"
-#include "kern/bestand.h"
+#include "kern/bibliotheek_posix.h"
 #include "kern/logboek.h"
 
 namespace {
@@ -20,19 +18,10 @@ struct Module {
 // kept for the life of the process.
 const Module* module() {
   static const Module* geladen = []() -> const Module* {
-    void* h = nullptr;
-    for (const fs::path& p : {programmamap() / "libquorvel_beelden.so", fs::path(QUORVEL_BEELDEN_MODULE)}) {
-      if ((h = ::dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL))) break;
-    }
-    if (!h) {
-      const char* fout = ::dlerror();
-      logboek_regel(std::string("Beeldbibliotheken laden mislukt: ") + (fout ? fout : "onbekend"));
-      return nullptr;
-    }
+    void* h = open_programmamodule("libquorvel_beelden.so", QUORVEL_BEELDEN_MODULE, "Beeldbibliotheken");
+    if (!h) return nullptr;
     static Module m;
-    m.decodeer = reinterpret_cast<BeeldenDecodeer>(::dlsym(h, "quorvel_beelden_decodeer"));
-    m.codeer = reinterpret_cast<BeeldenCodeer>(::dlsym(h, "quorvel_beelden_codeer"));
-    if (!m.decodeer || !m.codeer) {
+    if (!zoek_functie(h, "quorvel_beelden_decodeer", m.decodeer) || !zoek_functie(h, "quorvel_beelden_codeer", m.codeer)) {
       logboek_regel("Beeldbibliotheken laden mislukt: functies ontbreken");
       return nullptr;
     }

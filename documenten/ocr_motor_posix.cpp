@@ -2,8 +2,6 @@
 // and with the same size reduction as Windows' engine. Tesseract lives in a
 // module that is loaded the first time an engine is made, as Windows' engine
 // is activated only when it is needed.
-#include <dlfcn.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <limits>
@@ -12,6 +10,7 @@
 #include "documenten/ocr_motor.h"
 #include "documenten/tesseract/tesseract_module.h"
 #include "kern/bestand.h"
+#include "kern/bibliotheek_posix.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 
@@ -33,20 +32,11 @@ struct Module {
 // kept for the life of the process.
 const Module* module() {
   static const Module* geladen = [] () -> const Module* {
-    void* h = nullptr;
-    for (const fs::path& p : {programmamap() / "libquorvel_tesseract.so", fs::path(QUORVEL_TESSERACT_MODULE)}) {
-      if ((h = ::dlopen(p.c_str(), RTLD_NOW | RTLD_LOCAL))) break;
-    }
-    if (!h) {
-      const char* fout = ::dlerror();
-      logboek_regel(std::string("Tekstherkenning laden mislukt: ") + (fout ? fout : "onbekend"));
-      return nullptr;
-    }
+    void* h = open_programmamodule("libquorvel_tesseract.so", QUORVEL_TESSERACT_MODULE, "Tekstherkenning");
+    if (!h) return nullptr;
     static Module m;
-    m.maak = reinterpret_cast<TesseractMaak>(::dlsym(h, "quorvel_tesseract_maak"));
-    m.vrij = reinterpret_cast<TesseractVrij>(::dlsym(h, "quorvel_tesseract_vrij"));
-    m.herken = reinterpret_cast<TesseractHerken>(::dlsym(h, "quorvel_tesseract_herken"));
-    if (!m.maak || !m.vrij || !m.herken) {
+    if (!zoek_functie(h, "quorvel_tesseract_maak", m.maak) || !zoek_functie(h, "quorvel_tesseract_vrij", m.vrij) ||
+        !zoek_functie(h, "quorvel_tesseract_herken", m.herken)) {
       logboek_regel("Tekstherkenning laden mislukt: functies ontbreken");
       return nullptr;
     }

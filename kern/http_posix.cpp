@@ -11,6 +11,7 @@
 #include <mutex>
 #include <optional>
 
+#include "kern/bibliotheek_posix.h"
 #include "kern/http.h"
 #include "kern/utf8.h"
 
@@ -71,12 +72,6 @@ struct CurlFuncties {
   decltype(&curl_multi_info_read) multi_info_read = nullptr;
   decltype(&curl_multi_cleanup) multi_cleanup = nullptr;
 };
-
-template <typename F>
-bool zoek_functie(void* bibliotheek, const char* naam, F& uit) {
-  uit = reinterpret_cast<F>(dlsym(bibliotheek, naam));
-  return uit != nullptr;
-}
 
 // The functions once loaded and initialised; absent when the library is
 // missing or incomplete (the request then fails as an unopened session).

@@ -359,7 +359,9 @@ TEST(Zip, AlsTekstInStukken) {
       EXPECT_GT(stukken, 1);
       EXPECT_TRUE(samen == inhoud);
       ASSERT_EQ(r.has_value(), heel.has_value());
-      if (!r) EXPECT_EQ(r.error(), heel.error());
+      if (!r) {
+        EXPECT_EQ(r.error(), heel.error());
+      }
     }
   }
   // A damaged archive says so before the UTF-8 check does.
