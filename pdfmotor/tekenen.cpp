@@ -677,6 +677,25 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
         bpc = 8;
         filter.clear();
       }
+    // One or three components in a space that is more than device grey or
+    // RGB (a profile, Lab, a tint transform, a palette), or with /Decode or
+    // a colour key, likewise: the decoded samples take the ordinary road.
+    const bool gewoon = (ruimte.soort == KleurRuimte::Grijs || ruimte.soort == KleurRuimte::Rgb) && !ruimte.icc;
+    const auto kleursleutel = doc.los(stroom->veld("Mask"));
+    if (!filter.empty() && !als_masker && !is_masker && stroom->veld("ColorSpace") && (n == 1 || n == 3) && ruimte.n == n &&
+        (!gewoon || (decode && decode->soort == Soort::Rij) || (kleursleutel && kleursleutel->soort == Soort::Rij))) {
+      int bw = 0, bh = 0, bn = 0;
+      unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data->data()),
+                                                static_cast<int>(data->size()), &bw, &bh, &bn, n);
+      if (!px) return std::nullopt;
+      data.emplace(reinterpret_cast<const char*>(px), static_cast<size_t>(bw) * bh * n);
+      stbi_image_free(px);
+      b = p.b = bw;
+      h = p.h = bh;
+      p.rgba.assign(static_cast<size_t>(b) * h * 4, 255);
+      bpc = 8;
+      filter.clear();
+    }
   }
   if (!filter.empty()) {
     int w = 0, hh = 0, n = 0;
@@ -1048,6 +1067,9 @@ struct TegelVerf : Verf {
 // Cells at most this many pixels; a larger cell is drawn coarser.
 constexpr double max_cel_pixels = 4.0 * 1024 * 1024;
 
+void teken_kopieen(const Doek& doek, Document& doc, const Patroon& p, const Matrix& naar_cel, int patroon_diepte,
+                   double xstap, double ystap, int i0, int i1, int j0, int j1);
+
 // Draws the cell's contents into v's bitmap through naar_cel.
 void teken_cel(Document& doc, const Patroon& p, TegelVerf& v, const Matrix& naar_cel, int patroon_diepte,
                GroepBudget* budget, bool buren) {
@@ -1068,11 +1090,20 @@ void teken_cel(Document& doc, const Patroon& p, TegelVerf& v, const Matrix& naar
   // A cell whose contents reach past its step is drawn at its neighbours'
   // places too, each within its own box.
   bool over = c.rechts - c.links > v.xstap + 1e-9 || c.boven - c.onder > v.ystap + 1e-9;
-  for (int j = over ? -1 : 0; j <= (over ? 1 : 0); ++j)
-    for (int i = over ? -1 : 0; i <= (over ? 1 : 0); ++i) {
+  const int n = over ? 1 : 0;
+  teken_kopieen(doek, doc, p, naar_cel, patroon_diepte, v.xstap, v.ystap, -n, n, -n, n);
+}
+
+// Copies (i, j) of the cell's contents, i and j in [i0, i1] and [j0, j1],
+// steps xstap and ystap apart, each within its own box.
+void teken_kopieen(const Doek& doek, Document& doc, const Patroon& p, const Matrix& naar_cel, int patroon_diepte,
+                   double xstap, double ystap, int i0, int i1, int j0, int j1) {
+  const Rechthoek& c = p.cel;
+  for (int j = j0; j <= j1; ++j)
+    for (int i = i0; i <= i1; ++i) {
       Matrix naar{naar_cel.a, naar_cel.b, naar_cel.c, naar_cel.d,
-                  naar_cel.e + i * v.xstap * naar_cel.a + j * v.ystap * naar_cel.c,
-                  naar_cel.f + i * v.xstap * naar_cel.b + j * v.ystap * naar_cel.d};
+                  naar_cel.e + i * xstap * naar_cel.a + j * ystap * naar_cel.c,
+                  naar_cel.f + i * xstap * naar_cel.b + j * ystap * naar_cel.d};
       Doek d = doek;
       int x0, y0, x1, y1;
       naar_pixels(d, c, naar, x0, y0, x1, y1);
@@ -1178,13 +1209,83 @@ std::unique_ptr<TegelVerf> maak_pixeltegels(Document& doc, const Patroon& p, con
   return v;
 }
 
+// A cell too large to draw whole at the device's resolution, across which
+// the area it fills (x0, y0)-(x1, y1) spans less than one step along at
+// least one of its axes: along such an axis only the stretch of pattern
+// space under the area is drawn (every copy that reaches it), at the
+// device's resolution; along the other the cell repeats as it always does.
+// Nothing when no axis allows it.
+std::unique_ptr<TegelVerf> maak_venstertegels(Document& doc, const Patroon& p, const Matrix& m, const Matrix& terug, int x0,
+                                              int y0, int x1, int y1, int patroon_diepte, GroepBudget* budget) {
+  const double xstap = std::fabs(p.xstap), ystap = std::fabs(p.ystap);
+  double u0 = INFINITY, u1 = -INFINITY, v0 = INFINITY, v1 = -INFINITY;
+  for (int hx : {x0, x1})
+    for (int hy : {y0, y1}) {
+      double u, v;
+      terug.pas_toe(hx, hy, u, v);
+      u0 = std::min(u0, u), u1 = std::max(u1, u);
+      v0 = std::min(v0, v), v1 = std::max(v1, v);
+    }
+  if (!std::isfinite(u0) || !std::isfinite(u1) || !std::isfinite(v0) || !std::isfinite(v1)) return nullptr;
+  // A stretch so short beside where it lies that doubles cannot place it is
+  // not drawn this way.
+  const bool venster_u = u1 - u0 < xstap && u1 - u0 > 1e-9 * std::fabs(u0);
+  const bool venster_v = v1 - v0 < ystap && v1 - v0 > 1e-9 * std::fabs(v0);
+  if (!venster_u && !venster_v) return nullptr;
+  const Rechthoek& c = p.cel;
+  auto v = std::make_unique<TegelVerf>();
+  v->terug = terug;
+  v->bx = venster_u ? u0 : c.links;
+  v->by = venster_v ? v0 : c.onder;
+  v->xstap = venster_u ? u1 - u0 : xstap;
+  v->ystap = venster_v ? v1 - v0 : ystap;
+  double breed = std::ceil(std::hypot(m.a, m.b) * v->xstap), hoog = std::ceil(std::hypot(m.c, m.d) * v->ystap);
+  if (!std::isfinite(breed) || !std::isfinite(hoog)) return nullptr;
+  breed = std::max(1.0, breed);
+  hoog = std::max(1.0, hoog);
+  if (breed * hoog > max_cel_pixels) {
+    double f = std::sqrt(max_cel_pixels / (breed * hoog));
+    breed = std::max(1.0, std::floor(breed * f));
+    hoog = std::max(1.0, std::floor(hoog * f));
+  }
+  v->b = static_cast<int>(std::min(breed, max_cel_pixels));
+  v->h = static_cast<int>(std::min(hoog, max_cel_pixels));
+  // The copies that reach the stretch, or the cell and (when its contents
+  // reach past its step) its neighbours.
+  const bool over = c.rechts - c.links > xstap + 1e-9 || c.boven - c.onder > ystap + 1e-9;
+  double i0 = over ? -1 : 0, i1 = -i0, j0 = i0, j1 = i1;
+  if (venster_u && xstap > 0) {
+    i0 = std::ceil((u0 - std::max(c.links, c.rechts)) / xstap);
+    i1 = std::floor((u1 - std::min(c.links, c.rechts)) / xstap);
+  }
+  if (venster_v && ystap > 0) {
+    j0 = std::ceil((v0 - std::max(c.onder, c.boven)) / ystap);
+    j1 = std::floor((v1 - std::min(c.onder, c.boven)) / ystap);
+  }
+  if (!(i1 - i0 < 64) || !(j1 - j0 < 64) || std::fabs(i0) > 1e9 || std::fabs(j0) > 1e9) return nullptr;
+  BitmapHandvat bm;
+  bm.breedte = v->b;
+  bm.hoogte = v->h;
+  bm.stride = 4 * v->b;
+  bm.formaat = FPDFBitmap_BGRA;
+  v->cel.assign(static_cast<size_t>(v->b) * v->h * 4, 0);
+  bm.buffer = v->cel.data();
+  Doek doek{bm, 0, 0, v->b, v->h};
+  doek.budget = budget;
+  const double sx = v->b / v->xstap, sy = v->h / v->ystap;
+  const Matrix naar_cel{sx, 0, 0, sy, -v->bx * sx, -v->by * sy};
+  teken_kopieen(doek, doc, p, naar_cel, patroon_diepte, xstap, ystap, static_cast<int>(i0), static_cast<int>(i1),
+                static_cast<int>(j0), static_cast<int>(j1));
+  return v;
+}
+
 std::unique_ptr<TegelVerf> maak_tegels(Document& doc, const Patroon& p, const Matrix& naar_apparaat, int patroon_diepte,
-                                       int vlak_b, int vlak_h, GroepBudget* budget) {
+                                       int x0, int y0, int x1, int y1, GroepBudget* budget) {
   if (patroon_diepte >= 3) return nullptr;
   Matrix m = p.matrix.maal(naar_apparaat);
   auto terug = m.omgekeerd();
   if (!terug) return nullptr;
-  if (auto v = maak_pixeltegels(doc, p, m, vlak_b, vlak_h, patroon_diepte, budget)) {
+  if (auto v = maak_pixeltegels(doc, p, m, x1 - x0, y1 - y0, patroon_diepte, budget)) {
     v->terug = *terug;
     return v;
   }
@@ -1198,6 +1299,8 @@ std::unique_ptr<TegelVerf> maak_tegels(Document& doc, const Patroon& p, const Ma
   if (!std::isfinite(breed) || !std::isfinite(hoog)) return nullptr;
   breed = std::max(1.0, std::ceil(breed));
   hoog = std::max(1.0, std::ceil(hoog));
+  if (breed * hoog > max_cel_pixels)
+    if (auto venster = maak_venstertegels(doc, p, m, *terug, x0, y0, x1, y1, patroon_diepte, budget)) return venster;
   if (breed * hoog > max_cel_pixels) {
     double f = std::sqrt(max_cel_pixels / (breed * hoog));
     breed = std::max(1.0, std::floor(breed * f));
@@ -1412,8 +1515,8 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
       if (it == tegels.end()) {
         // Cells drawn per page at most: each may be millions of pixels.
         if (++cellen > max_cellen) continue;
-        it = tegels.emplace(t.patroon.get(), maak_tegels(doc, *t.patroon, naar_apparaat, patroon_diepte, basis.x1 - basis.x0,
-                                                          basis.y1 - basis.y0, basis.budget)).first;
+        it = tegels.emplace(t.patroon.get(), maak_tegels(doc, *t.patroon, naar_apparaat, patroon_diepte, basis.x0, basis.y0,
+                                                          basis.x1, basis.y1, basis.budget)).first;
       }
       if (!it->second) continue;
       verf = it->second.get();

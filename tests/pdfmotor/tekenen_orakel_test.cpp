@@ -151,7 +151,11 @@ TEST(PdfmotorTekenenOrakel, FixturesBijPdfium) {
                                                      {"matplotlib_mengen.pdf", 0.01}, {"lo_doorzicht.pdf", 0.01},
                                                      // CMYK JPEG and JPEG 2000 images (maak_cmykbeelden.py):
                                                      // their samples through the device CMYK table
-                                                     {"cmyk_beelden.pdf", 0.002}};
+                                                     {"cmyk_beelden.pdf", 0.002},
+                                                     // JPEG and JPEG 2000 images that carry a profile
+                                                     // of their own, and JPEGs in ICCBased spaces
+                                                     // (maak_iccbeelden.py)
+                                                     {"icc_beelden.pdf", 0.002}};
   for (const auto& [naam, grens] : fixtures) {
     std::string pad = std::string(PDFMOTOR_FIXTURES) + "/tekenen/" + naam;
     auto delen = meet(pad, {1});

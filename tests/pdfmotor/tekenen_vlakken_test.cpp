@@ -2,6 +2,7 @@
 // spaces with tint transforms, each checked at points of a small page.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 
@@ -88,6 +89,35 @@ TEST(PdfmotorTekenenVlakken, OpPuntenVanDePagina) {
        {{100, 100, 255, 0, 0}}},
   };
   for (const auto& g : gevallen) verwacht_punten(g, 40);
+}
+
+// A tiling cell stretched far beyond the page along one axis (and holding
+// itself, copies over its step): only the stretch under the page is drawn,
+// at the page's resolution, so its stripes across stay sharp and it takes
+// no more than a moment. It used to be drawn whole into a bitmap one pixel
+// wide and millions high, nine times over at three depths, in a minute.
+TEST(PdfmotorTekenenVlakken, ReuzencelAlleenOnderDePagina) {
+  const std::string reus = "1" + std::string(30, '0');  // PDF writes no exponents
+  for (const std::string& matrix : {"1 0 0 " + reus + " 0 0", reus + " 0 0 1 0 0"}) {
+    SCOPED_TRACE(matrix);
+    const bool liggend = matrix.rfind(reus, 0) == 0;
+    Proefpagina g{"reuzencel", "/Pattern cs /P scn 0 0 200 200 re f", "/Pattern << /P 5 0 R >>",
+                  {stroom(liggend ? "1 0 0 rg 0 0 20 10 re f /Pattern cs /P scn 0 10 5 10 re f"
+                                  : "1 0 0 rg 0 0 10 20 re f /Pattern cs /P scn 10 0 10 5 re f",
+                          std::string(" /PatternType 1 /PaintType 1 /TilingType 1 /BBox [-5 -5 25 25] /XStep 20 /YStep 20 "
+                                      "/Resources << /Pattern << /P 5 0 R >> >> /Matrix [") + matrix + "]")},
+                  {}};
+    for (int a : {5, 25, 105, 185}) {
+      const int b = a + 10;
+      if (liggend)
+        g.punten.insert(g.punten.end(), {{100, a, 255, 0, 0}, {100, b, 255, 255, 255}});
+      else
+        g.punten.insert(g.punten.end(), {{a, 100, 255, 0, 0}, {b, 100, 255, 255, 255}});
+    }
+    const auto begin = std::chrono::steady_clock::now();
+    verwacht_punten(g, 40);
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 5.0);
+  }
 }
 
 // A clip's edge is anti-aliased like a fill's: a circle clip and the same
