@@ -12,6 +12,7 @@
 
 #include "pdfmotor/document.h"
 #include "pdfmotor/formulieren.h"
+#include "pdfmotor/geheugen.h"
 #include "pdfmotor/handvatten.h"
 #include "pdfmotor/inhoud.h"
 #include "pdfmotor/lettertypen.h"
@@ -466,6 +467,10 @@ FPDF_EXPORT FPDF_BITMAP FPDF_CALLCONV FPDFBitmap_CreateEx(int width, int height,
     }
     try {
       b->eigen = herbruikte_buffer(grootte);
+      if (b->eigen.capacity() < grootte) {
+        b->eigen.reserve(grootte);
+        vraag_grote_paginas(b->eigen.data(), grootte);
+      }
       b->eigen.assign(grootte, 0);
     } catch (...) {
       delete b;

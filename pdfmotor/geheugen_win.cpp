@@ -1,0 +1,9 @@
+#include "pdfmotor/geheugen.h"
+
+namespace pdfmotor {
+
+// Large pages on Windows need a privilege that a user's program does not
+// hold; the bitmap keeps ordinary pages.
+void vraag_grote_paginas(void*, std::size_t) {}
+
+}  // namespace pdfmotor
