@@ -209,13 +209,13 @@ float regelhoogte(std::span<const OcrRegel> regels) {
 // square ending at vak_rechts), without what it made of the square: a
 // bracket or a bar always ("(Ja" is "Ja"), a round or straight letter ("Oja",
 // "Dja", "Ija") when the width past the square and a space holds fewer
-// letters than were read (a letter is about 0.45 h wide).
+// letters than were read (a letter is about h / 2 wide).
 std::string_view zonder_vakrand(const OcrWoord& w, float vak_rechts, float h) {
   std::string_view t = w.tekst;
   if (t.size() > 1 && std::string_view("([{|").find(t.front()) != std::string_view::npos) t.remove_prefix(1);
   const float ruimte = rechts(w) - (vak_rechts + 0.25f * h);
   if (!(ruimte > 0) || !(h > 0)) return t;
-  const float letters = std::max(std::round(ruimte / (0.45f * h)), 1.0f);
+  const float letters = std::max(std::round(ruimte / (0.5f * h)), 1.0f);
   while (t.size() > 1 && static_cast<float>(aantal_tekens(t)) > letters &&
          std::string_view("ODTLIl0]|").find(t.front()) != std::string_view::npos)
     t.remove_prefix(1);

@@ -309,7 +309,7 @@ TEST(Plekken, Vakjes) {
        {regel(200, {{"Man", 330, 40}, {"(Vrouw", 400, 90}})},
        {{"Man", 300, 218, 20, 18, V}, {"Vrouw", 400, 218, 20, 18, V}}},
       {"het vakje als letter in het woord erna", Pagina().vak(300, 200, 20).vak(400, 200, 20),
-       {regel(200, {{"Oja", 300, 45}, {"Nee", 430, 40}})},
+       {regel(200, {{"Oja", 300, 48}, {"Nee", 430, 40}})},
        {{"Ja", 300, 218, 20, 18, V}, {"Nee", 400, 218, 20, 18, V}}},
       {"een woord dat met een ronde letter begint, breed genoeg voor al zijn letters", Pagina().vak(300, 200, 20),
        {regel(200, {{"Oever", 300, 80}})},
