@@ -8,7 +8,8 @@ plekken_bench) and compared with the truth, per rule.
       vorm_NN.pdf, the same page as scans vorm_NN_DPI.png at 150, 200, 300
       and 600 dpi (pdftoppm; RESOLUTIES=300 in the environment for fewer),
       the same scans worn (vorm_NN_DPIr.png: noise, a skew of 1 to 2
-      degrees and blur, with ImageMagick; BANEN=3 pages at a time),
+      degrees and blur, with ImageMagick, at 600 dpi with Pillow and numpy;
+      BANEN=3 pages at a time),
       camera-like photos of the page (vorm_NN_foto.jpg: perspective, uneven
       light, blur and JPEG, from the 200-dpi page; FOTOS=0 leaves them out), vervormingen.json with how
       each worn scan and photo moved the page, and waarheid.json with every
@@ -41,6 +42,7 @@ import os
 import random
 import subprocess
 import sys
+import zlib
 
 RESOLUTIES = [int(r) for r in os.environ.get("RESOLUTIES", "150,200,300,600").split(",")]
 REGELS = ["punten", "dubbelepunt", "lijn", "vakje_teken", "vakje_getekend"]
@@ -74,14 +76,36 @@ def versleten_scan(bron, doel, dpi, kans, opdracht, maat):
     of bron in pixels. Returns the pixel mapping."""
     breedte, hoogte = maat
     hoek = kans.uniform(1.0, 2.0) * kans.choice([-1, 1])
-    opdracht.append(["convert", bron, "-colorspace", "Gray", "-virtual-pixel", "White", "-distort", "SRT",
-                     "%.3f" % hoek, "-blur", "0x%.2f" % (0.8 * dpi / 300), "-attenuate", "0.6", "+noise", "Gaussian",
-                     doel])
+    if dpi >= 600:
+        # ImageMagick's distort runs past its memory limit on pages this
+        # large and crawls through its disk cache (most of an hour a page):
+        # these are worn the same way with Pillow and numpy.
+        opdracht.append(["slijt", bron, "%.3f" % hoek, "%.2f" % (0.8 * dpi / 300), doel])
+    else:
+        opdracht.append(["convert", bron, "-colorspace", "Gray", "-virtual-pixel", "White", "-distort", "SRT",
+                         "%.3f" % hoek, "-blur", "0x%.2f" % (0.8 * dpi / 300), "-attenuate", "0.6", "+noise",
+                         "Gaussian", doel])
     # ImageMagick turns clockwise (y downwards) about the picture's centre.
     t = math.radians(hoek)
     cx, cy = breedte / 2, hoogte / 2
     c, s_ = math.cos(t), math.sin(t)
     return [[c, -s_, cx - c * cx + s_ * cy], [s_, c, cy - s_ * cx - c * cy], [0.0, 0.0, 1.0]]
+
+
+def slijt(bron, hoek, vaagheid, doel):
+    """Pillow and numpy's way of what versleten_scan asks of ImageMagick:
+    grey, turned clockwise by hoek degrees about the centre on white, a
+    Gaussian blur and noise (a standard deviation of 10 grey levels, which
+    is what ImageMagick's attenuated noise gives on the paper)."""
+    import numpy as np
+    from PIL import Image, ImageFilter
+    beeld = Image.open(bron).convert("L")
+    beeld = beeld.rotate(-float(hoek), resample=Image.BICUBIC, fillcolor=255)
+    beeld = beeld.filter(ImageFilter.GaussianBlur(float(vaagheid)))
+    pixels = np.asarray(beeld, dtype=np.float32)
+    pixels = pixels + np.random.default_rng(zlib.crc32(os.path.basename(doel).encode())).normal(
+        0, 10, pixels.shape).astype(np.float32)
+    Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8)).save(doel)
 
 
 def foto(bron, doel, kans):
@@ -196,7 +220,12 @@ def maak(map_, aantal):
     def voer_uit(stappen):
         for o in stappen:
             doel = o[-1] + ".png" if o[0] == "pdftoppm" else o[-1]
-            if not os.path.exists(doel):
+            if os.path.exists(doel):
+                continue
+            if o[0] == "slijt":
+                # Its own process, so that pages are worn side by side.
+                subprocess.run([sys.executable, os.path.abspath(__file__)] + o, check=True)
+            else:
                 subprocess.run(o, check=True)
 
     opdrachten.sort(key=lambda stappen: int(stappen[0][2]) >= 600)
@@ -310,6 +339,8 @@ def vergelijk(map_, uitvoer):
 if __name__ == "__main__":
     if len(sys.argv) >= 3 and sys.argv[1] == "maak":
         maak(sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 20)
+    elif len(sys.argv) == 6 and sys.argv[1] == "slijt":
+        slijt(*sys.argv[2:])
     elif len(sys.argv) == 4 and sys.argv[1] == "vergelijk":
         vergelijk(sys.argv[2], sys.argv[3])
     else:

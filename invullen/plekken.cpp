@@ -50,6 +50,12 @@ std::size_t aantal_woorden(std::string_view s) {
   return n;
 }
 
+std::size_t aantal_tekens(std::string_view s) {
+  std::size_t n = 0;
+  for (std::size_t pos = 0; pos < s.size(); ++n) utf8::volgende(s, pos);
+  return n;
+}
+
 bool is_vakteken(char32_t c) {
   return c == U'\u2610' || c == U'\u274D' || c == U'\u2751' || c == U'\u25A1' || c == U'\u25CB' || c == U'\u25EF';
 }
@@ -199,11 +205,29 @@ float regelhoogte(std::span<const OcrRegel> regels) {
   return h >= 4 ? h : 4.0f;
 }
 
-// A word that recognition read together with the square before it, without
-// the square's side read as a bracket or a bar: "(Ja" is "Ja".
-std::string_view zonder_vakrand(std::string_view t) {
+// A word that recognition read together with the square before it (the
+// square ending at vak_rechts), without what it made of the square: a
+// bracket or a bar always ("(Ja" is "Ja"), a round or straight letter ("Oja",
+// "Dja", "Ija") when the width past the square and a space holds fewer
+// letters than were read (a letter is about h / 2 wide).
+std::string_view zonder_vakrand(const OcrWoord& w, float vak_rechts, float h) {
+  std::string_view t = w.tekst;
   if (t.size() > 1 && std::string_view("([{|").find(t.front()) != std::string_view::npos) t.remove_prefix(1);
+  const float ruimte = rechts(w) - (vak_rechts + 0.25f * h);
+  if (!(ruimte > 0) || !(h > 0)) return t;
+  const float letters = std::max(std::round(ruimte / (0.5f * h)), 1.0f);
+  while (t.size() > 1 && static_cast<float>(aantal_tekens(t)) > letters &&
+         std::string_view("ODTLIl0]|").find(t.front()) != std::string_view::npos)
+    t.remove_prefix(1);
   return t;
+}
+
+// A word that is what recognition makes of an empty square of side zijde:
+// up to three brackets, bars or round letters ("[]", "LJ]", "0", "DO", "1")
+// about as wide as the square. An option's label ends before it.
+bool lijkt_vak(const OcrWoord& w, float zijde) {
+  if (w.tekst.empty() || w.tekst.size() > 3 || !(w.breedte >= 0.5f * zijde && w.breedte <= 1.8f * zijde)) return false;
+  return w.tekst.find_first_not_of("[](){}|IlLJ1OoD0U") == std::string::npos;
 }
 
 // The option words between a check box and the next box of its row (with a
@@ -225,11 +249,15 @@ void woorden_tussen_vakjes(std::vector<Plek>& plekken, std::span<const OcrRegel>
     const float m = p.onder - p.hoogte / 2;
     for (const auto& r : regels) {
       if (!(std::fabs(midden(r) - m) < 0.8f * h)) continue;
+      bool vak_gezien = false;
       for (const auto& w : r.woorden) {
         const bool aan_vak = std::fabs(w.x - p.x) < 0.2f * p.breedte && rechts(w) > p.x + 1.2f * p.breedte;
         if ((aan_vak || w.x >= p.x + p.breedte - 2) && rechts(w) <= volgende + 2 && !is_vakwoord(w)) {
+          // A square the scan did not give as a box, read as a word.
+          vak_gezien = vak_gezien || (!optie.empty() && lijkt_vak(w, p.breedte));
+          if (vak_gezien) continue;
           if (!optie.empty()) optie += ' ';
-          optie += aan_vak ? zonder_vakrand(w.tekst) : std::string_view(w.tekst);
+          optie += aan_vak ? zonder_vakrand(w, p.x + p.breedte, h) : std::string_view(w.tekst);
         }
       }
     }
@@ -237,6 +265,48 @@ void woorden_tussen_vakjes(std::vector<Plek>& plekken, std::span<const OcrRegel>
     if (optie.empty()) continue;
     const std::size_t scheiding = p.vraagtekst.find(": ");
     p.vraagtekst = scheiding == std::string::npos ? optie : p.vraagtekst.substr(0, scheiding) + ": " + optie;
+  }
+}
+
+// The option of a check box ("Rookt u?: Ja" gives "Ja").
+std::string_view optie_van(const Plek& p) {
+  const std::size_t scheiding = p.vraagtekst.rfind(": ");
+  return scheiding == std::string::npos ? std::string_view(p.vraagtekst)
+                                        : std::string_view(p.vraagtekst).substr(scheiding + 2);
+}
+
+// An option's first letter read small where the form writes it large: a
+// square that recognition read into the word after it spoils that letter
+// most, and on a coarse scan a letter whose capital has the same shape
+// ("j", "o", "s", ...) differs from it only in size. When every other option
+// of the row begins with a capital, so does this one.
+void hoofdletter_na_vak(std::vector<Plek>& plekken, std::span<const OcrRegel> regels, float h) {
+  for (Plek& p : plekken) {
+    if (p.soort != PlekSoort::Vinkje) continue;
+    const std::string_view optie = optie_van(p);
+    std::size_t pos = 0;
+    if (optie.empty()) continue;
+    const char32_t eerste = utf8::volgende(optie, pos);
+    if (!unicode::is_kleine_letter(eerste)) continue;
+    // Small where the square spoilt it or the capital looks the same.
+    bool verdacht = eerste < 0x80 && std::string_view("cjkopsuvwxz").find(static_cast<char>(eerste)) != std::string_view::npos;
+    const float m = p.onder - p.hoogte / 2;
+    for (const auto& r : regels)
+      for (const auto& w : r.woorden)
+        verdacht = verdacht || (std::fabs(midden(r) - m) < 0.8f * h && std::fabs(w.x - p.x) < 0.2f * p.breedte &&
+                                rechts(w) > p.x + 1.2f * p.breedte);
+    std::size_t anderen = 0;
+    bool hoofdletters = true;
+    for (const Plek& q : plekken) {
+      if (&q == &p || q.soort != PlekSoort::Vinkje || !(std::fabs(q.onder - p.onder) < h)) continue;
+      const std::string_view o = optie_van(q);
+      std::size_t qpos = 0;
+      ++anderen;
+      hoofdletters = hoofdletters && !o.empty() && unicode::is_hoofdletter(utf8::volgende(o, qpos));
+    }
+    if (!verdacht || anderen == 0 || !hoofdletters) continue;
+    const std::size_t begin = p.vraagtekst.size() - optie.size();
+    p.vraagtekst.replace(begin, pos, unicode::hoofdletters(p.vraagtekst.substr(begin, pos)));
   }
 }
 
@@ -589,8 +659,10 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
           for (const auto& w : regel.woorden) {
             const bool aan_vak = vastgeplakt(w);
             if (!aan_vak && !(fe <= w.x && w.x < fe + 12 * h)) continue;
+            // The next square, read as a word: the option ends before it.
+            if (!label.empty() && lijkt_vak(w, fr)) break;
             if (!label.empty()) label += ' ';
-            label += aan_vak ? zonder_vakrand(w.tekst) : std::string_view(w.tekst);
+            label += aan_vak ? zonder_vakrand(w, fe, h) : std::string_view(w.tekst);
           }
         }
         plekken.push_back({schoon_pleklabel(label), pagina, fx, fy + fs, fr, fs, PlekSoort::Vinkje});
@@ -694,6 +766,7 @@ std::vector<Plek> zoek_plekken_op_pagina(std::size_t pagina, const GrijsPagina& 
   zoek_vakjes(pagina, beeld, regels, h, plekken);
   vraag_bij_getekende_vakjes(plekken, getekend, regels, h);
   woorden_tussen_vakjes(plekken, regels, h);
+  hoofdletter_na_vak(plekken, regels, h);
   zonder_tekst_over_vakjes(plekken, h);
   std::erase_if(plekken, [](const Plek& p) {
     return utf8::knip(p.vraagtekst).empty() || aantal_woorden(p.vraagtekst) > 10;

@@ -308,6 +308,29 @@ TEST(Plekken, Vakjes) {
       {"vakje als haakje van het woord erna", Pagina().vak(300, 200, 20).vak(400, 200, 20),
        {regel(200, {{"Man", 330, 40}, {"(Vrouw", 400, 90}})},
        {{"Man", 300, 218, 20, 18, V}, {"Vrouw", 400, 218, 20, 18, V}}},
+      {"het vakje als letter in het woord erna", Pagina().vak(300, 200, 20).vak(400, 200, 20),
+       {regel(200, {{"Oja", 300, 48}, {"Nee", 430, 40}})},
+       {{"Ja", 300, 218, 20, 18, V}, {"Nee", 400, 218, 20, 18, V}}},
+      {"een woord dat met een ronde letter begint, breed genoeg voor al zijn letters", Pagina().vak(300, 200, 20),
+       {regel(200, {{"Oever", 300, 80}})},
+       {{"Oever", 300, 218, 20, 18, V}}},
+      // The next square of the row was not seen on the scan but read as a word.
+      {"het volgende vakje als woord: de optie houdt ervoor op", Pagina().vak(300, 200, 20),
+       {regel(200, {{"Nee", 330, 40}, {"0", 430, 20}, {"Man", 460, 40}})},
+       {{"Nee", 300, 218, 20, 18, V}}},
+      {"het vakje als woord tussen twee gevonden vakjes", Pagina().vak(300, 200, 20).vak(550, 200, 20),
+       {regel(200, {{"Soms", 330, 50}, {"LJ]", 420, 22}, {"Fiets", 450, 50}, {"Ja", 580, 30}})},
+       {{"Soms", 300, 218, 20, 18, V}, {"Ja", 550, 218, 20, 18, V}}},
+      // A coarse scan reads a "J" or "O" that looks the same small.
+      {"kleine letter tussen opties met een hoofdletter", Pagina().vak(300, 200, 20).vak(400, 200, 20),
+       {regel(200, {{"ja", 330, 30}, {"Nee", 430, 40}})},
+       {{"Ja", 300, 218, 20, 18, V}, {"Nee", 400, 218, 20, 18, V}}},
+      {"alle opties klein: zo gelaten", Pagina().vak(300, 200, 20).vak(400, 200, 20),
+       {regel(200, {{"ja", 330, 30}, {"nee", 430, 40}})},
+       {{"ja", 300, 218, 20, 18, V}, {"nee", 400, 218, 20, 18, V}}},
+      {"een kleine letter die groot anders is: zo gelaten", Pagina().vak(300, 200, 20).vak(400, 200, 20),
+       {regel(200, {{"Ja", 330, 30}, {"anders", 430, 60}})},
+       {{"Ja", 300, 218, 20, 18, V}, {"anders", 400, 218, 20, 18, V}}},
   };
   controleer(gevallen);
 }
