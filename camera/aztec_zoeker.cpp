@@ -21,10 +21,7 @@ constexpr std::size_t MAX_BEKEND = 1200;
 
 using Beeld = Drempelbeeld;
 
-struct Kandidaat {
-  Punt midden;
-  double module;
-};
+using Kandidaat = AztecKandidaat;
 
 // Five runs of about equal width, the middle one dark.
 bool vijf_gelijk(const int* w) {
@@ -73,34 +70,35 @@ std::optional<std::pair<Punt, double>> kruis(const Beeld& b, int x, int y, int d
   return std::pair{Punt{x + 0.5 + midden * dx, y + 0.5 + midden * dy}, breedte};
 }
 
-std::vector<Kandidaat> zoek_kandidaten(const Beeld& b, bool harder) {
-  std::vector<Kandidaat> uit;
-  const int h = int(b.g.hoogte);
-  const int stap = harder ? 1 : 2;
-  std::vector<int> runs, begin;
-  for (int y = 0; y < h && uit.size() < MAX_KANDIDATEN; y += stap) {
-    const bool eerste = rij_in_runs(b, y, runs, begin);
-    for (std::size_t i = 0; i + 5 <= runs.size(); ++i) {
-      const bool middel_donker = ((i + 2) % 2 == 0) == eerste;
-      if (!middel_donker || !vijf_gelijk(&runs[i])) continue;
-      if (ringcontrast(b, runs, begin, y, i, 0, 5) < 24) continue;
-      const int cx = begin[i + 2] + runs[i + 2] / 2;
-      const int max = 4 * std::max(runs[i + 2], 2) + 4;
-      auto v = kruis(b, cx, y, 0, 1, max);
-      if (!v) continue;
-      auto hz = kruis(b, cx, int(v->first.y), 1, 0, max);
-      if (!hz) continue;
-      const Punt m{hz->first.x, v->first.y};
-      const double module = (v->second + hz->second) / 2;
-      // (The rings traced later weed out what only looks like a centre.)
-      bool dubbel = false;
-      for (const auto& k : uit)
-        if (std::hypot(k.midden.x - m.x, k.midden.y - m.y) < 2 * module) dubbel = true;
-      if (!dubbel) uit.push_back({m, module});
-    }
+}  // namespace
+
+bool aztec_kandidaten_in_rij(const Drempelbeeld& b, const Rijruns& rij, std::vector<AztecKandidaat>& uit) {
+  if (uit.size() >= MAX_KANDIDATEN) return false;
+  const auto& runs = rij.runs;
+  const auto& begin = rij.begin;
+  const int y = rij.y;
+  for (std::size_t i = 0; i + 5 <= runs.size(); ++i) {
+    const bool middel_donker = ((i + 2) % 2 == 0) == rij.eerste_donker;
+    if (!middel_donker || !vijf_gelijk(&runs[i])) continue;
+    if (ringcontrast(b, rij, i, 0, 5) < 24) continue;
+    const int cx = begin[i + 2] + runs[i + 2] / 2;
+    const int max = 4 * std::max(runs[i + 2], 2) + 4;
+    auto v = kruis(b, cx, y, 0, 1, max);
+    if (!v) continue;
+    auto hz = kruis(b, cx, int(v->first.y), 1, 0, max);
+    if (!hz) continue;
+    const Punt m{hz->first.x, v->first.y};
+    const double module = (v->second + hz->second) / 2;
+    // (The rings traced later weed out what only looks like a centre.)
+    bool dubbel = false;
+    for (const auto& k : uit)
+      if (std::hypot(k.midden.x - m.x, k.midden.y - m.y) < 2 * module) dubbel = true;
+    if (!dubbel) uit.push_back({m, module});
   }
-  return uit;
+  return uit.size() < MAX_KANDIDATEN;
 }
+
+namespace {
 
 struct Lijn {
   Punt p;  // a point on it
@@ -371,9 +369,20 @@ std::optional<AztecInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudg
 
 }  // namespace
 
-std::vector<AztecInhoud> lees_aztec_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder, Zoekbudget& budget) {
-  if (g.breedte < 11 || g.hoogte < 11 || d.waarden.empty()) return {};
-  const Beeld b{g, d};
-  return lees_per_roos(zoek_kandidaten(b, harder), budget,
+std::vector<AztecInhoud> lees_aztec_bij(const Drempelbeeld& b, const std::vector<AztecKandidaat>& kandidaten,
+                                        Zoekbudget& budget) {
+  return lees_per_roos(kandidaten, budget,
                        [&](const Kandidaat& k, double& straal) { return lees_bij(b, k, budget, straal); });
+}
+
+bool aztec_past(const Grijsbeeld& g, const Drempelkaart& d) {
+  return g.breedte >= 11 && g.hoogte >= 11 && !d.waarden.empty();
+}
+
+std::vector<AztecInhoud> lees_aztec_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder, Zoekbudget& budget) {
+  if (!aztec_past(g, d)) return {};
+  const Beeld b{g, d};
+  std::vector<AztecKandidaat> kandidaten;
+  rozen_per_rij(b, harder, [&](const Rijruns& r) { return aztec_kandidaten_in_rij(b, r, kandidaten); });
+  return lees_aztec_bij(b, kandidaten, budget);
 }

@@ -10,6 +10,25 @@
 
 #include "camera/aztec_codering.h"
 #include "camera/binariseren.h"
+#include "camera/roos.h"
 #include "camera/zoekbudget.h"
 
+// A bull's-eye's centre and its module width in pixels.
+struct AztecKandidaat {
+  Punt midden;
+  double module;
+};
+
+// The candidate centres a row's runs show, added to `kandidaten` (a
+// centre found twice counts once); false once no more are wanted.
+bool aztec_kandidaten_in_rij(const Drempelbeeld& b, const Rijruns& rij, std::vector<AztecKandidaat>& kandidaten);
+
+// The symbols read at the candidates, in their order, while the budget lasts.
+std::vector<AztecInhoud> lees_aztec_bij(const Drempelbeeld& b, const std::vector<AztecKandidaat>& kandidaten,
+                                        Zoekbudget& budget);
+
+// Whether the picture can hold an Aztec symbol at all.
+bool aztec_past(const Grijsbeeld& g, const Drempelkaart& d);
+
+// The picture's rows searched for Aztec symbols alone, and the symbols read.
 std::vector<AztecInhoud> lees_aztec_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder, Zoekbudget& budget);

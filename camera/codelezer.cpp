@@ -2,14 +2,13 @@
 
 #include <algorithm>
 
-#include "camera/aztec_zoeker.h"
 #include "camera/binariseren.h"
 #include "camera/datamatrix_zoeker.h"
-#include "camera/maxicode_zoeker.h"
 #include "camera/microqr_zoeker.h"
 #include "camera/pdf417_zoeker.h"
 #include "camera/qr_zoeker.h"
 #include "camera/rmqr_zoeker.h"
+#include "camera/rozen.h"
 #include "camera/streepcodes.h"
 #include "camera/zoekbudget.h"
 
@@ -95,21 +94,25 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   std::vector<Vinderpatroon> losse_vinders;
   for (auto& q : lees_qr_codes(b.beeld, opties.harder, qr_budget, &losse_vinders))
     voeg_toe(Codeformaat::Qr, std::move(q.tekst));
-  for (auto& t : lees_microqr_codes(b.beeld, *g, b.drempels, losse_vinders, microqr_budget))
+  // Or a rectangular Micro QR code's one. Those are looked for first: a
+  // finder one was read around needs no Micro QR search.
+  std::vector<bool> rmqr_vinder;
+  auto rmqr = lees_rmqr_codes(b.beeld, losse_vinders, rmqr_budget, &rmqr_vinder);
+  std::vector<Vinderpatroon> microqr_vinders;
+  for (std::size_t i = 0; i < losse_vinders.size(); ++i)
+    if (!rmqr_vinder[i]) microqr_vinders.push_back(losse_vinders[i]);
+  for (auto& t : lees_microqr_codes(b.beeld, *g, b.drempels, microqr_vinders, microqr_budget))
     voeg_toe(Codeformaat::MicroQr, std::move(t));
-  // And a rectangular Micro QR code's one.
-  for (auto& t : lees_rmqr_codes(b.beeld, losse_vinders, rmqr_budget))
-    voeg_toe(Codeformaat::RechthoekigeMicroQr, std::move(t));
+  for (auto& t : rmqr) voeg_toe(Codeformaat::RechthoekigeMicroQr, std::move(t));
   // The Data Matrix search marks shapes in the picture; nothing reads it after.
   for (auto& d : lees_datamatrix_codes(std::move(b.beeld), opties.harder, dm_budget))
     voeg_toe(Codeformaat::DataMatrix, std::move(d.tekst));
   // The segments of a structured message read together make one message.
   for (auto& t : pdf417_berichten(lees_pdf417_codes(*g, b.drempels, opties.harder, pdf417_budget)))
     voeg_toe(Codeformaat::Pdf417, std::move(t));
-  for (auto& a : lees_aztec_codes(*g, b.drempels, opties.harder, aztec_budget))
-    voeg_toe(Codeformaat::Aztec, std::move(a.tekst));
-  for (auto& m : lees_maxicode_codes(*g, b.drempels, opties.harder, maxicode_budget))
-    voeg_toe(Codeformaat::MaxiCode, std::move(m.tekst));
+  auto rozen = lees_roos_codes(*g, b.drempels, opties.harder, aztec_budget, maxicode_budget);
+  for (auto& a : rozen.aztec) voeg_toe(Codeformaat::Aztec, std::move(a.tekst));
+  for (auto& m : rozen.maxicode) voeg_toe(Codeformaat::MaxiCode, std::move(m.tekst));
   for (auto& s : lees_streepcodes(*g, b.drempels, opties.harder)) voeg_toe(s.formaat, std::move(s.tekst));
   return uit;
 }

@@ -22,10 +22,7 @@ constexpr std::size_t MAX_KANDIDATEN = 300;
 
 using Beeld = Drempelbeeld;
 
-struct Kandidaat {
-  Punt midden;
-  double ring;  // a ring's width in pixels
-};
+using Kandidaat = MaxicodeKandidaat;
 
 // Seven runs: dark, light, dark, the light centre, dark, light, dark; the
 // centre between half and twice as wide as each ring.
@@ -75,56 +72,58 @@ std::optional<std::pair<double, double>> kruis(const Beeld& b, int x, int y, int
   return std::pair{(voor - terug + (w[4] + w[5] + w[6]) - (w[0] + w[1] + w[2])) / 2.0, breedte};
 }
 
-std::vector<Kandidaat> zoek_kandidaten(const Beeld& b, bool harder) {
-  std::vector<Kandidaat> uit;
-  const int h = int(b.g.hoogte);
-  const int stap = harder ? 1 : 2;
-  std::vector<int> runs, begin;
-  for (int y = 0; y < h && uit.size() < MAX_KANDIDATEN; y += stap) {
-    const bool eerste = rij_in_runs(b, y, runs, begin);
-    for (std::size_t i = 0; i + 7 <= runs.size() && uit.size() < MAX_KANDIDATEN; ++i) {
-      // Runs alternate; the first of the seven must be dark.
-      if ((i % 2 == 0) != eerste) continue;
-      if (!zeven_runs(&runs[i])) continue;
-      if (ringcontrast(b, runs, begin, y, i, 1, 6) < 24) continue;
-      const int cx = begin[i + 3] + runs[i + 3] / 2;
-      const int max = 4 * std::max(runs[i], 2) + 6;
-      // Down and across through the centre, twice: a line off the centre
-      // crosses the rings in runs of the same order.
-      Punt m{cx + 0.5, y + 0.5};
-      double ring = 0;
-      bool gevonden = true;
-      for (int ronde = 0; ronde < 3 && gevonden; ++ronde) {
-        const int x0 = int(std::floor(m.x)), y0 = int(std::floor(m.y));
-        auto v = kruis(b, x0, y0, 0, 1, max);
-        if (!v) {
-          gevonden = false;
-          break;
-        }
-        m.y = y0 + 0.5 + v->first;
-        auto hz = kruis(b, x0, int(std::floor(m.y)), 1, 0, max);
-        if (!hz) {
-          gevonden = false;
-          break;
-        }
-        m.x = x0 + 0.5 + hz->first;
-        ring = (v->second + hz->second) / 2;
+}  // namespace
+
+bool maxicode_kandidaten_in_rij(const Drempelbeeld& b, const Rijruns& rij, std::vector<MaxicodeKandidaat>& uit) {
+  if (uit.size() >= MAX_KANDIDATEN) return false;
+  const auto& runs = rij.runs;
+  const auto& begin = rij.begin;
+  const int y = rij.y;
+  const bool eerste = rij.eerste_donker;
+  for (std::size_t i = 0; i + 7 <= runs.size() && uit.size() < MAX_KANDIDATEN; ++i) {
+    // Runs alternate; the first of the seven must be dark.
+    if ((i % 2 == 0) != eerste) continue;
+    if (!zeven_runs(&runs[i])) continue;
+    if (ringcontrast(b, rij, i, 1, 6) < 24) continue;
+    const int cx = begin[i + 3] + runs[i + 3] / 2;
+    const int max = 4 * std::max(runs[i], 2) + 6;
+    // Down and across through the centre, twice: a line off the centre
+    // crosses the rings in runs of the same order.
+    Punt m{cx + 0.5, y + 0.5};
+    double ring = 0;
+    bool gevonden = true;
+    for (int ronde = 0; ronde < 3 && gevonden; ++ronde) {
+      const int x0 = int(std::floor(m.x)), y0 = int(std::floor(m.y));
+      auto v = kruis(b, x0, y0, 0, 1, max);
+      if (!v) {
+        gevonden = false;
+        break;
       }
-      if (!gevonden) continue;
-      // Round: both diagonals cross the same rings.
-      const int mx = int(std::floor(m.x)), my = int(std::floor(m.y));
-      auto d1 = kruis(b, mx, my, 1, 1, max), d2 = kruis(b, mx, my, 1, -1, max);
-      if (!d1 || !d2) continue;
-      const double schuin = (d1->second + d2->second) / 2 * std::sqrt(2.0);
-      if (schuin < 0.6 * ring || schuin > 1.6 * ring) continue;
-      bool dubbel = false;
-      for (const auto& k : uit)
-        if (std::hypot(k.midden.x - m.x, k.midden.y - m.y) < ring) dubbel = true;
-      if (!dubbel) uit.push_back({m, ring});
+      m.y = y0 + 0.5 + v->first;
+      auto hz = kruis(b, x0, int(std::floor(m.y)), 1, 0, max);
+      if (!hz) {
+        gevonden = false;
+        break;
+      }
+      m.x = x0 + 0.5 + hz->first;
+      ring = (v->second + hz->second) / 2;
     }
+    if (!gevonden) continue;
+    // Round: both diagonals cross the same rings.
+    const int mx = int(std::floor(m.x)), my = int(std::floor(m.y));
+    auto d1 = kruis(b, mx, my, 1, 1, max), d2 = kruis(b, mx, my, 1, -1, max);
+    if (!d1 || !d2) continue;
+    const double schuin = (d1->second + d2->second) / 2 * std::sqrt(2.0);
+    if (schuin < 0.6 * ring || schuin > 1.6 * ring) continue;
+    bool dubbel = false;
+    for (const auto& k : uit)
+      if (std::hypot(k.midden.x - m.x, k.midden.y - m.y) < ring) dubbel = true;
+    if (!dubbel) uit.push_back({m, ring});
   }
-  return uit;
+  return uit.size() < MAX_KANDIDATEN;
 }
+
+namespace {
 
 // Along rays from the centre: the middle lines of the rings (halfway between
 // the edges, so that a threshold that widens the dark rings moves none of
@@ -174,9 +173,31 @@ struct Kaart {
   }
 };
 
+// How far the rings' points stray from the ellipse fitted to them (x^T Q x
+// = 1 after dividing by each ring's distance): the spread of their
+// distance from it, and the swing of that distance four times round (the
+// corners of square rings reach out, their sides' middles fall short).
+struct Rondheid {
+  double spreiding = 0;
+  double vierhoek = 0;
+};
+
+// A MaxiCode's rings are circles: the ellipse passes their points within
+// a few per cent all round, in a photograph too. An Aztec symbol's square
+// rings swing by a tenth and more four times round, and grain that only
+// looks like rings strays every way. Only round rings are worth fitting
+// the map to the modules for.
+constexpr double MAX_SPREIDING = 0.1;
+constexpr double MAX_VIERHOEK = 0.04;
+
+struct Ringen {
+  Kaart kaart;
+  bool rond;
+};
+
 // The centre and the ellipse of the rings: a circle of the symbol's plane
 // seen through the picture.
-std::optional<Kaart> ringkaart(const Beeld& b, const Kandidaat& k) {
+std::optional<Ringen> ringkaart(const Beeld& b, const Kandidaat& k) {
   Punt m = k.midden;
   std::vector<std::array<std::optional<Punt>, 5>> r;
   for (int ronde = 0; ronde < 2; ++ronde) {
@@ -226,6 +247,23 @@ std::optional<Kaart> ringkaart(const Beeld& b, const Kandidaat& k) {
     }
   }
   const double qa = n[0][3] / n[0][0], qb = n[1][3] / n[1][1], qc = n[2][3] / n[2][2];
+  Rondheid rondheid;
+  {
+    double kwadraten = 0, cos4 = 0, sin4 = 0;
+    for (const auto& straal : r)
+      for (int e = 1; e < 5; ++e) {
+        if (!straal[std::size_t(e)]) continue;
+        const double rho = MIDDELLIJN[e];
+        const double x = (straal[std::size_t(e)]->x - m.x) / rho, y = (straal[std::size_t(e)]->y - m.y) / rho;
+        const double afwijking = std::sqrt(std::max(0.0, qa * x * x + 2 * qb * x * y + qc * y * y)) - 1;
+        const double hoek = std::atan2(y, x);
+        kwadraten += afwijking * afwijking;
+        cos4 += afwijking * std::cos(4 * hoek);
+        sin4 += afwijking * std::sin(4 * hoek);
+      }
+    rondheid.spreiding = std::sqrt(kwadraten / tal);
+    rondheid.vierhoek = 2 * std::hypot(cos4, sin4) / tal;
+  }
   // Q = V diag(l1, l2) V^T; the map is Q^(-1/2).
   const double spoor = qa + qc, det = qa * qc - qb * qb;
   if (det <= 0 || spoor <= 0) return std::nullopt;
@@ -240,7 +278,7 @@ std::optional<Kaart> ringkaart(const Beeld& b, const Kandidaat& k) {
   const double s1 = 1 / std::sqrt(l1), s2 = 1 / std::sqrt(l2);
   // V diag(s1, s2) V^T with V's columns (vx, vy) and (-vy, vx).
   Kaart kaart{m, s1 * vx * vx + s2 * vy * vy, (s1 - s2) * vx * vy, (s1 - s2) * vx * vy, s1 * vy * vy + s2 * vx * vx};
-  return kaart;
+  return Ringen{kaart, rondheid.spreiding <= MAX_SPREIDING && rondheid.vierhoek <= MAX_VIERHOEK};
 }
 
 // The map turned by `hoek` and mirrored or not.
@@ -333,8 +371,9 @@ std::optional<MaxicodeInhoud> lees_met(const Beeld& b, const Kaart& k) {
 
 std::optional<MaxicodeInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudget& budget, double& straal) {
   if (!budget.neem()) return std::nullopt;
-  const auto kaart = ringkaart(b, k);
-  if (!kaart) return std::nullopt;
+  const auto ringen = ringkaart(b, k);
+  if (!ringen) return std::nullopt;
+  const Kaart* kaart = &ringen->kaart;
   // Modules below a pixel wide are not read.
   const double schaal = std::sqrt(std::abs(kaart->a * kaart->d - kaart->b * kaart->cc));
   if (schaal < 0.8) return std::nullopt;
@@ -363,8 +402,9 @@ std::optional<MaxicodeInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekb
     }
     const Kaart ruw = gedraaid(*kaart, beste, s.spiegel);
     auto inhoud = lees_met(b, ruw);
-    // Fitting the map to the modules costs more: it pays from the budget.
-    if (!inhoud && budget.neem()) inhoud = lees_met(b, verfijnd(b, ruw, schaal));
+    // Fitting the map to the modules costs more: it pays from the budget,
+    // and only rings round enough for a MaxiCode's are worth it.
+    if (!inhoud && ringen->rond && budget.neem()) inhoud = lees_met(b, verfijnd(b, ruw, schaal));
     if (inhoud) {
       straal = 18 * schaal;
       return inhoud;
@@ -375,10 +415,21 @@ std::optional<MaxicodeInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekb
 
 }  // namespace
 
+std::vector<MaxicodeInhoud> lees_maxicode_bij(const Drempelbeeld& b, const std::vector<MaxicodeKandidaat>& kandidaten,
+                                              Zoekbudget& budget) {
+  return lees_per_roos(kandidaten, budget,
+                       [&](const Kandidaat& k, double& straal) { return lees_bij(b, k, budget, straal); });
+}
+
+bool maxicode_past(const Grijsbeeld& g, const Drempelkaart& d) {
+  return g.breedte >= 20 && g.hoogte >= 20 && !d.waarden.empty();
+}
+
 std::vector<MaxicodeInhoud> lees_maxicode_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder,
                                                 Zoekbudget& budget) {
-  if (g.breedte < 20 || g.hoogte < 20 || d.waarden.empty()) return {};
+  if (!maxicode_past(g, d)) return {};
   const Beeld b{g, d};
-  return lees_per_roos(zoek_kandidaten(b, harder), budget,
-                       [&](const Kandidaat& k, double& straal) { return lees_bij(b, k, budget, straal); });
+  std::vector<MaxicodeKandidaat> kandidaten;
+  rozen_per_rij(b, harder, [&](const Rijruns& r) { return maxicode_kandidaten_in_rij(b, r, kandidaten); });
+  return lees_maxicode_bij(b, kandidaten, budget);
 }

@@ -159,11 +159,15 @@ std::optional<std::string> lees_rond(const Bitbeeld& b, const Vinderpatroon& f) 
 }  // namespace
 
 std::vector<std::string> lees_rmqr_codes(const Bitbeeld& b, const std::vector<Vinderpatroon>& vinders,
-                                         Zoekbudget& budget) {
+                                         Zoekbudget& budget, std::vector<bool>* gelezen) {
   std::vector<std::string> uit;
-  for (const auto& f : vinders) {
+  if (gelezen) gelezen->assign(vinders.size(), false);
+  for (std::size_t i = 0; i < vinders.size(); ++i) {
     if (!budget.neem()) break;
-    if (auto t = lees_rond(b, f)) uit.push_back(std::move(*t));
+    if (auto t = lees_rond(b, vinders[i])) {
+      uit.push_back(std::move(*t));
+      if (gelezen) (*gelezen)[i] = true;
+    }
   }
   return uit;
 }

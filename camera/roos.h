@@ -39,41 +39,64 @@ struct Drempelbeeld {
   }
 };
 
-// Row y split into runs of one colour against the thresholds of its blocks:
-// each run's length and first column. Runs alternate in colour; the result
-// says whether the first one is dark.
-inline bool rij_in_runs(const Drempelbeeld& b, int y, std::vector<int>& runs, std::vector<int>& begin) {
-  runs.clear();
-  begin.clear();
+// One row's runs of one colour against the thresholds of its blocks: each
+// run's length and first column. Runs alternate in colour.
+struct Rijruns {
+  int y = 0;
+  bool eerste_donker = false;  // the first run's colour
+  std::vector<int> runs, begin;
+};
+
+// Row y split into runs. Every pixel is compared and a new run counted
+// where the colour changes, without a branch: grain on a page changes
+// colour at random, which a branch per pixel mispredicts.
+inline void rij_in_runs(const Drempelbeeld& b, int y, Rijruns& r) {
   const int w = int(b.g.breedte);
-  // Straight along the row's pixels and the thresholds of its blocks.
+  r.y = y;
   const std::uint8_t* rij = b.g.pixels.data() + std::size_t(y) * std::size_t(w);
   const std::uint8_t* drempel = b.d.waarden.data() + std::size_t(std::uint32_t(y) / Drempelkaart::blok) * b.d.kolommen;
-  const bool eerste = rij[0] < drempel[0];
-  bool kleur = eerste;
-  int start = 0;
-  for (int x = 1; x <= w; ++x) {
-    const bool k = x < w && rij[x] < drempel[std::uint32_t(x) / Drempelkaart::blok];
-    if (x == w || k != kleur) {
-      runs.push_back(x - start);
-      begin.push_back(start);
-      start = x;
-      kleur = k;
-    }
+  // Room for a run at every pixel and the end of the row.
+  r.begin.resize(std::size_t(w) + 1);
+  int* begin = r.begin.data();
+  bool kleur = rij[0] < drempel[0];
+  r.eerste_donker = kleur;
+  begin[0] = 0;
+  std::size_t n = 1;
+  for (int x = 1; x < w; ++x) {
+    const bool k = rij[x] < drempel[std::uint32_t(x) / Drempelkaart::blok];
+    begin[n] = x;
+    n += k != kleur;
+    kleur = k;
   }
-  return eerste;
+  begin[n] = w;
+  r.runs.resize(n);
+  for (std::size_t i = 0; i < n; ++i) r.runs[i] = begin[i + 1] - begin[i];
+  r.begin.resize(n);
 }
 
-// The grey step between the rings of row y's runs i+van to i+tot-1 (run i
+// The rows the bull's-eye searches walk (every one when trying harder,
+// else every other), each split into runs once and handed to each search
+// in turn: `zoek(rij)` adds the candidates it sees and says whether it
+// wants more rows. The walk ends when none does.
+template <class... Zoek>
+void rozen_per_rij(const Drempelbeeld& b, bool harder, Zoek&&... zoek) {
+  Rijruns r;
+  const int h = int(b.g.hoogte), stap = harder ? 1 : 2;
+  for (int y = 0; y < h; y += stap) {
+    rij_in_runs(b, y, r);
+    if (!(static_cast<int>(zoek(r)) | ...)) break;
+  }
+}
+
+// The grey step between the rings of a row's runs i+van to i+tot-1 (run i
 // dark, so runs at an odd distance from it light): the lightest dark middle
 // against the darkest light one. Grain on an even ground makes runs too;
 // real rings differ clearly.
-inline int ringcontrast(const Drempelbeeld& b, const std::vector<int>& runs, const std::vector<int>& begin, int y,
-                        std::size_t i, int van, int tot) {
+inline int ringcontrast(const Drempelbeeld& b, const Rijruns& rij, std::size_t i, int van, int tot) {
   int licht = 255, donker = 0;
   for (int r = van; r < tot; ++r) {
     const std::size_t j = i + std::size_t(r);
-    const int v = b.g.op(std::uint32_t(begin[j] + runs[j] / 2), std::uint32_t(y));
+    const int v = b.g.op(std::uint32_t(rij.begin[j] + rij.runs[j] / 2), std::uint32_t(rij.y));
     if (r % 2) licht = std::min(licht, v);
     else donker = std::max(donker, v);
   }

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "camera/binariseren.h"
 #include "camera/codelezer.h"
 #include "camera/maxicode_codering.h"
+#include "camera/maxicode_zoeker.h"
 #include "tests/camera/codebeelden.h"
 
 namespace {
@@ -210,5 +212,34 @@ TEST(Maxicode, GedraaidGespiegeldScheef) {
     ASSERT_EQ(r.size(), 1u) << c.wat;
     EXPECT_EQ(r[0].formaat, Codeformaat::MaxiCode) << c.wat;
     EXPECT_EQ(r[0].tekst, verwacht) << c.wat;
+  }
+}
+
+// Fitting the map to the modules is the costly step; the bull's-eye of an
+// Aztec symbol (square rings) is no MaxiCode's and gets no such fit, while
+// MaxiCode symbols that need it keep it. Each candidate takes one attempt
+// from the budget, each fit one more.
+TEST(Maxicode, AlleenRondeRingenVerfijnd) {
+  struct Geval {
+    const char* beeld;
+    bool maxicode;
+  } gevallen[] = {
+      {"aztec_compact.png", false}, {"aztec_vol.png", false}, {"aztec_vol_geschaald.png", false},
+      {"foto_aztec.jpg", false},    {"foto_maxi.jpg", true},  {"maxi_modus2.png", true},
+  };
+  for (const auto& c : gevallen) {
+    const Grijsbeeld g = grijs_codebeeld(c.beeld);
+    const Binair bin = binariseer(g);
+    const Drempelbeeld b{g, bin.drempels};
+    std::vector<MaxicodeKandidaat> kandidaten;
+    rozen_per_rij(b, true, [&](const Rijruns& r) { return maxicode_kandidaten_in_rij(b, r, kandidaten); });
+    Zoekbudget budget{40};
+    const auto gelezen = lees_maxicode_bij(b, kandidaten, budget);
+    EXPECT_EQ(gelezen.size(), c.maxicode ? 1u : 0u) << c.beeld;
+    const long fits = 40 - budget.pogingen - long(kandidaten.size());
+    if (c.maxicode)
+      EXPECT_LE(fits, 1) << c.beeld;
+    else
+      EXPECT_EQ(fits, 0) << c.beeld;
   }
 }

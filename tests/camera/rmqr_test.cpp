@@ -4,13 +4,18 @@
 // turned, shrunk and photographed, and pictures that hold none.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
+#include <set>
 #include <string>
 #include <vector>
 
+#include "camera/binariseren.h"
 #include "camera/codelezer.h"
 #include "camera/qr_segmenten.h"
+#include "camera/qr_zoeker.h"
 #include "camera/rmqr_symbool.h"
+#include "camera/rmqr_zoeker.h"
 #include "tests/camera/codebeelden.h"
 
 namespace {
@@ -211,4 +216,42 @@ TEST(RmqrZoeker, VeleVindersSnel) {
   const auto begin = std::chrono::steady_clock::now();
   EXPECT_TRUE(lees_codes_uit(g).empty());
   EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 20.0);
+}
+
+// A Micro QR code beside a rectangular one: the rectangular one's reader
+// says which finder it read around (that one alone), and the Micro QR
+// search, which leaves that finder out, still reads the other code.
+TEST(RmqrZoeker, GelezenVinderBuitenMicroQr) {
+  const Grijsbeeld r = grijs_codebeeld("rmqr_r11x27_h.png"), m = grijs_codebeeld("mqr_m3_l.png");
+  Grijsbeeld g;
+  g.breedte = r.breedte + m.breedte;
+  g.hoogte = std::max(r.hoogte, m.hoogte);
+  g.pixels.assign(std::size_t(g.breedte) * g.hoogte, 255);
+  for (std::uint32_t y = 0; y < r.hoogte; ++y)
+    for (std::uint32_t x = 0; x < r.breedte; ++x) g.pixels[std::size_t(y) * g.breedte + x] = r.op(x, y);
+  for (std::uint32_t y = 0; y < m.hoogte; ++y)
+    for (std::uint32_t x = 0; x < m.breedte; ++x) g.pixels[std::size_t(y) * g.breedte + r.breedte + x] = m.op(x, y);
+
+  const Binair b = binariseer(g);
+  Zoekbudget qr{60}, rmqr{20};
+  std::vector<Vinderpatroon> vinders;
+  lees_qr_codes(b.beeld, false, qr, &vinders);
+  std::vector<bool> gelezen;
+  const auto rmqr_codes = lees_rmqr_codes(b.beeld, vinders, rmqr, &gelezen);
+  ASSERT_EQ(rmqr_codes.size(), 1u);
+  ASSERT_EQ(gelezen.size(), vinders.size());
+  int rond_rmqr = 0;
+  for (std::size_t i = 0; i < vinders.size(); ++i) {
+    if (gelezen[i]) {
+      ++rond_rmqr;
+      EXPECT_LT(vinders[i].midden.x, r.breedte);
+    }
+  }
+  EXPECT_EQ(rond_rmqr, 1);
+
+  const auto alles = lees_codes_uit(g);
+  std::set<Codeformaat> soorten;
+  for (const auto& c : alles) soorten.insert(c.formaat);
+  EXPECT_EQ(alles.size(), 2u);
+  EXPECT_EQ(soorten, (std::set<Codeformaat>{Codeformaat::MicroQr, Codeformaat::RechthoekigeMicroQr}));
 }

@@ -1,0 +1,144 @@
+// The row walk the two bull's-eye searches (Aztec and MaxiCode) share: a
+// row's runs against the thresholds of its blocks, and the candidates each
+// search finds in one walk for both the same as in a walk of its own.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "camera/aztec_zoeker.h"
+#include "camera/binariseren.h"
+#include "camera/maxicode_zoeker.h"
+#include "camera/roos.h"
+#include "tests/camera/codebeelden.h"
+
+namespace {
+
+// A row split pixel by pixel, the plain way.
+Rijruns roos_runs_pixelsgewijs(const Grijsbeeld& g, const Drempelkaart& d, int y) {
+  Rijruns r;
+  r.y = y;
+  bool kleur = false;
+  for (std::uint32_t x = 0; x < g.breedte; ++x) {
+    const bool k = g.op(x, std::uint32_t(y)) < d.bij(x, std::uint32_t(y));
+    if (x == 0 || k != kleur) {
+      if (x == 0) r.eerste_donker = k;
+      r.runs.push_back(0);
+      r.begin.push_back(int(x));
+      kleur = k;
+    }
+    ++r.runs.back();
+  }
+  return r;
+}
+
+// A picture of one grey value with thresholds of its own per block.
+struct RoosRij {
+  Grijsbeeld g;
+  Drempelkaart d;
+};
+
+RoosRij roos_rij(std::vector<std::uint8_t> pixels, std::vector<std::uint8_t> drempels) {
+  RoosRij r;
+  r.g.breedte = std::uint32_t(pixels.size());
+  r.g.hoogte = 1;
+  r.g.pixels = std::move(pixels);
+  r.d.kolommen = std::uint32_t(drempels.size());
+  r.d.rijen = 1;
+  r.d.waarden = std::move(drempels);
+  return r;
+}
+
+void roos_vergelijk_rij(const Grijsbeeld& g, const Drempelkaart& d, int y, const std::string& wat) {
+  const Drempelbeeld b{g, d};
+  Rijruns snel;
+  snel.runs = {7, 7};  // what a row before left behind
+  snel.begin = {0, 7};
+  rij_in_runs(b, y, snel);
+  const Rijruns traag = roos_runs_pixelsgewijs(g, d, y);
+  EXPECT_EQ(snel.y, y) << wat;
+  EXPECT_EQ(snel.eerste_donker, traag.eerste_donker) << wat;
+  EXPECT_EQ(snel.runs, traag.runs) << wat;
+  EXPECT_EQ(snel.begin, traag.begin) << wat;
+}
+
+}  // namespace
+
+TEST(Roos, RijInRunsGelijkAanPixelsgewijs) {
+  struct Geval {
+    const char* wat;
+    RoosRij rij;
+  } gevallen[] = {
+      {"one pixel, dark", roos_rij({10}, {128})},
+      {"one pixel, light", roos_rij({200}, {128})},
+      {"all dark over blocks", roos_rij(std::vector<std::uint8_t>(19, 0), {50, 50, 50})},
+      {"every pixel its own run", roos_rij({0, 255, 0, 255, 0, 255, 0, 255, 0, 255, 0}, {128, 128})},
+      // One grey value against thresholds that change per block: runs of
+      // exactly one block, the last one short.
+      {"the thresholds make the runs", roos_rij(std::vector<std::uint8_t>(27, 100), {90, 110, 90, 110})},
+      {"equal to the threshold is light", roos_rij({128, 127, 128, 129, 127}, {128})},
+  };
+  for (const auto& c : gevallen) roos_vergelijk_rij(c.rij.g, c.rij.d, 0, c.wat);
+  // Rows of photographs, against their own thresholds.
+  for (const char* naam : {"foto_aztec.jpg", "foto_maxi.jpg"}) {
+    const Grijsbeeld g = grijs_codebeeld(naam);
+    const Binair bin = binariseer(g);
+    for (std::uint32_t y = 0; y < g.hoogte; y += 37) roos_vergelijk_rij(g, bin.drempels, int(y), naam);
+  }
+}
+
+// The walk for both searches finds for each the candidates its own walk
+// finds, in the same order, also where one search has all it wants long
+// before the other (a page of small bull's-eyes).
+TEST(Roos, EenWalkVoorBeideZoekers) {
+  Grijsbeeld vol;
+  vol.breedte = 640;
+  vol.hoogte = 480;
+  vol.pixels.assign(std::size_t(vol.breedte) * vol.hoogte, 255);
+  // Targets of square rings two pixels wide: dark, light, dark, light, dark.
+  for (std::uint32_t y = 0; y < vol.hoogte; ++y)
+    for (std::uint32_t x = 0; x < vol.breedte; ++x) {
+      const int u = int(x % 24) - 11, v = int(y % 24) - 11;
+      const int ring = std::max(std::abs(u), std::abs(v)) / 2;
+      if (ring <= 4 && ring % 2 == 0) vol.pixels[std::size_t(y) * vol.breedte + x] = 0;
+    }
+  struct Geval {
+    std::string wat;
+    Grijsbeeld beeld;
+  } gevallen[] = {
+      {"aztec_vol.png", grijs_codebeeld("aztec_vol.png")},
+      {"foto_aztec.jpg", grijs_codebeeld("foto_aztec.jpg")},
+      {"foto_maxi.jpg", grijs_codebeeld("foto_maxi.jpg")},
+      {"maxi_modus2.png", grijs_codebeeld("maxi_modus2.png")},
+      {"a page of targets", vol},
+  };
+  bool een_vol = false;
+  for (const auto& c : gevallen)
+    for (bool harder : {false, true}) {
+      const Binair bin = binariseer(c.beeld);
+      const Drempelbeeld b{c.beeld, bin.drempels};
+      std::vector<AztecKandidaat> aztec, aztec_los;
+      std::vector<MaxicodeKandidaat> maxi, maxi_los;
+      rozen_per_rij(
+          b, harder, [&](const Rijruns& r) { return aztec_kandidaten_in_rij(b, r, aztec); },
+          [&](const Rijruns& r) { return maxicode_kandidaten_in_rij(b, r, maxi); });
+      rozen_per_rij(b, harder, [&](const Rijruns& r) { return aztec_kandidaten_in_rij(b, r, aztec_los); });
+      rozen_per_rij(b, harder, [&](const Rijruns& r) { return maxicode_kandidaten_in_rij(b, r, maxi_los); });
+      const std::string wat = c.wat + (harder ? ", harder" : "");
+      EXPECT_FALSE(aztec.empty()) << wat;
+      ASSERT_EQ(aztec.size(), aztec_los.size()) << wat;
+      for (std::size_t i = 0; i < aztec.size(); ++i) {
+        EXPECT_EQ(aztec[i].midden.x, aztec_los[i].midden.x) << wat;
+        EXPECT_EQ(aztec[i].midden.y, aztec_los[i].midden.y) << wat;
+        EXPECT_EQ(aztec[i].module, aztec_los[i].module) << wat;
+      }
+      ASSERT_EQ(maxi.size(), maxi_los.size()) << wat;
+      for (std::size_t i = 0; i < maxi.size(); ++i) {
+        EXPECT_EQ(maxi[i].midden.x, maxi_los[i].midden.x) << wat;
+        EXPECT_EQ(maxi[i].midden.y, maxi_los[i].midden.y) << wat;
+        EXPECT_EQ(maxi[i].ring, maxi_los[i].ring) << wat;
+      }
+      if (aztec.size() >= 400 || maxi.size() >= 300) een_vol = true;
+    }
+  EXPECT_TRUE(een_vol);
+}
