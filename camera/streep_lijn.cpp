@@ -198,6 +198,28 @@ Runs runs_uit_randen(const int* v, int n) {
 
 }  // namespace
 
+Lijnruns lijnruns_van(const Grijsbeeld& g, const Drempelkaart& d) {
+  Lijnruns l;
+  l.g = &g;
+  l.d = &d;
+  l.lijnen.resize(std::size_t(g.hoogte) + g.breedte);
+  return l;
+}
+
+const Runs& gedeelde_runs(Lijnruns& l, std::uint32_t y, bool kolom, Runbron bron, bool terug) {
+  Lijnruns::Lijn& lijn = l.lijnen.at(kolom ? std::size_t(l.g->hoogte) + y : std::size_t(y));
+  const unsigned vooruit = bron == Runbron::Randen ? 2u : 0u, plek = vooruit + (terug ? 1u : 0u);
+  if (!(lijn.klaar >> vooruit & 1u)) {
+    lijn.runs[vooruit] = bron == Runbron::Randen ? runs_van_randen(*l.g, y, kolom) : runs_van_lijn(*l.g, *l.d, y, kolom);
+    lijn.klaar |= std::uint8_t(1u << vooruit);
+  }
+  if (!(lijn.klaar >> plek & 1u)) {
+    lijn.runs[plek] = omgekeerd(lijn.runs[vooruit]);
+    lijn.klaar |= std::uint8_t(1u << plek);
+  }
+  return lijn.runs[plek];
+}
+
 Runs omgekeerd(const Runs& r) {
   Runs o(r.rbegin(), r.rend());
   // The first run must be light: a line that ended dark starts dark now.

@@ -3,6 +3,7 @@
 // edges placed between pixels where the grey value crosses the local
 // threshold; and the one-dimensional readers that work on such runs.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -22,6 +23,29 @@ Runs runs_van_lijn(const Grijsbeeld& g, const Drempelkaart& d, std::uint32_t y, 
 // change between light and dark. Blur that greys out thin bars leaves their
 // edges, which a threshold loses.
 Runs runs_van_randen(const Grijsbeeld& g, std::uint32_t y, bool kolom);
+
+// The runs of a picture's rows and columns, each line worked out on first
+// use and kept for the rest of the reading: the line codes and PDF417 read
+// many of the same lines, both ways.
+enum class Runbron : std::uint8_t {
+  Drempel,  // runs_van_lijn
+  Randen,   // runs_van_randen
+};
+struct Lijnruns {
+  const Grijsbeeld* g = nullptr;
+  const Drempelkaart* d = nullptr;
+  // Rows first, then columns; per source, the runs and the same read from
+  // the line's far end.
+  struct Lijn {
+    std::array<Runs, 4> runs;
+    std::uint8_t klaar = 0;  // a bit per entry of runs
+  };
+  std::vector<Lijn> lijnen;
+};
+Lijnruns lijnruns_van(const Grijsbeeld& g, const Drempelkaart& d);
+// The runs along row y (column y when kolom is set), read from the far end
+// when terug is set, as omgekeerd gives them.
+const Runs& gedeelde_runs(Lijnruns& l, std::uint32_t y, bool kolom, Runbron bron, bool terug = false);
 
 // A line across the picture at any angle: the grey values and thresholds
 // of its points one step apart, taken between pixels, from point van on
