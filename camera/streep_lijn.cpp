@@ -249,11 +249,3 @@ float patroonfout(const float* w, const std::uint8_t* patroon, int n) {
   }
   return fout;
 }
-
-float som(std::span<const float> runs, std::size_t i, std::size_t n) {
-  float s = 0;
-  for (std::size_t k = i; k < i + n && k < runs.size(); ++k) s += runs[k];
-  return s;
-}
-
-float positie(std::span<const float> runs, std::size_t i) { return som(runs, 0, i); }

@@ -115,8 +115,13 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
 // squared differences after scaling the widths to the pattern's total.
 float patroonfout(const float* w, const std::uint8_t* patroon, int n);
 
-// The sum of n runs from index i.
-float som(std::span<const float> runs, std::size_t i, std::size_t n);
+// The sum of n runs from index i. Inline: the readers ask it at every
+// place along every line.
+inline float som(std::span<const float> runs, std::size_t i, std::size_t n) {
+  float s = 0;
+  for (std::size_t k = i; k < i + n && k < runs.size(); ++k) s += runs[k];
+  return s;
+}
 
 // The start of each run along the line (the position of its first edge).
-float positie(std::span<const float> runs, std::size_t i);
+inline float positie(std::span<const float> runs, std::size_t i) { return som(runs, 0, i); }
