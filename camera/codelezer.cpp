@@ -107,12 +107,14 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   // The Data Matrix search marks shapes in the picture; nothing reads it after.
   for (auto& d : lees_datamatrix_codes(std::move(b.beeld), opties.harder, dm_budget))
     voeg_toe(Codeformaat::DataMatrix, std::move(d.tekst));
+  // PDF417 and the line codes read many of the same rows and columns.
+  Lijnruns lijnen = lijnruns_van(*g, b.drempels);
   // The segments of a structured message read together make one message.
-  for (auto& t : pdf417_berichten(lees_pdf417_codes(*g, b.drempels, opties.harder, pdf417_budget)))
+  for (auto& t : pdf417_berichten(lees_pdf417_codes(lijnen, opties.harder, pdf417_budget)))
     voeg_toe(Codeformaat::Pdf417, std::move(t));
   auto rozen = lees_roos_codes(*g, b.drempels, opties.harder, aztec_budget, maxicode_budget);
   for (auto& a : rozen.aztec) voeg_toe(Codeformaat::Aztec, std::move(a.tekst));
   for (auto& m : rozen.maxicode) voeg_toe(Codeformaat::MaxiCode, std::move(m.tekst));
-  for (auto& s : lees_streepcodes(*g, b.drempels, opties.harder)) voeg_toe(s.formaat, std::move(s.tekst));
+  for (auto& s : lees_streepcodes(lijnen, opties.harder)) voeg_toe(s.formaat, std::move(s.tekst));
   return uit;
 }

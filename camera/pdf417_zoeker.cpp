@@ -250,8 +250,8 @@ std::vector<int> pdf417_herstelde_woorden(std::vector<int> woorden, int niveau, 
   return woorden;
 }
 
-std::vector<Pdf417Vondst> lees_pdf417_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder,
-                                            Zoekbudget& budget) {
+std::vector<Pdf417Vondst> lees_pdf417_codes(Lijnruns& lijnen, bool harder, Zoekbudget& budget) {
+  const Grijsbeeld& g = *lijnen.g;
   std::vector<Pdf417Vondst> uit;
   for (int richting = 0; richting < (harder ? 2 : 1); ++richting) {
     const bool kolom = richting == 1;
@@ -260,18 +260,20 @@ std::vector<Pdf417Vondst> lees_pdf417_codes(const Grijsbeeld& g, const Drempelka
     // Readings from the line's start and from its end, apart.
     std::array<std::vector<Lijnlezing>, 2> lezingen;
     for (std::uint32_t y = stap / 2; y < lengte; y += stap) {
-      Runs runs = runs_van_lijn(g, d, y, kolom);
+      const Runs& drempelruns = gedeelde_runs(lijnen, y, kolom, Runbron::Drempel);
       // Only lines with a wide bar among thin runs, as start and stop
       // patterns have, are read further (with their edges when trying
       // harder): most lines of a picture have none.
       bool kandidaat = false;
-      for (std::size_t i = 1; i + 3 < runs.size() && !kandidaat; i += 2)
-        kandidaat = runs[i] > 1.5f * std::max({runs[i + 1], runs[i + 2], runs[i + 3]}) && runs[i] >= 4;
+      for (std::size_t i = 1; i + 3 < drempelruns.size() && !kandidaat; i += 2)
+        kandidaat = drempelruns[i] > 1.5f * std::max({drempelruns[i + 1], drempelruns[i + 2], drempelruns[i + 3]}) &&
+                    drempelruns[i] >= 4;
       if (!kandidaat) continue;
-      for (int soort = 0; soort < (harder ? 2 : 1); ++soort) {
+      for (const Runbron bron : {Runbron::Drempel, Runbron::Randen}) {
         // Blur greys out thin bars; their edges remain.
-        if (soort == 1) runs = runs_van_randen(g, y, kolom);
-        const Runs terug = omgekeerd(runs);
+        if (bron == Runbron::Randen && !harder) break;
+        const Runs& runs = gedeelde_runs(lijnen, y, kolom, bron);
+        const Runs& terug = gedeelde_runs(lijnen, y, kolom, bron, true);
         lees_lijn(runs, int(y), lezingen[0]);
         lees_lijn_terug(runs, int(y), lezingen[0]);
         lees_lijn(terug, int(y), lezingen[1]);

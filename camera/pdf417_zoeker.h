@@ -12,6 +12,7 @@
 
 #include "camera/binariseren.h"
 #include "camera/pdf417_codering.h"
+#include "camera/streep_lijn.h"
 #include "camera/zoekbudget.h"
 
 struct Pdf417Vondst {
@@ -19,8 +20,8 @@ struct Pdf417Vondst {
   std::optional<Pdf417Macro> macro;  // a segment of a structured message
 };
 
-std::vector<Pdf417Vondst> lees_pdf417_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder,
-                                            Zoekbudget& budget);
+// The rows and columns come from lijnen, which the line codes share.
+std::vector<Pdf417Vondst> lees_pdf417_codes(Lijnruns& lijnen, bool harder, Zoekbudget& budget);
 
 // The messages of the symbols read: the segments of one file id joined in
 // their order into one text; when segments are missing, what is there

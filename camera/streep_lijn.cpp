@@ -127,27 +127,38 @@ Runs runs_uit_randen(const int* v, int n) {
   const auto verschillen = std::make_unique_for_overwrite<int[]>(std::size_t(n - 1));
   // d[i]: the change between pixel i and i + 1, at position i + 1.
   int* d = verschillen.get();
-  for (int i = 0; i + 1 < n; ++i) d[i] = v[i + 1] - v[i];
   // The line's noise: the median size of a change (the middle one in
-  // sorted order, counted from a histogram).
+  // sorted order, counted from a histogram). Four histograms, a change to
+  // each in turn: neighbouring changes are often the same size, and
+  // counting them all in one would wait on each count before the next.
   int ruis = 0;
   {
-    std::array<int, 256> hist{};
-    int* h = hist.data();
-    for (int i = 0; i + 1 < n; ++i) ++h[d[i] < 0 ? -d[i] : d[i]];
+    std::array<std::array<int, 256>, 4> hist{};
+    int *h0 = hist[0].data(), *h1 = hist[1].data(), *h2 = hist[2].data(), *h3 = hist[3].data();
+    int i = 0;
+    for (; i + 4 < n; i += 4) {
+      const int d0 = v[i + 1] - v[i], d1 = v[i + 2] - v[i + 1], d2 = v[i + 3] - v[i + 2], d3 = v[i + 4] - v[i + 3];
+      d[i] = d0, d[i + 1] = d1, d[i + 2] = d2, d[i + 3] = d3;
+      ++h0[std::abs(d0)], ++h1[std::abs(d1)], ++h2[std::abs(d2)], ++h3[std::abs(d3)];
+    }
+    for (; i + 1 < n; ++i) {
+      d[i] = v[i + 1] - v[i];
+      ++h0[std::abs(d[i])];
+    }
     const int midden = (n - 1) / 2;
     for (int tel = 0; ruis < 256; ++ruis) {
-      tel += h[ruis];
+      tel += h0[ruis] + h1[ruis] + h2[ruis] + h3[ruis];
       if (tel > midden) break;
     }
   }
   // Local contrast: the range over 41 pixels, in blocks of 8 for speed.
   const int blok = 8, nb = (n + blok - 1) / blok;
-  std::vector<int> laag(std::size_t(nb), 255), hoog(std::size_t(nb), 0);
-  for (int i = 0; i < n; ++i) {
-    auto b = std::size_t(i / blok);
-    laag[b] = std::min(laag[b], v[i]);
-    hoog[b] = std::max(hoog[b], v[i]);
+  std::vector<int> laag(static_cast<std::size_t>(nb)), hoog(static_cast<std::size_t>(nb));
+  for (int b = 0; b < nb; ++b) {
+    int lo = 255, hi = 0;
+    for (int i = b * blok; i < std::min(n, b * blok + blok); ++i) lo = std::min(lo, v[i]), hi = std::max(hi, v[i]);
+    laag[std::size_t(b)] = lo;
+    hoog[std::size_t(b)] = hi;
   }
   // The least change an edge needs, per block: above the noise and a tenth
   // of the range over the block and two on either side.
@@ -198,6 +209,28 @@ Runs runs_uit_randen(const int* v, int n) {
 
 }  // namespace
 
+Lijnruns lijnruns_van(const Grijsbeeld& g, const Drempelkaart& d) {
+  Lijnruns l;
+  l.g = &g;
+  l.d = &d;
+  l.lijnen.resize(std::size_t(g.hoogte) + g.breedte);
+  return l;
+}
+
+const Runs& gedeelde_runs(Lijnruns& l, std::uint32_t y, bool kolom, Runbron bron, bool terug) {
+  Lijnruns::Lijn& lijn = l.lijnen.at(kolom ? std::size_t(l.g->hoogte) + y : std::size_t(y));
+  const unsigned vooruit = bron == Runbron::Randen ? 2u : 0u, plek = vooruit + (terug ? 1u : 0u);
+  if (!(lijn.klaar >> vooruit & 1u)) {
+    lijn.runs[vooruit] = bron == Runbron::Randen ? runs_van_randen(*l.g, y, kolom) : runs_van_lijn(*l.g, *l.d, y, kolom);
+    lijn.klaar |= std::uint8_t(1u << vooruit);
+  }
+  if (!(lijn.klaar >> plek & 1u)) {
+    lijn.runs[plek] = omgekeerd(lijn.runs[vooruit]);
+    lijn.klaar |= std::uint8_t(1u << plek);
+  }
+  return lijn.runs[plek];
+}
+
 Runs omgekeerd(const Runs& r) {
   Runs o(r.rbegin(), r.rend());
   // The first run must be light: a line that ended dark starts dark now.
@@ -216,11 +249,3 @@ float patroonfout(const float* w, const std::uint8_t* patroon, int n) {
   }
   return fout;
 }
-
-float som(std::span<const float> runs, std::size_t i, std::size_t n) {
-  float s = 0;
-  for (std::size_t k = i; k < i + n && k < runs.size(); ++k) s += runs[k];
-  return s;
-}
-
-float positie(std::span<const float> runs, std::size_t i) { return som(runs, 0, i); }

@@ -3,6 +3,7 @@
 // edges placed between pixels where the grey value crosses the local
 // threshold; and the one-dimensional readers that work on such runs.
 
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -22,6 +23,29 @@ Runs runs_van_lijn(const Grijsbeeld& g, const Drempelkaart& d, std::uint32_t y, 
 // change between light and dark. Blur that greys out thin bars leaves their
 // edges, which a threshold loses.
 Runs runs_van_randen(const Grijsbeeld& g, std::uint32_t y, bool kolom);
+
+// The runs of a picture's rows and columns, each line worked out on first
+// use and kept for the rest of the reading: the line codes and PDF417 read
+// many of the same lines, both ways.
+enum class Runbron : std::uint8_t {
+  Drempel,  // runs_van_lijn
+  Randen,   // runs_van_randen
+};
+struct Lijnruns {
+  const Grijsbeeld* g = nullptr;
+  const Drempelkaart* d = nullptr;
+  // Rows first, then columns; per source, the runs and the same read from
+  // the line's far end.
+  struct Lijn {
+    std::array<Runs, 4> runs;
+    std::uint8_t klaar = 0;  // a bit per entry of runs
+  };
+  std::vector<Lijn> lijnen;
+};
+Lijnruns lijnruns_van(const Grijsbeeld& g, const Drempelkaart& d);
+// The runs along row y (column y when kolom is set), read from the far end
+// when terug is set, as omgekeerd gives them.
+const Runs& gedeelde_runs(Lijnruns& l, std::uint32_t y, bool kolom, Runbron bron, bool terug = false);
 
 // A line across the picture at any angle: the grey values and thresholds
 // of its points one step apart, taken between pixels, from point van on
@@ -91,8 +115,13 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
 // squared differences after scaling the widths to the pattern's total.
 float patroonfout(const float* w, const std::uint8_t* patroon, int n);
 
-// The sum of n runs from index i.
-float som(std::span<const float> runs, std::size_t i, std::size_t n);
+// The sum of n runs from index i. Inline: the readers ask it at every
+// place along every line.
+inline float som(std::span<const float> runs, std::size_t i, std::size_t n) {
+  float s = 0;
+  for (std::size_t k = i; k < i + n && k < runs.size(); ++k) s += runs[k];
+  return s;
+}
 
 // The start of each run along the line (the position of its first edge).
-float positie(std::span<const float> runs, std::size_t i);
+inline float positie(std::span<const float> runs, std::size_t i) { return som(runs, 0, i); }

@@ -226,7 +226,9 @@ std::vector<SchuinVlak> schuine_vlakken(const Grijsbeeld& g) {
 
 }  // namespace
 
-std::vector<Streepresultaat> lees_streepcodes(const Grijsbeeld& g, const Drempelkaart& d, bool harder) {
+std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
+  const Grijsbeeld& g = *lijnen.g;
+  const Drempelkaart& d = *lijnen.d;
   struct Telling {
     int lijnen = 0;
     int laatste_lijn = -1;
@@ -258,7 +260,6 @@ std::vector<Streepresultaat> lees_streepcodes(const Grijsbeeld& g, const Drempel
     for (std::uint32_t y = stap / 2; y < lengte; y += stap) {
       vondsten.clear();
       terug.clear();
-      Runs runs = runs_van_lijn(g, d, y, kolom);
       auto lees_rijen = [&](const Runs& r, bool achteruit) {
         rij_vondsten.clear();
         lees_databar_rijen(r, rij_vondsten);
@@ -271,16 +272,13 @@ std::vector<Streepresultaat> lees_streepcodes(const Grijsbeeld& g, const Drempel
           rijen.push_back({std::move(rij), kolom, float(y), achteruit});
         }
       };
-      lees_lijn(runs, vondsten);
-      lees_rijen(runs, false);
-      Runs andersom = omgekeerd(runs);
-      lees_lijn(andersom, terug);
-      lees_rijen(andersom, true);
-      if (harder) {
-        runs = runs_van_randen(g, y, kolom);
+      // Against the thresholds, and from the edges when trying harder.
+      for (const Runbron bron : {Runbron::Drempel, Runbron::Randen}) {
+        if (bron == Runbron::Randen && !harder) break;
+        const Runs& runs = gedeelde_runs(lijnen, y, kolom, bron);
         lees_lijn(runs, vondsten);
         lees_rijen(runs, false);
-        andersom = omgekeerd(runs);
+        const Runs& andersom = gedeelde_runs(lijnen, y, kolom, bron, true);
         lees_lijn(andersom, terug);
         lees_rijen(andersom, true);
       }

@@ -8,10 +8,12 @@
 
 #include "camera/binariseren.h"
 #include "camera/codeformaat.h"
+#include "camera/streep_lijn.h"
 
 struct Streepresultaat {
   Codeformaat formaat;
   std::string tekst;
 };
 
-std::vector<Streepresultaat> lees_streepcodes(const Grijsbeeld& g, const Drempelkaart& d, bool harder);
+// The rows and columns come from lijnen, which PDF417 shares.
+std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder);

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "camera/codelezer.h"
+#include "camera/pdf417_zoeker.h"
 #include "camera/streep_lijn.h"
+#include "camera/streepcodes.h"
 #include "tests/camera/codebeelden.h"
 
 // Turned a quarter or half, a code is read only when trying harder reads
@@ -67,5 +69,51 @@ TEST(Streepcodes, SchuineLijn) {
     // The first and last runs are cut by the line's ends (the first dark
     // one when the line starts dark).
     for (std::size_t i = runs[0] == 0 ? 2 : 1; i + 1 < runs.size(); ++i) EXPECT_NEAR(runs[i], 4.0, 0.25) << g.graden << " run " << i;
+  }
+}
+
+// The rows and columns PDF417 and the line codes share are the runs each
+// line gives on its own, whichever reader asks first; the readers find the
+// same codes with a shared record as with one each.
+TEST(Streepcodes, GedeeldeLijnruns) {
+  for (const char* naam : {"ean13.png", "pdf417_getallen.png", "databar_gestapeld_omni.png", "foto_pdf417.jpg"}) {
+    const Grijsbeeld g = grijs_codebeeld(naam);
+    ASSERT_GT(g.breedte, 0u) << naam;
+    const Binair b = binariseer(g);
+    Lijnruns gedeeld = lijnruns_van(g, b.drempels);
+    for (bool kolom : {false, true}) {
+      const std::uint32_t lengte = kolom ? g.breedte : g.hoogte;
+      for (std::uint32_t y = 0; y < lengte; y += 7) {
+        const Runs drempel = runs_van_lijn(g, b.drempels, y, kolom), randen = runs_van_randen(g, y, kolom);
+        // Backwards first on some lines: the order of asking does not matter.
+        const bool terug_eerst = y % 2 == 1;
+        for (int k = 0; k < 2; ++k) {
+          const bool terug = (k == 0) == terug_eerst;
+          EXPECT_EQ(Runs(gedeelde_runs(gedeeld, y, kolom, Runbron::Drempel, terug)), terug ? omgekeerd(drempel) : drempel)
+              << naam << " " << y << " " << kolom;
+          EXPECT_EQ(Runs(gedeelde_runs(gedeeld, y, kolom, Runbron::Randen, terug)), terug ? omgekeerd(randen) : randen)
+              << naam << " " << y << " " << kolom;
+        }
+        // Asked again, the same kept runs.
+        EXPECT_EQ(&gedeelde_runs(gedeeld, y, kolom, Runbron::Randen), &gedeelde_runs(gedeeld, y, kolom, Runbron::Randen));
+      }
+    }
+    auto pdf417 = [](Lijnruns& l) {
+      Zoekbudget budget{60};
+      std::vector<std::string> t;
+      for (auto& v : lees_pdf417_codes(l, true, budget)) t.push_back(v.tekst);
+      return t;
+    };
+    auto streep = [](Lijnruns& l) {
+      std::vector<std::string> t;
+      for (auto& v : lees_streepcodes(l, true)) t.push_back(v.tekst);
+      return t;
+    };
+    Lijnruns eigen_pdf417 = lijnruns_van(g, b.drempels), eigen_streep = lijnruns_van(g, b.drempels);
+    Lijnruns samen = lijnruns_van(g, b.drempels);
+    const auto p = pdf417(eigen_pdf417), s = streep(eigen_streep);
+    EXPECT_FALSE(p.empty() && s.empty()) << naam;
+    EXPECT_EQ(pdf417(samen), p) << naam;
+    EXPECT_EQ(streep(samen), s) << naam;
   }
 }
