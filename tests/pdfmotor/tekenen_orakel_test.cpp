@@ -139,9 +139,8 @@ std::vector<double> meet(const std::string& pdf_pad, const std::vector<int>& pag
 }
 
 // The goal is 1 % on every page. Each fixture is held to what the engine
-// reaches now, so that drawing does not slip back: the rest is glyph and
-// edge anti-aliasing (the reference fills rectangles to whole pixels, with
-// blend modes too).
+// reaches now, so that drawing does not slip back: the rest is mostly
+// glyph and stroke edges.
 TEST(PdfmotorTekenenOrakel, FixturesBijPdfium) {
   if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
   pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
