@@ -144,10 +144,10 @@ std::vector<double> meet(const std::string& pdf_pad, const std::vector<int>& pag
 TEST(PdfmotorTekenenOrakel, FixturesBijPdfium) {
   if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
   pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
-  const std::pair<const char*, double> fixtures[] = {{"cairo_verlopen.pdf", 0.015}, {"matplotlib_knip.pdf", 0.018},
+  const std::pair<const char*, double> fixtures[] = {{"cairo_verlopen.pdf", 0.01}, {"matplotlib_knip.pdf", 0.01},
                                                      {"reportlab_schaduw.pdf", 0.01}, {"gs_schaduw.pdf", 0.01},
                                                      {"lo_verlopen.pdf", 0.01},  {"cairo_maas.pdf", 0.01},
-                                                     {"gs_maas.pdf", 0.01}, {"cairo_mengen.pdf", 0.012},
+                                                     {"gs_maas.pdf", 0.01}, {"cairo_mengen.pdf", 0.01},
                                                      {"matplotlib_mengen.pdf", 0.01}, {"lo_doorzicht.pdf", 0.01},
                                                      // CMYK JPEG and JPEG 2000 images (maak_cmykbeelden.py):
                                                      // their samples through the device CMYK table
