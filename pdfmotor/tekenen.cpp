@@ -246,11 +246,12 @@ void plat_pad(const std::vector<PadDeel>& pad, const Matrix& m, std::vector<std:
 using Veelhoeken = std::vector<std::vector<std::pair<double, double>>>;
 
 // The coverage of the area inside the polygons (by the rule) in each pixel
-// of the rectangle [gx0, gx1) x [gy0, gy1), anti-aliased over four
-// sub-rows (or sub of them); per(x, y, d) gets every pixel with coverage d > 0.
+// of the rectangle [gx0, gx1) x [gy0, gy1), sampled on sub rows a pixel
+// (exact across); per(x, y, d) gets every pixel with coverage d > 0. Where
+// pieces overlap, their union counts, which strokes of many pieces need.
 template <class Per>
-void rasteriseer(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, int gy0, int gx1, int gy1, Per&& per,
-                 const int sub = 4) {
+void rasteriseer_rijen(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, int gy0, int gx1, int gy1, Per&& per,
+                       const int sub) {
   std::vector<Rand> randen;
   double miny = 1e300, maxy = -1e300, minx = 1e300, maxx = -1e300;
   for (const auto& v : veelhoeken) {
@@ -330,6 +331,132 @@ void rasteriseer(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, int gy0
   }
 }
 
+// The exact share of each pixel of [gx0, gx1) x [gy0, gy1) that lies inside
+// the polygons; per(x, y, d) gets every pixel with coverage d > 0. Each edge
+// adds its signed area to the pixels it crosses and its height to all
+// pixels right of it; a row's running sum is then the winding weighted
+// coverage, which the rule turns into coverage (nonzero: at most 1, even-odd:
+// folded), as the reference's rasteriser does.
+template <class Per>
+void rasteriseer(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, int gy0, int gx1, int gy1, Per&& per) {
+  std::vector<Rand> randen;
+  double miny = 1e300, maxy = -1e300, minx = 1e300, maxx = -1e300;
+  for (const auto& v : veelhoeken) {
+    for (size_t i = 0; i < v.size(); ++i) {
+      auto a = v[i];
+      auto b = v[(i + 1) % v.size()];
+      if (!std::isfinite(a.first) || !std::isfinite(a.second) || !std::isfinite(b.first) || !std::isfinite(b.second))
+        return;
+      minx = std::min(minx, a.first);
+      maxx = std::max(maxx, a.first);
+      if (a.second == b.second) continue;
+      int r = a.second < b.second ? 1 : -1;
+      if (r < 0) std::swap(a, b);
+      randen.push_back({a.first, a.second, b.first, b.second, r});
+      miny = std::min(miny, a.second);
+      maxy = std::max(maxy, b.second);
+    }
+  }
+  if (randen.empty() || randen.size() > 2'000'000) return;
+  const int ry0 = std::max(gy0, naar_int(std::floor(miny)));
+  const int ry1 = std::min(gy1, naar_int(std::ceil(maxy)));
+  const int rx0 = std::max(gx0, naar_int(std::floor(minx)));
+  const int rx1 = std::min(gx1, naar_int(std::ceil(maxx) + 1));
+  if (ry0 >= ry1 || rx0 >= rx1) return;
+  std::sort(randen.begin(), randen.end(), [](const Rand& a, const Rand& b) { return a.ya < b.ya; });
+  const double links = rx0, rechts = rx1;
+  const int breedte = rx1 - rx0;
+  std::vector<double> som(static_cast<size_t>(breedte) + 2);
+  // A piece of an edge within one row, its x within [links, rechts], from
+  // height ya to yb (ya < yb) in the row, winding r.
+  auto stuk = [&](double xa, double ya, double xb, double yb, int r) {
+    const double dy = (yb - ya) * r;
+    if (xa > xb) std::swap(xa, xb);
+    const int ca = std::min(static_cast<int>(xa - links), breedte), cb = std::min(static_cast<int>(xb - links), breedte);
+    if (ca == cb) {
+      const double f = (xa + xb) / 2 - links - ca;
+      som[ca] += dy * (1 - f);
+      som[ca + 1] += dy * f;
+      return;
+    }
+    const double per_kolom = dy / (xb - xa);
+    // The first column, from xa to its right side.
+    double rand = links + ca + 1;
+    double h = (rand - xa) * per_kolom, gedaan = h;
+    double f = (xa + rand) / 2 - links - ca;
+    som[ca] += h * (1 - f);
+    som[ca + 1] += h * f;
+    for (int c = ca + 1; c < cb; ++c) {
+      som[c] += per_kolom / 2;
+      som[c + 1] += per_kolom / 2;
+      gedaan += per_kolom;
+    }
+    // The last, from its left side to xb.
+    h = dy - gedaan;
+    f = (xb - links - cb) / 2;
+    som[cb] += h * (1 - f);
+    som[cb + 1] += h * f;
+  };
+  // The part of an edge in a row, cut where it leaves [links, rechts]: left
+  // of the rectangle it counts as its left side, right of it not at all.
+  auto deel = [&](double xa, double ya, double xb, double yb, int r) {
+    double t[4] = {0, 0, 0, 1};
+    int n = 1;
+    for (double g : {links, rechts})
+      if ((xa < g) != (xb < g)) {
+        const double u = (g - xa) / (xb - xa);
+        if (u > 0 && u < 1) t[n++] = u;
+      }
+    t[n] = 1;
+    if (n == 3 && t[1] > t[2]) std::swap(t[1], t[2]);
+    auto x_op = [&](double u) { return std::clamp(u >= 1 ? xb : xa + u * (xb - xa), links, rechts); };
+    auto y_op = [&](double u) { return u >= 1 ? yb : ya + u * (yb - ya); };
+    for (int i = 0; i < n; ++i) {
+      const double y0 = y_op(t[i]), y1 = y_op(t[i + 1]);
+      if (y1 > y0) stuk(x_op(t[i]), y0, x_op(t[i + 1]), y1, r);
+    }
+  };
+  std::vector<const Rand*> actief;
+  size_t volgende = 0;
+  while (volgende < randen.size() && randen[volgende].yb <= ry0) ++volgende;
+  size_t werk = 0;  // a hostile path may not keep the renderer busy for minutes
+  for (int y = ry0; y < ry1; ++y) {
+    if (werk > 300'000'000) break;
+    const double boven = y, onder = y + 1.0;
+    while (volgende < randen.size() && randen[volgende].ya < onder) actief.push_back(&randen[volgende++]);
+    std::erase_if(actief, [boven](const Rand* r) { return r->yb <= boven; });
+    if (actief.empty()) continue;
+    std::fill(som.begin(), som.end(), 0.0);
+    bool iets = false;
+    for (const Rand* r : actief) {
+      const double ya = std::max(r->ya, boven), yb = std::min(r->yb, onder);
+      if (!(yb > ya)) continue;
+      const double helling = (r->xb - r->xa) / (r->yb - r->ya);
+      double xa = r->xa + (ya - r->ya) * helling, xb = r->xa + (yb - r->ya) * helling;
+      if (ya == r->ya) xa = r->xa;
+      if (yb == r->yb) xb = r->xb;
+      if (!std::isfinite(xa) || !std::isfinite(xb)) continue;
+      xa = std::clamp(xa, -1e18, 1e18), xb = std::clamp(xb, -1e18, 1e18);
+      werk += 2 + static_cast<size_t>(std::min(std::fabs(std::clamp(xb, links, rechts) - std::clamp(xa, links, rechts)),
+                                               static_cast<double>(breedte)));
+      deel(xa, ya - boven, xb, yb - boven, r->richting);
+      iets = true;
+    }
+    werk += static_cast<size_t>(breedte);
+    if (!iets) continue;
+    double loop = 0;
+    for (int i = 0; i < breedte; ++i) {
+      loop += som[i];
+      double d = std::fabs(loop);
+      if (evenoneven) {
+        d = std::fmod(d, 2.0);
+        if (d > 1) d = 2 - d;
+      }
+      if (d > 1e-9) per(rx0 + i, y, std::min(d, 1.0));
+    }
+  }
+}
+
 // Where a fill's colour comes from when it is not one colour: a shading or a
 // tiling pattern, asked per device pixel.
 struct Verf {
@@ -337,8 +464,11 @@ struct Verf {
   virtual bool kleur(int x, int y, Kleur& k, double& a) const = 0;
 };
 
-void vul(Doek& doek, const Veelhoeken& veelhoeken, bool evenoneven, Kleur k, double alpha, const Verf* verf = nullptr) {
-  rasteriseer(veelhoeken, evenoneven, doek.x0, doek.y0, doek.x1, doek.y1, [&](int x, int y, double d) {
+// Fills the polygons with exact coverage; a stroke's overlapping pieces
+// (rijen) on sub rows, so that their union counts.
+void vul(Doek& doek, const Veelhoeken& veelhoeken, bool evenoneven, Kleur k, double alpha, const Verf* verf = nullptr,
+         bool rijen = false) {
+  auto per = [&](int x, int y, double d) {
     if (!verf) {
       doek.meng(x, y, k.r, k.g, k.b, d * alpha);
       return;
@@ -346,7 +476,11 @@ void vul(Doek& doek, const Veelhoeken& veelhoeken, bool evenoneven, Kleur k, dou
     Kleur c;
     double a = 1;
     if (verf->kleur(x, y, c, a)) doek.meng(x, y, c.r, c.g, c.b, d * alpha * a);
-  });
+  };
+  if (rijen)
+    rasteriseer_rijen(veelhoeken, evenoneven, doek.x0, doek.y0, doek.x1, doek.y1, per, 16);
+  else
+    rasteriseer(veelhoeken, evenoneven, doek.x0, doek.y0, doek.x1, doek.y1, per);
 }
 
 void strijk(Doek& doek, const Veelhoeken& lijnen, double dikte, Kleur k, double alpha, const Verf* verf = nullptr) {
@@ -379,13 +513,13 @@ void strijk(Doek& doek, const Veelhoeken& lijnen, double dikte, Kleur k, double 
     }
     if (vormen.size() > 200000) break;
   }
-  vul(doek, vormen, false, k, alpha, verf);
+  vul(doek, vormen, false, k, alpha, verf, true);
 }
 
 // Filled text in small glyphs, drawn as screen text is: each glyph on its
 // own, its origin on a whole pixel down and a third of a pixel across
 // (rounded down), its outline rasterised at three times the resolution
-// across (and sixteen sub-rows down), smoothed over five of those columns
+// across (with exact coverage), smoothed over five of those columns
 // and averaged back to pixels.
 // Larger glyphs (over 50 pixels to the em) are filled as paths.
 bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat) {
@@ -430,7 +564,7 @@ bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat) {
     fijn.assign(static_cast<size_t>(fb) * h, 0.0);
     rasteriseer(veelhoeken, t.evenoneven, 3 * x0 - 2, y0, 3 * x1 + 2, y1, [&](int x, int y, double d) {
       fijn[static_cast<size_t>(y - y0) * fb + (x - 3 * x0 + 2)] = d;
-    }, 16);
+    });
     for (int y = 0; y < h; ++y) {
       const double* r = &fijn[static_cast<size_t>(y) * fb];
       for (int x = 0; x < x1 - x0; ++x) {
@@ -1355,11 +1489,13 @@ std::shared_ptr<Masker> maak_zacht_masker(Document& doc, const ZachtMasker& z, c
   return m;
 }
 
-// A rectangle with sides along the device's axes, as one polygon.
+// A rectangle with sides along the device's axes, as one polygon (its first
+// corner may come again at the end, once or twice).
 bool is_apparaat_rechthoek(const Veelhoeken& v, double& x0, double& y0, double& x1, double& y1) {
-  if (v.size() != 1 || v[0].size() < 4 || v[0].size() > 5) return false;
+  if (v.size() != 1 || v[0].size() < 4 || v[0].size() > 6) return false;
   const auto& p = v[0];
-  if (p.size() == 5 && p[4] != p[0]) return false;
+  for (size_t i = 4; i < p.size(); ++i)
+    if (p[i] != p[0]) return false;
   for (size_t i = 0; i < 4; ++i) {
     auto a = p[i], b = p[(i + 1) % 4];
     if (std::fabs(a.first - b.first) > 1e-6 && std::fabs(a.second - b.second) > 1e-6) return false;
@@ -1369,6 +1505,31 @@ bool is_apparaat_rechthoek(const Veelhoeken& v, double& x0, double& y0, double& 
   y0 = std::min({p[0].second, p[1].second, p[2].second, p[3].second});
   y1 = std::max({p[0].second, p[1].second, p[2].second, p[3].second});
   return std::isfinite(x0) && std::isfinite(x1) && std::isfinite(y0) && std::isfinite(y1);
+}
+
+// The whole pixels [p0, p1) a filled rectangle's side from a to b (device
+// space) covers, as the reference fills rectangles without anti-aliasing:
+// every pixel the side touches, but no more pixels than its length rounded
+// up (at least one): the pixel at the end that the side covers least is
+// left out, the last one on a tie. Worked in float as the reference does.
+bool hele_pixels(double a, double b, int& p0, int& p1) {
+  const float fa = static_cast<float>(a), fb = static_cast<float>(b);
+  if (!std::isfinite(fa) || !std::isfinite(fb) || std::fabs(fa) > 1e9f || std::fabs(fb) > 1e9f) return false;
+  float lo = std::floor(fa), hi = std::ceil(fb);
+  float lengte = std::ceil(fb - fa);
+  if (lengte < 1) {
+    lengte = 1;
+    if (lo == hi) hi += 1;
+  }
+  if (hi - lo >= lengte + 1) {
+    if (fa - lo > hi - fb)
+      lo += 1;
+    else
+      hi -= 1;
+  }
+  p0 = static_cast<int>(lo);
+  p1 = static_cast<int>(hi);
+  return true;
 }
 
 // A transparency group: its drawings on a canvas of their own the size of
@@ -1573,6 +1734,15 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
       for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
           if (verf->kleur(x, y, k, a)) doek.meng(x, y, k.r, k.g, k.b, a * t.alpha_vul);
+    } else if (int x0, y0, x1, y1; t.vullen && !t.strijken && !verf &&
+               is_apparaat_rechthoek(veelhoeken, rx0, ry0, rx1, ry1) && hele_pixels(rx0, rx1, x0, x1) &&
+               hele_pixels(ry0, ry1, y0, y1)) {
+      // A filled rectangle along the axes covers whole pixels, as the
+      // reference draws it.
+      x0 = std::max(x0, doek.x0), x1 = std::min(x1, doek.x1);
+      y0 = std::max(y0, doek.y0), y1 = std::min(y1, doek.y1);
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) doek.meng(x, y, t.vulkleur.r, t.vulkleur.g, t.vulkleur.b, t.alpha_vul);
     } else if (t.vullen) {
       vul(doek, veelhoeken, t.evenoneven, t.vulkleur, t.alpha_vul, verf);
     }

@@ -10,6 +10,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -138,16 +139,15 @@ std::vector<double> meet(const std::string& pdf_pad, const std::vector<int>& pag
 }
 
 // The goal is 1 % on every page. Each fixture is held to what the engine
-// reaches now, so that drawing does not slip back: the rest is glyph and
-// edge anti-aliasing (the reference fills rectangles to whole pixels, with
-// blend modes too).
+// reaches now, so that drawing does not slip back: the rest is mostly
+// glyph and stroke edges.
 TEST(PdfmotorTekenenOrakel, FixturesBijPdfium) {
   if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
   pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
-  const std::pair<const char*, double> fixtures[] = {{"cairo_verlopen.pdf", 0.015}, {"matplotlib_knip.pdf", 0.018},
+  const std::pair<const char*, double> fixtures[] = {{"cairo_verlopen.pdf", 0.01}, {"matplotlib_knip.pdf", 0.01},
                                                      {"reportlab_schaduw.pdf", 0.01}, {"gs_schaduw.pdf", 0.01},
                                                      {"lo_verlopen.pdf", 0.01},  {"cairo_maas.pdf", 0.01},
-                                                     {"gs_maas.pdf", 0.01}, {"cairo_mengen.pdf", 0.012},
+                                                     {"gs_maas.pdf", 0.01}, {"cairo_mengen.pdf", 0.01},
                                                      {"matplotlib_mengen.pdf", 0.01}, {"lo_doorzicht.pdf", 0.01},
                                                      // CMYK JPEG and JPEG 2000 images (maak_cmykbeelden.py):
                                                      // their samples through the device CMYK table
@@ -352,6 +352,121 @@ TEST(PdfmotorTekenenOrakel, KleineTekstBijPdfium) {
   ASSERT_EQ(delen.size(), 1u);
   std::printf("kleine tekst %6.2f %%\n", delen[0] * 100);
   EXPECT_LE(delen[0], 0.002);
+}
+
+// One page of the given contents (and resources) beside PDFium's.
+double meet_inhoud(const std::string& inhoud, const std::string& bronnen, const char* naam, int b = 300, int h = 200) {
+  std::string pdf = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 " + std::to_string(b) + " " +
+                                  std::to_string(h) + "] /Contents 4 0 R /Resources << " + bronnen + " >> >>",
+                              stroom(inhoud)});
+  fs::path pad = fs::temp_directory_path() / ("quorvel-" + std::string(naam) + "-" + std::to_string(::getpid()) + ".pdf");
+  std::ofstream(pad, std::ios::binary) << pdf;
+  auto delen = meet(pad.string(), {1});
+  fs::remove(pad);
+  return delen.size() == 1 ? delen[0] : 1;
+}
+
+// Filled rectangles along the device's axes cover whole pixels in PDFium:
+// every pixel they touch, though no more than their length rounded up.
+// Each case fills a row of rectangles of widths from a tenth of a pixel to a
+// few pixels at fractions of a pixel, written in its own way; the last ones
+// are filled paths that are no such rectangle and stay smoothed.
+TEST(PdfmotorTekenenOrakel, RechthoekenBijPdfium) {
+  if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
+  struct Geval {
+    const char* naam;
+    const char* voor;    // before the rectangles
+    const char* vorm;    // one rectangle from x y w h (%g four times)
+    const char* na;      // after them
+  };
+  const Geval gevallen[] = {
+      {"re f", "0 g", "%g %g %g %g re f", ""},
+      {"kleur en doorzicht", "/Half gs 0.2 0.4 0.9 rg", "%g %g %g %g re f", ""},
+      {"even-oneven", "0 g", "%g %g %g %g re f*", ""},
+      {"vier lijnen", "0 g", "%1$g %2$g m %3$g %2$g l %3$g %4$g l %1$g %4$g l h f", ""},
+      {"vijf punten", "0 g", "%1$g %2$g m %1$g %4$g l %3$g %4$g l %3$g %2$g l %1$g %2$g l h f", ""},
+      {"kwartslag", "q 0 1 -1 0 300 -50 cm 0 g", "%g %g %g %g re f", "Q"},
+      {"binnen een schuin knippad", "q 20 20 m 290 40 l 150 190 l h W n 0 g", "%g %g %g %g re f", "Q"},
+      {"binnen een knipvak", "q 31.3 20.2 200.55 160.3 re W n 0 g", "%g %g %g %g re f", "Q"},
+  };
+  const double breedtes[] = {0.07, 0.2, 0.41, 0.66, 0.9, 1.13, 1.5, 2.33, 3.9};
+  auto rij = [&](const Geval& g, double y, double hoogte) {
+    std::string uit;
+    double x = 20.17;
+    for (double w : breedtes) {
+      char t[256];
+      // The %n$ forms take corners, the others an origin and a size.
+      if (std::strstr(g.vorm, "$"))
+        std::snprintf(t, sizeof t, g.vorm, x, y, x + w, y + hoogte);
+      else
+        std::snprintf(t, sizeof t, g.vorm, x, y, w, hoogte);
+      uit += std::string(t) + "\n";
+      x += w + 3.29;
+    }
+    return uit;
+  };
+  const std::string bronnen = "/ExtGState << /Half << /ca 0.6 >> >>";
+  for (const auto& g : gevallen) {
+    std::string inhoud = std::string(g.voor) + "\n";
+    double y = 10.13;
+    for (double hoogte : {0.05, 0.29, 0.6, 0.95, 1.7, 4.45, 11.1}) {
+      inhoud += rij(g, y, hoogte);
+      y += hoogte + 5.37;
+      inhoud += rij(g, y, hoogte * 3);
+      y += hoogte * 3 + 4.71;
+    }
+    inhoud += std::string(g.na) + "\n";
+    const double deel = meet_inhoud(inhoud, bronnen, "rechthoeken");
+    std::printf("%-26s %6.2f %%\n", g.naam, deel * 100);
+    EXPECT_LE(deel, 0.001) << g.naam;
+  }
+  // No rectangle along the axes: smoothed as any path.
+  const char* paden[] = {
+      "0 g q 1 0 0.3 1 0 0 cm 20.3 20.2 80.4 60.7 re f Q",                // skewed
+      "0 g 20.3 20.2 80.4 60.7 re 120.6 20.3 1.4 60.2 re f",             // two in one path
+      "0.5 g 0 G 0.7 w 20.3 20.2 80.4 60.7 re B",                        // filled and stroked
+      "0 g 20.3 20.2 m 100.7 20.2 l 100.7 80.9 l 20.3 80.9 l 20.3 20.2 l 100.7 20.2 l f",  // past its corners
+  };
+  for (const char* inhoud : paden) {
+    const double deel = meet_inhoud(inhoud, "", "geen-rechthoek");
+    std::printf("%-26s %6.2f %%\n", inhoud, deel * 100);
+    EXPECT_LE(deel, 0.001) << inhoud;
+  }
+}
+
+// Path edges smoothed as PDFium smooths them, by the exact share of each
+// pixel inside: edges a little off the horizontal and off the vertical
+// (where sampling a few rows a pixel shows in steps), a large disc, a
+// shape whose two parts overlap (nonzero and even-odd), and the same edges
+// as a clip.
+TEST(PdfmotorTekenenOrakel, PadRandenBijPdfium) {
+  if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
+  constexpr double k = 0.5523;  // a quarter circle's control points, as a share of the radius
+  // A disc of radius r around (cx, cy) from four Béziers.
+  auto cirkel = [&](double cx, double cy, double r) {
+    const double c = k * r;
+    char t[512];
+    std::snprintf(t, sizeof t,
+                  "%g %g m %g %g %g %g %g %g c %g %g %g %g %g %g c %g %g %g %g %g %g c %g %g %g %g %g %g c h ", cx + r,
+                  cy, cx + r, cy + c, cx + c, cy + r, cx, cy + r, cx - c, cy + r, cx - r, cy + c, cx - r, cy, cx - r,
+                  cy - c, cx - c, cy - r, cx, cy - r, cx + c, cy - r, cx + r, cy - c, cx + r, cy);
+    return std::string(t);
+  };
+  const std::string wiggen =
+      "10.3 10.2 m 290.1 13.9 l 289.7 40.4 l 10.6 37.1 l h "  // nearly level top and bottom
+      "12.2 50.3 m 15.7 190.6 l 40.1 189.8 l 37.4 50.9 l h ";  // nearly upright sides
+  const std::string inhoud[] = {
+      "0 g " + wiggen + "f 0.1 0.5 0.9 rg " + cirkel(170, 110, 61.3) + "f",
+      "0 g " + cirkel(120, 100, 50.2) + cirkel(180, 100, 50.2) + "f",
+      "0 g " + cirkel(120, 100, 50.2) + cirkel(180, 100, 50.2) + "f*",
+      "q " + wiggen + cirkel(170, 110, 61.3) + "W n 0 g 0 0 300 200 re f Q",
+  };
+  for (const auto& i : inhoud) {
+    const double deel = meet_inhoud(i, "", "padranden");
+    std::printf("%-26.26s %6.2f %%\n", i.c_str(), deel * 100);
+    EXPECT_LE(deel, 0.001) << i;
+  }
 }
 
 // The first page of every third corpus file (tests/pdfmotor/korpus.tsv,
