@@ -161,16 +161,45 @@ std::vector<std::string> bedragen_in_tekst(std::u32string_view c) {
 
 // --- Payment references, deadlines and telephone numbers ----------------------
 
-// The positions in the original text just after every occurrence of the
-// keyword in the lower-cased text, left to right, not overlapping.
-std::vector<std::size_t> na_sleutelwoord(const tekens::KleineTekst& laag, std::size_t lengte,
-                                          std::u32string_view woord) {
-  std::vector<std::size_t> uit;
-  for (std::size_t van = 0;;) {
-    auto p = laag.tekst.find(woord, van);
-    if (p == std::u32string::npos) break;
-    van = p + woord.size();
-    uit.push_back(laag.origineel_na(van, lengte));
+// The keywords below are ASCII and lower-case. Beyond ASCII only the Kelvin
+// sign lowers to an ASCII letter ("k"), and the capital I with dot above to
+// "i" and a combining dot, so that it can only end a match: the text is
+// searched as lowered without a lowered copy of it.
+bool past_sleutelwoord(std::u32string_view c, std::size_t i, std::u32string_view woord) {
+  for (std::size_t k = 0; k < woord.size(); ++k) {
+    const char32_t x = c[i + k];
+    char32_t laag;
+    if (x < 0x80) laag = x >= 'A' && x <= 'Z' ? x + 32 : x;
+    else if (x == 0x212A) laag = 'k';
+    else if (x == 0x130 && k + 1 == woord.size()) laag = 'i';
+    else return false;
+    if (laag != woord[k]) return false;
+  }
+  return true;
+}
+
+// Per keyword, the positions in the original text just after every
+// occurrence of it in the lower-cased text, left to right, not overlapping;
+// all keywords in one walk through the text.
+template <std::size_t N>
+std::array<std::vector<std::size_t>, N> na_sleutelwoorden(std::u32string_view c,
+                                                          const std::u32string_view (&woorden)[N]) {
+  std::array<std::vector<std::size_t>, N> uit;
+  std::array<std::size_t, N> vanaf{};  // the end of the keyword's last occurrence
+  std::array<bool, 0x80> begint{};
+  for (auto w : woorden)
+    if (!w.empty() && w[0] < 0x80) begint[w[0]] = true;
+  for (std::size_t i = 0; i < c.size(); ++i) {
+    const char32_t x = c[i];
+    const char32_t eerste = x < 0x80 ? (x >= 'A' && x <= 'Z' ? x + 32 : x) : x == 0x212A ? U'k' : x == 0x130 ? U'i' : 0x80;
+    if (eerste >= 0x80 || !begint[eerste]) continue;
+    for (std::size_t k = 0; k < N; ++k) {
+      const std::u32string_view w = woorden[k];
+      if (w.empty() || w[0] != eerste || i < vanaf[k] || w.size() > c.size() - i || !past_sleutelwoord(c, i, w))
+        continue;
+      vanaf[k] = i + w.size();
+      uit[k].push_back(vanaf[k]);
+    }
   }
   return uit;
 }
@@ -194,10 +223,10 @@ std::size_t aantal_cijfers(std::u32string_view s) {
   return n;
 }
 
-std::vector<std::string> kenmerken_in_tekst(std::u32string_view c, const tekens::KleineTekst& laag) {
+std::vector<std::string> kenmerken_in_tekst(std::u32string_view c) {
   std::vector<std::string> lijst;
-  for (auto woord : KENMERKWOORDEN) {
-    for (std::size_t p : na_sleutelwoord(laag, c.size(), woord)) {
+  for (const auto& na : na_sleutelwoorden(c, KENMERKWOORDEN)) {
+    for (std::size_t p : na) {
       while (p < c.size() && (c[p] == ':' || c[p] == ' ' || c[p] == '\t' || c[p] == 0xA0 || c[p] == '|')) ++p;
       std::size_t e = p;
       while (e < c.size() && c[e] != '\r' && c[e] != '\n') ++e;
@@ -227,9 +256,13 @@ void termijnen_in_tekst(std::string_view tekst, std::vector<TaakDatum>& datums) 
     while (true) {
       auto punt = regel.find(". ");
       std::string_view zin = regel.substr(0, punt);
-      std::string laag = unicode::kleine_letters(zin);
+      // Every date written out has an ASCII digit: a sentence without one
+      // need not be lowered.
       bool termijn = false;
-      for (auto w : TERMIJNWOORDEN) termijn = termijn || laag.find(w) != std::string::npos;
+      if (zin.find_first_of("0123456789") != std::string_view::npos) {
+        std::string laag = unicode::kleine_letters(zin);
+        for (auto w : TERMIJNWOORDEN) termijn = termijn || laag.find(w) != std::string::npos;
+      }
       if (termijn) {
         for (auto& datum : datums_in_tekst(zin)) {
           bool bekend = false;
@@ -251,9 +284,9 @@ void termijnen_in_tekst(std::string_view tekst, std::vector<TaakDatum>& datums) 
 constexpr std::u32string_view TELEFOONWOORDEN[] = {U"telefoon", U"tel.",  U"tel:", U"bel ",
                                                    U"bellen",   U"phone", U"call "};
 
-void telefoons_in_tekst(std::u32string_view c, const tekens::KleineTekst& laag, std::vector<std::string>& telefoons) {
-  for (auto woord : TELEFOONWOORDEN) {
-    for (std::size_t p : na_sleutelwoord(laag, c.size(), woord)) {
+void telefoons_in_tekst(std::u32string_view c, std::vector<std::string>& telefoons) {
+  for (const auto& na : na_sleutelwoorden(c, TELEFOONWOORDEN)) {
+    for (std::size_t p : na) {
       std::u32string_view venster = c.substr(std::min(p, c.size()), 60);
       std::size_t b = 0;
       while (b < venster.size() && venster[b] != '+' && !is_cijfer(venster[b])) ++b;
@@ -359,10 +392,9 @@ TaakGegevens zoek_taakgegevens(std::string_view tekst, const std::vector<Gelezen
   for (auto& r : rekeningen_in_tekst(c)) voeg_uniek_toe(g.ibans, std::move(r));
   for (auto& b : bedragen_in_tekst(c)) voeg_uniek_toe(g.bedragen, std::move(b));
 
-  const tekens::KleineTekst laag = tekens::klein_met_herkomst(c);
-  for (auto& k : kenmerken_in_tekst(c, laag)) voeg_uniek_toe(g.kenmerken, std::move(k));
+  for (auto& k : kenmerken_in_tekst(c)) voeg_uniek_toe(g.kenmerken, std::move(k));
   termijnen_in_tekst(tekst, g.datums);
-  telefoons_in_tekst(c, laag, g.telefoons);
+  telefoons_in_tekst(c, g.telefoons);
   return g;
 }
 

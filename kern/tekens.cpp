@@ -1,14 +1,27 @@
 #include "kern/tekens.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "kern/unicode.h"
 #include "kern/utf8.h"
 
 namespace tekens {
 
 std::u32string uit_utf8(std::string_view utf8) {
-  std::u32string uit;
-  uit.reserve(utf8.size());
-  for (std::size_t pos = 0; pos < utf8.size();) uit.push_back(utf8::volgende(utf8, pos));
+  // Never more characters than bytes.
+  std::u32string uit(utf8.size(), U'\0');
+  std::size_t n = 0;
+  for (std::size_t pos = 0; pos < utf8.size();) {
+    const unsigned char b = static_cast<unsigned char>(utf8[pos]);
+    if (b < 0x80) {
+      uit[n++] = b;
+      ++pos;
+    } else {
+      uit[n++] = utf8::volgende(utf8, pos);
+    }
+  }
+  uit.resize(n);
   return uit;
 }
 
@@ -22,15 +35,47 @@ std::string naar_utf8(std::u32string_view s) {
 namespace {
 
 // Appends the full lower-case mapping of one character.
+void voeg_klein_toe_traag(std::u32string& uit, char32_t c) {
+  std::string een;
+  utf8::voeg_toe(een, c);
+  std::string laag = unicode::kleine_letters(een);
+  for (std::size_t pos = 0; pos < laag.size();) uit.push_back(utf8::volgende(laag, pos));
+}
+
+// The full lower-case mapping of one character beyond ASCII, through a small
+// cache per thread: a text repeats the same few (quotes, dashes, accented
+// letters), and the mapping goes through the case tables.
+struct Onthouden {
+  char32_t teken = 0;  // 0: empty (never asked: it is ASCII)
+  std::uint8_t lengte = 0;
+  char32_t klein[3] = {};
+};
+
+std::u32string_view klein_buiten_ascii(char32_t c) {
+  thread_local Onthouden cache[256];
+  Onthouden& o = cache[(c ^ (c >> 8)) & 0xFF];
+  if (o.teken != c) {
+    std::u32string laag;
+    voeg_klein_toe_traag(laag, c);
+    if (laag.size() > 3) {
+      // Longer than any mapping in the tables today: kept aside, not cached.
+      thread_local std::u32string lang;
+      lang = std::move(laag);
+      return lang;
+    }
+    o.teken = c;
+    o.lengte = static_cast<std::uint8_t>(laag.size());
+    std::copy(laag.begin(), laag.end(), o.klein);
+  }
+  return std::u32string_view(o.klein, o.lengte);
+}
+
 void voeg_klein_toe(std::u32string& uit, char32_t c) {
   if (c < 0x80) {
     uit.push_back(c >= 'A' && c <= 'Z' ? c + 32 : c);
     return;
   }
-  std::string een;
-  utf8::voeg_toe(een, c);
-  std::string laag = unicode::kleine_letters(een);
-  for (std::size_t pos = 0; pos < laag.size();) uit.push_back(utf8::volgende(laag, pos));
+  uit.append(klein_buiten_ascii(c));
 }
 
 }  // namespace
@@ -43,17 +88,29 @@ std::u32string klein(std::u32string_view s) {
 }
 
 KleineTekst klein_met_herkomst(std::u32string_view s) {
+  s = s.substr(0, std::min<std::size_t>(s.size(), UINT32_MAX));
   KleineTekst k;
-  k.tekst.reserve(s.size());
-  k.herkomst.reserve(s.size());
-  for (std::size_t i = 0; i < s.size(); ++i) {
-    if (s[i] < 0x80) {
-      k.tekst.push_back(s[i] >= 'A' && s[i] <= 'Z' ? s[i] + 32 : s[i]);
-      k.herkomst.push_back(i);
+  // One character to one: written in place, no positions kept.
+  k.tekst.resize(s.size());
+  std::size_t i = 0;
+  for (; i < s.size(); ++i) {
+    const char32_t c = s[i];
+    if (c < 0x80) {
+      k.tekst[i] = c >= 'A' && c <= 'Z' ? c + 32 : c;
       continue;
     }
+    const std::u32string_view laag = klein_buiten_ascii(c);
+    if (laag.size() != 1) break;
+    k.tekst[i] = laag[0];
+  }
+  if (i == s.size()) return k;
+  // From here on a character may lower to several.
+  k.tekst.resize(i);
+  k.herkomst.reserve(s.size() + 16);
+  for (std::uint32_t j = 0; j < i; ++j) k.herkomst.push_back(j);
+  for (; i < s.size(); ++i) {
     voeg_klein_toe(k.tekst, s[i]);
-    k.herkomst.resize(k.tekst.size(), i);
+    k.herkomst.resize(k.tekst.size(), static_cast<std::uint32_t>(i));
   }
   return k;
 }
@@ -63,7 +120,7 @@ std::size_t KleineTekst::origineel_na(std::size_t eind, std::size_t origineel_le
   if (eind >= tekst.size()) return origineel_lengte;
   // herkomst[eind - 1] produced the last matched character; the original
   // continues after it.
-  return herkomst[eind - 1] + 1;
+  return herkomst_van(eind - 1) + 1;
 }
 
 bool is_cijfer(char32_t c) { return c >= '0' && c <= '9'; }

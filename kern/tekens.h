@@ -6,6 +6,7 @@
 // the properties of characters in unicode.h.
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,9 +23,14 @@ std::u32string klein(std::u32string_view s);
 // The lower-cased text with, for every character of it, the position of the
 // character of the original that it came from: positions found in the
 // lower-cased text are carried back per character, never by byte offset.
+// While every character lowers to exactly one, position i came from i and
+// herkomst stays empty; the first character that lowers to several fills it
+// for the whole text. Only the first 2^32 - 1 characters of the original are
+// lowered (a document's text is far shorter).
 struct KleineTekst {
   std::u32string tekst;
-  std::vector<std::size_t> herkomst;
+  std::vector<std::uint32_t> herkomst;
+  std::size_t herkomst_van(std::size_t i) const { return herkomst.empty() ? i : herkomst[i]; }
   // The position in the original just after lower-cased position eind
   // (exclusive end of a match); a match that ends inside the expansion of
   // one character ends after that character.

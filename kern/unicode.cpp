@@ -1,6 +1,8 @@
 #include "kern/unicode.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <iterator>
 
 #include "kern/utf8.h"
@@ -40,6 +42,19 @@ bool is_hoofdletterloos(char32_t c) {
          c == ':' || c == 0xB7;
 }
 bool is_met_kast(char32_t c) { return is_kleine_letter(c) || is_hoofdletter(c) || categorie(c) == Categorie::Lt; }
+
+// What the final-sigma rule asks of an ASCII character, looked up once: text
+// is mostly ASCII, and the answers come from the tables above.
+constexpr std::uint8_t MET_KAST = 1, KASTLOOS = 2;
+const std::array<std::uint8_t, 0x80>& ascii_kast() {
+  static const std::array<std::uint8_t, 0x80> tabel = [] {
+    std::array<std::uint8_t, 0x80> t{};
+    for (char32_t c = 0; c < 0x80; ++c)
+      t[c] = static_cast<std::uint8_t>((is_met_kast(c) ? MET_KAST : 0) | (is_hoofdletterloos(c) ? KASTLOOS : 0));
+    return t;
+  }();
+  return tabel;
+}
 
 }  // namespace
 
@@ -87,15 +102,20 @@ std::string kleine_letters(std::string_view tekst) {
   uit.reserve(tekst.size());
   std::size_t pos = 0;
   bool na_letter_met_kast = false;  // for the final-sigma rule
+  const auto& ascii = ascii_kast();
   while (pos < tekst.size()) {
+    const unsigned char b = static_cast<unsigned char>(tekst[pos]);
+    if (b < 0x80) {
+      ++pos;
+      if (ascii[b] & MET_KAST) na_letter_met_kast = true;
+      else if (!(ascii[b] & KASTLOOS)) na_letter_met_kast = false;
+      uit.push_back(b >= 'A' && b <= 'Z' ? static_cast<char>(b + 32) : static_cast<char>(b));
+      continue;
+    }
     char32_t c = utf8::volgende(tekst, pos);
     bool vorige_met_kast = na_letter_met_kast;
     if (is_met_kast(c)) na_letter_met_kast = true;
     else if (!is_hoofdletterloos(c)) na_letter_met_kast = false;
-    if (c < 0x80) {
-      uit.push_back(c >= 'A' && c <= 'Z' ? static_cast<char>(c + 32) : static_cast<char>(c));
-      continue;
-    }
     if (is_hoofdletter_sigma(c)) {
       // Final sigma: a cased letter before it and none after it, skipping
       // case-ignorable characters on both sides.

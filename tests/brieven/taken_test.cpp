@@ -192,6 +192,11 @@ TEST(Taken, Kenmerken) {
       {"Betalingskenmerk: 1234 x5", {"1234 x5"}},
       // Capitals that lower-case into two characters shift nothing.
       {"\u0130\u0130\u0130\u0130 Betalingskenmerk: AB-1234 rest", {"AB-1234"}},
+      // The Kelvin sign lowers to k; a dotted capital I to i and a combining dot.
+      {"BETALINGS\u212AENMER\u212A: AB-1234", {"AB-1234"}},
+      {"\u0130nvoice number: 12345", {}},
+      {"Factuurnummer\u0130 12345", {}},
+      {"Betalingskenmerkbetalingskenmerk: 2024-15", {"2024-15"}},
       {"Betalingskenmerk", {}},
   };
   for (const auto& g : gevallen) EXPECT_EQ(zoek(g.tekst).kenmerken, g.kenmerken) << g.tekst;
@@ -242,9 +247,30 @@ TEST(Taken, Telefoonnummers) {
       {"Tel: 06-12345678 of bellen: 06-12345678", {"06-12345678"}},
       {"Telefoon 12345678901234", {}},
       {"\u0130\u0130\u0130\u0130\u0130\u0130 tel. 020 123 4567", {"020 123 4567"}},
+      {"TeLeFoOn\u0130 020 123 4567", {"020 123 4567"}},
+      {"\u212Aall 0201234567", {}},
       {"bel", {}},
   };
   for (const auto& g : gevallen) EXPECT_EQ(zoek(g.tekst).telefoons, g.telefoons) << g.tekst;
+}
+
+// The keywords are looked for in the text as lowered without a lowered copy:
+// beyond ASCII only the Kelvin sign and the dotted capital I lower to
+// something holding ASCII.
+TEST(Taken, AlleenTweeTekensWordenAsciiKlein) {
+  std::vector<char32_t> ascii_klein;
+  for (char32_t c = 0x80; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c < 0xE000) continue;
+    const std::u32string laag = tekens::klein(std::u32string(1, c));
+    for (char32_t l : laag)
+      if (l < 0x80) {
+        ascii_klein.push_back(c);
+        break;
+      }
+  }
+  EXPECT_EQ(ascii_klein, (std::vector<char32_t>{0x130, 0x212A}));
+  EXPECT_EQ(tekens::klein(U"\u0130"), U"i\u0307");
+  EXPECT_EQ(tekens::klein(U"\u212A"), U"k");
 }
 
 TEST(Taken, NietsGevonden) {

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
 #include "kern/tekens.h"
+#include "kern/unicode.h"
+#include "kern/utf8.h"
 
 namespace {
 
@@ -62,11 +65,65 @@ TEST(Tekens, KleinMetHerkomst) {
   const std::u32string origineel = U"X\u0130y";  // İ lower-cases to i and a combining dot
   const tekens::KleineTekst k = tekens::klein_met_herkomst(origineel);
   EXPECT_EQ(k.tekst, U"xi\u0307y");
-  EXPECT_EQ(k.herkomst, (std::vector<std::size_t>{0, 1, 1, 2}));
+  EXPECT_EQ(k.herkomst, (std::vector<std::uint32_t>{0, 1, 1, 2}));
   EXPECT_EQ(tekens::klein(origineel), k.tekst);
   struct Geval {
     std::size_t eind, na;
   };
   for (const Geval g : {Geval{0, 0}, Geval{1, 1}, Geval{2, 2}, Geval{3, 2}, Geval{4, 3}})
     EXPECT_EQ(k.origineel_na(g.eind, origineel.size()), g.na) << g.eind;
+}
+
+// Where every character lowers to exactly one, no positions are kept and a
+// position is its own origin; once one lowers to several, every character
+// has its origin, also those before it.
+TEST(Tekens, KleinMetHerkomstZonderUitbreiding) {
+  struct Geval {
+    std::u32string origineel, klein;
+    std::vector<std::uint32_t> herkomst;
+  };
+  const Geval gevallen[] = {
+      {U"", U"", {}},
+      {U"Betaal V\u00D3\u00D3R 1 Mei \u03A3 \u2019\u212A", U"betaal v\u00F3\u00F3r 1 mei \u03C3 \u2019k", {}},
+      {U"AB\u0130", U"abi\u0307", {0, 1, 2, 2}},
+      {U"\u0130\u00DFx", U"i\u0307\u00DFx", {0, 0, 1, 2}},
+      {U"\u00C9\uFB01N", U"\u00E9\uFB01n", {}},
+  };
+  for (const Geval& g : gevallen) {
+    const tekens::KleineTekst k = tekens::klein_met_herkomst(g.origineel);
+    EXPECT_EQ(k.tekst, g.klein);
+    EXPECT_EQ(k.tekst, tekens::klein(g.origineel));
+    EXPECT_EQ(k.herkomst, g.herkomst);
+    for (std::size_t i = 0; i < k.tekst.size(); ++i)
+      EXPECT_EQ(k.herkomst_van(i), g.herkomst.empty() ? i : g.herkomst[i]);
+    for (std::size_t e = 0; e + 1 < k.tekst.size(); ++e)
+      EXPECT_EQ(k.origineel_na(e + 1, g.origineel.size()), k.herkomst_van(e) + 1);
+  }
+}
+
+// Lowering one character at a time, also asked again (the mapping of
+// characters beyond ASCII is remembered), gives what the lowering of UTF-8
+// text gives for that character alone, over the whole Basic Multilingual
+// Plane and a stride beyond it.
+TEST(Tekens, KleinPerTekenAlsKleineLetters) {
+  std::u32string alle;
+  for (char32_t c = 0x80; c < 0x10000; ++c) alle.push_back(c);
+  for (char32_t c = 0x10000; c <= 0x10FFFF; c += 97) alle.push_back(c);
+  for (int ronde = 0; ronde < 2; ++ronde)
+    for (char32_t c : alle) {
+      std::string een;
+      utf8::voeg_toe(een, c);
+      ASSERT_EQ(tekens::naar_utf8(tekens::klein(std::u32string(1, c))), unicode::kleine_letters(een))
+          << std::hex << static_cast<std::uint32_t>(c);
+    }
+  // Long texts lower to the same text and positions as character by character.
+  const tekens::KleineTekst k = tekens::klein_met_herkomst(alle);
+  EXPECT_EQ(k.tekst, tekens::klein(alle));
+  ASSERT_FALSE(k.herkomst.empty());
+  std::size_t plek = 0;
+  for (std::size_t i = 0; i < alle.size(); ++i) {
+    const std::size_t n = tekens::klein(alle.substr(i, 1)).size();
+    for (std::size_t j = 0; j < n; ++j) ASSERT_EQ(k.herkomst[plek + j], i);
+    plek += n;
+  }
 }

@@ -12,6 +12,19 @@ TEST(Unicode, KleineLetters) {
   EXPECT_EQ(unicode::kleine_letters("\xCE\xA3"), "\xCF\x83");
 }
 
+// The final-sigma rule across ASCII neighbours: letters are cased, the
+// apostrophe, full stop, colon, caret and backtick are skipped, anything else
+// ends the word.
+TEST(Unicode, SlotSigmaNaastAscii) {
+  const std::pair<const char*, const char*> gevallen[] = {
+      {"A\xCE\xA3", "a\xCF\x82"},      {"A\xCE\xA3" "B", "a\xCF\x83" "b"},  {"A'\xCE\xA3", "a'\xCF\x82"},
+      {"A.\xCE\xA3", "a.\xCF\x82"},    {"z^\xCE\xA3", "z^\xCF\x82"},    {"z`\xCE\xA3", "z`\xCF\x82"},
+      {"A \xCE\xA3", "a \xCF\x83"},    {"1\xCE\xA3", "1\xCF\x83"},      {"-\xCE\xA3", "-\xCF\x83"},
+      {"A\xCE\xA3:B", "a\xCF\x83:b"},  {"A\xCE\xA3: ", "a\xCF\x82: "},  {"A\xCE\xA3" "1", "a\xCF\x82" "1"},
+  };
+  for (auto [invoer, verwacht] : gevallen) EXPECT_EQ(unicode::kleine_letters(invoer), verwacht) << invoer;
+}
+
 TEST(Unicode, Eigenschappen) {
   EXPECT_TRUE(unicode::is_witruimte(0x3000));
   EXPECT_FALSE(unicode::is_witruimte('x'));
