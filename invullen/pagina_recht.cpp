@@ -1,6 +1,7 @@
 #include "invullen/pagina_recht.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -346,6 +347,16 @@ constexpr std::uint8_t DREMPEL_INKT = 175;
 // From this up an evened photo's pixel is paper when its ink is darkened.
 constexpr unsigned DREMPEL_PAPIER = 204;
 
+// A line with a word of two letters or digits; recognition reads the edge of
+// the paper or a row of boxes as marks alone ("- , |").
+bool heeft_woord(const OcrRegel& r) {
+  return std::any_of(r.woorden.begin(), r.woorden.end(), [](const OcrWoord& w) {
+    std::size_t n = 0;
+    for (unsigned char c : w.tekst) n += (std::isalnum(c) || c >= 0xC0) ? 1 : 0;
+    return n >= 2;
+  });
+}
+
 float bovenkant_of_oneindig(const OcrRegel& r) {
   return std::isnan(r.y) ? std::numeric_limits<float>::infinity() : r.y;
 }
@@ -354,13 +365,33 @@ float bovenkant_of_oneindig(const OcrRegel& r) {
 void voeg_ontbrekende_regels_toe(std::vector<OcrRegel>& regels, std::vector<OcrRegel> extra) {
   const std::size_t eigen = regels.size();
   for (OcrRegel& e : extra) {
-    const bool bedekt = std::any_of(regels.begin(), regels.begin() + static_cast<std::ptrdiff_t>(eigen),
-                                    [&](const OcrRegel& r) {
-                                      const float hoog = std::min(r.y + r.hoogte, e.y + e.hoogte) - std::max(r.y, e.y);
-                                      const float breed = std::min(r.x + r.breedte, e.x + e.breedte) - std::max(r.x, e.x);
-                                      return hoog > 0.5f * std::min(r.hoogte, e.hoogte) && breed > 0;
-                                    });
-    if (!bedekt && e.hoogte > 0 && e.breedte > 0) regels.push_back(std::move(e));
+    bool bedekt = false;
+    for (std::size_t i = 0; i < eigen; ++i) {
+      OcrRegel& r = regels[i];
+      const float hoog = std::min(r.y + r.hoogte, e.y + e.hoogte) - std::max(r.y, e.y);
+      const float breed = std::min(r.x + r.breedte, e.x + e.breedte) - std::max(r.x, e.x);
+      if (!(hoog > 0.5f * std::min(r.hoogte, e.hoogte) && breed > 0)) continue;
+      bedekt = true;
+      // The colon of a label that only the other reading saw ("Plaats" and
+      // "Plaats:" on the same spot).
+      bool aangevuld = false;
+      for (OcrWoord& w : r.woorden) {
+        if (w.tekst.empty() || w.tekst.back() == ':') continue;
+        for (const OcrWoord& v : e.woorden)
+          if (v.tekst.size() == w.tekst.size() + 1 && v.tekst.back() == ':' && v.tekst.starts_with(w.tekst) &&
+              std::min(w.x + w.breedte, v.x + v.breedte) - std::max(w.x, v.x) > 0) {
+            w.tekst += ':';
+            w.breedte = std::max(w.breedte, v.x + v.breedte - w.x);
+            aangevuld = true;
+            break;
+          }
+      }
+      if (aangevuld) {
+        r.tekst.clear();
+        for (const OcrWoord& w : r.woorden) r.tekst += (r.tekst.empty() ? "" : " ") + w.tekst;
+      }
+    }
+    if (!bedekt && e.hoogte > 0 && e.breedte > 0 && heeft_woord(e)) regels.push_back(std::move(e));
   }
   if (regels.size() == eigen) return;
   // In reading order again, so that a line's neighbours are those above and

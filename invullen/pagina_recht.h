@@ -56,8 +56,10 @@ std::optional<RechtePagina> zet_pagina_recht(const Beeld& foto, std::span<const 
 GrijsPagina ontruis(const GrijsPagina& beeld);
 
 // The lines of extra that lie where no line of regels does (over half their
-// height on the same rows and overlapping across) added to regels, which are
-// then in order from the top.
+// height on the same rows and overlapping across) and have a word of two
+// letters or digits, added to regels, which are then in order from the top.
+// A word of regels that extra reads on the same spot with a colon after it
+// gets the colon.
 void voeg_ontbrekende_regels_toe(std::vector<OcrRegel>& regels, std::vector<OcrRegel> extra);
 
 // What a photographed page needs besides its pixels: text recognition of

@@ -287,7 +287,9 @@ TEST(FotoVanFormulier, TweedeLezingVultOntbrekendeRegelsAan) {
 }
 
 TEST(FotoVanFormulier, OntbrekendeRegelsToevoegen) {
-  auto regel = [](const char* t, float x, float y, float b, float h) { return OcrRegel{t, {}, y, h, x, b}; };
+  auto regel = [](const char* t, float x, float y, float b, float h) {
+    return OcrRegel{t, {{t, x, b}}, y, h, x, b};
+  };
   struct Geval {
     const char* naam;
     OcrRegel extra;
@@ -298,7 +300,9 @@ TEST(FotoVanFormulier, OntbrekendeRegelsToevoegen) {
            Geval{"naast de regel op dezelfde rij", regel("Ja", 600, 102, 40, 30), true},
            Geval{"over de regel, iets lager", regel("Naam", 120, 110, 60, 30), false},
            Geval{"rakend aan de onderkant", regel("Datum", 100, 125, 80, 30), true},
-           Geval{"zonder hoogte", regel("", 100, 400, 80, 0), false},
+           Geval{"zonder hoogte", regel("Adres:", 100, 400, 80, 0), false},
+           Geval{"alleen tekens, over de rij erboven", regel("- , |", 100, 118, 500, 45), false},
+           Geval{"een letter", regel("J", 100, 400, 20, 30), false},
        }) {
     SCOPED_TRACE(g.naam);
     std::vector<OcrRegel> regels{regel("Naam:", 100, 100, 200, 30), regel("Slot", 100, 800, 100, 30)};
@@ -306,6 +310,29 @@ TEST(FotoVanFormulier, OntbrekendeRegelsToevoegen) {
     ASSERT_EQ(regels.size(), g.erbij ? 3u : 2u);
     EXPECT_EQ(regels.front().tekst, "Naam:");
     EXPECT_EQ(regels.back().tekst, "Slot");
+  }
+}
+
+// A label's colon that one reading lost is taken from the other reading of
+// the same spot; a colon after another word or elsewhere is not.
+TEST(FotoVanFormulier, DubbelepuntUitDeAndereLezing) {
+  const OcrRegel eerste{"Geboren te Plaats", {{"Geboren", 100, 90}, {"te", 200, 20}, {"Plaats", 230, 70}}, 100, 30, 100, 200};
+  struct Geval {
+    std::vector<OcrWoord> tweede;
+    const char* verwacht;
+  };
+  for (const Geval& g : {
+           Geval{{{"Plaats:", 232, 76}}, "Geboren te Plaats:"},
+           Geval{{{"Plaats", 232, 76}}, "Geboren te Plaats"},
+           Geval{{{"Plaatsen:", 232, 90}}, "Geboren te Plaats"},
+           Geval{{{"Plaats:", 600, 76}}, "Geboren te Plaats"},
+       }) {
+    SCOPED_TRACE(g.verwacht);
+    std::vector<OcrRegel> regels{eerste};
+    voeg_ontbrekende_regels_toe(regels, {OcrRegel{"", g.tweede, 102, 28, 100, 600}});
+    ASSERT_EQ(regels.size(), 1u);
+    EXPECT_EQ(regels[0].tekst, g.verwacht);
+    EXPECT_EQ(regels[0].woorden.back().tekst, std::string(g.verwacht).substr(11));
   }
 }
 
