@@ -12,9 +12,11 @@
 //
 // Recognition is slow and does not change with the finder: with
 // PLEKKEN_HERKENNING=DIR in the environment the recognised lines of each
-// picture are kept in DIR/<name>.regels and read back on later runs.
+// picture are kept in DIR/<name>.regels and read back on later runs (those of
+// an upright photo in DIR/<name>.regels.<hash of its pixels>.recht).
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -162,13 +164,24 @@ int main(int argc, char** argv) {
     // A photo is put upright first, as the fill-in command does; its places
     // are printed in the photo's own pixels (the box of the moved corners).
     // The upright page is recognised again; that time counts as recognition.
+    // Its recognition is kept too, by the upright picture's own pixels.
     double opnieuw = 0;
     const FotoDiensten diensten{[&](const Beeld& b) -> std::optional<std::vector<OcrRegel>> {
+      std::string recht_bewaard;
+      if (!bewaard.empty()) {
+        std::uint64_t h = 1469598103934665603ull;
+        for (std::uint8_t v : b.pixels) h = (h ^ v) * 1099511628211ull;
+        char naam[40];
+        std::snprintf(naam, sizeof naam, ".%016llx.recht", static_cast<unsigned long long>(h));
+        recht_bewaard = bewaard + naam;
+        if (auto r = uit_tekst(recht_bewaard); r && r->size() == 1) return std::move((*r)[0]);
+      }
       if (!zorg_voor_motor()) return std::nullopt;
       const auto begin_herkenning = std::chrono::steady_clock::now();
       auto uitslag = herken_tekst(*motor, b);
       opnieuw += sinds(begin_herkenning);
       if (!uitslag) return std::nullopt;
+      if (!recht_bewaard.empty()) std::ofstream(recht_bewaard) << als_tekst({uitslag->regels});
       return std::move(uitslag->regels);
     }};
     std::vector<std::optional<Homografie>> naar_foto(beelden->size());

@@ -66,6 +66,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
       if (!(p.x >= -0.05 * static_cast<double>(beeld.breedte) && p.x <= 1.05 * static_cast<double>(beeld.breedte) &&
             p.y >= -0.05 * static_cast<double>(beeld.hoogte) && p.y <= 1.05 * static_cast<double>(beeld.hoogte)))
         __builtin_trap();
+  // A second reading of the page merged in: every line of the first is kept,
+  // no more than both readings come out, in order from the top.
+  std::vector<OcrRegel> beide = regels;
+  std::vector<OcrRegel> tweede(regels.rbegin(), regels.rend());
+  for (std::size_t i = 0; i < tweede.size(); ++i) tweede[i].y += static_cast<float>(i % 3) * tweede[i].hoogte / 2;
+  voeg_ontbrekende_regels_toe(beide, tweede);
+  if (beide.size() < regels.size() || beide.size() > 2 * regels.size()) __builtin_trap();
   Beeld kleur;
   kleur.breedte = static_cast<std::uint32_t>(beeld.breedte);
   kleur.hoogte = static_cast<std::uint32_t>(beeld.hoogte);

@@ -1,8 +1,10 @@
 #include "invullen/pagina_recht.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <utility>
 
@@ -342,7 +344,62 @@ std::optional<RechtePagina> zet_pagina_recht(const Beeld& foto, std::span<const 
 namespace {
 // Below this an evened photo's pixel is ink.
 constexpr std::uint8_t DREMPEL_INKT = 175;
+// From this up an evened photo's pixel is paper when its ink is darkened.
+constexpr unsigned DREMPEL_PAPIER = 204;
+
+// A line with a word of two letters or digits; recognition reads the edge of
+// the paper or a row of boxes as marks alone ("- , |").
+bool heeft_woord(const OcrRegel& r) {
+  return std::any_of(r.woorden.begin(), r.woorden.end(), [](const OcrWoord& w) {
+    std::size_t n = 0;
+    for (unsigned char c : w.tekst) n += (std::isalnum(c) || c >= 0xC0) ? 1 : 0;
+    return n >= 2;
+  });
+}
+
+float bovenkant_of_oneindig(const OcrRegel& r) {
+  return std::isnan(r.y) ? std::numeric_limits<float>::infinity() : r.y;
+}
 }  // namespace
+
+void voeg_ontbrekende_regels_toe(std::vector<OcrRegel>& regels, std::vector<OcrRegel> extra) {
+  const std::size_t eigen = regels.size();
+  for (OcrRegel& e : extra) {
+    bool bedekt = false;
+    for (std::size_t i = 0; i < eigen; ++i) {
+      OcrRegel& r = regels[i];
+      const float hoog = std::min(r.y + r.hoogte, e.y + e.hoogte) - std::max(r.y, e.y);
+      const float breed = std::min(r.x + r.breedte, e.x + e.breedte) - std::max(r.x, e.x);
+      if (!(hoog > 0.5f * std::min(r.hoogte, e.hoogte) && breed > 0)) continue;
+      bedekt = true;
+      // The colon of a label that only the other reading saw ("Plaats" and
+      // "Plaats:" on the same spot).
+      bool aangevuld = false;
+      for (OcrWoord& w : r.woorden) {
+        if (w.tekst.empty() || w.tekst.back() == ':') continue;
+        for (const OcrWoord& v : e.woorden)
+          if (v.tekst.size() == w.tekst.size() + 1 && v.tekst.back() == ':' && v.tekst.starts_with(w.tekst) &&
+              std::min(w.x + w.breedte, v.x + v.breedte) - std::max(w.x, v.x) > 0) {
+            w.tekst += ':';
+            w.breedte = std::max(w.breedte, v.x + v.breedte - w.x);
+            aangevuld = true;
+            break;
+          }
+      }
+      if (aangevuld) {
+        r.tekst.clear();
+        for (const OcrWoord& w : r.woorden) r.tekst += (r.tekst.empty() ? "" : " ") + w.tekst;
+      }
+    }
+    if (!bedekt && e.hoogte > 0 && e.breedte > 0 && heeft_woord(e)) regels.push_back(std::move(e));
+  }
+  if (regels.size() == eigen) return;
+  // In reading order again, so that a line's neighbours are those above and
+  // below it.
+  std::stable_sort(regels.begin(), regels.end(), [](const OcrRegel& a, const OcrRegel& b) {
+    return bovenkant_of_oneindig(a) < bovenkant_of_oneindig(b);
+  });
+}
 
 GrijsPagina ontruis(const GrijsPagina& beeld) {
   const std::size_t bw = beeld.breedte, bh = beeld.hoogte;
@@ -402,6 +459,18 @@ std::optional<RechtePagina> zet_foto_recht_met(const Beeld& foto, std::span<cons
   leesbaar.pixels.reserve(schoon.pixels.size() * 4);
   for (std::uint8_t g : schoon.pixels) leesbaar.pixels.insert(leesbaar.pixels.end(), {g, g, g, 255});
   auto opnieuw = diensten.herken ? diensten.herken(leesbaar) : std::nullopt;
+  // Recognition drops whole lines of a photo whose strokes the blur left
+  // grey (a label before leader dots, a short "Adres:"): the page is read
+  // once more with its ink darkened, and the lines found only then are added.
+  if (opnieuw) {
+    for (std::size_t i = 0; i < schoon.pixels.size(); ++i) {
+      const auto v = static_cast<unsigned>(schoon.pixels[i]);
+      const auto g = static_cast<std::uint8_t>(v >= DREMPEL_PAPIER ? 255u : v * 255u / DREMPEL_PAPIER);
+      std::uint8_t* px = &leesbaar.pixels[i * 4];
+      px[0] = px[1] = px[2] = g;
+    }
+    if (auto donkerder = diensten.herken(leesbaar)) voeg_ontbrekende_regels_toe(*opnieuw, std::move(*donkerder));
+  }
   if (opnieuw && opnieuw->size() > recht->regels.size()) recht->regels = std::move(*opnieuw);
   // The page is kept as a scan would give it: ink black on white paper, the
   // blur and grain of the photo gone, so that thin rules and boxes read as

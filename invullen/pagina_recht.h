@@ -55,6 +55,13 @@ std::optional<RechtePagina> zet_pagina_recht(const Beeld& foto, std::span<const 
 // The noise of a photo taken down: each pixel the median of its 3 x 3.
 GrijsPagina ontruis(const GrijsPagina& beeld);
 
+// The lines of extra that lie where no line of regels does (over half their
+// height on the same rows and overlapping across) and have a word of two
+// letters or digits, added to regels, which are then in order from the top.
+// A word of regels that extra reads on the same spot with a colon after it
+// gets the colon.
+void voeg_ontbrekende_regels_toe(std::vector<OcrRegel>& regels, std::vector<OcrRegel> extra);
+
 // What a photographed page needs besides its pixels: text recognition of
 // the upright page (none when it cannot be done).
 struct FotoDiensten {
@@ -67,7 +74,8 @@ FotoDiensten echte_fotodiensten();
 // recognised again on the upright page with the noise taken down and the
 // light evened: the photo's own recognition misses most lines of a page
 // held at an angle under a lamp. The page's lines are those of the two that
-// has more; the moved lines when recognition fails.
+// has more; the moved lines when recognition fails. The upright page is read
+// a second time with its ink darkened, adding the lines only that finds.
 std::optional<RechtePagina> zet_foto_recht_met(const Beeld& foto, std::span<const OcrRegel> regels,
                                                const FotoDiensten& diensten);
 

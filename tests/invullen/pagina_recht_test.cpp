@@ -256,6 +256,86 @@ TEST(FotoVanFormulier, OpnieuwHerkendAlsDatMeerRegelsGeeft) {
   }
 }
 
+// Recognition drops a line of the photo that it reads once the ink is
+// darkened: the second reading's new line is added in reading order, its
+// lines that cover the first reading's are not.
+TEST(FotoVanFormulier, TweedeLezingVultOntbrekendeRegelsAan) {
+  auto foto = laad_beeld(invul_fixture("foto_0.jpg"));
+  ASSERT_TRUE(foto && !foto->empty());
+  const OcrRegel naam{"Naam:", {{"Naam:", 100, 80}}, 100, 30, 100, 80};
+  const OcrRegel plaats{"Plaats:", {{"Plaats:", 100, 90}}, 300, 30, 100, 90};
+  const OcrRegel postcode{"Postcode ....", {{"Postcode", 100, 120}, {"....", 230, 200}}, 200, 30, 100, 330};
+  std::size_t keer = 0;
+  std::vector<std::uint8_t> eerste, tweede;
+  const FotoDiensten diensten{[&](const Beeld& b) -> std::optional<std::vector<OcrRegel>> {
+    ++keer;
+    (keer == 1 ? eerste : tweede) = b.pixels;
+    if (keer == 1) return std::vector<OcrRegel>{naam, plaats};
+    // "Naam:" read a little lower and shorter, and the line in between.
+    OcrRegel naam_weer = naam;
+    naam_weer.y += 4, naam_weer.breedte -= 10, naam_weer.tekst = "Naam";
+    return std::vector<OcrRegel>{naam_weer, postcode, plaats};
+  }};
+  auto recht = zet_foto_recht_met(foto->front(), {}, diensten);
+  ASSERT_TRUE(recht);
+  EXPECT_EQ(keer, 2u);
+  EXPECT_NE(eerste, tweede);  // the ink darkened the second time
+  ASSERT_EQ(recht->regels.size(), 3u);
+  EXPECT_EQ(recht->regels[0].tekst, "Naam:");
+  EXPECT_EQ(recht->regels[1].tekst, "Postcode ....");
+  EXPECT_EQ(recht->regels[2].tekst, "Plaats:");
+}
+
+TEST(FotoVanFormulier, OntbrekendeRegelsToevoegen) {
+  auto regel = [](const char* t, float x, float y, float b, float h) {
+    return OcrRegel{t, {{t, x, b}}, y, h, x, b};
+  };
+  struct Geval {
+    const char* naam;
+    OcrRegel extra;
+    bool erbij;
+  };
+  for (const Geval& g : {
+           Geval{"elders op de pagina", regel("Adres:", 100, 400, 80, 30), true},
+           Geval{"naast de regel op dezelfde rij", regel("Ja", 600, 102, 40, 30), true},
+           Geval{"over de regel, iets lager", regel("Naam", 120, 110, 60, 30), false},
+           Geval{"rakend aan de onderkant", regel("Datum", 100, 125, 80, 30), true},
+           Geval{"zonder hoogte", regel("Adres:", 100, 400, 80, 0), false},
+           Geval{"alleen tekens, over de rij erboven", regel("- , |", 100, 118, 500, 45), false},
+           Geval{"een letter", regel("J", 100, 400, 20, 30), false},
+       }) {
+    SCOPED_TRACE(g.naam);
+    std::vector<OcrRegel> regels{regel("Naam:", 100, 100, 200, 30), regel("Slot", 100, 800, 100, 30)};
+    voeg_ontbrekende_regels_toe(regels, {g.extra});
+    ASSERT_EQ(regels.size(), g.erbij ? 3u : 2u);
+    EXPECT_EQ(regels.front().tekst, "Naam:");
+    EXPECT_EQ(regels.back().tekst, "Slot");
+  }
+}
+
+// A label's colon that one reading lost is taken from the other reading of
+// the same spot; a colon after another word or elsewhere is not.
+TEST(FotoVanFormulier, DubbelepuntUitDeAndereLezing) {
+  const OcrRegel eerste{"Geboren te Plaats", {{"Geboren", 100, 90}, {"te", 200, 20}, {"Plaats", 230, 70}}, 100, 30, 100, 200};
+  struct Geval {
+    std::vector<OcrWoord> tweede;
+    const char* verwacht;
+  };
+  for (const Geval& g : {
+           Geval{{{"Plaats:", 232, 76}}, "Geboren te Plaats:"},
+           Geval{{{"Plaats", 232, 76}}, "Geboren te Plaats"},
+           Geval{{{"Plaatsen:", 232, 90}}, "Geboren te Plaats"},
+           Geval{{{"Plaats:", 600, 76}}, "Geboren te Plaats"},
+       }) {
+    SCOPED_TRACE(g.verwacht);
+    std::vector<OcrRegel> regels{eerste};
+    voeg_ontbrekende_regels_toe(regels, {OcrRegel{"", g.tweede, 102, 28, 100, 600}});
+    ASSERT_EQ(regels.size(), 1u);
+    EXPECT_EQ(regels[0].tekst, g.verwacht);
+    EXPECT_EQ(regels[0].woorden.back().tekst, std::string(g.verwacht).substr(11));
+  }
+}
+
 // A page photographed in dim, even light is kept as a scan of it would be:
 // paper white and ink black, not all dark.
 TEST(FotoVanFormulier, SchemerigeFotoWordtWitPapier) {
