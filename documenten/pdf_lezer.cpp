@@ -236,9 +236,6 @@ std::optional<Beeld> render(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHAN
   return uit;
 }
 
-// Where on a page of text a code can stand. A code is drawn as a picture, as
-// paths close enough together to form bars or modules, or as the glyphs of
-// a barcode font; a page with none of these is not rendered to be searched.
 // A picture is known again by its stored bytes, its size in pixels and its
 // place on the page: a logo or a slide's background drawn on every page.
 struct Beeldplek {
@@ -246,6 +243,9 @@ struct Beeldplek {
   std::uint64_t sleutel = 0;  // 0: not known again
 };
 
+// Where on a page of text a code can stand. A code is drawn as a picture, as
+// paths close enough together to form bars or modules, or as the glyphs of
+// a barcode font; a page with none of these is not rendered to be searched.
 struct Codeplekken {
   bool hele_pagina = false;
   std::vector<Beeldplek> beelden;   // page space
