@@ -6,6 +6,9 @@
 #include <mutex>
 #include <optional>
 #include <cstring>
+#include <cstdint>
+#include <unordered_set>
+#include <vector>
 
 #include "documenten/codes_zoeken.h"
 #include "documenten/formaten.h"
@@ -233,12 +236,20 @@ std::optional<Beeld> render(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHAN
   return uit;
 }
 
+// A picture is known again by its stored bytes, its size in pixels and its
+// place on the page: a logo or a slide's background drawn on every page.
+struct Beeldplek {
+  FS_RECTF doos{};
+  std::uint64_t sleutel = 0;  // 0: not known again
+};
+
 // Where on a page of text a code can stand. A code is drawn as a picture, as
 // paths close enough together to form bars or modules, or as the glyphs of
 // a barcode font; a page with none of these is not rendered to be searched.
 struct Codeplekken {
   bool hele_pagina = false;
-  std::optional<FS_RECTF> gebied;  // page space; absent: nothing to search
+  std::vector<Beeldplek> beelden;   // page space
+  std::vector<FS_RECTF> clusters;  // paths dense enough to hold a code
 };
 
 // Path segments in one cluster from which a code can be built: the fewest
@@ -297,6 +308,36 @@ struct Vlakmaat {
 // a dot drawn as a picture of a few pixels holds none.
 constexpr unsigned int CODE_PIXELS = 11;
 
+// The key by which a picture is known again on a later page; 0 when it
+// cannot be told (no stored bytes to compare).
+std::uint64_t beeldsleutel(const PdfBinding& f, FPDF_PAGEOBJECT o, const FS_RECTF& doos,
+                           std::vector<unsigned char>& buffer) {
+  unsigned int b = 0, h = 0;
+  if (!f.FPDFImageObj_GetImageDataRaw || !f.FPDFImageObj_GetImagePixelSize ||
+      !f.FPDFImageObj_GetImagePixelSize(o, &b, &h))
+    return 0;
+  const unsigned long lengte = f.FPDFImageObj_GetImageDataRaw(o, nullptr, 0);
+  if (lengte == 0) return 0;
+  buffer.resize(lengte);
+  if (f.FPDFImageObj_GetImageDataRaw(o, buffer.data(), lengte) != lengte) return 0;
+  std::uint64_t sleutel = 1469598103934665603ull;  // FNV-1a
+  auto voeg_toe = [&](const unsigned char* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) sleutel = (sleutel ^ p[i]) * 1099511628211ull;
+  };
+  voeg_toe(buffer.data(), buffer.size());
+  // The place in quarter points: the same drawing on two pages gives the same box.
+  const long long maten[] = {b, h, std::llround(std::clamp(doos.left, -1e9f, 1e9f) * 4.0f),
+                             std::llround(std::clamp(doos.bottom, -1e9f, 1e9f) * 4.0f),
+                             std::llround(std::clamp(doos.right, -1e9f, 1e9f) * 4.0f),
+                             std::llround(std::clamp(doos.top, -1e9f, 1e9f) * 4.0f)};
+  for (long long m : maten) {
+    unsigned char bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(static_cast<unsigned long long>(m) >> (8 * i));
+    voeg_toe(bytes, 8);
+  }
+  return sleutel == 0 ? 1 : sleutel;
+}
+
 bool te_klein_voor_code(const PdfBinding& f, FPDF_PAGEOBJECT o) {
   unsigned int b = 0, h = 0;
   if (!f.FPDFImageObj_GetImagePixelSize || !f.FPDFImageObj_GetImagePixelSize(o, &b, &h)) return false;
@@ -332,7 +373,7 @@ bool is_vlak(const PdfBinding& f, int delen, const FS_RECTF& doos, const Vlakmaa
 }
 
 void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const Vlakmaat& vlak, Codeplekken& uit,
-                      std::vector<FS_RECTF>& beelden, std::vector<PadFeit>& paden) {
+                      std::vector<PadFeit>& paden, std::vector<unsigned char>& buffer) {
   if (!o || uit.hele_pagina) return;
   FS_RECTF doos{};
   switch (f.FPDFPageObj_GetType(o)) {
@@ -341,7 +382,7 @@ void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const 
       return;
     case FPDF_PAGEOBJ_IMAGE:
       if (te_klein_voor_code(f, o)) return;
-      if (doos_van(f, o, doos)) beelden.push_back(doos);
+      if (doos_van(f, o, doos)) uit.beelden.push_back({doos, beeldsleutel(f, o, doos, buffer)});
       else uit.hele_pagina = true;
       return;
     case FPDF_PAGEOBJ_PATH: {
@@ -360,8 +401,8 @@ void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const 
         return;
       }
       for (int i = 0; i < aantal && !uit.hele_pagina; ++i)
-        verzamel_plekken(f, f.FPDFFormObj_GetObject(o, static_cast<unsigned long>(i)), diepte + 1, vlak, uit, beelden,
-                         paden);
+        verzamel_plekken(f, f.FPDFFormObj_GetObject(o, static_cast<unsigned long>(i)), diepte + 1, vlak, uit, paden,
+                         buffer);
       return;
     }
     default:
@@ -413,8 +454,8 @@ Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel) {
     uit.hele_pagina = true;
     return uit;
   }
-  std::vector<FS_RECTF> beelden;
   std::vector<PadFeit> paden;
+  std::vector<unsigned char> buffer;
   Vlakmaat vlak;
   const float breedte = f.FPDF_GetPageWidthF(pagina), hoogte = f.FPDF_GetPageHeightF(pagina);
   // The shorter side both ways, as a turned page swaps them.
@@ -427,21 +468,30 @@ Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel) {
   const int aantal = f.FPDFPage_CountObjects(pagina);
   if (aantal < 0) uit.hele_pagina = true;
   for (int i = 0; i < aantal && !uit.hele_pagina; ++i) {
-    verzamel_plekken(f, f.FPDFPage_GetObject(pagina, i), 0, vlak, uit, beelden, paden);
+    verzamel_plekken(f, f.FPDFPage_GetObject(pagina, i), 0, vlak, uit, paden, buffer);
     if (paden.size() > MEESTE_PADEN) uit.hele_pagina = true;
   }
   if (uit.hele_pagina) return uit;
-  std::vector<FS_RECTF> gebieden = std::move(beelden);
-  for (const auto& c : dichte_clusters(paden)) gebieden.push_back(c);
-  if (gebieden.empty()) return uit;
-  FS_RECTF alles = gebieden[0];
-  for (const auto& g : gebieden) alles = samen(alles, g);
-  alles.left -= STILTE;
-  alles.bottom -= STILTE;
-  alles.right += STILTE;
-  alles.top += STILTE;
-  uit.gebied = alles;
+  uit.clusters = dichte_clusters(paden);
   return uit;
+}
+
+// The page-space area to render for the code search: every place that can
+// hold a code with room for its quiet zone, leaving out the pictures already
+// searched on an earlier page, unchanged and in the same place, where no code
+// was found. Absent: nothing to search.
+std::optional<FS_RECTF> zoekgebied(const Codeplekken& plekken, const std::unordered_set<std::uint64_t>& doorzocht) {
+  std::optional<FS_RECTF> alles;
+  auto voeg_toe = [&](const FS_RECTF& g) { alles = alles ? samen(*alles, g) : g; };
+  for (const auto& b : plekken.beelden)
+    if (b.sleutel == 0 || !doorzocht.count(b.sleutel)) voeg_toe(b.doos);
+  for (const auto& c : plekken.clusters) voeg_toe(c);
+  if (!alles) return std::nullopt;
+  alles->left -= STILTE;
+  alles->bottom -= STILTE;
+  alles->right += STILTE;
+  alles->top += STILTE;
+  return alles;
 }
 
 // Whether a rendered page holds any ink: a page whose pixels all lie within a
@@ -693,6 +743,8 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
   FPDF_DOCUMENT doc = geopend.doc;
   FPDF_FORMHANDLE formulier = geopend.formulier;
 
+  // Pictures searched for codes on a page where none was found.
+  std::unordered_set<std::uint64_t> doorzocht;
   const float drempel = kopdrempel(paginas);
   const std::uint64_t aantal = paginas.size();
   DocumentBouwer bouwer = nieuw_document(titel);
@@ -731,14 +783,23 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
     } else {
       schrijf_pdf_pagina(bouwer, regels, drempel);
       const Codeplekken* plek = pagina - 1 < plekken.size() ? &plekken[pagina - 1] : nullptr;
-      if (pagina <= CODEPAGINAS && codes_zoeken && plek && (plek->hele_pagina || plek->gebied)) {
+      const std::optional<FS_RECTF> gebied =
+          plek && !plek->hele_pagina ? zoekgebied(*plek, doorzocht) : std::nullopt;
+      if (pagina <= CODEPAGINAS && codes_zoeken && plek && (plek->hele_pagina || gebied)) {
         std::optional<Beeld> beeld;
         {
           std::lock_guard slot(pdfium_slot());
-          beeld = render(f, doc, formulier, index, 150.0f, 600, 1800,
-                         plek->hele_pagina ? std::nullopt : plek->gebied);
+          beeld = render(f, doc, formulier, index, 150.0f, 600, 1800, gebied);
         }
-        if (beeld) zoek_codes_op_pagina(bouwer, *beeld, pagina);
+        if (beeld) {
+          const std::size_t eerder = bouwer.codes.size();
+          zoek_codes_op_pagina(bouwer, *beeld, pagina);
+          // A page where a code was found keeps every picture searched again
+          // on later pages: the code may be in one of them.
+          if (bouwer.codes.size() == eerder)
+            for (const auto& b : plek->beelden)
+              if (b.sleutel != 0) doorzocht.insert(b.sleutel);
+        }
       }
     }
   }

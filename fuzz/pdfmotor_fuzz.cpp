@@ -26,6 +26,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FPDFPath_CountSegments(obj);
       unsigned int pb = 0, ph = 0;
       FPDFImageObj_GetImagePixelSize(obj, &pb, &ph);
+      unsigned char ruw[64];
+      FPDFImageObj_GetImageDataRaw(obj, ruw, FPDFImageObj_GetImageDataRaw(obj, nullptr, 0) <= sizeof ruw ? sizeof ruw : 0);
       for (int k = 0; k < FPDFFormObj_CountObjects(obj) && k < 200; ++k)
         FPDFPageObj_GetBounds(FPDFFormObj_GetObject(obj, static_cast<unsigned long>(k)), &l, &b, &r, &tp);
     }

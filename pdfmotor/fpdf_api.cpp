@@ -84,6 +84,7 @@ void lees_objecten(PaginaHandvat& p) {
     gemaakt[i] = o.get();
     const int ouder = feiten[i].ouder;
     if (ouder >= 0 && static_cast<size_t>(ouder) < i) {
+      o->beeld = feiten[i].beeld;
       gemaakt[ouder]->kinderen.push_back(std::move(o));
     } else {
       if (bovenaan < p.inhoud->object_beelden.size()) o->beeld = p.inhoud->object_beelden[bovenaan];
@@ -896,6 +897,18 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_GetImagePixelSize(FPDF_PAGEOBJE
   *width = static_cast<unsigned int>(b);
   *height = static_cast<unsigned int>(h);
   return 1;
+}
+
+// The bytes of the image's stream as stored, still filtered; the size is
+// returned, and the buffer written only when it is large enough.
+FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFImageObj_GetImageDataRaw(FPDF_PAGEOBJECT image_object, void* buffer,
+                                                                     unsigned long buflen) {
+  if (!image_object || O(image_object)->type != FPDF_PAGEOBJ_IMAGE || !O(image_object)->beeld) return 0;
+  const std::string_view data = O(image_object)->beeld->data.view();
+  if (data.size() > std::numeric_limits<unsigned long>::max()) return 0;
+  const auto lengte = static_cast<unsigned long>(data.size());
+  if (buffer && buflen >= lengte && lengte > 0) std::memcpy(buffer, data.data(), lengte);
+  return lengte;
 }
 
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFImageObj_SetBitmap(FPDF_PAGE* pages, int count, FPDF_PAGEOBJECT image_object,

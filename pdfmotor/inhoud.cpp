@@ -151,6 +151,7 @@ struct Machine {
     ObjectFeit f;
     f.type = type;
     f.ouder = vormen.empty() ? -1 : vormen.back();
+    f.beeld = beeld;
     uit.feiten.push_back(f);
     return static_cast<int>(uit.feiten.size()) - 1;
   }

@@ -160,6 +160,7 @@ struct ObjectFeit {
   int ouder = -1;
   Rechthoek doos{1e300, 1e300, -1e300, -1e300};
   int delen = 0;
+  ObjPtr beeld;  // an image object's stream, also within a form
 };
 
 struct Inhoud {

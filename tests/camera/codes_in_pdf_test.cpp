@@ -69,6 +69,7 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
     const char* bestand;
     std::vector<std::string> codes;
     int tekeningen;  // renderings for the code search
+    int paginas = 1;
   };
   const Geval gevallen[] = {
       {"code128_beeld.pdf", {"QUORVEL-42"}, 1},
@@ -87,6 +88,14 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
       // across it: it joins no cluster, and a barcode on it is still found.
       {"band_tekst.pdf", {}, 0},
       {"band_code128_paden.pdf", {"QUORVEL-42"}, 1},
+      // A logo on three pages, searched on the first only; the code beside it
+      // on the last page is still found, only its own area drawn.
+      {"logo_drie_paginas_qr.pdf", {"https://example.org/quorvel"}, 2, 3},
+      // A picture in which a code was found is searched again on every page.
+      {"qr_drie_paginas.pdf",
+       {"https://example.org/quorvel", "https://example.org/quorvel", "https://example.org/quorvel"},
+       3,
+       3},
   };
   // A4 at 150 dpi.
   const std::pair<int, int> hele_pagina{1239, 1753};
@@ -108,8 +117,8 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
     getekend = 0;
     auto vroeger = lees_pdf_met(heel, code_pdf(g.bestand), g.bestand, nullptr, nullptr);
     ASSERT_TRUE(vroeger) << vroeger.error();
-    EXPECT_EQ(getekend, 1);
-    EXPECT_EQ(bitmaps, (std::vector<std::pair<int, int>>{hele_pagina}));
+    EXPECT_EQ(getekend, g.paginas);
+    EXPECT_EQ(bitmaps, (std::vector<std::pair<int, int>>(static_cast<std::size_t>(g.paginas), hele_pagina)));
     EXPECT_EQ(d->tekst, vroeger->tekst);
     EXPECT_EQ(d->meldingen, vroeger->meldingen);
     EXPECT_EQ(codeteksten(*d), codeteksten(*vroeger));
@@ -129,6 +138,7 @@ TEST_F(CodesInPdf, BeeldpixelsUitHetWoordenboek) {
   ASSERT_TRUE(binding) << binding.error();
   const PdfBinding& f = **binding;
   ASSERT_NE(f.FPDFImageObj_GetImagePixelSize, nullptr);
+  ASSERT_NE(f.FPDFImageObj_GetImageDataRaw, nullptr);
   struct Geval {
     const char* bestand;
     std::vector<std::pair<unsigned int, unsigned int>> beelden;  // in page order, as pdfimages -list gives them
@@ -158,6 +168,17 @@ TEST_F(CodesInPdf, BeeldpixelsUitHetWoordenboek) {
       const bool heeft = f.FPDFImageObj_GetImagePixelSize(o, &b, &h);
       EXPECT_EQ(heeft, f.FPDFPageObj_GetType(o) == FPDF_PAGEOBJ_IMAGE);
       if (heeft) beelden.emplace_back(b, h);
+      // The stored bytes of a picture, by which it is known again on a later
+      // page; a buffer too small is left alone.
+      const unsigned long lengte = f.FPDFImageObj_GetImageDataRaw(o, nullptr, 0);
+      EXPECT_EQ(lengte > 0, heeft);
+      if (lengte > 1) {
+        std::string ruw(lengte, '\0');
+        EXPECT_EQ(f.FPDFImageObj_GetImageDataRaw(o, ruw.data(), lengte - 1), lengte);
+        EXPECT_EQ(ruw, std::string(lengte, '\0'));
+        EXPECT_EQ(f.FPDFImageObj_GetImageDataRaw(o, ruw.data(), lengte), lengte);
+        EXPECT_NE(ruw, std::string(lengte, '\0'));
+      }
     }
     EXPECT_EQ(beelden, g.beelden);
     f.FPDF_ClosePage(pagina);

@@ -128,6 +128,31 @@ def rek_band(pdf, map_):
     subprocess.run(["qpdf", "--compress-streams=y", "--object-streams=generate", hersteld, pdf], check=True)
 
 
+def logo_ps(x=450, y=760):
+    """A grey picture with a soft pattern, as a letterhead's logo: no code in
+    it, large enough to be written once and drawn on every page, at the same
+    place."""
+    w, h = 100, 60
+    rijen = "\n".join("".join("%02X" % (120 + (i * 3 + j * 2) % 100) for i in range(w)) for j in range(h))
+    return ("gsave %d %d translate 80 60 scale\n%d %d 8 [%d 0 0 -%d 0 %d] currentfile /ASCIIHexDecode filter image\n"
+            % (x, y, w, h, w, h, h) + rijen + ">\ngrestore\n")
+
+
+def maak_paginas(naam, paginas, map_):
+    """A document of several pages of text, each with its own drawing."""
+    ps = os.path.join(map_, naam + ".ps")
+    with open(ps, "w") as f:
+        f.write("%!PS-Adobe-3.0\n<< /PageSize [595 842] >> setpagedevice\n")
+        for inhoud in paginas:
+            f.write(tekstregels())
+            f.write(inhoud)
+            f.write("showpage\n")
+    subprocess.run(["ps2pdf", "-dCompatibilityLevel=1.4", "-dAutoFilterMonoImages=false",
+                    "-dMonoImageFilter=/FlateEncode", "-dDownsampleMonoImages=false",
+                    "-dAutoFilterGrayImages=false", "-dGrayImageFilter=/FlateEncode", "-dDownsampleGrayImages=false",
+                    ps, os.path.join(UIT, naam + ".pdf")], check=True)
+
+
 def maak(naam, inhoud, map_, achtergrond=""):
     ps = os.path.join(map_, naam + ".ps")
     with open(ps, "w") as f:
@@ -162,6 +187,11 @@ def main():
         # can be a code; and the same page with a barcode drawn as paths.
         maak("band_tekst", "", map_, band_ps())
         maak("band_code128_paden", eps_ps(20, "QUORVEL-42", 200, 300, 0.9, map_), map_, band_ps())
+        # A logo on every page, and a code as a picture on the last page
+        # only; and a code as a picture on every page.
+        qr = beeld_ps(dump(58, "https://example.org/quorvel"), 380, 120, 3.0)
+        maak_paginas("logo_drie_paginas_qr", [logo_ps(), logo_ps(), logo_ps() + qr], map_)
+        maak_paginas("qr_drie_paginas", [qr, qr, qr], map_)
         for naam in ("band_tekst", "band_code128_paden"):
             rek_band(os.path.join(UIT, naam + ".pdf"), map_)
 

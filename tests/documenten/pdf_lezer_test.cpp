@@ -391,8 +391,10 @@ TEST_F(PdfLezen, GescandePaginaWordtKleinBewaard) {
 }
 
 TEST_F(PdfLezen, CodesAlleenOpDeEersteTwintigPaginas) {
-  // Short pages keep the renderings small.
+  // Short pages keep the renderings small. Each page's picture differs by a
+  // pixel: a picture already searched on an earlier page is not searched again.
   std::vector<Beeld> beelden(21, *wit_beeld(119, 20));
+  for (std::size_t i = 0; i < beelden.size(); ++i) beelden[i].pixels[i * 4] = 0;
   std::vector<std::vector<OcrRegel>> regels(21);
   for (auto& pagina : regels) {
     OcrRegel r;
