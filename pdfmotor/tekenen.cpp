@@ -243,23 +243,20 @@ void plat_pad(const std::vector<PadDeel>& pad, const Matrix& m, std::vector<std:
   if (huidig.size() > 1) uit.push_back(huidig);
 }
 
-using Veelhoeken = std::vector<std::vector<std::pair<double, double>>>;
-
-// The coverage of the area inside the polygons (by the rule) in each pixel
-// of the rectangle [gx0, gx1) x [gy0, gy1), sampled on sub rows a pixel
-// (exact across); per(x, y, d) gets every pixel with coverage d > 0. Where
-// pieces overlap, their union counts, which strokes of many pieces need.
-template <class Per>
-void rasteriseer_rijen(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, int gy0, int gx1, int gy1, Per&& per,
-                       const int sub) {
-  std::vector<Rand> randen;
+// The polygons' edges that are not level, each pointing down with its
+// winding, sorted by their top; and the pixel rows [ry0, ry1) and columns
+// [rx0, rx1) of [gx0, gx1) x [gy0, gy1) they can cover. False when there is
+// nothing to draw: no such edge, too many, a point that is not finite, or
+// no pixel of the rectangle within reach.
+bool randen_in(const std::vector<std::vector<std::pair<double, double>>>& veelhoeken, int gx0, int gy0, int gx1,
+               int gy1, std::vector<Rand>& randen, int& ry0, int& ry1, int& rx0, int& rx1) {
   double miny = 1e300, maxy = -1e300, minx = 1e300, maxx = -1e300;
   for (const auto& v : veelhoeken) {
     for (size_t i = 0; i < v.size(); ++i) {
       auto a = v[i];
       auto b = v[(i + 1) % v.size()];
       if (!std::isfinite(a.first) || !std::isfinite(a.second) || !std::isfinite(b.first) || !std::isfinite(b.second))
-        return;
+        return false;
       minx = std::min(minx, a.first);
       maxx = std::max(maxx, a.first);
       if (a.second == b.second) continue;
@@ -270,13 +267,29 @@ void rasteriseer_rijen(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, i
       maxy = std::max(maxy, b.second);
     }
   }
-  if (randen.empty() || randen.size() > 2'000'000) return;
-  int ry0 = std::max(gy0, naar_int(std::floor(miny)));
-  int ry1 = std::min(gy1, naar_int(std::ceil(maxy)));
-  int rx0 = std::max(gx0, naar_int(std::floor(minx)));
-  int rx1 = std::min(gx1, naar_int(std::ceil(maxx) + 1));
-  if (ry0 >= ry1 || rx0 >= rx1) return;
+  if (randen.empty() || randen.size() > 2'000'000) return false;
+  ry0 = std::max(gy0, naar_int(std::floor(miny)));
+  ry1 = std::min(gy1, naar_int(std::ceil(maxy)));
+  rx0 = std::max(gx0, naar_int(std::floor(minx)));
+  rx1 = std::min(gx1, naar_int(std::ceil(maxx) + 1));
+  if (ry0 >= ry1 || rx0 >= rx1) return false;
+  // The tops are finite (checked above), so this is a strict weak order.
   std::sort(randen.begin(), randen.end(), [](const Rand& a, const Rand& b) { return a.ya < b.ya; });
+  return true;
+}
+
+using Veelhoeken = std::vector<std::vector<std::pair<double, double>>>;
+
+// The coverage of the area inside the polygons (by the rule) in each pixel
+// of the rectangle [gx0, gx1) x [gy0, gy1), sampled on sub rows a pixel
+// (exact across); per(x, y, d) gets every pixel with coverage d > 0. Where
+// pieces overlap, their union counts, which strokes of many pieces need.
+template <class Per>
+void rasteriseer_rijen(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, int gy0, int gx1, int gy1, Per&& per,
+                       const int sub) {
+  std::vector<Rand> randen;
+  int ry0, ry1, rx0, rx1;
+  if (!randen_in(veelhoeken, gx0, gy0, gx1, gy1, randen, ry0, ry1, rx0, rx1)) return;
   std::vector<double> dekking(rx1 - rx0 + 1);
   std::vector<std::pair<double, int>> kruisingen;
   // Active edges: those begun and not yet ended, so each sub-row only looks
@@ -340,30 +353,8 @@ void rasteriseer_rijen(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, i
 template <class Per>
 void rasteriseer(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, int gy0, int gx1, int gy1, Per&& per) {
   std::vector<Rand> randen;
-  double miny = 1e300, maxy = -1e300, minx = 1e300, maxx = -1e300;
-  for (const auto& v : veelhoeken) {
-    for (size_t i = 0; i < v.size(); ++i) {
-      auto a = v[i];
-      auto b = v[(i + 1) % v.size()];
-      if (!std::isfinite(a.first) || !std::isfinite(a.second) || !std::isfinite(b.first) || !std::isfinite(b.second))
-        return;
-      minx = std::min(minx, a.first);
-      maxx = std::max(maxx, a.first);
-      if (a.second == b.second) continue;
-      int r = a.second < b.second ? 1 : -1;
-      if (r < 0) std::swap(a, b);
-      randen.push_back({a.first, a.second, b.first, b.second, r});
-      miny = std::min(miny, a.second);
-      maxy = std::max(maxy, b.second);
-    }
-  }
-  if (randen.empty() || randen.size() > 2'000'000) return;
-  const int ry0 = std::max(gy0, naar_int(std::floor(miny)));
-  const int ry1 = std::min(gy1, naar_int(std::ceil(maxy)));
-  const int rx0 = std::max(gx0, naar_int(std::floor(minx)));
-  const int rx1 = std::min(gx1, naar_int(std::ceil(maxx) + 1));
-  if (ry0 >= ry1 || rx0 >= rx1) return;
-  std::sort(randen.begin(), randen.end(), [](const Rand& a, const Rand& b) { return a.ya < b.ya; });
+  int ry0, ry1, rx0, rx1;
+  if (!randen_in(veelhoeken, gx0, gy0, gx1, gy1, randen, ry0, ry1, rx0, rx1)) return;
   const double links = rx0, rechts = rx1;
   const int breedte = rx1 - rx0;
   std::vector<double> som(static_cast<size_t>(breedte) + 2);
