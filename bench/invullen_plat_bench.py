@@ -33,7 +33,7 @@ The whole process is timed from outside in one run, e.g. with /usr/bin/time
 or hyperfine: plekken_bench MAP/*.pdf beside a loop of pdftotext -bbox over
 the same files, and plekken_bench MAP/*.png MAP/*.jpg for the scans and
 photos. Needs python3-reportlab, python3-numpy, fonts-dejavu-core,
-poppler-utils and imagemagick.
+poppler-utils, imagemagick and (for the worn 600-dpi pages) python3-pil.
 """
 import glob
 import json
