@@ -73,6 +73,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
   for (std::size_t i = 0; i < tweede.size(); ++i) tweede[i].y += static_cast<float>(i % 3) * tweede[i].hoogte / 2;
   voeg_ontbrekende_regels_toe(beide, tweede);
   if (beide.size() < regels.size() || beide.size() > 2 * regels.size()) __builtin_trap();
+  // Colons taken from the pixels: the lines and words stay, a word only
+  // gains a colon at its end.
+  std::vector<OcrRegel> aangevuld = regels;
+  vul_dubbelepunten_aan(beeld, aangevuld);
+  if (aangevuld.size() != regels.size()) __builtin_trap();
+  for (std::size_t i = 0; i < regels.size(); ++i) {
+    if (aangevuld[i].woorden.size() != regels[i].woorden.size()) __builtin_trap();
+    for (std::size_t j = 0; j < regels[i].woorden.size(); ++j) {
+      const std::string& voor = regels[i].woorden[j].tekst;
+      const std::string& na = aangevuld[i].woorden[j].tekst;
+      if (na != voor && na != voor + ":") __builtin_trap();
+    }
+  }
   Beeld kleur;
   kleur.breedte = static_cast<std::uint32_t>(beeld.breedte);
   kleur.hoogte = static_cast<std::uint32_t>(beeld.hoogte);

@@ -401,6 +401,105 @@ void voeg_ontbrekende_regels_toe(std::vector<OcrRegel>& regels, std::vector<OcrR
   });
 }
 
+namespace {
+struct Vlek {
+  std::size_t x0, x1, y0, y1, n;  // x1, y1 one past
+};
+
+// The patches of ink in the window [x0, x1) x [y0, y1), eight-connected;
+// none when there are more than max of them.
+std::vector<Vlek> vlekken_in(const GrijsPagina& beeld, std::size_t x0, std::size_t x1, std::size_t y0,
+                             std::size_t y1, std::size_t max) {
+  const std::size_t w = x1 - x0, h = y1 - y0;
+  std::vector<std::uint8_t> gezien(w * h, 0);
+  std::vector<Vlek> vlekken;
+  std::vector<std::size_t> stapel;
+  auto inkt = [&](std::size_t c, std::size_t r) { return beeld.pixels[r * beeld.breedte + c] < 128; };
+  for (std::size_t r = 0; r < h; ++r)
+    for (std::size_t c = 0; c < w; ++c) {
+      if (gezien[r * w + c] || !inkt(x0 + c, y0 + r)) continue;
+      if (vlekken.size() == max) return {};
+      Vlek v{c, c + 1, r, r + 1, 0};
+      gezien[r * w + c] = 1;
+      stapel.assign(1, r * w + c);
+      while (!stapel.empty()) {
+        const std::size_t i = stapel.back();
+        stapel.pop_back();
+        const std::size_t pr = i / w, pc = i % w;
+        ++v.n;
+        v.x0 = std::min(v.x0, pc), v.x1 = std::max(v.x1, pc + 1);
+        v.y0 = std::min(v.y0, pr), v.y1 = std::max(v.y1, pr + 1);
+        for (std::size_t nr = pr ? pr - 1 : 0; nr <= pr + 1 && nr < h; ++nr)
+          for (std::size_t nc = pc ? pc - 1 : 0; nc <= pc + 1 && nc < w; ++nc)
+            if (!gezien[nr * w + nc] && inkt(x0 + nc, y0 + nr)) {
+              gezien[nr * w + nc] = 1;
+              stapel.push_back(nr * w + nc);
+            }
+      }
+      vlekken.push_back(v);
+    }
+  return vlekken;
+}
+
+// Whether a colon stands right after the word w of line r: in the strip of
+// half the line's height after it, exactly two small patches, one above the
+// other, the lower one in the line's lower half, none at the strip's edges.
+bool dubbelepunt_na(const GrijsPagina& beeld, const OcrRegel& r, const OcrWoord& w) {
+  const float lh = r.hoogte;
+  const float links = w.x + w.breedte;
+  if (!(lh >= 6) || !(links >= 0) || !(r.y >= 0)) return false;
+  const float rechts = links + std::max(0.5f * lh, 4.0f);
+  const float onder = r.y + 1.15f * lh;
+  if (!(rechts < static_cast<float>(beeld.breedte)) || !(onder < static_cast<float>(beeld.hoogte))) return false;
+  const auto x0 = static_cast<std::size_t>(links + 0.5f), x1 = static_cast<std::size_t>(rechts);
+  const auto y0 = static_cast<std::size_t>(r.y), y1 = static_cast<std::size_t>(onder);
+  if (x0 + 2 > x1 || y0 + 4 > y1) return false;
+  // The word's last letter may reach a pixel or two into the strip.
+  std::vector<Vlek> v;
+  for (const Vlek& p : vlekken_in(beeld, x0, x1, y0, y1, 4)) {
+    if (p.x0 > 0) v.push_back(p);
+    else if (static_cast<float>(p.x1) > 0.15f * lh) return false;
+  }
+  if (v.size() != 2) return false;
+  const Vlek& a = v[0].y0 <= v[1].y0 ? v[0] : v[1];
+  const Vlek& b = &a == &v[0] ? v[1] : v[0];
+  const std::size_t ww = x1 - x0, wh = y1 - y0;
+  const float groot = 0.3f * lh;
+  for (const Vlek& p : {a, b}) {
+    if (p.x1 == ww || p.y0 == 0 || p.y1 == wh) return false;
+    if (static_cast<float>(p.x1 - p.x0) > groot || static_cast<float>(p.y1 - p.y0) > groot || p.n < 2) return false;
+  }
+  const bool overlap = std::min(a.x1, b.x1) > std::max(a.x0, b.x0);
+  const bool gescheiden = static_cast<float>(b.y0) >= static_cast<float>(a.y1) + 0.12f * lh;
+  const bool laag = static_cast<float>(b.y1) >= 0.5f * lh;
+  const bool gelijk = std::max(a.n, b.n) <= 3 * std::min(a.n, b.n);
+  return overlap && gescheiden && laag && gelijk;
+}
+}  // namespace
+
+void vul_dubbelepunten_aan(const GrijsPagina& beeld, std::vector<OcrRegel>& regels) {
+  if (beeld.pixels.size() < beeld.breedte * beeld.hoogte) return;
+  for (OcrRegel& r : regels) {
+    bool aangevuld = false;
+    for (std::size_t i = 0; i < r.woorden.size(); ++i) {
+      OcrWoord& w = r.woorden[i];
+      if (w.tekst.empty()) continue;
+      const auto laatste = static_cast<unsigned char>(w.tekst.back());
+      if (!(std::isalnum(laatste) || laatste >= 0x80)) continue;
+      // The next word must leave room for the colon's strip.
+      if (i + 1 < r.woorden.size() && !(r.woorden[i + 1].x > w.x + w.breedte + 0.5f * r.hoogte)) continue;
+      if (!dubbelepunt_na(beeld, r, w)) continue;
+      w.tekst += ':';
+      w.breedte += 0.3f * r.hoogte;
+      aangevuld = true;
+    }
+    if (aangevuld) {
+      r.tekst.clear();
+      for (const OcrWoord& w : r.woorden) r.tekst += (r.tekst.empty() ? "" : " ") + w.tekst;
+    }
+  }
+}
+
 GrijsPagina ontruis(const GrijsPagina& beeld) {
   const std::size_t bw = beeld.breedte, bh = beeld.hoogte;
   if (bw < 3 || bh < 3 || beeld.pixels.size() < bw * bh) return beeld;
@@ -493,6 +592,7 @@ std::optional<RechtePagina> zet_foto_recht_met(const Beeld& foto, std::span<cons
       px[0] = px[1] = px[2] = zw[i];
       px[3] = 255;
     }
+    vul_dubbelepunten_aan(GrijsPagina{std::move(zw), bw, bh}, recht->regels);
   }
   return recht;
 }

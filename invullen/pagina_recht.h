@@ -62,6 +62,12 @@ GrijsPagina ontruis(const GrijsPagina& beeld);
 // gets the colon.
 void voeg_ontbrekende_regels_toe(std::vector<OcrRegel>& regels, std::vector<OcrRegel> extra);
 
+// A colon that recognition dropped after a word but that stands in the
+// pixels of beeld (ink below 128): two small marks, one above the other,
+// right after the word and nothing else there. The word and its line get the
+// colon back, so that "Beroep:" asks for what comes after it.
+void vul_dubbelepunten_aan(const GrijsPagina& beeld, std::vector<OcrRegel>& regels);
+
 // What a photographed page needs besides its pixels: text recognition of
 // the upright page (none when it cannot be done).
 struct FotoDiensten {

@@ -336,6 +336,51 @@ TEST(FotoVanFormulier, DubbelepuntUitDeAndereLezing) {
   }
 }
 
+// A colon that neither reading kept but that stands in the pixels right
+// after the word is put back; other marks after a word are no colon.
+TEST(FotoVanFormulier, DubbelepuntUitDePixels) {
+  struct Vak {
+    std::size_t x0, y0, x1, y1;
+  };
+  struct Geval {
+    const char* naam;
+    std::vector<Vak> inkt;  // besides the word itself, 100..180 x 104..124
+    std::vector<OcrWoord> woorden;
+    const char* verwacht;
+  };
+  const std::vector<OcrWoord> alleen{{"Beroep", 100, 80}};
+  const Vak boven{184, 109, 188, 113}, onder{184, 119, 188, 123};
+  for (const Geval& g : {
+           Geval{"dubbelepunt", {boven, onder}, alleen, "Beroep:"},
+           Geval{"laatste letter steekt een pixel uit", {boven, onder, {180, 112, 182, 120}}, alleen, "Beroep:"},
+           Geval{"al een dubbelepunt", {boven, onder}, {{"Beroep:", 100, 80}}, "Beroep:"},
+           Geval{"alleen een punt", {onder}, alleen, "Beroep"},
+           Geval{"twee punten naast elkaar", {onder, {190, 119, 194, 123}}, alleen, "Beroep"},
+           Geval{"stippels op de grondlijn", {onder, {190, 119, 194, 123}, {196, 119, 200, 123}}, alleen, "Beroep"},
+           Geval{"een streep", {{184, 104, 187, 124}}, alleen, "Beroep"},
+           Geval{"punt boven een streep", {boven, {184, 116, 188, 127}}, alleen, "Beroep"},
+           Geval{"niets", {}, alleen, "Beroep"},
+           Geval{"volgend woord vlak erna", {boven, onder}, {{"Beroep", 100, 80}, {"x", 186, 10}}, "Beroep x"},
+       }) {
+    SCOPED_TRACE(g.naam);
+    GrijsPagina beeld;
+    beeld.breedte = 400;
+    beeld.hoogte = 200;
+    beeld.pixels.assign(400 * 200, 255);
+    std::vector<Vak> inkt = g.inkt;
+    inkt.push_back({100, 104, 180, 124});
+    for (const Vak& v : inkt)
+      for (std::size_t y = v.y0; y < v.y1; ++y)
+        for (std::size_t x = v.x0; x < v.x1; ++x) beeld.pixels[y * 400 + x] = 0;
+    std::string tekst;
+    for (const OcrWoord& w : g.woorden) tekst += (tekst.empty() ? "" : " ") + w.tekst;
+    std::vector<OcrRegel> regels{OcrRegel{tekst, g.woorden, 100, 26, 100, 100}};
+    vul_dubbelepunten_aan(beeld, regels);
+    EXPECT_EQ(regels[0].tekst, g.verwacht);
+    EXPECT_EQ(regels[0].woorden[0].tekst, std::string(g.verwacht).substr(0, std::string(g.verwacht).find(' ')));
+  }
+}
+
 // A page photographed in dim, even light is kept as a scan of it would be:
 // paper white and ink black, not all dark.
 TEST(FotoVanFormulier, SchemerigeFotoWordtWitPapier) {
