@@ -474,7 +474,38 @@ void vul(Doek& doek, const Veelhoeken& veelhoeken, bool evenoneven, Kleur k, dou
     rasteriseer(veelhoeken, evenoneven, doek.x0, doek.y0, doek.x1, doek.y1, per);
 }
 
+bool is_apparaat_rechthoek(const Veelhoeken& v, double& x0, double& y0, double& x1, double& y1);
+
+// The stroke, thinner than a pixel, of a closed rectangle along the axes
+// that is thinner than a pixel across one side is one solid band. The
+// reference widens that band on both sides, about its middle c, until its
+// edges reach whole pixels: half the band is 1/2 plus the larger of the half
+// side and the distance from c - 1/2 to the nearest whole pixel (measured
+// against PDFium; a side of a pixel or more keeps its width, and strokes of
+// a pixel or wider are drawn as any other).
+bool strijk_dunne_rechthoek(Doek& doek, const Veelhoeken& lijnen, double dikte, Kleur k, double alpha,
+                            const Verf* verf) {
+  double x0, y0, x1, y1;
+  if (lijnen.size() != 1 || lijnen[0].size() < 5 || lijnen[0].back() != lijnen[0].front() ||
+      !(dikte < 1) || !is_apparaat_rechthoek(lijnen, x0, y0, x1, y1) || (x1 - x0 >= 1 && y1 - y0 >= 1) ||
+      std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}) > 1e8)
+    return false;
+  const double w = 1;
+  auto band = [w](double a, double b, double& p, double& q) {
+    const double c = (a + b) / 2, rand = c - w / 2;
+    double half = w / 2 + (b - a) / 2;
+    if (b - a < 1) half = w / 2 + std::max((b - a) / 2, std::fabs(rand - std::round(rand)));
+    p = c - half, q = c + half;
+  };
+  double bx0, bx1, by0, by1;
+  band(x0, x1, bx0, bx1);
+  band(y0, y1, by0, by1);
+  vul(doek, {{{bx0, by0}, {bx1, by0}, {bx1, by1}, {bx0, by1}}}, false, k, alpha, verf);
+  return true;
+}
+
 void strijk(Doek& doek, const Veelhoeken& lijnen, double dikte, Kleur k, double alpha, const Verf* verf = nullptr) {
+  if (strijk_dunne_rechthoek(doek, lijnen, dikte, k, alpha, verf)) return;
   double h = std::max(dikte, 1.0) / 2;
   std::vector<std::vector<std::pair<double, double>>> vormen;
   auto tegen_klok = [](std::vector<std::pair<double, double>>& v) {

@@ -435,6 +435,44 @@ TEST(PdfmotorTekenenOrakel, RechthoekenBijPdfium) {
   }
 }
 
+// A closed rectangle thinner than a pixel, stroked: PDFium widens the
+// stroke's band until its edges reach whole pixels. Rows of such rectangles
+// a fraction of a pixel apart, written as re, as a closed path filled and
+// stroked, and across (a tall narrow one); strokes thinner than a pixel.
+TEST(PdfmotorTekenenOrakel, DunneRechthoekRandenBijPdfium) {
+  if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
+  struct Geval {
+    const char* naam;
+    const char* vorm;  // one rectangle from x y w h (%g four times)
+  };
+  const Geval gevallen[] = {
+      {"re S", "%g %g %g %g re S"},
+      {"gesloten, gevuld en gestreken", "%1$g %2$g m %3$g %2$g l %3$g %4$g l %1$g %4$g l b"},
+  };
+  for (const auto& g : gevallen)
+    for (double dikte : {0.0, 0.4, 0.65}) {
+      char t[256];
+      std::snprintf(t, sizeof t, "0 g 0.8 0.5 0 RG %g w\n", dikte);
+      std::string inhoud = t;
+      for (int i = 0; i < 8; ++i)
+        for (double hoogte : {0.25, 0.6}) {
+          const double y = 10 + 10 * i + i * 0.13 + (hoogte > 0.5 ? 90 : 0), x = 10.4 + i * 0.11;
+          auto schrijf = [&](double rx, double ry, double rb, double rh) {
+            if (std::strstr(g.vorm, "$"))
+              std::snprintf(t, sizeof t, g.vorm, rx, ry, rx + rb, ry + rh);
+            else
+              std::snprintf(t, sizeof t, g.vorm, rx, ry, rb, rh);
+            inhoud += std::string(t) + "\n";
+          };
+          schrijf(x, y, 120, hoogte);                        // along
+          schrijf(160 + 15 * i + i * 0.13, y, hoogte, 7.3);  // across
+        }
+      const double deel = meet_inhoud(inhoud, "", "dunnerechthoeken");
+      std::printf("%-30s %3.1f %6.2f %%\n", g.naam, dikte, deel * 100);
+      EXPECT_LE(deel, 0.001) << g.naam << " " << dikte;
+    }
+}
+
 // Path edges smoothed as PDFium smooths them, by the exact share of each
 // pixel inside: edges a little off the horizontal and off the vertical
 // (where sampling a few rows a pixel shows in steps), a large disc, a
