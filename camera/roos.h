@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <optional>
 #include <type_traits>
 #include <utility>
@@ -45,33 +46,46 @@ struct Rijruns {
   int y = 0;
   bool eerste_donker = false;  // the first run's colour
   std::vector<int> runs, begin;
+  std::vector<std::uint8_t> kleuren;  // room for the row's colours, kept between rows
 };
 
-// Row y split into runs. Every pixel is compared and a new run counted
-// where the colour changes, without a branch: grain on a page changes
-// colour at random, which a branch per pixel mispredicts.
+// Row y split into runs. Each pixel's colour is worked out against its
+// block's threshold in a loop without branches; then the colours are
+// compared eight at a time with those one to the left, and only where
+// some differ is a run begun: on a page most stretches of eight hold no
+// edge.
 inline void rij_in_runs(const Drempelbeeld& b, int y, Rijruns& r) {
-  const int w = int(b.g.breedte);
+  const std::size_t w = b.g.breedte;
   r.y = y;
-  const std::uint8_t* rij = b.g.pixels.data() + std::size_t(y) * std::size_t(w);
+  const std::uint8_t* rij = b.g.pixels.data() + std::size_t(y) * w;
   const std::uint8_t* drempel = b.d.waarden.data() + std::size_t(std::uint32_t(y) / Drempelkaart::blok) * b.d.kolommen;
-  // Room for a run at every pixel and the end of the row.
-  r.begin.resize(std::size_t(w) + 1);
-  int* begin = r.begin.data();
-  bool kleur = rij[0] < drempel[0];
-  r.eerste_donker = kleur;
-  begin[0] = 0;
-  std::size_t n = 1;
-  for (int x = 1; x < w; ++x) {
-    const bool k = rij[x] < drempel[std::uint32_t(x) / Drempelkaart::blok];
-    begin[n] = x;
-    n += k != kleur;
-    kleur = k;
+  // The colours with one in front, as the first's left neighbour, and
+  // room to read eight at a time past the end.
+  r.kleuren.resize(w + 16);
+  std::uint8_t* kleur = r.kleuren.data() + 1;
+  std::size_t x = 0;
+  for (std::size_t blok = 0; x + Drempelkaart::blok <= w; ++blok, x += Drempelkaart::blok) {
+    const std::uint8_t t = drempel[blok];
+    for (std::size_t i = 0; i < Drempelkaart::blok; ++i) kleur[x + i] = rij[x + i] < t;
   }
-  begin[n] = w;
+  for (; x < w; ++x) kleur[x] = rij[x] < drempel[x / Drempelkaart::blok];
+  kleur[-1] = kleur[0];
+  for (std::size_t i = w; i < w + 8; ++i) kleur[i] = kleur[w - 1];
+  r.eerste_donker = kleur[0] != 0;
+  r.begin.clear();
+  r.begin.push_back(0);
+  for (x = 0; x < w; x += 8) {
+    std::uint64_t nu, links;
+    std::memcpy(&nu, kleur + x, 8);
+    std::memcpy(&links, kleur + x - 1, 8);
+    if (nu == links) continue;
+    for (std::size_t i = 0; i < 8; ++i)
+      if (kleur[x + i] != kleur[x + i - 1]) r.begin.push_back(int(x + i));
+  }
+  const std::size_t n = r.begin.size();
   r.runs.resize(n);
-  for (std::size_t i = 0; i < n; ++i) r.runs[i] = begin[i + 1] - begin[i];
-  r.begin.resize(n);
+  for (std::size_t i = 0; i + 1 < n; ++i) r.runs[i] = r.begin[i + 1] - r.begin[i];
+  r.runs[n - 1] = int(w) - r.begin[n - 1];
 }
 
 // The rows the bull's-eye searches walk (every one when trying harder,
