@@ -18,6 +18,9 @@ constexpr int STRALEN = 64;
 constexpr std::size_t MAX_KANDIDATEN = 400;
 // No more fixed modules than this set a map right.
 constexpr std::size_t MAX_BEKEND = 1200;
+// How strongly a module is set against its neighbours where blur has
+// merged them.
+constexpr double SCHERPTE = 0.7;
 
 using Beeld = Drempelbeeld;
 
@@ -70,6 +73,63 @@ std::optional<std::pair<Punt, double>> kruis(const Beeld& b, int x, int y, int d
   return std::pair{Punt{x + 0.5 + midden * dx, y + 0.5 + midden * dy}, breedte};
 }
 
+// Five runs: two rings of about equal width either side of a light centre
+// two to four and a half times as wide (the centre module lost in the
+// light ring round it), the first light. (The dark ring at four modules
+// runs into the modules round the bull's-eye.)
+bool licht_midden_runs(const int* w) {
+  const double gem = (w[0] + w[1] + w[3] + w[4]) / 4.0;
+  if (gem < 1.0) return false;
+  for (int i : {0, 1, 3, 4})
+    if (std::abs(w[i] - gem) > gem * 0.6 + 0.5) return false;
+  return w[2] >= 2 * gem - 0.5 && w[2] <= 4.5 * gem + 1;
+}
+
+// The runs through the light point (x, y) in direction (dx, dy): the light
+// centre and two runs either side; the centre of the middle run and the
+// mean width of the rings.
+std::optional<std::pair<Punt, double>> kruis_licht(const Beeld& b, int x, int y, int dx, int dy, int max) {
+  if (b.donker(x, y)) return std::nullopt;
+  int w[5] = {};
+  int terug = 0;
+  while (terug <= 5 * max && !b.donker(x - terug * dx, y - terug * dy)) ++terug;
+  int i = terug;
+  for (int r = 1; r >= 0; --r) {
+    const bool kleur = r == 1;  // dark, then light
+    int n = 0;
+    while (n <= max && b.donker(x - (i + n) * dx, y - (i + n) * dy) == kleur) ++n;
+    if (n == 0 || n > max) return std::nullopt;
+    w[r] = n;
+    i += n;
+  }
+  int voor = 1;
+  while (voor <= 5 * max && !b.donker(x + voor * dx, y + voor * dy)) ++voor;
+  w[2] = terug + voor - 1;
+  int j = voor;
+  for (int r = 3; r < 5; ++r) {
+    const bool kleur = r == 3;
+    int n = 0;
+    while (n <= max && b.donker(x + (j + n) * dx, y + (j + n) * dy) == kleur) ++n;
+    if (n == 0 || n > max) return std::nullopt;
+    w[r] = n;
+    j += n;
+  }
+  if (!licht_midden_runs(w)) return std::nullopt;
+  const double midden = (voor - terug) / 2.0;
+  double breedte = (w[0] + w[1] + w[3] + w[4]) / 4.0;
+  if (dx && dy) breedte *= std::sqrt(2.0);
+  return std::pair{Punt{x + 0.5 + midden * dx, y + 0.5 + midden * dy}, breedte};
+}
+
+// A candidate found twice counts once (a centre of the other colour near
+// it is tried apart).
+void voeg_kandidaat_toe(std::vector<AztecKandidaat>& uit, const AztecKandidaat& k) {
+  for (const auto& a : uit)
+    if (a.licht_midden == k.licht_midden && std::hypot(a.midden.x - k.midden.x, a.midden.y - k.midden.y) < 2 * k.module)
+      return;
+  uit.push_back(k);
+}
+
 }  // namespace
 
 bool aztec_kandidaten_in_rij(const Drempelbeeld& b, const Rijruns& rij, std::vector<AztecKandidaat>& uit) {
@@ -90,10 +150,18 @@ bool aztec_kandidaten_in_rij(const Drempelbeeld& b, const Rijruns& rij, std::vec
     const Punt m{hz->first.x, v->first.y};
     const double module = (v->second + hz->second) / 2;
     // (The rings traced later weed out what only looks like a centre.)
-    bool dubbel = false;
-    for (const auto& k : uit)
-      if (std::hypot(k.midden.x - m.x, k.midden.y - m.y) < 2 * module) dubbel = true;
-    if (!dubbel) uit.push_back({m, module});
+    voeg_kandidaat_toe(uit, {m, module});
+  }
+  for (std::size_t i = 0; i + 5 <= runs.size() && uit.size() < MAX_KANDIDATEN; ++i) {
+    if ((i % 2 == 0) == rij.eerste_donker || !licht_midden_runs(&runs[i])) continue;
+    if (ringcontrast(b, rij, i + 1, 0, 3) < 24) continue;
+    const int cx = begin[i + 2] + runs[i + 2] / 2;
+    const int max = 4 * std::max(runs[i + 1], 2) + 4;
+    auto v = kruis_licht(b, cx, y, 0, 1, max);
+    if (!v) continue;
+    auto hz = kruis_licht(b, cx, int(v->first.y), 1, 0, max);
+    if (!hz) continue;
+    voeg_kandidaat_toe(uit, {{hz->first.x, v->first.y}, (v->second + hz->second) / 2, true});
   }
   return uit.size() < MAX_KANDIDATEN;
 }
@@ -168,21 +236,22 @@ std::optional<std::array<Punt, 4>> hoeken(const std::vector<Punt>& p, Punt m) {
   return uit;
 }
 
-// The middle lines of the rings at 1 ... 5 modules from the centre, each
-// halfway between its two edges as rays from the centre cross them (so
-// that a threshold that widens the dark rings moves none of them). The
-// outer edge of a compact symbol's ring at 4 modules runs into the dark
-// modules of the mode message: its lines stop at 3.
+// The middle lines of the rings at 1 ... 5 modules from the centre (from
+// a light centre at 2 ... 6), each halfway between its two edges as rays
+// from the centre cross them (so that a threshold that widens the dark
+// rings moves none of them). The outer edge of a compact symbol's ring at
+// 4 modules runs into the dark modules of the mode message: its lines stop
+// at 3.
 constexpr int RANDEN = 5;
 std::array<std::vector<Punt>, RANDEN> randen(const Beeld& b, const Kandidaat& k) {
   std::array<std::vector<Punt>, RANDEN> uit;
   const double max = 9 * k.module + 4;
-  if (!b.donker(int(std::floor(k.midden.x)), int(std::floor(k.midden.y)))) return uit;
+  if (b.donker(int(std::floor(k.midden.x)), int(std::floor(k.midden.y))) == k.licht_midden) return uit;
   for (int s = 0; s < STRALEN; ++s) {
     const double hoek = 2 * PI * (s + 0.5) / STRALEN, dx = std::cos(hoek), dy = std::sin(hoek);
     double overgang[RANDEN + 1];
     int n = 0;
-    bool kleur = true;
+    bool kleur = !k.licht_midden;
     for (double r = 0.5; r < max && n <= RANDEN; r += 0.25) {
       const bool d = b.donker(int(std::floor(k.midden.x + r * dx)), int(std::floor(k.midden.y + r * dy)));
       if (d != kleur) {
@@ -232,6 +301,22 @@ std::vector<BekendeModule> vaste_modules(bool compact, int stand, int zijde, int
   return uit;
 }
 
+// The modules seen through blur: each module's darkness against the mean
+// of its four neighbours, as blur spreads every module into those round
+// it (a lone dark module among light ones comes out light against the
+// threshold, yet darker than its neighbours).
+void scherper(const std::vector<double>& donkerte, int zijde, Modulerooster& rooster) {
+  auto op = [&](int u, int v) {
+    u = std::clamp(u, 0, zijde - 1), v = std::clamp(v, 0, zijde - 1);
+    return donkerte[std::size_t(v) * std::size_t(zijde) + std::size_t(u)];
+  };
+  for (int v = 0; v < zijde; ++v)
+    for (int u = 0; u < zijde; ++u) {
+      const double buren = (op(u - 1, v) + op(u + 1, v) + op(u, v - 1) + op(u, v + 1)) / 4;
+      rooster.zet(u, v, op(u, v) + SCHERPTE * (op(u, v) - buren) > 0);
+    }
+}
+
 // The map set right against the symbol's fixed modules, from the centre
 // outwards: each reach of the reference grid sets the map for the next.
 std::optional<Perspectief> passend_rooster(const Beeld& b, const Perspectief& p, bool compact, int stand, int zijde) {
@@ -258,27 +343,56 @@ std::optional<Perspectief> passend_rooster(const Beeld& b, const Perspectief& p,
   return kaart;
 }
 
-std::optional<AztecInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudget& budget, double& straal) {
+// The symbol read from a candidate centre; where it reads nothing,
+// `ander_midden` (if given) gets the centre that the second, third and
+// fourth lines traced show, when they agree on one.
+std::optional<AztecInhoud> lees_vanuit(const Beeld& b, const Kandidaat& k, Zoekbudget& budget, double& straal,
+                                       std::optional<Punt>* ander_midden) {
   const auto r = randen(b, k);
   std::array<std::optional<std::array<Punt, 4>>, RANDEN> h;
   for (int i = 0; i < RANDEN; ++i) h[std::size_t(i)] = hoeken(r[std::size_t(i)], k.midden);
-  if (!h[0] || !h[1] || !h[2]) return std::nullopt;
-  // Nested squares: the lines at 1, 2 and 3 modules in that proportion.
+  // The lines start at 1 module from a dark centre, at 2 from a light one;
+  // those up to the one at 3 modules must all be there.
+  const int o = k.licht_midden ? 1 : 0, ref = 2 - o;
+  // Round a dark centre blur may leave the light ring too thin to trace:
+  // the lines at 2, 3 and 4 modules then do.
+  const int eerste = !h[0] && o == 0 && h[3] ? 1 : 0;
+  // A centre found beside the true one (on a row through a ring's corner)
+  // still shows the rings further out around the true centre.
+  auto elders = [&] {
+    if (!ander_midden || !h[1] || !h[2] || !h[3]) return;
+    Punt m[3];
+    for (int e = 1; e < 4; ++e) {
+      const auto& c = *h[std::size_t(e)];
+      m[e - 1] = {(c[0].x + c[1].x + c[2].x + c[3].x) / 4, (c[0].y + c[1].y + c[2].y + c[3].y) / 4};
+    }
+    const Punt gem{(m[0].x + m[1].x + m[2].x) / 3, (m[0].y + m[1].y + m[2].y) / 3};
+    for (const Punt& q : m)
+      if (std::hypot(q.x - gem.x, q.y - gem.y) > 0.5 * k.module + 0.5) return;
+    if (std::hypot(gem.x - k.midden.x, gem.y - k.midden.y) >= 1) *ander_midden = gem;
+  };
+  std::vector<int> lijnen;
+  for (int e = eerste; e <= ref + eerste; ++e) {
+    if (!h[std::size_t(e)]) return elders(), std::nullopt;
+    lijnen.push_back(e);
+  }
+  // Nested squares: the lines at 1 (or 2), 2, 3 (and 4) modules in that proportion.
   auto maat = [](const std::array<Punt, 4>& c) {
     return std::hypot(c[0].x - c[2].x, c[0].y - c[2].y) + std::hypot(c[1].x - c[3].x, c[1].y - c[3].y);
   };
-  const double groot = maat(*h[2]);
-  const Punt m2{((*h[2])[0].x + (*h[2])[1].x + (*h[2])[2].x + (*h[2])[3].x) / 4,
-                ((*h[2])[0].y + (*h[2])[1].y + (*h[2])[2].y + (*h[2])[3].y) / 4};
-  for (int e = 0; e < 2; ++e) {
+  const auto& drie = *h[std::size_t(ref)];
+  const double groot = maat(drie);
+  const Punt m2{(drie[0].x + drie[1].x + drie[2].x + drie[3].x) / 4, (drie[0].y + drie[1].y + drie[2].y + drie[3].y) / 4};
+  for (int e : lijnen) {
+    if (e == ref) continue;
     const auto& c = *h[std::size_t(e)];
-    const double verhouding = maat(c) / groot * 3.0 / (1.0 + e);
+    const double verhouding = maat(c) / groot * 3.0 / (1.0 + o + e);
     const Punt me{(c[0].x + c[1].x + c[2].x + c[3].x) / 4, (c[0].y + c[1].y + c[2].y + c[3].y) / 4};
     if (verhouding < 0.8 || verhouding > 1.25 || std::hypot(me.x - m2.x, me.y - m2.y) > 0.06 * groot)
-      return std::nullopt;
+      return elders(), std::nullopt;
   }
   // Each edge a four-sided figure with sides of about equal length.
-  for (int e = 0; e < 3; ++e) {
+  for (int e : lijnen) {
     const auto& c = *h[std::size_t(e)];
     double kort = 1e30, lang = 0;
     for (int i = 0; i < 4; ++i) {
@@ -286,7 +400,7 @@ std::optional<AztecInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudg
                                   c[std::size_t(i)].y - c[std::size_t((i + 1) % 4)].y);
       kort = std::min(kort, l), lang = std::max(lang, l);
     }
-    if (lang > 3 * kort) return std::nullopt;
+    if (lang > 3 * kort) return elders(), std::nullopt;
   }
   if (!budget.neem()) return std::nullopt;
   // The other lines' corners in the order of the one at 3 modules.
@@ -306,11 +420,11 @@ std::optional<AztecInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudg
   for (bool compact : {true, false}) {
     std::vector<Punt> van, naar;
     const std::array<int, 4> hx = {-1, 1, 1, -1}, hy = {-1, -1, 1, 1};
-    for (int e = 0; e < (compact ? 3 : RANDEN); ++e) {
+    for (int e = 0; e < (compact ? 3 - o : RANDEN); ++e) {
       if (!h[std::size_t(e)]) continue;
-      const auto c = schik(*h[std::size_t(e)], *h[2]);
+      const auto c = schik(*h[std::size_t(e)], drie);
       for (int s = 0; s < 4; ++s) {
-        van.push_back({hx[std::size_t(s)] * (1.0 + e), hy[std::size_t(s)] * (1.0 + e)});
+        van.push_back({hx[std::size_t(s)] * (1.0 + o + e), hy[std::size_t(s)] * (1.0 + o + e)});
         naar.push_back(c[std::size_t(s)]);
       }
     }
@@ -349,13 +463,20 @@ std::optional<AztecInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudg
             if (!gepast) break;
           }
           const Perspectief* kaart = poging == 0 ? &*p : &*gepast;
+          std::vector<double> donkerte(std::size_t(zijde) * std::size_t(zijde));
           Modulerooster rooster(zijde, zijde);
           for (int v = 0; v < zijde; ++v)
             for (int u = 0; u < zijde; ++u) {
               auto [x, y] = gedraaid(stand, u - zijde / 2, v - zijde / 2);
-              rooster.zet(u, v, b.module(kaart->naar(x, y)));
+              const double d = b.donkerte(kaart->naar(x, y));
+              donkerte[std::size_t(v) * std::size_t(zijde) + std::size_t(u)] = d;
+              rooster.zet(u, v, d > 0);
             }
           auto inhoud = lees_aztec_rooster(rooster, *m);
+          if (!inhoud) {
+            scherper(donkerte, zijde, rooster);
+            inhoud = lees_aztec_rooster(rooster, *m);
+          }
           if (inhoud) {
             straal = (zijde / 2.0 + 1) * k.module * 1.5;
             return inhoud;
@@ -364,7 +485,20 @@ std::optional<AztecInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudg
       }
     }
   }
-  return std::nullopt;
+  return elders(), std::nullopt;
+}
+
+// The symbol read from a candidate, or from the centre its outer rings show
+// (from a centre off the true one they show it only roughly: each new
+// centre is tried in turn, a few times).
+std::optional<AztecInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudget& budget, double& straal) {
+  Kandidaat nu = k;
+  for (int keer = 0;; ++keer) {
+    std::optional<Punt> ander;
+    auto uit = lees_vanuit(b, nu, budget, straal, keer < 3 ? &ander : nullptr);
+    if (uit || !ander) return uit;
+    nu = {*ander, k.module, !b.donker(int(std::floor(ander->x)), int(std::floor(ander->y)))};
+  }
 }
 
 }  // namespace

@@ -13,10 +13,14 @@
 #include "camera/roos.h"
 #include "camera/zoekbudget.h"
 
-// A bull's-eye's centre and its module width in pixels.
+// A bull's-eye's centre and its module width in pixels. Blur fills in the
+// light ring round the one dark module at the centre, or makes the centre
+// light with it: a light centre three modules wide inside the dark ring at
+// two modules is a bull's-eye too.
 struct AztecKandidaat {
   Punt midden;
   double module;
+  bool licht_midden = false;
 };
 
 // The candidate centres a row's runs show, added to `kandidaten` (a

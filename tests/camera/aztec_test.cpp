@@ -3,6 +3,7 @@
 // skewed.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -167,4 +168,69 @@ TEST(Aztec, GedraaidGespiegeldScheef) {
   auto r = lees_codes_uit(scheef(grijs_codebeeld("aztec_compact.png")));
   ASSERT_EQ(r.size(), 1u);
   EXPECT_EQ(r[0].tekst, "Kaartje 12345");
+}
+
+// Photographed symbols, blurred until the bull's-eye and the modules run
+// together (pictures of the benchmark's Aztec set, bench/codes_maak_bench.py
+// MAP 60 --soort Aztec): a bull's-eye whose dark centre was lost with the
+// light ring round it; centres found beside the true one, from which the
+// rings further out show where it lies; modules that read only against
+// their neighbours. Each reads what it must and nothing that is not there.
+TEST(Aztec, WazigGefotografeerd) {
+  struct Geval {
+    const char* bestand;
+    std::vector<std::string> te_lezen;
+    std::vector<std::string> ook_erop;  // too blurred to be read
+  };
+  const Geval gevallen[] = {
+      {"foto_aztec_licht_midden.png",
+       {"22113929944733160316700006858609367402217385018161809069049601232660979608387537872202935565"},
+       {"9676195901228181147138508077213702"}},
+      {"foto_aztec_naast_midden.jpg", {"3690028140870507004813331477", "bKhLcnKDLXQfiSqYLYFviteebDmP"}, {}},
+      {"foto_aztec_klein_naast_midden.jpg",
+       {"PSeH(B@9AguQWq;YRWWIlVAXvsv&2Nwg;SMZLl#2YDjicfhu.:F-MsyHAwQ#ps(:!9/RAxGOwy8Cm:KXU72c)Ylv24S."},
+       {}},
+      {"foto_aztec_wazig.jpg",
+       {"CTOT\xC3\xAB"
+        "PBqhsCJSGOBfhEq"},
+       {}},
+  };
+  for (const auto& g : gevallen) {
+    std::vector<std::string> gelezen;
+    for (const auto& c : lees_codes_uit(grijs_codebeeld(g.bestand))) {
+      EXPECT_EQ(c.formaat, Codeformaat::Aztec) << g.bestand << ": " << c.tekst;
+      gelezen.push_back(c.tekst);
+    }
+    for (const auto& t : g.te_lezen)
+      EXPECT_NE(std::find(gelezen.begin(), gelezen.end(), t), gelezen.end()) << g.bestand << " misses " << t;
+    for (const auto& t : gelezen)
+      EXPECT_TRUE(std::find(g.te_lezen.begin(), g.te_lezen.end(), t) != g.te_lezen.end() ||
+                  std::find(g.ook_erop.begin(), g.ook_erop.end(), t) != g.ook_erop.end())
+          << g.bestand << " read " << t;
+  }
+}
+
+// A bull's-eye whose centre module ran together with the light ring round
+// it: a light centre three modules wide, the rest of the symbol sharp.
+TEST(Aztec, LichtMiddenVanDeRoos) {
+  const std::pair<const char*, std::string> symbolen[] = {{"aztec_compact.png", "Kaartje 12345"},
+                                                          {"aztec_vol.png", [] {
+                                                             std::string t;
+                                                             for (int i = 0; i < 150; ++i) t += "Reis ";
+                                                             return t;
+                                                           }()}};
+  for (const auto& [naam, tekst] : symbolen) {
+    Grijsbeeld g = grijs_codebeeld(naam);
+    ASSERT_GT(g.breedte, 0u);
+    // Four pixels a module; the centre module's first pixel at (midden, midden).
+    const std::uint32_t midden = (g.breedte / 4) / 2 * 4;
+    for (std::uint32_t y = midden - 4; y < midden + 8; ++y)
+      for (std::uint32_t x = midden - 4; x < midden + 8; ++x) g.pixels[std::size_t(y) * g.breedte + x] = 255;
+    for (const auto& beeld : {g, kwartslag(g)}) {
+      auto r = lees_codes_uit(beeld);
+      ASSERT_EQ(r.size(), 1u) << naam;
+      EXPECT_EQ(r[0].formaat, Codeformaat::Aztec);
+      EXPECT_EQ(r[0].tekst, tekst) << naam;
+    }
+  }
 }
