@@ -72,15 +72,16 @@ inline void rij_in_runs(const Drempelbeeld& b, int y, Rijruns& r) {
   kleur[-1] = kleur[0];
   for (std::size_t i = w; i < w + 8; ++i) kleur[i] = kleur[w - 1];
   r.eerste_donker = kleur[0] != 0;
+  const std::uint8_t* links = r.kleuren.data();  // each colour's left neighbour
   r.begin.clear();
   r.begin.push_back(0);
   for (x = 0; x < w; x += 8) {
-    std::uint64_t nu, links;
-    std::memcpy(&nu, kleur + x, 8);
-    std::memcpy(&links, kleur + x - 1, 8);
-    if (nu == links) continue;
+    std::uint64_t acht, ernaast;
+    std::memcpy(&acht, kleur + x, 8);
+    std::memcpy(&ernaast, links + x, 8);
+    if (acht == ernaast) continue;
     for (std::size_t i = 0; i < 8; ++i)
-      if (kleur[x + i] != kleur[x + i - 1]) r.begin.push_back(int(x + i));
+      if (kleur[x + i] != links[x + i]) r.begin.push_back(int(x + i));
   }
   const std::size_t n = r.begin.size();
   r.runs.resize(n);
