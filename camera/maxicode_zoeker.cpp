@@ -307,17 +307,29 @@ std::pair<double, int> orientatie_maat(const Beeld& b, const Kaart& k) {
   return {som, goed};
 }
 
+// The modules that carry bits, row by row: each one's place in the
+// symbol's plane and its bit.
+struct Bitmodule {
+  Punt plek;
+  int bit;
+};
+
+const std::vector<Bitmodule>& bitmodules() {
+  static const std::vector<Bitmodule> uit = [] {
+    std::vector<Bitmodule> v;
+    for (int r = 0; r < MAXICODE_RIJEN; ++r)
+      for (int c = 0; c < MAXICODE_KOLOMMEN; ++c)
+        if (const int bit = maxicode_bitplek(r, c); bit >= 0) v.push_back({plek(r, c), bit});
+    return v;
+  }();
+  return uit;
+}
+
 // How sharply the grid's modules show: the sum of their contrast against
 // the threshold, highest when the map lies on the module centres.
 double scherpte(const Beeld& b, const Kaart& k) {
   double som = 0;
-  for (int r = 0; r < MAXICODE_RIJEN; ++r)
-    for (int c = 0; c < MAXICODE_KOLOMMEN; ++c) {
-      if (maxicode_bitplek(r, c) < 0) continue;
-      const Punt u = plek(r, c);
-      const Punt p = k.naar(u.x, u.y);
-      som += std::abs(b.donkerte(p));
-    }
+  for (const auto& m : bitmodules()) som += std::abs(b.donkerte(k.naar(m.plek.x, m.plek.y)));
   return som;
 }
 
@@ -358,14 +370,8 @@ Kaart verfijnd(const Beeld& b, Kaart k, double schaal) {
 
 std::optional<MaxicodeInhoud> lees_met(const Beeld& b, const Kaart& k) {
   std::array<int, MAXICODE_WOORDEN> woorden{};
-  for (int r = 0; r < MAXICODE_RIJEN; ++r)
-    for (int c = 0; c < MAXICODE_KOLOMMEN; ++c) {
-      const int bit = maxicode_bitplek(r, c);
-      if (bit < 0) continue;
-      const Punt u = plek(r, c);
-      const Punt p = k.naar(u.x, u.y);
-      if (b.donkerte(p) > 0) woorden[std::size_t(bit / 6)] |= 1 << (5 - bit % 6);
-    }
+  for (const auto& m : bitmodules())
+    if (b.donkerte(k.naar(m.plek.x, m.plek.y)) > 0) woorden[std::size_t(m.bit / 6)] |= 1 << (5 - m.bit % 6);
   return lees_maxicode_woorden(woorden);
 }
 
