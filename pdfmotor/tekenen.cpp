@@ -486,10 +486,17 @@ bool is_apparaat_rechthoek(const Veelhoeken& v, double& x0, double& y0, double& 
 bool strijk_dunne_rechthoek(Doek& doek, const Veelhoeken& lijnen, double dikte, Kleur k, double alpha,
                             const Verf* verf) {
   double x0, y0, x1, y1;
-  if (lijnen.size() != 1 || lijnen[0].size() < 5 || lijnen[0].back() != lijnen[0].front() ||
-      !(dikte < 1) || !is_apparaat_rechthoek(lijnen, x0, y0, x1, y1) || (x1 - x0 >= 1 && y1 - y0 >= 1) ||
-      std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}) > 1e8)
+  if (lijnen.size() != 1 || lijnen[0].size() < 4 || !(dikte < 1) || !is_apparaat_rechthoek(lijnen, x0, y0, x1, y1) ||
+      (x1 - x0 >= 1 && y1 - y0 >= 1) || std::max({std::fabs(x0), std::fabs(x1), std::fabs(y0), std::fabs(y1)}) > 1e8)
     return false;
+  // An open path of three sides whose missing side is a short one (across
+  // the thin band): the band ends at that side, unwidened.
+  const auto& p = lijnen[0];
+  const bool open = p.back() != p.front();
+  if (open && p.size() != 4) return false;
+  const bool dun_x = x1 - x0 < 1;
+  const bool kort = open && (dun_x ? p[3].second == p[0].second : p[3].first == p[0].first);
+  if (open && !kort) return false;
   const double w = 1;
   auto band = [w](double a, double b, double& p, double& q) {
     const double c = (a + b) / 2, rand = c - w / 2;
@@ -500,6 +507,12 @@ bool strijk_dunne_rechthoek(Doek& doek, const Veelhoeken& lijnen, double dikte, 
   double bx0, bx1, by0, by1;
   band(x0, x1, bx0, bx1);
   band(y0, y1, by0, by1);
+  if (kort) {
+    if (dun_x)
+      (p[0].second == y0 ? by0 : by1) = p[0].second;
+    else
+      (p[0].first == x0 ? bx0 : bx1) = p[0].first;
+  }
   vul(doek, {{{bx0, by0}, {bx1, by0}, {bx1, by1}, {bx0, by1}}}, false, k, alpha, verf);
   return true;
 }
@@ -992,6 +1005,93 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     int iy = std::min(px->h - 1, static_cast<int>((1 - v) * px->h));
     return &px->rgba[(static_cast<size_t>(iy) * px->b + ix) * 4];
   };
+  // An image along the device's axes is stretched over every pixel its box
+  // touches (the box rounded outwards to whole pixels), as PDFium draws it;
+  // its pixels are then read by their place in that rounded box. Other
+  // images are sampled through the inverse matrix.
+  const bool recht = m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0 &&
+                     std::max({std::fabs(xs[0]), std::fabs(xs[3]), std::fabs(ys[0]), std::fabs(ys[3])}) < 1e8;
+  int rx0 = 0, ry0 = 0, rb = 1, rh = 1;
+  if (recht) {
+    // A box edge a hair past a whole pixel (a page-sized scan placed with
+    // rounded numbers) does not take in the pixel beyond.
+    constexpr double haar = 1e-3;
+    rx0 = naar_int(std::floor(std::min(xs[0], xs[3]) + haar), 0);
+    ry0 = naar_int(std::floor(std::min(ys[0], ys[3]) + haar), 0);
+    rb = std::max(1, naar_int(std::ceil(std::max(xs[0], xs[3]) - haar), 0) - rx0);
+    rh = std::max(1, naar_int(std::ceil(std::max(ys[0], ys[3]) - haar), 0) - ry0);
+    x0 = std::max(doek.x0, rx0), x1 = std::min(doek.x1, rx0 + rb);
+    y0 = std::max(doek.y0, ry0), y1 = std::min(doek.y1, ry0 + rh);
+  }
+  if (recht) {
+    // Per device column (row) the image columns (rows) that fall on it and
+    // their shares: when the image is reduced along that axis, each by the
+    // length it covers; when it is enlarged, the one under the pixel's middle,
+    // or the two nearest weighed linearly when the image is smoothed.
+    struct Aandelen {
+      std::vector<size_t> begin;
+      std::vector<std::pair<int, double>> delen;
+    };
+    // PDFium smooths an enlarged image that asks for it (/Interpolate), and
+    // any other that is enlarged by no more than about two and a half times
+    // on either axis (measured; from 6 image pixels a side).
+    auto interpoleer = doc.in(t.beeld, "Interpolate");
+    const bool gevraagd = interpoleer && interpoleer->soort == Soort::Bool && interpoleer->waarheid;
+    const bool glad = (gevraagd || (rb <= 2.5 * px->b && rh <= 2.5 * px->h && px->b >= 6 && px->h >= 6)) &&
+                      (rb > px->b || rh > px->h);
+    auto aandelen = [glad](int van, int tot, int r0, int rn, int n, bool om) {
+      Aandelen a;
+      const double schaal = static_cast<double>(n) / rn;
+      for (int d = van; d < tot; ++d) {
+        a.begin.push_back(a.delen.size());
+        const double lo = (d - r0) * schaal, hi = lo + schaal;
+        auto zet = [&](int j, double w) { a.delen.emplace_back(om ? n - 1 - j : j, w); };
+        if (n <= rn && glad) {
+          const double pos = (d - r0 + 0.5) * schaal - 0.5;
+          const int j = static_cast<int>(std::floor(pos));
+          const double f = pos - j;
+          if (j < 0)
+            zet(0, 1);
+          else if (j + 1 >= n)
+            zet(n - 1, 1);
+          else
+            zet(j, 1 - f), zet(j + 1, f);
+          continue;
+        }
+        if (n <= rn) {
+          zet(std::clamp(static_cast<int>((d - r0 + 0.5) * schaal), 0, n - 1), 1);
+          continue;
+        }
+        for (int j = std::max(0, static_cast<int>(lo)); j < n && j < hi; ++j) {
+          const double w = (std::min(hi, j + 1.0) - std::max(lo, static_cast<double>(j))) / schaal;
+          if (w > 0) zet(j, w);
+        }
+      }
+      a.begin.push_back(a.delen.size());
+      return a;
+    };
+    const Aandelen kol = aandelen(x0, x1, rx0, rb, px->b, m.a < 0), rij = aandelen(y0, y1, ry0, rh, px->h, m.d > 0);
+    for (int y = y0; y < y1; ++y)
+      for (int x = x0; x < x1; ++x) {
+        double r = 0, g = 0, b = 0, a = 0;
+        const size_t ky0 = rij.begin[y - y0], ky1 = rij.begin[y - y0 + 1];
+        const size_t kx0 = kol.begin[x - x0], kx1 = kol.begin[x - x0 + 1];
+        for (size_t i = ky0; i < ky1; ++i)
+          for (size_t j = kx0; j < kx1; ++j) {
+            const auto [iy, wy] = rij.delen[i];
+            const auto [ix, wx] = kol.delen[j];
+            const uint8_t* s = &px->rgba[(static_cast<size_t>(iy) * px->b + ix) * 4];
+            const double as = s[3] / 255.0 * wx * wy;
+            r += s[0] * as;
+            g += s[1] * as;
+            b += s[2] * as;
+            a += as;
+          }
+        if (!(a > 0)) continue;
+        doek.meng(x, y, r / a / 255.0, g / a / 255.0, b / a / 255.0, std::min(a, 1.0) * t.alpha_vul);
+      }
+    return;
+  }
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       double u, v;

@@ -438,7 +438,8 @@ TEST(PdfmotorTekenenOrakel, RechthoekenBijPdfium) {
 // A closed rectangle thinner than a pixel, stroked: PDFium widens the
 // stroke's band until its edges reach whole pixels. Rows of such rectangles
 // a fraction of a pixel apart, written as re, as a closed path filled and
-// stroked, and across (a tall narrow one); strokes thinner than a pixel.
+// stroked, as open paths of three sides, and across (a tall narrow one);
+// strokes thinner than a pixel.
 TEST(PdfmotorTekenenOrakel, DunneRechthoekRandenBijPdfium) {
   if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
   struct Geval {
@@ -448,6 +449,9 @@ TEST(PdfmotorTekenenOrakel, DunneRechthoekRandenBijPdfium) {
   const Geval gevallen[] = {
       {"re S", "%g %g %g %g re S"},
       {"gesloten, gevuld en gestreken", "%1$g %2$g m %3$g %2$g l %3$g %4$g l %1$g %4$g l b"},
+      // Open, three sides: the band ends at the missing side.
+      {"open, links geen zijde", "%1$g %2$g m %3$g %2$g l %3$g %4$g l %1$g %4$g l S"},
+      {"open, boven geen zijde", "%1$g %4$g m %1$g %2$g l %3$g %2$g l %3$g %4$g l S"},
   };
   for (const auto& g : gevallen)
     for (double dikte : {0.0, 0.4, 0.65}) {
@@ -504,6 +508,56 @@ TEST(PdfmotorTekenenOrakel, PadRandenBijPdfium) {
     const double deel = meet_inhoud(i, "", "padranden");
     std::printf("%-26.26s %6.2f %%\n", i.c_str(), deel * 100);
     EXPECT_LE(deel, 0.001) << i;
+  }
+}
+
+// Images placed along the device's axes as PDFium places them: stretched
+// over every pixel their box touches, enlarged a little with smoothing,
+// enlarged more without it (unless they ask for it), reduced by area, and
+// mirrored, on both axes and one. A grey image of sharp steps and an RGB
+// image with a hard-edged checker, so that a sample a pixel off shows.
+TEST(PdfmotorTekenenOrakel, BeeldenBijPdfium) {
+  if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
+  std::string grijs, kleur;
+  for (int y = 0; y < 24; ++y)
+    for (int x = 0; x < 32; ++x) grijs += static_cast<char>(((x * 37 + y * 71) % 5) * 60 + ((x / 4 + y / 3) % 2) * 15);
+  for (int y = 0; y < 10; ++y)
+    for (int x = 0; x < 14; ++x) {
+      const bool vak = (x + y) % 2 != 0;
+      kleur += {static_cast<char>(vak ? 230 : 20), static_cast<char>(x * 18), static_cast<char>(vak ? 40 : 200)};
+    }
+  struct Geval {
+    const char* naam;
+    const char* plaats;  // cm before the image is drawn
+  };
+  const Geval gevallen[] = {
+      {"vergroot, glad", "61.37 0 0 45.71 10.43 11.62 cm"},
+      {"vergroot, scherp", "171.3 0 0 130.6 10.55 11.3 cm"},
+      {"verkleind", "13.37 0 0 9.71 10.2 10.6 cm"},
+      {"gespiegeld", "-61.37 0 0 -45.71 200.43 171.62 cm"},
+      {"op zijn kop", "61.37 0 0 -45.71 100.43 171.62 cm"},
+      {"net onder een pixel", "0.6 0 0 40.3 30.3 20.5 cm"},
+  };
+  for (const auto& g : gevallen) {
+    // The grey image, the colour one beside it and the smoothed one above it.
+    const std::string inhoud = std::string("q ") + g.plaats + " /Grijs Do Q q " + g.plaats + " 1 0 0 1 1.5 0 cm /Kleur Do Q q " +
+                               g.plaats + " 1 0 0 1 0 1.2 cm /Glad Do Q";
+    std::string pdf = maak_pdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 500 350] /Contents 4 0 R /Resources << /XObject << /Grijs 5 0 R "
+         "/Kleur 6 0 R /Glad 7 0 R >> >> >>",
+         stroom(inhoud),
+         stroom(grijs, " /Type /XObject /Subtype /Image /Width 32 /Height 24 /ColorSpace /DeviceGray /BitsPerComponent 8"),
+         stroom(kleur, " /Type /XObject /Subtype /Image /Width 14 /Height 10 /ColorSpace /DeviceRGB /BitsPerComponent 8"),
+         stroom(kleur, " /Type /XObject /Subtype /Image /Width 14 /Height 10 /ColorSpace /DeviceRGB /BitsPerComponent 8 "
+                       "/Interpolate true")});
+    fs::path pad = fs::temp_directory_path() / ("quorvel-beelden-" + std::to_string(::getpid()) + ".pdf");
+    std::ofstream(pad, std::ios::binary) << pdf;
+    auto delen = meet(pad.string(), {1});
+    fs::remove(pad);
+    ASSERT_EQ(delen.size(), 1u);
+    std::printf("%-22s %6.2f %%\n", g.naam, delen[0] * 100);
+    EXPECT_LE(delen[0], 0.0005) << g.naam;
   }
 }
 

@@ -85,6 +85,17 @@ def main():
                    b"/Mask [0 10 0 10 0 10 0 10]"),
             stroom(bytes([255, 128, 0, 64]), b" /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray "
                    b"/BitsPerComponent 8")]))
+    # Images along the axes at scales that are smoothed, sampled and
+    # averaged, mirrored and squeezed below a pixel; a thin open path.
+    trap = bytes((x * 37 + y * 71) % 256 for y in range(5) for x in range(7))
+    schrijf("beelden_schaal.pdf", pagina(
+        b"q 61.3 0 0 40.7 10.55 11.0 cm /A Do Q q -20.3 0 0 -13.1 90.2 70.6 cm /B Do Q "
+        b"q 3.3 0 0 2.1 100.2 10.6 cm /A Do Q q 500 0 0 0.4 0 50 cm /B Do Q q 171.3 0 0 120.6 10.5 75.3 cm /A Do Q "
+        b"0.8 0.5 0 RG 0 w 10.4 75.2 m 110 75.2 l 110 75.45 l 10.4 75.45 l S",
+        b"/XObject << /A 5 0 R /B 6 0 R >>", rest=[
+            stroom(trap, b" /Subtype /Image /Width 7 /Height 5 /ColorSpace /DeviceGray /BitsPerComponent 8"),
+            stroom(trap, b" /Subtype /Image /Width 7 /Height 5 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+                   b"/Interpolate true")]))
     schrijf("annotaties.pdf", pdf([
         b"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R] /NeedAppearances true >> >>",
         b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
