@@ -120,6 +120,45 @@ std::vector<int> omgeving_som(const std::vector<int>& v, std::uint32_t bw, std::
 
 }  // namespace
 
+void blok_uitersten(const Grijsbeeld& g, std::vector<int>& laag, std::vector<int>& hoog) {
+  const std::uint32_t b = Drempelkaart::blok;
+  const std::uint32_t bw = (g.breedte + b - 1) / b, bh = (g.hoogte + b - 1) / b;
+  laag.assign(std::size_t(bw) * bh, 255);
+  hoog.assign(std::size_t(bw) * bh, 0);
+  if (g.pixels.empty()) return;
+  // Down the block's rows first, a pixel column at a time, then across
+  // each block: the first pass is the same step for every column (a page
+  // of a scan has millions of pixels), the second works on an eighth.
+  std::vector<std::uint8_t> donkerst(g.breedte), lichtst(g.breedte);
+  std::uint8_t* kl = donkerst.data();
+  std::uint8_t* gr = lichtst.data();
+  for (std::uint32_t by = 0; by < bh; ++by) {
+    const std::uint32_t y0 = by * b, y1 = std::min(y0 + b, g.hoogte);
+    const std::uint8_t* eerste = g.pixels.data() + std::size_t(y0) * g.breedte;
+    std::copy(eerste, eerste + g.breedte, kl);
+    std::copy(eerste, eerste + g.breedte, gr);
+    for (std::uint32_t y = y0 + 1; y < y1; ++y) {
+      const std::uint8_t* r = g.pixels.data() + std::size_t(y) * g.breedte;
+      for (std::uint32_t x = 0; x < g.breedte; ++x) {
+        kl[x] = r[x] < kl[x] ? r[x] : kl[x];
+        gr[x] = r[x] > gr[x] ? r[x] : gr[x];
+      }
+    }
+    int* l = laag.data() + std::size_t(by) * bw;
+    int* h = hoog.data() + std::size_t(by) * bw;
+    for (std::uint32_t x0 = 0, bx = 0; x0 < g.breedte; x0 += b, ++bx) {
+      const std::uint32_t x1 = std::min(x0 + b, g.breedte);
+      int lo = 255, hi = 0;
+      for (std::uint32_t x = x0; x < x1; ++x) {
+        lo = kl[x] < lo ? kl[x] : lo;
+        hi = gr[x] > hi ? gr[x] : hi;
+      }
+      l[bx] = lo;
+      h[bx] = hi;
+    }
+  }
+}
+
 Binair binariseer(const Grijsbeeld& g) {
   Binair uit;
   const std::uint32_t b = Drempelkaart::blok;
@@ -133,25 +172,8 @@ Binair binariseer(const Grijsbeeld& g) {
   uit.beeld.pixels.resize(g.pixels.size());
   if (g.pixels.empty()) return uit;
 
-  // Darkest and lightest value of every block. The loops run over plain
-  // pointers: a page of a scan has millions of pixels.
-  std::vector<int> laag(blokken, 255), hoog(blokken, 0);
-  for (std::uint32_t y = 0; y < g.hoogte; ++y) {
-    const std::uint8_t* r = g.pixels.data() + std::size_t(y) * g.breedte;
-    int* l = laag.data() + std::size_t(y / b) * bw;
-    int* h = hoog.data() + std::size_t(y / b) * bw;
-    for (std::uint32_t x0 = 0, bx = 0; x0 < g.breedte; x0 += b, ++bx) {
-      const std::uint32_t x1 = std::min(x0 + b, g.breedte);
-      int lo = l[bx], hi = h[bx];
-      for (std::uint32_t x = x0; x < x1; ++x) {
-        const int v = r[x];
-        if (v < lo) lo = v;
-        if (v > hi) hi = v;
-      }
-      l[bx] = lo;
-      h[bx] = hi;
-    }
-  }
+  std::vector<int> laag, hoog;
+  blok_uitersten(g, laag, hoog);
   // A block of pure noise spans about five times the noise level; eight
   // times keeps noisy flat paper light.
   const int min_contrast = std::max(24, 8 * ruis(g));

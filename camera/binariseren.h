@@ -45,6 +45,10 @@ struct Binair {
 
 Binair binariseer(const Grijsbeeld& grijs);
 
+// The darkest and lightest grey value of every block, row by row of blocks
+// (the blocks at the right and lower edge may be cut short).
+void blok_uitersten(const Grijsbeeld& grijs, std::vector<int>& laag, std::vector<int>& hoog);
+
 // The threshold between the two classes of the whole histogram (Otsu).
 std::uint8_t globale_drempel(const Grijsbeeld& grijs);
 

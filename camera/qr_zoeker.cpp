@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 #include "camera/modulerooster.h"
@@ -110,69 +111,6 @@ void voeg_samen(std::vector<Vinderpatroon>& lijst, const Vinderpatroon& f) {
   lijst.push_back(f);
 }
 
-// The alignment pattern nearest to a predicted centre: light, dark, light
-// of one module each between dark, checked across and down.
-std::optional<Punt> zoek_uitlijning(const Bitbeeld& b, Punt verwacht, double module, double straal) {
-  int x0 = std::max(0, int(verwacht.x - straal)), x1 = std::min(int(b.breedte) - 1, int(verwacht.x + straal));
-  int y0 = std::max(0, int(verwacht.y - straal)), y1 = std::min(int(b.hoogte) - 1, int(verwacht.y + straal));
-  if (x1 - x0 < 3 || y1 - y0 < 3) return std::nullopt;
-  auto past = [&](int r) { return std::fabs(r - module) < 0.75 * module + 0.5; };
-  std::optional<Punt> beste;
-  double beste_afstand = 1e18;
-  auto controleer = [&](Punt p) -> std::optional<Punt> {
-    // Down from the centre: dark centre, light ring, dark ring.
-    int max = int(module * 3) + 2;
-    int x = int(std::floor(p.x)), y = int(std::floor(p.y));
-    if (!b.zwart(x, y)) return std::nullopt;
-    int boven = 0, onder = 0;
-    while (b.zwart(x, y - boven - 1) && boven < max) ++boven;
-    while (b.zwart(x, y + onder + 1) && onder < max) ++onder;
-    int centrum = boven + onder + 1;
-    if (!past(centrum)) return std::nullopt;
-    int licht_boven = 0, licht_onder = 0;
-    while (!b.zwart(x, y - boven - 1 - licht_boven) && licht_boven < max && y - boven - 1 - licht_boven >= 0)
-      ++licht_boven;
-    while (!b.zwart(x, y + onder + 1 + licht_onder) && licht_onder < max &&
-           y + onder + 1 + licht_onder < int(b.hoogte))
-      ++licht_onder;
-    if (!past(licht_boven) || !past(licht_onder)) return std::nullopt;
-    if (!b.zwart(x, y - boven - 1 - licht_boven) || !b.zwart(x, y + onder + 1 + licht_onder)) return std::nullopt;
-    return Punt{p.x, y + 0.5 + (onder - boven) / 2.0};
-  };
-  for (int y = y0; y <= y1; ++y) {
-    // Runs on this row of the window.
-    int x = x0;
-    std::vector<std::pair<int, int>> runs;  // start, length; colour alternates
-    bool kleur = b.zwart(x, y);
-    int start = x;
-    for (x = x0 + 1; x <= x1 + 1; ++x) {
-      bool k = x <= x1 ? b.zwart(x, y) : !kleur;
-      if (k != kleur) {
-        runs.push_back({start, x - start});
-        start = x;
-        kleur = k;
-      }
-    }
-    bool eerste_zwart = b.zwart(x0, y);
-    for (std::size_t i = 1; i + 1 < runs.size(); ++i) {
-      bool zwart = (i % 2 == 0) == eerste_zwart;
-      if (!zwart) continue;
-      if (!past(runs[i].second) || !past(runs[i - 1].second) || !past(runs[i + 1].second)) continue;
-      // Dark on both sides of the light ring.
-      if (i < 2 || i + 2 >= runs.size()) continue;
-      Punt p{runs[i].first + runs[i].second / 2.0, y + 0.5};
-      auto c = controleer(p);
-      if (!c) continue;
-      double a = afstand(*c, verwacht);
-      if (a < beste_afstand) {
-        beste_afstand = a;
-        beste = c;
-      }
-    }
-  }
-  return beste;
-}
-
 // The grid of n x n modules sampled through the map (module centres).
 std::optional<Modulerooster> bemonster(const Bitbeeld& b, const Perspectief& h, int n) {
   Modulerooster r(n, n);
@@ -207,7 +145,7 @@ struct Drietal {
 // parallelogram (Finders), for when the pattern found was a wrong one.
 enum class Wijze { Verfijnd, Uitlijning, Finders };
 
-std::optional<Perspectief> kaart_voor(const Bitbeeld& b, const Drietal& d, int versie, Wijze wijze) {
+std::optional<Perspectief> kaart_voor(Bitrijen& rijen, const Drietal& d, int versie, Wijze wijze) {
   const bool verfijn = wijze == Wijze::Verfijnd;
   const int n = qr_zijde(versie);
   const double ms = (d.lb->module + d.rb->module + d.lo->module) / 3;
@@ -219,7 +157,7 @@ std::optional<Perspectief> kaart_voor(const Bitbeeld& b, const Drietal& d, int v
     double u = (n - 6.5 - 3.5) / (n - 7.0);
     Punt verwacht{d.lb->midden.x + u * (d.rb->midden.x - d.lb->midden.x + d.lo->midden.x - d.lb->midden.x),
                   d.lb->midden.y + u * (d.rb->midden.y - d.lb->midden.y + d.lo->midden.y - d.lb->midden.y)};
-    auto u_p = zoek_uitlijning(b, verwacht, ms, ms * (verfijn ? 10 : 6));
+    auto u_p = zoek_uitlijning(rijen, verwacht, ms, ms * (verfijn ? 10 : 6));
     if (u_p) {
       std::array<Punt, 4> a{van[0], van[1], van[2], Punt{n - 6.5, n - 6.5}};
       std::array<Punt, 4> c{naar[0], naar[1], naar[2], *u_p};
@@ -242,7 +180,7 @@ std::optional<Perspectief> kaart_voor(const Bitbeeld& b, const Drietal& d, int v
       if (hoek) continue;
       Punt m{pos[j] + 0.5, pos[i] + 0.5};
       Punt p = h->naar(m.x, m.y);
-      if (auto g = zoek_uitlijning(b, p, ms, ms * 2.5)) {
+      if (auto g = zoek_uitlijning(rijen, p, ms, ms * 2.5)) {
         van2.push_back(m);
         naar2.push_back(*g);
       }
@@ -267,7 +205,8 @@ bool tijdlijnen_kloppen(const Bitbeeld& b, const Perspectief& h, int n) {
   return totaal > 0 && goed * 10 >= totaal * 6;
 }
 
-std::optional<QrVondst> lees_drietal(const Bitbeeld& b, const Drietal& d, bool harder, Zoekbudget& budget) {
+std::optional<QrVondst> lees_drietal(Bitrijen& rijen, const Drietal& d, bool harder, Zoekbudget& budget) {
+  const Bitbeeld& b = *rijen.b;
   const double ms = (d.lb->module + d.rb->module + d.lo->module) / 3;
   double zijde = (afstand(d.lb->midden, d.rb->midden) + afstand(d.lb->midden, d.lo->midden)) / (2 * ms) + 7;
   int versie = int(std::lround((zijde - 17) / 4));
@@ -286,7 +225,7 @@ std::optional<QrVondst> lees_drietal(const Bitbeeld& b, const Drietal& d, bool h
   for (int v : {versie, versie + 1, versie + 2}) {
     if (v < 7 || v > 40 || (v > versie && !harder)) continue;
     if (!budget.neem()) return std::nullopt;
-    auto h = kaart_voor(b, d, v, Wijze::Uitlijning);
+    auto h = kaart_voor(rijen, d, v, Wijze::Uitlijning);
     if (!h || !tijdlijnen_kloppen(b, *h, qr_zijde(v))) continue;
     auto r = bemonster(b, *h, qr_zijde(v));
     if (!r) continue;
@@ -301,7 +240,7 @@ std::optional<QrVondst> lees_drietal(const Bitbeeld& b, const Drietal& d, bool h
     for (Wijze wijze : {Wijze::Verfijnd, Wijze::Uitlijning, Wijze::Finders}) {
       if (wijze != Wijze::Verfijnd && !harder) continue;
       // The timing test costs little; only maps that pass it spend budget.
-      auto h = kaart_voor(b, d, v, wijze);
+      auto h = kaart_voor(rijen, d, v, wijze);
       if (!h || !tijdlijnen_kloppen(b, *h, qr_zijde(v))) continue;
       if (!budget.neem()) return std::nullopt;
       auto r = bemonster(b, *h, qr_zijde(v));
@@ -320,7 +259,123 @@ std::optional<QrVondst> lees_drietal(const Bitbeeld& b, const Drietal& d, bool h
   return std::nullopt;
 }
 
+// Whether the eight pixels from p are all dark (none zero) or all light
+// (all zero): whole stretches of a row are passed over at once.
+bool acht_gelijk(const std::uint8_t* p, bool donker) {
+  std::uint64_t acht;
+  std::memcpy(&acht, p, 8);
+  if (!donker) return acht == 0;
+  constexpr std::uint64_t enen = 0x0101010101010101ull, hoog = 0x8080808080808080ull;
+  return ((acht - enen) & ~acht & hoog) == 0;
+}
+
 }  // namespace
+
+Bitrijen bitrijen_van(const Bitbeeld& b) {
+  Bitrijen r;
+  r.b = &b;
+  r.rijen.resize(b.hoogte);
+  return r;
+}
+
+std::span<const std::uint32_t> rij_overgangen(Bitrijen& r, std::uint32_t y) {
+  auto& rij = r.rijen.at(y);
+  auto& uit = rij.overgangen;
+  if (rij.klaar) return uit;
+  rij.klaar = true;
+  const Bitbeeld& b = *r.b;
+  const std::uint8_t* p = b.pixels.data() + std::size_t(y) * b.breedte;
+  const std::uint32_t w = b.breedte;
+  rij.vakken.assign(w / Bitrijen::vak + 1, 0);
+  if (w == 0) return uit;
+  bool kleur = p[0] != 0;
+  for (std::uint32_t x = 1; x < w;) {
+    if (x + 8 <= w && acht_gelijk(p + x, kleur)) {
+      x += 8;
+      continue;
+    }
+    if ((p[x] != 0) != kleur) {
+      uit.push_back(x);
+      kleur = !kleur;
+    }
+    ++x;
+  }
+  std::size_t i = 0;
+  for (std::size_t k = 0; k < rij.vakken.size(); ++k) {
+    while (i < uit.size() && uit[i] < k * Bitrijen::vak) ++i;
+    rij.vakken[k] = std::uint32_t(i);
+  }
+  return uit;
+}
+
+std::size_t eerste_overgang_na(Bitrijen& r, std::uint32_t y, std::uint32_t x) {
+  const auto alle = rij_overgangen(r, y);
+  const auto& vakken = r.rijen[y].vakken;
+  std::size_t i = vakken.at(std::min<std::size_t>(x / Bitrijen::vak, vakken.size() - 1));
+  while (i < alle.size() && alle[i] <= x) ++i;
+  return i;
+}
+
+std::optional<Punt> zoek_uitlijning(Bitrijen& rijen, Punt verwacht, double module, double straal) {
+  const Bitbeeld& b = *rijen.b;
+  int x0 = std::max(0, int(verwacht.x - straal)), x1 = std::min(int(b.breedte) - 1, int(verwacht.x + straal));
+  int y0 = std::max(0, int(verwacht.y - straal)), y1 = std::min(int(b.hoogte) - 1, int(verwacht.y + straal));
+  if (x1 - x0 < 3 || y1 - y0 < 3) return std::nullopt;
+  auto past = [&](int r) { return std::fabs(r - module) < 0.75 * module + 0.5; };
+  std::optional<Punt> beste;
+  double beste_afstand = 1e18;
+  auto controleer = [&](Punt p) -> std::optional<Punt> {
+    // Down from the centre: dark centre, light ring, dark ring.
+    int max = int(module * 3) + 2;
+    int x = int(std::floor(p.x)), y = int(std::floor(p.y));
+    if (!b.zwart(x, y)) return std::nullopt;
+    int boven = 0, onder = 0;
+    while (b.zwart(x, y - boven - 1) && boven < max) ++boven;
+    while (b.zwart(x, y + onder + 1) && onder < max) ++onder;
+    int centrum = boven + onder + 1;
+    if (!past(centrum)) return std::nullopt;
+    int licht_boven = 0, licht_onder = 0;
+    while (!b.zwart(x, y - boven - 1 - licht_boven) && licht_boven < max && y - boven - 1 - licht_boven >= 0)
+      ++licht_boven;
+    while (!b.zwart(x, y + onder + 1 + licht_onder) && licht_onder < max &&
+           y + onder + 1 + licht_onder < int(b.hoogte))
+      ++licht_onder;
+    if (!past(licht_boven) || !past(licht_onder)) return std::nullopt;
+    if (!b.zwart(x, y - boven - 1 - licht_boven) || !b.zwart(x, y + onder + 1 + licht_onder)) return std::nullopt;
+    return Punt{p.x, y + 0.5 + (onder - boven) / 2.0};
+  };
+  for (int y = y0; y <= y1; ++y) {
+    // The runs of this row within the window: they start at x0 and at
+    // every change of colour after it, and the last ends after x1. Run i is
+    // dark when i is even and the window's first pixel is dark, or odd and
+    // it is light.
+    const auto alle = rij_overgangen(rijen, std::uint32_t(y));
+    const std::uint32_t* van = alle.data() + eerste_overgang_na(rijen, std::uint32_t(y), std::uint32_t(x0));
+    const std::uint32_t* tot = van;
+    while (tot != alle.data() + alle.size() && *tot <= std::uint32_t(x1)) ++tot;
+    const std::span<const std::uint32_t> binnen(van, tot);
+    const std::size_t aantal = binnen.size() + 1;
+    auto begin_van = [&](std::size_t i) { return i == 0 ? x0 : int(binnen[i - 1]); };
+    auto eind_van = [&](std::size_t i) { return i + 1 < aantal ? int(binnen[i]) : x1 + 1; };
+    const bool eerste_zwart = b.zwart(x0, y);
+    // Dark with a run on either side of its light neighbours.
+    for (std::size_t i = 2; i + 2 < aantal; ++i) {
+      if ((i % 2 == 0) != eerste_zwart) continue;
+      const int start = begin_van(i), lengte = eind_van(i) - start;
+      if (!past(lengte) || !past(eind_van(i - 1) - begin_van(i - 1)) || !past(eind_van(i + 1) - begin_van(i + 1)))
+        continue;
+      Punt p{start + lengte / 2.0, y + 0.5};
+      auto c = controleer(p);
+      if (!c) continue;
+      double a = afstand(*c, verwacht);
+      if (a < beste_afstand) {
+        beste_afstand = a;
+        beste = c;
+      }
+    }
+  }
+  return beste;
+}
 
 std::vector<Vinderpatroon> zoek_vinderpatronen(const Bitbeeld& b, int rijstap) {
   std::vector<Vinderpatroon> lijst;
@@ -335,6 +390,8 @@ std::vector<Vinderpatroon> zoek_vinderpatronen(const Bitbeeld& b, int rijstap) {
     int start = 0;
     bool kleur = false;
     for (int x = 0; x <= w; ++x) {
+      // Eight pixels of the run's colour go at once.
+      while (x + 8 <= w && acht_gelijk(rij + x, kleur)) x += 8;
       bool k = x < w ? rij[x] != 0 : !kleur;
       if (k != kleur) {
         runs.push_back(x - start);
@@ -405,10 +462,11 @@ std::vector<QrVondst> lees_qr_codes(const Bitbeeld& b, bool harder, Zoekbudget& 
   std::stable_sort(drietallen.begin(), drietallen.end(),
                    [](const Drietal& x, const Drietal& y) { return x.score < y.score; });
   std::vector<char> gebruikt(std::size_t(n), 0);
+  Bitrijen rijen = bitrijen_van(b);
   for (const auto& d : drietallen) {
     if (gebruikt[std::size_t(d.i)] || gebruikt[std::size_t(d.j)] || gebruikt[std::size_t(d.k)]) continue;
     if (budget.pogingen <= 0) break;
-    if (auto q = lees_drietal(b, d, harder, budget)) {
+    if (auto q = lees_drietal(rijen, d, harder, budget)) {
       gebruikt[std::size_t(d.i)] = gebruikt[std::size_t(d.j)] = gebruikt[std::size_t(d.k)] = 1;
       uit.push_back(std::move(*q));
     }

@@ -4,6 +4,9 @@
 // forming a code's corners, the alignment patterns, and the grid of modules
 // through a perspective map fitted to them.
 
+#include <cstdint>
+#include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -21,6 +24,33 @@ struct QrVondst {
   bool gs1 = false;
   Punt midden;
 };
+
+// Where the rows of a black-and-white picture change colour: per row the
+// x of every pixel that differs from the one before it, each row worked out
+// on first use. The alignment search reads the same rows for many versions
+// and corners of one candidate code.
+struct Bitrijen {
+  const Bitbeeld* b = nullptr;
+  static constexpr std::uint32_t vak = 16;
+  struct Rij {
+    std::vector<std::uint32_t> overgangen;
+    // Per stretch of vak pixels, the index of the first change at or after
+    // its start: a search within the row starts near its place.
+    std::vector<std::uint32_t> vakken;
+    bool klaar = false;
+  };
+  std::vector<Rij> rijen;
+};
+Bitrijen bitrijen_van(const Bitbeeld& b);
+std::span<const std::uint32_t> rij_overgangen(Bitrijen& r, std::uint32_t y);
+// The index among row y's changes of the first one right of x (x within
+// the row).
+std::size_t eerste_overgang_na(Bitrijen& r, std::uint32_t y, std::uint32_t x);
+
+// The alignment pattern nearest to a predicted centre within straal pixels
+// across and down (light, dark, light of one module each between dark,
+// checked across and down); none when there is none.
+std::optional<Punt> zoek_uitlijning(Bitrijen& rijen, Punt verwacht, double module, double straal);
 
 // Finder patterns on every rijstap-th row.
 std::vector<Vinderpatroon> zoek_vinderpatronen(const Bitbeeld& b, int rijstap);

@@ -23,10 +23,18 @@ Lijnpixels lijn_van(const Grijsbeeld& g, std::uint32_t y, bool kolom) {
 
 namespace {
 
+struct NietsOverslaan {
+  std::uint32_t operator()(std::uint32_t, bool, int&, int&) const { return 0; }
+};
+
 // The runs of n grey values against their thresholds: an edge lies between
 // two pixel centres where the grey value crosses the threshold.
-template <class Grijs, class Drempel>
-Runs runs_tegen_drempel(std::uint32_t n, Grijs grijs, Drempel drempel) {
+// overslaan(j, donker, laatste, drempel) may pass over pixels from j on
+// when none of them changes side: it gives how many (then also the last
+// one's grey value and threshold), or 0.
+
+template <class Grijs, class Drempel, class Overslaan = NietsOverslaan>
+Runs runs_tegen_drempel(std::uint32_t n, Grijs grijs, Drempel drempel, Overslaan overslaan = {}) {
   Runs runs;
   if (n == 0) return runs;
   bool donker = grijs(0) < drempel(0);
@@ -34,6 +42,8 @@ Runs runs_tegen_drempel(std::uint32_t n, Grijs grijs, Drempel drempel) {
   if (donker) runs.push_back(0);
   int a = grijs(0), ta = drempel(0);
   for (std::uint32_t i = 0; i + 1 < n; ++i) {
+    for (std::uint32_t over; i + 1 < n && (over = overslaan(i + 1, donker, a, ta)) != 0;) i += over;
+    if (i + 1 >= n) break;
     const int b = grijs(i + 1), tb = drempel(i + 1);
     const bool volgende = b < tb;
     if (volgende != donker) {
@@ -63,9 +73,28 @@ Runs runs_van_lijn(const Grijsbeeld& g, const Drempelkaart& d, std::uint32_t y, 
   const std::uint8_t* t0 = kolom ? d.waarden.data() + y / Drempelkaart::blok
                                  : d.waarden.data() + std::size_t(y / Drempelkaart::blok) * d.kolommen;
   const std::size_t t_stap = kolom ? d.kolommen : 1;
+  constexpr std::uint32_t B = Drempelkaart::blok;
+  // A whole block on the side of its threshold the line is on holds no
+  // edge: most of a picture is paper or print away from bars, so a block
+  // is passed over with one test of its darkest and lightest pixel.
+  auto overslaan = [&](std::uint32_t j, bool donker, int& laatste, int& drempel) -> std::uint32_t {
+    if (j % B != 0 || j + B > l.n) return 0;
+    const std::uint8_t* q = l.p + std::size_t(j) * l.stap;
+    int laag = 255, hoog = 0;
+    for (std::uint32_t k = 0; k < B; ++k) {
+      const int v = q[std::size_t(k) * l.stap];
+      laag = v < laag ? v : laag;
+      hoog = v > hoog ? v : hoog;
+    }
+    const int t = t0[std::size_t(j / B) * t_stap];
+    if (donker ? hoog >= t : laag < t) return 0;
+    laatste = q[std::size_t(B - 1) * l.stap];
+    drempel = t;
+    return B;
+  };
   return runs_tegen_drempel(
       l.n, [&](std::uint32_t i) -> int { return l.p[std::size_t(i) * l.stap]; },
-      [&](std::uint32_t i) -> int { return t0[std::size_t(i / Drempelkaart::blok) * t_stap]; });
+      [&](std::uint32_t i) -> int { return t0[std::size_t(i / B) * t_stap]; }, overslaan);
 }
 
 Schuine_lijn schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt stap, std::uint32_t n) {

@@ -3,9 +3,12 @@
 // ramp with hand-worked values.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 #include <optional>
+#include <utility>
+#include <vector>
 
 #include "camera/binariseren.h"
 
@@ -58,6 +61,40 @@ TEST(GrijsBovenDrempel, ZonderDrempelsNiets) {
   Helling h;
   h.d.waarden.clear();
   EXPECT_FALSE(grijs_boven_drempel(h.g, h.d, {1.0, 1.0}));
+}
+
+}  // namespace
+
+namespace {
+
+// The darkest and lightest value of each block against a plain walk over
+// its pixels: pictures whose sides are whole blocks and ones cut short at
+// the right, the bottom or both, and a picture narrower than a block.
+TEST(Binariseren, BlokUiterstenAlsLosseBlokken) {
+  const std::pair<std::uint32_t, std::uint32_t> maten[] = {{16, 16}, {21, 16}, {16, 19}, {37, 29}, {5, 3}, {1, 9}};
+  std::uint32_t zaad = 12345;
+  for (const auto& [w, h] : maten) {
+    Grijsbeeld g;
+    g.breedte = w, g.hoogte = h;
+    for (std::uint32_t i = 0; i < w * h; ++i) {
+      zaad = zaad * 1103515245u + 12345u;
+      g.pixels.push_back(std::uint8_t(zaad >> 16));
+    }
+    std::vector<int> laag, hoog;
+    blok_uitersten(g, laag, hoog);
+    const std::uint32_t bw = (w + 7) / 8, bh = (h + 7) / 8;
+    ASSERT_EQ(laag.size(), std::size_t(bw) * bh) << w << "x" << h;
+    ASSERT_EQ(hoog.size(), laag.size());
+    for (std::uint32_t by = 0; by < bh; ++by)
+      for (std::uint32_t bx = 0; bx < bw; ++bx) {
+        int lo = 255, hi = 0;
+        for (std::uint32_t y = by * 8; y < std::min(h, by * 8 + 8); ++y)
+          for (std::uint32_t x = bx * 8; x < std::min(w, bx * 8 + 8); ++x)
+            lo = std::min<int>(lo, g.pixels[y * w + x]), hi = std::max<int>(hi, g.pixels[y * w + x]);
+        EXPECT_EQ(laag[by * bw + bx], lo) << w << "x" << h << " " << bx << "," << by;
+        EXPECT_EQ(hoog[by * bw + bx], hi) << w << "x" << h << " " << bx << "," << by;
+      }
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -69,6 +70,43 @@ TEST(Streepcodes, SchuineLijn) {
     // The first and last runs are cut by the line's ends (the first dark
     // one when the line starts dark).
     for (std::size_t i = runs[0] == 0 ? 2 : 1; i + 1 < runs.size(); ++i) EXPECT_NEAR(runs[i], 4.0, 0.25) << g.graden << " run " << i;
+  }
+}
+
+// A row or column against its blocks' thresholds gives the runs the same
+// grey values and thresholds give as a line of points, though whole blocks
+// on one side of their threshold are passed over at once: flat stretches,
+// bars and noise, edges on a block's first and last pixel, lines whose
+// length is no multiple of a block.
+TEST(Streepcodes, LijnrunsAlsLosseWaarden) {
+  struct Geval {
+    std::uint32_t breedte, hoogte;
+  } gevallen[] = {{64, 40}, {61, 37}, {9, 17}, {8, 8}, {1, 5}};
+  std::mt19937 rng(7);
+  for (const auto& m : gevallen) {
+    Grijsbeeld g;
+    g.breedte = m.breedte, g.hoogte = m.hoogte;
+    for (std::uint32_t y = 0; y < g.hoogte; ++y)
+      for (std::uint32_t x = 0; x < g.breedte; ++x) {
+        // Flat light or dark stretches of random length, here and there
+        // noise around the threshold, values on the threshold itself.
+        const std::uint32_t stuk = (x / (1 + (y * 7 + x / 5) % 11) + y / 3) % 5;
+        const int v = stuk == 0 ? 30 : stuk == 1 ? 220 : stuk == 2 ? 100 : stuk == 3 ? int(80 + rng() % 41) : 90;
+        g.pixels.push_back(std::uint8_t(v));
+      }
+    Drempelkaart d;
+    d.kolommen = (g.breedte + 7) / 8, d.rijen = (g.hoogte + 7) / 8;
+    for (std::size_t i = 0; i < std::size_t(d.kolommen) * d.rijen; ++i) d.waarden.push_back(std::uint8_t(90 + 10 * (i % 3)));
+    for (bool kolom : {false, true})
+      for (std::uint32_t y = 0; y < (kolom ? g.breedte : g.hoogte); ++y) {
+        Schuine_lijn los;
+        for (std::uint32_t i = 0; i < (kolom ? g.hoogte : g.breedte); ++i) {
+          const std::uint32_t px = kolom ? y : i, py = kolom ? i : y;
+          los.grijs.push_back(g.pixels[std::size_t(py) * g.breedte + px]);
+          los.drempel.push_back(d.bij(px, py));
+        }
+        EXPECT_EQ(runs_van_lijn(g, d, y, kolom), runs_van_schuine_lijn(los)) << m.breedte << " " << y << " " << kolom;
+      }
   }
 }
 

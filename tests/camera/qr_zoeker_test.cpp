@@ -1,0 +1,133 @@
+// The QR search's row changes and alignment search: the changes kept per
+// row, and where a place falls among them, against a plain walk along the
+// row, and the alignment pattern found
+// from them against a plain search that splits each row of the window on
+// its own, on pictures of random modules with alignment patterns in them.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstdint>
+#include <optional>
+#include <random>
+#include <utility>
+#include <vector>
+
+#include "camera/qr_zoeker.h"
+
+namespace {
+
+// Random modules of a few pixels with some alignment patterns (5 x 5
+// modules: dark ring, light ring, dark centre) drawn over them; dark pixels
+// get values other than 1 too, as any non-zero value is dark.
+Bitbeeld proefbeeld(std::uint32_t zaad, std::uint32_t breedte, std::uint32_t hoogte, int module) {
+  std::mt19937 rng(zaad);
+  Bitbeeld b;
+  b.breedte = breedte, b.hoogte = hoogte;
+  b.pixels.assign(std::size_t(breedte) * hoogte, 0);
+  const std::uint8_t donker[] = {1, 255, 7};
+  auto zet = [&](int x, int y, bool zwart) {
+    if (x < 0 || y < 0 || x >= int(breedte) || y >= int(hoogte)) return;
+    b.pixels[std::size_t(y) * breedte + std::size_t(x)] = zwart ? donker[rng() % 3] : 0;
+  };
+  for (int my = 0; my * module < int(hoogte); ++my)
+    for (int mx = 0; mx * module < int(breedte); ++mx) {
+      const bool zwart = rng() % 2 == 0;
+      for (int y = 0; y < module; ++y)
+        for (int x = 0; x < module; ++x) zet(mx * module + x, my * module + y, zwart);
+    }
+  for (int k = 0; k < 6; ++k) {
+    const int ox = int(rng() % breedte) - 2 * module, oy = int(rng() % hoogte) - 2 * module;
+    for (int y = 0; y < 5 * module; ++y)
+      for (int x = 0; x < 5 * module; ++x) {
+        const int ring = std::max(std::abs(x / module - 2), std::abs(y / module - 2));
+        zet(ox + x, oy + y, ring != 1);
+      }
+  }
+  return b;
+}
+
+// The search as a plain walk: each row of the window split into runs.
+std::optional<Punt> uitlijning_los(const Bitbeeld& b, Punt verwacht, double module, double straal) {
+  int x0 = std::max(0, int(verwacht.x - straal)), x1 = std::min(int(b.breedte) - 1, int(verwacht.x + straal));
+  int y0 = std::max(0, int(verwacht.y - straal)), y1 = std::min(int(b.hoogte) - 1, int(verwacht.y + straal));
+  if (x1 - x0 < 3 || y1 - y0 < 3) return std::nullopt;
+  auto past = [&](int r) { return std::fabs(r - module) < 0.75 * module + 0.5; };
+  std::optional<Punt> beste;
+  double beste_afstand = 1e18;
+  for (int y = y0; y <= y1; ++y) {
+    std::vector<std::pair<int, int>> runs;
+    bool kleur = b.zwart(x0, y);
+    int start = x0;
+    for (int x = x0 + 1; x <= x1 + 1; ++x) {
+      const bool k = x <= x1 ? b.zwart(x, y) : !kleur;
+      if (k != kleur) runs.push_back({start, x - start}), start = x, kleur = k;
+    }
+    for (std::size_t i = 2; i + 2 < runs.size(); ++i) {
+      if ((i % 2 == 0) != b.zwart(x0, y)) continue;
+      if (!past(runs[i].second) || !past(runs[i - 1].second) || !past(runs[i + 1].second)) continue;
+      const int x = runs[i].first + runs[i].second / 2;
+      if (!b.zwart(x, y)) continue;
+      const int max = int(module * 3) + 2;
+      int boven = 0, onder = 0;
+      while (b.zwart(x, y - boven - 1) && boven < max) ++boven;
+      while (b.zwart(x, y + onder + 1) && onder < max) ++onder;
+      if (!past(boven + onder + 1)) continue;
+      int lb = 0, lo = 0;
+      while (!b.zwart(x, y - boven - 1 - lb) && lb < max && y - boven - 1 - lb >= 0) ++lb;
+      while (!b.zwart(x, y + onder + 1 + lo) && lo < max && y + onder + 1 + lo < int(b.hoogte)) ++lo;
+      if (!past(lb) || !past(lo) || !b.zwart(x, y - boven - 1 - lb) || !b.zwart(x, y + onder + 1 + lo)) continue;
+      const Punt c{runs[i].first + runs[i].second / 2.0, y + 0.5 + (onder - boven) / 2.0};
+      const double a = std::hypot(c.x - verwacht.x, c.y - verwacht.y);
+      if (a < beste_afstand) beste_afstand = a, beste = c;
+    }
+  }
+  return beste;
+}
+
+TEST(QrZoeker, RijOvergangenAlsLosseWandeling) {
+  for (std::uint32_t breedte : {1u, 7u, 8u, 9u, 16u, 17u, 61u}) {
+    const Bitbeeld b = proefbeeld(breedte, breedte, 12, 1 + int(breedte % 4));
+    Bitrijen rijen = bitrijen_van(b);
+    for (std::uint32_t y = 0; y < b.hoogte; ++y) {
+      std::vector<std::uint32_t> los;
+      for (std::uint32_t x = 1; x < b.breedte; ++x)
+        if (b.zwart(int(x), int(y)) != b.zwart(int(x) - 1, int(y))) los.push_back(x);
+      const auto gedeeld = rij_overgangen(rijen, y);
+      EXPECT_EQ(std::vector<std::uint32_t>(gedeeld.begin(), gedeeld.end()), los) << breedte << " " << y;
+      // Asked again, the same kept changes.
+      EXPECT_EQ(rij_overgangen(rijen, y).data(), gedeeld.data());
+      for (std::uint32_t x = 0; x < b.breedte; ++x) {
+        std::size_t na = 0;
+        while (na < los.size() && los[na] <= x) ++na;
+        EXPECT_EQ(eerste_overgang_na(rijen, y, x), na) << breedte << " " << y << " " << x;
+      }
+    }
+  }
+}
+
+TEST(QrZoeker, UitlijningAlsLosseRijen) {
+  int gevonden = 0;
+  for (std::uint32_t zaad = 1; zaad <= 6; ++zaad) {
+    const int module = 2 + int(zaad % 4);
+    const Bitbeeld b = proefbeeld(zaad, 150 + zaad * 13, 120 + zaad * 7, module);
+    Bitrijen rijen = bitrijen_van(b);
+    std::mt19937 rng(zaad * 77);
+    for (int k = 0; k < 60; ++k) {
+      // Windows inside, across the edges and wholly outside the picture.
+      const Punt verwacht{double(int(rng() % 200) - 25) + 0.25 * (rng() % 4),
+                          double(int(rng() % 170) - 25) + 0.25 * (rng() % 4)};
+      const double straal = module * (k % 3 == 0 ? 10.0 : k % 3 == 1 ? 6.0 : 2.5);
+      const auto los = uitlijning_los(b, verwacht, module, straal);
+      const auto gedeeld = zoek_uitlijning(rijen, verwacht, module, straal);
+      ASSERT_EQ(los.has_value(), gedeeld.has_value()) << zaad << " " << k;
+      if (!los) continue;
+      ++gevonden;
+      EXPECT_EQ(los->x, gedeeld->x) << zaad << " " << k;
+      EXPECT_EQ(los->y, gedeeld->y) << zaad << " " << k;
+    }
+  }
+  // The pictures hold patterns enough for the comparison to mean something.
+  EXPECT_GT(gevonden, 40);
+}
+
+}  // namespace
