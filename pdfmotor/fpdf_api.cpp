@@ -123,8 +123,8 @@ extern "C" {
 
 // ---- Library -------------------------------------------------------------------
 
-FPDF_EXPORT void FPDF_CALLCONV FPDF_InitLibrary(void) {}
-FPDF_EXPORT void FPDF_CALLCONV FPDF_InitLibraryWithConfig(const FPDF_LIBRARY_CONFIG*) {}
+FPDF_EXPORT void FPDF_CALLCONV FPDF_InitLibrary(void) { richt_heap_in(); }
+FPDF_EXPORT void FPDF_CALLCONV FPDF_InitLibraryWithConfig(const FPDF_LIBRARY_CONFIG*) { richt_heap_in(); }
 FPDF_EXPORT void FPDF_CALLCONV FPDF_DestroyLibrary(void) {}
 FPDF_EXPORT unsigned long FPDF_CALLCONV FPDF_GetLastError(void) { return laatste_fout; }
 
@@ -500,10 +500,17 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFBitmap_FillRect(FPDF_BITMAP bitmap, int 
   if (b.formaat == FPDFBitmap_BGRx) px[3] = 255;
   int bpp = b.formaat == FPDFBitmap_Gray ? 1 : b.formaat == FPDFBitmap_BGR ? 3 : 4;
   if (bpp == 1) px[0] = static_cast<uint8_t>((px[2] * 299 + px[1] * 587 + px[0] * 114) / 1000);
-  for (long long y = y0; y < y1; ++y) {
-    uint8_t* rij = b.buffer + y * b.stride;
-    for (long long x = x0; x < x1; ++x) std::memcpy(rij + bpp * x, px, bpp);
+  if (x0 >= x1 || y0 >= y1) return 1;
+  // The first row pixel by pixel, the others copied from it: a page at
+  // 300 dpi is millions of pixels.
+  const size_t lengte = static_cast<size_t>(x1 - x0) * bpp;
+  uint8_t* eerste = b.buffer + y0 * b.stride + bpp * x0;
+  if (std::all_of(px + 1, px + bpp, [&](uint8_t c) { return c == px[0]; })) {
+    std::memset(eerste, px[0], lengte);
+  } else {
+    for (size_t i = 0; i < lengte; i += bpp) std::memcpy(eerste + i, px, bpp);
   }
+  for (long long y = y0 + 1; y < y1; ++y) std::memcpy(b.buffer + y * b.stride + bpp * x0, eerste, lengte);
   return 1;
 }
 

@@ -6,4 +6,7 @@ namespace pdfmotor {
 // hold; the bitmap keeps ordinary pages.
 void vraag_grote_paginas(void*, std::size_t) {}
 
+// The Windows heap has no such setting for a program; it keeps its own rules.
+void richt_heap_in() {}
+
 }  // namespace pdfmotor

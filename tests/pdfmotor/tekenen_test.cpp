@@ -52,6 +52,41 @@ TEST(PdfmotorTekenen, HergebruiktGeheugenIsLeeg) {
   }
 }
 
+TEST(PdfmotorTekenen, RechthoekVullenPerFormaat) {
+  // Each format, a colour whose bytes differ (and one whose bytes are
+  // alike), a rectangle sticking out at the top left and at the bottom
+  // right: the pixels inside get the colour, every other byte (the row
+  // padding too) keeps its marker.
+  struct Geval {
+    int formaat, bpp;
+    FPDF_DWORD kleur;
+    int links, boven, breedte, hoogte;
+  };
+  for (const Geval& g : {Geval{FPDFBitmap_Gray, 1, 0xFF336699, -2, 1, 5, 3}, Geval{FPDFBitmap_BGR, 3, 0xFF336699, 3, -1, 9, 9},
+                         Geval{FPDFBitmap_BGRx, 4, 0x80336699, 1, 2, 3, 2}, Geval{FPDFBitmap_BGRA, 4, 0x80336699, -5, -5, 8, 7},
+                         Geval{FPDFBitmap_BGRA, 4, 0xFFFFFFFF, 2, 0, 1, 1}, Geval{FPDFBitmap_BGR, 3, 0x00000000, 0, 0, 7, 5},
+                         Geval{FPDFBitmap_BGRA, 4, 0x80336699, 7, 0, 3, 3}}) {
+    FPDF_BITMAP bm = FPDFBitmap_CreateEx(7, 5, g.formaat, nullptr, 0);
+    ASSERT_NE(bm, nullptr);
+    auto* p = static_cast<unsigned char*>(FPDFBitmap_GetBuffer(bm));
+    const int stride = FPDFBitmap_GetStride(bm);
+    std::fill(p, p + static_cast<size_t>(stride) * 5, 0x5A);
+    FPDFBitmap_FillRect(bm, g.links, g.boven, g.breedte, g.hoogte, g.kleur);
+    unsigned char px[4] = {static_cast<unsigned char>(g.kleur), static_cast<unsigned char>(g.kleur >> 8),
+                           static_cast<unsigned char>(g.kleur >> 16), static_cast<unsigned char>(g.kleur >> 24)};
+    if (g.formaat == FPDFBitmap_BGRx) px[3] = 255;
+    if (g.bpp == 1) px[0] = static_cast<unsigned char>((px[2] * 299 + px[1] * 587 + px[0] * 114) / 1000);
+    for (int y = 0; y < 5; ++y)
+      for (int i = 0; i < stride; ++i) {
+        const int x = i / g.bpp;
+        const bool binnen = i < 7 * g.bpp && x >= g.links && x < g.links + g.breedte && y >= g.boven && y < g.boven + g.hoogte;
+        ASSERT_EQ(p[y * stride + i], binnen ? px[i % g.bpp] : 0x5A)
+            << "formaat " << g.formaat << " rechthoek " << g.links << "," << g.boven << " pixel " << x << "," << y;
+      }
+    FPDFBitmap_Destroy(bm);
+  }
+}
+
 TEST(PdfmotorTekenen, PadenEnBeelden) {
   // A page of 100 x 100 points: a blue square at the lower left, a red image
   // with a soft mask at the upper right, a stroked black line across the top.
