@@ -33,12 +33,13 @@ struct Landlengte {
 constexpr std::array<Landlengte, 10> LANDLENGTES = {{{"NL", 18}, {"BE", 16}, {"DE", 22}, {"FR", 27}, {"LU", 20},
                                                      {"GB", 22}, {"ES", 24}, {"IT", 27}, {"AT", 20}, {"CH", 21}}};
 
-// The accounts in the text, in the order found.
-std::vector<std::string> rekeningen_in_tekst(std::u32string_view c) {
+// The accounts that start in [van, tot) of c, in the order found. The
+// characters around that range are only looked at.
+std::vector<std::string> rekeningen_in_tekst(std::u32string_view c, std::size_t van, std::size_t tot) {
   std::vector<std::string> gevonden;
   const std::size_t n = c.size();
-  std::size_t i = 0;
-  while (i + 4 <= n) {
+  std::size_t i = van;
+  while (i < tot && i + 4 <= n) {
     if ((i > 0 && tekens::is_alfanumeriek(c[i - 1])) ||
         !(is_hoofdletter(c[i]) && is_hoofdletter(c[i + 1]) && is_cijfer(c[i + 2]) && is_cijfer(c[i + 3]))) {
       ++i;
@@ -96,17 +97,19 @@ int score_van(std::u32string_view ervoor, std::u32string_view erna) {
   return 0;
 }
 
-// The amounts in the text, best score first, in order of appearance within
-// a score.
-std::vector<std::string> bedragen_in_tekst(std::u32string_view c) {
-  std::vector<Kandidaat> kandidaten;
+// Adds the amounts that start in [van, tot) of c to the candidates, a
+// repeated one keeping its best score.
+void bedragen_in_tekst(std::u32string_view c, std::size_t van, std::size_t tot, std::vector<Kandidaat>& kandidaten) {
   const std::size_t n = c.size();
-  std::size_t i = 0;
-  while (i < n) {
+  std::size_t i = van;
+  while (i < tot) {
     std::optional<std::pair<std::u32string, std::size_t>> token;
     std::size_t eind = 0;
     std::size_t marker = c[i] == U'\u20AC' ? 1 : 0;
-    if (!marker && (begint_met_op(c, i, U"EUR ") || begint_met_op(c, i, U"EUR\u00A0"))) marker = 4;
+    // Only ASCII letters lower to the letters of "EUR".
+    if (!marker && i + 4 <= n && (c[i] | 0x20) == U'e' && (c[i + 1] | 0x20) == U'u' && (c[i + 2] | 0x20) == U'r' &&
+        (begint_met_op(c, i, U"EUR ") || begint_met_op(c, i, U"EUR\u00A0")))
+      marker = 4;
     if (marker) {
       std::size_t p = i + marker;
       while (p < n && (c[p] == ' ' || c[p] == 0xA0)) ++p;
@@ -151,7 +154,10 @@ std::vector<std::string> bedragen_in_tekst(std::u32string_view c) {
     if (!bekend) kandidaten.push_back({std::move(tekst), score});
     i = std::max(i + 1, eind);
   }
+}
 
+// The amounts, best score first, in order of appearance within a score.
+std::vector<std::string> bedragen_op_score(const std::vector<Kandidaat>& kandidaten) {
   std::vector<std::string> uitkomst;
   for (int score = 2; score >= 0; --score)
     for (const auto& k : kandidaten)
@@ -178,21 +184,27 @@ bool past_sleutelwoord(std::u32string_view c, std::size_t i, std::u32string_view
   return true;
 }
 
-// Per keyword, the positions in the original text just after every
-// occurrence of it in the lower-cased text, left to right, not overlapping;
-// all keywords in one walk through the text.
+// Per keyword, the positions in c just after every occurrence of it that
+// starts in [van, tot), in the lower-cased text, left to right, not
+// overlapping; all keywords in one walk through the text.
 template <std::size_t N>
 std::array<std::vector<std::size_t>, N> na_sleutelwoorden(std::u32string_view c,
-                                                          const std::u32string_view (&woorden)[N]) {
+                                                          const std::u32string_view (&woorden)[N], std::size_t van,
+                                                          std::size_t tot) {
   std::array<std::vector<std::size_t>, N> uit;
   std::array<std::size_t, N> vanaf{};  // the end of the keyword's last occurrence
   std::array<bool, 0x80> begint{};
   for (auto w : woorden)
     if (!w.empty() && w[0] < 0x80) begint[w[0]] = true;
-  for (std::size_t i = 0; i < c.size(); ++i) {
+  // Per ASCII character of the text, whether it lowers to a keyword's first
+  // letter: one look per character.
+  std::array<bool, 0x80> kan_beginnen{};
+  for (char32_t x = 0; x < 0x80; ++x) kan_beginnen[x] = begint[x >= 'A' && x <= 'Z' ? x + 32 : x];
+  for (std::size_t i = van; i < tot; ++i) {
     const char32_t x = c[i];
-    const char32_t eerste = x < 0x80 ? (x >= 'A' && x <= 'Z' ? x + 32 : x) : x == 0x212A ? U'k' : x == 0x130 ? U'i' : 0x80;
-    if (eerste >= 0x80 || !begint[eerste]) continue;
+    if (x < 0x80 ? !kan_beginnen[x] : x != 0x212A && x != 0x130) continue;
+    const char32_t eerste = x < 0x80 ? (x >= 'A' && x <= 'Z' ? x + 32 : x) : x == 0x212A ? U'k' : U'i';
+    if (!begint[eerste]) continue;
     for (std::size_t k = 0; k < N; ++k) {
       const std::u32string_view w = woorden[k];
       if (w.empty() || w[0] != eerste || i < vanaf[k] || w.size() > c.size() - i || !past_sleutelwoord(c, i, w))
@@ -223,10 +235,15 @@ std::size_t aantal_cijfers(std::u32string_view s) {
   return n;
 }
 
-std::vector<std::string> kenmerken_in_tekst(std::u32string_view c) {
-  std::vector<std::string> lijst;
-  for (const auto& na : na_sleutelwoorden(c, KENMERKWOORDEN)) {
-    for (std::size_t p : na) {
+// Per keyword, the references after it in [van, tot) of c are added to its list.
+template <std::size_t N>
+void kenmerken_in_tekst(std::u32string_view c, std::size_t van, std::size_t tot,
+                        std::array<std::vector<std::string>, N>& per_woord) {
+  static_assert(N == std::size(KENMERKWOORDEN));
+  const auto alle_na = na_sleutelwoorden(c, KENMERKWOORDEN, van, tot);
+  for (std::size_t k = 0; k < N; ++k) {
+    std::vector<std::string>& lijst = per_woord[k];
+    for (std::size_t p : alle_na[k]) {
       while (p < c.size() && (c[p] == ':' || c[p] == ' ' || c[p] == '\t' || c[p] == 0xA0 || c[p] == '|')) ++p;
       std::size_t e = p;
       while (e < c.size() && c[e] != '\r' && c[e] != '\n') ++e;
@@ -241,7 +258,6 @@ std::vector<std::string> kenmerken_in_tekst(std::u32string_view c) {
       if (aantal_cijfers(genomen) >= 4) voeg_uniek_toe(lijst, uit(genomen));
     }
   }
-  return lijst;
 }
 
 constexpr std::string_view TERMIJNWOORDEN[] = {"vóór",     "voor ",   "uiterlijk", "uiterste", "binnen",
@@ -249,9 +265,22 @@ constexpr std::string_view TERMIJNWOORDEN[] = {"vóór",     "voor ",   "uiterli
                                                "no later", "due",     "by ",       "terugsturen"};
 
 void termijnen_in_tekst(std::string_view tekst, std::vector<TaakDatum>& datums) {
+  // A line ends at CR or LF; a sentence without an ASCII digit holds no
+  // date. Both looked for byte by byte (find_first_of searches its set once
+  // per byte of the text).
+  auto regeleinde = [](std::string_view s) -> std::size_t {
+    for (std::size_t i = 0; i < s.size(); ++i)
+      if (s[i] == '\r' || s[i] == '\n') return i;
+    return std::string_view::npos;
+  };
+  auto heeft_cijfer = [](std::string_view s) {
+    for (char x : s)
+      if (x >= '0' && x <= '9') return true;
+    return false;
+  };
   std::string_view rest = tekst;
   while (true) {
-    auto eind = rest.find_first_of("\r\n");
+    auto eind = regeleinde(rest);
     std::string_view regel = rest.substr(0, eind);
     while (true) {
       auto punt = regel.find(". ");
@@ -259,7 +288,7 @@ void termijnen_in_tekst(std::string_view tekst, std::vector<TaakDatum>& datums) 
       // Every date written out has an ASCII digit: a sentence without one
       // need not be lowered.
       bool termijn = false;
-      if (zin.find_first_of("0123456789") != std::string_view::npos) {
+      if (heeft_cijfer(zin)) {
         std::string laag = unicode::kleine_letters(zin);
         for (auto w : TERMIJNWOORDEN) termijn = termijn || laag.find(w) != std::string::npos;
       }
@@ -284,9 +313,15 @@ void termijnen_in_tekst(std::string_view tekst, std::vector<TaakDatum>& datums) 
 constexpr std::u32string_view TELEFOONWOORDEN[] = {U"telefoon", U"tel.",  U"tel:", U"bel ",
                                                    U"bellen",   U"phone", U"call "};
 
-void telefoons_in_tekst(std::u32string_view c, std::vector<std::string>& telefoons) {
-  for (const auto& na : na_sleutelwoorden(c, TELEFOONWOORDEN)) {
-    for (std::size_t p : na) {
+// Per keyword, the numbers after it in [van, tot) of c are added to its list.
+template <std::size_t N>
+void telefoons_in_tekst(std::u32string_view c, std::size_t van, std::size_t tot,
+                        std::array<std::vector<std::string>, N>& per_woord) {
+  static_assert(N == std::size(TELEFOONWOORDEN));
+  const auto alle_na = na_sleutelwoorden(c, TELEFOONWOORDEN, van, tot);
+  for (std::size_t k = 0; k < N; ++k) {
+    std::vector<std::string>& telefoons = per_woord[k];
+    for (std::size_t p : alle_na[k]) {
       std::u32string_view venster = c.substr(std::min(p, c.size()), 60);
       std::size_t b = 0;
       while (b < venster.size() && venster[b] != '+' && !is_cijfer(venster[b])) ++b;
@@ -379,6 +414,11 @@ bool begint_met_op(std::u32string_view c, std::size_t positie, std::u32string_vi
 }
 
 TaakGegevens zoek_taakgegevens(std::string_view tekst, const std::vector<GelezenCode>& codes) {
+  return zoek_taakgegevens_in_stukken(tekst, codes, 64 * 1024);
+}
+
+TaakGegevens zoek_taakgegevens_in_stukken(std::string_view tekst, const std::vector<GelezenCode>& codes,
+                                          std::size_t stukgrootte) {
   TaakGegevens g;
   for (const auto& code : codes) {
     auto b = lees_betaalcode(code.tekst);
@@ -388,13 +428,52 @@ TaakGegevens zoek_taakgegevens(std::string_view tekst, const std::vector<Gelezen
     voeg_uniek_toe(g.kenmerken, b->kenmerk.empty() ? b->omschrijving : b->kenmerk);
   }
 
-  const std::u32string c = tekens::uit_utf8(tekst);
-  for (auto& r : rekeningen_in_tekst(c)) voeg_uniek_toe(g.ibans, std::move(r));
-  for (auto& b : bedragen_in_tekst(c)) voeg_uniek_toe(g.bedragen, std::move(b));
+  // The text as characters a piece at a time, never whole: a piece ends
+  // after a line end, and nothing the searches take in (an account, an
+  // amount, a keyword, a reference) runs across one. They look at most 40
+  // characters back and 60 ahead, which the piece carries around it. The
+  // pieces start at a line end, so they are decoded as the whole text is.
+  constexpr std::size_t RAND = 64;
+  stukgrootte = std::max<std::size_t>(stukgrootte, 1);
+  std::u32string c;
+  std::u32string ervoor;  // the last characters before the piece
+  std::vector<Kandidaat> kandidaten;
+  std::array<std::vector<std::string>, std::size(KENMERKWOORDEN)> kenmerken;
+  std::array<std::vector<std::string>, std::size(TELEFOONWOORDEN)> telefoons;
+  for (std::size_t pos = 0; pos < tekst.size();) {
+    std::size_t eind = tekst.size();
+    if (tekst.size() - pos > stukgrootte) {
+      const std::size_t regeleinde = tekst.find('\n', pos + stukgrootte - 1);
+      if (regeleinde != std::string_view::npos) eind = regeleinde + 1;
+    }
+    c.assign(ervoor);
+    const std::size_t van = c.size();
+    for (std::size_t p = pos; p < eind;) {
+      const unsigned char b = static_cast<unsigned char>(tekst[p]);
+      if (b < 0x80) {
+        c.push_back(b);
+        ++p;
+      } else {
+        c.push_back(utf8::volgende(tekst, p));
+      }
+    }
+    const std::size_t tot = c.size();
+    for (std::size_t p = eind, k = 0; p < tekst.size() && k < RAND; ++k) c.push_back(utf8::volgende(tekst, p));
 
-  for (auto& k : kenmerken_in_tekst(c)) voeg_uniek_toe(g.kenmerken, std::move(k));
+    for (auto& r : rekeningen_in_tekst(c, van, tot)) voeg_uniek_toe(g.ibans, std::move(r));
+    bedragen_in_tekst(c, van, tot, kandidaten);
+    kenmerken_in_tekst(c, van, tot, kenmerken);
+    telefoons_in_tekst(c, van, tot, telefoons);
+    ervoor.assign(c, tot - std::min(tot, RAND), std::min(tot, RAND));
+    pos = eind;
+  }
+  for (auto& b : bedragen_op_score(kandidaten)) voeg_uniek_toe(g.bedragen, std::move(b));
+  // Keyword by keyword, as one walk over the whole text would list them.
+  for (auto& lijst : kenmerken)
+    for (auto& k : lijst) voeg_uniek_toe(g.kenmerken, std::move(k));
   termijnen_in_tekst(tekst, g.datums);
-  telefoons_in_tekst(c, g.telefoons);
+  for (auto& lijst : telefoons)
+    for (auto& t : lijst) voeg_uniek_toe(g.telefoons, std::move(t));
   return g;
 }
 

@@ -32,6 +32,10 @@ struct TaakGegevens {
 };
 
 TaakGegevens zoek_taakgegevens(std::string_view tekst, const std::vector<GelezenCode>& codes);
+// The same, the text taken as characters in pieces of about stukgrootte
+// bytes (each to the end of its line); the tests compare piece sizes.
+TaakGegevens zoek_taakgegevens_in_stukken(std::string_view tekst, const std::vector<GelezenCode>& codes,
+                                          std::size_t stukgrootte);
 
 // Appends the text unless it is empty or already in the list.
 void voeg_uniek_toe(std::vector<std::string>& lijst, std::string tekst);

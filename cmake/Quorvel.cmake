@@ -41,7 +41,34 @@ else()
   if(QUORVEL_LLD)
     add_link_options(-fuse-ld=lld)
   endif()
+  if(NOT QUORVEL_FUZZ AND NOT QUORVEL_SANITIZERS)
+    # Functions in sections of their own, so that the linker drops what is
+    # never called and can lay the code of start-up and reading side by side
+    # (quorvel_eigen_looptijd).
+    add_compile_options(-ffunction-sections)
+  endif()
 endif()
+
+# quorvel_eigen_looptijd(doel): the program or module `doel` of the native
+# build without sanitizers carries its own copy of the C++ runtime, as the
+# Windows build does: loading and binding the shared libstdc++ cost more
+# time and memory at every start than the whole of reading a short document.
+# Code that start-up and reading run is laid out together
+# (kern/opstart/opstartvolgorde.txt, made by kern/opstart/maak_opstartvolgorde.py),
+# so a start touches few pages of the program. Modules that share C++ objects
+# with a Debian C++ library (Tesseract) keep the shared runtime.
+function(quorvel_eigen_looptijd doel)
+  if(WIN32 OR QUORVEL_FUZZ OR QUORVEL_SANITIZERS)
+    return()
+  endif()
+  target_link_options(${doel} PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections -Wl,--as-needed)
+  if(QUORVEL_LLD)
+    set(volgorde "${PROJECT_SOURCE_DIR}/kern/opstart/opstartvolgorde.txt")
+    target_link_options(${doel} PRIVATE -Wl,-z,keep-text-section-prefix "-Wl,--symbol-ordering-file=${volgorde}"
+                                        -Wl,--no-warn-symbol-ordering)
+    set_property(TARGET ${doel} APPEND PROPERTY LINK_DEPENDS "${volgorde}")
+  endif()
+endfunction()
 
 # The version is written once, in project(): the code's header kern/versie.h
 # (which the resource script reads too) and the manifest are made from it.

@@ -81,6 +81,8 @@ std::string verslag_lezen(const fs::path& document, const fs::path& rapport,
   v += verkeerde_koppen(*d);
   v += proef_pdf_regels(*d, rapport);
   v += "----\r\n";
-  v += d->tekst;
-  return v;
+  // The text is not copied: the lines above go before it, in its own room.
+  std::string verslag = std::move(d->tekst);
+  verslag.insert(0, v);
+  return verslag;
 }

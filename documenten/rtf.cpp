@@ -504,9 +504,9 @@ Resultaat<Document> rtf_uit_bytes(std::string_view bytes, std::string_view titel
 Resultaat<Document> rtf_uit_bestand(const Leesbestand& bestand, std::string_view titel) {
   std::string buffer;
   Stuklezer lees = [&](std::uint64_t pos, std::uint64_t n) -> Resultaat<std::string_view> {
-    auto stuk = lees_stuk(bestand, pos, n);
-    if (!stuk) return Fout(stuk.error());
-    buffer = std::move(*stuk);
+    // One buffer for every piece.
+    buffer.clear();
+    if (auto r = lees_stuk_erbij(bestand, pos, n, buffer); !r) return Fout(r.error());
     return std::string_view(buffer);
   };
   return rtf_uit_stukken(bestand.grootte, lees, titel);

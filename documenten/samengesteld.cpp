@@ -47,14 +47,12 @@ struct Sectoren {
     if (!bestand) {
       uit.append(bytes.substr(begin, tot - begin));
     } else {
-      // In pieces, so a long run costs no second copy of itself.
-      constexpr std::uint64_t STUK = 1 << 20;
+      // Straight into the stream, so a long run costs no second copy of itself.
       for (std::uint64_t pos = begin; pos < tot;) {
-        auto stuk = lees_stuk(*bestand, pos, std::min(STUK, tot - pos));
-        if (!stuk) return Fout(stuk.error());
-        if (stuk->empty()) break;
-        uit.append(*stuk);
-        pos += stuk->size();
+        const std::size_t was = uit.size();
+        if (auto r = lees_stuk_erbij(*bestand, pos, tot - pos, uit); !r) return Fout(r.error());
+        if (uit.size() == was) break;
+        pos += uit.size() - was;
       }
     }
     uit.append(static_cast<std::size_t>(reeks * grootte - (uit.size() - voor)), '\0');

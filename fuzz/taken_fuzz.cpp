@@ -2,7 +2,8 @@
 // empty or repeated text, accounts pass the IBAN test, deadlines differ in
 // date and keep short sentences, telephone numbers have 10 to 13 digits.
 // The input is the letter's text, then code texts, separated by NUL bytes;
-// every code is also tried as the fields of a payment code.
+// every code is also tried as the fields of a payment code. Taken in pieces
+// of any size, the text gives the same details.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -53,6 +54,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
 
   TaakGegevens g = zoek_taakgegevens(delen[0], codes);
+  // The text taken in pieces finds the same, in the same order.
+  if (zoek_taakgegevens_in_stukken(delen[0], codes, 1 + size % 61) != g) __builtin_trap();
   uniek_en_niet_leeg(g.ibans);
   uniek_en_niet_leeg(g.bedragen);
   uniek_en_niet_leeg(g.kenmerken);

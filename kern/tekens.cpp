@@ -9,19 +9,22 @@
 namespace tekens {
 
 std::u32string uit_utf8(std::string_view utf8) {
-  // Never more characters than bytes.
-  std::u32string uit(utf8.size(), U'\0');
-  std::size_t n = 0;
-  for (std::size_t pos = 0; pos < utf8.size();) {
-    const unsigned char b = static_cast<unsigned char>(utf8[pos]);
-    if (b < 0x80) {
-      uit[n++] = b;
-      ++pos;
-    } else {
-      uit[n++] = utf8::volgende(utf8, pos);
+  // Never more characters than bytes; the room is written once, not first
+  // cleared (on a long text that clearing cost as much as the decoding).
+  std::u32string uit;
+  uit.resize_and_overwrite(utf8.size(), [&](char32_t* p, std::size_t) {
+    std::size_t n = 0;
+    for (std::size_t pos = 0; pos < utf8.size();) {
+      const unsigned char b = static_cast<unsigned char>(utf8[pos]);
+      if (b < 0x80) {
+        p[n++] = b;
+        ++pos;
+      } else {
+        p[n++] = utf8::volgende(utf8, pos);
+      }
     }
-  }
-  uit.resize(n);
+    return n;
+  });
   return uit;
 }
 

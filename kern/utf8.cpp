@@ -146,10 +146,26 @@ std::string_view neem_regel(std::string_view& tekst) {
 }
 
 std::string_view knip_eind(std::string_view s) {
-  std::size_t eind = 0, pos = 0;
-  while (pos < s.size()) {
-    char32_t c = volgende(s, pos);
-    if (!unicode::is_witruimte(c)) eind = pos;
+  // From the end backwards, never through the whole text: an ASCII byte is a
+  // character of its own, and a run of other bytes after one is decoded
+  // forwards from it, as a walk from the start would decode it.
+  std::size_t eind = s.size();
+  while (eind > 0) {
+    const unsigned char b = static_cast<unsigned char>(s[eind - 1]);
+    if (b < 0x80) {
+      if (!unicode::is_witruimte(b)) break;
+      --eind;
+      continue;
+    }
+    std::size_t begin = eind;
+    while (begin > 0 && static_cast<unsigned char>(s[begin - 1]) >= 0x80) --begin;
+    std::size_t laatste = begin;
+    for (std::size_t pos = begin; pos < eind;) {
+      char32_t c = volgende(s, pos);
+      if (!unicode::is_witruimte(c)) laatste = pos;
+    }
+    if (laatste > begin) return s.substr(0, laatste);
+    eind = begin;
   }
   return s.substr(0, eind);
 }

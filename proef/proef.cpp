@@ -89,8 +89,9 @@ int lezen_modus(const std::vector<std::string>& argumenten) {
   std::string verslag = verslag_lezen(pad(argumenten[0]), rapport, [](const Document& d) {
     return taakgegevens_verslagregel(d.tekst, d.codes);
   });
-  schrijf_verslag(rapport, verslag, true);
-  return verslag.find("FOUT:") != std::string::npos ? 1 : 0;
+  const int code = verslag.find("FOUT:") != std::string::npos ? 1 : 0;
+  schrijf_verslag_uit(rapport, std::move(verslag), true);
+  return code;
 }
 
 // The classifier on the ten test photos of a folder.
@@ -199,9 +200,13 @@ void proef_foutregel(std::string& verslag, std::string tekst) {
 }
 
 void schrijf_verslag(const fs::path& p, std::string_view verslag, bool bom) {
-  std::string inhoud = bom ? "\xEF\xBB\xBF" : "";
-  inhoud += verslag;
-  if (auto r = schrijf_bestand(p, inhoud); !r) {
+  schrijf_verslag_uit(p, std::string(verslag), bom);
+}
+
+void schrijf_verslag_uit(const fs::path& p, std::string&& verslag, bool bom) {
+  // A long report (a document's whole text) is written from its own room.
+  if (bom) verslag.insert(0, "\xEF\xBB\xBF");
+  if (auto r = schrijf_bestand(p, verslag); !r) {
     verslag_mislukt = true;
     const std::string melding = "Verslag niet geschreven: " + pad_tekst(p) + ": " + r.error() + "\n";
     std::fputs(melding.c_str(), stderr);

@@ -49,6 +49,9 @@ void proef_foutregel(std::string& verslag, std::string tekst);
 // Writes the report in one write. A report that cannot be written is said on
 // standard error, and the mode that wrote it then ends with exit code 1.
 void schrijf_verslag(const fs::path& p, std::string_view verslag, bool bom);
+// The same, written from the report's own room (a document's whole text is
+// not copied).
+void schrijf_verslag_uit(const fs::path& p, std::string&& verslag, bool bom);
 
 // The WIA mode returns its report, or a failure text.
 Resultaat<std::string> proef_wia();

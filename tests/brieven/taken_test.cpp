@@ -322,3 +322,41 @@ TEST(Taken, Verslagregel) {
             "april 2026. / Telefoonnummer: 030 - 286 00 00\r\n");
   EXPECT_EQ(taakgegevens_verslagregel("Beste lezer, tot ziens.", {}), "");
 }
+
+// The text is searched a piece at a time, each piece to the end of a line:
+// whatever the size of the pieces, the findings and their order are those of
+// one walk over the whole text, also where a keyword's number, an amount's
+// words or a damaged character stand on the line before or after a piece's end.
+TEST(Taken, InStukkenAlsInHetGeheel) {
+  const std::vector<std::string> regels = {
+      "Geachte heer,",
+      "Telefoon:",
+      "020 123 4567",
+      "Factuurnummer: F2025-0012. Betalingskenmerk: 1234 5678 9012 3456",
+      "Te betalen:",
+      "\u20AC 12,50",
+      "Totaal EUR 99,95 en 3,50 euro over te maken",
+      "NL91 ABNA 0417 1643 00 of NL91ABNA0417164300 en BE71 0961 2345 6769",
+      "caf\xFF \xE2\x82\n\xE2\x82 \x80\x80 \xF0\x9F\x98\x80 \u03A3\u03A3 \u0130\u0130 Tel. 06-12345678",
+      "Betalingskenmerk:",
+      "9999 8888",
+      std::string(300, 'x') + " betaal 1.234,56 euro " + std::string(90, 'y') + " bel 0301234567",
+      "Omschrijving: 2025-1234 Factuurnummer: AB-77777",
+      "Betaal uiterlijk 14-03-2025. Phone +31 (0)20 123 4567",
+      "\r",
+      "",
+      "Invoice number 555-1234 call 0612345678 \u212Aall",
+  };
+  std::string tekst;
+  for (const auto& r : regels) tekst += r + (r.size() % 2 ? "\r\n" : "\n");
+  tekst += "Bedrag: \u20AC 7,00";  // no line end at the very end
+  const TaakGegevens geheel = zoek_taakgegevens_in_stukken(tekst, {}, SIZE_MAX);
+  EXPECT_GE(geheel.ibans.size(), 2u);
+  EXPECT_GE(geheel.bedragen.size(), 3u);
+  EXPECT_GE(geheel.kenmerken.size(), 3u);
+  EXPECT_GE(geheel.telefoons.size(), 3u);
+  EXPECT_EQ(geheel, zoek(tekst));
+  for (std::size_t stuk : {std::size_t{1}, std::size_t{2}, std::size_t{3}, std::size_t{7}, std::size_t{16},
+                           std::size_t{40}, std::size_t{64}, std::size_t{100}, std::size_t{250}, std::size_t{500}})
+    EXPECT_EQ(zoek_taakgegevens_in_stukken(tekst, {}, stuk), geheel) << stuk;
+}

@@ -27,6 +27,13 @@ TEST(Bestand, StukkenOpEenPositie) {
     std::string uit;
   } gevallen[] = {{0, 10, "0123456789"}, {3, 4, "3456"}, {8, 100, "89"}, {10, 5, ""}, {~0ull - 3, 5, ""}};
   for (const auto& g : gevallen) EXPECT_EQ(lees_stuk(*b, g.pos, g.n).value_or("FOUT"), g.uit) << g.pos;
+  // Appended to what the buffer holds, one piece after another.
+  std::string buffer = "ab";
+  for (const auto& g : gevallen) {
+    const std::string voor = buffer;
+    ASSERT_TRUE(lees_stuk_erbij(*b, g.pos, g.n, buffer)) << g.pos;
+    EXPECT_EQ(buffer, voor + g.uit) << g.pos;
+  }
 }
 
 TEST(Bestand, GrensVoorHetLezen) {

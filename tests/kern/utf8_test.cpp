@@ -41,6 +41,24 @@ TEST(Utf8, KniptUnicodeWitruimte) {
   EXPECT_EQ(utf8::knip("   "), "");
 }
 
+// The end is trimmed from the back, as far as a walk from the start that
+// decodes every character would trim it, damaged sequences included.
+TEST(Utf8, KnipEindZoalsVanVoorAf) {
+  auto van_voor_af = [](std::string_view s) {
+    std::size_t eind = 0, pos = 0;
+    while (pos < s.size())
+      if (!unicode::is_witruimte(utf8::volgende(s, pos))) eind = pos;
+    return s.substr(0, eind);
+  };
+  const std::string gevallen[] = {
+      "", " ", "a", "a ", " a\t\r\n", "a\xC2\xA0", "a\xC2\xA0 \xE3\x80\x80\n", "\xC2\xA0\xC2\xA0",
+      "a\xE2\x80\xA8 \xE2\x80\xAF", "a\xC3\xA9", "a\xC3\xA9 ", "a\xFF", "a\xFF ", "a \xC2", "a \xC2 ",
+      "\xE3\x80", "a\xE3\x80\x80\x80", "\x80\xC2\xA0", "a\xC2\xA0\xC2", "\xC2\xA0\xFF\xC2\xA0",
+      "x\xF0\x9F\x98\x80 \xC2\xA0", "a\xE2\x80\x8B", "a\x85", "a\xC2\x85", std::string("a\0 ", 3),
+  };
+  for (const auto& g : gevallen) EXPECT_EQ(utf8::knip_eind(g), van_voor_af(g)) << ::testing::PrintToString(g);
+}
+
 TEST(Utf8, NeemtRegelsMetHunEinde) {
   std::string_view tekst = "een\r\ntwee\n\ndrie\r";
   std::vector<std::string_view> regels;
