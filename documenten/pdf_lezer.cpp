@@ -280,6 +280,12 @@ constexpr float BUITEN_RAND = 1.0f;
 struct PadFeit {
   FS_RECTF doos;
   int delen = 0;
+  // Whether the path may be anything (curves, slanted or many-sided
+  // figures, or segments the library does not give); otherwise the boxes
+  // of its figures, each a rule or a rectangle along the page's axes,
+  // widened by half the line it is stroked with.
+  bool vrij = true;
+  std::vector<FS_RECTF> stukken;
 };
 
 FS_RECTF samen(const FS_RECTF& a, const FS_RECTF& b) {
@@ -292,6 +298,61 @@ bool doos_van(const PdfBinding& f, FPDF_PAGEOBJECT o, FS_RECTF& doos) {
   if (!(l <= r && b <= t)) return false;
   doos = {l, t, r, b};
   return true;
+}
+
+// A figure of at most this many points (a rectangle and its return to the
+// start) along the axes is a rule or a rectangle; one of more is a shape
+// that may be a code's outline.
+constexpr int STUK_PUNTEN = 5;
+// Points within which a segment counts as running along an axis.
+constexpr float LANGS_AS = 0.01f;
+
+// Splits a path into its figures when each is a rule or a rectangle along
+// the page's axes; otherwise leaves it free.
+void deel_in_stukken(const PdfBinding& f, FPDF_PAGEOBJECT o, PadFeit& pad) {
+  if (!f.FPDFPath_GetPathSegment || !f.FPDFPathSegment_GetPoint || !f.FPDFPathSegment_GetType) return;
+  std::vector<FS_RECTF> stukken;
+  FS_RECTF punten_doos{HOOGSTE, LAAGSTE, LAAGSTE, HOOGSTE};
+  FS_RECTF stuk{};
+  int in_stuk = 0;
+  float vorige_x = 0, vorige_y = 0;
+  auto sluit_af = [&] {
+    if (in_stuk > 1) stukken.push_back(stuk);
+    in_stuk = 0;
+  };
+  for (int i = 0; i < pad.delen; ++i) {
+    FPDF_PATHSEGMENT s = f.FPDFPath_GetPathSegment(o, i);
+    float x = 0, y = 0;
+    if (!s || !f.FPDFPathSegment_GetPoint(s, &x, &y) || !std::isfinite(x) || !std::isfinite(y)) return;
+    const int soort = f.FPDFPathSegment_GetType(s);
+    if (soort == FPDF_SEGMENT_MOVETO) {
+      sluit_af();
+    } else if (soort != FPDF_SEGMENT_LINETO || in_stuk == 0) {
+      return;  // a curve, or a line from nowhere
+    } else if (std::fabs(x - vorige_x) > LANGS_AS && std::fabs(y - vorige_y) > LANGS_AS) {
+      return;  // slanted
+    }
+    if (in_stuk == 0) stuk = {x, y, x, y};
+    stuk = samen(stuk, FS_RECTF{x, y, x, y});
+    punten_doos = samen(punten_doos, FS_RECTF{x, y, x, y});
+    if (++in_stuk > STUK_PUNTEN) return;
+    vorige_x = x;
+    vorige_y = y;
+  }
+  sluit_af();
+  // Half the width of the line, from how far the path's bounds reach past its points.
+  float half = 0;
+  if (!stukken.empty())
+    half = std::max({0.0f, punten_doos.left - pad.doos.left, pad.doos.right - punten_doos.right,
+                     punten_doos.bottom - pad.doos.bottom, pad.doos.top - punten_doos.top});
+  for (auto& st : stukken) {
+    st.left -= half;
+    st.bottom -= half;
+    st.right += half;
+    st.top += half;
+  }
+  pad.stukken = std::move(stukken);
+  pad.vrij = false;
 }
 
 // The least width and height of the page's background (points), and the
@@ -388,7 +449,10 @@ void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const 
     case FPDF_PAGEOBJ_PATH: {
       const int delen = f.FPDFPath_CountSegments(o);
       if (delen > 0 && doos_van(f, o, doos)) {
-        if (!is_vlak(f, delen, doos, vlak)) paden.push_back({doos, delen});
+        if (!is_vlak(f, delen, doos, vlak)) {
+          paden.push_back({doos, delen});
+          deel_in_stukken(f, o, paden.back());
+        }
       } else if (delen != 0) {
         uit.hele_pagina = true;
       }
@@ -416,6 +480,55 @@ bool raakt(const FS_RECTF& a, const FS_RECTF& b) {
          b.bottom - NABIJ <= a.top;
 }
 
+// Whether two figures lie side by side as a code's bars or modules do:
+// beside each other across their thickness (along x, or along y), sharing
+// at least half of the shorter one's length, the gap between them at most
+// a few times the thicker one, and neither thicker than a large module. A
+// table's rules stand a row or a column apart, far more than their width;
+// its cells are thicker than any module.
+constexpr float STUK_TUSSEN = 5.0f;    // the widest space of a barcode, in bar widths, with room
+constexpr float STUK_SPELING = 0.5f;   // points, for rounding in the drawing
+constexpr float STUK_DIKSTE = 10.0f;   // points: a module of 3.5 mm, several times a printed one
+bool naast_elkaar(const FS_RECTF& a, const FS_RECTF& b) {
+  auto paar = [](float a0, float a1, float b0, float b1, float c0, float c1, float d0, float d1) {
+    // a0..a1 and b0..b1 across (thickness), c0..c1 and d0..d1 along.
+    const float dikte = std::max(a1 - a0, b1 - b0);
+    if (dikte > STUK_DIKSTE) return false;
+    const float gat = std::max(b0 - a1, a0 - b1);
+    if (gat > STUK_TUSSEN * dikte + STUK_SPELING) return false;
+    const float gedeeld = std::min(c1, d1) - std::max(c0, d0);
+    return gedeeld > 0 && gedeeld >= 0.5f * std::min(c1 - c0, d1 - d0);
+  };
+  return paar(a.left, a.right, b.left, b.right, a.bottom, a.top, b.bottom, b.top) ||
+         paar(a.bottom, a.top, b.bottom, b.top, a.left, a.right, b.left, b.right);
+}
+
+// The fewest figures standing side by side that can make a code: a barcode
+// has more bars, a two-dimensional code more runs of modules.
+constexpr std::size_t CODE_STUKKEN = 8;
+// Beyond this many figures in one cluster it is not judged (kept).
+constexpr std::size_t MEESTE_STUKKEN = 4000;
+
+// Whether a cluster made of rules and rectangles only can hold a code: some
+// of its figures stand side by side as bars or modules do. A table's grid
+// (long rules crossing, cells far larger than a module) cannot.
+bool kan_code_zijn(const std::vector<const FS_RECTF*>& stukken) {
+  if (stukken.size() > MEESTE_STUKKEN) return true;
+  std::vector<bool> geteld(stukken.size(), false);
+  std::size_t aantal = 0;
+  for (std::size_t i = 0; i < stukken.size(); ++i)
+    for (std::size_t j = i + 1; j < stukken.size(); ++j) {
+      if (geteld[i] && geteld[j]) continue;
+      if (!naast_elkaar(*stukken[i], *stukken[j])) continue;
+      for (std::size_t k : {i, j})
+        if (!geteld[k]) {
+          geteld[k] = true;
+          if (++aantal >= CODE_STUKKEN) return true;
+        }
+    }
+  return false;
+}
+
 // The paths grouped into clusters of touching boxes; the boxes of those
 // dense enough to hold a code.
 std::vector<FS_RECTF> dichte_clusters(const std::vector<PadFeit>& paden) {
@@ -437,9 +550,20 @@ std::vector<FS_RECTF> dichte_clusters(const std::vector<PadFeit>& paden) {
     gezien[w] = true;
     delen[w] += paden[i].delen;
   }
+  // A cluster with any free path is kept; one of rules and rectangles
+  // only, when its figures can be bars or modules.
+  std::vector<bool> vrij(paden.size(), false);
+  std::vector<std::vector<const FS_RECTF*>> stukken(paden.size());
+  for (std::size_t i = 0; i < paden.size(); ++i) {
+    const std::size_t w = wortel(i);
+    if (delen[w] < DICHTE_DELEN || vrij[w]) continue;
+    if (paden[i].vrij) vrij[w] = true;
+    else
+      for (const auto& st : paden[i].stukken) stukken[w].push_back(&st);
+  }
   std::vector<FS_RECTF> uit;
   for (std::size_t i = 0; i < paden.size(); ++i)
-    if (gezien[i] && delen[i] >= DICHTE_DELEN) uit.push_back(doos[i]);
+    if (gezien[i] && delen[i] >= DICHTE_DELEN && (vrij[i] || kan_code_zijn(stukken[i]))) uit.push_back(doos[i]);
   return uit;
 }
 

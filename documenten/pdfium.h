@@ -64,7 +64,9 @@ struct PdfiumTabel {
 // Without them whole pages are searched.
 #define PDF_BINDING_KEUZE_SLOTS(X) \
   X(FPDFPageObj_GetBounds) X(FPDFPath_CountSegments) X(FPDFFormObj_CountObjects) X(FPDFFormObj_GetObject) \
-  X(FPDF_PageToDevice) X(FPDFImageObj_GetImagePixelSize) X(FPDFImageObj_GetImageDataRaw)
+  X(FPDF_PageToDevice) X(FPDFImageObj_GetImagePixelSize) X(FPDFImageObj_GetImageDataRaw)              \
+  X(FPDFPath_GetPathSegment) X(FPDFPathSegment_GetPoint) X(FPDFPathSegment_GetType)                     \
+  X(FPDFPathSegment_GetClose)
 
 struct PdfBinding {
 #define PDF_BINDING_VELD(naam) decltype(&::naam) naam = nullptr;

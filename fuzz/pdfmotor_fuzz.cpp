@@ -23,7 +23,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FPDF_PAGEOBJECT obj = FPDFPage_GetObject(p, o);
       float l, b, r, tp;
       FPDFPageObj_GetBounds(obj, &l, &b, &r, &tp);
-      FPDFPath_CountSegments(obj);
+      const int delen = FPDFPath_CountSegments(obj);
+      for (int k = -1; k <= delen && k < 5000; ++k) {
+        FPDF_PATHSEGMENT seg = FPDFPath_GetPathSegment(obj, k);
+        float sx = 0, sy = 0;
+        FPDFPathSegment_GetPoint(seg, &sx, &sy);
+        FPDFPathSegment_GetType(seg);
+        FPDFPathSegment_GetClose(seg);
+      }
       unsigned int pb = 0, ph = 0;
       FPDFImageObj_GetImagePixelSize(obj, &pb, &ph);
       unsigned char ruw[64];

@@ -832,6 +832,37 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFPath_CountSegments(FPDF_PAGEOBJECT path) {
   return o && o->type == FPDF_PAGEOBJ_PATH ? o->feit.delen : -1;
 }
 
+// A segment handle is the address of the segment's point in the object's
+// facts; it lives as long as the page.
+FPDF_EXPORT FPDF_PATHSEGMENT FPDF_CALLCONV FPDFPath_GetPathSegment(FPDF_PAGEOBJECT path, int index) {
+  const PaginaObject* o = met_feit(path);
+  if (!o || o->type != FPDF_PAGEOBJ_PATH || index < 0 || static_cast<std::size_t>(index) >= o->feit.punten.size())
+    return nullptr;
+  return reinterpret_cast<FPDF_PATHSEGMENT>(const_cast<ObjectFeit::Punt*>(&o->feit.punten[index]));
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPathSegment_GetPoint(FPDF_PATHSEGMENT segment, float* x, float* y) {
+  if (!segment || !x || !y) return 0;
+  const auto* p = reinterpret_cast<const ObjectFeit::Punt*>(segment);
+  *x = p->x;
+  *y = p->y;
+  return 1;
+}
+
+FPDF_EXPORT int FPDF_CALLCONV FPDFPathSegment_GetType(FPDF_PATHSEGMENT segment) {
+  if (!segment) return FPDF_SEGMENT_UNKNOWN;
+  switch (reinterpret_cast<const ObjectFeit::Punt*>(segment)->soort) {
+    case PadDeel::Naar: return FPDF_SEGMENT_MOVETO;
+    case PadDeel::Lijn: return FPDF_SEGMENT_LINETO;
+    case PadDeel::Bezier: return FPDF_SEGMENT_BEZIERTO;
+    default: return FPDF_SEGMENT_UNKNOWN;
+  }
+}
+
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPathSegment_GetClose(FPDF_PATHSEGMENT segment) {
+  return segment && reinterpret_cast<const ObjectFeit::Punt*>(segment)->sluit ? 1 : 0;
+}
+
 FPDF_EXPORT int FPDF_CALLCONV FPDFFormObj_CountObjects(FPDF_PAGEOBJECT form_object) {
   const PaginaObject* o = met_feit(form_object);
   return o && o->type == FPDF_PAGEOBJ_FORM ? static_cast<int>(o->kinderen.size()) : -1;

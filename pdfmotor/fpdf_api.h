@@ -65,6 +65,8 @@
 // | FPDFPageObj_GetBounds, FPDFPath_Count-| reader (where a page can hold a code: images, |
 // |   Segments, FPDFFormObj_CountObjects/ |   dense paths; the bounds of a path or form  |
 // |   GetObject                           |   are those of its points, images' corners)  |
+// | FPDFPath_GetPathSegment, FPDFPath-    | reader (a table's rules and cells are not    |
+// |   Segment_GetPoint/GetType/GetClose   |   searched for codes)                        |
 // | FPDF_GetPageWidth/Height (double),    | not used by the program; PDFium has them and |
 // |   FPDFText_GetText, FPDFPageObj_      | they cost nothing                            |
 // |   Destroy, FPDFBitmap_GetFormat       |                                              |
@@ -74,6 +76,9 @@
 // embedded, or embedded CFF and OpenType programs) are drawn in a
 // Liberation substitute found through their Unicode values; text clip modes
 // clip to the glyphs' bounding box; JPX and JBIG2 images are not drawn; non-rectangular clipping paths clip to their bounding box;
+// a path's segments are given in page space (PDFium: in the path's own
+// space, before its matrix) and a Bezier curve is one segment, its point the
+// curve's end (PDFium: three, one per point);
 // predefined CJK CMaps other than Identity and the UCS-2/UTF-16 ones are not
 // carried (codes of two bytes, CIDs unknown); right-to-left text keeps the
 // order it is drawn in (PDFium reorders it); FPDF_SaveAsCopy always writes a
@@ -113,6 +118,7 @@ typedef struct fpdf_document_t__* FPDF_DOCUMENT;
 typedef struct fpdf_form_handle_t__* FPDF_FORMHANDLE;
 typedef struct fpdf_page_t__* FPDF_PAGE;
 typedef struct fpdf_pageobject_t__* FPDF_PAGEOBJECT;
+typedef struct fpdf_pathsegment_t* FPDF_PATHSEGMENT;
 typedef struct fpdf_structelement_t__* FPDF_STRUCTELEMENT;
 typedef struct fpdf_structtree_t__* FPDF_STRUCTTREE;
 typedef struct fpdf_textpage_t__* FPDF_TEXTPAGE;
@@ -215,6 +221,11 @@ typedef struct _FPDF_FORMFILLINFO {
 #define FPDF_PAGEOBJ_IMAGE 3
 #define FPDF_PAGEOBJ_SHADING 4
 #define FPDF_PAGEOBJ_FORM 5
+
+#define FPDF_SEGMENT_UNKNOWN -1
+#define FPDF_SEGMENT_LINETO 0
+#define FPDF_SEGMENT_BEZIERTO 1
+#define FPDF_SEGMENT_MOVETO 2
 
 // Annotation subtypes.
 #define FPDF_ANNOT_UNKNOWN 0
@@ -457,6 +468,10 @@ FPDF_EXPORT unsigned long FPDF_CALLCONV FPDFImageObj_GetImageDataRaw(FPDF_PAGEOB
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPageObj_GetBounds(FPDF_PAGEOBJECT page_object, float* left,
                                                          float* bottom, float* right, float* top);
 FPDF_EXPORT int FPDF_CALLCONV FPDFPath_CountSegments(FPDF_PAGEOBJECT path);
+FPDF_EXPORT FPDF_PATHSEGMENT FPDF_CALLCONV FPDFPath_GetPathSegment(FPDF_PAGEOBJECT path, int index);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPathSegment_GetPoint(FPDF_PATHSEGMENT segment, float* x, float* y);
+FPDF_EXPORT int FPDF_CALLCONV FPDFPathSegment_GetType(FPDF_PATHSEGMENT segment);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFPathSegment_GetClose(FPDF_PATHSEGMENT segment);
 FPDF_EXPORT int FPDF_CALLCONV FPDFFormObj_CountObjects(FPDF_PAGEOBJECT form_object);
 FPDF_EXPORT FPDF_PAGEOBJECT FPDF_CALLCONV FPDFFormObj_GetObject(FPDF_PAGEOBJECT form_object,
                                                                unsigned long index);

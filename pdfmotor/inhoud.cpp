@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 
 #include "kern/unicode.h"
 #include "pdfmotor/document.h"
@@ -43,6 +44,14 @@ bool mengt_met_onderlaag(const std::vector<Tekening>& tekeningen) {
 }
 
 namespace {
+
+// A page-space coordinate as the object list gives it: within float's range,
+// not a number as 0.
+float naar_float(double v) {
+  if (!std::isfinite(v)) return 0.0f;
+  const double grens = std::numeric_limits<float>::max();
+  return static_cast<float>(std::clamp(v, -grens, grens));
+}
 
 struct Staat {
   Matrix ctm;
@@ -289,8 +298,17 @@ struct Machine {
           }
         }
         breid_doos_uit(f, r);
-        for (const auto& d : pad)
-          if (d.soort != PadDeel::Sluit) ++uit.feiten[f].delen;
+        auto& punten = uit.feiten[f].punten;
+        punten.reserve(pad.size());
+        for (const auto& d : pad) {
+          if (d.soort == PadDeel::Sluit) {
+            if (!punten.empty()) punten.back().sluit = true;
+            continue;
+          }
+          const int eind = d.soort == PadDeel::Bezier ? 2 : 0;
+          punten.push_back({naar_float(d.x[eind]), naar_float(d.y[eind]), d.soort, false});
+        }
+        uit.feiten[f].delen = static_cast<int>(punten.size());
       }
       if (!alleen_tekst) voeg_pad_toe(pad, vullen, strijken, evenoneven);
     }

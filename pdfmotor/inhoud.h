@@ -156,10 +156,18 @@ struct Patroon {
 // and paths; a form the union of what it holds; empty when left right of
 // right) and, for a path, its segments (close marks not counted).
 struct ObjectFeit {
+  // One segment of a path in page space: its end point, and whether the
+  // figure is closed after it.
+  struct Punt {
+    float x = 0, y = 0;
+    PadDeel::Soort soort = PadDeel::Naar;
+    bool sluit = false;
+  };
   int type = 0;
   int ouder = -1;
   Rechthoek doos{1e300, 1e300, -1e300, -1e300};
   int delen = 0;
+  std::vector<Punt> punten;  // a path's segments, delen of them
   ObjPtr beeld;  // an image object's stream, also within a form
 };
 

@@ -88,6 +88,13 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
       // across it: it joins no cluster, and a barcode on it is still found.
       {"band_tekst.pdf", {}, 0},
       {"band_code128_paden.pdf", {"QUORVEL-42"}, 1},
+      // A table of shaded cells stacked a row apart and thin rules: no
+      // figures in it stand side by side as bars or modules do. A barcode
+      // drawn as paths against it, upright or turned a quarter, is still
+      // found.
+      {"tabel_tekst.pdf", {}, 0},
+      {"tabel_code128_paden.pdf", {"QUORVEL-42"}, 1},
+      {"tabel_code128_gedraaid.pdf", {"QUORVEL-42"}, 1},
       // A logo on three pages, searched on the first only; the code beside it
       // on the last page is still found, only its own area drawn.
       {"logo_drie_paginas_qr.pdf", {"https://example.org/quorvel"}, 2, 3},

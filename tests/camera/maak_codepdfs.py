@@ -5,13 +5,20 @@ with a tinted background, tinted table rows and rules drawn as pictures of
 one pixel (as some producers draw them), and pages on a column drawn pages
 high, with and without a code.
 
+Also a table drawn as a grid of thin rules and shaded cells, alone and with
+a barcode drawn as paths beside it, upright and turned a quarter.
+
 Needs zint, Ghostscript (ps2pdf) and qpdf. Run from anywhere:
-    python3 tests/camera/maak_codepdfs.py
-The PDFs are written to tests/camera/fixtures/pdf/ and committed.
+    python3 tests/camera/maak_codepdfs.py [NAME ...]
+The PDFs are written to tests/camera/fixtures/pdf/ and committed; given
+names, only those are made again.
 """
 import os
 import subprocess
+import sys
 import tempfile
+
+ALLEEN = set(sys.argv[1:])
 
 HIER = os.path.dirname(os.path.abspath(__file__))
 UIT = os.path.join(HIER, "fixtures", "pdf")
@@ -140,6 +147,8 @@ def logo_ps(x=450, y=760):
 
 def maak_paginas(naam, paginas, map_):
     """A document of several pages of text, each with its own drawing."""
+    if ALLEEN and naam not in ALLEEN:
+        return
     ps = os.path.join(map_, naam + ".ps")
     with open(ps, "w") as f:
         f.write("%!PS-Adobe-3.0\n<< /PageSize [595 842] >> setpagedevice\n")
@@ -153,7 +162,38 @@ def maak_paginas(naam, paginas, map_):
                     ps, os.path.join(UIT, naam + ".pdf")], check=True)
 
 
+def tabel_ps(x=72, y=600, rijen=10, kolommen=(90, 80, 70)):
+    """A table as some producers draw it: each cell's shading a rectangle of
+    its own, rows 16 points high stacked without a gap, and the grid's rules
+    as thin rectangles, one per cell side."""
+    ps = "gsave\n"
+    breedte = sum(kolommen)
+    for r in range(rijen):
+        onder = y - 16 * (r + 1)
+        cx = x
+        for k, w in enumerate(kolommen):
+            grijs = 0.85 if k == 0 else 0.95
+            ps += "%g setgray %g %g %g 16 rectfill\n" % (grijs, cx, onder, w)
+            ps += "0.2 setgray %g %g %g 0.6 rectfill %g %g 0.6 16.6 rectfill\n" % (cx, onder, w, cx, onder)
+            cx += w
+        ps += "0.2 setgray %g %g 0.6 16.6 rectfill\n" % (x + breedte, onder)
+    ps += "0.2 setgray %g %g %g 0.6 rectfill\n" % (x, y, breedte + 0.6)
+    return ps + "grestore\n"
+
+
+def eps_gedraaid_ps(symbologie, data, x, y, schaal, map_):
+    """zint's EPS turned a quarter: the bars run across the page."""
+    pad = os.path.join(map_, "code.eps")
+    subprocess.run(["zint", "-b", str(symbologie), "-d", data, "--filetype=eps", "-o", pad], check=True)
+    with open(pad) as f:
+        eps = f.read()
+    return ("save /showpage {} def %g %g translate 90 rotate %g %g scale\n" % (x, y, schaal, schaal) + eps +
+            "\nrestore\n")
+
+
 def maak(naam, inhoud, map_, achtergrond=""):
+    if ALLEEN and naam not in ALLEEN:
+        return
     ps = os.path.join(map_, naam + ".ps")
     with open(ps, "w") as f:
         f.write("%!PS-Adobe-3.0\n<< /PageSize [595 842] >> setpagedevice\n")
@@ -192,7 +232,16 @@ def main():
         qr = beeld_ps(dump(58, "https://example.org/quorvel"), 380, 120, 3.0)
         maak_paginas("logo_drie_paginas_qr", [logo_ps(), logo_ps(), logo_ps() + qr], map_)
         maak_paginas("qr_drie_paginas", [qr, qr, qr], map_)
+        # A table of shaded cells and thin rules: nothing in it can be a
+        # code; and the same table with a barcode drawn as paths against it,
+        # upright below it and turned a quarter beside it (each with its
+        # quiet zone clear of the table).
+        maak("tabel_tekst", tabel_ps(), map_)
+        maak("tabel_code128_paden", tabel_ps() + eps_ps(20, "QUORVEL-42", 100, 331, 0.9, map_), map_)
+        maak("tabel_code128_gedraaid", tabel_ps() + eps_gedraaid_ps(20, "QUORVEL-42", 422, 440, 0.9, map_), map_)
         for naam in ("band_tekst", "band_code128_paden"):
+            if ALLEEN and naam not in ALLEEN:
+                continue
             rek_band(os.path.join(UIT, naam + ".pdf"), map_)
 
 

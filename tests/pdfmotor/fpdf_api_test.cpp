@@ -122,6 +122,67 @@ TEST(PdfmotorFeiten, OngetagdDocument) {
   FPDF_CloseDocument(d);
 }
 
+// A path's segments as the object list holds them: in page space (through
+// the matrix and within forms), a curve one segment at its end point, the
+// close mark on the segment it closes; other objects and indices out of
+// range have none.
+TEST(PdfmotorFeiten, PadDelenInPaginaruimte) {
+  struct Deel {
+    int soort;
+    float x, y;
+    bool sluit;
+    bool operator==(const Deel& o) const { return soort == o.soort && x == o.x && y == o.y && sluit == o.sluit; }
+  };
+  const std::string vorm = stroom("0 0 m 5 0 l 5 5 l h f", " /Type /XObject /Subtype /Form /BBox [0 0 50 50] /Matrix [1 0 0 1 100 100]");
+  const std::string pdf = maak_pdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /XObject << /V 5 0 R >> "
+       ">> >>",
+       stroom("2 0 0 2 10 20 cm 1 1 4 3 re f 0 0 m 1 2 3 4 5 6 c S 1 0 0 1 0 0 cm 7 7 m 9 7 l h 8 8 m S "
+              "/V Do"),
+       vorm});
+  FPDF_DOCUMENT d = open_mem(pdf);
+  ASSERT_NE(d, nullptr);
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  ASSERT_NE(p, nullptr);
+  auto delen = [](FPDF_PAGEOBJECT o) {
+    std::vector<Deel> uit;
+    for (int i = 0; i < FPDFPath_CountSegments(o); ++i) {
+      FPDF_PATHSEGMENT s = FPDFPath_GetPathSegment(o, i);
+      Deel d{FPDFPathSegment_GetType(s), -1, -1, FPDFPathSegment_GetClose(s) != 0};
+      EXPECT_TRUE(FPDFPathSegment_GetPoint(s, &d.x, &d.y));
+      uit.push_back(d);
+    }
+    EXPECT_EQ(FPDFPath_GetPathSegment(o, -1), nullptr);
+    EXPECT_EQ(FPDFPath_GetPathSegment(o, static_cast<int>(uit.size())), nullptr);
+    return uit;
+  };
+  const int M = FPDF_SEGMENT_MOVETO, L = FPDF_SEGMENT_LINETO, B = FPDF_SEGMENT_BEZIERTO;
+  ASSERT_EQ(FPDFPage_CountObjects(p), 4);
+  // A rectangle, doubled and moved by the matrix.
+  EXPECT_EQ(delen(FPDFPage_GetObject(p, 0)),
+            (std::vector<Deel>{{M, 12, 22, false}, {L, 20, 22, false}, {L, 20, 28, false}, {L, 12, 28, true}}));
+  EXPECT_EQ(delen(FPDFPage_GetObject(p, 1)), (std::vector<Deel>{{M, 10, 20, false}, {B, 20, 32, false}}));
+  // A closed line, then a figure of a move alone.
+  EXPECT_EQ(delen(FPDFPage_GetObject(p, 2)),
+            (std::vector<Deel>{{M, 24, 34, false}, {L, 28, 34, true}, {M, 26, 36, false}}));
+  // Within a form: its matrix on top of the page's.
+  FPDF_PAGEOBJECT vormobject = FPDFPage_GetObject(p, 3);
+  ASSERT_EQ(FPDFFormObj_CountObjects(vormobject), 1);
+  // The form itself has no segments.
+  EXPECT_EQ(FPDFPath_CountSegments(vormobject), -1);
+  EXPECT_EQ(FPDFPath_GetPathSegment(vormobject, 0), nullptr);
+  EXPECT_EQ(delen(FPDFFormObj_GetObject(vormobject, 0)),
+            (std::vector<Deel>{{M, 210, 220, false}, {L, 220, 220, false}, {L, 220, 230, true}}));
+  // A segment that is not there.
+  float x = 0, y = 0;
+  EXPECT_FALSE(FPDFPathSegment_GetPoint(nullptr, &x, &y));
+  EXPECT_EQ(FPDFPathSegment_GetType(nullptr), FPDF_SEGMENT_UNKNOWN);
+  EXPECT_FALSE(FPDFPathSegment_GetClose(nullptr));
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
 TEST(PdfmotorFeiten, WidgetsTellen) {
   FPDF_DOCUMENT d = open_mem(lees_fixture("formulier.pdf"));
   FPDF_PAGE p = FPDF_LoadPage(d, 0);
