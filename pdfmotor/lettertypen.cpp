@@ -391,7 +391,9 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
     if (afstammelingen && afstammelingen->soort == Soort::Rij && !afstammelingen->rij.empty())
       cid = doc.los(afstammelingen->rij[0]);
     if (cid && cid->is_woordenboek()) {
-      if (auto dw = doc.in(cid, "DW"); dw && dw->soort == Soort::Getal) l->standaard_breedte = dw->getal;
+      // Widths count in whole thousandths, the fraction dropped, as the
+      // reference reader places glyphs.
+      if (auto dw = doc.in(cid, "DW"); dw && dw->soort == Soort::Getal) l->standaard_breedte = std::trunc(dw->getal);
       auto w = doc.in(cid, "W");
       if (w && w->soort == Soort::Rij) {
         size_t i = 0;
@@ -401,13 +403,13 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
           auto b = doc.los(w->rij[i + 1]);
           if (b && b->soort == Soort::Rij) {
             uint32_t start = static_cast<uint32_t>(std::min<uint64_t>(naar_index(a->getal), UINT32_MAX));
-            for (size_t k = 0; k < b->rij.size(); ++k) l->cid_breedte[start + static_cast<uint32_t>(k)] = getal_van(doc.los(b->rij[k]));
+            for (size_t k = 0; k < b->rij.size(); ++k) l->cid_breedte[start + static_cast<uint32_t>(k)] = std::trunc(getal_van(doc.los(b->rij[k])));
             i += 2;
           } else if (b && b->soort == Soort::Getal && i + 2 < w->rij.size()) {
             auto c = doc.los(w->rij[i + 2]);
             uint32_t lo = static_cast<uint32_t>(std::min<uint64_t>(naar_index(a->getal), UINT32_MAX));
             uint32_t hi = static_cast<uint32_t>(std::min<uint64_t>(naar_index(b->getal), UINT32_MAX));
-            l->cid_bereiken.push_back({{lo, hi}, getal_van(c)});
+            l->cid_bereiken.push_back({{lo, hi}, std::trunc(getal_van(c))});
             i += 3;
           } else {
             break;
@@ -519,10 +521,13 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
   }
   // WinAnsi's code 0xAD is the soft hyphen, not the glyph name's hyphen.
   if (basis_enc == codering_WinAnsiEncoding && glyphs[0xAD] == "hyphen") l->uni[0xAD] = std::u32string(1, 0xAD);
-  // Widths.
+  // Widths. Those of fonts with outlines count in whole thousandths, the
+  // fraction dropped (500.9 is 500), as the reference reader places glyphs;
+  // Type 3 widths are in the font's own glyph space and stay as written.
   auto widths = doc.in(dict, "Widths");
+  auto heel = [&](double w) { return l->type3 ? w : std::trunc(w); };
   double ontbrekend = 0;
-  if (heeft_beschrijving) ontbrekend = getal_van(doc.in(fd, "MissingWidth"), 0);
+  if (heeft_beschrijving) ontbrekend = heel(getal_van(doc.in(fd, "MissingWidth"), 0));
   bool heeft_breedtes = false;
   if (widths && widths->soort == Soort::Rij) {
     int eerste = naar_int(getal_van(doc.in(dict, "FirstChar"), 0));
@@ -530,7 +535,7 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
     for (size_t i = 0; i < widths->rij.size(); ++i) {
       long long c = static_cast<long long>(eerste) + static_cast<long long>(i);
       if (c < 0 || c > 255) continue;
-      l->breedte[c] = getal_van(doc.los(widths->rij[i]), ontbrekend);
+      l->breedte[c] = heel(getal_van(doc.los(widths->rij[i]), ontbrekend));
     }
     heeft_breedtes = true;
   }

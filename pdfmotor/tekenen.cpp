@@ -193,7 +193,12 @@ struct Rand {
   int richting;
 };
 
-void plat_pad(const std::vector<PadDeel>& pad, const Matrix& m, std::vector<std::vector<std::pair<double, double>>>& uit) {
+// Curves become lines of about three pixels each (2 to 64 per curve); with
+// a tolerance, as many lines as keep every point of the curve within that
+// distance of them (small glyphs, whose curves are short but must keep
+// their area).
+void plat_pad(const std::vector<PadDeel>& pad, const Matrix& m, std::vector<std::vector<std::pair<double, double>>>& uit,
+              double tolerantie = 0) {
   std::vector<std::pair<double, double>> huidig;
   double sx = 0, sy = 0;
   auto p = [&](double x, double y) {
@@ -220,8 +225,17 @@ void plat_pad(const std::vector<PadDeel>& pad, const Matrix& m, std::vector<std:
         auto [bx, by] = p(d.x[0], d.y[0]);
         auto [cx, cy] = p(d.x[1], d.y[1]);
         auto [ex, ey] = p(d.x[2], d.y[2]);
-        double lengte = std::hypot(bx - ax, by - ay) + std::hypot(cx - bx, cy - by) + std::hypot(ex - cx, ey - cy);
-        int n = std::clamp(naar_int(lengte / 3, 64), 2, 64);
+        int n;
+        if (tolerantie > 0) {
+          // A cubic strays from its chords by at most 3/4 of its largest
+          // second difference over the square of their number.
+          const double tweede = std::max(std::hypot(ax - 2 * bx + cx, ay - 2 * by + cy),
+                                         std::hypot(bx - 2 * cx + ex, by - 2 * cy + ey));
+          n = std::clamp(naar_int(std::ceil(std::sqrt(0.75 * tweede / tolerantie)), 64), 1, 64);
+        } else {
+          double lengte = std::hypot(bx - ax, by - ay) + std::hypot(cx - bx, cy - by) + std::hypot(ex - cx, ey - cy);
+          n = std::clamp(naar_int(lengte / 3, 64), 2, 64);
+        }
         for (int i = 1; i <= n; ++i) {
           double t = static_cast<double>(i) / n, u = 1 - t;
           huidig.emplace_back(u * u * u * ax + 3 * u * u * t * bx + 3 * u * t * t * cx + t * t * t * ex,
@@ -551,11 +565,15 @@ void strijk(Doek& doek, const Veelhoeken& lijnen, double dikte, Kleur k, double 
   vul(doek, vormen, false, k, alpha, verf, true);
 }
 
+// The darkness of a small glyph's pixel for the share of it the outline
+// covers: a little darker than the share (measured, maak_glyphdekking.py).
+#include "pdfmotor/glyphdekking_tabel.inc"
+
 // Filled text in small glyphs, drawn as screen text is: each glyph on its
 // own, its origin on a whole pixel down and a third of a pixel across
 // (rounded down), its outline rasterised at three times the resolution
-// across (with exact coverage), smoothed over five of those columns
-// and averaged back to pixels.
+// across (with exact coverage), smoothed over five of those columns,
+// averaged back to pixels and darkened as the table says.
 // Larger glyphs (over 50 pixels to the em) are filled as paths.
 bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat) {
   const Matrix em = t.glyph_matrix.maal(naar_apparaat);
@@ -580,7 +598,7 @@ bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat) {
     m = m.maal(Matrix{3, 0, 0, 1, 0, 0});
     deel.assign(t.pad.begin() + static_cast<std::ptrdiff_t>(g.begin), t.pad.begin() + static_cast<std::ptrdiff_t>(eind));
     veelhoeken.clear();
-    plat_pad(deel, m, veelhoeken);
+    plat_pad(deel, m, veelhoeken, 0.05);
     double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
     for (const auto& v : veelhoeken)
       for (const auto& [x, y] : v) {
@@ -609,8 +627,10 @@ bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat) {
           for (int f = -2; f <= 2; ++f)
             if (c + f >= 0 && c + f < fb) som += filter[f + 2] * r[c + f];
         }
-        const double d = som / (3 * 256);
-        if (d > 0) doek.meng(x0 + x, y0 + y, t.vulkleur.r, t.vulkleur.g, t.vulkleur.b, std::min(d, 1.0) * t.alpha_vul);
+        const double d = std::min(som / (3 * 256), 1.0);
+        if (!(d > 0)) continue;
+        const double inkt = glyphdekking_tabel[static_cast<int>(std::lround(d * 255))] / 255.0;
+        if (inkt > 0) doek.meng(x0 + x, y0 + y, t.vulkleur.r, t.vulkleur.g, t.vulkleur.b, inkt * t.alpha_vul);
       }
     }
   }

@@ -104,8 +104,10 @@ std::string lees(const std::string& pad) {
   return std::string((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
 }
 
-// Per page (from 1) its share; empty when PDFium could not be run.
-std::vector<double> meet(const std::string& pdf_pad, const std::vector<int>& paginas) {
+// Per page (from 1) its share; empty when PDFium could not be run. With
+// beelden, also every page ours and PDFium's.
+std::vector<double> meet(const std::string& pdf_pad, const std::vector<int>& paginas,
+                         std::vector<std::pair<Rgb, Rgb>>* beelden = nullptr) {
   fs::path map = fs::temp_directory_path() / ("quorvel-tekenorakel-" + std::to_string(::getpid()));
   fs::create_directories(map);
   std::string bytes = lees(pdf_pad);
@@ -125,6 +127,7 @@ std::vector<double> meet(const std::string& pdf_pad, const std::vector<int>& pag
     Rgb ons = d ? teken_ons(d, p - 1) : Rgb{};
     Rgb ref = lees_ppm(map / ("p-" + std::to_string(p) + ".ppm"));
     uit.push_back(verschil(ons, ref));
+    if (beelden) beelden->emplace_back(ons, ref);
     if (bewaar && !ons.px.empty()) {
       std::string stam = std::string(bewaar) + "/" + fs::path(pdf_pad).stem().string() + "-" + std::to_string(p);
       std::ofstream o(stam + ".ons.ppm", std::ios::binary);
@@ -351,6 +354,127 @@ TEST(PdfmotorTekenenOrakel, KleineTekstBijPdfium) {
   fs::remove(pad);
   ASSERT_EQ(delen.size(), 1u);
   std::printf("kleine tekst %6.2f %%\n", delen[0] * 100);
+  EXPECT_LE(delen[0], 0.002);
+}
+
+// Small glyphs of an embedded TrueType program, simple (F1) and composite
+// (F2, the same program by glyph index): rows of thin stems whose widths
+// carry fractions of a thousandth, which PDFium drops before it places the
+// next glyph; and rows of rings, whose curves must keep their area when
+// they are only a few pixels across.
+TEST(PdfmotorTekenenOrakel, KleineLettersBijPdfium) {
+  if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
+  pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
+  const std::string programma =
+      maak_ttf({"", vierkant_glyph(0, 0, 110, 700), ring_glyph(300, 330, 300, 220), ring_glyph(250, 250, 250, 120)},
+               {{{3, 0}, cmap4({{0xF041, 1}, {0xF042, 2}, {0xF043, 3}})}}, true);
+  struct Geval {
+    const char* naam;
+    const char* breedtes;  // of A, B and C in F1; F2's /W and /DW follow them
+    const char* w, *dw;
+    std::string inhoud;
+  };
+  std::string stelen, ringen;
+  std::string cids;  // CID 1, and CID 4, which has no glyph and the default width
+  for (int i = 0; i < 12; ++i) cids += "\\000\\001\\000\\004";
+  for (int i = 0; i < 6; ++i) {
+    char t[160];
+    std::snprintf(t, sizeof t, "BT /F%d %g Tf 10.3 %g Td (", 1 + i % 2, 6.5 + i * 1.3, 185.0 - i * 30);
+    stelen += t + (i % 2 ? cids : std::string(44, 'A')) + ") Tj ET\n";
+    std::snprintf(t, sizeof t, "BT /F1 %g Tf 0.37 Tc 10.3 %g Td (BCBCBCBCBCBCBCBCBCBCBCBC) Tj ET\n", 5.5 + i * 1.7,
+                  185.0 - i * 30);
+    ringen += t;
+  }
+  const Geval gevallen[] = {
+      {"breedtes", "[300.9 500 500]", "[1 [300.9] 2 3 500]", "333.7", stelen},
+      {"ringen", "[600 600 500]", "[1 3 600]", "1000", ringen},
+  };
+  for (const auto& g : gevallen) {
+    std::string pdf = maak_pdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 360 200] /Contents 4 0 R /Resources << /Font << /F1 5 0 R "
+         "/F2 8 0 R >> >> >>",
+         stroom(g.inhoud),
+         "<< /Type /Font /Subtype /TrueType /BaseFont /Proef /FirstChar 65 /LastChar 67 /Widths " +
+             std::string(g.breedtes) + " /FontDescriptor 6 0 R >>",
+         "<< /Type /FontDescriptor /FontName /Proef /Flags 4 /FontBBox [0 0 1000 1000] /ItalicAngle 0 /Ascent 800 "
+         "/Descent -200 /CapHeight 700 /StemV 80 /FontFile2 7 0 R >>",
+         stroom(programma),
+         "<< /Type /Font /Subtype /Type0 /BaseFont /Proef /Encoding /Identity-H /DescendantFonts [9 0 R] >>",
+         "<< /Type /Font /Subtype /CIDFontType2 /BaseFont /Proef /CIDSystemInfo << /Registry (Adobe) /Ordering "
+         "(Identity) /Supplement 0 >> /FontDescriptor 6 0 R /CIDToGIDMap /Identity /W " +
+             std::string(g.w) + " /DW " + g.dw + " >>"});
+    fs::path pad = fs::temp_directory_path() / ("quorvel-kleineletters-" + std::to_string(::getpid()) + ".pdf");
+    std::ofstream(pad, std::ios::binary) << pdf;
+    auto delen = meet(pad.string(), {1});
+    fs::remove(pad);
+    ASSERT_EQ(delen.size(), 1u) << g.naam;
+    std::printf("kleine letters, %-9s %6.2f %%\n", g.naam, delen[0] * 100);
+    EXPECT_LE(delen[0], 0.002) << g.naam;
+  }
+}
+
+// How dark PDFium shows a small glyph's pixel for the share of it the
+// outline covers: darker than the share (about a power of 0.9 at half
+// cover). Rectangles whose top edges cut a row of pixels at many fractions,
+// in black, in colour and half transparent; measured per pixel without the
+// one-pixel tolerance: the share of the channels of inked pixels that are
+// more than 4 of 255 off.
+TEST(PdfmotorTekenenOrakel, GlyphDekkingBijPdfium) {
+  if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
+  pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
+  std::vector<std::string> glyphs{""};
+  std::map<uint32_t, uint16_t> codes;
+  for (int i = 0; i < 16; ++i) {
+    glyphs.push_back(vierkant_glyph(0, 0, 700, 300 + 37 * i));
+    codes[0xF041 + i] = static_cast<uint16_t>(i + 1);
+  }
+  const std::string programma = maak_ttf(glyphs, {{{3, 0}, cmap4(codes)}}, true);
+  std::string inhoud = "BT\n";
+  double y = 180;
+  for (const char* kleur : {"0 g", "0.2 0.5 0.8 rg", "/Half gs 0 g"})
+    for (double grootte : {7.3, 9.1, 11.7}) {
+      char t[160];
+      std::snprintf(t, sizeof t, "%s /F1 %g Tf 1 0 0 1 10.2 %g Tm (ABCDEFGHIJKLMNOP) Tj\n", kleur, grootte, y);
+      inhoud += t;
+      y -= 19.3;
+    }
+  inhoud += "ET\n";
+  std::string pdf = maak_pdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 220 200] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> "
+       "/ExtGState << /Half << /ca 0.6 >> >> >> >>",
+       stroom(inhoud),
+       "<< /Type /Font /Subtype /TrueType /BaseFont /Proef /FirstChar 65 /LastChar 80 /Widths [" +
+           [] {
+             std::string w;
+             for (int i = 0; i < 16; ++i) w += "800 ";
+             return w;
+           }() +
+           "] /FontDescriptor 6 0 R >>",
+       "<< /Type /FontDescriptor /FontName /Proef /Flags 4 /FontBBox [0 0 1000 1000] /ItalicAngle 0 /Ascent 800 "
+       "/Descent -200 /CapHeight 700 /StemV 80 /FontFile2 7 0 R >>",
+       stroom(programma)});
+  fs::path pad = fs::temp_directory_path() / ("quorvel-glyphdekking-" + std::to_string(::getpid()) + ".pdf");
+  std::ofstream(pad, std::ios::binary) << pdf;
+  std::vector<std::pair<Rgb, Rgb>> beelden;
+  auto delen = meet(pad.string(), {1}, &beelden);
+  fs::remove(pad);
+  ASSERT_EQ(beelden.size(), 1u);
+  const auto& [ons, ref] = beelden[0];
+  ASSERT_EQ(ons.px.size(), ref.px.size());
+  size_t anders = 0, n = 0;
+  for (size_t i = 0; i < ons.px.size(); i += 3) {
+    if (ons.px[i] == 255 && ons.px[i + 1] == 255 && ons.px[i + 2] == 255 && ref.px[i] == 255 &&
+        ref.px[i + 1] == 255 && ref.px[i + 2] == 255)
+      continue;
+    for (int k = 0; k < 3; ++k) anders += std::abs(ons.px[i + k] - ref.px[i + k]) > 4;
+    n += 3;
+  }
+  ASSERT_GT(n, 0u);
+  const double deel = static_cast<double>(anders) / static_cast<double>(n);
+  std::printf("glyphdekking: %.2f %% van %zu inktwaarden meer dan 4 anders, %.2f %%\n", deel * 100, n, delen[0] * 100);
+  EXPECT_LE(deel, 0.03);
   EXPECT_LE(delen[0], 0.002);
 }
 

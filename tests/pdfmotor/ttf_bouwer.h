@@ -32,6 +32,36 @@ inline std::string vierkant_glyph(int x0, int y0, int x1, int y1) {
   return g;
 }
 
+// A ring about (cx,cy), each circle four quadratic curves through the
+// points where it meets the axes, their control points on the corners of
+// its square; the outer one clockwise, the inner one the other way.
+inline std::string ring_glyph(int cx, int cy, int buiten, int binnen) {
+  std::vector<std::pair<int, int>> punten;
+  std::string vlaggen;
+  auto cirkel = [&](int r, int richting) {
+    const int hoek[8][2] = {{1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}, {-1, -1}, {0, -1}, {1, -1}};
+    for (int i = 0; i < 8; ++i) {
+      const int k = richting > 0 ? i : (8 - i) % 8;
+      punten.emplace_back(cx + r * hoek[k][0], cy + r * hoek[k][1]);
+      vlaggen += k % 2 ? '\x00' : '\x01';
+    }
+  };
+  cirkel(buiten, -1);
+  cirkel(binnen, 1);
+  std::string g;
+  be16(g, 2);
+  be16(g, static_cast<uint16_t>(cx - buiten)), be16(g, static_cast<uint16_t>(cy - buiten));
+  be16(g, static_cast<uint16_t>(cx + buiten)), be16(g, static_cast<uint16_t>(cy + buiten));
+  be16(g, 7), be16(g, 15);  // end points of the contours
+  be16(g, 0);               // no instructions
+  g += vlaggen;
+  int vorige = 0;
+  for (const auto& p : punten) be16(g, static_cast<uint16_t>(p.first - vorige)), vorige = p.first;
+  vorige = 0;
+  for (const auto& p : punten) be16(g, static_cast<uint16_t>(p.second - vorige)), vorige = p.second;
+  return g;
+}
+
 // A composite glyph of the given components, each moved by (dx, dy).
 inline std::string samengestelde_glyph(const std::vector<std::pair<uint16_t, std::pair<int, int>>>& delen) {
   std::string g;
