@@ -60,8 +60,11 @@ std::size_t mediaan(std::vector<std::size_t> v) {
 }
 
 // A run of dots that passes as leaders: dots of about one size, evenly
-// spaced, nothing between them on their rows and nothing above them.
-bool is_stippelrij(const Grijs& g, std::span<const Vlek> p, Stippelrij& rij) {
+// spaced, nothing between them on their rows and nothing above them. A flake
+// (a small blob of another shape: a dot that a reduced or blurred picture
+// squashed flat) may lie between the dots when it stays within their rows
+// and is no wider than two dots.
+bool is_stippelrij(const Grijs& g, std::span<const Vlek> p, std::span<const Vlek> schilfers, Stippelrij& rij) {
   if (p.size() < 8) return false;
   std::vector<std::size_t> maten, stappen;
   for (const Vlek& v : p) maten.push_back(std::max(v.b(), v.h()));
@@ -74,11 +77,20 @@ bool is_stippelrij(const Grijs& g, std::span<const Vlek> p, Stippelrij& rij) {
   if (10 * goed < 8 * (stappen.size() + maten.size())) return false;
   rij = {p.front().x0, std::numeric_limits<std::size_t>::max(), p.back().x1, 0, stap};
   for (const Vlek& v : p) rij.y0 = std::min(rij.y0, v.y0), rij.y1 = std::max(rij.y1, v.y1);
-  // Between the dots, on their rows: no ink.
+  // Between the dots, on their rows: no ink but flakes.
+  std::vector<Vlek> tussen;
+  for (const Vlek& v : schilfers)
+    if (v.x0 >= rij.x0 && v.x1 <= rij.x1 && v.y0 + 1 >= rij.y0 && v.y1 <= rij.y1 + 1 && v.b() <= 2 * maat + 1 &&
+        v.h() <= maat + 1)
+      tussen.push_back(v);
+  const auto in_schilfer = [&](std::size_t x, std::size_t y) {
+    return std::any_of(tussen.begin(), tussen.end(),
+                       [&](const Vlek& v) { return v.x0 <= x && x < v.x1 && v.y0 <= y && y < v.y1; });
+  };
   for (std::size_t i = 1; i < p.size(); ++i)
     for (std::size_t y = rij.y0; y < rij.y1; ++y)
       for (std::size_t x = p[i - 1].x1; x < p[i].x0; ++x)
-        if (g.donker(x, y)) return false;
+        if (g.donker(x, y) && !in_schilfer(x, y)) return false;
   // Above them, two steps high: hardly any.
   const std::size_t boven = rij.y0 > 2 * stap ? rij.y0 - 2 * stap : 0;
   std::size_t inkt = 0;
@@ -94,9 +106,9 @@ std::vector<Stippelrij> zoek_stippelrijen(std::span<const std::uint8_t> grijs, s
   std::vector<Stippelrij> uit;
   if (breedte == 0 || hoogte == 0 || grijs.size() / breedte < hoogte) return uit;
   const Grijs g{grijs, breedte, hoogte, drempel};
-  std::vector<Vlek> punten;
+  std::vector<Vlek> punten, schilfers;
   for (const Vlek& v : kleine_vlekken(g, max_punt))
-    if (v.b() <= 2 * v.h() + 1 && v.h() <= 2 * v.b() + 1) punten.push_back(v);
+    (v.b() <= 2 * v.h() + 1 && v.h() <= 2 * v.b() + 1 ? punten : schilfers).push_back(v);
   // Rows by the dots' bottoms, then each row from left to right, cut where
   // the next dot is too far.
   std::stable_sort(punten.begin(), punten.end(), [](const Vlek& a, const Vlek& b) { return a.y1 < b.y1; });
@@ -112,7 +124,7 @@ std::vector<Stippelrij> zoek_stippelrijen(std::span<const std::uint8_t> grijs, s
       std::size_t l = k + 1;
       while (l < rij.size() && rij[l].x0 >= rij[l - 1].x1 && rij[l].x0 - rij[l - 1].x0 <= 4 * max_punt) ++l;
       Stippelrij r;
-      if (is_stippelrij(g, std::span(rij).subspan(k, l - k), r)) uit.push_back(r);
+      if (is_stippelrij(g, std::span(rij).subspan(k, l - k), schilfers, r)) uit.push_back(r);
       k = l;
     }
   }

@@ -1,7 +1,8 @@
 // The place finder over any small grey page and any recognised lines, whose
 // coordinates may be NaN, infinite or the largest float, as it is and on a
 // copy reduced by any factor: it ends, and every place it returns has a
-// question on the page given. The page as a photo is also put upright.
+// question on the page given. The page as a photo is also put upright and
+// read again.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -17,7 +18,8 @@
 namespace {
 
 const char* const WOORDEN[] = {"Naam:", "......", "\u2610", "\u2610Ja", "Nee", "https://a.nl:", "Datum", "____",
-                               ":",     "\u2026\u2026\u2026\u2026", "a b", "", "Handtekening", "\u25A1", "op:", "x"};
+                               ":",     "\u2026\u2026\u2026\u2026", "a b", "", "Handtekening", "\u25A1", "op:", "x",
+                               "Elda",  "\u00c9\u00e9a", "D",  "[lNee"};
 
 }  // namespace
 
@@ -92,5 +94,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
   for (std::uint8_t g : beeld.pixels) kleur.pixels.insert(kleur.pixels.end(), {g, g, g, 255});
   if (auto recht = zet_pagina_recht(kleur, regels))
     if (!is_geldig_beeld(recht->beeld) || recht->regels.size() > regels.size()) __builtin_trap();
+  // The whole way of a photo, with an engine that reads the same lines: it
+  // gets whole pictures of the upright page, without their leader dots.
+  const FotoDiensten nep{[&](const Beeld& b) -> std::optional<std::vector<OcrRegel>> {
+    if (!is_geldig_beeld(b)) __builtin_trap();
+    return regels;
+  }};
+  if (auto recht = zet_foto_recht_met(kleur, regels, nep))
+    if (!is_geldig_beeld(recht->beeld)) __builtin_trap();
   return 0;
 }

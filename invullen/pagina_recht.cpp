@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "documenten/ocr_motor.h"
+#include "documenten/stippels.h"
 #include "invullen/plat_lezen.h"
 
 std::optional<Homografie> homografie_van(const std::array<Punt, 4>& van, const std::array<Punt, 4>& naar) {
@@ -550,34 +551,14 @@ std::optional<RechtePagina> zet_foto_recht_met(const Beeld& foto, std::span<cons
                                                const FotoDiensten& diensten) {
   auto recht = zet_pagina_recht(foto, regels);
   if (!recht) return recht;
-  const GrijsPagina schoon = effen_licht_van(ontruis(grijs_van_beeld(recht->beeld)), true);
-  if (schoon.pixels.empty()) return recht;
-  Beeld leesbaar;
-  leesbaar.breedte = static_cast<std::uint32_t>(schoon.breedte);
-  leesbaar.hoogte = static_cast<std::uint32_t>(schoon.hoogte);
-  leesbaar.pixels.reserve(schoon.pixels.size() * 4);
-  for (std::uint8_t g : schoon.pixels) leesbaar.pixels.insert(leesbaar.pixels.end(), {g, g, g, 255});
-  auto opnieuw = diensten.herken ? diensten.herken(leesbaar) : std::nullopt;
-  // Recognition drops whole lines of a photo whose strokes the blur left
-  // grey (a label before leader dots, a short "Adres:"): the page is read
-  // once more with its ink darkened, and the lines found only then are added.
-  if (opnieuw) {
-    for (std::size_t i = 0; i < schoon.pixels.size(); ++i) {
-      const auto v = static_cast<unsigned>(schoon.pixels[i]);
-      const auto g = static_cast<std::uint8_t>(v >= DREMPEL_PAPIER ? 255u : v * 255u / DREMPEL_PAPIER);
-      std::uint8_t* px = &leesbaar.pixels[i * 4];
-      px[0] = px[1] = px[2] = g;
-    }
-    if (auto donkerder = diensten.herken(leesbaar)) voeg_ontbrekende_regels_toe(*opnieuw, std::move(*donkerder));
-  }
-  if (opnieuw && opnieuw->size() > recht->regels.size()) recht->regels = std::move(*opnieuw);
-  // The page is kept as a scan would give it: ink black on white paper, the
-  // blur and grain of the photo gone, so that thin rules and boxes read as
-  // on a scan. Lone dark pixels are grain.
+  // The page as the finder gets it: ink black on white paper, the blur and
+  // grain of the photo gone, so that thin rules and boxes read as on a scan.
+  // Lone dark pixels are grain.
   const GrijsPagina effen = effen_licht_van(grijs_van_beeld(recht->beeld), true);
   const std::size_t bw = effen.breedte, bh = effen.hoogte;
+  std::vector<std::uint8_t> zw;
   if (effen.pixels.size() == bw * bh && bw > 2 && bh > 2) {
-    std::vector<std::uint8_t> zw(bw * bh, 255);
+    zw.assign(bw * bh, 255);
     for (std::size_t i = 0; i < zw.size(); ++i) zw[i] = effen.pixels[i] < DREMPEL_INKT ? 0 : 255;
     for (std::size_t y = 1; y + 1 < bh; ++y)
       for (std::size_t x = 1; x + 1 < bw; ++x) {
@@ -587,6 +568,40 @@ std::optional<RechtePagina> zet_foto_recht_met(const Beeld& foto, std::span<cons
           for (std::size_t c = x - 1; c <= x + 1; ++c) buren += effen.pixels[r * bw + c] < DREMPEL_INKT ? 1 : 0;
         if (buren <= 2) zw[y * bw + x] = 255;
       }
+  }
+  GrijsPagina schoon = effen_licht_van(ontruis(grijs_van_beeld(recht->beeld)), true);
+  if (schoon.pixels.empty()) return recht;
+  {
+    // Leader dots are kept from recognition, which makes letters of them
+    // and loses the label before them with them. Taking the noise down
+    // rubs out some of the dots, so that recognition would no longer know
+    // the rest for a row: the rows are those of the black-and-white page.
+    if (schoon.breedte == bw && schoon.hoogte == bh && !zw.empty())
+      for (const Stippelrij& rij : zoek_stippelrijen(zw, bw, bh, std::max<std::size_t>(3, bw / 250), 140))
+        for (std::size_t y = rij.y0 > 1 ? rij.y0 - 2 : 0; y < std::min(rij.y1 + 2, bh); ++y)
+          for (std::size_t x = rij.x0 > 1 ? rij.x0 - 2 : 0; x < std::min(rij.x1 + 2, bw); ++x)
+            schoon.pixels[y * bw + x] = 255;
+    Beeld leesbaar;
+    leesbaar.breedte = static_cast<std::uint32_t>(schoon.breedte);
+    leesbaar.hoogte = static_cast<std::uint32_t>(schoon.hoogte);
+    leesbaar.pixels.reserve(schoon.pixels.size() * 4);
+    for (std::uint8_t g : schoon.pixels) leesbaar.pixels.insert(leesbaar.pixels.end(), {g, g, g, 255});
+    auto opnieuw = diensten.herken ? diensten.herken(leesbaar) : std::nullopt;
+    // Recognition drops whole lines of a photo whose strokes the blur left
+    // grey (a label before leader dots, a short "Adres:"): the page is read
+    // once more with its ink darkened, and the lines found only then are added.
+    if (opnieuw) {
+      for (std::size_t i = 0; i < schoon.pixels.size(); ++i) {
+        const auto v = static_cast<unsigned>(schoon.pixels[i]);
+        const auto g = static_cast<std::uint8_t>(v >= DREMPEL_PAPIER ? 255u : v * 255u / DREMPEL_PAPIER);
+        std::uint8_t* px = &leesbaar.pixels[i * 4];
+        px[0] = px[1] = px[2] = g;
+      }
+      if (auto donkerder = diensten.herken(leesbaar)) voeg_ontbrekende_regels_toe(*opnieuw, std::move(*donkerder));
+    }
+    if (opnieuw && opnieuw->size() > recht->regels.size()) recht->regels = std::move(*opnieuw);
+  }
+  if (!zw.empty()) {
     for (std::size_t i = 0; i < zw.size(); ++i) {
       std::uint8_t* px = &recht->beeld.pixels[i * 4];
       px[0] = px[1] = px[2] = zw[i];

@@ -207,18 +207,27 @@ float regelhoogte(std::span<const OcrRegel> regels) {
 
 // A word that recognition read together with the square before it (the
 // square ending at vak_rechts), without what it made of the square: a
-// bracket or a bar always ("(Ja" is "Ja"), a round or straight letter ("Oja",
-// "Dja", "Ija") when the width past the square and a space holds fewer
-// letters than were read (a letter is about h / 2 wide).
+// bracket or a bar always ("(Ja" is "Ja"), and any first letters ("Oja",
+// "Dja", "Eja") while the width past the square and a space holds fewer
+// letters than were read (a letter is about h / 2 wide) and the letter's
+// share of the word's width lies mostly over the square.
 std::string_view zonder_vakrand(const OcrWoord& w, float vak_rechts, float h) {
   std::string_view t = w.tekst;
   if (t.size() > 1 && std::string_view("([{|").find(t.front()) != std::string_view::npos) t.remove_prefix(1);
   const float ruimte = rechts(w) - (vak_rechts + 0.25f * h);
   if (!(ruimte > 0) || !(h > 0)) return t;
   const float letters = std::max(std::round(ruimte / (0.5f * h)), 1.0f);
-  while (t.size() > 1 && static_cast<float>(aantal_tekens(t)) > letters &&
-         std::string_view("ODTLIl0]|").find(t.front()) != std::string_view::npos)
-    t.remove_prefix(1);
+  const std::size_t gelezen = aantal_tekens(w.tekst);
+  const float letterbreedte = w.breedte / static_cast<float>(std::max<std::size_t>(gelezen, 1));
+  for (std::size_t n = aantal_tekens(t); n > 1 && static_cast<float>(n) > letters; --n) {
+    // The middle of this letter's share of the word.
+    const float midden_letter = w.x + (static_cast<float>(gelezen - n) + 0.5f) * letterbreedte;
+    std::size_t pos = 0;
+    const char32_t eerste = utf8::volgende(t, pos);
+    const bool rand = eerste < 0x80 && std::string_view("ODTLIl0]|").find(static_cast<char>(eerste)) != std::string_view::npos;
+    if (!rand && !(midden_letter < vak_rechts)) break;
+    t.remove_prefix(pos);
+  }
   return t;
 }
 
@@ -636,10 +645,12 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         if (!(regel.y < fy + fs - 2 && onderkant(regel) > fy + 2)) continue;
         for (const auto& w : regel.woorden) {
           // Recognition reads an empty square as a letter of its own ("O",
-          // "[]"): a word that covers the square and no more is the square.
-          const bool het_vak = std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) &&
-                               w.breedte >= 0.8f * static_cast<float>(r) &&
-                               rechts(w) <= fe + 0.2f * static_cast<float>(r);
+          // "[]"): a word that covers the square and no more is the square,
+          // as is a word of bracket, bar or round letters within it that
+          // recognition boxed a little short or a little off.
+          const float fr = static_cast<float>(r);
+          const bool het_vak = (std::fabs(w.x - fx) < 0.2f * fr && w.breedte >= 0.8f * fr && rechts(w) <= fe + 0.2f * fr) ||
+                               (lijkt_vak(w, fr) && w.x > fx - 0.25f * fr && rechts(w) < fe + 0.25f * fr);
           tekst_erin = tekst_erin || (!het_vak && !vastgeplakt(w) && w.x < fe - 2 && rechts(w) > fx + 2);
         }
       }

@@ -34,6 +34,9 @@ TEST(Stippels, Rijen) {
       {"twee rijen onder elkaar", Grijs().stippels(100, 30, 20).stippels(100, 80, 20), 2},
       {"zeven stippels", Grijs().stippels(100, 60, 7), 0},
       {"een letter tussen de stippels", Grijs().stippels(100, 60, 20).blok(152, 50, 2, 10), 0},
+      // A dot that a reduced picture squashed to a flat flake: still the row.
+      {"een platgedrukte stippel", Grijs().stippels(100, 60, 10).blok(179, 59, 4, 1).stippels(188, 60, 10), 1},
+      {"een streep tussen de stippels", Grijs().stippels(100, 60, 10).blok(180, 58, 14, 2).stippels(196, 60, 10), 0},
       {"tekst erboven", Grijs().stippels(100, 60, 20).blok(120, 45, 100, 4), 0},
       {"te dicht op elkaar: een stippellijn van streepjes", Grijs().stippels(100, 60, 30, 4, 3), 0},
       {"verschillende maten", Grijs().stippels(100, 60, 5, 10, 2).stippels(150, 60, 5, 10, 8), 0},

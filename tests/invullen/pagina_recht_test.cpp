@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "documenten/stippels.h"
 #include "invullen/plat_lezen.h"
 #include "tests/invullen/invul_hulp.h"
 
@@ -284,6 +285,36 @@ TEST(FotoVanFormulier, TweedeLezingVultOntbrekendeRegelsAan) {
   EXPECT_EQ(recht->regels[0].tekst, "Naam:");
   EXPECT_EQ(recht->regels[1].tekst, "Postcode ....");
   EXPECT_EQ(recht->regels[2].tekst, "Plaats:");
+}
+
+// Recognition gets the upright page without its leader dots ("Naam ....."),
+// which it would read as letters that hide the label: the rows of dots that
+// the finder sees on the black-and-white page are white in both readings,
+// though taking the noise down has rubbed out some of their dots.
+TEST(FotoVanFormulier, HerkenningZonderStippels) {
+  auto foto = laad_beeld(invul_fixture("foto_0.jpg"));
+  ASSERT_TRUE(foto && !foto->empty());
+  std::vector<Beeld> gelezen;
+  const FotoDiensten diensten{[&](const Beeld& b) -> std::optional<std::vector<OcrRegel>> {
+    gelezen.push_back(b);
+    return std::vector<OcrRegel>{};
+  }};
+  auto recht = zet_foto_recht_met(foto->front(), {}, diensten);
+  ASSERT_TRUE(recht);
+  ASSERT_EQ(gelezen.size(), 2u);
+  const std::size_t w = recht->beeld.breedte, h = recht->beeld.hoogte;
+  const auto rijen = zoek_stippelrijen(grijswaarden(recht->beeld), w, h, std::max<std::size_t>(3, w / 250), 140);
+  ASSERT_FALSE(rijen.empty());
+  for (const Beeld& b : gelezen) {
+    ASSERT_EQ(b.breedte, w);
+    const std::vector<std::uint8_t> grijs = grijswaarden(b);
+    for (const Stippelrij& r : rijen) {
+      std::size_t inkt = 0;
+      for (std::size_t y = r.y0; y < r.y1; ++y)
+        for (std::size_t x = r.x0; x < r.x1; ++x) inkt += grijs[y * w + x] < 200;
+      EXPECT_EQ(inkt, 0u) << r.x0 << "," << r.y0;
+    }
+  }
 }
 
 TEST(FotoVanFormulier, OntbrekendeRegelsToevoegen) {
