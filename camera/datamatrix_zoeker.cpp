@@ -185,8 +185,7 @@ std::optional<Punt> snijpunt(const Lijn& a, const Lijn& b) {
 }
 
 bool donker_op(const Bitbeeld& b, const Perspectief& h, double x, double y) {
-  Punt p = h.naar(x, y);
-  return b.zwart(int(std::floor(p.x)), int(std::floor(p.y)));
+  return zwart_bij(b, h.naar(x, y));
 }
 
 // How well the finder L and the clock tracks of a size fit: the smaller of
@@ -312,7 +311,7 @@ bool lijkt_op_datamatrix(const Bitbeeld& b, const std::array<Punt, 4>& q) {
       // A little towards the middle, onto the outer row of modules.
       double dx = cx - p.x, dy = cy - p.y, l = std::hypot(dx, dy);
       if (l > 0) p.x += dx / l * 1.2, p.y += dy / l * 1.2;
-      bool z = b.zwart(int(std::floor(p.x)), int(std::floor(p.y)));
+      bool z = zwart_bij(b, p);
       d += z;
       if (k > 0 && z != vorige) ++w;
       vorige = z;

@@ -28,3 +28,11 @@ struct Punt {
   double x = 0;
   double y = 0;
 };
+
+// The pixel under a point; a point outside the picture (or not a number, from
+// a degenerate map) is light. Checked before the conversion to int, which
+// would overflow for points far outside.
+inline bool zwart_bij(const Bitbeeld& b, Punt p) {
+  if (!(p.x >= 0 && p.y >= 0 && p.x < double(b.breedte) && p.y < double(b.hoogte))) return false;
+  return b.zwart(int(p.x), int(p.y));
+}

@@ -25,8 +25,8 @@ struct Doorsnede {
 };
 
 std::optional<Doorsnede> doorsnede(const Bitbeeld& b, Punt p, int dx, int dy, int max) {
-  int x0 = int(std::floor(p.x)), y0 = int(std::floor(p.y));
-  if (!b.zwart(x0, y0)) return std::nullopt;
+  if (!zwart_bij(b, p)) return std::nullopt;
+  int x0 = int(p.x), y0 = int(p.y);
   Doorsnede d;
   // Backwards: the centre's first part, then light, then dark.
   int achter = 0;
@@ -198,8 +198,8 @@ bool tijdlijnen_kloppen(const Bitbeeld& b, const Perspectief& h, int n) {
   for (int i = 8; i < n - 8; ++i) {
     bool donker = i % 2 == 0;
     Punt p = h.naar(i + 0.5, 6.5), q = h.naar(6.5, i + 0.5);
-    goed += b.zwart(int(std::floor(p.x)), int(std::floor(p.y))) == donker;
-    goed += b.zwart(int(std::floor(q.x)), int(std::floor(q.y))) == donker;
+    goed += zwart_bij(b, p) == donker;
+    goed += zwart_bij(b, q) == donker;
     totaal += 2;
   }
   return totaal > 0 && goed * 10 >= totaal * 6;
@@ -327,8 +327,8 @@ std::optional<Punt> zoek_uitlijning(Bitrijen& rijen, Punt verwacht, double modul
   auto controleer = [&](Punt p) -> std::optional<Punt> {
     // Down from the centre: dark centre, light ring, dark ring.
     int max = int(module * 3) + 2;
-    int x = int(std::floor(p.x)), y = int(std::floor(p.y));
-    if (!b.zwart(x, y)) return std::nullopt;
+    if (!zwart_bij(b, p)) return std::nullopt;
+    int x = int(p.x), y = int(p.y);
     int boven = 0, onder = 0;
     while (b.zwart(x, y - boven - 1) && boven < max) ++boven;
     while (b.zwart(x, y + onder + 1) && onder < max) ++onder;

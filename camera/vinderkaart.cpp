@@ -128,7 +128,7 @@ std::optional<std::array<Punt, 4>> hoeken_van(const Stralen& s, const Vinderpatr
 
 }  // namespace
 
-bool punt_donker(const Bitbeeld& b, Punt p) { return b.zwart(int(std::floor(p.x)), int(std::floor(p.y))); }
+bool punt_donker(const Bitbeeld& b, Punt p) { return zwart_bij(b, p); }
 
 bool module_donker(const Bitbeeld& b, const Perspectief& h, double x, double y) {
   return punt_donker(b, h.naar(x + 0.5, y + 0.5));

@@ -110,9 +110,21 @@ Resultaat<void> voeg_toe_aan_bestand(const fs::path& p, std::string_view inhoud)
 }
 
 Resultaat<void> hernoem_bestand(const fs::path& van, const fs::path& naar) {
-  if (!MoveFileExW(van.c_str(), naar.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
-    return Fout(laatste_fout());
-  return {};
+  // A virus scanner, the search indexer, a backup or another reader may hold
+  // the old file open for a moment; replacing it then fails at once with
+  // "Access denied". Wait for such a reader for about a second before giving up.
+  constexpr int pogingen = 20;
+  constexpr DWORD wacht_ms = 50;
+  for (int poging = 1;; ++poging) {
+    if (MoveFileExW(van.c_str(), naar.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return {};
+    DWORD fout = GetLastError();
+    bool tijdelijk = fout == ERROR_ACCESS_DENIED || fout == ERROR_SHARING_VIOLATION || fout == ERROR_LOCK_VIOLATION;
+    if (!tijdelijk || poging == pogingen) {
+      SetLastError(fout);
+      return Fout(laatste_fout());
+    }
+    Sleep(wacht_ms);
+  }
 }
 
 bool verwijder_bestand(const fs::path& p) { return DeleteFileW(p.c_str()) != 0; }

@@ -7,6 +7,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <optional>
 #include <random>
 #include <utility>
@@ -128,6 +129,20 @@ TEST(QrZoeker, UitlijningAlsLosseRijen) {
   }
   // The pictures hold patterns enough for the comparison to mean something.
   EXPECT_GT(gevonden, 40);
+}
+
+// A map from three chance finders may put a point far outside the picture,
+// or nowhere at all: such a point is light, never an overflow.
+TEST(QrZoeker, PuntVerBuitenHetBeeldIsLicht) {
+  Bitbeeld b;
+  b.breedte = 4, b.hoogte = 3;
+  b.pixels.assign(12, 1);
+  const double ver = 1e300;
+  for (Punt p : {Punt{ver, 1}, Punt{1, -ver}, Punt{-0.5, 1}, Punt{4.0, 1}, Punt{1, 3.0}, Punt{std::nan(""), 1},
+                 Punt{1, -std::numeric_limits<double>::infinity()}})
+    EXPECT_FALSE(zwart_bij(b, p)) << p.x << "," << p.y;
+  EXPECT_TRUE(zwart_bij(b, {0, 0}));
+  EXPECT_TRUE(zwart_bij(b, {3.99, 2.99}));
 }
 
 }  // namespace
