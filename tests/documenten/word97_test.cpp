@@ -101,6 +101,27 @@ TEST(Word97, Tekstloop) {
   for (const auto& g : gevallen) EXPECT_EQ(lees(maak(g.stukken)), g.tekst) << g.tekst;
 }
 
+// Pieces longer than the part of the stream read at a time: a paragraph mark
+// and a cell mark right at the seam, and a surrogate pair split by it, come
+// out as in a short piece.
+TEST(Word97, LangeStukken) {
+  const std::string lang(65535, 'a');
+  const std::u16string lang16(32767, u'a');
+  struct Geval {
+    std::vector<Stuk> stukken;
+    std::string tekst;
+  };
+  const Geval gevallen[] = {
+      {{{lang + "\r" + "b\x07" "c\x07\x07", true}}, lang + "\r\n\r\nb | c\r\n"},
+      {{{lang + "b\x07" + lang + "\x07\x07", true}}, lang + "b | " + lang + "\r\n"},
+      {{{utf16(lang16 + u"\xD83D\xDE00" u"b"), false}}, std::string(32767, 'a') + "\xF0\x9F\x98\x80" "b\r\n"},
+      {{{utf16(lang16 + u"\xD83D" u"b"), false}}, std::string(32767, 'a') + "\xEF\xBF\xBD" "b\r\n"},
+      {{{utf16(lang16 + u"\r" + lang16 + u"\xD83D\xDE00\x07\x07"), false}},
+       std::string(32767, 'a') + "\r\n\r\n" + std::string(32767, 'a') + "\xF0\x9F\x98\x80\r\n"},
+  };
+  for (const auto& g : gevallen) EXPECT_EQ(lees(maak(g.stukken)), g.tekst) << g.tekst.size();
+}
+
 // The main text first, then each other story under its own heading; the
 // macros are never read, a story without text gets no heading, and the text
 // boxes of headers go on under the text boxes' heading.
