@@ -126,7 +126,8 @@ Resultaat<std::optional<Bereiken>> rijeinden(const Woordstroom& wd, std::span<co
       } else {
         cb = 2 * cb - 1;
       }
-      if (cb == 0) continue;
+      // A size byte in the page's last byte leaves no room for properties.
+      if (cb == 0 || begin >= 511) continue;
       cb = begin + cb > 511 ? 511 - begin : cb;
       // The style number first, then the property changes.
       if (cb > 2 && is_rijeinde(fkp.subspan(begin + 2, cb - 2)))

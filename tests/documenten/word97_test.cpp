@@ -258,6 +258,17 @@ TEST(Word97, LegeCelMetAlineaeigenschappen) {
   }
 }
 
+// A paragraph whose properties would start in the page's last byte (where
+// the page keeps its count) has none.
+TEST(Word97, EigenschappenOpHetEindVanDePagina) {
+  auto s = maak({{"A\x07\x07", true}});
+  met_alineas(s, {{0x200, 0x203, {0x17, 0x24, 0x01}}});
+  const std::size_t pagina = s.wd.size() - 512;
+  s.wd[pagina + 8] = 255;  // the first paragraph's properties at byte 510
+  s.wd[pagina + 510] = 0;  // a size of 0: the size follows in byte 511
+  EXPECT_EQ(lees(s), "A\r\n");
+}
+
 TEST(Word97, HerhaaldeStukkenBlazenNietOp) {
   // A piece table whose thousands of pieces all name the same large run of
   // bytes would make gigabytes of text.
