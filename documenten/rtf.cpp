@@ -41,6 +41,8 @@ char32_t rtf_teken(unsigned v) {
 }
 
 bool is_letter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+// A byte that is text as it stands: no brace, backslash or line end.
+bool gewoon(char c) { return c != '{' && c != '}' && c != '\\' && c != '\r' && c != '\n'; }
 bool is_cijfer(char c) { return c >= '0' && c <= '9'; }
 
 std::optional<std::int32_t> lees_i32(std::string_view s) {
@@ -324,6 +326,29 @@ struct RtfLezer {
         case Stand::Tekst: {
           const bool was_accolade = na_accolade;
           na_accolade = false;
+          if (gewoon(c)) {
+            // A run of plain characters at once: passed over in a group that
+            // is skipped, else appended whole after the characters that a
+            // \u word still drops.
+            const bool overslaan = stapel.back().overslaan;
+            std::size_t j = i + 1;
+            while (j < n && gewoon(b[j]) && (overslaan || static_cast<unsigned char>(b[j]) < 0x80)) ++j;
+            if (!overslaan && static_cast<unsigned char>(c) >= 0x80) {
+              teken(static_cast<unsigned char>(c));
+              ++i;
+              continue;
+            }
+            if (!overslaan) {
+              const std::size_t weg = static_cast<std::size_t>(std::min<std::uint64_t>(nog_overslaan, j - i));
+              nog_overslaan -= static_cast<std::uint32_t>(weg);
+              if (i + weg < j) {
+                hoge_helft = 0;
+                buffer.append(b.data() + i + weg, j - i - weg);
+              }
+            }
+            i = j;
+            continue;
+          }
           if (c == '{') {
             stapel.push_back(stapel.back());
             na_accolade = true;

@@ -60,39 +60,42 @@ struct Sectoren {
   }
 };
 
-// Follows a chain from begin through tabel and appends the units (of
-// eenheid bytes, fetched by haal(uit, first, count) for each run of
-// consecutive units) until lengte bytes are read. Fails on a number outside
-// the table or the units, on a loop and on a chain that ends too soon.
-template <class Haal>
-Resultaat<std::string> volg_keten(const std::vector<std::uint32_t>& tabel, std::uint64_t eenheden,
-                                  std::uint32_t begin, std::uint64_t lengte, std::uint32_t eenheid, Haal haal) {
-  std::string uit;
+// The units of eenheid bytes that a chain from begin through tabel runs
+// through until lengte bytes are covered. Fails on a number outside the
+// table or the units, on a loop and on a chain that ends too soon.
+Resultaat<std::vector<std::uint32_t>> keten(const std::vector<std::uint32_t>& tabel, std::uint64_t eenheden,
+                                            std::uint32_t begin, std::uint64_t lengte, std::uint32_t eenheid) {
+  std::vector<std::uint32_t> uit;
   if (lengte == 0) return uit;
   std::uint64_t nodig = (lengte + eenheid - 1) / eenheid;
   if (nodig > eenheden) return Fout("stroom groter dan het bestand");
-  uit.reserve(static_cast<std::size_t>(nodig * eenheid));
+  uit.reserve(static_cast<std::size_t>(nodig));
   std::vector<bool> gezien(static_cast<std::size_t>(eenheden), false);
   std::uint32_t n = begin;
-  std::uint32_t reeks_begin = 0;
-  std::uint64_t reeks = 0;
   for (std::uint64_t i = 0; i < nodig; ++i) {
     if (n > MAX_GEWOON || n >= eenheden || n >= tabel.size()) return Fout("sectorketen beschadigd");
     if (gezien[n]) return Fout("sectorketen loopt in een kring");
     gezien[n] = true;
-    if (reeks > 0 && std::uint64_t{reeks_begin} + reeks == n) {
-      ++reeks;
-    } else {
-      if (reeks > 0)
-        if (auto r = haal(uit, reeks_begin, reeks); !r) return Fout(r.error());
-      reeks_begin = n;
-      reeks = 1;
-    }
+    uit.push_back(n);
     n = tabel[n];
   }
-  if (auto r = haal(uit, reeks_begin, reeks); !r) return Fout(r.error());
-  uit.resize(static_cast<std::size_t>(lengte));
   return uit;
+}
+
+// Appends the units [eerste, eerste + aantal) of the chain, each run of
+// units that lie one after the other fetched at once by haal(uit, first,
+// count).
+template <class Haal>
+Resultaat<void> haal_eenheden(const std::vector<std::uint32_t>& lijst, std::size_t eerste, std::size_t aantal,
+                              std::string& uit, Haal haal) {
+  const std::size_t eind = eerste + aantal;
+  for (std::size_t i = eerste; i < eind;) {
+    std::size_t j = i + 1;
+    while (j < eind && lijst[j] == lijst[j - 1] + 1) ++j;
+    if (auto r = haal(uit, lijst[i], j - i); !r) return r;
+    i = j;
+  }
+  return {};
 }
 
 // The whole chain of sectors from begin to its end marker.
@@ -250,10 +253,14 @@ Resultaat<void> open_met(Bestand& bestand, std::string_view b, Sectoren s) {
   // The mini stream and its allocation table.
   const Ruw& hoofd = ruw[0];
   if (hoofd.grootte > 0) {
-    auto mini = volg_keten(bestand.fat, s.aantal, hoofd.begin, hoofd.grootte, s.grootte,
-                           [&](std::string& uit, std::uint32_t n, std::uint64_t reeks) { return s.voeg_toe(uit, n, reeks); });
+    auto mini = keten(bestand.fat, s.aantal, hoofd.begin, hoofd.grootte, s.grootte);
     if (!mini) return Fout("samengesteld bestand: ministroom: " + mini.error());
-    bestand.ministroom = std::move(*mini);
+    bestand.ministroom.reserve(mini->size() * s.grootte);
+    if (auto r = haal_eenheden(*mini, 0, mini->size(), bestand.ministroom,
+                               [&](std::string& uit, std::uint32_t n, std::uint64_t reeks) { return s.voeg_toe(uit, n, reeks); });
+        !r)
+      return Fout("samengesteld bestand: ministroom: " + r.error());
+    bestand.ministroom.resize(static_cast<std::size_t>(hoofd.grootte));
   }
   std::uint32_t minifat_begin = le32(b, 0x3C);
   if (le32(b, 0x40) > 0 && minifat_begin != EINDE_KETEN) {
@@ -314,22 +321,54 @@ const Item* zoek(const Bestand& bestand, std::string_view pad) {
   return nullptr;
 }
 
-Resultaat<std::string> lees_stroom(const Bestand& bestand, const Item& item) {
+Resultaat<Stroom> open_stroom(const Bestand& bestand, const Item& item) {
   if (!item.is_stroom) return Fout("geen stroom: " + item.pad);
-  Resultaat<std::string> inhoud;
-  if (item.grootte < bestand.ministroomgrens) {
+  Stroom stroom{&bestand, item.grootte, item.grootte < bestand.ministroomgrens, {}};
+  auto lijst = stroom.mini ? keten(bestand.minifat, bestand.ministroom.size() / MINISECTOR, item.begin, item.grootte,
+                                   MINISECTOR)
+                           : keten(bestand.fat, sectoren_van(bestand).aantal, item.begin, item.grootte,
+                                   bestand.sectorgrootte);
+  if (!lijst) return Fout(lijst.error() + ": " + item.pad);
+  stroom.eenheden = std::move(*lijst);
+  return stroom;
+}
+
+Resultaat<void> lees_deel(const Stroom& stroom, std::uint64_t pos, std::uint64_t n, std::string& uit) {
+  if (pos >= stroom.grootte) return {};
+  n = std::min(n, stroom.grootte - pos);
+  if (n == 0) return {};
+  const Bestand& bestand = *stroom.bestand;
+  const std::uint64_t eenheid = stroom.mini ? MINISECTOR : bestand.sectorgrootte;
+  const std::uint64_t eerste = pos / eenheid, laatste = (pos + n - 1) / eenheid;
+  const std::size_t voor = uit.size();
+  uit.reserve(voor + static_cast<std::size_t>((laatste - eerste + 1) * eenheid));
+  Resultaat<void> r;
+  if (stroom.mini) {
     std::string_view mini = bestand.ministroom;
-    inhoud = volg_keten(bestand.minifat, mini.size() / MINISECTOR, item.begin, item.grootte, MINISECTOR,
-                        [&](std::string& uit, std::uint32_t n, std::uint64_t reeks) -> Resultaat<void> {
-                          uit.append(mini.substr(std::uint64_t{n} * MINISECTOR, reeks * MINISECTOR));
-                          return {};
-                        });
+    r = haal_eenheden(stroom.eenheden, eerste, laatste - eerste + 1, uit,
+                      [&](std::string& in, std::uint32_t e, std::uint64_t reeks) -> Resultaat<void> {
+                        in.append(mini.substr(std::uint64_t{e} * MINISECTOR, reeks * MINISECTOR));
+                        return {};
+                      });
   } else {
     const Sectoren s = sectoren_van(bestand);
-    inhoud = volg_keten(bestand.fat, s.aantal, item.begin, item.grootte, s.grootte,
-                        [&](std::string& uit, std::uint32_t n, std::uint64_t reeks) { return s.voeg_toe(uit, n, reeks); });
+    r = haal_eenheden(stroom.eenheden, eerste, laatste - eerste + 1, uit,
+                      [&](std::string& in, std::uint32_t e, std::uint64_t reeks) { return s.voeg_toe(in, e, reeks); });
   }
-  if (!inhoud) return Fout(inhoud.error() + ": " + item.pad);
+  if (!r) {
+    uit.resize(voor);
+    return r;
+  }
+  uit.erase(voor, static_cast<std::size_t>(pos - eerste * eenheid));
+  uit.resize(voor + static_cast<std::size_t>(n));
+  return {};
+}
+
+Resultaat<std::string> lees_stroom(const Bestand& bestand, const Item& item) {
+  auto stroom = open_stroom(bestand, item);
+  if (!stroom) return Fout(stroom.error());
+  std::string inhoud;
+  if (auto r = lees_deel(*stroom, 0, stroom->grootte, inhoud); !r) return Fout(r.error() + ": " + item.pad);
   return inhoud;
 }
 

@@ -58,4 +58,21 @@ const Item* zoek(const Bestand& bestand, std::string_view pad);
 Resultaat<std::string> lees_stroom(const Bestand& bestand, std::string_view pad);
 Resultaat<std::string> lees_stroom(const Bestand& bestand, const Item& item);
 
+// A stream whose sectors were followed once to its declared size, read a
+// range at a time: a large stream never needs to be held whole. Lives no
+// longer than the Bestand it came from.
+struct Stroom {
+  const Bestand* bestand = nullptr;
+  std::uint64_t grootte = 0;
+  bool mini = false;                     // in the mini stream, in units of 64 bytes
+  std::vector<std::uint32_t> eenheden;  // the sectors (or mini sectors) in order
+};
+
+// The stream of the item; fails as lees_stroom does on sectors that cannot be
+// followed to its declared size.
+Resultaat<Stroom> open_stroom(const Bestand& bestand, const Item& item);
+// Appends the bytes [pos, pos + n) of the stream to uit, fewer only where the
+// stream ends; reading the file may fail with the system's description.
+Resultaat<void> lees_deel(const Stroom& stroom, std::uint64_t pos, std::uint64_t n, std::string& uit);
+
 }  // namespace samengesteld

@@ -39,9 +39,29 @@ char32_t cp1252_teken(std::uint8_t b) {
   }
 }
 
-std::span<const std::uint8_t> als_bytes(const std::string& s) {
+std::span<const std::uint8_t> als_bytes(std::string_view s) {
   return {reinterpret_cast<const std::uint8_t*>(s.data()), s.size()};
 }
+
+// The WordDocument stream, never needed whole: the head that holds the file
+// information block, and the rest a range at a time as the text is walked.
+struct Woordstroom {
+  std::uint64_t grootte = 0;
+  const Stuklezer* lees = nullptr;
+  std::span<const std::uint8_t> fib;  // the first FIB_LENGTE bytes
+
+  // Exactly the n bytes from pos on (the caller has checked that the stream
+  // holds them); the view lasts until the next call.
+  Resultaat<std::span<const std::uint8_t>> deel(std::uint64_t pos, std::uint64_t n) const {
+    auto stuk = (*lees)(pos, n);
+    if (!stuk) return Fout(stuk.error());
+    if (stuk->size() < n) return Fout(kapot_tekst());
+    return als_bytes(stuk->substr(0, n));
+  }
+};
+
+// The bytes of the text read at a time.
+constexpr std::uint64_t TEKSTSTUK = 64 * 1024;
 
 // Byte ranges of the WordDocument stream, sorted.
 using Bereiken = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
@@ -81,18 +101,21 @@ bool is_rijeinde(std::span<const std::uint8_t> grpprl) {
 // paragraph properties (the bin table fcPlcfBtePapx in the table stream and
 // its 512-byte pages in the WordDocument stream). None when the file holds
 // no readable bin table: the cell marks are then told apart by their order.
-std::optional<Bereiken> rijeinden(std::span<const std::uint8_t> wd, std::span<const std::uint8_t> tabel) {
-  auto fc = lees_u32(wd, 0x0102), lcb = lees_u32(wd, 0x0106);
-  if (!fc || !lcb || *lcb < 12 || std::uint64_t{*fc} + *lcb > tabel.size()) return std::nullopt;
+Resultaat<std::optional<Bereiken>> rijeinden(const Woordstroom& wd, std::span<const std::uint8_t> tabel) {
+  const std::optional<Bereiken> geen;
+  auto fc = lees_u32(wd.fib, 0x0102), lcb = lees_u32(wd.fib, 0x0106);
+  if (!fc || !lcb || *lcb < 12 || std::uint64_t{*fc} + *lcb > tabel.size()) return geen;
   auto plc = tabel.subspan(*fc, *lcb);
   const std::uint64_t n = (plc.size() - 4) / 8;
   Bereiken uit;
   for (std::uint64_t i = 0; i < n; ++i) {
     std::uint64_t pagina = std::uint64_t{*lees_u32(plc, (n + 1) * 4 + i * 4) & 0x3FFFFFu} * 512;
-    if (pagina + 512 > wd.size()) return std::nullopt;
-    auto fkp = wd.subspan(pagina, 512);
+    if (pagina + 512 > wd.grootte) return geen;
+    auto pagina_bytes = wd.deel(pagina, 512);
+    if (!pagina_bytes) return Fout(pagina_bytes.error());
+    auto fkp = *pagina_bytes;
     std::uint64_t aantal = fkp[511];
-    if ((aantal + 1) * 4 + aantal * 13 > 511) return std::nullopt;
+    if ((aantal + 1) * 4 + aantal * 13 > 511) return geen;
     for (std::uint64_t k = 0; k < aantal; ++k) {
       std::uint64_t plek = std::uint64_t{fkp[(aantal + 1) * 4 + k * 13]} * 2;
       if (plek == 0 || plek >= 511) continue;  // no properties of its own
@@ -103,7 +126,8 @@ std::optional<Bereiken> rijeinden(std::span<const std::uint8_t> wd, std::span<co
       } else {
         cb = 2 * cb - 1;
       }
-      if (cb == 0) continue;
+      // A size byte in the page's last byte leaves no room for properties.
+      if (cb == 0 || begin >= 511) continue;
       cb = begin + cb > 511 ? 511 - begin : cb;
       // The style number first, then the property changes.
       if (cb > 2 && is_rijeinde(fkp.subspan(begin + 2, cb - 2)))
@@ -111,7 +135,7 @@ std::optional<Bereiken> rijeinden(std::span<const std::uint8_t> wd, std::span<co
     }
   }
   std::sort(uit.begin(), uit.end());
-  return uit;
+  return std::optional<Bereiken>(std::move(uit));
 }
 
 bool in_bereik(const Bereiken& b, std::uint64_t fc) {
@@ -119,16 +143,23 @@ bool in_bereik(const Bereiken& b, std::uint64_t fc) {
   return na != b.begin() && fc < std::prev(na)->second;
 }
 
-// Calls f(character, ends_a_row, cp) for the text of all pieces in order. The
-// second argument tells a cell mark in a paragraph that ends a table row
-// (always false without row ranges); the third is the character's position
-// in the document's text (its character position). The number of characters, or the
-// failure when the piece table is damaged.
-template <class F>
-Resultaat<std::uint64_t> loop_stukken(std::span<const std::uint8_t> wd, std::span<const std::uint8_t> tabel,
-                                      const Bereiken* rijen, F&& f) {
-  auto fc_clx = lees_u32(wd, 0x01A2);
-  auto lcb_clx = lees_u32(wd, 0x01A6);
+// A piece of the text: its first byte in the stream, its first character
+// position, its number of characters, and whether it holds one byte per
+// character.
+struct Stuk {
+  std::uint64_t begin, cp0, aantal;
+  bool acht;
+};
+
+struct Stukken {
+  std::vector<Stuk> lijst;  // those that lie inside the stream, in order
+  std::uint64_t tekens = 0;
+};
+
+// The pieces of the piece table, or the failure when it is damaged.
+Resultaat<Stukken> lees_stukken(const Woordstroom& wd, std::span<const std::uint8_t> tabel) {
+  auto fc_clx = lees_u32(wd.fib, 0x01A2);
+  auto lcb_clx = lees_u32(wd.fib, 0x01A6);
   if (!fc_clx || !lcb_clx || *lcb_clx == 0) return Fout(kapot_tekst());
   if (std::uint64_t{*fc_clx} + *lcb_clx > tabel.size()) return Fout(kapot_tekst());
   auto clx = tabel.subspan(*fc_clx, *lcb_clx);
@@ -149,60 +180,84 @@ Resultaat<std::uint64_t> loop_stukken(std::span<const std::uint8_t> wd, std::spa
   std::uint64_t n = (s - 4) / 12;
   if ((n + 1) * 4 + n * 8 > s) return Fout(kapot_tekst());
 
-  // A piece: its first byte in the stream, its number of characters, and
-  // whether it holds one byte per character; none when it lies outside.
-  struct Stuk {
-    std::uint64_t begin, aantal;
-    bool acht;
-  };
+  // None when the piece lies outside the stream.
   auto stuk = [&](std::uint64_t i) -> std::optional<Stuk> {
     std::uint32_t cp0 = *lees_u32(lijst, i * 4), cp1 = *lees_u32(lijst, (i + 1) * 4);
     std::uint64_t aantal = cp1 < cp0 ? 0 : cp1 - cp0;
     std::uint32_t fc = *lees_u32(lijst, (n + 1) * 4 + i * 8 + 2);
     if (fc & 0x40000000u) {
       std::uint64_t begin = (fc & 0x3FFFFFFFu) / 2;
-      if (begin + aantal > wd.size()) return std::nullopt;
-      return Stuk{begin, aantal, true};
+      if (begin + aantal > wd.grootte) return std::nullopt;
+      return Stuk{begin, cp0, aantal, true};
     }
-    if (aantal == 0 || std::uint64_t{fc} + 2 * aantal > wd.size()) return std::nullopt;
-    return Stuk{fc, aantal, false};
+    if (aantal == 0 || std::uint64_t{fc} + 2 * aantal > wd.grootte) return std::nullopt;
+    return Stuk{fc, cp0, aantal, false};
   };
 
   // Pieces of a sound file do not overlap, so their text is never much longer
   // than the stream; a piece table that names the same bytes over and over is
   // damaged and would otherwise blow the text up without bound.
-  const std::uint64_t max_tekens = 2 * std::uint64_t{wd.size()} + (1u << 20);
-  std::uint64_t totaal = 0;
-  for (std::uint64_t i = 0; i < n; ++i) {
-    if (auto st = stuk(i)) totaal += st->aantal;
-    if (totaal > max_tekens) return Fout(kapot_tekst());
-  }
-  auto rijeinde = [&](std::uint64_t fc) { return rijen && in_bereik(*rijen, fc); };
+  const std::uint64_t max_tekens = 2 * wd.grootte + (1u << 20);
+  Stukken uit;
   for (std::uint64_t i = 0; i < n; ++i) {
     auto st = stuk(i);
     if (!st) continue;
-    const std::uint64_t cp0 = *lees_u32(lijst, i * 4);
-    const std::uint8_t* b = wd.data() + st->begin;
+    uit.tekens += st->aantal;
+    if (uit.tekens > max_tekens) return Fout(kapot_tekst());
+    uit.lijst.push_back(*st);
+  }
+  return uit;
+}
+
+// Calls f(character, ends_a_row, cp) for the text of all pieces in order. The
+// second argument tells a cell mark in a paragraph that ends a table row
+// (always false without row ranges); the third is the character's position
+// in the document's text (its character position). Fails only when the
+// stream cannot be read.
+template <class F>
+Resultaat<void> loop_stukken(const Woordstroom& wd, const Stukken& stukken, const Bereiken* rijen, F&& f) {
+  auto rijeinde = [&](std::uint64_t fc) { return rijen && in_bereik(*rijen, fc); };
+  for (const Stuk& stuk : stukken.lijst) {
+    const Stuk* st = &stuk;
+    const std::uint64_t cp0 = st->cp0;
     if (st->acht) {
-      for (std::uint64_t k = 0; k < st->aantal; ++k)
-        f(cp1252_teken(b[k]), b[k] == 0x07 && rijeinde(st->begin + k), cp0 + k);
+      for (std::uint64_t k0 = 0; k0 < st->aantal; k0 += TEKSTSTUK) {
+        const std::uint64_t m = std::min(TEKSTSTUK, st->aantal - k0);
+        auto deel = wd.deel(st->begin + k0, m);
+        if (!deel) return Fout(deel.error());
+        const std::uint8_t* b = deel->data();
+        for (std::uint64_t k = 0; k < m; ++k)
+          f(cp1252_teken(b[k]), b[k] == 0x07 && rijeinde(st->begin + k0 + k), cp0 + k0 + k);
+      }
       continue;
     }
-    for (std::uint64_t k = 0; k < st->aantal; ++k) {
-      char32_t c = binair::le16(b + 2 * k);
-      if (c >= 0xD800 && c <= 0xDBFF && k + 1 < st->aantal) {
-        char32_t laag = binair::le16(b + 2 * k + 2);
-        if (laag >= 0xDC00 && laag <= 0xDFFF) {
-          f(0x10000 + ((c - 0xD800) << 10) + (laag - 0xDC00), false, cp0 + k);
-          ++k;
-          continue;
+    // Two bytes a character; a part that ends in the first half of a
+    // surrogate pair leaves it to the next part.
+    for (std::uint64_t k0 = 0; k0 < st->aantal;) {
+      const std::uint64_t m = std::min(TEKSTSTUK / 2, st->aantal - k0);
+      auto deel = wd.deel(st->begin + 2 * k0, 2 * m);
+      if (!deel) return Fout(deel.error());
+      const std::uint8_t* b = deel->data();
+      std::uint64_t k = 0;
+      for (; k < m; ++k) {
+        char32_t c = binair::le16(b + 2 * k);
+        if (c >= 0xD800 && c <= 0xDBFF && k0 + k + 1 < st->aantal) {
+          if (k + 1 == m) break;
+          char32_t laag = binair::le16(b + 2 * k + 2);
+          if (laag >= 0xDC00 && laag <= 0xDFFF) {
+            f(0x10000 + ((c - 0xD800) << 10) + (laag - 0xDC00), false, cp0 + k0 + k);
+            ++k;
+            continue;
+          }
         }
+        // An unpaired surrogate is no character.
+        f(c >= 0xD800 && c <= 0xDFFF ? utf8::VERVANGTEKEN : c, c == 0x07 && rijeinde(st->begin + 2 * (k0 + k)),
+          cp0 + k0 + k);
       }
-      // An unpaired surrogate is no character.
-      f(c >= 0xD800 && c <= 0xDFFF ? utf8::VERVANGTEKEN : c, c == 0x07 && rijeinde(st->begin + 2 * k), cp0 + k);
+      k0 += k;
     }
   }
-  return totaal;
+  return {};
 }
 
 std::string voeg_samen(const std::vector<std::string>& cellen, bool lege_ook) {
@@ -225,15 +280,15 @@ struct Verhaal {
   const char* kop;  // none for the main text and the macros
 };
 
-std::vector<Verhaal> verhalen(std::span<const std::uint8_t> wd) {
+std::vector<Verhaal> verhalen(const Woordstroom& wd) {
   static constexpr const char* koppen[] = {nullptr,           "WordVoetnoten", "WordKopVoet",     nullptr,
                                            "WordOpmerkingen", "WordEindnoten", "WordTekstvakken", "WordTekstvakken"};
   std::vector<Verhaal> uit;
   std::uint64_t cp = 0;
   for (std::uint64_t i = 0; i < 8; ++i) {
-    auto lengte = lees_u32(wd, 0x004C + 4 * i);
+    auto lengte = lees_u32(wd.fib, 0x004C + 4 * i);
     // A count beyond the stream is no sound count: the rest is one story.
-    std::uint64_t l = lengte && *lengte <= wd.size() ? *lengte : 0;
+    std::uint64_t l = lengte && *lengte <= wd.grootte ? *lengte : 0;
     uit.push_back(Verhaal{cp, cp + l, koppen[i]});
     cp += l;
   }
@@ -249,26 +304,26 @@ Resultaat<const char*> word97_tabelstroom(std::span<const std::uint8_t> wd) {
   return (vlaggen & 0x02) ? "1Table" : "0Table";
 }
 
-Resultaat<Document> word97_uit_stromen(std::span<const std::uint8_t> wd, std::span<const std::uint8_t> tabel,
-                                       std::string_view titel) {
-  auto naam = word97_tabelstroom(wd);
-  if (!naam) return Fout(naam.error());
+namespace {
+
+// The document from the WordDocument stream (wd.fib already checked by
+// word97_tabelstroom) and the whole table stream.
+Resultaat<Document> word97_uit_delen(const Woordstroom& wd, std::span<const std::uint8_t> tabel,
+                                     std::string_view titel) {
+  auto stukken = lees_stukken(wd, tabel);
+  if (!stukken) return Fout(stukken.error());
   // Properties that mark no row end at all are taken to be missing.
   auto rijbereiken = rijeinden(wd, tabel);
-  const Bereiken* rijen = rijbereiken && !rijbereiken->empty() ? &*rijbereiken : nullptr;
+  if (!rijbereiken) return Fout(rijbereiken.error());
+  const Bereiken* rijen = *rijbereiken && !(*rijbereiken)->empty() ? &**rijbereiken : nullptr;
 
   auto bouwer = nieuw_document(titel);
-  // Room for the longest text the characters can give, so the text is
-  // written in one allocation and never copied into a larger one on the
-  // way (the stream's size falls short when text of one byte a character
-  // becomes UTF-8 and paragraph marks become line ends). Pages never written
-  // to cost nothing.
-  std::uint64_t ruimte = 8 * 256;  // the headings of the stories
-  auto maat = loop_stukken(wd, tabel, nullptr, [&](char32_t c, bool, std::uint64_t) {
-    ruimte += c >= 0x80 ? (c < 0x800 ? 2 : c < 0x10000 ? 3 : 4) : (c == 0x07 || (c >= 0x0B && c <= 0x0D)) ? 4 : 1;
-  });
-  if (!maat) return Fout(maat.error());
-  bouwer.tekst.reserve(static_cast<std::size_t>(ruimte));
+  // Room for the longest text the characters can give: no character becomes
+  // more than four bytes (a paragraph mark an empty line, a cell mark its
+  // separator, a character of U+0800 and up its UTF-8, a surrogate pair two
+  // units), so the text is written in one allocation and never copied into
+  // a larger one on the way. Pages never written to cost nothing.
+  bouwer.tekst.reserve(static_cast<std::size_t>(8 * 256 + 4 * stukken->tekens));  // with the stories' headings
   std::string alinea;
   std::vector<std::string> cellen;
   // The open fields, innermost last: true while in the field's instruction.
@@ -364,35 +419,50 @@ Resultaat<Document> word97_uit_stromen(std::span<const std::uint8_t> wd, std::sp
     }
     vorige = c;
   };
-  auto aantal = loop_stukken(wd, tabel, rijen, teken);
-  if (!aantal) return Fout(aantal.error());
+  if (auto r = loop_stukken(wd, *stukken, rijen, teken); !r) return Fout(r.error());
   sluit_verhaal();
   return document_klaar(std::move(bouwer));
 }
 
-namespace {
-
-// The two streams of the opened compound file, then the document; only the
-// streams are held, never the rest of the file.
+// The table stream whole, and of the WordDocument stream its head, the
+// pages of paragraph properties and the text as they are walked, from the
+// opened compound file.
 Resultaat<Document> word97_uit_samengesteld(Resultaat<samengesteld::Bestand> bestand, std::string_view titel) {
   if (!bestand) return Fout(als_kapot(bestand.error()));
   const auto* wd_item = samengesteld::zoek(*bestand, "WordDocument");
   if (!wd_item || !wd_item->is_stroom) return Fout(kapot_tekst());
-  auto wd = samengesteld::lees_stroom(*bestand, *wd_item);
-  if (!wd) return Fout(wd.error());
-  auto naam = word97_tabelstroom(als_bytes(*wd));
+  auto stroom = samengesteld::open_stroom(*bestand, *wd_item);
+  if (!stroom) return Fout(stroom.error());
+  std::string fib;
+  if (auto r = samengesteld::lees_deel(*stroom, 0, FIB_LENGTE, fib); !r) return Fout(r.error());
+  auto naam = word97_tabelstroom(als_bytes(fib));
   if (!naam) return Fout(naam.error());
   const auto* tabel_item = samengesteld::zoek(*bestand, *naam);
   if (!tabel_item || !tabel_item->is_stroom) return Fout(kapot_tekst());
   auto tabel = samengesteld::lees_stroom(*bestand, *tabel_item);
   if (!tabel) return Fout(tabel.error());
-  // The file's bytes (when in memory), its tables and mini stream are no
-  // longer needed while the text is built.
-  *bestand = {};
-  return word97_uit_stromen(als_bytes(*wd), als_bytes(*tabel), titel);
+  std::string buffer;
+  Stuklezer lees = [&](std::uint64_t pos, std::uint64_t n) -> Resultaat<std::string_view> {
+    // One buffer for every range.
+    buffer.clear();
+    if (auto r = samengesteld::lees_deel(*stroom, pos, n, buffer); !r) return Fout(r.error());
+    return std::string_view(buffer);
+  };
+  return word97_uit_delen(Woordstroom{stroom->grootte, &lees, als_bytes(fib)}, als_bytes(*tabel), titel);
 }
 
 }  // namespace
+
+Resultaat<Document> word97_uit_stromen(std::span<const std::uint8_t> wd, std::span<const std::uint8_t> tabel,
+                                       std::string_view titel) {
+  auto naam = word97_tabelstroom(wd);
+  if (!naam) return Fout(naam.error());
+  std::string_view bytes(reinterpret_cast<const char*>(wd.data()), wd.size());
+  Stuklezer lees = [bytes](std::uint64_t pos, std::uint64_t n) -> Resultaat<std::string_view> {
+    return bytes.substr(std::min<std::uint64_t>(pos, bytes.size()), n);
+  };
+  return word97_uit_delen(Woordstroom{wd.size(), &lees, wd.first(FIB_LENGTE)}, tabel, titel);
+}
 
 Resultaat<Document> word97_uit_bytes(std::string bytes, std::string_view titel) {
   return word97_uit_samengesteld(samengesteld::open_samengesteld(std::move(bytes)), titel);

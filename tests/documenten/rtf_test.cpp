@@ -35,6 +35,10 @@ std::vector<Geval> gevallen() {
       {"{\\rtf1\\outlinelevel2 Overzicht\\par}", "Overzicht\r\n", {"Overzicht"}},
       {"{\\rtf1\\uc1\\u8364? x}", "\xE2\x82\xAC x\r\n"},
       {"{\\rtf1\\uc0\\u8364? x}", "\xE2\x82\xAC? x\r\n"},
+      // A \u word drops its fallback from a run of plain text; other bytes
+      // of the run are Latin-1, in a skipped group nothing.
+      {"{\\rtf1\\uc2\\u8364abc d\xE9" "f}", "\xE2\x82\xAC" "c d\xC3\xA9" "f\r\n"},
+      {"{\\rtf1{\\*\\x \xFF\xFE z}o{\\fonttbl a\xE9 b}k}", "ok\r\n"},
       {"{\\rtf1\\u-4064?}", "\xEF\x80\xA0\r\n"},
       {"{\\rtf1\\u8364\\'80}", "\xE2\x82\xAC\r\n"},
       // Beyond U+FFFF: two halves, each with its own fallback; a lone half is

@@ -339,3 +339,51 @@ TEST(Samengesteld, Versie3NegeertHogeHelftVanDeGrootte) {
   ASSERT_TRUE(bestand.has_value());
   EXPECT_EQ(samengesteld::lees_stroom(*bestand, "WordDocument").value_or("?"), patroon(5000, 'a'));
 }
+
+// A range of a stream read on its own is that range of the whole stream,
+// across sectors that lie out of order, inside the mini stream, at and past
+// the end; from disk as from memory, after what the buffer already held.
+TEST(Samengesteld, StroomInDelen) {
+  Plan p;
+  std::string bytes = maak_cfb(voorbeeld(), &p);
+  // The WordDocument stream's third and sixth sectors change places, and its
+  // chain follows them: a, a+1, a+5, a+3, a+4, a+2, a+6, ...
+  const std::uint32_t a = p.begin[1];
+  std::string derde = bytes.substr(p.plek(a + 2), 512);
+  bytes.replace(p.plek(a + 2), 512, bytes.substr(p.plek(a + 5), 512));
+  bytes.replace(p.plek(a + 5), 512, derde);
+  zet32(bytes, p.fat_plek(a + 1), a + 5);
+  zet32(bytes, p.fat_plek(a + 5), a + 3);
+  zet32(bytes, p.fat_plek(a + 4), a + 2);
+  zet32(bytes, p.fat_plek(a + 2), a + 6);
+
+  TijdelijkeGegevensmap t;
+  const fs::path pad = t.map() / "x.doc";
+  ASSERT_TRUE(schrijf_bestand(pad, bytes));
+  auto bron = open_leesbestand(pad);
+  ASSERT_TRUE(bron.has_value());
+  auto uit_bestand = samengesteld::open_samengesteld(std::move(*bron));
+  auto uit_geheugen = samengesteld::open_samengesteld(bytes);
+  ASSERT_TRUE(uit_bestand.has_value()) << uit_bestand.error();
+  ASSERT_TRUE(uit_geheugen.has_value()) << uit_geheugen.error();
+
+  const std::pair<const char*, std::string> stromen[] = {
+      {"WordDocument", patroon(5000, 'a')}, {"1Table", patroon(100, 'A')}, {"ObjectPool/Inhoud \xC3\xA9", patroon(300, '0')}};
+  const std::pair<std::uint64_t, std::uint64_t> delen[] = {
+      {0, 0},    {0, 1},     {0, 5000},   {511, 2},    {1000, 1600}, {1030, 3000}, {2600, 10},
+      {63, 2},   {64, 64},   {250, 100},  {4990, 100}, {5000, 1},    {6000, 5},    {0, 100000}};
+  for (const auto* bestand : {&*uit_bestand, &*uit_geheugen}) {
+    for (const auto& [naam, inhoud] : stromen) {
+      EXPECT_EQ(samengesteld::lees_stroom(*bestand, naam).value_or("?"), inhoud) << naam;
+      const auto* item = samengesteld::zoek(*bestand, naam);
+      ASSERT_NE(item, nullptr) << naam;
+      auto stroom = samengesteld::open_stroom(*bestand, *item);
+      ASSERT_TRUE(stroom.has_value()) << stroom.error();
+      for (const auto& [pos, n] : delen) {
+        std::string uit = "al";
+        ASSERT_TRUE(samengesteld::lees_deel(*stroom, pos, n, uit).has_value()) << naam << " " << pos;
+        EXPECT_EQ(uit, "al" + inhoud.substr(std::min<std::size_t>(pos, inhoud.size()), n)) << naam << " " << pos << "+" << n;
+      }
+    }
+  }
+}

@@ -101,6 +101,27 @@ TEST(Word97, Tekstloop) {
   for (const auto& g : gevallen) EXPECT_EQ(lees(maak(g.stukken)), g.tekst) << g.tekst;
 }
 
+// Pieces longer than the part of the stream read at a time: a paragraph mark
+// and a cell mark right at the seam, and a surrogate pair split by it, come
+// out as in a short piece.
+TEST(Word97, LangeStukken) {
+  const std::string lang(65535, 'a');
+  const std::u16string lang16(32767, u'a');
+  struct Geval {
+    std::vector<Stuk> stukken;
+    std::string tekst;
+  };
+  const Geval gevallen[] = {
+      {{{lang + "\r" + "b\x07" "c\x07\x07", true}}, lang + "\r\n\r\nb | c\r\n"},
+      {{{lang + "b\x07" + lang + "\x07\x07", true}}, lang + "b | " + lang + "\r\n"},
+      {{{utf16(lang16 + u"\xD83D\xDE00" u"b"), false}}, std::string(32767, 'a') + "\xF0\x9F\x98\x80" "b\r\n"},
+      {{{utf16(lang16 + u"\xD83D" u"b"), false}}, std::string(32767, 'a') + "\xEF\xBF\xBD" "b\r\n"},
+      {{{utf16(lang16 + u"\r" + lang16 + u"\xD83D\xDE00\x07\x07"), false}},
+       std::string(32767, 'a') + "\r\n\r\n" + std::string(32767, 'a') + "\xF0\x9F\x98\x80\r\n"},
+  };
+  for (const auto& g : gevallen) EXPECT_EQ(lees(maak(g.stukken)), g.tekst) << g.tekst.size();
+}
+
 // The main text first, then each other story under its own heading; the
 // macros are never read, a story without text gets no heading, and the text
 // boxes of headers go on under the text boxes' heading.
@@ -235,6 +256,17 @@ TEST(Word97, LegeCelMetAlineaeigenschappen) {
     met_alineas(s, alineas);
     EXPECT_EQ(lees(s), g.met) << g.tekst;
   }
+}
+
+// A paragraph whose properties would start in the page's last byte (where
+// the page keeps its count) has none.
+TEST(Word97, EigenschappenOpHetEindVanDePagina) {
+  auto s = maak({{"A\x07\x07", true}});
+  met_alineas(s, {{0x200, 0x203, {0x17, 0x24, 0x01}}});
+  const std::size_t pagina = s.wd.size() - 512;
+  s.wd[pagina + 8] = 255;  // the first paragraph's properties at byte 510
+  s.wd[pagina + 510] = 0;  // a size of 0: the size follows in byte 511
+  EXPECT_EQ(lees(s), "A\r\n");
 }
 
 TEST(Word97, HerhaaldeStukkenBlazenNietOp) {
