@@ -387,12 +387,13 @@ TEST(Plekken, OptieOpnieuwGelezen) {
     bool vak_gezien = false, inkt_gezien = false;
     const HerkenBeeld herken = [&](const Beeld& b) -> std::optional<std::vector<OcrRegel>> {
       ++keer;
-      // Ink in the first quarter would be the square's right side.
+      // The ink starts 26 columns in (a white border of h and 6 columns of
+      // paper): ink before it would be the square's right side.
       for (std::uint32_t y = 0; y < b.hoogte; ++y)
         for (std::uint32_t x = 0; x < b.breedte; ++x) {
           const bool donker_ = b.pixels[4 * (y * b.breedte + x)] < 140;
           inkt_gezien = inkt_gezien || donker_;
-          vak_gezien = vak_gezien || (donker_ && x < b.breedte / 4);
+          vak_gezien = vak_gezien || (donker_ && x < 24);
         }
       if (!g.herlezen) return std::nullopt;
       std::vector<OcrRegel> uit;
