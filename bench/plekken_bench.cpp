@@ -13,7 +13,8 @@
 // Recognition is slow and does not change with the finder: with
 // PLEKKEN_HERKENNING=DIR in the environment the recognised lines of each
 // picture are kept in DIR/<name>.regels and read back on later runs (those of
-// an upright photo in DIR/<name>.regels.<hash of its pixels>.recht).
+// an upright photo, and of a check box's option read again, in
+// DIR/<name>.regels.<hash of its pixels>.recht).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -193,7 +194,11 @@ int main(int argc, char** argv) {
         naar_foto[p] = recht->naar_foto;
       }
     }
-    auto plekken = zoek_plekken_in_beelden(*beelden, regels);
+    // A check box's option read together with its box is read again
+    // without it, as the fill-in command does (PLEKKEN_EEN_LEZING=1 in the
+    // environment keeps the first reading); that time counts as recognition.
+    const bool een_lezing = std::getenv("PLEKKEN_EEN_LEZING") != nullptr;
+    auto plekken = zoek_plekken_in_beelden(*beelden, regels, een_lezing ? HerkenBeeld{} : diensten.herken);
     zoek_tijd += sinds(begin) - opnieuw;
     ocr_tijd += opnieuw;
     for (Plek& p : plekken) {

@@ -31,8 +31,11 @@ void vul_plat_formulier_in(Venster eigenaar, const Document& document, const std
   auto uitkomst = werk_met_voortgang(
       eigenaar, tekst("InvullenTitel"), tekst("PlekkenZoeken"),
       [beelden, regels, pdf, is_scan, beeldpaginas = document.beeldpaginas](Voortgang&) {
-        if (is_scan) zet_fotos_recht(*beelden, *regels);
-        return werk_invulplekken(*beelden, *regels, pdf, is_scan, beeldpaginas);
+        // One engine for the photo's second reading and the check boxes'
+        // options read again, made when first needed.
+        const FotoDiensten diensten = echte_fotodiensten();
+        if (is_scan) zet_fotos_recht_met(*beelden, *regels, diensten);
+        return werk_invulplekken(*beelden, *regels, pdf, is_scan, beeldpaginas, diensten.herken);
       });
   if (!uitkomst) return;
   if (!*uitkomst) {

@@ -309,12 +309,14 @@ namespace {
 // The places of n pages; grijs_van gives page i's grey image when needed.
 template <class GrijsVan>
 std::vector<Plek> plekken_van_paginas(std::size_t n, std::span<const std::vector<OcrRegel>> regels,
-                                      GrijsVan grijs_van) {
+                                      GrijsVan grijs_van, const HerkenBeeld& herken) {
   std::vector<Plek> plekken;
   for (std::size_t i = 0; i < n; ++i) {
     if (i >= regels.size() || regels[i].empty()) continue;
     // A page under uneven light (a photo) is searched with its light evened.
-    auto gevonden = zoek_plekken_op_beeldschaal(i, effen_licht(grijs_van(i)), regels[i]);
+    const GrijsPagina grijs = effen_licht(grijs_van(i));
+    auto gevonden = zoek_plekken_op_beeldschaal(i, grijs, regels[i]);
+    lees_opties_na_vakjes_opnieuw(gevonden, grijs, regels[i], herken);
     plekken.insert(plekken.end(), std::make_move_iterator(gevonden.begin()), std::make_move_iterator(gevonden.end()));
   }
   return plekken;
@@ -323,21 +325,23 @@ std::vector<Plek> plekken_van_paginas(std::size_t n, std::span<const std::vector
 }  // namespace
 
 std::vector<Plek> zoek_plekken_in_beelden(std::span<const Beeld> beelden,
-                                          std::span<const std::vector<OcrRegel>> regels) {
-  return plekken_van_paginas(beelden.size(), regels, [&](std::size_t i) { return grijs_van_beeld(beelden[i]); });
+                                          std::span<const std::vector<OcrRegel>> regels, const HerkenBeeld& herken) {
+  return plekken_van_paginas(
+      beelden.size(), regels, [&](std::size_t i) { return grijs_van_beeld(beelden[i]); }, herken);
 }
 
 std::vector<Plek> zoek_plekken_in_beelden(std::span<const Paginabeeld> beelden,
-                                          std::span<const std::vector<OcrRegel>> regels) {
-  return plekken_van_paginas(beelden.size(), regels,
-                             [&](std::size_t i) { return grijs_van_beeld(pak_uit(beelden[i])); });
+                                          std::span<const std::vector<OcrRegel>> regels, const HerkenBeeld& herken) {
+  return plekken_van_paginas(
+      beelden.size(), regels, [&](std::size_t i) { return grijs_van_beeld(pak_uit(beelden[i])); }, herken);
 }
 
 Resultaat<std::vector<Plek>> werk_invulplekken(const std::vector<Paginabeeld>& beelden,
                                                const std::vector<std::vector<OcrRegel>>& regels,
                                                const std::optional<std::string>& bestand, bool is_scan,
-                                               const std::vector<std::uint64_t>& beeldpaginas) {
-  if (is_scan) return zoek_plekken_in_beelden(beelden, regels);
+                                               const std::vector<std::uint64_t>& beeldpaginas,
+                                               const HerkenBeeld& herken) {
+  if (is_scan) return zoek_plekken_in_beelden(beelden, regels, herken);
   if (bestand) return zoek_plekken_in_pdf(pad(*bestand), HerkendePaginas{&beelden, &beeldpaginas, &regels});
   return std::vector<Plek>{};
 }

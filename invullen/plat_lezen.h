@@ -14,6 +14,7 @@
 #include "documenten/paginabeeld.h"
 #include "documenten/pdfium.h"
 #include "invullen/plat.h"
+#include "invullen/plekken.h"
 #include "kern/bestand.h"
 #include "kern/resultaat.h"
 
@@ -61,12 +62,16 @@ Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& tabel, s
                                                      const HerkendePaginas& herkend);
 
 // The places of page images with their recognised lines (index = page); a
-// page without a list of lines has no places. Never fails.
+// page without a list of lines has no places. Never fails. With herken the
+// options that recognition read together with their check box are read
+// again without the box (lees_opties_na_vakjes_opnieuw).
 std::vector<Plek> zoek_plekken_in_beelden(std::span<const Beeld> beelden,
-                                          std::span<const std::vector<OcrRegel>> regels);
+                                          std::span<const std::vector<OcrRegel>> regels,
+                                          const HerkenBeeld& herken = {});
 // The same over a document's page images, unpacked one page at a time.
 std::vector<Plek> zoek_plekken_in_beelden(std::span<const Paginabeeld> beelden,
-                                          std::span<const std::vector<OcrRegel>> regels);
+                                          std::span<const std::vector<OcrRegel>> regels,
+                                          const HerkenBeeld& herken = {});
 
 // The finder is tuned for pages of about 144 dpi, the scale of a PDF page at
 // 2 pixels per point. A larger page image (a 300-dpi scan, a PDF page drawn
@@ -94,8 +99,10 @@ int beeldmaat_van_punten(float punten);
 
 // The search job of the flat-form flow: the page images with their lines
 // when the form is a scan, else the PDF file (its recognised pages through
-// their images, when beeldpaginas names them), else nothing.
+// their images, when beeldpaginas names them), else nothing. herken reads a
+// scan's check-box options again (none: as first recognised).
 Resultaat<std::vector<Plek>> werk_invulplekken(const std::vector<Paginabeeld>& beelden,
                                                const std::vector<std::vector<OcrRegel>>& regels,
                                                const std::optional<std::string>& bestand, bool is_scan,
-                                               const std::vector<std::uint64_t>& beeldpaginas = {});
+                                               const std::vector<std::uint64_t>& beeldpaginas = {},
+                                               const HerkenBeeld& herken = {});

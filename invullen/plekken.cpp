@@ -785,3 +785,93 @@ std::vector<Plek> zoek_plekken_op_pagina(std::size_t pagina, const GrijsPagina& 
   orden_plekken(plekken, h);
   return plekken;
 }
+
+namespace {
+
+// A word as an option may be: letters, with a hyphen or an apostrophe
+// between two of them.
+bool is_optiewoord(std::string_view s) {
+  if (s.empty()) return false;
+  bool vorige_letter = false;
+  for (std::size_t pos = 0; pos < s.size();) {
+    const char32_t c = utf8::volgende(s, pos);
+    if (unicode::is_letter(c)) {
+      vorige_letter = true;
+    } else if ((c == U'-' || c == U'\'' || c == U'\u2019') && vorige_letter && pos < s.size()) {
+      vorige_letter = false;
+    } else {
+      return false;
+    }
+  }
+  return vorige_letter;
+}
+
+// The part of the grey page from x0 to x1 and y0 to y1 (clamped to it) as a
+// picture for recognition, with a white border of `rand` pixels all round.
+Beeld uitsnede(const GrijsPagina& beeld, std::size_t x0, std::size_t x1, std::size_t y0, std::size_t y1,
+               std::size_t rand) {
+  Beeld uit;
+  x1 = std::min(x1, beeld.breedte), y1 = std::min(y1, beeld.hoogte);
+  if (x0 >= x1 || y0 >= y1 || beeld.pixels.size() < beeld.breedte * beeld.hoogte) return uit;
+  const std::size_t bw = x1 - x0 + 2 * rand, bh = y1 - y0 + 2 * rand;
+  if (!beeldmaat_toegestaan(bw, bh)) return uit;
+  uit.breedte = static_cast<std::uint32_t>(bw);
+  uit.hoogte = static_cast<std::uint32_t>(bh);
+  uit.pixels.assign(4 * bw * bh, 255);
+  for (std::size_t r = y0; r < y1; ++r)
+    for (std::size_t c = x0; c < x1; ++c) {
+      std::uint8_t* px = &uit.pixels[4 * ((r - y0 + rand) * bw + (c - x0 + rand))];
+      px[0] = px[1] = px[2] = beeld.pixels[r * beeld.breedte + c];
+    }
+  return uit;
+}
+
+}  // namespace
+
+void lees_opties_na_vakjes_opnieuw(std::vector<Plek>& plekken, const GrijsPagina& beeld,
+                                   std::span<const OcrRegel> regels, const HerkenBeeld& herken) {
+  if (!herken || regels.empty()) return;
+  const float h = regelhoogte(regels);
+  bool opnieuw = false;
+  for (Plek& p : plekken) {
+    if (p.soort != PlekSoort::Vinkje || !(p.breedte > 0) || !(p.hoogte > 0)) continue;
+    // The word that begins at the box and runs past it, on the box's row.
+    const float m = p.onder - p.hoogte / 2;
+    const OcrRegel* rij = nullptr;
+    const OcrWoord* woord = nullptr;
+    for (const auto& r : regels) {
+      if (!(std::fabs(midden(r) - m) < 0.8f * h)) continue;
+      for (const auto& w : r.woorden)
+        if (!woord && !is_vakwoord(w) && std::fabs(w.x - p.x) < 0.3f * p.breedte &&
+            rechts(w) > p.x + 1.2f * p.breedte)
+          rij = &r, woord = &w;
+    }
+    if (!woord) continue;
+    // From just past the box (a side that leans on a skewed scan included)
+    // to the word's end, over the box's and the line's rows.
+    const float marge = 0.15f * p.breedte + 1;
+    const float boven = std::min(rij->y, p.onder - p.hoogte) - 0.3f * h;
+    const float onder = std::max(onderkant(*rij), p.onder) + 0.3f * h;
+    const Beeld stuk = uitsnede(beeld, afgekapt(p.x + p.breedte + marge), afgekapt(rechts(*woord) + 0.3f * h),
+                                afgekapt(boven), afgekapt(onder), std::max<std::size_t>(afgekapt(h), 4));
+    if (stuk.pixels.empty()) continue;
+    const auto gelezen = herken(stuk);
+    if (!gelezen) continue;
+    std::string tekst;
+    for (const auto& r : *gelezen)
+      for (const auto& w : r.woorden) {
+        if (!tekst.empty()) tekst += ' ';
+        tekst += w.tekst;
+      }
+    tekst = std::string(utf8::knip(tekst));
+    if (!is_optiewoord(tekst)) continue;
+    // The option's first word is what the box spoilt.
+    const std::size_t scheiding = p.vraagtekst.rfind(": ");
+    const std::size_t begin = scheiding == std::string::npos ? 0 : scheiding + 2;
+    const std::size_t spatie = p.vraagtekst.find(' ', begin);
+    p.vraagtekst.replace(begin, spatie == std::string::npos ? std::string::npos : spatie - begin, tekst);
+    opnieuw = true;
+  }
+  // A coarse reading may still give the small letter of a capital.
+  if (opnieuw) hoofdletter_na_vak(plekken, regels, h);
+}

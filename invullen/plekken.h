@@ -4,11 +4,14 @@
 // (after dots or a colon, above a drawn line, in a check box).
 
 #include <cstddef>
+#include <functional>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "documenten/beeld.h"
 #include "documenten/ocr.h"
 #include "invullen/plat.h"
 
@@ -16,6 +19,19 @@
 // right within a row. Never fails; coordinates of any value are tolerated.
 std::vector<Plek> zoek_plekken_op_pagina(std::size_t pagina, const GrijsPagina& beeld,
                                          std::span<const OcrRegel> regels);
+
+// Recognises a small picture (the lines of its text), none when it cannot.
+using HerkenBeeld = std::function<std::optional<std::vector<OcrRegel>>(const Beeld&)>;
+
+// Recognition reads an empty square together with the option after it and
+// may then misread the option's first letter ("Ta" or "da" for "Ja"): the
+// option of every check box whose word began at the box is read again from
+// the page without the box, and the text read then replaces the option's
+// first word when it is a word (letters, with a hyphen or an apostrophe
+// inside), with the row's capital as the finder takes it. Places, lines and
+// page in the same pixels.
+void lees_opties_na_vakjes_opnieuw(std::vector<Plek>& plekken, const GrijsPagina& beeld,
+                                   std::span<const OcrRegel> regels, const HerkenBeeld& herken);
 
 // A label without its leaders and trailing colons: "Naam: ....." is "Naam".
 std::string schoon_pleklabel(std::string_view tekst);

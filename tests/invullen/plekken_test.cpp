@@ -5,6 +5,7 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -342,6 +343,96 @@ TEST(Plekken, Vakjes) {
        {{"Ja", 300, 218, 20, 18, V}, {"anders", 400, 218, 20, 18, V}}},
   };
   controleer(gevallen);
+}
+
+// A check box's option that recognition read together with the box, read
+// again from the page without the box by a scripted recognition.
+TEST(Plekken, OptieOpnieuwGelezen) {
+  struct {
+    const char* naam;
+    Plek plek;
+    std::vector<OcrRegel> regels;
+    std::optional<std::string> herlezen;  // what the second reading gives (none: it fails)
+    std::string uit;
+    bool gelezen;  // whether the option was read again at all
+  } gevallen[] = {
+      {"het woord begint aan het vakje", {"Ta", 0, 300, 218, 20, 18, V}, {regel(200, {{"Ta", 300, 60}})}, "Ja", "Ja",
+       true},
+      {"met de vraag ervoor", {"Werkt u?: Ta", 0, 300, 218, 20, 18, V},
+       {regel(200, {{"Werkt", 150, 50}, {"u?", 205, 20}, {"Ta", 300, 60}})}, "Ja", "Werkt u?: Ja", true},
+      {"alleen het eerste woord van de optie", {"Tnders namelijk", 0, 300, 218, 20, 18, V},
+       {regel(200, {{"Tnders", 300, 90}, {"namelijk", 400, 80}})}, "Anders", "Anders namelijk", true},
+      {"het woord staat los van het vakje", {"Ja", 0, 300, 218, 20, 18, V}, {regel(200, {{"Ja", 330, 30}})}, "Ta",
+       "Ja", false},
+      {"een woord zo breed als het vakje is het vakje", {"Ja", 0, 300, 218, 20, 18, V},
+       {regel(200, {{"O", 300, 20}, {"Ja", 330, 30}})}, "Ta", "Ja", false},
+      {"een tekstplek blijft", {"Naam", 0, 300, 218, 20, 18, T}, {regel(200, {{"Naam", 300, 60}})}, "Ja", "Naam",
+       false},
+      {"herkenning faalt", {"Ta", 0, 300, 218, 20, 18, V}, {regel(200, {{"Ta", 300, 60}})}, std::nullopt, "Ta", true},
+      {"niets gelezen", {"Ta", 0, 300, 218, 20, 18, V}, {regel(200, {{"Ta", 300, 60}})}, "", "Ta", true},
+      {"geen woord: leestekens en cijfers", {"Ta", 0, 300, 218, 20, 18, V}, {regel(200, {{"Ta", 300, 60}})}, "J4", "Ta",
+       true},
+      {"geen woord: een haakje", {"Ta", 0, 300, 218, 20, 18, V}, {regel(200, {{"Ta", 300, 60}})}, "[Ja", "Ta", true},
+      {"een woord met een koppelteken", {"Tx", 0, 300, 218, 20, 18, V}, {regel(200, {{"Tx", 300, 90}})}, "Ex-partner",
+       "Ex-partner", true},
+      {"twee woorden gelezen: geen optiewoord", {"Ta", 0, 300, 218, 20, 18, V}, {regel(200, {{"Ta", 300, 60}})},
+       "Ja Nee", "Ta", true},
+  };
+  for (const auto& g : gevallen) {
+    // The square and the option's ink: the reading must see the ink and
+    // none of the square.
+    Pagina pagina;
+    pagina.vak(300, 200, 20).lijn(330, 350, 204, 12);
+    std::size_t keer = 0;
+    bool vak_gezien = false, inkt_gezien = false;
+    const HerkenBeeld herken = [&](const Beeld& b) -> std::optional<std::vector<OcrRegel>> {
+      ++keer;
+      // The ink starts 26 columns in (a white border of h and 6 columns of
+      // paper): ink before it would be the square's right side.
+      for (std::uint32_t y = 0; y < b.hoogte; ++y)
+        for (std::uint32_t x = 0; x < b.breedte; ++x) {
+          const bool donker_ = b.pixels[4 * (y * b.breedte + x)] < 140;
+          inkt_gezien = inkt_gezien || donker_;
+          vak_gezien = vak_gezien || (donker_ && x < 24);
+        }
+      if (!g.herlezen) return std::nullopt;
+      std::vector<OcrRegel> uit;
+      if (!g.herlezen->empty()) {
+        std::vector<Woord> woorden;
+        std::vector<std::string> delen;
+        for (std::size_t a = 0; a <= g.herlezen->size();) {
+          const std::size_t b2 = std::min(g.herlezen->find(' ', a), g.herlezen->size());
+          delen.push_back(g.herlezen->substr(a, b2 - a));
+          a = b2 + 1;
+        }
+        for (std::size_t k = 0; k < delen.size(); ++k) woorden.push_back({delen[k].c_str(), 20.0f + 50 * k, 40});
+        uit.push_back(regel(20, woorden));
+      }
+      return uit;
+    };
+    std::vector<Plek> plekken = {g.plek};
+    lees_opties_na_vakjes_opnieuw(plekken, pagina.beeld, g.regels, herken);
+    EXPECT_EQ(plekken[0].vraagtekst, g.uit) << g.naam;
+    EXPECT_EQ(keer, g.gelezen ? 1u : 0u) << g.naam;
+    if (g.gelezen) {
+      EXPECT_TRUE(inkt_gezien) << g.naam;
+      EXPECT_FALSE(vak_gezien) << g.naam;
+    }
+  }
+  // A small letter read again between options with capitals is a capital.
+  std::vector<Plek> rij = {{"Ta", 0, 300, 218, 20, 18, V}, {"Nee", 0, 400, 218, 20, 18, V}};
+  lees_opties_na_vakjes_opnieuw(rij, Pagina().vak(300, 200, 20).vak(400, 200, 20).lijn(330, 350, 204, 12).beeld,
+                                std::vector<OcrRegel>{regel(200, {{"Ta", 300, 60}, {"Nee", 430, 40}})},
+                                [](const Beeld&) -> std::optional<std::vector<OcrRegel>> {
+                                  return std::vector<OcrRegel>{regel(20, {{"ja", 20, 30}})};
+                                });
+  EXPECT_EQ(rij[0].vraagtekst, "Ja");
+  EXPECT_EQ(rij[1].vraagtekst, "Nee");
+  // Without a recognition nothing changes.
+  std::vector<Plek> plekken = {{"Ta", 0, 300, 218, 20, 18, V}};
+  lees_opties_na_vakjes_opnieuw(plekken, Pagina().vak(300, 200, 20).beeld,
+                                std::vector<OcrRegel>{regel(200, {{"Ta", 300, 60}})}, {});
+  EXPECT_EQ(plekken[0].vraagtekst, "Ta");
 }
 
 TEST(Plekken, Stippels) {
