@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pdfmotor/lettervormen.h"
 #include "tests/pdfmotor/beeld_hulp.h"
 #include "tests/pdfmotor/hulp.h"
 
