@@ -538,6 +538,19 @@ void verzamel_paginas(Document& doc, const ObjPtr& knoop_ref, ObjPtr hulpbronnen
 
 }  // namespace
 
+ObjPtr ObjectStroom::object(size_t i) {
+  if (!gelezen[i]) {
+    const size_t p = begin + kop[i].second;
+    ObjPtr e;
+    if (p < data->size()) {
+      Lezer le{*data, p};
+      e = le.lees_object(0);
+    }
+    gelezen[i] = e ? e : maak_null();
+  }
+  return gelezen[i];
+}
+
 ObjPtr Document::haal(uint32_t num) {
   auto c = cache.find(num);
   if (c != cache.end()) return c->second;
@@ -562,43 +575,35 @@ ObjPtr Document::haal(uint32_t num) {
     }
   } else if (r.type == 2) {
     auto s = objectstromen.find(r.stroom);
-    std::shared_ptr<std::vector<std::pair<uint32_t, ObjPtr>>> lijst;
+    std::shared_ptr<ObjectStroom> lijst;
     if (s != objectstromen.end()) {
       lijst = s->second;
     } else if (r.stroom != num) {
-      lijst = std::make_shared<std::vector<std::pair<uint32_t, ObjPtr>>>();
+      lijst = std::make_shared<ObjectStroom>();
       auto stroom = haal(r.stroom);
       if (stroom && stroom->soort == Soort::Stroom) {
         auto data = pak_uit(*this, stroom);
         if (data) {
           int n = naar_int(getal_van(los(stroom->veld("N"))));
           double first = getal_van(los(stroom->veld("First")));
-          std::vector<std::pair<uint32_t, size_t>> kop;
           Lezer l{*data, 0};
           for (int k = 0; k < n && k < 1000000; ++k) {
             std::string a = l.woord(), b = l.woord();
             if (a.empty() || b.empty() || a[0] < '0' || a[0] > '9') break;
-            kop.emplace_back(static_cast<uint32_t>(std::strtoul(a.c_str(), nullptr, 10)),
-                             static_cast<size_t>(std::strtoull(b.c_str(), nullptr, 10)));
+            lijst->kop.emplace_back(static_cast<uint32_t>(std::strtoul(a.c_str(), nullptr, 10)),
+                                    static_cast<size_t>(std::strtoull(b.c_str(), nullptr, 10)));
           }
-          auto gedeeld = std::make_shared<std::string>(std::move(*data));
-          for (auto& [onum, off] : kop) {
-            size_t p = static_cast<size_t>(std::max(0.0, first)) + off;
-            ObjPtr e;
-            if (p < gedeeld->size()) {
-              Lezer le{*gedeeld, p};
-              e = le.lees_object(0);
-            }
-            lijst->emplace_back(onum, e ? e : maak_null());
-          }
+          lijst->begin = static_cast<size_t>(first > 0 ? std::min(first, 1e15) : 0.0);
+          lijst->data = std::make_shared<std::string>(std::move(*data));
+          lijst->gelezen.resize(lijst->kop.size());
         }
       }
       objectstromen[r.stroom] = lijst;
     }
-    if (lijst && r.index < lijst->size() && (*lijst)[r.index].first == num) o = (*lijst)[r.index].second;
+    if (lijst && r.index < lijst->kop.size() && lijst->kop[r.index].first == num) o = lijst->object(r.index);
     else if (lijst)
-      for (auto& [onum, e] : *lijst)
-        if (onum == num) o = e;
+      for (size_t i = 0; i < lijst->kop.size(); ++i)
+        if (lijst->kop[i].first == num) o = lijst->object(i);
   }
   bezig.erase(num);
   if (o) cache[num] = o;

@@ -43,6 +43,17 @@ struct PaginaInfo {
 struct Lettervormen;
 struct IccOmzetting;
 
+// An object stream: its objects' numbers and places, each object read the
+// first time it is asked for (a page tree in object streams would otherwise
+// read every object beside the pages).
+struct ObjectStroom {
+  std::shared_ptr<const std::string> data;
+  size_t begin = 0;                                 // where the objects start (First)
+  std::vector<std::pair<uint32_t, size_t>> kop;     // number and offset from begin
+  std::vector<ObjPtr> gelezen;                      // by place in kop, once read
+  ObjPtr object(size_t i);
+};
+
 struct Document {
   std::shared_ptr<const std::string> bestand;  // the loaded file, shared with the streams read from it
   std::string_view bytes;                      // its bytes
@@ -51,7 +62,7 @@ struct Document {
   ObjPtr trailer;
   std::unordered_map<uint32_t, ObjPtr> cache;
   std::set<uint32_t> bezig;
-  std::unordered_map<uint32_t, std::shared_ptr<std::vector<std::pair<uint32_t, ObjPtr>>>> objectstromen;
+  std::unordered_map<uint32_t, std::shared_ptr<ObjectStroom>> objectstromen;
   std::optional<Beveiliging> beveiliging;
   uint32_t encrypt_num = 0;
   std::vector<PaginaInfo> paginas;

@@ -579,7 +579,8 @@ struct Machine {
       if (vormen && glyphs.size() < 4'000'000)
         if (const auto* omtrek = glyph_omtrek(*vormen, *st.letter, k.code, t.unicode)) {
           Matrix g = Matrix{st.grootte, 0, 0, st.grootte, ox, oy}.maal(trm);
-          if (!omtrek->empty()) plekken.push_back({glyphs.size(), g.e, g.f});
+          if (!omtrek->empty())
+            plekken.push_back({glyphs.size(), g.e, g.f, k.code, t.unicode.empty() ? U'\0' : t.unicode[0]});
           glyph_matrix = {g.a, g.b, g.c, g.d, 0, 0};
           for (PadDeel d : *omtrek) {
             for (int i = 0; i < 3; ++i) g.pas_toe(d.x[i], d.y[i], d.x[i], d.y[i]);
@@ -600,6 +601,7 @@ struct Machine {
       if (t.vullen && !t.strijken && !t.schaduw && !t.patroon) {
         t.glyphs = std::move(plekken);
         t.glyph_matrix = glyph_matrix;
+        t.glyph_letter = st.letter;
       }
     }
   }

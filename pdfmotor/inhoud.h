@@ -110,12 +110,18 @@ struct Tekening {
   // page space, and the glyphs' size (font size times the text matrix, its
   // four scaling numbers only). Small glyphs are then drawn each on its own,
   // placed on the device's grid as screen text is.
+  // A glyph's character code and first Unicode value pick its outline in
+  // glyph_letter, so drawings of the same glyph at the same size can share
+  // one rasterised picture of it.
   struct GlyphPlek {
     size_t begin;
     double x, y;
+    uint32_t code = 0;
+    char32_t teken = 0;
   };
   std::vector<GlyphPlek> glyphs;
   Matrix glyph_matrix;
+  std::shared_ptr<const Lettertype> glyph_letter;
 };
 
 // A transparency group's drawings. Isolated, they are drawn over nothing;

@@ -73,6 +73,8 @@ struct GroepBudget {
   size_t pixels = 0;  // made so far
 };
 
+struct GlyphCache;
+
 // Where drawings land: a bitmap (BGRA ones premultiplied), within a clip.
 struct Doek {
   BitmapHandvat& bm;
@@ -95,6 +97,8 @@ struct Doek {
   // Groups around this canvas, and what the page's group canvases take.
   int groep_diepte = 0;
   GroepBudget* budget = nullptr;
+  // The page's pictures of small glyphs.
+  GlyphCache* glyphs = nullptr;
 
   void meng(int x, int y, double r, double g, double b, double a) {
     if (x < x0 || x >= x1 || y < y0 || y >= y1 || !(a > 0)) return;
@@ -123,6 +127,37 @@ struct Doek {
     p[1] = naar_byte(g * 255 * a + p[1] * (1 - a));
     p[2] = naar_byte(r * 255 * a + p[2] * (1 - a));
     if (bpp == 4) p[3] = naar_byte(255 * a + p[3] * (1 - a));
+  }
+
+  // meng over every pixel of [x0, x1) x [y0, y1) with one colour and alpha;
+  // in the plain case the colour's share is worked out once.
+  void meng_rechthoek(int x0, int y0, int x1, int y1, double r, double g, double b, double a) {
+    x0 = std::max(x0, this->x0), x1 = std::min(x1, this->x1);
+    y0 = std::max(y0, this->y0), y1 = std::min(y1, this->y1);
+    if (x0 >= x1 || y0 >= y1 || !(a > 0)) return;
+    if (masker || zacht || wijze != Mengwijze::Normaal || uitsparing || vorm) {
+      for (int y = y0; y < y1; ++y)
+        for (int x = x0; x < x1; ++x) meng(x, y, r, g, b, a);
+      return;
+    }
+    a = std::min(a, 1.0);
+    const double rest = 1 - a;
+    const size_t bpp = bm.formaat == FPDFBitmap_Gray ? 1 : bm.formaat == FPDFBitmap_BGR ? 3 : 4;
+    double c[4] = {b * 255 * a, g * 255 * a, r * 255 * a, 255 * a};
+    if (bpp == 1) c[0] = (0.299 * r + 0.587 * g + 0.114 * b) * 255 * a;
+    uint8_t vol[4];
+    for (int i = 0; i < 4; ++i) vol[i] = naar_byte(c[i]);
+    for (int y = y0; y < y1; ++y) {
+      uint8_t* p = bm.buffer + static_cast<size_t>(y) * bm.stride + bpp * static_cast<size_t>(x0);
+      uint8_t* eind = p + bpp * static_cast<size_t>(x1 - x0);
+      if (a >= 1) {
+        for (; p < eind; p += bpp)
+          for (size_t i = 0; i < bpp; ++i) p[i] = vol[i];
+      } else {
+        for (; p < eind; p += bpp)
+          for (size_t i = 0; i < bpp; ++i) p[i] = naar_byte(c[i] + p[i] * rest);
+      }
+    }
   }
 
   // A colour over one pixel (premultiplied, with its alpha) by the blend
@@ -569,18 +604,89 @@ void strijk(Doek& doek, const Veelhoeken& lijnen, double dikte, Kleur k, double 
 // covers: a little darker than the share (measured, maak_glyphdekking.py).
 #include "pdfmotor/glyphdekking_tabel.inc"
 
-// Filled text in small glyphs, drawn as screen text is: each glyph on its
-// own, its origin on a whole pixel down and a third of a pixel across
-// (rounded down), its outline rasterised at three times the resolution
-// across (with exact coverage), smoothed over five of those columns,
-// averaged back to pixels and darkened as the table says.
-// Larger glyphs (over 50 pixels to the em) are filled as paths.
-bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat) {
-  const Matrix em = t.glyph_matrix.maal(naar_apparaat);
-  if (std::fabs(em.a) + std::fabs(em.b) > 50) return false;
+// A small glyph's picture: the ink of each pixel (as the table gives it)
+// over b x h pixels from (x0, y0).
+struct GlyphBeeld {
+  int x0 = 0, y0 = 0, b = 0, h = 0;
+  std::vector<uint8_t> inkt;
+};
+
+// The glyph's outline (in the device space of glyph_beeld, three times
+// across) rasterised over the pixels [x0, x1) x [y0, y1): at three times the
+// resolution across with exact coverage, smoothed over five of those
+// columns, averaged back to pixels and darkened as the table says.
+void maak_glyphbeeld(const Veelhoeken& veelhoeken, bool evenoneven, int x0, int y0, int x1, int y1, GlyphBeeld& uit,
+                     std::vector<double>& fijn) {
   // The smoothing over the columns at three times the resolution, in 256ths.
   constexpr int filter[5] = {8, 77, 86, 77, 8};
-  std::vector<double> fijn, pixels;
+  const int fb = 3 * (x1 - x0) + 4, h = y1 - y0;  // two more columns each side
+  fijn.assign(static_cast<size_t>(fb) * h, 0.0);
+  rasteriseer(veelhoeken, evenoneven, 3 * x0 - 2, y0, 3 * x1 + 2, y1, [&](int x, int y, double d) {
+    fijn[static_cast<size_t>(y - y0) * fb + (x - 3 * x0 + 2)] = d;
+  });
+  uit.x0 = x0, uit.y0 = y0, uit.b = x1 - x0, uit.h = h;
+  uit.inkt.assign(static_cast<size_t>(uit.b) * h, 0);
+  for (int y = 0; y < h; ++y) {
+    const double* r = &fijn[static_cast<size_t>(y) * fb];
+    for (int x = 0; x < uit.b; ++x) {
+      double som = 0;
+      for (int s = 0; s < 3; ++s) {
+        const int c = 3 * x + s + 2;
+        for (int f = -2; f <= 2; ++f)
+          if (c + f >= 0 && c + f < fb) som += filter[f + 2] * r[c + f];
+      }
+      const double d = std::min(som / (3 * 256), 1.0);
+      if (!(d > 0)) continue;
+      uit.inkt[static_cast<size_t>(y) * uit.b + x] = glyphdekking_tabel[static_cast<int>(std::lround(d * 255))];
+    }
+  }
+}
+
+// Pictures of small glyphs already drawn on a page, by glyph, size and third
+// of a pixel; placed relative to the whole pixel of the glyph's origin. The
+// fonts are held so that their addresses stay theirs while the pictures live.
+struct GlyphSleutel {
+  const Lettertype* letter;
+  uint32_t code;
+  char32_t teken;
+  int derde;
+  bool evenoneven;
+  double a, b, c, d;
+  bool operator==(const GlyphSleutel&) const = default;
+};
+
+struct GlyphSleutelHash {
+  size_t operator()(const GlyphSleutel& k) const {
+    size_t h = std::hash<const void*>()(k.letter);
+    auto voeg = [&h](size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    voeg(k.code);
+    voeg(k.teken);
+    voeg(static_cast<size_t>(k.derde * 2 + k.evenoneven));
+    for (double v : {k.a, k.b, k.c, k.d}) voeg(std::hash<double>()(v));
+    return h;
+  }
+};
+
+struct GlyphCache {
+  std::unordered_map<GlyphSleutel, GlyphBeeld, GlyphSleutelHash> beelden;
+  std::unordered_map<const Lettertype*, std::shared_ptr<const Lettertype>> letters;
+  size_t bytes = 0;
+  // Pixels of all pictures kept at most; past it the cache starts again.
+  static constexpr size_t max_bytes = 16u * 1024 * 1024;
+  // Pixels of one glyph's picture at most to keep it; larger ones are drawn
+  // only where the canvas shows them.
+  static constexpr int max_beeld = 128 * 128;
+};
+
+// Filled text in small glyphs, drawn as screen text is: each glyph on its
+// own, its origin on a whole pixel down and a third of a pixel across
+// (rounded down), its outline rasterised as maak_glyphbeeld does. Larger
+// glyphs (over 50 pixels to the em) are filled as paths.
+bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat, GlyphCache& cache) {
+  const Matrix em = t.glyph_matrix.maal(naar_apparaat);
+  if (std::fabs(em.a) + std::fabs(em.b) > 50) return false;
+  std::vector<double> fijn;
+  GlyphBeeld eigen;
   Veelhoeken veelhoeken;
   std::vector<PadDeel> deel;
   for (size_t i = 0; i < t.glyphs.size(); ++i) {
@@ -590,48 +696,67 @@ bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat) {
     double ox, oy;
     naar_apparaat.pas_toe(g.x, g.y, ox, oy);
     if (!std::isfinite(ox) || !std::isfinite(oy) || std::fabs(ox) > 1e8 || std::fabs(oy) > 1e8) continue;
-    const double px = std::floor(ox), derde = std::min(std::floor((ox - px) * 3), 2.0);
-    // Device space moved onto the grid, then stretched three times across.
-    Matrix m = naar_apparaat;
-    m.e += px + derde / 3 - ox;
-    m.f += std::round(oy) - oy;
-    m = m.maal(Matrix{3, 0, 0, 1, 0, 0});
-    deel.assign(t.pad.begin() + static_cast<std::ptrdiff_t>(g.begin), t.pad.begin() + static_cast<std::ptrdiff_t>(eind));
-    veelhoeken.clear();
-    plat_pad(deel, m, veelhoeken, 0.05);
-    double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
-    for (const auto& v : veelhoeken)
-      for (const auto& [x, y] : v) {
-        minx = std::min(minx, x), maxx = std::max(maxx, x);
-        miny = std::min(miny, y), maxy = std::max(maxy, y);
-      }
-    if (!(minx <= maxx) || !(miny <= maxy)) continue;
-    // Whole pixels around the glyph, two columns of margin for the smoothing,
-    // and no further than the canvas's clip.
-    const int x0 = std::max(doek.x0, naar_int(std::floor((minx - 2) / 3), doek.x1));
-    const int x1 = std::min(doek.x1, naar_int(std::ceil((maxx + 2) / 3), doek.x0));
-    const int y0 = std::max(doek.y0, naar_int(std::floor(miny), doek.y1));
-    const int y1 = std::min(doek.y1, naar_int(std::ceil(maxy), doek.y0));
-    if (x0 >= x1 || y0 >= y1) continue;
-    const int fb = 3 * (x1 - x0) + 4, h = y1 - y0;  // two more columns each side
-    fijn.assign(static_cast<size_t>(fb) * h, 0.0);
-    rasteriseer(veelhoeken, t.evenoneven, 3 * x0 - 2, y0, 3 * x1 + 2, y1, [&](int x, int y, double d) {
-      fijn[static_cast<size_t>(y - y0) * fb + (x - 3 * x0 + 2)] = d;
-    });
-    for (int y = 0; y < h; ++y) {
-      const double* r = &fijn[static_cast<size_t>(y) * fb];
-      for (int x = 0; x < x1 - x0; ++x) {
-        double som = 0;
-        for (int s = 0; s < 3; ++s) {
-          const int c = 3 * x + s + 2;
-          for (int f = -2; f <= 2; ++f)
-            if (c + f >= 0 && c + f < fb) som += filter[f + 2] * r[c + f];
+    const double px = std::floor(ox), derde = std::min(std::floor((ox - px) * 3), 2.0), py = std::round(oy);
+    const int ix = static_cast<int>(px), iy = static_cast<int>(py);
+    const GlyphSleutel sleutel{t.glyph_letter.get(), g.code, g.teken, static_cast<int>(derde), t.evenoneven,
+                               em.a, em.b, em.c, em.d};
+    const GlyphBeeld* beeld = nullptr;
+    if (t.glyph_letter) {
+      if (auto it = cache.beelden.find(sleutel); it != cache.beelden.end()) beeld = &it->second;
+    }
+    if (!beeld) {
+      // Device space moved onto the grid, then stretched three times across.
+      Matrix m = naar_apparaat;
+      m.e += px + derde / 3 - ox;
+      m.f += py - oy;
+      m = m.maal(Matrix{3, 0, 0, 1, 0, 0});
+      deel.assign(t.pad.begin() + static_cast<std::ptrdiff_t>(g.begin), t.pad.begin() + static_cast<std::ptrdiff_t>(eind));
+      veelhoeken.clear();
+      plat_pad(deel, m, veelhoeken, 0.05);
+      double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
+      for (const auto& v : veelhoeken)
+        for (const auto& [x, y] : v) {
+          minx = std::min(minx, x), maxx = std::max(maxx, x);
+          miny = std::min(miny, y), maxy = std::max(maxy, y);
         }
-        const double d = std::min(som / (3 * 256), 1.0);
-        if (!(d > 0)) continue;
-        const double inkt = glyphdekking_tabel[static_cast<int>(std::lround(d * 255))] / 255.0;
-        if (inkt > 0) doek.meng(x0 + x, y0 + y, t.vulkleur.r, t.vulkleur.g, t.vulkleur.b, inkt * t.alpha_vul);
+      if (!(minx <= maxx) || !(miny <= maxy)) continue;
+      // Whole pixels around the glyph, two columns of margin for the
+      // smoothing.
+      const double gx0 = std::floor((minx - 2) / 3), gx1 = std::ceil((maxx + 2) / 3);
+      const double gy0 = std::floor(miny), gy1 = std::ceil(maxy);
+      if (t.glyph_letter && (gx1 - gx0) * (gy1 - gy0) <= GlyphCache::max_beeld && std::fabs(gx0) < 1e9 &&
+          std::fabs(gy0) < 1e9 && std::fabs(gx1) < 1e9 && std::fabs(gy1) < 1e9) {
+        // The whole glyph, kept for its next drawing.
+        GlyphBeeld nieuw;
+        maak_glyphbeeld(veelhoeken, t.evenoneven, static_cast<int>(gx0), static_cast<int>(gy0), static_cast<int>(gx1),
+                        static_cast<int>(gy1), nieuw, fijn);
+        nieuw.x0 -= ix, nieuw.y0 -= iy;
+        if (cache.bytes + nieuw.inkt.size() > GlyphCache::max_bytes) {
+          cache.beelden.clear();
+          cache.letters.clear();
+          cache.bytes = 0;
+        }
+        cache.bytes += nieuw.inkt.size();
+        cache.letters.emplace(t.glyph_letter.get(), t.glyph_letter);
+        beeld = &cache.beelden.emplace(sleutel, std::move(nieuw)).first->second;
+      } else {
+        // No further than the canvas's clip.
+        const int x0 = std::max(doek.x0, naar_int(gx0, doek.x1)), x1 = std::min(doek.x1, naar_int(gx1, doek.x0));
+        const int y0 = std::max(doek.y0, naar_int(gy0, doek.y1)), y1 = std::min(doek.y1, naar_int(gy1, doek.y0));
+        if (x0 >= x1 || y0 >= y1) continue;
+        maak_glyphbeeld(veelhoeken, t.evenoneven, x0, y0, x1, y1, eigen, fijn);
+        eigen.x0 -= ix, eigen.y0 -= iy;
+        beeld = &eigen;
       }
+    }
+    // The picture within the canvas's clip.
+    const int bx = ix + beeld->x0, by = iy + beeld->y0;
+    const int x0 = std::max(doek.x0, bx), x1 = std::min(doek.x1, bx + beeld->b);
+    const int y0 = std::max(doek.y0, by), y1 = std::min(doek.y1, by + beeld->h);
+    for (int y = y0; y < y1; ++y) {
+      const uint8_t* r = &beeld->inkt[static_cast<size_t>(y - by) * beeld->b];
+      for (int x = x0; x < x1; ++x)
+        if (r[x - bx]) doek.meng(x, y, t.vulkleur.r, t.vulkleur.g, t.vulkleur.b, r[x - bx] / 255.0 * t.alpha_vul);
     }
   }
   return true;
@@ -928,10 +1053,18 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
       dmax[j] = getal_van(doc.los(decode->rij[2 * j + 1]));
     }
   auto masker_kleur = doc.los(stroom->veld("Mask"));
-  // Spaces whose conversion costs a function or a cube root remember the
-  // last sample's colour: neighbouring pixels often share one.
+  // Spaces whose conversion costs a function, a cube root or a profile's
+  // curves remember the last sample's colour (neighbouring pixels often
+  // share one), and the colours of up to 4096 samples of 32 bits or fewer.
   const bool duur = ruimte.soort == KleurRuimte::Tint || ruimte.soort == KleurRuimte::Lab || ruimte.soort == KleurRuimte::Cmyk ||
-                    (ruimte.soort == KleurRuimte::Index && ruimte.basis && ruimte.basis->soort != KleurRuimte::Rgb);
+                    (ruimte.soort == KleurRuimte::Index && ruimte.basis && ruimte.basis->soort != KleurRuimte::Rgb) ||
+                    (ruimte.icc && (ruimte.soort == KleurRuimte::Grijs || ruimte.soort == KleurRuimte::Rgb));
+  struct Bewaard {
+    uint32_t sleutel = 0;
+    bool gezet = false;
+    Kleur kleur;
+  };
+  std::vector<Bewaard> bewaard(duur && !is_masker && n <= 4 && std::min(bpc, 8) * n <= 32 ? 4096 : 0);
   int vorige[max_n];
   std::fill(vorige, vorige + max_n, -1);
   Kleur vorige_kleur;
@@ -968,7 +1101,18 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
       if (duur && std::equal(ruw, ruw + n, vorige)) {
         kl = vorige_kleur;
       } else {
-        kl = naar_rgb(ruimte, c);
+        Bewaard* plek = nullptr;
+        uint32_t sleutel = 0;
+        if (!bewaard.empty()) {
+          for (int j = 0; j < n; ++j) sleutel = (sleutel << std::min(bpc, 8)) | static_cast<uint32_t>(ruw[j]);
+          plek = &bewaard[(sleutel * 2654435761u) >> 20];
+        }
+        if (plek && plek->gezet && plek->sleutel == sleutel) {
+          kl = plek->kleur;
+        } else {
+          kl = naar_rgb(ruimte, c);
+          if (plek) *plek = {sleutel, true, kl};
+        }
         if (duur) {
           std::copy(ruw, ruw + n, vorige);
           vorige_kleur = kl;
@@ -1726,6 +1870,7 @@ void teken_groep(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   Doek gd{bm, 0, 0, b, h};
   gd.groep_diepte = doek.groep_diepte + 1;
   gd.budget = &budget;
+  gd.glyphs = doek.glyphs;
   if (g.uitsparend) {
     gd.uitsparing = begin.data();
     gd.uitsparing_stride = bm.stride;
@@ -1767,10 +1912,13 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
   std::unordered_map<const Patroon*, std::shared_ptr<TegelVerf>> tegels;
   std::unordered_map<const ZachtMasker*, std::shared_ptr<Masker>> zachte;
   Mazen mazen;
+  GlyphCache eigen_glyphs;
+  GlyphCache& glyphs = basis.glyphs ? *basis.glyphs : eigen_glyphs;
   constexpr int max_cellen = 256, max_maskers = 64;
   int cellen = 0, maskers = 0;
   for (const auto& t : tekeningen) {
     Doek doek = basis;
+    doek.glyphs = &glyphs;
     doek.wijze = static_cast<Mengwijze>(std::min<int>(t.mengwijze, static_cast<int>(Mengwijze::Helderheid)));
     doek.eigen_alpha = t.alpha_vul;
     if (t.knip) {
@@ -1833,7 +1981,7 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
           if (verf->kleur(x, y, k, a)) doek.meng(x, y, k.r, k.g, k.b, a * t.alpha_vul);
       continue;
     }
-    if (!t.glyphs.empty() && t.vullen && !t.strijken && !verf && teken_glyphs(doek, t, naar_apparaat)) continue;
+    if (!t.glyphs.empty() && t.vullen && !t.strijken && !verf && teken_glyphs(doek, t, naar_apparaat, glyphs)) continue;
     Veelhoeken veelhoeken;
     plat_pad(t.pad, naar_apparaat, veelhoeken);
     const double lijn_breedte =
@@ -1883,8 +2031,7 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
       // reference draws it.
       x0 = std::max(x0, doek.x0), x1 = std::min(x1, doek.x1);
       y0 = std::max(y0, doek.y0), y1 = std::min(y1, doek.y1);
-      for (int y = y0; y < y1; ++y)
-        for (int x = x0; x < x1; ++x) doek.meng(x, y, t.vulkleur.r, t.vulkleur.g, t.vulkleur.b, t.alpha_vul);
+      doek.meng_rechthoek(x0, y0, x1, y1, t.vulkleur.r, t.vulkleur.g, t.vulkleur.b, t.alpha_vul);
     } else if (t.vullen) {
       vul(doek, veelhoeken, t.evenoneven, t.vulkleur, t.alpha_vul, verf);
     }
@@ -2075,6 +2222,8 @@ void teken_pagina(BitmapHandvat& bm, Document& doc, const PaginaInfo& p, int sta
   Doek doek{bm, std::max(0, start_x), std::max(0, start_y), 0, 0};
   GroepBudget budget;
   doek.budget = &budget;
+  GlyphCache glyphs;
+  doek.glyphs = &glyphs;
   doek.x1 = static_cast<int>(std::min<long long>(bm.breedte, static_cast<long long>(start_x) + std::abs(size_x)));
   doek.y1 = static_cast<int>(std::min<long long>(bm.hoogte, static_cast<long long>(start_y) + std::abs(size_y)));
   if (doek.x0 >= doek.x1 || doek.y0 >= doek.y1) return;

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pdfmotor/lettervormen.h"
 #include "tests/pdfmotor/beeld_hulp.h"
 #include "tests/pdfmotor/hulp.h"
 
@@ -384,6 +385,65 @@ TEST(PdfmotorTekenen, Type3Glyphs) {
   FPDFBitmap_Destroy(bm);
   FPDF_ClosePage(p);
   FPDF_CloseDocument(d);
+}
+
+}  // namespace
+
+namespace {
+
+// The page's pixels (BGRA) drawn at one pixel a point.
+std::vector<unsigned char> teken_200(const std::string& pdf) {
+  FPDF_DOCUMENT d = open_mem(pdf);
+  if (!d) return {};
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  FPDF_BITMAP bm = FPDFBitmap_Create(200, 200, 0);
+  FPDFBitmap_FillRect(bm, 0, 0, 200, 200, 0xFFFFFFFF);
+  FPDF_RenderPageBitmap(bm, p, 0, 0, 200, 200, 0, 0);
+  auto* buf = static_cast<unsigned char*>(FPDFBitmap_GetBuffer(bm));
+  std::vector<unsigned char> uit;
+  for (int y = 0; y < 200; ++y) uit.insert(uit.end(), buf + y * FPDFBitmap_GetStride(bm), buf + y * FPDFBitmap_GetStride(bm) + 800);
+  FPDFBitmap_Destroy(bm);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+  return uit;
+}
+
+// Small glyphs drawn again and again (a picture of each kept per page) look
+// as each does drawn alone at its place: on every third of a pixel across,
+// two sizes, two colours, turned text, and a glyph whose picture the page's
+// edge cuts off drawn before whole ones of its kind.
+TEST(PdfmotorTekenen, HerhaaldeKleineGlyphsAlsElkAlleen) {
+  pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
+  // Each line: its start and its glyphs; with the spacing they fall on other
+  // thirds of a pixel (an advance of 14.672) and do not touch.
+  const std::vector<std::pair<std::string, std::string>> regels = {
+      {"0 0 0 rg BT /F1 12 Tf 8 Tc -3 190 Td", "aaaa"},
+      {"0 0 1 rg BT /F1 12 Tf 8 Tc 10 150 Td", "aaae"},
+      {"1 0 0 rg BT /F1 16 Tf 8 Tc 10.2 110 Td", "aaae"},
+      {"0 0 1 rg BT /F1 12 Tf 8 Tc 0.96 0.28 -0.28 0.96 20 40 Tm", "aaae"}};
+  std::string alles;
+  for (const auto& [begin, tekst] : regels) alles += begin + " (" + tekst + ") Tj ET\n";
+  const auto geheel = teken_200(pagina_pdf(alles));
+  ASSERT_EQ(geheel.size(), 200u * 800);
+  std::vector<unsigned char> samen(geheel.size(), 255);
+  int getekend = 0;
+  for (const auto& [begin, tekst] : regels)
+    for (size_t i = 0; i < tekst.size(); ++i) {
+      // The glyphs before it are shown invisibly (render mode 3): it lands
+      // where it lies in the line.
+      const auto alleen = teken_200(
+          pagina_pdf(begin + " 3 Tr (" + tekst.substr(0, i) + ") Tj 0 Tr (" + tekst.substr(i, 1) + ") Tj ET"));
+      ASSERT_EQ(alleen.size(), samen.size());
+      for (size_t k = 0; k < alleen.size(); k += 4)
+        if (alleen[k] != 255 || alleen[k + 1] != 255 || alleen[k + 2] != 255) {
+          std::memcpy(&samen[k], &alleen[k], 4);
+          ++getekend;
+        }
+    }
+  EXPECT_GT(getekend, 300);
+  size_t anders = 0;
+  for (size_t k = 0; k < geheel.size(); ++k) anders += geheel[k] != samen[k];
+  EXPECT_EQ(anders, 0u);
 }
 
 }  // namespace
