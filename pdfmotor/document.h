@@ -42,6 +42,7 @@ struct PaginaInfo {
 
 struct Lettervormen;
 struct IccOmzetting;
+struct Beeldpixels;
 
 // An object stream: its objects' numbers and places, each object read the
 // first time it is asked for (a page tree in object streams would otherwise
@@ -75,6 +76,14 @@ struct Document {
   // The ICC profiles converted so far, by stream (the stream kept alive
   // beside its conversion, which may be null).
   std::unordered_map<const Obj*, std::pair<ObjPtr, std::shared_ptr<const IccOmzetting>>> icc_profielen;
+  // The images decoded for drawing, by stream and the resources that name
+  // its colour space (the entry keeps both alive): one decoded a second time
+  // (a page's background or logo on every page, a page drawn twice) is kept
+  // so that it is not decoded again. Their bytes together stay within
+  // max_beeldpixels; the images decoded once are only counted.
+  std::map<std::pair<const Obj*, const Obj*>, std::shared_ptr<const Beeldpixels>> beeldpixels;
+  std::set<std::pair<const Obj*, const Obj*>> beelden_eenmaal;
+  size_t beeldpixels_bytes = 0;
   // What drawing the mesh shadings of the page being drawn has cost so far,
   // inside its patterns and masks too (bounded by max_maas_werk).
   size_t maas_werk = 0;

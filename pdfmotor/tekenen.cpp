@@ -41,7 +41,18 @@
 
 namespace pdfmotor {
 
+// A decoded image kept by the document for drawing it again.
+struct Beeldpixels {
+  ObjPtr stroom, hulpbronnen;
+  std::string_view data;  // the stream's stored bytes when decoded
+  int b = 0, h = 0;
+  std::vector<uint8_t> rgba;
+};
+
 namespace {
+
+// The bytes of decoded images a document keeps for drawing them again.
+constexpr size_t max_beeldpixels = 8u << 20;
 
 // A channel value rounded to a byte; the library call of std::lround cost a
 // fifth of a page's drawing time.
@@ -1137,9 +1148,60 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   return p;
 }
 
-void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naar_apparaat) {
+// Whether a colour space looks up a name in the resources of the drawing
+// (as lees_kleurruimte does): a name that is not a device space, at the top
+// or within a family's parameters.
+bool noemt_hulpbron(Document& doc, const ObjPtr& cs0, int diepte = 0) {
+  auto cs = doc.los(cs0);
+  if (!cs || diepte > 6) return false;
+  if (cs->soort == Soort::Naam) {
+    static const char* apparaat[] = {"DeviceGray", "DeviceRGB", "DeviceCMYK", "Pattern", "G", "RGB", "CMYK", "CalRGB", "CalGray"};
+    return std::none_of(std::begin(apparaat), std::end(apparaat), [&](const char* a) { return cs->tekst == a; });
+  }
+  if (cs->soort != Soort::Rij) return false;
+  for (size_t i = 1; i < cs->rij.size(); ++i)
+    if (noemt_hulpbron(doc, cs->rij[i], diepte + 1)) return true;
+  return false;
+}
+
+// The image of a drawing decoded, from the document's store when it was
+// decoded before; a stencil mask (painted in the fill colour) is decoded
+// each time. The resources only tell the image apart when its colour space
+// names one of them (a page's background drawn on every page is one image).
+std::shared_ptr<const Beeldpixels> beeld_voor_tekenen(Document& doc, const Tekening& t) {
+  if (!t.beeld || t.beeld->soort != Soort::Stroom) return nullptr;
+  const std::string_view data = t.beeld->data.view();
+  const bool met_hulpbronnen = noemt_hulpbron(doc, t.beeld->veld("ColorSpace"));
+  const std::pair<const Obj*, const Obj*> sleutel{t.beeld.get(), met_hulpbronnen ? t.hulpbronnen.get() : nullptr};
+  if (auto it = doc.beeldpixels.find(sleutel); it != doc.beeldpixels.end()) {
+    if (it->second->data.data() == data.data() && it->second->data.size() == data.size()) return it->second;
+    doc.beeldpixels_bytes -= it->second->rgba.size();
+    doc.beeldpixels.erase(it);
+  }
   auto px = decodeer_beeld(doc, t.beeld, t.vulkleur, false, 0, t.hulpbronnen);
-  if (!px) return;
+  if (!px) return nullptr;
+  auto uit = std::make_shared<Beeldpixels>();
+  uit->stroom = t.beeld;
+  if (met_hulpbronnen) uit->hulpbronnen = t.hulpbronnen;
+  uit->data = data;
+  uit->b = px->b;
+  uit->h = px->h;
+  uit->rgba = std::move(px->rgba);
+  auto im = doc.in(t.beeld, "ImageMask");
+  const bool stencil = im && im->soort == Soort::Bool && im->waarheid;
+  if (stencil || uit->rgba.size() > max_beeldpixels - std::min(doc.beeldpixels_bytes, max_beeldpixels)) return uit;
+  // Kept at its second decoding. (The first is known by address only, so a
+  // stream of an inline image, made anew each time its page is read, holds
+  // no memory; should a later one take the same address, it is merely kept
+  // too soon.)
+  if (doc.beelden_eenmaal.size() >= 4096) doc.beelden_eenmaal.clear();
+  if (doc.beelden_eenmaal.insert(sleutel).second) return uit;
+  doc.beeldpixels_bytes += uit->rgba.size();
+  doc.beeldpixels[sleutel] = uit;
+  return uit;
+}
+
+void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naar_apparaat) {
   Matrix m = t.ctm.maal(naar_apparaat);
   auto inv = m.omgekeerd();
   if (!inv) return;
@@ -1152,6 +1214,12 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   int x1 = std::min(doek.x1, naar_int(std::ceil(std::max({xs[0], xs[1], xs[2], xs[3]})), doek.x0));
   int y0 = std::max(doek.y0, naar_int(std::floor(std::min({ys[0], ys[1], ys[2], ys[3]})), doek.y1));
   int y1 = std::min(doek.y1, naar_int(std::ceil(std::max({ys[0], ys[1], ys[2], ys[3]})), doek.y0));
+  // An image wholly outside the canvas's clip is not decoded at all: the
+  // clipped box is empty by more than a pixel (a pixel to spare for the
+  // rounding of an image along the axes below).
+  if (static_cast<long long>(x1) + 1 <= x0 || static_cast<long long>(y1) + 1 <= y0) return;
+  const auto px = beeld_voor_tekenen(doc, t);
+  if (!px) return;
   // An image drawn smaller than its pixels is averaged over each device
   // pixel (as many samples as image pixels fall on it, at most 16 a side), so
   // thin lines and small print in a screenshot stay visible as grey instead

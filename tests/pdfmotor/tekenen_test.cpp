@@ -2,6 +2,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdio>
+#include <string>
 #include <cstring>
 
 #include "pdfmotor/lettervormen.h"
@@ -120,6 +123,80 @@ TEST(PdfmotorTekenen, PadenEnBeelden) {
   EXPECT_EQ(pixel(bm, 50, 50).r, 0);
   FPDFBitmap_Destroy(bm);
   FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
+// The page's pixels drawn into a bitmap of its size in points, moved by
+// (dx, dy) device pixels.
+std::string pixels_van(FPDF_DOCUMENT d, int pagina, int dx = 0, int dy = 0) {
+  FPDF_PAGE p = FPDF_LoadPage(d, pagina);
+  if (!p) return {};
+  FPDF_BITMAP bm = FPDFBitmap_Create(100, 100, 1);
+  FPDFBitmap_FillRect(bm, 0, 0, 100, 100, 0xFFFFFFFF);
+  FPDF_RenderPageBitmap(bm, p, dx, dy, 100, 100, 0, 0);
+  std::string uit(static_cast<const char*>(FPDFBitmap_GetBuffer(bm)), 100 * 100 * 4);
+  FPDFBitmap_Destroy(bm);
+  FPDF_ClosePage(p);
+  return uit;
+}
+
+TEST(PdfmotorTekenen, BeeldOpVeelPaginasTekentElkeKeerGelijk) {
+  // Two pages draw the same picture, once under a colour space its page's
+  // resources name (RGB on the first page, grey on the second), and the same
+  // stencil mask in the fill colour of each page (red, blue). Drawn again
+  // and again in turns, each page keeps its own colours.
+  std::string rgb;
+  for (int i = 0; i < 16; ++i) rgb += std::string("\xFF\x00\x00", 3);
+  std::string stencil(4, '\0');  // 4 x 4, one bit a pixel: all painted
+  std::string grijs_of_rgb = rgb;  // as grey, its first 16 bytes
+  const char* pagina = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents %d 0 R /Resources << /XObject << /I 5 0 R /S 6 0 R /N 7 0 R >> /ColorSpace << /CS0 %s >> >> >>";
+  auto maak_pagina = [&](int inhoud, const char* ruimte) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, pagina, inhoud, ruimte);
+    return std::string(buf);
+  };
+  std::string pdf = maak_pdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>",
+       maak_pagina(8, "/DeviceRGB"), maak_pagina(9, "/DeviceGray"),
+       stroom(rgb, " /Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8"),
+       stroom(stencil, " /Type /XObject /Subtype /Image /Width 4 /Height 4 /ImageMask true"),
+       stroom(grijs_of_rgb, " /Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /CS0 /BitsPerComponent 8"),
+       stroom("q 40 0 0 40 0 60 cm /I Do Q 1 0 0 rg q 40 0 0 40 50 60 cm /S Do Q q 40 0 0 40 0 0 cm /N Do Q"),
+       stroom("q 40 0 0 40 0 60 cm /I Do Q 0 0 1 rg q 40 0 0 40 50 60 cm /S Do Q q 40 0 0 40 0 0 cm /N Do Q")});
+  FPDF_DOCUMENT d = open_mem(pdf);
+  ASSERT_NE(d, nullptr);
+  const std::string eerste = pixels_van(d, 0), tweede = pixels_van(d, 1);
+  ASSERT_EQ(eerste.size(), 100u * 100 * 4);
+  ASSERT_EQ(tweede.size(), 100u * 100 * 4);
+  auto bgr = [](const std::string& px, int x, int y) {
+    const auto* p = reinterpret_cast<const unsigned char*>(px.data()) + (y * 100 + x) * 4;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  struct Verwacht {
+    int x, y;
+    std::array<int, 3> eerste, tweede;  // blue, green, red
+  };
+  const Verwacht punten[] = {
+      {20, 20, {0, 0, 255}, {0, 0, 255}},  // the picture: red on both pages
+      {70, 20, {0, 0, 255}, {255, 0, 0}},  // the stencil in each page's fill colour
+      // RGB samples on the first page; as grey on the second, its first
+      // rows are FF 00 00 FF and 00 00 FF 00.
+      {5, 65, {0, 0, 255}, {255, 255, 255}},
+      {15, 65, {0, 0, 255}, {0, 0, 0}},
+      {25, 75, {0, 0, 255}, {255, 255, 255}},
+  };
+  for (const auto& v : punten) {
+    SCOPED_TRACE(std::to_string(v.x) + "," + std::to_string(v.y));
+    EXPECT_EQ(bgr(eerste, v.x, v.y), v.eerste);
+    EXPECT_EQ(bgr(tweede, v.x, v.y), v.tweede);
+  }
+  for (int keer = 0; keer < 3; ++keer) {
+    EXPECT_EQ(pixels_van(d, 1), tweede);
+    EXPECT_EQ(pixels_van(d, 0), eerste);
+  }
+  // A part of the page that leaves every picture outside is white.
+  EXPECT_EQ(pixels_van(d, 0, 0, -100), std::string(100 * 100 * 4, '\xFF'));
+  EXPECT_EQ(pixels_van(d, 0), eerste);
   FPDF_CloseDocument(d);
 }
 
