@@ -29,26 +29,40 @@ constexpr float QUIET = 5.0f;
 // The value of six runs; -1 when no pattern is clearly nearest. Judged by
 // the sums of neighbouring elements (which ink spread leaves alone) and,
 // more lightly, by the widths themselves.
-int lees_teken(const float* w) {
+// How far the six widths, scaled to nine modules (e), are from pattern v.
+float patroon_afstand(const float* e, int v) {
+  const std::uint8_t* p = PATRONEN[v];
+  float fout = 0;
+  for (int i = 0; i < 5; ++i) {
+    const float t = e[i] + e[i + 1] - float(p[i] + p[i + 1]);
+    fout += t * t;
+  }
+  for (int i = 0; i < 6; ++i) {
+    const float t = e[i] - float(p[i]);
+    fout += 0.25f * t * t;
+  }
+  return fout;
+}
+
+// The six widths scaled to nine modules; false for no width at all.
+bool geschaald(const float* w, float* e) {
   float totaal = 0;
   for (int i = 0; i < 6; ++i) totaal += w[i];
-  if (totaal <= 0) return -1;
+  if (totaal <= 0) return false;
   const float s = 9.0f / totaal;
-  float e[6];
   for (int i = 0; i < 6; ++i) e[i] = w[i] * s;
+  return true;
+}
+
+constexpr float GRENS = 1.5f;  // the furthest a character may be from its pattern
+
+int lees_teken(const float* w) {
+  float e[6];
+  if (!geschaald(w, e)) return -1;
   float beste = 1e9f, tweede = 1e9f;
   int waarde = -1;
   for (int v = 0; v < 48; ++v) {
-    const std::uint8_t* p = PATRONEN[v];
-    float fout = 0;
-    for (int i = 0; i < 5; ++i) {
-      const float t = e[i] + e[i + 1] - float(p[i] + p[i + 1]);
-      fout += t * t;
-    }
-    for (int i = 0; i < 6; ++i) {
-      const float t = e[i] - float(p[i]);
-      fout += 0.25f * t * t;
-    }
+    const float fout = patroon_afstand(e, v);
     if (fout < beste) {
       tweede = beste;
       beste = fout;
@@ -57,7 +71,7 @@ int lees_teken(const float* w) {
       tweede = fout;
     }
   }
-  if (beste > 1.5f || tweede - beste < 0.3f) return -1;
+  if (beste > GRENS || tweede - beste < 0.3f) return -1;
   return waarde;
 }
 
@@ -108,7 +122,10 @@ void lees_code93(std::span<const float> r, std::vector<Streepvondst>& uit) {
   for (std::size_t s = 1; s + 6 < r.size(); s += 2) {
     const float breedte = som(r, s, 6);
     if (breedte <= 0 || r[s - 1] < QUIET * breedte / 9) continue;
-    if (lees_teken(&r[s]) != STER) continue;
+    // The start character first against its own pattern alone: most
+    // places are too far from it to need the others.
+    float e[6];
+    if (!geschaald(&r[s], e) || patroon_afstand(e, STER) > GRENS || lees_teken(&r[s]) != STER) continue;
     const float module = breedte / 9;
     std::vector<int> waarden;
     std::size_t i = s + 6;

@@ -19,6 +19,24 @@
 
 namespace {
 
+// The runs of a line with the width of every stretch of them at hand: the
+// readers ask it at every place along the line, for several lengths.
+struct Runlijn {
+  std::span<const float> runs;
+  std::vector<double> voor;  // voor[i]: the runs before run i together
+
+  explicit Runlijn(std::span<const float> r) : runs(r), voor(r.size() + 1) {
+    for (std::size_t i = 0; i < r.size(); ++i) voor[i + 1] = voor[i] + double(r[i]);
+  }
+  float operator[](std::size_t i) const { return runs[i]; }
+  std::size_t size() const { return runs.size(); }
+  // The n runs from run i (as far as the line goes).
+  float som(std::size_t i, std::size_t n) const {
+    const std::size_t eind = std::min(i + n, runs.size());
+    return i < eind ? float(voor[eind] - voor[i]) : 0.0f;
+  }
+};
+
 int combinaties(int n, int r) {
   if (r < 0 || r > n) return 0;
   if (r > n - r) r = n - r;
@@ -81,8 +99,9 @@ constexpr std::array<Groep, 5> UITGEBREID = {{{12, 5, 7, 4, 0}, {10, 7, 5, 20, 3
 // none fit.
 std::optional<float> verdeel(const float* e, int* w, int n, int totaal, int max) {
   int som = 0;
+  // (Rounded to the nearest: below a half the width is one all the same.)
   for (int i = 0; i < n; ++i) {
-    w[i] = std::clamp(int(std::lround(e[i])), 1, max);
+    w[i] = std::clamp(int(e[i] + 0.5f), 1, max);
     som += w[i];
   }
   while (som != totaal) {
@@ -166,7 +185,7 @@ std::optional<Teken> lees_teken(const std::array<float, 8>& r, Soort soort, floa
 }
 
 // The eight runs from i on, forwards or (terug) from i + 7 back to i.
-std::array<float, 8> acht(std::span<const float> r, std::size_t i, bool terug) {
+std::array<float, 8> acht(const Runlijn& r, std::size_t i, bool terug) {
   std::array<float, 8> a{};
   for (std::size_t k = 0; k < 8; ++k) a[k] = terug ? r[i + 7 - k] : r[i + k];
   return a;
@@ -181,7 +200,7 @@ constexpr std::uint8_t VINDER_UITGEBREID[6][3] = {{1, 8, 4}, {3, 6, 4}, {3, 4, 6
 // none is clearly nearest. Judged by the sums of neighbouring elements,
 // which ink spread leaves alone. afstand gets how far the nearest one is.
 template <std::size_t N>
-int lees_vinder(std::span<const float> r, std::size_t i, bool terug, const std::uint8_t (&tabel)[N][3], float module,
+int lees_vinder(const Runlijn& r, std::size_t i, bool terug, const std::uint8_t (&tabel)[N][3], float module,
                 float* afstand = nullptr) {
   if (afstand) *afstand = 1e9f;
   float e[5];
@@ -241,7 +260,7 @@ bool omni_waarde_past(int v1, int v2, int v3, int v4) {
 // Whether the finder at i fits an expanded symbol's finders (either way
 // round) at least as well as the omnidirectional ones: then the half is a
 // pair of an expanded symbol, whose characters and finders look alike.
-bool uitgebreide_vinder(std::span<const float> r, std::size_t i, bool terug, float module) {
+bool uitgebreide_vinder(const Runlijn& r, std::size_t i, bool terug, float module) {
   float omni = 1e9f, heen = 1e9f, terug_fout = 1e9f;
   lees_vinder(r, i, terug, VINDER_OMNI, module, &omni);
   lees_vinder(r, i, false, VINDER_UITGEBREID, module, &heen);
@@ -264,9 +283,9 @@ std::string omni_tekst(int v1, int v2, int v3, int v4) {
 // character, inner right character, right finder (mirrored), outer right
 // character, guard. s is the left guard bar. With the text, how far the
 // widths were from the symbol's.
-std::optional<std::pair<std::string, float>> lees_omni(std::span<const float> r, std::size_t s) {
+std::optional<std::pair<std::string, float>> lees_omni(const Runlijn& r, std::size_t s) {
   if (s + 44 >= r.size()) return std::nullopt;
-  const float module = som(r, s + 1, 42) / 92.0f;
+  const float module = r.som(s + 1, 42) / 92.0f;
   if (!smal(r[s], module) || !smal(r[s + 43], module) || !smal(r[s + 44], module)) return std::nullopt;
   float fout_links = 0, fout_rechts = 0;
   const int links = lees_vinder(r, s + 9, false, VINDER_OMNI, module, &fout_links);
@@ -335,8 +354,8 @@ struct BeperktTeken {
 // A Limited character from the fourteen runs from i. As with the other
 // characters, ink spread is taken out per group and the best fit wins; the
 // even elements hold at least one of a single module.
-std::optional<BeperktTeken> lees_beperkt_teken(std::span<const float> r, std::size_t i, float module) {
-  const float totaal = som(r, i, 14);
+std::optional<BeperktTeken> lees_beperkt_teken(const Runlijn& r, std::size_t i, float module) {
+  const float totaal = r.som(i, 14);
   if (totaal < 0.85f * 26 * module || totaal > 1.18f * 26 * module) return std::nullopt;
   const float schaal = 26.0f / totaal;
   std::array<float, 7> oneven{}, even{};
@@ -378,8 +397,8 @@ std::optional<BeperktTeken> lees_beperkt_teken(std::span<const float> r, std::si
 // judged by the sums of neighbouring elements, which ink spread leaves
 // alone, it must fit well and fit no other check character as well. fout
 // gets how far it is.
-bool beperkt_controle_past(std::span<const float> r, std::size_t i, int controle, float module, float& fout_uit) {
-  const float totaal = som(r, i, 14);
+bool beperkt_controle_past(const Runlijn& r, std::size_t i, int controle, float module, float& fout_uit) {
+  const float totaal = r.som(i, 14);
   if (totaal < 0.85f * 18 * module || totaal > 1.18f * 18 * module) return false;
   std::array<float, 13> paren{};
   for (std::size_t k = 0; k < 13; ++k) paren[k] = (r[i + k] + r[i + k + 1]) * 18.0f / totaal;
@@ -403,9 +422,9 @@ bool beperkt_controle_past(std::span<const float> r, std::size_t i, int controle
 // guard bar at least a module wide and the light after the right guard at
 // least four (or the line's end). With the text, how far the widths were
 // from the symbol's.
-std::optional<std::pair<std::string, float>> lees_beperkt(std::span<const float> r, std::size_t s) {
+std::optional<std::pair<std::string, float>> lees_beperkt(const Runlijn& r, std::size_t s) {
   if (s < 1 || s + 45 >= r.size()) return std::nullopt;
-  const float module = som(r, s + 1, 42) / 70.0f;
+  const float module = r.som(s + 1, 42) / 70.0f;
   if (!smal(r[s], module) || !smal(r[s + 43], module) || !smal(r[s + 44], module) || r[s - 1] < 0.6f * module)
     return std::nullopt;
   if (s + 46 < r.size() && r[s + 45] < 4 * module) return std::nullopt;
@@ -475,15 +494,15 @@ std::optional<std::string> uitgebreid_tekst(const std::vector<DataBarRij::Teken>
 // Expanded: guard bar, then pairs of a character, a finder and a character
 // (the first character the check), the last pair perhaps without its second
 // character, then a guard. The finders alternate forwards and mirrored.
-std::optional<std::pair<std::string, std::size_t>> lees_uitgebreid(std::span<const float> r, std::size_t s) {
-  const float module = som(r, s + 1, 21) / 49.0f;
+std::optional<std::pair<std::string, std::size_t>> lees_uitgebreid(const Runlijn& r, std::size_t s) {
+  const float module = r.som(s + 1, 21) / 49.0f;
   if (!smal(r[s], module)) return std::nullopt;
   std::vector<Teken> tekens;
   std::vector<int> rijen;  // per character: the row of check weights
   std::size_t i = s + 1, einde = 0;
   for (int paar = 0; paar < 11; ++paar) {
     if (i + 13 > r.size()) break;
-    const float m = paar == 0 ? module : som(r, i, 13) / 32.0f;
+    const float m = paar == 0 ? module : r.som(i, 13) / 32.0f;
     const bool gespiegeld = paar % 2 == 1;
     int vinder = lees_vinder(r, i + 8, gespiegeld, VINDER_UITGEBREID, m);
     auto links = vinder >= 0 ? lees_teken(acht(r, i, false), Soort::Uitgebreid, m) : std::nullopt;
@@ -515,7 +534,7 @@ std::optional<std::pair<std::string, std::size_t>> lees_uitgebreid(std::span<con
 
 // Whether the light runs before voor and at na are at least three modules
 // wide, or the line's first and last run.
-bool licht_rond(std::span<const float> r, std::size_t voor, std::size_t na, float module) {
+bool licht_rond(const Runlijn& r, std::size_t voor, std::size_t na, float module) {
   const bool links = voor == 1 || r[voor - 1] >= 3 * module;
   const bool rechts = na + 1 >= r.size() || r[na] >= 3 * module;
   return links && rechts;
@@ -523,9 +542,9 @@ bool licht_rond(std::span<const float> r, std::size_t voor, std::size_t na, floa
 
 // The left half of a stacked omnidirectional symbol from its guard bar at
 // s: outer left character, finder, inner left character, guard bar.
-std::optional<DataBarRij> linker_helft(std::span<const float> r, std::size_t s) {
+std::optional<DataBarRij> linker_helft(const Runlijn& r, std::size_t s) {
   if (s + 22 >= r.size()) return std::nullopt;
-  const float module = som(r, s + 1, 21) / 46.0f;
+  const float module = r.som(s + 1, 21) / 46.0f;
   if (!smal(r[s], module) || !smal(r[s + 22], module)) return std::nullopt;
   // A row of its own has light on both sides (or the edge of the picture):
   // inside an expanded symbol the same widths may occur between other bars.
@@ -539,17 +558,17 @@ std::optional<DataBarRij> linker_helft(std::span<const float> r, std::size_t s) 
   rij.soort = DataBarRij::Soort::Links;
   rij.vinder = vinder;
   rij.tekens = {{t1->waarde, 0, controlebijdrage(*t1, 3, 0, 79)}, {t2->waarde, 0, controlebijdrage(*t2, 3, 8, 79)}};
-  rij.begin = positie(r, s);
-  rij.eind = positie(r, s + 23);
+  rij.begin = r.som(0, s);
+  rij.eind = r.som(0, s + 23);
   rij.module = module;
   return rij;
 }
 
 // The right half from its guard bar at s: guard space, inner right
 // character, finder (mirrored), outer right character, guard.
-std::optional<DataBarRij> rechter_helft(std::span<const float> r, std::size_t s) {
+std::optional<DataBarRij> rechter_helft(const Runlijn& r, std::size_t s) {
   if (s + 24 >= r.size()) return std::nullopt;
-  const float module = som(r, s + 2, 21) / 46.0f;
+  const float module = r.som(s + 2, 21) / 46.0f;
   if (!smal(r[s], module) || !smal(r[s + 1], module) || !smal(r[s + 23], module) || !smal(r[s + 24], module))
     return std::nullopt;
   if (!licht_rond(r, s, s + 25, module)) return std::nullopt;
@@ -562,8 +581,8 @@ std::optional<DataBarRij> rechter_helft(std::span<const float> r, std::size_t s)
   rij.soort = DataBarRij::Soort::Rechts;
   rij.vinder = vinder;
   rij.tekens = {{t3->waarde, 0, controlebijdrage(*t3, 3, 16, 79)}, {t4->waarde, 0, controlebijdrage(*t4, 3, 24, 79)}};
-  rij.begin = positie(r, s);
-  rij.eind = positie(r, s + 25);
+  rij.begin = r.som(0, s);
+  rij.eind = r.som(0, s + 25);
   rij.module = module;
   return rij;
 }
@@ -571,15 +590,15 @@ std::optional<DataBarRij> rechter_helft(std::span<const float> r, std::size_t s)
 // A row of expanded pairs whose first character starts at i (the guard bar
 // before it): each finder forwards or mirrored, the last pair perhaps
 // without its second character, then a guard.
-std::optional<DataBarRij> uitgebreide_rij(std::span<const float> r, std::size_t s, std::size_t i) {
+std::optional<DataBarRij> uitgebreide_rij(const Runlijn& r, std::size_t s, std::size_t i) {
   DataBarRij rij;
   rij.soort = DataBarRij::Soort::Uitgebreid;
   std::size_t einde = 0;
-  const float module0 = som(r, i, 13) / 32.0f;
+  const float module0 = r.som(i, 13) / 32.0f;
   if (!smal(r[s], module0) || (i > s + 1 && !smal(r[s + 1], module0))) return std::nullopt;
   for (int paar = 0; paar < 11; ++paar) {
     if (i + 13 > r.size()) break;
-    const float m = som(r, i, 13) / 32.0f;
+    const float m = r.som(i, 13) / 32.0f;
     if (m < 0.7f * module0 || m > 1.4f * module0) break;
     // The finder first: it rules out most places at less cost.
     bool gespiegeld = false;
@@ -602,15 +621,16 @@ std::optional<DataBarRij> uitgebreide_rij(std::span<const float> r, std::size_t 
     i += 21;
   }
   if (rij.tekens.empty() || einde >= r.size() || !smal(r[einde], module0)) return std::nullopt;
-  rij.begin = positie(r, s);
-  rij.eind = positie(r, einde + 1);
+  rij.begin = r.som(0, s);
+  rij.eind = r.som(0, einde + 1);
   rij.module = module0;
   return rij;
 }
 
 }  // namespace
 
-void lees_databar_rijen(std::span<const float> r, std::vector<DataBarRij>& uit) {
+void lees_databar_rijen(std::span<const float> runs, std::vector<DataBarRij>& uit) {
+  const Runlijn r(runs);
   for (std::size_t s = 1; s + 14 < r.size(); s += 2) {
     if (auto h = linker_helft(r, s)) uit.push_back(std::move(*h));
     if (auto h = rechter_helft(r, s)) uit.push_back(std::move(*h));
@@ -751,7 +771,8 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
   return uit;
 }
 
-void lees_databar(std::span<const float> r, std::vector<Streepvondst>& uit) {
+void lees_databar(std::span<const float> runs, std::vector<Streepvondst>& uit) {
+  const Runlijn r(runs);
   for (std::size_t s = 1; s + 22 < r.size(); s += 2) {
     // An omnidirectional and a limited symbol have as many elements, and
     // now and then one reads as the other: the one the widths fit better.
@@ -766,12 +787,12 @@ void lees_databar(std::span<const float> r, std::vector<Streepvondst>& uit) {
     if (omni && beperkt) (omni->second <= beperkt->second ? beperkt : omni).reset();
     if (omni || beperkt) {
       const std::string& tekst = omni ? omni->first : beperkt->first;
-      uit.push_back({omni ? Codeformaat::DataBar : Codeformaat::DataBarLimited, tekst, positie(r, s), positie(r, s + 45)});
+      uit.push_back({omni ? Codeformaat::DataBar : Codeformaat::DataBarLimited, tekst, r.som(0, s), r.som(0, s + 45)});
       s += 44;
       continue;
     }
     if (auto t = lees_uitgebreid(r, s)) {
-      uit.push_back({Codeformaat::DataBarExpanded, t->first, positie(r, s), positie(r, t->second)});
+      uit.push_back({Codeformaat::DataBarExpanded, t->first, r.som(0, s), r.som(0, t->second)});
     }
   }
 }

@@ -119,7 +119,8 @@ Schuine_lijn schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin
     const double fx = x - x0, fy = y - y0;
     const std::uint8_t* p = g.pixels.data() + std::size_t(y0) * g.breedte + x0;
     const double boven = p[0] + fx * (p[1] - p[0]), onder = p[g.breedte] + fx * (p[g.breedte + 1] - p[g.breedte]);
-    l.grijs[i - van] = std::uint8_t(std::lround(boven + fy * (onder - boven)));
+    // Rounded to the nearest (the value is never negative).
+    l.grijs[i - van] = std::uint8_t(boven + fy * (onder - boven) + 0.5);
     l.drempel[i - van] = d.bij(std::min(std::uint32_t(x + 0.5), g.breedte - 1), std::min(std::uint32_t(y + 0.5), g.hoogte - 1));
   }
   return l;
@@ -205,6 +206,17 @@ Runs runs_uit_randen(const int* v, int n) {
   };
   std::vector<Rand> randen;
   for (int i = 0; i < n - 1; ++i) {
+    // A block whose changes all stay below its least edge holds none: it
+    // is passed over as a whole (most of a line is paper or flat print).
+    if (i % blok == 0) {
+      const int eind = std::min(n - 1, i + blok), grens = randgrens[std::size_t(i / blok)];
+      int grootste = 0;
+      for (int k = i; k < eind; ++k) grootste = std::max(grootste, std::abs(d[k]));
+      if (grootste < grens) {
+        i = eind - 1;
+        continue;
+      }
+    }
     int a = d[i] < 0 ? -d[i] : d[i];
     if (a < randgrens[std::size_t(i / blok)]) continue;
     int links = i > 0 ? std::abs(d[i - 1]) : 0;

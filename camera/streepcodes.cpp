@@ -79,12 +79,15 @@ int lijnen_nodig(Codeformaat f) {
   return f == Codeformaat::Itf || f == Codeformaat::Codabar || f == Codeformaat::DataBarLimited ? 3 : 2;
 }
 
+constexpr std::uint32_t CEL = 12;  // the side of the cells stretches are made of, in pixels
+
 // A stretch of parallel bars at an angle the rows and columns miss: the
 // direction across the bars and the stretch in that direction (langs) and
 // along the bars (dwars), measured from the picture's corner.
 struct SchuinVlak {
   double cos = 1, sin = 0;
   double langs_van = 0, langs_tot = 0, dwars_van = 0, dwars_tot = 0;
+  std::vector<Punt> cellen;  // the middles of its cells
 };
 
 // The stretches of bars at an angle. The picture is cut into cells; in
@@ -94,7 +97,7 @@ struct SchuinVlak {
 // stretch; the rows and columns read a stretch that lies within a few
 // degrees of them, so such a stretch is left to them.
 std::vector<SchuinVlak> schuine_vlakken(const Grijsbeeld& g) {
-  constexpr std::uint32_t C = 12;
+  constexpr std::uint32_t C = CEL;
   const std::uint32_t kol = g.breedte / C, rij = g.hoogte / C;
   std::vector<SchuinVlak> uit;
   if (kol < 2 || rij < 2) return uit;
@@ -208,7 +211,8 @@ std::vector<SchuinVlak> schuine_vlakken(const Grijsbeeld& g) {
     // whose edges are fewer.
     const double marge = C + 0.25 * (lt - lv) + 10;
     v.langs_van = lv - marge, v.langs_tot = lt + marge, v.dwars_van = dv - C, v.dwars_tot = dt + C;
-    uit.push_back(v);
+    for (std::size_t c : st.leden) v.cellen.push_back({(double(c % kol) + 0.5) * C, (double(c / kol) + 0.5) * C});
+    uit.push_back(std::move(v));
   }
   // The largest stretches first, a bounded number of them.
   constexpr std::size_t MEEST = 12;
@@ -218,10 +222,44 @@ std::vector<SchuinVlak> schuine_vlakken(const Grijsbeeld& g) {
       maat.push_back({-(uit[i].langs_tot - uit[i].langs_van) * (uit[i].dwars_tot - uit[i].dwars_van), i});
     std::sort(maat.begin(), maat.end());
     std::vector<SchuinVlak> grootste;
-    for (std::size_t k = 0; k < MEEST; ++k) grootste.push_back(uit[maat[k].second]);
+    for (std::size_t k = 0; k < MEEST; ++k) grootste.push_back(std::move(uit[maat[k].second]));
     uit = std::move(grootste);
   }
   return uit;
+}
+
+// Where a code read on the rows or the columns lies, in the picture: along
+// its lines from where it begins to where it ends, across from its first
+// line to its last and beyond them as far as its tilt takes its bars past
+// the lines that cross it whole. (The other row of a stacked symbol may lie
+// outside: then the stretch is read as before.)
+struct Gebied {
+  bool kolom;
+  float lijn_van, lijn_tot, langs_van, langs_tot;
+};
+
+Gebied gebied_van(const Strook& s, bool kolom) {
+  const float b0 = s.begin0 + s.begin_helling * s.lijn_min, b1 = s.begin0 + s.begin_helling * s.lijn_max;
+  const float e0 = s.eind0 + s.eind_helling * s.lijn_min, e1 = s.eind0 + s.eind_helling * s.lijn_max;
+  const float marge = s.lengte * std::max(std::fabs(s.begin_helling), std::fabs(s.eind_helling));
+  return {kolom, s.lijn_min - marge, s.lijn_max + marge, std::min(b0, b1), std::max(e0, e1)};
+}
+
+// Whether a stretch of bars at an angle is (almost) all codes read already:
+// nine in ten of its cells, a cell's width from them or closer, lie in
+// their areas. Lines across it would find nothing new.
+bool al_gelezen(const SchuinVlak& v, const std::vector<Gebied>& gebieden, double cel) {
+  if (gebieden.empty() || v.cellen.empty()) return false;
+  std::size_t binnen = 0;
+  for (const Punt& p : v.cellen)
+    for (const Gebied& g : gebieden) {
+      const double lijn = g.kolom ? p.x : p.y, langs = g.kolom ? p.y : p.x;
+      if (lijn >= g.lijn_van - cel && lijn <= g.lijn_tot + cel && langs >= g.langs_van - cel && langs <= g.langs_tot + cel) {
+        ++binnen;
+        break;
+      }
+    }
+  return 10 * binnen >= 9 * v.cellen.size();
 }
 
 }  // namespace
@@ -299,7 +337,17 @@ std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
   // row or column to cross whole once turned more than a few degrees.
   if (harder) {
     int schuin = 0;
-    const auto vlakken = schuine_vlakken(g);
+    auto vlakken = schuine_vlakken(g);
+    // A stretch that is a code the rows or columns read in full needs no
+    // lines of its own (most symbols turned by a few degrees still read
+    // there; the stacked ones often do not).
+    std::vector<Gebied> gebieden;
+    for (const auto& [sleutel, t] : tellingen) {
+      if (t.lijnen < lijnen_nodig(Codeformaat(sleutel.first))) continue;
+      for (const bool kolom : {false, true})
+        if (const Strook st = strook_van(t.plekken, kolom); st.gezien) gebieden.push_back(gebied_van(st, kolom));
+    }
+    std::erase_if(vlakken, [&](const SchuinVlak& v) { return al_gelezen(v, gebieden, CEL); });
     // Bounded work: no more points in all than the rows and columns read
     // above (a picture full of stripes at an angle gives large stretches):
     // a stretch too large for its share gets its lines further apart.

@@ -356,6 +356,18 @@ def main():
                             "-composite", "-background", "gray88", "-rotate", hoek, "-blur", "0x0.7", "-seed", seed,
                             "-attenuate", "0.4", "+noise", "Gaussian", "-colorspace", "Gray", "-quality", "60",
                             os.path.join(MAP, naam)], check=True)
+        # A tall DataBar, which the rows read whole though it is turned ten
+        # degrees, right above a low one turned with it, which they do not:
+        # the bars of both make one stretch at an angle.
+        for naam, args in [("hoog.png", ["-b", "DBAR_OMN", "--scale=1.5", "-d", "5012345678900"]),
+                           ("laag.png", ["-b", "DBAR_OMN", "--height=13", "--scale=1.5", "-d", "4006381333931"])]:
+            subprocess.run(["zint", "--quietzones", "-o", os.path.join(t, naam)] + args, check=True,
+                           stdout=subprocess.DEVNULL)
+        subprocess.run(["convert", "-size", "640x480", "xc:gray88", os.path.join(t, "hoog.png"), "-geometry", "+150+70",
+                        "-composite", os.path.join(t, "laag.png"), "-geometry", "+150+250", "-composite", "-background",
+                        "gray88", "-rotate", "-10", "-blur", "0x0.7", "-seed", "53", "-attenuate", "0.4", "+noise",
+                        "Gaussian", "-colorspace", "Gray", "-quality", "60",
+                        os.path.join(MAP, "foto_databar_hoog_en_laag.jpg")], check=True)
         # A parcel label, photographed: seen at a slant, turned, unevenly
         # lit, blurred, noisy, as JPEG.
         subprocess.run(["zint", "--quietzones", "-b", "MAXICODE", "--mode=3", "--primary=3511AB528001", "-d",

@@ -1,6 +1,7 @@
 // The one-dimensional readers on pictures turned and cut short.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <random>
 #include <string>
@@ -153,5 +154,21 @@ TEST(Streepcodes, GedeeldeLijnruns) {
     EXPECT_FALSE(p.empty() && s.empty()) << naam;
     EXPECT_EQ(pdf417(samen), p) << naam;
     EXPECT_EQ(streep(samen), s) << naam;
+  }
+}
+
+// Where the rows and columns have read a code whole, no lines at an angle
+// are read across its bars again; but a code they missed right beside it,
+// turned with it, still is: a tall DataBar, read on the rows, above a low
+// one that only lines at its angle read.
+TEST(Streepcodes, SchuinNaastGelezenCode) {
+  const Grijsbeeld beeld = grijs_codebeeld("foto_databar_hoog_en_laag.jpg");
+  ASSERT_GT(beeld.breedte, 0u);
+  const std::vector<std::string> beide = {"0140063813339314", "0150123456789000"};
+  for (const auto& [waarom, b] : std::vector<std::pair<std::string, Grijsbeeld>>{
+           {"as made", beeld}, {"quarter", kwartslag(beeld)}, {"half", omgedraaid(beeld)}}) {
+    auto gelezen = teksten(lees_codes_uit(b));
+    std::sort(gelezen.begin(), gelezen.end());
+    EXPECT_EQ(gelezen, beide) << waarom;
   }
 }
