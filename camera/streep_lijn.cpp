@@ -185,7 +185,13 @@ Runs runs_uit_randen(const int* v, int n) {
   std::vector<int> laag(static_cast<std::size_t>(nb)), hoog(static_cast<std::size_t>(nb));
   for (int b = 0; b < nb; ++b) {
     int lo = 255, hi = 0;
-    for (int i = b * blok; i < std::min(n, b * blok + blok); ++i) lo = std::min(lo, v[i]), hi = std::max(hi, v[i]);
+    if (b * blok + blok <= n) {
+      // A whole block: a loop of fixed length, done several values at once.
+      const int* w = v + b * blok;
+      for (int i = 0; i < blok; ++i) lo = std::min(lo, w[i]), hi = std::max(hi, w[i]);
+    } else {
+      for (int i = b * blok; i < n; ++i) lo = std::min(lo, v[i]), hi = std::max(hi, v[i]);
+    }
     laag[std::size_t(b)] = lo;
     hoog[std::size_t(b)] = hi;
   }
@@ -205,6 +211,17 @@ Runs runs_uit_randen(const int* v, int n) {
   };
   std::vector<Rand> randen;
   for (int i = 0; i < n - 1; ++i) {
+    // A whole block of changes below its bound holds no edge: most of a
+    // line is paper or print away from bars.
+    if (i % blok == 0 && i + blok <= n - 1) {
+      const int grens = randgrens[std::size_t(i / blok)];
+      int rand = 0;
+      for (int k = 0; k < blok; ++k) rand |= (d[i + k] >= grens) | (-d[i + k] >= grens);
+      if (!rand) {
+        i += blok - 1;
+        continue;
+      }
+    }
     int a = d[i] < 0 ? -d[i] : d[i];
     if (a < randgrens[std::size_t(i / blok)]) continue;
     int links = i > 0 ? std::abs(d[i - 1]) : 0;
