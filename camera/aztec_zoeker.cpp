@@ -185,11 +185,14 @@ std::optional<Punt> snijpunt(const Lijn& a, const Lijn& b) {
 std::optional<std::array<Punt, 4>> hoeken(const std::vector<Punt>& p, Punt m) {
   if (p.size() < 12) return std::nullopt;
   auto afstand = [](Punt a, Punt b) { return std::hypot(a.x - b.x, a.y - b.y); };
+  // (Each distance taken once: the farthest so far is kept with its own.)
   std::size_t a = 0, c = 0;
-  for (std::size_t i = 0; i < p.size(); ++i)
-    if (afstand(p[i], m) > afstand(p[a], m)) a = i;
-  for (std::size_t i = 0; i < p.size(); ++i)
-    if (afstand(p[i], p[a]) > afstand(p[c], p[a])) c = i;
+  double verst = afstand(p[0], m);
+  for (std::size_t i = 1; i < p.size(); ++i)
+    if (const double d = afstand(p[i], m); d > verst) a = i, verst = d;
+  verst = afstand(p[0], p[a]);
+  for (std::size_t i = 1; i < p.size(); ++i)
+    if (const double d = afstand(p[i], p[a]); d > verst) c = i, verst = d;
   const double lx = p[c].x - p[a].x, ly = p[c].y - p[a].y;
   std::size_t bi = a, di = a;
   double bmax = 0, dmin = 0;
@@ -199,9 +202,18 @@ std::optional<std::array<Punt, 4>> hoeken(const std::vector<Punt>& p, Punt m) {
     if (z < dmin) dmin = z, di = i;
   }
   if (bi == a || di == a) return std::nullopt;
-  std::array<Punt, 4> h = {p[a], p[bi], p[c], p[di]};
-  std::sort(h.begin(), h.end(),
-            [&](Punt u, Punt v) { return std::atan2(u.y - m.y, u.x - m.x) < std::atan2(v.y - m.y, v.x - m.x); });
+  // In turn round the centre (each point's angle worked out once).
+  std::array<std::pair<double, Punt>, 4> rond;
+  {
+    const std::size_t welke[4] = {a, bi, c, di};
+    for (std::size_t i = 0; i < 4; ++i) {
+      const Punt q = p[welke[i]];
+      rond[i] = {std::atan2(q.y - m.y, q.x - m.x), q};
+    }
+  }
+  std::sort(rond.begin(), rond.end(),
+            [](const std::pair<double, Punt>& u, const std::pair<double, Punt>& v) { return u.first < v.first; });
+  const std::array<Punt, 4> h = {rond[0].second, rond[1].second, rond[2].second, rond[3].second};
   // Each side is fitted to the points along its middle.
   std::array<Lijn, 4> lijnen;
   for (int s = 0; s < 4; ++s) {
@@ -247,17 +259,25 @@ std::array<std::vector<Punt>, RANDEN> randen(const Beeld& b, const Kandidaat& k)
   std::array<std::vector<Punt>, RANDEN> uit;
   const double max = 9 * k.module + 4;
   if (b.donker(int(std::floor(k.midden.x)), int(std::floor(k.midden.y))) == k.licht_midden) return uit;
+  const bool midden_binnen = k.midden.x >= 0 && k.midden.y >= 0 && b.binnen(int(k.midden.x), int(k.midden.y));
   for (int s = 0; s < STRALEN; ++s) {
     const double hoek = 2 * PI * (s + 0.5) / STRALEN, dx = std::cos(hoek), dy = std::sin(hoek);
     double overgang[RANDEN + 1];
     int n = 0;
     bool kleur = !k.licht_midden;
     for (double r = 0.5; r < max && n <= RANDEN; r += 0.25) {
-      const bool d = b.donker(int(std::floor(k.midden.x + r * dx)), int(std::floor(k.midden.y + r * dy)));
+      // A point left of or above the picture is off it (the whole part
+      // below zero is, where a cast would round towards it). A ray from a
+      // centre on the picture that leaves it stays off it, light, to its end.
+      const double px = k.midden.x + r * dx, py = k.midden.y + r * dy;
+      const bool binnen = px >= 0 && py >= 0 && b.binnen(int(px), int(py));
+      const bool d = binnen && b.g.op(std::uint32_t(px), std::uint32_t(py)) <
+                                   b.d.bij(std::uint32_t(px), std::uint32_t(py));
       if (d != kleur) {
         overgang[n++] = r - 0.125;
         kleur = d;
       }
+      if (!binnen && midden_binnen) break;
     }
     for (int e = 0; e + 1 < n; ++e) {
       const double r = (overgang[e] + overgang[e + 1]) / 2;
@@ -350,7 +370,8 @@ std::optional<AztecInhoud> lees_vanuit(const Beeld& b, const Kandidaat& k, Zoekb
                                        std::optional<Punt>* ander_midden) {
   const auto r = randen(b, k);
   std::array<std::optional<std::array<Punt, 4>>, RANDEN> h;
-  for (int i = 0; i < RANDEN; ++i) h[std::size_t(i)] = hoeken(r[std::size_t(i)], k.midden);
+  // (The outermost line counts only once the inner ones pass: it is fitted then.)
+  for (int i = 0; i + 1 < RANDEN; ++i) h[std::size_t(i)] = hoeken(r[std::size_t(i)], k.midden);
   // The lines start at 1 module from a dark centre, at 2 from a light one;
   // those up to the one at 3 modules must all be there.
   const int o = k.licht_midden ? 1 : 0, ref = 2 - o;
@@ -403,6 +424,7 @@ std::optional<AztecInhoud> lees_vanuit(const Beeld& b, const Kandidaat& k, Zoekb
     if (lang > 3 * kort) return elders(), std::nullopt;
   }
   if (!budget.neem()) return std::nullopt;
+  h[RANDEN - 1] = hoeken(r[RANDEN - 1], k.midden);
   // The other lines' corners in the order of the one at 3 modules.
   auto schik = [&](std::array<Punt, 4> binnen, const std::array<Punt, 4>& buiten) {
     int beste = 0;

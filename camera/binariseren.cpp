@@ -203,11 +203,14 @@ Binair binariseer(const Grijsbeeld& g) {
     const std::uint8_t* r = g.pixels.data() + std::size_t(y) * g.breedte;
     std::uint8_t* o = uit.beeld.pixels.data() + std::size_t(y) * g.breedte;
     const std::uint8_t* t = drempel + std::size_t(y / b) * bw;
-    for (std::uint32_t x0 = 0, bx = 0; x0 < g.breedte; x0 += b, ++bx) {
-      const std::uint32_t x1 = std::min(x0 + b, g.breedte);
+    // Whole blocks with a loop of fixed length, which the compiler does
+    // eight pixels at once; then the block cut short at the right edge.
+    std::uint32_t x0 = 0, bx = 0;
+    for (; x0 + b <= g.breedte; x0 += b, ++bx) {
       const std::uint8_t d = t[bx];
-      for (std::uint32_t x = x0; x < x1; ++x) o[x] = r[x] < d ? 1 : 0;
+      for (std::uint32_t i = 0; i < b; ++i) o[x0 + i] = r[x0 + i] < d ? 1 : 0;
     }
+    for (std::uint32_t x = x0; x < g.breedte; ++x) o[x] = r[x] < t[bx] ? 1 : 0;
   }
   return uit;
 }

@@ -136,17 +136,25 @@ struct Ringpunt {
 std::vector<std::array<std::optional<Punt>, 5>> stralen(const Beeld& b, Punt m, double ring) {
   std::vector<std::array<std::optional<Punt>, 5>> uit(STRALEN);
   const double max = 7.5 * ring + 4;
+  const bool midden_binnen = m.x >= 0 && m.y >= 0 && b.binnen(int(m.x), int(m.y));
   for (int s = 0; s < STRALEN; ++s) {
     const double hoek = 2 * PI * (s + 0.5) / STRALEN, dx = std::cos(hoek), dy = std::sin(hoek);
     double overgang[6];
     int n = 0;
     bool kleur = false;
     for (double r = 0; r < max && n < 6; r += 0.25) {
-      const bool d = b.donker(int(std::floor(m.x + r * dx)), int(std::floor(m.y + r * dy)));
+      // A point left of or above the picture is off it (the whole part
+      // below zero is, where a cast would round towards it). A ray from a
+      // centre on the picture that leaves it stays off it, light, to its end.
+      const double px = m.x + r * dx, py = m.y + r * dy;
+      const bool binnen = px >= 0 && py >= 0 && b.binnen(int(px), int(py));
+      const bool d = binnen && b.g.op(std::uint32_t(px), std::uint32_t(py)) <
+                                   b.d.bij(std::uint32_t(px), std::uint32_t(py));
       if (d != kleur) {
         overgang[n++] = r - 0.125;
         kleur = d;
       }
+      if (!binnen && midden_binnen) break;
     }
     if (n < 5) continue;
     // Each ring about as wide as the first.

@@ -186,7 +186,13 @@ Runs runs_uit_randen(const int* v, int n) {
   std::vector<int> laag(static_cast<std::size_t>(nb)), hoog(static_cast<std::size_t>(nb));
   for (int b = 0; b < nb; ++b) {
     int lo = 255, hi = 0;
-    for (int i = b * blok; i < std::min(n, b * blok + blok); ++i) lo = std::min(lo, v[i]), hi = std::max(hi, v[i]);
+    if (b * blok + blok <= n) {
+      // A whole block: a loop of fixed length, done several values at once.
+      const int* w = v + b * blok;
+      for (int i = 0; i < blok; ++i) lo = std::min(lo, w[i]), hi = std::max(hi, w[i]);
+    } else {
+      for (int i = b * blok; i < n; ++i) lo = std::min(lo, v[i]), hi = std::max(hi, v[i]);
+    }
     laag[std::size_t(b)] = lo;
     hoog[std::size_t(b)] = hi;
   }

@@ -97,4 +97,26 @@ TEST(Binariseren, BlokUiterstenAlsLosseBlokken) {
   }
 }
 
+// Each pixel of the black-and-white picture is dark exactly where its grey
+// value lies below the threshold of its block: pictures whose width is whole
+// blocks, cut short at the right, and narrower than a block.
+TEST(Binariseren, PixelsTegenDrempelVanHunBlok) {
+  const std::pair<std::uint32_t, std::uint32_t> maten[] = {{16, 16}, {21, 16}, {37, 29}, {5, 3}, {1, 9}};
+  std::uint32_t zaad = 777;
+  for (const auto& [w, h] : maten) {
+    Grijsbeeld g;
+    g.breedte = w, g.hoogte = h;
+    for (std::uint32_t i = 0; i < w * h; ++i) {
+      zaad = zaad * 1103515245u + 12345u;
+      g.pixels.push_back(std::uint8_t(zaad >> 16));
+    }
+    const Binair b = binariseer(g);
+    ASSERT_EQ(b.beeld.pixels.size(), g.pixels.size()) << w << "x" << h;
+    for (std::uint32_t y = 0; y < h; ++y)
+      for (std::uint32_t x = 0; x < w; ++x)
+        EXPECT_EQ(b.beeld.pixels[y * w + x], g.op(x, y) < b.drempels.bij(x, y) ? 1 : 0)
+            << w << "x" << h << " " << x << "," << y;
+  }
+}
+
 }  // namespace
