@@ -19,8 +19,8 @@ constexpr std::size_t MAX_KANDIDATEN = 400;
 // No more fixed modules than this set a map right.
 constexpr std::size_t MAX_BEKEND = 1200;
 // How strongly a module is set against its neighbours where blur has
-// merged them.
-constexpr double SCHERPTE = 0.7;
+// merged them: gently first, then (heavier blur) harder.
+constexpr double SCHERPTES[] = {0.7, 2.0};
 
 using Beeld = Drempelbeeld;
 
@@ -325,7 +325,7 @@ std::vector<BekendeModule> vaste_modules(bool compact, int stand, int zijde, int
 // of its four neighbours, as blur spreads every module into those round
 // it (a lone dark module among light ones comes out light against the
 // threshold, yet darker than its neighbours).
-void scherper(const std::vector<double>& donkerte, int zijde, Modulerooster& rooster) {
+void scherper(const std::vector<double>& donkerte, int zijde, double scherpte, Modulerooster& rooster) {
   auto op = [&](int u, int v) {
     u = std::clamp(u, 0, zijde - 1), v = std::clamp(v, 0, zijde - 1);
     return donkerte[std::size_t(v) * std::size_t(zijde) + std::size_t(u)];
@@ -333,7 +333,7 @@ void scherper(const std::vector<double>& donkerte, int zijde, Modulerooster& roo
   for (int v = 0; v < zijde; ++v)
     for (int u = 0; u < zijde; ++u) {
       const double buren = (op(u - 1, v) + op(u + 1, v) + op(u, v - 1) + op(u, v + 1)) / 4;
-      rooster.zet(u, v, op(u, v) + SCHERPTE * (op(u, v) - buren) > 0);
+      rooster.zet(u, v, op(u, v) + scherpte * (op(u, v) - buren) > 0);
     }
 }
 
@@ -495,8 +495,9 @@ std::optional<AztecInhoud> lees_vanuit(const Beeld& b, const Kandidaat& k, Zoekb
               rooster.zet(u, v, d > 0);
             }
           auto inhoud = lees_aztec_rooster(rooster, *m);
-          if (!inhoud) {
-            scherper(donkerte, zijde, rooster);
+          for (double scherpte : SCHERPTES) {
+            if (inhoud) break;
+            scherper(donkerte, zijde, scherpte, rooster);
             inhoud = lees_aztec_rooster(rooster, *m);
           }
           if (inhoud) {

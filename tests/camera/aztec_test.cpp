@@ -190,6 +190,8 @@ TEST(Aztec, WazigGefotografeerd) {
       {"foto_aztec_klein_naast_midden.jpg",
        {"PSeH(B@9AguQWq;YRWWIlVAXvsv&2Nwg;SMZLl#2YDjicfhu.:F-MsyHAwQ#ps(:!9/RAxGOwy8Cm:KXU72c)Ylv24S."},
        {}},
+      // Read only with the modules set strongly against their neighbours.
+      {"foto_aztec_zeer_wazig.jpg", {"NS 2026-11-04 Utrecht Centraal > Amsterdam Centraal 2e klas 78,85 EUR #RC13T4"}, {}},
       {"foto_aztec_wazig.jpg",
        {"CTOT\xC3\xAB"
         "PBqhsCJSGOBfhEq"},
