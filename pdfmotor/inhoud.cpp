@@ -57,6 +57,10 @@ struct Staat {
   Matrix ctm;
   Kleur vul, lijn;
   double lijndikte = 1;
+  uint8_t lijnkap = 0, lijnhoek = 0;
+  double verstek = 10;
+  std::vector<double> streep;  // empty: solid
+  double streep_fase = 0;
   double alpha_vul = 1, alpha_lijn = 1;
   // text state
   std::shared_ptr<Lettertype> letter;
@@ -210,7 +214,16 @@ struct Machine {
     t.vulkleur = st.vul;
     t.lijnkleur = st.lijn;
     double sx = std::hypot(st.ctm.a, st.ctm.b), sy = std::hypot(st.ctm.c, st.ctm.d);
-    t.lijndikte = st.lijndikte * std::sqrt(std::max(sx * sy, 0.0));
+    const double schaal = std::sqrt(std::max(sx * sy, 0.0));
+    t.lijndikte = st.lijndikte * schaal;
+    t.lijnkap = st.lijnkap;
+    t.lijnhoek = st.lijnhoek;
+    t.verstek = st.verstek;
+    if (strijken && !st.streep.empty() && std::isfinite(schaal) && schaal > 0) {
+      t.streep = st.streep;
+      for (double& d : t.streep) d *= schaal;
+      t.streep_fase = st.streep_fase * schaal;
+    }
     t.alpha_lijn = st.alpha_lijn;
     if (t.vullen && (st.vul_geen || (st.vul_patroon && !st.vul_schaduw && !st.vul_tegels))) t.vullen = false;
     if (t.strijken && (st.lijn_geen || (st.lijn_patroon && !st.lijn_schaduw && !st.lijn_tegels))) t.strijken = false;
@@ -235,6 +248,40 @@ struct Machine {
     }
     if (!t.vullen && !t.strijken) return;
     uit.tekeningen.push_back(std::move(t));
+  }
+
+  // Line cap (LC), line join (LJ) or mitre limit (ML) from an operand or a
+  // graphics state's entry; what is not a number leaves it as it was.
+  void zet_lijnstijl(std::string_view sleutel, const ObjPtr& w) {
+    if (!w || w->soort != Soort::Getal || !std::isfinite(w->getal)) return;
+    if (sleutel == "ML") {
+      st.verstek = std::max(w->getal, 1.0);
+    } else {
+      const double v = w->getal;
+      if (v < 0 || v > 2) return;
+      (sleutel == "LC" ? st.lijnkap : st.lijnhoek) = static_cast<uint8_t>(v);
+    }
+  }
+
+  // A dash array and its phase. An array without a positive length, with a
+  // negative or unreadable one, or longer than is sensible, gives a solid line.
+  void zet_streep(const ObjPtr& rij, const ObjPtr& fase) {
+    st.streep.clear();
+    st.streep_fase = 0;
+    if (!rij || rij->soort != Soort::Rij || rij->rij.size() > 64) return;
+    double som = 0;
+    std::vector<double> v;
+    for (const auto& e : rij->rij) {
+      const double d = getal_van(doc.los(e), -1);
+      if (!std::isfinite(d) || d < 0) return;
+      v.push_back(d);
+      som += d;
+    }
+    if (!(som > 0) || !std::isfinite(som)) return;
+    if (v.size() % 2) v.insert(v.end(), v.begin(), v.end());
+    st.streep = std::move(v);
+    const double f = getal_van(fase, 0);
+    st.streep_fase = std::isfinite(f) ? f : 0;
   }
 
   // Whether the path is one rectangle with sides along the page's axes.
@@ -874,6 +921,12 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
       if (ops.size() >= 6) st.ctm = m.maal(st.ctm);
     } else if (op == "w") {
       st.lijndikte = getal(0);
+    } else if (op == "J" || op == "j") {
+      zet_lijnstijl(op == "J" ? "LC" : "LJ", ops.empty() ? nullptr : ops[0]);
+    } else if (op == "M") {
+      zet_lijnstijl("ML", ops.empty() ? nullptr : ops[0]);
+    } else if (op == "d") {
+      if (ops.size() >= 2) zet_streep(ops[ops.size() - 2], ops.back());
     } else if (op == "gs") {
       if (!ops.empty() && ops[0]->soort == Soort::Naam) {
         auto gs = hulpbron(doc, hulpbronnen, "ExtGState", ops[0]->tekst);
@@ -881,6 +934,10 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
           if (auto ca = doc.in(gs, "ca"); ca && ca->soort == Soort::Getal) st.alpha_vul = std::clamp(ca->getal, 0.0, 1.0);
           if (auto ca = doc.in(gs, "CA"); ca && ca->soort == Soort::Getal) st.alpha_lijn = std::clamp(ca->getal, 0.0, 1.0);
           if (auto lw = doc.in(gs, "LW"); lw && lw->soort == Soort::Getal) st.lijndikte = lw->getal;
+          for (const char* sleutel : {"LC", "LJ", "ML"})
+            if (auto w = doc.in(gs, sleutel)) zet_lijnstijl(sleutel, w);
+          if (auto d = doc.in(gs, "D"); d && d->soort == Soort::Rij && d->rij.size() == 2)
+            zet_streep(doc.los(d->rij[0]), doc.los(d->rij[1]));
           if (auto sm = doc.in(gs, "SMask")) zet_zacht_masker(sm->is_woordenboek() ? sm : nullptr, hulpbronnen);
           if (auto bm = doc.in(gs, "BM")) zet_mengwijze(bm);
           auto f = doc.in(gs, "Font");

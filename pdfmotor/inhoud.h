@@ -84,6 +84,13 @@ struct Tekening {
   bool vullen = false, strijken = false, evenoneven = false;
   Kleur vulkleur, lijnkleur;
   double lijndikte = 1;  // in page space
+  // How a stroke ends (0 butt, 1 round, 2 square), how its pieces meet
+  // (0 mitre, 1 round, 2 bevel), the mitre limit, and its dashes and their
+  // phase in page space (none: solid).
+  uint8_t lijnkap = 0, lijnhoek = 0;
+  double verstek = 10;
+  std::vector<double> streep;
+  double streep_fase = 0;
   double alpha_vul = 1, alpha_lijn = 1;
   // image
   ObjPtr beeld;  // the image stream (or an inline image made into a stream)

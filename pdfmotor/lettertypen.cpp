@@ -539,6 +539,7 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
     }
     heeft_breedtes = true;
   }
+  l->eigen_breedtes = heeft_breedtes;
   if (!heeft_breedtes) {
     int index = l->standaard_index >= 0 ? l->standaard_index : 4;
     for (int c = 0; c < 256; ++c) {

@@ -29,6 +29,7 @@ struct Lettertype {
   std::array<std::string, 256> glyphnamen{};  // simple fonts: glyph names by code
   // simple fonts
   std::array<double, 256> breedte{};      // in thousandths of text space
+  bool eigen_breedtes = false;            // breedte comes from the font's own /Widths
   std::array<std::u32string, 256> uni{};  // from the encoding
   // composite fonts
   std::shared_ptr<const CMap> codering;  // code to CID; nullptr is Identity-H

@@ -2,6 +2,7 @@
 #include "pdfmotor/lettervormen.h"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -139,6 +140,28 @@ void kies_compacte_glyphs(Lettervormen& v, Document& doc, const Lettertype& l) {
     if (!g && !eigen_eerst) g = c.glyph_voor_code(code);
     v.glyph_van_code[code] = g < c.aantal_glyphs() ? g : 0;
   }
+}
+
+// Whether a font's name is one of the fourteen standard fonts, or one of
+// the Windows names readers take for them (Arial, Times New Roman and
+// Courier New, with a style after a comma or a hyphen). Other names, even
+// near ones such as Times or ArialNarrow, are not.
+bool is_standaard_naam(std::string_view basisnaam) {
+  if (basisnaam.size() > 7 && basisnaam[6] == '+' &&
+      std::all_of(basisnaam.begin(), basisnaam.begin() + 6, [](char c) { return c >= 'A' && c <= 'Z'; }))
+    basisnaam.remove_prefix(7);
+  std::string n;
+  for (char c : basisnaam)
+    if (c != ' ') n += c;
+  for (int i = 0; i < 14; ++i)
+    if (n == standaard_letter_naam(i)) return true;
+  const size_t stijl = n.find_first_of(",-");
+  const std::string stam = n.substr(0, stijl), rest = stijl == std::string::npos ? "" : n.substr(stijl + 1);
+  static const char* const stammen[] = {"Arial", "ArialMT", "TimesNewRoman", "TimesNewRomanPS", "TimesNewRomanPSMT",
+                                        "CourierNew", "CourierNewPS", "CourierNewPSMT"};
+  static const char* const stijlen[] = {"", "Bold", "Italic", "BoldItalic", "BoldMT", "ItalicMT", "BoldItalicMT"};
+  return std::find(std::begin(stammen), std::end(stammen), stam) != std::end(stammen) &&
+         std::find(std::begin(stijlen), std::end(stijlen), rest) != std::end(stijlen);
 }
 
 }  // namespace
@@ -345,12 +368,26 @@ const std::vector<PadDeel>* glyph_omtrek(Lettervormen& v, const Lettertype& l, u
     g = v.glyph_van_code[code];
   }
   if (!g) return nullptr;
-  const std::vector<PadDeel>* pad = bewaard(v, reserve_sleutel | g);
+  // A sans-serif substitute for a font that is none of the standard ones has
+  // its glyphs stretched or narrowed across to the widths the font gives, as
+  // PDFium draws them (the standard fonts' substitutes, and serif and
+  // fixed-pitch ones, keep their shapes).
+  const double s = 1.0 / t->eenheden();
+  double breed = 1;
+  uint64_t sleutel = reserve_sleutel | g;
+  if (v.via_unicode && !l.samengesteld && code < 256 && l.eigen_breedtes && l.breedte[code] > 0 && !reserve_sleutel &&
+      !(l.vlaggen & 3) && !is_standaard_naam(l.basisnaam)) {
+    const double eigen = t->voortgang(g) * 1000.0 * s;
+    if (eigen > 0 && std::fabs(l.breedte[code] / eigen - 1) > 1e-3) {
+      breed = std::min(l.breedte[code] / eigen, 100.0);
+      sleutel = (uint64_t{3} << 32) | code;
+    }
+  }
+  const std::vector<PadDeel>* pad = bewaard(v, sleutel);
   if (!pad) {
     std::vector<PadDeel> nieuw;
     if (!t->omtrek(g, nieuw)) nieuw.clear();
-    double s = 1.0 / t->eenheden();
-    pad = bewaar(v, reserve_sleutel | g, std::move(nieuw), Matrix{s, 0, 0, s, 0, 0});
+    pad = bewaar(v, sleutel, std::move(nieuw), Matrix{s * breed, 0, 0, s, 0, 0});
   }
   return pad->empty() ? nullptr : pad;
 }

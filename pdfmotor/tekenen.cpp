@@ -239,34 +239,55 @@ struct Rand {
   int richting;
 };
 
+// What a stroke needs to know of the lines plat_pad makes: whether each
+// was closed, and which of its points lie within a curve (where the pieces
+// meet smoothly, not at a corner of the path).
+struct LijnVorm {
+  std::vector<bool> gesloten;
+  std::vector<std::vector<uint8_t>> glad;
+};
+
 // Curves become lines of about three pixels each (2 to 64 per curve); with
 // a tolerance, as many lines as keep every point of the curve within that
 // distance of them (small glyphs, whose curves are short but must keep
 // their area).
 void plat_pad(const std::vector<PadDeel>& pad, const Matrix& m, std::vector<std::vector<std::pair<double, double>>>& uit,
-              double tolerantie = 0) {
+              double tolerantie = 0, LijnVorm* vorm = nullptr) {
   std::vector<std::pair<double, double>> huidig;
+  std::vector<uint8_t> glad;
   double sx = 0, sy = 0;
   auto p = [&](double x, double y) {
     double u, v;
     m.pas_toe(x, y, u, v);
     return std::make_pair(u, v);
   };
+  auto punt = [&](std::pair<double, double> q, bool in_kromme) {
+    huidig.push_back(q);
+    if (vorm) glad.push_back(in_kromme);
+  };
+  auto lever = [&](bool dicht) {
+    uit.push_back(huidig);
+    if (vorm) {
+      vorm->gesloten.push_back(dicht);
+      vorm->glad.push_back(glad);
+    }
+  };
   for (const auto& d : pad) {
     switch (d.soort) {
       case PadDeel::Naar:
-        if (huidig.size() > 1) uit.push_back(huidig);
+        if (huidig.size() > 1) lever(false);
         huidig.clear();
-        huidig.push_back(p(d.x[0], d.y[0]));
+        glad.clear();
+        punt(p(d.x[0], d.y[0]), false);
         sx = d.x[0];
         sy = d.y[0];
         break;
       case PadDeel::Lijn:
-        if (huidig.empty()) huidig.push_back(p(sx, sy));
-        huidig.push_back(p(d.x[0], d.y[0]));
+        if (huidig.empty()) punt(p(sx, sy), false);
+        punt(p(d.x[0], d.y[0]), false);
         break;
       case PadDeel::Bezier: {
-        if (huidig.empty()) huidig.push_back(p(sx, sy));
+        if (huidig.empty()) punt(p(sx, sy), false);
         auto [ax, ay] = huidig.back();
         auto [bx, by] = p(d.x[0], d.y[0]);
         auto [cx, cy] = p(d.x[1], d.y[1]);
@@ -284,23 +305,25 @@ void plat_pad(const std::vector<PadDeel>& pad, const Matrix& m, std::vector<std:
         }
         for (int i = 1; i <= n; ++i) {
           double t = static_cast<double>(i) / n, u = 1 - t;
-          huidig.emplace_back(u * u * u * ax + 3 * u * u * t * bx + 3 * u * t * t * cx + t * t * t * ex,
-                              u * u * u * ay + 3 * u * u * t * by + 3 * u * t * t * cy + t * t * t * ey);
+          punt({u * u * u * ax + 3 * u * u * t * bx + 3 * u * t * t * cx + t * t * t * ex,
+                u * u * u * ay + 3 * u * u * t * by + 3 * u * t * t * cy + t * t * t * ey},
+               i < n);
         }
         break;
       }
       case PadDeel::Sluit:
         if (!huidig.empty()) {
-          huidig.push_back(huidig.front());
-          uit.push_back(huidig);
+          punt(huidig.front(), false);
+          lever(true);
           auto eerste = huidig.front();
           huidig.clear();
-          huidig.push_back(eerste);
+          glad.clear();
+          punt(eerste, false);
         }
         break;
     }
   }
-  if (huidig.size() > 1) uit.push_back(huidig);
+  if (huidig.size() > 1) lever(false);
 }
 
 // The polygons' edges that are not level, each pointing down with its
@@ -577,9 +600,101 @@ bool strijk_dunne_rechthoek(Doek& doek, const Veelhoeken& lijnen, double dikte, 
   return true;
 }
 
-void strijk(Doek& doek, const Veelhoeken& lijnen, double dikte, Kleur k, double alpha, const Verf* verf = nullptr) {
-  if (strijk_dunne_rechthoek(doek, lijnen, dikte, k, alpha, verf)) return;
-  double h = std::max(dikte, 1.0) / 2;
+// How a stroke looks, in device pixels.
+struct Lijnstijl {
+  uint8_t kap = 0;    // 0 butt, 1 round, 2 square
+  uint8_t hoek = 0;   // 0 mitre, 1 round, 2 bevel
+  double verstek = 10;
+  std::vector<double> streep;  // dashes and gaps; empty: solid
+  double fase = 0;
+};
+
+constexpr size_t max_streepdelen = 200000;
+
+// The dashed pieces of the lines: each an open line of its own, its points
+// within curves marked as the line's were. Dashes of no length are kept as
+// a point doubled, so round and square caps still show them as dots. Every
+// line starts the pattern afresh at the phase.
+void streep_lijnen(const Veelhoeken& lijnen, const LijnVorm& vorm, const Lijnstijl& s, Veelhoeken& uit,
+                   LijnVorm& uit_vorm) {
+  double periode = 0;
+  for (double d : s.streep) periode += d;
+  for (size_t li = 0; li < lijnen.size() && uit.size() < max_streepdelen; ++li) {
+    const auto& l = lijnen[li];
+    const auto& glad = vorm.glad[li];
+    size_t i = 0;
+    double in_deel = std::fmod(s.fase, periode);
+    if (in_deel < 0) in_deel += periode;
+    for (size_t stap = 0; stap < 2 * s.streep.size() && in_deel >= s.streep[i]; ++stap) {
+      in_deel -= s.streep[i];
+      i = (i + 1) % s.streep.size();
+    }
+    double rest = s.streep[i] - std::clamp(in_deel, 0.0, s.streep[i]);
+    bool aan = i % 2 == 0;
+    std::vector<std::pair<double, double>> huidig;
+    std::vector<uint8_t> huidig_glad;
+    auto punt = [&](std::pair<double, double> p, bool g) {
+      huidig.push_back(p);
+      huidig_glad.push_back(g);
+    };
+    auto sluit_af = [&] {
+      if (huidig.size() == 1) punt(huidig.front(), false);
+      if (huidig.size() > 1) {
+        uit.push_back(std::move(huidig));
+        uit_vorm.gesloten.push_back(false);
+        uit_vorm.glad.push_back(std::move(huidig_glad));
+      }
+      huidig.clear();
+      huidig_glad.clear();
+    };
+    if (aan && !l.empty()) punt(l[0], false);
+    for (size_t k = 0; k + 1 < l.size() && uit.size() < max_streepdelen; ++k) {
+      auto [ax, ay] = l[k];
+      auto [bx, by] = l[k + 1];
+      const double len = std::hypot(bx - ax, by - ay);
+      double gedaan = 0;
+      while (len - gedaan > rest && uit.size() < max_streepdelen) {
+        gedaan += rest;
+        const double t = gedaan / len;
+        punt({ax + (bx - ax) * t, ay + (by - ay) * t}, false);
+        if (aan) sluit_af();
+        aan = !aan;
+        i = (i + 1) % s.streep.size();
+        rest = s.streep[i];
+      }
+      rest -= len - gedaan;
+      if (aan) punt({bx, by}, k + 1 < glad.size() && glad[k + 1] && k + 2 < l.size());
+    }
+    if (aan) sluit_af();
+  }
+}
+
+// Strokes the lines (device pixels): each piece as a band as wide as the
+// line (at least a pixel), the pieces meeting at the path's corners as the
+// style says, open ends capped, lines of no length shown by round and
+// square caps as dots. Where the pieces of a curve meet, and wherever the
+// line turns only slightly, an octagon as wide as the line fills the joint
+// when the line is wider than two pixels (as close to the reference as
+// a round or mitred joint there, measured).
+void strijk(Doek& doek, const Veelhoeken& lijnen0, double dikte, Kleur k, double alpha, const Verf* verf = nullptr,
+            const LijnVorm* vorm0 = nullptr, const Lijnstijl& stijl = {}) {
+  if (stijl.streep.empty() && strijk_dunne_rechthoek(doek, lijnen0, dikte, k, alpha, verf)) return;
+  LijnVorm vorm;
+  if (vorm0 && vorm0->gesloten.size() == lijnen0.size() && vorm0->glad.size() == lijnen0.size()) {
+    vorm = *vorm0;
+  } else {
+    vorm.gesloten.assign(lijnen0.size(), false);
+    for (const auto& l : lijnen0) vorm.glad.emplace_back(l.size(), 0);
+  }
+  const Veelhoeken* lijnen = &lijnen0;
+  Veelhoeken gestreept;
+  if (!stijl.streep.empty()) {
+    LijnVorm v;
+    streep_lijnen(lijnen0, vorm, stijl, gestreept, v);
+    lijnen = &gestreept;
+    vorm = std::move(v);
+  }
+  const double h = std::max(dikte, 1.0) / 2;
   std::vector<std::vector<std::pair<double, double>>> vormen;
   auto tegen_klok = [](std::vector<std::pair<double, double>>& v) {
     double opp = 0;
@@ -589,24 +704,99 @@ void strijk(Doek& doek, const Veelhoeken& lijnen, double dikte, Kleur k, double 
     }
     if (opp < 0) std::reverse(v.begin(), v.end());
   };
-  for (const auto& l : lijnen) {
-    for (size_t i = 0; i + 1 < l.size(); ++i) {
+  auto veelhoek = [&](double x, double y, int stappen) {
+    std::vector<std::pair<double, double>> c;
+    for (int s = 0; s < stappen; ++s) {
+      const double hoek = 2 * std::numbers::pi * s / stappen;
+      c.emplace_back(x + h * std::cos(hoek), y + h * std::sin(hoek));
+    }
+    tegen_klok(c);
+    vormen.push_back(std::move(c));
+  };
+  const int rond_stappen = std::clamp(naar_int(std::ceil(std::numbers::pi * h), 256), 8, 256);
+  auto rond = [&](double x, double y) { veelhoek(x, y, rond_stappen); };
+  // The join at b of a piece arriving in direction (ux, uy) and one leaving
+  // in (vx, vy), both of unit length.
+  auto hoek = [&](double bx, double by, double ux, double uy, double vx, double vy, bool glad) {
+    const double kruis = ux * vy - uy * vx, punt = ux * vx + uy * vy;
+    if (glad || (std::fabs(kruis) < 0.17 && punt > 0)) {
+      if (h > 1) veelhoek(bx, by, 8);
+      return;
+    }
+    if (stijl.hoek == 1) {
+      rond(bx, by);
+      return;
+    }
+    const double z = kruis > 0 ? -1 : 1;  // the outer side
+    std::vector<std::pair<double, double>> v{{bx, by}, {bx - uy * h * z, by + ux * h * z}};
+    if (stijl.hoek == 0) {
+      // Mitre: the outer edges meet 1/cos(a/2) widths out, a the angle
+      // between the normals; past the limit the joint is bevelled.
+      const double nx = -uy - vy, ny = ux + vx, n = std::hypot(nx, ny);
+      if (n > 1e-6 && 2 / n <= stijl.verstek) v.emplace_back(bx + nx * z * h * 2 / (n * n), by + ny * z * h * 2 / (n * n));
+    }
+    v.emplace_back(bx - vy * h * z, by + vx * h * z);
+    tegen_klok(v);
+    vormen.push_back(std::move(v));
+  };
+  std::vector<std::pair<double, double>> l;
+  std::vector<uint8_t> glad;
+  for (size_t li = 0; li < lijnen->size() && vormen.size() <= 200000; ++li) {
+    const auto& l0 = (*lijnen)[li];
+    // Points of no distance from the one before are left out.
+    l.clear();
+    glad.clear();
+    for (size_t j = 0; j < l0.size(); ++j)
+      if (l.empty() || std::hypot(l0[j].first - l.back().first, l0[j].second - l.back().second) >= 1e-9) {
+        l.push_back(l0[j]);
+        glad.push_back(j < vorm.glad[li].size() && vorm.glad[li][j]);
+      }
+    const bool gesloten = vorm.gesloten[li] && l.size() > 2;
+    if (gesloten && std::hypot(l.back().first - l.front().first, l.back().second - l.front().second) < 1e-9) {
+      l.pop_back();
+      glad.pop_back();
+    }
+    if (l.size() == 1) {
+      // A line of no length (a point and one more, or a point closed): a
+      // dot for round and square caps; more points there draw nothing.
+      if (l0.size() > 2) continue;
+      auto [x, y] = l[0];
+      if (stijl.kap == 1) rond(x, y);
+      if (stijl.kap == 2) vormen.push_back({{x - h, y - h}, {x + h, y - h}, {x + h, y + h}, {x - h, y + h}});
+      continue;
+    }
+    const size_t n = l.size(), stukken = gesloten ? n : n - 1;
+    auto richting = [&](size_t i, double& ux, double& uy) {
+      auto [ax, ay] = l[i % n];
+      auto [bx, by] = l[(i + 1) % n];
+      const double len = std::hypot(bx - ax, by - ay);
+      ux = (bx - ax) / len, uy = (by - ay) / len;
+    };
+    for (size_t i = 0; i < stukken; ++i) {
       auto [ax, ay] = l[i];
-      auto [bx, by] = l[i + 1];
-      double dx = bx - ax, dy = by - ay, len = std::hypot(dx, dy);
-      if (len < 1e-9) continue;
-      double nx = -dy / len * h, ny = dx / len * h;
+      auto [bx, by] = l[(i + 1) % n];
+      double ux, uy;
+      richting(i, ux, uy);
+      const double nx = -uy * h, ny = ux * h;
+      // Square caps lengthen the open ends by half the width.
+      if (!gesloten && stijl.kap == 2) {
+        if (i == 0) ax -= ux * h, ay -= uy * h;
+        if (i + 1 == stukken) bx += ux * h, by += uy * h;
+      }
       std::vector<std::pair<double, double>> q{{ax + nx, ay + ny}, {bx + nx, by + ny}, {bx - nx, by - ny}, {ax - nx, ay - ny}};
       tegen_klok(q);
       vormen.push_back(std::move(q));
-      if (i + 1 < l.size() - 1 && h > 1) {
-        std::vector<std::pair<double, double>> rond;
-        for (int s = 0; s < 8; ++s) rond.emplace_back(bx + h * std::cos(s * std::numbers::pi / 4), by + h * std::sin(s * std::numbers::pi / 4));
-        tegen_klok(rond);
-        vormen.push_back(std::move(rond));
+      if (i + 1 < stukken || gesloten) {
+        double vx, vy;
+        richting(i + 1, vx, vy);
+        auto [jx, jy] = l[(i + 1) % n];
+        hoek(jx, jy, ux, uy, vx, vy, glad[(i + 1) % n]);
       }
     }
-    if (vormen.size() > 200000) break;
+    if (!gesloten && stijl.kap == 1) {
+      rond(l.front().first, l.front().second);
+      rond(l.back().first, l.back().second);
+    }
   }
   vul(doek, vormen, false, k, alpha, verf, true);
 }
@@ -2051,7 +2241,8 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
     }
     if (!t.glyphs.empty() && t.vullen && !t.strijken && !verf && teken_glyphs(doek, t, naar_apparaat, glyphs)) continue;
     Veelhoeken veelhoeken;
-    plat_pad(t.pad, naar_apparaat, veelhoeken);
+    LijnVorm lijnvorm;
+    plat_pad(t.pad, naar_apparaat, veelhoeken, 0, t.strijken ? &lijnvorm : nullptr);
     const double lijn_breedte =
         t.lijndikte * std::sqrt(std::fabs(naar_apparaat.a * naar_apparaat.d - naar_apparaat.b * naar_apparaat.c));
     // A path both filled and stroked with transparency is put down as one
@@ -2111,7 +2302,18 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
         doek.uitsparing_y0 = oy0;
         doek.uitsparing_stride = o_stride;
       }
-      strijk(doek, veelhoeken, lijn_breedte, t.lijnkleur, t.alpha_lijn, t.vullen ? nullptr : verf);
+      Lijnstijl stijl{t.lijnkap, t.lijnhoek, t.verstek, {}, 0};
+      if (!t.streep.empty()) {
+        const double apparaat = std::sqrt(std::fabs(naar_apparaat.a * naar_apparaat.d - naar_apparaat.b * naar_apparaat.c));
+        double som = 0;
+        for (double d : t.streep) som += d * apparaat;
+        // Dashes finer than a tenth of a pixel are drawn as a solid line.
+        if (std::isfinite(som) && som > 0.1 * static_cast<double>(t.streep.size())) {
+          for (double d : t.streep) stijl.streep.push_back(d * apparaat);
+          stijl.fase = t.streep_fase * apparaat;
+        }
+      }
+      strijk(doek, veelhoeken, lijn_breedte, t.lijnkleur, t.alpha_lijn, t.vullen ? nullptr : verf, &lijnvorm, stijl);
     }
   }
 }

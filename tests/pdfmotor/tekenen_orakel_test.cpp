@@ -635,6 +635,85 @@ TEST(PdfmotorTekenenOrakel, PadRandenBijPdfium) {
   }
 }
 
+// Strokes as PDFium draws them: line ends butt, round and square (lines of
+// no length as dots), corners mitred (and bevelled past the mitre limit),
+// round and bevelled, and dashes with their phase, dashes of no length,
+// dashes round a closed path, and the same set from a graphics state.
+TEST(PdfmotorTekenenOrakel, LijnStijlenBijPdfium) {
+  if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
+  const std::string lijnen = "20.3 150.2 m 140.6 150.2 l S 20.3 120.7 m 140.6 131.1 l S 170.2 110.4 m 230.5 170.3 l S ";
+  const std::string hoeken = "20.4 20.3 m 60.2 80.6 l 100.7 20.3 l S 120.3 20.3 m 160.2 40.6 l 200.7 20.3 l S "
+                             "215.2 20.5 m 285.6 28.1 l 215.2 35.5 l S ";
+  const std::string punten = "250.3 160.2 m 250.3 160.2 l S 270.6 160.2 m h S 250.3 130.4 m 250.3 130.4 l 250.3 130.4 l S ";
+  struct Geval {
+    const char* naam;
+    std::string inhoud;
+    const char* bronnen;
+    double grens;
+  };
+  const Geval gevallen[] = {
+      {"stomp", "0.2 0.3 0.8 RG 12 w 0 J " + lijnen + punten, "", 0.0005},
+      {"rond", "0.2 0.3 0.8 RG 12 w 1 J " + lijnen + punten, "", 0.0005},
+      // A point only closed (m h) gets no square from PDFium, though m l h does.
+      {"vierkant", "0.2 0.3 0.8 RG 12 w 2 J " + lijnen + punten, "", 0.003},
+      {"verstek", "0 G 9 w 0 j " + hoeken, "", 0.0005},
+      {"verstek voorbij de grens", "0 G 9 w 0 j 1.5 M " + hoeken, "", 0.0005},
+      {"ronde hoeken", "0 G 9 w 1 j " + hoeken, "", 0.0005},
+      {"afgeschuind", "0 G 9 w 2 j " + hoeken, "", 0.0005},
+      {"streep met fase", "0 G 2 w [6 3] 0 d " + lijnen + "[6 3 1 3] 4.5 d " + hoeken, "", 0.0005},
+      // PDFium leaves out the dot at a line's very end, and places the
+      // others a little apart from ours.
+      {"stippen", "0 G 4 w 1 J [0 8] 0 d " + lijnen, "", 0.0045},
+      {"gestreepte rechthoek", "0 G 1.5 w [10 4] 2 d 30.5 30.5 200 100 re S 2 J 60 60 120 40 re S", "", 0.0005},
+      {"uit de grafische staat", "0 G /S gs " + lijnen + hoeken,
+       "/ExtGState << /S << /LW 6 /LC 1 /LJ 2 /D [[9 5] 0] >> >>", 0.001},
+  };
+  for (const auto& g : gevallen) {
+    const double deel = meet_inhoud(g.inhoud, g.bronnen, "lijnstijlen");
+    std::printf("%-26s %6.2f %%\n", g.naam, deel * 100);
+    EXPECT_LE(deel, g.grens) << g.naam;
+  }
+}
+
+// A font that is not embedded and is none of the standard fonts (nor the
+// Windows names taken for them) is drawn with a substitute whose glyphs
+// PDFium stretches or narrows across to the font's own widths when it is
+// sans-serif; the standard fonts' substitutes and serif ones keep their
+// shapes. The rest is the substitute's shapes, which are not PDFium's. Each case sets a line in one font
+// whose widths are all narrow, and one whose widths are all wide.
+TEST(PdfmotorTekenenOrakel, VervangerBreedtesBijPdfium) {
+  if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
+  pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
+  auto letter = [](const char* naam, int breedte, int vlaggen) {
+    std::string w;
+    for (int i = 0; i < 95; ++i) w += std::to_string(breedte) + " ";
+    return std::string("<< /Type /Font /Subtype /TrueType /BaseFont /") + naam + " /FirstChar 32 /LastChar 126 /Widths [" + w +
+           "] /FontDescriptor << /Type /FontDescriptor /FontName /" + naam + " /Flags " + std::to_string(vlaggen) +
+           " /FontBBox [0 -200 1000 900] /ItalicAngle 0 /Ascent 900 /Descent -200 /CapHeight 700 /StemV 80 >> >>";
+  };
+  struct Geval {
+    const char* naam;
+    int vlaggen;
+    double grens;
+  };
+  const Geval gevallen[] = {
+      {"ArialNarrow-Bold", 32, 0.036},  // narrowed and widened (4.9 % before)
+      {"FooSans", 32, 0.031},           // (4.4 % before)
+      {"Times", 32, 0.032},             // not a standard name (4.0 % before)
+      {"Times", 34, 0.028},             // serif: kept as it is
+      {"Arial", 32, 0.013},             // taken for Helvetica: kept as it is
+      {"TimesNewRomanPSMT", 34, 0.014},
+  };
+  for (const auto& g : gevallen) {
+    const std::string bronnen = "/Font << /S " + letter(g.naam, 300, g.vlaggen) + " /B " + letter(g.naam, 1100, g.vlaggen) + " >>";
+    const std::string inhoud = "BT /S 14 Tf 10.3 150.2 Td (Hamburgefonstiv 0123) Tj ET BT /B 14 Tf 10.3 110.7 Td "
+                               "(Hamburgefonstiv) Tj ET BT /S 40 Tf 10.3 40.2 Td (Hamburgefonstiv) Tj ET";
+    const double deel = meet_inhoud(inhoud, bronnen, "vervangerbreedtes");
+    std::printf("%-20s %6.2f %%\n", g.naam, deel * 100);
+    EXPECT_LE(deel, g.grens) << g.naam;
+  }
+}
+
 // Images placed along the device's axes as PDFium places them: stretched
 // over every pixel their box touches, enlarged a little with smoothing,
 // enlarged more without it (unless they ask for it), reduced by area, and
