@@ -67,6 +67,18 @@ TEST(GrijsBovenDrempel, ZonderDrempelsNiets) {
 
 namespace {
 
+// A picture of w x h pixels of noise from a simple generator; the seed
+// carries on from picture to picture.
+Grijsbeeld ruisbeeld(std::uint32_t w, std::uint32_t h, std::uint32_t& zaad) {
+  Grijsbeeld g;
+  g.breedte = w, g.hoogte = h;
+  for (std::uint32_t i = 0; i < w * h; ++i) {
+    zaad = zaad * 1103515245u + 12345u;
+    g.pixels.push_back(std::uint8_t(zaad >> 16));
+  }
+  return g;
+}
+
 // The darkest and lightest value of each block against a plain walk over
 // its pixels: pictures whose sides are whole blocks and ones cut short at
 // the right, the bottom or both, and a picture narrower than a block.
@@ -74,12 +86,7 @@ TEST(Binariseren, BlokUiterstenAlsLosseBlokken) {
   const std::pair<std::uint32_t, std::uint32_t> maten[] = {{16, 16}, {21, 16}, {16, 19}, {37, 29}, {5, 3}, {1, 9}};
   std::uint32_t zaad = 12345;
   for (const auto& [w, h] : maten) {
-    Grijsbeeld g;
-    g.breedte = w, g.hoogte = h;
-    for (std::uint32_t i = 0; i < w * h; ++i) {
-      zaad = zaad * 1103515245u + 12345u;
-      g.pixels.push_back(std::uint8_t(zaad >> 16));
-    }
+    Grijsbeeld g = ruisbeeld(w, h, zaad);
     std::vector<int> laag, hoog;
     blok_uitersten(g, laag, hoog);
     const std::uint32_t bw = (w + 7) / 8, bh = (h + 7) / 8;
@@ -104,12 +111,7 @@ TEST(Binariseren, PixelsTegenDrempelVanHunBlok) {
   const std::pair<std::uint32_t, std::uint32_t> maten[] = {{16, 16}, {21, 16}, {37, 29}, {5, 3}, {1, 9}};
   std::uint32_t zaad = 777;
   for (const auto& [w, h] : maten) {
-    Grijsbeeld g;
-    g.breedte = w, g.hoogte = h;
-    for (std::uint32_t i = 0; i < w * h; ++i) {
-      zaad = zaad * 1103515245u + 12345u;
-      g.pixels.push_back(std::uint8_t(zaad >> 16));
-    }
+    Grijsbeeld g = ruisbeeld(w, h, zaad);
     const Binair b = binariseer(g);
     ASSERT_EQ(b.beeld.pixels.size(), g.pixels.size()) << w << "x" << h;
     for (std::uint32_t y = 0; y < h; ++y)

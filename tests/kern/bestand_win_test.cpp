@@ -14,15 +14,31 @@ TEST(BestandWin, GeenApparaat) {
   }
 }
 
+namespace {
+
+// An old file and its new version side by side in a folder of their own,
+// which goes again at the end.
+struct Vervanging {
+  fs::path map, doel, nieuw;
+  explicit Vervanging(const wchar_t* naam)
+      : map(tijdelijke_map() / naam), doel(map / L"winkel.json"), nieuw(map / L"winkel.json.nieuw") {
+    fs::create_directories(map);
+    EXPECT_TRUE(schrijf_bestand(doel, "oud"));
+    EXPECT_TRUE(schrijf_bestand(nieuw, "nieuw"));
+  }
+  ~Vervanging() {
+    std::error_code fout;
+    fs::remove_all(map, fout);
+  }
+};
+
+}  // namespace
+
 // A reader holding the old file for a moment (a virus scanner, the indexer)
 // does not make the replace fail: it waits until the reader lets go.
 TEST(BestandWin, VervangenWachtOpEenLezer) {
-  fs::path map = tijdelijke_map() / L"quorvel_vervangen_test";
-  fs::create_directories(map);
-  fs::path doel = map / L"winkel.json";
-  fs::path nieuw = map / L"winkel.json.nieuw";
-  ASSERT_TRUE(schrijf_bestand(doel, "oud"));
-  ASSERT_TRUE(schrijf_bestand(nieuw, "nieuw"));
+  Vervanging v(L"quorvel_vervangen_test");
+  const fs::path &doel = v.doel, &nieuw = v.nieuw;
 
   HANDLE lezer = CreateFileW(doel.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(lezer, INVALID_HANDLE_VALUE);
@@ -36,17 +52,12 @@ TEST(BestandWin, VervangenWachtOpEenLezer) {
   auto inhoud = lees_begrensd(doel, 100);
   ASSERT_TRUE(inhoud);
   EXPECT_EQ(*inhoud, "nieuw");
-  fs::remove_all(map);
 }
 
 // A reader that never lets go is reported, and the old file is kept.
 TEST(BestandWin, VervangenGeeftNaEenTijdOp) {
-  fs::path map = tijdelijke_map() / L"quorvel_vervangen_test2";
-  fs::create_directories(map);
-  fs::path doel = map / L"winkel.json";
-  fs::path nieuw = map / L"winkel.json.nieuw";
-  ASSERT_TRUE(schrijf_bestand(doel, "oud"));
-  ASSERT_TRUE(schrijf_bestand(nieuw, "nieuw"));
+  Vervanging v(L"quorvel_vervangen_test2");
+  const fs::path &doel = v.doel, &nieuw = v.nieuw;
   HANDLE lezer = CreateFileW(doel.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
   ASSERT_NE(lezer, INVALID_HANDLE_VALUE);
   auto r = hernoem_bestand(nieuw, doel);
@@ -55,5 +66,4 @@ TEST(BestandWin, VervangenGeeftNaEenTijdOp) {
   auto inhoud = lees_begrensd(doel, 100);
   ASSERT_TRUE(inhoud);
   EXPECT_EQ(*inhoud, "oud");
-  fs::remove_all(map);
 }
