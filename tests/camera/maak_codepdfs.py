@@ -82,12 +82,13 @@ def beeld_ps(rijen, x, y, module, hoogte_1d=60):
     return ps
 
 
-def eps_ps(symbologie, data, x, y, schaal, map_):
+def eps_ps(symbologie, data, x, y, schaal, map_, draai=""):
+    """zint's EPS placed at (x, y); draai is PostScript put before the scale."""
     pad = os.path.join(map_, "code.eps")
     subprocess.run(["zint", "-b", str(symbologie), "-d", data, "--filetype=eps", "-o", pad], check=True)
     with open(pad) as f:
         eps = f.read()
-    return ("save /showpage {} def %g %g translate %g %g scale\n" % (x, y, schaal, schaal) + eps +
+    return ("save /showpage {} def %g %g translate %s%g %g scale\n" % (x, y, draai, schaal, schaal) + eps +
             "\nrestore\n")
 
 
@@ -183,12 +184,7 @@ def tabel_ps(x=72, y=600, rijen=10, kolommen=(90, 80, 70)):
 
 def eps_gedraaid_ps(symbologie, data, x, y, schaal, map_):
     """zint's EPS turned a quarter: the bars run across the page."""
-    pad = os.path.join(map_, "code.eps")
-    subprocess.run(["zint", "-b", str(symbologie), "-d", data, "--filetype=eps", "-o", pad], check=True)
-    with open(pad) as f:
-        eps = f.read()
-    return ("save /showpage {} def %g %g translate 90 rotate %g %g scale\n" % (x, y, schaal, schaal) + eps +
-            "\nrestore\n")
+    return eps_ps(symbologie, data, x, y, schaal, map_, draai="90 rotate ")
 
 
 def maak(naam, inhoud, map_, achtergrond=""):
