@@ -172,8 +172,9 @@ Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& t, std::
     if (auto j = herkend.index_van(static_cast<std::size_t>(p))) {
       const Paginabeeld& beeld = (*herkend.beelden)[*j];
       if (*j < herkend.regels->size() && !(*herkend.regels)[*j].empty() && beeld.breedte > 0) {
-        auto gevonden = zoek_plekken_op_beeldschaal(static_cast<std::size_t>(p), grijs_van_beeld(pak_uit(beeld)),
-                                                    (*herkend.regels)[*j]);
+        auto gevonden = zoek_plekken_in_beeldpagina(static_cast<std::size_t>(p), grijs_van_beeld(pak_uit(beeld)),
+                                                    (*herkend.regels)[*j],
+                                                    herkend.herken ? *herkend.herken : HerkenBeeld{});
         const float k = 2 * wp / static_cast<float>(beeld.breedte);
         for (Plek& plek : gevonden) {
           plek.x *= k;
@@ -304,6 +305,15 @@ std::vector<Plek> zoek_plekken_op_schaal(std::size_t pagina, const GrijsPagina& 
   return plekken;
 }
 
+std::vector<Plek> zoek_plekken_in_beeldpagina(std::size_t pagina, const GrijsPagina& grijs,
+                                              std::span<const OcrRegel> regels, const HerkenBeeld& herken) {
+  // A page under uneven light (a photo) is searched with its light evened.
+  const GrijsPagina effen = effen_licht(grijs);
+  auto plekken = zoek_plekken_op_beeldschaal(pagina, effen, regels);
+  lees_opties_na_vakjes_opnieuw(plekken, effen, regels, herken);
+  return plekken;
+}
+
 namespace {
 
 // The places of n pages; grijs_van gives page i's grey image when needed.
@@ -313,10 +323,7 @@ std::vector<Plek> plekken_van_paginas(std::size_t n, std::span<const std::vector
   std::vector<Plek> plekken;
   for (std::size_t i = 0; i < n; ++i) {
     if (i >= regels.size() || regels[i].empty()) continue;
-    // A page under uneven light (a photo) is searched with its light evened.
-    const GrijsPagina grijs = effen_licht(grijs_van(i));
-    auto gevonden = zoek_plekken_op_beeldschaal(i, grijs, regels[i]);
-    lees_opties_na_vakjes_opnieuw(gevonden, grijs, regels[i], herken);
+    auto gevonden = zoek_plekken_in_beeldpagina(i, grijs_van(i), regels[i], herken);
     plekken.insert(plekken.end(), std::make_move_iterator(gevonden.begin()), std::make_move_iterator(gevonden.end()));
   }
   return plekken;
@@ -342,6 +349,6 @@ Resultaat<std::vector<Plek>> werk_invulplekken(const std::vector<Paginabeeld>& b
                                                const std::vector<std::uint64_t>& beeldpaginas,
                                                const HerkenBeeld& herken) {
   if (is_scan) return zoek_plekken_in_beelden(beelden, regels, herken);
-  if (bestand) return zoek_plekken_in_pdf(pad(*bestand), HerkendePaginas{&beelden, &beeldpaginas, &regels});
+  if (bestand) return zoek_plekken_in_pdf(pad(*bestand), HerkendePaginas{&beelden, &beeldpaginas, &regels, &herken});
   return std::vector<Plek>{};
 }

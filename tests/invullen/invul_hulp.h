@@ -96,17 +96,18 @@ class InvulTest : public ::testing::Test {
   TijdelijkeGegevensmap map_;
 };
 
-// A page of a PDF drawn at dpi as a scan would be, with its characters as
-// the recognised lines of that image (the engine linked into the test).
+// A page of a PDF (counted from 0) drawn at dpi as a scan would be, with
+// its characters as the recognised lines of that image (the engine linked
+// into the test).
 struct Scanpagina {
   Beeld beeld;
   std::vector<OcrRegel> regels;
 };
-inline Scanpagina scan_van_pdf(const std::string& pdf, float dpi) {
+inline Scanpagina scan_van_pdf(const std::string& pdf, float dpi, int pagina = 0) {
   Scanpagina uit;
   const float s = dpi / 72.0f;
   FPDF_DOCUMENT d = pdfmotor_test::open_mem(pdf);
-  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  FPDF_PAGE p = FPDF_LoadPage(d, pagina);
   const float wp = FPDF_GetPageWidthF(p), hp = FPDF_GetPageHeightF(p);
   const int bw = static_cast<int>(wp * s), bh = static_cast<int>(hp * s);
   FPDF_BITMAP bitmap = FPDFBitmap_Create(bw, bh, 0);
