@@ -175,7 +175,24 @@ Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& t, std::
         auto gevonden = zoek_plekken_in_beeldpagina(static_cast<std::size_t>(p), grijs_van_beeld(pak_uit(beeld)),
                                                     (*herkend.regels)[*j],
                                                     herkend.herken ? *herkend.herken : HerkenBeeld{});
-        const float k = 2 * wp / static_cast<float>(beeld.breedte);
+        const RechtVanFoto* recht = herkend.rechtgezet && *j < herkend.rechtgezet->size() &&
+                                            (*herkend.rechtgezet)[*j]
+                                        ? &*(*herkend.rechtgezet)[*j]
+                                        : nullptr;
+        // The places of an upright photo go back into the photo, as the
+        // boxes around their corners there.
+        if (recht)
+          for (Plek& plek : gevonden) {
+            float x0 = std::numeric_limits<float>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+            for (Punt q : {Punt{plek.x, plek.onder - plek.hoogte}, Punt{plek.x + plek.breedte, plek.onder - plek.hoogte},
+                           Punt{plek.x, plek.onder}, Punt{plek.x + plek.breedte, plek.onder}}) {
+              const Punt m = pas_toe(recht->naar_foto, q);
+              x0 = std::min(x0, static_cast<float>(m.x)), y0 = std::min(y0, static_cast<float>(m.y));
+              x1 = std::max(x1, static_cast<float>(m.x)), y1 = std::max(y1, static_cast<float>(m.y));
+            }
+            plek.x = x0, plek.onder = y1, plek.breedte = x1 - x0, plek.hoogte = y1 - y0;
+          }
+        const float k = 2 * wp / static_cast<float>(recht ? recht->fotobreedte : beeld.breedte);
         for (Plek& plek : gevonden) {
           plek.x *= k;
           plek.onder *= k;
@@ -204,10 +221,39 @@ Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& t, std::
 Resultaat<std::vector<Plek>> zoek_plekken_in_pdf(const fs::path& pad, const HerkendePaginas& herkend) {
   auto tabel = laad_pdfium_tabel();
   if (!tabel) return Fout(tabel.error());
+  // A photographed page is put upright as a photographed scan is, before
+  // the library is taken: it is recognised again, which takes a while.
+  HerkendePaginas rechte = herkend;
+  std::vector<Paginabeeld> beelden;
+  std::vector<std::vector<OcrRegel>> regels;
+  std::vector<std::optional<RechtVanFoto>> rechtgezet;
+  if (herkend.beelden && herkend.paginas && herkend.regels && !herkend.rechtgezet) {
+    const FotoDiensten diensten{herkend.herken ? *herkend.herken : HerkenBeeld{}};
+    for (std::size_t j = 0; j < herkend.beelden->size(); ++j) {
+      const Paginabeeld& beeld = (*herkend.beelden)[j];
+      std::optional<RechtePagina> recht;
+      if (j < herkend.regels->size() && !(*herkend.regels)[j].empty() && beeld.breedte > 0)
+        recht = zet_foto_recht_met(pak_uit(beeld), (*herkend.regels)[j], diensten);
+      if (recht && rechtgezet.empty()) {
+        beelden = *herkend.beelden;
+        regels = *herkend.regels;
+        rechtgezet.resize(beelden.size());
+      }
+      if (!recht) continue;
+      rechtgezet[j] = RechtVanFoto{recht->naar_foto, beeld.breedte};
+      beelden[j] = pak_in(recht->beeld);
+      regels[j] = std::move(recht->regels);
+    }
+    if (!rechtgezet.empty()) {
+      rechte.beelden = &beelden;
+      rechte.regels = &regels;
+      rechte.rechtgezet = &rechtgezet;
+    }
+  }
   std::lock_guard slot(pdfium_slot());
   auto bytes = lees_bestand(pad);
   if (!bytes) return Fout(bytes.error());
-  return zoek_plekken_in_pdf_uit(**tabel, std::move(*bytes), herkend);
+  return zoek_plekken_in_pdf_uit(**tabel, std::move(*bytes), rechte);
 }
 
 std::optional<std::size_t> HerkendePaginas::index_van(std::size_t pagina) const {

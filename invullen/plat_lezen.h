@@ -13,6 +13,7 @@
 #include "documenten/ocr.h"
 #include "documenten/paginabeeld.h"
 #include "documenten/pdfium.h"
+#include "invullen/pagina_recht.h"
 #include "invullen/plat.h"
 #include "invullen/plekken.h"
 #include "kern/bestand.h"
@@ -34,6 +35,13 @@ struct PdfTeken {
 // and before a check-box character.
 void pdf_tekens_naar_regels(std::vector<OcrRegel>& regels, std::vector<PdfTeken>& tekens);
 
+// A photographed page given put upright: the mapping from the upright
+// image's pixels back to the photo's, and the photo's width in pixels.
+struct RechtVanFoto {
+  Homografie naar_foto{};
+  std::uint32_t fotobreedte = 0;
+};
+
 // The pages of a PDF that were recognised as images, as the document keeps
 // them: the images, their 1-based page numbers and their lines (parallel).
 // Borrowed; all null when there are none.
@@ -44,6 +52,9 @@ struct HerkendePaginas {
   // Reads a check box's option on those pages again (lees_opties_na_vakjes_opnieuw);
   // none, or an empty one: as first recognised.
   const HerkenBeeld* herken = nullptr;
+  // Per image, when it is a photographed page already put upright (parallel
+  // to beelden): how it lies in the photo. Null: no image was put upright.
+  const std::vector<std::optional<RechtVanFoto>>* rechtgezet = nullptr;
   // The index of the image of a page (counted from 0), if it was recognised.
   std::optional<std::size_t> index_van(std::size_t pagina) const;
 };
@@ -56,7 +67,10 @@ bool is_gemengde_pdf(const std::vector<Paginabeeld>& beelden, const std::vector<
 // The places of every page of a PDF, page after page, in pixels at 2 per
 // point. A recognised page is searched in its image with its recognised
 // lines as a scanned page is (zoek_plekken_in_beeldpagina), and its places
-// are scaled to the page. Failures: the text of
+// are scaled to the page. zoek_plekken_in_pdf first puts a photographed
+// page upright (zet_foto_recht_met, recognising it again with herkend's
+// herken), before it takes the PDF library; its places are then the boxes
+// around them in the photo. Failures: the text of
 // "LezenGeenPdfium", the system's text for a file that cannot be read, or
 // "LezenKapot".
 Resultaat<std::vector<Plek>> zoek_plekken_in_pdf(const fs::path& pad, const HerkendePaginas& herkend = {});

@@ -178,3 +178,65 @@ TEST_F(InvulTest, GemengdePdfLeestOptiesNaVakjesOpnieuw) {
   EXPECT_EQ(twee, verwacht);
   EXPECT_EQ(keer, 4u);
 }
+
+// A PDF of a text page and a page photographed with a phone (foto_0.jpg:
+// plat.pdf photographed by maak_foto.py, corners as in foto.json). The
+// photo is put upright before it is searched, as a photographed scan is,
+// and its places come back where the form's blanks lie in the photo.
+TEST_F(InvulTest, GemengdePdfMetFotoWordtRechtgezet) {
+  if (uitvoer_en_status("qpdf --version >/dev/null 2>&1").second != 0) GTEST_SKIP() << "geen qpdf";
+  const fs::path plat = invul_fixture("plat.pdf");
+  auto pdf = lees_bestand(plat);
+  ASSERT_TRUE(pdf);
+  auto foto = laad_beeld(invul_fixture("foto_0.jpg"));
+  ASSERT_TRUE(foto && foto->size() == 1);
+  const std::vector<Paginabeeld> beelden = {pak_in(foto->front())};
+  const fs::path foto_pdf = map_.map() / "foto.pdf";
+  auto foto_bytes = pdf_van_beelden(foto_pdf, beelden, {}, {});
+  ASSERT_TRUE(foto_bytes) << foto_bytes.error();
+  ASSERT_TRUE(schrijf_bestand(foto_pdf, *foto_bytes));
+  const fs::path gemengd = map_.map() / "gemengd.pdf";
+  ASSERT_EQ(uitvoer_en_status("qpdf --empty --pages " + citeer(plat) + " " + citeer(foto_pdf) + " -- " +
+                              citeer(gemengd))
+                .second,
+            0);
+  // The photo's lines: the form's, moved to where its page lies in the photo.
+  const Scanpagina scan = scan_van_pdf(*pdf, 150);
+  const double sw = scan.beeld.breedte, sh = scan.beeld.hoogte;
+  auto naar_foto = homografie_van({Punt{0, 0}, Punt{sw, 0}, Punt{sw, sh}, Punt{0, sh}},
+                                  {Punt{37.2, 35.1}, Punt{1166.5, 61.4}, Punt{1216.2, 1736.5}, Punt{62.1, 1701.4}});
+  ASSERT_TRUE(naar_foto);
+  const std::vector<std::vector<OcrRegel>> regels = {regels_in_foto(scan.regels, *naar_foto)};
+  const std::vector<std::uint64_t> paginas = {2};
+
+  auto plekken = werk_invulplekken(beelden, regels, pad_tekst(gemengd), false, paginas);
+  ASSERT_TRUE(plekken) << plekken.error();
+  auto verwacht = zoek_plekken_in_pdf(plat);
+  ASSERT_TRUE(verwacht);
+  // Page 2's pixels (2 per point) per pixel of the photo.
+  FPDF_DOCUMENT d = pdfmotor_test::open_mem(*foto_bytes);
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  const double k = 2 * FPDF_GetPageWidthF(p) / foto->front().breedte;
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+  // Every blank of the form is a place of its kind and question on page 2
+  // that holds the blank's middle, moved into the photo (5 pixels slack).
+  std::vector<bool> gebruikt(plekken->size(), false);
+  std::size_t op_twee = 0;
+  for (const Plek& q : *plekken) op_twee += q.pagina == 1;
+  for (const Plek& v : *verwacht) {
+    const double s = sw / (2 * 595.0);  // the form's pixels at 2 per point to the 150-dpi page's
+    const Punt m = pas_toe(*naar_foto, {(v.x + v.breedte / 2) * s, (v.onder - v.hoogte / 2) * s});
+    const double mx = m.x * k, my = m.y * k;
+    bool gevonden = false;
+    for (std::size_t i = 0; i < plekken->size() && !gevonden; ++i) {
+      const Plek& q = (*plekken)[i];
+      if (gebruikt[i] || q.pagina != 1 || q.vraagtekst != v.vraagtekst || q.soort != v.soort) continue;
+      gevonden = q.x - 5 <= mx && mx <= q.x + q.breedte + 5 && q.onder - q.hoogte - 5 <= my && my <= q.onder + 5;
+      gebruikt[i] = gevonden;
+    }
+    EXPECT_TRUE(gevonden) << v.vraagtekst << " near " << mx << "," << my;
+  }
+  // A long drawn line may come apart into two places of its question.
+  EXPECT_LE(op_twee, verwacht->size() + 1);
+}

@@ -10,6 +10,7 @@
 
 #include "documenten/pdfium_gekoppeld.h"
 #include "invullen/formulier_pdf.h"
+#include "invullen/pagina_recht.h"
 #include "invullen/plat_lezen.h"
 #include "kern/teksten.h"
 #include "tests/hulp/testhulp.h"
@@ -139,4 +140,24 @@ inline Scanpagina scan_van_pdf(const std::string& pdf, float dpi, int pagina = 0
   FPDF_ClosePage(p);
   FPDF_CloseDocument(d);
   return uit;
+}
+
+// Lines of a page moved into a photo of it (naar_foto maps the page's pixels
+// to the photo's) as recognition of the photo would give them: each line
+// level through its middle, its words along.
+inline std::vector<OcrRegel> regels_in_foto(std::vector<OcrRegel> regels, const Homografie& naar_foto) {
+  for (OcrRegel& r : regels) {
+    const double midden = r.y + r.hoogte / 2;
+    const Punt a = pas_toe(naar_foto, {r.x, midden}), b = pas_toe(naar_foto, {r.x + r.breedte, midden});
+    const double k = (b.x - a.x) / r.breedte;
+    for (OcrWoord& w : r.woorden) {
+      w.x = static_cast<float>(pas_toe(naar_foto, {w.x, midden}).x);
+      w.breedte = static_cast<float>(w.breedte * k);
+    }
+    r.x = static_cast<float>(a.x);
+    r.breedte = static_cast<float>(b.x - a.x);
+    r.y = static_cast<float>((a.y + b.y) / 2 - r.hoogte * k / 2);
+    r.hoogte = static_cast<float>(r.hoogte * k);
+  }
+  return regels;
 }
