@@ -14,7 +14,8 @@
 // PLEKKEN_HERKENNING=DIR in the environment the recognised lines of each
 // picture are kept in DIR/<name>.regels and read back on later runs (those of
 // an upright photo, and of a check box's option read again, in
-// DIR/<name>.regels.<hash of its pixels>.recht).
+// DIR/<name>.regels.<hash of its pixels>.recht). The options read again
+// are counted, and the time of their recognition when it ran (not kept).
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
@@ -103,6 +104,10 @@ int main(int argc, char** argv) {
   zet_onderdelen_map(pad(QUORVEL_ONDERDELEN));
   std::size_t pdf_paginas = 0, scan_paginas = 0, herkende_paginas = 0;
   double pdf_tijd = 0, ocr_tijd = 0, zoek_tijd = 0;
+  // The check boxes' options read again: how often, and the time of the
+  // readings not kept from an earlier run.
+  std::size_t optielezingen = 0;
+  double optietijd = 0;
   std::optional<OcrMotor> motor;
   int fouten = 0;
   for (int i = 1; i < argc; ++i) {
@@ -167,7 +172,9 @@ int main(int argc, char** argv) {
     // The upright page is recognised again; that time counts as recognition.
     // Its recognition is kept too, by the upright picture's own pixels.
     double opnieuw = 0;
+    bool bij_vakjes = false;
     const FotoDiensten diensten{[&](const Beeld& b) -> std::optional<std::vector<OcrRegel>> {
+      optielezingen += bij_vakjes;
       std::string recht_bewaard;
       if (!bewaard.empty()) {
         std::uint64_t h = 1469598103934665603ull;
@@ -181,6 +188,7 @@ int main(int argc, char** argv) {
       const auto begin_herkenning = std::chrono::steady_clock::now();
       auto uitslag = herken_tekst(*motor, b);
       opnieuw += sinds(begin_herkenning);
+      if (bij_vakjes) optietijd += sinds(begin_herkenning);
       if (!uitslag) return std::nullopt;
       if (!recht_bewaard.empty()) std::ofstream(recht_bewaard) << als_tekst({uitslag->regels});
       return std::move(uitslag->regels);
@@ -198,6 +206,7 @@ int main(int argc, char** argv) {
     // without it, as the fill-in command does (PLEKKEN_EEN_LEZING=1 in the
     // environment keeps the first reading); that time counts as recognition.
     const bool een_lezing = std::getenv("PLEKKEN_EEN_LEZING") != nullptr;
+    bij_vakjes = true;
     auto plekken = zoek_plekken_in_beelden(*beelden, regels, een_lezing ? HerkenBeeld{} : diensten.herken);
     zoek_tijd += sinds(begin) - opnieuw;
     ocr_tijd += opnieuw;
@@ -221,5 +230,8 @@ int main(int argc, char** argv) {
     std::printf("TIJD\tscan\t%zu pagina's\t%.1f ms per pagina herkenning, %.1f ms per pagina plekken zoeken\n",
                 scan_paginas, herkende_paginas ? 1000 * ocr_tijd / static_cast<double>(herkende_paginas) : 0.0,
                 1000 * zoek_tijd / static_cast<double>(scan_paginas));
+  if (scan_paginas > 0)
+    std::printf("TIJD\topties opnieuw\t%zu lezingen op %zu pagina's\t%.1f ms per pagina herkenning\n", optielezingen,
+                scan_paginas, 1000 * optietijd / static_cast<double>(scan_paginas));
   return fouten == 0 ? 0 : 1;
 }

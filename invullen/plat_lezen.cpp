@@ -172,9 +172,27 @@ Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& t, std::
     if (auto j = herkend.index_van(static_cast<std::size_t>(p))) {
       const Paginabeeld& beeld = (*herkend.beelden)[*j];
       if (*j < herkend.regels->size() && !(*herkend.regels)[*j].empty() && beeld.breedte > 0) {
-        auto gevonden = zoek_plekken_op_beeldschaal(static_cast<std::size_t>(p), grijs_van_beeld(pak_uit(beeld)),
-                                                    (*herkend.regels)[*j]);
-        const float k = 2 * wp / static_cast<float>(beeld.breedte);
+        auto gevonden = zoek_plekken_in_beeldpagina(static_cast<std::size_t>(p), grijs_van_beeld(pak_uit(beeld)),
+                                                    (*herkend.regels)[*j],
+                                                    herkend.herken ? *herkend.herken : HerkenBeeld{});
+        const RechtVanFoto* recht = herkend.rechtgezet && *j < herkend.rechtgezet->size() &&
+                                            (*herkend.rechtgezet)[*j]
+                                        ? &*(*herkend.rechtgezet)[*j]
+                                        : nullptr;
+        // The places of an upright photo go back into the photo, as the
+        // boxes around their corners there.
+        if (recht)
+          for (Plek& plek : gevonden) {
+            float x0 = std::numeric_limits<float>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+            for (Punt q : {Punt{plek.x, plek.onder - plek.hoogte}, Punt{plek.x + plek.breedte, plek.onder - plek.hoogte},
+                           Punt{plek.x, plek.onder}, Punt{plek.x + plek.breedte, plek.onder}}) {
+              const Punt m = pas_toe(recht->naar_foto, q);
+              x0 = std::min(x0, static_cast<float>(m.x)), y0 = std::min(y0, static_cast<float>(m.y));
+              x1 = std::max(x1, static_cast<float>(m.x)), y1 = std::max(y1, static_cast<float>(m.y));
+            }
+            plek.x = x0, plek.onder = y1, plek.breedte = x1 - x0, plek.hoogte = y1 - y0;
+          }
+        const float k = 2 * wp / static_cast<float>(recht ? recht->fotobreedte : beeld.breedte);
         for (Plek& plek : gevonden) {
           plek.x *= k;
           plek.onder *= k;
@@ -203,10 +221,39 @@ Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& t, std::
 Resultaat<std::vector<Plek>> zoek_plekken_in_pdf(const fs::path& pad, const HerkendePaginas& herkend) {
   auto tabel = laad_pdfium_tabel();
   if (!tabel) return Fout(tabel.error());
+  // A photographed page is put upright as a photographed scan is, before
+  // the library is taken: it is recognised again, which takes a while.
+  HerkendePaginas rechte = herkend;
+  std::vector<Paginabeeld> beelden;
+  std::vector<std::vector<OcrRegel>> regels;
+  std::vector<std::optional<RechtVanFoto>> rechtgezet;
+  if (herkend.beelden && herkend.paginas && herkend.regels && !herkend.rechtgezet) {
+    const FotoDiensten diensten{herkend.herken ? *herkend.herken : HerkenBeeld{}};
+    for (std::size_t j = 0; j < herkend.beelden->size(); ++j) {
+      const Paginabeeld& beeld = (*herkend.beelden)[j];
+      std::optional<RechtePagina> recht;
+      if (j < herkend.regels->size() && !(*herkend.regels)[j].empty() && beeld.breedte > 0)
+        recht = zet_foto_recht_met(pak_uit(beeld), (*herkend.regels)[j], diensten);
+      if (recht && rechtgezet.empty()) {
+        beelden = *herkend.beelden;
+        regels = *herkend.regels;
+        rechtgezet.resize(beelden.size());
+      }
+      if (!recht) continue;
+      rechtgezet[j] = RechtVanFoto{recht->naar_foto, beeld.breedte};
+      beelden[j] = pak_in(recht->beeld);
+      regels[j] = std::move(recht->regels);
+    }
+    if (!rechtgezet.empty()) {
+      rechte.beelden = &beelden;
+      rechte.regels = &regels;
+      rechte.rechtgezet = &rechtgezet;
+    }
+  }
   std::lock_guard slot(pdfium_slot());
   auto bytes = lees_bestand(pad);
   if (!bytes) return Fout(bytes.error());
-  return zoek_plekken_in_pdf_uit(**tabel, std::move(*bytes), herkend);
+  return zoek_plekken_in_pdf_uit(**tabel, std::move(*bytes), rechte);
 }
 
 std::optional<std::size_t> HerkendePaginas::index_van(std::size_t pagina) const {
@@ -304,6 +351,15 @@ std::vector<Plek> zoek_plekken_op_schaal(std::size_t pagina, const GrijsPagina& 
   return plekken;
 }
 
+std::vector<Plek> zoek_plekken_in_beeldpagina(std::size_t pagina, const GrijsPagina& grijs,
+                                              std::span<const OcrRegel> regels, const HerkenBeeld& herken) {
+  // A page under uneven light (a photo) is searched with its light evened.
+  const GrijsPagina effen = effen_licht(grijs);
+  auto plekken = zoek_plekken_op_beeldschaal(pagina, effen, regels);
+  lees_opties_na_vakjes_opnieuw(plekken, effen, regels, herken);
+  return plekken;
+}
+
 namespace {
 
 // The places of n pages; grijs_van gives page i's grey image when needed.
@@ -313,10 +369,7 @@ std::vector<Plek> plekken_van_paginas(std::size_t n, std::span<const std::vector
   std::vector<Plek> plekken;
   for (std::size_t i = 0; i < n; ++i) {
     if (i >= regels.size() || regels[i].empty()) continue;
-    // A page under uneven light (a photo) is searched with its light evened.
-    const GrijsPagina grijs = effen_licht(grijs_van(i));
-    auto gevonden = zoek_plekken_op_beeldschaal(i, grijs, regels[i]);
-    lees_opties_na_vakjes_opnieuw(gevonden, grijs, regels[i], herken);
+    auto gevonden = zoek_plekken_in_beeldpagina(i, grijs_van(i), regels[i], herken);
     plekken.insert(plekken.end(), std::make_move_iterator(gevonden.begin()), std::make_move_iterator(gevonden.end()));
   }
   return plekken;
@@ -342,6 +395,6 @@ Resultaat<std::vector<Plek>> werk_invulplekken(const std::vector<Paginabeeld>& b
                                                const std::vector<std::uint64_t>& beeldpaginas,
                                                const HerkenBeeld& herken) {
   if (is_scan) return zoek_plekken_in_beelden(beelden, regels, herken);
-  if (bestand) return zoek_plekken_in_pdf(pad(*bestand), HerkendePaginas{&beelden, &beeldpaginas, &regels});
+  if (bestand) return zoek_plekken_in_pdf(pad(*bestand), HerkendePaginas{&beelden, &beeldpaginas, &regels, &herken});
   return std::vector<Plek>{};
 }

@@ -13,6 +13,7 @@
 #include "documenten/ocr.h"
 #include "documenten/paginabeeld.h"
 #include "documenten/pdfium.h"
+#include "invullen/pagina_recht.h"
 #include "invullen/plat.h"
 #include "invullen/plekken.h"
 #include "kern/bestand.h"
@@ -34,6 +35,13 @@ struct PdfTeken {
 // and before a check-box character.
 void pdf_tekens_naar_regels(std::vector<OcrRegel>& regels, std::vector<PdfTeken>& tekens);
 
+// A photographed page given put upright: the mapping from the upright
+// image's pixels back to the photo's, and the photo's width in pixels.
+struct RechtVanFoto {
+  Homografie naar_foto{};
+  std::uint32_t fotobreedte = 0;
+};
+
 // The pages of a PDF that were recognised as images, as the document keeps
 // them: the images, their 1-based page numbers and their lines (parallel).
 // Borrowed; all null when there are none.
@@ -41,6 +49,12 @@ struct HerkendePaginas {
   const std::vector<Paginabeeld>* beelden = nullptr;
   const std::vector<std::uint64_t>* paginas = nullptr;
   const std::vector<std::vector<OcrRegel>>* regels = nullptr;
+  // Reads a check box's option on those pages again (lees_opties_na_vakjes_opnieuw);
+  // none, or an empty one: as first recognised.
+  const HerkenBeeld* herken = nullptr;
+  // Per image, when it is a photographed page already put upright (parallel
+  // to beelden): how it lies in the photo. Null: no image was put upright.
+  const std::vector<std::optional<RechtVanFoto>>* rechtgezet = nullptr;
   // The index of the image of a page (counted from 0), if it was recognised.
   std::optional<std::size_t> index_van(std::size_t pagina) const;
 };
@@ -52,7 +66,11 @@ bool is_gemengde_pdf(const std::vector<Paginabeeld>& beelden, const std::vector<
 
 // The places of every page of a PDF, page after page, in pixels at 2 per
 // point. A recognised page is searched in its image with its recognised
-// lines, and its places are scaled to the page. Failures: the text of
+// lines as a scanned page is (zoek_plekken_in_beeldpagina), and its places
+// are scaled to the page. zoek_plekken_in_pdf first puts a photographed
+// page upright (zet_foto_recht_met, recognising it again with herkend's
+// herken), before it takes the PDF library; its places are then the boxes
+// around them in the photo. Failures: the text of
 // "LezenGeenPdfium", the system's text for a file that cannot be read, or
 // "LezenKapot".
 Resultaat<std::vector<Plek>> zoek_plekken_in_pdf(const fs::path& pad, const HerkendePaginas& herkend = {});
@@ -60,6 +78,13 @@ Resultaat<std::vector<Plek>> zoek_plekken_in_pdf(const fs::path& pad, const Herk
 Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& tabel, std::string bytes);
 Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& tabel, std::string bytes,
                                                      const HerkendePaginas& herkend);
+
+// The places of one page image (pagina its number) with its recognised
+// lines: its light evened where uneven, searched on the finder's scale
+// (zoek_plekken_op_beeldschaal), and with herken the check boxes' options
+// read again (lees_opties_na_vakjes_opnieuw). Places in the image's pixels.
+std::vector<Plek> zoek_plekken_in_beeldpagina(std::size_t pagina, const GrijsPagina& grijs,
+                                              std::span<const OcrRegel> regels, const HerkenBeeld& herken = {});
 
 // The places of page images with their recognised lines (index = page); a
 // page without a list of lines has no places. Never fails. With herken the
@@ -99,8 +124,9 @@ int beeldmaat_van_punten(float punten);
 
 // The search job of the flat-form flow: the page images with their lines
 // when the form is a scan, else the PDF file (its recognised pages through
-// their images, when beeldpaginas names them), else nothing. herken reads a
-// scan's check-box options again (none: as first recognised).
+// their images, when beeldpaginas names them), else nothing. herken reads
+// the check-box options of a scan or of a PDF's recognised pages again
+// (none: as first recognised).
 Resultaat<std::vector<Plek>> werk_invulplekken(const std::vector<Paginabeeld>& beelden,
                                                const std::vector<std::vector<OcrRegel>>& regels,
                                                const std::optional<std::string>& bestand, bool is_scan,

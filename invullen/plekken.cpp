@@ -183,14 +183,17 @@ void dubbelepuntregel(const GrijsPagina& beeld, const OcrRegel& regel, std::size
 
 // A place to write in that runs over a check box of its row is no place:
 // "Sex: [] Man [] Woman" asks about the boxes, as a line with box characters
-// does, and not for a text written over them.
+// does, and not for a text written over them. Nor is one that stops less
+// than a line height before a box: the room after "Sex:" ends where
+// recognition read the first box into its option ("[]Man" as one word),
+// and leaders that run up to a box lead to it.
 void zonder_tekst_over_vakjes(std::vector<Plek>& plekken, float h) {
   std::vector<Plek> vakjes;
   for (const Plek& q : plekken)
     if (q.soort == PlekSoort::Vinkje) vakjes.push_back(q);
   std::erase_if(plekken, [&](const Plek& p) {
     return p.soort == PlekSoort::Tekst && std::any_of(vakjes.begin(), vakjes.end(), [&](const Plek& q) {
-             return std::fabs(q.onder - p.onder) < h && q.x + q.breedte > p.x && q.x < p.x + p.breedte;
+             return std::fabs(q.onder - p.onder) < h && q.x + q.breedte > p.x && q.x < p.x + p.breedte + h;
            });
   });
 }

@@ -1,11 +1,13 @@
 // A PDF of a text page and a scanned page (the same form, drawn at 300 dpi
 // and put in as a picture): its text page is searched through its text
 // layer, its scanned page through the recognised lines, and the answers go
-// into the PDF itself. Judged by poppler, qpdf and pikepdf.
+// into the PDF itself. Judged by poppler, qpdf and pikepdf. The scanned
+// page's check-box options are read again as a scan's are (with Tesseract).
 #include <gmock/gmock.h>
 
 #include "documenten/pdf_schrijver.h"
 #include "invullen/opslaan.h"
+#include "invullen/pagina_recht.h"
 #include "invullen/plat_invullen.h"
 #include "invullen/plat_lezen.h"
 #include "tests/hulp/uitvoer_posix.h"
@@ -104,4 +106,137 @@ TEST_F(InvulTest, GemengdePdfHoudtZijnPaginas) {
       "isinstance(d.pages[0].Contents, pikepdf.Array) else 1)' " +
       citeer(doel));
   EXPECT_NE(inhoud, "1\n");  // the source's stream wrapped with the answers, not replaced
+}
+
+// tests/invullen/fixtures/gemengd.pdf (maak_gemengd.py): page 1 text, page 2
+// the same form as a 300-dpi picture. Recognition of page 2 read each drawn
+// square together with its option and spoilt some of them; the fill-in job
+// reads those options again from page 2's picture, without the square, as
+// it does on a scan. The text page has nothing to read again.
+TEST_F(InvulTest, GemengdePdfLeestOptiesNaVakjesOpnieuw) {
+  const fs::path gemengd = invul_fixture("gemengd.pdf");
+  auto pdf = lees_bestand(gemengd);
+  ASSERT_TRUE(pdf);
+  // Page 2 as the reader draws it for recognition; it has no text.
+  const Scanpagina scan = scan_van_pdf(*pdf, 300, 1);
+  ASSERT_TRUE(scan.regels.empty());
+  // Its lines as recognition gave them: page 1's at 300 dpi, each option
+  // read from its square's left side (15 points before the word) on.
+  std::vector<OcrRegel> regels = scan_van_pdf(*pdf, 300, 0).regels;
+  const struct {
+    const char* optie;
+    const char* gelezen;
+  } misgelezen[] = {{"Ja", "Ta"}, {"Nee", "ONee"}, {"Auto", "dAuto"}, {"Fiets", "Fiets"}};
+  std::size_t samengelezen = 0;
+  for (OcrRegel& r : regels) {
+    for (OcrWoord& w : r.woorden)
+      for (const auto& m : misgelezen)
+        if (w.tekst == m.optie) {
+          const float vak = 15 * 300 / 72.0f;
+          w.x -= vak, w.breedte += vak, w.tekst = m.gelezen;
+          ++samengelezen;
+        }
+    r.tekst.clear();
+    for (const OcrWoord& w : r.woorden) r.tekst += (r.tekst.empty() ? "" : " ") + w.tekst;
+  }
+  ASSERT_EQ(samengelezen, 4u);
+  const std::vector<Paginabeeld> beelden = {pak_in(scan.beeld)};
+  const std::vector<std::uint64_t> paginas = {2};
+  const std::vector<std::vector<OcrRegel>> herkend = {regels};
+  ASSERT_TRUE(is_gemengde_pdf(beelden, paginas, 2));
+
+  auto tekstpagina = zoek_plekken_in_pdf(gemengd);  // page 1 through its text layer only
+  ASSERT_TRUE(tekstpagina) << tekstpagina.error();
+  std::vector<std::string> verwacht;
+  for (const Plek& p : *tekstpagina)
+    if (p.pagina == 0) verwacht.push_back(p.vraagtekst);
+  ASSERT_THAT(verwacht, ::testing::Contains(::testing::EndsWith("Ja")));
+  ASSERT_THAT(verwacht, ::testing::Contains(::testing::EndsWith("Fiets")));
+
+  // The first reading alone keeps the spoilt options on page 2.
+  auto eerste = werk_invulplekken(beelden, herkend, pad_tekst(gemengd), false, paginas);
+  ASSERT_TRUE(eerste) << eerste.error();
+  std::vector<std::string> eerste_twee;
+  for (const Plek& p : *eerste)
+    if (p.pagina == 1) eerste_twee.push_back(p.vraagtekst);
+  EXPECT_NE(eerste_twee, verwacht);
+
+  // With the engine every option of page 2 reads as on page 1, and only
+  // page 2's pixels were read again, once for each square.
+  const FotoDiensten echt = echte_fotodiensten();
+  std::size_t keer = 0;
+  const HerkenBeeld herken = [&](const Beeld& b) {
+    ++keer;
+    EXPECT_LT(b.breedte, scan.beeld.breedte / 4);
+    return echt.herken(b);
+  };
+  auto plekken = werk_invulplekken(beelden, herkend, pad_tekst(gemengd), false, paginas, herken);
+  ASSERT_TRUE(plekken) << plekken.error();
+  std::vector<std::string> een, twee;
+  for (const Plek& p : *plekken) (p.pagina == 0 ? een : twee).push_back(p.vraagtekst);
+  EXPECT_EQ(een, verwacht);
+  EXPECT_EQ(twee, verwacht);
+  EXPECT_EQ(keer, 4u);
+}
+
+// A PDF of a text page and a page photographed with a phone (foto_0.jpg:
+// plat.pdf photographed by maak_foto.py, corners as in foto.json). The
+// photo is put upright before it is searched, as a photographed scan is,
+// and its places come back where the form's blanks lie in the photo.
+TEST_F(InvulTest, GemengdePdfMetFotoWordtRechtgezet) {
+  if (uitvoer_en_status("qpdf --version >/dev/null 2>&1").second != 0) GTEST_SKIP() << "geen qpdf";
+  const fs::path plat = invul_fixture("plat.pdf");
+  auto pdf = lees_bestand(plat);
+  ASSERT_TRUE(pdf);
+  auto foto = laad_beeld(invul_fixture("foto_0.jpg"));
+  ASSERT_TRUE(foto && foto->size() == 1);
+  const std::vector<Paginabeeld> beelden = {pak_in(foto->front())};
+  const fs::path foto_pdf = map_.map() / "foto.pdf";
+  auto foto_bytes = pdf_van_beelden(foto_pdf, beelden, {}, {});
+  ASSERT_TRUE(foto_bytes) << foto_bytes.error();
+  ASSERT_TRUE(schrijf_bestand(foto_pdf, *foto_bytes));
+  const fs::path gemengd = map_.map() / "gemengd.pdf";
+  ASSERT_EQ(uitvoer_en_status("qpdf --empty --pages " + citeer(plat) + " " + citeer(foto_pdf) + " -- " +
+                              citeer(gemengd))
+                .second,
+            0);
+  // The photo's lines: the form's, moved to where its page lies in the photo.
+  const Scanpagina scan = scan_van_pdf(*pdf, 150);
+  const double sw = scan.beeld.breedte, sh = scan.beeld.hoogte;
+  auto naar_foto = homografie_van({Punt{0, 0}, Punt{sw, 0}, Punt{sw, sh}, Punt{0, sh}},
+                                  {Punt{37.2, 35.1}, Punt{1166.5, 61.4}, Punt{1216.2, 1736.5}, Punt{62.1, 1701.4}});
+  ASSERT_TRUE(naar_foto);
+  const std::vector<std::vector<OcrRegel>> regels = {regels_in_foto(scan.regels, *naar_foto)};
+  const std::vector<std::uint64_t> paginas = {2};
+
+  auto plekken = werk_invulplekken(beelden, regels, pad_tekst(gemengd), false, paginas);
+  ASSERT_TRUE(plekken) << plekken.error();
+  auto verwacht = zoek_plekken_in_pdf(plat);
+  ASSERT_TRUE(verwacht);
+  // Page 2's pixels (2 per point) per pixel of the photo.
+  FPDF_DOCUMENT d = pdfmotor_test::open_mem(*foto_bytes);
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  const double k = 2 * FPDF_GetPageWidthF(p) / foto->front().breedte;
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+  // Every blank of the form is a place of its kind and question on page 2
+  // that holds the blank's middle, moved into the photo (5 pixels slack).
+  std::vector<bool> gebruikt(plekken->size(), false);
+  std::size_t op_twee = 0;
+  for (const Plek& q : *plekken) op_twee += q.pagina == 1;
+  for (const Plek& v : *verwacht) {
+    const double s = sw / (2 * 595.0);  // the form's pixels at 2 per point to the 150-dpi page's
+    const Punt m = pas_toe(*naar_foto, {(v.x + v.breedte / 2) * s, (v.onder - v.hoogte / 2) * s});
+    const double mx = m.x * k, my = m.y * k;
+    bool gevonden = false;
+    for (std::size_t i = 0; i < plekken->size() && !gevonden; ++i) {
+      const Plek& q = (*plekken)[i];
+      if (gebruikt[i] || q.pagina != 1 || q.vraagtekst != v.vraagtekst || q.soort != v.soort) continue;
+      gevonden = q.x - 5 <= mx && mx <= q.x + q.breedte + 5 && q.onder - q.hoogte - 5 <= my && my <= q.onder + 5;
+      gebruikt[i] = gevonden;
+    }
+    EXPECT_TRUE(gevonden) << v.vraagtekst << " near " << mx << "," << my;
+  }
+  // A long drawn line may come apart into two places of its question.
+  EXPECT_LE(op_twee, verwacht->size() + 1);
 }

@@ -10,6 +10,7 @@
 
 #include "documenten/pdfium_gekoppeld.h"
 #include "invullen/formulier_pdf.h"
+#include "invullen/pagina_recht.h"
 #include "invullen/plat_lezen.h"
 #include "kern/teksten.h"
 #include "tests/hulp/testhulp.h"
@@ -96,17 +97,18 @@ class InvulTest : public ::testing::Test {
   TijdelijkeGegevensmap map_;
 };
 
-// A page of a PDF drawn at dpi as a scan would be, with its characters as
-// the recognised lines of that image (the engine linked into the test).
+// A page of a PDF (counted from 0) drawn at dpi as a scan would be, with
+// its characters as the recognised lines of that image (the engine linked
+// into the test).
 struct Scanpagina {
   Beeld beeld;
   std::vector<OcrRegel> regels;
 };
-inline Scanpagina scan_van_pdf(const std::string& pdf, float dpi) {
+inline Scanpagina scan_van_pdf(const std::string& pdf, float dpi, int pagina = 0) {
   Scanpagina uit;
   const float s = dpi / 72.0f;
   FPDF_DOCUMENT d = pdfmotor_test::open_mem(pdf);
-  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  FPDF_PAGE p = FPDF_LoadPage(d, pagina);
   const float wp = FPDF_GetPageWidthF(p), hp = FPDF_GetPageHeightF(p);
   const int bw = static_cast<int>(wp * s), bh = static_cast<int>(hp * s);
   FPDF_BITMAP bitmap = FPDFBitmap_Create(bw, bh, 0);
@@ -138,4 +140,24 @@ inline Scanpagina scan_van_pdf(const std::string& pdf, float dpi) {
   FPDF_ClosePage(p);
   FPDF_CloseDocument(d);
   return uit;
+}
+
+// Lines of a page moved into a photo of it (naar_foto maps the page's pixels
+// to the photo's) as recognition of the photo would give them: each line
+// level through its middle, its words along.
+inline std::vector<OcrRegel> regels_in_foto(std::vector<OcrRegel> regels, const Homografie& naar_foto) {
+  for (OcrRegel& r : regels) {
+    const double midden = r.y + r.hoogte / 2;
+    const Punt a = pas_toe(naar_foto, {r.x, midden}), b = pas_toe(naar_foto, {r.x + r.breedte, midden});
+    const double k = (b.x - a.x) / r.breedte;
+    for (OcrWoord& w : r.woorden) {
+      w.x = static_cast<float>(pas_toe(naar_foto, {w.x, midden}).x);
+      w.breedte = static_cast<float>(w.breedte * k);
+    }
+    r.x = static_cast<float>(a.x);
+    r.breedte = static_cast<float>(b.x - a.x);
+    r.y = static_cast<float>((a.y + b.y) / 2 - r.hoogte * k / 2);
+    r.hoogte = static_cast<float>(r.hoogte * k);
+  }
+  return regels;
 }

@@ -153,20 +153,7 @@ TEST(FotoVanFormulier, PlekkenAlsOpHetFormulier) {
     ASSERT_TRUE(beelden && beelden->size() == 1);
     auto naar_foto = homografie_van({Punt{0, 0}, Punt{sw, 0}, Punt{sw, sh}, Punt{0, sh}}, geval.hoeken);
     ASSERT_TRUE(naar_foto);
-    std::vector<OcrRegel> regels = scan.regels;
-    for (OcrRegel& r : regels) {
-      const double midden = r.y + r.hoogte / 2;
-      const Punt a = pas_toe(*naar_foto, {r.x, midden}), b = pas_toe(*naar_foto, {r.x + r.breedte, midden});
-      const double k = (b.x - a.x) / r.breedte;
-      for (OcrWoord& w : r.woorden) {
-        w.x = static_cast<float>(pas_toe(*naar_foto, {w.x, midden}).x);
-        w.breedte = static_cast<float>(w.breedte * k);
-      }
-      r.x = static_cast<float>(a.x);
-      r.breedte = static_cast<float>(b.x - a.x);
-      r.y = static_cast<float>((a.y + b.y) / 2 - r.hoogte * k / 2);
-      r.hoogte = static_cast<float>(r.hoogte * k);
-    }
+    const std::vector<OcrRegel> regels = regels_in_foto(scan.regels, *naar_foto);
     auto recht = zet_foto_recht_met(beelden->front(), regels, FotoDiensten{});
     ASSERT_TRUE(recht);
     EXPECT_NEAR(static_cast<double>(recht->beeld.hoogte) / recht->beeld.breedte, std::sqrt(2.0), 0.01);
