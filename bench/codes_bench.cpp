@@ -244,7 +244,7 @@ int main(int argc, char** argv) {
       std::printf("\n");
     }
   }
-  if (s_zxing.afgebroken) std::printf("ZXing-C++ brak %d keer af (opnieuw zonder draaien)\n", s_zxing.afgebroken);
+  if (s_zxing.afgebroken) std::printf("ZXing-C++ brak %d keer af (opnieuw, de streepjescodes een voor een)\n", s_zxing.afgebroken);
 
   // The camera frame: the best of twenty runs.
   const fs::path frame = map / "frame_ean13.png";

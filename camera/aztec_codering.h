@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+#include "camera/grijsbeeld.h"
+
 struct AztecInhoud {
   std::string tekst;  // UTF-8; GS1 fields separated by GS (0x1D)
   bool gs1 = false;
@@ -17,6 +19,7 @@ struct AztecInhoud {
   int deel = 0;
   int delen = 0;
   std::string id;
+  Vierhoek hoeken{};  // where the symbol lies; the finder sets it
 };
 
 // One bit per byte (0 or 1), as the symbol holds them after unstuffing.

@@ -502,6 +502,8 @@ std::optional<AztecInhoud> lees_vanuit(const Beeld& b, const Kandidaat& k, Zoekb
           }
           if (inhoud) {
             straal = (zijde / 2.0 + 1) * k.module * 1.5;
+            const double rand = zijde / 2 + 0.5;
+            inhoud->hoeken = kaart->vlak(-rand, -rand, rand, rand);
             return inhoud;
           }
         }

@@ -1,6 +1,7 @@
 #include "camera/codelezer.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "camera/binariseren.h"
 #include "camera/datamatrix_zoeker.h"
@@ -31,6 +32,43 @@ Grijsbeeld verkleind(const Grijsbeeld& g, std::uint32_t factor) {
       k.pixels[std::size_t(y) * k.breedte + x] = std::uint8_t(s / (factor * factor));
     }
   return k;
+}
+
+// Whether p lies inside the four-sided figure h (either way round), or
+// within marge pixels of it.
+bool binnen_vierhoek(const Vierhoek& h, Punt p, double marge) {
+  double oppervlak = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Punt &a = h[i], &b = h[(i + 1) % 4];
+    oppervlak += a.x * b.y - b.x * a.y;
+  }
+  if (!(std::fabs(oppervlak) > 0)) return false;
+  const double kant = oppervlak > 0 ? 1 : -1;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Punt &a = h[i], &b = h[(i + 1) % 4];
+    const double lengte = std::hypot(b.x - a.x, b.y - a.y);
+    if (!(lengte > 0)) return false;
+    // The distance of p from the side, positive on the inside.
+    const double afstand = kant * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / lengte;
+    if (afstand < -marge) return false;
+  }
+  return true;
+}
+
+// Whether a line code read at `streep` lies within the symbol at `symbool`:
+// the modules of a two-dimensional symbol can pass for bars along a line.
+// A tenth of the symbol's side of room, as the ends of a read drift.
+bool binnen_symbool(const Vierhoek& streep, const Vierhoek& symbool) {
+  const double zijde = std::sqrt(std::fabs((symbool[2].x - symbool[0].x) * (symbool[3].y - symbool[1].y) -
+                                           (symbool[3].x - symbool[1].x) * (symbool[2].y - symbool[0].y)) /
+                                 2);
+  return std::all_of(streep.begin(), streep.end(), [&](Punt p) { return binnen_vierhoek(symbool, p, 0.1 * zijde); });
+}
+
+// Each corner of h scaled from the smaller picture back to the one given.
+Vierhoek vergroot(Vierhoek h, double factor) {
+  for (Punt& p : h) p = {p.x * factor, p.y * factor};
+  return h;
 }
 
 }  // namespace
@@ -68,8 +106,9 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   const Grijsbeeld* g = &invoer;
   Grijsbeeld klein;
   const std::uint64_t pixels = std::uint64_t(invoer.breedte) * invoer.hoogte;
+  std::uint32_t factor = 1;
   if (pixels > MAX_PIXELS) {
-    std::uint32_t factor = 2;
+    factor = 2;
     while (pixels / (std::uint64_t(factor) * factor) > MAX_PIXELS) ++factor;
     klein = verkleind(invoer, factor);
     g = &klein;
@@ -84,16 +123,21 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   Zoekbudget aztec_budget{opties.harder ? 60 : 20};
   Zoekbudget rmqr_budget{opties.harder ? 60 : 20};
   Zoekbudget maxicode_budget{opties.harder ? 40 : 15};
-  auto voeg_toe = [&](Codeformaat f, std::string tekst) {
+  // Where the two-dimensional symbols read lie, also those of a text
+  // already read.
+  std::vector<Vierhoek> symbolen;
+  auto voeg_toe = [&](Codeformaat f, std::string tekst, std::optional<Vierhoek> hoeken, bool symbool = true) {
+    if (hoeken && symbool) symbolen.push_back(*hoeken);
     if (uit.size() >= opties.max_codes || tekst.empty()) return;
     for (const auto& c : uit)
       if (c.formaat == f && c.tekst == tekst) return;
-    uit.push_back({f, std::move(tekst)});
+    if (hoeken && factor > 1) hoeken = vergroot(*hoeken, factor);
+    uit.push_back({f, std::move(tekst), hoeken});
   };
   // Finder patterns no QR code used may each be a Micro QR code's one.
   std::vector<Vinderpatroon> losse_vinders;
   for (auto& q : lees_qr_codes(b.beeld, opties.harder, qr_budget, &losse_vinders))
-    voeg_toe(Codeformaat::Qr, std::move(q.tekst));
+    voeg_toe(Codeformaat::Qr, std::move(q.tekst), q.hoeken);
   // Or a rectangular Micro QR code's one. Those are looked for first: a
   // finder one was read around needs no Micro QR search.
   std::vector<bool> rmqr_vinder;
@@ -102,19 +146,22 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   for (std::size_t i = 0; i < losse_vinders.size(); ++i)
     if (!rmqr_vinder[i]) microqr_vinders.push_back(losse_vinders[i]);
   for (auto& t : lees_microqr_codes(b.beeld, *g, b.drempels, microqr_vinders, microqr_budget))
-    voeg_toe(Codeformaat::MicroQr, std::move(t));
-  for (auto& t : rmqr) voeg_toe(Codeformaat::RechthoekigeMicroQr, std::move(t));
+    voeg_toe(Codeformaat::MicroQr, std::move(t.tekst), t.hoeken);
+  for (auto& t : rmqr) voeg_toe(Codeformaat::RechthoekigeMicroQr, std::move(t.tekst), t.hoeken);
   // The Data Matrix search marks shapes in the picture; nothing reads it after.
   for (auto& d : lees_datamatrix_codes(std::move(b.beeld), opties.harder, dm_budget))
-    voeg_toe(Codeformaat::DataMatrix, std::move(d.tekst));
+    voeg_toe(Codeformaat::DataMatrix, std::move(d.tekst), d.hoeken);
   // PDF417 and the line codes read many of the same rows and columns.
   Lijnruns lijnen = lijnruns_van(*g, b.drempels);
   // The segments of a structured message read together make one message.
   for (auto& t : pdf417_berichten(lees_pdf417_codes(lijnen, opties.harder, pdf417_budget)))
-    voeg_toe(Codeformaat::Pdf417, std::move(t));
+    voeg_toe(Codeformaat::Pdf417, std::move(t), std::nullopt);
   auto rozen = lees_roos_codes(*g, b.drempels, opties.harder, aztec_budget, maxicode_budget);
-  for (auto& a : rozen.aztec) voeg_toe(Codeformaat::Aztec, std::move(a.tekst));
-  for (auto& m : rozen.maxicode) voeg_toe(Codeformaat::MaxiCode, std::move(m.tekst));
-  for (auto& s : lees_streepcodes(lijnen, opties.harder)) voeg_toe(s.formaat, std::move(s.tekst));
+  for (auto& a : rozen.aztec) voeg_toe(Codeformaat::Aztec, std::move(a.tekst), a.hoeken);
+  for (auto& m : rozen.maxicode) voeg_toe(Codeformaat::MaxiCode, std::move(m.tekst), m.hoeken);
+  // A line code read within a symbol read is that symbol's modules.
+  for (auto& s : lees_streepcodes(lijnen, opties.harder))
+    if (std::none_of(symbolen.begin(), symbolen.end(), [&](const Vierhoek& h) { return binnen_symbool(s.hoeken, h); }))
+      voeg_toe(s.formaat, std::move(s.tekst), s.hoeken, false);
   return uit;
 }

@@ -5,6 +5,7 @@
 // the picture, and searches denser for finder patterns. Light codes on a
 // dark ground are not read. The work is bounded; so is the number of codes.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,9 @@
 struct Codevondst {
   Codeformaat formaat;
   std::string tekst;  // UTF-8; GS1 fields separated by GS (0x1D)
+  // Where it lies in the picture (in the picture the reader was given);
+  // none for PDF417.
+  std::optional<Vierhoek> hoeken;
 };
 
 struct Leesopties {

@@ -288,7 +288,8 @@ std::optional<DmVondst> lees_vierhoek(const Bitbeeld& b, const std::array<Punt, 
     if (!woorden) continue;
     auto inhoud = lees_dm_codering(*woorden);
     if (!inhoud) continue;
-    return DmVondst{inhoud->tekst, inhoud->gs1, h->naar(r.breedte / 2.0, r.hoogte / 2.0)};
+    return DmVondst{inhoud->tekst, inhoud->gs1, h->naar(r.breedte / 2.0, r.hoogte / 2.0),
+                    h->vlak(0, 0, r.breedte, r.hoogte)};
   }
   return std::nullopt;
 }

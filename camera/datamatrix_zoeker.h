@@ -14,6 +14,7 @@ struct DmVondst {
   std::string tekst;
   bool gs1 = false;
   Punt midden;
+  Vierhoek hoeken{};
 };
 
 // The picture is taken as a copy of its own: shapes already looked at are

@@ -2,6 +2,7 @@
 // The images the code reader works on: grey values and black-and-white
 // pixels, one byte per pixel, rows top-down with nothing between them.
 
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -28,6 +29,9 @@ struct Punt {
   double x = 0;
   double y = 0;
 };
+
+// Where a code lies in the picture: its four corners in turn round it.
+using Vierhoek = std::array<Punt, 4>;
 
 // The pixel under a point; a point outside the picture (or not a number, from
 // a degenerate map) is light. Checked before the conversion to int, which

@@ -11,6 +11,8 @@
 #include <span>
 #include <string>
 
+#include "camera/grijsbeeld.h"
+
 struct MaxicodeInhoud {
   std::string tekst;  // UTF-8
   int modus = 0;      // 2 ... 6
@@ -18,6 +20,7 @@ struct MaxicodeInhoud {
   // the symbol stands alone.
   int deel = 0;
   int delen = 0;
+  Vierhoek hoeken{};  // where the symbol lies; the finder sets it
 };
 
 constexpr int MAXICODE_RIJEN = 33;

@@ -414,13 +414,20 @@ std::optional<MaxicodeInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekb
       const double m = orientatie_maat(b, gedraaid(*kaart, hoek, s.spiegel)).first;
       if (m > maat) maat = m, beste = hoek;
     }
-    const Kaart ruw = gedraaid(*kaart, beste, s.spiegel);
-    auto inhoud = lees_met(b, ruw);
+    Kaart gelezen = gedraaid(*kaart, beste, s.spiegel);
+    auto inhoud = lees_met(b, gelezen);
     // Fitting the map to the modules costs more: it pays from the budget,
     // and only rings round enough for a MaxiCode's are worth it.
-    if (!inhoud && ringen->rond && budget.neem()) inhoud = lees_met(b, verfijnd(b, ruw, schaal));
+    if (!inhoud && ringen->rond && budget.neem()) {
+      gelezen = verfijnd(b, gelezen, schaal);
+      inhoud = lees_met(b, gelezen);
+    }
     if (inhoud) {
       straal = 18 * schaal;
+      // The outer edges of the hexagons: columns from -14 to 15.5 (the odd
+      // rows a half on), rows 16 apart from the centre.
+      inhoud->hoeken = {gelezen.naar(-14.5, -14.5), gelezen.naar(16, -14.5), gelezen.naar(16, 14.5),
+                        gelezen.naar(-14.5, 14.5)};
       return inhoud;
     }
   }

@@ -126,7 +126,7 @@ std::optional<Modulerooster> grijs_bemonsterd(const Grijsbeeld& g, const Drempel
 // The symbol that lies a given way round the finder: the format, then the
 // map set right against the fixed modules; failing that, maps fitted to the
 // timing patterns, and stretched, until one reads.
-std::optional<std::string> lees_zo(const Bitbeeld& b, const Grijsbeeld& g, const Drempelkaart& d,
+std::optional<MicroQrVondst> lees_zo(const Bitbeeld& b, const Grijsbeeld& g, const Drempelkaart& d,
                                    const Vinderpatroon& f, const Perspectief& kaart) {
   // The format modules next to the finder, read through the map and
   // through it shrunk a little (blur makes the finder look larger); the
@@ -143,17 +143,17 @@ std::optional<std::string> lees_zo(const Bitbeeld& b, const Grijsbeeld& g, const
     }
   if (!formaat) return std::nullopt;
   const int n = microqr_zijde(formaat->versie);
-  auto lees = [](const Modulerooster& r) -> std::optional<std::string> {
+  auto lees = [n](const Modulerooster& r, const Perspectief& h) -> std::optional<MicroQrVondst> {
     auto data = lees_microqr_rooster(r);
     if (!data) return std::nullopt;
     auto inhoud = lees_microqr_segmenten(data->data, data->bits, data->formaat.versie);
-    if (inhoud && !inhoud->tekst.empty()) return std::move(inhoud->tekst);
+    if (inhoud && !inhoud->tekst.empty()) return MicroQrVondst{std::move(inhoud->tekst), h.vlak(0, 0, n, n)};
     return std::nullopt;
   };
   const auto gepast = gepaste_kaart(g, d, kaart, n);
   if (gepast)
     if (auto r = grijs_bemonsterd(g, d, *gepast, n))
-      if (auto t = lees(*r)) return t;
+      if (auto t = lees(*r, *gepast)) return t;
   const std::array<Punt, 4> finder{Punt{0, 0}, Punt{7, 0}, Punt{7, 7}, Punt{0, 7}};
   std::vector<Punt> van(finder.begin(), finder.end()), naar;
   for (const auto& p : finder) naar.push_back(kaart.naar(p.x, p.y));
@@ -176,12 +176,12 @@ std::optional<std::string> lees_zo(const Bitbeeld& b, const Grijsbeeld& g, const
   for (const auto& h : kaarten) {
     auto r = bemonster_rooster(b, h, n, n);
     if (!r) continue;
-    if (auto t = lees(*r)) return t;
+    if (auto t = lees(*r, h)) return t;
   }
   return std::nullopt;
 }
 
-std::optional<std::string> lees_rond(const Bitbeeld& b, const Grijsbeeld& g, const Drempelkaart& d,
+std::optional<MicroQrVondst> lees_rond(const Bitbeeld& b, const Grijsbeeld& g, const Drempelkaart& d,
                                      const Vinderpatroon& f) {
   // Each way round the finder that its surroundings fit (separator,
   // timing, quiet zone), the best fitting first.
@@ -192,9 +192,9 @@ std::optional<std::string> lees_rond(const Bitbeeld& b, const Grijsbeeld& g, con
 
 }  // namespace
 
-std::vector<std::string> lees_microqr_codes(const Bitbeeld& b, const Grijsbeeld& g, const Drempelkaart& d,
-                                            const std::vector<Vinderpatroon>& vinders, Zoekbudget& budget) {
-  std::vector<std::string> uit;
+std::vector<MicroQrVondst> lees_microqr_codes(const Bitbeeld& b, const Grijsbeeld& g, const Drempelkaart& d,
+                                              const std::vector<Vinderpatroon>& vinders, Zoekbudget& budget) {
+  std::vector<MicroQrVondst> uit;
   for (const auto& f : vinders) {
     if (!budget.neem()) break;
     if (auto t = lees_rond(b, g, d, f)) uit.push_back(std::move(*t));

@@ -16,5 +16,10 @@
 // The Micro QR codes around the given finder patterns (best first); each
 // finder tried spends from the budget. The grey picture and its thresholds
 // (those `b` was made with) set the map right over the whole symbol.
-std::vector<std::string> lees_microqr_codes(const Bitbeeld& b, const Grijsbeeld& g, const Drempelkaart& d,
+struct MicroQrVondst {
+  std::string tekst;
+  Vierhoek hoeken{};
+};
+
+std::vector<MicroQrVondst> lees_microqr_codes(const Bitbeeld& b, const Grijsbeeld& g, const Drempelkaart& d,
                                             const std::vector<Vinderpatroon>& vinders, Zoekbudget& budget);

@@ -11,6 +11,10 @@ struct Perspectief {
   // x' = (a11 x + a12 y + a13) / (a31 x + a32 y + a33), y' likewise with a2*.
   double a11 = 1, a12 = 0, a13 = 0, a21 = 0, a22 = 1, a23 = 0, a31 = 0, a32 = 0, a33 = 1;
   Punt naar(double x, double y) const;
+  // The rectangle from (x0, y0) to (x1, y1) in the picture.
+  Vierhoek vlak(double x0, double y0, double x1, double y1) const {
+    return {naar(x0, y0), naar(x1, y0), naar(x1, y1), naar(x0, y1)};
+  }
 };
 
 // The map that sends van[i] to naar[i] for four points; none when three of

@@ -253,6 +253,7 @@ std::optional<QrVondst> lees_drietal(Bitrijen& rijen, const Drietal& d, bool har
       q.tekst = std::move(inhoud->tekst);
       q.gs1 = inhoud->gs1;
       q.midden = h->naar(qr_zijde(v) / 2.0, qr_zijde(v) / 2.0);
+      q.hoeken = h->vlak(0, 0, qr_zijde(v), qr_zijde(v));
       return q;
     }
   }

@@ -23,6 +23,7 @@ struct QrVondst {
   std::string tekst;
   bool gs1 = false;
   Punt midden;
+  Vierhoek hoeken{};
 };
 
 // Where the rows of a black-and-white picture change colour: per row the

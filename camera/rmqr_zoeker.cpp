@@ -88,18 +88,18 @@ std::optional<Punt> beste_verschuiving(const Bitbeeld& b, const Perspectief& h, 
 }
 
 // The text of the symbol the map shows, if it reads.
-std::optional<std::string> lees_met(const Bitbeeld& b, const Perspectief& h, int versie) {
+std::optional<RmqrVondst> lees_met(const Bitbeeld& b, const Perspectief& h, int versie) {
   auto r = bemonster_rooster(b, h, rmqr_breedte(versie), rmqr_hoogte(versie));
   if (!r) return std::nullopt;
   auto data = lees_rmqr_rooster(*r);
   if (!data) return std::nullopt;
   auto inhoud = lees_rmqr_segmenten(data->data, data->formaat.versie);
   if (!inhoud || inhoud->tekst.empty()) return std::nullopt;
-  return std::move(inhoud->tekst);
+  return RmqrVondst{std::move(inhoud->tekst), h.vlak(0, 0, rmqr_breedte(versie), rmqr_hoogte(versie))};
 }
 
 // The symbol that lies a given way round the finder.
-std::optional<std::string> lees_zo(const Bitbeeld& b, const Vinderpatroon& f, const Perspectief& kaart) {
+std::optional<RmqrVondst> lees_zo(const Bitbeeld& b, const Vinderpatroon& f, const Perspectief& kaart) {
   auto formaat = formaat_bij_vinder(b, kaart);
   if (!formaat) return std::nullopt;
   const int v = formaat->versie, w = rmqr_breedte(v), hoogte = rmqr_hoogte(v);
@@ -150,7 +150,7 @@ std::optional<std::string> lees_zo(const Bitbeeld& b, const Vinderpatroon& f, co
   return std::nullopt;
 }
 
-std::optional<std::string> lees_rond(const Bitbeeld& b, const Vinderpatroon& f) {
+std::optional<RmqrVondst> lees_rond(const Bitbeeld& b, const Vinderpatroon& f) {
   for (const auto& kaart : passende_vinderkaarten(b, f, hoekscore, 37))
     if (auto t = lees_zo(b, f, kaart)) return t;
   return std::nullopt;
@@ -158,9 +158,9 @@ std::optional<std::string> lees_rond(const Bitbeeld& b, const Vinderpatroon& f) 
 
 }  // namespace
 
-std::vector<std::string> lees_rmqr_codes(const Bitbeeld& b, const std::vector<Vinderpatroon>& vinders,
-                                         Zoekbudget& budget, std::vector<bool>* gelezen) {
-  std::vector<std::string> uit;
+std::vector<RmqrVondst> lees_rmqr_codes(const Bitbeeld& b, const std::vector<Vinderpatroon>& vinders,
+                                        Zoekbudget& budget, std::vector<bool>* gelezen) {
+  std::vector<RmqrVondst> uit;
   if (gelezen) gelezen->assign(vinders.size(), false);
   for (std::size_t i = 0; i < vinders.size(); ++i) {
     if (!budget.neem()) break;

@@ -16,5 +16,10 @@
 // The rectangular Micro QR codes around the given finder patterns; each
 // finder tried spends from the budget. `gelezen`, when given, gets for
 // each finder whether a code was read around it.
-std::vector<std::string> lees_rmqr_codes(const Bitbeeld& b, const std::vector<Vinderpatroon>& vinders,
-                                         Zoekbudget& budget, std::vector<bool>* gelezen = nullptr);
+struct RmqrVondst {
+  std::string tekst;
+  Vierhoek hoeken{};
+};
+
+std::vector<RmqrVondst> lees_rmqr_codes(const Bitbeeld& b, const std::vector<Vinderpatroon>& vinders,
+                                        Zoekbudget& budget, std::vector<bool>* gelezen = nullptr);

@@ -26,7 +26,42 @@ struct Plek {
   float lijn;
   float begin, eind;
   int schuin = 0;  // lines at an angle: which set of parallel lines (1 on)
+  Punt van{}, tot{};  // begin and eind in the picture
 };
+
+// A line in the picture: the point at a place along it is oorsprong +
+// place * richting.
+struct Beeldlijn {
+  Punt oorsprong, richting;
+  Punt op(double t) const { return {oorsprong.x + t * richting.x, oorsprong.y + t * richting.y}; }
+};
+
+Beeldlijn recht(bool kolom, float lijn) {
+  const double midden = lijn + 0.5;
+  return kolom ? Beeldlijn{{midden, 0}, {0, 1}} : Beeldlijn{{0, midden}, {1, 0}};
+}
+
+// The rectangle round the ends of a code's reads, along and across the
+// direction of the lines that read it most.
+Vierhoek omhulsel(const std::vector<Plek>& plekken, const std::vector<Beeldlijn>& schuine) {
+  std::map<std::pair<bool, int>, int> richtingen;
+  for (const auto& p : plekken) ++richtingen[{p.kolom, p.schuin}];
+  std::pair<bool, int> meest{false, 0};
+  int n = -1;
+  for (const auto& [r, k] : richtingen)
+    if (k > n) n = k, meest = r;
+  const Punt r = meest.second > 0 ? schuine[std::size_t(meest.second - 1)].richting : recht(meest.first, 0).richting;
+  double lv = 1e30, lt = -1e30, dv = 1e30, dt = -1e30;
+  for (const auto& p : plekken) {
+    if (p.kolom != meest.first || p.schuin != meest.second) continue;
+    for (const Punt& q : {p.van, p.tot}) {
+      const double l = q.x * r.x + q.y * r.y, d = -q.x * r.y + q.y * r.x;
+      lv = std::min(lv, l), lt = std::max(lt, l), dv = std::min(dv, d), dt = std::max(dt, d);
+    }
+  }
+  auto punt = [&](double l, double d) { return Punt{l * r.x - d * r.y, l * r.y + d * r.x}; };
+  return {punt(lv, dv), punt(lt, dv), punt(lt, dt), punt(lv, dt)};
+}
 
 // The stretch a code covers, as a straight fit of where it begins and ends
 // by line (a tilted code drifts along the lines), over the lines it was
@@ -77,6 +112,33 @@ bool ligt_binnen(const Plek& a, const Strook& b) {
 // and so does GS1 DataBar Limited, short and without finder patterns.
 int lijnen_nodig(Codeformaat f) {
   return f == Codeformaat::Itf || f == Codeformaat::Codabar || f == Codeformaat::DataBarLimited ? 3 : 2;
+}
+
+// The lines a code was read on that lie together: per direction of the
+// lines, the most that follow each other without a gap wider than the
+// code's length (or two steps between lines) across them. The bars of one
+// code reach no further; the same text read again far away is a pattern
+// that repeats (noise, a texture), not the code seen twice.
+int lijnen_bijeen(const std::vector<Plek>& plekken, float stap) {
+  std::map<std::pair<bool, int>, std::vector<std::pair<float, float>>> per_richting;
+  for (const auto& p : plekken) per_richting[{p.kolom, p.schuin}].push_back({p.lijn, p.eind - p.begin});
+  int totaal = 0;
+  for (auto& [_, lijnen] : per_richting) {
+    float lengte = 0;
+    for (const auto& l : lijnen) lengte += l.second;
+    const float gat = std::max(lengte / float(lijnen.size()), 2 * stap);
+    std::vector<float> plaatsen;
+    for (const auto& l : lijnen) plaatsen.push_back(l.first);
+    std::sort(plaatsen.begin(), plaatsen.end());
+    plaatsen.erase(std::unique(plaatsen.begin(), plaatsen.end()), plaatsen.end());
+    int meest = 0, nu = 0;
+    for (std::size_t i = 0; i < plaatsen.size(); ++i) {
+      nu = i > 0 && plaatsen[i] - plaatsen[i - 1] <= gat ? nu + 1 : 1;
+      meest = std::max(meest, nu);
+    }
+    totaal += meest;
+  }
+  return totaal;
 }
 
 constexpr std::uint32_t CEL = 12;  // the side of the cells stretches are made of, in pixels
@@ -280,21 +342,33 @@ std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
   std::vector<GelegenRij> rijen;
   std::vector<DataBarRij> rij_vondsten;
   // The codes read on one line, counted once for it.
+  // The lines at an angle, by their set (1 on), at place 0 across.
+  std::vector<Beeldlijn> schuine;
+  auto beeldlijn = [&](bool kolom, float lijn, int schuin) {
+    if (schuin == 0) return recht(kolom, lijn);
+    const Beeldlijn& s = schuine[std::size_t(schuin - 1)];
+    return Beeldlijn{{s.oorsprong.x - lijn * s.richting.y, s.oorsprong.y + lijn * s.richting.x}, s.richting};
+  };
   auto tel = [&](int lijn, Plek plek) {
+    const Beeldlijn bl = beeldlijn(plek.kolom, plek.lijn, plek.schuin);
     for (auto& v : vondsten) {
       auto& t = tellingen[{int(v.formaat), v.tekst}];
       if (t.lijnen == 0) t.volgorde = volgorde++;
       if (t.laatste_lijn != lijn) ++t.lijnen;
       t.laatste_lijn = lijn;
       plek.begin = v.begin, plek.eind = v.eind;
+      plek.van = bl.op(v.begin), plek.tot = bl.op(v.eind);
       t.plekken.push_back(plek);
     }
   };
+  // The widest step between the rows or the columns read.
+  float grootste_stap = 1;
   auto scan = [&](bool kolom) {
     const std::uint32_t lengte = kolom ? g.breedte : g.hoogte;
     const float langs = float(kolom ? g.hoogte : g.breedte);
     const std::uint32_t stap =
         harder ? std::max<std::uint32_t>(1, lengte / 160) : std::max<std::uint32_t>(1, lengte / 40);
+    grootste_stap = std::max(grootste_stap, float(stap));
     for (std::uint32_t y = stap / 2; y < lengte; y += stap) {
       vondsten.clear();
       terug.clear();
@@ -354,6 +428,7 @@ std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
     const double deel = 160.0 * double(g.breedte + g.hoogte) / double(std::max<std::size_t>(1, vlakken.size()));
     for (const auto& v : vlakken) {
       ++schuin;
+      schuine.push_back({{v.langs_van * v.cos, v.langs_van * v.sin}, {v.cos, v.sin}});
       const auto lengte = std::uint32_t(v.langs_tot - v.langs_van);
       const Punt stap{v.cos, v.sin};
       const double tussen = std::max(1.0, (v.dwars_tot - v.dwars_van) * double(lengte) / deel);
@@ -404,12 +479,15 @@ std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
     if (std::none_of(t.plekken.begin(), t.plekken.end(),
                      [&](const Plek& p) { return p.kolom == rij.kolom && p.schuin == rij.schuin && p.lijn == rij.lijn; }))
       ++t.lijnen;
-    t.plekken.push_back({rij.kolom, rij.lijn, v.begin, v.eind, rij.schuin});
+    const Beeldlijn bl = beeldlijn(rij.kolom, rij.lijn, rij.schuin);
+    t.plekken.push_back({rij.kolom, rij.lijn, v.begin, v.eind, rij.schuin, bl.op(v.begin), bl.op(v.eind)});
   }
 
   std::vector<const std::pair<const std::pair<int, std::string>, Telling>*> genoeg;
   for (const auto& paar : tellingen)
-    if (paar.second.lijnen >= lijnen_nodig(Codeformaat(paar.first.first))) genoeg.push_back(&paar);
+    if (paar.second.lijnen >= lijnen_nodig(Codeformaat(paar.first.first)) &&
+        lijnen_bijeen(paar.second.plekken, grootste_stap) >= lijnen_nodig(Codeformaat(paar.first.first)))
+      genoeg.push_back(&paar);
   std::vector<std::array<Strook, 2>> stroken;
   for (const auto* b : genoeg) stroken.push_back({strook_van(b->second.plekken, false), strook_van(b->second.plekken, true)});
   std::vector<std::pair<std::size_t, Streepresultaat>> uit;
@@ -425,7 +503,9 @@ std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
         if (p.schuin == 0) n += ligt_binnen(p, stroken[j][p.kolom ? 1 : 0]), ++rechte;
       binnen = 2 * n > rechte;
     }
-    if (!binnen) uit.push_back({a->second.volgorde, {Codeformaat(a->first.first), a->first.second}});
+    if (!binnen)
+      uit.push_back({a->second.volgorde,
+                     {Codeformaat(a->first.first), a->first.second, omhulsel(a->second.plekken, schuine)}});
   }
   std::vector<Streepresultaat> lijst;
   // In the order first found (the order numbers are unique).

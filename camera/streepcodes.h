@@ -13,6 +13,9 @@
 struct Streepresultaat {
   Codeformaat formaat;
   std::string tekst;
+  // Where it was read: the rectangle round the ends of its reads, along
+  // and across the lines most of them were read on.
+  Vierhoek hoeken{};
 };
 
 // The rows and columns come from lijnen, which PDF417 shares.

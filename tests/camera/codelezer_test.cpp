@@ -95,3 +95,86 @@ TEST(Codelezer, DataMatrixNaastDrukkeVormen) {
       g.pixels[std::size_t(y0 + y) * g.breedte + x0 + x] = dm.op(x / schaal, y / schaal);
   EXPECT_EQ(teksten(lees_codes_uit(g)), std::vector<std::string>{"Hallo 12345678"});
 }
+
+namespace {
+
+// A white picture of the given size.
+Grijsbeeld wit(std::uint32_t breedte, std::uint32_t hoogte) {
+  Grijsbeeld g;
+  g.breedte = breedte;
+  g.hoogte = hoogte;
+  g.pixels.assign(std::size_t(breedte) * hoogte, 255);
+  return g;
+}
+
+// Rows y0 up to y1 of g, from x0 on, made the middle row of the UPC-E
+// picture: a band of its bars.
+void upce_band(Grijsbeeld& g, std::uint32_t x0, std::uint32_t y0, std::uint32_t y1) {
+  static const Grijsbeeld upce = grijs_codebeeld("upce.png");
+  ASSERT_LE(x0 + upce.breedte, g.breedte);
+  for (std::uint32_t y = y0; y < y1; ++y)
+    for (std::uint32_t x = 0; x < upce.breedte; ++x)
+      g.pixels[std::size_t(y) * g.breedte + x0 + x] = upce.op(x, upce.hoogte / 2);
+}
+
+}  // namespace
+
+// The same bars on rows far apart (a pattern that repeats, as noise can)
+// are not one code read on two lines; bands close together, or one band
+// crossed by two lines, are.
+TEST(Codelezer, StreepcodeOpVerreRijen) {
+  struct Geval {
+    const char* waarom;
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> banden;
+    bool gelezen;
+  } gevallen[] = {
+      {"two thin bands 480 rows apart", {{40, 43}, {520, 523}}, false},
+      {"three thin bands 240 rows apart", {{40, 43}, {280, 283}, {520, 523}}, false},
+      {"two thin bands 12 rows apart", {{40, 43}, {52, 55}}, true},
+      {"one band 14 rows high", {{300, 314}}, true},
+  };
+  for (const auto& c : gevallen) {
+    Grijsbeeld g = wit(300, 600);
+    for (const auto& [van, tot] : c.banden) upce_band(g, 80, van, tot);
+    EXPECT_EQ(teksten(lees_codes_uit(g)), c.gelezen ? std::vector<std::string>{"01234565"} : std::vector<std::string>{})
+        << c.waarom;
+  }
+}
+
+// Bars across a two-dimensional symbol read (its error correction mends
+// them) are its modules, not a code of their own; the same bars beside
+// the symbol are. Each code read says where it lies.
+TEST(Codelezer, StreepcodeBinnenSymbool) {
+  const Grijsbeeld aztec = grijs_codebeeld("aztec_vol.png");
+  ASSERT_GT(aztec.breedte, 0u);
+  const auto alleen = lees_codes_uit(aztec);
+  ASSERT_EQ(alleen.size(), 1u);
+  const std::string aztec_tekst = alleen[0].tekst;
+  struct Geval {
+    const char* waarom;
+    std::uint32_t x0, y0;  // where the band of bars begins
+    bool upce_gelezen;
+  } gevallen[] = {
+      {"across the symbol", 140, 130, false},
+      {"beside the symbol", 520, 200, true},
+  };
+  for (const auto& c : gevallen) {
+    Grijsbeeld g = wit(700, 500);
+    for (std::uint32_t y = 0; y < aztec.hoogte; ++y)
+      for (std::uint32_t x = 0; x < aztec.breedte; ++x) g.pixels[std::size_t(60 + y) * g.breedte + 60 + x] = aztec.op(x, y);
+    upce_band(g, c.x0, c.y0, c.y0 + 10);
+    const auto codes = lees_codes_uit(g);
+    std::vector<std::string> verwacht{aztec_tekst};
+    if (c.upce_gelezen) verwacht.push_back("01234565");
+    EXPECT_EQ(teksten(codes), verwacht) << c.waarom;
+    for (const auto& code : codes) {
+      ASSERT_TRUE(code.hoeken) << code.tekst;
+      // The corners lie round where the code was put.
+      double x = 0, y = 0;
+      for (const Punt& p : *code.hoeken) x += p.x / 4, y += p.y / 4;
+      const bool upce = code.tekst == "01234565";
+      EXPECT_NEAR(x, upce ? c.x0 + 67 : 60 + aztec.breedte / 2.0, upce ? 8 : 3) << c.waarom << " " << code.tekst;
+      EXPECT_NEAR(y, upce ? c.y0 + 5 : 60 + aztec.hoogte / 2.0, upce ? 8 : 3) << c.waarom << " " << code.tekst;
+    }
+  }
+}

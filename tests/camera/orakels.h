@@ -1,10 +1,11 @@
 #pragma once
 // The two readers nobody here wrote, as child processes: ZXing-C++ through
-// zxing_orakel (one process per picture, again without tryRotate after an
-// abort) and zbarimg. Linux only; for the oracle test and the benchmark.
+// zxing_orakel (one process per picture, again reading the one-dimensional
+// codes one at a time after an abort) and zbarimg. Linux only; for the oracle test and the benchmark.
 
 #include <sys/wait.h>
 
+#include <algorithm>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -41,18 +42,18 @@ inline std::string van_hex(const std::string& h) {
 
 inline Gelezen zxing(const std::string& programma, const std::string& beeld) {
   Gelezen g;
-  for (bool draaien : {true, false}) {
+  for (bool samen : {true, false}) {
     auto [uit, status] =
-        uitvoer_en_status(citeer(programma) + (draaien ? " " : " --zonder-draaien ") + citeer(beeld) + " 2>/dev/null");
-    if (status != 0) {
-      g.afgebroken = true;
-      continue;
-    }
+        uitvoer_en_status(citeer(programma) + (samen ? " " : " --een-voor-een ") + citeer(beeld) + " 2>/dev/null");
+    if (status != 0) g.afgebroken = true;
+    // After an abort the readings printed before it still count.
+    if (status != 0 && samen) continue;
     for (const auto& regel : regels(uit)) {
       if (regel.rfind("tijd_ms ", 0) == 0) {
-        g.ms = std::stod(regel.substr(8));
+        g.ms += std::stod(regel.substr(8));
       } else if (auto tab = regel.find('\t'); tab != std::string::npos) {
-        g.teksten.push_back(van_hex(regel.substr(tab + 1)));
+        const std::string tekst = van_hex(regel.substr(tab + 1));
+        if (std::find(g.teksten.begin(), g.teksten.end(), tekst) == g.teksten.end()) g.teksten.push_back(tekst);
       }
     }
     return g;
