@@ -26,6 +26,26 @@ bool brede_balk(const Runs& runs, std::size_t i) {
   return true;
 }
 
+// Whether the line may hold a start or stop pattern, read from either end:
+// a bar of four pixels or more with six runs of at most half its width
+// behind it, or before it. The readings of a line from its start and from
+// its end begin at nothing else (brede_balk; a narrower bar is below the
+// smallest module they take), so a line without one gives none against its
+// thresholds. Text and other codes seldom have one.
+bool mogelijk_patroon(const Runs& runs) {
+  constexpr std::size_t N = 6;
+  for (std::size_t i = 1; i < runs.size(); i += 2) {
+    const float b = runs[i];
+    if (b < 4) continue;
+    bool na = i + N < runs.size(), voor = i > N;
+    for (std::size_t k = 1; k <= N && na; ++k) na = runs[i + k] * 2 <= b;
+    if (na) return true;
+    for (std::size_t k = 1; k <= N && voor; ++k) voor = runs[i - k] * 2 <= b;
+    if (voor) return true;
+  }
+  return false;
+}
+
 // Codeword value and cluster by pattern: value * 4 + cluster / 3, or -1.
 const std::vector<std::int16_t>& patroonkaart() {
   static const std::vector<std::int16_t> kaart = [] {
@@ -261,14 +281,10 @@ std::vector<Pdf417Vondst> lees_pdf417_codes(Lijnruns& lijnen, bool harder, Zoekb
     std::array<std::vector<Lijnlezing>, 2> lezingen;
     for (std::uint32_t y = stap / 2; y < lengte; y += stap) {
       const Runs& drempelruns = gedeelde_runs(lijnen, y, kolom, Runbron::Drempel);
-      // Only lines with a wide bar among thin runs, as start and stop
-      // patterns have, are read further (with their edges when trying
-      // harder): most lines of a picture have none.
-      bool kandidaat = false;
-      for (std::size_t i = 1; i + 3 < drempelruns.size() && !kandidaat; i += 2)
-        kandidaat = drempelruns[i] > 1.5f * std::max({drempelruns[i + 1], drempelruns[i + 2], drempelruns[i + 3]}) &&
-                    drempelruns[i] >= 4;
-      if (!kandidaat) continue;
+      // Only lines that may hold a start or stop pattern are read further
+      // (with their edges when trying harder): most lines of a picture have
+      // none.
+      if (!mogelijk_patroon(drempelruns)) continue;
       for (const Runbron bron : {Runbron::Drempel, Runbron::Randen}) {
         // Blur greys out thin bars; their edges remain.
         if (bron == Runbron::Randen && !harder) break;
