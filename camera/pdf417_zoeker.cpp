@@ -26,12 +26,21 @@ bool brede_balk(const Runs& runs, std::size_t i) {
   return true;
 }
 
+// Whether the n runs at w, bar first, come near a start or stop pattern:
+// within more than twice the misfit the readers allow, as the runs from the
+// line's edges, which are read too, may fit where these do not.
+bool naar_patroon(const float* w, std::size_t n) {
+  constexpr float GRENS = 3.0f;
+  if (n < 8) return false;
+  return patroonfout(w, START, 8) <= GRENS || (n >= 9 && patroonfout(w, STOP, 9) <= GRENS);
+}
+
 // Whether the line may hold a start or stop pattern, read from either end:
 // a bar of four pixels or more with six runs of at most half its width
-// behind it, or before it. The readings of a line from its start and from
-// its end begin at nothing else (brede_balk; a narrower bar is below the
-// smallest module they take), so a line without one gives none against its
-// thresholds. Text and other codes seldom have one.
+// behind it (or before it), which come near the pattern. The readings of a
+// line from its start and from its end begin at nothing else (brede_balk;
+// a narrower bar is below the smallest module they take). Text and other
+// codes seldom have one.
 bool mogelijk_patroon(const Runs& runs) {
   constexpr std::size_t N = 6;
   for (std::size_t i = 1; i < runs.size(); i += 2) {
@@ -39,9 +48,15 @@ bool mogelijk_patroon(const Runs& runs) {
     if (b < 4) continue;
     bool na = i + N < runs.size(), voor = i > N;
     for (std::size_t k = 1; k <= N && na; ++k) na = runs[i + k] * 2 <= b;
-    if (na) return true;
+    if (na && naar_patroon(&runs[i], runs.size() - i)) return true;
     for (std::size_t k = 1; k <= N && voor; ++k) voor = runs[i - k] * 2 <= b;
-    if (voor) return true;
+    if (voor) {
+      // The runs from the bar back towards the line's start.
+      float terug[9];
+      const std::size_t n = std::min<std::size_t>(9, i + 1);
+      for (std::size_t k = 0; k < n; ++k) terug[k] = runs[i - k];
+      if (naar_patroon(terug, n)) return true;
+    }
   }
   return false;
 }
