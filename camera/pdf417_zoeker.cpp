@@ -266,6 +266,8 @@ Pdf417Vondst lees_groep(const std::vector<const Lijnlezing*>& groep) {
 
 }  // namespace
 
+bool pdf417_lijn_kandidaat(const Runs& runs) { return mogelijk_patroon(runs); }
+
 std::vector<int> pdf417_herstelde_woorden(std::vector<int> woorden, int niveau, const std::vector<int>& wissen) {
   if (niveau < 0 || niveau > 8) return {};
   const int k = 2 << niveau;
