@@ -26,6 +26,41 @@ bool brede_balk(const Runs& runs, std::size_t i) {
   return true;
 }
 
+// Whether the n runs at w, bar first, come near a start or stop pattern:
+// within more than twice the misfit the readers allow, as the runs from the
+// line's edges, which are read too, may fit where these do not.
+bool naar_patroon(const float* w, std::size_t n) {
+  constexpr float GRENS = 3.0f;
+  if (n < 8) return false;
+  return patroonfout(w, START, 8) <= GRENS || (n >= 9 && patroonfout(w, STOP, 9) <= GRENS);
+}
+
+// Whether the line may hold a start or stop pattern, read from either end:
+// a bar of four pixels or more with six runs of at most half its width
+// behind it (or before it), which come near the pattern. The readings of a
+// line from its start and from its end begin at nothing else (brede_balk;
+// a narrower bar is below the smallest module they take). Text and other
+// codes seldom have one.
+bool mogelijk_patroon(const Runs& runs) {
+  constexpr std::size_t N = 6;
+  for (std::size_t i = 1; i < runs.size(); i += 2) {
+    const float b = runs[i];
+    if (b < 4) continue;
+    bool na = i + N < runs.size(), voor = i > N;
+    for (std::size_t k = 1; k <= N && na; ++k) na = runs[i + k] * 2 <= b;
+    if (na && naar_patroon(&runs[i], runs.size() - i)) return true;
+    for (std::size_t k = 1; k <= N && voor; ++k) voor = runs[i - k] * 2 <= b;
+    if (voor) {
+      // The runs from the bar back towards the line's start.
+      float terug[9];
+      const std::size_t n = std::min<std::size_t>(9, i + 1);
+      for (std::size_t k = 0; k < n; ++k) terug[k] = runs[i - k];
+      if (naar_patroon(terug, n)) return true;
+    }
+  }
+  return false;
+}
+
 // Codeword value and cluster by pattern: value * 4 + cluster / 3, or -1.
 const std::vector<std::int16_t>& patroonkaart() {
   static const std::vector<std::int16_t> kaart = [] {
@@ -231,6 +266,8 @@ Pdf417Vondst lees_groep(const std::vector<const Lijnlezing*>& groep) {
 
 }  // namespace
 
+bool pdf417_lijn_kandidaat(const Runs& runs) { return mogelijk_patroon(runs); }
+
 std::vector<int> pdf417_herstelde_woorden(std::vector<int> woorden, int niveau, const std::vector<int>& wissen) {
   if (niveau < 0 || niveau > 8) return {};
   const int k = 2 << niveau;
@@ -261,14 +298,10 @@ std::vector<Pdf417Vondst> lees_pdf417_codes(Lijnruns& lijnen, bool harder, Zoekb
     std::array<std::vector<Lijnlezing>, 2> lezingen;
     for (std::uint32_t y = stap / 2; y < lengte; y += stap) {
       const Runs& drempelruns = gedeelde_runs(lijnen, y, kolom, Runbron::Drempel);
-      // Only lines with a wide bar among thin runs, as start and stop
-      // patterns have, are read further (with their edges when trying
-      // harder): most lines of a picture have none.
-      bool kandidaat = false;
-      for (std::size_t i = 1; i + 3 < drempelruns.size() && !kandidaat; i += 2)
-        kandidaat = drempelruns[i] > 1.5f * std::max({drempelruns[i + 1], drempelruns[i + 2], drempelruns[i + 3]}) &&
-                    drempelruns[i] >= 4;
-      if (!kandidaat) continue;
+      // Only lines that may hold a start or stop pattern are read further
+      // (with their edges when trying harder): most lines of a picture have
+      // none.
+      if (!mogelijk_patroon(drempelruns)) continue;
       for (const Runbron bron : {Runbron::Drempel, Runbron::Randen}) {
         // Blur greys out thin bars; their edges remain.
         if (bron == Runbron::Randen && !harder) break;

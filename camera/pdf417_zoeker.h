@@ -23,6 +23,10 @@ struct Pdf417Vondst {
 // The rows and columns come from lijnen, which the line codes share.
 std::vector<Pdf417Vondst> lees_pdf417_codes(Lijnruns& lijnen, bool harder, Zoekbudget& budget);
 
+// Whether a line's runs (against the thresholds) may hold a start or stop
+// pattern, from either end: only such lines are read further.
+bool pdf417_lijn_kandidaat(const Runs& runs);
+
 // The messages of the symbols read: the segments of one file id joined in
 // their order into one text; when segments are missing, what is there
 // followed by a sentence that says which parts are missing.

@@ -67,34 +67,47 @@ Runs runs_uit_randen(const int* v, int n);
 
 }  // namespace
 
-Runs runs_van_lijn(const Grijsbeeld& g, const Drempelkaart& d, std::uint32_t y, bool kolom) {
-  const Lijnpixels l = lijn_van(g, y, kolom);
-  // The thresholds of the blocks along the line.
-  const std::uint8_t* t0 = kolom ? d.waarden.data() + y / Drempelkaart::blok
-                                 : d.waarden.data() + std::size_t(y / Drempelkaart::blok) * d.kolommen;
-  const std::size_t t_stap = kolom ? d.kolommen : 1;
+namespace {
+
+// The runs of one row (STAP 1) or column (STAP 0: the picture's width)
+// against the thresholds of its blocks.
+template <std::size_t STAP>
+Runs drempelruns(const Lijnpixels& l, const std::uint8_t* t0, std::size_t t_stap) {
+  const std::size_t stap = STAP ? STAP : l.stap;
   constexpr std::uint32_t B = Drempelkaart::blok;
   // A whole block on the side of its threshold the line is on holds no
   // edge: most of a picture is paper or print away from bars, so a block
-  // is passed over with one test of its darkest and lightest pixel.
+  // is passed over with one test of its lightest pixel (on the dark side)
+  // or its darkest (on the light side).
   auto overslaan = [&](std::uint32_t j, bool donker, int& laatste, int& drempel) -> std::uint32_t {
     if (j % B != 0 || j + B > l.n) return 0;
-    const std::uint8_t* q = l.p + std::size_t(j) * l.stap;
-    int laag = 255, hoog = 0;
-    for (std::uint32_t k = 0; k < B; ++k) {
-      const int v = q[std::size_t(k) * l.stap];
-      laag = v < laag ? v : laag;
-      hoog = v > hoog ? v : hoog;
-    }
+    const std::uint8_t* q = l.p + std::size_t(j) * stap;
     const int t = t0[std::size_t(j / B) * t_stap];
-    if (donker ? hoog >= t : laag < t) return 0;
-    laatste = q[std::size_t(B - 1) * l.stap];
+    if (donker) {
+      int hoog = 0;
+      for (std::uint32_t k = 0; k < B; ++k) hoog = std::max<int>(hoog, q[std::size_t(k) * stap]);
+      if (hoog >= t) return 0;
+    } else {
+      int laag = 255;
+      for (std::uint32_t k = 0; k < B; ++k) laag = std::min<int>(laag, q[std::size_t(k) * stap]);
+      if (laag < t) return 0;
+    }
+    laatste = q[std::size_t(B - 1) * stap];
     drempel = t;
     return B;
   };
   return runs_tegen_drempel(
-      l.n, [&](std::uint32_t i) -> int { return l.p[std::size_t(i) * l.stap]; },
+      l.n, [&](std::uint32_t i) -> int { return l.p[std::size_t(i) * stap]; },
       [&](std::uint32_t i) -> int { return t0[std::size_t(i / B) * t_stap]; }, overslaan);
+}
+
+}  // namespace
+
+Runs runs_van_lijn(const Grijsbeeld& g, const Drempelkaart& d, std::uint32_t y, bool kolom) {
+  const Lijnpixels l = lijn_van(g, y, kolom);
+  // The thresholds of the blocks along the line.
+  if (kolom) return drempelruns<0>(l, d.waarden.data() + y / Drempelkaart::blok, d.kolommen);
+  return drempelruns<1>(l, d.waarden.data() + std::size_t(y / Drempelkaart::blok) * d.kolommen, 1);
 }
 
 Schuine_lijn schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt stap, std::uint32_t n) {
@@ -161,6 +174,9 @@ Runs runs_uit_randen(const int* v, int n) {
   // sorted order, counted from a histogram). Four histograms, a change to
   // each in turn: neighbouring changes are often the same size, and
   // counting them all in one would wait on each count before the next.
+  // On the way, the largest change of every four (a0 to a3 at hand).
+  const int blok = 8, nd = n - 1, nbd = (nd + blok - 1) / blok;
+  std::vector<int> vier_grootste(static_cast<std::size_t>(2 * nbd), 0);
   int ruis = 0;
   {
     std::array<std::array<int, 256>, 4> hist{};
@@ -169,11 +185,15 @@ Runs runs_uit_randen(const int* v, int n) {
     for (; i + 4 < n; i += 4) {
       const int d0 = v[i + 1] - v[i], d1 = v[i + 2] - v[i + 1], d2 = v[i + 3] - v[i + 2], d3 = v[i + 4] - v[i + 3];
       d[i] = d0, d[i + 1] = d1, d[i + 2] = d2, d[i + 3] = d3;
-      ++h0[std::abs(d0)], ++h1[std::abs(d1)], ++h2[std::abs(d2)], ++h3[std::abs(d3)];
+      const int a0 = std::abs(d0), a1 = std::abs(d1), a2 = std::abs(d2), a3 = std::abs(d3);
+      ++h0[a0], ++h1[a1], ++h2[a2], ++h3[a3];
+      vier_grootste[std::size_t(i / 4)] = std::max(std::max(a0, a1), std::max(a2, a3));
     }
     for (; i + 1 < n; ++i) {
       d[i] = v[i + 1] - v[i];
       ++h0[std::abs(d[i])];
+      int& m = vier_grootste[std::size_t(i / 4)];
+      m = std::max(m, std::abs(d[i]));
     }
     const int midden = (n - 1) / 2;
     for (int tel = 0; ruis < 256; ++ruis) {
@@ -182,8 +202,11 @@ Runs runs_uit_randen(const int* v, int n) {
     }
   }
   // Local contrast: the range over 41 pixels, in blocks of 8 for speed.
-  const int blok = 8, nb = (n + blok - 1) / blok;
-  std::vector<int> laag(static_cast<std::size_t>(nb)), hoog(static_cast<std::size_t>(nb));
+  // The lowest and highest value per block, with two blocks on either side
+  // that change nothing (255 and 0), so that the range over a block and two
+  // on either side is five plain lookups.
+  const int nb = (n + blok - 1) / blok;
+  std::vector<int> laag(static_cast<std::size_t>(nb) + 4, 255), hoog(static_cast<std::size_t>(nb) + 4, 0);
   for (int b = 0; b < nb; ++b) {
     int lo = 255, hi = 0;
     if (b * blok + blok <= n) {
@@ -193,18 +216,25 @@ Runs runs_uit_randen(const int* v, int n) {
     } else {
       for (int i = b * blok; i < n; ++i) lo = std::min(lo, v[i]), hi = std::max(hi, v[i]);
     }
-    laag[std::size_t(b)] = lo;
-    hoog[std::size_t(b)] = hi;
+    laag[std::size_t(b) + 2] = lo;
+    hoog[std::size_t(b) + 2] = hi;
   }
   // The least change an edge needs, per block: above the noise and a tenth
   // of the range over the block and two on either side.
   std::vector<int> randgrens(static_cast<std::size_t>(nb));
-  for (int b = 0; b < nb; ++b) {
-    int lo = 255, hi = 0;
-    for (int k = std::max(0, b - 2); k <= std::min(nb - 1, b + 2); ++k)
-      lo = std::min(lo, laag[std::size_t(k)]), hi = std::max(hi, hoog[std::size_t(k)]);
-    randgrens[std::size_t(b)] = std::max({8, (hi - lo) / 10, 4 * ruis});
+  {
+    const int *l = laag.data(), *h = hoog.data();
+    const int grond = std::max(8, 4 * ruis);
+    for (int b = 0; b < nb; ++b) {
+      const int lo = std::min(std::min(std::min(l[b], l[b + 1]), std::min(l[b + 3], l[b + 4])), l[b + 2]);
+      const int hi = std::max(std::max(std::max(h[b], h[b + 1]), std::max(h[b + 3], h[b + 4])), h[b + 2]);
+      randgrens[std::size_t(b)] = std::max(grond, (hi - lo) / 10);
+    }
   }
+  // The largest change per block of changes.
+  std::vector<int> blokgrootste(static_cast<std::size_t>(nbd));
+  for (int b = 0; b < nbd; ++b)
+    blokgrootste[std::size_t(b)] = std::max(vier_grootste[std::size_t(2 * b)], vier_grootste[std::size_t(2 * b + 1)]);
   struct Rand {
     float plek;
     int teken;
@@ -215,10 +245,8 @@ Runs runs_uit_randen(const int* v, int n) {
     // A block whose changes all stay below its least edge holds none: it
     // is passed over as a whole (most of a line is paper or flat print).
     if (i % blok == 0) {
-      const int eind = std::min(n - 1, i + blok), grens = randgrens[std::size_t(i / blok)];
-      int grootste = 0;
-      for (int k = i; k < eind; ++k) grootste = std::max(grootste, std::abs(d[k]));
-      if (grootste < grens) {
+      const int eind = std::min(n - 1, i + blok);
+      if (blokgrootste[std::size_t(i / blok)] < randgrens[std::size_t(i / blok)]) {
         i = eind - 1;
         continue;
       }

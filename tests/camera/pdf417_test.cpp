@@ -10,6 +10,7 @@
 #include "camera/pdf417_codering.h"
 #include "camera/pdf417_correctie.h"
 #include "camera/pdf417_zoeker.h"
+#include "camera/streep_lijn.h"
 #include "kern/teksten.h"
 #include "tests/camera/codebeelden.h"
 
@@ -158,4 +159,26 @@ TEST(Pdf417Delen, BerichtenUitSegmenten) {
        {"x", "los", "y"}},
   };
   for (const auto& g : gevallen) EXPECT_EQ(pdf417_berichten(g.vondsten), g.berichten) << g.waarom;
+}
+
+// The lines read further: a start or stop pattern from either end, at two
+// pixels a module and a little off; not a wide bar whose thin runs fit
+// neither pattern, the bars of a line code, or a pattern too small to read.
+TEST(Pdf417Zoeker, LijnenMetEenStartOfStoppatroon) {
+  struct Geval {
+    const char* naam;
+    Runs runs;
+    bool kandidaat;
+  } gevallen[] = {
+      {"start", {20, 16, 2, 2, 2, 2, 2, 2, 6, 4, 30}, true},
+      {"start, uneven", {20, 15.2f, 2.6f, 1.7f, 2.4f, 1.6f, 2.3f, 1.8f, 6.5f, 4, 30}, true},
+      {"stop", {20, 4, 2, 14, 2, 2, 6, 2, 2, 2, 4, 2, 30}, true},
+      {"thin runs of no pattern", {20, 16, 2, 2, 2, 2, 2, 2, 2, 2, 30}, false},
+      {"line code", {20, 2, 2, 4, 2, 6, 4, 2, 2, 2, 4, 2, 2, 4, 30}, false},
+      {"start too small", {20, 3.2f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 0.4f, 1.2f, 0.8f, 30}, false},
+  };
+  for (const auto& g : gevallen) {
+    EXPECT_EQ(pdf417_lijn_kandidaat(g.runs), g.kandidaat) << g.naam;
+    EXPECT_EQ(pdf417_lijn_kandidaat(omgekeerd(g.runs)), g.kandidaat) << g.naam << ", from the far end";
+  }
 }
