@@ -140,22 +140,7 @@ std::vector<std::array<std::optional<Punt>, 5>> stralen(const Beeld& b, Punt m, 
   for (int s = 0; s < STRALEN; ++s) {
     const double hoek = 2 * PI * (s + 0.5) / STRALEN, dx = std::cos(hoek), dy = std::sin(hoek);
     double overgang[6];
-    int n = 0;
-    bool kleur = false;
-    for (double r = 0; r < max && n < 6; r += 0.25) {
-      // A point left of or above the picture is off it (the whole part
-      // below zero is, where a cast would round towards it). A ray from a
-      // centre on the picture that leaves it stays off it, light, to its end.
-      const double px = m.x + r * dx, py = m.y + r * dy;
-      const bool binnen = px >= 0 && py >= 0 && b.binnen(int(px), int(py));
-      const bool d = binnen && b.g.op(std::uint32_t(px), std::uint32_t(py)) <
-                                   b.d.bij(std::uint32_t(px), std::uint32_t(py));
-      if (d != kleur) {
-        overgang[n++] = r - 0.125;
-        kleur = d;
-      }
-      if (!binnen && midden_binnen) break;
-    }
+    const int n = straal_overgangen(b, m, dx, dy, 0, max, 6, false, midden_binnen, overgang);
     if (n < 5) continue;
     // Each ring about as wide as the first.
     const double eerste = overgang[1] - overgang[0];
