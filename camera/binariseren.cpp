@@ -191,7 +191,9 @@ Binair binariseer(const Grijsbeeld& g) {
   // A block of pure noise spans about five times the noise level; eight
   // times keeps noisy flat paper light.
   const int min_contrast = std::max(24, 8 * ruis(g));
-  const int globaal = globale_drempel(g);
+  // The picture's own threshold only where a block needs it: a busy
+  // picture has none far enough from contrast.
+  int globaal = -1;
   // A block's threshold: the midpoint of the blocks around it (5 x 5) that
   // hold both dark and light; the image's own threshold when none does.
   std::vector<int> midden(blokken, 0), contrastrijk(blokken, 0);
@@ -209,8 +211,10 @@ Binair binariseer(const Grijsbeeld& g) {
       t = som[i] / n[i];
     else if (hi[i] - lo[i] >= min_contrast)
       t = (hi[i] + lo[i]) / 2;
-    else
+    else {
+      if (globaal < 0) globaal = globale_drempel(g);
       t = globaal;
+    }
     drempel[i] = std::uint8_t(std::clamp(t, 1, 255));
   }
   for (std::uint32_t y = 0; y < g.hoogte; ++y) {
