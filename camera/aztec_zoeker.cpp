@@ -26,14 +26,17 @@ using Beeld = Drempelbeeld;
 
 using Kandidaat = AztecKandidaat;
 
-// Five runs of about equal width, the middle one dark.
+// Five runs of about equal width, the middle one dark: none further from
+// their mean than 0.6 of it and half a pixel, worked out in whole numbers
+// (times ten times five: the bound 6 som + 25 is odd, ten times a whole
+// number never equals it).
 bool vijf_gelijk(const int* w) {
   int som = 0;
   for (int i = 0; i < 5; ++i) som += w[i];
-  const double gem = som / 5.0;
-  if (gem < 1.0) return false;
+  if (som < 5) return false;
+  const int grens = 6 * som + 25;
   for (int i = 0; i < 5; ++i)
-    if (std::abs(w[i] - gem) > gem * 0.6 + 0.5) return false;
+    if (10 * std::abs(5 * w[i] - som) > grens) return false;
   return true;
 }
 
