@@ -26,17 +26,14 @@ using Beeld = Drempelbeeld;
 
 using Kandidaat = AztecKandidaat;
 
-// Five runs of about equal width, the middle one dark: none further from
-// their mean than 0.6 of it and half a pixel, worked out in whole numbers
-// (times ten times five: the bound 6 som + 25 is odd, ten times a whole
-// number never equals it).
+// Five runs of about equal width, the middle one dark.
 bool vijf_gelijk(const int* w) {
   int som = 0;
   for (int i = 0; i < 5; ++i) som += w[i];
-  if (som < 5) return false;
-  const int grens = 6 * som + 25;
+  const double gem = som / 5.0;
+  if (gem < 1.0) return false;
   for (int i = 0; i < 5; ++i)
-    if (10 * std::abs(5 * w[i] - som) > grens) return false;
+    if (std::abs(w[i] - gem) > gem * 0.6 + 0.5) return false;
   return true;
 }
 
