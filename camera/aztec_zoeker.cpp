@@ -182,8 +182,9 @@ std::optional<Punt> snijpunt(const Lijn& a, const Lijn& b) {
 
 // The four corners of the square a ring's points lie on, in order of
 // their angle around the centre.
+constexpr std::size_t MIN_RANDPUNTEN = 12;
 std::optional<std::array<Punt, 4>> hoeken(const std::vector<Punt>& p, Punt m) {
-  if (p.size() < 12) return std::nullopt;
+  if (p.size() < MIN_RANDPUNTEN) return std::nullopt;
   auto afstand = [](Punt a, Punt b) { return std::hypot(a.x - b.x, a.y - b.y); };
   // (Each distance taken once: the farthest so far is kept with its own.)
   std::size_t a = 0, c = 0;
@@ -254,31 +255,24 @@ std::optional<std::array<Punt, 4>> hoeken(const std::vector<Punt>& p, Punt m) {
 // rings moves none of them). The outer edge of a compact symbol's ring at
 // 4 modules runs into the dark modules of the mode message: its lines stop
 // at 3.
+// A symbol is read only where the line at 3 modules (2 round a light
+// centre) has its corners, so where too few rays reach it no line is
+// worth tracing: then every line comes back empty, and at once.
 constexpr int RANDEN = 5;
 std::array<std::vector<Punt>, RANDEN> randen(const Beeld& b, const Kandidaat& k) {
   std::array<std::vector<Punt>, RANDEN> uit;
   const double max = 9 * k.module + 4;
   if (b.donker(int(std::floor(k.midden.x)), int(std::floor(k.midden.y))) == k.licht_midden) return uit;
   const bool midden_binnen = k.midden.x >= 0 && k.midden.y >= 0 && b.binnen(int(k.midden.x), int(k.midden.y));
+  // The line at 3 modules (at 2 round a light centre) lies between a ray's
+  // third and fourth change (second and third).
+  const int nodig = k.licht_midden ? 3 : 4;
+  int te_kort = 0;
   for (int s = 0; s < STRALEN; ++s) {
     const double hoek = 2 * PI * (s + 0.5) / STRALEN, dx = std::cos(hoek), dy = std::sin(hoek);
     double overgang[RANDEN + 1];
-    int n = 0;
-    bool kleur = !k.licht_midden;
-    for (double r = 0.5; r < max && n <= RANDEN; r += 0.25) {
-      // A point left of or above the picture is off it (the whole part
-      // below zero is, where a cast would round towards it). A ray from a
-      // centre on the picture that leaves it stays off it, light, to its end.
-      const double px = k.midden.x + r * dx, py = k.midden.y + r * dy;
-      const bool binnen = px >= 0 && py >= 0 && b.binnen(int(px), int(py));
-      const bool d = binnen && b.g.op(std::uint32_t(px), std::uint32_t(py)) <
-                                   b.d.bij(std::uint32_t(px), std::uint32_t(py));
-      if (d != kleur) {
-        overgang[n++] = r - 0.125;
-        kleur = d;
-      }
-      if (!binnen && midden_binnen) break;
-    }
+    const int n = straal_overgangen(b, k.midden, dx, dy, 0.5, max, RANDEN + 1, !k.licht_midden, midden_binnen, overgang);
+    if (n < nodig && ++te_kort > STRALEN - int(MIN_RANDPUNTEN)) return {};
     for (int e = 0; e + 1 < n; ++e) {
       const double r = (overgang[e] + overgang[e + 1]) / 2;
       uit[std::size_t(e)].push_back({k.midden.x + r * dx, k.midden.y + r * dy});

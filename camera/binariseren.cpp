@@ -73,46 +73,57 @@ template <bool Grootste>
 std::vector<int> omgeving_extreem(const std::vector<int>& v, std::uint32_t bw, std::uint32_t bh) {
   auto beter = [](int a, int b) { return Grootste ? (a > b ? a : b) : (a < b ? a : b); };
   std::vector<int> rij(v.size()), uit(v.size());
+  const std::size_t w = bw;
   for (std::uint32_t y = 0; y < bh; ++y) {
-    const int* in = v.data() + std::size_t(y) * bw;
-    int* o = rij.data() + std::size_t(y) * bw;
-    for (std::uint32_t x = 0; x < bw; ++x) {
+    const int* in = v.data() + std::size_t(y) * w;
+    int* o = rij.data() + std::size_t(y) * w;
+    // The window of five cut at either edge; inside, all five at once.
+    auto rand = [&](std::size_t x) {
       int e = in[x];
-      for (std::uint32_t k = x > 2 ? x - 2 : 0; k <= x + 2 && k < bw; ++k) e = beter(e, in[k]);
+      for (std::size_t k = x > 2 ? x - 2 : 0; k <= x + 2 && k < w; ++k) e = beter(e, in[k]);
       o[x] = e;
-    }
+    };
+    std::size_t x = 0;
+    for (; x < w && x < 2; ++x) rand(x);
+    for (; x + 2 < w; ++x) o[x] = beter(beter(beter(in[x - 2], in[x - 1]), beter(in[x], in[x + 1])), in[x + 2]);
+    for (; x < w; ++x) rand(x);
   }
   for (std::uint32_t y = 0; y < bh; ++y) {
-    int* o = uit.data() + std::size_t(y) * bw;
+    int* o = uit.data() + std::size_t(y) * w;
     const std::uint32_t y0 = y > 2 ? y - 2 : 0, y1 = std::min(y + 2, bh - 1);
-    const int* eerste = rij.data() + std::size_t(y0) * bw;
-    for (std::uint32_t x = 0; x < bw; ++x) o[x] = eerste[x];
+    const int* eerste = rij.data() + std::size_t(y0) * w;
+    for (std::size_t x = 0; x < w; ++x) o[x] = eerste[x];
     for (std::uint32_t k = y0 + 1; k <= y1; ++k) {
-      const int* r = rij.data() + std::size_t(k) * bw;
-      for (std::uint32_t x = 0; x < bw; ++x) o[x] = beter(o[x], r[x]);
+      const int* r = rij.data() + std::size_t(k) * w;
+      for (std::size_t x = 0; x < w; ++x) o[x] = beter(o[x], r[x]);
     }
   }
   return uit;
 }
 
-// For every block the sum of the 5 x 5 blocks around it.
+// For every block the sum of the 5 x 5 blocks around it: along the rows
+// a running sum (the block two to the right in, the one three to the left
+// out), then down the columns.
 std::vector<int> omgeving_som(const std::vector<int>& v, std::uint32_t bw, std::uint32_t bh) {
   std::vector<int> rij(v.size()), uit(v.size(), 0);
+  const std::size_t w = bw;
   for (std::uint32_t y = 0; y < bh; ++y) {
-    const int* in = v.data() + std::size_t(y) * bw;
-    int* o = rij.data() + std::size_t(y) * bw;
-    for (std::uint32_t x = 0; x < bw; ++x) {
-      int s = 0;
-      for (std::uint32_t k = x > 2 ? x - 2 : 0; k <= x + 2 && k < bw; ++k) s += in[k];
+    const int* in = v.data() + std::size_t(y) * w;
+    int* o = rij.data() + std::size_t(y) * w;
+    int s = 0;
+    for (std::size_t k = 0; k < 2 && k < w; ++k) s += in[k];
+    for (std::size_t x = 0; x < w; ++x) {
+      if (x + 2 < w) s += in[x + 2];
+      if (x >= 3) s -= in[x - 3];
       o[x] = s;
     }
   }
   for (std::uint32_t y = 0; y < bh; ++y) {
-    int* o = uit.data() + std::size_t(y) * bw;
+    int* o = uit.data() + std::size_t(y) * w;
     const std::uint32_t y0 = y > 2 ? y - 2 : 0, y1 = std::min(y + 2, bh - 1);
     for (std::uint32_t k = y0; k <= y1; ++k) {
-      const int* r = rij.data() + std::size_t(k) * bw;
-      for (std::uint32_t x = 0; x < bw; ++x) o[x] += r[x];
+      const int* r = rij.data() + std::size_t(k) * w;
+      for (std::size_t x = 0; x < w; ++x) o[x] += r[x];
     }
   }
   return uit;
@@ -129,25 +140,28 @@ void blok_uitersten(const Grijsbeeld& g, std::vector<int>& laag, std::vector<int
   // Down the block's rows first, a pixel column at a time, then across
   // each block: the first pass is the same step for every column (a page
   // of a scan has millions of pixels), the second works on an eighth.
-  std::vector<std::uint8_t> donkerst(g.breedte), lichtst(g.breedte);
+  // (The width is held apart: the byte stores below could otherwise be
+  // the picture's own width to the compiler, read again every pixel.)
+  const std::size_t w = g.breedte;
+  std::vector<std::uint8_t> donkerst(w), lichtst(w);
   std::uint8_t* kl = donkerst.data();
   std::uint8_t* gr = lichtst.data();
   for (std::uint32_t by = 0; by < bh; ++by) {
     const std::uint32_t y0 = by * b, y1 = std::min(y0 + b, g.hoogte);
-    const std::uint8_t* eerste = g.pixels.data() + std::size_t(y0) * g.breedte;
-    std::copy(eerste, eerste + g.breedte, kl);
-    std::copy(eerste, eerste + g.breedte, gr);
+    const std::uint8_t* eerste = g.pixels.data() + std::size_t(y0) * w;
+    std::copy(eerste, eerste + w, kl);
+    std::copy(eerste, eerste + w, gr);
     for (std::uint32_t y = y0 + 1; y < y1; ++y) {
-      const std::uint8_t* r = g.pixels.data() + std::size_t(y) * g.breedte;
-      for (std::uint32_t x = 0; x < g.breedte; ++x) {
+      const std::uint8_t* r = g.pixels.data() + std::size_t(y) * w;
+      for (std::size_t x = 0; x < w; ++x) {
         kl[x] = r[x] < kl[x] ? r[x] : kl[x];
         gr[x] = r[x] > gr[x] ? r[x] : gr[x];
       }
     }
     int* l = laag.data() + std::size_t(by) * bw;
     int* h = hoog.data() + std::size_t(by) * bw;
-    for (std::uint32_t x0 = 0, bx = 0; x0 < g.breedte; x0 += b, ++bx) {
-      const std::uint32_t x1 = std::min(x0 + b, g.breedte);
+    for (std::uint32_t x0 = 0, bx = 0; x0 < w; x0 += b, ++bx) {
+      const std::uint32_t x1 = std::min<std::uint32_t>(x0 + b, std::uint32_t(w));
       int lo = 255, hi = 0;
       for (std::uint32_t x = x0; x < x1; ++x) {
         lo = kl[x] < lo ? kl[x] : lo;
@@ -177,7 +191,9 @@ Binair binariseer(const Grijsbeeld& g) {
   // A block of pure noise spans about five times the noise level; eight
   // times keeps noisy flat paper light.
   const int min_contrast = std::max(24, 8 * ruis(g));
-  const int globaal = globale_drempel(g);
+  // The picture's own threshold only where a block needs it: a busy
+  // picture has none far enough from contrast.
+  int globaal = -1;
   // A block's threshold: the midpoint of the blocks around it (5 x 5) that
   // hold both dark and light; the image's own threshold when none does.
   std::vector<int> midden(blokken, 0), contrastrijk(blokken, 0);
@@ -195,22 +211,25 @@ Binair binariseer(const Grijsbeeld& g) {
       t = som[i] / n[i];
     else if (hi[i] - lo[i] >= min_contrast)
       t = (hi[i] + lo[i]) / 2;
-    else
+    else {
+      if (globaal < 0) globaal = globale_drempel(g);
       t = globaal;
+    }
     drempel[i] = std::uint8_t(std::clamp(t, 1, 255));
   }
   for (std::uint32_t y = 0; y < g.hoogte; ++y) {
     const std::uint8_t* r = g.pixels.data() + std::size_t(y) * g.breedte;
     std::uint8_t* o = uit.beeld.pixels.data() + std::size_t(y) * g.breedte;
     const std::uint8_t* t = drempel + std::size_t(y / b) * bw;
-    // Whole blocks with a loop of fixed length, which the compiler does
-    // eight pixels at once; then the block cut short at the right edge.
-    std::uint32_t x0 = 0, bx = 0;
-    for (; x0 + b <= g.breedte; x0 += b, ++bx) {
+    // Whole blocks with a loop of fixed length over pointers (no index
+    // that could wrap), which the compiler does eight pixels at once; then
+    // the block cut short at the right edge.
+    const std::size_t hele = g.breedte / b;
+    for (std::size_t bx = 0; bx < hele; ++bx, r += b, o += b) {
       const std::uint8_t d = t[bx];
-      for (std::uint32_t i = 0; i < b; ++i) o[x0 + i] = r[x0 + i] < d ? 1 : 0;
+      for (std::size_t i = 0; i < b; ++i) o[i] = r[i] < d ? 1 : 0;
     }
-    for (std::uint32_t x = x0; x < g.breedte; ++x) o[x] = r[x] < t[bx] ? 1 : 0;
+    for (std::size_t x = 0; x < g.breedte % b; ++x) o[x] = r[x] < t[hele] ? 1 : 0;
   }
   return uit;
 }

@@ -140,22 +140,7 @@ std::vector<std::array<std::optional<Punt>, 5>> stralen(const Beeld& b, Punt m, 
   for (int s = 0; s < STRALEN; ++s) {
     const double hoek = 2 * PI * (s + 0.5) / STRALEN, dx = std::cos(hoek), dy = std::sin(hoek);
     double overgang[6];
-    int n = 0;
-    bool kleur = false;
-    for (double r = 0; r < max && n < 6; r += 0.25) {
-      // A point left of or above the picture is off it (the whole part
-      // below zero is, where a cast would round towards it). A ray from a
-      // centre on the picture that leaves it stays off it, light, to its end.
-      const double px = m.x + r * dx, py = m.y + r * dy;
-      const bool binnen = px >= 0 && py >= 0 && b.binnen(int(px), int(py));
-      const bool d = binnen && b.g.op(std::uint32_t(px), std::uint32_t(py)) <
-                                   b.d.bij(std::uint32_t(px), std::uint32_t(py));
-      if (d != kleur) {
-        overgang[n++] = r - 0.125;
-        kleur = d;
-      }
-      if (!binnen && midden_binnen) break;
-    }
+    const int n = straal_overgangen(b, m, dx, dy, 0, max, 6, false, midden_binnen, overgang);
     if (n < 5) continue;
     // Each ring about as wide as the first.
     const double eerste = overgang[1] - overgang[0];
@@ -341,11 +326,48 @@ double scherpte(const Beeld& b, const Kaart& k) {
   return som;
 }
 
+// A map's parts per bit module, as Kaart::naar works them out: the
+// divisor 1 + g u + h v and the two offsets from the centre. A map that
+// differs from it in one number needs only what that number changes.
+struct Kaartdelen {
+  std::vector<double> n, x, y;
+};
+
+void kaartdelen_van(const Kaart& k, Kaartdelen& d) {
+  const auto& modules = bitmodules();
+  d.n.resize(modules.size()), d.x.resize(modules.size()), d.y.resize(modules.size());
+  for (std::size_t i = 0; i < modules.size(); ++i) {
+    const double u = modules[i].plek.x, v = modules[i].plek.y;
+    const double n = 1 + k.g * u + k.h * v;
+    d.n[i] = n;
+    d.x[i] = (k.a * u + k.b * v) / n;
+    d.y[i] = (k.cc * u + k.d * v) / n;
+  }
+}
+
+// The sharpness of `proef`, which differs from the map of `d` in number
+// `getal` only (0 to 3 the matrix, 4 and 5 the centre, 6 and 7 the slant):
+// the same sums as scherpte(b, proef), in the same order.
+double scherpte_met(const Beeld& b, const Kaart& proef, const Kaartdelen& d, int getal) {
+  if (getal >= 6) return scherpte(b, proef);
+  const auto& modules = bitmodules();
+  double som = 0;
+  for (std::size_t i = 0; i < modules.size(); ++i) {
+    const double u = modules[i].plek.x, v = modules[i].plek.y;
+    const double x = getal == 0 || getal == 1 ? (proef.a * u + proef.b * v) / d.n[i] : d.x[i];
+    const double y = getal == 2 || getal == 3 ? (proef.cc * u + proef.d * v) / d.n[i] : d.y[i];
+    som += std::abs(b.donkerte({proef.c.x + x, proef.c.y + y}));
+  }
+  return som;
+}
+
 // The map fitted to the modules themselves: each of its eight numbers
 // moved while the grid grows sharper, with ever smaller steps (the rings
 // alone give the turn and the scale only roughly, and no slant).
 Kaart verfijnd(const Beeld& b, Kaart k, double schaal) {
   double beste = scherpte(b, k);
+  Kaartdelen delen;
+  kaartdelen_van(k, delen);
   double stap[8] = {0.02 * schaal, 0.02 * schaal, 0.02 * schaal, 0.02 * schaal, 0.2 * schaal, 0.2 * schaal, 0.002, 0.002};
   auto getal = [&](Kaart& x, int i) -> double& {
     switch (i) {
@@ -366,8 +388,8 @@ Kaart verfijnd(const Beeld& b, Kaart k, double schaal) {
         for (int teken : {1, -1}) {
           Kaart proef = k;
           getal(proef, i) += teken * stap[i];
-          const double s = scherpte(b, proef);
-          if (s > beste) beste = s, k = proef, beter = true;
+          const double s = scherpte_met(b, proef, delen, i);
+          if (s > beste) beste = s, k = proef, beter = true, kaartdelen_van(k, delen);
         }
       if (!beter) break;
     }

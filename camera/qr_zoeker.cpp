@@ -193,16 +193,24 @@ std::optional<Perspectief> kaart_voor(Bitrijen& rijen, const Drietal& d, int ver
 
 // Whether the timing patterns between the finders alternate where the map
 // puts them: a cheap test that throws out most chance triples.
+// The walk stops once the outcome is sure: when so many modules are
+// wrong that the rest cannot make up for them, or so many right that the
+// rest cannot undo it.
 bool tijdlijnen_kloppen(const Bitbeeld& b, const Perspectief& h, int n) {
-  int goed = 0, totaal = 0;
+  const int totaal = n > 16 ? 2 * (n - 16) : 0;
+  if (totaal == 0) return false;
+  // Passes when goed * 10 >= totaal * 6: at least `nodig` right.
+  const int nodig = (totaal * 6 + 9) / 10;
+  int goed = 0, fout = 0;
   for (int i = 8; i < n - 8; ++i) {
     bool donker = i % 2 == 0;
     Punt p = h.naar(i + 0.5, 6.5), q = h.naar(6.5, i + 0.5);
-    goed += zwart_bij(b, p) == donker;
-    goed += zwart_bij(b, q) == donker;
-    totaal += 2;
+    (zwart_bij(b, p) == donker ? goed : fout) += 1;
+    (zwart_bij(b, q) == donker ? goed : fout) += 1;
+    if (goed >= nodig) return true;
+    if (totaal - fout < nodig) return false;
   }
-  return totaal > 0 && goed * 10 >= totaal * 6;
+  return goed >= nodig;
 }
 
 std::optional<QrVondst> lees_drietal(Bitrijen& rijen, const Drietal& d, bool harder, Zoekbudget& budget) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -87,6 +88,44 @@ inline void rij_in_runs(const Drempelbeeld& b, int y, Rijruns& r) {
   r.runs.resize(n);
   for (std::size_t i = 0; i + 1 < n; ++i) r.runs[i] = r.begin[i + 1] - r.begin[i];
   r.runs[n - 1] = int(w) - r.begin[n - 1];
+}
+
+// Along a ray from m in direction (dx, dy), every quarter pixel from r0 up
+// to max: the distances where the colour against the thresholds changes
+// (each an eighth of a pixel before the first point of the new colour),
+// at most `tot` of them into `overgang`; their number. The colour starts
+// as `kleur`. A point left of or above the picture is off it (the whole
+// part below zero is, where a cast would round towards it); off the
+// picture is light, and a ray from a centre on the picture that leaves it
+// stays off it, light, to its end. Points a quarter pixel apart mostly
+// fall on the same pixel: its colour is looked up once.
+inline int straal_overgangen(const Drempelbeeld& b, Punt m, double dx, double dy, double r0, double max, int tot,
+                             bool kleur, bool midden_binnen, double* overgang) {
+  int n = 0;
+  const std::size_t w = b.g.breedte;
+  std::size_t vorige = SIZE_MAX;
+  bool vorige_donker = false;
+  for (double r = r0; r < max && n < tot; r += 0.25) {
+    const double px = m.x + r * dx, py = m.y + r * dy;
+    const int ix = int(px), iy = int(py);
+    const bool binnen = px >= 0 && py >= 0 && b.binnen(ix, iy);
+    bool d = false;
+    if (binnen) {
+      const auto x = std::uint32_t(ix), y = std::uint32_t(iy);
+      const std::size_t plek = std::size_t(y) * w + x;
+      if (plek != vorige) {
+        vorige = plek;
+        vorige_donker = b.g.pixels[plek] < b.d.bij(x, y);
+      }
+      d = vorige_donker;
+    }
+    if (d != kleur) {
+      overgang[n++] = r - 0.125;
+      kleur = d;
+    }
+    if (!binnen && midden_binnen) break;
+  }
+  return n;
 }
 
 // The rows the bull's-eye searches walk (every one when trying harder,

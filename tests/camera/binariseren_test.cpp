@@ -121,4 +121,62 @@ TEST(Binariseren, PixelsTegenDrempelVanHunBlok) {
   }
 }
 
+// A calm picture of w x h pixels (no noise: its neighbours differ by at
+// most one): a ground of two greys far enough apart that a window over
+// both holds contrast though no block of its own does, and dark patches
+// here and there.
+Grijsbeeld rustig_beeld(std::uint32_t w, std::uint32_t h, std::uint32_t& zaad) {
+  Grijsbeeld g;
+  g.breedte = w, g.hoogte = h;
+  g.pixels.resize(std::size_t(w) * h);
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t x = 0; x < w; ++x) g.pixels[std::size_t(y) * w + x] = std::uint8_t((x / 64) % 2 ? 180 : 150);
+  for (int vlek = 0; vlek < int(w * h / 600) + 1; ++vlek) {
+    zaad = zaad * 1103515245u + 12345u;
+    const std::uint32_t x0 = (zaad >> 8) % w, y0 = (zaad >> 20) % h, grijs = 20 + (zaad >> 4) % 60;
+    for (std::uint32_t y = y0; y < std::min(h, y0 + 3); ++y)
+      for (std::uint32_t x = x0; x < std::min(w, x0 + 4); ++x) g.pixels[std::size_t(y) * w + x] = std::uint8_t(grijs);
+  }
+  return g;
+}
+
 }  // namespace
+
+// Every block's threshold against the rule worked out plainly over the 5 x 5
+// blocks around it (cut at the picture's edges): the mean midpoint of those
+// with contrast, else the midpoint of their darkest and lightest value where
+// that spans enough, else the picture's own threshold. Pictures one to a
+// dozen blocks across and down, with sides cut short.
+TEST(Binariseren, DrempelsAlsLosseOmgeving) {
+  const std::pair<std::uint32_t, std::uint32_t> maten[] = {{8, 8},   {12, 40}, {21, 16}, {37, 29},
+                                                           {40, 5},  {77, 53}, {150, 96}, {5, 3}};
+  std::uint32_t zaad = 4242;
+  bool elk_geval[3] = {false, false, false};
+  for (const auto& [w, h] : maten) {
+    const Grijsbeeld g = rustig_beeld(w, h, zaad);
+    const Binair b = binariseer(g);
+    std::vector<int> laag, hoog;
+    blok_uitersten(g, laag, hoog);
+    const int bw = int((w + 7) / 8), bh = int((h + 7) / 8);
+    ASSERT_EQ(b.drempels.waarden.size(), std::size_t(bw * bh)) << w << "x" << h;
+    const int min_contrast = 24;  // (a calm picture's noise counts for less)
+    const int globaal = globale_drempel(g);
+    for (int by = 0; by < bh; ++by)
+      for (int bx = 0; bx < bw; ++bx) {
+        int som = 0, n = 0, lo = 255, hi = 0;
+        for (int y = std::max(0, by - 2); y <= std::min(bh - 1, by + 2); ++y)
+          for (int x = std::max(0, bx - 2); x <= std::min(bw - 1, bx + 2); ++x) {
+            const int i = y * bw + x;
+            if (hoog[std::size_t(i)] - laag[std::size_t(i)] >= min_contrast)
+              som += (hoog[std::size_t(i)] + laag[std::size_t(i)]) / 2, ++n;
+            lo = std::min(lo, laag[std::size_t(i)]), hi = std::max(hi, hoog[std::size_t(i)]);
+          }
+        const int geval = n > 0 ? 0 : hi - lo >= min_contrast ? 1 : 2;
+        elk_geval[geval] = true;
+        const int t = geval == 0 ? som / n : geval == 1 ? (hi + lo) / 2 : globaal;
+        EXPECT_EQ(int(b.drempels.waarden[std::size_t(by * bw + bx)]), std::clamp(t, 1, 255))
+            << w << "x" << h << " block " << bx << "," << by;
+      }
+  }
+  EXPECT_TRUE(elk_geval[0] && elk_geval[1] && elk_geval[2]);
+}

@@ -3,6 +3,8 @@
 // search finds in one walk for both the same as in a walk of its own.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -141,4 +143,61 @@ TEST(Roos, EenWalkVoorBeideZoekers) {
       if (aztec.size() >= 400 || maxi.size() >= 300) een_vol = true;
     }
   EXPECT_TRUE(een_vol);
+}
+
+namespace {
+
+// A ray walked point by point the plain way, every point's colour looked
+// up afresh.
+std::vector<double> straal_pixelsgewijs(const Drempelbeeld& b, Punt m, double dx, double dy, double r0, double max,
+                                        int tot, bool kleur, bool midden_binnen) {
+  std::vector<double> uit;
+  for (double r = r0; r < max && int(uit.size()) < tot; r += 0.25) {
+    const double px = m.x + r * dx, py = m.y + r * dy;
+    const bool binnen = px >= 0 && py >= 0 && b.binnen(int(px), int(py));
+    const bool d = binnen && b.donker(int(px), int(py));
+    if (d != kleur) {
+      uit.push_back(r - 0.125);
+      kleur = d;
+    }
+    if (!binnen && midden_binnen) break;
+  }
+  return uit;
+}
+
+}  // namespace
+
+// The changes along a ray, each pixel's colour looked up once, against the
+// plain walk: rays across a photograph's rings in every direction, rays that
+// leave the picture, start left of or above it (between -1 and 0, where a
+// cast rounds towards the picture) or stop at the number asked for.
+TEST(Roos, StraalOvergangenAlsLossePunten) {
+  const Grijsbeeld g = grijs_codebeeld("foto_aztec.jpg");
+  const Binair bin = binariseer(g);
+  const Drempelbeeld b{g, bin.drempels};
+  const double w = g.breedte, h = g.hoogte;
+  struct Geval {
+    const char* wat;
+    Punt m;
+    double r0, max;
+    int tot;
+    bool kleur;
+  } gevallen[] = {
+      {"middle, six changes", {w / 2, h / 2}, 0.5, 60, 6, true},
+      {"middle, light start, many changes", {w / 2 + 0.3, h / 2 - 0.7}, 0, 400, 1000, false},
+      {"near the left edge, out of it", {3.2, h / 2}, 0, 80, 1000, false},
+      {"from left of the picture", {-0.6, h / 3}, 0, 80, 1000, false},
+      {"from above the picture", {w / 3, -0.4}, 0.25, 80, 1000, true},
+      {"from far outside", {-50, -50}, 0, 400, 1000, false},
+      {"none asked", {w / 2, h / 2}, 0, 60, 0, false},
+  };
+  for (const auto& c : gevallen)
+    for (int s = 0; s < 48; ++s) {
+      const double hoek = 2 * 3.14159265358979323846 * (s + 0.5) / 48, dx = std::cos(hoek), dy = std::sin(hoek);
+      const bool binnen = c.m.x >= 0 && c.m.y >= 0 && b.binnen(int(c.m.x), int(c.m.y));
+      std::vector<double> snel(std::size_t(std::max(c.tot, 0)) + 1, -1.0);
+      const int n = straal_overgangen(b, c.m, dx, dy, c.r0, c.max, c.tot, c.kleur, binnen, snel.data());
+      snel.resize(std::size_t(n));
+      EXPECT_EQ(snel, straal_pixelsgewijs(b, c.m, dx, dy, c.r0, c.max, c.tot, c.kleur, binnen)) << c.wat << " " << s;
+    }
 }
