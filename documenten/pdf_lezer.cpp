@@ -730,23 +730,45 @@ Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel) {
   return uit;
 }
 
-// The page-space area to render for the code search: every place that can
+// Beyond this many areas on a page they are rendered as one.
+constexpr std::size_t MEESTE_GEBIEDEN = 16;
+
+// The page-space areas to render for the code search: every place that can
 // hold a code with room for its quiet zone, leaving out the pictures and
-// clusters of paths already searched on an earlier page, unchanged and in the
-// same place, where no code was found. Absent: nothing to search.
-std::optional<FS_RECTF> zoekgebied(const Codeplekken& plekken, const std::unordered_set<std::uint64_t>& doorzocht) {
-  std::optional<FS_RECTF> alles;
-  auto voeg_toe = [&](const FS_RECTF& g) { alles = alles ? samen(*alles, g) : g; };
-  for (const auto& b : plekken.beelden)
-    if (b.sleutel == 0 || !doorzocht.count(b.sleutel)) voeg_toe(b.doos);
-  for (const auto& c : plekken.clusters)
-    if (c.sleutel == 0 || !doorzocht.count(c.sleutel)) voeg_toe(c.doos);
-  if (!alles) return std::nullopt;
-  alles->left -= STILTE;
-  alles->bottom -= STILTE;
-  alles->right += STILTE;
-  alles->top += STILTE;
-  return alles;
+// clusters of paths already searched on an earlier page, unchanged and in
+// the same place, where no code was found. Areas that overlap are joined, so
+// no code is cut in two and none is read twice; a page of many places is
+// rendered as the one area around them all. Empty: nothing to search.
+std::vector<FS_RECTF> zoekgebieden(const Codeplekken& plekken, const std::unordered_set<std::uint64_t>& doorzocht) {
+  std::vector<FS_RECTF> gebieden;
+  for (const auto* lijst : {&plekken.beelden, &plekken.clusters})
+    for (const auto& p : *lijst)
+      if (p.sleutel == 0 || !doorzocht.count(p.sleutel))
+        gebieden.push_back({p.doos.left - STILTE, p.doos.top + STILTE, p.doos.right + STILTE, p.doos.bottom - STILTE});
+  auto overlapt = [](const FS_RECTF& a, const FS_RECTF& b) {
+    return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+  };
+  for (bool samengevoegd = true; samengevoegd && gebieden.size() <= MEESTE_GEBIEDEN;) {
+    samengevoegd = false;
+    for (std::size_t i = 0; i < gebieden.size() && !samengevoegd; ++i)
+      for (std::size_t j = i + 1; j < gebieden.size() && !samengevoegd; ++j)
+        if (overlapt(gebieden[i], gebieden[j])) {
+          gebieden[i] = samen(gebieden[i], gebieden[j]);
+          gebieden.erase(gebieden.begin() + static_cast<std::ptrdiff_t>(j));
+          samengevoegd = true;
+        }
+  }
+  if (gebieden.size() <= MEESTE_GEBIEDEN) {
+    // From the top of the page down, as the codes of a whole page are told.
+    // The boxes are numbers (their sides were checked in order).
+    std::sort(gebieden.begin(), gebieden.end(), [](const FS_RECTF& a, const FS_RECTF& b) {
+      return std::pair(-a.top, a.left) < std::pair(-b.top, b.left);
+    });
+    return gebieden;
+  }
+  FS_RECTF alles = gebieden.front();
+  for (const auto& g : gebieden) alles = samen(alles, g);
+  return {alles};
 }
 
 // Whether a rendered page holds any ink: a page whose pixels all lie within a
@@ -1038,24 +1060,28 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
     } else {
       schrijf_pdf_pagina(bouwer, regels, drempel);
       const Codeplekken* plek = pagina - 1 < plekken.size() ? &plekken[pagina - 1] : nullptr;
-      const std::optional<FS_RECTF> gebied =
-          plek && !plek->hele_pagina ? zoekgebied(*plek, doorzocht) : std::nullopt;
-      if (pagina <= CODEPAGINAS && codes_zoeken && plek && (plek->hele_pagina || gebied)) {
-        std::optional<Beeld> beeld;
-        {
-          std::lock_guard slot(pdfium_slot());
-          beeld = render(f, doc, formulier, index, 150.0f, 600, 1800, gebied);
+      const std::vector<FS_RECTF> gebieden =
+          plek && !plek->hele_pagina ? zoekgebieden(*plek, doorzocht) : std::vector<FS_RECTF>{};
+      if (pagina <= CODEPAGINAS && codes_zoeken && plek && (plek->hele_pagina || !gebieden.empty())) {
+        const std::size_t eerder = bouwer.codes.size();
+        const std::size_t delen = plek->hele_pagina ? 1 : gebieden.size();
+        bool alle_getekend = true;
+        for (std::size_t g = 0; g < delen; ++g) {
+          std::optional<Beeld> beeld;
+          {
+            std::lock_guard slot(pdfium_slot());
+            beeld = render(f, doc, formulier, index, 150.0f, 600, 1800,
+                           plek->hele_pagina ? std::nullopt : std::optional<FS_RECTF>(gebieden[g]));
+          }
+          if (beeld) zoek_codes_op_pagina(bouwer, *beeld, pagina);
+          else alle_getekend = false;
         }
-        if (beeld) {
-          const std::size_t eerder = bouwer.codes.size();
-          zoek_codes_op_pagina(bouwer, *beeld, pagina);
-          // A page where a code was found keeps every place searched again
-          // on later pages: the code may be in any of them.
-          if (bouwer.codes.size() == eerder)
-            for (const auto* lijst : {&plek->beelden, &plek->clusters})
-              for (const auto& p : *lijst)
-                if (p.sleutel != 0) doorzocht.insert(p.sleutel);
-        }
+        // A page where a code was found keeps every place searched again
+        // on later pages: the code may be in any of them.
+        if (alle_getekend && bouwer.codes.size() == eerder)
+          for (const auto* lijst : {&plek->beelden, &plek->clusters})
+            for (const auto& p : *lijst)
+              if (p.sleutel != 0) doorzocht.insert(p.sleutel);
       }
     }
   }

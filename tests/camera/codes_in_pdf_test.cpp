@@ -110,6 +110,9 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
       // Dots on a grid holding no code, on three pages: searched on the
       // first only, as the same paths stand in the same place on the others.
       {"stippenraster_drie_paginas.pdf", {}, 1, 3},
+      // Two codes far apart on one page: two small areas, not the page
+      // between them, told from the top down as on the whole page.
+      {"twee_codes_paden.pdf", {"https://example.org/quorvel", "QUORVEL-42"}, 2},
       // A picture in which a code was found is searched again on every page.
       {"qr_drie_paginas.pdf",
        {"https://example.org/quorvel", "https://example.org/quorvel", "https://example.org/quorvel"},

@@ -11,7 +11,8 @@ a barcode drawn as paths beside it, upright and turned a quarter.
 And codes whose marks are drawn with curves or slanted lines (a QR code of
 round dots, a MaxiCode of hexagons and rings), clip art of
 many small curved pieces of every size, alone and beside a code of dots,
-and a grid of dots (no code) on three pages.
+a grid of dots (no code) on three pages, and two codes far apart on one
+page.
 
 Needs zint, Ghostscript (ps2pdf) and qpdf. Run from anywhere:
     python3 tests/camera/maak_codepdfs.py [NAME ...]
@@ -291,6 +292,9 @@ def main():
         maak("knipsel_tekst", knipsel_ps(), map_)
         maak("knipsel_qr_stippen", knipsel_ps() + eps_stippen_ps(58, "https://example.org/quorvel", 380, 300, 3.0,
                                                                   map_), map_)
+        # Two codes far apart on one page: each area drawn on its own.
+        maak("twee_codes_paden", eps_ps(20, "QUORVEL-42", 72, 150, 0.9, map_) +
+             eps_ps(58, "https://example.org/quorvel", 420, 520, 2.0, map_), map_)
         # A grid of dots (no code) on every page: searched on the first only.
         maak_paginas("stippenraster_drie_paginas", [stippenraster_ps()] * 3, map_)
         for naam in ("band_tekst", "band_code128_paden"):
