@@ -236,11 +236,29 @@ std::optional<Beeld> render(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHAN
   return uit;
 }
 
-// A picture is known again by its stored bytes, its size in pixels and its
-// place on the page: a logo or a slide's background drawn on every page.
-struct Beeldplek {
+// A place searched for codes, known again on a later page by its key: a
+// picture by its stored bytes, its size in pixels and its place on the page
+// (a logo or a slide's background drawn on every page), a cluster of paths by
+// the points of its paths (the same drawing on every slide).
+struct Zoekplek {
   FS_RECTF doos{};
   std::uint64_t sleutel = 0;  // 0: not known again
+};
+
+// FNV-1a over bytes and numbers, for the keys of places.
+struct Vingerafdruk {
+  std::uint64_t waarde = 1469598103934665603ull;
+  void voeg_toe(const unsigned char* p, std::size_t n) {
+    for (std::size_t i = 0; i < n; ++i) waarde = (waarde ^ p[i]) * 1099511628211ull;
+  }
+  void voeg_toe(long long m) {
+    unsigned char bytes[8];
+    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(static_cast<unsigned long long>(m) >> (8 * i));
+    voeg_toe(bytes, 8);
+  }
+  // A coordinate in quarter points: the same drawing on two pages gives the same number.
+  void voeg_punt_toe(float v) { voeg_toe(std::llround(std::clamp(v, -1e9f, 1e9f) * 4.0f)); }
+  std::uint64_t sleutel() const { return waarde == 0 ? 1 : waarde; }
 };
 
 // Where on a page of text a code can stand. A code is drawn as a picture, as
@@ -248,8 +266,8 @@ struct Beeldplek {
 // a barcode font; a page with none of these is not rendered to be searched.
 struct Codeplekken {
   bool hele_pagina = false;
-  std::vector<Beeldplek> beelden;   // page space
-  std::vector<FS_RECTF> clusters;  // paths dense enough to hold a code
+  std::vector<Zoekplek> beelden;    // page space
+  std::vector<Zoekplek> clusters;  // paths dense enough to hold a code
 };
 
 // Path segments in one cluster from which a code can be built: the fewest
@@ -280,12 +298,18 @@ constexpr float BUITEN_RAND = 1.0f;
 struct PadFeit {
   FS_RECTF doos;
   int delen = 0;
-  // Whether the path may be anything (curves, slanted or many-sided
-  // figures, or segments the library does not give); otherwise the boxes
-  // of its figures, each a rule or a rectangle along the page's axes,
-  // widened by half the line it is stroked with.
+  // Whether the path may be anything (many-sided figures along the axes, or
+  // segments the library does not give); otherwise the boxes of its figures,
+  // widened by half the line it is stroked with: in stukken each a rule or a
+  // rectangle along the page's axes; in vormen each a figure with curves or
+  // slanted lines (a dot, a ring, a hexagon, a rounded mark), the box of its
+  // points.
   bool vrij = true;
   std::vector<FS_RECTF> stukken;
+  std::vector<FS_RECTF> vormen;
+  // The path's points and their kinds, to know its cluster again; 0 when
+  // the library does not give them.
+  std::uint64_t sleutel = 0;
 };
 
 FS_RECTF samen(const FS_RECTF& a, const FS_RECTF& b) {
@@ -307,51 +331,68 @@ constexpr int STUK_PUNTEN = 5;
 // Points within which a segment counts as running along an axis.
 constexpr float LANGS_AS = 0.01f;
 
-// Splits a path into its figures when each is a rule or a rectangle along
-// the page's axes; otherwise leaves it free.
+// Splits a path into its figures when none is a many-sided figure of lines
+// along the axes; otherwise leaves it free. Either
+// way the path's key is made from all its points.
 void deel_in_stukken(const PdfBinding& f, FPDF_PAGEOBJECT o, PadFeit& pad) {
   if (!f.FPDFPath_GetPathSegment || !f.FPDFPathSegment_GetPoint || !f.FPDFPathSegment_GetType) return;
-  std::vector<FS_RECTF> stukken;
+  std::vector<FS_RECTF> stukken, vormen;
   FS_RECTF punten_doos{HOOGSTE, LAAGSTE, LAAGSTE, HOOGSTE};
   FS_RECTF stuk{};
   int in_stuk = 0;
+  bool krom = false, scheef = false, vrij = false;
   float vorige_x = 0, vorige_y = 0;
+  Vingerafdruk v;
+  // A many-sided figure along the axes (the outline of several modules) leaves the path free.
   auto sluit_af = [&] {
-    if (in_stuk > 1) stukken.push_back(stuk);
+    if (in_stuk > 1 && !krom && !scheef && in_stuk > STUK_PUNTEN) vrij = true;
+    else if (in_stuk > 1) (krom || scheef ? vormen : stukken).push_back(stuk);
     in_stuk = 0;
+    krom = scheef = false;
   };
   for (int i = 0; i < pad.delen; ++i) {
     FPDF_PATHSEGMENT s = f.FPDFPath_GetPathSegment(o, i);
     float x = 0, y = 0;
     if (!s || !f.FPDFPathSegment_GetPoint(s, &x, &y) || !std::isfinite(x) || !std::isfinite(y)) return;
     const int soort = f.FPDFPathSegment_GetType(s);
+    v.voeg_toe(soort);
+    v.voeg_punt_toe(x);
+    v.voeg_punt_toe(y);
+    if (vrij) continue;
     if (soort == FPDF_SEGMENT_MOVETO) {
       sluit_af();
-    } else if (soort != FPDF_SEGMENT_LINETO || in_stuk == 0) {
-      return;  // a curve, or a line from nowhere
+    } else if (in_stuk == 0 || (soort != FPDF_SEGMENT_LINETO && soort != FPDF_SEGMENT_BEZIERTO)) {
+      vrij = true;  // a line from nowhere, or a segment not known
+      continue;
+    } else if (soort == FPDF_SEGMENT_BEZIERTO) {
+      krom = true;
     } else if (std::fabs(x - vorige_x) > LANGS_AS && std::fabs(y - vorige_y) > LANGS_AS) {
-      return;  // slanted
+      scheef = true;
     }
     if (in_stuk == 0) stuk = {x, y, x, y};
     stuk = samen(stuk, FS_RECTF{x, y, x, y});
     punten_doos = samen(punten_doos, FS_RECTF{x, y, x, y});
-    if (++in_stuk > STUK_PUNTEN) return;
+    ++in_stuk;
     vorige_x = x;
     vorige_y = y;
   }
-  sluit_af();
+  if (!vrij) sluit_af();
+  pad.sleutel = v.sleutel();
+  if (vrij) return;
   // Half the width of the line, from how far the path's bounds reach past its points.
   float half = 0;
-  if (!stukken.empty())
+  if (!stukken.empty() || !vormen.empty())
     half = std::max({0.0f, punten_doos.left - pad.doos.left, pad.doos.right - punten_doos.right,
                      punten_doos.bottom - pad.doos.bottom, pad.doos.top - punten_doos.top});
-  for (auto& st : stukken) {
-    st.left -= half;
-    st.bottom -= half;
-    st.right += half;
-    st.top += half;
-  }
+  for (auto* lijst : {&stukken, &vormen})
+    for (auto& st : *lijst) {
+      st.left -= half;
+      st.bottom -= half;
+      st.right += half;
+      st.top += half;
+    }
   pad.stukken = std::move(stukken);
+  pad.vormen = std::move(vormen);
   pad.vrij = false;
 }
 
@@ -381,22 +422,12 @@ std::uint64_t beeldsleutel(const PdfBinding& f, FPDF_PAGEOBJECT o, const FS_RECT
   if (lengte == 0) return 0;
   buffer.resize(lengte);
   if (f.FPDFImageObj_GetImageDataRaw(o, buffer.data(), lengte) != lengte) return 0;
-  std::uint64_t sleutel = 1469598103934665603ull;  // FNV-1a
-  auto voeg_toe = [&](const unsigned char* p, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) sleutel = (sleutel ^ p[i]) * 1099511628211ull;
-  };
-  voeg_toe(buffer.data(), buffer.size());
-  // The place in quarter points: the same drawing on two pages gives the same box.
-  const long long maten[] = {b, h, std::llround(std::clamp(doos.left, -1e9f, 1e9f) * 4.0f),
-                             std::llround(std::clamp(doos.bottom, -1e9f, 1e9f) * 4.0f),
-                             std::llround(std::clamp(doos.right, -1e9f, 1e9f) * 4.0f),
-                             std::llround(std::clamp(doos.top, -1e9f, 1e9f) * 4.0f)};
-  for (long long m : maten) {
-    unsigned char bytes[8];
-    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(static_cast<unsigned long long>(m) >> (8 * i));
-    voeg_toe(bytes, 8);
-  }
-  return sleutel == 0 ? 1 : sleutel;
+  Vingerafdruk v;
+  v.voeg_toe(buffer.data(), buffer.size());
+  v.voeg_toe(b);
+  v.voeg_toe(h);
+  for (float m : {doos.left, doos.bottom, doos.right, doos.top}) v.voeg_punt_toe(m);
+  return v.sleutel();
 }
 
 bool te_klein_voor_code(const PdfBinding& f, FPDF_PAGEOBJECT o) {
@@ -509,9 +540,91 @@ constexpr std::size_t CODE_STUKKEN = 8;
 // Beyond this many figures in one cluster it is not judged (kept).
 constexpr std::size_t MEESTE_STUKKEN = 4000;
 
-// Whether a cluster made of rules and rectangles only can hold a code: some
-// of its figures stand side by side as bars or modules do. A table's grid
-// (long rules crossing, cells far larger than a module) cannot.
+// The marks of a code drawn with curves or slanted lines (dots, round
+// modules, hexagons, rounded bars) are of one size and stand on a grid: in
+// rows and columns, the steps between the middles of marks in one row whole
+// multiples of one pitch. Clip art's pieces differ in size, overlap, and
+// seldom line up; letters drawn as outlines line up in rows, but at steps of
+// every width.
+constexpr float VORM_MAAT = 0.1f;     // how far the sizes of two marks may differ, as a part of the larger
+constexpr float VORM_OVERLAP = 0.25f;  // how far two marks may cover each other, as a part of their thickness
+constexpr float VORM_RIJ = 0.1f;      // how far the middles of two marks in a row may lie apart across it, as a part of their size
+constexpr float VORM_STAP = 0.1f;     // how far a step may lie from a whole number of pitches, as a part of the pitch
+// Nearly every mark of a code has a neighbour on the grid; of clip art's
+// many small pieces, or of letters, only some have.
+constexpr float VORM_DEEL = 0.5f;
+
+// The step between the middles of two marks of nearly the same size that
+// stand in a row (along x when langs_x, else in a column), apart by at most
+// a few times their thickness without covering each other; 0 when they do not.
+float stap_op_rij(const FS_RECTF& a, const FS_RECTF& b, bool langs_x) {
+  const float a0 = langs_x ? a.left : a.bottom, a1 = langs_x ? a.right : a.top;
+  const float b0 = langs_x ? b.left : b.bottom, b1 = langs_x ? b.right : b.top;
+  const float c0 = langs_x ? a.bottom : a.left, c1 = langs_x ? a.top : a.right;
+  const float d0 = langs_x ? b.bottom : b.left, d1 = langs_x ? b.top : b.right;
+  auto gelijk = [](float p, float q) { return std::fabs(p - q) <= VORM_MAAT * std::max(p, q) + 0.1f; };
+  if (!gelijk(a1 - a0, b1 - b0) || !gelijk(c1 - c0, d1 - d0)) return 0;
+  const float dikte = std::max(a1 - a0, b1 - b0);
+  if (dikte > STUK_DIKSTE) return 0;
+  const float gat = std::max(b0 - a1, a0 - b1);
+  if (gat > STUK_TUSSEN * dikte + STUK_SPELING || gat < -VORM_OVERLAP * dikte) return 0;
+  if (std::fabs((c0 + c1) - (d0 + d1)) * 0.5f > VORM_RIJ * std::max(c1 - c0, d1 - d0) + 0.1f) return 0;
+  return std::fabs((a0 + a1) - (b0 + b1)) * 0.5f;
+}
+
+// The step met most often (within a small part of it), the grid's pitch.
+float meeste_stap(std::vector<float> stappen) {
+  std::sort(stappen.begin(), stappen.end());
+  float beste = 0;
+  std::size_t meeste = 0, j = 0;
+  for (std::size_t i = 0; i < stappen.size(); ++i) {
+    while (stappen[i] - stappen[j] > 0.02f * stappen[i] + 0.05f) ++j;
+    if (i - j + 1 > meeste) {
+      meeste = i - j + 1;
+      beste = stappen[i];
+    }
+  }
+  return beste;
+}
+
+// Whether the figures with curves or slanted lines of a cluster can be the
+// marks of a code: at least the fewest a code has, and half of them, stand
+// on a grid with a neighbour (a cluster of too many to judge is kept).
+bool kan_vormcode_zijn(const std::vector<const FS_RECTF*>& vormen) {
+  if (vormen.size() > MEESTE_STUKKEN) return true;
+  if (vormen.size() < CODE_STUKKEN) return false;
+  struct Paar {
+    float stap;
+    std::size_t i, j;
+  };
+  std::vector<bool> geteld(vormen.size(), false);
+  std::size_t aantal = 0;
+  for (const bool langs_x : {true, false}) {
+    std::vector<Paar> paren;
+    for (std::size_t i = 0; i < vormen.size(); ++i)
+      for (std::size_t j = i + 1; j < vormen.size(); ++j)
+        if (const float stap = stap_op_rij(*vormen[i], *vormen[j], langs_x); stap > 0) paren.push_back({stap, i, j});
+    if (paren.empty()) continue;
+    std::vector<float> stappen;
+    stappen.reserve(paren.size());
+    for (const auto& p : paren) stappen.push_back(p.stap);
+    const float maat = meeste_stap(std::move(stappen));
+    for (const auto& p : paren) {
+      const float veelvoud = std::round(p.stap / maat);
+      if (veelvoud < 1 || std::fabs(p.stap - veelvoud * maat) > VORM_STAP * maat) continue;
+      for (std::size_t k : {p.i, p.j})
+        if (!geteld[k]) {
+          geteld[k] = true;
+          ++aantal;
+        }
+    }
+  }
+  return aantal >= CODE_STUKKEN && aantal >= VORM_DEEL * vormen.size();
+}
+
+// Whether a cluster made of rules and rectangles can hold a code: some of
+// its figures stand side by side as bars or modules do. A table's grid (long
+// rules crossing, cells far larger than a module) cannot.
 bool kan_code_zijn(const std::vector<const FS_RECTF*>& stukken) {
   if (stukken.size() > MEESTE_STUKKEN) return true;
   std::vector<bool> geteld(stukken.size(), false);
@@ -530,8 +643,8 @@ bool kan_code_zijn(const std::vector<const FS_RECTF*>& stukken) {
 }
 
 // The paths grouped into clusters of touching boxes; the boxes of those
-// dense enough to hold a code.
-std::vector<FS_RECTF> dichte_clusters(const std::vector<PadFeit>& paden) {
+// dense enough to hold a code, each with the key of its paths' points.
+std::vector<Zoekplek> dichte_clusters(const std::vector<PadFeit>& paden) {
   std::vector<std::size_t> ouder(paden.size());
   for (std::size_t i = 0; i < ouder.size(); ++i) ouder[i] = i;
   auto wortel = [&](std::size_t i) {
@@ -550,20 +663,37 @@ std::vector<FS_RECTF> dichte_clusters(const std::vector<PadFeit>& paden) {
     gezien[w] = true;
     delen[w] += paden[i].delen;
   }
-  // A cluster with any free path is kept; one of rules and rectangles
-  // only, when its figures can be bars or modules.
+  // A cluster with any free path is kept; one of rules, rectangles and
+  // other figures only, when some of its rules and rectangles can be bars or
+  // modules, or its other figures the marks of a code on a grid.
   std::vector<bool> vrij(paden.size(), false);
-  std::vector<std::vector<const FS_RECTF*>> stukken(paden.size());
+  std::vector<std::vector<const FS_RECTF*>> stukken(paden.size()), vormen(paden.size());
   for (std::size_t i = 0; i < paden.size(); ++i) {
     const std::size_t w = wortel(i);
     if (delen[w] < DICHTE_DELEN || vrij[w]) continue;
     if (paden[i].vrij) vrij[w] = true;
-    else
-      for (const auto& st : paden[i].stukken) stukken[w].push_back(&st);
+    for (const auto& st : paden[i].stukken) stukken[w].push_back(&st);
+    for (const auto& st : paden[i].vormen) vormen[w].push_back(&st);
   }
-  std::vector<FS_RECTF> uit;
+  std::vector<std::size_t> plaats(paden.size(), 0);
+  std::vector<Zoekplek> uit;
   for (std::size_t i = 0; i < paden.size(); ++i)
-    if (gezien[i] && delen[i] >= DICHTE_DELEN && (vrij[i] || kan_code_zijn(stukken[i]))) uit.push_back(doos[i]);
+    if (gezien[i] && delen[i] >= DICHTE_DELEN &&
+        (vrij[i] || kan_code_zijn(stukken[i]) || kan_vormcode_zijn(vormen[i]))) {
+      plaats[i] = uit.size() + 1;
+      uit.push_back({doos[i], 0});
+    }
+  // The key of a cluster: its paths' keys in the order the page draws them.
+  std::vector<Vingerafdruk> sleutels(uit.size());
+  std::vector<bool> onbekend(uit.size(), false);
+  for (std::size_t i = 0; i < paden.size(); ++i) {
+    const std::size_t p = plaats[wortel(i)];
+    if (p == 0) continue;
+    if (paden[i].sleutel == 0) onbekend[p - 1] = true;
+    sleutels[p - 1].voeg_toe(static_cast<long long>(paden[i].sleutel));
+  }
+  for (std::size_t k = 0; k < uit.size(); ++k)
+    if (!onbekend[k]) uit[k].sleutel = sleutels[k].sleutel();
   return uit;
 }
 
@@ -600,22 +730,45 @@ Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel) {
   return uit;
 }
 
-// The page-space area to render for the code search: every place that can
-// hold a code with room for its quiet zone, leaving out the pictures already
-// searched on an earlier page, unchanged and in the same place, where no code
-// was found. Absent: nothing to search.
-std::optional<FS_RECTF> zoekgebied(const Codeplekken& plekken, const std::unordered_set<std::uint64_t>& doorzocht) {
-  std::optional<FS_RECTF> alles;
-  auto voeg_toe = [&](const FS_RECTF& g) { alles = alles ? samen(*alles, g) : g; };
-  for (const auto& b : plekken.beelden)
-    if (b.sleutel == 0 || !doorzocht.count(b.sleutel)) voeg_toe(b.doos);
-  for (const auto& c : plekken.clusters) voeg_toe(c);
-  if (!alles) return std::nullopt;
-  alles->left -= STILTE;
-  alles->bottom -= STILTE;
-  alles->right += STILTE;
-  alles->top += STILTE;
-  return alles;
+// Beyond this many areas on a page they are rendered as one.
+constexpr std::size_t MEESTE_GEBIEDEN = 16;
+
+// The page-space areas to render for the code search: every place that can
+// hold a code with room for its quiet zone, leaving out the pictures and
+// clusters of paths already searched on an earlier page, unchanged and in
+// the same place, where no code was found. Areas that overlap are joined, so
+// no code is cut in two and none is read twice; a page of many places is
+// rendered as the one area around them all. Empty: nothing to search.
+std::vector<FS_RECTF> zoekgebieden(const Codeplekken& plekken, const std::unordered_set<std::uint64_t>& doorzocht) {
+  std::vector<FS_RECTF> gebieden;
+  for (const auto* lijst : {&plekken.beelden, &plekken.clusters})
+    for (const auto& p : *lijst)
+      if (p.sleutel == 0 || !doorzocht.count(p.sleutel))
+        gebieden.push_back({p.doos.left - STILTE, p.doos.top + STILTE, p.doos.right + STILTE, p.doos.bottom - STILTE});
+  auto overlapt = [](const FS_RECTF& a, const FS_RECTF& b) {
+    return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
+  };
+  for (bool samengevoegd = true; samengevoegd && gebieden.size() <= MEESTE_GEBIEDEN;) {
+    samengevoegd = false;
+    for (std::size_t i = 0; i < gebieden.size() && !samengevoegd; ++i)
+      for (std::size_t j = i + 1; j < gebieden.size() && !samengevoegd; ++j)
+        if (overlapt(gebieden[i], gebieden[j])) {
+          gebieden[i] = samen(gebieden[i], gebieden[j]);
+          gebieden.erase(gebieden.begin() + static_cast<std::ptrdiff_t>(j));
+          samengevoegd = true;
+        }
+  }
+  if (gebieden.size() <= MEESTE_GEBIEDEN) {
+    // From the top of the page down, as the codes of a whole page are told.
+    // The boxes are numbers (their sides were checked in order).
+    std::sort(gebieden.begin(), gebieden.end(), [](const FS_RECTF& a, const FS_RECTF& b) {
+      return std::pair(-a.top, a.left) < std::pair(-b.top, b.left);
+    });
+    return gebieden;
+  }
+  FS_RECTF alles = gebieden.front();
+  for (const auto& g : gebieden) alles = samen(alles, g);
+  return {alles};
 }
 
 // Whether a rendered page holds any ink: a page whose pixels all lie within a
@@ -867,7 +1020,7 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
   FPDF_DOCUMENT doc = geopend.doc;
   FPDF_FORMHANDLE formulier = geopend.formulier;
 
-  // Pictures searched for codes on a page where none was found.
+  // Pictures and clusters of paths searched for codes on a page where none was found.
   std::unordered_set<std::uint64_t> doorzocht;
   const float drempel = kopdrempel(paginas);
   const std::uint64_t aantal = paginas.size();
@@ -907,23 +1060,28 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
     } else {
       schrijf_pdf_pagina(bouwer, regels, drempel);
       const Codeplekken* plek = pagina - 1 < plekken.size() ? &plekken[pagina - 1] : nullptr;
-      const std::optional<FS_RECTF> gebied =
-          plek && !plek->hele_pagina ? zoekgebied(*plek, doorzocht) : std::nullopt;
-      if (pagina <= CODEPAGINAS && codes_zoeken && plek && (plek->hele_pagina || gebied)) {
-        std::optional<Beeld> beeld;
-        {
-          std::lock_guard slot(pdfium_slot());
-          beeld = render(f, doc, formulier, index, 150.0f, 600, 1800, gebied);
+      const std::vector<FS_RECTF> gebieden =
+          plek && !plek->hele_pagina ? zoekgebieden(*plek, doorzocht) : std::vector<FS_RECTF>{};
+      if (pagina <= CODEPAGINAS && codes_zoeken && plek && (plek->hele_pagina || !gebieden.empty())) {
+        const std::size_t eerder = bouwer.codes.size();
+        const std::size_t delen = plek->hele_pagina ? 1 : gebieden.size();
+        bool alle_getekend = true;
+        for (std::size_t g = 0; g < delen; ++g) {
+          std::optional<Beeld> beeld;
+          {
+            std::lock_guard slot(pdfium_slot());
+            beeld = render(f, doc, formulier, index, 150.0f, 600, 1800,
+                           plek->hele_pagina ? std::nullopt : std::optional<FS_RECTF>(gebieden[g]));
+          }
+          if (beeld) zoek_codes_op_pagina(bouwer, *beeld, pagina);
+          else alle_getekend = false;
         }
-        if (beeld) {
-          const std::size_t eerder = bouwer.codes.size();
-          zoek_codes_op_pagina(bouwer, *beeld, pagina);
-          // A page where a code was found keeps every picture searched again
-          // on later pages: the code may be in one of them.
-          if (bouwer.codes.size() == eerder)
-            for (const auto& b : plek->beelden)
-              if (b.sleutel != 0) doorzocht.insert(b.sleutel);
-        }
+        // A page where a code was found keeps every place searched again
+        // on later pages: the code may be in any of them.
+        if (alle_getekend && bouwer.codes.size() == eerder)
+          for (const auto* lijst : {&plek->beelden, &plek->clusters})
+            for (const auto& p : *lijst)
+              if (p.sleutel != 0) doorzocht.insert(p.sleutel);
       }
     }
   }

@@ -374,9 +374,16 @@ void rasteriseer_rijen(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, i
   int ry0, ry1, rx0, rx1;
   if (!randen_in(veelhoeken, gx0, gy0, gx1, gy1, randen, ry0, ry1, rx0, rx1)) return;
   std::vector<double> dekking(rx1 - rx0 + 1);
-  std::vector<std::pair<double, int>> kruisingen;
+  struct Kruising {
+    double x;
+    int richting;
+    const Rand* rand;
+  };
+  std::vector<Kruising> kruisingen;
   // Active edges: those begun and not yet ended, so each sub-row only looks
-  // at the edges that cross it.
+  // at the edges that cross it. They are kept in the order of their last
+  // crossings, which from one sub-row to the next hardly changes, so the
+  // crossings come nearly sorted and are sorted by insertion.
   std::vector<const Rand*> actief;
   size_t volgende = 0;
   while (volgende < randen.size() && randen[volgende].yb <= ry0) ++volgende;
@@ -391,22 +398,43 @@ void rasteriseer_rijen(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, i
       std::erase_if(actief, [sy](const Rand* r) { return sy >= r->yb; });
       kruisingen.clear();
       werk += (actief.size() + 1) * (1 + std::bit_width(actief.size()));  // crossings, then their sort
+      bool buiten = false;  // an edge not crossing (not begun, or no number)
       for (const Rand* r : actief) {
-        if (r->ya > sy) continue;
+        if (r->ya > sy) {
+          buiten = true;
+          continue;
+        }
         double x = r->xa + (sy - r->ya) * (r->xb - r->xa) / (r->yb - r->ya);
-        if (std::isnan(x)) continue;  // the sort below needs numbers
-        kruisingen.emplace_back(std::clamp(x, -1e18, 1e18), r->richting);
+        if (std::isnan(x)) {  // the sort below needs numbers
+          buiten = true;
+          continue;
+        }
+        kruisingen.push_back({std::clamp(x, -1e18, 1e18), r->richting, r});
       }
+      // Edges crossing each other in great numbers (many lines through one
+      // point) fall back on a full sort.
+      size_t stappen = 0;
+      const size_t grens = 8 * kruisingen.size() + 64;
+      for (size_t i = 1; i < kruisingen.size() && stappen <= grens; ++i) {
+        const Kruising k = kruisingen[i];
+        size_t j = i;
+        for (; j > 0 && k.x < kruisingen[j - 1].x; --j) kruisingen[j] = kruisingen[j - 1];
+        kruisingen[j] = k;
+        stappen += i - j;
+      }
+      if (stappen > grens)
+        std::sort(kruisingen.begin(), kruisingen.end(), [](const Kruising& a, const Kruising& b) { return a.x < b.x; });
+      // The next sub-row finds the edges in this order.
+      if (!buiten)
+        for (size_t i = 0; i < kruisingen.size(); ++i) actief[i] = kruisingen[i].rand;
       if (kruisingen.size() < 2) continue;
-      std::sort(kruisingen.begin(), kruisingen.end(),
-                [](const auto& a, const auto& b) { return a.first < b.first; });
       int wind = 0;
       for (size_t i = 0; i + 1 < kruisingen.size(); ++i) {
-        wind += evenoneven ? 1 : kruisingen[i].second;
+        wind += evenoneven ? 1 : kruisingen[i].richting;
         bool binnen = evenoneven ? (wind % 2) != 0 : wind != 0;
         if (!binnen) continue;
-        double xa = std::max(kruisingen[i].first, static_cast<double>(rx0));
-        double xb = std::min(kruisingen[i + 1].first, static_cast<double>(rx1));
+        double xa = std::max(kruisingen[i].x, static_cast<double>(rx0));
+        double xb = std::min(kruisingen[i + 1].x, static_cast<double>(rx1));
         if (!(xb > xa)) continue;
         iets = true;
         int pa = static_cast<int>(std::floor(xa)), pb = static_cast<int>(std::floor(xb));

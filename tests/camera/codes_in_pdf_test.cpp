@@ -98,6 +98,21 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
       // A logo on three pages, searched on the first only; the code beside it
       // on the last page is still found, only its own area drawn.
       {"logo_drie_paginas_qr.pdf", {"https://example.org/quorvel"}, 2, 3},
+      // Codes whose marks are curves or slanted lines: round dots, and
+      // hexagons round a bull's eye.
+      {"qr_stippen.pdf", {"https://example.org/quorvel"}, 1},
+      {"maxicode_paden.pdf", {"QUORVEL MAXICODE 12345"}, 1},
+      // Clip art of many small curved pieces of every size, overlapping: no
+      // marks on a grid. A code of dots beside it is found, only its own
+      // area drawn.
+      {"knipsel_tekst.pdf", {}, 0},
+      {"knipsel_qr_stippen.pdf", {"https://example.org/quorvel"}, 1},
+      // Dots on a grid holding no code, on three pages: searched on the
+      // first only, as the same paths stand in the same place on the others.
+      {"stippenraster_drie_paginas.pdf", {}, 1, 3},
+      // Two codes far apart on one page: two small areas, not the page
+      // between them, told from the top down as on the whole page.
+      {"twee_codes_paden.pdf", {"https://example.org/quorvel", "QUORVEL-42"}, 2},
       // A picture in which a code was found is searched again on every page.
       {"qr_drie_paginas.pdf",
        {"https://example.org/quorvel", "https://example.org/quorvel", "https://example.org/quorvel"},

@@ -8,12 +8,19 @@ high, with and without a code.
 Also a table drawn as a grid of thin rules and shaded cells, alone and with
 a barcode drawn as paths beside it, upright and turned a quarter.
 
+And codes whose marks are drawn with curves or slanted lines (a QR code of
+round dots, a MaxiCode of hexagons and rings), clip art of
+many small curved pieces of every size, alone and beside a code of dots,
+a grid of dots (no code) on three pages, and two codes far apart on one
+page.
+
 Needs zint, Ghostscript (ps2pdf) and qpdf. Run from anywhere:
     python3 tests/camera/maak_codepdfs.py [NAME ...]
 The PDFs are written to tests/camera/fixtures/pdf/ and committed; given
 names, only those are made again.
 """
 import os
+import random
 import subprocess
 import sys
 import tempfile
@@ -146,6 +153,48 @@ def logo_ps(x=450, y=760):
             % (x, y, w, h, w, h, h) + rijen + ">\ngrestore\n")
 
 
+def eps_stippen_ps(symbologie, data, x, y, schaal, map_):
+    """zint's EPS of a matrix code drawn with round dots in place of squares,
+    each as wide as a module."""
+    pad = os.path.join(map_, "code.eps")
+    subprocess.run(["zint", "-b", str(symbologie), "--dotty", "--dotsize=1", "-d", data, "--filetype=eps", "-o", pad],
+                   check=True)
+    with open(pad) as f:
+        eps = f.read()
+    return "save /showpage {} def %g %g translate %g %g scale\n" % (x, y, schaal, schaal) + eps + "\nrestore\n"
+
+
+def knipsel_ps(x=100, y=300, stukken=140, zaad=7):
+    """Clip art as some drawing programs write it: many small closed curves
+    of every size, overlapping, each filled and then stroked as its own
+    path."""
+    r = random.Random(zaad)
+    ps = "gsave 0.4 setlinewidth\n"
+    for _ in range(stukken):
+        cx, cy = x + r.uniform(0, 180), y + r.uniform(0, 180)
+        rx, ry = r.uniform(1, 22), r.uniform(1, 22)
+        k = 0.55 * r.uniform(0.7, 1.3)
+        vorm = ("%g %g moveto %g %g %g %g %g %g curveto %g %g %g %g %g %g curveto "
+                "%g %g %g %g %g %g curveto %g %g %g %g %g %g curveto closepath"
+                % (cx + rx, cy,
+                   cx + rx, cy + k * ry, cx + k * rx, cy + ry, cx, cy + ry,
+                   cx - k * rx, cy + ry, cx - rx, cy + k * ry, cx - rx, cy,
+                   cx - rx, cy - k * ry, cx - k * rx, cy - ry, cx, cy - ry,
+                   cx + k * rx, cy - ry, cx + rx, cy - k * ry, cx + rx, cy))
+        ps += "%.2f setgray newpath %s fill\n0 setgray newpath %s stroke\n" % (r.uniform(0.3, 0.9), vorm, vorm)
+    return ps + "grestore\n"
+
+
+def stippenraster_ps(x=380, y=500, n=10, stap=6, straal=1.5):
+    """A decoration of round dots on a square grid: marks on a grid that
+    hold no code."""
+    ps = "gsave 0.5 setgray\n"
+    for i in range(n):
+        for j in range(n):
+            ps += "newpath %g %g %g 0 360 arc fill\n" % (x + i * stap, y + j * stap, straal)
+    return ps + "grestore\n"
+
+
 def maak_paginas(naam, paginas, map_):
     """A document of several pages of text, each with its own drawing."""
     if ALLEEN and naam not in ALLEEN:
@@ -235,6 +284,19 @@ def main():
         maak("tabel_tekst", tabel_ps(), map_)
         maak("tabel_code128_paden", tabel_ps() + eps_ps(20, "QUORVEL-42", 100, 331, 0.9, map_), map_)
         maak("tabel_code128_gedraaid", tabel_ps() + eps_gedraaid_ps(20, "QUORVEL-42", 422, 440, 0.9, map_), map_)
+        # Codes of round dots, and a MaxiCode of hexagons and rings.
+        maak("qr_stippen", eps_stippen_ps(58, "https://example.org/quorvel", 380, 300, 3.0, map_), map_)
+        maak("maxicode_paden", eps_ps(57, "QUORVEL MAXICODE 12345", 380, 300, 2.0, map_), map_)
+        # Clip art of many curved pieces: nothing in it can be a code; and
+        # the same beside a code of dots.
+        maak("knipsel_tekst", knipsel_ps(), map_)
+        maak("knipsel_qr_stippen", knipsel_ps() + eps_stippen_ps(58, "https://example.org/quorvel", 380, 300, 3.0,
+                                                                  map_), map_)
+        # Two codes far apart on one page: each area drawn on its own.
+        maak("twee_codes_paden", eps_ps(20, "QUORVEL-42", 72, 150, 0.9, map_) +
+             eps_ps(58, "https://example.org/quorvel", 420, 520, 2.0, map_), map_)
+        # A grid of dots (no code) on every page: searched on the first only.
+        maak_paginas("stippenraster_drie_paginas", [stippenraster_ps()] * 3, map_)
         for naam in ("band_tekst", "band_code128_paden"):
             if ALLEEN and naam not in ALLEEN:
                 continue
