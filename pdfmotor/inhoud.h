@@ -96,6 +96,9 @@ struct Tekening {
   ObjPtr beeld;  // the image stream (or an inline image made into a stream)
   Matrix ctm;
   ObjPtr hulpbronnen;  // the image's resources, for a colour space it names
+  // An image drawn by a Type 3 glyph: the glyph's origin in page space (the
+  // glyph is put down whole at the device pixel nearest its origin).
+  std::optional<std::pair<double, double>> glyph_oorsprong;
   // A path filled with a shading pattern, or a shading painted by sh
   // (SchaduwVlak, over the whole clip): the shading, and the matrix from its
   // space to page space.

@@ -1442,6 +1442,24 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     ry0 = naar_int(std::floor(std::min(ys[0], ys[3]) + haar), 0);
     rb = std::max(1, naar_int(std::ceil(std::max(xs[0], xs[3]) - haar), 0) - rx0);
     rh = std::max(1, naar_int(std::ceil(std::max(ys[0], ys[3]) - haar), 0) - ry0);
+    if (t.glyph_oorsprong) {
+      // A Type 3 glyph's picture is made apart from its place, its box
+      // taken from the glyph's origin: the left edge rounded and the width
+      // cut to whole pixels, the top and bottom each rounded; the picture
+      // then goes down at the pixel nearest the origin (measured on
+      // PDFium's bitmap fonts).
+      double gx = 0, gy = 0;
+      naar_apparaat.pas_toe(t.glyph_oorsprong->first, t.glyph_oorsprong->second, gx, gy);
+      if (std::fabs(gx) < 1e8 && std::fabs(gy) < 1e8) {
+        const double links = std::min(xs[0], xs[3]) - gx, rechts = std::max(xs[0], xs[3]) - gx;
+        const double boven = std::min(ys[0], ys[3]) - gy, onder = std::max(ys[0], ys[3]) - gy;
+        const int ox = naar_int(std::round(gx)), oy = naar_int(std::round(gy));
+        rx0 = ox + naar_int(std::round(links));
+        rb = std::max(1, naar_int(std::floor(rechts - links + haar)));
+        ry0 = oy + naar_int(std::round(boven));
+        rh = std::max(1, oy + naar_int(std::round(onder)) - ry0);
+      }
+    }
     x0 = std::max(doek.x0, rx0), x1 = std::min(doek.x1, rx0 + rb);
     y0 = std::max(doek.y0, ry0), y1 = std::min(doek.y1, ry0 + rh);
   }
