@@ -409,11 +409,19 @@ TEST(PdfmotorTekenenOrakel, Type3BeeldglyphsBijPdfium) {
                 "] >> /CharProcs << " + procs + ">> /Resources << >> >>";
   fs::path pad = fs::temp_directory_path() / ("quorvel-type3beeld-" + std::to_string(::getpid()) + ".pdf");
   std::ofstream(pad, std::ios::binary) << maak_pdf(objecten);
-  auto delen = meet(pad.string(), {1});
+  std::vector<std::pair<Rgb, Rgb>> beelden;
+  auto delen = meet(pad.string(), {1}, &beelden);
   fs::remove(pad);
   ASSERT_EQ(delen.size(), 1u);
   std::printf("type 3 beeldglyphs %6.2f %%\n", delen[0] * 100);
   EXPECT_LE(delen[0], 0.0);
+  // Pixel for pixel too: a block a row too high still passes the measure's
+  // one-pixel tolerance.
+  const auto& [ons, ref] = beelden[0];
+  ASSERT_EQ(ons.px.size(), ref.px.size());
+  size_t anders = 0;
+  for (size_t i = 0; i < ons.px.size(); ++i) anders += std::abs(ons.px[i] - ref.px[i]) > 16;
+  EXPECT_EQ(anders, 0u);
 }
 
 // Small glyphs of an embedded TrueType program, simple (F1) and composite
