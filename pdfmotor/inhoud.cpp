@@ -201,6 +201,7 @@ struct Machine {
     t.zacht = st.zacht;
     t.alpha_vul = st.alpha_vul;
     t.mengwijze = st.mengwijze;
+    t.glyph_oorsprong = type3_oorsprong;
     return t;
   }
 
@@ -381,7 +382,6 @@ struct Machine {
     t.ctm = st.ctm;
     t.vulkleur = st.vul;
     t.hulpbronnen = huidige_hulpbronnen;
-    t.glyph_oorsprong = type3_oorsprong;
     uit.tekeningen.push_back(std::move(t));
   }
 

@@ -2301,11 +2301,11 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
       for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
           if (verf->kleur(x, y, k, a)) doek.meng(x, y, k.r, k.g, k.b, a * t.alpha_vul);
-    } else if (int x0, y0, x1, y1; t.vullen && !t.strijken && !verf &&
+    } else if (int x0, y0, x1, y1; t.vullen && !t.strijken && !verf && !t.glyph_oorsprong &&
                is_apparaat_rechthoek(veelhoeken, rx0, ry0, rx1, ry1) && hele_pixels(rx0, rx1, x0, x1) &&
                hele_pixels(ry0, ry1, y0, y1)) {
       // A filled rectangle along the axes covers whole pixels, as the
-      // reference draws it.
+      // reference draws it (but not within a Type 3 glyph).
       x0 = std::max(x0, doek.x0), x1 = std::min(x1, doek.x1);
       y0 = std::max(y0, doek.y0), y1 = std::min(y1, doek.y1);
       doek.meng_rechthoek(x0, y0, x1, y1, t.vulkleur.r, t.vulkleur.g, t.vulkleur.b, t.alpha_vul);

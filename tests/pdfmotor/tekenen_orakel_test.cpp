@@ -362,19 +362,23 @@ TEST(PdfmotorTekenenOrakel, KleineTekstBijPdfium) {
 // whole and broken widths, lifted and shifted by parts of a pixel within the
 // glyph, and put down at origins between pixels; and a striped glyph whose
 // stripes must average to grey. PDFium puts each glyph's picture down whole
-// at the pixel nearest its origin.
+// at the pixel nearest its origin. Glyphs that fill a rectangle instead are
+// drawn where they fall, their edges anti-aliased.
 TEST(PdfmotorTekenenOrakel, Type3BeeldglyphsBijPdfium) {
   if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
   struct Glyph {
     int b, h;       // bitmap pixels
     double schuif;  // the image's place in the glyph, both ways
     bool streep;    // every other column ink
+    bool vlak;      // a filled rectangle, no image
   };
-  const Glyph glyphs[] = {{60, 60, 0, false},   {57, 57, 0, false},   {59, 59, 1, false}, {63, 63, 1.8, false},
-                          {65, 65, 3.6, false}, {61, 64, 3, false},    {62, 60, -1, false}, {60, 60, 0, true}};
+  const Glyph glyphs[] = {{60, 60, 0, false, false},  {57, 57, 0, false, false},   {59, 59, 1, false, false},
+                          {63, 63, 1.8, false, false}, {65, 65, 3.6, false, false}, {61, 64, 3, false, false},
+                          {62, 60, -1, false, false},  {60, 60, 0, true, false},    {60, 60, 0, false, true},
+                          {57, 63, 1.8, false, true}};
   const double breuken[] = {0, 0.3, 0.45, 0.5, 0.6, 0.8};
   std::vector<std::string> objecten{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 80 130] /Contents 4 0 R "
+                                    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 80 152] /Contents 4 0 R "
                                     "/Resources << /Font << /T 5 0 R >> >> >>",
                                     "", ""};
   std::string inhoud = "BT /T 1 Tf 0 g\n", procs, namen, breedtes;
@@ -391,12 +395,14 @@ TEST(PdfmotorTekenenOrakel, Type3BeeldglyphsBijPdfium) {
     char kop[160];
     std::snprintf(kop, sizeof kop, "100 0 0 0 %d %d d1\nq %d 0 0 %d %g %g cm\nBI /W %d /H %d /BPC 1 /IM true ID ", g.b,
                   g.h, g.b, g.h, g.schuif, g.schuif, g.b, g.h);
-    objecten.push_back(stroom(kop + rijen + "\nEI Q\n"));
+    char vlak[96];
+    std::snprintf(vlak, sizeof vlak, "100 0 0 0 %d %d d1\n%g %g %d %d re f\n", g.b, g.h, g.schuif, g.schuif, g.b, g.h);
+    objecten.push_back(stroom(g.vlak ? std::string(vlak) : kop + rijen + "\nEI Q\n"));
     procs += "/g" + std::to_string(i) + " " + std::to_string(objecten.size()) + " 0 R ";
     namen += " /g" + std::to_string(i);
     for (size_t k = 0; k < std::size(breuken); ++k) {
       // Device pixels of 0.72 point at 100 dpi.
-      const double x = (3 + 13 * k + breuken[k]) * 0.72, y = 130 - (14 + 15 * i + breuken[k]) * 0.72;
+      const double x = (3 + 13 * k + breuken[k]) * 0.72, y = 152 - (14 + 15 * i + breuken[k]) * 0.72;
       char tm[96];
       std::snprintf(tm, sizeof tm, "0.12 0 0 -0.12 %.4f %.4f Tm <%02zx> Tj\n", x, y, 65 + i);
       inhoud += tm;
