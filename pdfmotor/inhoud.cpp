@@ -108,6 +108,7 @@ struct Machine {
   std::unordered_map<const Obj*, std::shared_ptr<Lettertype>> letters;
   int diepte = 0;
   bool bovenste = true;  // collecting top-level object types
+  std::optional<std::pair<double, double>> type3_oorsprong;  // within a Type 3 glyph: its origin in page space
   bool tekst_object_gemeld = false;
   int tekst_objecten = 0;  // text-showing operators so far
   bool kleur_vast = false;  // an uncoloured pattern's cell: its colour operators are ignored
@@ -200,6 +201,7 @@ struct Machine {
     t.zacht = st.zacht;
     t.alpha_vul = st.alpha_vul;
     t.mengwijze = st.mengwijze;
+    t.glyph_oorsprong = type3_oorsprong;
     return t;
   }
 
@@ -678,9 +680,13 @@ struct Machine {
     Matrix tm_oud = tm, tlm_oud = tlm;
     bool bovenste_oud = bovenste;
     bovenste = false;  // the glyph's paths are not page objects of their own
+    auto oorsprong_oud = type3_oorsprong;
+    type3_oorsprong.emplace();
+    tekst_naar_pagina.pas_toe(0, 0, type3_oorsprong->first, type3_oorsprong->second);
     ++diepte;
     voer_uit(*data, l.type3_hulpbronnen);
     --diepte;
+    type3_oorsprong = oorsprong_oud;
     bovenste = bovenste_oud;
     tm = tm_oud;
     tlm = tlm_oud;

@@ -111,6 +111,10 @@ struct Tekening {
   std::shared_ptr<const ZachtMasker> zacht;
   // How the drawing mixes with what lies under it (a Mengwijze, mengen.h).
   uint8_t mengwijze = 0;
+  // Drawn by a Type 3 glyph: the glyph's origin in page space. An image in
+  // the glyph goes down whole at the device pixel nearest that origin; its
+  // rectangles are filled as any other path (not to whole pixels).
+  std::optional<std::pair<double, double>> glyph_oorsprong;
   // Groep: its drawings, in page space.
   std::shared_ptr<const pdfmotor::Groep> groep;
   // Filled text: where each glyph's outline begins in pad and its origin in

@@ -1470,6 +1470,24 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     ry0 = naar_int(std::floor(std::min(ys[0], ys[3]) + haar), 0);
     rb = std::max(1, naar_int(std::ceil(std::max(xs[0], xs[3]) - haar), 0) - rx0);
     rh = std::max(1, naar_int(std::ceil(std::max(ys[0], ys[3]) - haar), 0) - ry0);
+    if (t.glyph_oorsprong) {
+      // A Type 3 glyph's picture is made apart from its place, its box
+      // taken from the glyph's origin: the left edge rounded and the width
+      // cut to whole pixels, the top and bottom each rounded; the picture
+      // then goes down at the pixel nearest the origin (measured on
+      // PDFium's bitmap fonts).
+      double gx = 0, gy = 0;
+      naar_apparaat.pas_toe(t.glyph_oorsprong->first, t.glyph_oorsprong->second, gx, gy);
+      if (std::fabs(gx) < 1e8 && std::fabs(gy) < 1e8) {
+        const double links = std::min(xs[0], xs[3]) - gx, rechts = std::max(xs[0], xs[3]) - gx;
+        const double boven = std::min(ys[0], ys[3]) - gy, onder = std::max(ys[0], ys[3]) - gy;
+        const int ox = naar_int(std::round(gx)), oy = naar_int(std::round(gy));
+        rx0 = ox + naar_int(std::round(links));
+        rb = std::max(1, naar_int(std::floor(rechts - links + haar)));
+        ry0 = oy + naar_int(std::round(boven));
+        rh = std::max(1, oy + naar_int(std::round(onder)) - ry0);
+      }
+    }
     x0 = std::max(doek.x0, rx0), x1 = std::min(doek.x1, rx0 + rb);
     y0 = std::max(doek.y0, ry0), y1 = std::min(doek.y1, ry0 + rh);
   }
@@ -2311,11 +2329,11 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
       for (int y = y0; y < y1; ++y)
         for (int x = x0; x < x1; ++x)
           if (verf->kleur(x, y, k, a)) doek.meng(x, y, k.r, k.g, k.b, a * t.alpha_vul);
-    } else if (int x0, y0, x1, y1; t.vullen && !t.strijken && !verf &&
+    } else if (int x0, y0, x1, y1; t.vullen && !t.strijken && !verf && !t.glyph_oorsprong &&
                is_apparaat_rechthoek(veelhoeken, rx0, ry0, rx1, ry1) && hele_pixels(rx0, rx1, x0, x1) &&
                hele_pixels(ry0, ry1, y0, y1)) {
       // A filled rectangle along the axes covers whole pixels, as the
-      // reference draws it.
+      // reference draws it (but not within a Type 3 glyph).
       x0 = std::max(x0, doek.x0), x1 = std::min(x1, doek.x1);
       y0 = std::max(y0, doek.y0), y1 = std::min(y1, doek.y1);
       doek.meng_rechthoek(x0, y0, x1, y1, t.vulkleur.r, t.vulkleur.g, t.vulkleur.b, t.alpha_vul);

@@ -357,6 +357,79 @@ TEST(PdfmotorTekenenOrakel, KleineTekstBijPdfium) {
   EXPECT_LE(delen[0], 0.002);
 }
 
+// Type 3 glyphs that are each one image mask, as bitmap fonts are written
+// (a sixth of a device pixel per bitmap pixel, y flipped twice): blocks of
+// whole and broken widths, lifted and shifted by parts of a pixel within the
+// glyph, and put down at origins between pixels; and a striped glyph whose
+// stripes must average to grey. PDFium puts each glyph's picture down whole
+// at the pixel nearest its origin. Glyphs that fill a rectangle instead are
+// drawn where they fall, their edges anti-aliased.
+TEST(PdfmotorTekenenOrakel, Type3BeeldglyphsBijPdfium) {
+  if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
+  struct Glyph {
+    int b, h;       // bitmap pixels
+    double schuif;  // the image's place in the glyph, both ways
+    bool streep;    // every other column ink
+    bool vlak;      // a filled rectangle, no image
+  };
+  const Glyph glyphs[] = {{60, 60, 0, false, false},  {57, 57, 0, false, false},   {59, 59, 1, false, false},
+                          {63, 63, 1.8, false, false}, {65, 65, 3.6, false, false}, {61, 64, 3, false, false},
+                          {62, 60, -1, false, false},  {60, 60, 0, true, false},    {60, 60, 0, false, true},
+                          {57, 63, 1.8, false, true}};
+  const double breuken[] = {0, 0.3, 0.45, 0.5, 0.6, 0.8};
+  std::vector<std::string> objecten{"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                    "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 80 152] /Contents 4 0 R "
+                                    "/Resources << /Font << /T 5 0 R >> >> >>",
+                                    "", ""};
+  std::string inhoud = "BT /T 1 Tf 0 g\n", procs, namen, breedtes;
+  for (size_t i = 0; i < std::size(glyphs); ++i) {
+    const Glyph& g = glyphs[i];
+    breedtes += "100 ";
+    std::string rijen;
+    for (int y = 0; y < g.h; ++y) {
+      std::string rij(static_cast<size_t>((g.b + 7) / 8), '\0');
+      for (int x = 0; x < g.b; ++x)
+        if (g.streep && x % 2) rij[x / 8] = static_cast<char>(rij[x / 8] | (0x80 >> (x % 8)));
+      rijen += rij;
+    }
+    char kop[160];
+    std::snprintf(kop, sizeof kop, "100 0 0 0 %d %d d1\nq %d 0 0 %d %g %g cm\nBI /W %d /H %d /BPC 1 /IM true ID ", g.b,
+                  g.h, g.b, g.h, g.schuif, g.schuif, g.b, g.h);
+    char vlak[96];
+    std::snprintf(vlak, sizeof vlak, "100 0 0 0 %d %d d1\n%g %g %d %d re f\n", g.b, g.h, g.schuif, g.schuif, g.b, g.h);
+    objecten.push_back(stroom(g.vlak ? std::string(vlak) : kop + rijen + "\nEI Q\n"));
+    procs += "/g" + std::to_string(i) + " " + std::to_string(objecten.size()) + " 0 R ";
+    namen += " /g" + std::to_string(i);
+    for (size_t k = 0; k < std::size(breuken); ++k) {
+      // Device pixels of 0.72 point at 100 dpi.
+      const double x = (3 + 13 * k + breuken[k]) * 0.72, y = 152 - (14 + 15 * i + breuken[k]) * 0.72;
+      char tm[96];
+      std::snprintf(tm, sizeof tm, "0.12 0 0 -0.12 %.4f %.4f Tm <%02zx> Tj\n", x, y, 65 + i);
+      inhoud += tm;
+    }
+  }
+  objecten[3] = stroom(inhoud + "ET");
+  objecten[4] = "<< /Type /Font /Subtype /Type3 /FontBBox [0 -100 100 100] /FontMatrix [1 0 0 -1 0 0] /FirstChar 65 "
+                "/LastChar " + std::to_string(64 + std::size(glyphs)) + " /Widths [" +
+                breedtes + "] /Encoding << /Differences [65" + namen +
+                "] >> /CharProcs << " + procs + ">> /Resources << >> >>";
+  fs::path pad = fs::temp_directory_path() / ("quorvel-type3beeld-" + std::to_string(::getpid()) + ".pdf");
+  std::ofstream(pad, std::ios::binary) << maak_pdf(objecten);
+  std::vector<std::pair<Rgb, Rgb>> beelden;
+  auto delen = meet(pad.string(), {1}, &beelden);
+  fs::remove(pad);
+  ASSERT_EQ(delen.size(), 1u);
+  std::printf("type 3 beeldglyphs %6.2f %%\n", delen[0] * 100);
+  EXPECT_LE(delen[0], 0.0);
+  // Pixel for pixel too: a block a row too high still passes the measure's
+  // one-pixel tolerance.
+  const auto& [ons, ref] = beelden[0];
+  ASSERT_EQ(ons.px.size(), ref.px.size());
+  size_t anders = 0;
+  for (size_t i = 0; i < ons.px.size(); ++i) anders += std::abs(ons.px[i] - ref.px[i]) > 16;
+  EXPECT_EQ(anders, 0u);
+}
+
 // Small glyphs of an embedded TrueType program, simple (F1) and composite
 // (F2, the same program by glyph index): rows of thin stems whose widths
 // carry fractions of a thousandth, which PDFium drops before it places the
