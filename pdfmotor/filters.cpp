@@ -16,10 +16,15 @@ namespace pdfmotor {
 
 namespace {
 
-std::optional<std::string> inflate_data(std::string_view in) {
+// verwacht: how many bytes the caller expects, reserved at once (within
+// what the input can unpack to) so that the output does not grow by
+// doubling, holding up to twice its size and three times while it moves.
+std::optional<std::string> inflate_data(std::string_view in, size_t verwacht = 0) {
   z_stream z{};
   if (inflateInit2(&z, 15 + 32) != Z_OK) return std::nullopt;  // zlib or gzip header
   std::string uit;
+  // Deflate packs at most 1032 to 1.
+  if (verwacht > 0) uit.reserve(std::min({verwacht, in.size() * 1032 + 4096, max_uitgepakt}));
   char buf[65536];
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
   z.avail_in = static_cast<uInt>(std::min<size_t>(in.size(), 0xFFFFFFFFu));
@@ -175,7 +180,9 @@ std::string voorspeller(std::string data, const ObjPtr& parms, Document* doc) {
       for (size_t i = bpp; i < rij; ++i) data[r + i] = static_cast<char>(data[r + i] + data[r + i - bpp]);
     return data;
   }
-  std::string uit;
+  // Each row is written back over the data it came from: a row comes out
+  // one byte shorter than it went in, so it never reaches the next one.
+  size_t uit = 0;
   std::string vorige(rij, '\0');
   size_t i = 0;
   while (i < data.size()) {
@@ -203,10 +210,23 @@ std::string voorspeller(std::string data, const ObjPtr& parms, Document* doc) {
       }
       huidige[k] = static_cast<char>(x & 0xFF);
     }
-    uit += huidige.substr(0, n);
+    std::memcpy(data.data() + uit, huidige.data(), n);
+    uit += n;
     vorige = std::move(huidige);
   }
-  return uit;
+  data.resize(uit);
+  return data;
+}
+
+// The bytes of a row before the PNG predictors, and zero when parms asks
+// for none of them.
+size_t png_rij(const ObjPtr& parms, Document* doc) {
+  if (!parms || !parms->is_woordenboek()) return 0;
+  auto waarde = [&](const char* k, double std) { return getal_van(doc ? doc->los(parms->veld(k)) : parms->veld(k), std); };
+  if (naar_int(waarde("Predictor", 1)) < 10) return 0;
+  const int kleuren = std::clamp(naar_int(waarde("Colors", 1)), 1, 32), bpc = std::clamp(naar_int(waarde("BitsPerComponent", 8)), 1, 16);
+  const int kolommen = std::clamp(naar_int(waarde("Columns", 1)), 1, 1 << 24);
+  return (static_cast<size_t>(kolommen) * kleuren * bpc + 7) / 8;
 }
 
 }  // namespace
@@ -222,9 +242,11 @@ std::string deflate(std::string_view in) {
 }
 
 std::optional<std::string> pas_filter_toe(const std::string& naam, std::string_view in, const ObjPtr& parms,
-                                          Document* doc) {
+                                          Document* doc, size_t verwacht) {
   if (naam == "FlateDecode" || naam == "Fl") {
-    auto r = inflate_data(in);
+    // PNG predictors lead each row with a byte of their own.
+    if (const size_t rij = png_rij(parms, doc); verwacht > 0 && rij > 0) verwacht += verwacht / rij + 1;
+    auto r = inflate_data(in, verwacht);
     if (!r) return r;
     return voorspeller(std::move(*r), parms, doc);
   }
@@ -260,7 +282,7 @@ std::optional<std::string> pas_filter_toe(const std::string& naam, std::string_v
 }
 
 std::optional<std::string> pak_uit(Document& doc, const ObjPtr& stroom, bool stop_bij_beeld, std::string* beeldfilter,
-                                   ObjPtr* beeldparms) {
+                                   ObjPtr* beeldparms, size_t verwacht) {
   if (!stroom || stroom->soort != Soort::Stroom) return std::nullopt;
   auto filter = doc.los(stroom->veld("Filter"));
   if (!filter) filter = doc.los(stroom->veld("F"));
@@ -280,19 +302,23 @@ std::optional<std::string> pak_uit(Document& doc, const ObjPtr& stroom, bool sto
       keten.emplace_back(f->tekst, p);
     }
   }
-  std::string data(stroom->data.view());
-  for (auto& [naam, p] : keten) {
+  // The first filter reads the stream's bytes where they are.
+  std::string data;
+  std::string_view invoer = stroom->data.view();
+  for (size_t i = 0; i < keten.size(); ++i) {
+    const auto& [naam, p] = keten[i];
     if (naam == "DCTDecode" || naam == "DCT" || naam == "JPXDecode") {
       if (!stop_bij_beeld) return std::nullopt;
       if (beeldfilter) *beeldfilter = naam;
       if (beeldparms) *beeldparms = p;
-      return data;
+      return i > 0 ? std::move(data) : std::string(invoer);
     }
-    auto r = pas_filter_toe(naam, data, p, &doc);
+    auto r = pas_filter_toe(naam, invoer, p, &doc, i + 1 == keten.size() ? verwacht : 0);
     if (!r) return std::nullopt;
     data = std::move(*r);
+    invoer = data;
   }
-  return data;
+  return keten.empty() ? std::string(invoer) : std::move(data);
 }
 
 }  // namespace pdfmotor

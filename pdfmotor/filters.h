@@ -21,10 +21,12 @@ struct Document;
 // deflate stream gives what could be decoded. `stop_bij_beeld` leaves
 // DCTDecode and JPXDecode data in place and names the filter in
 // `beeldfilter`; fax and JBIG2 data come out as one-bit samples.
+// `verwacht`, when known (an image's samples), is the size the last filter
+// is expected to give, so that its output is made that large at once.
 std::optional<std::string> pak_uit(Document& doc, const ObjPtr& stroom, bool stop_bij_beeld = false,
-                                   std::string* beeldfilter = nullptr, ObjPtr* beeldparms = nullptr);
+                                   std::string* beeldfilter = nullptr, ObjPtr* beeldparms = nullptr, size_t verwacht = 0);
 std::optional<std::string> pas_filter_toe(const std::string& naam, std::string_view in, const ObjPtr& parms,
-                                          Document* doc);
+                                          Document* doc, size_t verwacht = 0);
 std::string deflate(std::string_view in);
 
 }  // namespace pdfmotor

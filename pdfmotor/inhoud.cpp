@@ -104,6 +104,9 @@ struct Machine {
   bool knip_evenoneven = false;
   size_t operaties = 0;
   int patroon_diepte = 0;
+  // Whether the shown characters are kept in uit.tekens: drawing has no
+  // use for them, and a page full of text holds thousands.
+  bool met_tekens = true;
   std::set<const Obj*> formen_bezig;
   std::unordered_map<const Obj*, std::shared_ptr<Lettertype>> letters;
   int diepte = 0;
@@ -435,6 +438,7 @@ struct Machine {
     }
     Inhoud groep_inhoud;
     Machine m{doc, groep_inhoud, false, {}, 0, {}, {}, {}, {}, 0, 0, false, false, operaties, patroon_diepte + 1};
+    m.met_tekens = met_tekens;
     m.formen_bezig = formen_bezig;
     m.diepte = diepte + 1;
     m.bovenste = false;
@@ -504,6 +508,7 @@ struct Machine {
     // shares this one's work count.
     Inhoud cel;
     Machine m{doc, cel, false, {}, 0, {}, {}, {}, {}, 0, 0, false, false, operaties, patroon_diepte + 1};
+    m.met_tekens = met_tekens;
     m.formen_bezig = formen_bezig;
     m.formen_bezig.insert(p.get());
     m.diepte = diepte + 1;
@@ -636,18 +641,22 @@ struct Machine {
             glyphs.push_back(d);
           }
         }
-      if (uit.tekens.size() < 5'000'000) uit.tekens.push_back(std::move(t));
+      if (met_tekens && uit.tekens.size() < 5'000'000) uit.tekens.push_back(std::move(t));
       tm = Matrix{1, 0, 0, 1, tx, ty}.maal(tm);
     }
     if (glyphs.empty()) return;
     if (knippen && tekst_knip.size() < 4'000'000) tekst_knip.insert(tekst_knip.end(), glyphs.begin(), glyphs.end());
     if (!vullen && !strijken) return;
     const size_t voor = uit.tekeningen.size();
+    // The outlines stay in the drawing until the page is drawn: no more
+    // room than they take (the vector grew by doubling).
+    glyphs.shrink_to_fit();
     voeg_pad_toe(std::move(glyphs), vullen, strijken, false);
     // Filled only, in one colour: the glyphs may be drawn one by one.
     if (vullen && !strijken && uit.tekeningen.size() == voor + 1) {
       Tekening& t = uit.tekeningen.back();
       if (t.vullen && !t.strijken && !t.schaduw && !t.patroon) {
+        plekken.shrink_to_fit();
         t.glyphs = std::move(plekken);
         t.glyph_matrix = glyph_matrix;
         t.glyph_letter = st.letter;
@@ -1126,8 +1135,9 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
 }  // namespace
 
 void interpreteer(Document& doc, std::string_view inhoud, const ObjPtr& hulpbronnen, const Matrix& ctm, Inhoud& uit,
-                  bool alleen_tekst) {
+                  bool alleen_tekst, bool met_tekens) {
   Machine m{doc, uit, alleen_tekst};
+  m.met_tekens = met_tekens;
   m.st.ctm = ctm;
   m.voer_uit(inhoud, hulpbronnen);
 }
@@ -1177,11 +1187,11 @@ size_t geschat_aantal_tekens(std::string_view data) {
 
 }  // namespace
 
-Inhoud lees_pagina(Document& doc, const PaginaInfo& p, bool alleen_tekst) {
+Inhoud lees_pagina(Document& doc, const PaginaInfo& p, bool alleen_tekst, bool met_tekens) {
   Inhoud uit;
   std::string data = pagina_inhoud(doc, p);
-  uit.tekens.reserve(std::min<size_t>(geschat_aantal_tekens(data), 2'000'000));
-  interpreteer(doc, data, p.hulpbronnen, Matrix{}, uit, alleen_tekst);
+  if (met_tekens) uit.tekens.reserve(std::min<size_t>(geschat_aantal_tekens(data), 2'000'000));
+  interpreteer(doc, data, p.hulpbronnen, Matrix{}, uit, alleen_tekst, met_tekens);
   return uit;
 }
 

@@ -199,10 +199,11 @@ struct Inhoud {
 };
 
 // Interprets a content stream (the page's, or an appearance stream's) with the
-// given resources and starting matrix.
+// given resources and starting matrix. Without met_tekens the characters
+// are not kept in tekens (drawing only needs the drawings).
 void interpreteer(Document& doc, std::string_view inhoud, const ObjPtr& hulpbronnen, const Matrix& ctm,
-                  Inhoud& uit, bool alleen_tekst = false);
+                  Inhoud& uit, bool alleen_tekst = false, bool met_tekens = true);
 std::string pagina_inhoud(Document& doc, const PaginaInfo& p);
-Inhoud lees_pagina(Document& doc, const PaginaInfo& p, bool alleen_tekst = false);
+Inhoud lees_pagina(Document& doc, const PaginaInfo& p, bool alleen_tekst = false, bool met_tekens = true);
 
 }  // namespace pdfmotor

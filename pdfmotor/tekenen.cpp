@@ -635,6 +635,9 @@ struct Lijnstijl {
   double verstek = 10;
   std::vector<double> streep;  // dashes and gaps; empty: solid
   double fase = 0;
+  // A line of no length is drawn a pixel long in this direction (the
+  // user space's x axis on the device), as the reference draws it.
+  double punt_ux = 1, punt_uy = 0;
 };
 
 constexpr size_t max_streepdelen = 200000;
@@ -779,19 +782,22 @@ void strijk(Doek& doek, const Veelhoeken& lijnen0, double dikte, Kleur k, double
         l.push_back(l0[j]);
         glad.push_back(j < vorm.glad[li].size() && vorm.glad[li][j]);
       }
-    const bool gesloten = vorm.gesloten[li] && l.size() > 2;
+    bool gesloten = vorm.gesloten[li] && l.size() > 2;
     if (gesloten && std::hypot(l.back().first - l.front().first, l.back().second - l.front().second) < 1e-9) {
       l.pop_back();
       glad.pop_back();
     }
+    // Two points closed are stroked as the open line between them.
+    if (l.size() < 3) gesloten = false;
     if (l.size() == 1) {
-      // A line of no length (a point and one more, or a point closed): a
-      // dot for round and square caps; more points there draw nothing.
-      if (l0.size() > 2) continue;
-      auto [x, y] = l[0];
-      if (stijl.kap == 1) rond(x, y);
-      if (stijl.kap == 2) vormen.push_back({{x - h, y - h}, {x + h, y - h}, {x + h, y + h}, {x - h, y + h}});
-      continue;
+      // A line of no length. Closing adds the first point again, so the
+      // path's own points are one fewer when it was closed. Two points (m l,
+      // m l h) become a line a pixel long, with its caps; a point only
+      // closed (m h) only a round dot; more points there draw nothing.
+      const size_t eigen = l0.size() - (vorm.gesloten[li] ? 1 : 0);
+      if (eigen > 2 || (eigen < 2 && stijl.kap != 1)) continue;
+      l.emplace_back(l[0].first + stijl.punt_ux, l[0].second + stijl.punt_uy);
+      glad.push_back(0);
     }
     const size_t n = l.size(), stukken = gesloten ? n : n - 1;
     auto richting = [&](size_t i, double& ux, double& uy) {
@@ -1187,19 +1193,24 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   int h = naar_int(getal_van(doc.in(stroom, "Height")));
   // 40 million pixels is a 600 dpi A4 scan with room to spare.
   if (b <= 0 || h <= 0 || static_cast<long long>(b) * h > 40'000'000) return std::nullopt;
-  std::string filter;
-  auto data = pak_uit(doc, stroom, true, &filter);
-  if (!data) return std::nullopt;
-  Pixels p;
-  p.b = b;
-  p.h = h;
-  p.rgba.assign(static_cast<size_t>(b) * h * 4, 255);
   auto im = doc.in(stroom, "ImageMask");
   bool is_masker = im && im->soort == Soort::Bool && im->waarheid;
   int bpc = is_masker ? 1 : naar_int(getal_van(doc.in(stroom, "BitsPerComponent"), 8));
   KleurRuimte ruimte = lees_kleurruimte(doc, stroom->veld("ColorSpace"), hulpbronnen);
   if (als_masker) ruimte = KleurRuimte{};
   auto decode = doc.in(stroom, "Decode");
+  // The samples' size, so that unpacking them makes room for them at once.
+  const size_t verwacht = bpc >= 1 && bpc <= 16 && ruimte.n >= 1 && ruimte.n <= max_functie_ingangen
+                              ? (static_cast<size_t>(b) * (is_masker ? 1 : ruimte.n) * bpc + 7) / 8 * h
+                              : 0;
+  std::string filter;
+  auto data = pak_uit(doc, stroom, true, &filter, nullptr, verwacht);
+  if (!data) return std::nullopt;
+  // The pixels are made once the samples are there (not for JPEG 2000,
+  // which makes its own).
+  Pixels p;
+  p.b = b;
+  p.h = h;
   if (filter == "JPXDecode") return jpx_pixels(doc, stroom, *data, als_masker, diepte, hulpbronnen);
   if (!filter.empty()) {
     if (filter != "DCTDecode" && filter != "DCT") return std::nullopt;  // JPX and JBIG2 are not drawn
@@ -1245,6 +1256,7 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data->data()),
                                               static_cast<int>(data->size()), &w, &hh, &n, 0);
     if (!px) return std::nullopt;
+    data.reset();
     p.b = w;
     p.h = hh;
     p.rgba.assign(static_cast<size_t>(w) * hh * 4, 255);
@@ -1265,6 +1277,7 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     return p;
   }
   if (bpc != 1 && bpc != 2 && bpc != 4 && bpc != 8 && bpc != 16) return std::nullopt;
+  p.rgba.assign(static_cast<size_t>(b) * h * 4, 255);
   int n = is_masker ? 1 : ruimte.n;
   size_t rij = (static_cast<size_t>(b) * n * bpc + 7) / 8;
   int max_waarde = (1 << std::min(bpc, 8)) - 1;
@@ -2349,13 +2362,17 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
         doek.uitsparing_stride = o_stride;
       }
       Lijnstijl stijl{t.lijnkap, t.lijnhoek, t.verstek, {}, 0};
+      if (const double n = std::hypot(naar_apparaat.a, naar_apparaat.b); n > 0 && std::isfinite(n))
+        stijl.punt_ux = naar_apparaat.a / n, stijl.punt_uy = naar_apparaat.b / n;
       if (!t.streep.empty()) {
         const double apparaat = std::sqrt(std::fabs(naar_apparaat.a * naar_apparaat.d - naar_apparaat.b * naar_apparaat.c));
         double som = 0;
         for (double d : t.streep) som += d * apparaat;
         // Dashes finer than a tenth of a pixel are drawn as a solid line.
         if (std::isfinite(som) && som > 0.1 * static_cast<double>(t.streep.size())) {
-          for (double d : t.streep) stijl.streep.push_back(d * apparaat);
+          // A dash of no length is a tenth of a unit long, as the
+          // reference draws it (the dots of round and square caps).
+          for (double d : t.streep) stijl.streep.push_back((d == 0 ? 0.1 : d) * apparaat);
           stijl.fase = t.streep_fase * apparaat;
         }
       }
@@ -2501,7 +2518,7 @@ void teken_annotaties(Doek& doek, Document& doc, const PaginaInfo& p, const Matr
     auto data = pak_uit(doc, stroom);
     if (!data) continue;
     Inhoud inhoud;
-    interpreteer(doc, *data, doc.in(stroom, "Resources"), ctm, inhoud);
+    interpreteer(doc, *data, doc.in(stroom, "Resources"), ctm, inhoud, false, false);
     teken_inhoud(doek, doc, inhoud.tekeningen, naar_apparaat);
   }
 }
@@ -2545,7 +2562,7 @@ void teken_pagina(BitmapHandvat& bm, Document& doc, const PaginaInfo& p, int sta
   if (doek.x0 >= doek.x1 || doek.y0 >= doek.y1) return;
   doc.maas_werk = 0;
   if (!alleen_formulieren) {
-    Inhoud inhoud = lees_pagina(doc, p, false);
+    Inhoud inhoud = lees_pagina(doc, p, false, false);
     if (mengt_met_onderlaag(inhoud.tekeningen)) {
       // As the reference renderer does, a page whose drawings mix with what
       // lies under them mixes them over nothing, then lays the page over the

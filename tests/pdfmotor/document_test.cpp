@@ -188,6 +188,23 @@ TEST(PdfmotorOntleden, PngVoorspeller) {
   EXPECT_EQ(*r, std::string("\x01\x02\x03\x02\x03\x04", 6));
 }
 
+// Every PNG row type in turn (Sub, Up, Average, Paeth, None cut short), the
+// rows written back over the unpacked bytes; the expected size given to the
+// unpacking, too small, right or too large, changes nothing.
+TEST(PdfmotorOntleden, PngVoorspellerAlleSoorten) {
+  using namespace pdfmotor;
+  const std::string ruw("\x01\x05\x03" "\x02\x01\x01" "\x03\x02\x04" "\x04\x01\x01" "\x00\x07", 14);
+  const std::string verwacht("\x05\x08" "\x06\x09" "\x05\x0b" "\x06\x0c" "\x07", 9);
+  auto parms = maak_woordenboek();
+  parms->woorden["Predictor"] = maak_getal(15);
+  parms->woorden["Columns"] = maak_getal(2);
+  for (size_t grootte : {0, 3, 9, 1000}) {
+    auto r = pas_filter_toe("FlateDecode", deflate(ruw), parms, nullptr, grootte);
+    ASSERT_TRUE(r) << grootte;
+    EXPECT_EQ(*r, verwacht) << grootte;
+  }
+}
+
 // Opens, reads and renders every page; hostile files must simply end.
 void lees_en_teken_alles(const std::string& pdf) {
   FPDF_DOCUMENT d = open_mem(pdf);

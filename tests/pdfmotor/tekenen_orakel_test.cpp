@@ -717,7 +717,10 @@ TEST(PdfmotorTekenenOrakel, LijnStijlenBijPdfium) {
   const std::string lijnen = "20.3 150.2 m 140.6 150.2 l S 20.3 120.7 m 140.6 131.1 l S 170.2 110.4 m 230.5 170.3 l S ";
   const std::string hoeken = "20.4 20.3 m 60.2 80.6 l 100.7 20.3 l S 120.3 20.3 m 160.2 40.6 l 200.7 20.3 l S "
                              "215.2 20.5 m 285.6 28.1 l 215.2 35.5 l S ";
-  const std::string punten = "250.3 160.2 m 250.3 160.2 l S 270.6 160.2 m h S 250.3 130.4 m 250.3 130.4 l 250.3 130.4 l S ";
+  // Points: m l, m h, m l h, three points in one place, and a line so
+  // short that closing it leaves two points.
+  const std::string punten = "250.3 160.2 m 250.3 160.2 l S 270.6 160.2 m h S 250.3 130.4 m 250.3 130.4 l 250.3 130.4 l S "
+                             "270.6 130.4 m 270.6 130.4 l h S 250.3 100.7 m 250.30001 100.7 l h S ";
   struct Geval {
     const char* naam;
     std::string inhoud;
@@ -728,15 +731,20 @@ TEST(PdfmotorTekenenOrakel, LijnStijlenBijPdfium) {
       {"stomp", "0.2 0.3 0.8 RG 12 w 0 J " + lijnen + punten, "", 0.0005},
       {"rond", "0.2 0.3 0.8 RG 12 w 1 J " + lijnen + punten, "", 0.0005},
       // A point only closed (m h) gets no square from PDFium, though m l h does.
-      {"vierkant", "0.2 0.3 0.8 RG 12 w 2 J " + lijnen + punten, "", 0.003},
+      {"vierkant", "0.2 0.3 0.8 RG 12 w 2 J " + lijnen + punten, "", 0.0005},
+      // Points drawn a pixel long along the user space's x axis, turned.
+      {"punten gedraaid", "0.2 0.3 0.8 RG 0 1 -1 0 300 0 cm 12 w 2 J " + punten + "1 J 10 0 cm " + punten, "", 0.0005},
       {"verstek", "0 G 9 w 0 j " + hoeken, "", 0.0005},
       {"verstek voorbij de grens", "0 G 9 w 0 j 1.5 M " + hoeken, "", 0.0005},
       {"ronde hoeken", "0 G 9 w 1 j " + hoeken, "", 0.0005},
       {"afgeschuind", "0 G 9 w 2 j " + hoeken, "", 0.0005},
       {"streep met fase", "0 G 2 w [6 3] 0 d " + lijnen + "[6 3 1 3] 4.5 d " + hoeken, "", 0.0005},
-      // PDFium leaves out the dot at a line's very end, and places the
-      // others a little apart from ours.
-      {"stippen", "0 G 4 w 1 J [0 8] 0 d " + lijnen, "", 0.0045},
+      // Dashes of no length as dots, also in pairs, with a phase, scaled.
+      {"stippen", "0 G 4 w 1 J [0 8] 0 d " + lijnen, "", 0.0015},
+      {"stippen in paren", "0 G 4 w 2 J [0 8 0 4] 3 d " + lijnen, "", 0.0005},
+      // Scaled down and round corners, the dots still fall a little apart
+      // from PDFium's.
+      {"stippen verkleind", "0 G 4 w 1 J 0.5 0 0 0.5 0 0 cm [0 6] 0 d " + hoeken, "", 0.0025},
       {"gestreepte rechthoek", "0 G 1.5 w [10 4] 2 d 30.5 30.5 200 100 re S 2 J 60 60 120 40 re S", "", 0.0005},
       {"uit de grafische staat", "0 G /S gs " + lijnen + hoeken,
        "/ExtGState << /S << /LW 6 /LC 1 /LJ 2 /D [[9 5] 0] >> >>", 0.001},
