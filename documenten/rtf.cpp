@@ -2,6 +2,7 @@
 // rows as one line each; nothing of the formatting.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -158,8 +159,8 @@ struct Woordingang {
   Woord woord;
 };
 
-// Shorter words first, then in byte order: one binary search of a few
-// comparisons finds a word.
+// Shorter words first, then in byte order: the words of one length lie
+// together, and a word is compared only with those of its own length.
 constexpr bool eerder(std::string_view a, std::string_view b) {
   return a.size() != b.size() ? a.size() < b.size() : a < b;
 }
@@ -209,10 +210,31 @@ constexpr bool op_volgorde() {
 }
 static_assert(op_volgorde(), "WOORDEN must be sorted shorter first, then in byte order");
 
+constexpr std::size_t LANGSTE = 17;
+
+// Per length, the range of WOORDEN that holds the words of that length.
+struct Reeks {
+  std::uint8_t begin = 0, eind = 0;
+};
+constexpr std::array<Reeks, LANGSTE + 1> PER_LENGTE = [] {
+  std::array<Reeks, LANGSTE + 1> r{};
+  for (std::size_t i = 0; i < std::size(WOORDEN); ++i) {
+    Reeks& x = r[WOORDEN[i].naam.size()];
+    if (x.eind == 0) x.begin = static_cast<std::uint8_t>(i);
+    x.eind = static_cast<std::uint8_t>(i + 1);
+  }
+  return r;
+}();
+static_assert(WOORDEN[std::size(WOORDEN) - 1].naam.size() == LANGSTE);
+
+// Most control words in a file (fonts, sizes, colours) are none of these and
+// are turned away by their length or first letter.
 Woord zoek_woord(std::string_view w) {
-  auto it = std::lower_bound(std::begin(WOORDEN), std::end(WOORDEN), w,
-                             [](const Woordingang& i, std::string_view x) { return eerder(i.naam, x); });
-  return it != std::end(WOORDEN) && it->naam == w ? it->woord : Woord::Onbekend;
+  if (w.empty() || w.size() > LANGSTE) return Woord::Onbekend;
+  const Reeks r = PER_LENGTE[w.size()];
+  for (std::size_t i = r.begin; i < r.eind; ++i)
+    if (WOORDEN[i].naam[0] == w[0] && WOORDEN[i].naam == w) return WOORDEN[i].woord;
+  return Woord::Onbekend;
 }
 
 struct RtfLezer {
