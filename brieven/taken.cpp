@@ -1,6 +1,7 @@
 #include "brieven/taken.h"
 
 #include <array>
+#include <bitset>
 
 #include "brieven/datum.h"
 #include "camera/code_uitleg.h"
@@ -11,7 +12,8 @@
 
 namespace {
 
-using tekens::is_cijfer;
+// ASCII digits, as tekens::is_cijfer, here where the searches can inline it.
+bool is_cijfer(char32_t c) { return c >= '0' && c <= '9'; }
 
 bool is_hoofdletter(char32_t c) { return c >= 'A' && c <= 'Z'; }
 bool is_kleine_ascii(char32_t c) { return c >= 'a' && c <= 'z'; }
@@ -40,8 +42,9 @@ std::vector<std::string> rekeningen_in_tekst(std::u32string_view c, std::size_t 
   const std::size_t n = c.size();
   std::size_t i = van;
   while (i < tot && i + 4 <= n) {
-    if ((i > 0 && tekens::is_alfanumeriek(c[i - 1])) ||
-        !(is_hoofdletter(c[i]) && is_hoofdletter(c[i + 1]) && is_cijfer(c[i + 2]) && is_cijfer(c[i + 3]))) {
+    // The shape first: it rules out nearly every position at little cost.
+    if (!(is_hoofdletter(c[i]) && is_hoofdletter(c[i + 1]) && is_cijfer(c[i + 2]) && is_cijfer(c[i + 3])) ||
+        (i > 0 && tekens::is_alfanumeriek(c[i - 1]))) {
       ++i;
       continue;
     }
@@ -103,6 +106,10 @@ void bedragen_in_tekst(std::u32string_view c, std::size_t van, std::size_t tot, 
   const std::size_t n = c.size();
   std::size_t i = van;
   while (i < tot) {
+    // An amount starts at a euro sign, "EUR" or a digit: other characters
+    // are passed over at once.
+    while (i < tot && c[i] != U'\u20AC' && (c[i] | 0x20) != U'e' && !is_cijfer(c[i])) ++i;
+    if (i == tot) break;
     std::optional<std::pair<std::u32string, std::size_t>> token;
     std::size_t eind = 0;
     std::size_t marker = c[i] == U'\u20AC' ? 1 : 0;
@@ -200,11 +207,24 @@ std::array<std::vector<std::size_t>, N> na_sleutelwoorden(std::u32string_view c,
   // letter: one look per character.
   std::array<bool, 0x80> kan_beginnen{};
   for (char32_t x = 0; x < 0x80; ++x) kan_beginnen[x] = begint[x >= 'A' && x <= 'Z' ? x + 32 : x];
+  // Per first letter, the second letters of its keywords: an ASCII character
+  // after the first letter that lowers to none of them ends the look there.
+  // A keyword of one letter lets every character through.
+  std::array<std::bitset<0x80>, 0x80> tweede{};
+  for (auto w : woorden) {
+    if (w.empty() || w[0] >= 0x80) continue;
+    if (w.size() < 2 || w[1] >= 0x80) tweede[w[0]].set();
+    else tweede[w[0]].set(w[1]);
+  }
   for (std::size_t i = van; i < tot; ++i) {
     const char32_t x = c[i];
     if (x < 0x80 ? !kan_beginnen[x] : x != 0x212A && x != 0x130) continue;
     const char32_t eerste = x < 0x80 ? (x >= 'A' && x <= 'Z' ? x + 32 : x) : x == 0x212A ? U'k' : U'i';
     if (!begint[eerste]) continue;
+    if (i + 1 < c.size() && c[i + 1] < 0x80) {
+      const char32_t y = c[i + 1] >= 'A' && c[i + 1] <= 'Z' ? c[i + 1] + 32 : c[i + 1];
+      if (!tweede[eerste][y]) continue;
+    }
     for (std::size_t k = 0; k < N; ++k) {
       const std::u32string_view w = woorden[k];
       if (w.empty() || w[0] != eerste || i < vanaf[k] || w.size() > c.size() - i || !past_sleutelwoord(c, i, w))
@@ -414,7 +434,9 @@ bool begint_met_op(std::u32string_view c, std::size_t positie, std::u32string_vi
 }
 
 TaakGegevens zoek_taakgegevens(std::string_view tekst, const std::vector<GelezenCode>& codes) {
-  return zoek_taakgegevens_in_stukken(tekst, codes, 64 * 1024);
+  // Small pieces: their characters (four bytes each) stay in a few pages
+  // that every piece uses again, far below what the allocator maps apart.
+  return zoek_taakgegevens_in_stukken(tekst, codes, 4 * 1024);
 }
 
 TaakGegevens zoek_taakgegevens_in_stukken(std::string_view tekst, const std::vector<GelezenCode>& codes,
@@ -436,6 +458,7 @@ TaakGegevens zoek_taakgegevens_in_stukken(std::string_view tekst, const std::vec
   constexpr std::size_t RAND = 64;
   stukgrootte = std::max<std::size_t>(stukgrootte, 1);
   std::u32string c;
+  c.reserve(std::min(tekst.size(), stukgrootte) + 2 * RAND);
   std::u32string ervoor;  // the last characters before the piece
   std::vector<Kandidaat> kandidaten;
   std::array<std::vector<std::string>, std::size(KENMERKWOORDEN)> kenmerken;

@@ -33,6 +33,20 @@ std::optional<std::string> utf16_deel(std::string_view tekst, Plek& plek, std::u
   if (van < plek.eenheid) plek = {};
   std::u16string deel;
   Plek p = plek;
+  // The characters wholly before the range are only counted.
+  while (p.eenheid < van && p.byte < tekst.size()) {
+    if (static_cast<unsigned char>(tekst[p.byte]) < 0x80) {
+      ++p.byte;
+      ++p.eenheid;
+      continue;
+    }
+    std::size_t volgende = p.byte;
+    const std::uint64_t n = utf8::volgende(tekst, volgende) >= 0x10000 ? 2 : 1;
+    if (p.eenheid + n > van) break;
+    p.byte = volgende;
+    p.eenheid += n;
+  }
+  plek = p;
   while (p.eenheid < tot && p.byte < tekst.size()) {
     const Plek begin = p;
     char32_t c = utf8::volgende(tekst, p.byte);

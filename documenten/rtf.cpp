@@ -2,6 +2,7 @@
 // rows as one line each; nothing of the formatting.
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -147,13 +148,93 @@ std::vector<std::int32_t> kopstijlen(std::string_view groep) {
   return uit;
 }
 
-bool markeert_overslaan(std::string_view w) {
-  static constexpr std::string_view woorden[] = {"info",    "pict",      "header",    "footer",     "fonttbl",
-                                                 "headerl", "headerr",   "footerl",   "footerr",    "colortbl",
-                                                 "listtable", "themedata", "stylesheet", "listoverridetable"};
-  for (auto x : woorden)
-    if (x == w) return true;
-  return false;
+// The control words the reader acts on.
+enum class Woord : std::uint8_t {
+  Onbekend, Overslaan, U, Uc, S, Pard, Outlinelevel, Alinea, Line, Tab, Cell, Row,
+  Emdash, Endash, Bullet, Lquote, Rquote, Ldblquote, Rdblquote, Bin
+};
+
+struct Woordingang {
+  std::string_view naam;
+  Woord woord;
+};
+
+// Shorter words first, then in byte order: the words of one length lie
+// together, and a word is compared only with those of its own length.
+constexpr bool eerder(std::string_view a, std::string_view b) {
+  return a.size() != b.size() ? a.size() < b.size() : a < b;
+}
+
+constexpr Woordingang WOORDEN[] = {
+    {"s", Woord::S},
+    {"u", Woord::U},
+    {"uc", Woord::Uc},
+    {"bin", Woord::Bin},
+    {"par", Woord::Alinea},
+    {"row", Woord::Row},
+    {"tab", Woord::Tab},
+    {"cell", Woord::Cell},
+    {"info", Woord::Overslaan},
+    {"line", Woord::Line},
+    {"page", Woord::Alinea},
+    {"pard", Woord::Pard},
+    {"pict", Woord::Overslaan},
+    {"sect", Woord::Alinea},
+    {"bullet", Woord::Bullet},
+    {"emdash", Woord::Emdash},
+    {"endash", Woord::Endash},
+    {"footer", Woord::Overslaan},
+    {"header", Woord::Overslaan},
+    {"lquote", Woord::Lquote},
+    {"rquote", Woord::Rquote},
+    {"fonttbl", Woord::Overslaan},
+    {"footerl", Woord::Overslaan},
+    {"footerr", Woord::Overslaan},
+    {"headerl", Woord::Overslaan},
+    {"headerr", Woord::Overslaan},
+    {"colortbl", Woord::Overslaan},
+    {"ldblquote", Woord::Ldblquote},
+    {"listtable", Woord::Overslaan},
+    {"rdblquote", Woord::Rdblquote},
+    {"themedata", Woord::Overslaan},
+    {"stylesheet", Woord::Overslaan},
+    {"outlinelevel", Woord::Outlinelevel},
+    {"listoverridetable", Woord::Overslaan},
+};
+
+constexpr bool op_volgorde() {
+  for (std::size_t i = 1; i < std::size(WOORDEN); ++i) {
+    if (!eerder(WOORDEN[i - 1].naam, WOORDEN[i].naam)) return false;
+  }
+  return true;
+}
+static_assert(op_volgorde(), "WOORDEN must be sorted shorter first, then in byte order");
+
+constexpr std::size_t LANGSTE = 17;
+
+// Per length, the range of WOORDEN that holds the words of that length.
+struct Reeks {
+  std::uint8_t begin = 0, eind = 0;
+};
+constexpr std::array<Reeks, LANGSTE + 1> PER_LENGTE = [] {
+  std::array<Reeks, LANGSTE + 1> r{};
+  for (std::size_t i = 0; i < std::size(WOORDEN); ++i) {
+    Reeks& x = r[WOORDEN[i].naam.size()];
+    if (x.eind == 0) x.begin = static_cast<std::uint8_t>(i);
+    x.eind = static_cast<std::uint8_t>(i + 1);
+  }
+  return r;
+}();
+static_assert(WOORDEN[std::size(WOORDEN) - 1].naam.size() == LANGSTE);
+
+// Most control words in a file (fonts, sizes, colours) are none of these and
+// are turned away by their length or first letter.
+Woord zoek_woord(std::string_view w) {
+  if (w.empty() || w.size() > LANGSTE) return Woord::Onbekend;
+  const Reeks r = PER_LENGTE[w.size()];
+  for (std::size_t i = r.begin; i < r.eind; ++i)
+    if (WOORDEN[i].naam[0] == w[0] && WOORDEN[i].naam == w) return WOORDEN[i].woord;
+  return Woord::Onbekend;
 }
 
 struct RtfLezer {
@@ -191,65 +272,87 @@ struct RtfLezer {
     buffer.clear();
   }
 
-  void woord(std::string_view w, std::optional<std::int32_t> param) {
+  void woord(Woord w, std::optional<std::int32_t> param) {
     auto& groep = stapel.back();
-    if (markeert_overslaan(w)) {
+    if (w == Woord::Overslaan) {
       groep.overslaan = true;
       return;
     }
     if (groep.overslaan) return;
-    if (w == "u") {
-      if (param) {
-        std::int64_t v = *param;
-        if (v < 0) v += 65536;
-        if (v >= 0xD800 && v <= 0xDBFF) {
-          hoge_helft = static_cast<char32_t>(v);
-        } else if (v >= 0xDC00 && v <= 0xDFFF) {
-          if (hoge_helft != 0) utf8::voeg_toe(buffer, 0x10000 + ((hoge_helft - 0xD800) << 10) + (v - 0xDC00));
-          hoge_helft = 0;
-        } else if (v >= 0 && v <= 0x10FFFF) {
-          utf8::voeg_toe(buffer, static_cast<char32_t>(v));
-          hoge_helft = 0;
+    switch (w) {
+      case Woord::U:
+        if (param) {
+          std::int64_t v = *param;
+          if (v < 0) v += 65536;
+          if (v >= 0xD800 && v <= 0xDBFF) {
+            hoge_helft = static_cast<char32_t>(v);
+          } else if (v >= 0xDC00 && v <= 0xDFFF) {
+            if (hoge_helft != 0) utf8::voeg_toe(buffer, 0x10000 + ((hoge_helft - 0xD800) << 10) + (v - 0xDC00));
+            hoge_helft = 0;
+          } else if (v >= 0 && v <= 0x10FFFF) {
+            utf8::voeg_toe(buffer, static_cast<char32_t>(v));
+            hoge_helft = 0;
+          }
+        } else {
+          buffer += '?';
         }
-      } else {
-        buffer += '?';
-      }
-      nog_overslaan = groep.uc;
-    } else if (w == "uc") {
-      groep.uc = !param ? 1 : (*param <= 0 ? 0 : static_cast<std::uint32_t>(*param));
-    } else if (w == "s") {
-      if (param && !koppen_bekend) stijl_te_vroeg = true;
-      if (param && std::find(koppen.begin(), koppen.end(), *param) != koppen.end()) kop = true;
-    } else if (w == "pard") {
-      kop = false;
-    } else if (w == "outlinelevel") {
-      kop = true;
-    } else if (w == "par" || w == "sect" || w == "page") {
-      einde_alinea();
-    } else if (w == "line") {
-      buffer += "\r\n";
-    } else if (w == "tab") {
-      buffer += '\t';
-    } else if (w == "cell") {
-      buffer += CELSCHEIDING;
-    } else if (w == "row") {
-      while (utf8::eindigt_op(buffer, CELSCHEIDING)) buffer.resize(buffer.size() - CELSCHEIDING.size());
-      voeg_alinea_toe(bouwer, buffer);
-      buffer.clear();
-    } else if (w == "emdash") {
-      utf8::voeg_toe(buffer, 0x2014);
-    } else if (w == "endash") {
-      utf8::voeg_toe(buffer, 0x2013);
-    } else if (w == "bullet") {
-      utf8::voeg_toe(buffer, 0x2022);
-    } else if (w == "lquote") {
-      utf8::voeg_toe(buffer, 0x2018);
-    } else if (w == "rquote") {
-      utf8::voeg_toe(buffer, 0x2019);
-    } else if (w == "ldblquote") {
-      utf8::voeg_toe(buffer, 0x201C);
-    } else if (w == "rdblquote") {
-      utf8::voeg_toe(buffer, 0x201D);
+        nog_overslaan = groep.uc;
+        break;
+      case Woord::Uc:
+        groep.uc = !param ? 1 : (*param <= 0 ? 0 : static_cast<std::uint32_t>(*param));
+        break;
+      case Woord::S:
+        if (param && !koppen_bekend) stijl_te_vroeg = true;
+        if (param && std::find(koppen.begin(), koppen.end(), *param) != koppen.end()) kop = true;
+        break;
+      case Woord::Pard:
+        kop = false;
+        break;
+      case Woord::Outlinelevel:
+        kop = true;
+        break;
+      case Woord::Alinea:
+        einde_alinea();
+        break;
+      case Woord::Line:
+        buffer += "\r\n";
+        break;
+      case Woord::Tab:
+        buffer += '\t';
+        break;
+      case Woord::Cell:
+        buffer += CELSCHEIDING;
+        break;
+      case Woord::Row:
+        while (utf8::eindigt_op(buffer, CELSCHEIDING)) buffer.resize(buffer.size() - CELSCHEIDING.size());
+        voeg_alinea_toe(bouwer, buffer);
+        buffer.clear();
+        break;
+      case Woord::Emdash:
+        utf8::voeg_toe(buffer, 0x2014);
+        break;
+      case Woord::Endash:
+        utf8::voeg_toe(buffer, 0x2013);
+        break;
+      case Woord::Bullet:
+        utf8::voeg_toe(buffer, 0x2022);
+        break;
+      case Woord::Lquote:
+        utf8::voeg_toe(buffer, 0x2018);
+        break;
+      case Woord::Rquote:
+        utf8::voeg_toe(buffer, 0x2019);
+        break;
+      case Woord::Ldblquote:
+        utf8::voeg_toe(buffer, 0x201C);
+        break;
+      case Woord::Rdblquote:
+        utf8::voeg_toe(buffer, 0x201D);
+        break;
+      case Woord::Onbekend:
+      case Woord::Overslaan:
+      case Woord::Bin:
+        break;
     }
   }
 
@@ -276,14 +379,15 @@ struct RtfLezer {
   // The control word is complete; binary data may follow it.
   void woord_af(std::optional<std::int32_t> param) {
     stand = Stand::Tekst;
-    if (woord_nu() == "bin") {
+    const Woord w = zoek_woord(woord_nu());
+    if (w == Woord::Bin) {
       if (param && *param > 0) {
         binair_over = static_cast<std::uint64_t>(*param);
         stand = Stand::Binair;
       }
       return;
     }
-    woord(woord_nu(), param);
+    woord(w, param);
   }
 
   std::optional<std::int32_t> param_nu() const {
@@ -534,5 +638,6 @@ Resultaat<Document> rtf_uit_bestand(const Leesbestand& bestand, std::string_view
     if (auto r = lees_stuk_erbij(bestand, pos, n, buffer); !r) return Fout(r.error());
     return std::string_view(buffer);
   };
-  return rtf_uit_stukken(bestand.grootte, lees, titel);
+  // Pieces that stay in a few pages of the heap, used again and again.
+  return rtf_uit_stukken(bestand.grootte, lees, titel, 32 * 1024);
 }

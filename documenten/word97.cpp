@@ -209,13 +209,18 @@ Resultaat<Stukken> lees_stukken(const Woordstroom& wd, std::span<const std::uint
   return uit;
 }
 
+// A printable ASCII character, the bulk of most text.
+bool is_gewoon(std::uint32_t c) { return c >= 0x20 && c < 0x80; }
+
 // Calls f(character, ends_a_row, cp) for the text of all pieces in order. The
 // second argument tells a cell mark in a paragraph that ends a table row
 // (always false without row ranges); the third is the character's position
-// in the document's text (its character position). Fails only when the
-// stream cannot be read.
-template <class F>
-Resultaat<void> loop_stukken(const Woordstroom& wd, const Stukken& stukken, const Bereiken* rijen, F&& f) {
+// in the document's text (its character position). A run of printable ASCII
+// characters goes to reeks(bytes, count, bytes_per_character, cp) instead,
+// which must treat it as f would each of them. Fails only when the stream
+// cannot be read.
+template <class F, class R>
+Resultaat<void> loop_stukken(const Woordstroom& wd, const Stukken& stukken, const Bereiken* rijen, F&& f, R&& reeks) {
   auto rijeinde = [&](std::uint64_t fc) { return rijen && in_bereik(*rijen, fc); };
   for (const Stuk& stuk : stukken.lijst) {
     const Stuk* st = &stuk;
@@ -226,8 +231,17 @@ Resultaat<void> loop_stukken(const Woordstroom& wd, const Stukken& stukken, cons
         auto deel = wd.deel(st->begin + k0, m);
         if (!deel) return Fout(deel.error());
         const std::uint8_t* b = deel->data();
-        for (std::uint64_t k = 0; k < m; ++k)
+        for (std::uint64_t k = 0; k < m;) {
+          std::uint64_t e = k;
+          while (e < m && is_gewoon(b[e])) ++e;
+          if (e > k) {
+            reeks(b + k, e - k, 1, cp0 + k0 + k);
+            k = e;
+            continue;
+          }
           f(cp1252_teken(b[k]), b[k] == 0x07 && rijeinde(st->begin + k0 + k), cp0 + k0 + k);
+          ++k;
+        }
       }
       continue;
     }
@@ -240,6 +254,13 @@ Resultaat<void> loop_stukken(const Woordstroom& wd, const Stukken& stukken, cons
       const std::uint8_t* b = deel->data();
       std::uint64_t k = 0;
       for (; k < m; ++k) {
+        std::uint64_t e = k;
+        while (e < m && is_gewoon(binair::le16(b + 2 * e))) ++e;
+        if (e > k) {
+          reeks(b + 2 * k, e - k, 2, cp0 + k0 + k);
+          k = e;
+          if (k == m) break;
+        }
         char32_t c = binair::le16(b + 2 * k);
         if (c >= 0xD800 && c <= 0xDBFF && k0 + k + 1 < st->aantal) {
           if (k + 1 == m) break;
@@ -419,7 +440,29 @@ Resultaat<Document> word97_uit_delen(const Woordstroom& wd, std::span<const std:
     }
     vorige = c;
   };
-  if (auto r = loop_stukken(wd, *stukken, rijen, teken); !r) return Fout(r.error());
+  // A run of printable characters as teken would take them one by one, at
+  // once where the run stays in one story.
+  auto reeks = [&](const std::uint8_t* b, std::uint64_t n, std::uint64_t stap, std::uint64_t cp) {
+    naar_verhaal(cp);
+    if (verhaal + 1 < delen.size() && cp + n > delen[verhaal].eind) {
+      for (std::uint64_t k = 0; k < n; ++k) teken(b[k * stap], false, cp + k);
+      return;
+    }
+    if (overslaan) return;
+    if (in_instructie == 0) {
+      if (stap == 1) {
+        alinea.append(reinterpret_cast<const char*>(b), n);
+      } else {
+        const std::size_t voor = alinea.size();
+        alinea.resize_and_overwrite(voor + n, [&](char* p, std::size_t) {
+          for (std::uint64_t k = 0; k < n; ++k) p[voor + k] = static_cast<char>(b[k * 2]);
+          return voor + n;
+        });
+      }
+    }
+    vorige = b[(n - 1) * stap];
+  };
+  if (auto r = loop_stukken(wd, *stukken, rijen, teken, reeks); !r) return Fout(r.error());
   sluit_verhaal();
   return document_klaar(std::move(bouwer));
 }

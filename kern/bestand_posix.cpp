@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "kern/bestand.h"
+#include "kern/vluchtig_schrijven.h"
 #include "kern/utf8.h"
 
 std::string os_fout_tekst(std::uint32_t code) {
@@ -94,12 +95,18 @@ static Resultaat<void> schrijf_alles(int fd, std::string_view inhoud) {
   return {};
 }
 
-Resultaat<void> schrijf_bestand(const fs::path& p, std::string_view inhoud) {
+static Resultaat<void> schrijf_nieuw(const fs::path& p, std::string_view inhoud, bool naar_schijf) {
   Fd f{::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
   if (f.fd < 0) return Fout(laatste_fout());
   if (auto r = schrijf_alles(f.fd, inhoud); !r) return r;
-  if (::fsync(f.fd) != 0) return Fout(laatste_fout());
+  if (naar_schijf && ::fsync(f.fd) != 0) return Fout(laatste_fout());
   return {};
+}
+
+Resultaat<void> schrijf_bestand(const fs::path& p, std::string_view inhoud) { return schrijf_nieuw(p, inhoud, true); }
+
+Resultaat<void> schrijf_bestand_in_cache(const fs::path& p, std::string_view inhoud) {
+  return schrijf_nieuw(p, inhoud, false);
 }
 
 Resultaat<void> voeg_toe_aan_bestand(const fs::path& p, std::string_view inhoud) {

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "kern/bestand.h"
+#include "kern/vluchtig_schrijven.h"
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
 
@@ -94,12 +95,18 @@ static Resultaat<void> schrijf_alles(HANDLE h, std::string_view inhoud) {
   return {};
 }
 
-Resultaat<void> schrijf_bestand(const fs::path& p, std::string_view inhoud) {
+static Resultaat<void> schrijf_nieuw(const fs::path& p, std::string_view inhoud, bool naar_schijf) {
   BestandHandle h(CreateFileW(p.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
   if (!h) return Fout(laatste_fout());
   if (auto r = schrijf_alles(h.get(), inhoud); !r) return r;
-  if (!FlushFileBuffers(h.get())) return Fout(laatste_fout());
+  if (naar_schijf && !FlushFileBuffers(h.get())) return Fout(laatste_fout());
   return {};
+}
+
+Resultaat<void> schrijf_bestand(const fs::path& p, std::string_view inhoud) { return schrijf_nieuw(p, inhoud, true); }
+
+Resultaat<void> schrijf_bestand_in_cache(const fs::path& p, std::string_view inhoud) {
+  return schrijf_nieuw(p, inhoud, false);
 }
 
 Resultaat<void> voeg_toe_aan_bestand(const fs::path& p, std::string_view inhoud) {

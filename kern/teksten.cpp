@@ -1,5 +1,6 @@
 #include "kern/teksten.h"
 
+#include <algorithm>
 #include <atomic>
 
 #include "kern/binair.h"
@@ -11,15 +12,14 @@ namespace {
 
 std::atomic<bool> engels{false};
 
-const std::string* zoek(const Teksttabel& tabel, std::string_view sleutel) {
-  auto it = tabel.find(std::string(sleutel));
-  return it == tabel.end() ? nullptr : &it->second;
-}
+// One line of a table text: its key and its text as written.
+struct Ingang {
+  std::string_view sleutel, waarde;
+};
 
-}  // namespace
-
-Teksttabel lees_teksttabel(std::string_view tekst) {
-  Teksttabel tabel;
+// Calls f with every "Key = text" line of a table text, in order.
+template <class F>
+void voor_elke_ingang(std::string_view tekst, F&& f) {
   tekst = binair::zonder_bom(tekst);
   while (!tekst.empty()) {
     std::string_view regel = utf8::neem_regel(tekst);
@@ -27,11 +27,52 @@ Teksttabel lees_teksttabel(std::string_view tekst) {
     if (regel.empty() || regel.front() == '#') continue;
     std::size_t scheiding = regel.find(" = ");
     if (scheiding == std::string_view::npos) continue;
-    std::string sleutel(utf8::knip(regel.substr(0, scheiding)));
-    std::string waarde = utf8::vervang_alle(regel.substr(scheiding + 3), "\\n", "\n");
-    waarde = utf8::vervang_alle(waarde, "\\t", "\t");
-    tabel.insert_or_assign(std::move(sleutel), std::move(waarde));
+    f(Ingang{utf8::knip(regel.substr(0, scheiding)), regel.substr(scheiding + 3)});
   }
+}
+
+std::string met_tekens(std::string_view waarde) {
+  if (waarde.find('\\') == std::string_view::npos) return std::string(waarde);
+  return utf8::vervang_alle(utf8::vervang_alle(waarde, "\\n", "\n"), "\\t", "\t");
+}
+
+// The lines of a built-in table sorted by key, pointing into the program's
+// own bytes: a text is looked up without building the whole table (its
+// strings and nodes), which reading a document that needs one heading
+// would otherwise pay for. Of a key written twice, the later line counts.
+class Index {
+ public:
+  explicit Index(std::string_view tekst) {
+    voor_elke_ingang(tekst, [&](Ingang i) { ingangen_.push_back(i); });
+    std::stable_sort(ingangen_.begin(), ingangen_.end(),
+                     [](const Ingang& a, const Ingang& b) { return a.sleutel < b.sleutel; });
+  }
+  std::optional<std::string> zoek(std::string_view sleutel) const {
+    auto na = std::upper_bound(ingangen_.begin(), ingangen_.end(), sleutel,
+                               [](std::string_view s, const Ingang& i) { return s < i.sleutel; });
+    if (na == ingangen_.begin() || std::prev(na)->sleutel != sleutel) return std::nullopt;
+    return met_tekens(std::prev(na)->waarde);
+  }
+
+ private:
+  std::vector<Ingang> ingangen_;
+};
+
+const Index& engelse_index() {
+  static const Index index(ingebed("teksten_en"));
+  return index;
+}
+
+const Index& nederlandse_index() {
+  static const Index index(ingebed("teksten_nl"));
+  return index;
+}
+
+}  // namespace
+
+Teksttabel lees_teksttabel(std::string_view tekst) {
+  Teksttabel tabel;
+  voor_elke_ingang(tekst, [&](Ingang i) { tabel.insert_or_assign(std::string(i.sleutel), met_tekens(i.waarde)); });
   return tabel;
 }
 
@@ -50,8 +91,8 @@ void zet_taal_engels(bool waarde) { engels.store(waarde, std::memory_order_relax
 
 std::string tekst(std::string_view sleutel) {
   if (taal_engels())
-    if (auto t = zoek(engelse_teksten(), sleutel)) return *t;
-  if (auto t = zoek(nederlandse_teksten(), sleutel)) return *t;
+    if (auto t = engelse_index().zoek(sleutel)) return std::move(*t);
+  if (auto t = nederlandse_index().zoek(sleutel)) return std::move(*t);
   return std::string(sleutel);
 }
 

@@ -12,6 +12,7 @@
 #include "kern/achtergrondwerk.h"
 #include "kern/opdrachtregel.h"
 #include "kern/update.h"
+#include "kern/vluchtig_schrijven.h"
 #include "proef/proef_afspraken.h"
 #include "proef/proef_beeldmodel.h"
 #include "proef/proef_herinneringen.h"
@@ -206,7 +207,7 @@ void schrijf_verslag(const fs::path& p, std::string_view verslag, bool bom) {
 void schrijf_verslag_uit(const fs::path& p, std::string&& verslag, bool bom) {
   // A long report (a document's whole text) is written from its own room.
   if (bom) verslag.insert(0, "\xEF\xBB\xBF");
-  if (auto r = schrijf_bestand(p, verslag); !r) {
+  if (auto r = schrijf_bestand_in_cache(p, verslag); !r) {
     verslag_mislukt = true;
     const std::string melding = "Verslag niet geschreven: " + pad_tekst(p) + ": " + r.error() + "\n";
     std::fputs(melding.c_str(), stderr);

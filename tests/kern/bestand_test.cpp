@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "kern/bestand.h"
+#include "kern/vluchtig_schrijven.h"
 #include "tests/hulp/testhulp.h"
 
 namespace {
@@ -62,5 +63,24 @@ TEST(Bestand, MapOfOntbrekendGeeftDeTekstVanHetSysteem) {
     EXPECT_FALSE(r.error().geen_gewoon_bestand);
     EXPECT_FALSE(r.error().te_groot);
     EXPECT_NE(r.error().tekst.find("os error"), std::string::npos) << r.error().tekst;
+  }
+}
+
+// Both ways of writing a whole file create it, replace a longer one without
+// leaving its tail, and fail with a text where the folder is missing.
+TEST(Bestand, SchrijvenMetEnZonderWachtenOpDeSchijf) {
+  const struct {
+    const char* naam;
+    Resultaat<void> (*schrijf)(const fs::path&, std::string_view);
+  } manieren[] = {{"naar schijf", schrijf_bestand}, {"in cache", schrijf_bestand_in_cache}};
+  for (const auto& m : manieren) {
+    TijdelijkeGegevensmap t;
+    const auto p = t.map() / "verslag.txt";
+    ASSERT_TRUE(m.schrijf(p, "een lange eerste versie")) << m.naam;
+    ASSERT_TRUE(m.schrijf(p, "kort")) << m.naam;
+    EXPECT_EQ(lees_bestand(p).value_or("FOUT"), "kort") << m.naam;
+    auto mis = m.schrijf(t.map() / "weg" / "verslag.txt", "x");
+    ASSERT_FALSE(mis) << m.naam;
+    EXPECT_FALSE(mis.error().empty()) << m.naam;
   }
 }

@@ -449,6 +449,26 @@ TEST(Teksttabellen, OpzoekenInBeideTalen) {
   EXPECT_EQ(tekst("MenuAfsluiten"), "&Afsluiten\tAlt+F4");
 }
 
+// The look-up of one text, which does not build the tables, gives for every
+// key what the tables hold, in both languages (English falling back to
+// Dutch), escapes and all.
+TEST(Teksttabellen, OpzoekenGeeftWatDeTabelZegt) {
+  const Teksttabel& nl = nederlandse_teksten();
+  const Teksttabel& en = engelse_teksten();
+  for (bool engels : {false, true}) {
+    zet_taal_engels(engels);
+    for (const Teksttabel* tabel : {&nl, &en})
+      for (const auto& [sleutel, _] : *tabel) {
+        auto eigen = engels ? en.find(sleutel) : en.end();
+        auto nederlands = nl.find(sleutel);
+        const std::string& verwacht =
+            eigen != en.end() ? eigen->second : nederlands != nl.end() ? nederlands->second : sleutel;
+        EXPECT_EQ(tekst(sleutel), verwacht) << sleutel << (engels ? " (en)" : " (nl)");
+      }
+  }
+  zet_taal_engels(false);
+}
+
 // A count of one takes the singular in both languages; more takes the plural.
 TEST(Teksttabellen, AantallenMetEnkelvoud) {
   struct Geval {
