@@ -12,8 +12,7 @@
 
 namespace {
 
-// ASCII digits, as tekens::is_cijfer, here where the searches can inline it.
-bool is_cijfer(char32_t c) { return c >= '0' && c <= '9'; }
+using tekens::is_cijfer;
 
 bool is_hoofdletter(char32_t c) { return c >= 'A' && c <= 'Z'; }
 bool is_kleine_ascii(char32_t c) { return c >= 'a' && c <= 'z'; }

@@ -35,13 +35,15 @@ bool naar_patroon(const float* w, std::size_t n) {
   return patroonfout(w, START, 8) <= GRENS || (n >= 9 && patroonfout(w, STOP, 9) <= GRENS);
 }
 
+}  // namespace
+
 // Whether the line may hold a start or stop pattern, read from either end:
 // a bar of four pixels or more with six runs of at most half its width
 // behind it (or before it), which come near the pattern. The readings of a
 // line from its start and from its end begin at nothing else (brede_balk;
 // a narrower bar is below the smallest module they take). Text and other
 // codes seldom have one.
-bool mogelijk_patroon(const Runs& runs) {
+bool pdf417_lijn_kandidaat(const Runs& runs) {
   constexpr std::size_t N = 6;
   for (std::size_t i = 1; i < runs.size(); i += 2) {
     const float b = runs[i];
@@ -60,6 +62,8 @@ bool mogelijk_patroon(const Runs& runs) {
   }
   return false;
 }
+
+namespace {
 
 // Codeword value and cluster by pattern: value * 4 + cluster / 3, or -1.
 const std::vector<std::int16_t>& patroonkaart() {
@@ -266,8 +270,6 @@ Pdf417Vondst lees_groep(const std::vector<const Lijnlezing*>& groep) {
 
 }  // namespace
 
-bool pdf417_lijn_kandidaat(const Runs& runs) { return mogelijk_patroon(runs); }
-
 std::vector<int> pdf417_herstelde_woorden(std::vector<int> woorden, int niveau, const std::vector<int>& wissen) {
   if (niveau < 0 || niveau > 8) return {};
   const int k = 2 << niveau;
@@ -301,7 +303,7 @@ std::vector<Pdf417Vondst> lees_pdf417_codes(Lijnruns& lijnen, bool harder, Zoekb
       // Only lines that may hold a start or stop pattern are read further
       // (with their edges when trying harder): most lines of a picture have
       // none.
-      if (!mogelijk_patroon(drempelruns)) continue;
+      if (!pdf417_lijn_kandidaat(drempelruns)) continue;
       for (const Runbron bron : {Runbron::Drempel, Runbron::Randen}) {
         // Blur greys out thin bars; their edges remain.
         if (bron == Runbron::Randen && !harder) break;

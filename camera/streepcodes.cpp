@@ -26,7 +26,6 @@ struct Plek {
   float lijn;
   float begin, eind;
   int schuin = 0;  // lines at an angle: which set of parallel lines (1 on)
-  Punt van{}, tot{};  // begin and eind in the picture
 };
 
 // A line in the picture: the point at a place along it is oorsprong +
@@ -39,6 +38,14 @@ struct Beeldlijn {
 Beeldlijn recht(bool kolom, float lijn) {
   const double midden = lijn + 0.5;
   return kolom ? Beeldlijn{{midden, 0}, {0, 1}} : Beeldlijn{{0, midden}, {1, 0}};
+}
+
+// The line a place was read on; `schuine` holds the sets of lines at an
+// angle (1 on), each at place 0 across.
+Beeldlijn beeldlijn(const std::vector<Beeldlijn>& schuine, const Plek& p) {
+  if (p.schuin == 0) return recht(p.kolom, p.lijn);
+  const Beeldlijn& s = schuine[std::size_t(p.schuin - 1)];
+  return Beeldlijn{{s.oorsprong.x - p.lijn * s.richting.y, s.oorsprong.y + p.lijn * s.richting.x}, s.richting};
 }
 
 // The rectangle round the ends of a code's reads, along and across the
@@ -54,7 +61,8 @@ Vierhoek omhulsel(const std::vector<Plek>& plekken, const std::vector<Beeldlijn>
   double lv = 1e30, lt = -1e30, dv = 1e30, dt = -1e30;
   for (const auto& p : plekken) {
     if (p.kolom != meest.first || p.schuin != meest.second) continue;
-    for (const Punt& q : {p.van, p.tot}) {
+    const Beeldlijn bl = beeldlijn(schuine, p);
+    for (const Punt& q : {bl.op(p.begin), bl.op(p.eind)}) {
       const double l = q.x * r.x + q.y * r.y, d = -q.x * r.y + q.y * r.x;
       lv = std::min(lv, l), lt = std::max(lt, l), dv = std::min(dv, d), dt = std::max(dt, d);
     }
@@ -341,23 +349,16 @@ std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
   // Rows of stacked GS1 DataBar, joined once every line is read.
   std::vector<GelegenRij> rijen;
   std::vector<DataBarRij> rij_vondsten;
-  // The codes read on one line, counted once for it.
   // The lines at an angle, by their set (1 on), at place 0 across.
   std::vector<Beeldlijn> schuine;
-  auto beeldlijn = [&](bool kolom, float lijn, int schuin) {
-    if (schuin == 0) return recht(kolom, lijn);
-    const Beeldlijn& s = schuine[std::size_t(schuin - 1)];
-    return Beeldlijn{{s.oorsprong.x - lijn * s.richting.y, s.oorsprong.y + lijn * s.richting.x}, s.richting};
-  };
+  // The codes read on one line, counted once for it.
   auto tel = [&](int lijn, Plek plek) {
-    const Beeldlijn bl = beeldlijn(plek.kolom, plek.lijn, plek.schuin);
     for (auto& v : vondsten) {
       auto& t = tellingen[{int(v.formaat), v.tekst}];
       if (t.lijnen == 0) t.volgorde = volgorde++;
       if (t.laatste_lijn != lijn) ++t.lijnen;
       t.laatste_lijn = lijn;
       plek.begin = v.begin, plek.eind = v.eind;
-      plek.van = bl.op(v.begin), plek.tot = bl.op(v.eind);
       t.plekken.push_back(plek);
     }
   };
@@ -479,8 +480,7 @@ std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
     if (std::none_of(t.plekken.begin(), t.plekken.end(),
                      [&](const Plek& p) { return p.kolom == rij.kolom && p.schuin == rij.schuin && p.lijn == rij.lijn; }))
       ++t.lijnen;
-    const Beeldlijn bl = beeldlijn(rij.kolom, rij.lijn, rij.schuin);
-    t.plekken.push_back({rij.kolom, rij.lijn, v.begin, v.eind, rij.schuin, bl.op(v.begin), bl.op(v.eind)});
+    t.plekken.push_back({rij.kolom, rij.lijn, v.begin, v.eind, rij.schuin});
   }
 
   std::vector<const std::pair<const std::pair<int, std::string>, Telling>*> genoeg;

@@ -126,7 +126,6 @@ std::size_t KleineTekst::origineel_na(std::size_t eind, std::size_t origineel_le
   return herkomst_van(eind - 1) + 1;
 }
 
-bool is_cijfer(char32_t c) { return c >= '0' && c <= '9'; }
 bool is_ascii_letter(char32_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool is_alfanumeriek(char32_t c) {
   if (c < 0x80) return is_cijfer(c) || is_ascii_letter(c);

@@ -38,7 +38,7 @@ struct KleineTekst {
 };
 KleineTekst klein_met_herkomst(std::u32string_view s);
 
-bool is_cijfer(char32_t c);         // ASCII 0-9
+inline bool is_cijfer(char32_t c) { return c >= '0' && c <= '9'; }  // ASCII 0-9
 bool is_ascii_letter(char32_t c);   // A-Z, a-z
 bool is_alfanumeriek(char32_t c);   // ASCII letter or digit, Alphabetic or Numeric
 bool is_witruimte(char32_t c);      // White_Space
