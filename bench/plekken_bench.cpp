@@ -211,15 +211,7 @@ int main(int argc, char** argv) {
     zoek_tijd += sinds(begin) - opnieuw;
     ocr_tijd += opnieuw;
     for (Plek& p : plekken) {
-      if (p.pagina >= naar_foto.size() || !naar_foto[p.pagina]) continue;
-      float x0 = 1e30f, y0 = 1e30f, x1 = -1e30f, y1 = -1e30f;
-      for (Punt q : {Punt{p.x, p.onder - p.hoogte}, Punt{p.x + p.breedte, p.onder - p.hoogte}, Punt{p.x, p.onder},
-                     Punt{p.x + p.breedte, p.onder}}) {
-        const Punt m = pas_toe(*naar_foto[p.pagina], q);
-        x0 = std::min(x0, static_cast<float>(m.x)), y0 = std::min(y0, static_cast<float>(m.y));
-        x1 = std::max(x1, static_cast<float>(m.x)), y1 = std::max(y1, static_cast<float>(m.y));
-      }
-      p.x = x0, p.onder = y1, p.breedte = x1 - x0, p.hoogte = y1 - y0;
+      if (p.pagina < naar_foto.size() && naar_foto[p.pagina]) zet_plek_in_foto(p, *naar_foto[p.pagina]);
     }
     scan_paginas += beelden->size();
     toon(bestand, plekken);

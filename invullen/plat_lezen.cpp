@@ -182,16 +182,7 @@ Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& t, std::
         // The places of an upright photo go back into the photo, as the
         // boxes around their corners there.
         if (recht)
-          for (Plek& plek : gevonden) {
-            float x0 = std::numeric_limits<float>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
-            for (Punt q : {Punt{plek.x, plek.onder - plek.hoogte}, Punt{plek.x + plek.breedte, plek.onder - plek.hoogte},
-                           Punt{plek.x, plek.onder}, Punt{plek.x + plek.breedte, plek.onder}}) {
-              const Punt m = pas_toe(recht->naar_foto, q);
-              x0 = std::min(x0, static_cast<float>(m.x)), y0 = std::min(y0, static_cast<float>(m.y));
-              x1 = std::max(x1, static_cast<float>(m.x)), y1 = std::max(y1, static_cast<float>(m.y));
-            }
-            plek.x = x0, plek.onder = y1, plek.breedte = x1 - x0, plek.hoogte = y1 - y0;
-          }
+          for (Plek& plek : gevonden) zet_plek_in_foto(plek, recht->naar_foto);
         const float k = 2 * wp / static_cast<float>(recht ? recht->fotobreedte : beeld.breedte);
         for (Plek& plek : gevonden) {
           plek.x *= k;
@@ -254,6 +245,17 @@ Resultaat<std::vector<Plek>> zoek_plekken_in_pdf(const fs::path& pad, const Herk
   auto bytes = lees_bestand(pad);
   if (!bytes) return Fout(bytes.error());
   return zoek_plekken_in_pdf_uit(**tabel, std::move(*bytes), rechte);
+}
+
+void zet_plek_in_foto(Plek& plek, const Homografie& naar_foto) {
+  float x0 = std::numeric_limits<float>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
+  for (Punt q : {Punt{plek.x, plek.onder - plek.hoogte}, Punt{plek.x + plek.breedte, plek.onder - plek.hoogte},
+                 Punt{plek.x, plek.onder}, Punt{plek.x + plek.breedte, plek.onder}}) {
+    const Punt m = pas_toe(naar_foto, q);
+    x0 = std::min(x0, static_cast<float>(m.x)), y0 = std::min(y0, static_cast<float>(m.y));
+    x1 = std::max(x1, static_cast<float>(m.x)), y1 = std::max(y1, static_cast<float>(m.y));
+  }
+  plek.x = x0, plek.onder = y1, plek.breedte = x1 - x0, plek.hoogte = y1 - y0;
 }
 
 std::optional<std::size_t> HerkendePaginas::index_van(std::size_t pagina) const {

@@ -35,6 +35,10 @@ struct PdfTeken {
 // and before a check-box character.
 void pdf_tekens_naar_regels(std::vector<OcrRegel>& regels, std::vector<PdfTeken>& tekens);
 
+// A place found on a photographed page put upright, moved into the photo:
+// the box around its corners there.
+void zet_plek_in_foto(Plek& plek, const Homografie& naar_foto);
+
 // A photographed page given put upright: the mapping from the upright
 // image's pixels back to the photo's, and the photo's width in pixels.
 struct RechtVanFoto {
