@@ -344,8 +344,11 @@ def main():
         # Stacked DataBar turned well away from the rows and columns, whose
         # low rows no row or column crosses whole: a stacked symbol and a
         # stacked expanded one; and a truncated symbol, as low, turned ten
-        # degrees. Blurred, noisy, as JPEG.
+        # degrees. And a stacked symbol at two pixels a module turned eight
+        # degrees, where its finders and wide bars cut each row's stretch
+        # of bars in two. Blurred, noisy, as JPEG.
         for naam, args, hoek, seed in [
+                ("foto_databar_gestapeld_8graden.jpg", ["-b", "DBAR_STK", "-d", "0950110153000"], "-8", "57"),
                 ("foto_databar_laag_schuin.jpg", ["-b", "DBAR_OMN", "--height=13", "-d", "2913579246801"], "-10", "47"),
                 ("foto_databar_gestapeld_schuin.jpg", ["-b", "DBAR_STK", "--scale=1.5", "-d", "4751812583507"], "33", "41"),
                 ("foto_databar_exp_gestapeld_schuin.jpg", ["-b", "DBAR_EXPSTK", "--cols=2", "--scale=1.2", "-d",
@@ -384,6 +387,7 @@ def main():
     code("foto_databar.jpg", "GS1 DataBar", "0108710398500403")
     code("foto_databar_beperkt.jpg", "GS1 DataBar Limited", "0115012345678907")
     code("foto_databar_gestapeld_schuin.jpg", "GS1 DataBar", "0147518125835076")
+    code("foto_databar_gestapeld_8graden.jpg", "GS1 DataBar", "0109501101530003")
     code("foto_databar_laag_schuin.jpg", "GS1 DataBar", "0129135792468013")
     code("foto_databar_exp_gestapeld_schuin.jpg", "GS1 DataBar Expanded", "0190012345678908310300175015270131")
     # A picture of the DataBar benchmark (bench/codes_maak_bench.py, kept
