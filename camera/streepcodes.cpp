@@ -279,10 +279,12 @@ std::vector<SchuinVlak> schuine_vlakken(const Grijsbeeld& g) {
         const bool naast = !(a.x0 > b.x1 + 2 || b.x0 > a.x1 + 2 || a.y0 > b.y1 + 2 || b.y0 > a.y1 + 2);
         if (!naast && (a.x0 > b.x1 + IN_LIJN || b.x0 > a.x1 + IN_LIJN || a.y0 > b.y1 + IN_LIJN || b.y0 > a.y1 + IN_LIJN))
           continue;
-        // Doubled angles within eight degrees.
+        // Doubled angles within eight degrees; within twenty for pieces in
+        // line, whose few cells each give a rougher direction.
         const double la = std::hypot(a.sc, a.ss), lb = std::hypot(b.sc, b.ss);
-        if (la <= 0 || lb <= 0 || (a.sc * b.sc + a.ss * b.ss) < std::cos(8 * PI / 180) * la * lb) continue;
-        if (!naast && !in_lijn(a, b)) continue;
+        if (la <= 0 || lb <= 0) continue;
+        const double eens = (a.sc * b.sc + a.ss * b.ss) / (la * lb);
+        if (!(naast && eens >= std::cos(8 * PI / 180)) && !(eens >= std::cos(20 * PI / 180) && in_lijn(a, b))) continue;
         a.sc += b.sc, a.ss += b.ss;
         a.x0 = std::min(a.x0, b.x0), a.x1 = std::max(a.x1, b.x1), a.y0 = std::min(a.y0, b.y0), a.y1 = std::max(a.y1, b.y1);
         a.leden.insert(a.leden.end(), b.leden.begin(), b.leden.end());

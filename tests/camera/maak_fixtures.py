@@ -398,6 +398,11 @@ def main():
     code("foto_databar_beperkt_rand.png", "GS1 DataBar Limited", "0114932343809107")
     code("foto_databar.jpg", "GS1 DataBar Expanded", "01987123456789093103000525" "15270131")
     code("foto_maxi.jpg", "MaxiCode", "3511AB\x1d528\x1d001\x1dPakket 12 van 40")
+    # foto_databar_gestapeld_klein.jpg is not made here: it is picture
+    # foto0046.jpg of the benchmark's DataBar set (bench/codes_maak_bench.py
+    # MAP 160 --soort "GS1 DataBar"): a small stacked symbol at an angle whose
+    # rows' bars lie in pieces that each give a rougher direction.
+    code("foto_databar_gestapeld_klein.jpg", "GS1 DataBar", "0164770287700846")
     # foto_maxi_rasterrijen.jpg is not made here: it is picture foto0026.jpg of
     # the benchmark's MaxiCode set (bench/codes_maak_bench.py MAP 60 --soort
     # MaxiCode), whose hexagons once gave a false GS1 DataBar Expanded read.
