@@ -248,11 +248,12 @@ std::vector<SchuinVlak> schuine_vlakken(const Grijsbeeld& g) {
                      [](const Stuk& a, const Stuk& b) { return a.leden.size() > b.leden.size(); });
     stukken.resize(STUKKEN);
   }
-  // Further apart, pieces in line with each other: a stacked symbol's
-  // finder and its wide bars leave a gap of several cells across each row,
-  // which splits the row into pieces short of the symbol's ends. Along the
-  // pieces' direction they lie a few cells apart; across it, the two lie
-  // within a cell and a half of one line.
+  // Pieces in line with each other join from further apart, and with a
+  // rougher agreement of direction: a stacked symbol's finder and its wide
+  // bars leave a gap of several cells across each row, which splits the row
+  // into pieces short of the symbol's ends, each of a few cells only. Along
+  // the pieces' direction they lie up to six cells apart; across it, their
+  // middles lie within a cell and a half of each other.
   constexpr std::uint32_t IN_LIJN = 6;
   auto in_lijn = [&](const Stuk& a, const Stuk& b) {
     const double hoek = std::atan2(a.ss + b.ss, a.sc + b.sc) / 2, c = std::cos(hoek), z = std::sin(hoek);
