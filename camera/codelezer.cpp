@@ -154,8 +154,11 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   // PDF417 and the line codes read many of the same rows and columns.
   Lijnruns lijnen = lijnruns_van(*g, b.drempels);
   // The segments of a structured message read together make one message.
-  for (auto& t : pdf417_berichten(lees_pdf417_codes(lijnen, opties.harder, pdf417_budget)))
-    voeg_toe(Codeformaat::Pdf417, std::move(t), std::nullopt);
+  // Every segment is a symbol of its own.
+  const auto pdf417 = lees_pdf417_codes(lijnen, opties.harder, pdf417_budget);
+  for (const auto& v : pdf417)
+    if (v.hoeken) symbolen.push_back(*v.hoeken);
+  for (auto& t : pdf417_berichten(pdf417)) voeg_toe(Codeformaat::Pdf417, std::move(t.tekst), t.hoeken, false);
   auto rozen = lees_roos_codes(*g, b.drempels, opties.harder, aztec_budget, maxicode_budget);
   for (auto& a : rozen.aztec) voeg_toe(Codeformaat::Aztec, std::move(a.tekst), a.hoeken);
   for (auto& m : rozen.maxicode) voeg_toe(Codeformaat::MaxiCode, std::move(m.tekst), m.hoeken);

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <map>
 #include <memory>
+#include <tuple>
 
 #include "camera/pdf417_codering.h"
 #include "camera/pdf417_correctie.h"
@@ -204,7 +205,114 @@ struct Stemmen {
   }
 };
 
-Pdf417Vondst lees_groep(const std::vector<const Lijnlezing*>& groep) {
+// How the lines of a group lie in the picture: rows or columns, read from
+// their start or from their far end, the length of a line and the step
+// between the lines read.
+struct Lijnligging {
+  bool kolom = false, terug = false;
+  float lengte = 0, stap = 1;
+};
+
+// The straight line y = a + b * x through the points (x, y), robust to
+// a few wrong ones: the median slope of pairs of points, and the median
+// offset under it; level through the median when the points share one x.
+// Far more points than a line needs are thinned out first.
+std::pair<double, double> rechte(std::vector<std::pair<double, double>> punten) {
+  if (punten.size() > 120) {
+    std::vector<std::pair<double, double>> dun;
+    for (std::size_t i = 0; i < 120; ++i) dun.push_back(punten[i * punten.size() / 120]);
+    punten = std::move(dun);
+  }
+  auto mediaan = [](std::vector<double>& v) {
+    std::nth_element(v.begin(), v.begin() + std::ptrdiff_t(v.size() / 2), v.end());
+    return v[v.size() / 2];
+  };
+  std::vector<double> hellingen;
+  for (std::size_t i = 0; i < punten.size(); ++i)
+    for (std::size_t j = i + 1; j < punten.size(); ++j)
+      if (punten[j].first != punten[i].first)
+        hellingen.push_back((punten[j].second - punten[i].second) / (punten[j].first - punten[i].first));
+  const double b = hellingen.empty() ? 0 : mediaan(hellingen);
+  std::vector<double> a;
+  for (auto [x, y] : punten) a.push_back(y - b * x);
+  return {mediaan(a), b};
+}
+
+// The row a reading's row indicator (at index i) names.
+int rij_van(const Lijnlezing& l, std::size_t i) { return 3 * (l.waarden[i] / 30) + l.clusters[i]; }
+
+// The four corners of the symbol whose lines are groep (rijen rows, kol
+// codeword columns). Its left side runs through the start patterns, its
+// right one through the ends of the stop patterns; along each, the row
+// indicators' rows place its top and bottom (or, when one row was seen,
+// the first and last lines that saw the side, half a step further out). A
+// side no line saw lies a symbol's width from the other (a compact symbol
+// has no stop pattern to see).
+std::optional<Vierhoek> symboolhoeken(const std::vector<const Lijnlezing*>& groep, int rijen, int kol,
+                                      const Lijnligging& ligging) {
+  // Per side: (line, position) and (row middle, line).
+  std::vector<std::pair<double, double>> starts, stops, start_rijen, stop_rijen;
+  std::vector<float> modules;
+  bool vol = false;
+  for (const auto* l : groep) {
+    const double lijn = l->lijn + 0.5;
+    const std::size_t n = l->waarden.size();
+    if (!l->rechts) {
+      starts.push_back({lijn, l->begin});
+      if (l->waarden[0] >= 0 && rij_van(*l, 0) < rijen) start_rijen.push_back({rij_van(*l, 0) + 0.5, lijn});
+    }
+    if (l->stop && l->eind >= 0) {
+      stops.push_back({lijn, l->eind + 18 * l->module});
+      const std::size_t i = l->rechts ? 0 : n - 1;
+      if ((l->rechts || int(n) == kol + 2) && l->waarden[i] >= 0 && rij_van(*l, i) < rijen) stop_rijen.push_back({rij_van(*l, i) + 0.5, lijn});
+    }
+    modules.push_back(l->module);
+    vol = vol || l->stop || int(n) >= kol + 2;
+  }
+  if (starts.empty() && stops.empty()) return std::nullopt;
+  std::nth_element(modules.begin(), modules.begin() + std::ptrdiff_t(modules.size() / 2), modules.end());
+  const double breedte = (vol ? 17.0 * kol + 69 : 17.0 * kol + 35) * modules[modules.size() / 2];
+  // A side: pos = a + b * lijn, from the symbol's top (lijn `boven`) to its
+  // bottom.
+  struct Zijde {
+    double a = 0, b = 0, boven = 0, onder = 0;
+  };
+  const bool boven_eerst = ligging.kolom == ligging.terug;
+  auto zijde = [&](const std::vector<std::pair<double, double>>& punten,
+                   const std::vector<std::pair<double, double>>& rij_punten) {
+    Zijde z;
+    std::tie(z.a, z.b) = rechte(punten);
+    const bool rijen_gezien = std::any_of(rij_punten.begin(), rij_punten.end(),
+                                          [&](const auto& p) { return p.first != rij_punten[0].first; });
+    if (rijen_gezien) {
+      const auto [c, d] = rechte(rij_punten);
+      z.boven = c;
+      z.onder = c + d * rijen;
+      return z;
+    }
+    double van = punten[0].first, tot = van;
+    for (auto [l, p] : punten) van = std::min(van, l), tot = std::max(tot, l);
+    van -= ligging.stap / 2.0, tot += ligging.stap / 2.0;
+    // The symbol's top lies toward the first lines for rows read forward
+    // and columns read back; the other way for the other two.
+    z.boven = boven_eerst ? van : tot;
+    z.onder = boven_eerst ? tot : van;
+    return z;
+  };
+  Zijde links = starts.empty() ? Zijde{} : zijde(starts, start_rijen), rechts = stops.empty() ? Zijde{} : zijde(stops, stop_rijen);
+  if (starts.empty()) links = rechts, links.a -= breedte;
+  if (stops.empty()) rechts = links, rechts.a += breedte;
+  // In the picture: the position along the line counted from its start.
+  auto punt = [&](const Zijde& z, double lijn) {
+    double pos = z.a + z.b * lijn;
+    if (ligging.terug) pos = ligging.lengte - pos;
+    return ligging.kolom ? Punt{lijn, pos} : Punt{pos, lijn};
+  };
+  return Vierhoek{punt(links, links.boven), punt(rechts, rechts.boven), punt(rechts, rechts.onder),
+                  punt(links, links.onder)};
+}
+
+Pdf417Vondst lees_groep(const std::vector<const Lijnlezing*>& groep, const Lijnligging& ligging) {
   // What the row indicators say about the symbol.
   Stemmen rijen3, niveau_rest, kolommen;
   auto indicator = [&](int cluster, int v, bool rechts) {
@@ -265,7 +373,7 @@ Pdf417Vondst lees_groep(const std::vector<const Lijnlezing*>& groep) {
   if (hersteld.empty()) return {};
   auto t = lees_pdf417_codering(hersteld);
   if (!t) return {};
-  return {*t, lees_pdf417_macro(hersteld)};
+  return {*t, lees_pdf417_macro(hersteld), symboolhoeken(groep, rijen, kol, ligging)};
 }
 
 }  // namespace
@@ -315,7 +423,9 @@ std::vector<Pdf417Vondst> lees_pdf417_codes(Lijnruns& lijnen, bool harder, Zoekb
         lees_lijn_terug(terug, int(y), lezingen[1]);
       }
     }
-    for (auto& lijst : lezingen) {
+    for (std::size_t terug = 0; terug < lezingen.size(); ++terug) {
+      auto& lijst = lezingen[terug];
+      const Lijnligging ligging{kolom, terug == 1, float(kolom ? g.hoogte : g.breedte), float(stap)};
       // Readings of one symbol: start patterns near each other on nearby
       // lines, and the same for stop patterns; a group of each kind is one
       // symbol where a line saw both patterns.
@@ -349,7 +459,7 @@ std::vector<Pdf417Vondst> lees_pdf417_codes(Lijnruns& lijnen, bool harder, Zoekb
       }
       for (const auto& gr : groepen) {
         if (gr.size() < 3 || !budget.neem()) continue;
-        Pdf417Vondst v = lees_groep(gr);
+        Pdf417Vondst v = lees_groep(gr, ligging);
         const auto zelfde = [&](const Pdf417Vondst& w) {
           return w.tekst == v.tekst && w.macro.has_value() == v.macro.has_value() &&
                  (!v.macro || (w.macro->segment == v.macro->segment && w.macro->bestand == v.macro->bestand));
@@ -361,13 +471,13 @@ std::vector<Pdf417Vondst> lees_pdf417_codes(Lijnruns& lijnen, bool harder, Zoekb
   return uit;
 }
 
-std::vector<std::string> pdf417_berichten(const std::vector<Pdf417Vondst>& vondsten) {
-  std::vector<std::string> uit;
+std::vector<Pdf417Bericht> pdf417_berichten(const std::vector<Pdf417Vondst>& vondsten) {
+  std::vector<Pdf417Bericht> uit;
   std::vector<bool> gedaan(vondsten.size(), false);
   for (std::size_t i = 0; i < vondsten.size(); ++i) {
     if (gedaan[i]) continue;
     if (!vondsten[i].macro) {
-      uit.push_back(vondsten[i].tekst);
+      uit.push_back({vondsten[i].tekst, vondsten[i].hoeken});
       continue;
     }
     // The segments of this file id, one per index (the first read), in order.
@@ -401,7 +511,7 @@ std::vector<std::string> pdf417_berichten(const std::vector<Pdf417Vondst>& vonds
     if (!ontbrekend.empty())
       tekst += "\n" + tekst_met("Pdf417DelenOntbreken", {ontbrekend, aantal ? std::to_string(*aantal) : "?"});
     if (!aantal) tekst += "\n" + tekst_met("Pdf417MisschienMeer", {std::to_string(hoogste + 1)});
-    uit.push_back(std::move(tekst));
+    uit.push_back({std::move(tekst), vondsten[i].hoeken});
   }
   return uit;
 }

@@ -18,6 +18,10 @@
 struct Pdf417Vondst {
   std::string tekst;
   std::optional<Pdf417Macro> macro;  // a segment of a structured message
+  // The symbol's corners in the picture (top left, top right, bottom right,
+  // bottom left as the symbol reads): from its start and stop patterns on
+  // the first and last lines that saw them.
+  std::optional<Vierhoek> hoeken;
 };
 
 // The rows and columns come from lijnen, which the line codes share.
@@ -29,8 +33,13 @@ bool pdf417_lijn_kandidaat(const Runs& runs);
 
 // The messages of the symbols read: the segments of one file id joined in
 // their order into one text; when segments are missing, what is there
-// followed by a sentence that says which parts are missing.
-std::vector<std::string> pdf417_berichten(const std::vector<Pdf417Vondst>& vondsten);
+// followed by a sentence that says which parts are missing. A message lies
+// where its first segment read lies.
+struct Pdf417Bericht {
+  std::string tekst;
+  std::optional<Vierhoek> hoeken;
+};
+std::vector<Pdf417Bericht> pdf417_berichten(const std::vector<Pdf417Vondst>& vondsten);
 
 // The codewords of one symbol (length codeword first, rows top to bottom)
 // and its error correction level as text; none beyond repair.

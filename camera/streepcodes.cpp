@@ -248,15 +248,44 @@ std::vector<SchuinVlak> schuine_vlakken(const Grijsbeeld& g) {
                      [](const Stuk& a, const Stuk& b) { return a.leden.size() > b.leden.size(); });
     stukken.resize(STUKKEN);
   }
+  // Pieces in line with each other join from further apart, and with a
+  // rougher agreement of direction: a stacked symbol's finder and its wide
+  // bars leave a gap of several cells across each row, which splits the row
+  // into pieces short of the symbol's ends, each of a few cells only. Along
+  // the pieces' direction they lie up to six cells apart; across it, their
+  // middles lie within a cell and a half of each other.
+  constexpr std::uint32_t IN_LIJN = 6;
+  auto in_lijn = [&](const Stuk& a, const Stuk& b) {
+    const double hoek = std::atan2(a.ss + b.ss, a.sc + b.sc) / 2, c = std::cos(hoek), z = std::sin(hoek);
+    // Each piece's stretch along the direction and its middle across it.
+    auto maat = [&](const Stuk& st, double& van, double& tot, double& dwars) {
+      van = 1e30, tot = -1e30, dwars = 0;
+      for (std::size_t k : st.leden) {
+        const double x = double(k % kol), y = double(k / kol);
+        van = std::min(van, x * c + y * z), tot = std::max(tot, x * c + y * z), dwars += -x * z + y * c;
+      }
+      dwars /= double(st.leden.size());
+    };
+    double av, at, ad, bv, bt, bd;
+    maat(a, av, at, ad);
+    maat(b, bv, bt, bd);
+    const double tussen = std::max(av, bv) - std::min(at, bt);
+    return std::fabs(ad - bd) <= 1.5 && tussen <= IN_LIJN;
+  };
   for (bool samen = true; samen;) {
     samen = false;
     for (std::size_t i = 0; i < stukken.size(); ++i)
       for (std::size_t j = i + 1; j < stukken.size(); ++j) {
         Stuk &a = stukken[i], &b = stukken[j];
-        if (a.x0 > b.x1 + 2 || b.x0 > a.x1 + 2 || a.y0 > b.y1 + 2 || b.y0 > a.y1 + 2) continue;
-        // Doubled angles within eight degrees.
+        const bool naast = !(a.x0 > b.x1 + 2 || b.x0 > a.x1 + 2 || a.y0 > b.y1 + 2 || b.y0 > a.y1 + 2);
+        if (!naast && (a.x0 > b.x1 + IN_LIJN || b.x0 > a.x1 + IN_LIJN || a.y0 > b.y1 + IN_LIJN || b.y0 > a.y1 + IN_LIJN))
+          continue;
+        // Doubled angles within eight degrees; within twenty for pieces in
+        // line, whose few cells each give a rougher direction.
         const double la = std::hypot(a.sc, a.ss), lb = std::hypot(b.sc, b.ss);
-        if (la <= 0 || lb <= 0 || (a.sc * b.sc + a.ss * b.ss) < std::cos(8 * PI / 180) * la * lb) continue;
+        if (la <= 0 || lb <= 0) continue;
+        const double eens = (a.sc * b.sc + a.ss * b.ss) / (la * lb);
+        if (!(naast && eens >= std::cos(8 * PI / 180)) && !(eens >= std::cos(20 * PI / 180) && in_lijn(a, b))) continue;
         a.sc += b.sc, a.ss += b.ss;
         a.x0 = std::min(a.x0, b.x0), a.x1 = std::max(a.x1, b.x1), a.y0 = std::min(a.y0, b.y0), a.y1 = std::max(a.y1, b.y1);
         a.leden.insert(a.leden.end(), b.leden.begin(), b.leden.end());

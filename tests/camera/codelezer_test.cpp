@@ -145,36 +145,39 @@ TEST(Codelezer, StreepcodeOpVerreRijen) {
 // them) are its modules, not a code of their own; the same bars beside
 // the symbol are. Each code read says where it lies.
 TEST(Codelezer, StreepcodeBinnenSymbool) {
-  const Grijsbeeld aztec = grijs_codebeeld("aztec_vol.png");
-  ASSERT_GT(aztec.breedte, 0u);
-  const auto alleen = lees_codes_uit(aztec);
-  ASSERT_EQ(alleen.size(), 1u);
-  const std::string aztec_tekst = alleen[0].tekst;
   struct Geval {
+    const char* symbool;
     const char* waarom;
     std::uint32_t x0, y0;  // where the band of bars begins
     bool upce_gelezen;
   } gevallen[] = {
-      {"across the symbol", 140, 130, false},
-      {"beside the symbol", 520, 200, true},
+      {"aztec_vol.png", "across the symbol", 140, 130, false},
+      {"aztec_vol.png", "beside the symbol", 520, 200, true},
+      {"pdf417_getallen.png", "across the symbol", 140, 120, false},
+      {"pdf417_getallen.png", "beside the symbol", 520, 120, true},
   };
   for (const auto& c : gevallen) {
+    const Grijsbeeld symbool = grijs_codebeeld(c.symbool);
+    ASSERT_GT(symbool.breedte, 0u);
+    const auto alleen = lees_codes_uit(symbool);
+    ASSERT_EQ(alleen.size(), 1u) << c.symbool;
     Grijsbeeld g = wit(700, 500);
-    for (std::uint32_t y = 0; y < aztec.hoogte; ++y)
-      for (std::uint32_t x = 0; x < aztec.breedte; ++x) g.pixels[std::size_t(60 + y) * g.breedte + 60 + x] = aztec.op(x, y);
+    for (std::uint32_t y = 0; y < symbool.hoogte; ++y)
+      for (std::uint32_t x = 0; x < symbool.breedte; ++x)
+        g.pixels[std::size_t(60 + y) * g.breedte + 60 + x] = symbool.op(x, y);
     upce_band(g, c.x0, c.y0, c.y0 + 10);
     const auto codes = lees_codes_uit(g);
-    std::vector<std::string> verwacht{aztec_tekst};
+    std::vector<std::string> verwacht{alleen[0].tekst};
     if (c.upce_gelezen) verwacht.push_back("01234565");
-    EXPECT_EQ(teksten(codes), verwacht) << c.waarom;
+    EXPECT_EQ(teksten(codes), verwacht) << c.symbool << " " << c.waarom;
     for (const auto& code : codes) {
       ASSERT_TRUE(code.hoeken) << code.tekst;
       // The corners lie round where the code was put.
       double x = 0, y = 0;
       for (const Punt& p : *code.hoeken) x += p.x / 4, y += p.y / 4;
       const bool upce = code.tekst == "01234565";
-      EXPECT_NEAR(x, upce ? c.x0 + 67 : 60 + aztec.breedte / 2.0, upce ? 8 : 3) << c.waarom << " " << code.tekst;
-      EXPECT_NEAR(y, upce ? c.y0 + 5 : 60 + aztec.hoogte / 2.0, upce ? 8 : 3) << c.waarom << " " << code.tekst;
+      EXPECT_NEAR(x, upce ? c.x0 + 67 : 60 + symbool.breedte / 2.0, upce ? 8 : 3) << c.waarom << " " << code.tekst;
+      EXPECT_NEAR(y, upce ? c.y0 + 5 : 60 + symbool.hoogte / 2.0, upce ? 8 : 3) << c.waarom << " " << code.tekst;
     }
   }
 }

@@ -127,6 +127,9 @@ TEST(DataBar, Gedraaid) {
       {"foto_databar_gestapeld_schuin.jpg", Codeformaat::DataBar, "0147518125835076"},
       {"foto_databar_laag_schuin.jpg", Codeformaat::DataBar, "0129135792468013"},
       {"foto_databar_exp_gestapeld_schuin.jpg", Codeformaat::DataBarExpanded, "0190012345678908310300175015270131"},
+      // A few degrees, at two pixels a module: each row's bars at an angle
+      // lie in pieces on either side of its finder.
+      {"foto_databar_gestapeld_8graden.jpg", Codeformaat::DataBar, "0109501101530003"},
   };
   for (const auto& g : gevallen) {
     const Grijsbeeld beeld = grijs_codebeeld(g.bestand);

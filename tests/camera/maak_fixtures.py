@@ -344,8 +344,11 @@ def main():
         # Stacked DataBar turned well away from the rows and columns, whose
         # low rows no row or column crosses whole: a stacked symbol and a
         # stacked expanded one; and a truncated symbol, as low, turned ten
-        # degrees. Blurred, noisy, as JPEG.
+        # degrees. And a stacked symbol at two pixels a module turned eight
+        # degrees, where its finders and wide bars cut each row's stretch
+        # of bars in two. Blurred, noisy, as JPEG.
         for naam, args, hoek, seed in [
+                ("foto_databar_gestapeld_8graden.jpg", ["-b", "DBAR_STK", "-d", "0950110153000"], "-8", "57"),
                 ("foto_databar_laag_schuin.jpg", ["-b", "DBAR_OMN", "--height=13", "-d", "2913579246801"], "-10", "47"),
                 ("foto_databar_gestapeld_schuin.jpg", ["-b", "DBAR_STK", "--scale=1.5", "-d", "4751812583507"], "33", "41"),
                 ("foto_databar_exp_gestapeld_schuin.jpg", ["-b", "DBAR_EXPSTK", "--cols=2", "--scale=1.2", "-d",
@@ -384,6 +387,7 @@ def main():
     code("foto_databar.jpg", "GS1 DataBar", "0108710398500403")
     code("foto_databar_beperkt.jpg", "GS1 DataBar Limited", "0115012345678907")
     code("foto_databar_gestapeld_schuin.jpg", "GS1 DataBar", "0147518125835076")
+    code("foto_databar_gestapeld_8graden.jpg", "GS1 DataBar", "0109501101530003")
     code("foto_databar_laag_schuin.jpg", "GS1 DataBar", "0129135792468013")
     code("foto_databar_exp_gestapeld_schuin.jpg", "GS1 DataBar Expanded", "0190012345678908310300175015270131")
     # A picture of the DataBar benchmark (bench/codes_maak_bench.py, kept
@@ -394,6 +398,11 @@ def main():
     code("foto_databar_beperkt_rand.png", "GS1 DataBar Limited", "0114932343809107")
     code("foto_databar.jpg", "GS1 DataBar Expanded", "01987123456789093103000525" "15270131")
     code("foto_maxi.jpg", "MaxiCode", "3511AB\x1d528\x1d001\x1dPakket 12 van 40")
+    # foto_databar_gestapeld_klein.jpg is not made here: it is picture
+    # foto0046.jpg of the benchmark's DataBar set (bench/codes_maak_bench.py
+    # MAP 160 --soort "GS1 DataBar"): a small stacked symbol at an angle whose
+    # rows' bars lie in pieces that each give a rougher direction.
+    code("foto_databar_gestapeld_klein.jpg", "GS1 DataBar", "0164770287700846")
     # foto_maxi_rasterrijen.jpg is not made here: it is picture foto0026.jpg of
     # the benchmark's MaxiCode set (bench/codes_maak_bench.py MAP 60 --soort
     # MaxiCode), whose hexagons once gave a false GS1 DataBar Expanded read.

@@ -2,6 +2,7 @@
 // whole symbols from the committed pictures, turned and damaged.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <random>
 #include <string>
 #include <vector>
@@ -158,7 +159,102 @@ TEST(Pdf417Delen, BerichtenUitSegmenten) {
        {deel("x", 0, 1, 1, true), Pdf417Vondst{"los", std::nullopt}, deel("y", 0, 2, 1, true)},
        {"x", "los", "y"}},
   };
-  for (const auto& g : gevallen) EXPECT_EQ(pdf417_berichten(g.vondsten), g.berichten) << g.waarom;
+  for (const auto& g : gevallen) {
+    std::vector<std::string> berichten;
+    for (const auto& b : pdf417_berichten(g.vondsten)) berichten.push_back(b.tekst);
+    EXPECT_EQ(berichten, g.berichten) << g.waarom;
+  }
+}
+
+// A message lies where the first of its segments read lies.
+TEST(Pdf417Delen, PlaatsVanHetEersteSegment) {
+  const Vierhoek a{Punt{0, 0}, Punt{10, 0}, Punt{10, 5}, Punt{0, 5}}, b{Punt{50, 0}, Punt{60, 0}, Punt{60, 5}, Punt{50, 5}};
+  const auto berichten = pdf417_berichten({Pdf417Vondst{"y", Pdf417Macro{1, {7}, 2, true}, b},
+                                           Pdf417Vondst{"x", Pdf417Macro{0, {7}, 2, false}, a},
+                                           Pdf417Vondst{"los", std::nullopt, a}});
+  ASSERT_EQ(berichten.size(), 2u);
+  EXPECT_EQ(berichten[0].tekst, "xy");
+  ASSERT_TRUE(berichten[0].hoeken);
+  EXPECT_EQ((*berichten[0].hoeken)[0].x, 50);
+  ASSERT_TRUE(berichten[1].hoeken);
+  EXPECT_EQ((*berichten[1].hoeken)[0].x, 0);
+}
+
+namespace {
+
+// The picture g turned by `hoek` degrees about its middle, in a white
+// square with room round it; kaart sends a point of g to the turned picture.
+struct Gedraaid {
+  Grijsbeeld beeld;
+  double c = 1, z = 0, gx = 0, gy = 0, mx = 0;
+  Punt kaart(Punt p) const {
+    const double u = p.x - gx, v = p.y - gy;
+    return {mx + c * u - z * v, mx + z * u + c * v};
+  }
+};
+Gedraaid gedraaid(const Grijsbeeld& g, double hoek) {
+  Gedraaid d;
+  Grijsbeeld& s = d.beeld;
+  s.breedte = s.hoogte = std::uint32_t(std::hypot(g.breedte, g.hoogte)) + 80;
+  s.pixels.assign(std::size_t(s.breedte) * s.hoogte, 255);
+  d.c = std::cos(hoek * 3.14159265358979 / 180);
+  d.z = std::sin(hoek * 3.14159265358979 / 180);
+  d.gx = g.breedte / 2.0;
+  d.gy = g.hoogte / 2.0;
+  d.mx = s.breedte / 2.0;
+  for (std::uint32_t y = 0; y < s.hoogte; ++y)
+    for (std::uint32_t x = 0; x < s.breedte; ++x) {
+      // Back from the turned picture into g (its pixel centres).
+      const double u = x + 0.5 - d.mx, v = y + 0.5 - d.mx;
+      const double bx = d.gx + d.c * u + d.z * v, by = d.gy - d.z * u + d.c * v;
+      if (bx >= 0 && by >= 0 && bx < g.breedte && by < g.hoogte)
+        s.pixels[std::size_t(y) * s.breedte + x] = g.op(std::uint32_t(bx), std::uint32_t(by));
+    }
+  return d;
+}
+
+// The corners of the dark pixels of g: top left, top right, bottom right,
+// bottom left.
+Vierhoek donkere_hoeken(const Grijsbeeld& g) {
+  double x0 = g.breedte, y0 = g.hoogte, x1 = 0, y1 = 0;
+  for (std::uint32_t y = 0; y < g.hoogte; ++y)
+    for (std::uint32_t x = 0; x < g.breedte; ++x)
+      if (g.op(x, y) < 128)
+        x0 = std::min(x0, double(x)), y0 = std::min(y0, double(y)), x1 = std::max(x1, x + 1.0), y1 = std::max(y1, y + 1.0);
+  return {Punt{x0, y0}, Punt{x1, y0}, Punt{x1, y1}, Punt{x0, y1}};
+}
+
+}  // namespace
+
+// A symbol read says where it lies: each corner (in the symbol's own
+// order, whichever way it is turned) within a few modules of the symbol's
+// corner, for full and compact symbols, level or at a tilt.
+TEST(Pdf417, Hoeken) {
+  struct Geval {
+    const char* bestand;
+    double hoek;
+  } gevallen[] = {
+      {"pdf417_getallen.png", 0},   {"pdf417_getallen.png", 90},  {"pdf417_getallen.png", 180},
+      {"pdf417_getallen.png", 270}, {"pdf417_getallen.png", 7},   {"pdf417_getallen.png", -6},
+      {"pdf417_tekst.png", 0},      {"pdf417_tekst.png", 184},    {"pdf417_compact.png", 0},
+      {"pdf417_compact.png", 90},
+  };
+  for (const auto& c : gevallen) {
+    const Grijsbeeld g = grijs_codebeeld(c.bestand);
+    ASSERT_GT(g.breedte, 0u);
+    const Vierhoek echt = donkere_hoeken(g);
+    const auto d = gedraaid(g, c.hoek);
+    // The code reader's result, over every path it takes.
+    const auto r = lees_codes_uit(d.beeld);
+    ASSERT_EQ(r.size(), 1u) << c.bestand << " " << c.hoek;
+    ASSERT_TRUE(r[0].hoeken) << c.bestand << " " << c.hoek;
+    const double module = 2;  // pixels, as the pictures are made
+    for (std::size_t i = 0; i < 4; ++i) {
+      const Punt p = d.kaart(echt[i]), q = (*r[0].hoeken)[i];
+      EXPECT_LT(std::hypot(p.x - q.x, p.y - q.y), 4 * module)
+          << c.bestand << " " << c.hoek << " corner " << i << ": " << q.x << "," << q.y << " not " << p.x << "," << p.y;
+    }
+  }
 }
 
 // The lines read further: a start or stop pattern from either end, at two
