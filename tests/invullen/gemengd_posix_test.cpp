@@ -88,8 +88,6 @@ TEST_F(InvulTest, GemengdePdfHoudtZijnPaginas) {
 
   // Two pages still; the text page keeps every word of its own, with the
   // answers of page 1 on it and those of page 2 on the scanned page.
-  EXPECT_EQ(uitvoer("/usr/bin/python3 -c 'import pikepdf,sys; print(len(pikepdf.open(sys.argv[1]).pages))' " + citeer(doel)),
-            "2\n");
   const std::string voor = uitvoer("pdftotext -f 1 -l 1 " + citeer(plat) + " -");
   const std::string een = uitvoer("pdftotext -f 1 -l 1 " + citeer(doel) + " -");
   const std::string twee = uitvoer("pdftotext -f 2 -l 2 " + citeer(doel) + " -");
@@ -103,12 +101,31 @@ TEST_F(InvulTest, GemengdePdfHoudtZijnPaginas) {
   EXPECT_THAT(een, ::testing::Not(HasSubstr("Pietersen")));
   auto qpdf = uitvoer_en_status("qpdf --check " + citeer(doel) + " 2>&1");
   EXPECT_EQ(qpdf.second, 0) << qpdf.first;
-  // The pages of text are the source's own: their content stays in them.
-  const std::string inhoud = uitvoer(
-      "/usr/bin/python3 -c 'import pikepdf,sys; d=pikepdf.open(sys.argv[1]); print(len(d.pages[0].Contents) if "
-      "isinstance(d.pages[0].Contents, pikepdf.Array) else 1)' " +
-      citeer(doel));
-  EXPECT_NE(inhoud, "1\n");  // the source's stream wrapped with the answers, not replaced
+  // Every page is the source's own but for the answers: its content streams
+  // in order and unchanged, its resources and pictures kept, its size the
+  // same; what was added only writes text.
+  const fs::path oordeel = map_.map() / "oordeel.py";
+  ASSERT_TRUE(schrijf_bestand(oordeel, R"py(import sys, pikepdf
+bron, uit = pikepdf.open(sys.argv[1]), pikepdf.open(sys.argv[2])
+print(len(bron.pages), len(uit.pages))
+def stromen(p):
+    c = p.obj.get("/Contents")
+    return [s.read_bytes() for s in (c if isinstance(c, pikepdf.Array) else [c])]
+def bronnen(p, soort):
+    d = p.obj.get("/Resources", {}).get(soort, {})
+    return {k: (d[k].read_raw_bytes() if isinstance(d[k], pikepdf.Stream) else None) for k in d.keys()}
+for p, q in zip(bron.pages, uit.pages):
+    a, b = stromen(p), stromen(q)
+    i = next((i for i in range(len(b) - len(a) + 1) if b[i:i + len(a)] == a), None)
+    erbij = b if i is None else b[:i] + b[i + len(a):]
+    ops = {str(o) for s in erbij for _, o in pikepdf.parse_content_stream(pikepdf.Stream(uit, s))}
+    beelden = bronnen(p, "/XObject")
+    print(i is not None, sorted(ops - {"q", "Q", "BT", "ET", "Tf", "Tm", "Td", "Tj", "TJ", "g", "rg"}),
+          list(p.MediaBox) == list(q.MediaBox), all(bronnen(q, "/XObject").get(k) == v for k, v in beelden.items()),
+          set(bronnen(p, "/Font")) <= set(bronnen(q, "/Font")), len(erbij) > 0)
+)py"));
+  EXPECT_EQ(uitvoer("/usr/bin/python3 " + citeer(oordeel) + " " + citeer(gemengd) + " " + citeer(doel) + " 2>&1"),
+            "2 2\nTrue [] True True True True\nTrue [] True True True True\n");
 }
 
 // tests/invullen/fixtures/gemengd.pdf (maak_gemengd.py): page 1 text, page 2
