@@ -1,6 +1,7 @@
 // PDF bytes as a form without form fields, through the engine: the places of
 // its pages are on pages it has, and writing test answers into them (and the
-// signature onto them) ends in bytes the engine opens again, or in a text.
+// signature onto them), level or turned along a tilted place, ends in bytes
+// the engine opens again, or in a text.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -24,6 +25,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
     PlekAntwoord a;
     static_cast<Plek&>(a) = p;
     a.antwoord = p.soort == PlekSoort::Vinkje ? "1" : "Proef \xC3\xA9\r\n";
+    // Every other place as one of a photo, its answer turned along it.
+    if (i % 2) a.schuin = SchuinePlek{p.x, p.onder, 0.6f, -0.8f, p.breedte, p.hoogte};
     antwoorden.push_back(std::move(a));
   }
   if (antwoorden.empty()) antwoorden.push_back({});

@@ -4,10 +4,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 enum class PlekSoort : std::uint8_t { Tekst = 0, Vinkje = 1 };
+
+// A place on a photographed page lies along its own baseline, tilted and in
+// perspective: the left end of that baseline (x, y), the direction along it
+// (a unit vector, y downwards) and the place's length along it and height
+// across it, in the same pixels as the place's box.
+struct SchuinePlek {
+  float x = 0;
+  float y = 0;
+  float richting_x = 1;
+  float richting_y = 0;
+  float lengte = 0;
+  float hoogte = 0;
+};
 
 struct Plek {
   std::string vraagtekst;  // may be empty
@@ -17,6 +31,9 @@ struct Plek {
   float breedte = 0;
   float hoogte = 0;
   PlekSoort soort = PlekSoort::Tekst;
+  // A place of a photo: how it lies in the photo; the box above is then the
+  // box around it. None: the place lies level in its box.
+  std::optional<SchuinePlek> schuin;
 };
 
 // The grey page image the place finder reads: one byte per pixel, rows from

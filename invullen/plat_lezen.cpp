@@ -151,12 +151,67 @@ GrijsPagina grijs_van_beeld(const Beeld& beeld) {
   return grijs;
 }
 
-Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& t, std::string bytes) {
-  return zoek_plekken_in_pdf_uit(t, std::move(bytes), {});
+namespace {
+
+// The places of one recognised page of a PDF, found in its image: its page
+// (counted from 0), the places in the image's pixels (the photo's, when the
+// page was a photo put upright) and the image's width; no width when the
+// page had nothing to search.
+struct BeeldpaginaPlekken {
+  std::size_t pagina = 0;
+  std::uint32_t beeldbreedte = 0;
+  std::vector<Plek> plekken;
+};
+
+// Searches every recognised page in its image; this needs no PDF library.
+// A photographed page is first put upright as a photographed scan is
+// (recognising it again, which takes a while), and its places go back into
+// the photo.
+std::vector<BeeldpaginaPlekken> zoek_in_herkende_paginas(const HerkendePaginas& herkend) {
+  std::vector<BeeldpaginaPlekken> uit;
+  if (!herkend.beelden || !herkend.paginas || !herkend.regels) return uit;
+  const HerkenBeeld herken = herkend.herken ? *herkend.herken : HerkenBeeld{};
+  const FotoDiensten diensten{herken};
+  for (std::size_t j = 0; j < herkend.paginas->size() && j < herkend.beelden->size(); ++j) {
+    const std::uint64_t nummer = (*herkend.paginas)[j];
+    if (nummer == 0 || nummer > std::numeric_limits<std::size_t>::max()) continue;  // no page of any PDF
+    BeeldpaginaPlekken b;
+    b.pagina = static_cast<std::size_t>(nummer - 1);
+    const Paginabeeld& beeld = (*herkend.beelden)[j];
+    if (j < herkend.regels->size() && !(*herkend.regels)[j].empty() && beeld.breedte > 0) {
+      const std::vector<OcrRegel>& regels = (*herkend.regels)[j];
+      const Beeld foto = pak_uit(beeld);
+      b.beeldbreedte = beeld.breedte;
+      if (auto recht = zet_foto_recht_met(foto, regels, diensten)) {
+        b.plekken = zoek_plekken_in_beeldpagina(b.pagina, grijs_van_beeld(recht->beeld), recht->regels, herken);
+        for (Plek& plek : b.plekken) zet_plek_in_foto(plek, recht->naar_foto);
+      } else {
+        b.plekken = zoek_plekken_in_beeldpagina(b.pagina, grijs_van_beeld(foto), regels, herken);
+      }
+    }
+    uit.push_back(std::move(b));
+  }
+  return uit;
 }
 
-Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& t, std::string bytes,
-                                                     const HerkendePaginas& herkend) {
+void schaal_plek(Plek& plek, float k) {
+  plek.x *= k;
+  plek.onder *= k;
+  plek.breedte *= k;
+  plek.hoogte *= k;
+  if (plek.schuin) {
+    plek.schuin->x *= k;
+    plek.schuin->y *= k;
+    plek.schuin->lengte *= k;
+    plek.schuin->hoogte *= k;
+  }
+}
+
+// The places of every page: a recognised page's from herkend, brought to the
+// PDF page's scale, so that the answers go into the PDF itself; every
+// other page's through its text layer.
+Resultaat<std::vector<Plek>> plekken_van_pdf(const PdfiumTabel& t, std::string bytes,
+                                             std::span<const BeeldpaginaPlekken> herkend) {
   if (bytes.size() > static_cast<std::size_t>(std::numeric_limits<int>::max())) return Fout(tekst("LezenKapot"));
   FPDF_DOCUMENT document = t.FPDF_LoadMemDocument(bytes.data(), static_cast<int>(bytes.size()), nullptr);
   if (!document) return Fout(tekst("LezenKapot"));
@@ -166,29 +221,14 @@ Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& t, std::
     FPDF_PAGE pagina = t.FPDF_LoadPage(document, p);
     if (!pagina) continue;
     const float wp = t.FPDF_GetPageWidthF(pagina), hp = t.FPDF_GetPageHeightF(pagina);
-    // A page that was recognised (it has no text of its own) is searched in
-    // its image with the recognised lines; its places are brought to the
-    // PDF page's scale, so that the answers go into the PDF itself.
-    if (auto j = herkend.index_van(static_cast<std::size_t>(p))) {
-      const Paginabeeld& beeld = (*herkend.beelden)[*j];
-      if (*j < herkend.regels->size() && !(*herkend.regels)[*j].empty() && beeld.breedte > 0) {
-        auto gevonden = zoek_plekken_in_beeldpagina(static_cast<std::size_t>(p), grijs_van_beeld(pak_uit(beeld)),
-                                                    (*herkend.regels)[*j],
-                                                    herkend.herken ? *herkend.herken : HerkenBeeld{});
-        const RechtVanFoto* recht = herkend.rechtgezet && *j < herkend.rechtgezet->size() &&
-                                            (*herkend.rechtgezet)[*j]
-                                        ? &*(*herkend.rechtgezet)[*j]
-                                        : nullptr;
-        // The places of an upright photo go back into the photo, as the
-        // boxes around their corners there.
-        if (recht)
-          for (Plek& plek : gevonden) zet_plek_in_foto(plek, recht->naar_foto);
-        const float k = 2 * wp / static_cast<float>(recht ? recht->fotobreedte : beeld.breedte);
-        for (Plek& plek : gevonden) {
-          plek.x *= k;
-          plek.onder *= k;
-          plek.breedte *= k;
-          plek.hoogte *= k;
+    const auto b = std::find_if(herkend.begin(), herkend.end(),
+                                [p](const BeeldpaginaPlekken& h) { return h.pagina == static_cast<std::size_t>(p); });
+    if (b != herkend.end()) {
+      // A recognised page has no text of its own to search.
+      if (b->beeldbreedte > 0) {
+        const float k = 2 * wp / static_cast<float>(b->beeldbreedte);
+        for (Plek plek : b->plekken) {
+          schaal_plek(plek, k);
           plekken.push_back(std::move(plek));
         }
       }
@@ -209,60 +249,48 @@ Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& t, std::
   return plekken;
 }
 
+}  // namespace
+
+Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& t, std::string bytes) {
+  return plekken_van_pdf(t, std::move(bytes), {});
+}
+
 Resultaat<std::vector<Plek>> zoek_plekken_in_pdf(const fs::path& pad, const HerkendePaginas& herkend) {
   auto tabel = laad_pdfium_tabel();
   if (!tabel) return Fout(tabel.error());
-  // A photographed page is put upright as a photographed scan is, before
-  // the library is taken: it is recognised again, which takes a while.
-  HerkendePaginas rechte = herkend;
-  std::vector<Paginabeeld> beelden;
-  std::vector<std::vector<OcrRegel>> regels;
-  std::vector<std::optional<RechtVanFoto>> rechtgezet;
-  if (herkend.beelden && herkend.paginas && herkend.regels && !herkend.rechtgezet) {
-    const FotoDiensten diensten{herkend.herken ? *herkend.herken : HerkenBeeld{}};
-    for (std::size_t j = 0; j < herkend.beelden->size(); ++j) {
-      const Paginabeeld& beeld = (*herkend.beelden)[j];
-      std::optional<RechtePagina> recht;
-      if (j < herkend.regels->size() && !(*herkend.regels)[j].empty() && beeld.breedte > 0)
-        recht = zet_foto_recht_met(pak_uit(beeld), (*herkend.regels)[j], diensten);
-      if (recht && rechtgezet.empty()) {
-        beelden = *herkend.beelden;
-        regels = *herkend.regels;
-        rechtgezet.resize(beelden.size());
-      }
-      if (!recht) continue;
-      rechtgezet[j] = RechtVanFoto{recht->naar_foto, beeld.breedte};
-      beelden[j] = pak_in(recht->beeld);
-      regels[j] = std::move(recht->regels);
-    }
-    if (!rechtgezet.empty()) {
-      rechte.beelden = &beelden;
-      rechte.regels = &regels;
-      rechte.rechtgezet = &rechtgezet;
-    }
-  }
+  // The recognised pages are searched in their images (and their check-box
+  // options read again) before the library is taken: the other users of the
+  // library do not wait for that.
+  const std::vector<BeeldpaginaPlekken> beeldpaginas = zoek_in_herkende_paginas(herkend);
   std::lock_guard slot(pdfium_slot());
   auto bytes = lees_bestand(pad);
   if (!bytes) return Fout(bytes.error());
-  return zoek_plekken_in_pdf_uit(**tabel, std::move(*bytes), rechte);
+  return plekken_van_pdf(**tabel, std::move(*bytes), beeldpaginas);
 }
 
 void zet_plek_in_foto(Plek& plek, const Homografie& naar_foto) {
+  const float boven = plek.onder - plek.hoogte;
+  const Punt lo = pas_toe(naar_foto, Punt{plek.x, plek.onder});
+  const Punt ro = pas_toe(naar_foto, Punt{plek.x + plek.breedte, plek.onder});
+  const Punt lb = pas_toe(naar_foto, Punt{plek.x, boven});
+  const Punt rb = pas_toe(naar_foto, Punt{plek.x + plek.breedte, boven});
   float x0 = std::numeric_limits<float>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
-  for (Punt q : {Punt{plek.x, plek.onder - plek.hoogte}, Punt{plek.x + plek.breedte, plek.onder - plek.hoogte},
-                 Punt{plek.x, plek.onder}, Punt{plek.x + plek.breedte, plek.onder}}) {
-    const Punt m = pas_toe(naar_foto, q);
+  for (Punt m : {lb, rb, lo, ro}) {
     x0 = std::min(x0, static_cast<float>(m.x)), y0 = std::min(y0, static_cast<float>(m.y));
     x1 = std::max(x1, static_cast<float>(m.x)), y1 = std::max(y1, static_cast<float>(m.y));
   }
+  // Along the place's own bottom, from its left end: the direction of its
+  // baseline there, and its height square to that.
+  const double dx = ro.x - lo.x, dy = ro.y - lo.y, lengte = std::hypot(dx, dy);
+  if (lengte > 0 && std::isfinite(lengte) && std::isfinite(lo.x) && std::isfinite(lo.y)) {
+    const double ux = dx / lengte, uy = dy / lengte;
+    // From the bottom up is against the normal (-uy, ux), which points down.
+    const double hoogte = (lb.x - lo.x) * uy - (lb.y - lo.y) * ux;
+    plek.schuin = SchuinePlek{static_cast<float>(lo.x), static_cast<float>(lo.y), static_cast<float>(ux),
+                              static_cast<float>(uy), static_cast<float>(lengte),
+                              std::isfinite(hoogte) ? static_cast<float>(std::max(hoogte, 0.0)) : 0.0f};
+  }
   plek.x = x0, plek.onder = y1, plek.breedte = x1 - x0, plek.hoogte = y1 - y0;
-}
-
-std::optional<std::size_t> HerkendePaginas::index_van(std::size_t pagina) const {
-  if (!beelden || !paginas || !regels) return std::nullopt;
-  for (std::size_t j = 0; j < paginas->size() && j < beelden->size(); ++j)
-    if ((*paginas)[j] == pagina + 1) return j;
-  return std::nullopt;
 }
 
 bool is_gemengde_pdf(const std::vector<Paginabeeld>& beelden, const std::vector<std::uint64_t>& beeldpaginas,

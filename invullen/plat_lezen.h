@@ -36,15 +36,10 @@ struct PdfTeken {
 void pdf_tekens_naar_regels(std::vector<OcrRegel>& regels, std::vector<PdfTeken>& tekens);
 
 // A place found on a photographed page put upright, moved into the photo:
-// the box around its corners there.
+// the box around its corners there, and how it lies along its baseline
+// (SchuinePlek: the left end of its bottom, the direction of its bottom
+// there, its length and its height square to that direction).
 void zet_plek_in_foto(Plek& plek, const Homografie& naar_foto);
-
-// A photographed page given put upright: the mapping from the upright
-// image's pixels back to the photo's, and the photo's width in pixels.
-struct RechtVanFoto {
-  Homografie naar_foto{};
-  std::uint32_t fotobreedte = 0;
-};
 
 // The pages of a PDF that were recognised as images, as the document keeps
 // them: the images, their 1-based page numbers and their lines (parallel).
@@ -56,11 +51,6 @@ struct HerkendePaginas {
   // Reads a check box's option on those pages again (lees_opties_na_vakjes_opnieuw);
   // none, or an empty one: as first recognised.
   const HerkenBeeld* herken = nullptr;
-  // Per image, when it is a photographed page already put upright (parallel
-  // to beelden): how it lies in the photo. Null: no image was put upright.
-  const std::vector<std::optional<RechtVanFoto>>* rechtgezet = nullptr;
-  // The index of the image of a page (counted from 0), if it was recognised.
-  std::optional<std::size_t> index_van(std::size_t pagina) const;
 };
 
 // A PDF with pages of text and pages recognised from their image: it is
@@ -70,18 +60,16 @@ bool is_gemengde_pdf(const std::vector<Paginabeeld>& beelden, const std::vector<
 
 // The places of every page of a PDF, page after page, in pixels at 2 per
 // point. A recognised page is searched in its image with its recognised
-// lines as a scanned page is (zoek_plekken_in_beeldpagina), and its places
-// are scaled to the page. zoek_plekken_in_pdf first puts a photographed
-// page upright (zet_foto_recht_met, recognising it again with herkend's
-// herken), before it takes the PDF library; its places are then the boxes
-// around them in the photo. Failures: the text of
-// "LezenGeenPdfium", the system's text for a file that cannot be read, or
-// "LezenKapot".
+// lines as a scanned page is (zoek_plekken_in_beeldpagina; a photographed
+// page first put upright with zet_foto_recht_met, recognising it again with
+// herkend's herken, and its places then moved back into the photo with
+// zet_plek_in_foto), all before the PDF library is taken; its places are
+// scaled to the page. Failures: the text of "LezenGeenPdfium", the system's
+// text for a file that cannot be read, or "LezenKapot".
 Resultaat<std::vector<Plek>> zoek_plekken_in_pdf(const fs::path& pad, const HerkendePaginas& herkend = {});
-// The same over a PDF in memory; the caller holds pdfium_slot().
+// The same over a PDF in memory without recognised pages; the caller holds
+// pdfium_slot().
 Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& tabel, std::string bytes);
-Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& tabel, std::string bytes,
-                                                     const HerkendePaginas& herkend);
 
 // The places of one page image (pagina its number) with its recognised
 // lines: its light evened where uneven, searched on the finder's scale

@@ -48,6 +48,24 @@ std::optional<AntwoordTekst> antwoord_opmaak(const PlekAntwoord& a) {
   return AntwoordTekst{std::move(tekst), a.x, y, s};
 }
 
+std::optional<AntwoordOpPagina> antwoord_langs_plek(const PlekAntwoord& a) {
+  if (!a.schuin) {
+    auto opmaak = antwoord_opmaak(a);
+    if (!opmaak) return std::nullopt;
+    return AntwoordOpPagina{std::move(*opmaak)};
+  }
+  const SchuinePlek& s = *a.schuin;
+  PlekAntwoord eigen = a;
+  eigen.x = 0, eigen.onder = 0, eigen.breedte = s.lengte, eigen.hoogte = s.hoogte;
+  auto opmaak = antwoord_opmaak(eigen);
+  if (!opmaak) return std::nullopt;
+  // Along the baseline and down square to it, from the baseline's left end.
+  const float ux = s.richting_x, uy = s.richting_y, lx = opmaak->x, ly = opmaak->y;
+  opmaak->x = s.x + lx * ux - ly * uy;
+  opmaak->y = s.y + lx * uy + ly * ux;
+  return AntwoordOpPagina{std::move(*opmaak), ux, uy};
+}
+
 std::vector<std::vector<AntwoordTekst>> teken_antwoorden_op_beeld(const std::vector<PlekAntwoord>& antwoorden,
                                                                   std::size_t paginas) {
   std::vector<std::vector<AntwoordTekst>> uit(paginas);
@@ -85,13 +103,16 @@ Resultaat<std::string> plat_formulier_met_antwoorden(const PdfiumTabel& t, std::
     const float hp = t.FPDF_GetPageHeightF(pagina);
     for (const auto& a : antwoorden) {
       if (a.pagina != index) continue;
-      auto opmaak = antwoord_opmaak(a);
+      auto opmaak = antwoord_langs_plek(a);
       if (!opmaak) continue;
-      FPDF_PAGEOBJECT object = t.FPDFPageObj_NewTextObj(document, "Helvetica", opmaak->grootte / 2);
+      const AntwoordTekst& at = opmaak->tekst;
+      FPDF_PAGEOBJECT object = t.FPDFPageObj_NewTextObj(document, "Helvetica", at.grootte / 2);
       if (!object) continue;
-      auto tekst16 = utf16_met_nul(opmaak->tekst);
+      auto tekst16 = utf16_met_nul(at.tekst);
       t.FPDFText_SetText(object, tekst16.data());
-      t.FPDFPageObj_Transform(object, 1, 0, 0, 1, opmaak->x / 2, hp - opmaak->y / 2);
+      // Turned with its place: the page's y runs up where the image's runs down.
+      const float ux = opmaak->richting_x, uy = opmaak->richting_y;
+      t.FPDFPageObj_Transform(object, ux, uy != 0 ? -uy : 0.0f, uy, ux, at.x / 2, hp - at.y / 2);
       t.FPDFPage_InsertObject(pagina, object);
     }
     t.FPDFPage_GenerateContent(pagina);

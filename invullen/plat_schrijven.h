@@ -32,12 +32,25 @@ using AntwoordTekst = ZichtbareTekst;
 // below 0.45 of the height. Line breaks become spaces.
 std::optional<AntwoordTekst> antwoord_opmaak(const PlekAntwoord& antwoord);
 
+// An answer as it goes onto a PDF page (pixels at 2 per point, y down): laid
+// out by antwoord_opmaak, for a place of a photo (Plek::schuin) in the
+// place's own length and height, then moved along its baseline: the left end
+// of the text's baseline and the direction it runs in (a unit vector; 1, 0
+// for a level place).
+struct AntwoordOpPagina {
+  AntwoordTekst tekst;
+  float richting_x = 1;
+  float richting_y = 0;
+};
+std::optional<AntwoordOpPagina> antwoord_langs_plek(const PlekAntwoord& antwoord);
+
 // The answers per page image (index = page), in the order given; answers of
 // pages beyond the images are dropped.
 std::vector<std::vector<AntwoordTekst>> teken_antwoorden_op_beeld(const std::vector<PlekAntwoord>& antwoorden,
                                                                   std::size_t paginas);
 
 // Writes the answers into a copy of the flat PDF at bron and puts it at doel
+// (each along its place, antwoord_langs_plek)
 // (written beside it and renamed over it, so a failure leaves doel as it
 // was; the source is never changed). Failures: "LezenGeenPdfium", the
 // source's read failure, "LezenKapot", "OpslaanMislukt", the write failure.

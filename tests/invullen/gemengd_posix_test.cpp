@@ -5,6 +5,9 @@
 // page's check-box options are read again as a scan's are (with Tesseract).
 #include <gmock/gmock.h>
 
+#include <regex>
+#include <sstream>
+
 #include "documenten/pdf_schrijver.h"
 #include "invullen/opslaan.h"
 #include "invullen/pagina_recht.h"
@@ -85,8 +88,6 @@ TEST_F(InvulTest, GemengdePdfHoudtZijnPaginas) {
 
   // Two pages still; the text page keeps every word of its own, with the
   // answers of page 1 on it and those of page 2 on the scanned page.
-  EXPECT_EQ(uitvoer("/usr/bin/python3 -c 'import pikepdf,sys; print(len(pikepdf.open(sys.argv[1]).pages))' " + citeer(doel)),
-            "2\n");
   const std::string voor = uitvoer("pdftotext -f 1 -l 1 " + citeer(plat) + " -");
   const std::string een = uitvoer("pdftotext -f 1 -l 1 " + citeer(doel) + " -");
   const std::string twee = uitvoer("pdftotext -f 2 -l 2 " + citeer(doel) + " -");
@@ -100,12 +101,31 @@ TEST_F(InvulTest, GemengdePdfHoudtZijnPaginas) {
   EXPECT_THAT(een, ::testing::Not(HasSubstr("Pietersen")));
   auto qpdf = uitvoer_en_status("qpdf --check " + citeer(doel) + " 2>&1");
   EXPECT_EQ(qpdf.second, 0) << qpdf.first;
-  // The pages of text are the source's own: their content stays in them.
-  const std::string inhoud = uitvoer(
-      "/usr/bin/python3 -c 'import pikepdf,sys; d=pikepdf.open(sys.argv[1]); print(len(d.pages[0].Contents) if "
-      "isinstance(d.pages[0].Contents, pikepdf.Array) else 1)' " +
-      citeer(doel));
-  EXPECT_NE(inhoud, "1\n");  // the source's stream wrapped with the answers, not replaced
+  // Every page is the source's own but for the answers: its content streams
+  // in order and unchanged, its resources and pictures kept, its size the
+  // same; what was added only writes text.
+  const fs::path oordeel = map_.map() / "oordeel.py";
+  ASSERT_TRUE(schrijf_bestand(oordeel, R"py(import sys, pikepdf
+bron, uit = pikepdf.open(sys.argv[1]), pikepdf.open(sys.argv[2])
+print(len(bron.pages), len(uit.pages))
+def stromen(p):
+    c = p.obj.get("/Contents")
+    return [s.read_bytes() for s in (c if isinstance(c, pikepdf.Array) else [c])]
+def bronnen(p, soort):
+    d = p.obj.get("/Resources", {}).get(soort, {})
+    return {k: (d[k].read_raw_bytes() if isinstance(d[k], pikepdf.Stream) else None) for k in d.keys()}
+for p, q in zip(bron.pages, uit.pages):
+    a, b = stromen(p), stromen(q)
+    i = next((i for i in range(len(b) - len(a) + 1) if b[i:i + len(a)] == a), None)
+    erbij = b if i is None else b[:i] + b[i + len(a):]
+    ops = {str(o) for s in erbij for _, o in pikepdf.parse_content_stream(pikepdf.Stream(uit, s))}
+    beelden = bronnen(p, "/XObject")
+    print(i is not None, sorted(ops - {"q", "Q", "BT", "ET", "Tf", "Tm", "Td", "Tj", "TJ", "g", "rg"}),
+          list(p.MediaBox) == list(q.MediaBox), all(bronnen(q, "/XObject").get(k) == v for k, v in beelden.items()),
+          set(bronnen(p, "/Font")) <= set(bronnen(q, "/Font")), len(erbij) > 0)
+)py"));
+  EXPECT_EQ(uitvoer("/usr/bin/python3 " + citeer(oordeel) + " " + citeer(gemengd) + " " + citeer(doel) + " 2>&1"),
+            "2 2\nTrue [] True True True True\nTrue [] True True True True\n");
 }
 
 // tests/invullen/fixtures/gemengd.pdf (maak_gemengd.py): page 1 text, page 2
@@ -179,25 +199,41 @@ TEST_F(InvulTest, GemengdePdfLeestOptiesNaVakjesOpnieuw) {
   EXPECT_EQ(keer, 4u);
 }
 
+namespace {
+
 // A PDF of a text page and a page photographed with a phone (foto_0.jpg:
-// plat.pdf photographed by maak_foto.py, corners as in foto.json). The
-// photo is put upright before it is searched, as a photographed scan is,
-// and its places come back where the form's blanks lie in the photo.
-TEST_F(InvulTest, GemengdePdfMetFotoWordtRechtgezet) {
+// plat.pdf photographed by maak_foto.py, corners as in foto.json), with the
+// photo's lines as recognition gives them.
+struct GemengdMetFoto {
+  fs::path pdf;
+  std::vector<Paginabeeld> beelden;
+  std::vector<std::vector<OcrRegel>> regels;
+  std::vector<std::uint64_t> paginas = {2};
+  Homografie naar_foto{};  // the form drawn at 150 dpi to the photo
+  double s = 0;            // plat.pdf's pixels at 2 per point to the 150-dpi page's
+  double k = 0;            // page 2's pixels at 2 per point per pixel of the photo
+  // A point of plat.pdf's page (pixels at 2 per point) on page 2, in its
+  // pixels at 2 per point.
+  Punt op_twee(double x, double y) const {
+    const Punt m = pas_toe(naar_foto, {x * s, y * s});
+    return {m.x * k, m.y * k};
+  }
+};
+
+void maak_gemengd_met_foto(const fs::path& map, GemengdMetFoto& g) {
   if (uitvoer_en_status("qpdf --version >/dev/null 2>&1").second != 0) GTEST_SKIP() << "geen qpdf";
   const fs::path plat = invul_fixture("plat.pdf");
   auto pdf = lees_bestand(plat);
   ASSERT_TRUE(pdf);
   auto foto = laad_beeld(invul_fixture("foto_0.jpg"));
   ASSERT_TRUE(foto && foto->size() == 1);
-  const std::vector<Paginabeeld> beelden = {pak_in(foto->front())};
-  const fs::path foto_pdf = map_.map() / "foto.pdf";
-  auto foto_bytes = pdf_van_beelden(foto_pdf, beelden, {}, {});
+  g.beelden = {pak_in(foto->front())};
+  const fs::path foto_pdf = map / "foto.pdf";
+  auto foto_bytes = pdf_van_beelden(foto_pdf, g.beelden, {}, {});
   ASSERT_TRUE(foto_bytes) << foto_bytes.error();
   ASSERT_TRUE(schrijf_bestand(foto_pdf, *foto_bytes));
-  const fs::path gemengd = map_.map() / "gemengd.pdf";
-  ASSERT_EQ(uitvoer_en_status("qpdf --empty --pages " + citeer(plat) + " " + citeer(foto_pdf) + " -- " +
-                              citeer(gemengd))
+  g.pdf = map / "gemengd.pdf";
+  ASSERT_EQ(uitvoer_en_status("qpdf --empty --pages " + citeer(plat) + " " + citeer(foto_pdf) + " -- " + citeer(g.pdf))
                 .second,
             0);
   // The photo's lines: the form's, moved to where its page lies in the photo.
@@ -206,37 +242,154 @@ TEST_F(InvulTest, GemengdePdfMetFotoWordtRechtgezet) {
   auto naar_foto = homografie_van({Punt{0, 0}, Punt{sw, 0}, Punt{sw, sh}, Punt{0, sh}},
                                   {Punt{37.2, 35.1}, Punt{1166.5, 61.4}, Punt{1216.2, 1736.5}, Punt{62.1, 1701.4}});
   ASSERT_TRUE(naar_foto);
-  const std::vector<std::vector<OcrRegel>> regels = {regels_in_foto(scan.regels, *naar_foto)};
-  const std::vector<std::uint64_t> paginas = {2};
-
-  auto plekken = werk_invulplekken(beelden, regels, pad_tekst(gemengd), false, paginas);
-  ASSERT_TRUE(plekken) << plekken.error();
-  auto verwacht = zoek_plekken_in_pdf(plat);
-  ASSERT_TRUE(verwacht);
-  // Page 2's pixels (2 per point) per pixel of the photo.
+  g.naar_foto = *naar_foto;
+  g.regels = {regels_in_foto(scan.regels, *naar_foto)};
+  g.s = sw / (2 * 595.0);
   FPDF_DOCUMENT d = pdfmotor_test::open_mem(*foto_bytes);
   FPDF_PAGE p = FPDF_LoadPage(d, 0);
-  const double k = 2 * FPDF_GetPageWidthF(p) / foto->front().breedte;
+  g.k = 2 * FPDF_GetPageWidthF(p) / foto->front().breedte;
   FPDF_ClosePage(p);
   FPDF_CloseDocument(d);
+}
+
+// The characters PDFium reads on a page (from 1) with their boxes in points
+// (y up), from tests/orakels/pdfium_tekst.mjs.
+struct PdfiumTeken {
+  char32_t c;
+  double links, onder, rechts, boven;
+};
+std::vector<PdfiumTeken> pdfium_tekens(const fs::path& pdf, int pagina) {
+  std::istringstream in(
+      uitvoer("node '" + std::string(ORAKELS) + "/pdfium_tekst.mjs' " + citeer(pdf) + " " + std::to_string(pagina)));
+  std::vector<PdfiumTeken> uit;
+  for (std::string regel; std::getline(in, regel);) {
+    if (regel.rfind(" U+", 0) != 0) continue;
+    std::istringstream r(regel.substr(3));
+    std::string code, gemaakt;
+    PdfiumTeken t{};
+    r >> code >> gemaakt >> t.links >> t.onder >> t.rechts >> t.boven;
+    t.c = static_cast<char32_t>(std::stoul(code, nullptr, 16));
+    if (r) uit.push_back(t);
+  }
+  return uit;
+}
+
+// The words of pdftotext -bbox on a page (from 1), in points, y down.
+struct PopplerWoord {
+  double links, boven, rechts, onder;
+  std::string tekst;
+};
+std::vector<PopplerWoord> poppler_woorden(const fs::path& pdf, int pagina) {
+  const std::string p = std::to_string(pagina);
+  const std::string html = uitvoer("pdftotext -bbox -f " + p + " -l " + p + " " + citeer(pdf) + " -");
+  const std::regex woord(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  std::vector<PopplerWoord> uit;
+  for (std::sregex_iterator i(html.begin(), html.end(), woord), eind; i != eind; ++i)
+    uit.push_back({std::stod((*i)[1]), std::stod((*i)[2]), std::stod((*i)[3]), std::stod((*i)[4]), (*i)[5]});
+  return uit;
+}
+
+}  // namespace
+
+// The photo is put upright before it is searched, as a photographed scan
+// is, and its places come back where the form's blanks lie in the photo.
+TEST_F(InvulTest, GemengdePdfMetFotoWordtRechtgezet) {
+  GemengdMetFoto g;
+  ASSERT_NO_FATAL_FAILURE(maak_gemengd_met_foto(map_.map(), g));
+  if (g.pdf.empty()) return;  // skipped
+  auto plekken = werk_invulplekken(g.beelden, g.regels, pad_tekst(g.pdf), false, g.paginas);
+  ASSERT_TRUE(plekken) << plekken.error();
+  auto verwacht = zoek_plekken_in_pdf(invul_fixture("plat.pdf"));
+  ASSERT_TRUE(verwacht);
   // Every blank of the form is a place of its kind and question on page 2
   // that holds the blank's middle, moved into the photo (5 pixels slack).
   std::vector<bool> gebruikt(plekken->size(), false);
   std::size_t op_twee = 0;
   for (const Plek& q : *plekken) op_twee += q.pagina == 1;
   for (const Plek& v : *verwacht) {
-    const double s = sw / (2 * 595.0);  // the form's pixels at 2 per point to the 150-dpi page's
-    const Punt m = pas_toe(*naar_foto, {(v.x + v.breedte / 2) * s, (v.onder - v.hoogte / 2) * s});
-    const double mx = m.x * k, my = m.y * k;
+    const Punt m = g.op_twee(v.x + v.breedte / 2, v.onder - v.hoogte / 2);
     bool gevonden = false;
     for (std::size_t i = 0; i < plekken->size() && !gevonden; ++i) {
       const Plek& q = (*plekken)[i];
       if (gebruikt[i] || q.pagina != 1 || q.vraagtekst != v.vraagtekst || q.soort != v.soort) continue;
-      gevonden = q.x - 5 <= mx && mx <= q.x + q.breedte + 5 && q.onder - q.hoogte - 5 <= my && my <= q.onder + 5;
+      gevonden = q.x - 5 <= m.x && m.x <= q.x + q.breedte + 5 && q.onder - q.hoogte - 5 <= m.y && m.y <= q.onder + 5;
       gebruikt[i] = gevonden;
     }
-    EXPECT_TRUE(gevonden) << v.vraagtekst << " near " << mx << "," << my;
+    EXPECT_TRUE(gevonden) << v.vraagtekst << " near " << m.x << "," << m.y;
   }
   // A long drawn line may come apart into two places of its question.
   EXPECT_LE(op_twee, verwacht->size() + 1);
+}
+
+// The answers on the photographed page are written along their places'
+// baselines, tilted as the page lies in the photo, so that poppler and
+// PDFium read each back where its blank is in the photo, on a line that
+// runs as the blank does. The text page keeps its level answers.
+TEST_F(InvulTest, GemengdePdfMetFotoSchrijftLangsDePlek) {
+  GemengdMetFoto g;
+  ASSERT_NO_FATAL_FAILURE(maak_gemengd_met_foto(map_.map(), g));
+  if (g.pdf.empty()) return;  // skipped
+  auto plekken = werk_invulplekken(g.beelden, g.regels, pad_tekst(g.pdf), false, g.paginas);
+  ASSERT_TRUE(plekken) << plekken.error();
+  auto vormen = zoek_plekken_in_pdf(invul_fixture("plat.pdf"));
+  ASSERT_TRUE(vormen);
+  const struct {
+    const char* vraag;
+    const char* pagina1;
+    const char* pagina2;
+  } antwoorden[] = {{"Naam", "Jansen", "Pietersen"}, {"Woonplaats", "Utrecht", "Zwolle"}};
+  PlatteVragen vragen = velden_van_plekken(*plekken, {}, false);
+  for (std::size_t i = 0; i < vragen.velden.size(); ++i)
+    for (const auto& a : antwoorden)
+      if (vragen.velden[i].vraagtekst == a.vraag) vragen.velden[i].waarde = (*plekken)[i].pagina == 0 ? a.pagina1 : a.pagina2;
+  const fs::path doel = map_.map() / "ingevuld.pdf";
+  auto bewaard = werk_formulier_opslaan({vragen.velden, doel, InvulBron{InvulBron::PlatPdf{pad_tekst(g.pdf), *plekken}}});
+  ASSERT_TRUE(bewaard) << bewaard.error();
+  auto qpdf = uitvoer_en_status("qpdf --check " + citeer(doel) + " 2>&1");
+  EXPECT_EQ(qpdf.second, 0) << qpdf.first;
+
+  const double hoogte = 842;  // A4, as both pages are
+  const auto woorden = poppler_woorden(doel, 2);
+  const auto tekens = pdfium_tekens(doel, 2);
+  for (const auto& a : antwoorden) {
+    SCOPED_TRACE(a.pagina2);
+    const auto v = std::find_if(vormen->begin(), vormen->end(), [&](const Plek& p) { return p.vraagtekst == a.vraag; });
+    ASSERT_NE(v, vormen->end());
+    // The blank's bottom on page 2, in points (y down): its left end and
+    // how steeply it runs there.
+    const Punt l = g.op_twee(v->x, v->onder), r = g.op_twee(v->x + v->breedte, v->onder);
+    const double lx = l.x / 2, ly = l.y / 2, helling = (r.y - l.y) / (r.x - l.x);
+    ASSERT_GT(std::abs(helling), 0.015) << "the photo must lie tilted enough to tell";
+
+    // poppler: the word starts at the blank's left end, on its line.
+    const auto w = std::find_if(woorden.begin(), woorden.end(), [&](const PopplerWoord& w) { return w.tekst == a.pagina2; });
+    ASSERT_NE(w, woorden.end());
+    EXPECT_NEAR(w->links, lx, 3.0);
+    EXPECT_LT(w->boven, ly);
+    EXPECT_GT(w->onder + 2, ly);
+
+    // PDFium: the answer's letters in a row, their feet on a line as steep
+    // as the blank (y up in PDFium's boxes, so the sign turns).
+    const std::string_view gezocht = a.pagina2;  // plain ASCII
+    std::size_t begin = 0;
+    while (begin + gezocht.size() <= tekens.size() &&
+           !std::equal(gezocht.begin(), gezocht.end(), tekens.begin() + static_cast<std::ptrdiff_t>(begin),
+                       [](char c, const PdfiumTeken& t) { return static_cast<char32_t>(c) == t.c; }))
+      ++begin;
+    ASSERT_LE(begin + gezocht.size(), tekens.size()) << "PDFium does not read it";
+    double sx = 0, sy = 0, sxx = 0, sxy = 0;
+    const double n = static_cast<double>(gezocht.size());
+    for (std::size_t i = begin; i < begin + gezocht.size(); ++i) {
+      const double x = (tekens[i].links + tekens[i].rechts) / 2, y = hoogte - tekens[i].onder;
+      sx += x, sy += y, sxx += x * x, sxy += x * y;
+    }
+    const double gemeten = (n * sxy - sx * sy) / (n * sxx - sx * sx);
+    EXPECT_NEAR(gemeten, helling, 0.006);
+    EXPECT_NEAR(tekens[begin].links, lx, 3.0);
+  }
+  // On the text page the answers stand level, as they always have.
+  const auto een = poppler_woorden(doel, 1);
+  for (const auto& a : antwoorden)
+    EXPECT_TRUE(std::any_of(een.begin(), een.end(), [&](const PopplerWoord& w) { return w.tekst == a.pagina1; }))
+        << a.pagina1;
 }

@@ -5,6 +5,8 @@
 #include <gmock/gmock.h>
 
 #include <cctype>
+#include <regex>
+#include <sstream>
 
 #include "documenten/beeld.h"
 #include "documenten/paginabeeld.h"
@@ -50,15 +52,39 @@ std::string zonder_wit(std::string_view s) {
   return uit;
 }
 
-// The text PDFium gives for page 1, from the oracle's Unicode lines.
-std::string pdfium_tekst(const fs::path& pdf) {
-  std::string regels = uitvoer("node '" + std::string(ORAKELS) + "/pdfium_tekst.mjs' " + citeer(pdf) + " 1 2>&1");
+// A rectangle of page 1 in points, y from the top.
+struct Vak {
+  double x, y, b, h;
+  bool houdt(double mx, double my) const { return x <= mx && mx <= x + b && y <= my && my <= y + h; }
+};
+
+// The characters PDFium reads on page 1 whose box's middle lies in the
+// rectangle (the page hp points high), from the oracle's Unicode lines, in
+// PDFium's order.
+std::string pdfium_in_vak(const fs::path& pdf, double hp, const Vak& vak) {
+  std::istringstream in(uitvoer("node '" + std::string(ORAKELS) + "/pdfium_tekst.mjs' " + citeer(pdf) + " 1 2>&1"));
   std::string uit;
-  for (std::size_t pos = 0; (pos = regels.find(" U+", pos)) != std::string::npos;) {
-    pos += 3;
-    char32_t c = static_cast<char32_t>(std::stoul(regels.substr(pos, 6), nullptr, 16));
-    utf8::voeg_toe(uit, c);
+  for (std::string regel; std::getline(in, regel);) {
+    if (regel.rfind(" U+", 0) != 0) continue;
+    std::istringstream r(regel.substr(3));
+    std::string code, gemaakt;
+    double l = 0, o = 0, rechts = 0, b = 0;
+    if (!(r >> code >> gemaakt >> l >> o >> rechts >> b)) continue;  // no box
+    if (vak.houdt((l + rechts) / 2, hp - (o + b) / 2))
+      utf8::voeg_toe(uit, static_cast<char32_t>(std::stoul(code, nullptr, 16)));
   }
+  return uit;
+}
+
+// The words pdftotext -bbox finds on page 1 whose box's middle lies in the
+// rectangle, in its order.
+std::string poppler_in_vak(const fs::path& pdf, const Vak& vak) {
+  const std::string html = uitvoer("pdftotext -bbox -enc UTF-8 -f 1 -l 1 " + citeer(pdf) + " - 2>&1");
+  const std::regex woord(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+  std::string uit;
+  for (std::sregex_iterator i(html.begin(), html.end(), woord), eind; i != eind; ++i)
+    if (vak.houdt((std::stod((*i)[1]) + std::stod((*i)[3])) / 2, (std::stod((*i)[2]) + std::stod((*i)[4])) / 2))
+      uit += (*i)[5];
   return uit;
 }
 
@@ -78,12 +104,29 @@ int inkt(const fs::path& pdf, int x, int y, int b, int h) {
   return donker;
 }
 
-void beoordeel(const fs::path& pdf, const std::string& verwacht, int x, int y, int b, int h) {
+// The answer reads back exactly where it was written (the rectangle x, y,
+// b, h in points, y from the top, of a page hp points high), in poppler's
+// words with their boxes and in PDFium's characters with theirs, and the
+// page is drawn with ink there.
+void beoordeel(const fs::path& pdf, const std::string& verwacht, double hp, int x, int y, int b, int h) {
   const std::string gezocht = zonder_wit(verwacht);
   auto [tekst, status] = uitvoer_en_status("pdftotext -enc UTF-8 " + citeer(pdf) + " - 2>&1");
   EXPECT_EQ(status, 0) << tekst;
   EXPECT_THAT(zonder_wit(tekst), HasSubstr(gezocht)) << tekst;
-  EXPECT_THAT(zonder_wit(pdfium_tekst(pdf)), HasSubstr(gezocht));
+  const Vak vak{double(x), double(y), double(b), double(h)};
+  // pdftotext -bbox gives a word's letters as they stand, from left to
+  // right: a right-to-left answer comes back back to front.
+  std::u32string letters;
+  bool van_rechts = false;
+  for (std::size_t pos = 0; pos < gezocht.size();) {
+    letters.push_back(utf8::volgende(gezocht, pos));
+    van_rechts = van_rechts || (letters.back() >= 0x0590 && letters.back() <= 0x08FF);
+  }
+  std::string zoals_het_staat;
+  if (van_rechts)
+    for (auto c = letters.rbegin(); c != letters.rend(); ++c) utf8::voeg_toe(zoals_het_staat, *c);
+  EXPECT_EQ(zonder_wit(poppler_in_vak(pdf, vak)), van_rechts ? zoals_het_staat : gezocht);
+  EXPECT_EQ(zonder_wit(pdfium_in_vak(pdf, hp, vak)), gezocht);
   auto [controle, qpdf_status] = uitvoer_en_status("qpdf --check " + citeer(pdf) + " 2>&1");
   EXPECT_EQ(qpdf_status, 0) << controle;
   EXPECT_THAT(controle, HasSubstr("No syntax or stream encoding errors")) << controle;
@@ -108,7 +151,7 @@ TEST_P(AntwoordLetters, PlatteFormulierLeestTerugZoalsGetypt) {
   a.antwoord = GetParam().antwoord;
   auto r = schrijf_plat_formulier(bronpad, {a}, doel);
   ASSERT_TRUE(r) << r.error();
-  beoordeel(doel, GetParam().antwoord, 55, 125, 320, 30);
+  beoordeel(doel, GetParam().antwoord, 800, 55, 125, 320, 30);
 }
 
 // A real form field: its printed appearance shows the answer, judged on a
@@ -150,7 +193,7 @@ TEST_P(AntwoordLetters, ScanMetAntwoordEnTekstlaagLeestTerug) {
   const std::size_t eerste = tekst.find(woord);
   ASSERT_NE(eerste, std::string::npos) << tekst;
   EXPECT_NE(tekst.find(woord, eerste + woord.size()), std::string::npos) << tekst;
-  beoordeel(doel, GetParam().antwoord, 95, 280, 300, 30);
+  beoordeel(doel, GetParam().antwoord, 1684 * 595.0 / 1190, 95, 280, 450, 30);
 }
 
 INSTANTIATE_TEST_SUITE_P(Talen, AntwoordLetters, ::testing::ValuesIn(talen),

@@ -204,6 +204,23 @@ void antwoord_op_plek(const std::vector<Woord>& woorden, const std::vector<Plek>
   EXPECT_NEAR(w->onder, p->onder * punten_per_pixel, 3.0);
 }
 
+// The ticks stand in the boxes of the options ticked ("Ja" and "Fiets"),
+// each "X" with its middle inside its box (a point to spare), none elsewhere.
+void vinkjes_in_vakken(const std::vector<Woord>& woorden, const std::vector<Plek>& plekken,
+                       double punten_per_pixel = 0.5) {
+  std::vector<std::string> aangevinkt;
+  for (const Woord& w : woorden) {
+    if (w.tekst != "X") continue;
+    const double mx = (w.links + w.rechts) / 2, my = (w.boven + w.onder) / 2, k = punten_per_pixel;
+    auto p = std::find_if(plekken.begin(), plekken.end(), [&](const Plek& p) {
+      return p.soort == PlekSoort::Vinkje && p.x * k - 1 <= mx && mx <= (p.x + p.breedte) * k + 1 &&
+             (p.onder - p.hoogte) * k - 1 <= my && my <= p.onder * k + 1;
+    });
+    aangevinkt.push_back(p == plekken.end() ? "buiten elk vakje" : p->vraagtekst);
+  }
+  EXPECT_THAT(aangevinkt, ::testing::ElementsAre("Heeft u kinderen?: Ja", "Vervoer: Fiets"));
+}
+
 TEST_F(PlatInvullen, PdfZonderVeldenVanCtrlITotTeruggelezen) {
   const fs::path formulier = map_.map() / "aanmelding.pdf";
   ASSERT_TRUE(schrijf_bestand(formulier, *lees_bestand(fixture("plat.pdf"))));
@@ -221,7 +238,7 @@ TEST_F(PlatInvullen, PdfZonderVeldenVanCtrlITotTeruggelezen) {
   auto woorden = pdf_woorden(doel, map_.map());
   antwoord_op_plek(woorden, plekken, "Naam", "Jansen");
   antwoord_op_plek(woorden, plekken, "Woonplaats", "Utrecht");
-  EXPECT_EQ(std::count_if(woorden.begin(), woorden.end(), [](const Woord& w) { return w.tekst == "X"; }), 2);
+  vinkjes_in_vakken(woorden, plekken);
   auto qpdf = linux_hulp::draai({"/usr/bin/qpdf", "--check", lp(doel)}, map_.map());
   ASSERT_TRUE(qpdf);
   EXPECT_EQ(qpdf->code, 0) << qpdf->tekst;
@@ -353,7 +370,7 @@ TEST_F(PlatInvullen, ScanVan300DpiVanCtrlITotTeruggelezen) {
   auto woorden = pdf_woorden(doel, map_.map());
   antwoord_op_plek(woorden, plekken, "Naam", "Jansen", k);
   antwoord_op_plek(woorden, plekken, "Woonplaats", "Utrecht", k);
-  EXPECT_EQ(std::count_if(woorden.begin(), woorden.end(), [](const Woord& w) { return w.tekst == "X"; }), 2);
+  vinkjes_in_vakken(woorden, plekken, k);
   auto qpdf = linux_hulp::draai({"/usr/bin/qpdf", "--check", lp(doel)}, map_.map());
   ASSERT_TRUE(qpdf);
   EXPECT_EQ(qpdf->code, 0) << qpdf->tekst;

@@ -106,6 +106,42 @@ TEST(AntwoordOpmaak, Regels) {
   }
 }
 
+// A level place is laid out as antwoord_opmaak does; a place of a photo in
+// its own length and height, then turned along its baseline from its left
+// end (here one running straight up the page: "down" is then to the right).
+TEST(AntwoordLangsPlek, Regels) {
+  PlekAntwoord recht = antwoord(PlekSoort::Tekst, 10, 50, 1000, 20, "Jansen");
+  PlekAntwoord omhoog = antwoord(PlekSoort::Tekst, 0, 0, 30, 250, "Jansen");
+  omhoog.schuin = SchuinePlek{500, 400, 0, -1, 1000, 20};
+  PlekAntwoord vak = antwoord(PlekSoort::Vinkje, 0, 0, 30, 30, "1");
+  vak.schuin = SchuinePlek{500, 400, 0, -1, 20, 20};
+  PlekAntwoord leeg_vak = vak;
+  leeg_vak.antwoord.clear();
+  const float tx = (20 - 0.62f * 19) / 2, ty = -(20 - 0.72f * 19) / 2;  // the tick in a level 20 x 20 box
+  const struct {
+    const char* naam;
+    const PlekAntwoord& a;
+    bool iets;
+    float x, y, grootte, ux, uy;
+  } gevallen[] = {
+      {"recht", recht, true, 10, 50 - 0.18f * 25, 25, 1, 0},
+      {"omhoog", omhoog, true, 500 - 0.18f * 25, 400, 25, 0, -1},
+      {"vinkje omhoog", vak, true, 500 + ty, 400 - tx, 19, 0, -1},
+      {"leeg vakje", leeg_vak, false, 0, 0, 0, 0, 0},
+  };
+  for (const auto& g : gevallen) {
+    auto t = antwoord_langs_plek(g.a);
+    ASSERT_EQ(t.has_value(), g.iets) << g.naam;
+    if (!t) continue;
+    EXPECT_EQ(t->tekst.tekst, g.a.soort == PlekSoort::Vinkje ? "X" : "Jansen") << g.naam;
+    EXPECT_NEAR(t->tekst.x, g.x, 1e-3) << g.naam;
+    EXPECT_NEAR(t->tekst.y, g.y, 1e-3) << g.naam;
+    EXPECT_NEAR(t->tekst.grootte, g.grootte, 1e-3) << g.naam;
+    EXPECT_EQ(t->richting_x, g.ux) << g.naam;
+    EXPECT_EQ(t->richting_y, g.uy) << g.naam;
+  }
+}
+
 TEST(AntwoordenOpBeeld, PerPagina) {
   auto uit = teken_antwoorden_op_beeld({antwoord(PlekSoort::Tekst, 1, 50, 0, 20, "b", 1),
                                         antwoord(PlekSoort::Tekst, 1, 50, 0, 20, "weg", 2),
