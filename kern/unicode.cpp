@@ -74,7 +74,11 @@ BidiKlasse bidi_klasse(char32_t c) {
 
 char32_t spiegelbeeld(char32_t c) { return zoek(SPIEGELBEELD, c); }
 
-bool is_witruimte(char32_t c) { return in_bereiken(WITRUIMTE, c); }
+bool is_witruimte(char32_t c) {
+  // ASCII, nearly every character asked about, as the table has it.
+  if (c < 0x80) return c == 0x20 || (c >= 0x9 && c <= 0xD);
+  return in_bereiken(WITRUIMTE, c);
+}
 bool is_alfabetisch(char32_t c) { return in_bereiken(ALFABETISCH, c); }
 bool is_kleine_letter(char32_t c) { return in_bereiken(KLEINE_LETTERS, c); }
 bool is_hoofdletter(char32_t c) { return in_bereiken(HOOFDLETTERS, c); }

@@ -34,6 +34,15 @@ TEST(Unicode, Eigenschappen) {
   EXPECT_EQ(unicode::naar_groot(0xE9), 0xC9u);
 }
 
+// ASCII white space is answered without the table: tab to carriage return
+// and the space, nothing else, and beyond ASCII the table again.
+TEST(Unicode, WitruimteInAscii) {
+  for (char32_t c = 0; c < 0x80; ++c)
+    EXPECT_EQ(unicode::is_witruimte(c), c == ' ' || (c >= 0x9 && c <= 0xD)) << static_cast<unsigned>(c);
+  for (char32_t c : {0x85u, 0xA0u, 0x2028u}) EXPECT_TRUE(unicode::is_witruimte(c)) << static_cast<unsigned>(c);
+  for (char32_t c : {0x80u, 0x9Cu, 0x200Bu}) EXPECT_FALSE(unicode::is_witruimte(c)) << static_cast<unsigned>(c);
+}
+
 TEST(Unicode, BidiKlasseEnSpiegelbeeld) {
   using K = unicode::BidiKlasse;
   const std::pair<char32_t, K> gevallen[] = {
