@@ -20,6 +20,7 @@ TEST(Unicode, SlotSigmaNaastAscii) {
       {"A\xCE\xA3", "a\xCF\x82"},      {"A\xCE\xA3" "B", "a\xCF\x83" "b"},  {"A'\xCE\xA3", "a'\xCF\x82"},
       {"A.\xCE\xA3", "a.\xCF\x82"},    {"z^\xCE\xA3", "z^\xCF\x82"},    {"z`\xCE\xA3", "z`\xCF\x82"},
       {"A \xCE\xA3", "a \xCF\x83"},    {"1\xCE\xA3", "1\xCF\x83"},      {"-\xCE\xA3", "-\xCF\x83"},
+      {"'.\xCE\xA3", "'.\xCF\x83"},      {"Ab'.\xCE\xA3", "ab'.\xCF\x82"}, {"ABC", "abc"},
       {"A\xCE\xA3:B", "a\xCF\x83:b"},  {"A\xCE\xA3: ", "a\xCF\x82: "},  {"A\xCE\xA3" "1", "a\xCF\x82" "1"},
   };
   for (auto [invoer, verwacht] : gevallen) EXPECT_EQ(unicode::kleine_letters(invoer), verwacht) << invoer;
