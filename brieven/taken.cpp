@@ -1,7 +1,8 @@
 #include "brieven/taken.h"
 
 #include <array>
-#include <bitset>
+#include <cstdint>
+#include <span>
 
 #include "brieven/datum.h"
 #include "camera/code_uitleg.h"
@@ -190,47 +191,72 @@ bool past_sleutelwoord(std::u32string_view c, std::size_t i, std::u32string_view
   return true;
 }
 
+// The keywords are ASCII, lower-case and at least three letters long.
+template <std::size_t N>
+constexpr bool zijn_sleutelwoorden(const std::array<std::u32string_view, N>& woorden) {
+  for (auto w : woorden) {
+    if (w.size() < 3) return false;
+    for (char32_t x : w)
+      if (x >= 0x80 || (x >= 'A' && x <= 'Z')) return false;
+  }
+  return true;
+}
+
+// A character of the text as a keyword letter: ASCII lowered, the Kelvin sign
+// and the capital I with dot above as the letters they may lower to, anything
+// else 0x80, which is no keyword's letter.
+constexpr std::array<std::uint8_t, 0x80> ASCII_LAAG = [] {
+  std::array<std::uint8_t, 0x80> t{};
+  for (unsigned x = 0; x < 0x80; ++x) t[x] = static_cast<std::uint8_t>(x >= 'A' && x <= 'Z' ? x + 32 : x);
+  return t;
+}();
+inline unsigned als_sleutelletter(char32_t x) {
+  if (x < 0x80) [[likely]]
+    return ASCII_LAAG[x];
+  return x == 0x212A ? 'k' : x == 0x130 ? 'i' : 0x80;
+}
+
+// The three letters a keyword starts with, folded into a bit of a small set.
+inline unsigned drieletter(unsigned a, unsigned b, unsigned c) { return ((a << 6) ^ (b << 3) ^ c) & 1023; }
+
 // Per keyword, the positions in c just after every occurrence of it that
 // starts in [van, tot), in the lower-cased text, left to right, not
-// overlapping; all keywords in one walk through the text.
+// overlapping; all keywords in one walk through the text, which compares
+// only where the text's next three letters may start one of them.
 template <std::size_t N>
 std::array<std::vector<std::size_t>, N> na_sleutelwoorden(std::u32string_view c,
-                                                          const std::u32string_view (&woorden)[N], std::size_t van,
-                                                          std::size_t tot) {
+                                                          const std::array<std::u32string_view, N>& woorden,
+                                                          std::size_t van, std::size_t tot) {
   std::array<std::vector<std::size_t>, N> uit;
   std::array<std::size_t, N> vanaf{};  // the end of the keyword's last occurrence
-  std::array<bool, 0x80> begint{};
-  for (auto w : woorden)
-    if (!w.empty() && w[0] < 0x80) begint[w[0]] = true;
-  // Per ASCII character of the text, whether it lowers to a keyword's first
-  // letter: one look per character.
-  std::array<bool, 0x80> kan_beginnen{};
-  for (char32_t x = 0; x < 0x80; ++x) kan_beginnen[x] = begint[x >= 'A' && x <= 'Z' ? x + 32 : x];
-  // Per first letter, the second letters of its keywords: an ASCII character
-  // after the first letter that lowers to none of them ends the look there.
-  // A keyword of one letter lets every character through.
-  std::array<std::bitset<0x80>, 0x80> tweede{};
+  std::array<std::uint64_t, 16> begin{};
   for (auto w : woorden) {
-    if (w.empty() || w[0] >= 0x80) continue;
-    if (w.size() < 2 || w[1] >= 0x80) tweede[w[0]].set();
-    else tweede[w[0]].set(w[1]);
+    const unsigned h = drieletter(w[0], w[1], w[2]);
+    begin[h >> 6] |= std::uint64_t{1} << (h & 63);
   }
-  for (std::size_t i = van; i < tot; ++i) {
-    const char32_t x = c[i];
-    if (x < 0x80 ? !kan_beginnen[x] : x != 0x212A && x != 0x130) continue;
-    const char32_t eerste = x < 0x80 ? (x >= 'A' && x <= 'Z' ? x + 32 : x) : x == 0x212A ? U'k' : U'i';
-    if (!begint[eerste]) continue;
-    if (i + 1 < c.size() && c[i + 1] < 0x80) {
-      const char32_t y = c[i + 1] >= 'A' && c[i + 1] <= 'Z' ? c[i + 1] + 32 : c[i + 1];
-      if (!tweede[eerste][y]) continue;
+  // A keyword needs three characters from where it starts.
+  if (c.size() < 3) return uit;
+  tot = std::min(tot, c.size() - 2);
+  std::size_t i = van;
+  while (i < tot) {
+    // The walk itself: to the next place where a keyword may start.
+    unsigned a = als_sleutelletter(c[i]), b = als_sleutelletter(c[i + 1]);
+    for (; i < tot; ++i) {
+      const unsigned d = als_sleutelletter(c[i + 2]);
+      const unsigned h = drieletter(a, b, d);
+      if ((begin[h >> 6] >> (h & 63)) & 1) [[unlikely]]
+        break;
+      a = b;
+      b = d;
     }
+    if (i == tot) break;
     for (std::size_t k = 0; k < N; ++k) {
       const std::u32string_view w = woorden[k];
-      if (w.empty() || w[0] != eerste || i < vanaf[k] || w.size() > c.size() - i || !past_sleutelwoord(c, i, w))
-        continue;
+      if (i < vanaf[k] || w.size() > c.size() - i || !past_sleutelwoord(c, i, w)) continue;
       vanaf[k] = i + w.size();
       uit[k].push_back(vanaf[k]);
     }
+    ++i;
   }
   return uit;
 }
@@ -254,12 +280,12 @@ std::size_t aantal_cijfers(std::u32string_view s) {
   return n;
 }
 
-// Per keyword, the references after it in [van, tot) of c are added to its list.
+// Per keyword, the references after its places in c (alle_na, as
+// na_sleutelwoorden finds them) are added to its list.
 template <std::size_t N>
-void kenmerken_in_tekst(std::u32string_view c, std::size_t van, std::size_t tot,
+void kenmerken_in_tekst(std::u32string_view c, std::span<const std::vector<std::size_t>, N> alle_na,
                         std::array<std::vector<std::string>, N>& per_woord) {
   static_assert(N == std::size(KENMERKWOORDEN));
-  const auto alle_na = na_sleutelwoorden(c, KENMERKWOORDEN, van, tot);
   for (std::size_t k = 0; k < N; ++k) {
     std::vector<std::string>& lijst = per_woord[k];
     for (std::size_t p : alle_na[k]) {
@@ -332,12 +358,23 @@ void termijnen_in_tekst(std::string_view tekst, std::vector<TaakDatum>& datums) 
 constexpr std::u32string_view TELEFOONWOORDEN[] = {U"telefoon", U"tel.",  U"tel:", U"bel ",
                                                    U"bellen",   U"phone", U"call "};
 
-// Per keyword, the numbers after it in [van, tot) of c are added to its list.
+// Both lists, looked for in one walk: the reference words first.
+constexpr std::size_t AANTAL_KENMERKWOORDEN = std::size(KENMERKWOORDEN);
+constexpr auto SLEUTELWOORDEN = [] {
+  std::array<std::u32string_view, AANTAL_KENMERKWOORDEN + std::size(TELEFOONWOORDEN)> w{};
+  std::size_t k = 0;
+  for (auto x : KENMERKWOORDEN) w[k++] = x;
+  for (auto x : TELEFOONWOORDEN) w[k++] = x;
+  return w;
+}();
+static_assert(zijn_sleutelwoorden(SLEUTELWOORDEN));
+
+// Per keyword, the numbers after its places in c (alle_na, as
+// na_sleutelwoorden finds them) are added to its list.
 template <std::size_t N>
-void telefoons_in_tekst(std::u32string_view c, std::size_t van, std::size_t tot,
+void telefoons_in_tekst(std::u32string_view c, std::span<const std::vector<std::size_t>, N> alle_na,
                         std::array<std::vector<std::string>, N>& per_woord) {
   static_assert(N == std::size(TELEFOONWOORDEN));
-  const auto alle_na = na_sleutelwoorden(c, TELEFOONWOORDEN, van, tot);
   for (std::size_t k = 0; k < N; ++k) {
     std::vector<std::string>& telefoons = per_woord[k];
     for (std::size_t p : alle_na[k]) {
@@ -470,22 +507,26 @@ TaakGegevens zoek_taakgegevens_in_stukken(std::string_view tekst, const std::vec
     }
     c.assign(ervoor);
     const std::size_t van = c.size();
+    // At most one character a byte: written in place, then cut to length.
+    c.resize(van + (eind - pos));
+    std::size_t tot = van;
     for (std::size_t p = pos; p < eind;) {
       const unsigned char b = static_cast<unsigned char>(tekst[p]);
       if (b < 0x80) {
-        c.push_back(b);
+        c[tot++] = b;
         ++p;
       } else {
-        c.push_back(utf8::volgende(tekst, p));
+        c[tot++] = utf8::volgende(tekst, p);
       }
     }
-    const std::size_t tot = c.size();
+    c.resize(tot);
     for (std::size_t p = eind, k = 0; p < tekst.size() && k < RAND; ++k) c.push_back(utf8::volgende(tekst, p));
 
     for (auto& r : rekeningen_in_tekst(c, van, tot)) voeg_uniek_toe(g.ibans, std::move(r));
     bedragen_in_tekst(c, van, tot, kandidaten);
-    kenmerken_in_tekst(c, van, tot, kenmerken);
-    telefoons_in_tekst(c, van, tot, telefoons);
+    const auto na = na_sleutelwoorden(c, SLEUTELWOORDEN, van, tot);
+    kenmerken_in_tekst(c, std::span(na).first<AANTAL_KENMERKWOORDEN>(), kenmerken);
+    telefoons_in_tekst(c, std::span(na).subspan<AANTAL_KENMERKWOORDEN>(), telefoons);
     ervoor.assign(c, tot - std::min(tot, RAND), std::min(tot, RAND));
     pos = eind;
   }

@@ -57,11 +57,30 @@ endif()
 # (kern/opstart/opstartvolgorde.txt, made by kern/opstart/maak_opstartvolgorde.py),
 # so a start touches few pages of the program. Modules that share C++ objects
 # with a Debian C++ library (Tesseract) keep the shared runtime.
+# A program (not a module) is moreover position-dependent and takes zlib and
+# libsodium from their archives: the loader then opens, maps and binds two
+# libraries fewer and applies no relocations to the program's own tables, which
+# at the start of a short document cost more page faults and memory than the
+# reading (the archives are not position-independent, so modules keep the
+# shared libraries).
+find_library(QUORVEL_ZLIB_ARCHIEF NAMES libz.a)
+find_library(QUORVEL_SODIUM_ARCHIEF NAMES libsodium.a)
 function(quorvel_eigen_looptijd doel)
   if(WIN32 OR QUORVEL_FUZZ OR QUORVEL_SANITIZERS)
     return()
   endif()
   target_link_options(${doel} PRIVATE -static-libstdc++ -static-libgcc -Wl,--gc-sections -Wl,--as-needed)
+  get_target_property(soort ${doel} TYPE)
+  if(soort STREQUAL "EXECUTABLE" AND QUORVEL_LLD)
+    # lld takes a symbol from an archive named anywhere on the line before a
+    # shared library that comes later; --as-needed then drops that library.
+    target_link_options(${doel} PRIVATE -no-pie)
+    foreach(archief IN ITEMS "${QUORVEL_ZLIB_ARCHIEF}" "${QUORVEL_SODIUM_ARCHIEF}")
+      if(archief)
+        target_link_libraries(${doel} PRIVATE "${archief}")
+      endif()
+    endforeach()
+  endif()
   if(QUORVEL_LLD)
     set(volgorde "${PROJECT_SOURCE_DIR}/kern/opstart/opstartvolgorde.txt")
     target_link_options(${doel} PRIVATE -Wl,-z,keep-text-section-prefix "-Wl,--symbol-ordering-file=${volgorde}"

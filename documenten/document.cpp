@@ -19,13 +19,10 @@ void scheidingsregel(DocumentBouwer& b) {
 }  // namespace
 
 std::uint64_t utf16_lengte_van(std::string_view utf8) {
+  // Every byte but a continuation byte starts a character; a four-byte one
+  // takes two units. Without branches, so that it runs over many bytes at once.
   std::uint64_t n = 0;
-  for (unsigned char c : utf8) {
-    if (c < 0x80) n += 1;
-    else if (c < 0xC0) continue;
-    else if (c < 0xF0) n += 1;
-    else n += 2;
-  }
+  for (unsigned char c : utf8) n += static_cast<unsigned>((c & 0xC0) != 0x80) + static_cast<unsigned>(c >= 0xF0);
   return n;
 }
 

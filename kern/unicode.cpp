@@ -74,7 +74,11 @@ BidiKlasse bidi_klasse(char32_t c) {
 
 char32_t spiegelbeeld(char32_t c) { return zoek(SPIEGELBEELD, c); }
 
-bool is_witruimte(char32_t c) { return in_bereiken(WITRUIMTE, c); }
+bool is_witruimte(char32_t c) {
+  // ASCII, nearly every character asked about, as the table has it.
+  if (c < 0x80) return c == 0x20 || (c >= 0x9 && c <= 0xD);
+  return in_bereiken(WITRUIMTE, c);
+}
 bool is_alfabetisch(char32_t c) { return in_bereiken(ALFABETISCH, c); }
 bool is_kleine_letter(char32_t c) { return in_bereiken(KLEINE_LETTERS, c); }
 bool is_hoofdletter(char32_t c) { return in_bereiken(HOOFDLETTERS, c); }
@@ -100,9 +104,25 @@ char32_t naar_groot(char32_t c) { return zoek(NAAR_GROOT, c); }
 std::string kleine_letters(std::string_view tekst) {
   std::string uit;
   uit.reserve(tekst.size());
+  // An ASCII beginning (often the whole text) is lowered without the tables.
   std::size_t pos = 0;
-  bool na_letter_met_kast = false;  // for the final-sigma rule
+  while (pos < tekst.size() && static_cast<unsigned char>(tekst[pos]) < 0x80) {
+    const char b = tekst[pos++];
+    uit.push_back(b >= 'A' && b <= 'Z' ? static_cast<char>(b + 32) : b);
+  }
+  if (pos == tekst.size()) return uit;
   const auto& ascii = ascii_kast();
+  // For the final-sigma rule: whether a cased letter came last, passing over
+  // case-ignorable characters; the ASCII beginning decides it from its end.
+  bool na_letter_met_kast = false;
+  for (std::size_t i = pos; i-- > 0;) {
+    const unsigned char b = static_cast<unsigned char>(tekst[i]);
+    if (ascii[b] & MET_KAST) {
+      na_letter_met_kast = true;
+      break;
+    }
+    if (!(ascii[b] & KASTLOOS)) break;
+  }
   while (pos < tekst.size()) {
     const unsigned char b = static_cast<unsigned char>(tekst[pos]);
     if (b < 0x80) {

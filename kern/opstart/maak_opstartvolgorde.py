@@ -8,11 +8,14 @@ no longer in the program is passed over, and a function missing from the
 list is only laid out elsewhere, so the list never changes what the program
 does.
 
-  python3 kern/opstart/maak_opstartvolgorde.py QUORVEL
+  python3 kern/opstart/maak_opstartvolgorde.py QUORVEL [DOCUMENT...]
 
 QUORVEL is a Linux build's `quorvel` without sanitizers. Each document below
 is read with `--proef-lezen` under Valgrind's callgrind, which names every
-function that ran.
+function that ran; then each DOCUMENT given, such as the real documents that
+bench/documenten_maak_echt.py makes: the fixtures are small, and long texts
+run code of their own (sectors beyond the short stream of a Word file, the
+search for dates and tasks in the text).
 """
 
 import os
@@ -47,13 +50,14 @@ def functies(quorvel, document, map_):
 
 
 def main():
-    if len(sys.argv) != 2:
+    if len(sys.argv) < 2:
         sys.exit(__doc__)
     gezien = set()
     volgorde = []
     with tempfile.TemporaryDirectory() as map_:
-        for document in DOCUMENTEN:
-            for naam in functies(sys.argv[1], os.path.join(FIXTURES, document), map_):
+        documenten = [os.path.join(FIXTURES, d) for d in DOCUMENTEN] + [os.path.abspath(d) for d in sys.argv[2:]]
+        for document in documenten:
+            for naam in functies(sys.argv[1], document, map_):
                 # Callgrind writes "name'2" for a function that calls itself.
                 naam = naam.split("'")[0]
                 if naam and naam not in gezien and not naam.startswith("0x"):

@@ -102,6 +102,16 @@ TEST(ProefLezen, KoppenOpHunPlaats) {
     EXPECT_EQ(uit, zoals_heel(d));
     EXPECT_EQ(tel(uit, "FOUT:"), g.fouten) << uit;
   }
+  // Long ASCII runs are passed over eight bytes at a time: up to a heading
+  // that starts within eight, across a character of two bytes and past a
+  // pair. "Kop" at 33-36, the face at 38-40, "Z" at 48-49.
+  Document lang;
+  lang.tekst = std::string(21, 'a') + "\xC3\xA9" + std::string(9, 'b') + "\r\nKop\r\n\xF0\x9F\x98\x80" +
+               std::string(8, 'c') + "Z";
+  lang.koppen = {{"a", 7, 8}, {"b", 30, 31}, {"Kop", 33, 36}, {"Z", 48, 49}, {"Kop", 32, 35}, {"c", 39, 40}};
+  const std::string uit = verkeerde_koppen(lang);
+  EXPECT_EQ(uit, zoals_heel(lang));
+  EXPECT_EQ(tel(uit, "FOUT:"), 2u) << uit;
 }
 
 // Files that cannot be read give a report of one failure text and exit code 1.

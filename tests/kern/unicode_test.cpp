@@ -20,6 +20,7 @@ TEST(Unicode, SlotSigmaNaastAscii) {
       {"A\xCE\xA3", "a\xCF\x82"},      {"A\xCE\xA3" "B", "a\xCF\x83" "b"},  {"A'\xCE\xA3", "a'\xCF\x82"},
       {"A.\xCE\xA3", "a.\xCF\x82"},    {"z^\xCE\xA3", "z^\xCF\x82"},    {"z`\xCE\xA3", "z`\xCF\x82"},
       {"A \xCE\xA3", "a \xCF\x83"},    {"1\xCE\xA3", "1\xCF\x83"},      {"-\xCE\xA3", "-\xCF\x83"},
+      {"'.\xCE\xA3", "'.\xCF\x83"},      {"Ab'.\xCE\xA3", "ab'.\xCF\x82"}, {"ABC", "abc"},
       {"A\xCE\xA3:B", "a\xCF\x83:b"},  {"A\xCE\xA3: ", "a\xCF\x82: "},  {"A\xCE\xA3" "1", "a\xCF\x82" "1"},
   };
   for (auto [invoer, verwacht] : gevallen) EXPECT_EQ(unicode::kleine_letters(invoer), verwacht) << invoer;
@@ -32,6 +33,15 @@ TEST(Unicode, Eigenschappen) {
   EXPECT_TRUE(unicode::is_cijfer(0x663));  // Arabic-Indic three
   EXPECT_EQ(unicode::categorie(0x10FFFF), unicode::Categorie::Cn);
   EXPECT_EQ(unicode::naar_groot(0xE9), 0xC9u);
+}
+
+// ASCII white space is answered without the table: tab to carriage return
+// and the space, nothing else, and beyond ASCII the table again.
+TEST(Unicode, WitruimteInAscii) {
+  for (char32_t c = 0; c < 0x80; ++c)
+    EXPECT_EQ(unicode::is_witruimte(c), c == ' ' || (c >= 0x9 && c <= 0xD)) << static_cast<unsigned>(c);
+  for (char32_t c : {0x85u, 0xA0u, 0x2028u}) EXPECT_TRUE(unicode::is_witruimte(c)) << static_cast<unsigned>(c);
+  for (char32_t c : {0x80u, 0x9Cu, 0x200Bu}) EXPECT_FALSE(unicode::is_witruimte(c)) << static_cast<unsigned>(c);
 }
 
 TEST(Unicode, BidiKlasseEnSpiegelbeeld) {
