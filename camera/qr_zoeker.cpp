@@ -136,6 +136,28 @@ struct Drietal {
   int i, j, k;
 };
 
+// Whether the timing patterns between the finders alternate where the map
+// puts them: a cheap test that throws out most chance triples.
+// The walk stops once the outcome is sure: when so many modules are
+// wrong that the rest cannot make up for them, or so many right that the
+// rest cannot undo it.
+bool tijdlijnen_kloppen(const Bitbeeld& b, const Perspectief& h, int n) {
+  const int totaal = n > 16 ? 2 * (n - 16) : 0;
+  if (totaal == 0) return false;
+  // Passes when goed * 10 >= totaal * 6: at least `nodig` right.
+  const int nodig = (totaal * 6 + 9) / 10;
+  int goed = 0, fout = 0;
+  for (int i = 8; i < n - 8; ++i) {
+    bool donker = i % 2 == 0;
+    Punt p = h.naar(i + 0.5, 6.5), q = h.naar(6.5, i + 0.5);
+    (zwart_bij(b, p) == donker ? goed : fout) += 1;
+    (zwart_bij(b, q) == donker ? goed : fout) += 1;
+    if (goed >= nodig) return true;
+    if (totaal - fout < nodig) return false;
+  }
+  return goed >= nodig;
+}
+
 // The map for version v from the three finders, the alignment pattern near
 // the bottom right when there is one, and every other alignment pattern
 // found where the first map puts it.
@@ -171,6 +193,11 @@ std::optional<Perspectief> kaart_voor(Bitrijen& rijen, const Drietal& d, int ver
     h = perspectief_tussen(a, c);
   }
   if (!h || !verfijn || versie < 2) return h;
+  // The timing patterns run between the finders, where this map is held
+  // by their centres: where they fail here, the fit below would not mend
+  // them, and a chance triple (bars of a line code, text) costs a search
+  // for every alignment pattern of its version.
+  if (!tijdlijnen_kloppen(*rijen.b, *h, n)) return std::nullopt;
   // Every alignment pattern where the map puts it, then a fit to all.
   auto pos = qr_uitlijnposities(versie);
   std::vector<Punt> van2 = van, naar2 = naar;
@@ -189,28 +216,6 @@ std::optional<Perspectief> kaart_voor(Bitrijen& rijen, const Drietal& d, int ver
     if (auto passend = perspectief_passend(van2, naar2)) return passend;
   }
   return h;
-}
-
-// Whether the timing patterns between the finders alternate where the map
-// puts them: a cheap test that throws out most chance triples.
-// The walk stops once the outcome is sure: when so many modules are
-// wrong that the rest cannot make up for them, or so many right that the
-// rest cannot undo it.
-bool tijdlijnen_kloppen(const Bitbeeld& b, const Perspectief& h, int n) {
-  const int totaal = n > 16 ? 2 * (n - 16) : 0;
-  if (totaal == 0) return false;
-  // Passes when goed * 10 >= totaal * 6: at least `nodig` right.
-  const int nodig = (totaal * 6 + 9) / 10;
-  int goed = 0, fout = 0;
-  for (int i = 8; i < n - 8; ++i) {
-    bool donker = i % 2 == 0;
-    Punt p = h.naar(i + 0.5, 6.5), q = h.naar(6.5, i + 0.5);
-    (zwart_bij(b, p) == donker ? goed : fout) += 1;
-    (zwart_bij(b, q) == donker ? goed : fout) += 1;
-    if (goed >= nodig) return true;
-    if (totaal - fout < nodig) return false;
-  }
-  return goed >= nodig;
 }
 
 std::optional<QrVondst> lees_drietal(Bitrijen& rijen, const Drietal& d, bool harder, Zoekbudget& budget) {
