@@ -167,7 +167,8 @@ bool tijdlijnen_kloppen(const Bitbeeld& b, const Perspectief& h, int n) {
 // parallelogram (Finders), for when the pattern found was a wrong one.
 enum class Wijze { Verfijnd, Uitlijning, Finders };
 
-std::optional<Perspectief> kaart_voor(Bitrijen& rijen, const Drietal& d, int versie, Wijze wijze) {
+std::optional<Perspectief> kaart_voor(Bitrijen& rijen, Uitlijningen& bekend, const Drietal& d, int versie,
+                                      Wijze wijze) {
   const bool verfijn = wijze == Wijze::Verfijnd;
   const int n = qr_zijde(versie);
   const double ms = (d.lb->module + d.rb->module + d.lo->module) / 3;
@@ -179,7 +180,9 @@ std::optional<Perspectief> kaart_voor(Bitrijen& rijen, const Drietal& d, int ver
     double u = (n - 6.5 - 3.5) / (n - 7.0);
     Punt verwacht{d.lb->midden.x + u * (d.rb->midden.x - d.lb->midden.x + d.lo->midden.x - d.lb->midden.x),
                   d.lb->midden.y + u * (d.rb->midden.y - d.lb->midden.y + d.lo->midden.y - d.lb->midden.y)};
-    auto u_p = zoek_uitlijning(rijen, verwacht, ms, ms * (verfijn ? 10 : 6));
+    // (Wide enough for the nearby versions and the wider window of a
+    // fitted map after a narrower one.)
+    auto u_p = zoek_uitlijning(rijen, bekend, verwacht, ms, ms * (verfijn ? 10 : 6), 5 * ms + 2);
     if (u_p) {
       std::array<Punt, 4> a{van[0], van[1], van[2], Punt{n - 6.5, n - 6.5}};
       std::array<Punt, 4> c{naar[0], naar[1], naar[2], *u_p};
@@ -219,6 +222,7 @@ std::optional<Perspectief> kaart_voor(Bitrijen& rijen, const Drietal& d, int ver
 }
 
 std::optional<QrVondst> lees_drietal(Bitrijen& rijen, const Drietal& d, bool harder, Zoekbudget& budget) {
+  Uitlijningen bekend;
   const Bitbeeld& b = *rijen.b;
   const double ms = (d.lb->module + d.rb->module + d.lo->module) / 3;
   double zijde = (afstand(d.lb->midden, d.rb->midden) + afstand(d.lb->midden, d.lo->midden)) / (2 * ms) + 7;
@@ -238,7 +242,7 @@ std::optional<QrVondst> lees_drietal(Bitrijen& rijen, const Drietal& d, bool har
   for (int v : {versie, versie + 1, versie + 2}) {
     if (v < 7 || v > 40 || (v > versie && !harder)) continue;
     if (!budget.neem()) return std::nullopt;
-    auto h = kaart_voor(rijen, d, v, Wijze::Uitlijning);
+    auto h = kaart_voor(rijen, bekend, d, v, Wijze::Uitlijning);
     if (!h || !tijdlijnen_kloppen(b, *h, qr_zijde(v))) continue;
     auto r = bemonster(b, *h, qr_zijde(v));
     if (!r) continue;
@@ -253,7 +257,7 @@ std::optional<QrVondst> lees_drietal(Bitrijen& rijen, const Drietal& d, bool har
     for (Wijze wijze : {Wijze::Verfijnd, Wijze::Uitlijning, Wijze::Finders}) {
       if (wijze != Wijze::Verfijnd && !harder) continue;
       // The timing test costs little; only maps that pass it spend budget.
-      auto h = kaart_voor(rijen, d, v, wijze);
+      auto h = kaart_voor(rijen, bekend, d, v, wijze);
       if (!h || !tijdlijnen_kloppen(b, *h, qr_zijde(v))) continue;
       if (!budget.neem()) return std::nullopt;
       auto r = bemonster(b, *h, qr_zijde(v));
@@ -330,14 +334,15 @@ std::size_t eerste_overgang_na(Bitrijen& r, std::uint32_t y, std::uint32_t x) {
   return i;
 }
 
-std::optional<Punt> zoek_uitlijning(Bitrijen& rijen, Punt verwacht, double module, double straal) {
+namespace {
+
+// Every alignment pattern whose rows lie within x0 ... x1 and y0 ... y1 (the
+// light run before its centre and the one after it wholly inside), in the
+// order of the rows and along them, handed to `vondst`.
+template <class Vondst>
+void uitlijningen_in(Bitrijen& rijen, int x0, int x1, int y0, int y1, double module, Vondst&& vondst) {
   const Bitbeeld& b = *rijen.b;
-  int x0 = std::max(0, int(verwacht.x - straal)), x1 = std::min(int(b.breedte) - 1, int(verwacht.x + straal));
-  int y0 = std::max(0, int(verwacht.y - straal)), y1 = std::min(int(b.hoogte) - 1, int(verwacht.y + straal));
-  if (x1 - x0 < 3 || y1 - y0 < 3) return std::nullopt;
   auto past = [&](int r) { return std::fabs(r - module) < 0.75 * module + 0.5; };
-  std::optional<Punt> beste;
-  double beste_afstand = 1e18;
   auto controleer = [&](Punt p) -> std::optional<Punt> {
     // Down from the centre: dark centre, light ring, dark ring.
     int max = int(module * 3) + 2;
@@ -379,13 +384,61 @@ std::optional<Punt> zoek_uitlijning(Bitrijen& rijen, Punt verwacht, double modul
       if (!past(lengte) || !past(eind_van(i - 1) - begin_van(i - 1)) || !past(eind_van(i + 1) - begin_van(i + 1)))
         continue;
       Punt p{start + lengte / 2.0, y + 0.5};
-      auto c = controleer(p);
-      if (!c) continue;
-      double a = afstand(*c, verwacht);
-      if (a < beste_afstand) {
-        beste_afstand = a;
-        beste = c;
-      }
+      if (auto c = controleer(p)) vondst(*c, y, begin_van(i - 1), eind_van(i + 1));
+    }
+  }
+}
+
+struct Venster {
+  int x0, x1, y0, y1;
+};
+
+Venster venster_om(const Bitbeeld& b, Punt verwacht, double straal) {
+  return {std::max(0, int(verwacht.x - straal)), std::min(int(b.breedte) - 1, int(verwacht.x + straal)),
+          std::max(0, int(verwacht.y - straal)), std::min(int(b.hoogte) - 1, int(verwacht.y + straal))};
+}
+
+}  // namespace
+
+std::optional<Punt> zoek_uitlijning(Bitrijen& rijen, Punt verwacht, double module, double straal) {
+  const Venster v = venster_om(*rijen.b, verwacht, straal);
+  if (v.x1 - v.x0 < 3 || v.y1 - v.y0 < 3) return std::nullopt;
+  std::optional<Punt> beste;
+  double beste_afstand = 1e18;
+  uitlijningen_in(rijen, v.x0, v.x1, v.y0, v.y1, module, [&](Punt c, int, int, int) {
+    const double a = afstand(c, verwacht);
+    if (a < beste_afstand) {
+      beste_afstand = a;
+      beste = c;
+    }
+  });
+  return beste;
+}
+
+std::optional<Punt> zoek_uitlijning(Bitrijen& rijen, Uitlijningen& bekend, Punt verwacht, double module,
+                                    double straal, double ruim) {
+  const Venster v = venster_om(*rijen.b, verwacht, straal);
+  if (v.x1 - v.x0 < 3 || v.y1 - v.y0 < 3) return std::nullopt;
+  if (bekend.module != module || v.x0 < bekend.x0 || v.x1 > bekend.x1 || v.y0 < bekend.y0 || v.y1 > bekend.y1) {
+    const Venster w = venster_om(*rijen.b, verwacht, straal + ruim);
+    bekend.module = module;
+    bekend.x0 = w.x0, bekend.x1 = w.x1, bekend.y0 = w.y0, bekend.y1 = w.y1;
+    bekend.lijst.clear();
+    uitlijningen_in(rijen, w.x0, w.x1, w.y0, w.y1, module, [&](Punt c, int y, int voor, int na) {
+      bekend.lijst.push_back({c, y, voor, na});
+    });
+  }
+  // A pattern of the wider stretch lies in this window when its row does
+  // and the runs around its centre start after the window's left edge and
+  // end before its right: then the window's own runs hold it whole.
+  std::optional<Punt> beste;
+  double beste_afstand = 1e18;
+  for (const auto& k : bekend.lijst) {
+    if (k.y < v.y0 || k.y > v.y1 || k.voor <= v.x0 || k.na > v.x1) continue;
+    const double a = afstand(k.midden, verwacht);
+    if (a < beste_afstand) {
+      beste_afstand = a;
+      beste = k.midden;
     }
   }
   return beste;
