@@ -136,61 +136,6 @@ struct Drietal {
   int i, j, k;
 };
 
-// The map for version v from the three finders, the alignment pattern near
-// the bottom right when there is one, and every other alignment pattern
-// found where the first map puts it.
-// How a map is made: from the finders and the alignment pattern near the
-// bottom right, then fitted to every alignment pattern (Verfijnd); from the
-// finders and that one pattern (Uitlijning); from the finders alone, as a
-// parallelogram (Finders), for when the pattern found was a wrong one.
-enum class Wijze { Verfijnd, Uitlijning, Finders };
-
-std::optional<Perspectief> kaart_voor(Bitrijen& rijen, const Drietal& d, int versie, Wijze wijze) {
-  const bool verfijn = wijze == Wijze::Verfijnd;
-  const int n = qr_zijde(versie);
-  const double ms = (d.lb->module + d.rb->module + d.lo->module) / 3;
-  std::vector<Punt> van = {{3.5, 3.5}, {n - 3.5, 3.5}, {3.5, n - 3.5}};
-  std::vector<Punt> naar = {d.lb->midden, d.rb->midden, d.lo->midden};
-  std::optional<Perspectief> h;
-  if (versie >= 2 && wijze != Wijze::Finders) {
-    // Where the last alignment pattern lies by the parallelogram.
-    double u = (n - 6.5 - 3.5) / (n - 7.0);
-    Punt verwacht{d.lb->midden.x + u * (d.rb->midden.x - d.lb->midden.x + d.lo->midden.x - d.lb->midden.x),
-                  d.lb->midden.y + u * (d.rb->midden.y - d.lb->midden.y + d.lo->midden.y - d.lb->midden.y)};
-    auto u_p = zoek_uitlijning(rijen, verwacht, ms, ms * (verfijn ? 10 : 6));
-    if (u_p) {
-      std::array<Punt, 4> a{van[0], van[1], van[2], Punt{n - 6.5, n - 6.5}};
-      std::array<Punt, 4> c{naar[0], naar[1], naar[2], *u_p};
-      h = perspectief_tussen(a, c);
-    }
-  }
-  if (!h) {
-    std::array<Punt, 4> a{van[0], van[1], van[2], Punt{n - 3.5, n - 3.5}};
-    Punt vierde{d.rb->midden.x + d.lo->midden.x - d.lb->midden.x, d.rb->midden.y + d.lo->midden.y - d.lb->midden.y};
-    std::array<Punt, 4> c{naar[0], naar[1], naar[2], vierde};
-    h = perspectief_tussen(a, c);
-  }
-  if (!h || !verfijn || versie < 2) return h;
-  // Every alignment pattern where the map puts it, then a fit to all.
-  auto pos = qr_uitlijnposities(versie);
-  std::vector<Punt> van2 = van, naar2 = naar;
-  for (std::size_t i = 0; i < pos.size(); ++i)
-    for (std::size_t j = 0; j < pos.size(); ++j) {
-      bool hoek = (i == 0 && j == 0) || (i == 0 && j + 1 == pos.size()) || (i + 1 == pos.size() && j == 0);
-      if (hoek) continue;
-      Punt m{pos[j] + 0.5, pos[i] + 0.5};
-      Punt p = h->naar(m.x, m.y);
-      if (auto g = zoek_uitlijning(rijen, p, ms, ms * 2.5)) {
-        van2.push_back(m);
-        naar2.push_back(*g);
-      }
-    }
-  if (van2.size() >= 5) {
-    if (auto passend = perspectief_passend(van2, naar2)) return passend;
-  }
-  return h;
-}
-
 // Whether the timing patterns between the finders alternate where the map
 // puts them: a cheap test that throws out most chance triples.
 // The walk stops once the outcome is sure: when so many modules are
@@ -213,7 +158,71 @@ bool tijdlijnen_kloppen(const Bitbeeld& b, const Perspectief& h, int n) {
   return goed >= nodig;
 }
 
+// The map for version v from the three finders, the alignment pattern near
+// the bottom right when there is one, and every other alignment pattern
+// found where the first map puts it.
+// How a map is made: from the finders and the alignment pattern near the
+// bottom right, then fitted to every alignment pattern (Verfijnd); from the
+// finders and that one pattern (Uitlijning); from the finders alone, as a
+// parallelogram (Finders), for when the pattern found was a wrong one.
+enum class Wijze { Verfijnd, Uitlijning, Finders };
+
+std::optional<Perspectief> kaart_voor(Bitrijen& rijen, Uitlijningen& bekend, const Drietal& d, int versie,
+                                      Wijze wijze) {
+  const bool verfijn = wijze == Wijze::Verfijnd;
+  const int n = qr_zijde(versie);
+  const double ms = (d.lb->module + d.rb->module + d.lo->module) / 3;
+  std::vector<Punt> van = {{3.5, 3.5}, {n - 3.5, 3.5}, {3.5, n - 3.5}};
+  std::vector<Punt> naar = {d.lb->midden, d.rb->midden, d.lo->midden};
+  std::optional<Perspectief> h;
+  if (versie >= 2 && wijze != Wijze::Finders) {
+    // Where the last alignment pattern lies by the parallelogram.
+    double u = (n - 6.5 - 3.5) / (n - 7.0);
+    Punt verwacht{d.lb->midden.x + u * (d.rb->midden.x - d.lb->midden.x + d.lo->midden.x - d.lb->midden.x),
+                  d.lb->midden.y + u * (d.rb->midden.y - d.lb->midden.y + d.lo->midden.y - d.lb->midden.y)};
+    // (Wide enough for the nearby versions and the wider window of a
+    // fitted map after a narrower one.)
+    auto u_p = zoek_uitlijning(rijen, bekend, verwacht, ms, ms * (verfijn ? 10 : 6), 5 * ms + 2);
+    if (u_p) {
+      std::array<Punt, 4> a{van[0], van[1], van[2], Punt{n - 6.5, n - 6.5}};
+      std::array<Punt, 4> c{naar[0], naar[1], naar[2], *u_p};
+      h = perspectief_tussen(a, c);
+    }
+  }
+  if (!h) {
+    std::array<Punt, 4> a{van[0], van[1], van[2], Punt{n - 3.5, n - 3.5}};
+    Punt vierde{d.rb->midden.x + d.lo->midden.x - d.lb->midden.x, d.rb->midden.y + d.lo->midden.y - d.lb->midden.y};
+    std::array<Punt, 4> c{naar[0], naar[1], naar[2], vierde};
+    h = perspectief_tussen(a, c);
+  }
+  if (!h || !verfijn || versie < 2) return h;
+  // The timing patterns run between the finders, where this map is held
+  // by their centres: where they fail here, the fit below would not mend
+  // them, and a chance triple (bars of a line code, text) costs a search
+  // for every alignment pattern of its version.
+  if (!tijdlijnen_kloppen(*rijen.b, *h, n)) return std::nullopt;
+  // Every alignment pattern where the map puts it, then a fit to all.
+  auto pos = qr_uitlijnposities(versie);
+  std::vector<Punt> van2 = van, naar2 = naar;
+  for (std::size_t i = 0; i < pos.size(); ++i)
+    for (std::size_t j = 0; j < pos.size(); ++j) {
+      bool hoek = (i == 0 && j == 0) || (i == 0 && j + 1 == pos.size()) || (i + 1 == pos.size() && j == 0);
+      if (hoek) continue;
+      Punt m{pos[j] + 0.5, pos[i] + 0.5};
+      Punt p = h->naar(m.x, m.y);
+      if (auto g = zoek_uitlijning(rijen, p, ms, ms * 2.5)) {
+        van2.push_back(m);
+        naar2.push_back(*g);
+      }
+    }
+  if (van2.size() >= 5) {
+    if (auto passend = perspectief_passend(van2, naar2)) return passend;
+  }
+  return h;
+}
+
 std::optional<QrVondst> lees_drietal(Bitrijen& rijen, const Drietal& d, bool harder, Zoekbudget& budget) {
+  Uitlijningen bekend;
   const Bitbeeld& b = *rijen.b;
   const double ms = (d.lb->module + d.rb->module + d.lo->module) / 3;
   double zijde = (afstand(d.lb->midden, d.rb->midden) + afstand(d.lb->midden, d.lo->midden)) / (2 * ms) + 7;
@@ -233,7 +242,7 @@ std::optional<QrVondst> lees_drietal(Bitrijen& rijen, const Drietal& d, bool har
   for (int v : {versie, versie + 1, versie + 2}) {
     if (v < 7 || v > 40 || (v > versie && !harder)) continue;
     if (!budget.neem()) return std::nullopt;
-    auto h = kaart_voor(rijen, d, v, Wijze::Uitlijning);
+    auto h = kaart_voor(rijen, bekend, d, v, Wijze::Uitlijning);
     if (!h || !tijdlijnen_kloppen(b, *h, qr_zijde(v))) continue;
     auto r = bemonster(b, *h, qr_zijde(v));
     if (!r) continue;
@@ -248,7 +257,7 @@ std::optional<QrVondst> lees_drietal(Bitrijen& rijen, const Drietal& d, bool har
     for (Wijze wijze : {Wijze::Verfijnd, Wijze::Uitlijning, Wijze::Finders}) {
       if (wijze != Wijze::Verfijnd && !harder) continue;
       // The timing test costs little; only maps that pass it spend budget.
-      auto h = kaart_voor(rijen, d, v, wijze);
+      auto h = kaart_voor(rijen, bekend, d, v, wijze);
       if (!h || !tijdlijnen_kloppen(b, *h, qr_zijde(v))) continue;
       if (!budget.neem()) return std::nullopt;
       auto r = bemonster(b, *h, qr_zijde(v));
@@ -325,14 +334,15 @@ std::size_t eerste_overgang_na(Bitrijen& r, std::uint32_t y, std::uint32_t x) {
   return i;
 }
 
-std::optional<Punt> zoek_uitlijning(Bitrijen& rijen, Punt verwacht, double module, double straal) {
+namespace {
+
+// Every alignment pattern whose rows lie within x0 ... x1 and y0 ... y1 (the
+// light run before its centre and the one after it wholly inside), in the
+// order of the rows and along them, handed to `vondst`.
+template <class Vondst>
+void uitlijningen_in(Bitrijen& rijen, int x0, int x1, int y0, int y1, double module, Vondst&& vondst) {
   const Bitbeeld& b = *rijen.b;
-  int x0 = std::max(0, int(verwacht.x - straal)), x1 = std::min(int(b.breedte) - 1, int(verwacht.x + straal));
-  int y0 = std::max(0, int(verwacht.y - straal)), y1 = std::min(int(b.hoogte) - 1, int(verwacht.y + straal));
-  if (x1 - x0 < 3 || y1 - y0 < 3) return std::nullopt;
   auto past = [&](int r) { return std::fabs(r - module) < 0.75 * module + 0.5; };
-  std::optional<Punt> beste;
-  double beste_afstand = 1e18;
   auto controleer = [&](Punt p) -> std::optional<Punt> {
     // Down from the centre: dark centre, light ring, dark ring.
     int max = int(module * 3) + 2;
@@ -374,13 +384,61 @@ std::optional<Punt> zoek_uitlijning(Bitrijen& rijen, Punt verwacht, double modul
       if (!past(lengte) || !past(eind_van(i - 1) - begin_van(i - 1)) || !past(eind_van(i + 1) - begin_van(i + 1)))
         continue;
       Punt p{start + lengte / 2.0, y + 0.5};
-      auto c = controleer(p);
-      if (!c) continue;
-      double a = afstand(*c, verwacht);
-      if (a < beste_afstand) {
-        beste_afstand = a;
-        beste = c;
-      }
+      if (auto c = controleer(p)) vondst(*c, y, begin_van(i - 1), eind_van(i + 1));
+    }
+  }
+}
+
+struct Venster {
+  int x0, x1, y0, y1;
+};
+
+Venster venster_om(const Bitbeeld& b, Punt verwacht, double straal) {
+  return {std::max(0, int(verwacht.x - straal)), std::min(int(b.breedte) - 1, int(verwacht.x + straal)),
+          std::max(0, int(verwacht.y - straal)), std::min(int(b.hoogte) - 1, int(verwacht.y + straal))};
+}
+
+}  // namespace
+
+std::optional<Punt> zoek_uitlijning(Bitrijen& rijen, Punt verwacht, double module, double straal) {
+  const Venster v = venster_om(*rijen.b, verwacht, straal);
+  if (v.x1 - v.x0 < 3 || v.y1 - v.y0 < 3) return std::nullopt;
+  std::optional<Punt> beste;
+  double beste_afstand = 1e18;
+  uitlijningen_in(rijen, v.x0, v.x1, v.y0, v.y1, module, [&](Punt c, int, int, int) {
+    const double a = afstand(c, verwacht);
+    if (a < beste_afstand) {
+      beste_afstand = a;
+      beste = c;
+    }
+  });
+  return beste;
+}
+
+std::optional<Punt> zoek_uitlijning(Bitrijen& rijen, Uitlijningen& bekend, Punt verwacht, double module,
+                                    double straal, double ruim) {
+  const Venster v = venster_om(*rijen.b, verwacht, straal);
+  if (v.x1 - v.x0 < 3 || v.y1 - v.y0 < 3) return std::nullopt;
+  if (bekend.module != module || v.x0 < bekend.x0 || v.x1 > bekend.x1 || v.y0 < bekend.y0 || v.y1 > bekend.y1) {
+    const Venster w = venster_om(*rijen.b, verwacht, straal + ruim);
+    bekend.module = module;
+    bekend.x0 = w.x0, bekend.x1 = w.x1, bekend.y0 = w.y0, bekend.y1 = w.y1;
+    bekend.lijst.clear();
+    uitlijningen_in(rijen, w.x0, w.x1, w.y0, w.y1, module, [&](Punt c, int y, int voor, int na) {
+      bekend.lijst.push_back({c, y, voor, na});
+    });
+  }
+  // A pattern of the wider stretch lies in this window when its row does
+  // and the runs around its centre start after the window's left edge and
+  // end before its right: then the window's own runs hold it whole.
+  std::optional<Punt> beste;
+  double beste_afstand = 1e18;
+  for (const auto& k : bekend.lijst) {
+    if (k.y < v.y0 || k.y > v.y1 || k.voor <= v.x0 || k.na > v.x1) continue;
+    const double a = afstand(k.midden, verwacht);
+    if (a < beste_afstand) {
+      beste_afstand = a;
+      beste = k.midden;
     }
   }
   return beste;

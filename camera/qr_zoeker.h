@@ -53,6 +53,26 @@ std::size_t eerste_overgang_na(Bitrijen& r, std::uint32_t y, std::uint32_t x);
 // checked across and down); none when there is none.
 std::optional<Punt> zoek_uitlijning(Bitrijen& rijen, Punt verwacht, double module, double straal);
 
+// The alignment patterns of one module size found in a stretch of the
+// picture (x0 ... x1 across, y0 ... y1 down), each with its row and where
+// the light runs either side of its centre start and end, in the order of
+// the rows and along them.
+struct Uitlijningen {
+  double module = 0;
+  int x0 = 0, x1 = -1, y0 = 0, y1 = -1;
+  struct Kandidaat {
+    Punt midden;
+    int y, voor, na;
+  };
+  std::vector<Kandidaat> lijst;
+};
+// The same search, its answer taken from `bekend` when that covers the
+// window; otherwise the window widened by `ruim` pixels each way is
+// searched first and kept there. The searches for nearby versions of one
+// candidate code look at much the same place: its rows are read once.
+std::optional<Punt> zoek_uitlijning(Bitrijen& rijen, Uitlijningen& bekend, Punt verwacht, double module,
+                                    double straal, double ruim);
+
 // Finder patterns on every rijstap-th row.
 std::vector<Vinderpatroon> zoek_vinderpatronen(const Bitbeeld& b, int rijstap);
 

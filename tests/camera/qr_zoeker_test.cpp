@@ -131,6 +131,48 @@ TEST(QrZoeker, UitlijningAlsLosseRijen) {
   EXPECT_GT(gevonden, 40);
 }
 
+// The search that keeps what a wider window held answers as the search of
+// the window itself, whether it reads anew or from what it kept: windows
+// near one place (the versions of one candidate), of another radius, at
+// the picture's edges, and a module size of its own.
+TEST(QrZoeker, UitlijningUitBewaardVenster) {
+  int gevonden = 0, bewaard = 0;
+  for (std::uint32_t zaad = 1; zaad <= 6; ++zaad) {
+    const int module = 2 + int(zaad % 4);
+    const Bitbeeld b = proefbeeld(zaad, 150 + zaad * 13, 120 + zaad * 7, module);
+    Bitrijen rijen = bitrijen_van(b);
+    Uitlijningen bekend;
+    std::mt19937 rng(zaad * 91);
+    Punt plek;
+    for (int k = 0; k < 80; ++k) {
+      // A new place now and then, else a step of at most a module from it.
+      if (k % 8 == 0)
+        plek = {double(int(rng() % 200) - 25) + 0.25 * (rng() % 4), double(int(rng() % 170) - 25) + 0.25 * (rng() % 4)};
+      const Punt verwacht{plek.x + module * (int(rng() % 9) - 4) / 4.0, plek.y + module * (int(rng() % 9) - 4) / 4.0};
+      const double straal = module * (k % 3 == 0 ? 10.0 : k % 3 == 1 ? 6.0 : 2.5);
+      // A module size now and then that differs from the one kept.
+      const double m = k % 11 == 5 ? module + 0.5 : module;
+      // (The window cut at the picture's edges, as the search cuts it.)
+      const bool gedekt = bekend.module == m && bekend.x0 <= std::max(0, int(verwacht.x - straal)) &&
+                          bekend.x1 >= std::min(int(b.breedte) - 1, int(verwacht.x + straal)) &&
+                          bekend.y0 <= std::max(0, int(verwacht.y - straal)) &&
+                          bekend.y1 >= std::min(int(b.hoogte) - 1, int(verwacht.y + straal));
+      bewaard += gedekt;
+      const auto los = uitlijning_los(b, verwacht, m, straal);
+      const auto uit_bewaard = zoek_uitlijning(rijen, bekend, verwacht, m, straal, k % 5 == 0 ? 0.0 : 5.0 * module + 2);
+      ASSERT_EQ(los.has_value(), uit_bewaard.has_value()) << zaad << " " << k;
+      if (!los) continue;
+      ++gevonden;
+      EXPECT_EQ(los->x, uit_bewaard->x) << zaad << " " << k;
+      EXPECT_EQ(los->y, uit_bewaard->y) << zaad << " " << k;
+    }
+  }
+  // Enough patterns, and enough answers taken from what was kept, for the
+  // comparison to mean something.
+  EXPECT_GT(gevonden, 40);
+  EXPECT_GT(bewaard, 60);
+}
+
 // A map from three chance finders may put a point far outside the picture,
 // or nowhere at all: such a point is light, never an overflow.
 TEST(QrZoeker, PuntVerBuitenHetBeeldIsLicht) {
