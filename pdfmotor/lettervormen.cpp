@@ -53,6 +53,34 @@ std::shared_ptr<const TrueType> vervanger_programma(const std::string& bestand) 
   return uit;
 }
 
+// The standard fonts' substitutes of compact outlines in OpenType (TeX
+// Gyre): the program, and the font's character maps for glyphs whose names
+// the program lacks. Read once per process, like the TrueType ones.
+struct CompacteVervanger {
+  std::shared_ptr<const Cff> cff;
+  std::shared_ptr<const TrueType> kaarten;
+};
+CompacteVervanger compacte_vervanger(const std::string& bestand) {
+  static std::mutex slot;
+  static std::map<std::string, CompacteVervanger> geladen;
+  std::string pad = lettertypen_map() + "/" + bestand;
+  std::lock_guard<std::mutex> grendel(slot);
+  auto it = geladen.find(pad);
+  if (it != geladen.end()) return it->second;
+  CompacteVervanger uit;
+  std::ifstream in(std::filesystem::path(std::u8string(pad.begin(), pad.end())), std::ios::binary);
+  if (in) {
+    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    if (auto inhoud = opentype_cff(bytes))
+      if (auto c = Cff::lees(std::move(*inhoud))) {
+        uit.cff = std::make_shared<const Cff>(std::move(*c));
+        if (auto t = TrueType::lees(std::move(bytes), true)) uit.kaarten = std::make_shared<const TrueType>(std::move(*t));
+      }
+  }
+  geladen[pad] = uit;
+  return uit;
+}
+
 std::string klein(std::string_view s) {
   std::string l;
   for (char c : s) l += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -210,6 +238,16 @@ std::string vervanger_voor(const Lettertype& l) {
   return "Liberation" + familie + "-" + stijl + ".ttf";
 }
 
+std::string tekenvervanger_voor(const Lettertype& l) {
+  int index = l.standaard_index >= 0 ? l.standaard_index : standaard_letter_index(l.basisnaam);
+  // Helvetica-Oblique stays in Liberation Sans Italic, which lies closer to
+  // what PDFium draws on real pages than Heros' italic.
+  if (index < 0 || index >= 12 || index == 6 || !is_standaard_naam(l.basisnaam)) return vervanger_voor(l);
+  static const char* const families[] = {"texgyrecursor", "texgyreheros", "texgyretermes"};
+  static const char* const stijlen[] = {"regular", "bold", "italic", "bolditalic"};
+  return std::string(families[index / 4]) + "-" + stijlen[index % 4] + ".otf";
+}
+
 std::shared_ptr<Lettervormen> laad_lettervormen(Document& doc, const Lettertype& l) {
   if (l.type3) return nullptr;
   auto v = std::make_shared<Lettervormen>();
@@ -264,7 +302,28 @@ std::shared_ptr<Lettervormen> laad_lettervormen(Document& doc, const Lettertype&
     }
     return v;
   }
-  // Not embedded, or a program we do not read: a substitute by Unicode.
+  // Not embedded, or a program we do not read: a standard font's compact
+  // substitute, glyphs by the encoding's names (else by Unicode) ...
+  if (!l.samengesteld) {
+    std::string bestand = tekenvervanger_voor(l);
+    if (bestand.ends_with(".otf"))
+      if (auto c = compacte_vervanger(bestand); c.cff) {
+        v->cff = c.cff;
+        v->programma = c.kaarten;
+        for (uint32_t code = 0; code < 256; ++code) {
+          const std::string& naam = l.glyphnamen[code];
+          uint32_t g = naam.empty() ? 0 : c.cff->glyph_voor_naam(naam);
+          if (!g && c.kaarten) {
+            uint32_t u = glyph_naar_unicode(naam);
+            if (!u && !l.uni[code].empty()) u = l.uni[code][0];
+            if (u) g = c.kaarten->glyph_voor(3, 1, u);
+          }
+          v->glyph_van_code[code] = g < c.cff->aantal_glyphs() ? g : 0;
+        }
+        return v;
+      }
+  }
+  // ... else a substitute by Unicode.
   v->programma = vervanger_programma(vervanger_voor(l));
   int index = l.standaard_index >= 0 ? l.standaard_index : standaard_letter_index(l.basisnaam);
   if (index == 12) v->reserve = vervanger_programma(tekens_vervanger);

@@ -42,6 +42,10 @@ std::string standaard_lettertypen_map();
 
 // The substitute's file name (without folder) for a font, by name and flags.
 std::string vervanger_voor(const Lettertype& l);
+// The substitute drawn for a font: for the standard fonts (by their own or
+// their Windows names) a TeX Gyre font of compact outlines, "texgyreheros-bold.otf"
+// and the like; otherwise vervanger_voor's.
+std::string tekenvervanger_voor(const Lettertype& l);
 // The Unicode value of a glyph name of the dingbats font ("a1" ... "a206"); 0 for others.
 char32_t dingbat_unicode(std::string_view naam);
 

@@ -31,7 +31,7 @@ pakketten=(
   # PDF engine: the JBIG2 decoder that judges ours (tests and benchmark)
   jbig2dec
   # PDF engine: substitutes for fonts that are not embedded (shipped in onderdelen/)
-  fonts-liberation2 fonts-dejavu-core fonts-droid-fallback
+  fonts-liberation2 fonts-texgyre fonts-dejavu-core fonts-droid-fallback
   # PDF engine: predefined CMaps and CID-to-Unicode tables, built into the engine
   poppler-data
   # PDF engine: JPEG 2000 fixtures and their judge (opj_compress, opj_decompress), PDFs around them

@@ -132,6 +132,8 @@ TEST_F(Installatie, StilInElkeTaalEnWeerWeg) {
     EXPECT_TRUE(fs::is_regular_file(map / L"Quorvel.exe"));
     EXPECT_TRUE(fs::is_regular_file(map / L"onderdelen" / L"pdfium.dll"));
     EXPECT_TRUE(fs::is_regular_file(map / L"onderdelen" / L"lettertypen" / L"LICENSE-Liberation.txt"));
+    EXPECT_TRUE(fs::is_regular_file(map / L"onderdelen" / L"lettertypen" / L"texgyreheros-regular.otf"));
+    EXPECT_TRUE(fs::is_regular_file(map / L"onderdelen" / L"lettertypen" / L"LICENSE-TeXGyre.txt"));
     EXPECT_FALSE(fs::exists(map / L"onderdelen" / L"libpdfium.dll.a"));
     EXPECT_TRUE(fs::is_regular_file(snelkoppeling()));
 

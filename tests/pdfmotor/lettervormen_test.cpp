@@ -4,6 +4,9 @@
 #include "pdfmotor/lettervormen.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
 
 #include "pdfmotor/document.h"
 #include "pdfmotor/lettertypen.h"
@@ -55,6 +58,74 @@ TEST_F(PdfmotorLettervormen, VervangerNaarNaamEnVlaggen) {
     l.stamv = g.stamv;
     EXPECT_EQ(pdfmotor::vervanger_voor(l), g.bestand) << g.naam << " " << g.vlaggen;
   }
+}
+
+TEST_F(PdfmotorLettervormen, TekenvervangerVoorStandaardLetters) {
+  struct Geval {
+    const char* naam;
+    int vlaggen;
+    const char* bestand;
+  };
+  const Geval gevallen[] = {
+      {"Courier", 0, "texgyrecursor-regular.otf"},
+      {"Courier-BoldOblique", 0, "texgyrecursor-bolditalic.otf"},
+      {"Helvetica", 0, "texgyreheros-regular.otf"},
+      {"Helvetica-Bold", 0, "texgyreheros-bold.otf"},
+      {"Helvetica-BoldOblique", 0, "texgyreheros-bolditalic.otf"},
+      {"Times-Roman", 0, "texgyretermes-regular.otf"},
+      {"Times-BoldItalic", 0, "texgyretermes-bolditalic.otf"},
+      {"ABCDEF+Arial,Bold", 32, "texgyreheros-bold.otf"},
+      {"TimesNewRomanPS-ItalicMT", 34, "texgyretermes-italic.otf"},
+      {"CourierNewPSMT", 33, "texgyrecursor-regular.otf"},
+      // Helvetica-Oblique keeps Liberation; names that are no standard
+      // font's keep the substitutes chosen by flags, as do Symbol and the
+      // dingbats.
+      {"Helvetica-Oblique", 0, "LiberationSans-Italic.ttf"},
+      {"Times", 34, "LiberationSerif-Regular.ttf"},
+      {"Verdana", 32, "LiberationSans-Regular.ttf"},
+      {"Frutiger-Light", 32, "LiberationSans-Regular.ttf"},
+      {"Symbol", 4, "LiberationSerif-Regular.ttf"},
+      {"ZapfDingbats", 4, "DejaVuSans.ttf"},
+  };
+  for (const auto& g : gevallen) {
+    pdfmotor::Lettertype l;
+    l.basisnaam = g.naam;
+    l.vlaggen = g.vlaggen;
+    EXPECT_EQ(pdfmotor::tekenvervanger_voor(l), g.bestand) << g.naam;
+  }
+}
+
+// The standard fonts are drawn in TeX Gyre when it is beside the engine,
+// and in Liberation when it is not: the same text is inked either way, in
+// other shapes (Helvetica-Oblique, which keeps Liberation, alike).
+TEST_F(PdfmotorLettervormen, StandaardLettersZonderTexGyre) {
+  namespace fs = std::filesystem;
+  const fs::path zonder = fs::temp_directory_path() / ("quorvel-zonder-texgyre-" + std::to_string(::getpid()));
+  fs::create_directories(zonder);
+  for (const auto& e : fs::directory_iterator(PDFMOTOR_LETTERTYPEN))
+    if (e.path().extension() != ".otf") fs::copy_file(e.path(), zonder / e.path().filename());
+  const std::pair<const char*, bool> gevallen[] = {{"Courier-Bold", true},       {"Helvetica", true},
+                                                   {"Times-Italic", true},       {"Helvetica-BoldOblique", true},
+                                                   {"Helvetica-Oblique", false}};
+  for (const auto& [naam, anders] : gevallen) {
+    const std::string pdf = maak_pdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 100] /Contents 4 0 R /Resources << /Font << /F << /Type "
+         "/Font /Subtype /Type1 /BaseFont /" +
+             std::string(naam) + " >> >> >> >>",
+         stroom("BT /F 30 Tf 5 40 Td (Rag 08?) Tj ET")});
+    pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
+    const Beeld met = teken(pdf);
+    pdfmotor::zet_lettertypen_map(zonder.string());
+    const Beeld zonder_beeld = teken(pdf);
+    ASSERT_EQ(met.b, 200) << naam;
+    ASSERT_EQ(zonder_beeld.b, 200) << naam;
+    EXPECT_GT(met.inkt_in(0, 0, 200, 100), 300) << naam;
+    EXPECT_GT(zonder_beeld.inkt_in(0, 0, 200, 100), 300) << naam;
+    EXPECT_EQ(met.bgra != zonder_beeld.bgra, anders) << naam;
+  }
+  pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
+  fs::remove_all(zonder);
 }
 
 TEST_F(PdfmotorLettervormen, WeergavewijzenVanTekst) {

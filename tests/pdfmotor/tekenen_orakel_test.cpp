@@ -783,7 +783,7 @@ TEST(PdfmotorTekenenOrakel, VervangerBreedtesBijPdfium) {
       {"Times", 32, 0.032},             // not a standard name (4.0 % before)
       {"Times", 34, 0.028},             // serif: kept as it is
       {"Arial", 32, 0.013},             // taken for Helvetica: kept as it is
-      {"TimesNewRomanPSMT", 34, 0.014},
+      {"TimesNewRomanPSMT", 34, 0.006},  // (1.4 % in Liberation)
   };
   for (const auto& g : gevallen) {
     const std::string bronnen = "/Font << /S " + letter(g.naam, 300, g.vlaggen) + " /B " + letter(g.naam, 1100, g.vlaggen) + " >>";
@@ -791,6 +791,39 @@ TEST(PdfmotorTekenenOrakel, VervangerBreedtesBijPdfium) {
                                "(Hamburgefonstiv) Tj ET BT /S 40 Tf 10.3 40.2 Td (Hamburgefonstiv) Tj ET";
     const double deel = meet_inhoud(inhoud, bronnen, "vervangerbreedtes");
     std::printf("%-20s %6.2f %%\n", g.naam, deel * 100);
+    EXPECT_LE(deel, g.grens) << g.naam;
+  }
+}
+
+// The fourteen standard fonts, not embedded, are drawn with substitutes
+// whose shapes are close to PDFium's own: each of Courier, Helvetica and
+// Times in its four styles, a line at body size and one large, placed by the
+// fonts' standard widths (no /Widths), in a Type 1 font dictionary as
+// producers write them.
+TEST(PdfmotorTekenenOrakel, StandaardLettersBijPdfium) {
+  if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
+  pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
+  struct Geval {
+    const char* naam;
+    double grens;
+  };
+  // In Liberation, before TeX Gyre: 4.6, 4.8, 4.5, 4.7; 2.2, 2.6, 3.9, 4.3; 2.2, 2.2, 2.3, 2.7 %.
+  // Helvetica-Oblique keeps Liberation, closer on real pages.
+  const Geval gevallen[] = {
+      {"Courier", 0.028},   {"Courier-Bold", 0.028},   {"Courier-Oblique", 0.032},   {"Courier-BoldOblique", 0.037},
+      {"Helvetica", 0.024}, {"Helvetica-Bold", 0.024}, {"Helvetica-Oblique", 0.042}, {"Helvetica-BoldOblique", 0.039},
+      {"Times-Roman", 0.006}, {"Times-Bold", 0.006},   {"Times-Italic", 0.004},      {"Times-BoldItalic", 0.005},
+  };
+  for (const auto& g : gevallen) {
+    const std::string bronnen = std::string("/Font << /F << /Type /Font /Subtype /Type1 /BaseFont /") + g.naam +
+                                " /Encoding /WinAnsiEncoding >> >>";
+    const std::string inhoud =
+        "BT /F 10 Tf 10.3 170.2 Td (The quick brown fox jumps over 13 lazy dogs.) Tj 0 -14 Td "
+        "(Pack my box with five dozen liquor jugs!) Tj 0 -14 Td (\(Quorvel\) reads; \223forms\224 & 42%) Tj ET "
+        "BT /F 24 Tf 10.3 90.7 Td (Hamburgefonstiv) Tj 0 -30 Td (QWERTY xyz 0789) Tj ET "
+        "BT /F 7 Tf 10.6 20.4 Td (Small print: 1,234.56 kg @ $7.89/day) Tj ET";
+    const double deel = meet_inhoud(inhoud, bronnen, "standaardletters");
+    std::printf("%-22s %6.2f %%\n", g.naam, deel * 100);
     EXPECT_LE(deel, g.grens) << g.naam;
   }
 }
@@ -848,8 +881,8 @@ TEST(PdfmotorTekenenOrakel, BeeldenBijPdfium) {
 // The first page of every third corpus file (tests/pdfmotor/korpus.tsv,
 // installed by scripts/setup.sh), a sample that keeps the test short (the
 // whole corpus: bench/pdfmotor_teken_bench.py --korpus --pdfium): printed per producer, and held to what the pages
-// reach now (the worst a little under 3 %: text in fonts that are not
-// embedded, whose substitutes are not PDFium's, and thin strokes).
+// reach now (the worst near 1 %: text in fonts that are not embedded, whose
+// substitutes are close to PDFium's own but not the same, and thin strokes).
 TEST(PdfmotorTekenenOrakel, KorpusEerstePaginas) {
   if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
   pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
@@ -871,7 +904,7 @@ TEST(PdfmotorTekenenOrakel, KorpusEerstePaginas) {
     ++gemeten;
     som += delen[0];
     std::printf("%-14s %6.2f %%  %s\n", velden[2].c_str(), delen[0] * 100, velden[1].c_str());
-    EXPECT_LE(delen[0], 0.03) << pad;
+    EXPECT_LE(delen[0], 0.015) << pad;
   }
   if (gemeten == 0) GTEST_SKIP() << "geen korpus";
   std::printf("gemiddeld %.2f %% over %d paginas\n", som / gemeten * 100, gemeten);
