@@ -34,6 +34,21 @@ Rechthoek pad_doos(const std::vector<PadDeel>& pad) {
   return r;
 }
 
+void glyph_pad(const Tekening::GlyphPlek& g, std::vector<PadDeel>& uit) {
+  if (!g.omtrek) return;
+  for (PadDeel d : *g.omtrek) {
+    for (int i = 0; i < 3; ++i) g.plaats.pas_toe(d.x[i], d.y[i], d.x[i], d.y[i]);
+    uit.push_back(d);
+  }
+}
+
+const std::vector<PadDeel>& pad_van(const Tekening& t, std::vector<PadDeel>& hulp) {
+  if (t.glyphs.empty()) return t.pad;
+  hulp.clear();
+  for (const auto& g : t.glyphs) glyph_pad(g, hulp);
+  return hulp;
+}
+
 bool mengt_met_onderlaag(const std::vector<Tekening>& tekeningen) {
   for (const auto& t : tekeningen) {
     if (t.mengwijze != 0) return true;
@@ -109,6 +124,26 @@ struct Machine {
   bool met_tekens = true;
   std::set<const Obj*> formen_bezig;
   std::unordered_map<const Obj*, std::shared_ptr<Lettertype>> letters;
+  // The outlines of the glyphs shown so far, by font, code and first Unicode
+  // value (what picks a glyph's outline), shared by the drawings that show
+  // them, with the fonts, so that no other font takes a font's address; the
+  // font's own store of outlines may start afresh meanwhile.
+  struct OmtrekSleutel {
+    const Lettertype* letter;
+    uint32_t code;
+    char32_t teken;
+    bool operator==(const OmtrekSleutel&) const = default;
+  };
+  struct OmtrekHash {
+    size_t operator()(const OmtrekSleutel& k) const {
+      return std::hash<const void*>()(k.letter) ^ (std::hash<uint64_t>()((uint64_t{k.code} << 32) | k.teken) * 31);
+    }
+  };
+  struct Omtrek {
+    std::shared_ptr<const Lettertype> letter;
+    std::shared_ptr<const std::vector<PadDeel>> pad;
+  };
+  std::unordered_map<OmtrekSleutel, Omtrek, OmtrekHash> omtrekken;
   int diepte = 0;
   bool bovenste = true;  // collecting top-level object types
   std::optional<std::pair<double, double>> type3_oorsprong;  // within a Type 3 glyph: its origin in page space
@@ -562,8 +597,10 @@ struct Machine {
       }
       vormen = st.letter->vormen.get();
     }
-    std::vector<PadDeel> glyphs;
+    // The glyphs with outlines, each placed on the page, and their outlines'
+    // pieces counted.
     std::vector<Tekening::GlyphPlek> plekken;
+    size_t delen = 0;
     Matrix glyph_matrix;
     for (auto& k : codes) {
       double w0 = k.breedte / 1000.0;
@@ -630,38 +667,53 @@ struct Machine {
       t.doos.onder = std::min({ys[0], ys[1], ys[2], ys[3]});
       t.doos.boven = std::max({ys[0], ys[1], ys[2], ys[3]});
       if (st.letter->type3 && !alleen_tekst && !t.onzichtbaar) type3_glyph(k.code, schaal.maal(tm).maal(st.ctm));
-      if (vormen && glyphs.size() < 4'000'000)
-        if (const auto* omtrek = glyph_omtrek(*vormen, *st.letter, k.code, t.unicode)) {
-          Matrix g = Matrix{st.grootte, 0, 0, st.grootte, ox, oy}.maal(trm);
-          if (!omtrek->empty())
-            plekken.push_back({glyphs.size(), g.e, g.f, k.code, t.unicode.empty() ? U'\0' : t.unicode[0]});
-          glyph_matrix = {g.a, g.b, g.c, g.d, 0, 0};
-          for (PadDeel d : *omtrek) {
-            for (int i = 0; i < 3; ++i) g.pas_toe(d.x[i], d.y[i], d.x[i], d.y[i]);
-            glyphs.push_back(d);
-          }
+      if (vormen && delen < 4'000'000) {
+        const char32_t teken = t.unicode.empty() ? U'\0' : t.unicode[0];
+        const OmtrekSleutel sleutel{st.letter.get(), k.code, teken};
+        auto it = omtrekken.find(sleutel);
+        if (it == omtrekken.end()) {
+          std::shared_ptr<const std::vector<PadDeel>> gedeeld;
+          if (const auto* omtrek = glyph_omtrek(*vormen, *st.letter, k.code, t.unicode))
+            gedeeld = std::make_shared<const std::vector<PadDeel>>(*omtrek);
+          it = omtrekken.emplace(sleutel, Omtrek{st.letter, std::move(gedeeld)}).first;
         }
+        if (const auto& omtrek = it->second.pad) {
+          Matrix g = Matrix{st.grootte, 0, 0, st.grootte, ox, oy}.maal(trm);
+          if (!omtrek->empty()) plekken.push_back({omtrek, g, k.code, teken});
+          glyph_matrix = {g.a, g.b, g.c, g.d, 0, 0};
+          delen += omtrek->size();
+        }
+      }
       if (met_tekens && uit.tekens.size() < 5'000'000) uit.tekens.push_back(std::move(t));
       tm = Matrix{1, 0, 0, 1, tx, ty}.maal(tm);
     }
-    if (glyphs.empty()) return;
-    if (knippen && tekst_knip.size() < 4'000'000) tekst_knip.insert(tekst_knip.end(), glyphs.begin(), glyphs.end());
-    if (!vullen && !strijken) return;
-    const size_t voor = uit.tekeningen.size();
-    // The outlines stay in the drawing until the page is drawn: no more
-    // room than they take (the vector grew by doubling).
-    glyphs.shrink_to_fit();
-    voeg_pad_toe(std::move(glyphs), vullen, strijken, false);
-    // Filled only, in one colour: the glyphs may be drawn one by one.
-    if (vullen && !strijken && uit.tekeningen.size() == voor + 1) {
-      Tekening& t = uit.tekeningen.back();
-      if (t.vullen && !t.strijken && !t.schaduw && !t.patroon) {
-        plekken.shrink_to_fit();
-        t.glyphs = std::move(plekken);
-        t.glyph_matrix = glyph_matrix;
-        t.glyph_letter = st.letter;
-      }
+    if (delen == 0) return;
+    // The outlines in page space, for a clip and for drawings other than
+    // text filled in one plain colour.
+    auto op_pagina = [&plekken] {
+      std::vector<PadDeel> pad;
+      for (const auto& g : plekken) glyph_pad(g, pad);
+      return pad;
+    };
+    if (knippen && tekst_knip.size() < 4'000'000) {
+      auto pad = op_pagina();
+      tekst_knip.insert(tekst_knip.end(), pad.begin(), pad.end());
     }
+    if (!vullen && !strijken) return;
+    // Filled only, in one colour: the glyphs keep their outlines in text
+    // space and may be drawn one by one.
+    if (vullen && !strijken && !st.vul_geen && !st.vul_patroon) {
+      const size_t voor = uit.tekeningen.size();
+      voeg_pad_toe({}, vullen, strijken, false);
+      if (uit.tekeningen.size() != voor + 1) return;
+      Tekening& t = uit.tekeningen.back();
+      plekken.shrink_to_fit();
+      t.glyphs = std::move(plekken);
+      t.glyph_matrix = glyph_matrix;
+      t.glyph_letter = st.letter;
+      return;
+    }
+    voeg_pad_toe(op_pagina(), vullen, strijken, false);
   }
 
   // At ET, the glyphs shown in a clipping render mode together narrow the

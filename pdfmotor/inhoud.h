@@ -117,16 +117,20 @@ struct Tekening {
   std::optional<std::pair<double, double>> glyph_oorsprong;
   // Groep: its drawings, in page space.
   std::shared_ptr<const pdfmotor::Groep> groep;
-  // Filled text: where each glyph's outline begins in pad and its origin in
-  // page space, and the glyphs' size (font size times the text matrix, its
-  // four scaling numbers only). Small glyphs are then drawn each on its own,
-  // placed on the device's grid as screen text is.
+  // Filled text in one plain colour: pad stays empty and each glyph keeps
+  // its outline in text space (per unit of size, shared by every showing of
+  // that glyph on the page) with the matrix that places it on the page, its
+  // origin at (plaats.e, plaats.f); glyph_pad gives the outlines in page
+  // space when they are needed whole. glyph_matrix holds the glyphs' size
+  // (font size times the text matrix, its four scaling numbers only). Small
+  // glyphs are then drawn each on its own, placed on the device's grid as
+  // screen text is.
   // A glyph's character code and first Unicode value pick its outline in
   // glyph_letter, so drawings of the same glyph at the same size can share
   // one rasterised picture of it.
   struct GlyphPlek {
-    size_t begin;
-    double x, y;
+    std::shared_ptr<const std::vector<PadDeel>> omtrek;
+    Matrix plaats;
     uint32_t code = 0;
     char32_t teken = 0;
   };
@@ -134,6 +138,12 @@ struct Tekening {
   Matrix glyph_matrix;
   std::shared_ptr<const Lettertype> glyph_letter;
 };
+
+// One glyph's outline in page space, added to uit.
+void glyph_pad(const Tekening::GlyphPlek& g, std::vector<PadDeel>& uit);
+// The drawing's path in page space: pad, or its glyphs' outlines one after
+// another (in hulp) when it keeps them in text space.
+const std::vector<PadDeel>& pad_van(const Tekening& t, std::vector<PadDeel>& hulp);
 
 // A transparency group's drawings. Isolated, they are drawn over nothing;
 // otherwise over what lies under the group. In a knockout group each drawing

@@ -924,12 +924,10 @@ bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat, Gl
   GlyphBeeld eigen;
   Veelhoeken veelhoeken;
   std::vector<PadDeel> deel;
-  for (size_t i = 0; i < t.glyphs.size(); ++i) {
-    const auto& g = t.glyphs[i];
-    const size_t eind = i + 1 < t.glyphs.size() ? t.glyphs[i + 1].begin : t.pad.size();
-    if (g.begin >= eind || eind > t.pad.size()) continue;
+  for (const auto& g : t.glyphs) {
+    if (!g.omtrek || g.omtrek->empty()) continue;
     double ox, oy;
-    naar_apparaat.pas_toe(g.x, g.y, ox, oy);
+    naar_apparaat.pas_toe(g.plaats.e, g.plaats.f, ox, oy);
     if (!std::isfinite(ox) || !std::isfinite(oy) || std::fabs(ox) > 1e8 || std::fabs(oy) > 1e8) continue;
     const double px = std::floor(ox), derde = std::min(std::floor((ox - px) * 3), 2.0), py = std::round(oy);
     const int ix = static_cast<int>(px), iy = static_cast<int>(py);
@@ -945,7 +943,8 @@ bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat, Gl
       m.e += px + derde / 3 - ox;
       m.f += py - oy;
       m = m.maal(Matrix{3, 0, 0, 1, 0, 0});
-      deel.assign(t.pad.begin() + static_cast<std::ptrdiff_t>(g.begin), t.pad.begin() + static_cast<std::ptrdiff_t>(eind));
+      deel.clear();
+      glyph_pad(g, deel);
       veelhoeken.clear();
       plat_pad(deel, m, veelhoeken, 0.05);
       double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
@@ -1294,6 +1293,27 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
       dmin[j] = getal_van(doc.los(decode->rij[2 * j]));
       dmax[j] = getal_van(doc.los(decode->rij[2 * j + 1]));
     }
+  if (is_masker) {
+    // A stencil mask (one bit a sample, as a Type 3 bitmap glyph is drawn):
+    // a sample of 0 paints with the default decode, each sample in the fill
+    // colour; a row the data runs short of reads as 0.
+    const uint8_t vr = static_cast<uint8_t>(vul.r * 255), vg = static_cast<uint8_t>(vul.g * 255),
+                  vb = static_cast<uint8_t>(vul.b * 255);
+    const uint8_t dekking[2] = {static_cast<uint8_t>(dmin[0] + 0 * (dmax[0] - dmin[0]) / max_waarde < 0.5 ? 255 : 0),
+                                static_cast<uint8_t>(dmin[0] + 1 * (dmax[0] - dmin[0]) / max_waarde < 0.5 ? 255 : 0)};
+    const auto* bron = reinterpret_cast<const unsigned char*>(data->data());
+    for (int y = 0; y < h; ++y) {
+      const size_t begin = static_cast<size_t>(y) * rij;
+      uint8_t* d = &p.rgba[static_cast<size_t>(y) * b * 4];
+      for (int x = 0; x < b; ++x, d += 4) {
+        const size_t q = begin + static_cast<size_t>(x) / 8;
+        const int bit = q < data->size() ? (bron[q] >> (7 - x % 8)) & 1 : 0;
+        d[0] = vr, d[1] = vg, d[2] = vb, d[3] = dekking[bit];
+      }
+    }
+    if (!als_masker) pas_masker_toe(doc, stroom, p, diepte);
+    return p;
+  }
   auto masker_kleur = doc.los(stroom->veld("Mask"));
   // Spaces whose conversion costs a function, a cube root or a profile's
   // curves remember the last sample's colour (neighbouring pixels often
@@ -2301,7 +2321,8 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
     if (!t.glyphs.empty() && t.vullen && !t.strijken && !verf && teken_glyphs(doek, t, naar_apparaat, glyphs)) continue;
     Veelhoeken veelhoeken;
     LijnVorm lijnvorm;
-    plat_pad(t.pad, naar_apparaat, veelhoeken, 0, t.strijken ? &lijnvorm : nullptr);
+    std::vector<PadDeel> glyph_omtrekken;
+    plat_pad(pad_van(t, glyph_omtrekken), naar_apparaat, veelhoeken, 0, t.strijken ? &lijnvorm : nullptr);
     const double lijn_breedte =
         t.lijndikte * std::sqrt(std::fabs(naar_apparaat.a * naar_apparaat.d - naar_apparaat.b * naar_apparaat.c));
     // A path both filled and stroked with transparency is put down as one

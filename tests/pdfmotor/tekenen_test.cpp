@@ -200,6 +200,39 @@ TEST(PdfmotorTekenen, BeeldOpVeelPaginasTekentElkeKeerGelijk) {
   FPDF_CloseDocument(d);
 }
 
+TEST(PdfmotorTekenen, StencilMaskerPerBitInDeVulkleur) {
+  // A stencil mask of 10 x 2 samples (rows padded to whole bytes) whose data
+  // holds only its first row, drawn ten points a sample in red: with the
+  // default decode a 0 paints, with /Decode [1 0] a 1; the missing row reads
+  // as zeros.
+  const std::string eerste_rij("\xA0\x40", 2);  // 1 0 1 0 0 0 0 0  0 1
+  struct Geval {
+    const char* decode;
+    const char* boven;  // per sample of the first row: x painted, . not
+    const char* onder;
+  };
+  const Geval gevallen[] = {{"", ".x.xxxxxx.", "xxxxxxxxxx"}, {" /Decode [1 0]", "x.x......x", ".........."}};
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.decode);
+    std::string pdf = maak_pdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /XObject << /S 5 0 R >> >> >>",
+         stroom("1 0 0 rg q 100 0 0 20 0 0 cm /S Do Q"),
+         stroom(eerste_rij, std::string(" /Type /XObject /Subtype /Image /Width 10 /Height 2 /ImageMask true") + g.decode)});
+    Beeld b = teken(pdf);
+    ASSERT_EQ(b.h, 100);
+    for (int x = 0; x < 10; ++x)
+      for (int rij = 0; rij < 2; ++rij) {
+        const uint8_t* px = b.px(10 * x + 5, 85 + 10 * rij);
+        const bool verf = (rij == 0 ? g.boven : g.onder)[x] == 'x';
+        EXPECT_EQ((std::array<int, 3>{px[0], px[1], px[2]}), (verf ? std::array<int, 3>{0, 0, 255} : std::array<int, 3>{255, 255, 255}))
+            << "sample " << x << " of row " << rij;
+      }
+    // Nothing of it above the image.
+    EXPECT_EQ(b.inkt_in(0, 0, 100, 80), 0);
+  }
+}
+
 TEST(PdfmotorTekenen, VerkleindBeeldMiddeltZijnPixels) {
   // A 40 x 40 grey image, white with a one-pixel black line every ten
   // pixels, drawn into 10 x 10 device pixels: each line falls between the
