@@ -455,9 +455,10 @@ bool te_klein_voor_code(const PdfBinding& f, FPDF_PAGEOBJECT o) {
 // comes, so a blurred code still counts its edges.
 constexpr int BEELD_ZWAAIEN = 4;
 constexpr int BEELD_ZWAAI = 8;
-// Pictures of more pixels are searched without judging them (their decoded
-// samples would take too much memory).
-constexpr std::uint64_t BEELD_GLAD_PIXELS = 2'000'000;
+// Pictures of more pixels are searched without judging them: decoding them
+// once more costs about as much as drawing them (a photo, which this rule
+// would keep anyway, is seldom smaller).
+constexpr std::uint64_t BEELD_GLAD_PIXELS = 150'000;
 
 // Swings of one line of samples (every `stap`-th byte from p, n of them).
 int zwaaien(const std::uint8_t* p, std::size_t stap, std::uint32_t n, int kanaal) {
@@ -501,11 +502,8 @@ bool swingt_genoeg(const std::uint8_t* px, std::uint32_t b, std::uint32_t h, std
 }
 
 // Whether a picture can hold a code by its decoded samples; a picture that
-// cannot be decoded here, or is too large to judge, can. *doorzichtig tells
-// whether its samples let anything through (a soft mask, which its key does
-// not cover, shapes them).
-bool beeld_kan_code_houden(const PdfBinding& f, FPDF_PAGEOBJECT o, bool* doorzichtig) {
-  *doorzichtig = true;
+// cannot be decoded here, or is too large to judge, can.
+bool beeld_kan_code_houden(const PdfBinding& f, FPDF_PAGEOBJECT o) {
   unsigned int b = 0, h = 0;
   if (!f.FPDFBitmap_GetFormat || !f.FPDFImageObj_GetImagePixelSize || !f.FPDFImageObj_GetImagePixelSize(o, &b, &h) ||
       std::uint64_t{b} * h > BEELD_GLAD_PIXELS)
@@ -515,14 +513,9 @@ bool beeld_kan_code_houden(const PdfBinding& f, FPDF_PAGEOBJECT o, bool* doorzic
   bool kan = true;
   const int bb = f.FPDFBitmap_GetWidth(bm), bh = f.FPDFBitmap_GetHeight(bm), stride = f.FPDFBitmap_GetStride(bm);
   const auto* px = static_cast<const std::uint8_t*>(f.FPDFBitmap_GetBuffer(bm));
-  if (px && bb > 0 && bh > 0 && stride >= 4 * bb && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_BGRA) {
+  if (px && bb > 0 && bh > 0 && stride >= 4 * bb && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_BGRA)
     kan = swingt_genoeg(px, static_cast<std::uint32_t>(bb), static_cast<std::uint32_t>(bh),
                         static_cast<std::size_t>(stride));
-    bool dicht = true;
-    for (int y = 0; y < bh && dicht; ++y)
-      for (int x = 0; x < bb && dicht; ++x) dicht = px[std::size_t(y) * std::size_t(stride) + std::size_t(x) * 4 + 3] == 255;
-    *doorzichtig = !dicht;
-  }
   f.FPDFBitmap_Destroy(bm);
   return kan;
 }
@@ -567,17 +560,11 @@ void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const 
     case FPDF_PAGEOBJ_IMAGE:
       if (te_klein_voor_code(f, o)) return;
       if (doos_van(f, o, doos)) {
-        // The judgement of an opaque picture holds wherever its key comes again.
+        // The judgement holds wherever the picture is known again.
         const std::uint64_t sleutel = beeldsleutel(f, o, doos, buffer);
         const auto oordeel = sleutel ? glad.find(sleutel) : glad.end();
-        bool kan = true;
-        if (oordeel != glad.end()) {
-          kan = oordeel->second;
-        } else {
-          bool doorzichtig = true;
-          kan = beeld_kan_code_houden(f, o, &doorzichtig);
-          if (sleutel && !doorzichtig) glad.emplace(sleutel, kan);
-        }
+        const bool kan = oordeel != glad.end() ? oordeel->second : beeld_kan_code_houden(f, o);
+        if (sleutel) glad.emplace(sleutel, kan);
         if (kan) uit.beelden.push_back({doos, sleutel});
       } else {
         uit.hele_pagina = true;
@@ -1096,7 +1083,7 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
   std::vector<std::vector<PdfRegel>> paginas;
   std::vector<Codeplekken> plekken;  // of the pages searched for codes
   const bool codes_zoeken = codezoeker_aanwezig();
-  // Per key of an opaque picture: whether its samples can hold a code.
+  // Per picture key: whether its samples can hold a code.
   std::unordered_map<std::uint64_t, bool> glad;
   std::uint64_t widgets = 0;
   {
