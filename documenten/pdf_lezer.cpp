@@ -7,6 +7,7 @@
 #include <optional>
 #include <cstring>
 #include <cstdint>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -154,8 +155,11 @@ std::vector<PdfRegel> lees_tekstlaag(const PdfBinding& f, FPDF_PAGE pagina, bool
 
 struct Annotaties {
   std::uint64_t widgets = 0;
-  // Any drawn besides links (a stamp or a field may show a code).
-  bool getekend = false;
+  // The rectangles of those drawn besides links (a stamp or a field may
+  // show a code; each is drawn within its rectangle); heel when one has no
+  // rectangle to tell.
+  std::vector<FS_RECTF> getekend;
+  bool heel = false;
 };
 
 Annotaties tel_annotaties(const PdfBinding& f, FPDF_PAGE pagina) {
@@ -166,7 +170,11 @@ Annotaties tel_annotaties(const PdfBinding& f, FPDF_PAGE pagina) {
     if (!a) break;
     const int soort = f.FPDFAnnot_GetSubtype(a);
     if (soort == FPDF_ANNOT_WIDGET) ++n.widgets;
-    if (soort != FPDF_ANNOT_LINK && soort != FPDF_ANNOT_POPUP) n.getekend = true;
+    FS_RECTF r{};
+    if (soort != FPDF_ANNOT_LINK && soort != FPDF_ANNOT_POPUP) {
+      if (f.FPDFAnnot_GetRect && f.FPDFAnnot_GetRect(a, &r)) n.getekend.push_back(r);
+      else n.heel = true;
+    }
     f.FPDFPage_CloseAnnot(a);
   }
   return n;
@@ -268,6 +276,7 @@ struct Codeplekken {
   bool hele_pagina = false;
   std::vector<Zoekplek> beelden;    // page space
   std::vector<Zoekplek> clusters;  // paths dense enough to hold a code
+  std::vector<Zoekplek> annotaties;  // drawn annotations, searched on every page
 };
 
 // Path segments in one cluster from which a code can be built: the fewest
@@ -278,7 +287,7 @@ constexpr float NABIJ = 4.0f;
 // Room around an area so a code keeps its quiet zone: a quarter inch.
 constexpr float STILTE = 18.0f;
 // Beyond this many paths on a page the clusters are not worked out.
-constexpr std::size_t MEESTE_PADEN = 3000;
+constexpr std::size_t MEESTE_PADEN = 10000;
 // A path of at most this many segments (a rectangle, a frame) that is wider
 // and taller than nine tenths of the page's shorter side is the page's
 // background or frame: it joins no cluster, so it does not merge everything
@@ -436,6 +445,81 @@ bool te_klein_voor_code(const PdfBinding& f, FPDF_PAGEOBJECT o) {
   return b < CODE_PIXELS && h < CODE_PIXELS;
 }
 
+// A picture whose rows and columns all swing between dark and light too few
+// times cannot hold a code: a line through any code crosses at least two
+// dark bars or modules with light between them and around them (the quiet
+// zone), four swings, so a gradient, a soft photo or a shape's outline,
+// which rise and fall once or twice, holds none. A swing is a change in
+// brightness (or in opacity, which shows what lies below) of at least
+// BEELD_ZWAAI levels from the last turn the other way, however slowly it
+// comes, so a blurred code still counts its edges.
+constexpr int BEELD_ZWAAIEN = 4;
+constexpr int BEELD_ZWAAI = 8;
+// Pictures of more pixels are searched without judging them: decoding them
+// once more costs about as much as drawing them (a photo, which this rule
+// would keep anyway, is seldom smaller).
+constexpr std::uint64_t BEELD_GLAD_PIXELS = 150'000;
+
+// Swings of one line of samples (every `stap`-th byte from p, n of them).
+int zwaaien(const std::uint8_t* p, std::size_t stap, std::uint32_t n, int kanaal) {
+  auto waarde = [&](std::uint32_t i) {
+    const std::uint8_t* q = p + i * stap;
+    return kanaal == 3 ? int(q[3]) : (q[0] + 2 * q[1] + q[2]) / 4;
+  };
+  int aantal = 0, richting = 0;
+  int laag = n ? waarde(0) : 0, hoog = laag;
+  for (std::uint32_t i = 1; i < n; ++i) {
+    const int v = waarde(i);
+    if (richting >= 0) {
+      hoog = std::max(hoog, v);
+      if (v <= hoog - BEELD_ZWAAI) {
+        ++aantal;
+        richting = -1;
+        laag = v;
+      }
+    }
+    if (richting <= 0) {
+      laag = std::min(laag, v);
+      if (v >= laag + BEELD_ZWAAI) {
+        ++aantal;
+        richting = 1;
+        hoog = v;
+      }
+    }
+  }
+  return aantal;
+}
+
+// Whether decoded BGRA samples swing often enough along some row or column to hold a code.
+bool swingt_genoeg(const std::uint8_t* px, std::uint32_t b, std::uint32_t h, std::size_t stride) {
+  for (int kanaal : {0, 3}) {
+    for (std::uint32_t y = 0; y < h; ++y)
+      if (zwaaien(px + y * stride, 4, b, kanaal) >= BEELD_ZWAAIEN) return true;
+    for (std::uint32_t x = 0; x < b; ++x)
+      if (zwaaien(px + x * 4, stride, h, kanaal) >= BEELD_ZWAAIEN) return true;
+  }
+  return false;
+}
+
+// Whether a picture can hold a code by its decoded samples; a picture that
+// cannot be decoded here, or is too large to judge, can.
+bool beeld_kan_code_houden(const PdfBinding& f, FPDF_PAGEOBJECT o) {
+  unsigned int b = 0, h = 0;
+  if (!f.FPDFBitmap_GetFormat || !f.FPDFImageObj_GetImagePixelSize || !f.FPDFImageObj_GetImagePixelSize(o, &b, &h) ||
+      std::uint64_t{b} * h > BEELD_GLAD_PIXELS)
+    return true;
+  FPDF_BITMAP bm = f.FPDFImageObj_GetBitmap(o);
+  if (!bm) return true;
+  bool kan = true;
+  const int bb = f.FPDFBitmap_GetWidth(bm), bh = f.FPDFBitmap_GetHeight(bm), stride = f.FPDFBitmap_GetStride(bm);
+  const auto* px = static_cast<const std::uint8_t*>(f.FPDFBitmap_GetBuffer(bm));
+  if (px && bb > 0 && bh > 0 && stride >= 4 * bb && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_BGRA)
+    kan = swingt_genoeg(px, static_cast<std::uint32_t>(bb), static_cast<std::uint32_t>(bh),
+                        static_cast<std::size_t>(stride));
+  f.FPDFBitmap_Destroy(bm);
+  return kan;
+}
+
 // Whether a box runs past two opposite edges of the page as it is shown
 // (turned, its box moved) while covering half of it the other way.
 bool is_band(const PdfBinding& f, const FS_RECTF& doos, const Vlakmaat& vlak) {
@@ -465,7 +549,8 @@ bool is_vlak(const PdfBinding& f, int delen, const FS_RECTF& doos, const Vlakmaa
 }
 
 void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const Vlakmaat& vlak, Codeplekken& uit,
-                      std::vector<PadFeit>& paden, std::vector<unsigned char>& buffer) {
+                      std::vector<PadFeit>& paden, std::vector<unsigned char>& buffer,
+                      std::unordered_map<std::uint64_t, bool>& glad) {
   if (!o || uit.hele_pagina) return;
   FS_RECTF doos{};
   switch (f.FPDFPageObj_GetType(o)) {
@@ -474,8 +559,16 @@ void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const 
       return;
     case FPDF_PAGEOBJ_IMAGE:
       if (te_klein_voor_code(f, o)) return;
-      if (doos_van(f, o, doos)) uit.beelden.push_back({doos, beeldsleutel(f, o, doos, buffer)});
-      else uit.hele_pagina = true;
+      if (doos_van(f, o, doos)) {
+        // The judgement holds wherever the picture is known again.
+        const std::uint64_t sleutel = beeldsleutel(f, o, doos, buffer);
+        const auto oordeel = sleutel ? glad.find(sleutel) : glad.end();
+        const bool kan = oordeel != glad.end() ? oordeel->second : beeld_kan_code_houden(f, o);
+        if (sleutel) glad.emplace(sleutel, kan);
+        if (kan) uit.beelden.push_back({doos, sleutel});
+      } else {
+        uit.hele_pagina = true;
+      }
       return;
     case FPDF_PAGEOBJ_PATH: {
       const int delen = f.FPDFPath_CountSegments(o);
@@ -497,7 +590,7 @@ void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const 
       }
       for (int i = 0; i < aantal && !uit.hele_pagina; ++i)
         verzamel_plekken(f, f.FPDFFormObj_GetObject(o, static_cast<unsigned long>(i)), diepte + 1, vlak, uit, paden,
-                         buffer);
+                         buffer, glad);
       return;
     }
     default:
@@ -698,9 +791,10 @@ std::vector<Zoekplek> dichte_clusters(const std::vector<PadFeit>& paden) {
 }
 
 // What of the page is rendered for the code search; caller holds the lock
-// and has the page loaded (its text read). A page whose barcode font or
-// drawn annotations may show a code is rendered whole.
-Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel) {
+// and has the page loaded (its text read). A page whose barcode font may
+// show a code, or whose drawn annotation has no rectangle to tell, is
+// rendered whole.
+Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel, std::unordered_map<std::uint64_t, bool>& glad) {
   Codeplekken uit;
   const bool kan_kijken = f.FPDFPageObj_GetBounds && f.FPDFPath_CountSegments && f.FPDFFormObj_CountObjects &&
                           f.FPDFFormObj_GetObject && f.FPDF_PageToDevice;
@@ -722,7 +816,7 @@ Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel) {
   const int aantal = f.FPDFPage_CountObjects(pagina);
   if (aantal < 0) uit.hele_pagina = true;
   for (int i = 0; i < aantal && !uit.hele_pagina; ++i) {
-    verzamel_plekken(f, f.FPDFPage_GetObject(pagina, i), 0, vlak, uit, paden, buffer);
+    verzamel_plekken(f, f.FPDFPage_GetObject(pagina, i), 0, vlak, uit, paden, buffer, glad);
     if (paden.size() > MEESTE_PADEN) uit.hele_pagina = true;
   }
   if (uit.hele_pagina) return uit;
@@ -741,7 +835,7 @@ constexpr std::size_t MEESTE_GEBIEDEN = 16;
 // rendered as the one area around them all. Empty: nothing to search.
 std::vector<FS_RECTF> zoekgebieden(const Codeplekken& plekken, const std::unordered_set<std::uint64_t>& doorzocht) {
   std::vector<FS_RECTF> gebieden;
-  for (const auto* lijst : {&plekken.beelden, &plekken.clusters})
+  for (const auto* lijst : {&plekken.beelden, &plekken.clusters, &plekken.annotaties})
     for (const auto& p : *lijst)
       if (p.sleutel == 0 || !doorzocht.count(p.sleutel))
         gebieden.push_back({p.doos.left - STILTE, p.doos.top + STILTE, p.doos.right + STILTE, p.doos.bottom - STILTE});
@@ -989,6 +1083,8 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
   std::vector<std::vector<PdfRegel>> paginas;
   std::vector<Codeplekken> plekken;  // of the pages searched for codes
   const bool codes_zoeken = codezoeker_aanwezig();
+  // Per picture key: whether its samples can hold a code.
+  std::unordered_map<std::uint64_t, bool> glad;
   std::uint64_t widgets = 0;
   {
     std::lock_guard slot(pdfium_slot());
@@ -1010,7 +1106,10 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
         bool streepcode = false;
         paginas.push_back(lees_tekstlaag(f, pagina, &streepcode));
         plekken.resize(static_cast<std::size_t>(i));
-        if (!paginas.back().empty()) plekken.push_back(codeplekken(f, pagina, streepcode || annotaties.getekend));
+        if (!paginas.back().empty()) {
+          plekken.push_back(codeplekken(f, pagina, streepcode || annotaties.heel, glad));
+          for (const auto& r : annotaties.getekend) plekken.back().annotaties.push_back({r, 0});
+        }
       } else {
         paginas.push_back(lees_tekstlaag(f, pagina, nullptr));
       }

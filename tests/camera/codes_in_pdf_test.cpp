@@ -113,6 +113,16 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
       // Two codes far apart on one page: two small areas, not the page
       // between them, told from the top down as on the whole page.
       {"twee_codes_paden.pdf", {"https://example.org/quorvel", "QUORVEL-42"}, 2},
+      // Pictures too smooth to hold a code, a band and a box fading from one
+      // tint to another, are not drawn; a code drawn into such a gradient,
+      // and a soft code of low contrast beside them, are still found.
+      {"verloop_tekst.pdf", {}, 0},
+      {"qr_in_verloop.pdf", {"https://example.org/quorvel"}, 1},
+      {"verloop_zachte_qr.pdf", {"https://example.org/quorvel"}, 1},
+      // A stamp showing a code and a note's icon: only each annotation's own
+      // rectangle is drawn, not the page.
+      {"stempel_qr.pdf", {"https://example.org/quorvel"}, 1},
+      {"notitie_tekst.pdf", {}, 1},
       // A picture in which a code was found is searched again on every page.
       {"qr_drie_paginas.pdf",
        {"https://example.org/quorvel", "https://example.org/quorvel", "https://example.org/quorvel"},

@@ -14,6 +14,13 @@ many small curved pieces of every size, alone and beside a code of dots,
 a grid of dots (no code) on three pages, and two codes far apart on one
 page.
 
+And pictures too smooth to hold a code (gradients, as slides draw their
+bands and backgrounds), alone, with a code drawn into a gradient, and with
+a soft-edged, low-contrast code beside them.
+
+And annotations: a stamp whose appearance shows a QR code as a picture, and
+a note whose appearance is a small icon.
+
 Needs zint, Ghostscript (ps2pdf) and qpdf. Run from anywhere:
     python3 tests/camera/maak_codepdfs.py [NAME ...]
 The PDFs are written to tests/camera/fixtures/pdf/ and committed; given
@@ -195,6 +202,96 @@ def stippenraster_ps(x=380, y=500, n=10, stap=6, straal=1.5):
     return ps + "grestore\n"
 
 
+def grijs_ps(waarden, x, y, b, h):
+    """An 8-bit grey picture of the given rows of samples (0 black to 255
+    white), drawn b x h points at (x, y)."""
+    w, n = len(waarden[0]), len(waarden)
+    rijen = "\n".join("".join("%02X" % max(0, min(255, int(v))) for v in rij) for rij in waarden)
+    return ("gsave %g %g translate %g %g scale\n%d %d 8 [%d 0 0 -%d 0 %d] currentfile /ASCIIHexDecode filter image\n"
+            % (x, y, b, h, w, n, w, n, n) + rijen + ">\ngrestore\n")
+
+
+def verlopen_ps():
+    """A band across the page that fades from light to a darker tint, and a
+    box that fades from top to bottom: no code can be in either."""
+    band = [[250 - 100 * i / 255 for i in range(256)] for _ in range(16)]
+    kolom = [[245 - 90 * j / 127] * 16 for j in range(128)]
+    return grijs_ps(band, 72, 700, 451, 30) + grijs_ps(kolom, 72, 420, 120, 220)
+
+
+def code_in_verloop_ps(symbologie, data, x, y, module, per_module=3, contrast=90):
+    """A code drawn into a gradient picture: the dark modules the gradient
+    darkened by `contrast` levels, four modules of quiet zone."""
+    rijen = dump(symbologie, data)
+    stil = 4
+    w = (max(len(r) for r in rijen) + 2 * stil) * per_module
+    h = (len(rijen) + 2 * stil) * per_module
+    waarden = []
+    for j in range(h):
+        rij = []
+        for i in range(w):
+            grond = 240 - 70 * i / w
+            r, k = j // per_module - stil, i // per_module - stil
+            donker = 0 <= r < len(rijen) and 0 <= k < len(rijen[r]) and rijen[r][k] == "1"
+            rij.append(grond - contrast if donker else grond)
+        waarden.append(rij)
+    return grijs_ps(waarden, x, y, w / per_module * module, h / per_module * module)
+
+
+def zachte_code_ps(symbologie, data, x, y, module, per_module=4, donker=95, licht=175):
+    """A code of low contrast whose module edges fade over two samples, as
+    a scaled-down photograph of one shows it."""
+    rijen = dump(symbologie, data)
+    stil = 4
+    kol = max(len(r) for r in rijen) + 2 * stil
+    n = len(rijen) + 2 * stil
+    def is_donker(r, k):
+        r, k = r - stil, k - stil
+        return 0 <= r < len(rijen) and 0 <= k < len(rijen[r]) and rijen[r][k] == "1"
+    scherp = [[donker if is_donker(j // per_module, i // per_module) else licht for i in range(kol * per_module)]
+              for j in range(n * per_module)]
+    # Each sample the mean of itself and its neighbours (a 3 x 3 blur).
+    hh, ww = len(scherp), len(scherp[0])
+    waarden = [[sum(scherp[min(max(j + a, 0), hh - 1)][min(max(i + c, 0), ww - 1)] for a in (-1, 0, 1) for c in (-1, 0, 1)) / 9
+                for i in range(ww)] for j in range(hh)]
+    return grijs_ps(waarden, x, y, kol * module, n * module)
+
+
+def annotatie_ps(soort, rect, breedte, hoogte, inhoud, naam):
+    """An annotation of the given kind over rect, its appearance a form of
+    breedte x hoogte units drawing `inhoud` (content, no parentheses)."""
+    return ("[ /_objdef {%s} /type /stream /OBJ pdfmark\n[ {%s} (%s) /PUT pdfmark\n"
+            "[ {%s} << /Type /XObject /Subtype /Form /BBox [0 0 %g %g] >> /PUT pdfmark\n"
+            "[ /Subtype /%s /Rect [%g %g %g %g] /Contents (Opmerking) /AP << /N {%s} >> /ANN pdfmark\n"
+            % (naam, naam, inhoud, naam, breedte, hoogte, soort, *rect, naam))
+
+
+def stempel_qr_ps(data, x, y, module):
+    """A stamp whose appearance shows a QR code as a 1-bit inline picture
+    (quiet zone of four modules)."""
+    rijen = dump(58, data)
+    stil = 4
+    w = max(len(r) for r in rijen) + 2 * stil
+    h = len(rijen) + 2 * stil
+    hex_rijen = []
+    for j in range(h):
+        bits = ""
+        for i in range(w):
+            r, k = j - stil, i - stil
+            bits += "0" if 0 <= r < len(rijen) and 0 <= k < len(rijen[r]) and rijen[r][k] == "1" else "1"
+        bits += "1" * ((8 - len(bits) % 8) % 8)
+        hex_rijen.append("".join("%02X" % int(bits[k:k + 8], 2) for k in range(0, len(bits), 8)))
+    inhoud = "q %d 0 0 %d 0 0 cm BI /W %d /H %d /BPC 1 /CS /G /F /AHx ID\n%s>\nEI Q" % (
+        w, h, w, h, "\n".join(hex_rijen))
+    return annotatie_ps("Stamp", (x, y, x + w * module, y + h * module), w, h, inhoud, "stempel")
+
+
+def notitie_ps(x, y):
+    """A note whose appearance is a small yellow icon with three lines."""
+    inhoud = "1 0.9 0.3 rg 0 0 20 20 re f 0 G 1 w 4 14 m 16 14 l 4 10 m 16 10 l 4 6 m 12 6 l S"
+    return annotatie_ps("Text", (x, y, x + 20, y + 20), 20, 20, inhoud, "notitie")
+
+
 def maak_paginas(naam, paginas, map_):
     """A document of several pages of text, each with its own drawing."""
     if ALLEEN and naam not in ALLEEN:
@@ -297,6 +394,18 @@ def main():
              eps_ps(58, "https://example.org/quorvel", 420, 520, 2.0, map_), map_)
         # A grid of dots (no code) on every page: searched on the first only.
         maak_paginas("stippenraster_drie_paginas", [stippenraster_ps()] * 3, map_)
+        # Gradients (a band and a box): no code can be in them; a QR code
+        # drawn into a gradient picture; and a soft, low-contrast QR code
+        # as a picture beside the gradients.
+        maak("verloop_tekst", verlopen_ps(), map_)
+        maak("qr_in_verloop", verlopen_ps() + code_in_verloop_ps(58, "https://example.org/quorvel", 380, 120, 3.0),
+             map_)
+        maak("verloop_zachte_qr", verlopen_ps() + zachte_code_ps(58, "https://example.org/quorvel", 380, 120, 3.0),
+             map_)
+        # A stamp showing a QR code, and a note's icon: each drawn only
+        # within its rectangle.
+        maak("stempel_qr", stempel_qr_ps("https://example.org/quorvel", 380, 120, 3.0), map_)
+        maak("notitie_tekst", notitie_ps(480, 600), map_)
         for naam in ("band_tekst", "band_code128_paden"):
             if ALLEEN and naam not in ALLEEN:
                 continue

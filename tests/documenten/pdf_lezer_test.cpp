@@ -391,9 +391,14 @@ TEST_F(PdfLezen, GescandePaginaWordtKleinBewaard) {
 }
 
 TEST_F(PdfLezen, CodesAlleenOpDeEersteTwintigPaginas) {
-  // Short pages keep the renderings small. Each page's picture differs by a
-  // pixel: a picture already searched on an earlier page is not searched again.
-  std::vector<Beeld> beelden(21, *wit_beeld(119, 20));
+  // Short pages keep the renderings small. Each page's picture holds three
+  // bars (a picture of one dot cannot hold a code) and differs by a pixel: a
+  // picture already searched on an earlier page is not searched again.
+  Beeld strepen = *wit_beeld(119, 20);
+  for (std::uint32_t y = 0; y < strepen.hoogte; ++y)
+    for (std::uint32_t x : {60u, 64u, 68u})
+      for (int c = 0; c < 3; ++c) strepen.pixels[(y * strepen.breedte + x) * 4 + c] = 0;
+  std::vector<Beeld> beelden(21, strepen);
   for (std::size_t i = 0; i < beelden.size(); ++i) beelden[i].pixels[i * 4] = 0;
   std::vector<std::vector<OcrRegel>> regels(21);
   for (auto& pagina : regels) {
