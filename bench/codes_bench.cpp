@@ -5,12 +5,33 @@
 // camera frame with an EAN-13; and the time of a scanned letter without
 // codes at 300 dpi, as every recognised scan page is searched.
 //
-// Usage: codes_bench MAP [--alleen ons|zxing|zbar|brief] [--details]
+// Usage: codes_bench MAP [--alleen ons|zxing|zbar|brief] [--details] [--werk [--callgrind]]
+//
+// Wall time swings with the load of a shared machine; with --werk each
+// reader's work per picture is given beside it in figures the load does not
+// move: the instructions retired in user space (the kernel's hardware
+// counter, as perf stat -e instructions:u counts them) and the processor
+// time (user plus system), for ours and for ZXing-C++ over the decoding
+// alone (the oracle counts its own decoding in its child process), for
+// zbarimg over its whole process; and ours divided by ZXing-C++'s. The
+// whole processes can be set side by side too, by a timer that runs the
+// two in turn, A B A B (codes_bench MAP --alleen ons against codes_bench
+// MAP --alleen zxing); those figures also hold the loading of the pictures
+// and, for ZXing-C++, a process start per picture.
+//
+// Where the kernel gives no hardware counter (a virtual machine),
+// --callgrind (with --werk) counts the instructions with valgrind's
+// callgrind instead, over the same stretches: ours by running this
+// benchmark again under callgrind (--alleen ons), ZXing-C++ by running the
+// oracle again under callgrind per picture. That takes some fifty times as
+// long as the decoding itself; zbarimg's instructions are then not counted.
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -22,6 +43,7 @@
 #include "camera/codes_lezen.h"
 #include "documenten/beeld.h"
 #include "tests/camera/orakels.h"
+#include "tests/hulp/werkteller_posix.h"
 
 namespace {
 
@@ -30,6 +52,8 @@ struct Stand {
   int goed = 0, vals = 0, compleet = 0, afgebroken = 0;
   int schoon_compleet = 0;  // of the clean pictures
   double ms = 0;
+  std::int64_t instructies = 0;  // -1: not counted
+  double cpu_ms = 0;
 };
 
 struct Opgave {
@@ -108,6 +132,11 @@ Opgave als_zxing_databar(Opgave o) {
 // The kind of each text ours read last, for the false reads' lines.
 std::map<std::string, std::string> ons_soort;
 
+void tel_werk(Stand& s, std::int64_t instructies, double cpu_ms) {
+  s.instructies = instructies < 0 || s.instructies < 0 ? -1 : s.instructies + instructies;
+  s.cpu_ms += cpu_ms;
+}
+
 void tel(Stand& s, const Opgave& o, std::vector<std::string> gelezen, double ms, bool details) {
   std::sort(gelezen.begin(), gelezen.end());
   gelezen.erase(std::unique(gelezen.begin(), gelezen.end()), gelezen.end());
@@ -128,13 +157,17 @@ void tel(Stand& s, const Opgave& o, std::vector<std::string> gelezen, double ms,
   s.ms += ms;
 }
 
-std::vector<std::string> ons(const fs::path& pad, double& ms) {
+Werkteller teller;
+
+std::vector<std::string> ons(const fs::path& pad, double& ms, Werk* werk = nullptr) {
   auto beelden = laad_beeld(pad);
   if (!beelden || beelden->empty()) return {};
   Grijsbeeld g = grijs_van(beelden->front());
+  if (werk) teller.begin();
   auto begin = std::chrono::steady_clock::now();
   auto codes = lees_codes_uit(g);
   ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+  if (werk) *werk = teller.eind();
   std::vector<std::string> uit;
   ons_soort.clear();
   for (auto& c : codes) ons_soort[c.tekst] = formaatnaam(c.formaat), uit.push_back(c.tekst);
@@ -168,15 +201,30 @@ Grijsbeeld brief_op_300_dpi() {
 
 int main(int argc, char** argv) {
   if (argc < 2) {
-    std::fprintf(stderr, "gebruik: codes_bench MAP [--alleen ons|zxing|zbar|brief] [--details]\n");
+    std::fprintf(stderr,
+                 "gebruik: codes_bench MAP [--alleen ons|zxing|zbar|brief] [--details] [--werk [--callgrind]]\n"
+                 "  --alleen   alleen deze lezer (of alleen de gescande brief)\n"
+                 "  --details  elk beeld dat een lezer niet compleet las\n"
+                 "  --werk     per beeld ook het werk, los van de drukte op de machine: instructies in\n"
+                 "             gebruikersruimte (hardwareteller, als perf stat -e instructions:u) en\n"
+                 "             processortijd (user+sys); ons en ZXing-C++ over het decoderen alleen,\n"
+                 "             zbarimg over het hele proces; en ons gedeeld door ZXing-C++.\n"
+                 "  --callgrind  met --werk, zonder hardwareteller (virtuele machine): valgrind\n"
+                 "             --tool=callgrind telt de instructies van ons en ZXing-C++ (zo'n 50 keer\n"
+                 "             de decodeertijd extra).\n"
+                 "  Hele processen naast elkaar: een timer die ze om en om draait (A B A B), met\n"
+                 "  'codes_bench MAP --alleen ons' tegen 'codes_bench MAP --alleen zxing' (dan telt\n"
+                 "  het laden van de beelden mee, en bij ZXing-C++ een processtart per beeld).\n");
     return 2;
   }
   const fs::path map = argv[1];
   std::string alleen;
-  bool details = false;
+  bool details = false, werk = false, met_callgrind = false;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--alleen") == 0 && i + 1 < argc) alleen = argv[++i];
     if (std::strcmp(argv[i], "--details") == 0) details = true;
+    if (std::strcmp(argv[i], "--werk") == 0) werk = true;
+    if (std::strcmp(argv[i], "--callgrind") == 0) met_callgrind = true;
   }
   std::vector<Opgave> opgaven;
   std::ifstream waarheid(map / "waarheid.jsonl");
@@ -193,38 +241,83 @@ int main(int argc, char** argv) {
   for (const auto& o : opgaven) codes += o.teksten.size();
 
   Stand s_ons{"ons"}, s_zxing{"ZXing-C++"}, s_zbar{"zbarimg"};
+  // Without a hardware counter the instructions come from callgrind.
+  const bool callgrind = werk && met_callgrind && !teller.telt() && !Werkteller::onder_valgrind();
+  const std::string cg_bestand =
+      (fs::temp_directory_path() / ("codes_bench." + std::to_string(getpid()) + ".callgrind")).string();
+  std::int64_t zxing_callgrind = 0;
   std::map<std::string, Vormstand> vormen;
   for (const auto& o : opgaven) {
     const fs::path pad = map / o.bestand;
     if (alleen.empty() || alleen == "ons") {
       double ms = 0;
-      auto t = ons(pad, ms);
+      Werk w;
+      auto t = ons(pad, ms, &w);
+      tel_werk(s_ons, w.instructies, w.cpu_ms);
       tel(s_ons, o, t, ms, details);
       tel_vormen(vormen, 0, o, t, ms);
     }
     if (alleen.empty() || alleen == "zxing") {
       auto g = orakel::zxing(QUORVEL_ZXING_ORAKEL, pad.string());
       s_zxing.afgebroken += g.afgebroken;
+      tel_werk(s_zxing, g.instructies, g.cpu_ms);
+      if (callgrind) {
+        const std::int64_t n = orakel::zxing(QUORVEL_ZXING_ORAKEL, pad.string(), cg_bestand).instructies;
+        zxing_callgrind = n < 0 || zxing_callgrind < 0 ? -1 : zxing_callgrind + n;
+      }
       tel(s_zxing, als_zxing_databar(zonder_codabar_letters(o)), g.teksten, g.ms, details);
       tel_vormen(vormen, 1, als_zxing_databar(o), g.teksten, g.ms);
     }
     if (alleen.empty() || alleen == "zbar") {
       auto g = orakel::zbar(pad.string());
+      tel_werk(s_zbar, g.instructies, g.cpu_ms);
       tel(s_zbar, o, g.teksten, g.ms, details);
       tel_vormen(vormen, 2, o, g.teksten, g.ms);
     }
   }
+  if (callgrind) {
+    s_zxing.instructies = zxing_callgrind;
+    s_zbar.instructies = -1;
+    if (alleen.empty() || alleen == "ons") {
+      std::remove(cg_bestand.c_str());
+      const int status = std::system((Werkteller::callgrind_opdracht(cg_bestand) + citeer(std::string(argv[0])) + " " +
+                                      citeer(map) + " --alleen ons --werk >/dev/null 2>&1")
+                                         .c_str());
+      s_ons.instructies = status == 0 ? Werkteller::callgrind_totaal(cg_bestand) : -1;
+    }
+    std::remove(cg_bestand.c_str());
+  }
   // The table of the pictures, unless only the letter is timed.
   if (alleen != "brief") {
     std::printf("%zu beelden, %zu codes\n", opgaven.size(), codes);
-    std::printf("%-10s %6s %6s %9s %10s\n", "lezer", "goed", "vals", "compleet", "ms/beeld");
+    std::printf("%-10s %6s %6s %9s %10s%s\n", "lezer", "goed", "vals", "compleet", "ms/beeld",
+                werk ? " Minstr/beeld cpu-ms/beeld" : "");
     for (const Stand* s : {&s_ons, &s_zxing, &s_zbar}) {
       if (!alleen.empty() &&
           std::string(s->naam).find(alleen == "ons" ? "ons" : alleen == "zxing" ? "ZXing" : "zbar") == std::string::npos)
         continue;
-      std::printf("%-10s %6d %6d %9d %10.1f%s\n", s->naam, s->goed, s->vals, s->compleet,
-                  opgaven.empty() ? 0.0 : s->ms / double(opgaven.size()), s == &s_zbar ? "  (hele proces)" : "");
+      const double n = opgaven.empty() ? 1.0 : double(opgaven.size());
+      std::printf("%-10s %6d %6d %9d %10.1f", s->naam, s->goed, s->vals, s->compleet, s->ms / n);
+      if (werk) {
+        if (s->instructies < 0) std::printf(" %12s", "-");
+        else std::printf(" %12.1f", double(s->instructies) / n / 1e6);
+        std::printf(" %11.1f", s->cpu_ms / n);
+      }
+      std::printf("%s\n", s == &s_zbar ? "  (hele proces)" : "");
     }
+    // Ours divided by ZXing-C++'s, in each figure.
+    if (werk && alleen.empty() && s_zxing.ms > 0) {
+      std::printf("ons / ZXing-C++: instructies ");
+      if (s_ons.instructies > 0 && s_zxing.instructies > 0)
+        std::printf("%.3f", double(s_ons.instructies) / double(s_zxing.instructies));
+      else
+        std::printf("-");
+      std::printf(", cpu %.3f, wandtijd %.3f\n", s_zxing.cpu_ms > 0 ? s_ons.cpu_ms / s_zxing.cpu_ms : 0.0,
+                  s_ons.ms / s_zxing.ms);
+    }
+    if (werk && !teller.telt())
+      std::printf("(geen hardwareteller: %s)\n",
+                  callgrind ? "instructies geteld door callgrind" : "geen instructies, zie --callgrind");
   }
   // The clean pictures of a one-kind set apart: each reader's complete ones.
   const auto schoon = std::count_if(opgaven.begin(), opgaven.end(), [](const Opgave& o) { return o.schoon; });

@@ -7,15 +7,16 @@ std::uint8_t globale_drempel(const Grijsbeeld& g) {
   // Four histograms, a pixel to each in turn: neighbours often share a
   // value, and counting them all in one would wait on each count before
   // the next.
-  std::array<std::array<std::uint64_t, 256>, 4> delen{};
+  // (Each counts a quarter of the pixels: 32 bits hold it.)
+  std::array<std::array<std::uint32_t, 256>, 4> delen{};
   const std::uint8_t* p = g.pixels.data();
   const std::uint8_t* const eind = p + g.pixels.size();
-  std::uint64_t *h0 = delen[0].data(), *h1 = delen[1].data(), *h2 = delen[2].data(), *h3 = delen[3].data();
+  std::uint32_t *h0 = delen[0].data(), *h1 = delen[1].data(), *h2 = delen[2].data(), *h3 = delen[3].data();
   for (; eind - p >= 4; p += 4) ++h0[p[0]], ++h1[p[1]], ++h2[p[2]], ++h3[p[3]];
   for (; p != eind; ++p) ++h0[*p];
   std::array<std::uint64_t, 256> hist{};
   std::uint64_t* h = hist.data();
-  for (int i = 0; i < 256; ++i) h[i] = h0[i] + h1[i] + h2[i] + h3[i];
+  for (int i = 0; i < 256; ++i) h[i] = std::uint64_t(h0[i]) + h1[i] + h2[i] + h3[i];
   const double totaal = double(g.pixels.size());
   if (totaal == 0) return 128;
   double som = 0;

@@ -23,18 +23,11 @@ Lijnpixels lijn_van(const Grijsbeeld& g, std::uint32_t y, bool kolom) {
 
 namespace {
 
-struct NietsOverslaan {
-  std::uint32_t operator()(std::uint32_t, bool, int&, int&) const { return 0; }
-};
-
 // The runs of n grey values against their thresholds: an edge lies between
-// two pixel centres where the grey value crosses the threshold.
-// overslaan(j, donker, laatste, drempel) may pass over pixels from j on
-// when none of them changes side: it gives how many (then also the last
-// one's grey value and threshold), or 0.
-
-template <class Grijs, class Drempel, class Overslaan = NietsOverslaan>
-Runs runs_tegen_drempel(std::uint32_t n, Grijs grijs, Drempel drempel, Overslaan overslaan = {}) {
+// two pixel centres where the grey value crosses the threshold, at the
+// place the line between them crosses the mean of their thresholds.
+template <class Grijs, class Drempel>
+Runs runs_tegen_drempel(std::uint32_t n, Grijs grijs, Drempel drempel) {
   Runs runs;
   if (n == 0) return runs;
   bool donker = grijs(0) < drempel(0);
@@ -42,8 +35,6 @@ Runs runs_tegen_drempel(std::uint32_t n, Grijs grijs, Drempel drempel, Overslaan
   if (donker) runs.push_back(0);
   int a = grijs(0), ta = drempel(0);
   for (std::uint32_t i = 0; i + 1 < n; ++i) {
-    for (std::uint32_t over; i + 1 < n && (over = overslaan(i + 1, donker, a, ta)) != 0;) i += over;
-    if (i + 1 >= n) break;
     const int b = grijs(i + 1), tb = drempel(i + 1);
     const bool volgende = b < tb;
     if (volgende != donker) {
@@ -70,35 +61,78 @@ Runs runs_uit_randen(const int* v, int n);
 namespace {
 
 // The runs of one row (STAP 1) or column (STAP 0: the picture's width)
-// against the thresholds of its blocks.
+// against the thresholds of its blocks: as runs_tegen_drempel, a block at
+// a time. A whole block on the side of its threshold the line is on holds
+// no edge: most of a picture is paper or print away from bars, so a block
+// is passed over with one test of its lightest pixel (on the dark side) or
+// its darkest (on the light side). Within a block the threshold is one
+// value, so its pixels are only compared with it until the side changes.
 template <std::size_t STAP>
 Runs drempelruns(const Lijnpixels& l, const std::uint8_t* t0, std::size_t t_stap) {
   const std::size_t stap = STAP ? STAP : l.stap;
   constexpr std::uint32_t B = Drempelkaart::blok;
-  // A whole block on the side of its threshold the line is on holds no
-  // edge: most of a picture is paper or print away from bars, so a block
-  // is passed over with one test of its lightest pixel (on the dark side)
-  // or its darkest (on the light side).
-  auto overslaan = [&](std::uint32_t j, bool donker, int& laatste, int& drempel) -> std::uint32_t {
-    if (j % B != 0 || j + B > l.n) return 0;
-    const std::uint8_t* q = l.p + std::size_t(j) * stap;
-    const int t = t0[std::size_t(j / B) * t_stap];
-    if (donker) {
-      int hoog = 0;
-      for (std::uint32_t k = 0; k < B; ++k) hoog = std::max<int>(hoog, q[std::size_t(k) * stap]);
-      if (hoog >= t) return 0;
-    } else {
-      int laag = 255;
-      for (std::uint32_t k = 0; k < B; ++k) laag = std::min<int>(laag, q[std::size_t(k) * stap]);
-      if (laag < t) return 0;
-    }
-    laatste = q[std::size_t(B - 1) * stap];
-    drempel = t;
-    return B;
+  Runs runs;
+  const std::uint32_t n = l.n;
+  if (n == 0) return runs;
+  const std::uint8_t* p = l.p;
+  int a = p[0], ta = t0[0];
+  bool donker = a < ta;
+  float vorige = 0;
+  if (donker) runs.push_back(0);
+  // The side changes between pixel j - 1 (grey a, threshold ta) and j
+  // (grey b, threshold tb).
+  auto rand = [&](std::uint32_t j, int b, int tb) {
+    const int t = (ta + tb) / 2;
+    // The crossing between the two pixel centres.
+    float f = a == b ? 0.5f : float(t - a) / float(b - a);
+    f = std::clamp(f, 0.0f, 1.0f);
+    const float plek = float(j - 1) + 0.5f + f;
+    runs.push_back(std::max(0.0f, plek - vorige));
+    vorige = plek;
+    donker = !donker;
   };
-  return runs_tegen_drempel(
-      l.n, [&](std::uint32_t i) -> int { return l.p[std::size_t(i) * stap]; },
-      [&](std::uint32_t i) -> int { return t0[std::size_t(i / B) * t_stap]; }, overslaan);
+  std::uint32_t j = 1;
+  // The rest of the first block.
+  for (const std::uint32_t eind = std::min(B, n); j < eind; ++j) {
+    const int b = p[std::size_t(j) * stap];
+    if ((b < ta) != donker) rand(j, b, ta);
+    a = b;
+  }
+  for (std::size_t blok = 1; j < n; ++blok) {
+    const int t = t0[blok * t_stap];
+    const std::uint8_t* q = p + std::size_t(j) * stap;
+    if (j + B <= n) {
+      bool heel;
+      if (donker) {
+        int hoog = 0;
+        for (std::uint32_t k = 0; k < B; ++k) hoog = std::max<int>(hoog, q[std::size_t(k) * stap]);
+        heel = hoog < t;
+      } else {
+        int laag = 255;
+        for (std::uint32_t k = 0; k < B; ++k) laag = std::min<int>(laag, q[std::size_t(k) * stap]);
+        heel = laag >= t;
+      }
+      if (heel) {
+        a = q[std::size_t(B - 1) * stap];
+        ta = t;
+        j += B;
+        continue;
+      }
+    }
+    const std::uint32_t eind = std::min(j + B, n);
+    // The block's first pixel against the one before, of the block before.
+    int b = q[0];
+    if ((b < t) != donker) rand(j, b, t);
+    a = b;
+    ta = t;
+    for (++j; j < eind; ++j) {
+      b = p[std::size_t(j) * stap];
+      if ((b < t) != donker) rand(j, b, t);
+      a = b;
+    }
+  }
+  runs.push_back(float(n) - vorige);
+  return runs;
 }
 
 }  // namespace
@@ -156,7 +190,10 @@ Runs runs_van_randen(const Grijsbeeld& g, std::uint32_t y, bool kolom) {
   if (n < 3) return {};
   const auto waarden = std::make_unique_for_overwrite<int[]>(std::size_t(n));
   int* v = waarden.get();
-  for (int i = 0; i < n; ++i) v[i] = l.p[std::size_t(i) * l.stap];
+  if (l.stap == 1)
+    for (int i = 0; i < n; ++i) v[i] = l.p[i];
+  else
+    for (int i = 0; i < n; ++i) v[i] = l.p[std::size_t(i) * l.stap];
   return runs_uit_randen(v, n);
 }
 
@@ -272,6 +309,7 @@ Runs runs_uit_randen(const int* v, int n) {
     randen.push_back(nieuw);
   }
   // Light to dark is a falling edge.
+  runs.reserve(randen.size() + 2);
   float vorige = 0;
   if (!randen.empty() && randen.front().teken > 0) runs.push_back(0);
   for (const auto& r : randen) {

@@ -179,12 +179,16 @@ std::vector<SchuinVlak> schuine_vlakken(const Grijsbeeld& g) {
   const std::size_t w = g.breedte;
   for (std::uint32_t cy = 0; cy < rij; ++cy)
     for (std::uint32_t cx = 0; cx < kol; ++cx) {
-      long long sxx = 0, syy = 0, sxy = 0;
+      // (A cell has at most 36 products of at most 255 squared: 32 bits
+      // hold their sums.)
+      int sxx = 0, syy = 0, sxy = 0;
       int n = 0;
-      for (std::uint32_t y = std::max<std::uint32_t>(1, cy * C); y < std::min(g.hoogte - 1, cy * C + C); y += 2) {
-        const std::uint8_t* r = g.pixels.data() + y * w;
+      const std::uint32_t y0 = std::max<std::uint32_t>(1, cy * C), y1 = std::min(g.hoogte - 1, cy * C + C);
+      const std::uint32_t x0 = std::max<std::uint32_t>(1, cx * C), x1 = std::min(g.breedte - 1, cx * C + C);
+      for (std::uint32_t y = y0; y < y1; y += 2) {
+        const std::uint8_t* r = g.pixels.data() + std::size_t(y) * w;
         const std::uint8_t *boven = r - w, *onder = r + w;
-        for (std::uint32_t x = std::max<std::uint32_t>(1, cx * C); x < std::min(g.breedte - 1, cx * C + C); x += 2) {
+        for (std::uint32_t x = x0; x < x1; x += 2) {
           const int gx = r[x + 1] - r[x - 1], gy = onder[x] - boven[x];
           sxx += gx * gx, syy += gy * gy, sxy += gx * gy;
           ++n;

@@ -7,17 +7,24 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdint>
+#include <cstdio>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "tests/hulp/uitvoer_posix.h"
+#include "tests/hulp/werkteller_posix.h"
 
 namespace orakel {
 
 struct Gelezen {
   std::vector<std::string> teksten;
   double ms = 0;  // ZXing: decoding only; zbarimg: the whole process
+  // Like ms: the instructions retired in user space (-1: no counter) and the
+  // processor time, user plus system.
+  std::int64_t instructies = 0;
+  double cpu_ms = 0;
   bool afgebroken = false;
 };
 
@@ -40,22 +47,33 @@ inline std::string van_hex(const std::string& h) {
   return uit;
 }
 
-inline Gelezen zxing(const std::string& programma, const std::string& beeld) {
+// With callgrind_uit the oracle runs under callgrind, which counts its
+// decoding's instructions into that file (the times are then no use).
+inline Gelezen zxing(const std::string& programma, const std::string& beeld, const std::string& callgrind_uit = "") {
   Gelezen g;
   for (bool samen : {true, false}) {
+    if (!callgrind_uit.empty()) std::remove(callgrind_uit.c_str());
     auto [uit, status] =
-        uitvoer_en_status(citeer(programma) + (samen ? " " : " --een-voor-een ") + citeer(beeld) + " 2>/dev/null");
+        uitvoer_en_status((callgrind_uit.empty() ? "" : Werkteller::callgrind_opdracht(callgrind_uit)) +
+                          citeer(programma) + (samen ? " " : " --een-voor-een ") + citeer(beeld) + " 2>/dev/null");
     if (status != 0) g.afgebroken = true;
     // After an abort the readings printed before it still count.
     if (status != 0 && samen) continue;
     for (const auto& regel : regels(uit)) {
       if (regel.rfind("tijd_ms ", 0) == 0) {
         g.ms += std::stod(regel.substr(8));
+      } else if (regel.rfind("werk ", 0) == 0) {
+        long long n = -1;
+        double c = 0;
+        if (std::sscanf(regel.c_str(), "werk %lld %lf", &n, &c) != 2) n = -1;
+        g.instructies = n < 0 || g.instructies < 0 ? -1 : g.instructies + n;
+        g.cpu_ms += c;
       } else if (auto tab = regel.find('\t'); tab != std::string::npos) {
         const std::string tekst = van_hex(regel.substr(tab + 1));
         if (std::find(g.teksten.begin(), g.teksten.end(), tekst) == g.teksten.end()) g.teksten.push_back(tekst);
       }
     }
+    if (!callgrind_uit.empty()) g.instructies = Werkteller::callgrind_totaal(callgrind_uit);
     return g;
   }
   return g;
@@ -63,10 +81,22 @@ inline Gelezen zxing(const std::string& programma, const std::string& beeld) {
 
 inline Gelezen zbar(const std::string& beeld, const std::string& extra = "") {
   Gelezen g;
+  // The counter is begun before the child starts, so that the child (and
+  // its shell) count with it; the children's processor time is what they
+  // added to it.
+  Werkteller teller;
+  rusage voor{};
+  getrusage(RUSAGE_CHILDREN, &voor);
+  teller.begin();
   auto begin = std::chrono::steady_clock::now();
   auto [uit, status] = uitvoer_en_status("LC_ALL=C.UTF-8 zbarimg -q -Supca.enable -Supce.enable " + extra + " " +
                              citeer(beeld) + " 2>/dev/null");
   g.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+  g.instructies = teller.eind().instructies;
+  rusage na{};
+  getrusage(RUSAGE_CHILDREN, &na);
+  g.cpu_ms = double(na.ru_utime.tv_sec - voor.ru_utime.tv_sec + na.ru_stime.tv_sec - voor.ru_stime.tv_sec) * 1e3 +
+             double(na.ru_utime.tv_usec - voor.ru_utime.tv_usec + na.ru_stime.tv_usec - voor.ru_stime.tv_usec) * 1e-3;
   (void)status;  // 4: nothing found
   // "TYPE:text" per code; a text may run over several lines, so a line
   // starts a new code only when it begins with a type zbarimg knows. (Its

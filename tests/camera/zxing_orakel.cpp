@@ -1,7 +1,9 @@
 // ZXing-C++ on one picture, for the tests and the benchmark of our own code
 // reader (never part of either build): tryHarder, several codes, every
 // format. Prints "tijd_ms T" (decoding only), then one line per code: the
-// format, a tab and the text in hexadecimal.
+// format, a tab and the text in hexadecimal. After each "tijd_ms" comes
+// "werk I C": the instructions retired in user space (-1 without a
+// counter) and the processor time in ms of that decoding.
 //
 // Usage: zxing_orakel [--een-voor-een] PICTURE
 // Debian's library (1.4) is built with assertions on and aborts when it
@@ -28,7 +30,11 @@
 #include <utility>
 #include <vector>
 
+#include "tests/hulp/werkteller_posix.h"
+
 namespace {
+
+Werkteller teller;
 
 void druk(const ZXing::Result& c) {
   std::printf("%s\t", ZXing::ToString(c.format()));
@@ -38,6 +44,12 @@ void druk(const ZXing::Result& c) {
 
 double ms_sinds(std::chrono::steady_clock::time_point begin) {
   return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
+}
+
+// The time and work of one decoding begun at begin (the counter begun then).
+void druk_tijd(std::chrono::steady_clock::time_point begin) {
+  const Werk w = teller.eind();
+  std::printf("tijd_ms %.3f\nwerk %lld %.3f\n", ms_sinds(begin), static_cast<long long>(w.instructies), w.cpu_ms);
 }
 
 // The rectangle round a code's position, widened by a quarter of its size
@@ -59,9 +71,10 @@ void een_voor_een(unsigned char* p, int w, int h, ZXing::DecodeHints hints) {
   hints.setTryRotate(false);
   std::set<std::pair<int, std::string>> gezien;
   for (int i = 0, keer = 1; i < 32 && keer <= 4; ++i) {
+    teller.begin();
     auto begin = std::chrono::steady_clock::now();
     auto c = ZXing::ReadBarcode(ZXing::ImageView(p, w, h, ZXing::ImageFormat::Lum), hints);
-    std::printf("tijd_ms %.3f\n", ms_sinds(begin));
+    druk_tijd(begin);
     if (!c.isValid()) break;
     if (gezien.insert({int(c.format()), c.text()}).second)
       druk(c), keer = 1;
@@ -92,9 +105,10 @@ int main(int argc, char** argv) {
   hints.setTryHarder(true);
   hints.setTryRotate(true);
   if (los) hints.setFormats(ZXing::BarcodeFormat::MatrixCodes);
+  teller.begin();
   auto begin = std::chrono::steady_clock::now();
   auto codes = ZXing::ReadBarcodes(ZXing::ImageView(p, w, h, ZXing::ImageFormat::Lum), hints);
-  std::printf("tijd_ms %.3f\n", ms_sinds(begin));
+  druk_tijd(begin);
   for (const auto& c : codes)
     if (c.isValid()) druk(c);
   std::fflush(stdout);
