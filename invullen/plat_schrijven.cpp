@@ -110,7 +110,8 @@ Resultaat<std::string> plat_formulier_met_antwoorden(const PdfiumTabel& t, std::
       if (!object) continue;
       auto tekst16 = utf16_met_nul(at.tekst);
       t.FPDFText_SetText(object, tekst16.data());
-      // Turned with its place: the page's y runs up where the image's runs down.
+      // Turned with its place: the page's y runs up where the image's runs
+      // down (a level place keeps 0, not -0, so its content is as before).
       const float ux = opmaak->richting_x, uy = opmaak->richting_y;
       t.FPDFPageObj_Transform(object, ux, uy != 0 ? -uy : 0.0f, uy, ux, at.x / 2, hp - at.y / 2);
       t.FPDFPage_InsertObject(pagina, object);

@@ -49,10 +49,10 @@ std::optional<AntwoordOpPagina> antwoord_langs_plek(const PlekAntwoord& antwoord
 std::vector<std::vector<AntwoordTekst>> teken_antwoorden_op_beeld(const std::vector<PlekAntwoord>& antwoorden,
                                                                   std::size_t paginas);
 
-// Writes the answers into a copy of the flat PDF at bron and puts it at doel
-// (each along its place, antwoord_langs_plek)
-// (written beside it and renamed over it, so a failure leaves doel as it
-// was; the source is never changed). Failures: "LezenGeenPdfium", the
+// Writes the answers into a copy of the flat PDF at bron, each along its
+// place (antwoord_langs_plek), and puts it at doel (written beside it and
+// renamed over it, so a failure leaves doel as it was; the source is never
+// changed). Failures: "LezenGeenPdfium", the
 // source's read failure, "LezenKapot", "OpslaanMislukt", the write failure.
 Resultaat<void> schrijf_plat_formulier(const fs::path& bron, const std::vector<PlekAntwoord>& antwoorden,
                                        const fs::path& doel);
