@@ -1,6 +1,7 @@
 #include "brieven/taken.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <span>
 
@@ -305,9 +306,64 @@ void kenmerken_in_tekst(std::u32string_view c, std::span<const std::vector<std::
   }
 }
 
-constexpr std::string_view TERMIJNWOORDEN[] = {"vóór",     "voor ",   "uiterlijk", "uiterste", "binnen",
-                                               "deadline", "betaal",  "vervalt",   "verloopt", "before",
-                                               "no later", "due",     "by ",       "terugsturen"};
+constexpr std::u32string_view TERMIJNWOORDEN[] = {U"v\u00F3\u00F3r", U"voor ",   U"uiterlijk", U"uiterste", U"binnen",
+                                                  U"deadline",         U"betaal",  U"vervalt",   U"verloopt", U"before",
+                                                  U"no later",         U"due",     U"by ",       U"terugsturen"};
+
+// Per lowered ASCII letter, the deadline words that start with it (a bit a
+// word). Every word starts with an ASCII letter that no character beyond
+// ASCII lowers to, so a word in the lowered text starts at an ASCII byte.
+constexpr std::array<std::uint16_t, 0x80> TERMIJN_BEGIN = [] {
+  static_assert(std::size(TERMIJNWOORDEN) <= 16);
+  std::array<std::uint16_t, 0x80> t{};
+  for (std::size_t k = 0; k < std::size(TERMIJNWOORDEN); ++k) t[TERMIJNWOORDEN[k][0]] |= 1u << k;
+  return t;
+}();
+constexpr bool zijn_termijnwoorden() {
+  for (auto w : TERMIJNWOORDEN) {
+    if (w.empty() || w[0] < 'a' || w[0] > 'z' || w[0] == 'i' || w[0] == 'k') return false;
+    for (char32_t x : w)
+      if ((x >= 'A' && x <= 'Z') || x == 0x307) return false;
+  }
+  return true;
+}
+static_assert(zijn_termijnwoorden());
+
+// Whether the deadline word w stands in zin from byte i on, as zin lowered
+// would hold it. ASCII lowers by itself, the Kelvin sign to k, the dotted
+// capital I to i and a combining dot (which no word holds, so it can only
+// end one), every other character to its one lower-case character.
+bool past_termijnwoord(std::string_view zin, std::size_t i, std::u32string_view w) {
+  std::size_t p = i;
+  for (std::size_t k = 0; k < w.size(); ++k) {
+    if (p >= zin.size()) return false;
+    const unsigned char b = static_cast<unsigned char>(zin[p]);
+    char32_t laag;
+    if (b < 0x80) {
+      laag = ASCII_LAAG[b];
+      ++p;
+    } else {
+      const char32_t x = utf8::volgende(zin, p);
+      if (x == 0x130) laag = k + 1 == w.size() ? U'i' : x;
+      else if (x == 0x212A) laag = U'k';
+      else laag = unicode::naar_klein(x);
+    }
+    if (laag != w[k]) return false;
+  }
+  return true;
+}
+
+// Whether zin lowered holds one of the deadline words: all of them in one
+// walk, without a lowered copy.
+bool heeft_termijnwoord(std::string_view zin) {
+  for (std::size_t i = 0; i < zin.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(zin[i]);
+    if (b >= 0x80) continue;
+    for (unsigned woorden = TERMIJN_BEGIN[ASCII_LAAG[b]]; woorden; woorden &= woorden - 1)
+      if (past_termijnwoord(zin, i, TERMIJNWOORDEN[std::countr_zero(woorden)])) return true;
+  }
+  return false;
+}
 
 void termijnen_in_tekst(std::string_view tekst, std::vector<TaakDatum>& datums) {
   // A line ends at CR or LF; a sentence without an ASCII digit holds no
@@ -331,13 +387,8 @@ void termijnen_in_tekst(std::string_view tekst, std::vector<TaakDatum>& datums) 
       auto punt = regel.find(". ");
       std::string_view zin = regel.substr(0, punt);
       // Every date written out has an ASCII digit: a sentence without one
-      // need not be lowered.
-      bool termijn = false;
-      if (heeft_cijfer(zin)) {
-        std::string laag = unicode::kleine_letters(zin);
-        for (auto w : TERMIJNWOORDEN) termijn = termijn || laag.find(w) != std::string::npos;
-      }
-      if (termijn) {
+      // need not be searched for the words.
+      if (heeft_cijfer(zin) && heeft_termijnwoord(zin)) {
         for (auto& datum : datums_in_tekst(zin)) {
           bool bekend = false;
           for (const auto& d : datums) bekend = bekend || d.datum == datum;
