@@ -101,6 +101,16 @@ int score_van(std::u32string_view ervoor, std::u32string_view erna) {
   return 0;
 }
 
+// Where the characters an amount may hold, from s on, end: digits, points,
+// commas and a dash after a comma.
+std::size_t einde_bedrag(std::u32string_view c, std::size_t s) {
+  std::size_t j = s;
+  while (j < c.size() &&
+         (is_cijfer(c[j]) || c[j] == '.' || c[j] == ',' || (c[j] == '-' && j > s && c[j - 1] == ',')))
+    ++j;
+  return j;
+}
+
 // Adds the amounts that start in [van, tot) of c to the candidates, a
 // repeated one keeping its best score.
 void bedragen_in_tekst(std::u32string_view c, std::size_t van, std::size_t tot, std::vector<Kandidaat>& kandidaten) {
@@ -125,14 +135,17 @@ void bedragen_in_tekst(std::u32string_view c, std::size_t van, std::size_t tot, 
       if (token) eind = token->second;
     } else if (is_cijfer(c[i]) &&
                (i == 0 || !(tekens::is_alfanumeriek(c[i - 1]) || c[i - 1] == '.' || c[i - 1] == ','))) {
-      token = lees_bedrag(c, i);
-      if (token) {
-        std::size_t p = token->second;
-        while (p < n && c[p] == ' ') ++p;
-        if (tekens::begint_met(klein_stuk(c, p, 5), U"euro") && token->first.find(U',') != std::u32string::npos)
-          eind = p + 4;
-        else
-          token.reset();
+      // Only with a comma and "euro" after it: both looked at before the
+      // amount is taken. No character beyond ASCII lowers to a letter of
+      // "euro".
+      const std::size_t j = einde_bedrag(c, i);
+      std::size_t p = j;
+      while (p < n && c[p] == ' ') ++p;
+      const bool euro = p + 4 <= n && (c[p] | 0x20) == U'e' && (c[p + 1] | 0x20) == U'u' &&
+                        (c[p + 2] | 0x20) == U'r' && (c[p + 3] | 0x20) == U'o';
+      if (euro && c.substr(i, j - i).find(U',') != std::u32string_view::npos) {
+        token = lees_bedrag(c, i);
+        eind = p + 4;
       }
     }
     if (!token) {
@@ -365,45 +378,50 @@ bool heeft_termijnwoord(std::string_view zin) {
   return false;
 }
 
+// What a byte is to the split into sentences: most bytes are nothing to it.
+enum Zinteken : std::uint8_t { GEWOON, REGELEINDE, PUNT, CIJFER };
+constexpr std::array<std::uint8_t, 256> ZINTEKENS = [] {
+  std::array<std::uint8_t, 256> t{};
+  t['\r'] = t['\n'] = REGELEINDE;
+  t['.'] = PUNT;
+  for (unsigned c = '0'; c <= '9'; ++c) t[c] = CIJFER;
+  return t;
+}();
+
+// The dates of the sentences that hold a deadline word. A line ends at CR
+// or LF, a sentence at the line's end or at ". "; a sentence without an
+// ASCII digit holds no date, and is not searched for the words. The line
+// ends, sentence ends and digits are found in one walk over the text.
 void termijnen_in_tekst(std::string_view tekst, std::vector<TaakDatum>& datums) {
-  // A line ends at CR or LF; a sentence without an ASCII digit holds no
-  // date. Both looked for byte by byte (find_first_of searches its set once
-  // per byte of the text).
-  auto regeleinde = [](std::string_view s) -> std::size_t {
-    for (std::size_t i = 0; i < s.size(); ++i)
-      if (s[i] == '\r' || s[i] == '\n') return i;
-    return std::string_view::npos;
-  };
-  auto heeft_cijfer = [](std::string_view s) {
-    for (char x : s)
-      if (x >= '0' && x <= '9') return true;
-    return false;
-  };
-  std::string_view rest = tekst;
-  while (true) {
-    auto eind = regeleinde(rest);
-    std::string_view regel = rest.substr(0, eind);
-    while (true) {
-      auto punt = regel.find(". ");
-      std::string_view zin = regel.substr(0, punt);
-      // Every date written out has an ASCII digit: a sentence without one
-      // need not be searched for the words.
-      if (heeft_cijfer(zin) && heeft_termijnwoord(zin)) {
-        for (auto& datum : datums_in_tekst(zin)) {
-          bool bekend = false;
-          for (const auto& d : datums) bekend = bekend || d.datum == datum;
-          if (bekend) continue;
-          std::u32string z = tekens::uit_utf8(utf8::knip(zin));
-          std::string kort = z.size() > 200 ? uit(std::u32string_view(z).substr(0, 200)) + "\u2026" : uit(z);
-          datums.push_back({std::move(datum), std::move(kort)});
-        }
-      }
-      if (punt == std::string_view::npos) break;
-      regel.remove_prefix(punt + 2);
+  auto zin_klaar = [&](std::string_view zin) {
+    if (!heeft_termijnwoord(zin)) return;
+    for (auto& datum : datums_in_tekst(zin)) {
+      bool bekend = false;
+      for (const auto& d : datums) bekend = bekend || d.datum == datum;
+      if (bekend) continue;
+      std::u32string z = tekens::uit_utf8(utf8::knip(zin));
+      std::string kort = z.size() > 200 ? uit(std::u32string_view(z).substr(0, 200)) + "\u2026" : uit(z);
+      datums.push_back({std::move(datum), std::move(kort)});
     }
-    if (eind == std::string_view::npos) break;
-    rest.remove_prefix(eind + 1);
+  };
+  const std::size_t n = tekst.size();
+  std::size_t begin = 0;
+  bool cijfer = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t soort = ZINTEKENS[static_cast<unsigned char>(tekst[i])];
+    if (soort == GEWOON) continue;
+    if (soort == CIJFER) {
+      cijfer = true;
+      continue;
+    }
+    if (soort == PUNT && (i + 1 == n || tekst[i + 1] != ' ')) continue;
+    if (cijfer) zin_klaar(tekst.substr(begin, i - begin));
+    cijfer = false;
+    // After ". " the next sentence starts past the space.
+    if (soort == PUNT) ++i;
+    begin = i + 1;
   }
+  if (cijfer) zin_klaar(tekst.substr(begin));
 }
 
 constexpr std::u32string_view TELEFOONWOORDEN[] = {U"telefoon", U"tel.",  U"tel:", U"bel ",
@@ -495,10 +513,7 @@ std::string iban_in_groepen(std::string_view invoer) {
 
 std::optional<std::pair<std::u32string, std::size_t>> lees_bedrag(std::u32string_view c, std::size_t s) {
   if (s >= c.size()) return std::nullopt;
-  std::size_t j = s;
-  while (j < c.size() &&
-         (is_cijfer(c[j]) || c[j] == '.' || c[j] == ',' || (c[j] == '-' && j > s && c[j - 1] == ',')))
-    ++j;
+  const std::size_t j = einde_bedrag(c, s);
   std::u32string_view token = c.substr(s, j - s);
   while (!token.empty() && token.back() == '.') token.remove_suffix(1);
   if (token.empty() || !is_cijfer(token.front())) return std::nullopt;
