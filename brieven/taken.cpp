@@ -3,6 +3,7 @@
 #include <array>
 #include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "brieven/datum.h"
@@ -577,6 +578,17 @@ TaakGegevens zoek_taakgegevens_in_stukken(std::string_view tekst, const std::vec
     c.resize(van + (eind - pos));
     std::size_t tot = van;
     for (std::size_t p = pos; p < eind;) {
+      // Eight ASCII bytes at a time, the bulk of most text.
+      if (eind - p >= 8) {
+        std::uint64_t acht;
+        std::memcpy(&acht, tekst.data() + p, 8);
+        if (!(acht & 0x8080808080808080u)) {
+          for (std::size_t k = 0; k < 8; ++k) c[tot + k] = static_cast<unsigned char>(tekst[p + k]);
+          tot += 8;
+          p += 8;
+          continue;
+        }
+      }
       const unsigned char b = static_cast<unsigned char>(tekst[p]);
       if (b < 0x80) {
         c[tot++] = b;
