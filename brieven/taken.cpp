@@ -1,7 +1,9 @@
 #include "brieven/taken.h"
 
 #include <array>
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 
 #include "brieven/datum.h"
@@ -100,6 +102,16 @@ int score_van(std::u32string_view ervoor, std::u32string_view erna) {
   return 0;
 }
 
+// Where the characters an amount may hold, from s on, end: digits, points,
+// commas and a dash after a comma.
+std::size_t einde_bedrag(std::u32string_view c, std::size_t s) {
+  std::size_t j = s;
+  while (j < c.size() &&
+         (is_cijfer(c[j]) || c[j] == '.' || c[j] == ',' || (c[j] == '-' && j > s && c[j - 1] == ',')))
+    ++j;
+  return j;
+}
+
 // Adds the amounts that start in [van, tot) of c to the candidates, a
 // repeated one keeping its best score.
 void bedragen_in_tekst(std::u32string_view c, std::size_t van, std::size_t tot, std::vector<Kandidaat>& kandidaten) {
@@ -124,14 +136,17 @@ void bedragen_in_tekst(std::u32string_view c, std::size_t van, std::size_t tot, 
       if (token) eind = token->second;
     } else if (is_cijfer(c[i]) &&
                (i == 0 || !(tekens::is_alfanumeriek(c[i - 1]) || c[i - 1] == '.' || c[i - 1] == ','))) {
-      token = lees_bedrag(c, i);
-      if (token) {
-        std::size_t p = token->second;
-        while (p < n && c[p] == ' ') ++p;
-        if (tekens::begint_met(klein_stuk(c, p, 5), U"euro") && token->first.find(U',') != std::u32string::npos)
-          eind = p + 4;
-        else
-          token.reset();
+      // Only with a comma and "euro" after it: both looked at before the
+      // amount is taken. No character beyond ASCII lowers to a letter of
+      // "euro".
+      const std::size_t j = einde_bedrag(c, i);
+      std::size_t p = j;
+      while (p < n && c[p] == ' ') ++p;
+      const bool euro = p + 4 <= n && (c[p] | 0x20) == U'e' && (c[p + 1] | 0x20) == U'u' &&
+                        (c[p + 2] | 0x20) == U'r' && (c[p + 3] | 0x20) == U'o';
+      if (euro && c.substr(i, j - i).find(U',') != std::u32string_view::npos) {
+        token = lees_bedrag(c, i);
+        eind = p + 4;
       }
     }
     if (!token) {
@@ -305,54 +320,109 @@ void kenmerken_in_tekst(std::u32string_view c, std::span<const std::vector<std::
   }
 }
 
-constexpr std::string_view TERMIJNWOORDEN[] = {"vóór",     "voor ",   "uiterlijk", "uiterste", "binnen",
-                                               "deadline", "betaal",  "vervalt",   "verloopt", "before",
-                                               "no later", "due",     "by ",       "terugsturen"};
+constexpr std::u32string_view TERMIJNWOORDEN[] = {U"v\u00F3\u00F3r", U"voor ",   U"uiterlijk", U"uiterste", U"binnen",
+                                                  U"deadline",         U"betaal",  U"vervalt",   U"verloopt", U"before",
+                                                  U"no later",         U"due",     U"by ",       U"terugsturen"};
 
-void termijnen_in_tekst(std::string_view tekst, std::vector<TaakDatum>& datums) {
-  // A line ends at CR or LF; a sentence without an ASCII digit holds no
-  // date. Both looked for byte by byte (find_first_of searches its set once
-  // per byte of the text).
-  auto regeleinde = [](std::string_view s) -> std::size_t {
-    for (std::size_t i = 0; i < s.size(); ++i)
-      if (s[i] == '\r' || s[i] == '\n') return i;
-    return std::string_view::npos;
-  };
-  auto heeft_cijfer = [](std::string_view s) {
-    for (char x : s)
-      if (x >= '0' && x <= '9') return true;
-    return false;
-  };
-  std::string_view rest = tekst;
-  while (true) {
-    auto eind = regeleinde(rest);
-    std::string_view regel = rest.substr(0, eind);
-    while (true) {
-      auto punt = regel.find(". ");
-      std::string_view zin = regel.substr(0, punt);
-      // Every date written out has an ASCII digit: a sentence without one
-      // need not be lowered.
-      bool termijn = false;
-      if (heeft_cijfer(zin)) {
-        std::string laag = unicode::kleine_letters(zin);
-        for (auto w : TERMIJNWOORDEN) termijn = termijn || laag.find(w) != std::string::npos;
-      }
-      if (termijn) {
-        for (auto& datum : datums_in_tekst(zin)) {
-          bool bekend = false;
-          for (const auto& d : datums) bekend = bekend || d.datum == datum;
-          if (bekend) continue;
-          std::u32string z = tekens::uit_utf8(utf8::knip(zin));
-          std::string kort = z.size() > 200 ? uit(std::u32string_view(z).substr(0, 200)) + "\u2026" : uit(z);
-          datums.push_back({std::move(datum), std::move(kort)});
-        }
-      }
-      if (punt == std::string_view::npos) break;
-      regel.remove_prefix(punt + 2);
-    }
-    if (eind == std::string_view::npos) break;
-    rest.remove_prefix(eind + 1);
+// Per lowered ASCII letter, the deadline words that start with it (a bit a
+// word). Every word starts with an ASCII letter that no character beyond
+// ASCII lowers to, so a word in the lowered text starts at an ASCII byte.
+constexpr std::array<std::uint16_t, 0x80> TERMIJN_BEGIN = [] {
+  static_assert(std::size(TERMIJNWOORDEN) <= 16);
+  std::array<std::uint16_t, 0x80> t{};
+  for (std::size_t k = 0; k < std::size(TERMIJNWOORDEN); ++k) t[TERMIJNWOORDEN[k][0]] |= 1u << k;
+  return t;
+}();
+constexpr bool zijn_termijnwoorden() {
+  for (auto w : TERMIJNWOORDEN) {
+    if (w.empty() || w[0] < 'a' || w[0] > 'z' || w[0] == 'i' || w[0] == 'k') return false;
+    for (char32_t x : w)
+      if ((x >= 'A' && x <= 'Z') || x == 0x307) return false;
   }
+  return true;
+}
+static_assert(zijn_termijnwoorden());
+
+// Whether the deadline word w stands in zin from byte i on, as zin lowered
+// would hold it. ASCII lowers by itself, the Kelvin sign to k, the dotted
+// capital I to i and a combining dot (which no word holds, so it can only
+// end one), every other character to its one lower-case character.
+bool past_termijnwoord(std::string_view zin, std::size_t i, std::u32string_view w) {
+  std::size_t p = i;
+  for (std::size_t k = 0; k < w.size(); ++k) {
+    if (p >= zin.size()) return false;
+    const unsigned char b = static_cast<unsigned char>(zin[p]);
+    char32_t laag;
+    if (b < 0x80) {
+      laag = ASCII_LAAG[b];
+      ++p;
+    } else {
+      const char32_t x = utf8::volgende(zin, p);
+      if (x == 0x130) laag = k + 1 == w.size() ? U'i' : x;
+      else if (x == 0x212A) laag = U'k';
+      else laag = unicode::naar_klein(x);
+    }
+    if (laag != w[k]) return false;
+  }
+  return true;
+}
+
+// Whether zin lowered holds one of the deadline words: all of them in one
+// walk, without a lowered copy.
+bool heeft_termijnwoord(std::string_view zin) {
+  for (std::size_t i = 0; i < zin.size(); ++i) {
+    const unsigned char b = static_cast<unsigned char>(zin[i]);
+    if (b >= 0x80) continue;
+    for (unsigned woorden = TERMIJN_BEGIN[ASCII_LAAG[b]]; woorden; woorden &= woorden - 1)
+      if (past_termijnwoord(zin, i, TERMIJNWOORDEN[std::countr_zero(woorden)])) return true;
+  }
+  return false;
+}
+
+// What a byte is to the split into sentences: most bytes are nothing to it.
+enum Zinteken : std::uint8_t { GEWOON, REGELEINDE, PUNT, CIJFER };
+constexpr std::array<std::uint8_t, 256> ZINTEKENS = [] {
+  std::array<std::uint8_t, 256> t{};
+  t['\r'] = t['\n'] = REGELEINDE;
+  t['.'] = PUNT;
+  for (unsigned c = '0'; c <= '9'; ++c) t[c] = CIJFER;
+  return t;
+}();
+
+// The dates of the sentences that hold a deadline word. A line ends at CR
+// or LF, a sentence at the line's end or at ". "; a sentence without an
+// ASCII digit holds no date, and is not searched for the words. The line
+// ends, sentence ends and digits are found in one walk over the text.
+void termijnen_in_tekst(std::string_view tekst, std::vector<TaakDatum>& datums) {
+  auto zin_klaar = [&](std::string_view zin) {
+    if (!heeft_termijnwoord(zin)) return;
+    for (auto& datum : datums_in_tekst(zin)) {
+      bool bekend = false;
+      for (const auto& d : datums) bekend = bekend || d.datum == datum;
+      if (bekend) continue;
+      std::u32string z = tekens::uit_utf8(utf8::knip(zin));
+      std::string kort = z.size() > 200 ? uit(std::u32string_view(z).substr(0, 200)) + "\u2026" : uit(z);
+      datums.push_back({std::move(datum), std::move(kort)});
+    }
+  };
+  const std::size_t n = tekst.size();
+  std::size_t begin = 0;
+  bool cijfer = false;
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint8_t soort = ZINTEKENS[static_cast<unsigned char>(tekst[i])];
+    if (soort == GEWOON) continue;
+    if (soort == CIJFER) {
+      cijfer = true;
+      continue;
+    }
+    if (soort == PUNT && (i + 1 == n || tekst[i + 1] != ' ')) continue;
+    if (cijfer) zin_klaar(tekst.substr(begin, i - begin));
+    cijfer = false;
+    // After ". " the next sentence starts past the space.
+    if (soort == PUNT) ++i;
+    begin = i + 1;
+  }
+  if (cijfer) zin_klaar(tekst.substr(begin));
 }
 
 constexpr std::u32string_view TELEFOONWOORDEN[] = {U"telefoon", U"tel.",  U"tel:", U"bel ",
@@ -444,10 +514,7 @@ std::string iban_in_groepen(std::string_view invoer) {
 
 std::optional<std::pair<std::u32string, std::size_t>> lees_bedrag(std::u32string_view c, std::size_t s) {
   if (s >= c.size()) return std::nullopt;
-  std::size_t j = s;
-  while (j < c.size() &&
-         (is_cijfer(c[j]) || c[j] == '.' || c[j] == ',' || (c[j] == '-' && j > s && c[j - 1] == ',')))
-    ++j;
+  const std::size_t j = einde_bedrag(c, s);
   std::u32string_view token = c.substr(s, j - s);
   while (!token.empty() && token.back() == '.') token.remove_suffix(1);
   if (token.empty() || !is_cijfer(token.front())) return std::nullopt;
@@ -511,6 +578,17 @@ TaakGegevens zoek_taakgegevens_in_stukken(std::string_view tekst, const std::vec
     c.resize(van + (eind - pos));
     std::size_t tot = van;
     for (std::size_t p = pos; p < eind;) {
+      // Eight ASCII bytes at a time, the bulk of most text.
+      if (eind - p >= 8) {
+        std::uint64_t acht;
+        std::memcpy(&acht, tekst.data() + p, 8);
+        if (!(acht & 0x8080808080808080u)) {
+          for (std::size_t k = 0; k < 8; ++k) c[tot + k] = static_cast<unsigned char>(tekst[p + k]);
+          tot += 8;
+          p += 8;
+          continue;
+        }
+      }
       const unsigned char b = static_cast<unsigned char>(tekst[p]);
       if (b < 0x80) {
         c[tot++] = b;

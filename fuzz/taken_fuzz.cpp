@@ -3,7 +3,9 @@
 // date and keep short sentences, telephone numbers have 10 to 13 digits.
 // The input is the letter's text, then code texts, separated by NUL bytes;
 // every code is also tried as the fields of a payment code. Taken in pieces
-// of any size, the text gives the same details.
+// of any size, the text gives the same details. The deadlines are those of
+// the plain way: each sentence with a digit lowered whole and searched for
+// each word in turn.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -13,6 +15,7 @@
 #include "brieven/datum.h"
 #include "brieven/taken.h"
 #include "kern/tekens.h"
+#include "kern/unicode.h"
 #include "kern/utf8.h"
 
 namespace {
@@ -32,6 +35,43 @@ std::size_t cijfers(std::string_view s) {
   std::size_t n = 0;
   for (char c : s) n += c >= '0' && c <= '9';
   return n;
+}
+
+// The sentences (split at line ends and ". ") that hold a date and, lowered,
+// a deadline word give their dates, each date once, with the sentence
+// trimmed and cut to 200 characters.
+std::vector<TaakDatum> termijnen_gewoon(std::string_view tekst) {
+  static constexpr std::string_view woorden[] = {"v\u00F3\u00F3r", "voor ", "uiterlijk", "uiterste", "binnen",
+                                                 "deadline", "betaal", "vervalt", "verloopt", "before",
+                                                 "no later", "due", "by ", "terugsturen"};
+  std::vector<TaakDatum> uit;
+  std::string_view rest = tekst;
+  while (true) {
+    const auto eind = rest.find_first_of("\r\n");
+    std::string_view regel = rest.substr(0, eind);
+    while (true) {
+      const auto punt = regel.find(". ");
+      const std::string_view zin = regel.substr(0, punt);
+      const std::string laag = unicode::kleine_letters(zin);
+      bool termijn = false;
+      for (auto w : woorden) termijn = termijn || laag.find(w) != std::string::npos;
+      if (termijn)
+        for (auto& datum : datums_in_tekst(zin)) {
+          bool bekend = false;
+          for (const auto& d : uit) bekend = bekend || d.datum == datum;
+          if (bekend) continue;
+          std::u32string z = tekens::uit_utf8(utf8::knip(zin));
+          std::string kort = z.size() > 200 ? tekens::naar_utf8(std::u32string_view(z).substr(0, 200)) + "\u2026"
+                                            : tekens::naar_utf8(z);
+          uit.push_back({std::move(datum), std::move(kort)});
+        }
+      if (punt == std::string_view::npos) break;
+      regel.remove_prefix(punt + 2);
+    }
+    if (eind == std::string_view::npos) break;
+    rest.remove_prefix(eind + 1);
+  }
+  return uit;
 }
 
 }  // namespace
@@ -68,6 +108,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     for (std::size_t j = 0; j < i; ++j)
       if (g.datums[j].datum == d.datum) __builtin_trap();
   }
+  if (g.datums != termijnen_gewoon(delen[0])) __builtin_trap();
   for (const auto& t : g.telefoons)
     if (cijfers(t) < 10 || cijfers(t) > 13) __builtin_trap();
 

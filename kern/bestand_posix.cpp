@@ -105,8 +105,19 @@ static Resultaat<void> schrijf_nieuw(const fs::path& p, std::string_view inhoud,
 
 Resultaat<void> schrijf_bestand(const fs::path& p, std::string_view inhoud) { return schrijf_nieuw(p, inhoud, true); }
 
+// An existing file is written over and then cut to its new length, not
+// emptied first: emptying a file the system is still writing to the disk
+// waits for that write, and its pages would be given back only to be taken
+// anew. Written over, the pages it has in the cache are used again.
 Resultaat<void> schrijf_bestand_in_cache(const fs::path& p, std::string_view inhoud) {
-  return schrijf_nieuw(p, inhoud, false);
+  Fd f{::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644)};
+  if (f.fd < 0) return Fout(laatste_fout());
+  if (auto r = schrijf_alles(f.fd, inhoud); !r) return r;
+  // A device such as /dev/null has no length to cut.
+  struct stat st {};
+  if (::fstat(f.fd, &st) != 0) return Fout(laatste_fout());
+  if (S_ISREG(st.st_mode) && ::ftruncate(f.fd, static_cast<off_t>(inhoud.size())) != 0) return Fout(laatste_fout());
+  return {};
 }
 
 Resultaat<void> voeg_toe_aan_bestand(const fs::path& p, std::string_view inhoud) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <functional>
 
 #include "kern/binair.h"
 #include "kern/ingebed.h"
@@ -42,10 +43,15 @@ std::string met_tekens(std::string_view waarde) {
 // would otherwise pay for. Of a key written twice, the later line counts.
 class Index {
  public:
+  // Room for a line each, made once; sorted in place, the lines of one key
+  // in their order in the text (their keys' places in it).
   explicit Index(std::string_view tekst) {
+    ingangen_.reserve(static_cast<std::size_t>(std::count(tekst.begin(), tekst.end(), '\n')) + 1);
     voor_elke_ingang(tekst, [&](Ingang i) { ingangen_.push_back(i); });
-    std::stable_sort(ingangen_.begin(), ingangen_.end(),
-                     [](const Ingang& a, const Ingang& b) { return a.sleutel < b.sleutel; });
+    std::sort(ingangen_.begin(), ingangen_.end(), [](const Ingang& a, const Ingang& b) {
+      if (a.sleutel != b.sleutel) return a.sleutel < b.sleutel;
+      return std::less<const char*>()(a.sleutel.data(), b.sleutel.data());
+    });
   }
   std::optional<std::string> zoek(std::string_view sleutel) const {
     auto na = std::upper_bound(ingangen_.begin(), ingangen_.end(), sleutel,

@@ -221,6 +221,18 @@ TEST(Taken, Termijnen) {
       {"Wij zien u op 3 mei. Betaal voor 4 mei", {{"4 mei", "Betaal voor 4 mei"}}},
       {"Stand by 5 juni", {{"5 juni", "Stand by 5 juni"}}},
       {"Welkom op 5 juni", {}},
+      // The words are looked for as the sentence lowered holds them: capitals
+      // beyond ASCII lower to their letter, the Kelvin sign to k, a dotted
+      // capital I to i and a combining dot, a damaged byte to nothing alike.
+      {"BETAAL V\u00D3\u00D3R 1 mei", {{"1 mei", "BETAAL V\u00D3\u00D3R 1 mei"}}},
+      {"Graag v\u00D3\u00F3r 2 mei", {{"2 mei", "Graag v\u00D3\u00F3r 2 mei"}}},
+      {"Graag vo\u0301o\u0301r 2 mei", {}},
+      {"UITERLIJ\u212A 3 mei", {{"3 mei", "UITERLIJ\u212A 3 mei"}}},
+      {"B\u0130NNEN 4 mei", {}},
+      {"D\xFFue 5 mei", {}},
+      {"D\xC3ue 5 mei", {}},
+      {"Stand b\u0130y 6 mei", {}},
+      {"Vervalt op\r\n7 mei", {}},
   };
   for (const auto& g : gevallen) EXPECT_EQ(zoek(g.tekst).datums, g.datums) << g.tekst;
   // Two hundred characters, not bytes.
