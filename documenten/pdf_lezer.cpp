@@ -352,10 +352,13 @@ void deel_in_stukken(const PdfBinding& f, FPDF_PAGEOBJECT o, PadFeit& pad) {
   bool krom = false, scheef = false, vrij = false;
   float vorige_x = 0, vorige_y = 0;
   Vingerafdruk v;
-  // A many-sided figure along the axes (the outline of several modules) leaves the path free.
+  // A many-sided figure along the axes (the outline of several modules)
+  // leaves the path free. A line of no length shows, stroked, as a dot or a
+  // square of the line's width (its caps): a mark, not a bar.
   auto sluit_af = [&] {
+    const bool punt = stuk.left == stuk.right && stuk.bottom == stuk.top;
     if (in_stuk > 1 && !krom && !scheef && in_stuk > STUK_PUNTEN) vrij = true;
-    else if (in_stuk > 1) (krom || scheef ? vormen : stukken).push_back(stuk);
+    else if (in_stuk > 1) (krom || scheef || punt ? vormen : stukken).push_back(stuk);
     in_stuk = 0;
     krom = scheef = false;
   };

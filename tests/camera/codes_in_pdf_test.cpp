@@ -119,6 +119,13 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
       {"verloop_tekst.pdf", {}, 0},
       {"qr_in_verloop.pdf", {"https://example.org/quorvel"}, 1},
       {"verloop_zachte_qr.pdf", {"https://example.org/quorvel"}, 1},
+      // Marks drawn as lines of no length, which the stroke's caps show as
+      // dots or squares: a code of either is found; the points of a glyph
+      // proof (each drawn twice, some overlapping in a row, some on or just
+      // beside a rule of its grid) are marks, not bars, and off any grid.
+      {"qr_puntstreken.pdf", {"https://example.org/quorvel"}, 1},
+      {"qr_vierkante_puntstreken.pdf", {"https://example.org/quorvel"}, 1},
+      {"glyphproef_tekst.pdf", {}, 0},
       // A stamp showing a code and a note's icon: only each annotation's own
       // rectangle is drawn, not the page.
       {"stempel_qr.pdf", {"https://example.org/quorvel"}, 1},

@@ -18,6 +18,12 @@ And pictures too smooth to hold a code (gradients, as slides draw their
 bands and backgrounds), alone, with a code drawn into a gradient, and with
 a soft-edged, low-contrast code beside them.
 
+And marks drawn as lines of no length, which a stroke's round or square
+caps show as dots or squares: a QR code of such dots and of such squares,
+and a glyph proof (a grid of thin rules and labelled points, each point a
+dot drawn twice, some overlapping in a row, some beside a rule) that holds
+no code.
+
 And annotations: a stamp whose appearance shows a QR code as a picture, and
 a note whose appearance is a small icon.
 
@@ -199,6 +205,42 @@ def stippenraster_ps(x=380, y=500, n=10, stap=6, straal=1.5):
     for i in range(n):
         for j in range(n):
             ps += "newpath %g %g %g 0 360 arc fill\n" % (x + i * stap, y + j * stap, straal)
+    return ps + "grestore\n"
+
+
+def punten_code_ps(symbologie, data, x, y, module, kap):
+    """A matrix code whose dark modules are each a line of no length, as
+    wide as a module, stroked with round (kap 1) or square (kap 2) caps."""
+    rijen = dump(symbologie, data)
+    ps = "gsave %g setlinewidth %d setlinecap\n" % (module, kap)
+    for r, rij in enumerate(rijen):
+        for k, bit in enumerate(rij):
+            if bit == "1":
+                px, py = x + (k + 0.5) * module, y + (len(rijen) - r - 0.5) * module
+                ps += "newpath %g %g moveto %g %g lineto stroke\n" % (px, py, px, py)
+    return ps + "grestore\n"
+
+
+def proef_ps(x=100, y=300):
+    """A glyph proof as a font tool prints it: a grid of thin rules, a thick
+    round-capped stroke, and labelled points, each a dot (a round-capped line
+    of no length) drawn twice, some three in a row overlapping, some on or
+    just beside a rule: no code in it."""
+    ps = "gsave 0.4 setlinewidth\n"
+    for i in range(10):
+        ps += "newpath %g %g moveto %g %g lineto stroke\n" % (x + 20 * i, y, x + 20 * i, y + 360)
+    for j in (0, 40, 140, 240, 330, 360):
+        ps += "newpath %g %g moveto %g %g lineto stroke\n" % (x, y + j, x + 180, y + j)
+    ps += "0.7 setgray 30 setlinewidth 1 setlinecap newpath %g %g moveto %g %g %g %g %g %g curveto stroke\n" % (
+        x + 40, y + 200, x + 60, y + 300, x + 140, y + 300, x + 150, y + 180)
+    ps += "0 setgray 3 setlinewidth\n"
+    punten = [(60, 260), (120, 236), (80, 180), (140, 180), (40, 100), (100, 128), (160, 40), (20, 70)]
+    for px, py in punten:
+        for _ in range(2):
+            ps += "newpath %g %g moveto %g %g lineto stroke\n" % (x + px, y + py, x + px, y + py)
+    for px, py in ((30, 210), (150, 210), (90, 60)):
+        for d in (0, 0.75, 1.5):
+            ps += "newpath %g %g moveto %g %g lineto stroke\n" % (x + px, y + py + d, x + px, y + py + d)
     return ps + "grestore\n"
 
 
@@ -402,6 +444,11 @@ def main():
              map_)
         maak("verloop_zachte_qr", verlopen_ps() + zachte_code_ps(58, "https://example.org/quorvel", 380, 120, 3.0),
              map_)
+        # A QR code of dots and one of squares, each module a line of no
+        # length; and a glyph proof of such dots among rules.
+        maak("qr_puntstreken", punten_code_ps(58, "https://example.org/quorvel", 380, 120, 3.0, 1), map_)
+        maak("qr_vierkante_puntstreken", punten_code_ps(58, "https://example.org/quorvel", 380, 120, 3.0, 2), map_)
+        maak("glyphproef_tekst", proef_ps(), map_)
         # A stamp showing a QR code, and a note's icon: each drawn only
         # within its rectangle.
         maak("stempel_qr", stempel_qr_ps("https://example.org/quorvel", 380, 120, 3.0), map_)
