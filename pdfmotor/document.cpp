@@ -218,7 +218,7 @@ void herbouw(Document& doc) {
   doc.objectstromen.clear();
   doc.hersteld = true;
   ObjPtr laatste_trailer;
-  const std::string& b = *doc.bestand;
+  const std::string_view b = doc.bytes;
   size_t i = 0;
   while (true) {
     i = b.find("obj", i);
@@ -239,12 +239,12 @@ void herbouw(Document& doc) {
     while (p > 0 && is_cijfer(b[p - 1])) --p;
     if (p == ne || ne - p > 10) continue;
     if (p > 0 && !is_spatie(b[p - 1]) && !is_scheiding(b[p - 1])) continue;
-    uint64_t num = std::strtoull(b.substr(p, ne - p).c_str(), nullptr, 10);
+    uint64_t num = std::strtoull(std::string(b.substr(p, ne - p)).c_str(), nullptr, 10);
     if (num == 0 || num > 0xFFFFFFF) continue;
     XrefRegel r;
     r.type = 1;
     r.offset = p - doc.basis;
-    r.gen = static_cast<uint16_t>(std::strtoul(b.substr(gb, ge - gb).c_str(), nullptr, 10));
+    r.gen = static_cast<uint16_t>(std::strtoul(std::string(b.substr(gb, ge - gb)).c_str(), nullptr, 10));
     doc.xref[static_cast<uint32_t>(num)] = r;  // later objects win
   }
   // Trailers written as dictionaries.
@@ -651,11 +651,12 @@ uint32_t Document::nieuw_object(ObjPtr o) {
   return n;
 }
 
-std::unique_ptr<Document> laad_document(std::string bytes, std::string_view wachtwoord, LaadFout& fout) {
+std::unique_ptr<Document> laad_document(std::shared_ptr<const Bestandsbytes> bestand, std::string_view wachtwoord,
+                                        LaadFout& fout) {
   fout = LaadFout::Geen;
   auto doc = std::make_unique<Document>();
-  doc->bestand = std::make_shared<const std::string>(std::move(bytes));
-  doc->bytes = *doc->bestand;
+  doc->bestand = std::move(bestand);
+  doc->bytes = doc->bestand->bytes();
   size_t kop = doc->bytes.find("%PDF-");
   if (kop == std::string::npos || kop > 1024) {
     fout = LaadFout::Formaat;

@@ -56,8 +56,8 @@ struct ObjectStroom {
 };
 
 struct Document {
-  std::shared_ptr<const std::string> bestand;  // the loaded file, shared with the streams read from it
-  std::string_view bytes;                      // its bytes
+  std::shared_ptr<const Bestandsbytes> bestand;  // the loaded file, shared with the streams read from it
+  std::string_view bytes;                        // its bytes
   size_t basis = 0;  // offset of "%PDF-"
   std::map<uint32_t, XrefRegel> xref;
   ObjPtr trailer;
@@ -96,6 +96,11 @@ struct Document {
 };
 
 // Loading. The password may be empty; a wrong password gives LaadFout::Wachtwoord.
-std::unique_ptr<Document> laad_document(std::string bytes, std::string_view wachtwoord, LaadFout& fout);
+std::unique_ptr<Document> laad_document(std::shared_ptr<const Bestandsbytes> bestand, std::string_view wachtwoord,
+                                        LaadFout& fout);
+// The file's bytes as the document's own copy.
+inline std::unique_ptr<Document> laad_document(std::string bytes, std::string_view wachtwoord, LaadFout& fout) {
+  return laad_document(std::make_shared<const Bestandsbytes>(std::move(bytes)), wachtwoord, fout);
+}
 
 }  // namespace pdfmotor

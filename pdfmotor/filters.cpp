@@ -321,4 +321,75 @@ std::optional<std::string> pak_uit(Document& doc, const ObjPtr& stroom, bool sto
   return keten.empty() ? std::string(invoer) : std::move(data);
 }
 
+// The inflater of inflate_data, run a piece at a time: the same zlib or
+// gzip header, the same turn to raw deflate when the first bytes are not
+// one, and the same end at damage or at the end of the input.
+struct Uitpakker::Staat {
+  z_stream z{};
+  std::string_view in;
+  bool klaar = false;
+  bool raw_geprobeerd = false;
+  size_t gegeven = 0;
+  ~Staat() { inflateEnd(&z); }
+  bool begin(int venster) {
+    z = z_stream{};
+    if (inflateInit2(&z, venster) != Z_OK) return false;
+    z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
+    z.avail_in = static_cast<uInt>(std::min<size_t>(in.size(), 0xFFFFFFFFu));
+    return true;
+  }
+};
+
+Uitpakker::Uitpakker(std::unique_ptr<Staat> staat) : staat_(std::move(staat)) {}
+Uitpakker::~Uitpakker() = default;
+
+std::unique_ptr<Uitpakker> Uitpakker::maak(Document& doc, const ObjPtr& stroom) {
+  if (!stroom || stroom->soort != Soort::Stroom) return nullptr;
+  auto filter = doc.los(stroom->veld("Filter"));
+  if (!filter) filter = doc.los(stroom->veld("F"));
+  auto parms = doc.los(stroom->veld("DecodeParms"));
+  if (!parms) parms = doc.los(stroom->veld("DP"));
+  if (filter && filter->soort == Soort::Rij) {
+    if (filter->rij.size() != 1) return nullptr;
+    filter = doc.los(filter->rij[0]);
+    if (parms && parms->soort == Soort::Rij) parms = parms->rij.empty() ? nullptr : doc.los(parms->rij[0]);
+  }
+  if (!filter || filter->soort != Soort::Naam || (filter->tekst != "FlateDecode" && filter->tekst != "Fl")) return nullptr;
+  // A predictor (any but 1, none) works on whole rows of the result.
+  if (parms && parms->is_woordenboek()) {
+    auto voorspeller = doc.los(parms->veld("Predictor"));
+    if (voorspeller && !(voorspeller->soort == Soort::Getal && voorspeller->getal == 1)) return nullptr;
+  }
+  auto staat = std::make_unique<Staat>();
+  staat->in = stroom->data.view();
+  if (!staat->begin(15 + 32)) return nullptr;
+  return std::unique_ptr<Uitpakker>(new Uitpakker(std::move(staat)));
+}
+
+size_t Uitpakker::lees(char* doel, size_t n) {
+  Staat& s = *staat_;
+  n = std::min(n, max_uitgepakt - std::min(s.gegeven, max_uitgepakt));
+  size_t gelezen = 0;
+  while (gelezen < n && !s.klaar) {
+    const size_t stuk = std::min<size_t>(n - gelezen, 1u << 30);
+    s.z.next_out = reinterpret_cast<Bytef*>(doel + gelezen);
+    s.z.avail_out = static_cast<uInt>(stuk);
+    const int r = inflate(&s.z, Z_NO_FLUSH);
+    const size_t uit = stuk - s.z.avail_out;
+    gelezen += uit;
+    s.gegeven += uit;
+    if (r == Z_STREAM_END) {
+      s.klaar = true;
+    } else if (r == Z_DATA_ERROR && s.gegeven == 0 && !s.raw_geprobeerd) {
+      // No zlib header: try a raw deflate stream.
+      s.raw_geprobeerd = true;
+      inflateEnd(&s.z);
+      if (!s.begin(-15)) s.klaar = true;
+    } else if (r != Z_OK || (s.z.avail_in == 0 && s.z.avail_out != 0)) {
+      s.klaar = true;  // damaged or truncated: what came out stands
+    }
+  }
+  return gelezen;
+}
+
 }  // namespace pdfmotor

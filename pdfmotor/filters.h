@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -28,5 +29,25 @@ std::optional<std::string> pak_uit(Document& doc, const ObjPtr& stroom, bool sto
 std::optional<std::string> pas_filter_toe(const std::string& naam, std::string_view in, const ObjPtr& parms,
                                           Document* doc, size_t verwacht = 0);
 std::string deflate(std::string_view in);
+
+// A stream's bytes with its filters undone, handed out piece by piece so
+// that the whole result is never held at once: for a stream whose only
+// filter is FlateDecode without a predictor (most page images). The pieces
+// together are the bytes pak_uit gives, up to max_uitgepakt.
+class Uitpakker {
+ public:
+  // nullptr when the stream is not such a stream.
+  static std::unique_ptr<Uitpakker> maak(Document& doc, const ObjPtr& stroom);
+  ~Uitpakker();
+  Uitpakker(const Uitpakker&) = delete;
+  Uitpakker& operator=(const Uitpakker&) = delete;
+  // Writes up to n bytes to doel; fewer only where the data ends.
+  size_t lees(char* doel, size_t n);
+
+ private:
+  struct Staat;
+  explicit Uitpakker(std::unique_ptr<Staat> staat);
+  std::unique_ptr<Staat> staat_;
+};
 
 }  // namespace pdfmotor

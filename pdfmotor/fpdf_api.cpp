@@ -42,9 +42,9 @@ std::u16string lees_breed(FPDF_WIDESTRING s) {
   return uit;
 }
 
-FPDF_DOCUMENT open(std::string bytes, FPDF_BYTESTRING wachtwoord) {
+FPDF_DOCUMENT open(std::shared_ptr<const Bestandsbytes> bestand, FPDF_BYTESTRING wachtwoord) {
   LaadFout f;
-  auto doc = laad_document(std::move(bytes), wachtwoord ? std::string_view(wachtwoord) : std::string_view(), f);
+  auto doc = laad_document(std::move(bestand), wachtwoord ? std::string_view(wachtwoord) : std::string_view(), f);
   if (!doc) {
     laatste_fout = static_cast<unsigned long>(f == LaadFout::Geen ? LaadFout::Formaat : f);
     return nullptr;
@@ -135,22 +135,39 @@ FPDF_EXPORT FPDF_DOCUMENT FPDF_CALLCONV FPDF_LoadDocument(FPDF_STRING file_path,
     laatste_fout = FPDF_ERR_FILE;
     return nullptr;
   }
-  std::ifstream in(file_path, std::ios::binary);
-  if (!in) {
+  // Read at its size in one piece: a string grown while reading would hold
+  // up to twice the file, and for a moment three times.
+  std::ifstream in(file_path, std::ios::binary | std::ios::ate);
+  const std::streamoff grootte = in ? static_cast<std::streamoff>(in.tellg()) : -1;
+  if (grootte < 0) {
     laatste_fout = FPDF_ERR_FILE;
     return nullptr;
   }
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  return open(std::move(bytes), password);
+  std::string bytes;
+  try {
+    bytes.resize(static_cast<size_t>(grootte));
+  } catch (const std::exception&) {
+    laatste_fout = FPDF_ERR_UNKNOWN;
+    return nullptr;
+  }
+  in.seekg(0);
+  if (!in.read(bytes.data(), static_cast<std::streamsize>(bytes.size()))) {
+    laatste_fout = FPDF_ERR_FILE;
+    return nullptr;
+  }
+  return open(std::make_shared<const Bestandsbytes>(std::move(bytes)), password);
 }
 
+// The caller keeps the buffer alive until the document is closed, as with
+// PDFium, so the document reads from it in place.
 FPDF_EXPORT FPDF_DOCUMENT FPDF_CALLCONV FPDF_LoadMemDocument64(const void* data_buf, size_t size,
                                                               FPDF_BYTESTRING password) {
   if (!data_buf && size) {
     laatste_fout = FPDF_ERR_FILE;
     return nullptr;
   }
-  return open(std::string(static_cast<const char*>(data_buf), size), password);
+  return open(std::make_shared<const Bestandsbytes>(std::string_view(static_cast<const char*>(data_buf), size)),
+              password);
 }
 
 FPDF_EXPORT FPDF_DOCUMENT FPDF_CALLCONV FPDF_LoadMemDocument(const void* data_buf, int size,
@@ -167,28 +184,34 @@ FPDF_EXPORT FPDF_DOCUMENT FPDF_CALLCONV FPDF_LoadCustomDocument(FPDF_FILEACCESS*
     laatste_fout = FPDF_ERR_FILE;
     return nullptr;
   }
-  // The length comes from the caller: memory grows with the blocks actually
-  // read, so a wrong length cannot reserve gigabytes up front, and running
-  // out of memory is a failed load, never an exception through the C calls.
+  // The length comes from the caller. Its last byte is asked for first: a
+  // length the source cannot give fails before any memory is taken for it,
+  // and a real one is read into a buffer of exactly its size (grown block by
+  // block, the buffer would hold up to twice the file). Running out of
+  // memory is a failed load, never an exception through the C calls.
   std::string bytes;
-  unsigned long lengte = toegang->m_FileLen;
+  const unsigned long lengte = toegang->m_FileLen;
   const unsigned long blok = 1 << 20;
+  unsigned char laatste = 0;
+  if (lengte > 0 && !toegang->m_GetBlock(toegang->m_Param, lengte - 1, &laatste, 1)) {
+    laatste_fout = FPDF_ERR_FILE;
+    return nullptr;
+  }
   try {
-    for (unsigned long pos = 0; pos < lengte;) {
-      unsigned long n = std::min(blok, lengte - pos);
-      size_t oud = bytes.size();
-      bytes.resize(oud + n);
-      if (!toegang->m_GetBlock(toegang->m_Param, pos, reinterpret_cast<unsigned char*>(bytes.data() + oud), n)) {
-        laatste_fout = FPDF_ERR_FILE;
-        return nullptr;
-      }
-      pos += n;
-    }
-  } catch (const std::bad_alloc&) {
+    bytes.resize(lengte);
+  } catch (const std::exception&) {
     laatste_fout = FPDF_ERR_UNKNOWN;
     return nullptr;
   }
-  return open(std::move(bytes), password);
+  for (unsigned long pos = 0; pos < lengte;) {
+    const unsigned long n = std::min(blok, lengte - pos);
+    if (!toegang->m_GetBlock(toegang->m_Param, pos, reinterpret_cast<unsigned char*>(bytes.data() + pos), n)) {
+      laatste_fout = FPDF_ERR_FILE;
+      return nullptr;
+    }
+    pos += n;
+  }
+  return open(std::make_shared<const Bestandsbytes>(std::move(bytes)), password);
 }
 
 FPDF_EXPORT void FPDF_CALLCONV FPDF_CloseDocument(FPDF_DOCUMENT document) { delete D(document); }

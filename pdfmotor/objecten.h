@@ -23,11 +23,29 @@ enum class Soort : uint8_t { Null, Bool, Getal, Tekst, Naam, Rij, Woordenboek, S
 struct Obj;
 using ObjPtr = std::shared_ptr<Obj>;
 
+// The bytes of a loaded file: a copy of its own, or a buffer the caller
+// keeps alive while the document is open (PDFium's rule for a document
+// loaded from memory), which is then not copied at all.
+class Bestandsbytes {
+ public:
+  explicit Bestandsbytes(std::string eigen) : eigen_(std::move(eigen)), bytes_(eigen_) {}
+  explicit Bestandsbytes(std::string_view geleend) : bytes_(geleend) {}
+  Bestandsbytes(const Bestandsbytes&) = delete;
+  Bestandsbytes& operator=(const Bestandsbytes&) = delete;
+  std::string_view bytes() const { return bytes_; }
+  bool geleend() const { return eigen_.empty() && !bytes_.empty(); }
+
+ private:
+  std::string eigen_;
+  std::string_view bytes_;
+};
+
 // A stream's bytes: either its own, or a slice of the loaded file that it
 // shares with the document. Streams read as stored (not decrypted) take the
 // slice, so a file full of page images is held once, not once more in the
-// object cache. The slice keeps the file's bytes alive on its own, so an
-// object may outlive its document (copies into another document do).
+// object cache. The slice keeps the file's own copy alive, so an object may
+// outlive its document (copies into another document do); a borrowed
+// buffer lives as long as the caller keeps it.
 class Stroomdata {
  public:
   Stroomdata() = default;
@@ -38,9 +56,9 @@ class Stroomdata {
     deel_ = {};
     return *this;
   }
-  static Stroomdata deel_van(std::shared_ptr<const std::string> bestand, size_t begin, size_t lengte) {
+  static Stroomdata deel_van(std::shared_ptr<const Bestandsbytes> bestand, size_t begin, size_t lengte) {
     Stroomdata d;
-    d.deel_ = std::string_view(*bestand).substr(begin, lengte);
+    d.deel_ = bestand->bytes().substr(begin, lengte);
     d.bestand_ = std::move(bestand);
     return d;
   }
@@ -49,12 +67,12 @@ class Stroomdata {
   size_t size() const { return view().size(); }
   bool empty() const { return view().empty(); }
   void clear() { *this = std::string(); }
-  // The file's bytes this slice keeps alive, or nullptr for bytes of its own.
-  const std::string* gedeeld_bestand() const { return bestand_.get(); }
+  // The file's bytes this slice points into, or nullptr for bytes of its own.
+  const Bestandsbytes* gedeeld_bestand() const { return bestand_.get(); }
 
  private:
   std::string eigen_;
-  std::shared_ptr<const std::string> bestand_;
+  std::shared_ptr<const Bestandsbytes> bestand_;
   std::string_view deel_;
 };
 

@@ -1109,6 +1109,28 @@ std::optional<std::string> jpeg_vier_kanalen(std::string_view d, int& b, int& h)
   return uit;
 }
 
+// An image's samples row after row: from the whole unpacked stream, or
+// unpacked a row at a time. A row the data runs short of is shorter (its
+// missing samples read as 0).
+class Monsterrijen {
+ public:
+  Monsterrijen(std::string_view alles, size_t rij) : alles_(alles), rij_(rij) {}
+  Monsterrijen(std::unique_ptr<Uitpakker> uitpakker, size_t rij)
+      : uitpakker_(std::move(uitpakker)), rij_(rij), buffer_(rij, '\0') {}
+  std::string_view volgende() {
+    if (uitpakker_) return std::string_view(buffer_.data(), uitpakker_->lees(buffer_.data(), rij_));
+    const size_t begin = std::min(positie_, alles_.size());
+    positie_ += rij_;
+    return alles_.substr(begin, rij_);
+  }
+
+ private:
+  std::unique_ptr<Uitpakker> uitpakker_;
+  std::string_view alles_;
+  size_t rij_ = 0, positie_ = 0;
+  std::string buffer_;
+};
+
 std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur vul, bool als_masker, int diepte,
                                      const ObjPtr& hulpbronnen);
 
@@ -1203,7 +1225,14 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
                               ? (static_cast<size_t>(b) * (is_masker ? 1 : ruimte.n) * bpc + 7) / 8 * h
                               : 0;
   std::string filter;
-  auto data = pak_uit(doc, stroom, true, &filter, nullptr, verwacht);
+  // Samples that inflate alone gives are unpacked a row at a time as they
+  // are turned into pixels, never held whole beside them.
+  auto uitpakker = verwacht > 0 && verwacht <= max_uitgepakt ? Uitpakker::maak(doc, stroom) : nullptr;
+  std::optional<std::string> data;
+  if (uitpakker)
+    data.emplace();
+  else
+    data = pak_uit(doc, stroom, true, &filter, nullptr, verwacht);
   if (!data) return std::nullopt;
   // The pixels are made once the samples are there (not for JPEG 2000,
   // which makes its own).
@@ -1279,6 +1308,7 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   p.rgba.assign(static_cast<size_t>(b) * h * 4, 255);
   int n = is_masker ? 1 : ruimte.n;
   size_t rij = (static_cast<size_t>(b) * n * bpc + 7) / 8;
+  Monsterrijen rijen = uitpakker ? Monsterrijen(std::move(uitpakker), rij) : Monsterrijen(*data, rij);
   int max_waarde = (1 << std::min(bpc, 8)) - 1;
   constexpr int max_n = max_functie_ingangen;
   if (n > max_n) return std::nullopt;
@@ -1301,13 +1331,13 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
                   vb = static_cast<uint8_t>(vul.b * 255);
     const uint8_t dekking[2] = {static_cast<uint8_t>(dmin[0] + 0 * (dmax[0] - dmin[0]) / max_waarde < 0.5 ? 255 : 0),
                                 static_cast<uint8_t>(dmin[0] + 1 * (dmax[0] - dmin[0]) / max_waarde < 0.5 ? 255 : 0)};
-    const auto* bron = reinterpret_cast<const unsigned char*>(data->data());
     for (int y = 0; y < h; ++y) {
-      const size_t begin = static_cast<size_t>(y) * rij;
+      const std::string_view monsters = rijen.volgende();
+      const auto* bron = reinterpret_cast<const unsigned char*>(monsters.data());
       uint8_t* d = &p.rgba[static_cast<size_t>(y) * b * 4];
       for (int x = 0; x < b; ++x, d += 4) {
-        const size_t q = begin + static_cast<size_t>(x) / 8;
-        const int bit = q < data->size() ? (bron[q] >> (7 - x % 8)) & 1 : 0;
+        const size_t q = static_cast<size_t>(x) / 8;
+        const int bit = q < monsters.size() ? (bron[q] >> (7 - x % 8)) & 1 : 0;
         d[0] = vr, d[1] = vg, d[2] = vb, d[3] = dekking[bit];
       }
     }
@@ -1331,7 +1361,7 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   std::fill(vorige, vorige + max_n, -1);
   Kleur vorige_kleur;
   for (int y = 0; y < h; ++y) {
-    size_t begin = static_cast<size_t>(y) * rij;
+    const std::string_view monsters = rijen.volgende();
     for (int x = 0; x < b; ++x) {
       double c[max_n] = {};
       int ruw[max_n] = {};
@@ -1339,11 +1369,11 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
         size_t bit = static_cast<size_t>(x * n + j) * bpc;
         int v = 0;
         if (bpc == 16) {
-          size_t q = begin + bit / 8;
-          v = q < data->size() ? static_cast<unsigned char>((*data)[q]) : 0;
+          size_t q = bit / 8;
+          v = q < monsters.size() ? static_cast<unsigned char>(monsters[q]) : 0;
         } else {
-          size_t q = begin + bit / 8;
-          int byte = q < data->size() ? static_cast<unsigned char>((*data)[q]) : 0;
+          size_t q = bit / 8;
+          int byte = q < monsters.size() ? static_cast<unsigned char>(monsters[q]) : 0;
           v = (byte >> (8 - bpc - bit % 8)) & max_waarde;
         }
         ruw[j] = v;

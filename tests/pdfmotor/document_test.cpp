@@ -1,10 +1,13 @@
 // Parsing: cross-reference forms, encryption, filters and hostile input.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <fstream>
 #include <string>
 
 #include "pdfmotor/document.h"
 #include "pdfmotor/filters.h"
+#include "pdfmotor/handvatten.h"
 #include "pdfmotor/objecten.h"
 #include "tests/pdfmotor/hulp.h"
 
@@ -74,23 +77,78 @@ TEST(PdfmotorOntleden, RechtenVanVersleuteldBestand) {
   FPDF_CloseDocument(d);
 }
 
-TEST(PdfmotorOntleden, EigenCallbackLeestHetBestand) {
-  std::string bytes = lees_fixture("tekst.pdf");
-  FPDF_FILEACCESS toegang{};
-  toegang.m_FileLen = static_cast<unsigned long>(bytes.size());
-  toegang.m_Param = &bytes;
-  toegang.m_GetBlock = [](void* param, unsigned long pos, unsigned char* buf, unsigned long n) -> int {
-    auto* b = static_cast<std::string*>(param);
-    if (pos + n > b->size()) return 0;
-    std::copy_n(b->data() + pos, n, buf);
+// A source that counts what is asked of it.
+struct Telbron {
+  std::string bytes;
+  unsigned long gevraagd = 0;  // bytes handed out
+  int oproepen = 0;
+  static int lees(void* param, unsigned long pos, unsigned char* buf, unsigned long n) {
+    auto* b = static_cast<Telbron*>(param);
+    ++b->oproepen;
+    if (pos > b->bytes.size() || n > b->bytes.size() - pos) return 0;
+    std::copy_n(b->bytes.data() + pos, n, buf);
+    b->gevraagd += n;
     return 1;
-  };
+  }
+};
+
+TEST(PdfmotorOntleden, EigenCallbackLeestHetBestand) {
+  // Every byte is asked for once, besides the last byte first; a length the
+  // source cannot give fails at that first question, whatever its size.
+  Telbron bron{lees_fixture("tekst.pdf")};
+  FPDF_FILEACCESS toegang{};
+  toegang.m_FileLen = static_cast<unsigned long>(bron.bytes.size());
+  toegang.m_Param = &bron;
+  toegang.m_GetBlock = Telbron::lees;
   FPDF_DOCUMENT d = FPDF_LoadCustomDocument(&toegang, nullptr);
   ASSERT_NE(d, nullptr);
   EXPECT_EQ(FPDF_GetPageCount(d), 2);
+  EXPECT_EQ(bron.gevraagd, bron.bytes.size() + 1);
   FPDF_CloseDocument(d);
-  toegang.m_FileLen += 10;  // a reader that fails
-  EXPECT_EQ(FPDF_LoadCustomDocument(&toegang, nullptr), nullptr);
+  for (unsigned long lengte : {static_cast<unsigned long>(bron.bytes.size() + 10), 0xFFFFFFF0ul}) {
+    bron.oproepen = 0;
+    toegang.m_FileLen = lengte;
+    EXPECT_EQ(FPDF_LoadCustomDocument(&toegang, nullptr), nullptr) << lengte;
+    EXPECT_EQ(FPDF_GetLastError(), static_cast<unsigned long>(FPDF_ERR_FILE)) << lengte;
+    EXPECT_EQ(bron.oproepen, 1) << lengte;
+  }
+}
+
+TEST(PdfmotorOntleden, GeheugendocumentLeestUitDeBufferVanDeAanroeper) {
+  // The caller's buffer outlives the document, so the document and the
+  // streams read as stored point into it rather than into a copy.
+  using namespace pdfmotor;
+  const std::string pdf = lees_fixture("tekst.pdf");
+  FPDF_DOCUMENT d = FPDF_LoadMemDocument(pdf.data(), static_cast<int>(pdf.size()), nullptr);
+  ASSERT_NE(d, nullptr);
+  const Document& doc = *reinterpret_cast<DocHandvat*>(d)->doc;
+  EXPECT_EQ(doc.bytes.data(), pdf.data());
+  EXPECT_EQ(doc.bytes.size(), pdf.size());
+  auto inhoud = const_cast<Document&>(doc).in(doc.paginas[0].dict, "Contents");
+  ASSERT_TRUE(inhoud && inhoud->soort == Soort::Stroom);
+  EXPECT_GE(inhoud->data.view().data(), pdf.data());
+  EXPECT_LE(inhoud->data.view().data() + inhoud->data.size(), pdf.data() + pdf.size());
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  ASSERT_NE(p, nullptr);
+  FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
+  EXPECT_GT(FPDFText_CountChars(t), 0);
+  FPDFText_ClosePage(t);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
+TEST(PdfmotorOntleden, DocumentVanPad) {
+  const std::string pad = ::testing::TempDir() + "/pdfmotor_van_pad.pdf";
+  {
+    std::ofstream uit(pad, std::ios::binary);
+    uit << lees_fixture("tekst.pdf");
+  }
+  FPDF_DOCUMENT d = FPDF_LoadDocument(pad.c_str(), nullptr);
+  ASSERT_NE(d, nullptr);
+  EXPECT_EQ(FPDF_GetPageCount(d), 2);
+  FPDF_CloseDocument(d);
+  std::remove(pad.c_str());
+  EXPECT_EQ(FPDF_LoadDocument(pad.c_str(), nullptr), nullptr);
   EXPECT_EQ(FPDF_GetLastError(), static_cast<unsigned long>(FPDF_ERR_FILE));
 }
 
@@ -141,6 +199,53 @@ TEST(PdfmotorOntleden, Filters) {
   EXPECT_GE(r->size(), 4000u);
 }
 
+TEST(PdfmotorOntleden, UitpakkerGeeftInStukkenWatPakUitGeeft) {
+  // Piece by piece, in pieces of any size, the same bytes as the whole
+  // stream unpacked at once: whole, without its zlib header, cut short and
+  // damaged halfway; other filter chains are left to pak_uit.
+  using namespace pdfmotor;
+  std::string monsters(300 * 1000, '\0');
+  for (size_t i = 0; i < monsters.size(); ++i) monsters[i] = static_cast<char>((i * i) >> 7);
+  const std::string heel = deflate(monsters);
+  std::string beschadigd = heel;
+  beschadigd[heel.size() / 2] ^= 0x55;
+  struct Geval {
+    const char* naam;
+    std::string data, extra;
+    bool stapsgewijs;
+  } gevallen[] = {
+      {"zlib", heel, " /Filter /FlateDecode", true},
+      {"in een rij", heel, " /Filter [/Fl] /DecodeParms [<< /Predictor 1 >>]", true},
+      {"zonder kop", heel.substr(2, heel.size() - 6), " /Filter /FlateDecode", true},
+      {"afgekapt", heel.substr(0, heel.size() / 3), " /Filter /FlateDecode", true},
+      {"beschadigd", beschadigd, " /Filter /FlateDecode", true},
+      {"leeg", "", " /Filter /FlateDecode", true},
+      {"voorspeller", heel, " /Filter /FlateDecode /DecodeParms << /Predictor 12 /Columns 100 >>", false},
+      {"twee filters", "789c03000000000100>", " /Filter [/AHx /Fl]", false},
+      {"geen filter", monsters.substr(0, 100), "", false},
+  };
+  for (const auto& g : gevallen) {
+    LaadFout fout;
+    auto doc = laad_document(maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [] /Count 0 >>",
+                                       stroom(g.data, g.extra)}),
+                             "", fout);
+    ASSERT_TRUE(doc) << g.naam;
+    auto s = doc->haal(3);
+    ASSERT_TRUE(s && s->soort == Soort::Stroom) << g.naam;
+    auto u = Uitpakker::maak(*doc, s);
+    ASSERT_EQ(u != nullptr, g.stapsgewijs) << g.naam;
+    if (!u) continue;
+    const auto verwacht = pak_uit(*doc, s);
+    ASSERT_TRUE(verwacht) << g.naam;
+    for (size_t stuk : {size_t{1} << 20, size_t{3000}, size_t{7}}) {
+      auto v = Uitpakker::maak(*doc, s);
+      std::string samen, buf(stuk, '\0');
+      while (size_t n = v->lees(buf.data(), stuk)) samen.append(buf, 0, n);
+      EXPECT_EQ(samen, *verwacht) << g.naam << " in stukken van " << stuk;
+    }
+  }
+}
+
 TEST(PdfmotorOntleden, StroomDeeltDeBytesVanHetBestand) {
   // A page image read as stored points into the loaded file instead of
   // holding a copy of its own, and stays readable after the document closes.
@@ -158,9 +263,9 @@ TEST(PdfmotorOntleden, StroomDeeltDeBytesVanHetBestand) {
   auto b = doc->haal(4);
   ASSERT_TRUE(b && b->soort == Soort::Stroom);
   ASSERT_EQ(b->data.gedeeld_bestand(), doc->bestand.get());
-  const char* begin = doc->bestand->data();
+  const char* begin = doc->bytes.data();
   EXPECT_GE(b->data.view().data(), begin);
-  EXPECT_LE(b->data.view().data() + b->data.size(), begin + doc->bestand->size());
+  EXPECT_LE(b->data.view().data() + b->data.size(), begin + doc->bytes.size());
   EXPECT_EQ(pak_uit(*doc, b), beeld);
   doc.reset();
   EXPECT_EQ(b->data.view(), deflate(beeld));

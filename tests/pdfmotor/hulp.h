@@ -2,6 +2,7 @@
 // reading strings through the C interface.
 #pragma once
 
+#include <deque>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -65,8 +66,13 @@ inline std::string pagina_pdf(const std::string& inhoud, const std::string& extr
                    stroom(inhoud)});
 }
 
+// A document loaded from memory reads from the caller's buffer until it is
+// closed; the tests pass made-up files by value, so a copy is kept here for
+// as long as the test program runs.
 inline FPDF_DOCUMENT open_mem(const std::string& bytes) {
-  return FPDF_LoadMemDocument(bytes.data(), static_cast<int>(bytes.size()), nullptr);
+  static std::deque<std::string> bewaard;
+  const std::string& kopie = bewaard.emplace_back(bytes);
+  return FPDF_LoadMemDocument(kopie.data(), static_cast<int>(kopie.size()), nullptr);
 }
 
 // The characters of a page as UTF-8-ish text (non-ASCII as \u{...}).
