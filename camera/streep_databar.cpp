@@ -20,14 +20,27 @@
 namespace {
 
 // The runs of a line with the width of every stretch of them at hand: the
-// readers ask it at every place along the line, for several lengths.
+// readers ask it at every place along the line, for several lengths. The
+// sums of a line of up to 2047 runs (nearly all) stay on the stack: every
+// line is read this way, several times.
 struct Runlijn {
   std::span<const float> runs;
-  std::vector<double> voor;  // voor[i]: the runs before run i together
+  std::array<double, 2048> klein;
+  std::vector<double> groot;
+  const double* voor;  // voor[i]: the runs before run i together
 
-  explicit Runlijn(std::span<const float> r) : runs(r), voor(r.size() + 1) {
-    for (std::size_t i = 0; i < r.size(); ++i) voor[i + 1] = voor[i] + double(r[i]);
+  explicit Runlijn(std::span<const float> r) : runs(r) {
+    double* v = klein.data();
+    if (r.size() + 1 > klein.size()) {
+      groot.resize(r.size() + 1);
+      v = groot.data();
+    }
+    v[0] = 0;
+    for (std::size_t i = 0; i < r.size(); ++i) v[i + 1] = v[i] + double(r[i]);
+    voor = v;
   }
+  Runlijn(const Runlijn&) = delete;
+  Runlijn& operator=(const Runlijn&) = delete;
   float operator[](std::size_t i) const { return runs[i]; }
   std::size_t size() const { return runs.size(); }
   // The n runs from run i (as far as the line goes).
@@ -208,6 +221,13 @@ int lees_vinder(const Runlijn& r, std::size_t i, bool terug, const std::uint8_t 
   for (std::size_t k = 0; k < 5; ++k) totaal += e[k] = terug ? r[i + 4 - k] : r[i + k];
   if (totaal < 0.8f * 15 * module || totaal > 1.25f * 15 * module) return -1;
   for (float& x : e) x *= 15.0f / totaal;
+  // Every finder ends in two elements of a module: their sum alone says
+  // whether any finder can be near enough (each one's distance is at least
+  // this part of it).
+  if (!afstand) {
+    const float d = e[3] + e[4] - 1.0f - 1.0f;
+    if (d * d > 2.0f) return -1;
+  }
   float beste = 1e9f, tweede = 1e9f;
   int waarde = -1;
   for (std::size_t v = 0; v < N; ++v) {
@@ -225,14 +245,28 @@ int lees_vinder(const Runlijn& r, std::size_t i, bool terug, const std::uint8_t 
   return waarde;
 }
 
-int controlebijdrage(const Teken& t, int grondtal, int begin_macht, int mod) {
-  long long macht = 1;
-  for (int i = 0; i < begin_macht; ++i) macht = macht * grondtal % mod;
-  long long som = 0;
-  for (int b : t.breedtes) {
-    som += b * macht;
-    macht = macht * grondtal % mod;
+// The powers of three modulo a prime (79 or 211, the moduli of the checks),
+// worked out once: three to the power k + p - 1 is three to the k again.
+template <int MOD>
+struct Machten {
+  std::array<int, MOD - 1> van{};
+  constexpr Machten() {
+    int x = 1;
+    for (int& m : van) m = x, x = x * 3 % MOD;
   }
+  int operator()(int k) const { return van[std::size_t(k % (MOD - 1))]; }
+};
+constexpr Machten<79> MACHTEN_79;
+constexpr Machten<211> MACHTEN_211;
+
+// A character's share of the check: its widths weighed by the powers of
+// three from begin_macht on (from one when below zero), modulo mod (79 or
+// 211).
+int controlebijdrage(const Teken& t, int begin_macht, int mod) {
+  begin_macht = std::max(0, begin_macht);
+  long long som = 0;
+  for (std::size_t k = 0; k < t.breedtes.size(); ++k)
+    som += t.breedtes[k] * (mod == 79 ? MACHTEN_79(begin_macht + int(k)) : MACHTEN_211(begin_macht + int(k)));
   return int(som % mod);
 }
 
@@ -297,8 +331,8 @@ std::optional<std::pair<std::string, float>> lees_omni(const Runlijn& r, std::si
   auto t4 = lees_teken(acht(r, s + 22, false), Soort::Binnen, module);
   auto t3 = lees_teken(acht(r, s + 35, true), Soort::Buiten, module);
   if (!t1 || !t2 || !t3 || !t4) return std::nullopt;
-  const int controle = (controlebijdrage(*t1, 3, 0, 79) + controlebijdrage(*t2, 3, 8, 79) +
-                        controlebijdrage(*t3, 3, 16, 79) + controlebijdrage(*t4, 3, 24, 79)) % 79;
+  const int controle = (controlebijdrage(*t1, 0, 79) + controlebijdrage(*t2, 8, 79) +
+                        controlebijdrage(*t3, 16, 79) + controlebijdrage(*t4, 24, 79)) % 79;
   if (controle != omni_controle(links, rechts) || !omni_waarde_past(t1->waarde, t2->waarde, t3->waarde, t4->waarde))
     return std::nullopt;
   return std::pair{omni_tekst(t1->waarde, t2->waarde, t3->waarde, t4->waarde),
@@ -526,7 +560,7 @@ std::optional<std::pair<std::string, std::size_t>> lees_uitgebreid(const Runlijn
   if (tekens.size() < 4 || einde >= r.size() || !smal(r[einde], module)) return std::nullopt;
   std::vector<DataBarRij::Teken> reeks;
   for (std::size_t k = 0; k < tekens.size(); ++k)
-    reeks.push_back({tekens[k].waarde, rijen[k], k == 0 ? 0 : controlebijdrage(tekens[k], 3, 8 * rijen[k], 211)});
+    reeks.push_back({tekens[k].waarde, rijen[k], k == 0 ? 0 : controlebijdrage(tekens[k], 8 * rijen[k], 211)});
   auto tekst = uitgebreid_tekst(reeks);
   if (!tekst) return std::nullopt;
   return std::pair{*tekst, einde + 1};
@@ -557,7 +591,7 @@ std::optional<DataBarRij> linker_helft(const Runlijn& r, std::size_t s) {
   DataBarRij rij;
   rij.soort = DataBarRij::Soort::Links;
   rij.vinder = vinder;
-  rij.tekens = {{t1->waarde, 0, controlebijdrage(*t1, 3, 0, 79)}, {t2->waarde, 0, controlebijdrage(*t2, 3, 8, 79)}};
+  rij.tekens = {{t1->waarde, 0, controlebijdrage(*t1, 0, 79)}, {t2->waarde, 0, controlebijdrage(*t2, 8, 79)}};
   rij.begin = r.som(0, s);
   rij.eind = r.som(0, s + 23);
   rij.module = module;
@@ -580,7 +614,7 @@ std::optional<DataBarRij> rechter_helft(const Runlijn& r, std::size_t s) {
   DataBarRij rij;
   rij.soort = DataBarRij::Soort::Rechts;
   rij.vinder = vinder;
-  rij.tekens = {{t3->waarde, 0, controlebijdrage(*t3, 3, 16, 79)}, {t4->waarde, 0, controlebijdrage(*t4, 3, 24, 79)}};
+  rij.tekens = {{t3->waarde, 0, controlebijdrage(*t3, 16, 79)}, {t4->waarde, 0, controlebijdrage(*t4, 24, 79)}};
   rij.begin = r.som(0, s);
   rij.eind = r.som(0, s + 25);
   rij.module = module;
@@ -611,12 +645,12 @@ std::optional<DataBarRij> uitgebreide_rij(const Runlijn& r, std::size_t s, std::
     auto links = lees_teken(acht(r, i, false), Soort::Uitgebreid, m);
     if (!links) break;
     const int rij_links = 4 * vinder + (gespiegeld ? 2 : 0) - 1;
-    rij.tekens.push_back({links->waarde, rij_links, rij_links < 0 ? 0 : controlebijdrage(*links, 3, 8 * rij_links, 211)});
+    rij.tekens.push_back({links->waarde, rij_links, rij_links < 0 ? 0 : controlebijdrage(*links, 8 * rij_links, 211)});
     einde = i + 13;
     if (i + 21 > r.size()) break;
     auto rechts = lees_teken(acht(r, i + 13, true), Soort::Uitgebreid, m);
     if (!rechts) break;
-    rij.tekens.push_back({rechts->waarde, rij_links + 1, controlebijdrage(*rechts, 3, 8 * (rij_links + 1), 211)});
+    rij.tekens.push_back({rechts->waarde, rij_links + 1, controlebijdrage(*rechts, 8 * (rij_links + 1), 211)});
     einde = i + 21;
     i += 21;
   }
