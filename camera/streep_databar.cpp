@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "camera/databar_codering.h"
@@ -675,11 +677,40 @@ void lees_databar_rijen(std::span<const float> runs, std::vector<DataBarRij>& ui
   }
 }
 
+namespace {
+
+// A pass over all n rows that looks only at those at `plekken` (rising):
+// every row costs one from werk all the same, and the pass stops where werk
+// runs out, as one over every row would. bekijk(i) looks at row i.
+template <class F>
+void langs_rijen(const std::vector<std::size_t>& plekken, std::size_t n, long& werk, F bekijk) {
+  std::size_t volgende = 0;
+  for (const std::size_t i : plekken) {
+    werk -= long(i + 1 - volgende);
+    if (werk <= 0) return;
+    volgende = i + 1;
+    bekijk(i);
+  }
+  werk -= long(n - volgende);
+}
+
+}  // namespace
+
 std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std::vector<GelegenRij>& rijen) {
   std::vector<std::pair<std::size_t, Streepvondst>> uit;
   using S = DataBarRij::Soort;
   // Work stays bounded however many rows a busy picture gives.
   long werk = 200000;
+  // The right halves by the way they were read, and the rows of expanded
+  // pairs by their lines: only those are looked at for each row.
+  std::map<std::tuple<bool, int, bool>, std::vector<std::size_t>> rechter_helften;
+  std::map<std::pair<bool, int>, std::vector<std::size_t>> paren;
+  for (std::size_t i = 0; i < rijen.size(); ++i) {
+    const auto& r = rijen[i];
+    if (r.rij.soort == S::Rechts) rechter_helften[{r.kolom, r.schuin, r.achteruit}].push_back(i);
+    if (r.rij.soort == S::Uitgebreid) paren[{r.kolom, r.schuin}].push_back(i);
+  }
+  const std::vector<std::size_t> geen;
   // Rows of expanded pairs wider than a half of an omnidirectional symbol
   // (three characters or more): a half read where they are is a pair of the
   // expanded symbol. A shorter row is no proof: the halves themselves often
@@ -699,24 +730,24 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
       const bool verder = a.kolom == a.achteruit;
       float beste = 1e30f;
       std::optional<std::string> tekst;
-      for (const auto& b : rijen) {
-        if (--werk <= 0) break;
-        if (b.rij.soort != S::Rechts || b.kolom != a.kolom || b.schuin != a.schuin || b.achteruit != a.achteruit) continue;
+      const auto helften = rechter_helften.find({a.kolom, a.schuin, a.achteruit});
+      langs_rijen(helften == rechter_helften.end() ? geen : helften->second, rijen.size(), werk, [&](std::size_t j) {
+        const auto& b = rijen[j];
         const float afstand = std::fabs(b.lijn - a.lijn);
-        if (afstand == 0 || afstand > 0.6f * lengte || afstand >= beste || (b.lijn > a.lijn) != verder) continue;
-        if (b.rij.module < 0.88f * m || b.rij.module > 1.12f * m) continue;
+        if (afstand == 0 || afstand > 0.6f * lengte || afstand >= beste || (b.lijn > a.lijn) != verder) return;
+        if (b.rij.module < 0.88f * m || b.rij.module > 1.12f * m) return;
         // The right half is two modules wider, a module out on either side;
         // a tilted symbol shifts it along the line by at most the distance
         // across.
         const float schuif = (b.rij.begin + b.rij.eind - a.rij.begin - a.rij.eind) / 2;
-        if (std::fabs(b.rij.eind - b.rij.begin - lengte - 2 * m) > 3 * m || std::fabs(schuif) > afstand + 3 * m) continue;
+        if (std::fabs(b.rij.eind - b.rij.begin - lengte - 2 * m) > 3 * m || std::fabs(schuif) > afstand + 3 * m) return;
         int controle = 0;
         for (const auto& t : a.rij.tekens) controle += t.controle;
         for (const auto& t : b.rij.tekens) controle += t.controle;
-        if (controle % 79 != omni_controle(a.rij.vinder, b.rij.vinder)) continue;
+        if (controle % 79 != omni_controle(a.rij.vinder, b.rij.vinder)) return;
         const int v1 = a.rij.tekens[0].waarde, v2 = a.rij.tekens[1].waarde, v3 = b.rij.tekens[0].waarde,
                   v4 = b.rij.tekens[1].waarde;
-        if (!omni_waarde_past(v1, v2, v3, v4)) continue;
+        if (!omni_waarde_past(v1, v2, v3, v4)) return;
         // No row of an expanded symbol between or beside the halves.
         const float van = std::min(a.lijn, b.lijn) - 0.5f * lengte, tot = std::max(a.lijn, b.lijn) + 0.5f * lengte;
         bool in_uitgebreid = false;
@@ -729,10 +760,10 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
             break;
           }
         }
-        if (in_uitgebreid) continue;
+        if (in_uitgebreid) return;
         beste = afstand;
         tekst = omni_tekst(v1, v2, v3, v4);
-      }
+      });
       if (tekst) uit.push_back({i, {Codeformaat::DataBar, *tekst, a.rij.begin, a.rij.eind}});
       continue;
     }
@@ -746,12 +777,12 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
       int waarde, controle, aantal;
     };
     std::array<std::vector<Stem>, 23> stemmen;
-    for (const auto& b : rijen) {
-      if (--werk <= 0) break;
-      if (b.rij.soort != S::Uitgebreid || b.kolom != a.kolom || b.schuin != a.schuin) continue;
+    const auto rijen_paren = paren.find({a.kolom, a.schuin});
+    langs_rijen(rijen_paren == paren.end() ? geen : rijen_paren->second, rijen.size(), werk, [&](std::size_t j) {
+      const auto& b = rijen[j];
       if (std::fabs(b.lijn - a.lijn) > 11 * 40 * module || b.rij.begin < a.rij.begin - 0.1f * lengte ||
           b.rij.eind > a.rij.eind + 0.1f * lengte)
-        continue;
+        return;
       for (const auto& t : b.rij.tekens) {
         if (t.plaats < 0 || t.plaats >= 23) continue;
         auto& lijst = stemmen[std::size_t(t.plaats)];
@@ -759,7 +790,7 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
         if (st != lijst.end()) ++st->aantal;
         else if (lijst.size() < 8) lijst.push_back({t.waarde, t.controle, 1});
       }
-    }
+    });
     // Where two values are about as common (a row read from the wrong end
     // lands on the places of another row with the same finder), both are
     // tried; the check picks. A value counts only when three lines or more
