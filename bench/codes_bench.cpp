@@ -159,6 +159,9 @@ void tel(Stand& s, const Opgave& o, std::vector<std::string> gelezen, double ms,
 
 Werkteller teller;
 
+// With --lijst, every read of ours goes to this file: picture, kind and text.
+std::FILE* lijst = nullptr;
+
 std::vector<std::string> ons(const fs::path& pad, double& ms, Werk* werk = nullptr) {
   auto beelden = laad_beeld(pad);
   if (!beelden || beelden->empty()) return {};
@@ -171,6 +174,9 @@ std::vector<std::string> ons(const fs::path& pad, double& ms, Werk* werk = nullp
   std::vector<std::string> uit;
   ons_soort.clear();
   for (auto& c : codes) ons_soort[c.tekst] = formaatnaam(c.formaat), uit.push_back(c.tekst);
+  if (lijst)
+    for (auto& c : codes)
+      std::fprintf(lijst, "%s\t%s\t%s\n", pad.filename().string().c_str(), formaatnaam(c.formaat), c.tekst.c_str());
   return uit;
 }
 
@@ -203,8 +209,11 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
                  "gebruik: codes_bench MAP [--alleen ons|zxing|zbar|brief] [--details] [--werk [--callgrind]]\n"
+                 "                  [--lijst BESTAND]\n"
                  "  --alleen   alleen deze lezer (of alleen de gescande brief)\n"
                  "  --details  elk beeld dat een lezer niet compleet las\n"
+                 "  --lijst    elke lezing van ons naar BESTAND (beeld, soort, tekst per regel), om\n"
+                 "             twee bouwsels naast elkaar te leggen\n"
                  "  --werk     per beeld ook het werk, los van de drukte op de machine: instructies in\n"
                  "             gebruikersruimte (hardwareteller, als perf stat -e instructions:u) en\n"
                  "             processortijd (user+sys); ons en ZXing-C++ over het decoderen alleen,\n"
@@ -225,6 +234,13 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--details") == 0) details = true;
     if (std::strcmp(argv[i], "--werk") == 0) werk = true;
     if (std::strcmp(argv[i], "--callgrind") == 0) met_callgrind = true;
+    if (std::strcmp(argv[i], "--lijst") == 0 && i + 1 < argc) {
+      lijst = std::fopen(argv[++i], "w");
+      if (!lijst) {
+        std::fprintf(stderr, "kan %s niet schrijven\n", argv[i]);
+        return 2;
+      }
+    }
   }
   std::vector<Opgave> opgaven;
   std::ifstream waarheid(map / "waarheid.jsonl");
@@ -370,5 +386,6 @@ int main(int argc, char** argv) {
     }
     std::printf("brief %ux%u zonder codes: ons %.1f ms (%zu codes)\n", brief.breedte, brief.hoogte, beste, gevonden);
   }
+  if (lijst) std::fclose(lijst);
   return 0;
 }

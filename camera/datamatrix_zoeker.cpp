@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <optional>
 
 #include "camera/datamatrix_codering.h"
@@ -14,9 +15,29 @@ namespace {
 
 double kruis(Punt o, Punt a, Punt b) { return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x); }
 
-// Convex hull (monotone chain) of points sorted by x, then y.
-std::vector<Punt> omhulsel(std::vector<Punt> p) {
-  std::stable_sort(p.begin(), p.end(), [](Punt a, Punt b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+// The convex hull of a shape from the outermost pixel corners of its rows
+// (links[r] to rechts[r] inclusive on row ymin + r; rechts[r] < 0 for a
+// row without pixels): the corners counterclockwise in the sense of kruis,
+// without points on a side, from the lowest x (then y) on. On each line of
+// pixel corners only the outermost two can be corners of the hull, and they
+// come in order of y already, so the monotone chain runs along y.
+std::vector<Punt> omhulsel(const std::vector<int>& links, const std::vector<int>& rechts, int ymin) {
+  std::vector<Punt> p;
+  const std::size_t n = links.size();
+  p.reserve(2 * n + 2);
+  for (std::size_t lijn = 0; lijn <= n; ++lijn) {
+    // Line `lijn` of corners: the top of row lijn and the bottom of row lijn - 1.
+    int a = std::numeric_limits<int>::max(), e = std::numeric_limits<int>::min();
+    for (std::size_t r : {lijn, lijn - 1}) {
+      if (r >= n || rechts[r] < 0) continue;
+      a = std::min(a, links[r]), e = std::max(e, rechts[r] + 1);
+    }
+    if (a > e) continue;
+    const double y = double(ymin) + double(lijn);
+    p.push_back({double(a), y});
+    if (e != a) p.push_back({double(e), y});
+  }
+  if (p.size() < 3) return p;
   std::vector<Punt> h(2 * p.size());
   std::size_t k = 0;
   for (std::size_t i = 0; i < p.size(); ++i) {
@@ -28,6 +49,9 @@ std::vector<Punt> omhulsel(std::vector<Punt> p) {
     h[k++] = p[i - 1];
   }
   h.resize(k > 1 ? k - 1 : k);
+  // From the lowest x, then y.
+  const auto eerste = std::min_element(h.begin(), h.end(), [](Punt a, Punt b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+  std::rotate(h.begin(), eerste, h.end());
   return h;
 }
 
@@ -358,7 +382,8 @@ std::vector<DmVondst> lees_datamatrix_codes(Bitbeeld b, bool harder, Zoekbudget&
       // of more runs than the largest symbol has in the largest picture
       // read. Such a shape is still marked, but its runs are not kept.
       bool kandidaat = true;
-      // Marks the dark run through (x, y), found along the row both ways.
+      // Marks the dark run through (x, y), found along the row both ways;
+      // gives where it ends.
       auto ontdek = [&](int x, int y) {
         std::uint8_t* r = beeld + std::size_t(y) * std::size_t(w);
         int a = x, e = x;
@@ -367,11 +392,12 @@ std::vector<DmVondst> lees_datamatrix_codes(Bitbeeld b, bool harder, Zoekbudget&
         std::memset(r + a, 2, std::size_t(e - a + 1));
         const Stuk s{y, a, e};
         stapel.push_back(s);
-        if (!kandidaat) return;
+        if (!kandidaat) return e;
         stukken.push_back(s);
         aantal += std::size_t(e - a + 1);
         xmin = std::min(xmin, a), xmax = std::max(xmax, e), ymin = std::min(ymin, y), ymax = std::max(ymax, y);
         kandidaat = xmin > 0 && ymin > 0 && xmax < w - 1 && ymax < hgt - 1 && stukken.size() <= MAX_STUKKEN;
+        return e;
       };
       ontdek(x0, y0);
       while (!stapel.empty()) {
@@ -384,7 +410,7 @@ std::vector<DmVondst> lees_datamatrix_codes(Bitbeeld b, bool harder, Zoekbudget&
           const std::uint8_t* r = beeld + std::size_t(ny) * std::size_t(w);
           const int e = std::min(w - 1, s.x1 + 1);
           for (int x = std::max(0, s.x0 - 1); x <= e; ++x)
-            if (r[x] == 1) ontdek(x, ny);
+            if (r[x] == 1) x = ontdek(x, ny);
         }
       }
       if (!kandidaat) continue;
@@ -398,16 +424,7 @@ std::vector<DmVondst> lees_datamatrix_codes(Bitbeeld b, bool harder, Zoekbudget&
         links[r] = std::min(links[r], s.x0);
         rechts[r] = std::max(rechts[r], s.x1);
       }
-      std::vector<Punt> rand;
-      for (int r = 0; r < bh; ++r) {
-        if (rechts[std::size_t(r)] < 0) continue;
-        double y = ymin + r;
-        rand.push_back({double(links[std::size_t(r)]), y});
-        rand.push_back({double(links[std::size_t(r)]), y + 1});
-        rand.push_back({double(rechts[std::size_t(r)] + 1), y});
-        rand.push_back({double(rechts[std::size_t(r)] + 1), y + 1});
-      }
-      auto h = omhulsel(std::move(rand));
+      auto h = omhulsel(links, rechts, ymin);
       auto q = vierhoek(h);
       if (!q) continue;
       std::vector<Punt> qv(q->begin(), q->end());

@@ -68,6 +68,9 @@ float smalle_breedte(const float* w) {
 void lees_codabar(std::span<const float> r, std::vector<Streepvondst>& uit) {
   for (std::size_t s = 1; s + 7 < r.size(); s += 2) {
     if (r[s - 1] < 0.8f * som(r, s, 7)) continue;
+    // The narrow width is at least the narrowest element: the quiet zone
+    // against that first, without sorting (a hair below, for rounding).
+    if (r[s - 1] < 0.998f * QUIET * *std::min_element(&r[s], &r[s] + 7)) continue;
     const float smal = smalle_breedte(&r[s]);
     if (smal <= 0 || r[s - 1] < QUIET * smal) continue;
     const int start = lees_teken(&r[s], smal);

@@ -45,6 +45,10 @@ void lees_code39(std::span<const float> r, std::vector<Streepvondst>& uit) {
     // The quiet zone (six narrow elements) is wider than a third of a
     // character: a cheap test first.
     if (r[s - 1] < 0.3f * som(r, s, 9)) continue;
+    // The start character's wide elements are the second, fifth and
+    // seventh: each wider than every other element, or it is not one.
+    const float breed_min = std::min({r[s + 1], r[s + 4], r[s + 6]});
+    if (!(breed_min > std::max({r[s], r[s + 2], r[s + 3], r[s + 5], r[s + 7], r[s + 8]}))) continue;
     float smal = 0;
     if (lees_teken(&r[s], smal) != STER || r[s - 1] < 6 * smal) continue;
     std::string tekst;

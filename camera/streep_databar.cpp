@@ -9,9 +9,11 @@
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <map>
 #include <optional>
 #include <span>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "camera/databar_codering.h"
@@ -20,14 +22,27 @@
 namespace {
 
 // The runs of a line with the width of every stretch of them at hand: the
-// readers ask it at every place along the line, for several lengths.
+// readers ask it at every place along the line, for several lengths. The
+// sums of a line of up to 2047 runs (nearly all) stay on the stack: every
+// line is read this way, several times.
 struct Runlijn {
   std::span<const float> runs;
-  std::vector<double> voor;  // voor[i]: the runs before run i together
+  std::array<double, 2048> klein;
+  std::vector<double> groot;
+  const double* voor;  // voor[i]: the runs before run i together
 
-  explicit Runlijn(std::span<const float> r) : runs(r), voor(r.size() + 1) {
-    for (std::size_t i = 0; i < r.size(); ++i) voor[i + 1] = voor[i] + double(r[i]);
+  explicit Runlijn(std::span<const float> r) : runs(r) {
+    double* v = klein.data();
+    if (r.size() + 1 > klein.size()) {
+      groot.resize(r.size() + 1);
+      v = groot.data();
+    }
+    v[0] = 0;
+    for (std::size_t i = 0; i < r.size(); ++i) v[i + 1] = v[i] + double(r[i]);
+    voor = v;
   }
+  Runlijn(const Runlijn&) = delete;
+  Runlijn& operator=(const Runlijn&) = delete;
   float operator[](std::size_t i) const { return runs[i]; }
   std::size_t size() const { return runs.size(); }
   // The n runs from run i (as far as the line goes).
@@ -208,6 +223,13 @@ int lees_vinder(const Runlijn& r, std::size_t i, bool terug, const std::uint8_t 
   for (std::size_t k = 0; k < 5; ++k) totaal += e[k] = terug ? r[i + 4 - k] : r[i + k];
   if (totaal < 0.8f * 15 * module || totaal > 1.25f * 15 * module) return -1;
   for (float& x : e) x *= 15.0f / totaal;
+  // Every finder ends in two elements of a module: their sum alone says
+  // whether any finder can be near enough (each one's distance is at least
+  // this part of it).
+  if (!afstand) {
+    const float d = e[3] + e[4] - 1.0f - 1.0f;
+    if (d * d > 2.0f) return -1;
+  }
   float beste = 1e9f, tweede = 1e9f;
   int waarde = -1;
   for (std::size_t v = 0; v < N; ++v) {
@@ -225,14 +247,28 @@ int lees_vinder(const Runlijn& r, std::size_t i, bool terug, const std::uint8_t 
   return waarde;
 }
 
-int controlebijdrage(const Teken& t, int grondtal, int begin_macht, int mod) {
-  long long macht = 1;
-  for (int i = 0; i < begin_macht; ++i) macht = macht * grondtal % mod;
-  long long som = 0;
-  for (int b : t.breedtes) {
-    som += b * macht;
-    macht = macht * grondtal % mod;
+// The powers of three modulo a prime (79 or 211, the moduli of the checks),
+// worked out once: three to the power k + p - 1 is three to the k again.
+template <int MOD>
+struct Machten {
+  std::array<int, MOD - 1> van{};
+  constexpr Machten() {
+    int x = 1;
+    for (int& m : van) m = x, x = x * 3 % MOD;
   }
+  int operator()(int k) const { return van[std::size_t(k % (MOD - 1))]; }
+};
+constexpr Machten<79> MACHTEN_79;
+constexpr Machten<211> MACHTEN_211;
+
+// A character's share of the check: its widths weighed by the powers of
+// three from begin_macht on (from one when below zero), modulo mod (79 or
+// 211).
+int controlebijdrage(const Teken& t, int begin_macht, int mod) {
+  begin_macht = std::max(0, begin_macht);
+  long long som = 0;
+  for (std::size_t k = 0; k < t.breedtes.size(); ++k)
+    som += t.breedtes[k] * (mod == 79 ? MACHTEN_79(begin_macht + int(k)) : MACHTEN_211(begin_macht + int(k)));
   return int(som % mod);
 }
 
@@ -297,8 +333,8 @@ std::optional<std::pair<std::string, float>> lees_omni(const Runlijn& r, std::si
   auto t4 = lees_teken(acht(r, s + 22, false), Soort::Binnen, module);
   auto t3 = lees_teken(acht(r, s + 35, true), Soort::Buiten, module);
   if (!t1 || !t2 || !t3 || !t4) return std::nullopt;
-  const int controle = (controlebijdrage(*t1, 3, 0, 79) + controlebijdrage(*t2, 3, 8, 79) +
-                        controlebijdrage(*t3, 3, 16, 79) + controlebijdrage(*t4, 3, 24, 79)) % 79;
+  const int controle = (controlebijdrage(*t1, 0, 79) + controlebijdrage(*t2, 8, 79) +
+                        controlebijdrage(*t3, 16, 79) + controlebijdrage(*t4, 24, 79)) % 79;
   if (controle != omni_controle(links, rechts) || !omni_waarde_past(t1->waarde, t2->waarde, t3->waarde, t4->waarde))
     return std::nullopt;
   return std::pair{omni_tekst(t1->waarde, t2->waarde, t3->waarde, t4->waarde),
@@ -526,7 +562,7 @@ std::optional<std::pair<std::string, std::size_t>> lees_uitgebreid(const Runlijn
   if (tekens.size() < 4 || einde >= r.size() || !smal(r[einde], module)) return std::nullopt;
   std::vector<DataBarRij::Teken> reeks;
   for (std::size_t k = 0; k < tekens.size(); ++k)
-    reeks.push_back({tekens[k].waarde, rijen[k], k == 0 ? 0 : controlebijdrage(tekens[k], 3, 8 * rijen[k], 211)});
+    reeks.push_back({tekens[k].waarde, rijen[k], k == 0 ? 0 : controlebijdrage(tekens[k], 8 * rijen[k], 211)});
   auto tekst = uitgebreid_tekst(reeks);
   if (!tekst) return std::nullopt;
   return std::pair{*tekst, einde + 1};
@@ -557,7 +593,7 @@ std::optional<DataBarRij> linker_helft(const Runlijn& r, std::size_t s) {
   DataBarRij rij;
   rij.soort = DataBarRij::Soort::Links;
   rij.vinder = vinder;
-  rij.tekens = {{t1->waarde, 0, controlebijdrage(*t1, 3, 0, 79)}, {t2->waarde, 0, controlebijdrage(*t2, 3, 8, 79)}};
+  rij.tekens = {{t1->waarde, 0, controlebijdrage(*t1, 0, 79)}, {t2->waarde, 0, controlebijdrage(*t2, 8, 79)}};
   rij.begin = r.som(0, s);
   rij.eind = r.som(0, s + 23);
   rij.module = module;
@@ -580,7 +616,7 @@ std::optional<DataBarRij> rechter_helft(const Runlijn& r, std::size_t s) {
   DataBarRij rij;
   rij.soort = DataBarRij::Soort::Rechts;
   rij.vinder = vinder;
-  rij.tekens = {{t3->waarde, 0, controlebijdrage(*t3, 3, 16, 79)}, {t4->waarde, 0, controlebijdrage(*t4, 3, 24, 79)}};
+  rij.tekens = {{t3->waarde, 0, controlebijdrage(*t3, 16, 79)}, {t4->waarde, 0, controlebijdrage(*t4, 24, 79)}};
   rij.begin = r.som(0, s);
   rij.eind = r.som(0, s + 25);
   rij.module = module;
@@ -611,12 +647,12 @@ std::optional<DataBarRij> uitgebreide_rij(const Runlijn& r, std::size_t s, std::
     auto links = lees_teken(acht(r, i, false), Soort::Uitgebreid, m);
     if (!links) break;
     const int rij_links = 4 * vinder + (gespiegeld ? 2 : 0) - 1;
-    rij.tekens.push_back({links->waarde, rij_links, rij_links < 0 ? 0 : controlebijdrage(*links, 3, 8 * rij_links, 211)});
+    rij.tekens.push_back({links->waarde, rij_links, rij_links < 0 ? 0 : controlebijdrage(*links, 8 * rij_links, 211)});
     einde = i + 13;
     if (i + 21 > r.size()) break;
     auto rechts = lees_teken(acht(r, i + 13, true), Soort::Uitgebreid, m);
     if (!rechts) break;
-    rij.tekens.push_back({rechts->waarde, rij_links + 1, controlebijdrage(*rechts, 3, 8 * (rij_links + 1), 211)});
+    rij.tekens.push_back({rechts->waarde, rij_links + 1, controlebijdrage(*rechts, 8 * (rij_links + 1), 211)});
     einde = i + 21;
     i += 21;
   }
@@ -641,11 +677,40 @@ void lees_databar_rijen(std::span<const float> runs, std::vector<DataBarRij>& ui
   }
 }
 
+namespace {
+
+// A pass over all n rows that looks only at those at `plekken` (rising):
+// every row costs one from werk all the same, and the pass stops where werk
+// runs out, as one over every row would. bekijk(i) looks at row i.
+template <class F>
+void langs_rijen(const std::vector<std::size_t>& plekken, std::size_t n, long& werk, F bekijk) {
+  std::size_t volgende = 0;
+  for (const std::size_t i : plekken) {
+    werk -= long(i + 1 - volgende);
+    if (werk <= 0) return;
+    volgende = i + 1;
+    bekijk(i);
+  }
+  werk -= long(n - volgende);
+}
+
+}  // namespace
+
 std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std::vector<GelegenRij>& rijen) {
   std::vector<std::pair<std::size_t, Streepvondst>> uit;
   using S = DataBarRij::Soort;
   // Work stays bounded however many rows a busy picture gives.
   long werk = 200000;
+  // The right halves by the way they were read, and the rows of expanded
+  // pairs by their lines: only those are looked at for each row.
+  std::map<std::tuple<bool, int, bool>, std::vector<std::size_t>> rechter_helften;
+  std::map<std::pair<bool, int>, std::vector<std::size_t>> paren;
+  for (std::size_t i = 0; i < rijen.size(); ++i) {
+    const auto& r = rijen[i];
+    if (r.rij.soort == S::Rechts) rechter_helften[{r.kolom, r.schuin, r.achteruit}].push_back(i);
+    if (r.rij.soort == S::Uitgebreid) paren[{r.kolom, r.schuin}].push_back(i);
+  }
+  const std::vector<std::size_t> geen;
   // Rows of expanded pairs wider than a half of an omnidirectional symbol
   // (three characters or more): a half read where they are is a pair of the
   // expanded symbol. A shorter row is no proof: the halves themselves often
@@ -665,24 +730,24 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
       const bool verder = a.kolom == a.achteruit;
       float beste = 1e30f;
       std::optional<std::string> tekst;
-      for (const auto& b : rijen) {
-        if (--werk <= 0) break;
-        if (b.rij.soort != S::Rechts || b.kolom != a.kolom || b.schuin != a.schuin || b.achteruit != a.achteruit) continue;
+      const auto helften = rechter_helften.find({a.kolom, a.schuin, a.achteruit});
+      langs_rijen(helften == rechter_helften.end() ? geen : helften->second, rijen.size(), werk, [&](std::size_t j) {
+        const auto& b = rijen[j];
         const float afstand = std::fabs(b.lijn - a.lijn);
-        if (afstand == 0 || afstand > 0.6f * lengte || afstand >= beste || (b.lijn > a.lijn) != verder) continue;
-        if (b.rij.module < 0.88f * m || b.rij.module > 1.12f * m) continue;
+        if (afstand == 0 || afstand > 0.6f * lengte || afstand >= beste || (b.lijn > a.lijn) != verder) return;
+        if (b.rij.module < 0.88f * m || b.rij.module > 1.12f * m) return;
         // The right half is two modules wider, a module out on either side;
         // a tilted symbol shifts it along the line by at most the distance
         // across.
         const float schuif = (b.rij.begin + b.rij.eind - a.rij.begin - a.rij.eind) / 2;
-        if (std::fabs(b.rij.eind - b.rij.begin - lengte - 2 * m) > 3 * m || std::fabs(schuif) > afstand + 3 * m) continue;
+        if (std::fabs(b.rij.eind - b.rij.begin - lengte - 2 * m) > 3 * m || std::fabs(schuif) > afstand + 3 * m) return;
         int controle = 0;
         for (const auto& t : a.rij.tekens) controle += t.controle;
         for (const auto& t : b.rij.tekens) controle += t.controle;
-        if (controle % 79 != omni_controle(a.rij.vinder, b.rij.vinder)) continue;
+        if (controle % 79 != omni_controle(a.rij.vinder, b.rij.vinder)) return;
         const int v1 = a.rij.tekens[0].waarde, v2 = a.rij.tekens[1].waarde, v3 = b.rij.tekens[0].waarde,
                   v4 = b.rij.tekens[1].waarde;
-        if (!omni_waarde_past(v1, v2, v3, v4)) continue;
+        if (!omni_waarde_past(v1, v2, v3, v4)) return;
         // No row of an expanded symbol between or beside the halves.
         const float van = std::min(a.lijn, b.lijn) - 0.5f * lengte, tot = std::max(a.lijn, b.lijn) + 0.5f * lengte;
         bool in_uitgebreid = false;
@@ -695,10 +760,10 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
             break;
           }
         }
-        if (in_uitgebreid) continue;
+        if (in_uitgebreid) return;
         beste = afstand;
         tekst = omni_tekst(v1, v2, v3, v4);
-      }
+      });
       if (tekst) uit.push_back({i, {Codeformaat::DataBar, *tekst, a.rij.begin, a.rij.eind}});
       continue;
     }
@@ -712,12 +777,12 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
       int waarde, controle, aantal;
     };
     std::array<std::vector<Stem>, 23> stemmen;
-    for (const auto& b : rijen) {
-      if (--werk <= 0) break;
-      if (b.rij.soort != S::Uitgebreid || b.kolom != a.kolom || b.schuin != a.schuin) continue;
+    const auto rijen_paren = paren.find({a.kolom, a.schuin});
+    langs_rijen(rijen_paren == paren.end() ? geen : rijen_paren->second, rijen.size(), werk, [&](std::size_t j) {
+      const auto& b = rijen[j];
       if (std::fabs(b.lijn - a.lijn) > 11 * 40 * module || b.rij.begin < a.rij.begin - 0.1f * lengte ||
           b.rij.eind > a.rij.eind + 0.1f * lengte)
-        continue;
+        return;
       for (const auto& t : b.rij.tekens) {
         if (t.plaats < 0 || t.plaats >= 23) continue;
         auto& lijst = stemmen[std::size_t(t.plaats)];
@@ -725,7 +790,7 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
         if (st != lijst.end()) ++st->aantal;
         else if (lijst.size() < 8) lijst.push_back({t.waarde, t.controle, 1});
       }
-    }
+    });
     // Where two values are about as common (a row read from the wrong end
     // lands on the places of another row with the same finder), both are
     // tried; the check picks. A value counts only when three lines or more

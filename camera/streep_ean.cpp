@@ -109,9 +109,12 @@ std::optional<std::string> lees_helften(std::span<const float> r, std::size_t s,
   if (s + runs >= r.size()) return std::nullopt;
   const float m = som(r, s, runs) / float(11 + 14 * per_helft);
   const std::size_t midden = s + 3 + 4 * std::size_t(per_helft);
-  auto links = lees_cijfers(r, s + 3, per_helft, per_helft == 6, m);
-  if (!links || !is_gidspatroon(r, midden, 5, m) || !is_gidspatroon(r, s + runs - 3, 3, m) || r[s + runs] < QUIET * m)
+  // The guards and the light after them first: they rule out most places
+  // for less than the digits cost.
+  if (!is_gidspatroon(r, midden, 5, m) || !is_gidspatroon(r, s + runs - 3, 3, m) || r[s + runs] < QUIET * m)
     return std::nullopt;
+  auto links = lees_cijfers(r, s + 3, per_helft, per_helft == 6, m);
+  if (!links) return std::nullopt;
   auto rechts = lees_cijfers(r, midden + 5, per_helft, false, m);
   if (!rechts) return std::nullopt;
   std::string code = links->first + rechts->first;
@@ -163,8 +166,10 @@ void lees_ean_upc(std::span<const float> r, std::vector<Streepvondst>& uit) {
     // UPC-E: 6 digits and the end guard of six runs.
     if (s + 33 < r.size()) {
       float m = som(r, s, 33) / 51;
-      auto cijfers = lees_cijfers(r, eerste, 6, true, m);
-      if (cijfers && is_gidspatroon(r, eerste + 24, 6, m) && r[s + 33] >= QUIET * m) {
+      auto cijfers = is_gidspatroon(r, eerste + 24, 6, m) && r[s + 33] >= QUIET * m
+                         ? lees_cijfers(r, eerste, 6, true, m)
+                         : std::nullopt;
+      if (cijfers) {
         for (int stelsel = 0; stelsel <= 1; ++stelsel)
           for (int c = 0; c < 10; ++c) {
             int patroon = stelsel ? (~UPCE_PARITEIT[c] & 0x3F) : UPCE_PARITEIT[c];

@@ -177,24 +177,45 @@ std::vector<SchuinVlak> schuine_vlakken(const Grijsbeeld& g) {
   };
   std::vector<Cel> cellen(std::size_t(kol) * rij);
   const std::size_t w = g.breedte;
-  for (std::uint32_t cy = 0; cy < rij; ++cy)
-    for (std::uint32_t cx = 0; cx < kol; ++cx) {
-      // (A cell has at most 36 products of at most 255 squared: 32 bits
-      // hold their sums.)
-      int sxx = 0, syy = 0, sxy = 0;
-      int n = 0;
-      const std::uint32_t y0 = std::max<std::uint32_t>(1, cy * C), y1 = std::min(g.hoogte - 1, cy * C + C);
-      const std::uint32_t x0 = std::max<std::uint32_t>(1, cx * C), x1 = std::min(g.breedte - 1, cx * C + C);
-      for (std::uint32_t y = y0; y < y1; y += 2) {
-        const std::uint8_t* r = g.pixels.data() + std::size_t(y) * w;
-        const std::uint8_t *boven = r - w, *onder = r + w;
-        for (std::uint32_t x = x0; x < x1; x += 2) {
-          const int gx = r[x + 1] - r[x - 1], gy = onder[x] - boven[x];
-          sxx += gx * gx, syy += gy * gy, sxy += gx * gy;
-          ++n;
-        }
+  // Every other pixel each way, from the second row and column of the
+  // picture in the first cells and from a cell's first one in the others:
+  // six by six points in every cell, as each cell lies a pixel or more from
+  // the picture's far edges. The products are summed per point over a
+  // cell's rows first, along whole rows of cells at a time, then per cell.
+  // (A cell has 36 products of at most 255 squared: 32 bits hold their
+  // sums.)
+  constexpr std::uint32_t P = C / 2;  // points of a cell each way
+  const std::size_t punten = std::size_t(kol) * P;
+  std::vector<std::int32_t> pxx(punten), pyy(punten), pxy(punten);
+  for (std::uint32_t cy = 0; cy < rij; ++cy) {
+    std::fill(pxx.begin(), pxx.end(), 0);
+    std::fill(pyy.begin(), pyy.end(), 0);
+    std::fill(pxy.begin(), pxy.end(), 0);
+    for (std::uint32_t k = 0; k < P; ++k) {
+      const std::uint32_t y = std::max<std::uint32_t>(1, cy * C) + 2 * k;
+      const std::uint8_t* r = g.pixels.data() + std::size_t(y) * w;
+      const std::uint8_t *boven = r - w, *onder = r + w;
+      // The first cell from the second column on; the others from their
+      // own first column, in one stretch.
+      for (std::uint32_t j = 0; j < P; ++j) {
+        const std::uint32_t x = 1 + 2 * j;
+        const std::int32_t gx = r[x + 1] - r[x - 1], gy = onder[x] - boven[x];
+        pxx[j] += gx * gx, pyy[j] += gy * gy, pxy[j] += gx * gy;
       }
-      if (n == 0) continue;
+      std::int32_t* const xx = pxx.data() + P;
+      std::int32_t* const yy = pyy.data() + P;
+      std::int32_t* const xy = pxy.data() + P;
+      const std::size_t verder = punten - P;
+      for (std::size_t j = 0; j < verder; ++j) {
+        const std::size_t x = C + 2 * j;
+        const std::int32_t gx = r[x + 1] - r[x - 1], gy = onder[x] - boven[x];
+        xx[j] += gx * gx, yy[j] += gy * gy, xy[j] += gx * gy;
+      }
+    }
+    for (std::uint32_t cx = 0; cx < kol; ++cx) {
+      int sxx = 0, syy = 0, sxy = 0;
+      for (std::uint32_t j = cx * P; j < cx * P + P; ++j) sxx += pxx[j], syy += pyy[j], sxy += pxy[j];
+      constexpr int n = int(P * P);
       const double som = double(sxx + syy), verschil = double(sxx - syy), kruis = 2.0 * double(sxy);
       const double eens = std::sqrt(verschil * verschil + kruis * kruis);
       // Clear edges (a grey step of some 25 over two pixels on average),
@@ -202,6 +223,7 @@ std::vector<SchuinVlak> schuine_vlakken(const Grijsbeeld& g) {
       if (som / n < 400 || eens < 0.6 * som) continue;
       cellen[std::size_t(cy) * kol + cx] = {float(std::atan2(kruis, verschil)), float(eens)};
     }
+  }
   // Cells joined to their neighbours of about the same direction.
   struct Stuk {
     double sc = 0, ss = 0;  // the summed doubled angle, weighted
