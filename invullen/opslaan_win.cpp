@@ -4,9 +4,6 @@
 
 #include "invullen/opslaan.h"
 
-#include <atomic>
-#include <memory>
-
 #include "kern/achtergrondwerk.h"
 #include "kern/dialogen.h"
 #include "kern/heel_schrijven.h"
@@ -55,20 +52,18 @@ void bewaar_ingevuld() {
   if (!doel) return geef_focus(t->invoer);
   OpslagOpdracht opdracht{t->velden, pad(*doel), t->bron};
   // The job only makes the bytes; they are written here, once it has
-  // returned them, so that a Cancel can never be followed by a file that
-  // the job writes later. A job that failed has been reported by the runner.
-  auto gefaald = std::make_shared<std::atomic<bool>>(false);
-  auto uitkomst = werk_met_voortgang(t->venster, tekst("InvullenTitel"), tekst("FormulierBewaren"),
-                                     [opdracht = std::move(opdracht), gefaald](Voortgang& v) {
-                                       try {
-                                         return voer_opslaanwerk_uit(opdracht, v);
-                                       } catch (...) {
-                                         *gefaald = true;
-                                         throw;
-                                       }
-                                     });
+  // returned them, and only when the user did not cancel before it was done:
+  // bytes that come after a Cancel are dropped, so the target is never
+  // written after the user heard that nothing was saved. A Cancel after the
+  // job was done does not count, and the user hears the form was saved. A job
+  // that failed has been reported by the runner.
+  bool geannuleerd = false;
+  auto uitkomst = werk_met_voortgang(
+      t->venster, tekst("InvullenTitel"), tekst("FormulierBewaren"),
+      [opdracht = std::move(opdracht)](Voortgang& v) { return voer_opslaanwerk_uit(opdracht, v); }, &geannuleerd,
+      NaAnnuleren::Vervalt);
   if (!uitkomst) {
-    if (!*gefaald)
+    if (geannuleerd)
       melding(t->venster, tekst("FormulierNietOpgeslagen"), tekst("FormulierNietOpgeslagenTekst"),
               PICTOGRAM_INFORMATIE);
     return geef_focus(t->invoer);

@@ -38,8 +38,11 @@ Tikactie voortgang_tik(Voortgang& voortgang) {
 }
 
 void voortgang_annuleer(Voortgang& voortgang) {
-  bool klaar = voortgang.staat.met([](const Voortgangsstaat& s) { return s.klaar; });
-  if (!klaar) voortgang.afbreken.store(true);
+  // Under the lock of klaar: the worker cannot mark the job done between the
+  // look and the mark.
+  voortgang.staat.met([&](const Voortgangsstaat& s) {
+    if (!s.klaar) voortgang.afbreken.store(true);
+  });
 }
 
 std::string werkfout_logregel(std::string_view bericht) {

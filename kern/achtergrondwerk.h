@@ -76,22 +76,32 @@ void zet_voortgang(Voortgang& voortgang, std::string tekst, std::uint32_t procen
 // job's Voortgang. Passes the text on with percentage 0.
 void voortgang_doorgeven(void* context, std::string tekst);
 
+// What becomes of a value the job stores after the user's Cancel but before
+// the dialog has closed. Gebruiken returns it: the work is there and using
+// it costs the user nothing (a document opened, a page read). Vervalt drops
+// it, for a caller that would act on it where the user called it off
+// (writing a file): then a Cancel that came before the job was done always
+// ends in none, however the two threads happen to run.
+enum class NaAnnuleren { Gebruiken, Vervalt };
+
 // Runs taak(Voortgang&) -> T on a new worker thread behind a progress dialog
 // with a Cancel button, and returns its value. None when the user cancelled
 // (logbook "Geannuleerd: {kop}") or the job failed (the user has been told
 // with "WerkMisluktKop"/"WerkMisluktTekst"; logbook "Fout in het werk op de
-// achtergrond: {message}"). A value the job stored before the dialog closed
-// is returned even after Cancel. With geannuleerd, the caller learns whether
-// the none was the user's Cancel (true) or a failure (false). The worker is never joined: after Cancel it
-// runs on and its late value is dropped with the last share. Owner null only
-// in the self-tests.
+// achtergrond: {message}"). A Cancel after the job was done does not count.
+// A value the job stored before the dialog closed is returned even after
+// Cancel, unless na is NaAnnuleren::Vervalt. With geannuleerd, the caller
+// learns whether the none was the user's Cancel (true) or a failure (false).
+// The worker is never joined: after Cancel it runs on and its late value is
+// dropped with the last share. Owner null only in the self-tests.
 // The job runs on the worker thread (COM initialised, multithreaded), reports
 // through zet_voortgang only and never touches a window. Its own expected
 // errors are part of T (a Resultaat, say); an exception that leaves it
 // (InterneFout or any other) is the unexpected failure above.
 template <class F>
 auto werk_met_voortgang(Venster eigenaar, const std::string& titel, const std::string& kop, F taak,
-                        bool* geannuleerd = nullptr) -> std::optional<std::invoke_result_t<F&, Voortgang&>>;
+                        bool* geannuleerd = nullptr, NaAnnuleren na = NaAnnuleren::Gebruiken)
+    -> std::optional<std::invoke_result_t<F&, Voortgang&>>;
 
 // --- The pieces of werk_met_voortgang, also used by the tests.
 
@@ -107,7 +117,9 @@ struct Tikactie {
 // Reads staat, compares with getoond and records what will be shown.
 Tikactie voortgang_tik(Voortgang& voortgang);
 // Cancel (button, Escape, close box, or the close of a finished job): marks
-// the job cancelled unless it is already done.
+// the job cancelled unless it is already done. Decided under the lock the
+// worker takes to mark the job done, so afbreken set means the Cancel came
+// first.
 void voortgang_annuleer(Voortgang& voortgang);
 
 // Worker thread set-up (Windows: COM, multithreaded apartment).
@@ -151,16 +163,20 @@ void voer_werk_uit(Voortgang& voortgang, Uitkomst<T>& uitkomst, F& taak) {
   voortgang.staat.met([](Voortgangsstaat& s) { s.klaar = true; });
 }
 
-// After the dialog has closed: a stored value wins; then a cancel ends with
-// the logbook line and none (and *geannuleerd true, when given); otherwise
-// wait (50 ms steps) for the value or the failure message, which is shown to
-// the user.
+// After the dialog has closed: a stored value wins (with NaAnnuleren::
+// Vervalt only when there was no Cancel); then a cancel ends with the
+// logbook line and none (and *geannuleerd true, when given); otherwise wait
+// (50 ms steps) for the value or the failure message, which is shown to the
+// user.
 template <class T>
 std::optional<T> wacht_op_uitkomst(Venster eigenaar, const std::string& kop, Voortgang& voortgang,
-                                   Uitkomst<T>& uitkomst, bool* geannuleerd = nullptr) {
+                                   Uitkomst<T>& uitkomst, bool* geannuleerd = nullptr,
+                                   NaAnnuleren na = NaAnnuleren::Gebruiken) {
   if (geannuleerd) *geannuleerd = false;
-  if (auto w = uitkomst.waarde.neem()) return w;
-  if (voortgang.afbreken.load()) {
+  const bool afgebroken = voortgang.afbreken.load();
+  if (!(afgebroken && na == NaAnnuleren::Vervalt))
+    if (auto w = uitkomst.waarde.neem()) return w;
+  if (afgebroken) {
     meld_geannuleerd(kop);
     if (geannuleerd) *geannuleerd = true;
     return std::nullopt;
@@ -177,7 +193,7 @@ std::optional<T> wacht_op_uitkomst(Venster eigenaar, const std::string& kop, Voo
 
 template <class F>
 auto werk_met_voortgang(Venster eigenaar, const std::string& titel, const std::string& kop, F taak,
-                        bool* geannuleerd) -> std::optional<std::invoke_result_t<F&, Voortgang&>> {
+                        bool* geannuleerd, NaAnnuleren na) -> std::optional<std::invoke_result_t<F&, Voortgang&>> {
   if (geannuleerd) *geannuleerd = false;
   using T = std::invoke_result_t<F&, Voortgang&>;
   auto voortgang = std::make_shared<Voortgang>();
@@ -194,5 +210,5 @@ auto werk_met_voortgang(Venster eigenaar, const std::string& titel, const std::s
     return std::nullopt;
   }
   toon_voortgangsvenster(eigenaar, titel, kop, voortgang);
-  return wacht_op_uitkomst<T>(eigenaar, kop, *voortgang, *uitkomst, geannuleerd);
+  return wacht_op_uitkomst<T>(eigenaar, kop, *voortgang, *uitkomst, geannuleerd, na);
 }

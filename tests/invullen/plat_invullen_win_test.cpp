@@ -259,53 +259,161 @@ TEST_F(PlatInvullen, PdfZonderVeldenVanCtrlITotTeruggelezen) {
   EXPECT_EQ(*lees_bestand(formulier), *lees_bestand(fixture("plat.pdf")));
 }
 
-// The save job that makes its bytes only after the user has cancelled, as
-// a slow save would; it says when it is done.
-std::atomic<bool> opslaan_klaar{false};
-Resultaat<std::string> opslaan_na_annuleren(const OpslagOpdracht& opdracht, Voortgang& v) {
+// The save job held by the test: it shows "Wacht op Annuleren" and makes
+// its bytes only when the test lets it, so the test decides whether the
+// job is done before the Cancel, between the Cancel and the close of the
+// progress dialog, or after the user heard that nothing was saved.
+struct VastgehoudenOpslaan {
+  std::atomic<Voortgang*> voortgang{nullptr};
+  std::atomic<bool> maken{false};     // the test lets the job go on
+  std::atomic<bool> gemaakt{false};   // the job has its bytes and returns them
+} vast;
+
+Resultaat<std::string> vastgehouden_opslaan(const OpslagOpdracht& opdracht, Voortgang& v) {
+  vast.voortgang = &v;
   zet_voortgang(v, "Wacht op Annuleren", 0);
-  for (int i = 0; i < 1000 && !v.afbreken.load(); ++i) Sleep(10);
+  if (!bestuurder::wacht_tot([] { return vast.maken.load(); }, 60000)) return Fout("de proef liet het werk niet gaan");
   auto bytes = ingevuld_formulier(opdracht);
-  opslaan_klaar = true;
+  vast.gemaakt = true;
   return bytes;
 }
 
-// Cancel while saving: the user hears that nothing was saved, and the job
-// that finishes afterwards writes nothing.
+// Whether the held job has stored its value and is done; read while the
+// progress dialog, which keeps the job's record alive, is still open.
+bool werk_klaar() {
+  Voortgang* v = vast.voortgang.load();
+  return v && v->staat.met([](const Voortgangsstaat& s) { return s.klaar; });
+}
+
+// The save dialog's own question before it replaces a file (a dialog with
+// Yes and No that the save dialog owns), answered Yes.
+void vervang_bestaand() {
+  straks([] {
+    for (HWND d : bestuurder::dialogen_van(GetCurrentProcessId())) {
+      HWND eigenaar = GetWindow(d, GW_OWNER);
+      if (!IsWindowVisible(d) || !GetDlgItem(d, IDYES) || !GetDlgItem(d, IDNO) || !eigenaar ||
+          !bestuurder::bestandsnaamveld(eigenaar))
+        continue;
+      PostMessageW(d, WM_COMMAND, IDYES, 0);
+      return true;
+    }
+    return false;
+  });
+}
+
+// Cancel while saving, with the job done at each moment that matters. A
+// Cancel before the job was done leaves the target as it was (absent, or
+// the old file byte for byte), whenever the job's bytes arrive, and the user
+// hears that nothing was saved; a Cancel after the job was done does not
+// count, and the user hears the form was saved.
 TEST_F(PlatInvullen, AnnulerenTijdensOpslaanSchrijftNiets) {
+  enum class Klaar { VoorAnnuleren, TussenAnnulerenEnSluiten, NaDeMelding };
+  struct Geval {
+    const char* naam;
+    Klaar klaar;
+    bool oud_bestand;  // the target exists and is replaced
+  };
+  const Geval gevallen[] = {
+      {"bytes tussen Annuleren en het sluiten van de voortgang", Klaar::TussenAnnulerenEnSluiten, true},
+      {"bytes pas na de melding", Klaar::NaDeMelding, false},
+      {"werk al klaar voor Annuleren", Klaar::VoorAnnuleren, true},
+  };
   const fs::path formulier = map_.map() / "aanmelding.pdf";
   ASSERT_TRUE(schrijf_bestand(formulier, *lees_bestand(fixture("plat.pdf"))));
-  const fs::path doel = map_.map() / "ingevuld.pdf";
-  open_in_leesvenster(nullptr, pad_tekst(formulier));
-  ASSERT_TRUE(wacht_op([] {
-    auto s = leesvenster_staat();
-    return s && s->document && bestuurder::timerstappen().empty();
-  }));
-  antwoord(tekst("PlekkenGevondenTekst"), IDOK);
-  toets_met({VK_CONTROL}, tekstvak(), 'I');
-  ASSERT_TRUE(wacht_op([] { return invul_toestand().has_value(); }));
-  SetWindowTextW(invoer(), L"Jansen");
-  opslaan_klaar = false;
   struct Terug {
-    Opslaanwerk eerder = zet_opslaanwerk(opslaan_na_annuleren);
+    Opslaanwerk eerder = zet_opslaanwerk(vastgehouden_opslaan);
     ~Terug() { zet_opslaanwerk(eerder); }
   } terug;
-  std::vector<std::string> melding;
-  kies_bestand(doel);
-  antwoord("Wacht op Annuleren", IDCANCEL);
-  antwoord(tekst("FormulierNietOpgeslagenTekst"), IDOK, &melding);
-  toets_met({VK_CONTROL}, invoer(), 'S');
-  EXPECT_TRUE(wacht_op([] { return bestuurder::timerstappen().empty(); }));
-  EXPECT_THAT(melding, ::testing::Contains(tekst("FormulierNietOpgeslagen")));
-  EXPECT_TRUE(wacht_op([] { return opslaan_klaar.load(); }));
-  for (int i = 0; i < 25; ++i) {  // time for a late write, which must not come
+  int nummer = 0;
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    const fs::path doel = map_.map() / ("ingevuld_" + std::to_string(++nummer) + ".pdf");
+    const std::size_t log_begin = logboek().size();
+    auto log = [&] { return logboek().substr(log_begin); };
+    const std::string oud = "%PDF-1.4 oud\n";
+    if (g.oud_bestand) {
+      ASSERT_TRUE(schrijf_bestand(doel, oud));
+    }
+    open_in_leesvenster(nullptr, pad_tekst(formulier));
+    ASSERT_TRUE(wacht_op([] {
+      auto s = leesvenster_staat();
+      return s && s->document && bestuurder::timerstappen().empty();
+    }));
+    antwoord(tekst("PlekkenGevondenTekst"), IDOK);
+    toets_met({VK_CONTROL}, tekstvak(), 'I');
+    ASSERT_TRUE(wacht_op([] { return invul_toestand().has_value(); }));
+    SetWindowTextW(invoer(), L"Jansen");
+    vast.voortgang = nullptr;
+    vast.maken = false;
+    vast.gemaakt = false;
+
+    std::vector<std::string> melding;
+    kies_bestand(doel);
+    if (g.oud_bestand) vervang_bestaand();
+    // The Cancel step runs on the window's thread inside the dialog's loop:
+    // until it returns the dialog cannot close, so the job is done before
+    // the click, or after it but before the close, as the case says.
+    straks([klaar = g.klaar] {
+      for (HWND d : bestuurder::dialogen_van(GetCurrentProcessId())) {
+        if (!bestuurder::heeft_kind_met_tekst(d, "Wacht op Annuleren")) continue;
+        if (klaar == Klaar::VoorAnnuleren) {
+          vast.maken = true;
+          EXPECT_TRUE(bestuurder::wacht_tot(werk_klaar, 60000));
+        }
+        bestuurder::klik(d, IDCANCEL);
+        if (klaar == Klaar::TussenAnnulerenEnSluiten) {
+          vast.maken = true;
+          EXPECT_TRUE(bestuurder::wacht_tot(werk_klaar, 60000));
+        }
+        return true;
+      }
+      return false;
+    });
+    if (g.klaar == Klaar::VoorAnnuleren) {
+      antwoord(tekst("FormulierOpgeslagen"), IDOK, &melding);
+      antwoord(tekst("FormulierMailenVraag"), IDNO);
+    } else {
+      straks([klaar = g.klaar, &melding] {
+        for (HWND d : bestuurder::dialogen_van(GetCurrentProcessId())) {
+          if (!bestuurder::heeft_kind_met_tekst(d, tekst("FormulierNietOpgeslagenTekst"))) continue;
+          for (const auto& k : bestuurder::kinderen(d))
+            if (!k.tekst.empty()) melding.push_back(k.tekst);
+          if (klaar == Klaar::NaDeMelding) vast.maken = true;
+          bestuurder::klik(d, IDOK);
+          return true;
+        }
+        return false;
+      });
+    }
+    toets_met({VK_CONTROL}, invoer(), 'S');
+    EXPECT_TRUE(wacht_op([] { return bestuurder::timerstappen().empty(); }));
+    // The job has returned its bytes; whatever it made is written by now or
+    // never.
+    EXPECT_TRUE(bestuurder::wacht_tot([] { return vast.gemaakt.load(); }, 60000));
     pomp();
-    Sleep(20);
+    if (g.klaar == Klaar::VoorAnnuleren) {
+      EXPECT_THAT(melding, ::testing::Contains(tekst("FormulierOpgeslagen")));
+      auto woorden = pdf_woorden(doel, map_.map());
+      EXPECT_TRUE(std::any_of(woorden.begin(), woorden.end(), [](const Woord& w) { return w.tekst == "Jansen"; }));
+      EXPECT_THAT(log(), ::testing::Not(HasSubstr("Geannuleerd: " + tekst("FormulierBewaren"))));
+      EXPECT_FALSE(invul_toestand()->gewijzigd);
+    } else {
+      EXPECT_THAT(melding, ::testing::Contains(tekst("FormulierNietOpgeslagen")));
+      if (g.oud_bestand) {
+        EXPECT_EQ(lees_bestand(doel), oud);
+      } else {
+        EXPECT_FALSE(fs::exists(doel));
+      }
+      EXPECT_THAT(log(), HasSubstr("Geannuleerd: " + tekst("FormulierBewaren")));
+      EXPECT_THAT(log(), ::testing::Not(HasSubstr("Ingevuld formulier opgeslagen.")));
+      EXPECT_TRUE(invul_toestand()->gewijzigd);
+    }
+    // The next case starts from a fresh reading window.
+    bestuurder::stop_timerstappen();
+    if (auto t = invul_toestand()) DestroyWindow(reinterpret_cast<HWND>(t->venster));
+    if (HWND l = leesvenster_hwnd()) DestroyWindow(l);
+    pomp();
   }
-  EXPECT_FALSE(fs::exists(doel));
-  EXPECT_THAT(logboek(), HasSubstr("Geannuleerd: " + tekst("FormulierBewaren")));
-  EXPECT_THAT(logboek(), ::testing::Not(HasSubstr("Ingevuld formulier opgeslagen.")));
-  EXPECT_TRUE(invul_toestand()->gewijzigd);
 }
 
 TEST_F(PlatInvullen, ScanVanCtrlITotTeruggelezen) {

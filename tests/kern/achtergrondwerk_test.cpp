@@ -121,3 +121,33 @@ TEST(Werk, ZetDeWaardeVoorKlaar) {
   }
 }
 
+
+// A value stored after a Cancel that came before the job was done: used,
+// unless the caller said it lapses; without a Cancel it is always used.
+TEST(Voortgang, WaardeNaAnnulerenVervaltAlsGevraagd) {
+  struct Geval {
+    bool geannuleerd;
+    NaAnnuleren na;
+    std::optional<int> verwacht;
+  };
+  const Geval gevallen[] = {
+      {true, NaAnnuleren::Gebruiken, 7},
+      {true, NaAnnuleren::Vervalt, std::nullopt},
+      {false, NaAnnuleren::Vervalt, 7},
+      {false, NaAnnuleren::Gebruiken, 7},
+  };
+  zet_taal_engels(true);
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(::testing::Message() << g.geannuleerd << " " << static_cast<int>(g.na));
+    TijdelijkeGegevensmap tijdelijk;
+    Voortgang v;
+    Uitkomst<int> u;
+    if (g.geannuleerd) voortgang_annuleer(v);
+    u.waarde.met([](std::optional<int>& w) { w = 7; });
+    v.staat.met([](Voortgangsstaat& s) { s.klaar = true; });
+    bool geannuleerd = !g.verwacht;
+    EXPECT_EQ(wacht_op_uitkomst<int>(nullptr, "Kop", v, u, &geannuleerd, g.na), g.verwacht);
+    EXPECT_EQ(geannuleerd, !g.verwacht);
+    EXPECT_EQ(tijdelijk.logboek().empty(), g.verwacht.has_value()) << tijdelijk.logboek();
+  }
+}
