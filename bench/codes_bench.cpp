@@ -5,7 +5,11 @@
 // camera frame with an EAN-13; and the time of a scanned letter without
 // codes at 300 dpi, as every recognised scan page is searched.
 //
-// Usage: codes_bench MAP [--alleen ons|zxing|zbar|brief] [--details] [--werk [--callgrind]]
+// Usage: codes_bench MAP [--alleen ons|zxing|zbar|brief] [--details] [--lijst] [--werk [--callgrind]]
+//
+// With --lijst every code ours reads is listed, picture by picture, with its
+// kind and corners: two builds that should read alike are compared by
+// their lists.
 //
 // Wall time swings with the load of a shared machine; with --werk each
 // reader's work per picture is given beside it in figures the load does not
@@ -159,6 +163,8 @@ void tel(Stand& s, const Opgave& o, std::vector<std::string> gelezen, double ms,
 
 Werkteller teller;
 
+bool lijst = false;
+
 std::vector<std::string> ons(const fs::path& pad, double& ms, Werk* werk = nullptr) {
   auto beelden = laad_beeld(pad);
   if (!beelden || beelden->empty()) return {};
@@ -171,6 +177,13 @@ std::vector<std::string> ons(const fs::path& pad, double& ms, Werk* werk = nullp
   std::vector<std::string> uit;
   ons_soort.clear();
   for (auto& c : codes) ons_soort[c.tekst] = formaatnaam(c.formaat), uit.push_back(c.tekst);
+  if (lijst)
+    for (const auto& c : codes) {
+      std::printf("LEES %s %s:", pad.filename().string().c_str(), formaatnaam(c.formaat));
+      if (c.hoeken)
+        for (const Punt& p : *c.hoeken) std::printf(" %.4f,%.4f", p.x, p.y);
+      std::printf(" %s\n", c.tekst.c_str());
+    }
   return uit;
 }
 
@@ -202,9 +215,10 @@ Grijsbeeld brief_op_300_dpi() {
 int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
-                 "gebruik: codes_bench MAP [--alleen ons|zxing|zbar|brief] [--details] [--werk [--callgrind]]\n"
+                 "gebruik: codes_bench MAP [--alleen ons|zxing|zbar|brief] [--details] [--lijst] [--werk [--callgrind]]\n"
                  "  --alleen   alleen deze lezer (of alleen de gescande brief)\n"
                  "  --details  elk beeld dat een lezer niet compleet las\n"
+                 "  --lijst    elke code die ons las, per beeld, met soort en hoeken\n"
                  "  --werk     per beeld ook het werk, los van de drukte op de machine: instructies in\n"
                  "             gebruikersruimte (hardwareteller, als perf stat -e instructions:u) en\n"
                  "             processortijd (user+sys); ons en ZXing-C++ over het decoderen alleen,\n"
@@ -223,6 +237,7 @@ int main(int argc, char** argv) {
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--alleen") == 0 && i + 1 < argc) alleen = argv[++i];
     if (std::strcmp(argv[i], "--details") == 0) details = true;
+    if (std::strcmp(argv[i], "--lijst") == 0) lijst = true;
     if (std::strcmp(argv[i], "--werk") == 0) werk = true;
     if (std::strcmp(argv[i], "--callgrind") == 0) met_callgrind = true;
   }
