@@ -5,7 +5,11 @@
 // camera frame with an EAN-13; and the time of a scanned letter without
 // codes at 300 dpi, as every recognised scan page is searched.
 //
-// Usage: codes_bench MAP [--alleen ons|zxing|zbar|brief] [--details] [--werk [--callgrind]]
+// Usage: codes_bench MAP [--alleen ons|zxing|zbar|brief] [--details] [--lijst BESTAND] [--werk [--callgrind]]
+//
+// With --lijst every code ours reads is written to BESTAND, picture by picture, with its
+// kind and corners: two builds that should read alike are compared by
+// their lists.
 //
 // Wall time swings with the load of a shared machine; with --werk each
 // reader's work per picture is given beside it in figures the load does not
@@ -159,7 +163,7 @@ void tel(Stand& s, const Opgave& o, std::vector<std::string> gelezen, double ms,
 
 Werkteller teller;
 
-// With --lijst, every read of ours goes to this file: picture, kind and text.
+// With --lijst, every read of ours goes to this file: picture, kind, corners and text.
 std::FILE* lijst = nullptr;
 
 std::vector<std::string> ons(const fs::path& pad, double& ms, Werk* werk = nullptr) {
@@ -175,8 +179,12 @@ std::vector<std::string> ons(const fs::path& pad, double& ms, Werk* werk = nullp
   ons_soort.clear();
   for (auto& c : codes) ons_soort[c.tekst] = formaatnaam(c.formaat), uit.push_back(c.tekst);
   if (lijst)
-    for (auto& c : codes)
-      std::fprintf(lijst, "%s\t%s\t%s\n", pad.filename().string().c_str(), formaatnaam(c.formaat), c.tekst.c_str());
+    for (const auto& c : codes) {
+      std::fprintf(lijst, "%s\t%s\t", pad.filename().string().c_str(), formaatnaam(c.formaat));
+      if (c.hoeken)
+        for (const Punt& p : *c.hoeken) std::fprintf(lijst, "%.4f,%.4f ", p.x, p.y);
+      std::fprintf(lijst, "\t%s\n", c.tekst.c_str());
+    }
   return uit;
 }
 
@@ -212,7 +220,7 @@ int main(int argc, char** argv) {
                  "                  [--lijst BESTAND]\n"
                  "  --alleen   alleen deze lezer (of alleen de gescande brief)\n"
                  "  --details  elk beeld dat een lezer niet compleet las\n"
-                 "  --lijst    elke lezing van ons naar BESTAND (beeld, soort, tekst per regel), om\n"
+                 "  --lijst    elke lezing van ons naar BESTAND (beeld, soort, hoeken, tekst per regel), om\n"
                  "             twee bouwsels naast elkaar te leggen\n"
                  "  --werk     per beeld ook het werk, los van de drukte op de machine: instructies in\n"
                  "             gebruikersruimte (hardwareteller, als perf stat -e instructions:u) en\n"

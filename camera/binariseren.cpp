@@ -71,9 +71,11 @@ namespace {
 // For every block the smallest (or largest) value of the 5 x 5 blocks
 // around it, cut at the picture's edge: a row pass, then a column pass.
 template <bool Grootste>
-std::vector<int> omgeving_extreem(const std::vector<int>& v, std::uint32_t bw, std::uint32_t bh) {
+void omgeving_extreem(const std::vector<int>& v, std::uint32_t bw, std::uint32_t bh, std::vector<int>& rij,
+                      std::vector<int>& uit) {
   auto beter = [](int a, int b) { return Grootste ? (a > b ? a : b) : (a < b ? a : b); };
-  std::vector<int> rij(v.size()), uit(v.size());
+  rij.resize(v.size());
+  uit.resize(v.size());
   const std::size_t w = bw;
   for (std::uint32_t y = 0; y < bh; ++y) {
     const int* in = v.data() + std::size_t(y) * w;
@@ -99,14 +101,15 @@ std::vector<int> omgeving_extreem(const std::vector<int>& v, std::uint32_t bw, s
       for (std::size_t x = 0; x < w; ++x) o[x] = beter(o[x], r[x]);
     }
   }
-  return uit;
 }
 
 // For every block the sum of the 5 x 5 blocks around it: along the rows
 // a running sum (the block two to the right in, the one three to the left
 // out), then down the columns.
-std::vector<int> omgeving_som(const std::vector<int>& v, std::uint32_t bw, std::uint32_t bh) {
-  std::vector<int> rij(v.size()), uit(v.size(), 0);
+void omgeving_som(const std::vector<int>& v, std::uint32_t bw, std::uint32_t bh, std::vector<int>& rij,
+                  std::vector<int>& uit) {
+  rij.resize(v.size());
+  uit.resize(v.size());
   const std::size_t w = bw;
   for (std::uint32_t y = 0; y < bh; ++y) {
     const int* in = v.data() + std::size_t(y) * w;
@@ -122,21 +125,35 @@ std::vector<int> omgeving_som(const std::vector<int>& v, std::uint32_t bw, std::
   for (std::uint32_t y = 0; y < bh; ++y) {
     int* o = uit.data() + std::size_t(y) * w;
     const std::uint32_t y0 = y > 2 ? y - 2 : 0, y1 = std::min(y + 2, bh - 1);
-    for (std::uint32_t k = y0; k <= y1; ++k) {
+    const int* eerste = rij.data() + std::size_t(y0) * w;
+    for (std::size_t x = 0; x < w; ++x) o[x] = eerste[x];
+    for (std::uint32_t k = y0 + 1; k <= y1; ++k) {
       const int* r = rij.data() + std::size_t(k) * w;
       for (std::size_t x = 0; x < w; ++x) o[x] += r[x];
     }
   }
-  return uit;
 }
 
 }  // namespace
 
+std::size_t Binariseerwerk::omvang() const {
+  std::size_t n = (donkerst.capacity() + lichtst.capacity()) * sizeof(std::uint8_t);
+  for (const auto* v : {&laag, &hoog, &midden, &contrastrijk, &som, &this->n, &lo, &hi, &rij})
+    n += v->capacity() * sizeof(int);
+  return n;
+}
+
 void blok_uitersten(const Grijsbeeld& g, std::vector<int>& laag, std::vector<int>& hoog) {
+  Binariseerwerk werk;
+  blok_uitersten(g, laag, hoog, werk);
+}
+
+void blok_uitersten(const Grijsbeeld& g, std::vector<int>& laag, std::vector<int>& hoog, Binariseerwerk& werk) {
   const std::uint32_t b = Drempelkaart::blok;
   const std::uint32_t bw = (g.breedte + b - 1) / b, bh = (g.hoogte + b - 1) / b;
-  laag.assign(std::size_t(bw) * bh, 255);
-  hoog.assign(std::size_t(bw) * bh, 0);
+  // Every block is written below (a picture without pixels has none).
+  laag.resize(std::size_t(bw) * bh);
+  hoog.resize(std::size_t(bw) * bh);
   if (g.pixels.empty()) return;
   // Down the block's rows first, a pixel column at a time, then across
   // each block: the first pass is the same step for every column (a page
@@ -144,9 +161,10 @@ void blok_uitersten(const Grijsbeeld& g, std::vector<int>& laag, std::vector<int
   // (The width is held apart: the byte stores below could otherwise be
   // the picture's own width to the compiler, read again every pixel.)
   const std::size_t w = g.breedte;
-  std::vector<std::uint8_t> donkerst(w), lichtst(w);
-  std::uint8_t* kl = donkerst.data();
-  std::uint8_t* gr = lichtst.data();
+  werk.donkerst.resize(w);
+  werk.lichtst.resize(w);
+  std::uint8_t* kl = werk.donkerst.data();
+  std::uint8_t* gr = werk.lichtst.data();
   for (std::uint32_t by = 0; by < bh; ++by) {
     const std::uint32_t y0 = by * b, y1 = std::min(y0 + b, g.hoogte);
     const std::uint8_t* eerste = g.pixels.data() + std::size_t(y0) * w;
@@ -176,19 +194,27 @@ void blok_uitersten(const Grijsbeeld& g, std::vector<int>& laag, std::vector<int
 
 Binair binariseer(const Grijsbeeld& g) {
   Binair uit;
+  Binariseerwerk werk;
+  binariseer(g, uit, werk);
+  return uit;
+}
+
+void binariseer(const Grijsbeeld& g, Binair& uit, Binariseerwerk& werk) {
   const std::uint32_t b = Drempelkaart::blok;
   const std::uint32_t bw = (g.breedte + b - 1) / b, bh = (g.hoogte + b - 1) / b;
   const std::size_t blokken = std::size_t(bw) * bh;
   uit.drempels.kolommen = bw;
   uit.drempels.rijen = bh;
-  uit.drempels.waarden.assign(blokken, 0);
+  // Every threshold and every pixel is written below; resizing a buffer
+  // that was as large already writes nothing.
+  uit.drempels.waarden.resize(blokken);
   uit.beeld.breedte = g.breedte;
   uit.beeld.hoogte = g.hoogte;
   uit.beeld.pixels.resize(g.pixels.size());
-  if (g.pixels.empty()) return uit;
+  if (g.pixels.empty()) return;
 
-  std::vector<int> laag, hoog;
-  blok_uitersten(g, laag, hoog);
+  std::vector<int>&laag = werk.laag, &hoog = werk.hoog;
+  blok_uitersten(g, laag, hoog, werk);
   // A block of pure noise spans about five times the noise level; eight
   // times keeps noisy flat paper light.
   const int min_contrast = std::max(24, 8 * ruis(g));
@@ -197,14 +223,19 @@ Binair binariseer(const Grijsbeeld& g) {
   int globaal = -1;
   // A block's threshold: the midpoint of the blocks around it (5 x 5) that
   // hold both dark and light; the image's own threshold when none does.
-  std::vector<int> midden(blokken, 0), contrastrijk(blokken, 0);
-  for (std::size_t i = 0; i < blokken; ++i)
-    if (hoog[i] - laag[i] >= min_contrast) {
-      midden[i] = (hoog[i] + laag[i]) / 2;
-      contrastrijk[i] = 1;
-    }
-  const std::vector<int> som = omgeving_som(midden, bw, bh), n = omgeving_som(contrastrijk, bw, bh);
-  const std::vector<int> lo = omgeving_extreem<false>(laag, bw, bh), hi = omgeving_extreem<true>(hoog, bw, bh);
+  std::vector<int>&midden = werk.midden, &contrastrijk = werk.contrastrijk;
+  midden.resize(blokken);
+  contrastrijk.resize(blokken);
+  for (std::size_t i = 0; i < blokken; ++i) {
+    const bool rijk = hoog[i] - laag[i] >= min_contrast;
+    midden[i] = rijk ? (hoog[i] + laag[i]) / 2 : 0;
+    contrastrijk[i] = rijk ? 1 : 0;
+  }
+  omgeving_som(midden, bw, bh, werk.rij, werk.som);
+  omgeving_som(contrastrijk, bw, bh, werk.rij, werk.n);
+  omgeving_extreem<false>(laag, bw, bh, werk.rij, werk.lo);
+  omgeving_extreem<true>(hoog, bw, bh, werk.rij, werk.hi);
+  const std::vector<int>&som = werk.som, &n = werk.n, &lo = werk.lo, &hi = werk.hi;
   std::uint8_t* drempel = uit.drempels.waarden.data();
   for (std::size_t i = 0; i < blokken; ++i) {
     int t;
@@ -232,5 +263,4 @@ Binair binariseer(const Grijsbeeld& g) {
     }
     for (std::size_t x = 0; x < g.breedte % b; ++x) o[x] = r[x] < t[hele] ? 1 : 0;
   }
-  return uit;
 }

@@ -43,11 +43,25 @@ struct Binair {
   Drempelkaart drempels;  // a grey value below its threshold is dark
 };
 
+// The block-sized working buffers of one black-and-white step. Kept with
+// the result from one picture to the next, a stream of pictures fills no
+// fresh memory: every value is written before it is read.
+struct Binariseerwerk {
+  std::vector<int> laag, hoog, midden, contrastrijk, som, n, lo, hi, rij;
+  std::vector<std::uint8_t> donkerst, lichtst;
+  // The bytes held.
+  std::size_t omvang() const;
+};
+
 Binair binariseer(const Grijsbeeld& grijs);
+// The same into uit, in the buffers uit and werk already hold where they
+// are large enough.
+void binariseer(const Grijsbeeld& grijs, Binair& uit, Binariseerwerk& werk);
 
 // The darkest and lightest grey value of every block, row by row of blocks
 // (the blocks at the right and lower edge may be cut short).
 void blok_uitersten(const Grijsbeeld& grijs, std::vector<int>& laag, std::vector<int>& hoog);
+void blok_uitersten(const Grijsbeeld& grijs, std::vector<int>& laag, std::vector<int>& hoog, Binariseerwerk& werk);
 
 // The threshold between the two classes of the whole histogram (Otsu).
 std::uint8_t globale_drempel(const Grijsbeeld& grijs);

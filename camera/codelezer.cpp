@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
+#include <mutex>
 
 #include "camera/binariseren.h"
 #include "camera/datamatrix_zoeker.h"
@@ -98,7 +100,46 @@ const char* formaatnaam(Codeformaat f) {
   return "?";
 }
 
+std::size_t Leeswerk::omvang() const {
+  return binair.beeld.pixels.capacity() + binair.drempels.waarden.capacity() + binariseerwerk.omvang() +
+         lijnen.omvang();
+}
+
+namespace {
+
+// The working memories kept between readings.
+struct Bewaarde_leeswerken {
+  std::mutex slot;
+  std::vector<std::unique_ptr<Leeswerk>> vrij;
+};
+Bewaarde_leeswerken& bewaard() {
+  static Bewaarde_leeswerken b;
+  return b;
+}
+
+}  // namespace
+
 std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesopties& opties) {
+  std::unique_ptr<Leeswerk> werk;
+  {
+    auto& b = bewaard();
+    const std::lock_guard<std::mutex> op_slot(b.slot);
+    if (!b.vrij.empty()) {
+      werk = std::move(b.vrij.back());
+      b.vrij.pop_back();
+    }
+  }
+  if (!werk) werk = std::make_unique<Leeswerk>();
+  auto uit = lees_codes_uit(invoer, opties, *werk);
+  if (werk->omvang() <= MAX_BEWAARD_LEESWERK) {
+    auto& b = bewaard();
+    const std::lock_guard<std::mutex> op_slot(b.slot);
+    if (b.vrij.size() < BEWAARDE_LEESWERKEN) b.vrij.push_back(std::move(werk));
+  }
+  return uit;
+}
+
+std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesopties& opties, Leeswerk& werk) {
   std::vector<Codevondst> uit;
   if (invoer.breedte < 8 || invoer.hoogte < 8 ||
       invoer.pixels.size() != std::size_t(invoer.breedte) * invoer.hoogte)
@@ -115,7 +156,8 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
     if (klein.breedte < 8 || klein.hoogte < 8) return uit;
   }
 
-  Binair b = binariseer(*g);
+  Binair& b = werk.binair;
+  binariseer(*g, b, werk.binariseerwerk);
   // Each kind of symbol has a budget of its own, so that a picture full of
   // false finder patterns cannot starve the Data Matrix search.
   Zoekbudget qr_budget{opties.harder ? 200 : 60}, dm_budget{opties.harder ? 200 : 60},
@@ -149,10 +191,11 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
     voeg_toe(Codeformaat::MicroQr, std::move(t.tekst), t.hoeken);
   for (auto& t : rmqr) voeg_toe(Codeformaat::RechthoekigeMicroQr, std::move(t.tekst), t.hoeken);
   // The Data Matrix search marks shapes in the picture; nothing reads it after.
-  for (auto& d : lees_datamatrix_codes(std::move(b.beeld), opties.harder, dm_budget))
+  for (auto& d : lees_datamatrix_codes(b.beeld, opties.harder, dm_budget))
     voeg_toe(Codeformaat::DataMatrix, std::move(d.tekst), d.hoeken);
   // PDF417 and the line codes read many of the same rows and columns.
-  Lijnruns lijnen = lijnruns_van(*g, b.drempels);
+  Lijnruns& lijnen = werk.lijnen;
+  zet_lijnruns(lijnen, *g, b.drempels);
   // The segments of a structured message read together make one message.
   // Every segment is a symbol of its own.
   const auto pdf417 = lees_pdf417_codes(lijnen, opties.harder, pdf417_budget);

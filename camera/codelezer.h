@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "camera/binariseren.h"
 #include "camera/codeformaat.h"
 #include "camera/grijsbeeld.h"
+#include "camera/streep_lijn.h"
 
 struct Codevondst {
   Codeformaat formaat;
@@ -25,4 +27,25 @@ struct Leesopties {
   std::size_t max_codes = 32;
 };
 
+// The reader's working memory: the picture-sized buffers of the
+// black-and-white step and the runs of the lines. Kept from one reading to
+// the next, a stream of pictures (camera frames, pages) fills no fresh
+// memory each time; nothing of one reading shows in the next.
+struct Leeswerk {
+  Binair binair;
+  Binariseerwerk binariseerwerk;
+  Lijnruns lijnen;
+  // The bytes held.
+  std::size_t omvang() const;
+};
+
+// A reading without a working memory of its own takes one kept from an
+// earlier reading, and keeps it again after: at most this many at a time
+// (threads reading at once each take one), each only while it holds at most
+// this many bytes (a page of a scan holds more and is given up).
+constexpr std::size_t BEWAARDE_LEESWERKEN = 2;
+constexpr std::size_t MAX_BEWAARD_LEESWERK = std::size_t(16) << 20;
+
 std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& grijs, const Leesopties& opties = {});
+// The same in the working memory given.
+std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& grijs, const Leesopties& opties, Leeswerk& werk);

@@ -358,7 +358,7 @@ constexpr std::size_t MAX_STUKKEN = std::size_t(1) << 20;
 
 }  // namespace
 
-std::vector<DmVondst> lees_datamatrix_codes(Bitbeeld b, bool harder, Zoekbudget& budget) {
+std::vector<DmVondst> lees_datamatrix_codes(Bitbeeld& b, bool harder, Zoekbudget& budget) {
   std::vector<DmVondst> uit;
   const int w = int(b.breedte), hgt = int(b.hoogte);
   // Pixels already part of a shape are marked 2 in the picture itself; they

@@ -17,6 +17,6 @@ struct DmVondst {
   Vierhoek hoeken{};
 };
 
-// The picture is taken as a copy of its own: shapes already looked at are
-// marked in it.
-std::vector<DmVondst> lees_datamatrix_codes(Bitbeeld b, bool harder, Zoekbudget& budget);
+// Shapes already looked at are marked in the picture itself: it is of no
+// further use to the caller, but its buffer is.
+std::vector<DmVondst> lees_datamatrix_codes(Bitbeeld& b, bool harder, Zoekbudget& budget);

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdlib>
 #include <memory>
+#include <stdexcept>
 
 namespace {
 
@@ -54,7 +55,23 @@ Runs runs_tegen_drempel(std::uint32_t n, Grijs grijs, Drempel drempel) {
   return runs;
 }
 
-Runs runs_uit_randen(const int* v, int n);
+void runs_uit_randen(const int* v, int n, Runs& runs, Randwerk& werk);
+
+// The runs along row y (column y when kolom is set) from its edges.
+void randruns_van_lijn(const Grijsbeeld& g, std::uint32_t y, bool kolom, Runs& runs, Randwerk& werk) {
+  const Lijnpixels l = lijn_van(g, y, kolom);
+  const int n = int(l.n);
+  runs.clear();
+  if (n < 3) return;
+  // Every value is written before it is read.
+  werk.waarden.resize(std::size_t(n));
+  int* v = werk.waarden.data();
+  if (l.stap == 1)
+    for (int i = 0; i < n; ++i) v[i] = l.p[i];
+  else
+    for (int i = 0; i < n; ++i) v[i] = l.p[std::size_t(i) * l.stap];
+  runs_uit_randen(v, n, runs, werk);
+}
 
 }  // namespace
 
@@ -68,12 +85,12 @@ namespace {
 // its darkest (on the light side). Within a block the threshold is one
 // value, so its pixels are only compared with it until the side changes.
 template <std::size_t STAP>
-Runs drempelruns(const Lijnpixels& l, const std::uint8_t* t0, std::size_t t_stap) {
+void drempelruns(const Lijnpixels& l, const std::uint8_t* t0, std::size_t t_stap, Runs& runs) {
   const std::size_t stap = STAP ? STAP : l.stap;
   constexpr std::uint32_t B = Drempelkaart::blok;
-  Runs runs;
+  runs.clear();
   const std::uint32_t n = l.n;
-  if (n == 0) return runs;
+  if (n == 0) return;
   const std::uint8_t* p = l.p;
   int a = p[0], ta = t0[0];
   bool donker = a < ta;
@@ -132,16 +149,21 @@ Runs drempelruns(const Lijnpixels& l, const std::uint8_t* t0, std::size_t t_stap
     }
   }
   runs.push_back(float(n) - vorige);
-  return runs;
+}
+
+void drempelruns_van_lijn(const Grijsbeeld& g, const Drempelkaart& d, std::uint32_t y, bool kolom, Runs& runs) {
+  const Lijnpixels l = lijn_van(g, y, kolom);
+  // The thresholds of the blocks along the line.
+  if (kolom) drempelruns<0>(l, d.waarden.data() + y / Drempelkaart::blok, d.kolommen, runs);
+  else drempelruns<1>(l, d.waarden.data() + std::size_t(y / Drempelkaart::blok) * d.kolommen, 1, runs);
 }
 
 }  // namespace
 
 Runs runs_van_lijn(const Grijsbeeld& g, const Drempelkaart& d, std::uint32_t y, bool kolom) {
-  const Lijnpixels l = lijn_van(g, y, kolom);
-  // The thresholds of the blocks along the line.
-  if (kolom) return drempelruns<0>(l, d.waarden.data() + y / Drempelkaart::blok, d.kolommen);
-  return drempelruns<1>(l, d.waarden.data() + std::size_t(y / Drempelkaart::blok) * d.kolommen, 1);
+  Runs runs;
+  drempelruns_van_lijn(g, d, y, kolom, runs);
+  return runs;
 }
 
 Schuine_lijn schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt stap, std::uint32_t n) {
@@ -181,39 +203,37 @@ Runs runs_van_schuine_lijn(const Schuine_lijn& l) {
 
 Runs randruns_van_schuine_lijn(const Schuine_lijn& l) {
   std::vector<int> v(l.grijs.begin(), l.grijs.end());
-  return runs_uit_randen(v.data(), int(v.size()));
+  Runs runs;
+  Randwerk werk;
+  runs_uit_randen(v.data(), int(v.size()), runs, werk);
+  return runs;
 }
 
 Runs runs_van_randen(const Grijsbeeld& g, std::uint32_t y, bool kolom) {
-  const Lijnpixels l = lijn_van(g, y, kolom);
-  const int n = int(l.n);
-  if (n < 3) return {};
-  const auto waarden = std::make_unique_for_overwrite<int[]>(std::size_t(n));
-  int* v = waarden.get();
-  if (l.stap == 1)
-    for (int i = 0; i < n; ++i) v[i] = l.p[i];
-  else
-    for (int i = 0; i < n; ++i) v[i] = l.p[std::size_t(i) * l.stap];
-  return runs_uit_randen(v, n);
+  Runs runs;
+  Randwerk werk;
+  randruns_van_lijn(g, y, kolom, runs, werk);
+  return runs;
 }
 
 namespace {
 
 // The runs of n grey values from their edges.
-Runs runs_uit_randen(const int* v, int n) {
-  Runs runs;
-  if (n < 3) return runs;
+void runs_uit_randen(const int* v, int n, Runs& runs, Randwerk& werk) {
+  runs.clear();
+  if (n < 3) return;
   // The changes, filled before they are read.
-  const auto verschillen = std::make_unique_for_overwrite<int[]>(std::size_t(n - 1));
+  werk.verschillen.resize(std::size_t(n - 1));
   // d[i]: the change between pixel i and i + 1, at position i + 1.
-  int* d = verschillen.get();
+  int* d = werk.verschillen.data();
   // The line's noise: the median size of a change (the middle one in
   // sorted order, counted from a histogram). Four histograms, a change to
   // each in turn: neighbouring changes are often the same size, and
   // counting them all in one would wait on each count before the next.
   // On the way, the largest change of every four (a0 to a3 at hand).
   const int blok = 8, nd = n - 1, nbd = (nd + blok - 1) / blok;
-  std::vector<int> vier_grootste(static_cast<std::size_t>(2 * nbd), 0);
+  std::vector<int>& vier_grootste = werk.vier_grootste;
+  vier_grootste.assign(static_cast<std::size_t>(2 * nbd), 0);
   int ruis = 0;
   {
     std::array<std::array<int, 256>, 4> hist{};
@@ -243,7 +263,9 @@ Runs runs_uit_randen(const int* v, int n) {
   // that change nothing (255 and 0), so that the range over a block and two
   // on either side is five plain lookups.
   const int nb = (n + blok - 1) / blok;
-  std::vector<int> laag(static_cast<std::size_t>(nb) + 4, 255), hoog(static_cast<std::size_t>(nb) + 4, 0);
+  std::vector<int>&laag = werk.laag, &hoog = werk.hoog;
+  laag.assign(static_cast<std::size_t>(nb) + 4, 255);
+  hoog.assign(static_cast<std::size_t>(nb) + 4, 0);
   for (int b = 0; b < nb; ++b) {
     int lo = 255, hi = 0;
     if (b * blok + blok <= n) {
@@ -258,7 +280,8 @@ Runs runs_uit_randen(const int* v, int n) {
   }
   // The least change an edge needs, per block: above the noise and a tenth
   // of the range over the block and two on either side.
-  std::vector<int> randgrens(static_cast<std::size_t>(nb));
+  std::vector<int>& randgrens = werk.randgrens;
+  randgrens.resize(static_cast<std::size_t>(nb));
   {
     const int *l = laag.data(), *h = hoog.data();
     const int grond = std::max(8, 4 * ruis);
@@ -269,15 +292,13 @@ Runs runs_uit_randen(const int* v, int n) {
     }
   }
   // The largest change per block of changes.
-  std::vector<int> blokgrootste(static_cast<std::size_t>(nbd));
+  std::vector<int>& blokgrootste = werk.blokgrootste;
+  blokgrootste.resize(static_cast<std::size_t>(nbd));
   for (int b = 0; b < nbd; ++b)
     blokgrootste[std::size_t(b)] = std::max(vier_grootste[std::size_t(2 * b)], vier_grootste[std::size_t(2 * b + 1)]);
-  struct Rand {
-    float plek;
-    int teken;
-    int sterkte;
-  };
-  std::vector<Rand> randen;
+  using Rand = Randwerk::Rand;
+  std::vector<Rand>& randen = werk.randen;
+  randen.clear();
   for (int i = 0; i < n - 1; ++i) {
     // A block whose changes all stay below its least edge holds none: it
     // is passed over as a whole (most of a line is paper or flat print).
@@ -317,38 +338,63 @@ Runs runs_uit_randen(const int* v, int n) {
     vorige = r.plek;
   }
   runs.push_back(std::max(0.0f, float(n) - vorige));
-  return runs;
 }
 
 }  // namespace
 
 Lijnruns lijnruns_van(const Grijsbeeld& g, const Drempelkaart& d) {
   Lijnruns l;
-  l.g = &g;
-  l.d = &d;
-  l.lijnen.resize(std::size_t(g.hoogte) + g.breedte);
+  zet_lijnruns(l, g, d);
   return l;
 }
 
+void zet_lijnruns(Lijnruns& l, const Grijsbeeld& g, const Drempelkaart& d) {
+  l.g = &g;
+  l.d = &d;
+  l.aantal = std::size_t(g.hoogte) + g.breedte;
+  if (l.lijnen.size() < l.aantal) l.lijnen.resize(l.aantal);
+  for (std::size_t i = 0; i < l.aantal; ++i) l.lijnen[i].klaar = 0;
+}
+
+std::size_t Lijnruns::omvang() const {
+  std::size_t n = lijnen.capacity() * sizeof(Lijn);
+  for (const Lijn& lijn : lijnen)
+    for (const Runs& r : lijn.runs) n += r.capacity() * sizeof(float);
+  for (const auto* v : {&randwerk.waarden, &randwerk.verschillen, &randwerk.vier_grootste, &randwerk.laag,
+                        &randwerk.hoog, &randwerk.randgrens, &randwerk.blokgrootste})
+    n += v->capacity() * sizeof(int);
+  return n + randwerk.randen.capacity() * sizeof(Randwerk::Rand);
+}
+
 const Runs& gedeelde_runs(Lijnruns& l, std::uint32_t y, bool kolom, Runbron bron, bool terug) {
-  Lijnruns::Lijn& lijn = l.lijnen.at(kolom ? std::size_t(l.g->hoogte) + y : std::size_t(y));
+  const std::size_t index = kolom ? std::size_t(l.g->hoogte) + y : std::size_t(y);
+  if (index >= l.aantal) throw std::out_of_range("gedeelde_runs: geen lijn van het beeld");
+  Lijnruns::Lijn& lijn = l.lijnen[index];
   const unsigned vooruit = bron == Runbron::Randen ? 2u : 0u, plek = vooruit + (terug ? 1u : 0u);
   if (!(lijn.klaar >> vooruit & 1u)) {
-    lijn.runs[vooruit] = bron == Runbron::Randen ? runs_van_randen(*l.g, y, kolom) : runs_van_lijn(*l.g, *l.d, y, kolom);
+    if (bron == Runbron::Randen) randruns_van_lijn(*l.g, y, kolom, lijn.runs[vooruit], l.randwerk);
+    else drempelruns_van_lijn(*l.g, *l.d, y, kolom, lijn.runs[vooruit]);
     lijn.klaar |= std::uint8_t(1u << vooruit);
   }
   if (!(lijn.klaar >> plek & 1u)) {
-    lijn.runs[plek] = omgekeerd(lijn.runs[vooruit]);
+    omgekeerd(lijn.runs[vooruit], lijn.runs[plek]);
     lijn.klaar |= std::uint8_t(1u << plek);
   }
   return lijn.runs[plek];
 }
 
 Runs omgekeerd(const Runs& r) {
-  Runs o(r.rbegin(), r.rend());
-  // The first run must be light: a line that ended dark starts dark now.
-  if (r.size() % 2 == 0) o.insert(o.begin(), 0.0f);
+  Runs o;
+  omgekeerd(r, o);
   return o;
+}
+
+void omgekeerd(const Runs& r, Runs& o) {
+  o.clear();
+  o.reserve(r.size() + 1);
+  // The first run must be light: a line that ended dark starts dark now.
+  if (r.size() % 2 == 0) o.push_back(0.0f);
+  o.insert(o.end(), r.rbegin(), r.rend());
 }
 
 float patroonfout(const float* w, const std::uint8_t* patroon, int n) {

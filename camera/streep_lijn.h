@@ -24,6 +24,18 @@ Runs runs_van_lijn(const Grijsbeeld& g, const Drempelkaart& d, std::uint32_t y, 
 // edges, which a threshold loses.
 Runs runs_van_randen(const Grijsbeeld& g, std::uint32_t y, bool kolom);
 
+// The working buffers of reading a line's runs from its edges, kept from
+// one line to the next.
+struct Randwerk {
+  struct Rand {
+    float plek;
+    int teken;
+    int sterkte;
+  };
+  std::vector<int> waarden, verschillen, vier_grootste, laag, hoog, randgrens, blokgrootste;
+  std::vector<Rand> randen;
+};
+
 // The runs of a picture's rows and columns, each line worked out on first
 // use and kept for the rest of the reading: the line codes and PDF417 read
 // many of the same lines, both ways.
@@ -40,9 +52,18 @@ struct Lijnruns {
     std::array<Runs, 4> runs;
     std::uint8_t klaar = 0;  // a bit per entry of runs
   };
+  // The picture's lines come first; a record set to a smaller picture
+  // after a larger one keeps the rest, with their buffers, for the next.
   std::vector<Lijn> lijnen;
+  std::size_t aantal = 0;  // the picture's lines
+  Randwerk randwerk;
+  // The bytes held.
+  std::size_t omvang() const;
 };
 Lijnruns lijnruns_van(const Grijsbeeld& g, const Drempelkaart& d);
+// Sets l to a new picture: no line read yet. The runs' buffers stay, to be
+// filled again.
+void zet_lijnruns(Lijnruns& l, const Grijsbeeld& g, const Drempelkaart& d);
 // The runs along row y (column y when kolom is set), read from the far end
 // when terug is set, as omgekeerd gives them.
 const Runs& gedeelde_runs(Lijnruns& l, std::uint32_t y, bool kolom, Runbron bron, bool terug = false);
@@ -61,6 +82,7 @@ Runs randruns_van_schuine_lijn(const Schuine_lijn& l);
 
 // The runs of the line read from the other end.
 Runs omgekeerd(const Runs& r);
+void omgekeerd(const Runs& r, Runs& uit);
 
 struct Streepvondst {
   Codeformaat formaat;

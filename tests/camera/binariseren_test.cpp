@@ -106,13 +106,21 @@ TEST(Binariseren, BlokUiterstenAlsLosseBlokken) {
 
 // Each pixel of the black-and-white picture is dark exactly where its grey
 // value lies below the threshold of its block: pictures whose width is whole
-// blocks, cut short at the right, and narrower than a block.
+// blocks, cut short at the right, and narrower than a block. Made one after
+// the other in the same buffers (larger, then smaller, then larger again),
+// they are what fresh buffers give.
 TEST(Binariseren, PixelsTegenDrempelVanHunBlok) {
-  const std::pair<std::uint32_t, std::uint32_t> maten[] = {{16, 16}, {21, 16}, {37, 29}, {5, 3}, {1, 9}};
+  const std::pair<std::uint32_t, std::uint32_t> maten[] = {{16, 16}, {21, 16}, {37, 29}, {5, 3}, {1, 9}, {64, 40}};
   std::uint32_t zaad = 777;
+  Binair b;
+  Binariseerwerk werk;
   for (const auto& [w, h] : maten) {
     Grijsbeeld g = ruisbeeld(w, h, zaad);
-    const Binair b = binariseer(g);
+    binariseer(g, b, werk);
+    const Binair vers = binariseer(g);
+    EXPECT_EQ(b.beeld.pixels, vers.beeld.pixels) << w << "x" << h;
+    EXPECT_EQ(b.drempels.waarden, vers.drempels.waarden) << w << "x" << h;
+    EXPECT_EQ(b.drempels.kolommen, vers.drempels.kolommen) << w << "x" << h;
     ASSERT_EQ(b.beeld.pixels.size(), g.pixels.size()) << w << "x" << h;
     for (std::uint32_t y = 0; y < h; ++y)
       for (std::uint32_t x = 0; x < w; ++x)
@@ -146,17 +154,20 @@ Grijsbeeld rustig_beeld(std::uint32_t w, std::uint32_t h, std::uint32_t& zaad) {
 // blocks around it (cut at the picture's edges): the mean midpoint of those
 // with contrast, else the midpoint of their darkest and lightest value where
 // that spans enough, else the picture's own threshold. Pictures one to a
-// dozen blocks across and down, with sides cut short.
+// dozen blocks across and down, with sides cut short; one after the other
+// in the same buffers.
 TEST(Binariseren, DrempelsAlsLosseOmgeving) {
   const std::pair<std::uint32_t, std::uint32_t> maten[] = {{8, 8},   {12, 40}, {21, 16}, {37, 29},
                                                            {40, 5},  {77, 53}, {150, 96}, {5, 3}};
   std::uint32_t zaad = 4242;
   bool elk_geval[3] = {false, false, false};
+  Binair b;
+  Binariseerwerk werk;
   for (const auto& [w, h] : maten) {
     const Grijsbeeld g = rustig_beeld(w, h, zaad);
-    const Binair b = binariseer(g);
+    binariseer(g, b, werk);
     std::vector<int> laag, hoog;
-    blok_uitersten(g, laag, hoog);
+    blok_uitersten(g, laag, hoog, werk);
     const int bw = int((w + 7) / 8), bh = int((h + 7) / 8);
     ASSERT_EQ(b.drempels.waarden.size(), std::size_t(bw * bh)) << w << "x" << h;
     const int min_contrast = 24;  // (a calm picture's noise counts for less)

@@ -181,3 +181,39 @@ TEST(Codelezer, StreepcodeBinnenSymbool) {
     }
   }
 }
+
+// A working memory kept from reading to reading leaves nothing of one
+// picture in the next: pictures of every size and kind read one after the
+// other in one working memory (both ways round), and through the memories
+// the reader keeps itself, give what each gives in a fresh one, corners and
+// all.
+TEST(Codelezer, WerkgeheugenVanEerdereLezingen) {
+  const char* namen[] = {"foto_pdf417.jpg", "mqr_m1.png", "foto_maxi.jpg", "ean13.png", "dm_144.png",
+                         "foto_databar_gestapeld.jpg", "foto_aztec.jpg", "qr_v1_l.png", "foto_ean.jpg"};
+  auto beschreven = [](const std::vector<Codevondst>& codes) {
+    std::vector<std::string> uit;
+    for (const auto& c : codes) {
+      std::string s = std::string(formaatnaam(c.formaat)) + " " + c.tekst;
+      if (c.hoeken)
+        for (const Punt& p : *c.hoeken) s += " " + std::to_string(p.x) + "," + std::to_string(p.y);
+      uit.push_back(s);
+    }
+    return uit;
+  };
+  std::vector<Grijsbeeld> beelden;
+  std::vector<std::vector<std::string>> vers;
+  for (const char* naam : namen) {
+    beelden.push_back(grijs_codebeeld(naam));
+    ASSERT_GT(beelden.back().breedte, 0u) << naam;
+    Leeswerk eigen;
+    vers.push_back(beschreven(lees_codes_uit(beelden.back(), {}, eigen)));
+    EXPECT_FALSE(vers.back().empty()) << naam;
+  }
+  Leeswerk werk;
+  for (int ronde = 0; ronde < 2; ++ronde)
+    for (std::size_t k = 0; k < beelden.size(); ++k) {
+      const std::size_t i = ronde == 0 ? k : beelden.size() - 1 - k;
+      EXPECT_EQ(beschreven(lees_codes_uit(beelden[i], {}, werk)), vers[i]) << namen[i] << " ronde " << ronde;
+      EXPECT_EQ(beschreven(lees_codes_uit(beelden[i])), vers[i]) << namen[i] << " ronde " << ronde;
+    }
+}

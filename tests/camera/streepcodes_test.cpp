@@ -112,14 +112,16 @@ TEST(Streepcodes, LijnrunsAlsLosseWaarden) {
 }
 
 // The rows and columns PDF417 and the line codes share are the runs each
-// line gives on its own, whichever reader asks first; the readers find the
-// same codes with a shared record as with one each.
+// line gives on its own, whichever reader asks first, also in a record used
+// for other pictures before (larger and smaller); the readers find the same
+// codes with a shared record as with one each.
 TEST(Streepcodes, GedeeldeLijnruns) {
-  for (const char* naam : {"ean13.png", "pdf417_getallen.png", "databar_gestapeld_omni.png", "foto_pdf417.jpg"}) {
+  Lijnruns gedeeld;
+  for (const char* naam : {"ean13.png", "foto_pdf417.jpg", "pdf417_getallen.png", "databar_gestapeld_omni.png"}) {
     const Grijsbeeld g = grijs_codebeeld(naam);
     ASSERT_GT(g.breedte, 0u) << naam;
     const Binair b = binariseer(g);
-    Lijnruns gedeeld = lijnruns_van(g, b.drempels);
+    zet_lijnruns(gedeeld, g, b.drempels);
     for (bool kolom : {false, true}) {
       const std::uint32_t lengte = kolom ? g.breedte : g.hoogte;
       for (std::uint32_t y = 0; y < lengte; y += 7) {
