@@ -71,8 +71,17 @@ if [ "$bouw" != linux ]; then
   # that first one and holds the desktop to the end of the run, so ctest never
   # waits for a test's output after the test has ended.
   wine build/windows/tests/hulp/bureaublad.exe >/dev/null 2>&1 &
+  # Only this prefix's desktop counts: another run's beside this one would
+  # let the tests start before ours, and they would start a second one.
+  eigen_bureaublad() {
+    local p
+    for p in $(pgrep -f 'explorer.exe /desktop'); do
+      tr '\0' '\n' <"/proc/$p/environ" 2>/dev/null | grep -qxF "WINEPREFIX=$WINEPREFIX" && return 0
+    done
+    return 1
+  }
   for _ in $(seq 50); do
-    pgrep -f 'explorer.exe /desktop' >/dev/null && break
+    eigen_bureaublad && break
     sleep 0.2
   done
 fi
