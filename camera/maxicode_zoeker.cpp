@@ -361,10 +361,19 @@ double scherpte_met(const Beeld& b, const Kaart& proef, const Kaartdelen& d, int
   return som;
 }
 
+std::optional<MaxicodeInhoud> lees_met(const Beeld& b, const Kaart& k) {
+  std::array<int, MAXICODE_WOORDEN> woorden{};
+  for (const auto& m : bitmodules())
+    if (b.donkerte(k.naar(m.plek.x, m.plek.y)) > 0) woorden[std::size_t(m.bit / 6)] |= 1 << (5 - m.bit % 6);
+  return lees_maxicode_woorden(woorden);
+}
+
 // The map fitted to the modules themselves: each of its eight numbers
 // moved while the grid grows sharper, with ever smaller steps (the rings
-// alone give the turn and the scale only roughly, and no slant).
-Kaart verfijnd(const Beeld& b, Kaart k, double schaal) {
+// alone give the turn and the scale only roughly, and no slant). After
+// each size of step the grid is read: most symbols read after the first,
+// and the smaller steps only cost then. `k` ends as the map last tried.
+std::optional<MaxicodeInhoud> verfijnd_gelezen(const Beeld& b, Kaart& k, double schaal) {
   double beste = scherpte(b, k);
   Kaartdelen delen;
   kaartdelen_van(k, delen);
@@ -382,6 +391,7 @@ Kaart verfijnd(const Beeld& b, Kaart k, double schaal) {
     }
   };
   for (int halvering = 0; halvering < 6; ++halvering) {
+    bool bewogen = false;  // (a map read once is not read again)
     for (int ronde = 0; ronde < 8; ++ronde) {
       bool beter = false;
       for (int i = 0; i < 8; ++i)
@@ -392,17 +402,13 @@ Kaart verfijnd(const Beeld& b, Kaart k, double schaal) {
           if (s > beste) beste = s, k = proef, beter = true, kaartdelen_van(k, delen);
         }
       if (!beter) break;
+      bewogen = true;
     }
     for (double& x : stap) x /= 2;
+    if (!bewogen) continue;
+    if (auto inhoud = lees_met(b, k)) return inhoud;
   }
-  return k;
-}
-
-std::optional<MaxicodeInhoud> lees_met(const Beeld& b, const Kaart& k) {
-  std::array<int, MAXICODE_WOORDEN> woorden{};
-  for (const auto& m : bitmodules())
-    if (b.donkerte(k.naar(m.plek.x, m.plek.y)) > 0) woorden[std::size_t(m.bit / 6)] |= 1 << (5 - m.bit % 6);
-  return lees_maxicode_woorden(woorden);
+  return std::nullopt;
 }
 
 std::optional<MaxicodeInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudget& budget, double& straal) {
@@ -440,10 +446,7 @@ std::optional<MaxicodeInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekb
     auto inhoud = lees_met(b, gelezen);
     // Fitting the map to the modules costs more: it pays from the budget,
     // and only rings round enough for a MaxiCode's are worth it.
-    if (!inhoud && ringen->rond && budget.neem()) {
-      gelezen = verfijnd(b, gelezen, schaal);
-      inhoud = lees_met(b, gelezen);
-    }
+    if (!inhoud && ringen->rond && budget.neem()) inhoud = verfijnd_gelezen(b, gelezen, schaal);
     if (inhoud) {
       straal = 18 * schaal;
       // The outer edges of the hexagons: columns from -14 to 15.5 (the odd
