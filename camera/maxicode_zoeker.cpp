@@ -371,8 +371,9 @@ std::optional<MaxicodeInhoud> lees_met(const Beeld& b, const Kaart& k) {
 // The map fitted to the modules themselves: each of its eight numbers
 // moved while the grid grows sharper, with ever smaller steps (the rings
 // alone give the turn and the scale only roughly, and no slant). After
-// each size of step the grid is read: most symbols read after the first,
-// and the smaller steps only cost then. `k` ends as the map last tried.
+// each round that moved the map the grid is read: most symbols read after
+// a round or two of the largest steps, and the rest only cost then. `k`
+// ends as the map last tried.
 std::optional<MaxicodeInhoud> verfijnd_gelezen(const Beeld& b, Kaart& k, double schaal) {
   double beste = scherpte(b, k);
   Kaartdelen delen;
@@ -391,7 +392,6 @@ std::optional<MaxicodeInhoud> verfijnd_gelezen(const Beeld& b, Kaart& k, double 
     }
   };
   for (int halvering = 0; halvering < 6; ++halvering) {
-    bool bewogen = false;  // (a map read once is not read again)
     for (int ronde = 0; ronde < 8; ++ronde) {
       bool beter = false;
       for (int i = 0; i < 8; ++i)
@@ -402,11 +402,10 @@ std::optional<MaxicodeInhoud> verfijnd_gelezen(const Beeld& b, Kaart& k, double 
           if (s > beste) beste = s, k = proef, beter = true, kaartdelen_van(k, delen);
         }
       if (!beter) break;
-      bewogen = true;
+      // (A map that did not move was read already.)
+      if (auto inhoud = lees_met(b, k)) return inhoud;
     }
     for (double& x : stap) x /= 2;
-    if (!bewogen) continue;
-    if (auto inhoud = lees_met(b, k)) return inhoud;
   }
   return std::nullopt;
 }
