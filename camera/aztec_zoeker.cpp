@@ -523,9 +523,9 @@ std::optional<AztecInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudg
 }  // namespace
 
 std::vector<AztecInhoud> lees_aztec_bij(const Drempelbeeld& b, const std::vector<AztecKandidaat>& kandidaten,
-                                        Zoekbudget& budget, const std::vector<Vierhoek>& bezet) {
-  return lees_per_roos(
-      kandidaten, budget, [&](const Kandidaat& k, double& straal) { return lees_bij(b, k, budget, straal); }, bezet);
+                                        Zoekbudget& budget) {
+  return lees_per_roos(kandidaten, budget,
+                       [&](const Kandidaat& k, double& straal) { return lees_bij(b, k, budget, straal); });
 }
 
 bool aztec_past(const Grijsbeeld& g, const Drempelkaart& d) {

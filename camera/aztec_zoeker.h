@@ -27,11 +27,9 @@ struct AztecKandidaat {
 // centre found twice counts once); false once no more are wanted.
 bool aztec_kandidaten_in_rij(const Drempelbeeld& b, const Rijruns& rij, std::vector<AztecKandidaat>& kandidaten);
 
-// The symbols read at the candidates, in their order, while the budget
-// lasts; candidates inside the symbols of another kind already read
-// (`bezet`) are passed by.
+// The symbols read at the candidates, in their order, while the budget lasts.
 std::vector<AztecInhoud> lees_aztec_bij(const Drempelbeeld& b, const std::vector<AztecKandidaat>& kandidaten,
-                                        Zoekbudget& budget, const std::vector<Vierhoek>& bezet = {});
+                                        Zoekbudget& budget);
 
 // Whether the picture can hold an Aztec symbol at all.
 bool aztec_past(const Grijsbeeld& g, const Drempelkaart& d);

@@ -157,26 +157,11 @@ inline int ringcontrast(const Drempelbeeld& b, const Rijruns& rij, std::size_t i
   return licht - donker;
 }
 
-// Whether p lies inside the four-sided figure h (its corners in turn,
-// either way round).
-inline bool punt_in_vierhoek(const Vierhoek& h, Punt p) {
-  bool links = false, rechts = false;
-  for (std::size_t i = 0; i < 4; ++i) {
-    const Punt a = h[i], c = h[(i + 1) % 4];
-    const double z = (c.x - a.x) * (p.y - a.y) - (c.y - a.y) * (p.x - a.x);
-    if (z < 0) links = true;
-    if (z > 0) rechts = true;
-  }
-  return !(links && rechts);
-}
-
 // Each candidate centre in turn (each with `midden`), read by
 // `lees(kandidaat, straal)` while the budget lasts; a candidate inside a
-// symbol already read (within the `straal` its reading gave), or inside
-// one of the symbols of another kind in `bezet`, is passed by.
+// symbol already read (within the `straal` its reading gave) is passed by.
 template <class Kandidaat, class Lees>
-auto lees_per_roos(const std::vector<Kandidaat>& kandidaten, const Zoekbudget& budget, Lees&& lees,
-                   const std::vector<Vierhoek>& bezet = {}) {
+auto lees_per_roos(const std::vector<Kandidaat>& kandidaten, const Zoekbudget& budget, Lees&& lees) {
   using Inhoud = typename std::invoke_result_t<Lees&, const Kandidaat&, double&>::value_type;
   std::vector<Inhoud> uit;
   std::vector<std::pair<Punt, double>> gelezen;  // centre and reach of every symbol read
@@ -184,8 +169,6 @@ auto lees_per_roos(const std::vector<Kandidaat>& kandidaten, const Zoekbudget& b
     bool binnen = false;
     for (const auto& [m, r] : gelezen)
       if (std::hypot(k.midden.x - m.x, k.midden.y - m.y) < r) binnen = true;
-    for (const auto& h : bezet)
-      if (punt_in_vierhoek(h, k.midden)) binnen = true;
     if (binnen) continue;
     if (budget.pogingen <= 0) break;
     double straal = 0;

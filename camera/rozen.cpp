@@ -11,11 +11,7 @@ Roosvondsten lees_roos_codes(const Grijsbeeld& g, const Drempelkaart& d, bool ha
       b, harder, [&](const Rijruns& r) { return aztec && aztec_kandidaten_in_rij(b, r, aztec_kandidaten); },
       [&](const Rijruns& r) { return maxicode && maxicode_kandidaten_in_rij(b, r, maxicode_kandidaten); });
   Roosvondsten uit;
-  // A MaxiCode's hexagons and rings show Aztec candidates all over it:
-  // MaxiCodes are read first, and no Aztec symbol is looked for inside one.
+  if (aztec) uit.aztec = lees_aztec_bij(b, aztec_kandidaten, aztec_budget);
   if (maxicode) uit.maxicode = lees_maxicode_bij(b, maxicode_kandidaten, maxicode_budget);
-  std::vector<Vierhoek> maxicodes;
-  for (const auto& m : uit.maxicode) maxicodes.push_back(m.hoeken);
-  if (aztec) uit.aztec = lees_aztec_bij(b, aztec_kandidaten, aztec_budget, maxicodes);
   return uit;
 }

@@ -5,13 +5,11 @@
 
 #include <algorithm>
 #include <cmath>
-#include <optional>
 #include <string>
 #include <vector>
 
 #include "camera/aztec_zoeker.h"
 #include "camera/binariseren.h"
-#include "camera/codelezer.h"
 #include "camera/maxicode_zoeker.h"
 #include "camera/roos.h"
 #include "tests/camera/codebeelden.h"
@@ -202,107 +200,4 @@ TEST(Roos, StraalOvergangenAlsLossePunten) {
       snel.resize(std::size_t(n));
       EXPECT_EQ(snel, straal_pixelsgewijs(b, c.m, dx, dy, c.r0, c.max, c.tot, c.kleur, binnen)) << c.wat << " " << s;
     }
-}
-
-TEST(Roos, PuntInVierhoek) {
-  const Vierhoek rechtsom{Punt{0, 0}, Punt{10, 0}, Punt{12, 8}, Punt{-1, 9}};
-  const Vierhoek linksom{rechtsom[3], rechtsom[2], rechtsom[1], rechtsom[0]};
-  struct Geval {
-    Punt p;
-    bool binnen;
-  } gevallen[] = {
-      {{5, 4}, true}, {{0.5, 0.5}, true}, {{11.5, 7}, true}, {{5, 0}, true},  // on an edge counts
-      {{5, -0.5}, false}, {{11, 1}, false}, {{-1, 1}, false}, {{5, 9}, false}, {{30, 30}, false},
-  };
-  for (const auto& c : gevallen) {
-    EXPECT_EQ(punt_in_vierhoek(rechtsom, c.p), c.binnen) << c.p.x << "," << c.p.y;
-    EXPECT_EQ(punt_in_vierhoek(linksom, c.p), c.binnen) << c.p.x << "," << c.p.y;
-  }
-}
-
-namespace {
-
-// Two pictures side by side on a light ground.
-Grijsbeeld naast_elkaar(const Grijsbeeld& a, const Grijsbeeld& c) {
-  Grijsbeeld g;
-  g.breedte = a.breedte + c.breedte;
-  g.hoogte = std::max(a.hoogte, c.hoogte);
-  g.pixels.assign(std::size_t(g.breedte) * g.hoogte, 255);
-  for (std::uint32_t y = 0; y < a.hoogte; ++y)
-    for (std::uint32_t x = 0; x < a.breedte; ++x) g.pixels[std::size_t(y) * g.breedte + x] = a.op(x, y);
-  for (std::uint32_t y = 0; y < c.hoogte; ++y)
-    for (std::uint32_t x = 0; x < c.breedte; ++x)
-      g.pixels[std::size_t(y) * g.breedte + a.breedte + x] = c.op(x, y);
-  return g;
-}
-
-}  // namespace
-
-// Candidates are passed by inside a symbol read of the same kind (within
-// its reach) or inside one of another kind; the others are each read once.
-TEST(Roos, KandidatenBinnenGelezenSymbolenOvergeslagen) {
-  struct K {
-    Punt midden;
-  };
-  // Candidate 0 reads, with a reach of 5.
-  const std::vector<K> kandidaten{{{10, 10}}, {{13, 10}}, {{16, 10}}, {{50, 50}}, {{52, 48}}, {{80, 10}}};
-  const std::vector<Vierhoek> bezet{Vierhoek{Punt{45, 45}, Punt{55, 45}, Punt{55, 55}, Punt{45, 55}}};
-  for (bool met_bezet : {false, true}) {
-    std::vector<int> gelezen;
-    Zoekbudget budget{10};
-    const auto uit = lees_per_roos(
-        kandidaten, budget,
-        [&](const K& k, double& straal) -> std::optional<int> {
-          gelezen.push_back(int(k.midden.x));
-          if (k.midden.x != 10) return std::nullopt;
-          straal = 5;
-          return 1;
-        },
-        met_bezet ? bezet : std::vector<Vierhoek>{});
-    EXPECT_EQ(uit.size(), 1u);
-    EXPECT_EQ(gelezen, met_bezet ? std::vector<int>({10, 16, 80}) : std::vector<int>({10, 16, 50, 52, 80}));
-  }
-}
-
-// A MaxiCode's rings and hexagons look like Aztec bull's-eyes in many
-// places; once the MaxiCode is read those are passed by, while an Aztec
-// symbol beside it still reads.
-TEST(Roos, GeenAztecPogingBinnenEenMaxicode) {
-  struct Geval {
-    std::string wat;
-    Grijsbeeld beeld;
-    std::size_t aztecs;
-  } gevallen[] = {
-      {"foto_maxi.jpg", grijs_codebeeld("foto_maxi.jpg"), 0},
-      {"maxi_modus2.png", grijs_codebeeld("maxi_modus2.png"), 0},
-      {"MaxiCode beside Aztec", naast_elkaar(grijs_codebeeld("maxi_modus3.png"), grijs_codebeeld("aztec_compact.png")),
-       1},
-  };
-  for (const auto& c : gevallen) {
-    const Binair bin = binariseer(c.beeld);
-    const Drempelbeeld b{c.beeld, bin.drempels};
-    std::vector<AztecKandidaat> aztec;
-    std::vector<MaxicodeKandidaat> maxi;
-    rozen_per_rij(
-        b, true, [&](const Rijruns& r) { return aztec_kandidaten_in_rij(b, r, aztec); },
-        [&](const Rijruns& r) { return maxicode_kandidaten_in_rij(b, r, maxi); });
-    Zoekbudget maxi_budget{40};
-    const auto maxicodes = lees_maxicode_bij(b, maxi, maxi_budget);
-    ASSERT_EQ(maxicodes.size(), 1u) << c.wat;
-    const std::vector<Vierhoek> bezet{maxicodes[0].hoeken};
-    const auto binnen = std::count_if(aztec.begin(), aztec.end(),
-                                      [&](const AztecKandidaat& k) { return punt_in_vierhoek(bezet[0], k.midden); });
-    EXPECT_GT(binnen, 0) << c.wat;
-    Zoekbudget vrij{60}, met_maxicode{60};
-    const auto zonder = lees_aztec_bij(b, aztec, vrij);
-    const auto met = lees_aztec_bij(b, aztec, met_maxicode, bezet);
-    EXPECT_EQ(met.size(), c.aztecs) << c.wat;
-    EXPECT_EQ(zonder.size(), c.aztecs) << c.wat;
-    if (c.aztecs == 0) EXPECT_EQ(met_maxicode.pogingen, 60) << c.wat;
-    // The whole reader gives the same.
-    const auto codes = lees_codes_uit(c.beeld);
-    EXPECT_EQ(std::count_if(codes.begin(), codes.end(), [](const Codevondst& v) { return v.formaat == Codeformaat::Aztec; }),
-              long(c.aztecs))
-        << c.wat;
-  }
 }
