@@ -361,10 +361,20 @@ double scherpte_met(const Beeld& b, const Kaart& proef, const Kaartdelen& d, int
   return som;
 }
 
+std::optional<MaxicodeInhoud> lees_met(const Beeld& b, const Kaart& k) {
+  std::array<int, MAXICODE_WOORDEN> woorden{};
+  for (const auto& m : bitmodules())
+    if (b.donkerte(k.naar(m.plek.x, m.plek.y)) > 0) woorden[std::size_t(m.bit / 6)] |= 1 << (5 - m.bit % 6);
+  return lees_maxicode_woorden(woorden);
+}
+
 // The map fitted to the modules themselves: each of its eight numbers
 // moved while the grid grows sharper, with ever smaller steps (the rings
-// alone give the turn and the scale only roughly, and no slant).
-Kaart verfijnd(const Beeld& b, Kaart k, double schaal) {
+// alone give the turn and the scale only roughly, and no slant). After
+// each round that moved the map the grid is read: most symbols read after
+// a round or two of the largest steps, and the rest only cost then. `k`
+// ends as the map last tried.
+std::optional<MaxicodeInhoud> verfijnd_gelezen(const Beeld& b, Kaart& k, double schaal) {
   double beste = scherpte(b, k);
   Kaartdelen delen;
   kaartdelen_van(k, delen);
@@ -392,17 +402,12 @@ Kaart verfijnd(const Beeld& b, Kaart k, double schaal) {
           if (s > beste) beste = s, k = proef, beter = true, kaartdelen_van(k, delen);
         }
       if (!beter) break;
+      // (A map that did not move was read already.)
+      if (auto inhoud = lees_met(b, k)) return inhoud;
     }
     for (double& x : stap) x /= 2;
   }
-  return k;
-}
-
-std::optional<MaxicodeInhoud> lees_met(const Beeld& b, const Kaart& k) {
-  std::array<int, MAXICODE_WOORDEN> woorden{};
-  for (const auto& m : bitmodules())
-    if (b.donkerte(k.naar(m.plek.x, m.plek.y)) > 0) woorden[std::size_t(m.bit / 6)] |= 1 << (5 - m.bit % 6);
-  return lees_maxicode_woorden(woorden);
+  return std::nullopt;
 }
 
 std::optional<MaxicodeInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekbudget& budget, double& straal) {
@@ -440,10 +445,7 @@ std::optional<MaxicodeInhoud> lees_bij(const Beeld& b, const Kandidaat& k, Zoekb
     auto inhoud = lees_met(b, gelezen);
     // Fitting the map to the modules costs more: it pays from the budget,
     // and only rings round enough for a MaxiCode's are worth it.
-    if (!inhoud && ringen->rond && budget.neem()) {
-      gelezen = verfijnd(b, gelezen, schaal);
-      inhoud = lees_met(b, gelezen);
-    }
+    if (!inhoud && ringen->rond && budget.neem()) inhoud = verfijnd_gelezen(b, gelezen, schaal);
     if (inhoud) {
       straal = 18 * schaal;
       // The outer edges of the hexagons: columns from -14 to 15.5 (the odd
