@@ -64,8 +64,16 @@ std::vector<GelezenCode> lees_codes_met(const Beeld& beeld, std::uint64_t pagina
   return uit;
 }
 
+// A document's pages are drawn and searched one after another. The reader's
+// working memory is given back with each page rather than kept for the next
+// one, which would hold it beside the next page's drawing and raise the
+// reading's peak; kept memory pays off for a stream of camera frames.
 void voeg_codes_van_pagina_toe(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina) {
-  for (auto& code : lees_codes(beeld, pagina)) {
+  Leeswerk werk;
+  auto codes = lees_codes_met(beeld, pagina, [&werk](const Grijsbeeld& g) {
+    return lees_codes_uit(g, Leesopties{.harder = true}, werk);
+  });
+  for (auto& code : codes) {
     voeg_kop_toe(b, tekst_met("QrKop", {code.soort}));
     std::string beschrijving(utf8::knip(beschrijf_code(code)));
     if (!beschrijving.empty()) {
