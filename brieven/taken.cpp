@@ -3,7 +3,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <span>
 
 #include "brieven/datum.h"
@@ -137,14 +136,11 @@ void bedragen_in_tekst(std::u32string_view c, std::size_t van, std::size_t tot, 
     } else if (is_cijfer(c[i]) &&
                (i == 0 || !(tekens::is_alfanumeriek(c[i - 1]) || c[i - 1] == '.' || c[i - 1] == ','))) {
       // Only with a comma and "euro" after it: both looked at before the
-      // amount is taken. No character beyond ASCII lowers to a letter of
-      // "euro".
+      // amount is taken.
       const std::size_t j = einde_bedrag(c, i);
       std::size_t p = j;
       while (p < n && c[p] == ' ') ++p;
-      const bool euro = p + 4 <= n && (c[p] | 0x20) == U'e' && (c[p + 1] | 0x20) == U'u' &&
-                        (c[p + 2] | 0x20) == U'r' && (c[p + 3] | 0x20) == U'o';
-      if (euro && c.substr(i, j - i).find(U',') != std::u32string_view::npos) {
+      if (begint_met_op(c, p, U"euro") && c.substr(i, j - i).find(U',') != std::u32string_view::npos) {
         token = lees_bedrag(c, i);
         eind = p + 4;
       }
@@ -579,15 +575,11 @@ TaakGegevens zoek_taakgegevens_in_stukken(std::string_view tekst, const std::vec
     std::size_t tot = van;
     for (std::size_t p = pos; p < eind;) {
       // Eight ASCII bytes at a time, the bulk of most text.
-      if (eind - p >= 8) {
-        std::uint64_t acht;
-        std::memcpy(&acht, tekst.data() + p, 8);
-        if (!(acht & 0x8080808080808080u)) {
-          for (std::size_t k = 0; k < 8; ++k) c[tot + k] = static_cast<unsigned char>(tekst[p + k]);
-          tot += 8;
-          p += 8;
-          continue;
-        }
+      if (eind - p >= 8 && utf8::acht_ascii(tekst, p)) {
+        for (std::size_t k = 0; k < 8; ++k) c[tot + k] = static_cast<unsigned char>(tekst[p + k]);
+        tot += 8;
+        p += 8;
+        continue;
       }
       const unsigned char b = static_cast<unsigned char>(tekst[p]);
       if (b < 0x80) {

@@ -1,6 +1,5 @@
 #include "documenten/proef_lezen.h"
 
-#include <cstring>
 #include <optional>
 
 #include "documenten/lezen.h"
@@ -37,14 +36,10 @@ std::optional<std::string> utf16_deel(std::string_view tekst, Plek& plek, std::u
   // The characters wholly before the range are only counted: eight ASCII
   // bytes at a time, then character by character.
   while (p.eenheid < van && p.byte < tekst.size()) {
-    if (van - p.eenheid >= 8 && tekst.size() - p.byte >= 8) {
-      std::uint64_t acht;
-      std::memcpy(&acht, tekst.data() + p.byte, 8);
-      if (!(acht & 0x8080808080808080u)) {
-        p.byte += 8;
-        p.eenheid += 8;
-        continue;
-      }
+    if (van - p.eenheid >= 8 && tekst.size() - p.byte >= 8 && utf8::acht_ascii(tekst, p.byte)) {
+      p.byte += 8;
+      p.eenheid += 8;
+      continue;
     }
     if (static_cast<unsigned char>(tekst[p.byte]) < 0x80) {
       ++p.byte;

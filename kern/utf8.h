@@ -4,6 +4,8 @@
 // and for edit-control offsets.
 
 #include <cstddef>
+#include <cstdint>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -15,6 +17,14 @@ inline constexpr char32_t VERVANGTEKEN = 0xFFFD;
 // Decodes the character at pos and moves pos past it. An invalid sequence
 // gives U+FFFD and moves past its maximal valid prefix (at least one byte).
 char32_t volgende(std::string_view s, std::size_t& pos);
+// Whether the eight bytes from pos on (s must hold them) are all ASCII, as
+// one word: the step of the loops that pass over plain text eight bytes at
+// a time.
+inline bool acht_ascii(std::string_view s, std::size_t pos) {
+  std::uint64_t acht;
+  std::memcpy(&acht, s.data() + pos, 8);
+  return !(acht & 0x8080808080808080u);
+}
 // Appends the UTF-8 form of c (a surrogate or value above U+10FFFF gives U+FFFD).
 void voeg_toe(std::string& s, char32_t c);
 
