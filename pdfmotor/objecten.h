@@ -33,7 +33,6 @@ class Bestandsbytes {
   Bestandsbytes(const Bestandsbytes&) = delete;
   Bestandsbytes& operator=(const Bestandsbytes&) = delete;
   std::string_view bytes() const { return bytes_; }
-  bool geleend() const { return eigen_.empty() && !bytes_.empty(); }
 
  private:
   std::string eigen_;
