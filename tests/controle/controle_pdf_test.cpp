@@ -144,7 +144,7 @@ TEST_F(PdfControle, GroterDanTweeGigabyteWordtNietGelezen) {
   // A sparse file just past the library's 2 GiB: refused before reading.
   fs::path p = map_.map() / "groot.pdf";
   ASSERT_TRUE(schrijf_bestand(p, "%PDF-1.7\n"));
-  fs::resize_file(p, (2ull << 30));
+  ASSERT_TRUE(zet_bestandsgrootte(p, 2ull << 30));
   auto v = controleer_pdf(p);
   ASSERT_FALSE(v);
   EXPECT_EQ(v.error(), tekst("LezenKapot"));

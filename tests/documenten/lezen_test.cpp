@@ -153,7 +153,7 @@ TEST_F(Lezers, MapOfTeGrootBestand) {
   for (const auto& g : gevallen) {
     auto p = t.map() / g.naam;
     ASSERT_TRUE(schrijf_bestand(p, "{\\rtf1 "));
-    fs::resize_file(p, g.grens + 1);
+    ASSERT_TRUE(zet_bestandsgrootte(p, g.grens + 1)) << g.naam;
     auto d = open_document(p, nullptr, &negeer_voortgang);
     ASSERT_FALSE(d) << g.naam;
     EXPECT_EQ(d.error(), tekst_met("LezenTeGroot", {std::to_string(g.grens / 1'000'000 + 1),
@@ -177,7 +177,7 @@ TEST_F(Lezers, PakketLeestAlleenWatNodigIs) {
   const std::uint64_t gat = 3'000'000'000;
   auto p = t.map() / "groot.docx";
   ASSERT_TRUE(schrijf_bestand(p, ""));
-  fs::resize_file(p, gat);
+  ASSERT_TRUE(zet_bestandsgrootte(p, gat));
   auto archief = zip::open_archief(*klein);
   ASSERT_TRUE(archief);
   std::string staart = *klein;

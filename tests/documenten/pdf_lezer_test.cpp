@@ -11,6 +11,7 @@
 #include "kern/utf8.h"
 #include "kern/teksten.h"
 #include "tests/documenten/pdf_hulp.h"
+#include "tests/hulp/testhulp.h"
 
 using ::testing::HasSubstr;
 using ::testing::Not;
@@ -450,9 +451,7 @@ TEST_F(PdfLezen, PaginaZonderTekstDieNietTeTekenenIs) {
 TEST_F(PdfLezen, BestandBovenDeGrens) {
   const fs::path groot = gegevens_.map() / "groot.pdf";
   ASSERT_TRUE(schrijf_bestand(groot, "%PDF-1.4\n"));
-  std::error_code ec;
-  fs::resize_file(groot, GRENS_PDF + 1, ec);
-  if (ec) GTEST_SKIP() << "geen groot bestand: " << ec.message();
+  ASSERT_TRUE(zet_bestandsgrootte(groot, GRENS_PDF + 1));
   const std::string te_groot = tekst_met("LezenTeGroot", {"1001", "1000"});
   const std::size_t voor = logboek_tekst().size();
   auto d = open_document(groot, nullptr, negeer_voortgang);

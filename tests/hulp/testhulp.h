@@ -1,6 +1,7 @@
 #pragma once
 // Shared test helpers: throw-away folders that stand in for the user's data.
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -30,6 +31,11 @@ class TijdelijkeGegevensmap {
 
 // The folder of the test sources' fixtures.
 fs::path bronmap();
+
+// Sets the file's size without writing the bytes in between (a sparse file
+// where the file system allows), for tests of size limits: the size is
+// real, yet it takes no disk space, however little is free.
+Resultaat<void> zet_bestandsgrootte(const fs::path& p, std::uint64_t grootte);
 
 // This test program started again as a child process, with these arguments
 // and the environment of this process (a test runs one of its own cases in

@@ -4,7 +4,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <thread>
 
 #include "tests/hulp/testhulp.h"
@@ -48,4 +50,9 @@ std::optional<int> Kindproces::wacht(int seconden) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return std::nullopt;
+}
+
+Resultaat<void> zet_bestandsgrootte(const fs::path& p, std::uint64_t grootte) {
+  if (::truncate(p.c_str(), static_cast<off_t>(grootte)) != 0) return Fout(std::string("truncate: ") + std::strerror(errno));
+  return {};
 }

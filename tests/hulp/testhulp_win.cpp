@@ -1,4 +1,7 @@
 #include <windows.h>
+#include <winioctl.h>
+
+#include <string>
 
 #include "kern/win_eigenaars.h"
 #include "tests/hulp/testhulp.h"
@@ -40,4 +43,20 @@ std::optional<int> Kindproces::wacht(int seconden) {
   GetExitCodeProcess(kind_->proces.get(), &code);
   kind_->klaar = true;
   return static_cast<int>(code);
+}
+
+Resultaat<void> zet_bestandsgrootte(const fs::path& p, std::uint64_t grootte) {
+  // The C library's way of growing a file first checks that the disk has
+  // room for all of it; setting the end of the file directly does not.
+  BestandHandle h(CreateFileW(p.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+  if (!h) return Fout(os_fout_tekst(GetLastError()));
+  DWORD n = 0;
+  // Sparse on NTFS, so that the size takes no room; not every file system
+  // knows this, and then the end of the file is set all the same.
+  (void)DeviceIoControl(h.get(), FSCTL_SET_SPARSE, nullptr, 0, nullptr, 0, &n, nullptr);
+  LARGE_INTEGER plek;
+  plek.QuadPart = static_cast<LONGLONG>(grootte);
+  if (!SetFilePointerEx(h.get(), plek, nullptr, FILE_BEGIN) || !SetEndOfFile(h.get()))
+    return Fout(os_fout_tekst(GetLastError()));
+  return {};
 }

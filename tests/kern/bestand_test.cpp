@@ -10,7 +10,8 @@ namespace {
 // system allows): its size is real, reading it would cost the whole of it.
 fs::path lege_reus(const fs::path& p, std::uintmax_t grootte) {
   EXPECT_TRUE(schrijf_bestand(p, "begin"));
-  fs::resize_file(p, grootte);
+  auto r = zet_bestandsgrootte(p, grootte);
+  EXPECT_TRUE(r) << r.error();
   return p;
 }
 

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "kern/instellingen.h"
+#include "kern/slotbestand.h"
 #include "tests/hulp/testhulp.h"
 
 namespace {
@@ -189,7 +190,12 @@ TEST(InstellingenKind, SchrijftSleutels) {
   laad_instellingen();
   for (int i = 0; i < 150; ++i) {
     zet_instelling(*voorvoegsel + std::to_string(i), "waarde " + std::to_string(i));
+    // Read while the other child is not saving: between a save's two
+    // renames the file is briefly away (it has just become the previous copy).
+    auto slot = neem_slot(instellingen_map() / "instellingen.txt.slot");
+    ASSERT_TRUE(slot) << slot.error();
     auto schijf = op_schijf();
+    slot->reset();
     for (int j = 0; j <= i; ++j) ASSERT_EQ(schijf.count(*voorvoegsel + std::to_string(j)), 1u) << i << " " << j;
   }
 }

@@ -18,6 +18,7 @@
 #include "taalmodel/dialogen.h"
 #include "taalmodel/motor.h"
 #include "tests/hulp/bestuurder_win.h"
+#include "tests/hulp/testhulp.h"
 #include "tests/taalmodel/nephub.h"
 #include "tests/vensters/leeshulp.h"
 #include "vensters/delen/tekstvenster.h"
@@ -220,7 +221,7 @@ TEST_F(Modeldialogen, MenuCommandNamesTheSizeAndRemovesTheModel) {
   // With it: the size of the folder in gigabytes, one decimal after a point
   // (a sparse model file of 3.2 GB beside a few small files).
   installeer("MZ");
-  fs::resize_file(map / "model.gguf", 3'200'000'000);
+  ASSERT_TRUE(zet_bestandsgrootte(map / "model.gguf", 3'200'000'000));
   const std::string vraag = tekst_met("ModelVerwijderenVraag", {"3.2"});
   menu({bestuurder::knop(IDNO, vraag)});
   EXPECT_TRUE(taalmodel_aanwezig());
@@ -237,7 +238,7 @@ TEST_F(Modeldialogen, MenuCommandNamesTheSizeAndRemovesTheModel) {
 
   // Yes removes the model's entries and then the empty folder.
   installeer("MZ");
-  fs::resize_file(map / "model.gguf", 3'200'000'000);
+  ASSERT_TRUE(zet_bestandsgrootte(map / "model.gguf", 3'200'000'000));
   menu({bestuurder::knop(IDYES, vraag), bestuurder::knop(IDOK, tekst("ModelVerwijderdTekst"))});
   EXPECT_FALSE(taalmodel_aanwezig());
   EXPECT_FALSE(fs::exists(map));
