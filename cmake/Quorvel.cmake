@@ -210,6 +210,11 @@ function(quorvel_test naam)
     list(APPEND eigenschappen 300)
   endif()
   if(Q_SLOT)
+    list(LENGTH Q_SLOT aantal_sloten)
+    if(NOT WIN32 AND aantal_sloten GREATER 1)
+      # gtest_discover_tests loses a list value, and the properties after it.
+      message(FATAL_ERROR "quorvel_test(${naam}): one SLOT only in the Linux build")
+    endif()
     # Several locks stay one value of the property list.
     list(JOIN Q_SLOT "\\;" sloten)
     list(APPEND eigenschappen RESOURCE_LOCK "${sloten}")
