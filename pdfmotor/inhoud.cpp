@@ -256,6 +256,7 @@ struct Machine {
     double sx = std::hypot(st.ctm.a, st.ctm.b), sy = std::hypot(st.ctm.c, st.ctm.d);
     const double schaal = std::sqrt(std::max(sx * sy, 0.0));
     t.lijndikte = st.lijndikte * schaal;
+    if (strijken) t.ctm = st.ctm;  // how the pen is shaped on the page
     t.lijnkap = st.lijnkap;
     t.lijnhoek = st.lijnhoek;
     t.verstek = st.verstek;

@@ -94,7 +94,7 @@ struct Tekening {
   double alpha_vul = 1, alpha_lijn = 1;
   // image
   ObjPtr beeld;  // the image stream (or an inline image made into a stream)
-  Matrix ctm;
+  Matrix ctm;  // of an image; of a stroked path, the matrix its line width is in
   ObjPtr hulpbronnen;  // the image's resources, for a colour space it names
   // A path filled with a shading pattern, or a shading painted by sh
   // (SchaduwVlak, over the whole clip): the shading, and the matrix from its

@@ -707,9 +707,23 @@ void streep_lijnen(const Veelhoeken& lijnen, const LijnVorm& vorm, const Lijnsti
 // line turns only slightly, an octagon as wide as the line fills the joint
 // when the line is wider than two pixels (as close to the reference as
 // a round or mitred joint there, measured).
-void strijk(Doek& doek, const Veelhoeken& lijnen0, double dikte, Kleur k, double alpha, const Verf* verf = nullptr,
-            const LijnVorm* vorm0 = nullptr, const Lijnstijl& stijl = {}) {
-  if (stijl.streep.empty() && strijk_dunne_rechthoek(doek, lijnen0, dikte, k, alpha, verf)) return;
+//
+// With a pen (the linear map from the pen's space to the device), the lines
+// are stroked in the pen's space, as wide as dikte there with no least
+// width, and the outline mapped back to the device: a page scaled more one
+// way than the other draws its lines wider across that way.
+void strijk(Doek& doek, const Veelhoeken& lijnen_apparaat, double dikte, Kleur k, double alpha, const Verf* verf = nullptr,
+            const LijnVorm* vorm0 = nullptr, const Lijnstijl& stijl = {}, const Matrix* pen = nullptr) {
+  if (!pen && stijl.streep.empty() && strijk_dunne_rechthoek(doek, lijnen_apparaat, dikte, k, alpha, verf)) return;
+  Veelhoeken in_pen;
+  if (pen) {
+    const auto terug = Matrix{pen->a, pen->b, pen->c, pen->d, 0, 0}.omgekeerd();
+    if (!terug) return;
+    in_pen = lijnen_apparaat;
+    for (auto& l : in_pen)
+      for (auto& [x, y] : l) terug->pas_toe(x, y, x, y);
+  }
+  const Veelhoeken& lijnen0 = pen ? in_pen : lijnen_apparaat;
   LijnVorm vorm;
   if (vorm0 && vorm0->gesloten.size() == lijnen0.size() && vorm0->glad.size() == lijnen0.size()) {
     vorm = *vorm0;
@@ -725,7 +739,7 @@ void strijk(Doek& doek, const Veelhoeken& lijnen0, double dikte, Kleur k, double
     lijnen = &gestreept;
     vorm = std::move(v);
   }
-  const double h = std::max(dikte, 1.0) / 2;
+  const double h = pen ? dikte / 2 : std::max(dikte, 1.0) / 2;
   std::vector<std::vector<std::pair<double, double>>> vormen;
   auto tegen_klok = [](std::vector<std::pair<double, double>>& v) {
     double opp = 0;
@@ -832,7 +846,39 @@ void strijk(Doek& doek, const Veelhoeken& lijnen0, double dikte, Kleur k, double
       rond(l.back().first, l.back().second);
     }
   }
+  if (pen) {
+    const Matrix lineair{pen->a, pen->b, pen->c, pen->d, 0, 0};
+    for (auto& v : vormen)
+      for (auto& [x, y] : v) lineair.pas_toe(x, y, x, y);
+  }
   vul(doek, vormen, false, k, alpha, verf, true);
+}
+
+// The pen of a stroke whose page is scaled more one way than the other on
+// the device (or skewed), as the reference strokes it: in the user space
+// scaled evenly by s, the larger of the matrix's a and b, where the line is
+// at least as wide as the mean of one unit across each axis on the device;
+// the rest of the matrix (its map to the device) is the pen. Then breedte
+// is the width in that space and schaal what a page-space length is there
+// (for dashes). None when the matrix keeps shapes, and the stroke is drawn
+// on the device as it is.
+std::optional<Matrix> scheve_pen(const Tekening& t, const Matrix& naar_apparaat, double& breedte, double& schaal) {
+  const Matrix m = t.ctm.maal(naar_apparaat);
+  const double s = std::max(std::fabs(m.a), std::fabs(m.b));
+  if (!(s > 0) || !std::isfinite(s) || !std::isfinite(m.c) || !std::isfinite(m.d)) return std::nullopt;
+  const Matrix pen{m.a / s, m.b / s, m.c / s, m.d / s, 0, 0};
+  const double xe = std::hypot(pen.a, pen.b), ye = std::hypot(pen.c, pen.d);
+  // Within a hundredth (a page whose size in pixels was rounded up is one)
+  // the difference does not show, and the device's own rules for thin
+  // strokes stay.
+  if (std::fabs(xe - ye) <= 0.01 * std::max(xe, ye) && std::fabs(pen.a * pen.c + pen.b * pen.d) <= 0.01 * xe * ye)
+    return std::nullopt;
+  const double ctm_schaal = std::sqrt(std::hypot(t.ctm.a, t.ctm.b) * std::hypot(t.ctm.c, t.ctm.d));
+  if (!(ctm_schaal > 0) || !std::isfinite(ctm_schaal) || !(xe + ye > 0)) return std::nullopt;
+  // t.lijndikte and the dashes are in page space, ctm_schaal times the user's.
+  schaal = s / ctm_schaal;
+  breedte = std::max(t.lijndikte * schaal, 2 / (xe + ye));
+  return pen;
 }
 
 // The darkness of a small glyph's pixel for the share of it the outline
@@ -2415,8 +2461,11 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
       Lijnstijl stijl{t.lijnkap, t.lijnhoek, t.verstek, {}, 0};
       if (const double n = std::hypot(naar_apparaat.a, naar_apparaat.b); n > 0 && std::isfinite(n))
         stijl.punt_ux = naar_apparaat.a / n, stijl.punt_uy = naar_apparaat.b / n;
+      double apparaat = std::sqrt(std::fabs(naar_apparaat.a * naar_apparaat.d - naar_apparaat.b * naar_apparaat.c));
+      double breedte = lijn_breedte;
+      const auto pen = scheve_pen(t, naar_apparaat, breedte, apparaat);
+      if (pen) stijl.punt_ux = 1, stijl.punt_uy = 0;
       if (!t.streep.empty()) {
-        const double apparaat = std::sqrt(std::fabs(naar_apparaat.a * naar_apparaat.d - naar_apparaat.b * naar_apparaat.c));
         double som = 0;
         for (double d : t.streep) som += d * apparaat;
         // Dashes finer than a tenth of a pixel are drawn as a solid line.
@@ -2427,7 +2476,8 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
           stijl.fase = t.streep_fase * apparaat;
         }
       }
-      strijk(doek, veelhoeken, lijn_breedte, t.lijnkleur, t.alpha_lijn, t.vullen ? nullptr : verf, &lijnvorm, stijl);
+      strijk(doek, veelhoeken, breedte, t.lijnkleur, t.alpha_lijn, t.vullen ? nullptr : verf, &lijnvorm, stijl,
+             pen ? &*pen : nullptr);
     }
   }
 }

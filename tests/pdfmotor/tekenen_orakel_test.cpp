@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <numbers>
 #include <sstream>
 
 #include "tests/pdfmotor/hulp.h"
@@ -711,7 +712,10 @@ TEST(PdfmotorTekenenOrakel, PadRandenBijPdfium) {
 // Strokes as PDFium draws them: line ends butt, round and square (lines of
 // no length as dots), corners mitred (and bevelled past the mitre limit),
 // round and bevelled, and dashes with their phase, dashes of no length,
-// dashes round a closed path, and the same set from a graphics state.
+// dashes round a closed path, and the same set from a graphics state. On a
+// page scaled more one way than the other (or skewed), lines are wider
+// across the way it is scaled more, hairlines too (a fan of them, as graph
+// drawings put their edges).
 TEST(PdfmotorTekenenOrakel, LijnStijlenBijPdfium) {
   if (std::system("node --version > /dev/null 2>&1") != 0) GTEST_SKIP() << "node ontbreekt";
   const std::string lijnen = "20.3 150.2 m 140.6 150.2 l S 20.3 120.7 m 140.6 131.1 l S 170.2 110.4 m 230.5 170.3 l S ";
@@ -721,6 +725,14 @@ TEST(PdfmotorTekenenOrakel, LijnStijlenBijPdfium) {
   // short that closing it leaves two points.
   const std::string punten = "250.3 160.2 m 250.3 160.2 l S 270.6 160.2 m h S 250.3 130.4 m 250.3 130.4 l 250.3 130.4 l S "
                              "270.6 130.4 m 270.6 130.4 l h S 250.3 100.7 m 250.30001 100.7 l h S ";
+  std::string waaier;
+  for (int i = 1; i < 10; ++i) {
+    char t[96];
+    std::snprintf(t, sizeof t, "100.3 290.2 m %.2f %.2f l ", 100.3 + 90 * std::cos(i * std::numbers::pi / 10),
+                  285.2 - 280 * std::sin(i * std::numbers::pi / 10));
+    waaier += t;
+  }
+  waaier += "S ";
   struct Geval {
     const char* naam;
     std::string inhoud;
@@ -748,6 +760,12 @@ TEST(PdfmotorTekenenOrakel, LijnStijlenBijPdfium) {
       {"gestreepte rechthoek", "0 G 1.5 w [10 4] 2 d 30.5 30.5 200 100 re S 2 J 60 60 120 40 re S", "", 0.0005},
       {"uit de grafische staat", "0 G /S gs " + lijnen + hoeken,
        "/ExtGState << /S << /LW 6 /LC 1 /LJ 2 /D [[9 5] 0] >> >>", 0.001},
+      // Before the pen followed the page's scales: 1.45, 0.72, 1.08, 1.13 and 0.85 %.
+      {"haarlijnen ongelijk geschaald", "0 G 1.479 0 0 0.6761 0 0 cm 0.05 w " + waaier, "", 0.0005},
+      {"hoeken platgedrukt", "0.2 0.3 0.8 RG 1 0 0 0.35 0 0 cm 10 w 0 j " + hoeken, "", 0.0005},
+      {"ronde einden uitgerekt", "0.2 0.3 0.8 RG 1.6 0 0 0.5 0 0 cm 5 w 1 J 1 j " + lijnen, "", 0.0005},
+      {"scheef", "0 G 1 0 0.5 1 -20 0 cm 4 w 2 J 0 j " + lijnen + hoeken, "", 0.0005},
+      {"streep ongelijk geschaald", "0 G 1.5 0 0 0.5 0 0 cm 2 w [6 3] 0 d 0.6 0 0 1 0 0 cm " + lijnen + hoeken, "", 0.0005},
   };
   for (const auto& g : gevallen) {
     const double deel = meet_inhoud(g.inhoud, g.bronnen, "lijnstijlen");

@@ -270,6 +270,13 @@ def main():
               stroom(icc(b"GRAY", [(b"kTRC", para)]), b" /N 1 /Alternate /DeviceGray"),
               stroom(bytes(range(0, 48)), b" /Type /XObject /Subtype /Image /Width 4 /Height 4 /BitsPerComponent 8 "
                      b"/ColorSpace [/ICCBased 5 0 R]")]))
+    # Strokes on pages scaled more one way than the other, skewed and
+    # flattened to nothing: hairlines, caps, joins and dashes with that pen.
+    schrijf("scheve_pen.pdf", pagina(
+        b"0 G q 1.479 0 0 0.6761 0 0 cm 0.05 w 10 280 m 60 100 l 90 280 m 120 120 l S Q "
+        b"q 1 0 0.5 1 -20 0 cm 4 w 2 J 0 j 20 20 m 60 80 l 100 20 l S Q "
+        b"q 1.5 0 0 0.5 0 0 cm 2 w 1 J 1 j [6 3 0 2] 1 d 10 150 m 120 190 l 110 30 l h S Q "
+        b"q 1 0 0 0 0 0 cm 3 w 10 10 m 50 50 l S Q q 0 0 0 1e-9 5 5 cm 1 w 0 0 m 9 9 l S Q"))
 
 if __name__ == "__main__":
     main()
