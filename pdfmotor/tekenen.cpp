@@ -5,6 +5,7 @@
 #include "pdfmotor/tekenen.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -60,6 +61,9 @@ inline uint8_t naar_byte(double v) {
   if (!(v > 0)) return 0;
   return v >= 255 ? 255 : static_cast<uint8_t>(v + 0.5);
 }
+
+// Two doubles worked on at once.
+typedef double Twee __attribute__((vector_size(16)));
 
 // A clipping path's coverage over a rectangle of device pixels (0 outside it).
 struct Masker {
@@ -126,14 +130,34 @@ struct Doek {
       meng_bijzonder(x, y, {r, g, b}, a);
       return;
     }
-    if (bm.formaat == FPDFBitmap_Gray) {
-      uint8_t* p = bm.buffer + static_cast<size_t>(y) * bm.stride + static_cast<size_t>(x);
+    const size_t bpp = bytes_per_pixel();
+    leg(bm.buffer + static_cast<size_t>(y) * bm.stride + bpp * static_cast<size_t>(x), bpp, r, g, b, a);
+  }
+
+  size_t bytes_per_pixel() const { return bm.formaat == FPDFBitmap_Gray ? 1 : bm.formaat == FPDFBitmap_BGR ? 3 : 4; }
+
+  // Whether meng puts a colour straight over the bitmap's pixel: no
+  // clipping path, soft mask, blend mode or group bookkeeping in between.
+  bool rechtstreeks() const {
+    return !masker && !zacht && wijze == Mengwijze::Normaal && !uitsparing && !vorm;
+  }
+
+  // A colour over the pixel at p with alpha a in (0, 1] (a rechtstreeks
+  // canvas, bpp bytes a pixel). Where a is 1 what lay there adds nothing
+  // (its share is an exact zero), so it is not read.
+  static void leg(uint8_t* p, size_t bpp, double r, double g, double b, double a) {
+    if (bpp == 1) {
       double grijs = (0.299 * r + 0.587 * g + 0.114 * b) * 255;
-      p[0] = naar_byte(grijs * a + p[0] * (1 - a));
+      p[0] = a == 1 ? naar_byte(grijs) : naar_byte(grijs * a + p[0] * (1 - a));
       return;
     }
-    size_t bpp = bm.formaat == FPDFBitmap_BGR ? 3 : 4;
-    uint8_t* p = bm.buffer + static_cast<size_t>(y) * bm.stride + bpp * static_cast<size_t>(x);
+    if (a == 1) {
+      p[0] = naar_byte(b * 255);
+      p[1] = naar_byte(g * 255);
+      p[2] = naar_byte(r * 255);
+      if (bpp == 4) p[3] = 255;
+      return;
+    }
     p[0] = naar_byte(b * 255 * a + p[0] * (1 - a));
     p[1] = naar_byte(g * 255 * a + p[1] * (1 - a));
     p[2] = naar_byte(r * 255 * a + p[2] * (1 - a));
@@ -1602,25 +1626,60 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
       return a;
     };
     const Aandelen kol = aandelen(x0, x1, rx0, rb, px->b, m.a < 0), rij = aandelen(y0, y1, ry0, rh, px->h, m.d > 0);
-    for (int y = y0; y < y1; ++y)
+    // The shares as byte offsets into the pixels with their weights, and
+    // each sample's opacity as a fraction looked up rather than divided.
+    struct Deel {
+      size_t plek;
+      double w;
+    };
+    std::vector<Deel> kol_delen(kol.delen.size()), rij_delen(rij.delen.size());
+    for (size_t j = 0; j < kol.delen.size(); ++j)
+      kol_delen[j] = {static_cast<size_t>(kol.delen[j].first) * 4, kol.delen[j].second};
+    for (size_t i = 0; i < rij.delen.size(); ++i)
+      rij_delen[i] = {static_cast<size_t>(rij.delen[i].first) * px->b * 4, rij.delen[i].second};
+    static const auto fractie = [] {
+      std::array<double, 256> f{};
+      for (int i = 0; i < 256; ++i) f[i] = i / 255.0;
+      return f;
+    }();
+    const bool rechtstreeks = doek.rechtstreeks();
+    const size_t bpp = doek.bytes_per_pixel();
+    const uint8_t* bron = px->rgba.data();
+    for (int y = y0; y < y1; ++y) {
+      const Deel* rij_van = rij_delen.data() + rij.begin[y - y0];
+      const Deel* rij_tot = rij_delen.data() + rij.begin[y - y0 + 1];
+      uint8_t* doel = rechtstreeks ? doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride : nullptr;
       for (int x = x0; x < x1; ++x) {
         double r = 0, g = 0, b = 0, a = 0;
-        const size_t ky0 = rij.begin[y - y0], ky1 = rij.begin[y - y0 + 1];
-        const size_t kx0 = kol.begin[x - x0], kx1 = kol.begin[x - x0 + 1];
-        for (size_t i = ky0; i < ky1; ++i)
-          for (size_t j = kx0; j < kx1; ++j) {
-            const auto [iy, wy] = rij.delen[i];
-            const auto [ix, wx] = kol.delen[j];
-            const uint8_t* s = &px->rgba[(static_cast<size_t>(iy) * px->b + ix) * 4];
-            const double as = s[3] / 255.0 * wx * wy;
+        const Deel* kol_van = kol_delen.data() + kol.begin[x - x0];
+        const Deel* kol_tot = kol_delen.data() + kol.begin[x - x0 + 1];
+        for (const Deel* i = rij_van; i < rij_tot; ++i) {
+          const uint8_t* rij_bron = bron + i->plek;
+          const double wy = i->w;
+          for (const Deel* j = kol_van; j < kol_tot; ++j) {
+            const uint8_t* s = rij_bron + j->plek;
+            const double as = fractie[s[3]] * j->w * wy;
             r += s[0] * as;
             g += s[1] * as;
             b += s[2] * as;
             a += as;
           }
+        }
         if (!(a > 0)) continue;
-        doek.meng(x, y, r / a / 255.0, g / a / 255.0, b / a / 255.0, std::min(a, 1.0) * t.alpha_vul);
+        const double dekking = std::min(a, 1.0) * t.alpha_vul;
+        // The three quotients two at a time (each as exact as one alone);
+        // a share of exactly 1 divides nothing.
+        Twee rg{r, g};
+        double bb = b;
+        if (a != 1) rg /= Twee{a, a}, bb /= a;
+        rg /= Twee{255.0, 255.0};
+        bb /= 255.0;
+        if (!rechtstreeks)
+          doek.meng(x, y, rg[0], rg[1], bb, dekking);
+        else if (dekking > 0)
+          Doek::leg(doel + bpp * static_cast<size_t>(x), bpp, rg[0], rg[1], bb, std::min(dekking, 1.0));
       }
+    }
     return;
   }
   for (int y = y0; y < y1; ++y)
