@@ -1221,14 +1221,16 @@ void pas_masker_toe(Document& doc, const ObjPtr& stroom, Pixels& p, int diepte) 
   if (!smask || smask->soort != Soort::Stroom) return;
   auto m = decodeer_beeld(doc, smask, Kleur{}, zacht, diepte + 1, nullptr);
   if (!m || m->b <= 0 || m->h <= 0) return;
-  for (int y = 0; y < p.h; ++y)
-    for (int x = 0; x < p.b; ++x) {
-      int mx = static_cast<int>(static_cast<long long>(x) * m->b / p.b);
-      int my = static_cast<int>(static_cast<long long>(y) * m->h / p.h);
-      uint8_t a = m->rgba[(static_cast<size_t>(my) * m->b + mx) * 4 + 3];
-      auto& d = p.rgba[(static_cast<size_t>(y) * p.b + x) * 4 + 3];
-      d = static_cast<uint8_t>(d * a / 255);
-    }
+  // The mask's column under each column of the image, worked out once.
+  std::vector<size_t> kolom(static_cast<size_t>(p.b));
+  for (int x = 0; x < p.b; ++x)
+    kolom[x] = static_cast<size_t>(static_cast<long long>(x) * m->b / p.b) * 4 + 3;
+  for (int y = 0; y < p.h; ++y) {
+    const int my = static_cast<int>(static_cast<long long>(y) * m->h / p.h);
+    const uint8_t* bron = &m->rgba[static_cast<size_t>(my) * m->b * 4];
+    uint8_t* d = &p.rgba[static_cast<size_t>(y) * p.b * 4 + 3];
+    for (int x = 0; x < p.b; ++x, d += 4) *d = static_cast<uint8_t>(*d * bron[kolom[x]] / 255);
+  }
 }
 
 std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur vul, bool als_masker, int diepte = 0,
@@ -1369,9 +1371,56 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     return p;
   }
   auto masker_kleur = doc.los(stroom->veld("Mask"));
+  // Device grey and RGB give each channel from its own sample alone: with
+  // samples of at most a byte, every value a channel can take is worked
+  // out once and the pixels are looked up.
+  if (bpc <= 8 && !ruimte.icc &&
+      ((ruimte.soort == KleurRuimte::Grijs && n == 1) || (ruimte.soort == KleurRuimte::Rgb && n == 3)) &&
+      !(masker_kleur && masker_kleur->soort == Soort::Rij)) {
+    uint8_t tabel[3][256] = {};
+    for (int j = 0; j < n; ++j)
+      for (int v = 0; v <= max_waarde; ++v) {
+        double c[max_n] = {};
+        c[j] = dmin[j] + v * (dmax[j] - dmin[j]) / max_waarde;
+        const Kleur kl = naar_rgb(ruimte, c);
+        const double kanaal = j == 0 ? kl.r : j == 1 ? kl.g : kl.b;
+        tabel[j][v] = static_cast<uint8_t>(std::clamp(kanaal, 0.0, 1.0) * 255 + 0.5);
+      }
+    const uint8_t* t0 = tabel[0];
+    const uint8_t* t1 = n == 3 ? tabel[1] : tabel[0];
+    const uint8_t* t2 = n == 3 ? tabel[2] : tabel[0];
+    for (int y = 0; y < h; ++y) {
+      const std::string_view monsters = rijen.volgende();
+      const auto* bron = reinterpret_cast<const unsigned char*>(monsters.data());
+      uint8_t* d = &p.rgba[static_cast<size_t>(y) * b * 4];
+      // Whole pixels of whole bytes there are read straight; the rest (less
+      // than a byte a sample, or a row the data runs short of) bit by bit,
+      // a missing sample reading as 0.
+      const int heel = bpc == 8 ? static_cast<int>(std::min<size_t>(b, monsters.size() / n)) : 0;
+      int x = 0;
+      if (n == 3)
+        for (; x < heel; ++x, d += 4, bron += 3) d[0] = t0[bron[0]], d[1] = t1[bron[1]], d[2] = t2[bron[2]];
+      else
+        for (; x < heel; ++x, d += 4, ++bron) d[0] = d[1] = d[2] = t0[bron[0]];
+      for (; x < b; ++x, d += 4) {
+        int v[3] = {};
+        for (int j = 0; j < n; ++j) {
+          const size_t bit = static_cast<size_t>(x * n + j) * bpc, q = bit / 8;
+          const int byte = q < monsters.size() ? static_cast<unsigned char>(monsters[q]) : 0;
+          v[j] = (byte >> (8 - bpc - bit % 8)) & max_waarde;
+        }
+        d[0] = t0[v[0]], d[1] = t1[n == 3 ? v[1] : v[0]], d[2] = t2[n == 3 ? v[2] : v[0]];
+      }
+    }
+    if (als_masker)
+      for (size_t i = 0; i + 3 < p.rgba.size(); i += 4) p.rgba[i + 3] = p.rgba[i];
+    if (!als_masker) pas_masker_toe(doc, stroom, p, diepte);
+    return p;
+  }
   // Spaces whose conversion costs a function, a cube root or a profile's
   // curves remember the last sample's colour (neighbouring pixels often
-  // share one), and the colours of up to 4096 samples of 32 bits or fewer.
+  // share one), and the colours of up to 4096 samples of 32 bits or fewer
+  // (65536 in a large picture, as a photograph, of many colours).
   const bool duur = ruimte.soort == KleurRuimte::Tint || ruimte.soort == KleurRuimte::Lab || ruimte.soort == KleurRuimte::Cmyk ||
                     (ruimte.soort == KleurRuimte::Index && ruimte.basis && ruimte.basis->soort != KleurRuimte::Rgb) ||
                     (ruimte.icc && (ruimte.soort == KleurRuimte::Grijs || ruimte.soort == KleurRuimte::Rgb));
@@ -1380,7 +1429,9 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     bool gezet = false;
     Kleur kleur;
   };
-  std::vector<Bewaard> bewaard(duur && !is_masker && n <= 4 && std::min(bpc, 8) * n <= 32 ? 4096 : 0);
+  const bool groot = static_cast<long long>(b) * h >= 512 * 512;
+  const int bewaard_bits = groot ? 16 : 12;
+  std::vector<Bewaard> bewaard(duur && !is_masker && n <= 4 && std::min(bpc, 8) * n <= 32 ? size_t{1} << bewaard_bits : 0);
   int vorige[max_n];
   std::fill(vorige, vorige + max_n, -1);
   Kleur vorige_kleur;
@@ -1389,19 +1440,28 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     for (int x = 0; x < b; ++x) {
       double c[max_n] = {};
       int ruw[max_n] = {};
-      for (int j = 0; j < n && j < max_n; ++j) {
-        size_t bit = static_cast<size_t>(x * n + j) * bpc;
-        int v = 0;
-        if (bpc == 16) {
-          size_t q = bit / 8;
-          v = q < monsters.size() ? static_cast<unsigned char>(monsters[q]) : 0;
-        } else {
-          size_t q = bit / 8;
-          int byte = q < monsters.size() ? static_cast<unsigned char>(monsters[q]) : 0;
-          v = (byte >> (8 - bpc - bit % 8)) & max_waarde;
+      if (bpc == 8 && static_cast<size_t>(x + 1) * n <= monsters.size()) {
+        // Whole bytes, all there: the common case read without bit sums.
+        const auto* q = reinterpret_cast<const unsigned char*>(monsters.data()) + static_cast<size_t>(x) * n;
+        for (int j = 0; j < n; ++j) {
+          ruw[j] = q[j];
+          c[j] = dmin[j] + q[j] * (dmax[j] - dmin[j]) / max_waarde;
         }
-        ruw[j] = v;
-        c[j] = dmin[j] + v * (dmax[j] - dmin[j]) / max_waarde;
+      } else {
+        for (int j = 0; j < n && j < max_n; ++j) {
+          size_t bit = static_cast<size_t>(x * n + j) * bpc;
+          int v = 0;
+          if (bpc == 16) {
+            size_t q = bit / 8;
+            v = q < monsters.size() ? static_cast<unsigned char>(monsters[q]) : 0;
+          } else {
+            size_t q = bit / 8;
+            int byte = q < monsters.size() ? static_cast<unsigned char>(monsters[q]) : 0;
+            v = (byte >> (8 - bpc - bit % 8)) & max_waarde;
+          }
+          ruw[j] = v;
+          c[j] = dmin[j] + v * (dmax[j] - dmin[j]) / max_waarde;
+        }
       }
       uint8_t* d = &p.rgba[(static_cast<size_t>(y) * b + x) * 4];
       if (is_masker) {
@@ -1414,14 +1474,16 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
         continue;
       }
       Kleur kl;
-      if (duur && std::equal(ruw, ruw + n, vorige)) {
+      bool als_vorige = duur;
+      for (int j = 0; j < n && als_vorige; ++j) als_vorige = ruw[j] == vorige[j];
+      if (als_vorige) {
         kl = vorige_kleur;
       } else {
         Bewaard* plek = nullptr;
         uint32_t sleutel = 0;
         if (!bewaard.empty()) {
           for (int j = 0; j < n; ++j) sleutel = (sleutel << std::min(bpc, 8)) | static_cast<uint32_t>(ruw[j]);
-          plek = &bewaard[(sleutel * 2654435761u) >> 20];
+          plek = &bewaard[(sleutel * 2654435761u) >> (32 - bewaard_bits)];
         }
         if (plek && plek->gezet && plek->sleutel == sleutel) {
           kl = plek->kleur;
