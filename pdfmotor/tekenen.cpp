@@ -1535,26 +1535,27 @@ bool noemt_hulpbron(Document& doc, const ObjPtr& cs0, int diepte = 0) {
 // decoded before; a stencil mask (painted in the fill colour) is decoded
 // each time. The resources only tell the image apart when its colour space
 // names one of them (a page's background drawn on every page is one image).
-std::shared_ptr<const Beeldpixels> beeld_voor_tekenen(Document& doc, const Tekening& t) {
-  if (!t.beeld || t.beeld->soort != Soort::Stroom) return nullptr;
-  const std::string_view data = t.beeld->data.view();
-  const bool met_hulpbronnen = noemt_hulpbron(doc, t.beeld->veld("ColorSpace"));
-  const std::pair<const Obj*, const Obj*> sleutel{t.beeld.get(), met_hulpbronnen ? t.hulpbronnen.get() : nullptr};
+std::shared_ptr<const Beeldpixels> bewaard_beeld(Document& doc, const ObjPtr& beeld, const ObjPtr& hulpbronnen,
+                                                 Kleur vul, bool meteen_bewaren) {
+  if (!beeld || beeld->soort != Soort::Stroom) return nullptr;
+  const std::string_view data = beeld->data.view();
+  const bool met_hulpbronnen = noemt_hulpbron(doc, beeld->veld("ColorSpace"));
+  const std::pair<const Obj*, const Obj*> sleutel{beeld.get(), met_hulpbronnen ? hulpbronnen.get() : nullptr};
   if (auto it = doc.beeldpixels.find(sleutel); it != doc.beeldpixels.end()) {
     if (it->second->data.data() == data.data() && it->second->data.size() == data.size()) return it->second;
     doc.beeldpixels_bytes -= it->second->rgba.size();
     doc.beeldpixels.erase(it);
   }
-  auto px = decodeer_beeld(doc, t.beeld, t.vulkleur, false, 0, t.hulpbronnen);
+  auto px = decodeer_beeld(doc, beeld, vul, false, 0, hulpbronnen);
   if (!px) return nullptr;
   auto uit = std::make_shared<Beeldpixels>();
-  uit->stroom = t.beeld;
-  if (met_hulpbronnen) uit->hulpbronnen = t.hulpbronnen;
+  uit->stroom = beeld;
+  if (met_hulpbronnen) uit->hulpbronnen = hulpbronnen;
   uit->data = data;
   uit->b = px->b;
   uit->h = px->h;
   uit->rgba = std::move(px->rgba);
-  auto im = doc.in(t.beeld, "ImageMask");
+  auto im = doc.in(beeld, "ImageMask");
   const bool stencil = im && im->soort == Soort::Bool && im->waarheid;
   if (stencil || uit->rgba.size() > max_beeldpixels - std::min(doc.beeldpixels_bytes, max_beeldpixels)) return uit;
   // Kept at its second decoding. (The first is known by address only, so a
@@ -1562,10 +1563,14 @@ std::shared_ptr<const Beeldpixels> beeld_voor_tekenen(Document& doc, const Teken
   // no memory; should a later one take the same address, it is merely kept
   // too soon.)
   if (doc.beelden_eenmaal.size() >= 4096) doc.beelden_eenmaal.clear();
-  if (doc.beelden_eenmaal.insert(sleutel).second) return uit;
+  if (doc.beelden_eenmaal.insert(sleutel).second && (!meteen_bewaren || met_hulpbronnen)) return uit;
   doc.beeldpixels_bytes += uit->rgba.size();
   doc.beeldpixels[sleutel] = uit;
   return uit;
+}
+
+std::shared_ptr<const Beeldpixels> beeld_voor_tekenen(Document& doc, const Tekening& t) {
+  return bewaard_beeld(doc, t.beeld, t.hulpbronnen, t.vulkleur, false);
 }
 
 void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naar_apparaat) {
@@ -2756,19 +2761,17 @@ void teken_pagina(BitmapHandvat& bm, Document& doc, const PaginaInfo& p, int sta
 }
 
 bool decodeer_beeldobject(Document& doc, const ObjPtr& stroom, BitmapHandvat& uit) {
-  auto px = decodeer_beeld(doc, stroom, Kleur{}, false);
+  // An image asked for by its page object is most often drawn next (its
+  // page's pictures looked over before the page is drawn), so its pixels
+  // are kept for that at once.
+  auto px = bewaard_beeld(doc, stroom, nullptr, Kleur{}, true);
   if (!px || px->b <= 0 || px->h <= 0) return false;
   uit.breedte = px->b;
   uit.hoogte = px->h;
   uit.stride = px->b * 4;
   uit.formaat = 4;  // FPDFBitmap_BGRA
-  uit.eigen.resize(px->rgba.size());
-  for (size_t i = 0; i + 3 < px->rgba.size(); i += 4) {
-    uit.eigen[i] = px->rgba[i + 2];
-    uit.eigen[i + 1] = px->rgba[i + 1];
-    uit.eigen[i + 2] = px->rgba[i];
-    uit.eigen[i + 3] = px->rgba[i + 3];
-  }
+  uit.eigen.assign(px->rgba.begin(), px->rgba.end());
+  for (size_t i = 0; i + 3 < uit.eigen.size(); i += 4) std::swap(uit.eigen[i], uit.eigen[i + 2]);
   uit.buffer = uit.eigen.data();
   return true;
 }
