@@ -1720,6 +1720,23 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
         double r = 0, g = 0, b = 0, a = 0;
         const Deel* kol_van = kol_delen.data() + kol.begin[x - x0];
         const Deel* kol_tot = kol_delen.data() + kol.begin[x - x0 + 1];
+        if (rij_tot - rij_van == 2 && kol_tot - kol_van == 2) {
+          // Two by two (an image smoothed as it is enlarged), the same
+          // sums in the same order with the loops laid out.
+          const uint8_t* boven = bron + rij_van[0].plek;
+          const uint8_t* onder = bron + rij_van[1].plek;
+          const size_t k0 = kol_van[0].plek, k1 = kol_van[1].plek;
+          const double wx0 = kol_van[0].w, wx1 = kol_van[1].w, wy0 = rij_van[0].w, wy1 = rij_van[1].w;
+          const uint8_t* s[4] = {boven + k0, boven + k1, onder + k0, onder + k1};
+          const double as[4] = {fractie[s[0][3]] * wx0 * wy0, fractie[s[1][3]] * wx1 * wy0,
+                                fractie[s[2][3]] * wx0 * wy1, fractie[s[3][3]] * wx1 * wy1};
+          for (int k = 0; k < 4; ++k) {
+            r += s[k][0] * as[k];
+            g += s[k][1] * as[k];
+            b += s[k][2] * as[k];
+            a += as[k];
+          }
+        } else
         for (const Deel* i = rij_van; i < rij_tot; ++i) {
           const uint8_t* rij_bron = bron + i->plek;
           const double wy = i->w;
