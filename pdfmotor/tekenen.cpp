@@ -5,6 +5,7 @@
 #include "pdfmotor/tekenen.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cmath>
 #include <cstring>
@@ -60,6 +61,9 @@ inline uint8_t naar_byte(double v) {
   if (!(v > 0)) return 0;
   return v >= 255 ? 255 : static_cast<uint8_t>(v + 0.5);
 }
+
+// Two doubles worked on at once.
+typedef double Twee __attribute__((vector_size(16)));
 
 // A clipping path's coverage over a rectangle of device pixels (0 outside it).
 struct Masker {
@@ -126,14 +130,34 @@ struct Doek {
       meng_bijzonder(x, y, {r, g, b}, a);
       return;
     }
-    if (bm.formaat == FPDFBitmap_Gray) {
-      uint8_t* p = bm.buffer + static_cast<size_t>(y) * bm.stride + static_cast<size_t>(x);
+    const size_t bpp = bytes_per_pixel();
+    leg(bm.buffer + static_cast<size_t>(y) * bm.stride + bpp * static_cast<size_t>(x), bpp, r, g, b, a);
+  }
+
+  size_t bytes_per_pixel() const { return bm.formaat == FPDFBitmap_Gray ? 1 : bm.formaat == FPDFBitmap_BGR ? 3 : 4; }
+
+  // Whether meng puts a colour straight over the bitmap's pixel: no
+  // clipping path, soft mask, blend mode or group bookkeeping in between.
+  bool rechtstreeks() const {
+    return !masker && !zacht && wijze == Mengwijze::Normaal && !uitsparing && !vorm;
+  }
+
+  // A colour over the pixel at p with alpha a in (0, 1] (a rechtstreeks
+  // canvas, bpp bytes a pixel). Where a is 1 what lay there adds nothing
+  // (its share is an exact zero), so it is not read.
+  static void leg(uint8_t* p, size_t bpp, double r, double g, double b, double a) {
+    if (bpp == 1) {
       double grijs = (0.299 * r + 0.587 * g + 0.114 * b) * 255;
-      p[0] = naar_byte(grijs * a + p[0] * (1 - a));
+      p[0] = a == 1 ? naar_byte(grijs) : naar_byte(grijs * a + p[0] * (1 - a));
       return;
     }
-    size_t bpp = bm.formaat == FPDFBitmap_BGR ? 3 : 4;
-    uint8_t* p = bm.buffer + static_cast<size_t>(y) * bm.stride + bpp * static_cast<size_t>(x);
+    if (a == 1) {
+      p[0] = naar_byte(b * 255);
+      p[1] = naar_byte(g * 255);
+      p[2] = naar_byte(r * 255);
+      if (bpp == 4) p[3] = 255;
+      return;
+    }
     p[0] = naar_byte(b * 255 * a + p[0] * (1 - a));
     p[1] = naar_byte(g * 255 * a + p[1] * (1 - a));
     p[2] = naar_byte(r * 255 * a + p[2] * (1 - a));
@@ -1243,14 +1267,16 @@ void pas_masker_toe(Document& doc, const ObjPtr& stroom, Pixels& p, int diepte) 
   if (!smask || smask->soort != Soort::Stroom) return;
   auto m = decodeer_beeld(doc, smask, Kleur{}, zacht, diepte + 1, nullptr);
   if (!m || m->b <= 0 || m->h <= 0) return;
-  for (int y = 0; y < p.h; ++y)
-    for (int x = 0; x < p.b; ++x) {
-      int mx = static_cast<int>(static_cast<long long>(x) * m->b / p.b);
-      int my = static_cast<int>(static_cast<long long>(y) * m->h / p.h);
-      uint8_t a = m->rgba[(static_cast<size_t>(my) * m->b + mx) * 4 + 3];
-      auto& d = p.rgba[(static_cast<size_t>(y) * p.b + x) * 4 + 3];
-      d = static_cast<uint8_t>(d * a / 255);
-    }
+  // The mask's column under each column of the image, worked out once.
+  std::vector<size_t> kolom(static_cast<size_t>(p.b));
+  for (int x = 0; x < p.b; ++x)
+    kolom[x] = static_cast<size_t>(static_cast<long long>(x) * m->b / p.b) * 4 + 3;
+  for (int y = 0; y < p.h; ++y) {
+    const int my = static_cast<int>(static_cast<long long>(y) * m->h / p.h);
+    const uint8_t* bron = &m->rgba[static_cast<size_t>(my) * m->b * 4];
+    uint8_t* d = &p.rgba[static_cast<size_t>(y) * p.b * 4 + 3];
+    for (int x = 0; x < p.b; ++x, d += 4) *d = static_cast<uint8_t>(*d * bron[kolom[x]] / 255);
+  }
 }
 
 std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur vul, bool als_masker, int diepte = 0,
@@ -1391,9 +1417,56 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     return p;
   }
   auto masker_kleur = doc.los(stroom->veld("Mask"));
+  // Device grey and RGB give each channel from its own sample alone: with
+  // samples of at most a byte, every value a channel can take is worked
+  // out once and the pixels are looked up.
+  if (bpc <= 8 && !ruimte.icc &&
+      ((ruimte.soort == KleurRuimte::Grijs && n == 1) || (ruimte.soort == KleurRuimte::Rgb && n == 3)) &&
+      !(masker_kleur && masker_kleur->soort == Soort::Rij)) {
+    uint8_t tabel[3][256] = {};
+    for (int j = 0; j < n; ++j)
+      for (int v = 0; v <= max_waarde; ++v) {
+        double c[max_n] = {};
+        c[j] = dmin[j] + v * (dmax[j] - dmin[j]) / max_waarde;
+        const Kleur kl = naar_rgb(ruimte, c);
+        const double kanaal = j == 0 ? kl.r : j == 1 ? kl.g : kl.b;
+        tabel[j][v] = static_cast<uint8_t>(std::clamp(kanaal, 0.0, 1.0) * 255 + 0.5);
+      }
+    const uint8_t* t0 = tabel[0];
+    const uint8_t* t1 = n == 3 ? tabel[1] : tabel[0];
+    const uint8_t* t2 = n == 3 ? tabel[2] : tabel[0];
+    for (int y = 0; y < h; ++y) {
+      const std::string_view monsters = rijen.volgende();
+      const auto* bron = reinterpret_cast<const unsigned char*>(monsters.data());
+      uint8_t* d = &p.rgba[static_cast<size_t>(y) * b * 4];
+      // Whole pixels of whole bytes there are read straight; the rest (less
+      // than a byte a sample, or a row the data runs short of) bit by bit,
+      // a missing sample reading as 0.
+      const int heel = bpc == 8 ? static_cast<int>(std::min<size_t>(b, monsters.size() / n)) : 0;
+      int x = 0;
+      if (n == 3)
+        for (; x < heel; ++x, d += 4, bron += 3) d[0] = t0[bron[0]], d[1] = t1[bron[1]], d[2] = t2[bron[2]];
+      else
+        for (; x < heel; ++x, d += 4, ++bron) d[0] = d[1] = d[2] = t0[bron[0]];
+      for (; x < b; ++x, d += 4) {
+        int v[3] = {};
+        for (int j = 0; j < n; ++j) {
+          const size_t bit = static_cast<size_t>(x * n + j) * bpc, q = bit / 8;
+          const int byte = q < monsters.size() ? static_cast<unsigned char>(monsters[q]) : 0;
+          v[j] = (byte >> (8 - bpc - bit % 8)) & max_waarde;
+        }
+        d[0] = t0[v[0]], d[1] = t1[n == 3 ? v[1] : v[0]], d[2] = t2[n == 3 ? v[2] : v[0]];
+      }
+    }
+    if (als_masker)
+      for (size_t i = 0; i + 3 < p.rgba.size(); i += 4) p.rgba[i + 3] = p.rgba[i];
+    if (!als_masker) pas_masker_toe(doc, stroom, p, diepte);
+    return p;
+  }
   // Spaces whose conversion costs a function, a cube root or a profile's
   // curves remember the last sample's colour (neighbouring pixels often
-  // share one), and the colours of up to 4096 samples of 32 bits or fewer.
+  // share one), and the colours of up to 4096 samples of 32 bits or fewer
+  // (65536 in a large picture, as a photograph, of many colours).
   const bool duur = ruimte.soort == KleurRuimte::Tint || ruimte.soort == KleurRuimte::Lab || ruimte.soort == KleurRuimte::Cmyk ||
                     (ruimte.soort == KleurRuimte::Index && ruimte.basis && ruimte.basis->soort != KleurRuimte::Rgb) ||
                     (ruimte.icc && (ruimte.soort == KleurRuimte::Grijs || ruimte.soort == KleurRuimte::Rgb));
@@ -1402,7 +1475,9 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     bool gezet = false;
     Kleur kleur;
   };
-  std::vector<Bewaard> bewaard(duur && !is_masker && n <= 4 && std::min(bpc, 8) * n <= 32 ? 4096 : 0);
+  const bool groot = static_cast<long long>(b) * h >= 512 * 512;
+  const int bewaard_bits = groot ? 16 : 12;
+  std::vector<Bewaard> bewaard(duur && !is_masker && n <= 4 && std::min(bpc, 8) * n <= 32 ? size_t{1} << bewaard_bits : 0);
   int vorige[max_n];
   std::fill(vorige, vorige + max_n, -1);
   Kleur vorige_kleur;
@@ -1411,19 +1486,28 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     for (int x = 0; x < b; ++x) {
       double c[max_n] = {};
       int ruw[max_n] = {};
-      for (int j = 0; j < n && j < max_n; ++j) {
-        size_t bit = static_cast<size_t>(x * n + j) * bpc;
-        int v = 0;
-        if (bpc == 16) {
-          size_t q = bit / 8;
-          v = q < monsters.size() ? static_cast<unsigned char>(monsters[q]) : 0;
-        } else {
-          size_t q = bit / 8;
-          int byte = q < monsters.size() ? static_cast<unsigned char>(monsters[q]) : 0;
-          v = (byte >> (8 - bpc - bit % 8)) & max_waarde;
+      if (bpc == 8 && static_cast<size_t>(x + 1) * n <= monsters.size()) {
+        // Whole bytes, all there: the common case read without bit sums.
+        const auto* q = reinterpret_cast<const unsigned char*>(monsters.data()) + static_cast<size_t>(x) * n;
+        for (int j = 0; j < n; ++j) {
+          ruw[j] = q[j];
+          c[j] = dmin[j] + q[j] * (dmax[j] - dmin[j]) / max_waarde;
         }
-        ruw[j] = v;
-        c[j] = dmin[j] + v * (dmax[j] - dmin[j]) / max_waarde;
+      } else {
+        for (int j = 0; j < n && j < max_n; ++j) {
+          size_t bit = static_cast<size_t>(x * n + j) * bpc;
+          int v = 0;
+          if (bpc == 16) {
+            size_t q = bit / 8;
+            v = q < monsters.size() ? static_cast<unsigned char>(monsters[q]) : 0;
+          } else {
+            size_t q = bit / 8;
+            int byte = q < monsters.size() ? static_cast<unsigned char>(monsters[q]) : 0;
+            v = (byte >> (8 - bpc - bit % 8)) & max_waarde;
+          }
+          ruw[j] = v;
+          c[j] = dmin[j] + v * (dmax[j] - dmin[j]) / max_waarde;
+        }
       }
       uint8_t* d = &p.rgba[(static_cast<size_t>(y) * b + x) * 4];
       if (is_masker) {
@@ -1436,14 +1520,16 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
         continue;
       }
       Kleur kl;
-      if (duur && std::equal(ruw, ruw + n, vorige)) {
+      bool als_vorige = duur;
+      for (int j = 0; j < n && als_vorige; ++j) als_vorige = ruw[j] == vorige[j];
+      if (als_vorige) {
         kl = vorige_kleur;
       } else {
         Bewaard* plek = nullptr;
         uint32_t sleutel = 0;
         if (!bewaard.empty()) {
           for (int j = 0; j < n; ++j) sleutel = (sleutel << std::min(bpc, 8)) | static_cast<uint32_t>(ruw[j]);
-          plek = &bewaard[(sleutel * 2654435761u) >> 20];
+          plek = &bewaard[(sleutel * 2654435761u) >> (32 - bewaard_bits)];
         }
         if (plek && plek->gezet && plek->sleutel == sleutel) {
           kl = plek->kleur;
@@ -1495,26 +1581,27 @@ bool noemt_hulpbron(Document& doc, const ObjPtr& cs0, int diepte = 0) {
 // decoded before; a stencil mask (painted in the fill colour) is decoded
 // each time. The resources only tell the image apart when its colour space
 // names one of them (a page's background drawn on every page is one image).
-std::shared_ptr<const Beeldpixels> beeld_voor_tekenen(Document& doc, const Tekening& t) {
-  if (!t.beeld || t.beeld->soort != Soort::Stroom) return nullptr;
-  const std::string_view data = t.beeld->data.view();
-  const bool met_hulpbronnen = noemt_hulpbron(doc, t.beeld->veld("ColorSpace"));
-  const std::pair<const Obj*, const Obj*> sleutel{t.beeld.get(), met_hulpbronnen ? t.hulpbronnen.get() : nullptr};
+std::shared_ptr<const Beeldpixels> bewaard_beeld(Document& doc, const ObjPtr& beeld, const ObjPtr& hulpbronnen,
+                                                 Kleur vul, bool meteen_bewaren) {
+  if (!beeld || beeld->soort != Soort::Stroom) return nullptr;
+  const std::string_view data = beeld->data.view();
+  const bool met_hulpbronnen = noemt_hulpbron(doc, beeld->veld("ColorSpace"));
+  const std::pair<const Obj*, const Obj*> sleutel{beeld.get(), met_hulpbronnen ? hulpbronnen.get() : nullptr};
   if (auto it = doc.beeldpixels.find(sleutel); it != doc.beeldpixels.end()) {
     if (it->second->data.data() == data.data() && it->second->data.size() == data.size()) return it->second;
     doc.beeldpixels_bytes -= it->second->rgba.size();
     doc.beeldpixels.erase(it);
   }
-  auto px = decodeer_beeld(doc, t.beeld, t.vulkleur, false, 0, t.hulpbronnen);
+  auto px = decodeer_beeld(doc, beeld, vul, false, 0, hulpbronnen);
   if (!px) return nullptr;
   auto uit = std::make_shared<Beeldpixels>();
-  uit->stroom = t.beeld;
-  if (met_hulpbronnen) uit->hulpbronnen = t.hulpbronnen;
+  uit->stroom = beeld;
+  if (met_hulpbronnen) uit->hulpbronnen = hulpbronnen;
   uit->data = data;
   uit->b = px->b;
   uit->h = px->h;
   uit->rgba = std::move(px->rgba);
-  auto im = doc.in(t.beeld, "ImageMask");
+  auto im = doc.in(beeld, "ImageMask");
   const bool stencil = im && im->soort == Soort::Bool && im->waarheid;
   if (stencil || uit->rgba.size() > max_beeldpixels - std::min(doc.beeldpixels_bytes, max_beeldpixels)) return uit;
   // Kept at its second decoding. (The first is known by address only, so a
@@ -1522,10 +1609,14 @@ std::shared_ptr<const Beeldpixels> beeld_voor_tekenen(Document& doc, const Teken
   // no memory; should a later one take the same address, it is merely kept
   // too soon.)
   if (doc.beelden_eenmaal.size() >= 4096) doc.beelden_eenmaal.clear();
-  if (doc.beelden_eenmaal.insert(sleutel).second) return uit;
+  if (doc.beelden_eenmaal.insert(sleutel).second && (!meteen_bewaren || met_hulpbronnen)) return uit;
   doc.beeldpixels_bytes += uit->rgba.size();
   doc.beeldpixels[sleutel] = uit;
   return uit;
+}
+
+std::shared_ptr<const Beeldpixels> beeld_voor_tekenen(Document& doc, const Tekening& t) {
+  return bewaard_beeld(doc, t.beeld, t.hulpbronnen, t.vulkleur, false);
 }
 
 void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naar_apparaat) {
@@ -1648,25 +1739,77 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
       return a;
     };
     const Aandelen kol = aandelen(x0, x1, rx0, rb, px->b, m.a < 0), rij = aandelen(y0, y1, ry0, rh, px->h, m.d > 0);
-    for (int y = y0; y < y1; ++y)
+    // The shares as byte offsets into the pixels with their weights, and
+    // each sample's opacity as a fraction looked up rather than divided.
+    struct Deel {
+      size_t plek;
+      double w;
+    };
+    std::vector<Deel> kol_delen(kol.delen.size()), rij_delen(rij.delen.size());
+    for (size_t j = 0; j < kol.delen.size(); ++j)
+      kol_delen[j] = {static_cast<size_t>(kol.delen[j].first) * 4, kol.delen[j].second};
+    for (size_t i = 0; i < rij.delen.size(); ++i)
+      rij_delen[i] = {static_cast<size_t>(rij.delen[i].first) * px->b * 4, rij.delen[i].second};
+    static const auto fractie = [] {
+      std::array<double, 256> f{};
+      for (int i = 0; i < 256; ++i) f[i] = i / 255.0;
+      return f;
+    }();
+    const bool rechtstreeks = doek.rechtstreeks();
+    const size_t bpp = doek.bytes_per_pixel();
+    const uint8_t* bron = px->rgba.data();
+    for (int y = y0; y < y1; ++y) {
+      const Deel* rij_van = rij_delen.data() + rij.begin[y - y0];
+      const Deel* rij_tot = rij_delen.data() + rij.begin[y - y0 + 1];
+      uint8_t* doel = rechtstreeks ? doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride : nullptr;
       for (int x = x0; x < x1; ++x) {
         double r = 0, g = 0, b = 0, a = 0;
-        const size_t ky0 = rij.begin[y - y0], ky1 = rij.begin[y - y0 + 1];
-        const size_t kx0 = kol.begin[x - x0], kx1 = kol.begin[x - x0 + 1];
-        for (size_t i = ky0; i < ky1; ++i)
-          for (size_t j = kx0; j < kx1; ++j) {
-            const auto [iy, wy] = rij.delen[i];
-            const auto [ix, wx] = kol.delen[j];
-            const uint8_t* s = &px->rgba[(static_cast<size_t>(iy) * px->b + ix) * 4];
-            const double as = s[3] / 255.0 * wx * wy;
+        const Deel* kol_van = kol_delen.data() + kol.begin[x - x0];
+        const Deel* kol_tot = kol_delen.data() + kol.begin[x - x0 + 1];
+        if (rij_tot - rij_van == 2 && kol_tot - kol_van == 2) {
+          // Two by two (an image smoothed as it is enlarged), the same
+          // sums in the same order with the loops laid out.
+          const uint8_t* boven = bron + rij_van[0].plek;
+          const uint8_t* onder = bron + rij_van[1].plek;
+          const size_t k0 = kol_van[0].plek, k1 = kol_van[1].plek;
+          const double wx0 = kol_van[0].w, wx1 = kol_van[1].w, wy0 = rij_van[0].w, wy1 = rij_van[1].w;
+          const uint8_t* s[4] = {boven + k0, boven + k1, onder + k0, onder + k1};
+          const double as[4] = {fractie[s[0][3]] * wx0 * wy0, fractie[s[1][3]] * wx1 * wy0,
+                                fractie[s[2][3]] * wx0 * wy1, fractie[s[3][3]] * wx1 * wy1};
+          for (int k = 0; k < 4; ++k) {
+            r += s[k][0] * as[k];
+            g += s[k][1] * as[k];
+            b += s[k][2] * as[k];
+            a += as[k];
+          }
+        } else
+        for (const Deel* i = rij_van; i < rij_tot; ++i) {
+          const uint8_t* rij_bron = bron + i->plek;
+          const double wy = i->w;
+          for (const Deel* j = kol_van; j < kol_tot; ++j) {
+            const uint8_t* s = rij_bron + j->plek;
+            const double as = fractie[s[3]] * j->w * wy;
             r += s[0] * as;
             g += s[1] * as;
             b += s[2] * as;
             a += as;
           }
+        }
         if (!(a > 0)) continue;
-        doek.meng(x, y, r / a / 255.0, g / a / 255.0, b / a / 255.0, std::min(a, 1.0) * t.alpha_vul);
+        const double dekking = std::min(a, 1.0) * t.alpha_vul;
+        // The three quotients two at a time (each as exact as one alone);
+        // a share of exactly 1 divides nothing.
+        Twee rg{r, g};
+        double bb = b;
+        if (a != 1) rg /= Twee{a, a}, bb /= a;
+        rg /= Twee{255.0, 255.0};
+        bb /= 255.0;
+        if (!rechtstreeks)
+          doek.meng(x, y, rg[0], rg[1], bb, dekking);
+        else if (dekking > 0)
+          Doek::leg(doel + bpp * static_cast<size_t>(x), bpp, rg[0], rg[1], bb, std::min(dekking, 1.0));
       }
+    }
     return;
   }
   for (int y = y0; y < y1; ++y)
@@ -2685,19 +2828,17 @@ void teken_pagina(BitmapHandvat& bm, Document& doc, const PaginaInfo& p, int sta
 }
 
 bool decodeer_beeldobject(Document& doc, const ObjPtr& stroom, BitmapHandvat& uit) {
-  auto px = decodeer_beeld(doc, stroom, Kleur{}, false);
+  // An image asked for by its page object is most often drawn next (its
+  // page's pictures looked over before the page is drawn), so its pixels
+  // are kept for that at once.
+  auto px = bewaard_beeld(doc, stroom, nullptr, Kleur{}, true);
   if (!px || px->b <= 0 || px->h <= 0) return false;
   uit.breedte = px->b;
   uit.hoogte = px->h;
   uit.stride = px->b * 4;
   uit.formaat = 4;  // FPDFBitmap_BGRA
-  uit.eigen.resize(px->rgba.size());
-  for (size_t i = 0; i + 3 < px->rgba.size(); i += 4) {
-    uit.eigen[i] = px->rgba[i + 2];
-    uit.eigen[i + 1] = px->rgba[i + 1];
-    uit.eigen[i + 2] = px->rgba[i];
-    uit.eigen[i + 3] = px->rgba[i + 3];
-  }
+  uit.eigen.assign(px->rgba.begin(), px->rgba.end());
+  for (size_t i = 0; i + 3 < uit.eigen.size(); i += 4) std::swap(uit.eigen[i], uit.eigen[i + 2]);
   uit.buffer = uit.eigen.data();
   return true;
 }

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <string>
 #include <cstring>
+#include <vector>
 
 #include "pdfmotor/lettervormen.h"
 #include "tests/pdfmotor/beeld_hulp.h"
@@ -198,6 +199,116 @@ TEST(PdfmotorTekenen, BeeldOpVeelPaginasTekentElkeKeerGelijk) {
   EXPECT_EQ(pixels_van(d, 0, 0, -100), std::string(100 * 100 * 4, '\xFF'));
   EXPECT_EQ(pixels_van(d, 0), eerste);
   FPDF_CloseDocument(d);
+}
+
+// The decoded pixels (BGRA) of each picture on page 0, asked for by its page object.
+std::vector<std::string> beelden_van(FPDF_DOCUMENT d) {
+  std::vector<std::string> uit;
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  if (!p) return uit;
+  for (int i = 0; i < FPDFPage_CountObjects(p); ++i) {
+    FPDF_PAGEOBJECT o = FPDFPage_GetObject(p, i);
+    if (FPDFPageObj_GetType(o) != FPDF_PAGEOBJ_IMAGE) continue;
+    FPDF_BITMAP bm = FPDFImageObj_GetBitmap(o);
+    if (!bm) {
+      uit.emplace_back("geen");
+      continue;
+    }
+    const int b = FPDFBitmap_GetWidth(bm), h = FPDFBitmap_GetHeight(bm), stride = FPDFBitmap_GetStride(bm);
+    std::string px;
+    for (int y = 0; y < h; ++y)
+      px.append(static_cast<const char*>(FPDFBitmap_GetBuffer(bm)) + static_cast<size_t>(y) * stride, 4u * b);
+    uit.push_back(std::to_string(b) + "x" + std::to_string(h) + ":" + px);
+    FPDFBitmap_Destroy(bm);
+  }
+  FPDF_ClosePage(p);
+  return uit;
+}
+
+TEST(PdfmotorTekenen, BeeldMonstersPerKanaal) {
+  // Grey and RGB samples of 1 to 8 bits, with and without /Decode, a row
+  // the data runs short of: each sample's value as a byte, per channel.
+  struct Geval {
+    const char* naam;
+    std::string data, woorden;
+    std::vector<std::array<int, 3>> rgb;  // per pixel, row after row
+  };
+  const Geval gevallen[] = {
+      {"grijs 2 bits", std::string("\x1B", 1), " /Width 4 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 2",
+       {{0, 0, 0}, {85, 85, 85}, {170, 170, 170}, {255, 255, 255}}},
+      {"grijs 2 bits omgekeerd", std::string("\x1B", 1),
+       " /Width 4 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 2 /Decode [1 0]",
+       {{255, 255, 255}, {170, 170, 170}, {85, 85, 85}, {0, 0, 0}}},
+      {"grijs 1 bit, rijen op hele bytes", std::string("\xA0\x40", 2),
+       " /Width 3 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 1",
+       {{255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {0, 0, 0}, {255, 255, 255}, {0, 0, 0}}},
+      {"grijs 8 bits, halve decode", std::string("\x00\xFF\x33", 3),
+       " /Width 3 /Height 1 /ColorSpace /DeviceGray /BitsPerComponent 8 /Decode [0.5 1]",
+       {{128, 128, 128}, {255, 255, 255}, {153, 153, 153}}},
+      {"rgb 4 bits", std::string("\xF0\x8F\x00", 3), " /Width 2 /Height 1 /ColorSpace /DeviceRGB /BitsPerComponent 4",
+       {{255, 0, 136}, {255, 0, 0}}},
+      {"rgb 8 bits, tweede rij half", std::string("\x10\x20\x30\x40\x50\x60\x70\x80\x90\xA0", 10),
+       " /Width 2 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8",
+       {{0x10, 0x20, 0x30}, {0x40, 0x50, 0x60}, {0x70, 0x80, 0x90}, {0xA0, 0, 0}}},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    const std::string pdf =
+        maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                  "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /XObject << /I 5 0 R >> >> >>",
+                  stroom("q 100 0 0 100 0 0 cm /I Do Q"), stroom(g.data, " /Type /XObject /Subtype /Image" + g.woorden)});
+    FPDF_DOCUMENT d = open_mem(pdf);
+    ASSERT_NE(d, nullptr);
+    const auto beelden = beelden_van(d);
+    ASSERT_EQ(beelden.size(), 1u);
+    const std::string& px = beelden[0];
+    const size_t begin = px.find(':') + 1;
+    ASSERT_EQ(px.size() - begin, 4 * g.rgb.size());
+    for (size_t i = 0; i < g.rgb.size(); ++i) {
+      const auto* q = reinterpret_cast<const unsigned char*>(px.data()) + begin + 4 * i;
+      EXPECT_EQ((std::array<int, 4>{q[2], q[1], q[0], q[3]}), (std::array<int, 4>{g.rgb[i][0], g.rgb[i][1], g.rgb[i][2], 255}))
+          << "pixel " << i;
+    }
+    FPDF_CloseDocument(d);
+  }
+}
+
+TEST(PdfmotorTekenen, BeeldEerstOpgevraagdTekentGelijk) {
+  // A page's pictures asked for by their page objects before the page is
+  // drawn (a picture in RGB, one under a colour space the page's resources
+  // name, a soft-masked one, a stencil mask in the fill colour): the page is
+  // drawn as it is without asking, and asked again they are the same.
+  std::string rgb, grijs, zacht;
+  for (int i = 0; i < 64; ++i) {
+    rgb += std::string{static_cast<char>(i * 4), static_cast<char>(255 - i * 4), static_cast<char>(i % 8 * 32)};
+    grijs += static_cast<char>(i * 3);
+    zacht += static_cast<char>(i % 2 ? 255 : 60);
+  }
+  const std::string pdf = maak_pdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /XObject << /I 5 0 R /N 6 0 R /Z 7 0 R /S 8 0 R >> /ColorSpace << /CS0 /DeviceGray >> >> >>",
+       stroom("q 45 0 0 45 0 55 cm /I Do Q q 45 0 0 45 55 55 cm /N Do Q q 45 0 0 45 0 0 cm /Z Do Q "
+              "0 0 1 rg q 45 0 0 45 55 0 cm /S Do Q"),
+       stroom(rgb, " /Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceRGB /BitsPerComponent 8"),
+       stroom(grijs, " /Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /CS0 /BitsPerComponent 8"),
+       stroom(rgb, " /Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceRGB /BitsPerComponent 8 /SMask 9 0 R"),
+       stroom(std::string("\x55\xAA\x55\xAA\x55\xAA\x55\xAA", 8), " /Type /XObject /Subtype /Image /Width 8 /Height 8 /ImageMask true"),
+       stroom(zacht, " /Type /XObject /Subtype /Image /Width 8 /Height 8 /ColorSpace /DeviceGray /BitsPerComponent 8")});
+  FPDF_DOCUMENT zonder = open_mem(pdf), met = open_mem(pdf);
+  ASSERT_NE(zonder, nullptr);
+  ASSERT_NE(met, nullptr);
+  const std::string getekend = pixels_van(zonder, 0);
+  const auto beelden = beelden_van(met);
+  ASSERT_EQ(beelden.size(), 4u);
+  for (const auto& b : beelden) EXPECT_NE(b, "geen");
+  for (int keer = 0; keer < 2; ++keer) {
+    EXPECT_EQ(pixels_van(met, 0), getekend);
+    EXPECT_EQ(beelden_van(met), beelden);
+  }
+  EXPECT_EQ(beelden_van(zonder), beelden);
+  EXPECT_EQ(pixels_van(zonder, 0), getekend);
+  FPDF_CloseDocument(zonder);
+  FPDF_CloseDocument(met);
 }
 
 TEST(PdfmotorTekenen, StencilMaskerPerBitInDeVulkleur) {
