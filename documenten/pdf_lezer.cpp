@@ -864,7 +864,18 @@ std::uint64_t verschijningssleutel(const PdfBinding& f, FPDF_PAGEOBJECT o) {
     v.voeg_toe(b);
     v.voeg_toe(h);
     v.voeg_toe(bpp);
-    for (int y = 0; y < h; ++y) v.voeg_toe(px + static_cast<std::size_t>(y) * stride, static_cast<std::size_t>(b) * bpp);
+    // Eight bytes at a time: a photo is hundreds of kilobytes.
+    const std::size_t rij = static_cast<std::size_t>(b) * bpp;
+    for (int y = 0; y < h; ++y) {
+      const unsigned char* p = px + static_cast<std::size_t>(y) * stride;
+      std::size_t i = 0;
+      for (; i + 8 <= rij; i += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p + i, 8);
+        v.waarde = (v.waarde ^ w) * 1099511628211ull;
+      }
+      v.voeg_toe(p + i, rij - i);
+    }
     uit = v.sleutel();
   }
   f.FPDFBitmap_Destroy(bm);
