@@ -20,10 +20,17 @@ std::vector<GelezenCode> lees_codes(const Beeld& beeld, std::uint64_t pagina);
 // The same with another reader of grey pictures in place of the code reader.
 using Grijslezer = std::function<std::vector<Codevondst>(const Grijsbeeld&)>;
 std::vector<GelezenCode> lees_codes_met(const Beeld& beeld, std::uint64_t pagina, const Grijslezer& lezer);
+// The same on a grey picture, read at its own size only (no second reading
+// smaller); what grijs_van gives of a colour picture up to 2600 pixels a
+// side is read exactly as that picture is.
+std::vector<GelezenCode> lees_codes_in_grijs_met(const Grijsbeeld& grijs, std::uint64_t pagina,
+                                                 const Grijslezer& lezer);
 
 // A heading, a description and a notice for every code on the page, and
 // the code itself in the document's list.
 void voeg_codes_van_pagina_toe(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina);
+// The same for a page drawn in grey (read at its own size only).
+void voeg_codes_van_grijze_pagina_toe(DocumentBouwer& bouwer, const Grijsbeeld& beeld, std::uint64_t pagina);
 
 // Plugs the reader into the document readers' page search.
 void zet_codelezer_in();

@@ -6,12 +6,10 @@
 #include <cstdint>
 #include <vector>
 
-struct Grijsbeeld {
-  std::vector<std::uint8_t> pixels;  // 0 black .. 255 white
-  std::uint32_t breedte = 0;
-  std::uint32_t hoogte = 0;
-  std::uint8_t op(std::uint32_t x, std::uint32_t y) const { return pixels[std::size_t(y) * breedte + x]; }
-};
+#include "documenten/grijsbeeld.h"
+
+// Grijsbeeld lives with the document readers, which draw pages straight
+// into one for the code search.
 
 // One byte per pixel: 1 dark, 0 light.
 struct Bitbeeld {

@@ -16,6 +16,7 @@
 #include <utility>
 #include <vector>
 
+#include "documenten/grijsbeeld.h"
 #include "kern/bestand.h"
 #include "kern/resultaat.h"
 

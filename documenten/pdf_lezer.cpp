@@ -198,17 +198,25 @@ std::optional<Pixelvlak> pixels_van(const PdfBinding& f, FPDF_PAGE pagina, int b
   return v;
 }
 
-// The page rendered at a width of (points / 72 x dpi) pixels, kept within
-// [minimum, maximum]; absent when it cannot be. Caller holds the lock.
-// The library draws straight into the white pixels of the Beeld (a bitmap
-// over the caller's buffer), so the page is neither cleared nor copied again.
-// With a page-space area, only that part of the same rendering is drawn
-// (the whole page when the area cannot be placed).
-std::optional<Beeld> render(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHANDLE formulier, int index, float dpi,
-                            int minimum, int maximum, const std::optional<FS_RECTF>& gebied = std::nullopt) {
+// The largest side of a grey drawing for the code search: the reader reads
+// a larger colour picture a second time made smaller, which a grey one is
+// not.
+constexpr int GRIJS_GROOTSTE = 2600;
+
+// Draws the page at a width of (points / 72 x dpi) pixels, kept within
+// [minimum, maximum], into the buffer that maak(b, h) hands over for a
+// bitmap of b x h pixels (white already, rows of b x bytes per pixel of
+// formaat, no gap; null when it cannot be made). Whether it was drawn. Caller
+// holds the lock. The library draws straight into that buffer, so the page
+// is neither cleared nor copied again. With a page-space area, only that part
+// of the same rendering is drawn (the whole page when the area cannot be
+// placed).
+template <class Maak>
+bool teken(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHANDLE formulier, int index, float dpi, int minimum,
+           int maximum, const std::optional<FS_RECTF>& gebied, int formaat, Maak&& maak) {
   FPDF_PAGE pagina = f.FPDF_LoadPage(doc, index);
-  if (!pagina) return std::nullopt;
-  std::optional<Beeld> uit;
+  if (!pagina) return false;
+  bool getekend = false;
   float breedte_pt = f.FPDF_GetPageWidthF(pagina);
   float hoogte_pt = f.FPDF_GetPageHeightF(pagina);
   float w = breedte_pt / 72.0f * dpi;
@@ -221,27 +229,57 @@ std::optional<Beeld> render(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHAN
   if (past && gebied && f.FPDF_PageToDevice) {
     if (auto deel = pixels_van(f, pagina, vlak.x1, vlak.y1, *gebied)) vlak = *deel;
   }
-  std::optional<Beeld> wit =
-      past ? wit_beeld(static_cast<std::uint32_t>(vlak.x1 - vlak.x0), static_cast<std::uint32_t>(vlak.y1 - vlak.y0))
-           : std::nullopt;
-  if (wit) {
-    const int bw = vlak.x1 - vlak.x0, bh = vlak.y1 - vlak.y0;
+  const int bw = vlak.x1 - vlak.x0, bh = vlak.y1 - vlak.y0;
+  const int bpp = formaat == FPDFBitmap_Gray ? 1 : 4;
+  std::uint8_t* buffer = past ? maak(static_cast<std::uint32_t>(bw), static_cast<std::uint32_t>(bh)) : nullptr;
+  if (buffer) {
     const int pw = static_cast<int>(breedte), ph = static_cast<int>(hoogte);
-    FPDF_BITMAP bm = f.FPDFBitmap_CreateEx(bw, bh, FPDFBitmap_BGRA, wit->pixels.data(), bw * 4);
+    FPDF_BITMAP bm = f.FPDFBitmap_CreateEx(bw, bh, formaat, buffer, bw * bpp);
     if (bm) {
       // The white background is already in the pixels; the page is placed so
       // that the area's corner falls on the bitmap's.
       f.FPDF_RenderPageBitmap(bm, pagina, -vlak.x0, -vlak.y0, pw, ph, 0, FPDF_ANNOT);
       if (formulier) f.FPDF_FFLDraw(formulier, bm, pagina, -vlak.x0, -vlak.y0, pw, ph, 0, FPDF_ANNOT);
       // A library that does not draw into the given buffer yields no image.
-      const bool erin = f.FPDFBitmap_GetBuffer(bm) == wit->pixels.data() && f.FPDFBitmap_GetWidth(bm) == bw &&
-                        f.FPDFBitmap_GetHeight(bm) == bh && f.FPDFBitmap_GetStride(bm) == bw * 4;
+      getekend = f.FPDFBitmap_GetBuffer(bm) == buffer && f.FPDFBitmap_GetWidth(bm) == bw &&
+                 f.FPDFBitmap_GetHeight(bm) == bh && f.FPDFBitmap_GetStride(bm) == bw * bpp;
       f.FPDFBitmap_Destroy(bm);
-      if (erin) uit = std::move(wit);
     }
   }
   f.FPDF_ClosePage(pagina);
-  return uit;
+  return getekend;
+}
+
+// The page rendered in colour (see teken); absent when it cannot be.
+std::optional<Beeld> render(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHANDLE formulier, int index, float dpi,
+                            int minimum, int maximum, const std::optional<FS_RECTF>& gebied = std::nullopt) {
+  std::optional<Beeld> wit;
+  const bool getekend = teken(f, doc, formulier, index, dpi, minimum, maximum, gebied, FPDFBitmap_BGRA,
+                              [&](std::uint32_t b, std::uint32_t h) -> std::uint8_t* {
+                                wit = wit_beeld(b, h);
+                                return wit ? wit->pixels.data() : nullptr;
+                              });
+  if (!getekend) return std::nullopt;
+  return wit;
+}
+
+// The page rendered in grey (see teken) into grijs, whose buffer is kept
+// from one drawing to the next: pages drawn one after another take no fresh
+// memory. False when it cannot be, or has a side over GRIJS_GROOTSTE.
+bool render_grijs(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHANDLE formulier, int index, float dpi,
+                  int minimum, int maximum, const std::optional<FS_RECTF>& gebied, Grijsbeeld& grijs) {
+  grijs.breedte = grijs.hoogte = 0;
+  const bool getekend = teken(f, doc, formulier, index, dpi, minimum, maximum, gebied, FPDFBitmap_Gray,
+                              [&](std::uint32_t b, std::uint32_t h) -> std::uint8_t* {
+                                if (b > GRIJS_GROOTSTE || h > GRIJS_GROOTSTE || !beeldmaat_toegestaan(b, h))
+                                  return nullptr;
+                                grijs.pixels.assign(std::size_t{b} * h, 255);
+                                grijs.breedte = b;
+                                grijs.hoogte = h;
+                                return grijs.pixels.data();
+                              });
+  if (!getekend) grijs.breedte = grijs.hoogte = 0;
+  return getekend;
 }
 
 // A place searched for codes, known again on a later page by its key: a
@@ -251,6 +289,10 @@ std::optional<Beeld> render(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHAN
 struct Zoekplek {
   FS_RECTF doos{};
   std::uint64_t sleutel = 0;  // 0: not known again
+  // A picture drawn again on its page, at the same or a smaller size and the
+  // same shape, as a larger or earlier drawing of it there: the page is first
+  // searched without it.
+  bool herhaling = false;
 };
 
 // FNV-1a over bytes and numbers, for the keys of places.
@@ -423,9 +465,10 @@ struct Vlakmaat {
 constexpr unsigned int CODE_PIXELS = 11;
 
 // The key by which a picture is known again on a later page; 0 when it
-// cannot be told (no stored bytes to compare).
+// cannot be told (no stored bytes to compare). ruw (when given) gets the key
+// of its stored bytes and size in pixels alone, wherever it stands.
 std::uint64_t beeldsleutel(const PdfBinding& f, FPDF_PAGEOBJECT o, const FS_RECTF& doos,
-                           std::vector<unsigned char>& buffer) {
+                           std::vector<unsigned char>& buffer, std::uint64_t* ruw = nullptr) {
   unsigned int b = 0, h = 0;
   if (!f.FPDFImageObj_GetImageDataRaw || !f.FPDFImageObj_GetImagePixelSize ||
       !f.FPDFImageObj_GetImagePixelSize(o, &b, &h))
@@ -438,6 +481,7 @@ std::uint64_t beeldsleutel(const PdfBinding& f, FPDF_PAGEOBJECT o, const FS_RECT
   v.voeg_toe(buffer.data(), buffer.size());
   v.voeg_toe(b);
   v.voeg_toe(h);
+  if (ruw) *ruw = v.sleutel();
   for (float m : {doos.left, doos.bottom, doos.right, doos.top}) v.voeg_punt_toe(m);
   return v.sleutel();
 }
@@ -551,9 +595,16 @@ bool is_vlak(const PdfBinding& f, int delen, const FS_RECTF& doos, const Vlakmaa
   return (doos.right - doos.left > vlak.breedte && doos.top - doos.bottom > vlak.hoogte) || is_band(f, doos, vlak);
 }
 
+// A picture among a page's places: its object (while the page is open) and
+// the key of its stored bytes and size in pixels.
+struct BeeldObject {
+  FPDF_PAGEOBJECT object = nullptr;
+  std::uint64_t ruw = 0;
+};
+
 void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const Vlakmaat& vlak, Codeplekken& uit,
                       std::vector<PadFeit>& paden, std::vector<unsigned char>& buffer,
-                      std::unordered_map<std::uint64_t, bool>& glad) {
+                      std::unordered_map<std::uint64_t, bool>& glad, std::vector<BeeldObject>& beeldobjecten) {
   if (!o || uit.hele_pagina) return;
   FS_RECTF doos{};
   switch (f.FPDFPageObj_GetType(o)) {
@@ -564,11 +615,15 @@ void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const 
       if (te_klein_voor_code(f, o)) return;
       if (doos_van(f, o, doos)) {
         // The judgement holds wherever the picture is known again.
-        const std::uint64_t sleutel = beeldsleutel(f, o, doos, buffer);
+        std::uint64_t ruw = 0;
+        const std::uint64_t sleutel = beeldsleutel(f, o, doos, buffer, &ruw);
         const auto oordeel = sleutel ? glad.find(sleutel) : glad.end();
         const bool kan = oordeel != glad.end() ? oordeel->second : beeld_kan_code_houden(f, o);
         if (sleutel) glad.emplace(sleutel, kan);
-        if (kan) uit.beelden.push_back({doos, sleutel});
+        if (kan) {
+          uit.beelden.push_back({doos, sleutel});
+          beeldobjecten.push_back({o, sleutel ? ruw : 0});
+        }
       } else {
         uit.hele_pagina = true;
       }
@@ -593,7 +648,7 @@ void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const 
       }
       for (int i = 0; i < aantal && !uit.hele_pagina; ++i)
         verzamel_plekken(f, f.FPDFFormObj_GetObject(o, static_cast<unsigned long>(i)), diepte + 1, vlak, uit, paden,
-                         buffer, glad);
+                         buffer, glad, beeldobjecten);
       return;
     }
     default:
@@ -793,11 +848,97 @@ std::vector<Zoekplek> dichte_clusters(const std::vector<PadFeit>& paden) {
   return uit;
 }
 
+// The key of how a picture looks: its decoded pixels (its soft mask and
+// colours applied) and their size; 0 when it cannot be decoded.
+std::uint64_t verschijningssleutel(const PdfBinding& f, FPDF_PAGEOBJECT o) {
+  FPDF_BITMAP bm = f.FPDFImageObj_GetBitmap ? f.FPDFImageObj_GetBitmap(o) : nullptr;
+  if (!bm) return 0;
+  std::uint64_t uit = 0;
+  const int b = f.FPDFBitmap_GetWidth(bm), h = f.FPDFBitmap_GetHeight(bm), stride = f.FPDFBitmap_GetStride(bm);
+  const int bpp = f.FPDFBitmap_GetFormat && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_Gray ? 1
+                  : f.FPDFBitmap_GetFormat && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_BGR ? 3
+                                                                                            : 4;
+  const auto* px = static_cast<const unsigned char*>(f.FPDFBitmap_GetBuffer(bm));
+  if (px && b > 0 && h > 0 && stride >= b * bpp) {
+    Vingerafdruk v;
+    v.voeg_toe(b);
+    v.voeg_toe(h);
+    v.voeg_toe(bpp);
+    // Eight bytes at a time: a photo is hundreds of kilobytes.
+    const std::size_t rij = static_cast<std::size_t>(b) * bpp;
+    for (int y = 0; y < h; ++y) {
+      const unsigned char* p = px + static_cast<std::size_t>(y) * stride;
+      std::size_t i = 0;
+      for (; i + 8 <= rij; i += 8) {
+        std::uint64_t w = 0;
+        std::memcpy(&w, p + i, 8);
+        v.waarde = (v.waarde ^ w) * 1099511628211ull;
+      }
+      v.voeg_toe(p + i, rij - i);
+    }
+    uit = v.sleutel();
+  }
+  f.FPDFBitmap_Destroy(bm);
+  return uit;
+}
+
+// Points of rounding in a drawn picture's width and height.
+constexpr float MAAT_SPELING = 0.5f;
+
+// Marks each picture drawn again on the page: the same stored bytes and the
+// same decoded pixels, its box the same shape (width to height within a
+// hundredth) and no larger either way than that of another drawing of it
+// that is kept. Pictures are decoded only when their
+// stored bytes come twice on the page, and once per key of their place
+// (verschijningen).
+void markeer_herhalingen(const PdfBinding& f, std::vector<Zoekplek>& beelden, const std::vector<BeeldObject>& objecten,
+                         std::unordered_map<std::uint64_t, std::uint64_t>& verschijningen) {
+  if (!f.FPDFBitmap_GetWidth || !f.FPDFBitmap_GetBuffer) return;
+  std::unordered_map<std::uint64_t, int> keer;
+  for (const auto& o : objecten)
+    if (o.ruw) ++keer[o.ruw];
+  std::vector<std::uint64_t> verschijning(beelden.size(), 0);
+  for (std::size_t i = 0; i < beelden.size(); ++i) {
+    if (objecten[i].ruw == 0 || keer[objecten[i].ruw] < 2) continue;
+    const auto eerder = verschijningen.find(beelden[i].sleutel);
+    verschijning[i] =
+        eerder != verschijningen.end() ? eerder->second : verschijningssleutel(f, objecten[i].object);
+    verschijningen.emplace(beelden[i].sleutel, verschijning[i]);
+  }
+  // From the largest drawing down (the first of equal ones first), each
+  // kept unless one kept before covers it.
+  auto breedte = [](const FS_RECTF& d) { return d.right - d.left; };
+  auto hoogte = [](const FS_RECTF& d) { return d.top - d.bottom; };
+  std::vector<std::pair<float, std::size_t>> volgorde;  // minus the area, the place on the page
+  for (std::size_t i = 0; i < beelden.size(); ++i)
+    if (verschijning[i] != 0 && breedte(beelden[i].doos) > 0 && hoogte(beelden[i].doos) > 0)
+      volgorde.emplace_back(-breedte(beelden[i].doos) * hoogte(beelden[i].doos), i);
+  // Areas are positive numbers, so the pairs sort in a strict weak order.
+  std::sort(volgorde.begin(), volgorde.end());
+  std::vector<std::size_t> gehouden;
+  for (const auto& [min_oppervlak, i] : volgorde) {
+    const FS_RECTF& a = beelden[i].doos;
+    const float ab = breedte(a), ah = hoogte(a);
+    for (std::size_t j : gehouden) {
+      if (verschijning[j] != verschijning[i] || objecten[j].ruw != objecten[i].ruw) continue;
+      const float bb = breedte(beelden[j].doos), bh = hoogte(beelden[j].doos);
+      const float vorm_a = ab / ah, vorm_b = bb / bh;
+      if (std::fabs(vorm_a - vorm_b) > 0.01f * std::max(vorm_a, vorm_b)) continue;
+      if (ab <= bb + MAAT_SPELING && ah <= bh + MAAT_SPELING) {
+        beelden[i].herhaling = true;
+        break;
+      }
+    }
+    if (!beelden[i].herhaling) gehouden.push_back(i);
+  }
+}
+
 // What of the page is rendered for the code search; caller holds the lock
 // and has the page loaded (its text read). A page whose barcode font may
 // show a code, or whose drawn annotation has no rectangle to tell, is
 // rendered whole.
-Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel, std::unordered_map<std::uint64_t, bool>& glad) {
+Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel, std::unordered_map<std::uint64_t, bool>& glad,
+                        std::unordered_map<std::uint64_t, std::uint64_t>& verschijningen) {
   Codeplekken uit;
   const bool kan_kijken = f.FPDFPageObj_GetBounds && f.FPDFPath_CountSegments && f.FPDFFormObj_CountObjects &&
                           f.FPDFFormObj_GetObject && f.FPDF_PageToDevice;
@@ -807,6 +948,7 @@ Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel, std::u
   }
   std::vector<PadFeit> paden;
   std::vector<unsigned char> buffer;
+  std::vector<BeeldObject> beeldobjecten;
   Vlakmaat vlak;
   const float breedte = f.FPDF_GetPageWidthF(pagina), hoogte = f.FPDF_GetPageHeightF(pagina);
   // The shorter side both ways, as a turned page swaps them.
@@ -819,11 +961,12 @@ Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel, std::u
   const int aantal = f.FPDFPage_CountObjects(pagina);
   if (aantal < 0) uit.hele_pagina = true;
   for (int i = 0; i < aantal && !uit.hele_pagina; ++i) {
-    verzamel_plekken(f, f.FPDFPage_GetObject(pagina, i), 0, vlak, uit, paden, buffer, glad);
+    verzamel_plekken(f, f.FPDFPage_GetObject(pagina, i), 0, vlak, uit, paden, buffer, glad, beeldobjecten);
     if (paden.size() > MEESTE_PADEN) uit.hele_pagina = true;
   }
   if (uit.hele_pagina) return uit;
   uit.clusters = dichte_clusters(paden);
+  markeer_herhalingen(f, uit.beelden, beeldobjecten, verschijningen);
   return uit;
 }
 
@@ -836,11 +979,13 @@ constexpr std::size_t MEESTE_GEBIEDEN = 16;
 // the same place, where no code was found. Areas that overlap are joined, so
 // no code is cut in two and none is read twice; a page of many places is
 // rendered as the one area around them all. Empty: nothing to search.
-std::vector<FS_RECTF> zoekgebieden(const Codeplekken& plekken, const std::unordered_set<std::uint64_t>& doorzocht) {
+// Without herhalingen, the pictures drawn again on the page are left out too.
+std::vector<FS_RECTF> zoekgebieden(const Codeplekken& plekken, const std::unordered_set<std::uint64_t>& doorzocht,
+                                   bool herhalingen = true) {
   std::vector<FS_RECTF> gebieden;
   for (const auto* lijst : {&plekken.beelden, &plekken.clusters, &plekken.annotaties})
     for (const auto& p : *lijst)
-      if (p.sleutel == 0 || !doorzocht.count(p.sleutel))
+      if ((p.sleutel == 0 || !doorzocht.count(p.sleutel)) && (herhalingen || !p.herhaling))
         gebieden.push_back({p.doos.left - STILTE, p.doos.top + STILTE, p.doos.right + STILTE, p.doos.bottom - STILTE});
   auto overlapt = [](const FS_RECTF& a, const FS_RECTF& b) {
     return a.left <= b.right && b.left <= a.right && a.bottom <= b.top && b.bottom <= a.top;
@@ -866,6 +1011,12 @@ std::vector<FS_RECTF> zoekgebieden(const Codeplekken& plekken, const std::unorde
   FS_RECTF alles = gebieden.front();
   for (const auto& g : gebieden) alles = samen(alles, g);
   return {alles};
+}
+
+bool zelfde_gebieden(const std::vector<FS_RECTF>& a, const std::vector<FS_RECTF>& b) {
+  return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](const FS_RECTF& x, const FS_RECTF& y) {
+    return x.left == y.left && x.top == y.top && x.right == y.right && x.bottom == y.bottom;
+  });
 }
 
 // Whether a rendered page holds any ink: a page whose pixels all lie within a
@@ -1086,8 +1237,9 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
   std::vector<std::vector<PdfRegel>> paginas;
   std::vector<Codeplekken> plekken;  // of the pages searched for codes
   const bool codes_zoeken = codezoeker_aanwezig();
-  // Per picture key: whether its samples can hold a code.
+  // Per picture key: whether its samples can hold a code, and the key of its decoded pixels.
   std::unordered_map<std::uint64_t, bool> glad;
+  std::unordered_map<std::uint64_t, std::uint64_t> verschijningen;
   std::uint64_t widgets = 0;
   {
     std::lock_guard slot(pdfium_slot());
@@ -1110,7 +1262,7 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
         paginas.push_back(lees_tekstlaag(f, pagina, &streepcode));
         plekken.resize(static_cast<std::size_t>(i));
         if (!paginas.back().empty()) {
-          plekken.push_back(codeplekken(f, pagina, streepcode || annotaties.heel, glad));
+          plekken.push_back(codeplekken(f, pagina, streepcode || annotaties.heel, glad, verschijningen));
           for (const auto& r : annotaties.getekend) plekken.back().annotaties.push_back({r, 0});
         }
       } else {
@@ -1124,6 +1276,9 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
 
   // Pictures and clusters of paths searched for codes on a page where none was found.
   std::unordered_set<std::uint64_t> doorzocht;
+  // The grey drawing of the code search, its buffer kept from page to page.
+  const bool grijs_zoeken = grijze_codezoeker_aanwezig();
+  Grijsbeeld grijs;
   const float drempel = kopdrempel(paginas);
   const std::uint64_t aantal = paginas.size();
   DocumentBouwer bouwer = nieuw_document(titel);
@@ -1165,19 +1320,43 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
       const std::vector<FS_RECTF> gebieden =
           plek && !plek->hele_pagina ? zoekgebieden(*plek, doorzocht) : std::vector<FS_RECTF>{};
       if (pagina <= CODEPAGINAS && codes_zoeken && plek && (plek->hele_pagina || !gebieden.empty())) {
-        const std::size_t eerder = bouwer.codes.size();
-        const std::size_t delen = plek->hele_pagina ? 1 : gebieden.size();
-        bool alle_getekend = true;
-        for (std::size_t g = 0; g < delen; ++g) {
-          std::optional<Beeld> beeld;
-          {
-            std::lock_guard slot(pdfium_slot());
-            beeld = render(f, doc, formulier, index, 150.0f, 600, 1800,
-                           plek->hele_pagina ? std::nullopt : std::optional<FS_RECTF>(gebieden[g]));
+        // The areas (or the whole page) drawn and searched into doel;
+        // whether every one could be drawn.
+        auto zoek = [&](const std::vector<FS_RECTF>& delen, DocumentBouwer& doel) {
+          bool alle_getekend = true;
+          for (std::size_t g = 0; g < (plek->hele_pagina ? 1 : delen.size()); ++g) {
+            const auto gebied = plek->hele_pagina ? std::nullopt : std::optional<FS_RECTF>(delen[g]);
+            // In grey where the reader takes it and the drawing is not too
+            // large for it; otherwise in colour.
+            bool grijs_getekend = false;
+            std::optional<Beeld> beeld;
+            {
+              std::lock_guard slot(pdfium_slot());
+              if (grijs_zoeken)
+                grijs_getekend = render_grijs(f, doc, formulier, index, 150.0f, 600, 1800, gebied, grijs);
+              if (!grijs_getekend) beeld = render(f, doc, formulier, index, 150.0f, 600, 1800, gebied);
+            }
+            if (grijs_getekend) zoek_codes_in_grijs(doel, grijs, pagina);
+            else if (beeld) zoek_codes_op_pagina(doel, *beeld, pagina);
+            else alle_getekend = false;
           }
-          if (beeld) zoek_codes_op_pagina(bouwer, *beeld, pagina);
-          else alle_getekend = false;
+          return alle_getekend;
+        };
+        // A picture drawn again on the page, no larger, is searched once:
+        // the page is first searched without its other drawings. Only when
+        // that finds no code at all does it stand for the whole page;
+        // otherwise the page is searched as a whole after all, so its codes
+        // are told as they are without this shortcut.
+        bool klaar = false, alle_getekend = true;
+        const std::size_t eerder = bouwer.codes.size();
+        if (!plek->hele_pagina) {
+          const std::vector<FS_RECTF> zonder = zoekgebieden(*plek, doorzocht, false);
+          if (!zelfde_gebieden(zonder, gebieden)) {
+            DocumentBouwer proef = nieuw_document("");
+            klaar = zoek(zonder, proef) && proef.codes.empty();
+          }
         }
+        if (!klaar) alle_getekend = zoek(gebieden, bouwer);
         // A page where a code was found keeps every place searched again
         // on later pages: the code may be in any of them.
         if (alle_getekend && bouwer.codes.size() == eerder)

@@ -35,6 +35,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
       FPDFImageObj_GetImagePixelSize(obj, &pb, &ph);
       unsigned char ruw[64];
       FPDFImageObj_GetImageDataRaw(obj, ruw, FPDFImageObj_GetImageDataRaw(obj, nullptr, 0) <= sizeof ruw ? sizeof ruw : 0);
+      // Decoded as the code search judges and tells pictures apart.
+      if (o < 20 && FPDFPageObj_GetType(obj) == FPDF_PAGEOBJ_IMAGE) FPDFBitmap_Destroy(FPDFImageObj_GetBitmap(obj));
       for (int k = 0; k < FPDFFormObj_CountObjects(obj) && k < 200; ++k)
         FPDFPageObj_GetBounds(FPDFFormObj_GetObject(obj, static_cast<unsigned long>(k)), &l, &b, &r, &tp);
     }
@@ -61,6 +63,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FPDF_BITMAP bm = FPDFBitmap_Create(64, 64, 1);
     FPDF_RenderPageBitmap(bm, p, 0, 0, 64, 64, 0, FPDF_ANNOT);
     FPDFBitmap_Destroy(bm);
+    // In grey over the caller's buffer, part of the page, as the code search draws it.
+    unsigned char grijs[48 * 40];
+    FPDF_BITMAP gb = FPDFBitmap_CreateEx(48, 40, FPDFBitmap_Gray, grijs, 48);
+    FPDFBitmap_FillRect(gb, 0, 0, 48, 40, 0xFFFFFFFF);
+    FPDF_RenderPageBitmap(gb, p, -10, -7, 80, 96, 0, FPDF_ANNOT);
+    FPDF_FFLDraw(f, gb, p, -10, -7, 80, 96, 0, FPDF_ANNOT);
+    FPDFBitmap_Destroy(gb);
     FPDF_ClosePage(p);
   }
   FPDFDOC_ExitFormFillEnvironment(f);

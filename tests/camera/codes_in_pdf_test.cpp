@@ -40,7 +40,10 @@ class CodesInPdf : public ::testing::Test {
     zet_onderdelen_map(pad(PDF_ONDERDELEN));
     zet_codelezer_in();
   }
-  void TearDown() override { zet_codezoeker(nullptr); }
+  void TearDown() override {
+    zet_codezoeker(nullptr);
+    zet_grijze_codezoeker(nullptr);
+  }
   TijdelijkeGegevensmap gegevens_;
 };
 
@@ -162,6 +165,99 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
     EXPECT_EQ(d->meldingen, vroeger->meldingen);
     EXPECT_EQ(codeteksten(*d), codeteksten(*vroeger));
   }
+}
+
+// A picture drawn again on a page, no larger and of the same shape, is
+// searched once: the page is first drawn without its other drawings, and
+// only when that finds a code is it searched whole after all. Either way it
+// reads as a library that cannot tell pictures apart (no stored bytes), which
+// searches every drawing.
+TEST_F(CodesInPdf, HerhaaldBeeldEenKeerGezocht) {
+  auto binding = pdf_binding();
+  ASSERT_TRUE(binding) << binding.error();
+  PdfBinding tellend = **binding;
+  echte_bitmap = tellend.FPDFBitmap_CreateEx;
+  echt_tekenen = tellend.FPDF_RenderPageBitmap;
+  tellend.FPDFBitmap_CreateEx = tel_bitmap;
+  tellend.FPDF_RenderPageBitmap = tel_tekenen;
+  PdfBinding blind = tellend;
+  blind.FPDFImageObj_GetImageDataRaw = nullptr;
+  struct Geval {
+    const char* bestand;
+    std::vector<std::string> codes;
+    int tekeningen;        // renderings for the code search
+    int blind_tekeningen;  // the same without telling pictures apart
+  };
+  const Geval gevallen[] = {
+      // Speckles drawn large, again as large elsewhere and smaller: the
+      // first large one alone is drawn.
+      {"spikkels_herhaald_tekst.pdf", {}, 1, 2},
+      // A QR code drawn large and small far apart: the first search finds
+      // it, so both are searched as before and each tells it.
+      {"qr_herhaald.pdf", {"https://example.org/quorvel", "https://example.org/quorvel"}, 3, 2},
+      // The same stored bytes under two soft masks are two pictures: the
+      // smaller one's code is found.
+      {"maskers_herhaald_qr.pdf", {"https://example.org/quorvel"}, 2, 2},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.bestand);
+    getekend = 0;
+    auto d = lees_pdf_met(tellend, code_pdf(g.bestand), g.bestand, nullptr, nullptr);
+    ASSERT_TRUE(d) << d.error();
+    EXPECT_EQ(codeteksten(*d), g.codes);
+    EXPECT_EQ(getekend, g.tekeningen);
+    getekend = 0;
+    auto elk = lees_pdf_met(blind, code_pdf(g.bestand), g.bestand, nullptr, nullptr);
+    ASSERT_TRUE(elk) << elk.error();
+    EXPECT_EQ(getekend, g.blind_tekeningen);
+    EXPECT_EQ(d->tekst, elk->tekst);
+    EXPECT_EQ(d->meldingen, elk->meldingen);
+    EXPECT_EQ(codeteksten(*d), codeteksten(*elk));
+  }
+}
+
+// Pages are drawn in grey for the code search: every fixture reads the same
+// (text, notices, codes) as when drawn in colour, and the grey drawings take
+// a byte a pixel.
+TEST_F(CodesInPdf, GrijsLeestAlsKleur) {
+  auto binding = pdf_binding();
+  ASSERT_TRUE(binding) << binding.error();
+  PdfBinding tellend = **binding;
+  echte_bitmap = tellend.FPDFBitmap_CreateEx;
+  echt_tekenen = tellend.FPDF_RenderPageBitmap;
+  std::vector<int> formaten;
+  static std::vector<int>* gezien = nullptr;
+  gezien = &formaten;
+  tellend.FPDFBitmap_CreateEx = [](int b, int h, int formaat, void* buffer, int stride) {
+    gezien->push_back(formaat);
+    EXPECT_EQ(stride, formaat == FPDFBitmap_Gray ? b : 4 * b);
+    return echte_bitmap(b, h, formaat, buffer, stride);
+  };
+  std::vector<fs::path> bestanden;
+  for (const auto& e : fs::directory_iterator(code_pdf("")))
+    if (e.path().extension() == ".pdf") bestanden.push_back(e.path());
+  std::sort(bestanden.begin(), bestanden.end());
+  ASSERT_GE(bestanden.size(), 20u);
+  std::size_t met_codes = 0;
+  for (const auto& pdf : bestanden) {
+    SCOPED_TRACE(pdf.filename().string());
+    formaten.clear();
+    zet_codelezer_in();
+    auto grijs = lees_pdf_met(tellend, pdf, "x", nullptr, nullptr);
+    ASSERT_TRUE(grijs) << grijs.error();
+    for (int f : formaten) EXPECT_EQ(f, FPDFBitmap_Gray);
+    formaten.clear();
+    zet_grijze_codezoeker(nullptr);
+    auto kleur = lees_pdf_met(tellend, pdf, "x", nullptr, nullptr);
+    ASSERT_TRUE(kleur) << kleur.error();
+    for (int f : formaten) EXPECT_EQ(f, FPDFBitmap_BGRA);
+    EXPECT_EQ(grijs->tekst, kleur->tekst);
+    EXPECT_EQ(grijs->meldingen, kleur->meldingen);
+    EXPECT_EQ(codeteksten(*grijs), codeteksten(*kleur));
+    if (!kleur->codes.empty()) ++met_codes;
+  }
+  // The fixtures hold codes of every kind of drawing.
+  EXPECT_GE(met_codes, 15u);
 }
 
 int lees_blok(void* param, unsigned long positie, unsigned char* buf, unsigned long grootte) {

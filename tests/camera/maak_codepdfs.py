@@ -27,6 +27,12 @@ no code.
 And annotations: a stamp whose appearance shows a QR code as a picture, and
 a note whose appearance is a small icon.
 
+And one picture drawn several times on a page, larger and smaller: a
+speckled picture with no code, a QR code (its copies far apart), and two
+pictures of the same stored bytes told apart by their soft masks only, the
+smaller one's mask a QR code (written straight as PDF, as Ghostscript does
+not make soft masks from PostScript).
+
 Needs zint, Ghostscript (ps2pdf) and qpdf. Run from anywhere:
     python3 tests/camera/maak_codepdfs.py [NAME ...]
 The PDFs are written to tests/camera/fixtures/pdf/ and committed; given
@@ -375,6 +381,72 @@ def eps_gedraaid_ps(symbologie, data, x, y, schaal, map_):
     return eps_ps(symbologie, data, x, y, schaal, map_, draai="90 rotate ")
 
 
+def spikkels_ps(plekken, w=60, h=45, zaad=3):
+    """A grey picture of random speckles (it swings as a code does, yet holds
+    none), drawn at each (x, y, breedte) of plekken at the same shape."""
+    r = random.Random(zaad)
+    rijen = "\n".join("".join("%02X" % r.randrange(256) for _ in range(w)) for _ in range(h))
+    ps = ""
+    for x, y, b in plekken:
+        ps += ("gsave %g %g translate %g %g scale\n%d %d 8 [%d 0 0 -%d 0 %d] currentfile /ASCIIHexDecode filter image\n"
+               % (x, y, b, b * h / w, w, h, w, h, h) + rijen + ">\ngrestore\n")
+    return ps
+
+
+def maak_maskers_pdf(naam, data):
+    """A page of text with two pictures of the same stored bytes (all black)
+    and their own soft masks: a large one of random speckles and, smaller, a
+    QR code (opaque where a module is dark)."""
+    if ALLEEN and naam not in ALLEEN:
+        return
+    import zlib
+    rijen = dump(58, data)
+    stil = 4
+    n = len(rijen) + 2 * stil
+    qr = bytearray()
+    for j in range(n):
+        for i in range(n):
+            rij, kol = j - stil, i - stil
+            donker = 0 <= rij < len(rijen) and 0 <= kol < len(rijen[rij]) and rijen[rij][kol] == "1"
+            qr.append(255 if donker else 0)
+    r = random.Random(5)
+    spikkels = bytes(r.choice((0, 255)) for _ in range(n * n))
+    zwart = bytes(n * n)
+    tekst = "BT /F1 11 Tf " + " ".join("72 %d Td (%s) Tj 0 0 Td" % (780 - 16 * i, t) if i == 0 else
+                                       "0 -16 Td (%s) Tj" % t for i, t in enumerate(TEKST)) + " ET\n"
+    inhoud = (tekst + "q 240 0 0 240 72 300 cm /A Do Q\nq 100 0 0 100 380 120 cm /B Do Q\n").encode()
+
+    def stroom(woordenboek, ruw):
+        z = zlib.compress(ruw, 9)
+        return b"<< " + woordenboek + b" /Filter /FlateDecode /Length %d >>\nstream\n" % len(z) + z + b"\nendstream"
+
+    beeld = b"/Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceGray /BitsPerComponent 8" % (n, n)
+    objecten = [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> "
+        b"/XObject << /A 6 0 R /B 7 0 R >> >> >>",
+        stroom(b"", inhoud),
+        b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        stroom(beeld + b" /SMask 8 0 R", zwart),
+        stroom(beeld + b" /SMask 9 0 R", zwart),
+        stroom(beeld, spikkels),
+        stroom(beeld, bytes(qr)),
+    ]
+    uit = bytearray(b"%PDF-1.4\n")
+    plaatsen = []
+    for i, o in enumerate(objecten, 1):
+        plaatsen.append(len(uit))
+        uit += b"%d 0 obj\n" % i + o + b"\nendobj\n"
+    xref = len(uit)
+    uit += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objecten) + 1)
+    for p in plaatsen:
+        uit += b"%010d 00000 n \n" % p
+    uit += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objecten) + 1, xref)
+    with open(os.path.join(UIT, naam + ".pdf"), "wb") as f:
+        f.write(uit)
+
+
 def maak(naam, inhoud, map_, achtergrond=""):
     if ALLEEN and naam not in ALLEEN:
         return
@@ -453,6 +525,14 @@ def main():
         # within its rectangle.
         maak("stempel_qr", stempel_qr_ps("https://example.org/quorvel", 380, 120, 3.0), map_)
         maak("notitie_tekst", notitie_ps(480, 600), map_)
+        # One picture drawn three times: large, smaller of the same shape,
+        # and again as large elsewhere; searched once. A QR code drawn large
+        # and small, far apart, is still found in both; and the smaller of
+        # two pictures of the same bytes, its soft mask a QR code.
+        maak("spikkels_herhaald_tekst", spikkels_ps([(72, 420, 300), (400, 150, 120), (72, 120, 300)]), map_)
+        maak("qr_herhaald", beeld_ps(dump(58, "https://example.org/quorvel"), 72, 300, 6.0) +
+             beeld_ps(dump(58, "https://example.org/quorvel"), 420, 60, 3.0), map_)
+        maak_maskers_pdf("maskers_herhaald_qr", "https://example.org/quorvel")
         for naam in ("band_tekst", "band_code128_paden"):
             if ALLEEN and naam not in ALLEEN:
                 continue
