@@ -63,6 +63,10 @@ struct Woordstroom {
 // The bytes of the text read at a time.
 constexpr std::uint64_t TEKSTSTUK = 64 * 1024;
 
+// The pages of paragraph properties read at a time, where they lie one after
+// the other.
+constexpr std::uint64_t PAGINAREEKS = 16;
+
 // Byte ranges of the WordDocument stream, sorted.
 using Bereiken = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
 
@@ -107,13 +111,28 @@ Resultaat<std::optional<Bereiken>> rijeinden(const Woordstroom& wd, std::span<co
   if (!fc || !lcb || *lcb < 12 || std::uint64_t{*fc} + *lcb > tabel.size()) return geen;
   auto plc = tabel.subspan(*fc, *lcb);
   const std::uint64_t n = (plc.size() - 4) / 8;
+  auto pagina_van = [&](std::uint64_t i) {
+    return std::uint64_t{*lees_u32(plc, (n + 1) * 4 + i * 4) & 0x3FFFFFu} * 512;
+  };
   Bereiken uit;
+  // The pages usually lie one after the other: a run of them is read in one
+  // go, a few at a time, so their room is no more than a short text's.
+  std::span<const std::uint8_t> reeks;
+  std::uint64_t reeks_begin = 0, reeks_eind = 0;  // its pages
   for (std::uint64_t i = 0; i < n; ++i) {
-    std::uint64_t pagina = std::uint64_t{*lees_u32(plc, (n + 1) * 4 + i * 4) & 0x3FFFFFu} * 512;
+    const std::uint64_t pagina = pagina_van(i);
     if (pagina + 512 > wd.grootte) return geen;
-    auto pagina_bytes = wd.deel(pagina, 512);
-    if (!pagina_bytes) return Fout(pagina_bytes.error());
-    auto fkp = *pagina_bytes;
+    if (i >= reeks_eind) {
+      reeks_begin = i;
+      reeks_eind = i + 1;
+      while (reeks_eind < n && reeks_eind - i < PAGINAREEKS &&
+             pagina_van(reeks_eind) == pagina_van(reeks_eind - 1) + 512 && pagina_van(reeks_eind) + 512 <= wd.grootte)
+        ++reeks_eind;
+      auto gelezen = wd.deel(pagina, (reeks_eind - i) * 512);
+      if (!gelezen) return Fout(gelezen.error());
+      reeks = *gelezen;
+    }
+    auto fkp = reeks.subspan((i - reeks_begin) * 512, 512);
     std::uint64_t aantal = fkp[511];
     if ((aantal + 1) * 4 + aantal * 13 > 511) return geen;
     for (std::uint64_t k = 0; k < aantal; ++k) {

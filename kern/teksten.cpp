@@ -18,17 +18,22 @@ struct Ingang {
   std::string_view sleutel, waarde;
 };
 
+// The entry of one line of a table text; none for an empty line, a comment
+// or a line without " = ".
+std::optional<Ingang> ingang_van(std::string_view regel) {
+  regel = utf8::knip_eind(regel);
+  if (regel.empty() || regel.front() == '#') return std::nullopt;
+  std::size_t scheiding = regel.find(" = ");
+  if (scheiding == std::string_view::npos) return std::nullopt;
+  return Ingang{utf8::knip(regel.substr(0, scheiding)), regel.substr(scheiding + 3)};
+}
+
 // Calls f with every "Key = text" line of a table text, in order.
 template <class F>
 void voor_elke_ingang(std::string_view tekst, F&& f) {
   tekst = binair::zonder_bom(tekst);
   while (!tekst.empty()) {
-    std::string_view regel = utf8::neem_regel(tekst);
-    regel = utf8::knip_eind(regel);
-    if (regel.empty() || regel.front() == '#') continue;
-    std::size_t scheiding = regel.find(" = ");
-    if (scheiding == std::string_view::npos) continue;
-    f(Ingang{utf8::knip(regel.substr(0, scheiding)), regel.substr(scheiding + 3)});
+    if (auto i = ingang_van(utf8::neem_regel(tekst))) f(*i);
   }
 }
 
@@ -64,6 +69,13 @@ class Index {
   std::vector<Ingang> ingangen_;
 };
 
+// The first texts a run asks for are found by reading the table through,
+// which costs less than making the index: a short run, such as reading one
+// document from the command line, asks for one or two. Past that many the
+// index is made.
+constexpr unsigned DOORLEZEN = 8;
+std::atomic<unsigned> opgezocht{0};
+
 const Index& engelse_index() {
   static const Index index(ingebed("teksten_en"));
   return index;
@@ -74,7 +86,36 @@ const Index& nederlandse_index() {
   return index;
 }
 
+std::optional<std::string> zoek_in(bool in_engels, std::string_view sleutel) {
+  if (opgezocht.load(std::memory_order_relaxed) < DOORLEZEN) {
+    opgezocht.fetch_add(1, std::memory_order_relaxed);
+    return zoek_in_teksttabel(ingebed(in_engels ? "teksten_en" : "teksten_nl"), sleutel);
+  }
+  return (in_engels ? engelse_index() : nederlandse_index()).zoek(sleutel);
+}
+
 }  // namespace
+
+std::optional<std::string> zoek_in_teksttabel(std::string_view tekst, std::string_view sleutel) {
+  tekst = binair::zonder_bom(tekst);
+  std::optional<std::string_view> waarde;
+  if (sleutel.empty()) {
+    voor_elke_ingang(tekst, [&](Ingang i) {
+      if (i.sleutel.empty()) waarde = i.waarde;
+    });
+  } else {
+    // Only the lines that hold the key somewhere can have it as their key.
+    for (std::size_t plek = tekst.find(sleutel); plek != std::string_view::npos;) {
+      const std::size_t voor = tekst.rfind('\n', plek);
+      std::string_view rest = tekst.substr(voor == std::string_view::npos ? 0 : voor + 1);
+      if (auto i = ingang_van(utf8::neem_regel(rest)); i && i->sleutel == sleutel) waarde = i->waarde;
+      if (rest.empty()) break;
+      plek = tekst.find(sleutel, tekst.size() - rest.size());  // from the next line on
+    }
+  }
+  if (!waarde) return std::nullopt;
+  return met_tekens(*waarde);
+}
 
 Teksttabel lees_teksttabel(std::string_view tekst) {
   Teksttabel tabel;
@@ -97,8 +138,8 @@ void zet_taal_engels(bool waarde) { engels.store(waarde, std::memory_order_relax
 
 std::string tekst(std::string_view sleutel) {
   if (taal_engels())
-    if (auto t = engelse_index().zoek(sleutel)) return std::move(*t);
-  if (auto t = nederlandse_index().zoek(sleutel)) return std::move(*t);
+    if (auto t = zoek_in(true, sleutel)) return std::move(*t);
+  if (auto t = zoek_in(false, sleutel)) return std::move(*t);
   return std::string(sleutel);
 }
 

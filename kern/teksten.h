@@ -19,6 +19,10 @@ using Teksttabel = std::unordered_map<std::string, std::string>;
 
 // Parses a table text: "Key = text" lines, "#" comments, \n and \t escapes.
 Teksttabel lees_teksttabel(std::string_view tekst);
+// The text of the key in a table text as lees_teksttabel would hold it (of a
+// key written twice, the later line), found without making the table; none
+// when the key is missing.
+std::optional<std::string> zoek_in_teksttabel(std::string_view tekst, std::string_view sleutel);
 const Teksttabel& engelse_teksten();
 const Teksttabel& nederlandse_teksten();
 

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <climits>
+#include <cstdint>
 #include <cstring>
 
 #include "documenten/lezers.h"
@@ -267,6 +270,83 @@ TEST(Word97, EigenschappenOpHetEindVanDePagina) {
   s.wd[pagina + 8] = 255;  // the first paragraph's properties at byte 510
   s.wd[pagina + 510] = 0;  // a size of 0: the size follows in byte 511
   EXPECT_EQ(lees(s), "A\r\n");
+}
+
+// Each paragraph's properties on a page of its own, the pages in the stream's
+// slots plaatsen (one a paragraph) after its end; the bin table keeps the
+// paragraphs' order. A slot past buiten lies outside the stream.
+void met_paginas(Stromen& s, const std::vector<Alinea>& alineas, const std::vector<std::uint32_t>& plaatsen,
+                 std::uint32_t buiten = UINT32_MAX) {
+  s.wd.resize((s.wd.size() + 511) / 512 * 512);
+  const std::uint32_t eerste = static_cast<std::uint32_t>(s.wd.size() / 512);
+  const std::uint32_t slots = *std::max_element(plaatsen.begin(), plaatsen.end()) + 1;
+  s.wd.resize(s.wd.size() + 512 * std::size_t{std::min(slots, buiten)});
+  const std::size_t n = alineas.size(), plc = s.tabel.size();
+  for (std::size_t k = 0; k < n; ++k) {
+    zet32(s.tabel, plc + 4 * k, alineas[k].begin);
+    zet32(s.tabel, plc + 4 * (n + 1) + 4 * k, eerste + plaatsen[k]);
+    if (plaatsen[k] >= buiten) continue;
+    auto* fkp = s.wd.data() + 512 * (eerste + plaatsen[k]);
+    zet32(s.wd, 512 * (eerste + plaatsen[k]), alineas[k].begin);
+    zet32(s.wd, 512 * (eerste + plaatsen[k]) + 4, alineas[k].eind);
+    Bytes papx{0, 0};  // style 0
+    papx.insert(papx.end(), alineas[k].wijzigingen.begin(), alineas[k].wijzigingen.end());
+    if (papx.size() % 2 == 0) papx.push_back(0);
+    fkp[8] = 0x100 / 2;
+    fkp[0x100] = static_cast<std::uint8_t>((papx.size() + 1) / 2);
+    std::copy(papx.begin(), papx.end(), fkp + 0x101);
+    fkp[511] = 1;
+  }
+  zet32(s.tabel, plc + 4 * n, alineas.back().eind);
+  zet32(s.wd, 0x0102, static_cast<std::uint32_t>(plc));
+  zet32(s.wd, 0x0106, static_cast<std::uint32_t>(4 * (n + 1) + 4 * n));
+}
+
+// Pages of properties are read however they lie: one after the other (in
+// runs longer than one read), backwards or with gaps; one page outside the
+// stream leaves the file without properties.
+TEST(Word97, EigenschappenOverVeelPaginas) {
+  const Bytes in_tabel{0x16, 0x24, 0x01}, rijeinde{0x16, 0x24, 0x01, 0x17, 0x24, 0x01};
+  constexpr std::uint32_t RIJEN = 90, N = 4 * RIJEN;
+  std::string tekst, met, zonder;
+  std::vector<Alinea> alineas;
+  for (std::uint32_t r = 0; r < RIJEN; ++r) {
+    tekst += "A\x07\x07" "C\x07\x07";
+    met += "A | C\r\n\r\n";
+    zonder += "A\r\n\r\nC\r\n\r\n";
+    const std::uint32_t fc = 0x200 + 6 * r;
+    alineas.insert(alineas.end(), {{fc, fc + 2, in_tabel}, {fc + 2, fc + 3, in_tabel}, {fc + 3, fc + 5, in_tabel},
+                                   {fc + 5, fc + 6, rijeinde}});
+  }
+  met.resize(met.size() - 2);
+  zonder.resize(zonder.size() - 2);
+  std::vector<std::uint32_t> op_volgorde(N), achteruit(N), met_gaten(N), blokken(N);
+  for (std::uint32_t k = 0; k < N; ++k) {
+    op_volgorde[k] = k;
+    achteruit[k] = N - 1 - k;
+    met_gaten[k] = k + k / 3;
+    blokken[k] = (k % 100) * 4 + k / 100;  // runs of one page, out of order
+  }
+  struct Geval {
+    const char* naam;
+    const std::vector<std::uint32_t>& plaatsen;
+    std::uint32_t buiten;
+    const std::string& verwacht;
+  };
+  const Geval gevallen[] = {
+      {"op volgorde", op_volgorde, UINT32_MAX, met},
+      {"achteruit", achteruit, UINT32_MAX, met},
+      {"met gaten", met_gaten, UINT32_MAX, met},
+      {"door elkaar", blokken, UINT32_MAX, met},
+      {"laatste buiten de stroom", op_volgorde, N - 1, zonder},
+      {"middelste buiten de stroom", achteruit, N / 2, zonder},
+  };
+  for (const auto& g : gevallen) {
+    auto s = maak({{tekst, true}});
+    ASSERT_EQ(s.wd.size(), 0x200 + tekst.size());
+    met_paginas(s, alineas, g.plaatsen, g.buiten);
+    EXPECT_EQ(lees(s), g.verwacht) << g.naam;
+  }
 }
 
 TEST(Word97, HerhaaldeStukkenBlazenNietOp) {

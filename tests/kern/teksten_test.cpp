@@ -469,6 +469,41 @@ TEST(Teksttabellen, OpzoekenGeeftWatDeTabelZegt) {
   zet_taal_engels(false);
 }
 
+// Reading a table text through for one key finds what the parsed table
+// holds: every key of both built-in tables, and the lines that only look like
+// the key's.
+TEST(Teksttabellen, DoorlezenGeeftWatDeTabelZegt) {
+  for (const char* naam : {"teksten_nl", "teksten_en"}) {
+    const std::string_view bron = ingebed(naam);
+    for (const auto& [sleutel, waarde] : lees_teksttabel(bron))
+      EXPECT_EQ(zoek_in_teksttabel(bron, sleutel), waarde) << naam << ": " << sleutel;
+    EXPECT_EQ(zoek_in_teksttabel(bron, "BestaatNietXyz"), std::nullopt) << naam;
+  }
+  struct Geval {
+    std::string_view tekst, sleutel;
+    std::optional<std::string> verwacht;
+  };
+  const Geval gevallen[] = {
+      {"A = een\nA = twee\n", "A", "twee"},                     // the later line counts
+      {"AB = een\nB = twee\nXB = drie", "B", "twee"},           // the key inside longer keys
+      {"X = A = nee\nA = ja", "A", "ja"},                        // the key inside a text
+      {"X = A = nee", "A", std::nullopt},
+      {"# A = nee\nA=nee\n A \t = ja\r\n", "A", "ja"},       // comment, no " = ", spaces
+      {"\xEF\xBB\xBF" "A = ja", "A", "ja"},                     // a byte order mark first
+      {"A = regel\\nnieuw\\ttab  \r\nB = b", "A", "regel\nnieuw\ttab"},
+      {"A = ja\nAA", "A", "ja"},                                 // ends inside a line without " = "
+      {"A = ja\n = leeg", "", "leeg"},
+      {"A = ja\n", "", std::nullopt},
+      {"", "A", std::nullopt},
+  };
+  for (const auto& g : gevallen) {
+    EXPECT_EQ(zoek_in_teksttabel(g.tekst, g.sleutel), g.verwacht) << g.tekst;
+    auto tabel = lees_teksttabel(g.tekst);
+    auto in_tabel = tabel.find(std::string(g.sleutel));
+    EXPECT_EQ(g.verwacht, in_tabel == tabel.end() ? std::nullopt : std::optional(in_tabel->second)) << g.tekst;
+  }
+}
+
 // A count of one takes the singular in both languages; more takes the plural.
 TEST(Teksttabellen, AantallenMetEnkelvoud) {
   struct Geval {
