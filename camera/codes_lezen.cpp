@@ -84,10 +84,6 @@ std::vector<GelezenCode> lees_codes_in_grijs_met(const Grijsbeeld& grijs, std::u
   return uit;
 }
 
-// A document's pages are drawn and searched one after another. The reader's
-// working memory is given back with each page rather than kept for the next
-// one, which would hold it beside the next page's drawing and raise the
-// reading's peak; kept memory pays off for a stream of camera frames.
 namespace {
 
 void voeg_codes_toe(DocumentBouwer& b, std::vector<GelezenCode> codes, std::uint64_t pagina) {
@@ -107,26 +103,25 @@ void voeg_codes_toe(DocumentBouwer& b, std::vector<GelezenCode> codes, std::uint
   }
 }
 
+// The reader as a document page is read: harder, in working memory of the
+// page's own. A document's pages are drawn and searched one after another;
+// the working memory is given back with each page rather than kept for the
+// next one, which would hold it beside the next page's drawing and raise the
+// reading's peak; kept memory pays off for a stream of camera frames.
+Grijslezer paginalezer(Leeswerk& werk) {
+  return [&werk](const Grijsbeeld& g) { return lees_codes_uit(g, Leesopties{.harder = true}, werk); };
+}
+
 }  // namespace
 
 void voeg_codes_van_pagina_toe(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina) {
   Leeswerk werk;
-  voeg_codes_toe(b,
-                 lees_codes_met(beeld, pagina,
-                                [&werk](const Grijsbeeld& g) {
-                                  return lees_codes_uit(g, Leesopties{.harder = true}, werk);
-                                }),
-                 pagina);
+  voeg_codes_toe(b, lees_codes_met(beeld, pagina, paginalezer(werk)), pagina);
 }
 
 void voeg_codes_van_grijze_pagina_toe(DocumentBouwer& b, const Grijsbeeld& beeld, std::uint64_t pagina) {
   Leeswerk werk;
-  voeg_codes_toe(b,
-                 lees_codes_in_grijs_met(beeld, pagina,
-                                         [&werk](const Grijsbeeld& g) {
-                                           return lees_codes_uit(g, Leesopties{.harder = true}, werk);
-                                         }),
-                 pagina);
+  voeg_codes_toe(b, lees_codes_in_grijs_met(beeld, pagina, paginalezer(werk)), pagina);
 }
 
 void zet_codelezer_in() {

@@ -92,7 +92,8 @@ int lezen_modus(const std::vector<std::string>& argumenten) {
   });
   const int code = verslag.find("FOUT:") != std::string::npos ? 1 : 0;
   schrijf_verslag_uit(rapport, std::move(verslag), true);
-  // The report's room (the whole text) is kept until the process ends, which
+  // schrijf_verslag_uit writes the report from where it is and leaves it in
+  // verslag. Its room (the whole text) is kept until the process ends, which
   // follows the mode at once: the end of the process gives all memory back in
   // one go, while giving back a large written block on its own costs the
   // system a separate unmapping, dearer than the rest of a short reading.
