@@ -4,6 +4,7 @@
 // by pixel or between pixels, and the loop over the candidate centres.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -80,9 +81,9 @@ inline void rij_in_runs(const Drempelbeeld& b, int y, Rijruns& r) {
     std::uint64_t acht, ernaast;
     std::memcpy(&acht, kleur + x, 8);
     std::memcpy(&ernaast, links + x, 8);
-    if (acht == ernaast) continue;
-    for (std::size_t i = 0; i < 8; ++i)
-      if (kleur[x + i] != links[x + i]) r.begin.push_back(int(x + i));
+    // The bytes that differ, each in turn from the first.
+    for (std::uint64_t anders = acht ^ ernaast; anders != 0; anders &= anders - 1)
+      r.begin.push_back(int(x + std::size_t(std::countr_zero(anders) / 8)));
   }
   const std::size_t n = r.begin.size();
   r.runs.resize(n);
@@ -105,6 +106,29 @@ inline int straal_overgangen(const Drempelbeeld& b, Punt m, double dx, double dy
   const std::size_t w = b.g.breedte;
   std::size_t vorige = SIZE_MAX;
   bool vorige_donker = false;
+  // A ray whose first point and whose point at max lie on the picture lies
+  // on it all the way (each coordinate moves one way only, rounding
+  // included): its points need no test.
+  auto op_beeld = [&](double r) {
+    const double px = m.x + r * dx, py = m.y + r * dy;
+    return px >= 0 && py >= 0 && px < double(b.g.breedte) && py < double(b.g.hoogte);
+  };
+  if (r0 < max && op_beeld(r0) && op_beeld(max)) {
+    const std::uint8_t* pixels = b.g.pixels.data();
+    for (double r = r0; r < max && n < tot; r += 0.25) {
+      const auto x = std::uint32_t(int(m.x + r * dx)), y = std::uint32_t(int(m.y + r * dy));
+      const std::size_t plek = std::size_t(y) * w + x;
+      if (plek != vorige) {
+        vorige = plek;
+        vorige_donker = pixels[plek] < b.d.bij(x, y);
+      }
+      if (vorige_donker != kleur) {
+        overgang[n++] = r - 0.125;
+        kleur = vorige_donker;
+      }
+    }
+    return n;
+  }
   for (double r = r0; r < max && n < tot; r += 0.25) {
     const double px = m.x + r * dx, py = m.y + r * dy;
     const int ix = int(px), iy = int(py);
