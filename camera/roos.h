@@ -21,12 +21,16 @@
 struct Drempelbeeld {
   const Grijsbeeld& g;
   const Drempelkaart& d;
+  // Each pixel's colour against the thresholds, when already worked out
+  // (non-zero: dark), a byte per pixel as g has them; else looked up.
+  const std::uint8_t* kleuren = nullptr;
   bool binnen(int x, int y) const {
     return x >= 0 && y >= 0 && std::uint32_t(x) < g.breedte && std::uint32_t(y) < g.hoogte;
   }
   // A pixel darker than the threshold of its place; none outside the picture.
   bool donker(int x, int y) const {
     if (!binnen(x, y)) return false;
+    if (kleuren) return kleuren[std::size_t(y) * g.breedte + std::uint32_t(x)] != 0;
     return g.op(std::uint32_t(x), std::uint32_t(y)) < d.bij(std::uint32_t(x), std::uint32_t(y));
   }
   // How much darker than its threshold a point is, taken between pixels
@@ -114,6 +118,18 @@ inline int straal_overgangen(const Drempelbeeld& b, Punt m, double dx, double dy
     return px >= 0 && py >= 0 && px < double(b.g.breedte) && py < double(b.g.hoogte);
   };
   if (r0 < max && op_beeld(r0) && op_beeld(max)) {
+    if (b.kleuren) {
+      // Each point's colour at hand.
+      for (double r = r0; r < max && n < tot; r += 0.25) {
+        const auto x = std::uint32_t(int(m.x + r * dx)), y = std::uint32_t(int(m.y + r * dy));
+        const bool d = b.kleuren[std::size_t(y) * w + x] != 0;
+        if (d != kleur) {
+          overgang[n++] = r - 0.125;
+          kleur = d;
+        }
+      }
+      return n;
+    }
     const std::uint8_t* pixels = b.g.pixels.data();
     for (double r = r0; r < max && n < tot; r += 0.25) {
       const auto x = std::uint32_t(int(m.x + r * dx)), y = std::uint32_t(int(m.y + r * dy));
@@ -139,7 +155,7 @@ inline int straal_overgangen(const Drempelbeeld& b, Punt m, double dx, double dy
       const std::size_t plek = std::size_t(y) * w + x;
       if (plek != vorige) {
         vorige = plek;
-        vorige_donker = b.g.pixels[plek] < b.d.bij(x, y);
+        vorige_donker = b.kleuren ? b.kleuren[plek] != 0 : b.g.pixels[plek] < b.d.bij(x, y);
       }
       d = vorige_donker;
     }
