@@ -315,35 +315,33 @@ void runs_uit_randen(const int* v, int n, Runs& runs, Randwerk& werk) {
   using Rand = Randwerk::Rand;
   std::vector<Rand>& randen = werk.randen;
   randen.clear();
-  for (int i = 0; i < n - 1; ++i) {
+  for (int b = 0; b < nbd; ++b) {
     // A block whose changes all stay below its least edge holds none: it
     // is passed over as a whole (most of a line is paper or flat print).
-    if (i % blok == 0) {
-      const int eind = std::min(n - 1, i + blok);
-      if (blokgrootste[std::size_t(i / blok)] < randgrens[std::size_t(i / blok)]) {
-        i = eind - 1;
+    const int grens = randgrens[std::size_t(b)];
+    if (blokgrootste[std::size_t(b)] < grens) continue;
+    const int eind = std::min(nd, b * blok + blok);
+    for (int i = b * blok; i < eind; ++i) {
+      int a = d[i] < 0 ? -d[i] : d[i];
+      if (a < grens) continue;
+      int links = i > 0 ? std::abs(d[i - 1]) : 0;
+      int rechts = i + 2 < n ? std::abs(d[i + 1]) : 0;
+      bool zelfde_l = i > 0 && (d[i - 1] > 0) == (d[i] > 0);
+      bool zelfde_r = i + 2 < n && (d[i + 1] > 0) == (d[i] > 0);
+      if ((zelfde_l && links > a) || (zelfde_r && rechts >= a)) continue;
+      // Parabola through the three changes for the place of the peak.
+      float pl = zelfde_l ? float(links) : 0.0f, pr = zelfde_r ? float(rechts) : 0.0f, m = float(a);
+      float noemer = pl - 2 * m + pr;
+      float delta = noemer < 0 ? 0.5f * (pl - pr) / noemer : 0.0f;
+      delta = std::clamp(delta, -0.5f, 0.5f);
+      Rand nieuw{float(i) + 1.0f + delta, d[i] < 0 ? -1 : 1, a};
+      // Two edges the same way: the stronger stays.
+      if (!randen.empty() && randen.back().teken == nieuw.teken) {
+        if (nieuw.sterkte > randen.back().sterkte) randen.back() = nieuw;
         continue;
       }
+      randen.push_back(nieuw);
     }
-    int a = d[i] < 0 ? -d[i] : d[i];
-    if (a < randgrens[std::size_t(i / blok)]) continue;
-    int links = i > 0 ? std::abs(d[i - 1]) : 0;
-    int rechts = i + 2 < n ? std::abs(d[i + 1]) : 0;
-    bool zelfde_l = i > 0 && (d[i - 1] > 0) == (d[i] > 0);
-    bool zelfde_r = i + 2 < n && (d[i + 1] > 0) == (d[i] > 0);
-    if ((zelfde_l && links > a) || (zelfde_r && rechts >= a)) continue;
-    // Parabola through the three changes for the place of the peak.
-    float pl = zelfde_l ? float(links) : 0.0f, pr = zelfde_r ? float(rechts) : 0.0f, m = float(a);
-    float noemer = pl - 2 * m + pr;
-    float delta = noemer < 0 ? 0.5f * (pl - pr) / noemer : 0.0f;
-    delta = std::clamp(delta, -0.5f, 0.5f);
-    Rand nieuw{float(i) + 1.0f + delta, d[i] < 0 ? -1 : 1, a};
-    // Two edges the same way: the stronger stays.
-    if (!randen.empty() && randen.back().teken == nieuw.teken) {
-      if (nieuw.sterkte > randen.back().sterkte) randen.back() = nieuw;
-      continue;
-    }
-    randen.push_back(nieuw);
   }
   // Light to dark is a falling edge.
   runs.reserve(randen.size() + 2);
