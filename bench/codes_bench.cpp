@@ -5,11 +5,12 @@
 // camera frame with an EAN-13; and the time of a scanned letter without
 // codes at 300 dpi, as every recognised scan page is searched.
 //
-// Usage: codes_bench MAP [--alleen ons|zxing|zbar|brief] [--details] [--lijst BESTAND] [--werk [--callgrind]]
+// Usage: codes_bench MAP [--alleen ons|zxing|zbar|brief] [--details] [--lijst BESTAND] [--harder] [--werk [--callgrind]]
 //
 // With --lijst every code ours reads is written to BESTAND, picture by picture, with its
 // kind and corners: two builds that should read alike are compared by
-// their lists.
+// their lists. With --harder ours reads as the code search of a document
+// does (the harder search, with its larger budgets).
 //
 // Wall time swings with the load of a shared machine; with --werk each
 // reader's work per picture is given beside it in figures the load does not
@@ -166,13 +167,16 @@ Werkteller teller;
 // With --lijst, every read of ours goes to this file: picture, kind, corners and text.
 std::FILE* lijst = nullptr;
 
+// With --harder, every picture is read as a document page is searched.
+Leesopties opties;
+
 std::vector<std::string> ons(const fs::path& pad, double& ms, Werk* werk = nullptr) {
   auto beelden = laad_beeld(pad);
   if (!beelden || beelden->empty()) return {};
   Grijsbeeld g = grijs_van(beelden->front());
   if (werk) teller.begin();
   auto begin = std::chrono::steady_clock::now();
-  auto codes = lees_codes_uit(g);
+  auto codes = lees_codes_uit(g, opties);
   ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - begin).count();
   if (werk) *werk = teller.eind();
   std::vector<std::string> uit;
@@ -217,11 +221,12 @@ int main(int argc, char** argv) {
   if (argc < 2) {
     std::fprintf(stderr,
                  "gebruik: codes_bench MAP [--alleen ons|zxing|zbar|brief] [--details] [--werk [--callgrind]]\n"
-                 "                  [--lijst BESTAND]\n"
+                 "                  [--lijst BESTAND] [--harder]\n"
                  "  --alleen   alleen deze lezer (of alleen de gescande brief)\n"
                  "  --details  elk beeld dat een lezer niet compleet las\n"
                  "  --lijst    elke lezing van ons naar BESTAND (beeld, soort, hoeken, tekst per regel), om\n"
                  "             twee bouwsels naast elkaar te leggen\n"
+                 "  --harder   ons leest harder, zoals de codezoeker van een document\n"
                  "  --werk     per beeld ook het werk, los van de drukte op de machine: instructies in\n"
                  "             gebruikersruimte (hardwareteller, als perf stat -e instructions:u) en\n"
                  "             processortijd (user+sys); ons en ZXing-C++ over het decoderen alleen,\n"
@@ -241,6 +246,7 @@ int main(int argc, char** argv) {
     if (std::strcmp(argv[i], "--alleen") == 0 && i + 1 < argc) alleen = argv[++i];
     if (std::strcmp(argv[i], "--details") == 0) details = true;
     if (std::strcmp(argv[i], "--werk") == 0) werk = true;
+    if (std::strcmp(argv[i], "--harder") == 0) opties.harder = true;
     if (std::strcmp(argv[i], "--callgrind") == 0) met_callgrind = true;
     if (std::strcmp(argv[i], "--lijst") == 0 && i + 1 < argc) {
       lijst = std::fopen(argv[++i], "w");
@@ -305,7 +311,8 @@ int main(int argc, char** argv) {
     if (alleen.empty() || alleen == "ons") {
       std::remove(cg_bestand.c_str());
       const int status = std::system((Werkteller::callgrind_opdracht(cg_bestand) + citeer(std::string(argv[0])) + " " +
-                                      citeer(map) + " --alleen ons --werk >/dev/null 2>&1")
+                                      citeer(map) + " --alleen ons --werk" + (opties.harder ? " --harder" : "") +
+                                      " >/dev/null 2>&1")
                                          .c_str());
       s_ons.instructies = status == 0 ? Werkteller::callgrind_totaal(cg_bestand) : -1;
     }

@@ -124,9 +124,14 @@ std::optional<std::pair<Punt, double>> kruis_licht(const Beeld& b, int x, int y,
 // A candidate found twice counts once (a centre of the other colour near
 // it is tried apart).
 void voeg_kandidaat_toe(std::vector<AztecKandidaat>& uit, const AztecKandidaat& k) {
-  for (const auto& a : uit)
-    if (a.licht_midden == k.licht_midden && std::hypot(a.midden.x - k.midden.x, a.midden.y - k.midden.y) < 2 * k.module)
-      return;
+  // (A distance is at least as large as either of its two parts: most
+  // candidates are passed over on those alone.)
+  const double grens = 2 * k.module;
+  for (const auto& a : uit) {
+    const double dx = a.midden.x - k.midden.x, dy = a.midden.y - k.midden.y;
+    if (!(std::abs(dx) < grens && std::abs(dy) < grens)) continue;
+    if (a.licht_midden == k.licht_midden && std::hypot(dx, dy) < grens) return;
+  }
   uit.push_back(k);
 }
 
@@ -137,9 +142,9 @@ bool aztec_kandidaten_in_rij(const Drempelbeeld& b, const Rijruns& rij, std::vec
   const auto& runs = rij.runs;
   const auto& begin = rij.begin;
   const int y = rij.y;
-  for (std::size_t i = 0; i + 5 <= runs.size(); ++i) {
-    const bool middel_donker = ((i + 2) % 2 == 0) == rij.eerste_donker;
-    if (!middel_donker || !vijf_gelijk(&runs[i])) continue;
+  // The middle run dark: every other place, from the first dark run.
+  for (std::size_t i = rij.eerste_donker ? 0 : 1; i + 5 <= runs.size(); i += 2) {
+    if (!vijf_gelijk(&runs[i])) continue;
     if (ringcontrast(b, rij, i, 0, 5) < 24) continue;
     const int cx = begin[i + 2] + runs[i + 2] / 2;
     const int max = 4 * std::max(runs[i + 2], 2) + 4;
@@ -152,8 +157,9 @@ bool aztec_kandidaten_in_rij(const Drempelbeeld& b, const Rijruns& rij, std::vec
     // (The rings traced later weed out what only looks like a centre.)
     voeg_kandidaat_toe(uit, {m, module});
   }
-  for (std::size_t i = 0; i + 5 <= runs.size() && uit.size() < MAX_KANDIDATEN; ++i) {
-    if ((i % 2 == 0) == rij.eerste_donker || !licht_midden_runs(&runs[i])) continue;
+  // The first run light.
+  for (std::size_t i = rij.eerste_donker ? 1 : 0; i + 5 <= runs.size() && uit.size() < MAX_KANDIDATEN; i += 2) {
+    if (!licht_midden_runs(&runs[i])) continue;
     if (ringcontrast(b, rij, i + 1, 0, 3) < 24) continue;
     const int cx = begin[i + 2] + runs[i + 2] / 2;
     const int max = 4 * std::max(runs[i + 1], 2) + 4;
@@ -217,12 +223,14 @@ std::optional<std::array<Punt, 4>> hoeken(const std::vector<Punt>& p, Punt m) {
   const std::array<Punt, 4> h = {rond[0].second, rond[1].second, rond[2].second, rond[3].second};
   // Each side is fitted to the points along its middle.
   std::array<Lijn, 4> lijnen;
+  std::vector<Punt> q;
+  q.reserve(p.size());
   for (int s = 0; s < 4; ++s) {
     const Punt u = h[std::size_t(s)], v = h[std::size_t((s + 1) % 4)];
     const double ex = v.x - u.x, ey = v.y - u.y, l2 = ex * ex + ey * ey;
     if (l2 < 4) return std::nullopt;
     double sx = 0, sy = 0, n = 0;
-    std::vector<Punt> q;
+    q.clear();
     for (const Punt& r : p) {
       const double t = ((r.x - u.x) * ex + (r.y - u.y) * ey) / l2;
       const double afw = std::abs((r.x - u.x) * ey - (r.y - u.y) * ex) / std::sqrt(l2);
@@ -263,6 +271,7 @@ std::array<std::vector<Punt>, RANDEN> randen(const Beeld& b, const Kandidaat& k)
   std::array<std::vector<Punt>, RANDEN> uit;
   const double max = 9 * k.module + 4;
   if (b.donker(int(std::floor(k.midden.x)), int(std::floor(k.midden.y))) == k.licht_midden) return uit;
+  for (auto& lijn : uit) lijn.reserve(STRALEN);
   const bool midden_binnen = k.midden.x >= 0 && k.midden.y >= 0 && b.binnen(int(k.midden.x), int(k.midden.y));
   // The line at 3 modules (at 2 round a light centre) lies between a ray's
   // third and fourth change (second and third).

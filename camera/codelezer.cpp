@@ -202,7 +202,8 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   for (const auto& v : pdf417)
     if (v.hoeken) symbolen.push_back(*v.hoeken);
   for (auto& t : pdf417_berichten(pdf417)) voeg_toe(Codeformaat::Pdf417, std::move(t.tekst), t.hoeken, false);
-  auto rozen = lees_roos_codes(*g, b.drempels, opties.harder, aztec_budget, maxicode_budget);
+  // (The Data Matrix search's marks leave every dark pixel non-zero.)
+  auto rozen = lees_roos_codes(*g, b.drempels, opties.harder, aztec_budget, maxicode_budget, &b.beeld);
   for (auto& a : rozen.aztec) voeg_toe(Codeformaat::Aztec, std::move(a.tekst), a.hoeken);
   for (auto& m : rozen.maxicode) voeg_toe(Codeformaat::MaxiCode, std::move(m.tekst), m.hoeken);
   // A line code read within a symbol read is that symbol's modules.

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <limits>
@@ -140,7 +141,25 @@ std::optional<Lijn> pas_zijde(const Vorm& b, Punt a, Punt c, double diepte_max) 
   for (int s = 0; s < stappen; ++s) {
     double t = 0.08 + 0.84 * (s + 0.5) / stappen;
     Punt q{a.x + (c.x - a.x) * t + nx * buiten, a.y + (c.y - a.y) * t + ny * buiten};
-    for (double d = 0; d < buiten + diepte_max; d += 0.5) {
+    // Only where the walk crosses the shape's bounding box can it hit: the
+    // steps before and after it (a pixel of room either way) are passed
+    // over. The steps taken are the same halves as from the start.
+    double van = 0, tot = buiten + diepte_max;
+    auto binnen_vak = [&](double o, double richting, double laag, double hoog) {
+      // p = o - richting * d must lie in [laag, hoog).
+      if (richting == 0) {
+        if (o < laag - 1 || o > hoog + 1) tot = -1;
+        return;
+      }
+      double d1 = (o - hoog) / richting, d2 = (o - laag) / richting;
+      if (d1 > d2) std::swap(d1, d2);
+      van = std::max(van, d1 - 1);
+      tot = std::min(tot, d2 + 1);
+    };
+    binnen_vak(q.x, nx, double(b.x0), double(b.x0 + b.breedte));
+    binnen_vak(q.y, ny, double(b.y0), double(b.y0 + b.hoogte));
+    if (!(van < tot)) continue;
+    for (double d = 0.5 * std::floor(2 * van); d < tot; d += 0.5) {
       Punt p{q.x - nx * d, q.y - ny * d};
       if (b.in(int(std::floor(p.x)), int(std::floor(p.y)))) {
         treffers.push_back({d, p});
@@ -388,6 +407,16 @@ std::vector<DmVondst> lees_datamatrix_codes(Bitbeeld& b, bool harder, Zoekbudget
         std::uint8_t* r = beeld + std::size_t(y) * std::size_t(w);
         int a = x, e = x;
         while (a > 0 && r[a - 1] == 1) --a;
+        // Eight at a time: the first byte that is not 1 ends the run.
+        while (e + 9 <= w) {
+          std::uint64_t acht;
+          std::memcpy(&acht, r + e + 1, 8);
+          if (const std::uint64_t anders = acht ^ 0x0101010101010101ull) {
+            e += std::countr_zero(anders) / 8;
+            break;
+          }
+          e += 8;
+        }
         while (e + 1 < w && r[e + 1] == 1) ++e;
         std::memset(r + a, 2, std::size_t(e - a + 1));
         const Stuk s{y, a, e};
@@ -409,8 +438,11 @@ std::vector<DmVondst> lees_datamatrix_codes(Bitbeeld& b, bool harder, Zoekbudget
           if (ny < 0 || ny >= hgt) continue;
           const std::uint8_t* r = beeld + std::size_t(ny) * std::size_t(w);
           const int e = std::min(w - 1, s.x1 + 1);
-          for (int x = std::max(0, s.x0 - 1); x <= e; ++x)
-            if (r[x] == 1) x = ontdek(x, ny);
+          for (int x = std::max(0, s.x0 - 1); x <= e; ++x) {
+            const void* een = std::memchr(r + x, 1, std::size_t(e - x + 1));
+            if (!een) break;
+            x = ontdek(int(static_cast<const std::uint8_t*>(een) - r), ny);
+          }
         }
       }
       if (!kandidaat) continue;

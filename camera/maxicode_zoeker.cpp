@@ -80,9 +80,8 @@ bool maxicode_kandidaten_in_rij(const Drempelbeeld& b, const Rijruns& rij, std::
   const auto& begin = rij.begin;
   const int y = rij.y;
   const bool eerste = rij.eerste_donker;
-  for (std::size_t i = 0; i + 7 <= runs.size() && uit.size() < MAX_KANDIDATEN; ++i) {
-    // Runs alternate; the first of the seven must be dark.
-    if ((i % 2 == 0) != eerste) continue;
+  // Runs alternate; the first of the seven must be dark.
+  for (std::size_t i = eerste ? 0 : 1; i + 7 <= runs.size() && uit.size() < MAX_KANDIDATEN; i += 2) {
     if (!zeven_runs(&runs[i])) continue;
     if (ringcontrast(b, rij, i, 1, 6) < 24) continue;
     const int cx = begin[i + 3] + runs[i + 3] / 2;

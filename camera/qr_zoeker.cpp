@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -287,6 +288,18 @@ bool acht_gelijk(const std::uint8_t* p, bool donker) {
   return ((acht - enen) & ~acht & hoog) == 0;
 }
 
+// Of eight pixels, a bit set in the lowest (first) pixel's byte that is
+// not of colour donker, if any: its lowest set bit lies in that byte.
+// (Subtracting one from each byte borrows only past a zero byte: bits set
+// beyond the first zero byte can be wrong, the lowest is not.)
+std::uint64_t andere_kleur(const std::uint8_t* p, bool donker) {
+  std::uint64_t acht;
+  std::memcpy(&acht, p, 8);
+  if (!donker) return acht;
+  constexpr std::uint64_t enen = 0x0101010101010101ull, hoog = 0x8080808080808080ull;
+  return (acht - enen) & ~acht & hoog;
+}
+
 }  // namespace
 
 Bitrijen bitrijen_van(const Bitbeeld& b) {
@@ -457,15 +470,22 @@ std::vector<Vinderpatroon> zoek_vinderpatronen(const Bitbeeld& b, int rijstap) {
     int start = 0;
     bool kleur = false;
     for (int x = 0; x <= w; ++x) {
-      // Eight pixels of the run's colour go at once.
-      while (x + 8 <= w && acht_gelijk(rij + x, kleur)) x += 8;
-      bool k = x < w ? rij[x] != 0 : !kleur;
-      if (k != kleur) {
-        runs.push_back(x - start);
-        eind.push_back(x);
-        start = x;
-        kleur = k;
+      // The run's end: the first pixel of the other colour, or the row's
+      // end. Eight pixels at a time, the first of the other colour among
+      // them found at once.
+      while (x + 8 <= w) {
+        const std::uint64_t anders = andere_kleur(rij + x, kleur);
+        if (anders) {
+          x += std::countr_zero(anders) / 8;
+          break;
+        }
+        x += 8;
       }
+      while (x < w && (rij[x] != 0) == kleur) ++x;
+      runs.push_back(x - start);
+      eind.push_back(x);
+      start = x;
+      kleur = !kleur;
     }
     // runs[odd] are dark; a finder starts at a dark run.
     for (std::size_t i = 1; i + 4 < runs.size(); i += 2) {

@@ -4,6 +4,7 @@
 // by pixel or between pixels, and the loop over the candidate centres.
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -20,12 +21,16 @@
 struct Drempelbeeld {
   const Grijsbeeld& g;
   const Drempelkaart& d;
+  // Each pixel's colour against the thresholds, when already worked out
+  // (non-zero: dark), a byte per pixel as g has them; else looked up.
+  const std::uint8_t* kleuren = nullptr;
   bool binnen(int x, int y) const {
     return x >= 0 && y >= 0 && std::uint32_t(x) < g.breedte && std::uint32_t(y) < g.hoogte;
   }
   // A pixel darker than the threshold of its place; none outside the picture.
   bool donker(int x, int y) const {
     if (!binnen(x, y)) return false;
+    if (kleuren) return kleuren[std::size_t(y) * g.breedte + std::uint32_t(x)] != 0;
     return g.op(std::uint32_t(x), std::uint32_t(y)) < d.bij(std::uint32_t(x), std::uint32_t(y));
   }
   // How much darker than its threshold a point is, taken between pixels
@@ -80,9 +85,9 @@ inline void rij_in_runs(const Drempelbeeld& b, int y, Rijruns& r) {
     std::uint64_t acht, ernaast;
     std::memcpy(&acht, kleur + x, 8);
     std::memcpy(&ernaast, links + x, 8);
-    if (acht == ernaast) continue;
-    for (std::size_t i = 0; i < 8; ++i)
-      if (kleur[x + i] != links[x + i]) r.begin.push_back(int(x + i));
+    // The bytes that differ, each in turn from the first.
+    for (std::uint64_t anders = acht ^ ernaast; anders != 0; anders &= anders - 1)
+      r.begin.push_back(int(x + std::size_t(std::countr_zero(anders) / 8)));
   }
   const std::size_t n = r.begin.size();
   r.runs.resize(n);
@@ -105,6 +110,41 @@ inline int straal_overgangen(const Drempelbeeld& b, Punt m, double dx, double dy
   const std::size_t w = b.g.breedte;
   std::size_t vorige = SIZE_MAX;
   bool vorige_donker = false;
+  // A ray whose first point and whose point at max lie on the picture lies
+  // on it all the way (each coordinate moves one way only, rounding
+  // included): its points need no test.
+  auto op_beeld = [&](double r) {
+    const double px = m.x + r * dx, py = m.y + r * dy;
+    return px >= 0 && py >= 0 && px < double(b.g.breedte) && py < double(b.g.hoogte);
+  };
+  if (r0 < max && op_beeld(r0) && op_beeld(max)) {
+    if (b.kleuren) {
+      // Each point's colour at hand.
+      for (double r = r0; r < max && n < tot; r += 0.25) {
+        const auto x = std::uint32_t(int(m.x + r * dx)), y = std::uint32_t(int(m.y + r * dy));
+        const bool d = b.kleuren[std::size_t(y) * w + x] != 0;
+        if (d != kleur) {
+          overgang[n++] = r - 0.125;
+          kleur = d;
+        }
+      }
+      return n;
+    }
+    const std::uint8_t* pixels = b.g.pixels.data();
+    for (double r = r0; r < max && n < tot; r += 0.25) {
+      const auto x = std::uint32_t(int(m.x + r * dx)), y = std::uint32_t(int(m.y + r * dy));
+      const std::size_t plek = std::size_t(y) * w + x;
+      if (plek != vorige) {
+        vorige = plek;
+        vorige_donker = pixels[plek] < b.d.bij(x, y);
+      }
+      if (vorige_donker != kleur) {
+        overgang[n++] = r - 0.125;
+        kleur = vorige_donker;
+      }
+    }
+    return n;
+  }
   for (double r = r0; r < max && n < tot; r += 0.25) {
     const double px = m.x + r * dx, py = m.y + r * dy;
     const int ix = int(px), iy = int(py);
@@ -115,7 +155,7 @@ inline int straal_overgangen(const Drempelbeeld& b, Punt m, double dx, double dy
       const std::size_t plek = std::size_t(y) * w + x;
       if (plek != vorige) {
         vorige = plek;
-        vorige_donker = b.g.pixels[plek] < b.d.bij(x, y);
+        vorige_donker = b.kleuren ? b.kleuren[plek] != 0 : b.g.pixels[plek] < b.d.bij(x, y);
       }
       d = vorige_donker;
     }

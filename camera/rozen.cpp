@@ -1,10 +1,12 @@
 #include "camera/rozen.h"
 
 Roosvondsten lees_roos_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder, Zoekbudget& aztec_budget,
-                             Zoekbudget& maxicode_budget) {
+                             Zoekbudget& maxicode_budget, const Bitbeeld* kleuren) {
   const bool aztec = aztec_past(g, d), maxicode = maxicode_past(g, d);
   if (!aztec && !maxicode) return {};
-  const Drempelbeeld b{g, d};
+  const bool met_kleuren =
+      kleuren && kleuren->breedte == g.breedte && kleuren->hoogte == g.hoogte && kleuren->pixels.size() == g.pixels.size();
+  const Drempelbeeld b{g, d, met_kleuren ? kleuren->pixels.data() : nullptr};
   std::vector<AztecKandidaat> aztec_kandidaten;
   std::vector<MaxicodeKandidaat> maxicode_kandidaten;
   rozen_per_rij(

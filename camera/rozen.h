@@ -13,5 +13,7 @@ struct Roosvondsten {
   std::vector<MaxicodeInhoud> maxicode;
 };
 
+// kleuren, when given, holds each pixel's colour against d (non-zero:
+// dark), as the binarisation made it.
 Roosvondsten lees_roos_codes(const Grijsbeeld& g, const Drempelkaart& d, bool harder, Zoekbudget& aztec_budget,
-                             Zoekbudget& maxicode_budget);
+                             Zoekbudget& maxicode_budget, const Bitbeeld* kleuren = nullptr);

@@ -1,5 +1,6 @@
 // Code 128: symbols of three bars and three spaces over eleven modules, a
 // check value modulo 103 and a stop pattern of thirteen modules.
+#include <cstdint>
 #include <string>
 
 #include "camera/code128.h"
@@ -21,6 +22,17 @@ constexpr char PATRONEN[107][7] = {
     "214121", "412121", "111143", "111341", "131141", "114113", "114311", "411113", "411311", "113141",
     "114131", "311141", "411131", "211412", "211214", "211232", "233111"};
 
+// Every pattern spans eleven modules.
+constexpr bool elf_modules() {
+  for (const auto& patroon : PATRONEN) {
+    int modules = 0;
+    for (int k = 0; k < 6; ++k) modules += patroon[k] - '0';
+    if (modules != 11) return false;
+  }
+  return true;
+}
+static_assert(elf_modules());
+
 constexpr float QUIET = 5.0f;
 
 struct Tabel {
@@ -35,12 +47,36 @@ const Tabel& tabel() {
   return t;
 }
 
+// patroonfout of six runs against each pattern, their total worked out
+// once: every pattern spans eleven modules, so each has the same scale.
+struct Zes {
+  const float* w;
+  float schaal;
+  bool leeg;  // no width at all: far from every pattern
+  explicit Zes(const float* runs) : w(runs) {
+    float totaal = 0;
+    for (int k = 0; k < 6; ++k) totaal += w[k];
+    leeg = totaal <= 0;
+    schaal = 11.0f / totaal;
+  }
+  float fout(const std::uint8_t* patroon) const {
+    if (leeg) return 1e9f;
+    float f = 0;
+    for (int k = 0; k < 6; ++k) {
+      const float v = w[k] * schaal - patroon[k];
+      f += v * v;
+    }
+    return f;
+  }
+};
+
 // The best value for six runs; -1 when none is near enough.
 int lees_symbool(const float* w) {
   float beste = 1e9f, tweede = 1e9f;
   int waarde = -1;
+  const Zes zes(w);
   for (int i = 0; i < 107; ++i) {
-    float f = patroonfout(w, tabel().p[i], 6);
+    float f = zes.fout(tabel().p[i]);
     if (f < beste) {
       tweede = beste;
       beste = f;
@@ -55,8 +91,9 @@ int lees_symbool(const float* w) {
 
 // Whether six runs could be a start symbol: a cheap test before the full one.
 bool mogelijk_start(const float* w) {
+  const Zes zes(w);
   for (int i = 103; i <= 105; ++i)
-    if (patroonfout(w, tabel().p[i], 6) < 1.4f) return true;
+    if (zes.fout(tabel().p[i]) < 1.4f) return true;
   return false;
 }
 

@@ -28,9 +28,9 @@ namespace {
 // two pixel centres where the grey value crosses the threshold, at the
 // place the line between them crosses the mean of their thresholds.
 template <class Grijs, class Drempel>
-Runs runs_tegen_drempel(std::uint32_t n, Grijs grijs, Drempel drempel) {
-  Runs runs;
-  if (n == 0) return runs;
+void runs_tegen_drempel(std::uint32_t n, Grijs grijs, Drempel drempel, Runs& runs) {
+  runs.clear();
+  if (n == 0) return;
   bool donker = grijs(0) < drempel(0);
   float vorige = 0;
   if (donker) runs.push_back(0);
@@ -52,7 +52,6 @@ Runs runs_tegen_drempel(std::uint32_t n, Grijs grijs, Drempel drempel) {
     ta = tb;
   }
   runs.push_back(float(n) - vorige);
-  return runs;
 }
 
 void runs_uit_randen(const int* v, int n, Runs& runs, Randwerk& werk);
@@ -168,7 +167,16 @@ Runs runs_van_lijn(const Grijsbeeld& g, const Drempelkaart& d, std::uint32_t y, 
 
 Schuine_lijn schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt stap, std::uint32_t n) {
   Schuine_lijn l;
-  if (g.breedte < 2 || g.hoogte < 2 || d.waarden.empty()) return l;
+  schuine_lijn(g, d, begin, stap, n, l);
+  return l;
+}
+
+void schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt stap, std::uint32_t n,
+                  Schuine_lijn& l) {
+  l.van = 0;
+  l.grijs.clear();
+  l.drempel.clear();
+  if (g.breedte < 2 || g.hoogte < 2 || d.waarden.empty()) return;
   // The stretch of the line whose points lie between pixel centres.
   const double x_max = double(g.breedte) - 0.5, y_max = double(g.hoogte) - 0.5;
   auto binnen = [&](double t) {
@@ -177,36 +185,44 @@ Schuine_lijn schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin
   };
   std::uint32_t van = 0;
   while (van < n && !binnen(van)) ++van;
-  std::uint32_t tot = van;
-  while (tot < n && binnen(tot)) ++tot;
   l.van = van;
-  l.grijs.resize(tot - van);
-  l.drempel.resize(tot - van);
-  for (std::uint32_t i = van; i < tot; ++i) {
+  // The points up to where the line first leaves the picture, each worked
+  // out as it is found to lie on it.
+  for (std::uint32_t i = van; i < n && binnen(i); ++i) {
     const double x = begin.x + i * stap.x - 0.5, y = begin.y + i * stap.y - 0.5;
     const auto x0 = std::min(std::uint32_t(x), g.breedte - 2), y0 = std::min(std::uint32_t(y), g.hoogte - 2);
     const double fx = x - x0, fy = y - y0;
     const std::uint8_t* p = g.pixels.data() + std::size_t(y0) * g.breedte + x0;
     const double boven = p[0] + fx * (p[1] - p[0]), onder = p[g.breedte] + fx * (p[g.breedte + 1] - p[g.breedte]);
     // Rounded to the nearest (the value is never negative).
-    l.grijs[i - van] = std::uint8_t(boven + fy * (onder - boven) + 0.5);
-    l.drempel[i - van] = d.bij(std::min(std::uint32_t(x + 0.5), g.breedte - 1), std::min(std::uint32_t(y + 0.5), g.hoogte - 1));
+    l.grijs.push_back(std::uint8_t(boven + fy * (onder - boven) + 0.5));
+    l.drempel.push_back(
+        d.bij(std::min(std::uint32_t(x + 0.5), g.breedte - 1), std::min(std::uint32_t(y + 0.5), g.hoogte - 1)));
   }
-  return l;
 }
 
 Runs runs_van_schuine_lijn(const Schuine_lijn& l) {
-  return runs_tegen_drempel(
+  Runs runs;
+  runs_van_schuine_lijn(l, runs);
+  return runs;
+}
+
+void runs_van_schuine_lijn(const Schuine_lijn& l, Runs& runs) {
+  runs_tegen_drempel(
       std::uint32_t(l.grijs.size()), [&](std::uint32_t i) -> int { return l.grijs[i]; },
-      [&](std::uint32_t i) -> int { return l.drempel[i]; });
+      [&](std::uint32_t i) -> int { return l.drempel[i]; }, runs);
 }
 
 Runs randruns_van_schuine_lijn(const Schuine_lijn& l) {
-  std::vector<int> v(l.grijs.begin(), l.grijs.end());
   Runs runs;
   Randwerk werk;
-  runs_uit_randen(v.data(), int(v.size()), runs, werk);
+  randruns_van_schuine_lijn(l, runs, werk);
   return runs;
+}
+
+void randruns_van_schuine_lijn(const Schuine_lijn& l, Runs& runs, Randwerk& werk) {
+  werk.waarden.assign(l.grijs.begin(), l.grijs.end());
+  runs_uit_randen(werk.waarden.data(), int(werk.waarden.size()), runs, werk);
 }
 
 Runs runs_van_randen(const Grijsbeeld& g, std::uint32_t y, bool kolom) {
@@ -299,35 +315,33 @@ void runs_uit_randen(const int* v, int n, Runs& runs, Randwerk& werk) {
   using Rand = Randwerk::Rand;
   std::vector<Rand>& randen = werk.randen;
   randen.clear();
-  for (int i = 0; i < n - 1; ++i) {
+  for (int b = 0; b < nbd; ++b) {
     // A block whose changes all stay below its least edge holds none: it
     // is passed over as a whole (most of a line is paper or flat print).
-    if (i % blok == 0) {
-      const int eind = std::min(n - 1, i + blok);
-      if (blokgrootste[std::size_t(i / blok)] < randgrens[std::size_t(i / blok)]) {
-        i = eind - 1;
+    const int grens = randgrens[std::size_t(b)];
+    if (blokgrootste[std::size_t(b)] < grens) continue;
+    const int eind = std::min(nd, b * blok + blok);
+    for (int i = b * blok; i < eind; ++i) {
+      int a = d[i] < 0 ? -d[i] : d[i];
+      if (a < grens) continue;
+      int links = i > 0 ? std::abs(d[i - 1]) : 0;
+      int rechts = i + 2 < n ? std::abs(d[i + 1]) : 0;
+      bool zelfde_l = i > 0 && (d[i - 1] > 0) == (d[i] > 0);
+      bool zelfde_r = i + 2 < n && (d[i + 1] > 0) == (d[i] > 0);
+      if ((zelfde_l && links > a) || (zelfde_r && rechts >= a)) continue;
+      // Parabola through the three changes for the place of the peak.
+      float pl = zelfde_l ? float(links) : 0.0f, pr = zelfde_r ? float(rechts) : 0.0f, m = float(a);
+      float noemer = pl - 2 * m + pr;
+      float delta = noemer < 0 ? 0.5f * (pl - pr) / noemer : 0.0f;
+      delta = std::clamp(delta, -0.5f, 0.5f);
+      Rand nieuw{float(i) + 1.0f + delta, d[i] < 0 ? -1 : 1, a};
+      // Two edges the same way: the stronger stays.
+      if (!randen.empty() && randen.back().teken == nieuw.teken) {
+        if (nieuw.sterkte > randen.back().sterkte) randen.back() = nieuw;
         continue;
       }
+      randen.push_back(nieuw);
     }
-    int a = d[i] < 0 ? -d[i] : d[i];
-    if (a < randgrens[std::size_t(i / blok)]) continue;
-    int links = i > 0 ? std::abs(d[i - 1]) : 0;
-    int rechts = i + 2 < n ? std::abs(d[i + 1]) : 0;
-    bool zelfde_l = i > 0 && (d[i - 1] > 0) == (d[i] > 0);
-    bool zelfde_r = i + 2 < n && (d[i + 1] > 0) == (d[i] > 0);
-    if ((zelfde_l && links > a) || (zelfde_r && rechts >= a)) continue;
-    // Parabola through the three changes for the place of the peak.
-    float pl = zelfde_l ? float(links) : 0.0f, pr = zelfde_r ? float(rechts) : 0.0f, m = float(a);
-    float noemer = pl - 2 * m + pr;
-    float delta = noemer < 0 ? 0.5f * (pl - pr) / noemer : 0.0f;
-    delta = std::clamp(delta, -0.5f, 0.5f);
-    Rand nieuw{float(i) + 1.0f + delta, d[i] < 0 ? -1 : 1, a};
-    // Two edges the same way: the stronger stays.
-    if (!randen.empty() && randen.back().teken == nieuw.teken) {
-      if (nieuw.sterkte > randen.back().sterkte) randen.back() = nieuw;
-      continue;
-    }
-    randen.push_back(nieuw);
   }
   // Light to dark is a falling edge.
   runs.reserve(randen.size() + 2);
@@ -363,6 +377,8 @@ std::size_t Lijnruns::omvang() const {
   for (const auto* v : {&randwerk.waarden, &randwerk.verschillen, &randwerk.vier_grootste, &randwerk.laag,
                         &randwerk.hoog, &randwerk.randgrens, &randwerk.blokgrootste})
     n += v->capacity() * sizeof(int);
+  n += schuin.grijs.capacity() + schuin.drempel.capacity();
+  n += (schuin_runs.capacity() + schuin_andersom.capacity()) * sizeof(float);
   return n + randwerk.randen.capacity() * sizeof(Randwerk::Rand);
 }
 

@@ -36,6 +36,15 @@ struct Randwerk {
   std::vector<Rand> randen;
 };
 
+// A line across the picture at any angle: the grey values and thresholds
+// of its points one step apart, taken between pixels, from point van on
+// (the points before it, and those from where it first leaves the picture,
+// are left out).
+struct Schuine_lijn {
+  std::uint32_t van = 0;
+  std::vector<std::uint8_t> grijs, drempel;
+};
+
 // The runs of a picture's rows and columns, each line worked out on first
 // use and kept for the rest of the reading: the line codes and PDF417 read
 // many of the same lines, both ways.
@@ -57,6 +66,10 @@ struct Lijnruns {
   std::vector<Lijn> lijnen;
   std::size_t aantal = 0;  // the picture's lines
   Randwerk randwerk;
+  // A line at an angle and its runs both ways, kept from one such line to
+  // the next.
+  Schuine_lijn schuin;
+  Runs schuin_runs, schuin_andersom;
   // The bytes held.
   std::size_t omvang() const;
 };
@@ -68,17 +81,14 @@ void zet_lijnruns(Lijnruns& l, const Grijsbeeld& g, const Drempelkaart& d);
 // when terug is set, as omgekeerd gives them.
 const Runs& gedeelde_runs(Lijnruns& l, std::uint32_t y, bool kolom, Runbron bron, bool terug = false);
 
-// A line across the picture at any angle: the grey values and thresholds
-// of its points one step apart, taken between pixels, from point van on
-// (the points before it, and those from where it first leaves the picture,
-// are left out).
-struct Schuine_lijn {
-  std::uint32_t van = 0;
-  std::vector<std::uint8_t> grijs, drempel;
-};
 Schuine_lijn schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt stap, std::uint32_t n);
 Runs runs_van_schuine_lijn(const Schuine_lijn& l);
 Runs randruns_van_schuine_lijn(const Schuine_lijn& l);
+// The same into buffers kept from one line to the next.
+void schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt stap, std::uint32_t n,
+                  Schuine_lijn& uit);
+void runs_van_schuine_lijn(const Schuine_lijn& l, Runs& runs);
+void randruns_van_schuine_lijn(const Schuine_lijn& l, Runs& runs, Randwerk& werk);
 
 // The runs of the line read from the other end.
 Runs omgekeerd(const Runs& r);

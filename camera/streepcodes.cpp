@@ -491,14 +491,18 @@ std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
       int k = 0;
       for (double dwars = v.dwars_van; dwars <= v.dwars_tot; dwars += tussen, ++k) {
         const Punt begin{v.langs_van * v.cos - dwars * v.sin, v.langs_van * v.sin + dwars * v.cos};
-        const Schuine_lijn lijn = schuine_lijn(g, d, begin, stap, lengte);
+        Schuine_lijn& lijn = lijnen.schuin;
+        schuine_lijn(g, d, begin, stap, lengte, lijn);
         if (lijn.grijs.size() < 30) continue;
         vondsten.clear();
         terug.clear();
         const float verschuiving = float(lijn.van);
         for (int randen = 0; randen < 2; ++randen) {
-          const Runs runs = randen ? randruns_van_schuine_lijn(lijn) : runs_van_schuine_lijn(lijn);
-          const Runs andersom = omgekeerd(runs);
+          Runs& runs = lijnen.schuin_runs;
+          if (randen) randruns_van_schuine_lijn(lijn, runs, lijnen.randwerk);
+          else runs_van_schuine_lijn(lijn, runs);
+          Runs& andersom = lijnen.schuin_andersom;
+          omgekeerd(runs, andersom);
           lees_databar(runs, vondsten);
           lees_databar(andersom, terug);
           for (int achteruit = 0; achteruit < 2; ++achteruit) {

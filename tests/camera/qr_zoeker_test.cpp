@@ -5,6 +5,7 @@
 // its own, on pictures of random modules with alignment patterns in them.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -188,3 +189,31 @@ TEST(QrZoeker, PuntVerBuitenHetBeeldIsLicht) {
 }
 
 }  // namespace
+
+// A finder pattern wherever its runs begin and end along the row (before,
+// on and after the borders of eight pixels the row is walked in, at the
+// row's start and against its end), its dark pixels of any non-zero value:
+// found at its centre, with its module size.
+TEST(QrZoeker, VinderOpElkePlekInDeRij) {
+  const std::uint8_t donker[] = {1, 255, 7};
+  for (int module = 1; module <= 3; ++module)
+    for (int links = 0; links < 10; ++links)
+      for (int rechts : {0, 1, 5, 9}) {
+        const int zijde = 7 * module;
+        Bitbeeld b;
+        b.breedte = std::uint32_t(links + zijde + rechts), b.hoogte = std::uint32_t(zijde + 4);
+        b.pixels.assign(std::size_t(b.breedte) * b.hoogte, 0);
+        int n = 0;
+        for (int y = 0; y < zijde; ++y)
+          for (int x = 0; x < zijde; ++x) {
+            const int ring = std::max(std::abs(x / module - 3), std::abs(y / module - 3));
+            if (ring != 2) b.pixels[std::size_t(y + 2) * b.breedte + std::size_t(links + x)] = donker[n++ % 3];
+          }
+        const auto vinders = zoek_vinderpatronen(b, 1);
+        const Punt midden{links + zijde / 2.0, 2 + zijde / 2.0};
+        const bool gevonden = std::any_of(vinders.begin(), vinders.end(), [&](const Vinderpatroon& v) {
+          return std::hypot(v.midden.x - midden.x, v.midden.y - midden.y) < 1 && std::fabs(v.module - module) < 0.5;
+        });
+        EXPECT_TRUE(gevonden) << module << " " << links << " " << rechts;
+      }
+}

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -168,13 +169,18 @@ std::vector<double> straal_pixelsgewijs(const Drempelbeeld& b, Punt m, double dx
 }  // namespace
 
 // The changes along a ray, each pixel's colour looked up once, against the
-// plain walk: rays across a photograph's rings in every direction, rays that
+// plain walk, and the same from the colours the binarisation worked out: rays across a photograph's rings in every direction, rays that
 // leave the picture, start left of or above it (between -1 and 0, where a
 // cast rounds towards the picture) or stop at the number asked for.
 TEST(Roos, StraalOvergangenAlsLossePunten) {
   const Grijsbeeld g = grijs_codebeeld("foto_aztec.jpg");
   const Binair bin = binariseer(g);
   const Drempelbeeld b{g, bin.drempels};
+  std::vector<std::uint8_t> kleuren = bin.beeld.pixels;
+  for (std::size_t i = 0; i < kleuren.size(); i += 3) kleuren[i] *= 2;
+  const Drempelbeeld gemarkeerd{g, bin.drempels, kleuren.data()};
+  for (int y = -1; y <= int(g.hoogte); ++y)
+    for (int x = -1; x <= int(g.breedte); ++x) ASSERT_EQ(gemarkeerd.donker(x, y), b.donker(x, y)) << x << " " << y;
   const double w = g.breedte, h = g.hoogte;
   struct Geval {
     const char* wat;
@@ -199,5 +205,11 @@ TEST(Roos, StraalOvergangenAlsLossePunten) {
       const int n = straal_overgangen(b, c.m, dx, dy, c.r0, c.max, c.tot, c.kleur, binnen, snel.data());
       snel.resize(std::size_t(n));
       EXPECT_EQ(snel, straal_pixelsgewijs(b, c.m, dx, dy, c.r0, c.max, c.tot, c.kleur, binnen)) << c.wat << " " << s;
+      // The same with the colours the binarisation worked out (dark pixels
+      // marked otherwise than 1 too, as the Data Matrix search leaves them).
+      std::vector<double> met_kleuren(snel.size() + 1, -1.0);
+      const int k = straal_overgangen(gemarkeerd, c.m, dx, dy, c.r0, c.max, c.tot, c.kleur, binnen, met_kleuren.data());
+      met_kleuren.resize(std::size_t(k));
+      EXPECT_EQ(met_kleuren, snel) << c.wat << " " << s;
     }
 }
