@@ -976,6 +976,14 @@ struct GlyphCache {
   std::unordered_map<GlyphSleutel, GlyphBeeld, GlyphSleutelHash> beelden;
   std::unordered_map<const Lettertype*, std::shared_ptr<const Lettertype>> letters;
   size_t bytes = 0;
+  // teken_glyphs' sums per ink value for one fill colour and opacity.
+  struct Inkt {
+    bool gezet = false;
+    double r = 0, g = 0, b = 0, alpha = 0;
+    uint8_t vol = 0;
+    std::array<double, 256> a{}, kleur{}, rest{};
+    std::array<bool, 256> heel{};
+  } inkt;
   // Pixels of all pictures kept at most; past it the cache starts again.
   static constexpr size_t max_bytes = 16u * 1024 * 1024;
   // Pixels of one glyph's picture at most to keep it; larger ones are drawn
@@ -994,6 +1002,26 @@ bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat, Gl
   GlyphBeeld eigen;
   Veelhoeken veelhoeken;
   std::vector<PadDeel> deel;
+  const bool rechtstreeks = doek.rechtstreeks();
+  const size_t bpp = doek.bytes_per_pixel();
+  const double kr = t.vulkleur.r, kg = t.vulkleur.g, kb = t.vulkleur.b;
+  // Per ink value its opacity, and on a grey canvas the sums Doek::leg
+  // makes with it, worked out once for the page's last colour and opacity.
+  const bool grijs_tabel = rechtstreeks && bpp == 1;
+  auto& tabel = cache.inkt;
+  if (!tabel.gezet || tabel.r != kr || tabel.g != kg || tabel.b != kb || tabel.alpha != t.alpha_vul) {
+    tabel = {};
+    tabel.gezet = true, tabel.r = kr, tabel.g = kg, tabel.b = kb, tabel.alpha = t.alpha_vul;
+    const double grijs = (0.299 * kr + 0.587 * kg + 0.114 * kb) * 255;
+    tabel.vol = naar_byte(grijs);
+    for (int v = 0; v < 256; ++v) {
+      tabel.a[v] = v / 255.0 * t.alpha_vul;
+      const double a = std::min(tabel.a[v], 1.0);
+      tabel.heel[v] = a == 1;
+      tabel.kleur[v] = grijs * a;
+      tabel.rest[v] = 1 - a;
+    }
+  }
   for (const auto& g : t.glyphs) {
     if (!g.omtrek || g.omtrek->empty()) continue;
     double ox, oy;
@@ -1057,10 +1085,29 @@ bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat, Gl
     const int bx = ix + beeld->x0, by = iy + beeld->y0;
     const int x0 = std::max(doek.x0, bx), x1 = std::min(doek.x1, bx + beeld->b);
     const int y0 = std::max(doek.y0, by), y1 = std::min(doek.y1, by + beeld->h);
+    // On a plain canvas each pixel is laid straight (as meng would, the
+    // picture being within the clip already); on a grey one with the
+    // colour's share and the share left of what lay there looked up.
     for (int y = y0; y < y1; ++y) {
       const uint8_t* r = &beeld->inkt[static_cast<size_t>(y - by) * beeld->b];
-      for (int x = x0; x < x1; ++x)
-        if (r[x - bx]) doek.meng(x, y, t.vulkleur.r, t.vulkleur.g, t.vulkleur.b, r[x - bx] / 255.0 * t.alpha_vul);
+      uint8_t* doel = rechtstreeks ? doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride : nullptr;
+      if (grijs_tabel) {
+        for (int x = x0; x < x1; ++x) {
+          const uint8_t v = r[x - bx];
+          if (!v || !(tabel.a[v] > 0)) continue;
+          uint8_t& p = doel[x];
+          p = tabel.heel[v] ? tabel.vol : naar_byte(tabel.kleur[v] + p * tabel.rest[v]);
+        }
+        continue;
+      }
+      for (int x = x0; x < x1; ++x) {
+        if (!r[x - bx]) continue;
+        const double a = tabel.a[r[x - bx]];
+        if (!rechtstreeks)
+          doek.meng(x, y, kr, kg, kb, a);
+        else if (a > 0)
+          Doek::leg(doel + bpp * static_cast<size_t>(x), bpp, kr, kg, kb, std::min(a, 1.0));
+      }
     }
   }
   return true;
