@@ -504,7 +504,9 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
         if (e->soort == Soort::Getal) code = naar_int(e->getal);
         else if (e->soort == Soort::Naam) {
           if (code >= 0 && code < 256) glyphs[code] = e->tekst;
-          ++code;
+          // Past the last code the names that follow change nothing (and the
+          // count stops before it could run over).
+          if (code < 256) ++code;
         }
       }
     }

@@ -976,6 +976,14 @@ struct GlyphCache {
   std::unordered_map<GlyphSleutel, GlyphBeeld, GlyphSleutelHash> beelden;
   std::unordered_map<const Lettertype*, std::shared_ptr<const Lettertype>> letters;
   size_t bytes = 0;
+  // teken_glyphs' sums per ink value for one fill colour and opacity.
+  struct Inkt {
+    bool gezet = false;
+    double r = 0, g = 0, b = 0, alpha = 0;
+    uint8_t vol = 0;
+    std::array<double, 256> a{}, kleur{}, rest{};
+    std::array<bool, 256> heel{};
+  } inkt;
   // Pixels of all pictures kept at most; past it the cache starts again.
   static constexpr size_t max_bytes = 16u * 1024 * 1024;
   // Pixels of one glyph's picture at most to keep it; larger ones are drawn
@@ -994,6 +1002,26 @@ bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat, Gl
   GlyphBeeld eigen;
   Veelhoeken veelhoeken;
   std::vector<PadDeel> deel;
+  const bool rechtstreeks = doek.rechtstreeks();
+  const size_t bpp = doek.bytes_per_pixel();
+  const double kr = t.vulkleur.r, kg = t.vulkleur.g, kb = t.vulkleur.b;
+  // Per ink value its opacity, and on a grey canvas the sums Doek::leg
+  // makes with it, worked out once for the page's last colour and opacity.
+  const bool grijs_tabel = rechtstreeks && bpp == 1;
+  auto& tabel = cache.inkt;
+  if (!tabel.gezet || tabel.r != kr || tabel.g != kg || tabel.b != kb || tabel.alpha != t.alpha_vul) {
+    tabel = {};
+    tabel.gezet = true, tabel.r = kr, tabel.g = kg, tabel.b = kb, tabel.alpha = t.alpha_vul;
+    const double grijs = (0.299 * kr + 0.587 * kg + 0.114 * kb) * 255;
+    tabel.vol = naar_byte(grijs);
+    for (int v = 0; v < 256; ++v) {
+      tabel.a[v] = v / 255.0 * t.alpha_vul;
+      const double a = std::min(tabel.a[v], 1.0);
+      tabel.heel[v] = a == 1;
+      tabel.kleur[v] = grijs * a;
+      tabel.rest[v] = 1 - a;
+    }
+  }
   for (const auto& g : t.glyphs) {
     if (!g.omtrek || g.omtrek->empty()) continue;
     double ox, oy;
@@ -1057,10 +1085,29 @@ bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat, Gl
     const int bx = ix + beeld->x0, by = iy + beeld->y0;
     const int x0 = std::max(doek.x0, bx), x1 = std::min(doek.x1, bx + beeld->b);
     const int y0 = std::max(doek.y0, by), y1 = std::min(doek.y1, by + beeld->h);
+    // On a plain canvas each pixel is laid straight (as meng would, the
+    // picture being within the clip already); on a grey one with the
+    // colour's share and the share left of what lay there looked up.
     for (int y = y0; y < y1; ++y) {
       const uint8_t* r = &beeld->inkt[static_cast<size_t>(y - by) * beeld->b];
-      for (int x = x0; x < x1; ++x)
-        if (r[x - bx]) doek.meng(x, y, t.vulkleur.r, t.vulkleur.g, t.vulkleur.b, r[x - bx] / 255.0 * t.alpha_vul);
+      uint8_t* doel = rechtstreeks ? doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride : nullptr;
+      if (grijs_tabel) {
+        for (int x = x0; x < x1; ++x) {
+          const uint8_t v = r[x - bx];
+          if (!v || !(tabel.a[v] > 0)) continue;
+          uint8_t& p = doel[x];
+          p = tabel.heel[v] ? tabel.vol : naar_byte(tabel.kleur[v] + p * tabel.rest[v]);
+        }
+        continue;
+      }
+      for (int x = x0; x < x1; ++x) {
+        if (!r[x - bx]) continue;
+        const double a = tabel.a[r[x - bx]];
+        if (!rechtstreeks)
+          doek.meng(x, y, kr, kg, kb, a);
+        else if (a > 0)
+          Doek::leg(doel + bpp * static_cast<size_t>(x), bpp, kr, kg, kb, std::min(a, 1.0));
+      }
     }
   }
   return true;
@@ -1638,39 +1685,28 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   if (static_cast<long long>(x1) + 1 <= x0 || static_cast<long long>(y1) + 1 <= y0) return;
   const auto px = beeld_voor_tekenen(doc, t);
   if (!px) return;
-  // An image drawn smaller than its pixels is averaged over each device
-  // pixel (as many samples as image pixels fall on it, at most 16 a side), so
-  // thin lines and small print in a screenshot stay visible as grey instead
-  // of falling between the samples.
-  // (An image squeezed past any number of pixels, or to no number, is
-  // bounded before it becomes a whole number.)
-  auto stappen = [](double per_pixel) {
-    double n = std::ceil(per_pixel - 1e-9);
-    return n >= 16 ? 16 : n > 1 ? static_cast<int>(n) : 1;
-  };
-  int kx = stappen(std::hypot(inv->a * px->b, inv->b * px->h));
-  int ky = stappen(std::hypot(inv->c * px->b, inv->d * px->h));
-  auto texel = [&](double u, double v) {
-    int ix = std::min(px->b - 1, static_cast<int>(u * px->b));
-    int iy = std::min(px->h - 1, static_cast<int>((1 - v) * px->h));
-    return &px->rgba[(static_cast<size_t>(iy) * px->b + ix) * 4];
-  };
-  // An image along the device's axes is stretched over every pixel its box
-  // touches (the box rounded outwards to whole pixels), as PDFium draws it;
-  // its pixels are then read by their place in that rounded box. Other
-  // images are sampled through the inverse matrix.
-  const bool recht = m.b == 0 && m.c == 0 && m.a != 0 && m.d != 0 &&
-                     std::max({std::fabs(xs[0]), std::fabs(xs[3]), std::fabs(ys[0]), std::fabs(ys[3])}) < 1e8;
+  // An image along the device's axes (or slanted by less than half a pixel
+  // over its whole side) is stretched over every pixel its box touches
+  // (the box rounded outwards to whole pixels), as PDFium draws it; its
+  // pixels are then read by their place in that rounded box. One turned by a
+  // quarter (within a twentieth) goes the same way with its rows and
+  // columns swapped. Other images are stretched and then turned below.
+  const double bx0 = std::min({xs[0], xs[1], xs[2], xs[3]}), bx1 = std::max({xs[0], xs[1], xs[2], xs[3]});
+  const double by0 = std::min({ys[0], ys[1], ys[2], ys[3]}), by1 = std::max({ys[0], ys[1], ys[2], ys[3]});
+  const bool langs = std::fabs(m.b) < 0.5 && std::fabs(m.c) < 0.5 && m.a != 0 && m.d != 0;
+  const bool kwartslag = !langs && std::fabs(m.a) < std::fabs(m.b) / 20 && std::fabs(m.d) < std::fabs(m.c) / 20 &&
+                         std::fabs(m.a) < 0.5 && std::fabs(m.d) < 0.5;
+  const bool recht = (langs || kwartslag) && std::max({std::fabs(bx0), std::fabs(bx1), std::fabs(by0), std::fabs(by1)}) < 1e8;
   int rx0 = 0, ry0 = 0, rb = 1, rh = 1;
   if (recht) {
     // A box edge a hair past a whole pixel (a page-sized scan placed with
     // rounded numbers) does not take in the pixel beyond.
     constexpr double haar = 1e-3;
-    rx0 = naar_int(std::floor(std::min(xs[0], xs[3]) + haar), 0);
-    ry0 = naar_int(std::floor(std::min(ys[0], ys[3]) + haar), 0);
-    rb = std::max(1, naar_int(std::ceil(std::max(xs[0], xs[3]) - haar), 0) - rx0);
-    rh = std::max(1, naar_int(std::ceil(std::max(ys[0], ys[3]) - haar), 0) - ry0);
-    if (t.glyph_oorsprong) {
+    rx0 = naar_int(std::floor(bx0 + haar), 0);
+    ry0 = naar_int(std::floor(by0 + haar), 0);
+    rb = std::max(1, naar_int(std::ceil(bx1 - haar), 0) - rx0);
+    rh = std::max(1, naar_int(std::ceil(by1 - haar), 0) - ry0);
+    if (t.glyph_oorsprong && !kwartslag) {
       // A Type 3 glyph's picture is made apart from its place, its box
       // taken from the glyph's origin: the left edge rounded and the width
       // cut to whole pixels, the top and bottom each rounded; the picture
@@ -1691,54 +1727,64 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     x0 = std::max(doek.x0, rx0), x1 = std::min(doek.x1, rx0 + rb);
     y0 = std::max(doek.y0, ry0), y1 = std::min(doek.y1, ry0 + rh);
   }
-  if (recht) {
-    // Per device column (row) the image columns (rows) that fall on it and
-    // their shares: when the image is reduced along that axis, each by the
-    // length it covers; when it is enlarged, the one under the pixel's middle,
-    // or the two nearest weighed linearly when the image is smoothed.
-    struct Aandelen {
-      std::vector<size_t> begin;
-      std::vector<std::pair<int, double>> delen;
-    };
-    // PDFium smooths an enlarged image that asks for it (/Interpolate), and
-    // any other that is enlarged by no more than about two and a half times
-    // on either axis (measured; from 6 image pixels a side).
-    auto interpoleer = doc.in(t.beeld, "Interpolate");
-    const bool gevraagd = interpoleer && interpoleer->soort == Soort::Bool && interpoleer->waarheid;
-    const bool glad = (gevraagd || (rb <= 2.5 * px->b && rh <= 2.5 * px->h && px->b >= 6 && px->h >= 6)) &&
-                      (rb > px->b || rh > px->h);
-    auto aandelen = [glad](int van, int tot, int r0, int rn, int n, bool om) {
-      Aandelen a;
-      const double schaal = static_cast<double>(n) / rn;
-      for (int d = van; d < tot; ++d) {
-        a.begin.push_back(a.delen.size());
-        const double lo = (d - r0) * schaal, hi = lo + schaal;
-        auto zet = [&](int j, double w) { a.delen.emplace_back(om ? n - 1 - j : j, w); };
-        if (n <= rn && glad) {
-          const double pos = (d - r0 + 0.5) * schaal - 0.5;
-          const int j = static_cast<int>(std::floor(pos));
-          const double f = pos - j;
-          if (j < 0)
-            zet(0, 1);
-          else if (j + 1 >= n)
-            zet(n - 1, 1);
-          else
-            zet(j, 1 - f), zet(j + 1, f);
-          continue;
-        }
-        if (n <= rn) {
-          zet(std::clamp(static_cast<int>((d - r0 + 0.5) * schaal), 0, n - 1), 1);
-          continue;
-        }
-        for (int j = std::max(0, static_cast<int>(lo)); j < n && j < hi; ++j) {
-          const double w = (std::min(hi, j + 1.0) - std::max(lo, static_cast<double>(j))) / schaal;
-          if (w > 0) zet(j, w);
-        }
-      }
+  // Per device column (row) the image columns (rows) that fall on it and
+  // their shares: when the image is reduced along that axis, each by the
+  // length it covers; when it is enlarged, the one under the pixel's middle,
+  // or the two nearest weighed linearly when the image is smoothed.
+  struct Aandelen {
+    std::vector<size_t> begin;
+    std::vector<std::pair<int, double>> delen;
+  };
+  // PDFium smooths an enlarged image that asks for it (/Interpolate), and
+  // any other that is enlarged by no more than about two and a half times
+  // on either axis (measured; from 6 image pixels a side).
+  auto interpoleer = doc.in(t.beeld, "Interpolate");
+  const bool gevraagd = interpoleer && interpoleer->soort == Soort::Bool && interpoleer->waarheid;
+  auto is_glad = [&](double db, double dh) {
+    return (gevraagd || (db <= 2.5 * px->b && dh <= 2.5 * px->h && px->b >= 6 && px->h >= 6)) && (db > px->b || dh > px->h);
+  };
+  auto aandelen = [](bool glad, int van, int tot, int r0, int rn, int n, bool om) {
+    Aandelen a;
+    const double schaal = static_cast<double>(n) / rn;
+    for (int d = van; d < tot; ++d) {
       a.begin.push_back(a.delen.size());
-      return a;
-    };
-    const Aandelen kol = aandelen(x0, x1, rx0, rb, px->b, m.a < 0), rij = aandelen(y0, y1, ry0, rh, px->h, m.d > 0);
+      const double lo = (d - r0) * schaal, hi = lo + schaal;
+      auto zet = [&](int j, double w) { a.delen.emplace_back(om ? n - 1 - j : j, w); };
+      if (n <= rn && glad) {
+        const double pos = (d - r0 + 0.5) * schaal - 0.5;
+        const int j = static_cast<int>(std::floor(pos));
+        const double f = pos - j;
+        if (j < 0)
+          zet(0, 1);
+        else if (j + 1 >= n)
+          zet(n - 1, 1);
+        else
+          zet(j, 1 - f), zet(j + 1, f);
+        continue;
+      }
+      if (n <= rn) {
+        zet(std::clamp(static_cast<int>((d - r0 + 0.5) * schaal), 0, n - 1), 1);
+        continue;
+      }
+      for (int j = std::max(0, static_cast<int>(lo)); j < n && j < hi; ++j) {
+        const double w = (std::min(hi, j + 1.0) - std::max(lo, static_cast<double>(j))) / schaal;
+        if (w > 0) zet(j, w);
+      }
+    }
+    a.begin.push_back(a.delen.size());
+    return a;
+  };
+  if (recht) {
+    // Turned a quarter, the device's columns take the image's rows (its
+    // top row on the right when it turns left) and its rows the image's
+    // columns.
+    const bool glad = kwartslag ? is_glad(rh, rb) : is_glad(rb, rh);
+    const Aandelen kol = kwartslag ? aandelen(glad, x0, x1, rx0, rb, px->h, m.c > 0)
+                                   : aandelen(glad, x0, x1, rx0, rb, px->b, m.a < 0);
+    const Aandelen rij = kwartslag ? aandelen(glad, y0, y1, ry0, rh, px->b, m.b < 0)
+                                   : aandelen(glad, y0, y1, ry0, rh, px->h, m.d > 0);
+    const size_t kol_stap = kwartslag ? static_cast<size_t>(px->b) * 4 : 4,
+                 rij_stap = kwartslag ? 4 : static_cast<size_t>(px->b) * 4;
     // The shares as byte offsets into the pixels with their weights, and
     // each sample's opacity as a fraction looked up rather than divided.
     struct Deel {
@@ -1747,9 +1793,9 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     };
     std::vector<Deel> kol_delen(kol.delen.size()), rij_delen(rij.delen.size());
     for (size_t j = 0; j < kol.delen.size(); ++j)
-      kol_delen[j] = {static_cast<size_t>(kol.delen[j].first) * 4, kol.delen[j].second};
+      kol_delen[j] = {static_cast<size_t>(kol.delen[j].first) * kol_stap, kol.delen[j].second};
     for (size_t i = 0; i < rij.delen.size(); ++i)
-      rij_delen[i] = {static_cast<size_t>(rij.delen[i].first) * px->b * 4, rij.delen[i].second};
+      rij_delen[i] = {static_cast<size_t>(rij.delen[i].first) * rij_stap, rij.delen[i].second};
     static const auto fractie = [] {
       std::array<double, 256> f{};
       for (int i = 0; i < 256; ++i) f[i] = i / 255.0;
@@ -1812,34 +1858,106 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     }
     return;
   }
-  for (int y = y0; y < y1; ++y)
-    for (int x = x0; x < x1; ++x) {
-      double u, v;
-      inv->pas_toe(x + 0.5, y + 0.5, u, v);
-      if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) continue;
-      if (kx == 1 && ky == 1) {
-        const uint8_t* s = texel(u, v);
-        if (s[3] == 0) continue;
-        doek.meng(x, y, s[0] / 255.0, s[1] / 255.0, s[2] / 255.0, s[3] / 255.0 * t.alpha_vul);
-        continue;
-      }
-      // Premultiplied sums over the samples that fall on the image.
+  // A turned image is first stretched (by the same shares) to its lengths
+  // along its own sides in whole device pixels, its top row first; each
+  // device pixel then reads that picture where its top-left corner falls,
+  // plus half a picture pixel, weighing the four pixels there in 256ths (as
+  // PDFium does, with its numbers in 8 bits after the point, its weights of
+  // 255 and its truncations). The box drawn is the image's box rounded to
+  // the whole pixels nearest both its edges and its size.
+  const float fxs[4] = {static_cast<float>(xs[0]), static_cast<float>(xs[1]), static_cast<float>(xs[2]),
+                        static_cast<float>(xs[3])};
+  const float fys[4] = {static_cast<float>(ys[0]), static_cast<float>(ys[1]), static_cast<float>(ys[2]),
+                        static_cast<float>(ys[3])};
+  const float zb = std::ceil(std::hypot(static_cast<float>(m.a), static_cast<float>(m.b)));
+  const float zh = std::ceil(std::hypot(static_cast<float>(m.c), static_cast<float>(m.d)));
+  constexpr float grens = 1 << 24;
+  if (!(zb >= 1 && zh >= 1 && zb <= grens && zh <= grens)) return;
+  for (int i = 0; i < 4; ++i)
+    if (!(std::fabs(fxs[i]) < grens && std::fabs(fys[i]) < grens)) return;
+  auto dichtst = [](float f1, float f2, int& i1, int& i2) {
+    const float lengte = std::ceil(f2 - f1), laag = std::floor(f1), hoog = std::ceil(f1);
+    const float fout1 = f1 - laag + std::fabs(f2 - laag - lengte), fout2 = hoog - f1 + std::fabs(f2 - hoog - lengte);
+    const float begin = fout1 > fout2 ? hoog : laag;
+    i1 = static_cast<int>(begin);
+    i2 = static_cast<int>(begin + lengte);
+  };
+  int ql, qr, qt, qb;
+  dichtst(std::min({fxs[0], fxs[1], fxs[2], fxs[3]}), std::max({fxs[0], fxs[1], fxs[2], fxs[3]}), ql, qr);
+  dichtst(std::min({fys[0], fys[1], fys[2], fys[3]}), std::max({fys[0], fys[1], fys[2], fys[3]}), qt, qb);
+  ql = std::max(ql, x0), qr = std::min(qr, x1), qt = std::max(qt, y0), qb = std::min(qb, y1);
+  if (ql >= qr || qt >= qb) return;
+  const Matrix naar_doek = Matrix{1, 0, 0, -1, 0, zh}.maal(Matrix{m.a / zb, m.b / zb, m.c / zh, m.d / zh, m.e, m.f});
+  const auto naar_rek = naar_doek.omgekeerd();
+  if (!naar_rek) return;
+  // The part of the stretched picture under the box drawn.
+  double rxs[4], rys[4];
+  naar_rek->pas_toe(ql, qt, rxs[0], rys[0]);
+  naar_rek->pas_toe(qr, qt, rxs[1], rys[1]);
+  naar_rek->pas_toe(ql, qb, rxs[2], rys[2]);
+  naar_rek->pas_toe(qr, qb, rxs[3], rys[3]);
+  const int cl = std::max(0, naar_int(std::floor(std::min({rxs[0], rxs[1], rxs[2], rxs[3]})))),
+            cr = std::min(static_cast<int>(zb), naar_int(std::ceil(std::max({rxs[0], rxs[1], rxs[2], rxs[3]})))),
+            ct = std::max(0, naar_int(std::floor(std::min({rys[0], rys[1], rys[2], rys[3]})))),
+            cb = std::min(static_cast<int>(zh), naar_int(std::ceil(std::max({rys[0], rys[1], rys[2], rys[3]}))));
+  if (cl >= cr || ct >= cb) return;
+  const int cw = cr - cl, ch = cb - ct;
+  const bool glad = is_glad(zb, zh);
+  const Aandelen kol = aandelen(glad, cl, cr, 0, static_cast<int>(zb), px->b, false),
+                 rij = aandelen(glad, ct, cb, 0, static_cast<int>(zh), px->h, false);
+  std::vector<uint8_t> rek(static_cast<size_t>(cw) * ch * 4);
+  bool dekkend = true;
+  for (int y = 0; y < ch; ++y)
+    for (int x = 0; x < cw; ++x) {
       double r = 0, g = 0, b = 0, a = 0;
-      int n = 0;
-      for (int sy = 0; sy < ky; ++sy)
-        for (int sx = 0; sx < kx; ++sx) {
-          inv->pas_toe(x + (sx + 0.5) / kx, y + (sy + 0.5) / ky, u, v);
-          if (!(u >= 0 && u < 1 && v >= 0 && v < 1)) continue;
-          const uint8_t* s = texel(u, v);
-          double as = s[3] / 255.0;
+      for (size_t i = rij.begin[y]; i < rij.begin[y + 1]; ++i) {
+        const uint8_t* rij_bron = &px->rgba[static_cast<size_t>(rij.delen[i].first) * px->b * 4];
+        for (size_t j = kol.begin[x]; j < kol.begin[x + 1]; ++j) {
+          const uint8_t* s = rij_bron + static_cast<size_t>(kol.delen[j].first) * 4;
+          const double as = s[3] / 255.0 * kol.delen[j].second * rij.delen[i].second;
           r += s[0] * as;
           g += s[1] * as;
           b += s[2] * as;
           a += as;
-          ++n;
         }
-      if (!(a > 0)) continue;
-      doek.meng(x, y, r / a / 255.0, g / a / 255.0, b / a / 255.0, a / n * t.alpha_vul);
+      }
+      uint8_t* d = &rek[(static_cast<size_t>(y) * cw + x) * 4];
+      if (a > 0) d[0] = naar_byte(r / a), d[1] = naar_byte(g / a), d[2] = naar_byte(b / a);
+      d[3] = naar_byte(std::min(a, 1.0) * 255);
+      dekkend = dekkend && d[3] == 255;
+    }
+  // A stencil keeps its fill colour as it is; only its coverage is weighed.
+  auto im = doc.in(t.beeld, "ImageMask");
+  const uint8_t* vaste_kleur = im && im->soort == Soort::Bool && im->waarheid && !px->rgba.empty() ? px->rgba.data() : nullptr;
+  const Matrix naar_pixels =
+      Matrix{1, 0, 0, 1, static_cast<double>(ql), static_cast<double>(qt)}.maal(*naar_rek).maal(
+          Matrix{1, 0, 0, 1, -static_cast<double>(cl), -static_cast<double>(ct)});
+  auto vast = [](double v) { return static_cast<int64_t>(std::lround(std::clamp(v, -1e12, 1e12) * 256)); };
+  const int64_t va = vast(naar_pixels.a), vb = vast(naar_pixels.b), vc = vast(naar_pixels.c), vd = vast(naar_pixels.d),
+                ve = vast(naar_pixels.e) + 128, vf = vast(naar_pixels.f) + 128;
+  for (int y = qt; y < qb; ++y)
+    for (int x = ql; x < qr; ++x) {
+      const int64_t ux = va * (x - ql) + vc * (y - qt) + ve, uy = vb * (x - ql) + vd * (y - qt) + vf;
+      int64_t sx = ux / 256, sy = uy / 256;
+      if (sx < 0 || sx > cw || sy < 0 || sy > ch) continue;
+      const int fx = static_cast<int>(ux % 256 + (ux % 256 < 0 ? 256 : 0)),
+                fy = static_cast<int>(uy % 256 + (uy % 256 < 0 ? 256 : 0));
+      if (sx == cw) --sx;
+      if (sy == ch) --sy;
+      const int64_t sx2 = std::min<int64_t>(sx + 1, cw - 1), sy2 = std::min<int64_t>(sy + 1, ch - 1);
+      const uint8_t* s[4] = {&rek[(static_cast<size_t>(sy) * cw + sx) * 4], &rek[(static_cast<size_t>(sy) * cw + sx2) * 4],
+                             &rek[(static_cast<size_t>(sy2) * cw + sx) * 4],
+                             &rek[(static_cast<size_t>(sy2) * cw + sx2) * 4]};
+      auto weeg = [&](int k) {
+        const int boven = (s[0][k] * (255 - fx) + s[1][k] * fx) >> 8, onder = (s[2][k] * (255 - fx) + s[3][k] * fx) >> 8;
+        return (boven * (255 - fy) + onder * fy) >> 8;
+      };
+      const int a = dekkend ? 255 : weeg(3);
+      if (a == 0) continue;
+      if (vaste_kleur)
+        doek.meng(x, y, vaste_kleur[0] / 255.0, vaste_kleur[1] / 255.0, vaste_kleur[2] / 255.0, a / 255.0 * t.alpha_vul);
+      else
+        doek.meng(x, y, weeg(0) / 255.0, weeg(1) / 255.0, weeg(2) / 255.0, a / 255.0 * t.alpha_vul);
     }
 }
 

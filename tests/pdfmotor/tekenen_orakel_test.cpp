@@ -159,7 +159,11 @@ TEST(PdfmotorTekenenOrakel, FixturesBijPdfium) {
                                                      // JPEG and JPEG 2000 images that carry a profile
                                                      // of their own, and JPEGs in ICCBased spaces
                                                      // (maak_iccbeelden.py)
-                                                     {"icc_beelden.pdf", 0.002}};
+                                                     {"icc_beelden.pdf", 0.002},
+                                                     // pictures and stencils turned by 30 and 7
+                                                     // degrees, reduced and enlarged, with and
+                                                     // without /Interpolate (maak_gedraaid.py)
+                                                     {"gedraaide_beelden.pdf", 0.001}};
   for (const auto& [naam, grens] : fixtures) {
     std::string pad = std::string(PDFMOTOR_FIXTURES) + "/tekenen/" + naam;
     auto delen = meet(pad, {1});

@@ -109,6 +109,35 @@ TEST(PdfmotorTekst, LettersFixture) {
   FPDF_CloseDocument(d);
 }
 
+// A Differences array names glyphs from each number on; names past code 255
+// (a run that starts at the largest number there is among them) are left out
+// and the codes after a new number are named again.
+TEST(PdfmotorTekst, DifferencesBuitenBereik) {
+  struct Geval {
+    const char* verschillen;
+    const char* tekst;
+  };
+  const Geval gevallen[] = {
+      {"[65 /Z /Y]", "ZY"},
+      {"[2147483647 /a /b /c 65 /Z]", "ZB"},
+      {"[-5 /a /b /c /d /e /Q 254 /x /y /z]", "AB"},
+      {"[255 /x /y /z 66 /W]", "AW"},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.verschillen);
+    const std::string pdf = maak_pdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Contents 4 0 R /Resources << /Font << /F1 "
+         "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica /Encoding << /Differences " +
+             std::string(g.verschillen) + " >> >> >> >> >>",
+         stroom("BT /F1 12 Tf 10 100 Td (AB) Tj ET")});
+    FPDF_DOCUMENT d = open_mem(pdf);
+    ASSERT_NE(d, nullptr);
+    EXPECT_EQ(pagina_tekst(d, 0), g.tekst);
+    FPDF_CloseDocument(d);
+  }
+}
+
 // Boxes of the standard-font text compared with pdftotext -bbox on the same
 // file (its words "Inleiding" and "verslag" at 14 points).
 TEST(PdfmotorTekst, BoxenAlsPdftotext) {

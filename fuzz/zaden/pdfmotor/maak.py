@@ -96,6 +96,21 @@ def main():
             stroom(trap, b" /Subtype /Image /Width 7 /Height 5 /ColorSpace /DeviceGray /BitsPerComponent 8"),
             stroom(trap, b" /Subtype /Image /Width 7 /Height 5 /ColorSpace /DeviceGray /BitsPerComponent 8 "
                    b"/Interpolate true")]))
+    # Images turned by odd angles (reduced and enlarged, smoothed, a
+    # stencil), by a quarter, slanted by under half a pixel, and turned at
+    # a size far past the page.
+    schrijf("beelden_gedraaid.pdf", pagina(
+        b"q 8.66 5 -5 8.66 20 20 cm /A Do Q q 86.6 50 -50 86.6 90 10 cm /B Do Q q 0 40 -30 0 60 120 cm /A Do Q "
+        b"q 0 -40 30 0.01 120 160 cm /B Do Q q 50 0.2 -0.3 40 130 120 cm /A Do Q 0 0.5 0 rg "
+        b"q 30 17 -17 30 150 30 cm /M Do Q q 4e7 3e7 -3e7 4e7 -1e7 -2e7 cm /B Do Q",
+        b"/XObject << /A 5 0 R /B 6 0 R /M 7 0 R >>", rest=[
+            stroom(trap, b" /Subtype /Image /Width 7 /Height 5 /ColorSpace /DeviceGray /BitsPerComponent 8"),
+            stroom(trap, b" /Subtype /Image /Width 7 /Height 5 /ColorSpace /DeviceGray /BitsPerComponent 8 "
+                   b"/Interpolate true /SMask 8 0 R"),
+            stroom(bytes([0x5a, 0xa5, 0x3c, 0xc3]), b" /Subtype /Image /Width 8 /Height 4 /ImageMask true "
+                   b"/BitsPerComponent 1"),
+            stroom(bytes(range(0, 250, 7)), b" /Subtype /Image /Width 7 /Height 5 /ColorSpace /DeviceGray "
+                   b"/BitsPerComponent 8")]))
     schrijf("annotaties.pdf", pdf([
         b"<< /Type /Catalog /Pages 2 0 R /AcroForm << /Fields [5 0 R 6 0 R] /NeedAppearances true >> >>",
         b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
