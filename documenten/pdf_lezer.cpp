@@ -562,21 +562,48 @@ bool swingt_genoeg(const std::uint8_t* px, std::uint32_t b, std::uint32_t h, std
   return false;
 }
 
+// The key of how a decoded picture looks (see verschijningssleutel): its
+// pixels and their size; 0 when they cannot be read.
+std::uint64_t pixelsleutel(const PdfBinding& f, FPDF_BITMAP bm) {
+  std::uint64_t uit = 0;
+  const int b = f.FPDFBitmap_GetWidth(bm), h = f.FPDFBitmap_GetHeight(bm), stride = f.FPDFBitmap_GetStride(bm);
+  const int bpp = f.FPDFBitmap_GetFormat && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_Gray ? 1
+                  : f.FPDFBitmap_GetFormat && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_BGR ? 3
+                                                                                            : 4;
+  const auto* px = static_cast<const unsigned char*>(f.FPDFBitmap_GetBuffer(bm));
+  if (px && b > 0 && h > 0 && stride >= b * bpp) {
+    Vingerafdruk v;
+    v.voeg_toe(b);
+    v.voeg_toe(h);
+    v.voeg_toe(bpp);
+    const std::size_t rij = static_cast<std::size_t>(b) * bpp;
+    for (int y = 0; y < h; ++y) v.voeg_toe(px + static_cast<std::size_t>(y) * stride, rij);
+    uit = v.sleutel();
+  }
+  return uit;
+}
+
 // Whether a picture can hold a code by its decoded samples; a picture that
-// cannot be decoded here, or is too large to judge, can.
-bool beeld_kan_code_houden(const PdfBinding& f, FPDF_PAGEOBJECT o) {
+// cannot be decoded here, or is too large to judge, can. When it is decoded,
+// verschijning gets the key of how it looks (see verschijningssleutel), so
+// that it is not decoded again to tell whether it is drawn twice.
+bool beeld_kan_code_houden(const PdfBinding& f, FPDF_PAGEOBJECT o, std::optional<std::uint64_t>& verschijning) {
   unsigned int b = 0, h = 0;
   if (!f.FPDFBitmap_GetFormat || !f.FPDFImageObj_GetImagePixelSize || !f.FPDFImageObj_GetImagePixelSize(o, &b, &h) ||
       std::uint64_t{b} * h > BEELD_GLAD_PIXELS)
     return true;
   FPDF_BITMAP bm = f.FPDFImageObj_GetBitmap(o);
-  if (!bm) return true;
+  if (!bm) {
+    verschijning = 0;
+    return true;
+  }
   bool kan = true;
   const int bb = f.FPDFBitmap_GetWidth(bm), bh = f.FPDFBitmap_GetHeight(bm), stride = f.FPDFBitmap_GetStride(bm);
   const auto* px = static_cast<const std::uint8_t*>(f.FPDFBitmap_GetBuffer(bm));
   if (px && bb > 0 && bh > 0 && stride >= 4 * bb && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_BGRA)
     kan = swingt_genoeg(px, static_cast<std::uint32_t>(bb), static_cast<std::uint32_t>(bh),
                         static_cast<std::size_t>(stride));
+  if (f.FPDFBitmap_GetWidth && f.FPDFBitmap_GetBuffer) verschijning = pixelsleutel(f, bm);
   f.FPDFBitmap_Destroy(bm);
   return kan;
 }
@@ -618,7 +645,8 @@ struct BeeldObject {
 
 void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const Vlakmaat& vlak, Codeplekken& uit,
                       std::vector<PadFeit>& paden, std::vector<unsigned char>& buffer,
-                      std::unordered_map<std::uint64_t, bool>& glad, std::vector<BeeldObject>& beeldobjecten) {
+                      std::unordered_map<std::uint64_t, bool>& glad, std::vector<BeeldObject>& beeldobjecten,
+                      std::unordered_map<std::uint64_t, std::uint64_t>& verschijningen) {
   if (!o || uit.hele_pagina) return;
   FS_RECTF doos{};
   switch (f.FPDFPageObj_GetType(o)) {
@@ -632,8 +660,10 @@ void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const 
         std::uint64_t ruw = 0;
         const std::uint64_t sleutel = beeldsleutel(f, o, doos, buffer, &ruw);
         const auto oordeel = sleutel ? glad.find(sleutel) : glad.end();
-        const bool kan = oordeel != glad.end() ? oordeel->second : beeld_kan_code_houden(f, o);
+        std::optional<std::uint64_t> verschijning;
+        const bool kan = oordeel != glad.end() ? oordeel->second : beeld_kan_code_houden(f, o, verschijning);
         if (sleutel) glad.emplace(sleutel, kan);
+        if (sleutel && verschijning) verschijningen.emplace(sleutel, *verschijning);
         if (kan) {
           uit.beelden.push_back({doos, sleutel});
           beeldobjecten.push_back({o, sleutel ? ruw : 0});
@@ -662,7 +692,7 @@ void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const 
       }
       for (int i = 0; i < aantal && !uit.hele_pagina; ++i)
         verzamel_plekken(f, f.FPDFFormObj_GetObject(o, static_cast<unsigned long>(i)), diepte + 1, vlak, uit, paden,
-                         buffer, glad, beeldobjecten);
+                         buffer, glad, beeldobjecten, verschijningen);
       return;
     }
     default:
@@ -960,21 +990,7 @@ std::vector<Zoekplek> dichte_clusters(const std::vector<PadFeit>& paden) {
 std::uint64_t verschijningssleutel(const PdfBinding& f, FPDF_PAGEOBJECT o) {
   FPDF_BITMAP bm = f.FPDFImageObj_GetBitmap ? f.FPDFImageObj_GetBitmap(o) : nullptr;
   if (!bm) return 0;
-  std::uint64_t uit = 0;
-  const int b = f.FPDFBitmap_GetWidth(bm), h = f.FPDFBitmap_GetHeight(bm), stride = f.FPDFBitmap_GetStride(bm);
-  const int bpp = f.FPDFBitmap_GetFormat && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_Gray ? 1
-                  : f.FPDFBitmap_GetFormat && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_BGR ? 3
-                                                                                            : 4;
-  const auto* px = static_cast<const unsigned char*>(f.FPDFBitmap_GetBuffer(bm));
-  if (px && b > 0 && h > 0 && stride >= b * bpp) {
-    Vingerafdruk v;
-    v.voeg_toe(b);
-    v.voeg_toe(h);
-    v.voeg_toe(bpp);
-    const std::size_t rij = static_cast<std::size_t>(b) * bpp;
-    for (int y = 0; y < h; ++y) v.voeg_toe(px + static_cast<std::size_t>(y) * stride, rij);
-    uit = v.sleutel();
-  }
+  const std::uint64_t uit = pixelsleutel(f, bm);
   f.FPDFBitmap_Destroy(bm);
   return uit;
 }
@@ -1058,7 +1074,8 @@ Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel, std::u
   const int aantal = f.FPDFPage_CountObjects(pagina);
   if (aantal < 0) uit.hele_pagina = true;
   for (int i = 0; i < aantal && !uit.hele_pagina; ++i) {
-    verzamel_plekken(f, f.FPDFPage_GetObject(pagina, i), 0, vlak, uit, paden, buffer, glad, beeldobjecten);
+    verzamel_plekken(f, f.FPDFPage_GetObject(pagina, i), 0, vlak, uit, paden, buffer, glad, beeldobjecten,
+                     verschijningen);
     if (paden.size() > MEESTE_PADEN) uit.hele_pagina = true;
   }
   if (uit.hele_pagina) return uit;
