@@ -1,5 +1,7 @@
 #include "documenten/pdf_lezer.h"
 
+#include "documenten/pdf_plekken.h"
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
@@ -264,8 +266,9 @@ std::optional<Beeld> render(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHAN
 }
 
 // The page rendered in grey (see teken) into grijs, whose buffer is kept
-// from one drawing to the next: pages drawn one after another take no fresh
-// memory. False when it cannot be, or has a side over GRIJS_GROOTSTE.
+// from one drawing to the next as long as it is no larger than needed:
+// areas of one size drawn one after another take no fresh memory. False when
+// it cannot be, or has a side over GRIJS_GROOTSTE.
 bool render_grijs(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHANDLE formulier, int index, float dpi,
                   int minimum, int maximum, const std::optional<FS_RECTF>& gebied, Grijsbeeld& grijs) {
   grijs.breedte = grijs.hoogte = 0;
@@ -273,7 +276,13 @@ bool render_grijs(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHANDLE formul
                               [&](std::uint32_t b, std::uint32_t h) -> std::uint8_t* {
                                 if (b > GRIJS_GROOTSTE || h > GRIJS_GROOTSTE || !beeldmaat_toegestaan(b, h))
                                   return nullptr;
-                                grijs.pixels.assign(std::size_t{b} * h, 255);
+                                // A buffer larger than this drawing (a whole page
+                                // drawn before a small area) is let go, so the
+                                // larger drawing's memory is not held through the
+                                // pages that follow.
+                                const std::size_t n = std::size_t{b} * h;
+                                if (grijs.pixels.capacity() > n) std::vector<std::uint8_t>().swap(grijs.pixels);
+                                grijs.pixels.assign(n, 255);
                                 grijs.breedte = b;
                                 grijs.hoogte = h;
                                 return grijs.pixels.data();
@@ -295,17 +304,22 @@ struct Zoekplek {
   bool herhaling = false;
 };
 
-// FNV-1a over bytes and numbers, for the keys of places.
+// FNV-1a over eight bytes at a time (a picture's stored bytes are tens of
+// kilobytes, a path's points are many), for the keys of places: they are
+// only compared within one reading.
 struct Vingerafdruk {
   std::uint64_t waarde = 1469598103934665603ull;
+  void voeg_woord_toe(std::uint64_t w) { waarde = (waarde ^ w) * 1099511628211ull; }
   void voeg_toe(const unsigned char* p, std::size_t n) {
-    for (std::size_t i = 0; i < n; ++i) waarde = (waarde ^ p[i]) * 1099511628211ull;
+    std::size_t i = 0;
+    for (; i + 8 <= n; i += 8) {
+      std::uint64_t w = 0;
+      std::memcpy(&w, p + i, 8);
+      voeg_woord_toe(w);
+    }
+    for (; i < n; ++i) voeg_woord_toe(p[i]);
   }
-  void voeg_toe(long long m) {
-    unsigned char bytes[8];
-    for (int i = 0; i < 8; ++i) bytes[i] = static_cast<unsigned char>(static_cast<unsigned long long>(m) >> (8 * i));
-    voeg_toe(bytes, 8);
-  }
+  void voeg_toe(long long m) { voeg_woord_toe(static_cast<std::uint64_t>(m)); }
   // A coordinate in quarter points: the same drawing on two pages gives the same number.
   void voeg_punt_toe(float v) { voeg_toe(std::llround(std::clamp(v, -1e9f, 1e9f) * 4.0f)); }
   std::uint64_t sleutel() const { return waarde == 0 ? 1 : waarde; }
@@ -548,21 +562,48 @@ bool swingt_genoeg(const std::uint8_t* px, std::uint32_t b, std::uint32_t h, std
   return false;
 }
 
+// The key of how a decoded picture looks (see verschijningssleutel): its
+// pixels and their size; 0 when they cannot be read.
+std::uint64_t pixelsleutel(const PdfBinding& f, FPDF_BITMAP bm) {
+  std::uint64_t uit = 0;
+  const int b = f.FPDFBitmap_GetWidth(bm), h = f.FPDFBitmap_GetHeight(bm), stride = f.FPDFBitmap_GetStride(bm);
+  const int bpp = f.FPDFBitmap_GetFormat && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_Gray ? 1
+                  : f.FPDFBitmap_GetFormat && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_BGR ? 3
+                                                                                            : 4;
+  const auto* px = static_cast<const unsigned char*>(f.FPDFBitmap_GetBuffer(bm));
+  if (px && b > 0 && h > 0 && stride >= b * bpp) {
+    Vingerafdruk v;
+    v.voeg_toe(b);
+    v.voeg_toe(h);
+    v.voeg_toe(bpp);
+    const std::size_t rij = static_cast<std::size_t>(b) * bpp;
+    for (int y = 0; y < h; ++y) v.voeg_toe(px + static_cast<std::size_t>(y) * stride, rij);
+    uit = v.sleutel();
+  }
+  return uit;
+}
+
 // Whether a picture can hold a code by its decoded samples; a picture that
-// cannot be decoded here, or is too large to judge, can.
-bool beeld_kan_code_houden(const PdfBinding& f, FPDF_PAGEOBJECT o) {
+// cannot be decoded here, or is too large to judge, can. When it is decoded,
+// verschijning gets the key of how it looks (see verschijningssleutel), so
+// that it is not decoded again to tell whether it is drawn twice.
+bool beeld_kan_code_houden(const PdfBinding& f, FPDF_PAGEOBJECT o, std::optional<std::uint64_t>& verschijning) {
   unsigned int b = 0, h = 0;
   if (!f.FPDFBitmap_GetFormat || !f.FPDFImageObj_GetImagePixelSize || !f.FPDFImageObj_GetImagePixelSize(o, &b, &h) ||
       std::uint64_t{b} * h > BEELD_GLAD_PIXELS)
     return true;
   FPDF_BITMAP bm = f.FPDFImageObj_GetBitmap(o);
-  if (!bm) return true;
+  if (!bm) {
+    verschijning = 0;
+    return true;
+  }
   bool kan = true;
   const int bb = f.FPDFBitmap_GetWidth(bm), bh = f.FPDFBitmap_GetHeight(bm), stride = f.FPDFBitmap_GetStride(bm);
   const auto* px = static_cast<const std::uint8_t*>(f.FPDFBitmap_GetBuffer(bm));
   if (px && bb > 0 && bh > 0 && stride >= 4 * bb && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_BGRA)
     kan = swingt_genoeg(px, static_cast<std::uint32_t>(bb), static_cast<std::uint32_t>(bh),
                         static_cast<std::size_t>(stride));
+  if (f.FPDFBitmap_GetWidth && f.FPDFBitmap_GetBuffer) verschijning = pixelsleutel(f, bm);
   f.FPDFBitmap_Destroy(bm);
   return kan;
 }
@@ -604,7 +645,8 @@ struct BeeldObject {
 
 void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const Vlakmaat& vlak, Codeplekken& uit,
                       std::vector<PadFeit>& paden, std::vector<unsigned char>& buffer,
-                      std::unordered_map<std::uint64_t, bool>& glad, std::vector<BeeldObject>& beeldobjecten) {
+                      std::unordered_map<std::uint64_t, bool>& glad, std::vector<BeeldObject>& beeldobjecten,
+                      std::unordered_map<std::uint64_t, std::uint64_t>& verschijningen) {
   if (!o || uit.hele_pagina) return;
   FS_RECTF doos{};
   switch (f.FPDFPageObj_GetType(o)) {
@@ -618,8 +660,10 @@ void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const 
         std::uint64_t ruw = 0;
         const std::uint64_t sleutel = beeldsleutel(f, o, doos, buffer, &ruw);
         const auto oordeel = sleutel ? glad.find(sleutel) : glad.end();
-        const bool kan = oordeel != glad.end() ? oordeel->second : beeld_kan_code_houden(f, o);
+        std::optional<std::uint64_t> verschijning;
+        const bool kan = oordeel != glad.end() ? oordeel->second : beeld_kan_code_houden(f, o, verschijning);
         if (sleutel) glad.emplace(sleutel, kan);
+        if (sleutel && verschijning) verschijningen.emplace(sleutel, *verschijning);
         if (kan) {
           uit.beelden.push_back({doos, sleutel});
           beeldobjecten.push_back({o, sleutel ? ruw : 0});
@@ -648,7 +692,7 @@ void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const 
       }
       for (int i = 0; i < aantal && !uit.hele_pagina; ++i)
         verzamel_plekken(f, f.FPDFFormObj_GetObject(o, static_cast<unsigned long>(i)), diepte + 1, vlak, uit, paden,
-                         buffer, glad, beeldobjecten);
+                         buffer, glad, beeldobjecten, verschijningen);
       return;
     }
     default:
@@ -660,6 +704,49 @@ void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const 
 bool raakt(const FS_RECTF& a, const FS_RECTF& b) {
   return a.left - NABIJ <= b.right && b.left - NABIJ <= a.right && a.bottom - NABIJ <= b.top &&
          b.bottom - NABIJ <= a.top;
+}
+
+// For every box, the first box of its group of touching boxes. Boxes are
+// taken in the order of their left edges: one further right than NABIJ
+// past a box's right edge touches neither it nor any after it. (Boxes are
+// numbers, so the order is a strict weak one.) The groups come out the same
+// whichever touching pairs are joined first.
+std::vector<std::size_t> groepen_die_raken(const std::vector<FS_RECTF>& dozen) {
+  std::vector<std::size_t> ouder(dozen.size());
+  for (std::size_t i = 0; i < ouder.size(); ++i) ouder[i] = i;
+  auto wortel = [&](std::size_t i) {
+    while (ouder[i] != i) i = ouder[i] = ouder[ouder[i]];
+    return i;
+  };
+  std::vector<std::pair<float, std::size_t>> volgorde;
+  volgorde.reserve(dozen.size());
+  bool getallen = true;
+  for (std::size_t i = 0; i < dozen.size(); ++i) {
+    getallen = getallen && !std::isnan(dozen[i].left) && !std::isnan(dozen[i].right);
+    volgorde.emplace_back(dozen[i].left, i);
+  }
+  auto voeg_samen = [&](std::size_t a, std::size_t b) {
+    const std::size_t x = wortel(a), y = wortel(b);
+    // The first box of a group is its root.
+    ouder[std::max(x, y)] = std::min(x, y);
+  };
+  if (!getallen) {
+    for (std::size_t i = 0; i < dozen.size(); ++i)
+      for (std::size_t j = i + 1; j < dozen.size(); ++j)
+        if (raakt(dozen[i], dozen[j])) voeg_samen(i, j);
+  } else {
+    std::sort(volgorde.begin(), volgorde.end());
+    for (std::size_t k = 0; k < volgorde.size(); ++k) {
+      const FS_RECTF& a = dozen[volgorde[k].second];
+      for (std::size_t l = k + 1; l < volgorde.size(); ++l) {
+        const FS_RECTF& b = dozen[volgorde[l].second];
+        if (b.left - NABIJ > a.right) break;
+        if (raakt(a, b)) voeg_samen(volgorde[k].second, volgorde[l].second);
+      }
+    }
+  }
+  for (std::size_t i = 0; i < ouder.size(); ++i) ouder[i] = wortel(i);
+  return ouder;
 }
 
 // Whether two figures lie side by side as a code's bars or modules do:
@@ -724,7 +811,8 @@ float stap_op_rij(const FS_RECTF& a, const FS_RECTF& b, bool langs_x) {
 }
 
 // The step met most often (within a small part of it), the grid's pitch.
-float meeste_stap(std::vector<float> stappen) {
+float meeste_stap(std::vector<float>& stappen) {
+  // Steps are positive numbers: a strict weak order.
   std::sort(stappen.begin(), stappen.end());
   float beste = 0;
   std::size_t meeste = 0, j = 0;
@@ -736,6 +824,61 @@ float meeste_stap(std::vector<float> stappen) {
     }
   }
   return beste;
+}
+
+// How far apart (points) the lower edges of two marks can lie along a row
+// and still pass stap_op_rij: neither thicker than STUK_DIKSTE, the gap at
+// most STUK_TUSSEN of that plus STUK_SPELING, and a point to spare for the
+// rounding of those sums.
+constexpr double RIJ_REIKWIJDTE = STUK_DIKSTE + STUK_TUSSEN * STUK_DIKSTE + STUK_SPELING + 1.0;
+
+// Hands every pair of marks (i < j) that stand in a row along x (langs_x)
+// or in a column, with their step (see stap_op_rij), to neem(stap, i, j):
+// the same pairs as comparing every two, without the square of their
+// number. Marks are taken in the order of their middles across the row; two
+// in a row have middles closer than a tenth of the taller one's size (and
+// the taller is at most a ninth taller than the other), so each mark is
+// compared only with those after it whose middle lies within about a
+// quarter of its own size, with room for rounding.
+template <class Neem>
+void paren_op_rij(const std::vector<const FS_RECTF*>& vormen, bool langs_x, Neem&& neem) {
+  struct Plek {
+    double midden2;  // twice the middle across the row
+    double maat;     // the size across the row
+    double rand;     // the lower edge along the row
+    std::size_t i;
+  };
+  std::vector<Plek> plekken;
+  plekken.reserve(vormen.size());
+  bool eindig = true;
+  for (std::size_t i = 0; i < vormen.size() && eindig; ++i) {
+    const FS_RECTF& v = *vormen[i];
+    const double c0 = langs_x ? v.bottom : v.left, c1 = langs_x ? v.top : v.right;
+    const Plek p{c0 + c1, c1 - c0, langs_x ? v.left : v.bottom, i};
+    eindig = std::isfinite(p.midden2) && std::isfinite(p.maat) && std::isfinite(p.rand);
+    plekken.push_back(p);
+  }
+  if (!eindig) {
+    // Boxes beyond numbers have no place in an order: every two are compared.
+    for (std::size_t a = 0; a < vormen.size(); ++a)
+      for (std::size_t b = a + 1; b < vormen.size(); ++b)
+        if (const float stap = stap_op_rij(*vormen[a], *vormen[b], langs_x); stap > 0) neem(stap, a, b);
+    return;
+  }
+  // Finite numbers and distinct indices: a strict weak order.
+  std::sort(plekken.begin(), plekken.end(),
+            [](const Plek& a, const Plek& b) { return std::pair(a.midden2, a.i) < std::pair(b.midden2, b.i); });
+  for (std::size_t k = 0; k < plekken.size(); ++k) {
+    const Plek& p = plekken[k];
+    const double reik = 0.25 * std::max(p.maat, 0.0) + 0.5;
+    for (std::size_t l = k + 1; l < plekken.size(); ++l) {
+      const Plek& q = plekken[l];
+      if (q.midden2 - p.midden2 > reik + 1e-5 * (std::fabs(p.midden2) + std::fabs(q.midden2))) break;
+      if (std::fabs(q.rand - p.rand) > RIJ_REIKWIJDTE) continue;
+      const std::size_t i = std::min(p.i, q.i), j = std::max(p.i, q.i);
+      if (const float stap = stap_op_rij(*vormen[i], *vormen[j], langs_x); stap > 0) neem(stap, i, j);
+    }
+  }
 }
 
 // Whether the figures with curves or slanted lines of a cluster can be the
@@ -750,16 +893,15 @@ bool kan_vormcode_zijn(const std::vector<const FS_RECTF*>& vormen) {
   };
   std::vector<bool> geteld(vormen.size(), false);
   std::size_t aantal = 0;
+  std::vector<Paar> paren;
+  std::vector<float> stappen;
   for (const bool langs_x : {true, false}) {
-    std::vector<Paar> paren;
-    for (std::size_t i = 0; i < vormen.size(); ++i)
-      for (std::size_t j = i + 1; j < vormen.size(); ++j)
-        if (const float stap = stap_op_rij(*vormen[i], *vormen[j], langs_x); stap > 0) paren.push_back({stap, i, j});
+    paren.clear();
+    paren_op_rij(vormen, langs_x, [&](float stap, std::size_t i, std::size_t j) { paren.push_back({stap, i, j}); });
     if (paren.empty()) continue;
-    std::vector<float> stappen;
-    stappen.reserve(paren.size());
+    stappen.clear();
     for (const auto& p : paren) stappen.push_back(p.stap);
-    const float maat = meeste_stap(std::move(stappen));
+    const float maat = meeste_stap(stappen);
     for (const auto& p : paren) {
       const float veelvoud = std::round(p.stap / maat);
       if (veelvoud < 1 || std::fabs(p.stap - veelvoud * maat) > VORM_STAP * maat) continue;
@@ -796,15 +938,10 @@ bool kan_code_zijn(const std::vector<const FS_RECTF*>& stukken) {
 // The paths grouped into clusters of touching boxes; the boxes of those
 // dense enough to hold a code, each with the key of its paths' points.
 std::vector<Zoekplek> dichte_clusters(const std::vector<PadFeit>& paden) {
-  std::vector<std::size_t> ouder(paden.size());
-  for (std::size_t i = 0; i < ouder.size(); ++i) ouder[i] = i;
-  auto wortel = [&](std::size_t i) {
-    while (ouder[i] != i) i = ouder[i] = ouder[ouder[i]];
-    return i;
-  };
-  for (std::size_t i = 0; i < paden.size(); ++i)
-    for (std::size_t j = i + 1; j < paden.size(); ++j)
-      if (raakt(paden[i].doos, paden[j].doos)) ouder[wortel(j)] = wortel(i);
+  std::vector<FS_RECTF> dozen(paden.size());
+  for (std::size_t i = 0; i < paden.size(); ++i) dozen[i] = paden[i].doos;
+  const std::vector<std::size_t> groep = groepen_die_raken(dozen);
+  auto wortel = [&](std::size_t i) { return groep[i]; };
   std::vector<FS_RECTF> doos(paden.size());
   std::vector<long long> delen(paden.size(), 0);
   std::vector<bool> gezien(paden.size(), false);
@@ -853,31 +990,7 @@ std::vector<Zoekplek> dichte_clusters(const std::vector<PadFeit>& paden) {
 std::uint64_t verschijningssleutel(const PdfBinding& f, FPDF_PAGEOBJECT o) {
   FPDF_BITMAP bm = f.FPDFImageObj_GetBitmap ? f.FPDFImageObj_GetBitmap(o) : nullptr;
   if (!bm) return 0;
-  std::uint64_t uit = 0;
-  const int b = f.FPDFBitmap_GetWidth(bm), h = f.FPDFBitmap_GetHeight(bm), stride = f.FPDFBitmap_GetStride(bm);
-  const int bpp = f.FPDFBitmap_GetFormat && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_Gray ? 1
-                  : f.FPDFBitmap_GetFormat && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_BGR ? 3
-                                                                                            : 4;
-  const auto* px = static_cast<const unsigned char*>(f.FPDFBitmap_GetBuffer(bm));
-  if (px && b > 0 && h > 0 && stride >= b * bpp) {
-    Vingerafdruk v;
-    v.voeg_toe(b);
-    v.voeg_toe(h);
-    v.voeg_toe(bpp);
-    // Eight bytes at a time: a photo is hundreds of kilobytes.
-    const std::size_t rij = static_cast<std::size_t>(b) * bpp;
-    for (int y = 0; y < h; ++y) {
-      const unsigned char* p = px + static_cast<std::size_t>(y) * stride;
-      std::size_t i = 0;
-      for (; i + 8 <= rij; i += 8) {
-        std::uint64_t w = 0;
-        std::memcpy(&w, p + i, 8);
-        v.waarde = (v.waarde ^ w) * 1099511628211ull;
-      }
-      v.voeg_toe(p + i, rij - i);
-    }
-    uit = v.sleutel();
-  }
+  const std::uint64_t uit = pixelsleutel(f, bm);
   f.FPDFBitmap_Destroy(bm);
   return uit;
 }
@@ -961,7 +1074,8 @@ Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel, std::u
   const int aantal = f.FPDFPage_CountObjects(pagina);
   if (aantal < 0) uit.hele_pagina = true;
   for (int i = 0; i < aantal && !uit.hele_pagina; ++i) {
-    verzamel_plekken(f, f.FPDFPage_GetObject(pagina, i), 0, vlak, uit, paden, buffer, glad, beeldobjecten);
+    verzamel_plekken(f, f.FPDFPage_GetObject(pagina, i), 0, vlak, uit, paden, buffer, glad, beeldobjecten,
+                     verschijningen);
     if (paden.size() > MEESTE_PADEN) uit.hele_pagina = true;
   }
   if (uit.hele_pagina) return uit;
@@ -1369,4 +1483,30 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
   Document d = document_klaar(std::move(bouwer));
   d.invulvelden = widgets;
   return d;
+}
+
+namespace {
+FS_RECTF als_rect(const Plekdoos& d) { return {d.links, d.boven, d.rechts, d.onder}; }
+}  // namespace
+
+float plek_stap_op_rij(const Plekdoos& a, const Plekdoos& b, bool langs_x) {
+  return stap_op_rij(als_rect(a), als_rect(b), langs_x);
+}
+
+std::vector<Rijpaar> plek_rijparen(const std::vector<Plekdoos>& vormen, bool langs_x) {
+  std::vector<FS_RECTF> dozen;
+  for (const auto& v : vormen) dozen.push_back(als_rect(v));
+  std::vector<const FS_RECTF*> wijzers;
+  for (const auto& d : dozen) wijzers.push_back(&d);
+  std::vector<Rijpaar> uit;
+  paren_op_rij(wijzers, langs_x, [&](float stap, std::size_t i, std::size_t j) { uit.push_back({stap, i, j}); });
+  return uit;
+}
+
+bool plekken_raken(const Plekdoos& a, const Plekdoos& b) { return raakt(als_rect(a), als_rect(b)); }
+
+std::vector<std::size_t> raakgroepen(const std::vector<Plekdoos>& dozen) {
+  std::vector<FS_RECTF> r;
+  for (const auto& d : dozen) r.push_back(als_rect(d));
+  return groepen_die_raken(r);
 }
