@@ -1417,45 +1417,51 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     return p;
   }
   auto masker_kleur = doc.los(stroom->veld("Mask"));
-  // Device grey and RGB give each channel from its own sample alone: with
-  // samples of at most a byte, every value a channel can take is worked
-  // out once and the pixels are looked up.
-  if (bpc <= 8 && !ruimte.icc &&
-      ((ruimte.soort == KleurRuimte::Grijs && n == 1) || (ruimte.soort == KleurRuimte::Rgb && n == 3)) &&
-      !(masker_kleur && masker_kleur->soort == Soort::Rij)) {
+  // Where each channel comes from one sample alone (grey, RGB, a space of
+  // one component, a tint transform that takes its outputs each from one
+  // input), with samples of at most a byte, every value a channel can take
+  // is worked out once and the pixels are looked up.
+  int bron[3] = {};
+  if (bpc <= 8 && kanaal_bronnen(ruimte, bron) && !(masker_kleur && masker_kleur->soort == Soort::Rij)) {
     uint8_t tabel[3][256] = {};
-    for (int j = 0; j < n; ++j)
+    for (int k = 0; k < 3; ++k)
       for (int v = 0; v <= max_waarde; ++v) {
         double c[max_n] = {};
-        c[j] = dmin[j] + v * (dmax[j] - dmin[j]) / max_waarde;
+        std::copy(dmin, dmin + max_n, c);
+        c[bron[k]] = dmin[bron[k]] + v * (dmax[bron[k]] - dmin[bron[k]]) / max_waarde;
         const Kleur kl = naar_rgb(ruimte, c);
-        const double kanaal = j == 0 ? kl.r : j == 1 ? kl.g : kl.b;
-        tabel[j][v] = static_cast<uint8_t>(std::clamp(kanaal, 0.0, 1.0) * 255 + 0.5);
+        const double kanaal = k == 0 ? kl.r : k == 1 ? kl.g : kl.b;
+        tabel[k][v] = static_cast<uint8_t>(std::clamp(kanaal, 0.0, 1.0) * 255 + 0.5);
       }
     const uint8_t* t0 = tabel[0];
-    const uint8_t* t1 = n == 3 ? tabel[1] : tabel[0];
-    const uint8_t* t2 = n == 3 ? tabel[2] : tabel[0];
+    const uint8_t* t1 = tabel[1];
+    const uint8_t* t2 = tabel[2];
+    const int b0 = bron[0], b1 = bron[1], b2 = bron[2];
+    // Grey: the three tables are one.
+    const bool grijs = b0 == b1 && b1 == b2 && std::equal(t0, t0 + 256, t1) && std::equal(t0, t0 + 256, t2);
     for (int y = 0; y < h; ++y) {
       const std::string_view monsters = rijen.volgende();
-      const auto* bron = reinterpret_cast<const unsigned char*>(monsters.data());
+      const auto* q = reinterpret_cast<const unsigned char*>(monsters.data());
       uint8_t* d = &p.rgba[static_cast<size_t>(y) * b * 4];
       // Whole pixels of whole bytes there are read straight; the rest (less
       // than a byte a sample, or a row the data runs short of) bit by bit,
       // a missing sample reading as 0.
       const int heel = bpc == 8 ? static_cast<int>(std::min<size_t>(b, monsters.size() / n)) : 0;
       int x = 0;
-      if (n == 3)
-        for (; x < heel; ++x, d += 4, bron += 3) d[0] = t0[bron[0]], d[1] = t1[bron[1]], d[2] = t2[bron[2]];
+      if (grijs)
+        for (; x < heel; ++x, d += 4, q += n) d[0] = d[1] = d[2] = t0[q[b0]];
+      else if (n == 3 && b0 == 0 && b1 == 1 && b2 == 2)
+        for (; x < heel; ++x, d += 4, q += 3) d[0] = t0[q[0]], d[1] = t1[q[1]], d[2] = t2[q[2]];
       else
-        for (; x < heel; ++x, d += 4, ++bron) d[0] = d[1] = d[2] = t0[bron[0]];
+        for (; x < heel; ++x, d += 4, q += n) d[0] = t0[q[b0]], d[1] = t1[q[b1]], d[2] = t2[q[b2]];
       for (; x < b; ++x, d += 4) {
         int v[3] = {};
-        for (int j = 0; j < n; ++j) {
-          const size_t bit = static_cast<size_t>(x * n + j) * bpc, q = bit / 8;
-          const int byte = q < monsters.size() ? static_cast<unsigned char>(monsters[q]) : 0;
-          v[j] = (byte >> (8 - bpc - bit % 8)) & max_waarde;
+        for (int k = 0; k < 3; ++k) {
+          const size_t bit = (static_cast<size_t>(x) * n + bron[k]) * bpc, i = bit / 8;
+          const int byte = i < monsters.size() ? static_cast<unsigned char>(monsters[i]) : 0;
+          v[k] = (byte >> (8 - bpc - bit % 8)) & max_waarde;
         }
-        d[0] = t0[v[0]], d[1] = t1[n == 3 ? v[1] : v[0]], d[2] = t2[n == 3 ? v[2] : v[0]];
+        d[0] = t0[v[0]], d[1] = t1[v[1]], d[2] = t2[v[2]];
       }
     }
     if (als_masker)
@@ -1465,22 +1471,30 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   }
   // Spaces whose conversion costs a function, a cube root or a profile's
   // curves remember the last sample's colour (neighbouring pixels often
-  // share one), and the colours of up to 4096 samples of 32 bits or fewer
-  // (65536 in a large picture, as a photograph, of many colours).
+  // share one), and the colours of samples of 32 bits or fewer in a table
+  // of about as many entries as the picture has pixels (at most 65536, as
+  // a photograph has many colours): a colour is kept as the bytes it is
+  // painted with, eight bytes an entry.
   const bool duur = ruimte.soort == KleurRuimte::Tint || ruimte.soort == KleurRuimte::Lab || ruimte.soort == KleurRuimte::Cmyk ||
                     (ruimte.soort == KleurRuimte::Index && ruimte.basis && ruimte.basis->soort != KleurRuimte::Rgb) ||
                     (ruimte.icc && (ruimte.soort == KleurRuimte::Grijs || ruimte.soort == KleurRuimte::Rgb));
   struct Bewaard {
     uint32_t sleutel = 0;
+    uint8_t rgb[3] = {};
     bool gezet = false;
-    Kleur kleur;
   };
-  const bool groot = static_cast<long long>(b) * h >= 512 * 512;
-  const int bewaard_bits = groot ? 16 : 12;
+  static_assert(sizeof(Bewaard) == 8);
+  int bewaard_bits = 8;
+  while (bewaard_bits < 16 && (1ll << bewaard_bits) < static_cast<long long>(b) * h) ++bewaard_bits;
   std::vector<Bewaard> bewaard(duur && !is_masker && n <= 4 && std::min(bpc, 8) * n <= 32 ? size_t{1} << bewaard_bits : 0);
   int vorige[max_n];
   std::fill(vorige, vorige + max_n, -1);
-  Kleur vorige_kleur;
+  uint8_t vorige_rgb[3] = {};
+  // An RGB profile's curves, read once for every sample value.
+  const bool icc_rgb = ruimte.icc && ruimte.soort == KleurRuimte::Rgb && n == 3 && !ruimte.icc->grijs;
+  std::vector<double> icc_lin(icc_rgb ? 3 * 256 : 0);
+  for (int j = 0; j < 3 && icc_rgb; ++j)
+    for (int v = 0; v <= max_waarde; ++v) icc_lin[256 * j + v] = icc_lineair(*ruimte.icc, j, dmin[j] + v * (dmax[j] - dmin[j]) / max_waarde);
   for (int y = 0; y < h; ++y) {
     const std::string_view monsters = rijen.volgende();
     for (int x = 0; x < b; ++x) {
@@ -1519,11 +1533,10 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
         d[3] = verf ? 255 : 0;
         continue;
       }
-      Kleur kl;
       bool als_vorige = duur;
       for (int j = 0; j < n && als_vorige; ++j) als_vorige = ruw[j] == vorige[j];
       if (als_vorige) {
-        kl = vorige_kleur;
+        d[0] = vorige_rgb[0], d[1] = vorige_rgb[1], d[2] = vorige_rgb[2];
       } else {
         Bewaard* plek = nullptr;
         uint32_t sleutel = 0;
@@ -1532,20 +1545,25 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
           plek = &bewaard[(sleutel * 2654435761u) >> (32 - bewaard_bits)];
         }
         if (plek && plek->gezet && plek->sleutel == sleutel) {
-          kl = plek->kleur;
+          d[0] = plek->rgb[0], d[1] = plek->rgb[1], d[2] = plek->rgb[2];
         } else {
-          kl = naar_rgb(ruimte, c);
-          if (plek) *plek = {sleutel, true, kl};
+          Kleur kl;
+          if (icc_rgb) {
+            const double lin[3] = {icc_lin[ruw[0]], icc_lin[256 + ruw[1]], icc_lin[512 + ruw[2]]};
+            kl = icc_uit_lineair(*ruimte.icc, lin);
+          } else {
+            kl = naar_rgb(ruimte, c);
+          }
+          d[0] = static_cast<uint8_t>(std::clamp(kl.r, 0.0, 1.0) * 255 + 0.5);
+          d[1] = static_cast<uint8_t>(std::clamp(kl.g, 0.0, 1.0) * 255 + 0.5);
+          d[2] = static_cast<uint8_t>(std::clamp(kl.b, 0.0, 1.0) * 255 + 0.5);
+          if (plek) *plek = {sleutel, {d[0], d[1], d[2]}, true};
         }
         if (duur) {
           std::copy(ruw, ruw + n, vorige);
-          vorige_kleur = kl;
+          std::copy(d, d + 3, vorige_rgb);
         }
       }
-      double r = kl.r, g = kl.g, bl = kl.b;
-      d[0] = static_cast<uint8_t>(std::clamp(r, 0.0, 1.0) * 255 + 0.5);
-      d[1] = static_cast<uint8_t>(std::clamp(g, 0.0, 1.0) * 255 + 0.5);
-      d[2] = static_cast<uint8_t>(std::clamp(bl, 0.0, 1.0) * 255 + 0.5);
       if (als_masker) d[3] = d[0];
       if (masker_kleur && masker_kleur->soort == Soort::Rij) {
         bool binnen = true;
