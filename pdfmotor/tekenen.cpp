@@ -1478,15 +1478,11 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   const bool duur = ruimte.soort == KleurRuimte::Tint || ruimte.soort == KleurRuimte::Lab || ruimte.soort == KleurRuimte::Cmyk ||
                     (ruimte.soort == KleurRuimte::Index && ruimte.basis && ruimte.basis->soort != KleurRuimte::Rgb) ||
                     (ruimte.icc && (ruimte.soort == KleurRuimte::Grijs || ruimte.soort == KleurRuimte::Rgb));
-  struct Bewaard {
-    uint32_t sleutel = 0;
-    uint8_t rgb[3] = {};
-    bool gezet = false;
-  };
-  static_assert(sizeof(Bewaard) == 8);
+  // An entry: the sample's key above, the colour's bytes and a bit that
+  // says it is set below.
   int bewaard_bits = 8;
   while (bewaard_bits < 16 && (1ll << bewaard_bits) < static_cast<long long>(b) * h) ++bewaard_bits;
-  std::vector<Bewaard> bewaard(duur && !is_masker && n <= 4 && std::min(bpc, 8) * n <= 32 ? size_t{1} << bewaard_bits : 0);
+  std::vector<uint64_t> bewaard(duur && !is_masker && n <= 4 && std::min(bpc, 8) * n <= 32 ? size_t{1} << bewaard_bits : 0);
   int vorige[max_n];
   std::fill(vorige, vorige + max_n, -1);
   uint8_t vorige_rgb[3] = {};
@@ -1498,15 +1494,11 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   for (int y = 0; y < h; ++y) {
     const std::string_view monsters = rijen.volgende();
     for (int x = 0; x < b; ++x) {
-      double c[max_n] = {};
       int ruw[max_n] = {};
       if (bpc == 8 && static_cast<size_t>(x + 1) * n <= monsters.size()) {
         // Whole bytes, all there: the common case read without bit sums.
         const auto* q = reinterpret_cast<const unsigned char*>(monsters.data()) + static_cast<size_t>(x) * n;
-        for (int j = 0; j < n; ++j) {
-          ruw[j] = q[j];
-          c[j] = dmin[j] + q[j] * (dmax[j] - dmin[j]) / max_waarde;
-        }
+        for (int j = 0; j < n; ++j) ruw[j] = q[j];
       } else {
         for (int j = 0; j < n && j < max_n; ++j) {
           size_t bit = static_cast<size_t>(x * n + j) * bpc;
@@ -1520,12 +1512,17 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
             v = (byte >> (8 - bpc - bit % 8)) & max_waarde;
           }
           ruw[j] = v;
-          c[j] = dmin[j] + v * (dmax[j] - dmin[j]) / max_waarde;
         }
       }
+      // The components as decoded, worked out only where a colour is made.
+      auto componenten = [&](double* c) {
+        for (int j = 0; j < n && j < max_n; ++j) c[j] = dmin[j] + ruw[j] * (dmax[j] - dmin[j]) / max_waarde;
+      };
       uint8_t* d = &p.rgba[(static_cast<size_t>(y) * b + x) * 4];
       if (is_masker) {
         // A sample of 0 paints (with the default decode).
+        double c[max_n] = {};
+        componenten(c);
         bool verf = c[0] < 0.5;
         d[0] = static_cast<uint8_t>(vul.r * 255);
         d[1] = static_cast<uint8_t>(vul.g * 255);
@@ -1538,30 +1535,34 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
       if (als_vorige) {
         d[0] = vorige_rgb[0], d[1] = vorige_rgb[1], d[2] = vorige_rgb[2];
       } else {
-        Bewaard* plek = nullptr;
+        uint64_t* plek = nullptr;
         uint32_t sleutel = 0;
         if (!bewaard.empty()) {
           for (int j = 0; j < n; ++j) sleutel = (sleutel << std::min(bpc, 8)) | static_cast<uint32_t>(ruw[j]);
           plek = &bewaard[(sleutel * 2654435761u) >> (32 - bewaard_bits)];
         }
-        if (plek && plek->gezet && plek->sleutel == sleutel) {
-          d[0] = plek->rgb[0], d[1] = plek->rgb[1], d[2] = plek->rgb[2];
+        if (plek && (*plek & 1) && static_cast<uint32_t>(*plek >> 32) == sleutel) {
+          d[0] = static_cast<uint8_t>(*plek >> 24), d[1] = static_cast<uint8_t>(*plek >> 16), d[2] = static_cast<uint8_t>(*plek >> 8);
         } else {
           Kleur kl;
           if (icc_rgb) {
             const double lin[3] = {icc_lin[ruw[0]], icc_lin[256 + ruw[1]], icc_lin[512 + ruw[2]]};
             kl = icc_uit_lineair(*ruimte.icc, lin);
           } else {
+            double c[max_n] = {};
+            componenten(c);
             kl = naar_rgb(ruimte, c);
           }
           d[0] = static_cast<uint8_t>(std::clamp(kl.r, 0.0, 1.0) * 255 + 0.5);
           d[1] = static_cast<uint8_t>(std::clamp(kl.g, 0.0, 1.0) * 255 + 0.5);
           d[2] = static_cast<uint8_t>(std::clamp(kl.b, 0.0, 1.0) * 255 + 0.5);
-          if (plek) *plek = {sleutel, {d[0], d[1], d[2]}, true};
+          if (plek)
+            *plek = static_cast<uint64_t>(sleutel) << 32 | static_cast<uint64_t>(d[0]) << 24 | static_cast<uint64_t>(d[1]) << 16 |
+                    static_cast<uint64_t>(d[2]) << 8 | 1;
         }
         if (duur) {
-          std::copy(ruw, ruw + n, vorige);
-          std::copy(d, d + 3, vorige_rgb);
+          for (int j = 0; j < n; ++j) vorige[j] = ruw[j];
+          vorige_rgb[0] = d[0], vorige_rgb[1] = d[1], vorige_rgb[2] = d[2];
         }
       }
       if (als_masker) d[3] = d[0];
