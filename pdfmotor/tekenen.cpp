@@ -1301,6 +1301,9 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   // are turned into pixels, never held whole beside them.
   auto uitpakker = verwacht > 0 && verwacht <= max_uitgepakt ? Uitpakker::maak(doc, stroom) : nullptr;
   std::optional<std::string> data;
+  // A JPEG's decoded samples, read where the decoder left them.
+  std::unique_ptr<unsigned char, void (*)(void*)> jpeg_monsters(nullptr, stbi_image_free);
+  std::string_view alle_monsters;
   if (uitpakker)
     data.emplace();
   else
@@ -1342,8 +1345,9 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
       unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data->data()),
                                                 static_cast<int>(data->size()), &bw, &bh, &bn, n);
       if (!px) return std::nullopt;
-      data.emplace(reinterpret_cast<const char*>(px), static_cast<size_t>(bw) * bh * n);
-      stbi_image_free(px);
+      jpeg_monsters.reset(px);
+      alle_monsters = std::string_view(reinterpret_cast<const char*>(px), static_cast<size_t>(bw) * bh * n);
+      data.reset();
       b = p.b = bw;
       h = p.h = bh;
       p.rgba.assign(static_cast<size_t>(b) * h * 4, 255);
@@ -1380,7 +1384,9 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   p.rgba.assign(static_cast<size_t>(b) * h * 4, 255);
   int n = is_masker ? 1 : ruimte.n;
   size_t rij = (static_cast<size_t>(b) * n * bpc + 7) / 8;
-  Monsterrijen rijen = uitpakker ? Monsterrijen(std::move(uitpakker), rij) : Monsterrijen(*data, rij);
+  Monsterrijen rijen = uitpakker       ? Monsterrijen(std::move(uitpakker), rij)
+                       : jpeg_monsters ? Monsterrijen(alle_monsters, rij)
+                                       : Monsterrijen(*data, rij);
   int max_waarde = (1 << std::min(bpc, 8)) - 1;
   constexpr int max_n = max_functie_ingangen;
   if (n > max_n) return std::nullopt;
@@ -2856,8 +2862,13 @@ bool decodeer_beeldobject(Document& doc, const ObjPtr& stroom, BitmapHandvat& ui
   uit.hoogte = px->h;
   uit.stride = px->b * 4;
   uit.formaat = 4;  // FPDFBitmap_BGRA
-  uit.eigen.assign(px->rgba.begin(), px->rgba.end());
-  for (size_t i = 0; i + 3 < uit.eigen.size(); i += 4) std::swap(uit.eigen[i], uit.eigen[i + 2]);
+  // Red and blue trade places in one pass over whole pixels.
+  const size_t n = px->rgba.size() / 4 * 4;
+  uit.eigen.resize(px->rgba.size());
+  const uint8_t* bron = px->rgba.data();
+  uint8_t* doel = uit.eigen.data();
+  for (size_t i = 0; i < n; i += 4) doel[i] = bron[i + 2], doel[i + 1] = bron[i + 1], doel[i + 2] = bron[i], doel[i + 3] = bron[i + 3];
+  std::copy(bron + n, bron + px->rgba.size(), doel + n);
   uit.buffer = uit.eigen.data();
   return true;
 }
