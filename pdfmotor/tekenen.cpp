@@ -1597,7 +1597,11 @@ bool noemt_hulpbron(Document& doc, const ObjPtr& cs0, int diepte = 0) {
     return std::none_of(std::begin(apparaat), std::end(apparaat), [&](const char* a) { return cs->tekst == a; });
   }
   if (cs->soort != Soort::Rij) return false;
-  for (size_t i = 1; i < cs->rij.size(); ++i)
+  // The colorants of a separation or DeviceN are names of inks, not of
+  // resources.
+  const auto familie = cs->rij.empty() ? nullptr : doc.los(cs->rij[0]);
+  const bool inkten = familie && (familie->is_naam("Separation") || familie->is_naam("DeviceN"));
+  for (size_t i = inkten ? 2 : 1; i < cs->rij.size(); ++i)
     if (noemt_hulpbron(doc, cs->rij[i], diepte + 1)) return true;
   return false;
 }

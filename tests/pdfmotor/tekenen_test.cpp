@@ -225,6 +225,43 @@ std::vector<std::string> beelden_van(FPDF_DOCUMENT d) {
   return uit;
 }
 
+TEST(PdfmotorTekenen, InktnamenZijnGeenHulpbronnen) {
+  // Two pages whose resources name CS0 as RGB and as grey draw a picture in
+  // a DeviceN space whose alternate is CS0 (red over RGB, white over grey:
+  // it differs per page), and one in a separation whose ink is called CS0
+  // (red on both). Drawn in turns, each page keeps its own.
+  const char* pagina = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 7 0 R /Resources << /XObject << /A 5 0 R /B 6 0 R >> /ColorSpace << /CS0 %s >> >> >>";
+  auto maak_pagina = [&](const char* ruimte) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, pagina, ruimte);
+    return std::string(buf);
+  };
+  const std::string functie = "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0] /C1 [1 0 0] /N 1 >>";
+  const std::string pdf = maak_pdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>", maak_pagina("/DeviceRGB"),
+       maak_pagina("/DeviceGray"),
+       stroom(std::string(4, '\xFF'), " /Type /XObject /Subtype /Image /Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace [/DeviceN [/CS0] /CS0 " + functie + "]"),
+       stroom(std::string(4, '\xFF'), " /Type /XObject /Subtype /Image /Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace [/Separation /CS0 /DeviceRGB " + functie + "]"),
+       stroom("q 40 0 0 40 0 0 cm /A Do Q q 40 0 0 40 50 0 cm /B Do Q")});
+  FPDF_DOCUMENT d = open_mem(pdf);
+  ASSERT_NE(d, nullptr);
+  auto bgr = [](const std::string& px, int x, int y) {
+    const auto* p = reinterpret_cast<const unsigned char*>(px.data()) + (y * 100 + x) * 4;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  const std::array<int, 3> rood = {0, 0, 255}, wit = {255, 255, 255};
+  for (int keer = 0; keer < 3; ++keer) {
+    const std::string eerste = pixels_van(d, 0), tweede = pixels_van(d, 1);
+    ASSERT_EQ(eerste.size(), 100u * 100 * 4);
+    ASSERT_EQ(tweede.size(), 100u * 100 * 4);
+    EXPECT_EQ(bgr(eerste, 20, 80), rood);
+    EXPECT_EQ(bgr(tweede, 20, 80), wit);
+    EXPECT_EQ(bgr(eerste, 70, 80), rood);
+    EXPECT_EQ(bgr(tweede, 70, 80), rood);
+  }
+  FPDF_CloseDocument(d);
+}
+
 TEST(PdfmotorTekenen, BeeldMonstersPerKanaal) {
   // Grey and RGB samples of 1 to 8 bits, with and without /Decode, a row
   // the data runs short of: each sample's value as a byte, per channel.
