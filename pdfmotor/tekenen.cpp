@@ -1074,11 +1074,14 @@ struct Pixels {
 };
 
 // The JPEG decoder trusts the Huffman tables' code counts; a table that
-// claims more than 256 codes would make it write past its arrays. Such a
-// file is refused before it reaches the decoder.
+// claims more than 256 codes would make it write past its arrays. It also
+// reads a scan through whatever lies in a table the file never defined.
+// Such files are refused before they reach the decoder.
 bool jpeg_tabellen_veilig(std::string_view d) {
   auto b = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(d[i])); };
   if (d.size() < 4 || b(0) != 0xFF || b(1) != 0xD8) return false;
+  bool gedefinieerd[2][4] = {};  // DC and AC tables by their number
+  bool progressief = false;
   size_t p = 2;
   while (p + 1 < d.size()) {
     if (b(p) != 0xFF) {
@@ -1105,7 +1108,22 @@ bool jpeg_tabellen_veilig(std::string_view d) {
         size_t som = 0;
         for (size_t i = 1; i <= 16; ++i) som += b(q + i);
         if (som > 256 || q + 17 + som > eind) return false;
+        if ((b(q) >> 4) <= 1 && (b(q) & 15) <= 3) gedefinieerd[b(q) >> 4][b(q) & 15] = true;
         q += 17 + som;
+      }
+    }
+    if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) progressief = m == 0xC2 || m == 0xC6 || m == 0xCA || m == 0xCE;
+    if (m == 0xDA) {
+      // The tables each component of the scan codes with: DC and AC in a
+      // sequential scan; in a progressive one DC for the first pass over the
+      // first band (its refinements read bare bits), AC for the others.
+      const size_t ns = lengte >= 3 ? b(p + 4) : 0;
+      if (lengte < 6 + 2 * ns) return false;
+      const unsigned ss = b(p + 5 + 2 * ns), ah = b(p + 7 + 2 * ns) >> 4;
+      for (size_t k = 0; k < ns; ++k) {
+        const unsigned td = b(p + 6 + 2 * k) >> 4, ta = b(p + 6 + 2 * k) & 15;
+        const bool dc = !progressief || (ss == 0 && ah == 0), ac = !progressief || ss != 0;
+        if ((dc && td <= 3 && !gedefinieerd[0][td]) || (ac && ta <= 3 && !gedefinieerd[1][ta])) return false;
       }
     }
     p += 2 + lengte;
