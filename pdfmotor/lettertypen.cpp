@@ -504,7 +504,7 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
         if (e->soort == Soort::Getal) code = naar_int(e->getal);
         else if (e->soort == Soort::Naam) {
           if (code >= 0 && code < 256) glyphs[code] = e->tekst;
-          ++code;
+          if (code < 256) ++code;  // past the last code nothing more is named
         }
       }
     }
