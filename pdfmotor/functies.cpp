@@ -162,145 +162,255 @@ bool vertaal(const std::vector<PsDeel>& delen, std::vector<PsOpdracht>& uit) {
   return true;
 }
 
+// A value on the calculator's stack. No initialisers: the stack lives on
+// the C stack of each evaluation and is never cleared, only written.
 struct Waarde {
-  double v = 0;
-  bool waarheid = false;  // a boolean rather than a number
+  double v;
+  bool waarheid;  // a boolean rather than a number
 };
 
-bool voer_ps_uit(const std::vector<PsOpdracht>& prog, std::vector<Waarde>& st) {
-  auto pop = [&](Waarde& w) {
-    if (st.empty()) return false;
-    w = st.back();
-    st.pop_back();
-    return true;
-  };
-  auto push = [&](double v, bool b = false) {
-    if (st.size() >= max_ps_stapel) return false;
-    st.push_back({v, b});
-    return true;
-  };
+// Runs a program over the stack st[0..n) (room for max_ps_stapel values);
+// false on a stack error. Every value the calculator makes is finite: its
+// inputs and numbers are, and each operator that could leave the finite
+// numbers gives 0 instead.
+bool voer_ps_uit(const PsOpdracht* prog, size_t lengte, Waarde* st, size_t& n) {
+  size_t sp = n;
   size_t pc = 0;
   size_t werk = 0;
-  while (pc < prog.size()) {
+  // Unary operators replace the top; binary ones the two topmost.
+#define EEN(uitdrukking)         \
+  {                              \
+    if (sp == 0) return false;   \
+    const double a = st[sp - 1].v; \
+    st[sp - 1] = {uitdrukking, false}; \
+    break;                       \
+  }
+  while (pc < lengte) {
     if (++werk > 4 * max_ps_opdrachten) return false;
     const PsOpdracht& o = prog[pc++];
-    Waarde a, b;
     switch (o.op) {
-      case Getal: if (!push(o.getal)) return false; break;
-      case Abs: if (!pop(a) || !push(std::fabs(a.v))) return false; break;
-      case Neg: if (!pop(a) || !push(-a.v)) return false; break;
-      case Ceiling: if (!pop(a) || !push(std::ceil(a.v))) return false; break;
-      case Floor: if (!pop(a) || !push(std::floor(a.v))) return false; break;
-      case Round: if (!pop(a) || !push(std::floor(a.v + 0.5))) return false; break;
-      case Truncate: case Cvi: if (!pop(a) || !push(std::trunc(a.v))) return false; break;
-      case Cvr: if (!pop(a) || !push(a.v)) return false; break;
-      case Sqrt: if (!pop(a) || !push(std::sqrt(std::max(a.v, 0.0)))) return false; break;
-      case Sin: if (!pop(a) || !push(std::sin(a.v * std::numbers::pi / 180))) return false; break;
-      case Cos: if (!pop(a) || !push(std::cos(a.v * std::numbers::pi / 180))) return false; break;
-      case Ln: if (!pop(a) || !(a.v > 0) || !push(std::log(a.v))) return false; break;
-      case Log: if (!pop(a) || !(a.v > 0) || !push(std::log10(a.v))) return false; break;
+      case Getal:
+        if (sp >= max_ps_stapel) return false;
+        st[sp++] = {o.getal, false};
+        break;
+      case Abs: EEN(std::fabs(a))
+      case Neg: EEN(-a)
+      case Ceiling: EEN(std::ceil(a))
+      case Floor: EEN(std::floor(a))
+      case Round: EEN(std::floor(a + 0.5))
+      case Truncate: case Cvi: EEN(std::trunc(a))
+      case Cvr: EEN(a)
+      case Sqrt: EEN(std::sqrt(std::max(a, 0.0)))
+      case Sin: EEN(std::sin(a * std::numbers::pi / 180))
+      case Cos: EEN(std::cos(a * std::numbers::pi / 180))
+      case Ln:
+        if (sp == 0 || !(st[sp - 1].v > 0)) return false;
+        st[sp - 1] = {std::log(st[sp - 1].v), false};
+        break;
+      case Log:
+        if (sp == 0 || !(st[sp - 1].v > 0)) return false;
+        st[sp - 1] = {std::log10(st[sp - 1].v), false};
+        break;
       case Add: case Sub: case Mul: case Div: case Idiv: case Mod: case Exp: case Atan: {
-        if (!pop(b) || !pop(a)) return false;
+        if (sp < 2) return false;
+        const double a = st[sp - 2].v, b = st[sp - 1].v;
         double r = 0;
         switch (o.op) {
-          case Add: r = a.v + b.v; break;
-          case Sub: r = a.v - b.v; break;
-          case Mul: r = a.v * b.v; break;
-          case Div: r = b.v == 0 ? 0 : a.v / b.v; break;
-          case Idiv: r = std::trunc(b.v) == 0 ? 0 : std::trunc(std::trunc(a.v) / std::trunc(b.v)); break;
-          case Mod: r = std::trunc(b.v) == 0 ? 0 : std::fmod(std::trunc(a.v), std::trunc(b.v)); break;
-          case Exp: r = std::pow(a.v, b.v); break;
+          case Add: r = a + b; break;
+          case Sub: r = a - b; break;
+          case Mul: r = a * b; break;
+          case Div: r = b == 0 ? 0 : a / b; break;
+          case Idiv: r = std::trunc(b) == 0 ? 0 : std::trunc(std::trunc(a) / std::trunc(b)); break;
+          case Mod: r = std::trunc(b) == 0 ? 0 : std::fmod(std::trunc(a), std::trunc(b)); break;
+          case Exp: r = std::pow(a, b); break;
           case Atan: {
-            r = std::atan2(a.v, b.v) * 180 / std::numbers::pi;
+            r = std::atan2(a, b) * 180 / std::numbers::pi;
             if (r < 0) r += 360;
             break;
           }
           default: break;
         }
         if (!std::isfinite(r)) r = 0;
-        if (!push(r)) return false;
+        st[--sp - 1] = {r, false};
         break;
       }
       case And: case Or: case Xor: {
-        if (!pop(b) || !pop(a)) return false;
+        if (sp < 2) return false;
+        const Waarde a = st[sp - 2], b = st[sp - 1];
+        --sp;
         if (a.waarheid && b.waarheid) {
           bool x = a.v != 0, y = b.v != 0;
           bool r = o.op == And ? (x && y) : o.op == Or ? (x || y) : (x != y);
-          if (!push(r ? 1 : 0, true)) return false;
+          st[sp - 1] = {r ? 1.0 : 0.0, true};
         } else {
           auto x = static_cast<long long>(std::clamp(a.v, -9e15, 9e15)), y = static_cast<long long>(std::clamp(b.v, -9e15, 9e15));
           long long r = o.op == And ? (x & y) : o.op == Or ? (x | y) : (x ^ y);
-          if (!push(static_cast<double>(r))) return false;
+          st[sp - 1] = {static_cast<double>(r), false};
         }
         break;
       }
       case Bitshift: {
-        if (!pop(b) || !pop(a)) return false;
-        auto x = static_cast<long long>(std::clamp(a.v, -2e9, 2e9));
-        int s = static_cast<int>(std::clamp(b.v, -63.0, 63.0));
+        if (sp < 2) return false;
+        const double a = st[sp - 2].v, b = st[sp - 1].v;
+        auto x = static_cast<long long>(std::clamp(a, -2e9, 2e9));
+        int s = static_cast<int>(std::clamp(b, -63.0, 63.0));
         long long r = s >= 0 ? static_cast<long long>(static_cast<unsigned long long>(x) << s) : (x >> -s);
-        if (!push(static_cast<double>(r))) return false;
+        st[--sp - 1] = {static_cast<double>(r), false};
         break;
       }
       case Not: {
-        if (!pop(a)) return false;
-        if (a.waarheid) {
-          if (!push(a.v != 0 ? 0 : 1, true)) return false;
-        } else if (!push(static_cast<double>(~static_cast<long long>(std::clamp(a.v, -9e15, 9e15))))) {
-          return false;
-        }
+        if (sp == 0) return false;
+        const Waarde a = st[sp - 1];
+        st[sp - 1] = a.waarheid ? Waarde{a.v != 0 ? 0.0 : 1.0, true}
+                                : Waarde{static_cast<double>(~static_cast<long long>(std::clamp(a.v, -9e15, 9e15))), false};
         break;
       }
       case Eq: case Ne: case Ge: case Gt: case Le: case Lt: {
-        if (!pop(b) || !pop(a)) return false;
-        bool r = o.op == Eq ? a.v == b.v : o.op == Ne ? a.v != b.v : o.op == Ge ? a.v >= b.v
-                 : o.op == Gt ? a.v > b.v : o.op == Le ? a.v <= b.v : a.v < b.v;
-        if (!push(r ? 1 : 0, true)) return false;
+        if (sp < 2) return false;
+        const double a = st[sp - 2].v, b = st[sp - 1].v;
+        bool r = o.op == Eq ? a == b : o.op == Ne ? a != b : o.op == Ge ? a >= b : o.op == Gt ? a > b : o.op == Le ? a <= b : a < b;
+        st[--sp - 1] = {r ? 1.0 : 0.0, true};
         break;
       }
-      case True: if (!push(1, true)) return false; break;
-      case False: if (!push(0, true)) return false; break;
-      case Dup: if (st.empty() || !push(st.back().v, st.back().waarheid)) return false; break;
-      case Pop: if (!pop(a)) return false; break;
-      case Exch: if (st.size() < 2) return false; std::swap(st[st.size() - 1], st[st.size() - 2]); break;
+      case True: case False:
+        if (sp >= max_ps_stapel) return false;
+        st[sp++] = {o.op == True ? 1.0 : 0.0, true};
+        break;
+      case Dup:
+        if (sp == 0 || sp >= max_ps_stapel) return false;
+        st[sp] = st[sp - 1];
+        ++sp;
+        break;
+      case Pop:
+        if (sp == 0) return false;
+        --sp;
+        break;
+      case Exch:
+        if (sp < 2) return false;
+        std::swap(st[sp - 1], st[sp - 2]);
+        break;
       case Copy: {
-        if (!pop(a)) return false;
-        double n = std::trunc(a.v);
-        if (n < 0 || n > static_cast<double>(st.size()) || st.size() + static_cast<size_t>(n) > max_ps_stapel) return false;
-        size_t begin = st.size() - static_cast<size_t>(n);
-        for (size_t i = 0; i < static_cast<size_t>(n); ++i) st.push_back(st[begin + i]);
+        if (sp == 0) return false;
+        const double k = std::trunc(st[--sp].v);
+        if (k < 0 || k > static_cast<double>(sp) || sp + static_cast<size_t>(k) > max_ps_stapel) return false;
+        const size_t m = static_cast<size_t>(k);
+        std::copy(st + sp - m, st + sp, st + sp);
+        sp += m;
         break;
       }
       case Index: {
-        if (!pop(a)) return false;
-        double n = std::trunc(a.v);
-        if (n < 0 || n >= static_cast<double>(st.size())) return false;
-        Waarde w = st[st.size() - 1 - static_cast<size_t>(n)];
-        if (!push(w.v, w.waarheid)) return false;
+        if (sp == 0) return false;
+        const double k = std::trunc(st[--sp].v);
+        if (k < 0 || k >= static_cast<double>(sp)) return false;
+        st[sp] = st[sp - 1 - static_cast<size_t>(k)];
+        ++sp;
         break;
       }
       case Roll: {
-        if (!pop(b) || !pop(a)) return false;
-        double n = std::trunc(a.v);
-        if (n < 0 || n > static_cast<double>(st.size())) return false;
-        auto k = static_cast<long long>(n);
+        if (sp < 2) return false;
+        const double j0 = st[sp - 1].v, k0 = std::trunc(st[sp - 2].v);
+        sp -= 2;
+        if (k0 < 0 || k0 > static_cast<double>(sp)) return false;
+        auto k = static_cast<long long>(k0);
         if (k == 0) break;
-        long long j = static_cast<long long>(std::fmod(std::trunc(b.v), static_cast<double>(k)));
+        long long j = static_cast<long long>(std::fmod(std::trunc(j0), static_cast<double>(k)));
         if (j < 0) j += k;
         // Rolling j steps up: the top j items go below the others.
-        std::rotate(st.end() - k, st.end() - j, st.end());
+        std::rotate(st + sp - k, st + sp - j, st + sp);
         break;
       }
-      case SpringAlsOnwaar: {
-        if (!pop(a)) return false;
-        if (a.v == 0) pc = static_cast<size_t>(o.sprong);
+      case SpringAlsOnwaar:
+        if (sp == 0) return false;
+        if (st[--sp].v == 0) pc = static_cast<size_t>(o.sprong);
         break;
-      }
       case Spring: pc = static_cast<size_t>(o.sprong); break;
       default: return false;
     }
   }
+#undef EEN
+  n = sp;
   return true;
+}
+
+// Which inputs each output of a calculator program may depend on, found
+// by running it over what its values depend on instead of the values. Only
+// programs without branches whose stack counts (copy, index, roll) are
+// numbers written in the program are followed; a program that fails does so
+// for every input but where ln or log meet a value of 0 or less, so what
+// those take counts for every output. Empty when not known.
+std::vector<uint32_t> ps_bronnen(const std::vector<PsOpdracht>& prog, int n_in, int n_uit) {
+  struct Spoor {
+    uint32_t bronnen = 0;
+    bool getal = false;  // a number the program writes, as it wrote it
+    double v = 0;
+  };
+  std::vector<Spoor> st;
+  for (int i = 0; i < n_in; ++i) st.push_back({1u << i, false, 0});
+  uint32_t fout = 0;
+  for (const PsOpdracht& o : prog) {
+    if (st.size() > max_ps_stapel) return {};
+    switch (o.op) {
+      case Getal: st.push_back({0, true, o.getal}); break;
+      case True: case False: st.push_back({0, false, 0}); break;
+      case Abs: case Neg: case Ceiling: case Floor: case Round: case Truncate: case Cvi: case Cvr: case Sqrt: case Sin:
+      case Cos: case Not: case Ln: case Log:
+        if (st.empty()) return {};
+        if (o.op == Ln || o.op == Log) fout |= st.back().bronnen;
+        st.back() = {st.back().bronnen, false, 0};
+        break;
+      case Add: case Sub: case Mul: case Div: case Idiv: case Mod: case Exp: case Atan: case And: case Or: case Xor:
+      case Bitshift: case Eq: case Ne: case Ge: case Gt: case Le: case Lt: {
+        if (st.size() < 2) return {};
+        const uint32_t m = st[st.size() - 1].bronnen | st[st.size() - 2].bronnen;
+        st.pop_back();
+        st.back() = {m, false, 0};
+        break;
+      }
+      case Dup:
+        if (st.empty()) return {};
+        st.push_back(st.back());
+        break;
+      case Pop:
+        if (st.empty()) return {};
+        st.pop_back();
+        break;
+      case Exch:
+        if (st.size() < 2) return {};
+        std::swap(st[st.size() - 1], st[st.size() - 2]);
+        break;
+      case Copy: case Index: {
+        if (st.empty() || !st.back().getal) return {};
+        const double k = std::trunc(st.back().v);
+        st.pop_back();
+        if (k < 0 || k >= static_cast<double>(max_ps_stapel) || k > static_cast<double>(st.size())) return {};
+        const size_t m = static_cast<size_t>(k);
+        if (o.op == Copy) {
+          for (size_t i = st.size() - m, eind = st.size(); i < eind; ++i) st.push_back(st[i]);
+        } else {
+          if (m >= st.size()) return {};
+          st.push_back(st[st.size() - 1 - m]);
+        }
+        break;
+      }
+      case Roll: {
+        if (st.size() < 2 || !st[st.size() - 1].getal || !st[st.size() - 2].getal) return {};
+        const double j0 = st[st.size() - 1].v, k0 = std::trunc(st[st.size() - 2].v);
+        st.resize(st.size() - 2);
+        if (k0 < 0 || k0 > static_cast<double>(st.size())) return {};
+        auto k = static_cast<long long>(k0);
+        if (k == 0) break;
+        long long j = static_cast<long long>(std::fmod(std::trunc(j0), static_cast<double>(k)));
+        if (j < 0) j += k;
+        std::rotate(st.end() - k, st.end() - j, st.end());
+        break;
+      }
+      default: return {};  // a branch, or what the calculator refuses
+    }
+  }
+  if (st.size() > max_ps_stapel || st.size() < static_cast<size_t>(n_uit)) return {};
+  std::vector<uint32_t> uit;
+  for (int j = 0; j < n_uit; ++j) uit.push_back(st[st.size() - static_cast<size_t>(n_uit) + static_cast<size_t>(j)].bronnen | fout);
+  return uit;
 }
 
 }  // namespace
@@ -356,6 +466,7 @@ std::shared_ptr<const Functie> lees_functie(Document& doc, const ObjPtr& o0, int
         }
         f->monsters[i] = static_cast<float>(static_cast<double>(v) / max_waarde);
       }
+      f->bronnen.assign(static_cast<size_t>(f->n_uit), (1u << f->n_in) - 1);
       return f;
     }
     case 2: {
@@ -367,6 +478,7 @@ std::shared_ptr<const Functie> lees_functie(Document& doc, const ObjPtr& o0, int
       f->exponent = getal_van(doc.in(o, "N"), 1);
       if (!std::isfinite(f->exponent)) return nullptr;
       f->n_uit = static_cast<int>(f->c0.size());
+      f->bronnen.assign(static_cast<size_t>(f->n_uit), 1);
       return f;
     }
     case 3: {
@@ -384,6 +496,7 @@ std::shared_ptr<const Functie> lees_functie(Document& doc, const ObjPtr& o0, int
       size_t k = f->delen.size();
       if (f->grenzen.size() + 1 != k || f->encode3.size() < 2 * k) return nullptr;
       f->n_uit = f->delen[0]->n_uit;
+      f->bronnen.assign(static_cast<size_t>(f->n_uit), 1);
       return f;
     }
     case 4: {
@@ -397,6 +510,8 @@ std::shared_ptr<const Functie> lees_functie(Document& doc, const ObjPtr& o0, int
       auto boom = l.blok(1);
       if (l.fout) return nullptr;  // a missing closing brace, a word it does not know, too long
       if (!vertaal(boom, f->programma)) return nullptr;
+      f->bronnen = ps_bronnen(f->programma, f->n_in, f->n_uit);
+      if (f->bronnen.empty()) f->bronnen.assign(static_cast<size_t>(f->n_uit), (1u << f->n_in) - 1);
       return f;
     }
     default: return nullptr;
@@ -457,11 +572,12 @@ bool bereken(const Functie& f, const double* in, double* uit) {
       break;
     }
     case 4: {
-      std::vector<Waarde> st;
-      st.reserve(max_ps_stapel);
-      for (int i = 0; i < f.n_in; ++i) st.push_back({x[i], false});
-      goed = voer_ps_uit(f.programma, st) && static_cast<int>(st.size()) >= f.n_uit;
-      for (int j = 0; j < f.n_uit; ++j) uit[j] = goed ? st[st.size() - f.n_uit + j].v : 0;
+      static_assert(max_functie_ingangen <= max_ps_stapel);
+      Waarde st[max_ps_stapel];
+      size_t n = 0;
+      for (int i = 0; i < f.n_in; ++i) st[n++] = {x[i], false};
+      goed = voer_ps_uit(f.programma.data(), f.programma.size(), st, n) && n >= static_cast<size_t>(f.n_uit);
+      for (int j = 0; j < f.n_uit; ++j) uit[j] = goed ? st[n - static_cast<size_t>(f.n_uit) + static_cast<size_t>(j)].v : 0;
       break;
     }
     default: return false;
@@ -477,6 +593,13 @@ bool Functies::bereken(const double* in, double* uit) const {
   bool goed = true;
   for (size_t i = 0; i < lijst.size(); ++i) goed = pdfmotor::bereken(*lijst[i], in, uit + i) && goed;
   return goed;
+}
+
+uint32_t Functies::bronnen(int j) const {
+  const Functie* f = lijst.size() == 1 ? lijst[0].get() : j >= 0 && static_cast<size_t>(j) < lijst.size() ? lijst[j].get() : nullptr;
+  const int k = lijst.size() == 1 ? j : 0;
+  if (!f) return 0;
+  return k >= 0 && static_cast<size_t>(k) < f->bronnen.size() ? f->bronnen[k] : (1u << f->n_in) - 1;
 }
 
 Functies lees_functies(Document& doc, const ObjPtr& o0) {

@@ -4,6 +4,7 @@
 // evaluate them.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -42,6 +43,9 @@ struct Functie {
   std::vector<double> grenzen, encode3;
   // type 4
   std::vector<PsOpdracht> programma;
+  // Per output, the inputs (bit i for input i) its value may depend on;
+  // all of them when that is not known.
+  std::vector<uint32_t> bronnen;
 };
 
 // Reads a function (a dictionary or a stream); nullptr when it cannot be
@@ -59,6 +63,8 @@ struct Functies {
   int n_uit = 0;
   bool leeg() const { return lijst.empty(); }
   bool bereken(const double* in, double* uit) const;
+  // The inputs (bit i for input i) output j may depend on.
+  uint32_t bronnen(int j) const;
 };
 Functies lees_functies(Document& doc, const ObjPtr& o);
 

@@ -179,18 +179,24 @@ std::shared_ptr<const IccOmzetting> lees_icc(std::string_view d) {
 namespace {
 
 Kleur icc_naar_rgb(const IccOmzetting& p, const double* c) {
+  double lin[3];
+  for (int j = 0; j < (p.grijs ? 1 : 3); ++j) lin[j] = icc_lees(p.curve[j], c[j]);
+  return icc_uit_lineair(p, lin);
+}
+
+}  // namespace
+
+double icc_lineair(const IccOmzetting& p, int kanaal, double c) { return icc_lees(p.curve[p.grijs ? 0 : kanaal], c); }
+
+Kleur icc_uit_lineair(const IccOmzetting& p, const double* lin) {
   if (p.grijs) {
-    const double v = srgb_uit(icc_lees(p.curve[0], c[0]));
+    const double v = srgb_uit(lin[0]);
     return {v, v, v};
   }
-  double lin[3];
-  for (int j = 0; j < 3; ++j) lin[j] = icc_lees(p.curve[j], c[j]);
   const double* m = p.matrix;
   return {srgb_uit(m[0] * lin[0] + m[1] * lin[1] + m[2] * lin[2]), srgb_uit(m[3] * lin[0] + m[4] * lin[1] + m[5] * lin[2]),
           srgb_uit(m[6] * lin[0] + m[7] * lin[1] + m[8] * lin[2])};
 }
-
-}  // namespace
 
 Kleur cmyk_naar_rgb(double c, double m, double y, double k) {
   // Interpolated between the table's steps in all four inks.
@@ -397,6 +403,31 @@ Kleur naar_rgb(const KleurRuimte& k, const double* c) {
   return uit;
 }
 
+bool kanaal_bronnen(const KleurRuimte& k, int bron[3]) {
+  if (k.n == 1) {
+    bron[0] = bron[1] = bron[2] = 0;
+    return true;
+  }
+  if (k.soort == KleurRuimte::Rgb && k.n == 3 && !k.icc) {
+    bron[0] = 0, bron[1] = 1, bron[2] = 2;
+    return true;
+  }
+  // A tint transform: naar_rgb takes each of the alternate's components
+  // from one output.
+  if (k.soort != KleurRuimte::Tint || k.transform.leeg() || !k.basis || k.basis->icc ||
+      (k.basis->soort != KleurRuimte::Grijs && k.basis->soort != KleurRuimte::Rgb))
+    return false;
+  for (int j = 0; j < 3; ++j) {
+    const uint32_t m = k.transform.bronnen(k.basis->soort == KleurRuimte::Rgb ? j : 0);
+    if (m & (m - 1)) return false;  // more than one input
+    int i = 0;
+    while (m && !((m >> i) & 1)) ++i;
+    if (i >= k.n) return false;
+    bron[j] = i;
+  }
+  return true;
+}
+
 std::vector<double> begin_kleur(const KleurRuimte& k) {
   switch (k.soort) {
     case KleurRuimte::Cmyk: return {0, 0, 0, 1};
@@ -411,7 +442,7 @@ void standaard_decode(const KleurRuimte& k, int component, int bpc, double& dmin
   dmax = 1;
   if (k.soort == KleurRuimte::Index) {
     dmax = std::ldexp(1.0, std::clamp(bpc, 1, 16)) - 1;
-  } else if (k.soort == KleurRuimte::Lab) {
+  } else if (k.soort == KleurRuimte::Lab && component >= 0 && component <= 2) {
     if (component == 0) dmax = 100;
     else {
       dmin = k.ab_bereik[2 * (component - 1)];

@@ -63,6 +63,18 @@ Kleur cmyk_naar_rgb(double c, double m, double y, double k);
 // c holds n components.
 Kleur naar_rgb(const KleurRuimte& k, const double* c);
 
+// Whether each of the red, green and blue of the space's colours is made
+// from one of its components alone (whatever the others are), and from which:
+// grey and one-component spaces from the one, device RGB from its own, a
+// tint transform whose outputs each take one input into grey or RGB. Then
+// pictures are converted by a table per channel.
+bool kanaal_bronnen(const KleurRuimte& k, int bron[3]);
+
+// A profile's conversion in two steps, as naar_rgb makes it: a component's
+// linear light (by its channel's curve), and the colour of linear light.
+double icc_lineair(const IccOmzetting& p, int kanaal, double c);
+Kleur icc_uit_lineair(const IccOmzetting& p, const double* lin);
+
 // A space's initial colour (black for the device spaces, a tint of 1, index 0).
 std::vector<double> begin_kleur(const KleurRuimte& k);
 

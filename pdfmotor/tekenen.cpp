@@ -1121,11 +1121,14 @@ struct Pixels {
 };
 
 // The JPEG decoder trusts the Huffman tables' code counts; a table that
-// claims more than 256 codes would make it write past its arrays. Such a
-// file is refused before it reaches the decoder.
+// claims more than 256 codes would make it write past its arrays. It also
+// reads a scan through whatever lies in a table the file never defined.
+// Such files are refused before they reach the decoder.
 bool jpeg_tabellen_veilig(std::string_view d) {
   auto b = [&](size_t i) { return static_cast<unsigned>(static_cast<unsigned char>(d[i])); };
   if (d.size() < 4 || b(0) != 0xFF || b(1) != 0xD8) return false;
+  bool gedefinieerd[2][4] = {};  // DC and AC tables by their number
+  bool progressief = false;
   size_t p = 2;
   while (p + 1 < d.size()) {
     if (b(p) != 0xFF) {
@@ -1152,7 +1155,22 @@ bool jpeg_tabellen_veilig(std::string_view d) {
         size_t som = 0;
         for (size_t i = 1; i <= 16; ++i) som += b(q + i);
         if (som > 256 || q + 17 + som > eind) return false;
+        if ((b(q) >> 4) <= 1 && (b(q) & 15) <= 3) gedefinieerd[b(q) >> 4][b(q) & 15] = true;
         q += 17 + som;
+      }
+    }
+    if (m >= 0xC0 && m <= 0xCF && m != 0xC4 && m != 0xC8 && m != 0xCC) progressief = m == 0xC2 || m == 0xC6 || m == 0xCA || m == 0xCE;
+    if (m == 0xDA) {
+      // The tables each component of the scan codes with: DC and AC in a
+      // sequential scan; in a progressive one DC for the first pass over the
+      // first band (its refinements read bare bits), AC for the others.
+      const size_t ns = lengte >= 3 ? b(p + 4) : 0;
+      if (lengte < 6 + 2 * ns) return false;
+      const unsigned ss = b(p + 5 + 2 * ns), ah = b(p + 7 + 2 * ns) >> 4;
+      for (size_t k = 0; k < ns; ++k) {
+        const unsigned td = b(p + 6 + 2 * k) >> 4, ta = b(p + 6 + 2 * k) & 15;
+        const bool dc = !progressief || (ss == 0 && ah == 0), ac = !progressief || ss != 0;
+        if ((dc && td <= 3 && !gedefinieerd[0][td]) || (ac && ta <= 3 && !gedefinieerd[1][ta])) return false;
       }
     }
     p += 2 + lengte;
@@ -1348,6 +1366,9 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   // are turned into pixels, never held whole beside them.
   auto uitpakker = verwacht > 0 && verwacht <= max_uitgepakt ? Uitpakker::maak(doc, stroom) : nullptr;
   std::optional<std::string> data;
+  // A JPEG's decoded samples, read where the decoder left them.
+  std::unique_ptr<unsigned char, void (*)(void*)> jpeg_monsters(nullptr, stbi_image_free);
+  std::string_view alle_monsters;
   if (uitpakker)
     data.emplace();
   else
@@ -1389,8 +1410,9 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
       unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data->data()),
                                                 static_cast<int>(data->size()), &bw, &bh, &bn, n);
       if (!px) return std::nullopt;
-      data.emplace(reinterpret_cast<const char*>(px), static_cast<size_t>(bw) * bh * n);
-      stbi_image_free(px);
+      jpeg_monsters.reset(px);
+      alle_monsters = std::string_view(reinterpret_cast<const char*>(px), static_cast<size_t>(bw) * bh * n);
+      data.reset();
       b = p.b = bw;
       h = p.h = bh;
       p.rgba.assign(static_cast<size_t>(b) * h * 4, 255);
@@ -1427,7 +1449,9 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   p.rgba.assign(static_cast<size_t>(b) * h * 4, 255);
   int n = is_masker ? 1 : ruimte.n;
   size_t rij = (static_cast<size_t>(b) * n * bpc + 7) / 8;
-  Monsterrijen rijen = uitpakker ? Monsterrijen(std::move(uitpakker), rij) : Monsterrijen(*data, rij);
+  Monsterrijen rijen = uitpakker       ? Monsterrijen(std::move(uitpakker), rij)
+                       : jpeg_monsters ? Monsterrijen(alle_monsters, rij)
+                                       : Monsterrijen(*data, rij);
   int max_waarde = (1 << std::min(bpc, 8)) - 1;
   constexpr int max_n = max_functie_ingangen;
   if (n > max_n) return std::nullopt;
@@ -1464,45 +1488,51 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     return p;
   }
   auto masker_kleur = doc.los(stroom->veld("Mask"));
-  // Device grey and RGB give each channel from its own sample alone: with
-  // samples of at most a byte, every value a channel can take is worked
-  // out once and the pixels are looked up.
-  if (bpc <= 8 && !ruimte.icc &&
-      ((ruimte.soort == KleurRuimte::Grijs && n == 1) || (ruimte.soort == KleurRuimte::Rgb && n == 3)) &&
-      !(masker_kleur && masker_kleur->soort == Soort::Rij)) {
+  // Where each channel comes from one sample alone (grey, RGB, a space of
+  // one component, a tint transform that takes its outputs each from one
+  // input), with samples of at most a byte, every value a channel can take
+  // is worked out once and the pixels are looked up.
+  int bron[3] = {};
+  if (bpc <= 8 && kanaal_bronnen(ruimte, bron) && !(masker_kleur && masker_kleur->soort == Soort::Rij)) {
     uint8_t tabel[3][256] = {};
-    for (int j = 0; j < n; ++j)
+    for (int k = 0; k < 3; ++k)
       for (int v = 0; v <= max_waarde; ++v) {
         double c[max_n] = {};
-        c[j] = dmin[j] + v * (dmax[j] - dmin[j]) / max_waarde;
+        std::copy(dmin, dmin + max_n, c);
+        c[bron[k]] = dmin[bron[k]] + v * (dmax[bron[k]] - dmin[bron[k]]) / max_waarde;
         const Kleur kl = naar_rgb(ruimte, c);
-        const double kanaal = j == 0 ? kl.r : j == 1 ? kl.g : kl.b;
-        tabel[j][v] = static_cast<uint8_t>(std::clamp(kanaal, 0.0, 1.0) * 255 + 0.5);
+        const double kanaal = k == 0 ? kl.r : k == 1 ? kl.g : kl.b;
+        tabel[k][v] = static_cast<uint8_t>(std::clamp(kanaal, 0.0, 1.0) * 255 + 0.5);
       }
     const uint8_t* t0 = tabel[0];
-    const uint8_t* t1 = n == 3 ? tabel[1] : tabel[0];
-    const uint8_t* t2 = n == 3 ? tabel[2] : tabel[0];
+    const uint8_t* t1 = tabel[1];
+    const uint8_t* t2 = tabel[2];
+    const int b0 = bron[0], b1 = bron[1], b2 = bron[2];
+    // Grey: the three tables are one.
+    const bool grijs = b0 == b1 && b1 == b2 && std::equal(t0, t0 + 256, t1) && std::equal(t0, t0 + 256, t2);
     for (int y = 0; y < h; ++y) {
       const std::string_view monsters = rijen.volgende();
-      const auto* bron = reinterpret_cast<const unsigned char*>(monsters.data());
+      const auto* q = reinterpret_cast<const unsigned char*>(monsters.data());
       uint8_t* d = &p.rgba[static_cast<size_t>(y) * b * 4];
       // Whole pixels of whole bytes there are read straight; the rest (less
       // than a byte a sample, or a row the data runs short of) bit by bit,
       // a missing sample reading as 0.
       const int heel = bpc == 8 ? static_cast<int>(std::min<size_t>(b, monsters.size() / n)) : 0;
       int x = 0;
-      if (n == 3)
-        for (; x < heel; ++x, d += 4, bron += 3) d[0] = t0[bron[0]], d[1] = t1[bron[1]], d[2] = t2[bron[2]];
+      if (grijs)
+        for (; x < heel; ++x, d += 4, q += n) d[0] = d[1] = d[2] = t0[q[b0]];
+      else if (n == 3 && b0 == 0 && b1 == 1 && b2 == 2)
+        for (; x < heel; ++x, d += 4, q += 3) d[0] = t0[q[0]], d[1] = t1[q[1]], d[2] = t2[q[2]];
       else
-        for (; x < heel; ++x, d += 4, ++bron) d[0] = d[1] = d[2] = t0[bron[0]];
+        for (; x < heel; ++x, d += 4, q += n) d[0] = t0[q[b0]], d[1] = t1[q[b1]], d[2] = t2[q[b2]];
       for (; x < b; ++x, d += 4) {
         int v[3] = {};
-        for (int j = 0; j < n; ++j) {
-          const size_t bit = static_cast<size_t>(x * n + j) * bpc, q = bit / 8;
-          const int byte = q < monsters.size() ? static_cast<unsigned char>(monsters[q]) : 0;
-          v[j] = (byte >> (8 - bpc - bit % 8)) & max_waarde;
+        for (int k = 0; k < 3; ++k) {
+          const size_t bit = (static_cast<size_t>(x) * n + bron[k]) * bpc, i = bit / 8;
+          const int byte = i < monsters.size() ? static_cast<unsigned char>(monsters[i]) : 0;
+          v[k] = (byte >> (8 - bpc - bit % 8)) & max_waarde;
         }
-        d[0] = t0[v[0]], d[1] = t1[n == 3 ? v[1] : v[0]], d[2] = t2[n == 3 ? v[2] : v[0]];
+        d[0] = t0[v[0]], d[1] = t1[v[1]], d[2] = t2[v[2]];
       }
     }
     if (als_masker)
@@ -1512,34 +1542,34 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   }
   // Spaces whose conversion costs a function, a cube root or a profile's
   // curves remember the last sample's colour (neighbouring pixels often
-  // share one), and the colours of up to 4096 samples of 32 bits or fewer
-  // (65536 in a large picture, as a photograph, of many colours).
+  // share one), and the colours of samples of 32 bits or fewer in a table
+  // of about as many entries as the picture has pixels (at most 65536, as
+  // a photograph has many colours): a colour is kept as the bytes it is
+  // painted with, eight bytes an entry.
   const bool duur = ruimte.soort == KleurRuimte::Tint || ruimte.soort == KleurRuimte::Lab || ruimte.soort == KleurRuimte::Cmyk ||
                     (ruimte.soort == KleurRuimte::Index && ruimte.basis && ruimte.basis->soort != KleurRuimte::Rgb) ||
                     (ruimte.icc && (ruimte.soort == KleurRuimte::Grijs || ruimte.soort == KleurRuimte::Rgb));
-  struct Bewaard {
-    uint32_t sleutel = 0;
-    bool gezet = false;
-    Kleur kleur;
-  };
-  const bool groot = static_cast<long long>(b) * h >= 512 * 512;
-  const int bewaard_bits = groot ? 16 : 12;
-  std::vector<Bewaard> bewaard(duur && !is_masker && n <= 4 && std::min(bpc, 8) * n <= 32 ? size_t{1} << bewaard_bits : 0);
+  // An entry: the sample's key above, the colour's bytes and a bit that
+  // says it is set below.
+  int bewaard_bits = 8;
+  while (bewaard_bits < 16 && (1ll << bewaard_bits) < static_cast<long long>(b) * h) ++bewaard_bits;
+  std::vector<uint64_t> bewaard(duur && !is_masker && n <= 4 && std::min(bpc, 8) * n <= 32 ? size_t{1} << bewaard_bits : 0);
   int vorige[max_n];
   std::fill(vorige, vorige + max_n, -1);
-  Kleur vorige_kleur;
+  uint8_t vorige_rgb[3] = {};
+  // An RGB profile's curves, read once for every sample value.
+  const bool icc_rgb = ruimte.icc && ruimte.soort == KleurRuimte::Rgb && n == 3 && !ruimte.icc->grijs;
+  std::vector<double> icc_lin(icc_rgb ? 3 * 256 : 0);
+  for (int j = 0; j < 3 && icc_rgb; ++j)
+    for (int v = 0; v <= max_waarde; ++v) icc_lin[256 * j + v] = icc_lineair(*ruimte.icc, j, dmin[j] + v * (dmax[j] - dmin[j]) / max_waarde);
   for (int y = 0; y < h; ++y) {
     const std::string_view monsters = rijen.volgende();
     for (int x = 0; x < b; ++x) {
-      double c[max_n] = {};
       int ruw[max_n] = {};
       if (bpc == 8 && static_cast<size_t>(x + 1) * n <= monsters.size()) {
         // Whole bytes, all there: the common case read without bit sums.
         const auto* q = reinterpret_cast<const unsigned char*>(monsters.data()) + static_cast<size_t>(x) * n;
-        for (int j = 0; j < n; ++j) {
-          ruw[j] = q[j];
-          c[j] = dmin[j] + q[j] * (dmax[j] - dmin[j]) / max_waarde;
-        }
+        for (int j = 0; j < n; ++j) ruw[j] = q[j];
       } else {
         for (int j = 0; j < n && j < max_n; ++j) {
           size_t bit = static_cast<size_t>(x * n + j) * bpc;
@@ -1553,12 +1583,17 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
             v = (byte >> (8 - bpc - bit % 8)) & max_waarde;
           }
           ruw[j] = v;
-          c[j] = dmin[j] + v * (dmax[j] - dmin[j]) / max_waarde;
         }
       }
+      // The components as decoded, worked out only where a colour is made.
+      auto componenten = [&](double* c) {
+        for (int j = 0; j < n && j < max_n; ++j) c[j] = dmin[j] + ruw[j] * (dmax[j] - dmin[j]) / max_waarde;
+      };
       uint8_t* d = &p.rgba[(static_cast<size_t>(y) * b + x) * 4];
       if (is_masker) {
         // A sample of 0 paints (with the default decode).
+        double c[max_n] = {};
+        componenten(c);
         bool verf = c[0] < 0.5;
         d[0] = static_cast<uint8_t>(vul.r * 255);
         d[1] = static_cast<uint8_t>(vul.g * 255);
@@ -1566,33 +1601,41 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
         d[3] = verf ? 255 : 0;
         continue;
       }
-      Kleur kl;
       bool als_vorige = duur;
       for (int j = 0; j < n && als_vorige; ++j) als_vorige = ruw[j] == vorige[j];
       if (als_vorige) {
-        kl = vorige_kleur;
+        d[0] = vorige_rgb[0], d[1] = vorige_rgb[1], d[2] = vorige_rgb[2];
       } else {
-        Bewaard* plek = nullptr;
+        uint64_t* plek = nullptr;
         uint32_t sleutel = 0;
         if (!bewaard.empty()) {
           for (int j = 0; j < n; ++j) sleutel = (sleutel << std::min(bpc, 8)) | static_cast<uint32_t>(ruw[j]);
           plek = &bewaard[(sleutel * 2654435761u) >> (32 - bewaard_bits)];
         }
-        if (plek && plek->gezet && plek->sleutel == sleutel) {
-          kl = plek->kleur;
+        if (plek && (*plek & 1) && static_cast<uint32_t>(*plek >> 32) == sleutel) {
+          d[0] = static_cast<uint8_t>(*plek >> 24), d[1] = static_cast<uint8_t>(*plek >> 16), d[2] = static_cast<uint8_t>(*plek >> 8);
         } else {
-          kl = naar_rgb(ruimte, c);
-          if (plek) *plek = {sleutel, true, kl};
+          Kleur kl;
+          if (icc_rgb) {
+            const double lin[3] = {icc_lin[ruw[0]], icc_lin[256 + ruw[1]], icc_lin[512 + ruw[2]]};
+            kl = icc_uit_lineair(*ruimte.icc, lin);
+          } else {
+            double c[max_n] = {};
+            componenten(c);
+            kl = naar_rgb(ruimte, c);
+          }
+          d[0] = static_cast<uint8_t>(std::clamp(kl.r, 0.0, 1.0) * 255 + 0.5);
+          d[1] = static_cast<uint8_t>(std::clamp(kl.g, 0.0, 1.0) * 255 + 0.5);
+          d[2] = static_cast<uint8_t>(std::clamp(kl.b, 0.0, 1.0) * 255 + 0.5);
+          if (plek)
+            *plek = static_cast<uint64_t>(sleutel) << 32 | static_cast<uint64_t>(d[0]) << 24 | static_cast<uint64_t>(d[1]) << 16 |
+                    static_cast<uint64_t>(d[2]) << 8 | 1;
         }
         if (duur) {
-          std::copy(ruw, ruw + n, vorige);
-          vorige_kleur = kl;
+          for (int j = 0; j < n; ++j) vorige[j] = ruw[j];
+          vorige_rgb[0] = d[0], vorige_rgb[1] = d[1], vorige_rgb[2] = d[2];
         }
       }
-      double r = kl.r, g = kl.g, bl = kl.b;
-      d[0] = static_cast<uint8_t>(std::clamp(r, 0.0, 1.0) * 255 + 0.5);
-      d[1] = static_cast<uint8_t>(std::clamp(g, 0.0, 1.0) * 255 + 0.5);
-      d[2] = static_cast<uint8_t>(std::clamp(bl, 0.0, 1.0) * 255 + 0.5);
       if (als_masker) d[3] = d[0];
       if (masker_kleur && masker_kleur->soort == Soort::Rij) {
         bool binnen = true;
@@ -1619,7 +1662,11 @@ bool noemt_hulpbron(Document& doc, const ObjPtr& cs0, int diepte = 0) {
     return std::none_of(std::begin(apparaat), std::end(apparaat), [&](const char* a) { return cs->tekst == a; });
   }
   if (cs->soort != Soort::Rij) return false;
-  for (size_t i = 1; i < cs->rij.size(); ++i)
+  // The colorants of a separation or DeviceN are names of inks, not of
+  // resources.
+  const auto familie = cs->rij.empty() ? nullptr : doc.los(cs->rij[0]);
+  const bool inkten = familie && (familie->is_naam("Separation") || familie->is_naam("DeviceN"));
+  for (size_t i = inkten ? 2 : 1; i < cs->rij.size(); ++i)
     if (noemt_hulpbron(doc, cs->rij[i], diepte + 1)) return true;
   return false;
 }
@@ -2955,8 +3002,13 @@ bool decodeer_beeldobject(Document& doc, const ObjPtr& stroom, BitmapHandvat& ui
   uit.hoogte = px->h;
   uit.stride = px->b * 4;
   uit.formaat = 4;  // FPDFBitmap_BGRA
-  uit.eigen.assign(px->rgba.begin(), px->rgba.end());
-  for (size_t i = 0; i + 3 < uit.eigen.size(); i += 4) std::swap(uit.eigen[i], uit.eigen[i + 2]);
+  // Red and blue trade places in one pass over whole pixels.
+  const size_t n = px->rgba.size() / 4 * 4;
+  uit.eigen.resize(px->rgba.size());
+  const uint8_t* bron = px->rgba.data();
+  uint8_t* doel = uit.eigen.data();
+  for (size_t i = 0; i < n; i += 4) doel[i] = bron[i + 2], doel[i + 1] = bron[i + 1], doel[i + 2] = bron[i], doel[i + 3] = bron[i + 3];
+  std::copy(bron + n, bron + px->rgba.size(), doel + n);
   uit.buffer = uit.eigen.data();
   return true;
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "pdfmotor/document.h"
 #include "tests/pdfmotor/hulp.h"
 
@@ -100,4 +102,95 @@ TEST(PdfmotorFuncties, OnbruikbaarOfBegrensd) {
   }
 }
 
+// The calculator at its edges: inputs outside the domain or not numbers,
+// a stack filled to its last place and one past it, rolls and copies of
+// every count, booleans beside numbers.
+TEST(PdfmotorFuncties, RekenmachineRanden) {
+  const double inf = std::numeric_limits<double>::infinity(), nan = std::numeric_limits<double>::quiet_NaN();
+  std::string vol, te_vol;  // the input and 99 more: full; and one more
+  for (int i = 0; i < 99; ++i) vol += "1 ";
+  te_vol = vol + "1 ";
+  const struct {
+    const char* naam;
+    std::string prog;
+    double in;
+    bool goed;
+    double uit;
+  } gevallen[] = {
+      {"niet een getal", "{ 1 add }", nan, true, 1},
+      {"oneindig", "{ 1 add }", inf, true, 1},  // not a number: 0
+      {"min oneindig", "{ 1 add }", -inf, true, 1},
+      {"boven het domein", "{ }", 7, true, 2},
+      {"onder het domein", "{ }", -7, true, -2},
+            {"stapel vol", "{ " + vol + "}", 0.5, true, 1},
+      {"stapel over", "{ " + te_vol + "}", 0.5, false, 0},
+      {"roll negatief", "{ 2 3 4 3 -1 roll pop pop }", 0.5, true, 3},
+      {"roll nul", "{ 2 3 0 5 roll pop }", 0.5, true, 2},
+      {"roll te veel", "{ 2 3 4 9 roll }", 0.5, false, 0},
+      {"copy nul", "{ 0 copy }", 0.5, true, 0.5},
+      {"copy te veel", "{ 2 copy }", 0.5, false, 0},
+      {"index van onder", "{ 2 3 2 index }", 0.5, true, 0.5},
+      {"not van waar en getal", "{ pop false not { 5 not } { 0 } ifelse }", 0.5, true, -6},
+      {"deling door nul", "{ 0 div 1 add }", 2, true, 1},
+      {"ln van nul", "{ pop 0 ln }", 0.5, false, 0},
+      {"exp groot", "{ pop 10 400 exp }", 0.5, true, 0},  // beyond double: 0
+      {"atan", "{ pop -1 0 atan }", 0.5, true, 270},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    auto f = functie(stroom(g.prog, " /FunctionType 4 /Domain [-2 2] /Range [-1000 1000]"));
+    ASSERT_NE(f, nullptr);
+    double uit = -99;
+    EXPECT_EQ(pdfmotor::bereken(*f, &g.in, &uit), g.goed);
+    EXPECT_EQ(uit, g.uit);
+  }
+}
+
+// Which inputs each output depends on, as the engine reads it off a program;
+// and where it says an output does not depend on an input, changing that
+// input leaves the output as it was, to the last bit.
+TEST(PdfmotorFuncties, BronnenVanUitgangen) {
+  const struct {
+    const char* naam;
+    std::string object;
+    std::vector<uint32_t> bronnen;
+  } gevallen[] = {
+      {"schuiven", stroom("{exch pop exch pop 0 exch 0 exch}", " /FunctionType 4 /Domain [0 1 0 1 0 1] /Range [0 1 0 1 0 1]"), {0, 0, 4}},
+      {"mengen", stroom("{ 2 copy mul 3 1 roll add 2 div dup }", " /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]"), {3, 3, 3}},
+      {"per inkt", stroom("{ exch 1 exch sub exch 1 exch sub 0.5 }", " /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]"), {1, 2, 0}},
+      {"rollen en index", stroom("{ 3 -1 roll 1 index }", " /FunctionType 4 /Domain [0 1 0 1 0 1] /Range [0 1 0 1 0 1 0 1]"), {2, 4, 1, 4}},
+      // ln fails on some values of its input, and a failure zeroes every output.
+      {"ln", stroom("{ exch dup ln pop exch 0 }", " /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]"), {1, 3, 1}},
+      // Branches, and counts made by the program, are not followed.
+      {"vertakt", stroom("{ 2 copy gt { exch } if 0.5 }", " /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]"), {3, 3, 3}},
+      {"berekende telling", stroom("{ 1 1 add copy pop }", " /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]"), {3, 3, 3}},
+      {"bemonsterd", stroom(std::string("\x00\x40\xC0\xFF", 4), " /FunctionType 0 /Domain [0 1 0 1] /Range [0 1] /Size [2 2] /BitsPerSample 8"), {3}},
+      {"exponentieel", "<< /FunctionType 2 /Domain [0 1] /C0 [0 1] /C1 [1 0] /N 2 >>", {1, 1}},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    auto f = functie(g.object);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->bronnen, g.bronnen);
+    uint32_t s = 7;
+    auto toeval = [&] { return ((s = s * 1103515245u + 12345u) >> 8) % 1001 / 1000.0; };
+    for (int proef = 0; proef < 200; ++proef) {
+      double in[4], ander[4], a[4] = {}, b[4] = {};
+      for (int i = 0; i < f->n_in; ++i) in[i] = proef % 10 == 0 ? 0 : toeval();
+      pdfmotor::bereken(*f, in, a);
+      for (int i = 0; i < f->n_in; ++i) {
+        std::copy(in, in + f->n_in, ander);
+        ander[i] = toeval();
+        pdfmotor::bereken(*f, ander, b);
+        for (int j = 0; j < f->n_uit; ++j) {
+          if (!((f->bronnen[j] >> i) & 1)) {
+            EXPECT_EQ(a[j], b[j]) << "output " << j << " input " << i;
+          }
+        }
+      }
+    }
+  }
+}
+
 }  // namespace
+

@@ -225,6 +225,86 @@ std::vector<std::string> beelden_van(FPDF_DOCUMENT d) {
   return uit;
 }
 
+TEST(PdfmotorTekenen, InktnamenZijnGeenHulpbronnen) {
+  // Two pages whose resources name CS0 as RGB and as grey draw a picture in
+  // a DeviceN space whose alternate is CS0 (red over RGB, white over grey:
+  // it differs per page), and one in a separation whose ink is called CS0
+  // (red on both). Drawn in turns, each page keeps its own.
+  const char* pagina = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 7 0 R /Resources << /XObject << /A 5 0 R /B 6 0 R >> /ColorSpace << /CS0 %s >> >> >>";
+  auto maak_pagina = [&](const char* ruimte) {
+    char buf[400];
+    std::snprintf(buf, sizeof buf, pagina, ruimte);
+    return std::string(buf);
+  };
+  const std::string functie = "<< /FunctionType 2 /Domain [0 1] /C0 [0 0 0] /C1 [1 0 0] /N 1 >>";
+  const std::string pdf = maak_pdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R] /Count 2 >>", maak_pagina("/DeviceRGB"),
+       maak_pagina("/DeviceGray"),
+       stroom(std::string(4, '\xFF'), " /Type /XObject /Subtype /Image /Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace [/DeviceN [/CS0] /CS0 " + functie + "]"),
+       stroom(std::string(4, '\xFF'), " /Type /XObject /Subtype /Image /Width 2 /Height 2 /BitsPerComponent 8 /ColorSpace [/Separation /CS0 /DeviceRGB " + functie + "]"),
+       stroom("q 40 0 0 40 0 0 cm /A Do Q q 40 0 0 40 50 0 cm /B Do Q")});
+  FPDF_DOCUMENT d = open_mem(pdf);
+  ASSERT_NE(d, nullptr);
+  auto bgr = [](const std::string& px, int x, int y) {
+    const auto* p = reinterpret_cast<const unsigned char*>(px.data()) + (y * 100 + x) * 4;
+    return std::array<int, 3>{p[0], p[1], p[2]};
+  };
+  const std::array<int, 3> rood = {0, 0, 255}, wit = {255, 255, 255};
+  for (int keer = 0; keer < 3; ++keer) {
+    const std::string eerste = pixels_van(d, 0), tweede = pixels_van(d, 1);
+    ASSERT_EQ(eerste.size(), 100u * 100 * 4);
+    ASSERT_EQ(tweede.size(), 100u * 100 * 4);
+    EXPECT_EQ(bgr(eerste, 20, 80), rood);
+    EXPECT_EQ(bgr(tweede, 20, 80), wit);
+    EXPECT_EQ(bgr(eerste, 70, 80), rood);
+    EXPECT_EQ(bgr(tweede, 70, 80), rood);
+  }
+  FPDF_CloseDocument(d);
+}
+
+TEST(PdfmotorTekenen, JpegMetOngedefinieerdeTabelGeweigerd) {
+  // A 2 x 2 grey JPEG whose scan codes with DC table 0 and AC table 0; the
+  // scan then names AC table 1, which the file never defines (found by the
+  // fuzzer: the decoder read it from memory it had not written), and then
+  // the AC table is defined as number 1 too.
+  std::string heel;
+  const char* hex =
+      "ffd8ffe000104a46494600010100000100010000ffdb004300080606070605080707070909080a0c140d0c0b0b0c1912130f141d1a"
+      "1f1e1d1a1c1c20242e2720222c231c1c2837292c30313434341f27393d38323c2e333432ffc0000b080002000201011100ffc4001f"
+      "0000010501010101010100000000000000000102030405060708090a0bffc400b5100002010303020403050504040000017d010203"
+      "00041105122131410613516107227114328191a1082342b1c11552d1f02433627282090a161718191a25262728292a3435363738"
+      "393a434445464748494a535455565758595a636465666768696a737475767778797a838485868788898a92939495969798999aa2"
+      "a3a4a5a6a7a8a9aab2b3b4b5b6b7b8b9bac2c3c4c5c6c7c8c9cad2d3d4d5d6d7d8d9dae1e2e3e4e5e6e7e8e9eaf1f2f3f4f5f6f7f8"
+      "f9faffda0008010100003f00fbfcffd9";
+  for (size_t i = 0; hex[i] && hex[i + 1]; i += 2) heel += static_cast<char>(std::stoi(std::string(hex + i, 2), nullptr, 16));
+  const size_t ac = heel.find("\xFF\xC4\x00\xB5\x10", 0, 5) + 4, scan = heel.find("\xFF\xDA\x00\x08\x01\x01\x00", 0, 7) + 6;
+  ASSERT_LT(ac, heel.size());
+  ASSERT_LT(scan, heel.size());
+  std::string zonder = heel, beide = heel;
+  zonder[scan] = 0x01;
+  beide[scan] = 0x01;
+  beide[ac] = 0x11;
+  const struct {
+    const char* naam;
+    std::string jpeg;
+    bool getekend;
+  } gevallen[] = {{"heel", heel, true}, {"tabel ontbreekt", zonder, false}, {"tabel als nummer 1", beide, true}};
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    const std::string pdf = maak_pdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /XObject << /I 5 0 R >> >> >>",
+         stroom("q 100 0 0 100 0 0 cm /I Do Q"),
+         stroom(g.jpeg, " /Type /XObject /Subtype /Image /Width 2 /Height 2 /ColorSpace /DeviceGray /BitsPerComponent 8 /Filter /DCTDecode")});
+    FPDF_DOCUMENT d = open_mem(pdf);
+    ASSERT_NE(d, nullptr);
+    const auto beelden = beelden_van(d);
+    ASSERT_EQ(beelden.size(), 1u);
+    EXPECT_EQ(beelden[0] != "geen", g.getekend);
+    FPDF_CloseDocument(d);
+  }
+}
+
 TEST(PdfmotorTekenen, BeeldMonstersPerKanaal) {
   // Grey and RGB samples of 1 to 8 bits, with and without /Decode, a row
   // the data runs short of: each sample's value as a byte, per channel.

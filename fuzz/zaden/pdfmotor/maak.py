@@ -229,6 +229,24 @@ def main():
               stroom(b"", b" /N 1 /Alternate /DeviceGray"),
               stroom(b"\x00\x40\x80\xc0\xff\x10\x20\x30", b" /Type /XObject /Subtype /Image /Width 2 /Height 2 /BitsPerComponent 4 "
                      b"/ColorSpace [/DeviceN [/A /B] /DeviceRGB 6 0 R] /Decode [1 0 0 1]")]))
+    # Pictures in tint spaces: a transform that takes each output from one
+    # input (converted by tables per channel), one that mixes its inputs and
+    # fails on some (ln of 0), and a stitched separation, of 8 and 2 bits.
+    monsters = bytes((i * 37 + (i // 3) * 11) % 256 for i in range(6 * 5 * 3))
+    schrijf("beeld_tinten.pdf", pagina(
+        b"q 100 0 0 100 0 0 cm /A Do Q q 100 0 0 100 100 0 cm /B Do Q q 100 0 0 100 0 100 cm /C Do Q",
+        b"/XObject << /A 5 0 R /B 6 0 R /C 7 0 R >>",
+        rest=[stroom(monsters, b" /Type /XObject /Subtype /Image /Width 6 /Height 5 /BitsPerComponent 8 "
+                     b"/ColorSpace [/DeviceN [/R /G /B] /DeviceRGB 8 0 R]"),
+              stroom(monsters, b" /Type /XObject /Subtype /Image /Width 6 /Height 5 /BitsPerComponent 8 "
+                     b"/ColorSpace [/DeviceN [/A /B /C] /DeviceRGB 9 0 R] /Decode [1 0 0 1 0 1]"),
+              stroom(monsters[:10], b" /Type /XObject /Subtype /Image /Width 6 /Height 5 /BitsPerComponent 2 "
+                     b"/ColorSpace [/Separation /Rood /DeviceCMYK << /FunctionType 3 /Domain [0 1] /Functions [<< /FunctionType 2 "
+                     b"/Domain [0 1] /C0 [0 0 0 0] /C1 [0 1 1 0] /N 1 >> << /FunctionType 2 /Domain [0 1] /C0 [0 1 1 0] "
+                     b"/C1 [0 0 0 1] /N 2 >>] /Bounds [0.5] /Encode [0 1 0 1] >>]"),
+              stroom(b"{exch pop exch pop 0 exch 0 exch}", b" /FunctionType 4 /Domain [0 1 0 1 0 1] /Range [0 1 0 1 0 1]"),
+              stroom(b"{ 3 1 roll dup ln pop 2 copy mul 4 1 roll add 2 div 1 index }",
+                     b" /FunctionType 4 /Domain [0 1 0 1 0 1] /Range [0 1 0 1 0 1]")]))
     # Transparency groups (isolated, knockout, nested, with a soft mask and
     # a blend mode of their own) and every blend mode over a gradient, a
     # JPEG with a soft mask among them.
