@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -61,6 +62,16 @@ std::string monsters(int w, int h, int n, int bpc, std::vector<std::vector<int>>
   return uit;
 }
 
+// A one-page document whose object 4 is beeld (a picture, or "null"), 5
+// the colour space and 6 what the space names.
+std::unique_ptr<pdfmotor::Document> ruimte_document(const std::string& beeld, const std::string& ruimte,
+                                                    const std::string& extra) {
+  pdfmotor::LaadFout fout{};
+  return pdfmotor::laad_document(maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>", beeld, ruimte, extra}),
+                                 "", fout);
+}
+
 TEST(PdfmotorBeeldkleur, ElkePixelAlsDeRuimteHemOmzet) {
   const std::string ps3 = " /FunctionType 4 /Domain [0 1 0 1 0 1] /Range [0 1 0 1 0 1]";
   const std::string ps2 = " /FunctionType 4 /Domain [0 1 0 1] /Range [0 1 0 1 0 1]";
@@ -96,10 +107,7 @@ TEST(PdfmotorBeeldkleur, ElkePixelAlsDeRuimteHemOmzet) {
   for (const auto& g : gevallen) {
     SCOPED_TRACE(g.naam);
     // The space read alone gives n and the colour of each sample.
-    std::string ruimte_pdf = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>", "null", g.ruimte, g.extra});
-    pdfmotor::LaadFout fout{};
-    auto ruimte_doc = pdfmotor::laad_document(ruimte_pdf, "", fout);
+    auto ruimte_doc = ruimte_document("null", g.ruimte, g.extra);
     ASSERT_NE(ruimte_doc, nullptr);
     const auto k = pdfmotor::lees_kleurruimte(*ruimte_doc, ruimte_doc->haal(5));
     ASSERT_GE(k.n, 1);
@@ -108,9 +116,7 @@ TEST(PdfmotorBeeldkleur, ElkePixelAlsDeRuimteHemOmzet) {
     const std::string beeld = stroom(data, " /Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " +
                                                std::to_string(h) + " /BitsPerComponent " + std::to_string(g.bpc) +
                                                " /ColorSpace 5 0 R" + (g.decode.empty() ? "" : " /Decode " + g.decode));
-    std::string pdf = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>", beeld, g.ruimte, g.extra});
-    auto doc = pdfmotor::laad_document(pdf, "", fout);
+    auto doc = ruimte_document(beeld, g.ruimte, g.extra);
     ASSERT_NE(doc, nullptr);
     pdfmotor::BitmapHandvat bm;
     ASSERT_TRUE(pdfmotor::decodeer_beeldobject(*doc, doc->haal(4), bm));
@@ -173,10 +179,7 @@ TEST(PdfmotorBeeldkleur, KanaalBronnen) {
   };
   for (const auto& g : gevallen) {
     SCOPED_TRACE(g.naam);
-    std::string pdf = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
-                                "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>", "null", g.ruimte, g.extra});
-    pdfmotor::LaadFout fout{};
-    auto doc = pdfmotor::laad_document(pdf, "", fout);
+    auto doc = ruimte_document("null", g.ruimte, g.extra);
     ASSERT_NE(doc, nullptr);
     const auto k = pdfmotor::lees_kleurruimte(*doc, doc->haal(5));
     int bron[3] = {-1, -1, -1};
