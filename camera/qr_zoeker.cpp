@@ -278,16 +278,6 @@ std::optional<QrVondst> lees_drietal(Bitrijen& rijen, const Drietal& d, bool har
   return std::nullopt;
 }
 
-// Whether the eight pixels from p are all dark (none zero) or all light
-// (all zero): whole stretches of a row are passed over at once.
-bool acht_gelijk(const std::uint8_t* p, bool donker) {
-  std::uint64_t acht;
-  std::memcpy(&acht, p, 8);
-  if (!donker) return acht == 0;
-  constexpr std::uint64_t enen = 0x0101010101010101ull, hoog = 0x8080808080808080ull;
-  return ((acht - enen) & ~acht & hoog) == 0;
-}
-
 // Of eight pixels, a bit set in the lowest (first) pixel's byte that is
 // not of colour donker, if any: its lowest set bit lies in that byte.
 // (Subtracting one from each byte borrows only past a zero byte: bits set
@@ -299,6 +289,10 @@ std::uint64_t andere_kleur(const std::uint8_t* p, bool donker) {
   constexpr std::uint64_t enen = 0x0101010101010101ull, hoog = 0x8080808080808080ull;
   return (acht - enen) & ~acht & hoog;
 }
+
+// Whether the eight pixels from p are all dark (none zero) or all light
+// (all zero): whole stretches of a row are passed over at once.
+bool acht_gelijk(const std::uint8_t* p, bool donker) { return andere_kleur(p, donker) == 0; }
 
 }  // namespace
 

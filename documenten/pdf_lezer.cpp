@@ -603,7 +603,7 @@ bool beeld_kan_code_houden(const PdfBinding& f, FPDF_PAGEOBJECT o, std::optional
   if (px && bb > 0 && bh > 0 && stride >= 4 * bb && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_BGRA)
     kan = swingt_genoeg(px, static_cast<std::uint32_t>(bb), static_cast<std::uint32_t>(bh),
                         static_cast<std::size_t>(stride));
-  if (f.FPDFBitmap_GetWidth && f.FPDFBitmap_GetBuffer) verschijning = pixelsleutel(f, bm);
+  verschijning = pixelsleutel(f, bm);
   f.FPDFBitmap_Destroy(bm);
   return kan;
 }

@@ -44,6 +44,9 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../scripts"))
+from pdf_opbouw import pdf_bytes  # noqa: E402
+
 ALLEEN = set(sys.argv[1:])
 
 HIER = os.path.dirname(os.path.abspath(__file__))
@@ -433,16 +436,7 @@ def maak_maskers_pdf(naam, data):
         stroom(beeld, spikkels),
         stroom(beeld, bytes(qr)),
     ]
-    uit = bytearray(b"%PDF-1.4\n")
-    plaatsen = []
-    for i, o in enumerate(objecten, 1):
-        plaatsen.append(len(uit))
-        uit += b"%d 0 obj\n" % i + o + b"\nendobj\n"
-    xref = len(uit)
-    uit += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objecten) + 1)
-    for p in plaatsen:
-        uit += b"%010d 00000 n \n" % p
-    uit += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objecten) + 1, xref)
+    uit = pdf_bytes(objecten, kop=b"%PDF-1.4\n")
     with open(os.path.join(UIT, naam + ".pdf"), "wb") as f:
         f.write(uit)
 

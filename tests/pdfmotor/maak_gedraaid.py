@@ -9,6 +9,9 @@ import os
 import sys
 import zlib
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../scripts"))
+from pdf_opbouw import pdf_bytes  # noqa: E402
+
 doel = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "tekenen")
 os.makedirs(doel, exist_ok=True)
 N = 24
@@ -69,16 +72,7 @@ def main():
     inh = voeg(stroom("\n".join(inhoud).encode()))
     objecten[2] = (b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 400 500] /Contents %d 0 R "
                    b"/Resources << /XObject << /Ih %d 0 R /Ig %d 0 R /M %d 0 R >> >> >>" % (inh, im_hard, im_glad, im_masker))
-    uit = bytearray(b"%PDF-1.4\n")
-    plekken = []
-    for i, o in enumerate(objecten, 1):
-        plekken.append(len(uit))
-        uit += b"%d 0 obj\n" % i + o + b"\nendobj\n"
-    xref = len(uit)
-    uit += b"xref\n0 %d\n0000000000 65535 f \n" % (len(objecten) + 1)
-    for p in plekken:
-        uit += b"%010d 00000 n \n" % p
-    uit += b"trailer\n<< /Size %d /Root 1 0 R >>\nstartxref\n%d\n%%%%EOF\n" % (len(objecten) + 1, xref)
+    uit = pdf_bytes(objecten, kop=b"%PDF-1.4\n")
     with open(os.path.join(doel, "gedraaide_beelden.pdf"), "wb") as f:
         f.write(uit)
 
