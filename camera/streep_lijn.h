@@ -32,7 +32,8 @@ struct Randwerk {
     int teken;
     int sterkte;
   };
-  std::vector<int> waarden, verschillen, vier_grootste, laag, hoog, randgrens, blokgrootste;
+  std::vector<int> waarden, verschillen, laag, hoog, randgrens, blokgrootste;
+  std::vector<std::int16_t> groottes;  // the changes' sizes
   std::vector<Rand> randen;
 };
 
