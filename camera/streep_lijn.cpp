@@ -330,24 +330,19 @@ void runs_uit_randen(const int* v, int n, Runs& runs, Randwerk& werk) {
   }
   // The least change an edge needs, per block: above the noise and a tenth
   // of the range over the block and two on either side.
-  std::vector<int>& randgrens = werk.randgrens;
-  randgrens.resize(static_cast<std::size_t>(nb));
-  {
-    const int *l = laag.data(), *h = hoog.data();
-    const int grond = std::max(8, 4 * ruis);
-    for (int b = 0; b < nb; ++b) {
-      const int lo = std::min(std::min(std::min(l[b], l[b + 1]), std::min(l[b + 3], l[b + 4])), l[b + 2]);
-      const int hi = std::max(std::max(std::max(h[b], h[b + 1]), std::max(h[b + 3], h[b + 4])), h[b + 2]);
-      randgrens[std::size_t(b)] = std::max(grond, (hi - lo) / 10);
-    }
-  }
+  const int *l = laag.data(), *h = hoog.data();
+  const int grond = std::max(8, 4 * ruis);
   using Rand = Randwerk::Rand;
   std::vector<Rand>& randen = werk.randen;
   randen.clear();
   for (int b = 0; b < nbd; ++b) {
     // A block whose changes all stay below its least edge holds none: it
     // is passed over as a whole (most of a line is paper or flat print).
-    const int grens = randgrens[std::size_t(b)];
+    // The noise alone passes most over, before the range is looked at.
+    if (blokgrootste[std::size_t(b)] < grond) continue;
+    const int lo = std::min(std::min(std::min(l[b], l[b + 1]), std::min(l[b + 3], l[b + 4])), l[b + 2]);
+    const int hi = std::max(std::max(std::max(h[b], h[b + 1]), std::max(h[b + 3], h[b + 4])), h[b + 2]);
+    const int grens = std::max(grond, (hi - lo) / 10);
     if (blokgrootste[std::size_t(b)] < grens) continue;
     const int eind = std::min(nd, b * blok + blok);
     for (int i = b * blok; i < eind; ++i) {
@@ -404,11 +399,11 @@ std::size_t Lijnruns::omvang() const {
   for (const Lijn& lijn : lijnen)
     for (const Runs& r : lijn.runs) n += r.capacity() * sizeof(float);
   for (const auto* v : {&randwerk.waarden, &randwerk.verschillen, &randwerk.laag,
-                        &randwerk.hoog, &randwerk.randgrens, &randwerk.blokgrootste})
+                        &randwerk.hoog, &randwerk.blokgrootste})
     n += v->capacity() * sizeof(int);
   n += randwerk.groottes.capacity() * sizeof(std::int16_t);
   n += schuin.grijs.capacity() + schuin.drempel.capacity();
-  n += (schuin_runs.capacity() + schuin_andersom.capacity()) * sizeof(float);
+  n += (schuin_runs.capacity() + schuin_andersom.capacity() + andersom.capacity()) * sizeof(float);
   return n + randwerk.randen.capacity() * sizeof(Randwerk::Rand);
 }
 
@@ -416,17 +411,15 @@ const Runs& gedeelde_runs(Lijnruns& l, std::uint32_t y, bool kolom, Runbron bron
   const std::size_t index = kolom ? std::size_t(l.g->hoogte) + y : std::size_t(y);
   if (index >= l.aantal) throw std::out_of_range("gedeelde_runs: geen lijn van het beeld");
   Lijnruns::Lijn& lijn = l.lijnen[index];
-  const unsigned vooruit = bron == Runbron::Randen ? 2u : 0u, plek = vooruit + (terug ? 1u : 0u);
-  if (!(lijn.klaar >> vooruit & 1u)) {
-    if (bron == Runbron::Randen) randruns_van_lijn(*l.g, y, kolom, lijn.runs[vooruit], l.randwerk);
-    else drempelruns_van_lijn(*l.g, *l.d, y, kolom, lijn.runs[vooruit]);
-    lijn.klaar |= std::uint8_t(1u << vooruit);
-  }
+  const unsigned plek = bron == Runbron::Randen ? 1u : 0u;
   if (!(lijn.klaar >> plek & 1u)) {
-    omgekeerd(lijn.runs[vooruit], lijn.runs[plek]);
+    if (bron == Runbron::Randen) randruns_van_lijn(*l.g, y, kolom, lijn.runs[plek], l.randwerk);
+    else drempelruns_van_lijn(*l.g, *l.d, y, kolom, lijn.runs[plek]);
     lijn.klaar |= std::uint8_t(1u << plek);
   }
-  return lijn.runs[plek];
+  if (!terug) return lijn.runs[plek];
+  omgekeerd(lijn.runs[plek], l.andersom);
+  return l.andersom;
 }
 
 Runs omgekeerd(const Runs& r) {
