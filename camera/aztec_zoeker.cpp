@@ -266,28 +266,71 @@ std::optional<std::array<Punt, 4>> hoeken(const std::vector<Punt>& p, Punt m) {
 // A symbol is read only where the line at 3 modules (2 round a light
 // centre) has its corners, so where too few rays reach it no line is
 // worth tracing: then every line comes back empty, and at once.
+// The rays are traced in two goes: first as far as that line (most
+// candidates end there, their inner lines without corners), then on to
+// the outer lines, each ray from where it stopped.
 constexpr int RANDEN = 5;
-std::array<std::vector<Punt>, RANDEN> randen(const Beeld& b, const Kandidaat& k) {
-  std::array<std::vector<Punt>, RANDEN> uit;
+struct Stralen {
+  std::array<std::vector<Punt>, RANDEN> lijnen;
+  // Per ray: the changes found so far, and whether it was traced to its
+  // end (to max or off the picture) with fewer than asked for.
+  std::array<std::array<double, RANDEN + 1>, STRALEN> overgang;
+  std::array<int, STRALEN> n{};
+  int klaar = 0;  // the changes each ray was asked for so far
+};
+
+// The ray directions, worked out once.
+const std::array<Punt, STRALEN>& straalrichtingen() {
+  static const std::array<Punt, STRALEN> r = [] {
+    std::array<Punt, STRALEN> uit;
+    for (int s = 0; s < STRALEN; ++s) {
+      const double hoek = 2 * PI * (s + 0.5) / STRALEN;
+      uit[std::size_t(s)] = {std::cos(hoek), std::sin(hoek)};
+    }
+    return uit;
+  }();
+  return r;
+}
+
+// The line at 3 modules (at 2 round a light centre) lies between a ray's
+// third and fourth change (second and third).
+int nodig_voor_ref(const Kandidaat& k) { return k.licht_midden ? 3 : 4; }
+
+// Traces every ray on to its first `tot` changes and adds the points of
+// the lines they complete. False where the candidate has no rings worth
+// tracing (the first go only).
+bool stralen_verder(const Beeld& b, const Kandidaat& k, int tot, Stralen& st) {
   const double max = 9 * k.module + 4;
-  if (b.donker(int(std::floor(k.midden.x)), int(std::floor(k.midden.y))) == k.licht_midden) return uit;
-  for (auto& lijn : uit) lijn.reserve(STRALEN);
   const bool midden_binnen = k.midden.x >= 0 && k.midden.y >= 0 && b.binnen(int(k.midden.x), int(k.midden.y));
-  // The line at 3 modules (at 2 round a light centre) lies between a ray's
-  // third and fourth change (second and third).
-  const int nodig = k.licht_midden ? 3 : 4;
+  const auto& richting = straalrichtingen();
+  const int van = st.klaar;
+  if (van == 0) {
+    if (b.donker(int(std::floor(k.midden.x)), int(std::floor(k.midden.y))) == k.licht_midden) return false;
+    for (auto& lijn : st.lijnen) lijn.reserve(STRALEN);
+  }
+  const int nodig = nodig_voor_ref(k);
   int te_kort = 0;
   for (int s = 0; s < STRALEN; ++s) {
-    const double hoek = 2 * PI * (s + 0.5) / STRALEN, dx = std::cos(hoek), dy = std::sin(hoek);
-    double overgang[RANDEN + 1];
-    const int n = straal_overgangen(b, k.midden, dx, dy, 0.5, max, RANDEN + 1, !k.licht_midden, midden_binnen, overgang);
-    if (n < nodig && ++te_kort > STRALEN - int(MIN_RANDPUNTEN)) return {};
-    for (int e = 0; e + 1 < n; ++e) {
+    const double dx = richting[std::size_t(s)].x, dy = richting[std::size_t(s)].y;
+    double* overgang = st.overgang[std::size_t(s)].data();
+    int& n = st.n[std::size_t(s)];
+    if (van == 0) {
+      n = straal_overgangen(b, k.midden, dx, dy, 0.5, max, tot, !k.licht_midden, midden_binnen, overgang);
+      if (n < nodig && ++te_kort > STRALEN - int(MIN_RANDPUNTEN)) return false;
+    } else if (n == van) {
+      // Stopped at its last change, not at its end: on from the next
+      // point, in the colour that change began.
+      const double r0 = overgang[n - 1] + 0.125 + 0.25;
+      const bool kleur = (!k.licht_midden) != (n % 2 == 1);
+      n += straal_overgangen(b, k.midden, dx, dy, r0, max, tot - n, kleur, midden_binnen, overgang + n);
+    }
+    for (int e = std::max(0, van - 1); e + 1 < n; ++e) {
       const double r = (overgang[e] + overgang[e + 1]) / 2;
-      uit[std::size_t(e)].push_back({k.midden.x + r * dx, k.midden.y + r * dy});
+      st.lijnen[std::size_t(e)].push_back({k.midden.x + r * dx, k.midden.y + r * dy});
     }
   }
-  return uit;
+  st.klaar = tot;
+  return true;
 }
 
 // Module places (x right, y down from the centre) seen through one of the
@@ -371,13 +414,23 @@ std::optional<Perspectief> passend_rooster(const Beeld& b, const Perspectief& p,
 // fourth lines traced show, when they agree on one.
 std::optional<AztecInhoud> lees_vanuit(const Beeld& b, const Kandidaat& k, Zoekbudget& budget, double& straal,
                                        std::optional<Punt>* ander_midden) {
-  const auto r = randen(b, k);
-  std::array<std::optional<std::array<Punt, 4>>, RANDEN> h;
-  // (The outermost line counts only once the inner ones pass: it is fitted then.)
-  for (int i = 0; i + 1 < RANDEN; ++i) h[std::size_t(i)] = hoeken(r[std::size_t(i)], k.midden);
   // The lines start at 1 module from a dark centre, at 2 from a light one;
   // those up to the one at 3 modules must all be there.
   const int o = k.licht_midden ? 1 : 0, ref = 2 - o;
+  Stralen st;
+  if (!stralen_verder(b, k, nodig_voor_ref(k), st)) return std::nullopt;
+  const auto& r = st.lijnen;
+  std::array<std::optional<std::array<Punt, 4>>, RANDEN> h;
+  // The lines from 1 to ref must have corners for a read and for another
+  // centre alike (the line at 1 module round a dark centre may be missing
+  // when the lines at 2, 3 and 4 are there): without them no ray is traced
+  // further.
+  for (int i = 1; i <= ref; ++i)
+    if (!(h[std::size_t(i)] = hoeken(r[std::size_t(i)], k.midden))) return std::nullopt;
+  stralen_verder(b, k, RANDEN + 1, st);
+  // (The outermost line counts only once the inner ones pass: it is fitted then.)
+  for (int i = 0; i + 1 < RANDEN; ++i)
+    if (i < 1 || i > ref) h[std::size_t(i)] = hoeken(r[std::size_t(i)], k.midden);
   // Round a dark centre blur may leave the light ring too thin to trace:
   // the lines at 2, 3 and 4 modules then do.
   const int eerste = !h[0] && o == 0 && h[3] ? 1 : 0;

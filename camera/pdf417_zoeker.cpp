@@ -66,12 +66,22 @@ bool pdf417_lijn_kandidaat(const Runs& runs) {
 
 namespace {
 
-// Codeword value and cluster by pattern: value * 4 + cluster / 3, or -1.
+// A codeword's 17 modules as bits, the first module the highest: it begins
+// with a bar and ends with a space, so the highest bit is always set and
+// the lowest never. Its place in the map of patterns leaves both out.
+constexpr std::uint32_t HOOGSTE_MODULE = 1u << 16;
+std::uint32_t patroonplek(std::uint32_t bits) { return (bits - HOOGSTE_MODULE) >> 1; }
+
+// Codeword value and cluster by pattern (at patroonplek): value * 4 +
+// cluster / 3, or -1.
 const std::vector<std::int16_t>& patroonkaart() {
   static const std::vector<std::int16_t> kaart = [] {
-    std::vector<std::int16_t> k(1u << 17, -1);
+    std::vector<std::int16_t> k(HOOGSTE_MODULE / 2, -1);
     for (int c = 0; c < 3; ++c)
-      for (int v = 0; v < 929; ++v) k[pdf417_patronen[c][v]] = std::int16_t(v * 4 + c);
+      for (int v = 0; v < 929; ++v) {
+        const std::uint32_t p = pdf417_patronen[c][v];
+        if (p >= HOOGSTE_MODULE && p < 2 * HOOGSTE_MODULE && p % 2 == 0) k[patroonplek(p)] = std::int16_t(v * 4 + c);
+      }
     return k;
   }();
   return kaart;
@@ -94,7 +104,8 @@ int lees_woord(const float* w, float module, int& cluster) {
     vorige = rand;
   }
   if (vorige != 17) return -1;
-  const int k = patroonkaart()[bits];
+  // (Eight widths of at least one, bar first and space last.)
+  const int k = patroonkaart()[patroonplek(bits)];
   if (k < 0) return -1;
   cluster = k % 4;
   return k / 4;

@@ -626,17 +626,30 @@ std::optional<DataBarRij> rechter_helft(const Runlijn& r, std::size_t s) {
 // A row of expanded pairs whose first character starts at i (the guard bar
 // before it): each finder forwards or mirrored, the last pair perhaps
 // without its second character, then a guard.
+// Whether a row of expanded pairs may begin at i after the guard at s: the
+// guard (and a guard space) a module wide, as the first pair gives it.
+// Asked before the row is read, at every place along every line: most
+// places end here.
+inline bool uitgebreid_begin(const Runlijn& r, std::size_t s, std::size_t i) {
+  const float module0 = r.som(i, 13) / 32.0f;
+  return smal(r[s], module0) && (i <= s + 1 || smal(r[s + 1], module0));
+}
+
 std::optional<DataBarRij> uitgebreide_rij(const Runlijn& r, std::size_t s, std::size_t i) {
+  if (!uitgebreid_begin(r, s, i)) return std::nullopt;
+  const float module0 = r.som(i, 13) / 32.0f;
   DataBarRij rij;
   rij.soort = DataBarRij::Soort::Uitgebreid;
   std::size_t einde = 0;
-  const float module0 = r.som(i, 13) / 32.0f;
-  if (!smal(r[s], module0) || (i > s + 1 && !smal(r[s + 1], module0))) return std::nullopt;
   for (int paar = 0; paar < 11; ++paar) {
     if (i + 13 > r.size()) break;
     const float m = r.som(i, 13) / 32.0f;
     if (m < 0.7f * module0 || m > 1.4f * module0) break;
-    // The finder first: it rules out most places at less cost.
+    // The finder first: it rules out most places at less cost. Its five
+    // runs far from 15 modules wide rule it out both ways at once (the
+    // finder's own test allows from 0.8 to 1.25 times that; the margin
+    // here is far above what summing in another order can change).
+    if (const float vijf = r.som(i + 8, 5); vijf < 0.79f * 15 * m || vijf > 1.26f * 15 * m) break;
     bool gespiegeld = false;
     int vinder = lees_vinder(r, i + 8, false, VINDER_UITGEBREID, m);
     if (vinder < 0) {
@@ -672,8 +685,9 @@ void lees_databar_rijen(std::span<const float> runs, std::vector<DataBarRij>& ui
     if (auto h = rechter_helft(r, s)) uit.push_back(std::move(*h));
     // The first character begins light right after the guard bar, or dark
     // after a guard space.
-    if (auto u = uitgebreide_rij(r, s, s + 1)) uit.push_back(std::move(*u));
-    if (auto u = uitgebreide_rij(r, s, s + 2)) uit.push_back(std::move(*u));
+    for (const std::size_t i : {s + 1, s + 2})
+      if (uitgebreid_begin(r, s, i))
+        if (auto u = uitgebreide_rij(r, s, i)) uit.push_back(std::move(*u));
   }
 }
 

@@ -2,7 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdlib>
+#include <cstring>
 #include <memory>
 #include <stdexcept>
 
@@ -78,15 +80,14 @@ namespace {
 
 // The runs of one row (STAP 1) or column (STAP 0: the picture's width)
 // against the thresholds of its blocks: as runs_tegen_drempel, a block at
-// a time. A whole block on the side of its threshold the line is on holds
-// no edge: most of a picture is paper or print away from bars, so a block
-// is passed over with one test of its lightest pixel (on the dark side) or
-// its darkest (on the light side). Within a block the threshold is one
-// value, so its pixels are only compared with it until the side changes.
+// a time. Within a block the threshold is one value: the block's eight
+// pixels are compared with it together, without a branch, and only the
+// places where the side changes are visited.
 template <std::size_t STAP>
 void drempelruns(const Lijnpixels& l, const std::uint8_t* t0, std::size_t t_stap, Runs& runs) {
   const std::size_t stap = STAP ? STAP : l.stap;
   constexpr std::uint32_t B = Drempelkaart::blok;
+  static_assert(B == 8, "a block's sides fill one 64-bit word");
   runs.clear();
   const std::uint32_t n = l.n;
   if (n == 0) return;
@@ -118,22 +119,26 @@ void drempelruns(const Lijnpixels& l, const std::uint8_t* t0, std::size_t t_stap
     const int t = t0[blok * t_stap];
     const std::uint8_t* q = p + std::size_t(j) * stap;
     if (j + B <= n) {
-      bool heel;
-      if (donker) {
-        int hoog = 0;
-        for (std::uint32_t k = 0; k < B; ++k) hoog = std::max<int>(hoog, q[std::size_t(k) * stap]);
-        heel = hoog < t;
-      } else {
-        int laag = 255;
-        for (std::uint32_t k = 0; k < B; ++k) laag = std::min<int>(laag, q[std::size_t(k) * stap]);
-        heel = laag >= t;
+      // The block's pixels, their sides as a byte each (1: dark) and the
+      // places where the side differs from the pixel's before, found at
+      // once: the first pixel's before is the side the line is on.
+      std::uint8_t v[B], zijde[B];
+      if (STAP) std::memcpy(v, q, B);
+      else
+        for (std::uint32_t k = 0; k < B; ++k) v[k] = q[std::size_t(k) * stap];
+      for (std::uint32_t k = 0; k < B; ++k) zijde[k] = v[k] < t;
+      std::uint64_t kleur;
+      std::memcpy(&kleur, zijde, B);
+      const std::uint64_t ervoor = kleur << 8 | std::uint64_t(donker ? 1 : 0);
+      for (std::uint64_t anders = kleur ^ ervoor; anders != 0; anders &= anders - 1) {
+        const auto k = std::uint32_t(std::countr_zero(anders) / 8);
+        if (k > 0) a = v[k - 1], ta = t;
+        rand(j + k, v[k], t);
       }
-      if (heel) {
-        a = q[std::size_t(B - 1) * stap];
-        ta = t;
-        j += B;
-        continue;
-      }
+      a = v[B - 1];
+      ta = t;
+      j += B;
+      continue;
     }
     const std::uint32_t eind = std::min(j + B, n);
     // The block's first pixel against the one before, of the block before.
@@ -187,18 +192,30 @@ void schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt s
   while (van < n && !binnen(van)) ++van;
   l.van = van;
   // The points up to where the line first leaves the picture, each worked
-  // out as it is found to lie on it.
-  for (std::uint32_t i = van; i < n && binnen(i); ++i) {
-    const double x = begin.x + i * stap.x - 0.5, y = begin.y + i * stap.y - 0.5;
-    const auto x0 = std::min(std::uint32_t(x), g.breedte - 2), y0 = std::min(std::uint32_t(y), g.hoogte - 2);
+  // out as it is found to lie on it, written in place (the buffers are cut
+  // to the points found after).
+  l.grijs.resize(n - van);
+  l.drempel.resize(n - van);
+  std::uint8_t *grijs = l.grijs.data(), *drempel = l.drempel.data();
+  const std::size_t w = g.breedte;
+  const std::uint8_t* pixels = g.pixels.data();
+  const std::uint32_t x_laatste = g.breedte - 2, y_laatste = g.hoogte - 2;
+  std::uint32_t i = van;
+  for (; i < n; ++i) {
+    const double px = begin.x + i * stap.x, py = begin.y + i * stap.y;
+    if (!(px >= 0.5 && py >= 0.5 && px <= x_max && py <= y_max)) break;
+    const double x = px - 0.5, y = py - 0.5;
+    const auto x0 = std::min(std::uint32_t(x), x_laatste), y0 = std::min(std::uint32_t(y), y_laatste);
     const double fx = x - x0, fy = y - y0;
-    const std::uint8_t* p = g.pixels.data() + std::size_t(y0) * g.breedte + x0;
-    const double boven = p[0] + fx * (p[1] - p[0]), onder = p[g.breedte] + fx * (p[g.breedte + 1] - p[g.breedte]);
+    const std::uint8_t* p = pixels + std::size_t(y0) * w + x0;
+    const double boven = p[0] + fx * (p[1] - p[0]), onder = p[w] + fx * (p[w + 1] - p[w]);
     // Rounded to the nearest (the value is never negative).
-    l.grijs.push_back(std::uint8_t(boven + fy * (onder - boven) + 0.5));
-    l.drempel.push_back(
-        d.bij(std::min(std::uint32_t(x + 0.5), g.breedte - 1), std::min(std::uint32_t(y + 0.5), g.hoogte - 1)));
+    grijs[i - van] = std::uint8_t(boven + fy * (onder - boven) + 0.5);
+    drempel[i - van] =
+        d.bij(std::min(std::uint32_t(x + 0.5), g.breedte - 1), std::min(std::uint32_t(y + 0.5), g.hoogte - 1));
   }
+  l.grijs.resize(i - van);
+  l.drempel.resize(i - van);
 }
 
 Runs runs_van_schuine_lijn(const Schuine_lijn& l) {
@@ -242,33 +259,50 @@ void runs_uit_randen(const int* v, int n, Runs& runs, Randwerk& werk) {
   werk.verschillen.resize(std::size_t(n - 1));
   // d[i]: the change between pixel i and i + 1, at position i + 1.
   int* d = werk.verschillen.data();
-  // The line's noise: the median size of a change (the middle one in
-  // sorted order, counted from a histogram). Four histograms, a change to
-  // each in turn: neighbouring changes are often the same size, and
-  // counting them all in one would wait on each count before the next.
-  // On the way, the largest change of every four (a0 to a3 at hand).
+  // The changes, and how many are small (two or less) on the way: loops
+  // without a branch, done several values at once.
   const int blok = 8, nd = n - 1, nbd = (nd + blok - 1) / blok;
-  std::vector<int>& vier_grootste = werk.vier_grootste;
-  vier_grootste.assign(static_cast<std::size_t>(2 * nbd), 0);
+  // Their sizes apart, in 16 bits (at most 255), for the blocks' largest.
+  werk.groottes.resize(std::size_t(nd));
+  std::int16_t* groot = werk.groottes.data();
+  int klein = 0;
+  for (int i = 0; i < nd; ++i) {
+    const int x = v[i + 1] - v[i];
+    d[i] = x;
+    const int grootte = x < 0 ? -x : x;
+    groot[i] = std::int16_t(grootte);
+    klein += grootte <= 2;
+  }
+  // The largest change per block of changes.
+  std::vector<int>& blokgrootste = werk.blokgrootste;
+  blokgrootste.resize(static_cast<std::size_t>(nbd));
+  const int hele = nd / blok;
+  for (int b = 0; b < hele; ++b) {
+    const std::int16_t* w = groot + b * blok;
+    int m = 0;
+    for (int i = 0; i < blok; ++i) m = std::max<int>(m, w[i]);
+    blokgrootste[std::size_t(b)] = m;
+  }
+  if (hele < nbd) {
+    int m = 0;
+    for (int i = hele * blok; i < nd; ++i) m = std::max<int>(m, groot[i]);
+    blokgrootste[std::size_t(hele)] = m;
+  }
+  // The line's noise: the median size of a change (the middle one in
+  // sorted order). An edge needs four times the noise, and at least 8: a
+  // noise of 2 or less asks no more than 8, and when more than half the
+  // changes are that small the median is, which the count above tells.
+  // Else the median is counted from a histogram: four histograms, a change
+  // to each in turn, as neighbouring changes are often the same size, and
+  // counting them all in one would wait on each count before the next.
+  const int midden = (n - 1) / 2;
   int ruis = 0;
-  {
+  if (klein <= midden) {
     std::array<std::array<int, 256>, 4> hist{};
     int *h0 = hist[0].data(), *h1 = hist[1].data(), *h2 = hist[2].data(), *h3 = hist[3].data();
     int i = 0;
-    for (; i + 4 < n; i += 4) {
-      const int d0 = v[i + 1] - v[i], d1 = v[i + 2] - v[i + 1], d2 = v[i + 3] - v[i + 2], d3 = v[i + 4] - v[i + 3];
-      d[i] = d0, d[i + 1] = d1, d[i + 2] = d2, d[i + 3] = d3;
-      const int a0 = std::abs(d0), a1 = std::abs(d1), a2 = std::abs(d2), a3 = std::abs(d3);
-      ++h0[a0], ++h1[a1], ++h2[a2], ++h3[a3];
-      vier_grootste[std::size_t(i / 4)] = std::max(std::max(a0, a1), std::max(a2, a3));
-    }
-    for (; i + 1 < n; ++i) {
-      d[i] = v[i + 1] - v[i];
-      ++h0[std::abs(d[i])];
-      int& m = vier_grootste[std::size_t(i / 4)];
-      m = std::max(m, std::abs(d[i]));
-    }
-    const int midden = (n - 1) / 2;
+    for (; i + 4 <= nd; i += 4) ++h0[groot[i]], ++h1[groot[i + 1]], ++h2[groot[i + 2]], ++h3[groot[i + 3]];
+    for (; i < nd; ++i) ++h0[groot[i]];
     for (int tel = 0; ruis < 256; ++ruis) {
       tel += h0[ruis] + h1[ruis] + h2[ruis] + h3[ruis];
       if (tel > midden) break;
@@ -296,33 +330,23 @@ void runs_uit_randen(const int* v, int n, Runs& runs, Randwerk& werk) {
   }
   // The least change an edge needs, per block: above the noise and a tenth
   // of the range over the block and two on either side.
-  std::vector<int>& randgrens = werk.randgrens;
-  randgrens.resize(static_cast<std::size_t>(nb));
-  {
-    const int *l = laag.data(), *h = hoog.data();
-    const int grond = std::max(8, 4 * ruis);
-    for (int b = 0; b < nb; ++b) {
-      const int lo = std::min(std::min(std::min(l[b], l[b + 1]), std::min(l[b + 3], l[b + 4])), l[b + 2]);
-      const int hi = std::max(std::max(std::max(h[b], h[b + 1]), std::max(h[b + 3], h[b + 4])), h[b + 2]);
-      randgrens[std::size_t(b)] = std::max(grond, (hi - lo) / 10);
-    }
-  }
-  // The largest change per block of changes.
-  std::vector<int>& blokgrootste = werk.blokgrootste;
-  blokgrootste.resize(static_cast<std::size_t>(nbd));
-  for (int b = 0; b < nbd; ++b)
-    blokgrootste[std::size_t(b)] = std::max(vier_grootste[std::size_t(2 * b)], vier_grootste[std::size_t(2 * b + 1)]);
+  const int *l = laag.data(), *h = hoog.data();
+  const int grond = std::max(8, 4 * ruis);
   using Rand = Randwerk::Rand;
   std::vector<Rand>& randen = werk.randen;
   randen.clear();
   for (int b = 0; b < nbd; ++b) {
     // A block whose changes all stay below its least edge holds none: it
     // is passed over as a whole (most of a line is paper or flat print).
-    const int grens = randgrens[std::size_t(b)];
+    // The noise alone passes most over, before the range is looked at.
+    if (blokgrootste[std::size_t(b)] < grond) continue;
+    const int lo = std::min(std::min(std::min(l[b], l[b + 1]), std::min(l[b + 3], l[b + 4])), l[b + 2]);
+    const int hi = std::max(std::max(std::max(h[b], h[b + 1]), std::max(h[b + 3], h[b + 4])), h[b + 2]);
+    const int grens = std::max(grond, (hi - lo) / 10);
     if (blokgrootste[std::size_t(b)] < grens) continue;
     const int eind = std::min(nd, b * blok + blok);
     for (int i = b * blok; i < eind; ++i) {
-      int a = d[i] < 0 ? -d[i] : d[i];
+      const int a = groot[i];
       if (a < grens) continue;
       int links = i > 0 ? std::abs(d[i - 1]) : 0;
       int rechts = i + 2 < n ? std::abs(d[i + 1]) : 0;
@@ -374,11 +398,12 @@ std::size_t Lijnruns::omvang() const {
   std::size_t n = lijnen.capacity() * sizeof(Lijn);
   for (const Lijn& lijn : lijnen)
     for (const Runs& r : lijn.runs) n += r.capacity() * sizeof(float);
-  for (const auto* v : {&randwerk.waarden, &randwerk.verschillen, &randwerk.vier_grootste, &randwerk.laag,
-                        &randwerk.hoog, &randwerk.randgrens, &randwerk.blokgrootste})
+  for (const auto* v : {&randwerk.waarden, &randwerk.verschillen, &randwerk.laag,
+                        &randwerk.hoog, &randwerk.blokgrootste})
     n += v->capacity() * sizeof(int);
+  n += randwerk.groottes.capacity() * sizeof(std::int16_t);
   n += schuin.grijs.capacity() + schuin.drempel.capacity();
-  n += (schuin_runs.capacity() + schuin_andersom.capacity()) * sizeof(float);
+  n += (schuin_runs.capacity() + schuin_andersom.capacity() + andersom.capacity()) * sizeof(float);
   return n + randwerk.randen.capacity() * sizeof(Randwerk::Rand);
 }
 
@@ -386,17 +411,15 @@ const Runs& gedeelde_runs(Lijnruns& l, std::uint32_t y, bool kolom, Runbron bron
   const std::size_t index = kolom ? std::size_t(l.g->hoogte) + y : std::size_t(y);
   if (index >= l.aantal) throw std::out_of_range("gedeelde_runs: geen lijn van het beeld");
   Lijnruns::Lijn& lijn = l.lijnen[index];
-  const unsigned vooruit = bron == Runbron::Randen ? 2u : 0u, plek = vooruit + (terug ? 1u : 0u);
-  if (!(lijn.klaar >> vooruit & 1u)) {
-    if (bron == Runbron::Randen) randruns_van_lijn(*l.g, y, kolom, lijn.runs[vooruit], l.randwerk);
-    else drempelruns_van_lijn(*l.g, *l.d, y, kolom, lijn.runs[vooruit]);
-    lijn.klaar |= std::uint8_t(1u << vooruit);
-  }
+  const unsigned plek = bron == Runbron::Randen ? 1u : 0u;
   if (!(lijn.klaar >> plek & 1u)) {
-    omgekeerd(lijn.runs[vooruit], lijn.runs[plek]);
+    if (bron == Runbron::Randen) randruns_van_lijn(*l.g, y, kolom, lijn.runs[plek], l.randwerk);
+    else drempelruns_van_lijn(*l.g, *l.d, y, kolom, lijn.runs[plek]);
     lijn.klaar |= std::uint8_t(1u << plek);
   }
-  return lijn.runs[plek];
+  if (!terug) return lijn.runs[plek];
+  omgekeerd(lijn.runs[plek], l.andersom);
+  return l.andersom;
 }
 
 Runs omgekeerd(const Runs& r) {

@@ -32,7 +32,8 @@ struct Randwerk {
     int teken;
     int sterkte;
   };
-  std::vector<int> waarden, verschillen, vier_grootste, laag, hoog, randgrens, blokgrootste;
+  std::vector<int> waarden, verschillen, laag, hoog, blokgrootste;
+  std::vector<std::int16_t> groottes;  // the changes' sizes
   std::vector<Rand> randen;
 };
 
@@ -55,10 +56,9 @@ enum class Runbron : std::uint8_t {
 struct Lijnruns {
   const Grijsbeeld* g = nullptr;
   const Drempelkaart* d = nullptr;
-  // Rows first, then columns; per source, the runs and the same read from
-  // the line's far end.
+  // Rows first, then columns; the runs per source.
   struct Lijn {
-    std::array<Runs, 4> runs;
+    std::array<Runs, 2> runs;
     std::uint8_t klaar = 0;  // a bit per entry of runs
   };
   // The picture's lines come first; a record set to a smaller picture
@@ -70,6 +70,8 @@ struct Lijnruns {
   // the next.
   Schuine_lijn schuin;
   Runs schuin_runs, schuin_andersom;
+  // The runs of a line read from its far end, as last asked for.
+  Runs andersom;
   // The bytes held.
   std::size_t omvang() const;
 };
@@ -78,7 +80,9 @@ Lijnruns lijnruns_van(const Grijsbeeld& g, const Drempelkaart& d);
 // filled again.
 void zet_lijnruns(Lijnruns& l, const Grijsbeeld& g, const Drempelkaart& d);
 // The runs along row y (column y when kolom is set), read from the far end
-// when terug is set, as omgekeerd gives them.
+// when terug is set, as omgekeerd gives them. Those read from the far end
+// are made from the kept ones at each call, into one buffer: they hold
+// until the next such call.
 const Runs& gedeelde_runs(Lijnruns& l, std::uint32_t y, bool kolom, Runbron bron, bool terug = false);
 
 Schuine_lijn schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt stap, std::uint32_t n);

@@ -174,3 +174,40 @@ TEST(Streepcodes, SchuinNaastGelezenCode) {
     EXPECT_EQ(gelezen, beide) << waarom;
   }
 }
+
+// A line's edges must stand four times above its noise (the median size of
+// a change), and at least 8 grey steps: a step of 10 on a line of 41
+// pixels is an edge while more than half of its 40 changes are 2 or less,
+// and not once the median change is 3. The counts sit on either side of
+// the median; read along a row and along a column alike.
+TEST(Streepcodes, RandgrensNaarRuis) {
+  struct Geval {
+    int klein_maat, klein, drie;  // changes of klein_maat, and of 3, beside the step
+    bool rand;
+  } gevallen[] = {
+      {1, 21, 18, true}, {2, 21, 18, true}, {1, 20, 19, false},
+      {0, 39, 0, true},  {2, 20, 19, false}, {1, 0, 39, false},
+  };
+  for (const auto& c : gevallen) {
+    // Alternating up and down, the threes first; the step down in the
+    // middle of the small changes.
+    std::vector<int> verschillen;
+    for (int i = 0; i < c.drie; ++i) verschillen.push_back(i % 2 ? -3 : 3);
+    for (int i = 0; i < c.klein; ++i) {
+      if (i == c.klein / 2) verschillen.push_back(-10);
+      verschillen.push_back(i % 2 ? -c.klein_maat : c.klein_maat);
+    }
+    if (c.klein == 0) verschillen.push_back(-10);
+    ASSERT_EQ(verschillen.size(), 40u);
+    Grijsbeeld rij, kolom;
+    rij.breedte = 41, rij.hoogte = 1, kolom.breedte = 1, kolom.hoogte = 41;
+    int v = 120;
+    rij.pixels.push_back(std::uint8_t(v));
+    for (int d : verschillen) rij.pixels.push_back(std::uint8_t(v += d));
+    kolom.pixels = rij.pixels;
+    const Runs langs = runs_van_randen(rij, 0, false), neer = runs_van_randen(kolom, 0, true);
+    EXPECT_EQ(langs, neer) << c.klein_maat << " " << c.klein << " " << c.drie;
+    // One edge, light to dark: a light run and a dark one.
+    EXPECT_EQ(langs.size(), c.rand ? 2u : 1u) << c.klein_maat << " " << c.klein << " " << c.drie;
+  }
+}
