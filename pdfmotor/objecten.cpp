@@ -148,9 +148,15 @@ static double lees_getal(std::string_view w, bool& ok, bool& geheel) {
     if (w[i] == '-') negatief = !negatief;
     ++i;
   }
-  double v = 0;
   bool cijfers = false;
   geheel = true;
+  // Up to 15 digits the sums are whole numbers below 2^53, the same in an
+  // integer as in a double.
+  uint64_t heel = 0;
+  const size_t begin = i;
+  while (i < w.size() && i - begin < 15 && w[i] >= '0' && w[i] <= '9') heel = heel * 10 + static_cast<unsigned>(w[i++] - '0');
+  double v = static_cast<double>(heel);
+  cijfers = i > begin;
   while (i < w.size() && w[i] >= '0' && w[i] <= '9') {
     v = v * 10 + (w[i] - '0');
     ++i;
@@ -364,8 +370,12 @@ ObjPtr Lezer::lees_object(int diepte) {
 bool Lezer::lees_als_getal(double& v) {
   const std::string_view w = woord_zicht();
   if (is_geheel_getal(w)) {
+    // A reference's second word is digits too: most numbers are not
+    // followed by one.
     const size_t na = pos;
-    if (is_geheel_getal(woord_zicht()) && woord_zicht() == "R") return false;
+    spaties();
+    if (pos < s.size() && s[pos] >= '0' && s[pos] <= '9' && is_geheel_getal(woord_zicht()) && woord_zicht() == "R")
+      return false;
     pos = na;
   }
   bool ok = false, geheel = false;
