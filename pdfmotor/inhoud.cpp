@@ -114,30 +114,35 @@ struct Operand {
   uint32_t rij_begin = 0, rij_eind = 0;
 };
 
-// The operands read since the last operator. Slots are used again, so that
-// the strings in them keep their room and reading allocates nothing once the
-// stack has grown.
+// The operands read since the last operator: ops[b] to ops[b + n - 1].
+// Slots are used again, so that the strings in them keep their room and
+// reading allocates nothing once the stack has grown.
 struct Operanden {
   std::vector<Operand> ops, delen;
-  size_t n = 0, nd = 0;
-  static Operand& schoon(std::vector<Operand>& v, size_t& teller) {
-    if (teller == v.size()) v.emplace_back();
-    Operand& o = v[teller++];
+  size_t b = 0, n = 0, nd = 0;
+  static Operand& schoon(std::vector<Operand>& v, size_t plek) {
+    if (plek == v.size()) v.emplace_back();
+    Operand& o = v[plek];
     o.soort = Soort::Null;
     o.obj.reset();
     return o;
   }
-  Operand& nieuw() { return schoon(ops, n); }
-  Operand& deel() { return schoon(delen, nd); }
-  const Operand& operator[](size_t i) const { return ops[i]; }
+  Operand& nieuw() { return schoon(ops, b + n++); }
+  Operand& deel() { return schoon(delen, nd++); }
+  const Operand& operator[](size_t i) const { return ops[b + i]; }
   void leeg() {
-    for (size_t i = 0; i < n; ++i) ops[i].obj.reset();
-    n = nd = 0;
+    for (size_t i = b; i < b + n; ++i) ops[i].obj.reset();
+    b = n = nd = 0;
   }
-  // The oldest operand dropped (the stack holds at most so many).
+  // The oldest operand dropped (the stack holds at most so many); now and
+  // then the ones left move to the front.
   void vergeet_oudste() {
-    std::rotate(ops.begin(), ops.begin() + 1, ops.begin() + static_cast<std::ptrdiff_t>(n));
-    --n;
+    ops[b].obj.reset();
+    ++b, --n;
+    if (b >= 4096) {
+      std::rotate(ops.begin(), ops.begin() + static_cast<std::ptrdiff_t>(b), ops.begin() + static_cast<std::ptrdiff_t>(b + n));
+      b = 0;
+    }
   }
 };
 
