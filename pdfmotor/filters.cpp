@@ -22,6 +22,9 @@ namespace {
 std::optional<std::string> inflate_data(std::string_view in, size_t verwacht = 0) {
   z_stream z{};
   if (inflateInit2(&z, 15 + 32) != Z_OK) return std::nullopt;  // zlib or gzip header
+  // A wrong check value at the end would only tell damage after all the data
+  // came out, which is kept anyway: it is not worked out.
+  inflateValidate(&z, 0);
   std::string uit;
   // Deflate packs at most 1032 to 1.
   if (verwacht > 0) uit.reserve(std::min({verwacht, in.size() * 1032 + 4096, max_uitgepakt}));
@@ -334,6 +337,7 @@ struct Uitpakker::Staat {
   bool begin(int venster) {
     z = z_stream{};
     if (inflateInit2(&z, venster) != Z_OK) return false;
+    inflateValidate(&z, 0);  // as inflate_data
     z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(in.data()));
     z.avail_in = static_cast<uInt>(std::min<size_t>(in.size(), 0xFFFFFFFFu));
     return true;

@@ -103,6 +103,52 @@ constexpr int max_knip_diepte = 32;
 // Patterns' cells inside patterns at most this deep.
 constexpr int max_patroon_diepte = 3;
 
+// An operand on the interpreter's stack. Numbers, names and strings live in
+// the operand itself; an array of only numbers and strings is a range of
+// the stack's list of elements; other operands are objects.
+struct Operand {
+  Soort soort = Soort::Null;
+  double getal = 0;
+  std::string tekst;  // a string's bytes, or a name without its slash
+  ObjPtr obj;
+  uint32_t rij_begin = 0, rij_eind = 0;
+};
+
+// The operands read since the last operator: ops[b] to ops[b + n - 1].
+// Slots are used again, so that the strings in them keep their room and
+// reading allocates nothing once the stack has grown.
+struct Operanden {
+  std::vector<Operand> ops, delen;
+  size_t b = 0, n = 0, nd = 0;
+  static Operand& schoon(std::vector<Operand>& v, size_t plek) {
+    if (plek == v.size()) v.emplace_back();
+    Operand& o = v[plek];
+    o.soort = Soort::Null;
+    o.obj.reset();
+    return o;
+  }
+  Operand& nieuw() { return schoon(ops, b + n++); }
+  Operand& deel() { return schoon(delen, nd++); }
+  const Operand& operator[](size_t i) const { return ops[b + i]; }
+  void leeg() {
+    for (size_t i = b; i < b + n; ++i) ops[i].obj.reset();
+    b = n = nd = 0;
+  }
+  // The oldest operand dropped (the stack holds at most so many); now and
+  // then the ones left move to the front.
+  void vergeet_oudste() {
+    ops[b].obj.reset();
+    ++b, --n;
+    if (b >= 4096) {
+      std::rotate(ops.begin(), ops.begin() + static_cast<std::ptrdiff_t>(b), ops.begin() + static_cast<std::ptrdiff_t>(b + n));
+      b = 0;
+    }
+  }
+};
+
+void lees_operand(Lezer& l, Operanden& st, Operand& o);
+ObjPtr lees_inline_beeld(Document& doc, Lezer& l);
+
 ObjPtr hulpbron(Document& doc, const ObjPtr& hulpbronnen, const char* soort, const std::string& naam);
 
 struct Machine {
@@ -189,6 +235,8 @@ struct Machine {
   // Glyphs shown in a clipping render mode since BT; at ET they clip.
   std::vector<PadDeel> tekst_knip;
   bool tekst_knipt = false;
+  // Operand stacks of runs that have ended, for the next run to use.
+  std::vector<std::unique_ptr<Operanden>> vrije_operanden;
 
   // The facts of an object, or -1 when it is not on the object list (inside
   // a glyph, a pattern or a mask). Forms nest: what a listed form draws is
@@ -294,11 +342,13 @@ struct Machine {
   // Line cap (LC), line join (LJ) or mitre limit (ML) from an operand or a
   // graphics state's entry; what is not a number leaves it as it was.
   void zet_lijnstijl(std::string_view sleutel, const ObjPtr& w) {
-    if (!w || w->soort != Soort::Getal || !std::isfinite(w->getal)) return;
+    if (w && w->soort == Soort::Getal) zet_lijnstijl(sleutel, w->getal);
+  }
+  void zet_lijnstijl(std::string_view sleutel, double v) {
+    if (!std::isfinite(v)) return;
     if (sleutel == "ML") {
-      st.verstek = std::max(w->getal, 1.0);
+      st.verstek = std::max(v, 1.0);
     } else {
-      const double v = w->getal;
       if (v < 0 || v > 2) return;
       (sleutel == "LC" ? st.lijnkap : st.lijnhoek) = static_cast<uint8_t>(v);
     }
@@ -306,23 +356,27 @@ struct Machine {
 
   // A dash array and its phase. An array without a positive length, with a
   // negative or unreadable one, or longer than is sensible, gives a solid line.
-  void zet_streep(const ObjPtr& rij, const ObjPtr& fase) {
+  void zet_streep(const ObjPtr& rij, double fase) {
+    std::vector<double> v;
+    const bool rij_ok = rij && rij->soort == Soort::Rij && rij->rij.size() <= 64;
+    if (rij_ok)
+      for (const auto& e : rij->rij) v.push_back(getal_van(doc.los(e), -1));
+    zet_streep(rij_ok, std::move(v), fase);
+  }
+  // The lengths as read (what is not a number as -1); rij_ok false: no array.
+  void zet_streep(bool rij_ok, std::vector<double> v, double fase) {
     st.streep.clear();
     st.streep_fase = 0;
-    if (!rij || rij->soort != Soort::Rij || rij->rij.size() > 64) return;
+    if (!rij_ok || v.size() > 64) return;
     double som = 0;
-    std::vector<double> v;
-    for (const auto& e : rij->rij) {
-      const double d = getal_van(doc.los(e), -1);
+    for (const double d : v) {
       if (!std::isfinite(d) || d < 0) return;
-      v.push_back(d);
       som += d;
     }
     if (!(som > 0) || !std::isfinite(som)) return;
     if (v.size() % 2) v.insert(v.end(), v.begin(), v.end());
     st.streep = std::move(v);
-    const double f = getal_van(fase, 0);
-    st.streep_fase = std::isfinite(f) ? f : 0;
+    st.streep_fase = std::isfinite(fase) ? fase : 0;
   }
 
   // Whether the path is one rectangle with sides along the page's axes.
@@ -505,14 +559,14 @@ struct Machine {
   // A pattern as fill (or stroke) colour: a shading pattern, or a tiling
   // pattern whose cell is interpreted now; comps are an uncoloured
   // pattern's colour.
-  void kies_patroon(bool vul, const ObjPtr& naam, const std::vector<double>& comps, const ObjPtr& hulpbronnen) {
+  void kies_patroon(bool vul, const std::string* naam, const std::vector<double>& comps, const ObjPtr& hulpbronnen) {
     auto& schaduw = vul ? st.vul_schaduw : st.lijn_schaduw;
     auto& tegels = vul ? st.vul_tegels : st.lijn_tegels;
     auto& matrix = vul ? st.vul_patroon_matrix : st.lijn_patroon_matrix;
     schaduw.reset();
     tegels.reset();
-    if (!naam || naam->soort != Soort::Naam || alleen_tekst) return;
-    auto p = hulpbron(doc, hulpbronnen, "Pattern", naam->tekst);
+    if (!naam || alleen_tekst) return;
+    auto p = hulpbron(doc, hulpbronnen, "Pattern", *naam);
     if (!p || !p->is_woordenboek()) return;
     matrix = matrix_van(doc, p->veld("Matrix")).maal(st.patroon_basis);
     int soort = naar_int(getal_van(doc.in(p, "PatternType"), 0));
@@ -760,17 +814,18 @@ struct Machine {
     for (auto& e : rij.rij) {
       if (!e) continue;
       if (e->soort == Soort::Tekst) toon_tekst(e->tekst);
-      else if (e->soort == Soort::Getal) {
-        // Down the column in vertical writing, along the line otherwise.
-        double verschuiving = -e->getal / 1000.0 * st.grootte;
-        if (st.letter && st.letter->samengesteld && st.letter->verticaal)
-          tm = Matrix{1, 0, 0, 1, 0, verschuiving}.maal(tm);
-        else
-          tm = Matrix{1, 0, 0, 1, verschuiving * st.th, 0}.maal(tm);
-        if (std::isfinite(e->getal)) kerning = e->getal;
-      }
+      else if (e->soort == Soort::Getal) tj_verschuif(e->getal);
     }
     kerning = 0;
+  }
+  void tj_verschuif(double getal) {
+    // Down the column in vertical writing, along the line otherwise.
+    double verschuiving = -getal / 1000.0 * st.grootte;
+    if (st.letter && st.letter->samengesteld && st.letter->verticaal)
+      tm = Matrix{1, 0, 0, 1, 0, verschuiving}.maal(tm);
+    else
+      tm = Matrix{1, 0, 0, 1, verschuiving * st.th, 0}.maal(tm);
+    if (std::isfinite(getal)) kerning = getal;
   }
 
   void volgende_regel() { tlm = Matrix{1, 0, 0, 1, 0, -st.tl}.maal(tlm), tm = tlm; }
@@ -924,6 +979,109 @@ ObjPtr lees_inline_beeld(Document& doc, Lezer& l) {
   return d;
 }
 
+// An operator's name as a number to switch on: its length and up to three
+// bytes (every operator this interpreter knows is that short); 0 for a
+// longer word.
+constexpr uint32_t opcode(std::string_view w) {
+  if (w.empty() || w.size() > 3) return 0;
+  uint32_t k = static_cast<uint32_t>(w.size());
+  for (char c : w) k = k << 8 | static_cast<uint8_t>(c);
+  return k;
+}
+
+// Reads one operand at l.pos into o (at the operand's first byte). Numbers,
+// names and strings, and arrays of only numbers and strings (a TJ's, a dash
+// pattern), are read into the operand's own fields and the stack's list of
+// array elements, whose strings keep their room from operator to operator;
+// anything else is read as an object.
+void lees_operand(Lezer& l, Operanden& st, Operand& o) {
+  const std::string_view s = l.s;
+  const char c = s[l.pos];
+  if (c == '(') {
+    ++l.pos;
+    o.soort = Soort::Tekst;
+    l.lees_letterlijk(o.tekst);
+    return;
+  }
+  if (c == '<' && !(l.pos + 1 < s.size() && s[l.pos + 1] == '<')) {
+    ++l.pos;
+    o.soort = Soort::Tekst;
+    l.lees_hex(o.tekst);
+    return;
+  }
+  if (c == '/') {
+    o.soort = Soort::Naam;
+    naam_uit(l.woord_zicht(), o.tekst);
+    return;
+  }
+  if (c != '[' && c != '<') {
+    double v = 0;
+    if (l.lees_als_getal(v)) {
+      o.soort = Soort::Getal;
+      o.getal = v;
+    }
+    return;  // a reference stands for nothing here
+  }
+  if (c == '[' && st.nd < 100'000) {
+    const size_t begin = l.pos, nd_begin = st.nd;
+    ++l.pos;
+    bool plat = true;
+    while (plat) {
+      l.spaties();
+      if (l.pos >= s.size()) break;
+      const char e = s[l.pos];
+      if (e == ']') {
+        ++l.pos;
+        break;
+      }
+      if (e == '(' || (e == '<' && !(l.pos + 1 < s.size() && s[l.pos + 1] == '<'))) {
+        ++l.pos;
+        Operand& d = st.deel();
+        d.soort = Soort::Tekst;
+        if (e == '(') l.lees_letterlijk(d.tekst);
+        else l.lees_hex(d.tekst);
+      } else if ((e >= '0' && e <= '9') || e == '-' || e == '+' || e == '.') {
+        Operand& d = st.deel();
+        d.soort = Soort::Getal;
+        plat = l.lees_als_getal(d.getal);
+      } else {
+        plat = false;
+      }
+    }
+    if (plat) {
+      o.soort = Soort::Rij;
+      o.rij_begin = static_cast<uint32_t>(nd_begin);
+      o.rij_eind = static_cast<uint32_t>(st.nd);
+      return;
+    }
+    l.pos = begin;
+    st.nd = nd_begin;
+  }
+  if (auto obj = l.lees_object(0)) {
+    o.soort = obj->soort == Soort::Verwijzing ? Soort::Null : obj->soort;
+    if (o.soort == Soort::Getal) o.getal = obj->getal;
+    if (o.soort == Soort::Tekst || o.soort == Soort::Naam) o.tekst = obj->tekst;
+    o.obj = std::move(obj);
+    o.rij_begin = o.rij_eind = 0;
+  }
+}
+
+// An operand as an object, for the few operators that take one whole.
+ObjPtr als_obj(const Operanden& st, const Operand& o) {
+  if (o.obj) return o.obj;
+  switch (o.soort) {
+    case Soort::Getal: return maak_getal(o.getal);
+    case Soort::Tekst: return maak_tekst(o.tekst);
+    case Soort::Naam: return maak_naam(o.tekst);
+    case Soort::Rij: {
+      auto r = maak_rij();
+      for (uint32_t i = o.rij_begin; i < o.rij_eind; ++i) r->rij.push_back(als_obj(st, st.delen[i]));
+      return r;
+    }
+    default: return maak_null();
+  }
+}
+
 void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
   struct Herstel {
     ObjPtr& plek;
@@ -932,18 +1090,37 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
   } herstel{huidige_hulpbronnen, huidige_hulpbronnen};
   huidige_hulpbronnen = hulpbronnen;
   Lezer l{inhoud, 0};
-  std::vector<ObjPtr> ops;
+  // This run's operand stack, from the machine's spare ones (a form run
+  // from an operator has one of its own).
+  std::unique_ptr<Operanden> eigen;
+  if (!vrije_operanden.empty()) {
+    eigen = std::move(vrije_operanden.back());
+    vrije_operanden.pop_back();
+  } else {
+    eigen = std::make_unique<Operanden>();
+  }
+  struct Terug {
+    std::vector<std::unique_ptr<Operanden>>& vrij;
+    std::unique_ptr<Operanden>& eigen;
+    ~Terug() {
+      eigen->leeg();
+      vrij.push_back(std::move(eigen));
+    }
+  } terug{vrije_operanden, eigen};
+  Operanden& ops = *eigen;
   auto getal = [&](size_t i) -> double {
-    if (i >= ops.size()) return 0;
-    double v = getal_van(ops[i], 0);
+    if (i >= ops.n || ops[i].soort != Soort::Getal) return 0;
+    const double v = ops[i].getal;
     return std::isfinite(v) ? v : 0;
   };
   auto getallen = [&]() {
     std::vector<double> v;
-    for (auto& o : ops)
-      if (o->soort == Soort::Getal) v.push_back(o->getal);
+    for (size_t i = 0; i < ops.n; ++i)
+      if (ops[i].soort == Soort::Getal) v.push_back(ops[i].getal);
     return v;
   };
+  // The first operand's name, or null.
+  auto naam = [&]() -> const std::string* { return ops.n && ops[0].soort == Soort::Naam ? &ops[0].tekst : nullptr; };
   while (!l.einde()) {
     if (++operaties > max_operaties) return;
     l.spaties();
@@ -952,236 +1129,267 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
     size_t voor = l.pos;
     bool is_operand = c == '(' || c == '<' || c == '[' || c == '/' || c == '-' || c == '+' || c == '.' ||
                       (c >= '0' && c <= '9');
-    if (c == '<' && l.pos + 1 < inhoud.size() && inhoud[l.pos + 1] == '<') is_operand = true;
     if (is_operand) {
-      auto o = l.lees_object(0);
-      if (o) {
-        if (o->soort == Soort::Verwijzing) o = maak_null();
-        ops.push_back(o);
-        if (ops.size() > 10000) ops.erase(ops.begin());
-      }
+      lees_operand(l, ops, ops.nieuw());
+      if (ops.n > 10000) ops.vergeet_oudste();
       if (l.pos == voor) ++l.pos;
       continue;
     }
-    std::string op = l.woord();
+    const std::string_view op = l.woord_zicht();
     if (l.pos == voor) {
       ++l.pos;
       continue;
     }
-    if (op == "BI") {
+    const uint32_t code = opcode(op);
+    if (code == opcode("BI")) {
       auto b = lees_inline_beeld(doc, l);
       beeld(b);
-      ops.clear();
+      ops.leeg();
       continue;
     }
-    switch (op.size()) {
-      default: break;
-    }
-    if (op == "q") {
-      if (stapel.size() < 512) stapel.push_back(st);
-    } else if (op == "Q") {
-      if (stapel.size() > bodem) {
-        st = stapel.back();
-        stapel.pop_back();
+    if (kleur_vast) {
+      switch (code) {
+        case opcode("g"): case opcode("rg"): case opcode("k"): case opcode("G"): case opcode("RG"): case opcode("K"):
+        case opcode("cs"): case opcode("CS"): case opcode("sc"): case opcode("scn"): case opcode("SC"): case opcode("SCN"):
+          // an uncoloured pattern's cell paints in the colour it was given
+          ops.leeg();
+          continue;
+        default: break;
       }
-    } else if (op == "cm") {
-      Matrix m{getal(0), getal(1), getal(2), getal(3), getal(4), getal(5)};
-      if (ops.size() >= 6) st.ctm = m.maal(st.ctm);
-    } else if (op == "w") {
-      st.lijndikte = getal(0);
-    } else if (op == "J" || op == "j") {
-      zet_lijnstijl(op == "J" ? "LC" : "LJ", ops.empty() ? nullptr : ops[0]);
-    } else if (op == "M") {
-      zet_lijnstijl("ML", ops.empty() ? nullptr : ops[0]);
-    } else if (op == "d") {
-      if (ops.size() >= 2) zet_streep(ops[ops.size() - 2], ops.back());
-    } else if (op == "gs") {
-      if (!ops.empty() && ops[0]->soort == Soort::Naam) {
-        auto gs = hulpbron(doc, hulpbronnen, "ExtGState", ops[0]->tekst);
-        if (gs && gs->is_woordenboek()) {
-          if (auto ca = doc.in(gs, "ca"); ca && ca->soort == Soort::Getal) st.alpha_vul = std::clamp(ca->getal, 0.0, 1.0);
-          if (auto ca = doc.in(gs, "CA"); ca && ca->soort == Soort::Getal) st.alpha_lijn = std::clamp(ca->getal, 0.0, 1.0);
-          if (auto lw = doc.in(gs, "LW"); lw && lw->soort == Soort::Getal) st.lijndikte = lw->getal;
-          for (const char* sleutel : {"LC", "LJ", "ML"})
-            if (auto w = doc.in(gs, sleutel)) zet_lijnstijl(sleutel, w);
-          if (auto d = doc.in(gs, "D"); d && d->soort == Soort::Rij && d->rij.size() == 2)
-            zet_streep(doc.los(d->rij[0]), doc.los(d->rij[1]));
-          if (auto sm = doc.in(gs, "SMask")) zet_zacht_masker(sm->is_woordenboek() ? sm : nullptr, hulpbronnen);
-          if (auto bm = doc.in(gs, "BM")) zet_mengwijze(bm);
-          auto f = doc.in(gs, "Font");
-          if (f && f->soort == Soort::Rij && f->rij.size() >= 2) {
-            auto fd = doc.los(f->rij[0]);
-            if (fd && fd->is_woordenboek()) st.letter = letter_van(fd);
-            st.grootte = getal_van(doc.los(f->rij[1]));
+    }
+    switch (code) {
+      case opcode("q"):
+        if (stapel.size() < 512) stapel.push_back(st);
+        break;
+      case opcode("Q"):
+        if (stapel.size() > bodem) {
+          st = stapel.back();
+          stapel.pop_back();
+        }
+        break;
+      case opcode("cm"): {
+        Matrix m{getal(0), getal(1), getal(2), getal(3), getal(4), getal(5)};
+        if (ops.n >= 6) st.ctm = m.maal(st.ctm);
+        break;
+      }
+      case opcode("w"): st.lijndikte = getal(0); break;
+      case opcode("J"): case opcode("j"): case opcode("M"):
+        if (ops.n && ops[0].soort == Soort::Getal)
+          zet_lijnstijl(code == opcode("J") ? "LC" : code == opcode("j") ? "LJ" : "ML", ops[0].getal);
+        break;
+      case opcode("d"):
+        if (ops.n >= 2) {
+          const Operand& rij = ops[ops.n - 2];
+          const double fase = ops[ops.n - 1].soort == Soort::Getal ? ops[ops.n - 1].getal : 0;
+          if (rij.obj || rij.soort != Soort::Rij) {
+            zet_streep(rij.obj, fase);
+          } else {
+            std::vector<double> v;
+            for (uint32_t i = rij.rij_begin; i < rij.rij_eind; ++i)
+              v.push_back(ops.delen[i].soort == Soort::Getal ? ops.delen[i].getal : -1);
+            zet_streep(true, std::move(v), fase);
           }
         }
-      }
-    } else if (op == "m") {
-      double x, y;
-      punt(getal(0), getal(1), x, y);
-      pad.push_back({PadDeel::Naar, {x}, {y}});
-      huidig_x = getal(0);
-      huidig_y = getal(1);
-    } else if (op == "l") {
-      double x, y;
-      punt(getal(0), getal(1), x, y);
-      pad.push_back({PadDeel::Lijn, {x}, {y}});
-      huidig_x = getal(0);
-      huidig_y = getal(1);
-    } else if (op == "c" || op == "v" || op == "y") {
-      double p[6];
-      if (op == "c") {
-        for (int i = 0; i < 6; ++i) p[i] = getal(i);
-      } else if (op == "v") {
-        p[0] = huidig_x; p[1] = huidig_y;
-        for (int i = 0; i < 4; ++i) p[2 + i] = getal(i);
-      } else {
-        p[0] = getal(0); p[1] = getal(1); p[2] = getal(2); p[3] = getal(3); p[4] = getal(2); p[5] = getal(3);
-      }
-      PadDeel d{PadDeel::Bezier, {}, {}};
-      for (int i = 0; i < 3; ++i) punt(p[2 * i], p[2 * i + 1], d.x[i], d.y[i]);
-      pad.push_back(d);
-      huidig_x = p[4];
-      huidig_y = p[5];
-    } else if (op == "h") {
-      pad.push_back({PadDeel::Sluit, {}, {}});
-    } else if (op == "re") {
-      double x = getal(0), y = getal(1), w = getal(2), hh = getal(3);
-      double px[4], py[4];
-      punt(x, y, px[0], py[0]);
-      punt(x + w, y, px[1], py[1]);
-      punt(x + w, y + hh, px[2], py[2]);
-      punt(x, y + hh, px[3], py[3]);
-      pad.push_back({PadDeel::Naar, {px[0]}, {py[0]}});
-      for (int i = 1; i < 4; ++i) pad.push_back({PadDeel::Lijn, {px[i]}, {py[i]}});
-      pad.push_back({PadDeel::Sluit, {}, {}});
-      huidig_x = x;
-      huidig_y = y;
-    } else if (op == "S") {
-      teken_pad(false, true, false);
-    } else if (op == "s") {
-      pad.push_back({PadDeel::Sluit, {}, {}});
-      teken_pad(false, true, false);
-    } else if (op == "f" || op == "F") {
-      teken_pad(true, false, false);
-    } else if (op == "f*") {
-      teken_pad(true, false, true);
-    } else if (op == "B" || op == "b") {
-      if (op == "b") pad.push_back({PadDeel::Sluit, {}, {}});
-      teken_pad(true, true, false);
-    } else if (op == "B*" || op == "b*") {
-      if (op == "b*") pad.push_back({PadDeel::Sluit, {}, {}});
-      teken_pad(true, true, true);
-    } else if (op == "n") {
-      teken_pad(false, false, false);
-    } else if (op == "W" || op == "W*") {
-      knip_volgend = true;
-      knip_evenoneven = op == "W*";
-    } else if (kleur_vast && (op == "g" || op == "rg" || op == "k" || op == "G" || op == "RG" || op == "K" ||
-                              op == "cs" || op == "CS" || op == "sc" || op == "scn" || op == "SC" || op == "SCN")) {
-      // an uncoloured pattern's cell paints in the colour it was given
-    } else if (op == "g" || op == "rg" || op == "k") {
-      st.vul = kleur_uit(getallen());
-      st.vul_patroon = st.vul_geen = false;
-      st.vul_ruimte.reset();
-    } else if (op == "G" || op == "RG" || op == "K") {
-      st.lijn = kleur_uit(getallen());
-      st.lijn_patroon = st.lijn_geen = false;
-      st.lijn_ruimte.reset();
-    } else if ((op == "cs" || op == "CS") && !ops.empty()) {
-      bool vul = op == "cs";
-      auto ruimte = std::make_shared<const KleurRuimte>(lees_kleurruimte(doc, ops[0], hulpbronnen));
-      auto begin = begin_kleur(*ruimte);
-      (vul ? st.vul : st.lijn) = ruimte->soort == KleurRuimte::Patroon ? Kleur{} : naar_rgb(*ruimte, begin.data());
-      (vul ? st.vul_patroon : st.lijn_patroon) = ruimte->soort == KleurRuimte::Patroon;
-      (vul ? st.vul_geen : st.lijn_geen) = ruimte->soort == KleurRuimte::Tint && ruimte->geen;
-      (vul ? st.vul_schaduw : st.lijn_schaduw).reset();
-      (vul ? st.vul_tegels : st.lijn_tegels).reset();
-      (vul ? st.vul_ruimte : st.lijn_ruimte) = std::move(ruimte);
-    } else if (op == "sc" || op == "scn" || op == "SC" || op == "SCN") {
-      bool vul = op == "sc" || op == "scn";
-      auto v = getallen();
-      const auto& ruimte = vul ? st.vul_ruimte : st.lijn_ruimte;
-      if (vul ? st.vul_patroon : st.lijn_patroon) {
-        if (!ops.empty()) kies_patroon(vul, ops.back(), v, hulpbronnen);
-      } else if (ruimte) {
-        if (static_cast<int>(v.size()) >= ruimte->n) (vul ? st.vul : st.lijn) = naar_rgb(*ruimte, v.data());
-      } else if (!v.empty()) {
-        (vul ? st.vul : st.lijn) = kleur_uit({v[0]});
-      }
-    } else if (op == "BT") {
-      tm = Matrix{};
-      tlm = Matrix{};
-      tekst_object_gemeld = false;
-      tekst_knip.clear();
-      tekst_knipt = false;
-    } else if (op == "ET") {
-      tekst_object_gemeld = false;
-      tekst_knip_toepassen();
-    } else if (op == "Tf") {
-      if (ops.size() >= 2 && ops[0]->soort == Soort::Naam) {
-        auto f = hulpbron(doc, hulpbronnen, "Font", ops[0]->tekst);
-        st.letter = f && f->is_woordenboek() ? letter_van(f) : standaard_lettertype("Helvetica");
-        st.grootte = getal(1);
-      }
-    } else if (op == "Tc") {
-      st.tc = getal(0);
-    } else if (op == "Tw") {
-      st.tw = getal(0);
-    } else if (op == "Tz") {
-      st.th = getal(0) / 100.0;
-    } else if (op == "TL") {
-      st.tl = getal(0);
-    } else if (op == "Ts") {
-      st.ts = getal(0);
-    } else if (op == "Tr") {
-      st.tr = naar_int(getal(0));
-    } else if (op == "Td") {
-      tlm = Matrix{1, 0, 0, 1, getal(0), getal(1)}.maal(tlm);
-      tm = tlm;
-    } else if (op == "TD") {
-      st.tl = -getal(1);
-      tlm = Matrix{1, 0, 0, 1, getal(0), getal(1)}.maal(tlm);
-      tm = tlm;
-    } else if (op == "Tm") {
-      if (ops.size() >= 6) {
-        tlm = Matrix{getal(0), getal(1), getal(2), getal(3), getal(4), getal(5)};
-        tm = tlm;
-      }
-    } else if (op == "T*") {
-      volgende_regel();
-    } else if (op == "Tj") {
-      ++tekst_objecten;
-      if (!ops.empty() && ops.back()->soort == Soort::Tekst) toon_tekst(ops.back()->tekst);
-    } else if (op == "'") {
-      ++tekst_objecten;
-      volgende_regel();
-      if (!ops.empty() && ops.back()->soort == Soort::Tekst) toon_tekst(ops.back()->tekst);
-    } else if (op == "\"") {
-      ++tekst_objecten;
-      if (ops.size() >= 3) {
-        st.tw = getal(0);
-        st.tc = getal(1);
-      }
-      volgende_regel();
-      if (!ops.empty() && ops.back()->soort == Soort::Tekst) toon_tekst(ops.back()->tekst);
-    } else if (op == "TJ") {
-      ++tekst_objecten;
-      if (!ops.empty() && ops.back()->soort == Soort::Rij) tj_rij(*ops.back());
-    } else if (op == "Do") {
-      if (!ops.empty() && ops[0]->soort == Soort::Naam) {
-        auto x = hulpbron(doc, hulpbronnen, "XObject", ops[0]->tekst);
-        if (x && x->soort == Soort::Stroom) {
-          auto sub = doc.in(x, "Subtype");
-          if (sub && sub->is_naam("Image")) beeld(x);
-          else if (sub && sub->is_naam("Form")) form(x, hulpbronnen);
+        break;
+      case opcode("gs"):
+        if (const std::string* n = naam()) {
+          auto gs = hulpbron(doc, hulpbronnen, "ExtGState", *n);
+          if (gs && gs->is_woordenboek()) {
+            if (auto ca = doc.in(gs, "ca"); ca && ca->soort == Soort::Getal) st.alpha_vul = std::clamp(ca->getal, 0.0, 1.0);
+            if (auto ca = doc.in(gs, "CA"); ca && ca->soort == Soort::Getal) st.alpha_lijn = std::clamp(ca->getal, 0.0, 1.0);
+            if (auto lw = doc.in(gs, "LW"); lw && lw->soort == Soort::Getal) st.lijndikte = lw->getal;
+            for (const char* sleutel : {"LC", "LJ", "ML"})
+              if (auto w = doc.in(gs, sleutel)) zet_lijnstijl(sleutel, w);
+            if (auto d = doc.in(gs, "D"); d && d->soort == Soort::Rij && d->rij.size() == 2)
+              zet_streep(doc.los(d->rij[0]), getal_van(doc.los(d->rij[1]), 0));
+            if (auto sm = doc.in(gs, "SMask")) zet_zacht_masker(sm->is_woordenboek() ? sm : nullptr, hulpbronnen);
+            if (auto bm = doc.in(gs, "BM")) zet_mengwijze(bm);
+            auto f = doc.in(gs, "Font");
+            if (f && f->soort == Soort::Rij && f->rij.size() >= 2) {
+              auto fd = doc.los(f->rij[0]);
+              if (fd && fd->is_woordenboek()) st.letter = letter_van(fd);
+              st.grootte = getal_van(doc.los(f->rij[1]));
+            }
+          }
         }
+        break;
+      case opcode("m"): case opcode("l"): {
+        double x, y;
+        punt(getal(0), getal(1), x, y);
+        pad.push_back({code == opcode("m") ? PadDeel::Naar : PadDeel::Lijn, {x}, {y}});
+        huidig_x = getal(0);
+        huidig_y = getal(1);
+        break;
       }
-    } else if (op == "sh") {
-      if (!ops.empty() && ops[0]->soort == Soort::Naam) schaduw_vlak(hulpbron(doc, hulpbronnen, "Shading", ops[0]->tekst), hulpbronnen);
-      else meld_object(FPDF_PAGEOBJ_SHADING);
+      case opcode("c"): case opcode("v"): case opcode("y"): {
+        double p[6];
+        if (code == opcode("c")) {
+          for (int i = 0; i < 6; ++i) p[i] = getal(i);
+        } else if (code == opcode("v")) {
+          p[0] = huidig_x; p[1] = huidig_y;
+          for (int i = 0; i < 4; ++i) p[2 + i] = getal(i);
+        } else {
+          p[0] = getal(0); p[1] = getal(1); p[2] = getal(2); p[3] = getal(3); p[4] = getal(2); p[5] = getal(3);
+        }
+        PadDeel d{PadDeel::Bezier, {}, {}};
+        for (int i = 0; i < 3; ++i) punt(p[2 * i], p[2 * i + 1], d.x[i], d.y[i]);
+        pad.push_back(d);
+        huidig_x = p[4];
+        huidig_y = p[5];
+        break;
+      }
+      case opcode("h"): pad.push_back({PadDeel::Sluit, {}, {}}); break;
+      case opcode("re"): {
+        double x = getal(0), y = getal(1), w = getal(2), hh = getal(3);
+        double px[4], py[4];
+        punt(x, y, px[0], py[0]);
+        punt(x + w, y, px[1], py[1]);
+        punt(x + w, y + hh, px[2], py[2]);
+        punt(x, y + hh, px[3], py[3]);
+        pad.push_back({PadDeel::Naar, {px[0]}, {py[0]}});
+        for (int i = 1; i < 4; ++i) pad.push_back({PadDeel::Lijn, {px[i]}, {py[i]}});
+        pad.push_back({PadDeel::Sluit, {}, {}});
+        huidig_x = x;
+        huidig_y = y;
+        break;
+      }
+      case opcode("S"): teken_pad(false, true, false); break;
+      case opcode("s"):
+        pad.push_back({PadDeel::Sluit, {}, {}});
+        teken_pad(false, true, false);
+        break;
+      case opcode("f"): case opcode("F"): teken_pad(true, false, false); break;
+      case opcode("f*"): teken_pad(true, false, true); break;
+      case opcode("B"): case opcode("b"):
+        if (code == opcode("b")) pad.push_back({PadDeel::Sluit, {}, {}});
+        teken_pad(true, true, false);
+        break;
+      case opcode("B*"): case opcode("b*"):
+        if (code == opcode("b*")) pad.push_back({PadDeel::Sluit, {}, {}});
+        teken_pad(true, true, true);
+        break;
+      case opcode("n"): teken_pad(false, false, false); break;
+      case opcode("W"): case opcode("W*"):
+        knip_volgend = true;
+        knip_evenoneven = code == opcode("W*");
+        break;
+      case opcode("g"): case opcode("rg"): case opcode("k"):
+        st.vul = kleur_uit(getallen());
+        st.vul_patroon = st.vul_geen = false;
+        st.vul_ruimte.reset();
+        break;
+      case opcode("G"): case opcode("RG"): case opcode("K"):
+        st.lijn = kleur_uit(getallen());
+        st.lijn_patroon = st.lijn_geen = false;
+        st.lijn_ruimte.reset();
+        break;
+      case opcode("cs"): case opcode("CS"):
+        if (ops.n) {
+          bool vul = code == opcode("cs");
+          auto ruimte = std::make_shared<const KleurRuimte>(lees_kleurruimte(doc, als_obj(ops, ops[0]), hulpbronnen));
+          auto begin = begin_kleur(*ruimte);
+          (vul ? st.vul : st.lijn) = ruimte->soort == KleurRuimte::Patroon ? Kleur{} : naar_rgb(*ruimte, begin.data());
+          (vul ? st.vul_patroon : st.lijn_patroon) = ruimte->soort == KleurRuimte::Patroon;
+          (vul ? st.vul_geen : st.lijn_geen) = ruimte->soort == KleurRuimte::Tint && ruimte->geen;
+          (vul ? st.vul_schaduw : st.lijn_schaduw).reset();
+          (vul ? st.vul_tegels : st.lijn_tegels).reset();
+          (vul ? st.vul_ruimte : st.lijn_ruimte) = std::move(ruimte);
+        }
+        break;
+      case opcode("sc"): case opcode("scn"): case opcode("SC"): case opcode("SCN"): {
+        bool vul = code == opcode("sc") || code == opcode("scn");
+        auto v = getallen();
+        const auto& ruimte = vul ? st.vul_ruimte : st.lijn_ruimte;
+        if (vul ? st.vul_patroon : st.lijn_patroon) {
+          if (ops.n) {
+            const Operand& laatste = ops[ops.n - 1];
+            kies_patroon(vul, laatste.soort == Soort::Naam ? &laatste.tekst : nullptr, v, hulpbronnen);
+          }
+        } else if (ruimte) {
+          if (static_cast<int>(v.size()) >= ruimte->n) (vul ? st.vul : st.lijn) = naar_rgb(*ruimte, v.data());
+        } else if (!v.empty()) {
+          (vul ? st.vul : st.lijn) = kleur_uit({v[0]});
+        }
+        break;
+      }
+      case opcode("BT"):
+        tm = Matrix{};
+        tlm = Matrix{};
+        tekst_object_gemeld = false;
+        tekst_knip.clear();
+        tekst_knipt = false;
+        break;
+      case opcode("ET"):
+        tekst_object_gemeld = false;
+        tekst_knip_toepassen();
+        break;
+      case opcode("Tf"):
+        if (ops.n >= 2 && ops[0].soort == Soort::Naam) {
+          auto f = hulpbron(doc, hulpbronnen, "Font", ops[0].tekst);
+          st.letter = f && f->is_woordenboek() ? letter_van(f) : standaard_lettertype("Helvetica");
+          st.grootte = getal(1);
+        }
+        break;
+      case opcode("Tc"): st.tc = getal(0); break;
+      case opcode("Tw"): st.tw = getal(0); break;
+      case opcode("Tz"): st.th = getal(0) / 100.0; break;
+      case opcode("TL"): st.tl = getal(0); break;
+      case opcode("Ts"): st.ts = getal(0); break;
+      case opcode("Tr"): st.tr = naar_int(getal(0)); break;
+      case opcode("Td"): case opcode("TD"):
+        if (code == opcode("TD")) st.tl = -getal(1);
+        tlm = Matrix{1, 0, 0, 1, getal(0), getal(1)}.maal(tlm);
+        tm = tlm;
+        break;
+      case opcode("Tm"):
+        if (ops.n >= 6) {
+          tlm = Matrix{getal(0), getal(1), getal(2), getal(3), getal(4), getal(5)};
+          tm = tlm;
+        }
+        break;
+      case opcode("T*"): volgende_regel(); break;
+      case opcode("Tj"): case opcode("'"): case opcode("\""):
+        ++tekst_objecten;
+        if (code == opcode("\"") && ops.n >= 3) {
+          st.tw = getal(0);
+          st.tc = getal(1);
+        }
+        if (code != opcode("Tj")) volgende_regel();
+        if (ops.n && ops[ops.n - 1].soort == Soort::Tekst) toon_tekst(ops[ops.n - 1].tekst);
+        break;
+      case opcode("TJ"):
+        ++tekst_objecten;
+        if (ops.n && ops[ops.n - 1].soort == Soort::Rij) {
+          const Operand& rij = ops[ops.n - 1];
+          if (rij.obj) {
+            tj_rij(*rij.obj);
+          } else {
+            for (uint32_t i = rij.rij_begin; i < rij.rij_eind; ++i) {
+              const Operand& e = ops.delen[i];
+              if (e.soort == Soort::Tekst) toon_tekst(e.tekst);
+              else tj_verschuif(e.getal);
+            }
+            kerning = 0;
+          }
+        }
+        break;
+      case opcode("Do"):
+        if (const std::string* n = naam()) {
+          auto x = hulpbron(doc, hulpbronnen, "XObject", *n);
+          if (x && x->soort == Soort::Stroom) {
+            auto sub = doc.in(x, "Subtype");
+            if (sub && sub->is_naam("Image")) beeld(x);
+            else if (sub && sub->is_naam("Form")) form(x, hulpbronnen);
+          }
+        }
+        break;
+      case opcode("sh"):
+        if (const std::string* n = naam()) schaduw_vlak(hulpbron(doc, hulpbronnen, "Shading", *n), hulpbronnen);
+        else meld_object(FPDF_PAGEOBJ_SHADING);
+        break;
+      default: break;
     }
-    ops.clear();
+    ops.leeg();
   }
 }
 

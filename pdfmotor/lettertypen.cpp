@@ -290,6 +290,23 @@ std::shared_ptr<const CMap> ingebedde_cmap(Document& doc, const ObjPtr& stroom, 
   return cm;
 }
 
+// A font program's bytes, or (where it inflates alone) only its first
+// lengte1 of them, the clear text before the encrypted part, without
+// unpacking the glyph programs after it.
+std::optional<std::string> begin_van_programma(Document& doc, const ObjPtr& ff, size_t lengte1) {
+  auto uitpakker = lengte1 > 0 ? Uitpakker::maak(doc, ff) : nullptr;
+  if (!uitpakker) return pak_uit(doc, ff);
+  std::string kop;
+  while (kop.size() < lengte1) {
+    const size_t oud = kop.size(), stuk = std::min<size_t>(lengte1 - oud, 65536);
+    kop.resize(oud + stuk);
+    const size_t n = uitpakker->lees(kop.data() + oud, stuk);
+    kop.resize(oud + n);
+    if (n < stuk) break;
+  }
+  return kop;
+}
+
 void lees_beschrijving(Document& doc, Lettertype& l, const ObjPtr& fd) {
   if (!fd || !fd->is_woordenboek()) return;
   auto stijg = doc.in(fd, "Ascent");
@@ -463,9 +480,9 @@ std::shared_ptr<Lettertype> laad_lettertype(Document& doc, const ObjPtr& dict) {
   if (heeft_beschrijving && eigen_codering && !l->type3) {
     auto ff = doc.in(fd, "FontFile");
     if (ff && ff->soort == Soort::Stroom) {
-      auto data = pak_uit(doc, ff);
+      const size_t lengte1 = naar_index(getal_van(doc.in(ff, "Length1"), 0));
+      auto data = begin_van_programma(doc, ff, lengte1);
       if (data) {
-        size_t lengte1 = naar_index(getal_van(doc.in(ff, "Length1"), 0));
         std::string_view kop(*data);
         if (lengte1 > 0 && lengte1 < kop.size()) kop = kop.substr(0, lengte1);
         size_t begin = kop.find("/Encoding");

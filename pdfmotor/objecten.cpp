@@ -1,6 +1,7 @@
 // PDF objects, the tokenizer and small value helpers.
 #include "pdfmotor/objecten.h"
 
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -68,53 +69,58 @@ ObjPtr kopie_diep(const ObjPtr& o, int diepte) {
   return k;
 }
 
-bool is_spatie(unsigned char c) { return c == 0 || c == 9 || c == 10 || c == 12 || c == 13 || c == 32; }
-bool is_scheiding(unsigned char c) {
-  return c == '(' || c == ')' || c == '<' || c == '>' || c == '[' || c == ']' || c == '{' || c == '}' ||
-         c == '/' || c == '%';
-}
+namespace {
+// Per byte: 1 white space, 2 a delimiter.
+constexpr auto tekenklassen = [] {
+  std::array<uint8_t, 256> t{};
+  for (unsigned char c : {0, 9, 10, 12, 13, 32}) t[c] = 1;
+  for (unsigned char c : {'(', ')', '<', '>', '[', ']', '{', '}', '/', '%'}) t[c] = 2;
+  return t;
+}();
+}  // namespace
+
+bool is_spatie(unsigned char c) { return tekenklassen[c] == 1; }
+bool is_scheiding(unsigned char c) { return tekenklassen[c] == 2; }
 
 void Lezer::spaties() {
-  while (pos < s.size()) {
-    unsigned char c = s[pos];
-    if (is_spatie(c)) {
+  const size_t n = s.size();
+  while (pos < n) {
+    const unsigned char c = s[pos];
+    if (tekenklassen[c] == 1) {
       ++pos;
     } else if (c == '%') {
-      while (pos < s.size() && s[pos] != '\n' && s[pos] != '\r') ++pos;
+      while (pos < n && s[pos] != '\n' && s[pos] != '\r') ++pos;
     } else {
       break;
     }
   }
 }
 
-std::string Lezer::woord() {
+std::string_view Lezer::woord_zicht() {
   spaties();
-  if (pos >= s.size()) return {};
-  unsigned char c = s[pos];
-  if (c == '<' && pos + 1 < s.size() && s[pos + 1] == '<') {
+  const size_t n = s.size();
+  if (pos >= n) return {};
+  const unsigned char c = s[pos];
+  const size_t b = pos;
+  if ((c == '<' || c == '>') && pos + 1 < n && s[pos + 1] == c) {
     pos += 2;
-    return "<<";
-  }
-  if (c == '>' && pos + 1 < s.size() && s[pos + 1] == '>') {
-    pos += 2;
-    return ">>";
+    return s.substr(b, 2);
   }
   if (c == '[' || c == ']' || c == '{' || c == '}' || c == '(' || c == ')' || c == '<' || c == '>') {
     ++pos;
-    return std::string(1, static_cast<char>(c));
+    return s.substr(b, 1);
   }
-  size_t b = pos;
   if (c == '/') ++pos;
-  while (pos < s.size() && !is_spatie(s[pos]) && !is_scheiding(s[pos])) ++pos;
+  while (pos < n && tekenklassen[static_cast<unsigned char>(s[pos])] == 0) ++pos;
   if (pos == b) {  // a lone delimiter we do not know
     ++pos;
   }
-  return std::string(s.substr(b, pos - b));
+  return s.substr(b, pos - b);
 }
 
 std::string Lezer::kijk_woord() {
   size_t p = pos;
-  std::string w = woord();
+  std::string w(woord_zicht());
   pos = p;
   return w;
 }
@@ -126,6 +132,13 @@ static bool is_geheel_getal(std::string_view w) {
   return true;
 }
 
+// The value of a token of at most 12 digits.
+static unsigned long long geheel_getal(std::string_view w) {
+  unsigned long long v = 0;
+  for (char c : w) v = v * 10 + static_cast<unsigned>(c - '0');
+  return v;
+}
+
 static double lees_getal(std::string_view w, bool& ok, bool& geheel) {
   // PDF numbers: optional sign, digits, one point. Lenient like PDFium: stray
   // characters end the number, several signs are tolerated.
@@ -135,9 +148,15 @@ static double lees_getal(std::string_view w, bool& ok, bool& geheel) {
     if (w[i] == '-') negatief = !negatief;
     ++i;
   }
-  double v = 0;
   bool cijfers = false;
   geheel = true;
+  // Up to 15 digits the sums are whole numbers below 2^53, the same in an
+  // integer as in a double.
+  uint64_t heel = 0;
+  const size_t begin = i;
+  while (i < w.size() && i - begin < 15 && w[i] >= '0' && w[i] <= '9') heel = heel * 10 + static_cast<unsigned>(w[i++] - '0');
+  double v = static_cast<double>(heel);
+  cijfers = i > begin;
   while (i < w.size() && w[i] >= '0' && w[i] <= '9') {
     v = v * 10 + (w[i] - '0');
     ++i;
@@ -161,6 +180,12 @@ static double lees_getal(std::string_view w, bool& ok, bool& geheel) {
 
 std::string Lezer::lees_letterlijk() {
   std::string uit;
+  lees_letterlijk(uit);
+  return uit;
+}
+
+void Lezer::lees_letterlijk(std::string& uit) {
+  uit.clear();
   int niveau = 1;
   while (pos < s.size()) {
     char c = s[pos++];
@@ -196,11 +221,16 @@ std::string Lezer::lees_letterlijk() {
       uit += c;
     }
   }
-  return uit;
 }
 
 std::string Lezer::lees_hex() {
   std::string uit;
+  lees_hex(uit);
+  return uit;
+}
+
+void Lezer::lees_hex(std::string& uit) {
+  uit.clear();
   int half = -1;
   while (pos < s.size()) {
     char c = s[pos++];
@@ -215,12 +245,20 @@ std::string Lezer::lees_hex() {
     }
   }
   if (half >= 0) uit += static_cast<char>(half * 16);
+}
+
+std::string naam_uit(std::string_view w) {
+  std::string uit;
+  naam_uit(w, uit);
   return uit;
 }
 
-static std::string naam_uit(std::string_view w) {
-  // "/Name#20x" without the slash, with #xx escapes resolved.
-  std::string uit;
+void naam_uit(std::string_view w, std::string& uit) {
+  uit.clear();
+  if (w.find('#') == std::string_view::npos) {
+    if (!w.empty()) uit.assign(w.substr(1));
+    return;
+  }
   for (size_t i = 1; i < w.size(); ++i) {
     if (w[i] == '#' && i + 2 < w.size() && utf8::hexcijfer(w[i + 1]) >= 0 && utf8::hexcijfer(w[i + 2]) >= 0) {
       uit += static_cast<char>(utf8::hexcijfer(w[i + 1]) * 16 + utf8::hexcijfer(w[i + 2]));
@@ -229,7 +267,6 @@ static std::string naam_uit(std::string_view w) {
       uit += w[i];
     }
   }
-  return uit;
 }
 
 ObjPtr Lezer::lees_object(int diepte) {
@@ -248,7 +285,7 @@ ObjPtr Lezer::lees_object(int diepte) {
     return o;
   }
   size_t begin = pos;
-  std::string w = woord();
+  const std::string_view w = woord_zicht();
   if (w.empty()) return nullptr;
   if (w == "[") {
     auto r = maak_rij();
@@ -280,7 +317,7 @@ ObjPtr Lezer::lees_object(int diepte) {
         break;
       }
       size_t voor = pos;
-      std::string sleutel = woord();
+      const std::string_view sleutel = woord_zicht();
       if (sleutel.empty() || sleutel[0] != '/') {
         if (sleutel == "endobj" || sleutel == "stream") {
           pos = voor;
@@ -308,12 +345,11 @@ ObjPtr Lezer::lees_object(int diepte) {
     if (is_geheel_getal(w)) {
       // Possibly "num gen R".
       size_t na = pos;
-      std::string w2 = woord();
+      const std::string_view w2 = woord_zicht();
       if (is_geheel_getal(w2)) {
-        std::string w3 = woord();
+        const std::string_view w3 = woord_zicht();
         if (w3 == "R") {
-          unsigned long long num = std::strtoull(w.c_str(), nullptr, 10);
-          unsigned long long gen = std::strtoull(w2.c_str(), nullptr, 10);
+          const unsigned long long num = geheel_getal(w), gen = geheel_getal(w2);
           if (num < 0xFFFFFFFFull && gen <= 0xFFFF) return maak_verwijzing(static_cast<uint32_t>(num), static_cast<uint16_t>(gen));
           return maak_null();
         }
@@ -329,6 +365,22 @@ ObjPtr Lezer::lees_object(int diepte) {
   // A keyword where an object was expected.
   pos = begin;
   return nullptr;
+}
+
+bool Lezer::lees_als_getal(double& v) {
+  const std::string_view w = woord_zicht();
+  if (is_geheel_getal(w)) {
+    // A reference's second word is digits too: most numbers are not
+    // followed by one.
+    const size_t na = pos;
+    spaties();
+    if (pos < s.size() && s[pos] >= '0' && s[pos] <= '9' && is_geheel_getal(woord_zicht()) && woord_zicht() == "R")
+      return false;
+    pos = na;
+  }
+  bool ok = false, geheel = false;
+  v = lees_getal(w, ok, geheel);
+  return true;
 }
 
 double getal_van(const ObjPtr& o, double standaard) {

@@ -111,13 +111,26 @@ struct Lezer {
   void spaties();
   bool einde() const { return pos >= s.size(); }
   // One token: numbers, names, keywords as text; delimiters "[", "]", "<<", ">>", "{", "}".
-  // Strings come back through lees_object.
-  std::string woord();
+  // Strings come back through lees_object. woord_zicht gives the token as
+  // the bytes it is in s, without a copy.
+  std::string_view woord_zicht();
+  std::string woord() { return std::string(woord_zicht()); }
   std::string kijk_woord();
   ObjPtr lees_object(int diepte = 0);  // nullptr at the end or on garbage
   std::string lees_letterlijk();       // after "("
   std::string lees_hex();              // after "<"
+  // The same into a string that keeps its room from use to use.
+  void lees_letterlijk(std::string& uit);
+  void lees_hex(std::string& uit);
+  // At a token that begins as a number does (a digit, sign or point): the
+  // number lees_object makes of it into v, or false for an object reference
+  // "num gen R" (whose object lees_object would give). pos after what was read.
+  bool lees_als_getal(double& v);
 };
+
+// A name's token ("/Name#20x") as the name without its slash, #xx resolved.
+std::string naam_uit(std::string_view w);
+void naam_uit(std::string_view w, std::string& uit);
 
 bool is_spatie(unsigned char c);
 bool is_scheiding(unsigned char c);

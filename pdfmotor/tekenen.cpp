@@ -931,15 +931,16 @@ void maak_glyphbeeld(const Veelhoeken& veelhoeken, bool evenoneven, int x0, int 
   });
   uit.x0 = x0, uit.y0 = y0, uit.b = x1 - x0, uit.h = h;
   uit.inkt.assign(static_cast<size_t>(uit.b) * h, 0);
+  // A pixel's seven columns at three times across are r[3x] to r[3x + 6],
+  // all within the row; where all are bare the pixel stays without ink.
   for (int y = 0; y < h; ++y) {
     const double* r = &fijn[static_cast<size_t>(y) * fb];
     for (int x = 0; x < uit.b; ++x) {
+      const double* w = r + 3 * x;
+      if (w[0] == 0 && w[1] == 0 && w[2] == 0 && w[3] == 0 && w[4] == 0 && w[5] == 0 && w[6] == 0) continue;
       double som = 0;
-      for (int s = 0; s < 3; ++s) {
-        const int c = 3 * x + s + 2;
-        for (int f = -2; f <= 2; ++f)
-          if (c + f >= 0 && c + f < fb) som += filter[f + 2] * r[c + f];
-      }
+      for (int s = 0; s < 3; ++s)
+        for (int f = 0; f < 5; ++f) som += filter[f] * w[s + f];
       const double d = std::min(som / (3 * 256), 1.0);
       if (!(d > 0)) continue;
       uit.inkt[static_cast<size_t>(y) * uit.b + x] = glyphdekking_tabel[static_cast<int>(std::lround(d * 255))];
@@ -990,6 +991,7 @@ struct GlyphCache {
   // only where the canvas shows them.
   static constexpr int max_beeld = 128 * 128;
 };
+
 
 // Filled text in small glyphs, drawn as screen text is: each glyph on its
 // own, its origin on a whole pixel down and a third of a pixel across
@@ -1562,9 +1564,53 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   std::vector<double> icc_lin(icc_rgb ? 3 * 256 : 0);
   for (int j = 0; j < 3 && icc_rgb; ++j)
     for (int v = 0; v <= max_waarde; ++v) icc_lin[256 * j + v] = icc_lineair(*ruimte.icc, j, dmin[j] + v * (dmax[j] - dmin[j]) / max_waarde);
+  // Samples of a byte each with no colour key, kept in the table: the whole
+  // pixels of a row go the short way, their samples taken together as the
+  // table's key, the last pixel's colour and then the table looked at
+  // before a colour is made.
+  const bool snel = bpc == 8 && !bewaard.empty() && !is_masker && !(masker_kleur && masker_kleur->soort == Soort::Rij);
+  uint32_t snel_vorige = 0;
+  bool snel_gezet = false;
+  uint8_t snel_rgb[3] = {};
   for (int y = 0; y < h; ++y) {
     const std::string_view monsters = rijen.volgende();
-    for (int x = 0; x < b; ++x) {
+    int x0 = 0;
+    if (snel) {
+      const int heel = static_cast<int>(std::min<size_t>(b, monsters.size() / n));
+      const auto* q = reinterpret_cast<const unsigned char*>(monsters.data());
+      uint8_t* d = &p.rgba[static_cast<size_t>(y) * b * 4];
+      for (; x0 < heel; ++x0, q += n, d += 4) {
+        uint32_t sleutel = 0;
+        for (int j = 0; j < n; ++j) sleutel = sleutel << 8 | q[j];
+        if (!snel_gezet || sleutel != snel_vorige) {
+          uint64_t& plek = bewaard[(sleutel * 2654435761u) >> (32 - bewaard_bits)];
+          if ((plek & 1) && static_cast<uint32_t>(plek >> 32) == sleutel) {
+            snel_rgb[0] = static_cast<uint8_t>(plek >> 24), snel_rgb[1] = static_cast<uint8_t>(plek >> 16);
+            snel_rgb[2] = static_cast<uint8_t>(plek >> 8);
+          } else {
+            Kleur kl;
+            if (icc_rgb) {
+              const double lin[3] = {icc_lin[q[0]], icc_lin[256 + q[1]], icc_lin[512 + q[2]]};
+              kl = icc_uit_lineair(*ruimte.icc, lin);
+            } else {
+              double c[max_n] = {};
+              for (int j = 0; j < n; ++j) c[j] = dmin[j] + q[j] * (dmax[j] - dmin[j]) / max_waarde;
+              kl = naar_rgb(ruimte, c);
+            }
+            snel_rgb[0] = static_cast<uint8_t>(std::clamp(kl.r, 0.0, 1.0) * 255 + 0.5);
+            snel_rgb[1] = static_cast<uint8_t>(std::clamp(kl.g, 0.0, 1.0) * 255 + 0.5);
+            snel_rgb[2] = static_cast<uint8_t>(std::clamp(kl.b, 0.0, 1.0) * 255 + 0.5);
+            plek = static_cast<uint64_t>(sleutel) << 32 | static_cast<uint64_t>(snel_rgb[0]) << 24 |
+                   static_cast<uint64_t>(snel_rgb[1]) << 16 | static_cast<uint64_t>(snel_rgb[2]) << 8 | 1;
+          }
+          snel_vorige = sleutel;
+          snel_gezet = true;
+        }
+        d[0] = snel_rgb[0], d[1] = snel_rgb[1], d[2] = snel_rgb[2];
+        if (als_masker) d[3] = d[0];
+      }
+    }
+    for (int x = x0; x < b; ++x) {
       int ruw[max_n] = {};
       if (bpc == 8 && static_cast<size_t>(x + 1) * n <= monsters.size()) {
         // Whole bytes, all there: the common case read without bit sums.
