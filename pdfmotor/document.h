@@ -49,6 +49,7 @@ struct Beeldpixels;
 // read every object beside the pages).
 struct ObjectStroom {
   std::shared_ptr<const std::string> data;
+  GedeeldeGetallen* getallen = nullptr;             // the document's, for reading the objects
   size_t begin = 0;                                 // where the objects start (First)
   std::vector<std::pair<uint32_t, size_t>> kop;     // number and offset from begin
   std::vector<ObjPtr> gelezen;                      // by place in kop, once read
@@ -62,6 +63,7 @@ struct Document {
   std::map<uint32_t, XrefRegel> xref;
   ObjPtr trailer;
   std::unordered_map<uint32_t, ObjPtr> cache;
+  GedeeldeGetallen getallen;  // the whole numbers its objects share
   std::set<uint32_t> bezig;
   std::unordered_map<uint32_t, std::shared_ptr<ObjectStroom>> objectstromen;
   std::optional<Beveiliging> beveiliging;

@@ -29,6 +29,18 @@ ObjPtr maak_getal(double g) {
   o->geheel = std::floor(g) == g && std::fabs(g) < 1e15;
   return o;
 }
+ObjPtr GedeeldeGetallen::geef(double v) {
+  // Not -0: its sign is part of what was written.
+  if (!(v >= laagste && v < laagste + blokken * blok) || std::floor(v) != v || (v == 0 && std::signbit(v))) return nullptr;
+  const auto i = static_cast<size_t>(static_cast<int>(v) - laagste);
+  if (blokken_.empty()) blokken_.resize(blokken);
+  auto& b = blokken_[i / blok];
+  if (!b) b = std::make_unique<ObjPtr[]>(blok);
+  ObjPtr& o = b[i % blok];
+  if (!o) o = maak_getal(v);
+  return o;
+}
+
 ObjPtr maak_tekst(std::string s) {
   auto o = std::make_shared<Obj>();
   o->soort = Soort::Tekst;
@@ -322,6 +334,8 @@ ObjPtr Lezer::lees_object(int diepte) {
     }
     bool ok = false, geheel = false;
     double v = lees_getal(w, ok, geheel);
+    if (getallen && geheel)
+      if (auto o = getallen->geef(v)) return o;
     auto o = maak_getal(v);
     o->geheel = geheel && o->geheel;
     return o;

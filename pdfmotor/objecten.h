@@ -104,10 +104,28 @@ ObjPtr maak_woordenboek();
 ObjPtr maak_verwijzing(uint32_t num, uint16_t gen);
 ObjPtr kopie_diep(const ObjPtr& o, int diepte = 0);
 
+// The whole numbers of a document's objects, each value one object that
+// every place holding it shares: a font's widths or a page's rectangle then
+// cost a pointer each, not an object. Nothing changes a parsed number in
+// place (setters put a new object in its stead), so sharing is safe; a
+// document's objects are read by one thread at a time, so the pool needs no
+// lock.
+class GedeeldeGetallen {
+ public:
+  // The shared object of v, or nullptr when v is not a whole number in the
+  // shared range (the caller then makes one of its own).
+  ObjPtr geef(double v);
+
+ private:
+  static constexpr int laagste = -1024, blok = 256, blokken = (65536 - laagste) / blok;
+  std::vector<std::unique_ptr<ObjPtr[]>> blokken_;
+};
+
 // Tokens and objects from bytes.
 struct Lezer {
   std::string_view s;
   size_t pos = 0;
+  GedeeldeGetallen* getallen = nullptr;  // whole numbers from here, if set
   void spaties();
   bool einde() const { return pos >= s.size(); }
   // One token: numbers, names, keywords as text; delimiters "[", "]", "<<", ">>", "{", "}".
