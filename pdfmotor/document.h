@@ -49,7 +49,7 @@ struct Beeldpixels;
 // read every object beside the pages).
 struct ObjectStroom {
   std::shared_ptr<const std::string> data;
-  GedeeldeGetallen* getallen = nullptr;             // the document's, for reading the objects
+  GedeeldeWaarden* gedeeld = nullptr;               // the document's, for reading the objects
   size_t begin = 0;                                 // where the objects start (First)
   std::vector<std::pair<uint32_t, size_t>> kop;     // number and offset from begin
   std::vector<ObjPtr> gelezen;                      // by place in kop, once read
@@ -63,7 +63,7 @@ struct Document {
   std::map<uint32_t, XrefRegel> xref;
   ObjPtr trailer;
   std::unordered_map<uint32_t, ObjPtr> cache;
-  GedeeldeGetallen getallen;  // the whole numbers its objects share
+  GedeeldeWaarden gedeeld;  // the numbers, names and references its objects share
   std::set<uint32_t> bezig;
   std::unordered_map<uint32_t, std::shared_ptr<ObjectStroom>> objectstromen;
   std::optional<Beveiliging> beveiliging;
@@ -85,6 +85,9 @@ struct Document {
   // max_beeldpixels; the images decoded once are only counted.
   std::map<std::pair<const Obj*, const Obj*>, std::shared_ptr<const Beeldpixels>> beeldpixels;
   std::set<std::pair<const Obj*, const Obj*>> beelden_eenmaal;
+  // Those kept at their first decoding because their page object asked
+  // for them (the drawing of the page follows), until that drawing.
+  std::set<std::pair<const Obj*, const Obj*>> beelden_tot_tekenen;
   size_t beeldpixels_bytes = 0;
   // What drawing the mesh shadings of the page being drawn has cost so far,
   // inside its patterns and masks too (bounded by max_maas_werk).

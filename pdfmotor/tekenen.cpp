@@ -1682,8 +1682,18 @@ std::shared_ptr<const Beeldpixels> bewaard_beeld(Document& doc, const ObjPtr& be
   const bool met_hulpbronnen = noemt_hulpbron(doc, beeld->veld("ColorSpace"));
   const std::pair<const Obj*, const Obj*> sleutel{beeld.get(), met_hulpbronnen ? hulpbronnen.get() : nullptr};
   if (auto it = doc.beeldpixels.find(sleutel); it != doc.beeldpixels.end()) {
-    if (it->second->data.data() == data.data() && it->second->data.size() == data.size()) return it->second;
+    if (it->second->data.data() == data.data() && it->second->data.size() == data.size()) {
+      auto px = it->second;
+      // Kept when its page object asked for it, for this drawing only: from
+      // here on it counts as decoded once, and is kept at its next decoding.
+      if (!meteen_bewaren && doc.beelden_tot_tekenen.erase(sleutel)) {
+        doc.beeldpixels_bytes -= px->rgba.size();
+        doc.beeldpixels.erase(it);
+      }
+      return px;
+    }
     doc.beeldpixels_bytes -= it->second->rgba.size();
+    doc.beelden_tot_tekenen.erase(sleutel);
     doc.beeldpixels.erase(it);
   }
   auto px = decodeer_beeld(doc, beeld, vul, false, 0, hulpbronnen);
@@ -1703,7 +1713,9 @@ std::shared_ptr<const Beeldpixels> bewaard_beeld(Document& doc, const ObjPtr& be
   // no memory; should a later one take the same address, it is merely kept
   // too soon.)
   if (doc.beelden_eenmaal.size() >= 4096) doc.beelden_eenmaal.clear();
-  if (doc.beelden_eenmaal.insert(sleutel).second && (!meteen_bewaren || met_hulpbronnen)) return uit;
+  const bool eerste = doc.beelden_eenmaal.insert(sleutel).second;
+  if (eerste && (!meteen_bewaren || met_hulpbronnen)) return uit;
+  if (eerste) doc.beelden_tot_tekenen.insert(sleutel);
   doc.beeldpixels_bytes += uit->rgba.size();
   doc.beeldpixels[sleutel] = uit;
   return uit;

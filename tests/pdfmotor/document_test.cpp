@@ -174,10 +174,11 @@ TEST(PdfmotorOntleden, ObjectenEnGetallen) {
   EXPECT_EQ(o->veld("B")->veld("C")->getal, 7);
 }
 
-// A document's whole numbers are shared objects: the same value read twice
-// is one object, while fractions, -0 and values past the shared range are
-// objects of their own, each with the value and form it was written in.
-TEST(PdfmotorOntleden, GedeeldeGeheleGetallen) {
+// A document's whole numbers, names and references are shared objects: the
+// same value read twice is one object, while fractions, -0 and values past
+// the shared range are objects of their own, each with the value and form it
+// was written in.
+TEST(PdfmotorOntleden, GedeeldeWaarden) {
   using namespace pdfmotor;
   struct Geval {
     const char* tekst;
@@ -190,11 +191,11 @@ TEST(PdfmotorOntleden, GedeeldeGeheleGetallen) {
       {"65536", 65536, true, false}, {"3.0", 3, false, false},       {"2.5", 2.5, false, false},
       {"-0", 0, true, false},        {"+12", 12, true, true},        {"4000000000", 4e9, true, false},
   };
-  GedeeldeGetallen getallen;
+  GedeeldeWaarden gedeeld;
   for (const auto& g : gevallen) {
     SCOPED_TRACE(g.tekst);
     const std::string twee = std::string("[") + g.tekst + " " + g.tekst + "]";
-    Lezer l{twee, 0, &getallen};
+    Lezer l{twee, 0, &gedeeld};
     auto r = l.lees_object();
     ASSERT_TRUE(r && r->soort == Soort::Rij && r->rij.size() == 2);
     for (const auto& e : r->rij) {
@@ -205,6 +206,18 @@ TEST(PdfmotorOntleden, GedeeldeGeheleGetallen) {
     EXPECT_EQ(r->rij[0] == r->rij[1], g.gedeeld);
     if (std::string_view(g.tekst) == "-0") EXPECT_TRUE(std::signbit(r->rij[0]->getal));
   }
+  const std::string s = "<< /A /Font /B /Font /C /F#6fnt /D 3 0 R /E 3 0 R /F 3 1 R /G /Fonts >>";
+  Lezer l{s, 0, &gedeeld};
+  auto d = l.lees_object();
+  ASSERT_TRUE(d && d->is_woordenboek());
+  EXPECT_TRUE(d->veld("A")->is_naam("Font"));
+  EXPECT_EQ(d->veld("A"), d->veld("B"));
+  EXPECT_EQ(d->veld("A"), d->veld("C"));  // the same name, written with an escape
+  EXPECT_TRUE(d->veld("G")->is_naam("Fonts"));
+  EXPECT_EQ(d->veld("D"), d->veld("E"));
+  EXPECT_NE(d->veld("D"), d->veld("F"));
+  EXPECT_EQ(d->veld("F")->num, 3u);
+  EXPECT_EQ(d->veld("F")->gen, 1u);
 }
 
 // Two annotations read with the same flags share that number; changing one
