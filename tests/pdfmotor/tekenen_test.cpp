@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "pdfmotor/document.h"
+#include "pdfmotor/handvatten.h"
 #include "pdfmotor/lettervormen.h"
 #include "tests/pdfmotor/beeld_hulp.h"
 #include "tests/pdfmotor/hulp.h"
@@ -223,6 +225,42 @@ std::vector<std::string> beelden_van(FPDF_DOCUMENT d) {
   }
   FPDF_ClosePage(p);
   return uit;
+}
+
+// A picture its page object asked for (the page's pictures looked over
+// before the page is drawn) is kept for that drawing only; from then on it
+// counts as decoded once and is kept at its next decoding. Every drawing
+// shows the same pixels.
+TEST(PdfmotorTekenen, BeeldBewaardVoorDeTekeningDieVolgt) {
+  std::string rgb;
+  for (int i = 0; i < 16; ++i) rgb += std::string(i % 2 ? "\x00\x80\xFF" : "\xFF\x00\x00", 3);
+  std::string pdf = maak_pdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 5 0 R /Resources << /XObject << /I 4 0 R >> >> >>",
+       stroom(rgb, " /Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8"),
+       stroom("q 80 0 0 80 10 10 cm /I Do Q")});
+  FPDF_DOCUMENT d = open_mem(pdf);
+  ASSERT_NE(d, nullptr);
+  const auto& bewaard = reinterpret_cast<pdfmotor::DocHandvat*>(d)->doc->beeldpixels;
+  const std::string zonder_bewaren = pixels_van(d, 0);  // decoded for this drawing alone
+  ASSERT_EQ(zonder_bewaren.size(), 100u * 100 * 4);
+  EXPECT_EQ(bewaard.size(), 0u);
+  FPDF_CloseDocument(d);
+  d = open_mem(pdf);
+  ASSERT_NE(d, nullptr);
+  const auto& opnieuw = reinterpret_cast<pdfmotor::DocHandvat*>(d)->doc->beeldpixels;
+  struct Stap {
+    bool kijken;  // its page object asks for it; otherwise the page is drawn
+    size_t bewaard;
+  };
+  const Stap stappen[] = {{true, 1}, {true, 1}, {false, 0}, {false, 1}, {false, 1}, {true, 1}, {false, 1}};
+  for (size_t i = 0; i < std::size(stappen); ++i) {
+    SCOPED_TRACE(i);
+    if (stappen[i].kijken) ASSERT_EQ(beelden_van(d).size(), 1u);
+    else EXPECT_EQ(pixels_van(d, 0), zonder_bewaren);
+    EXPECT_EQ(opnieuw.size(), stappen[i].bewaard);
+  }
+  FPDF_CloseDocument(d);
 }
 
 TEST(PdfmotorTekenen, InktnamenZijnGeenHulpbronnen) {
