@@ -23,12 +23,10 @@ void richt_heap_in() {
     // glibc hands blocks from 128 KB up straight from the system and gives
     // the top of its heap back once 128 KB of it is free; a page of a few
     // thousand strokes then asks for and returns the same memory thousands
-    // of times. Blocks up to 2 MB now come from the heap, which keeps up to
-    // 64 MB free at its top. Larger ones (decoded pictures, page bitmaps; a
-    // page bitmap at 300 dpi with large pages) still come from the system
-    // and go back to it whole when freed: held in the heap, the gaps they
-    // leave between smaller blocks would stay part of the process.
-    mallopt(M_MMAP_THRESHOLD, 2 << 20);
+    // of times. Blocks up to 32 MB (glibc's own upper bound for this) now
+    // come from the heap, which keeps up to 64 MB free at its top; a page
+    // bitmap at 300 dpi (35 MB) still comes from the system, with large pages.
+    mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
   });
 }
