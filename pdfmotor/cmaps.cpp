@@ -2,8 +2,8 @@
 // the predefined CMaps of Chinese, Japanese and Korean PDFs with the
 // CID-to-Unicode tables of their collections. The predefined data is
 // generated at build time from poppler-data (maak_cmaps.py)
-// as one deflated array, unpacked on first use; each CMap is read from it
-// once and shared.
+// as one array of separately deflated pieces: a CMap or a collection's table
+// is unpacked only when a document asks for it, read once and shared.
 #include "pdfmotor/cmaps.h"
 
 #include <algorithm>
@@ -207,16 +207,22 @@ std::optional<uint32_t> CMap::zoek_cid(uint32_t code, uint8_t bytes) const {
 
 namespace {
 
+// A deflated piece of cmap_gegevens and its unpacked length.
+struct Stuk {
+  size_t begin, gepakt, lengte;
+};
+
 struct VoorgedefinieerdeCMap {
   const char* naam;
   int verzameling;
   const char* gebruikt;
   bool verticaal;
-  size_t begin, lengte;
+  Stuk stuk;
 };
 
 struct CidUnicodeTabel {
-  size_t aantal, begin, lengte;
+  size_t aantal;
+  Stuk stuk;
 };
 
 #include "pdfmotor_cmap_tabellen.inc"
@@ -225,8 +231,6 @@ struct CidUnicodeTabel {
 constexpr int max_gebruik_diepte = 8;
 
 struct Gegevens {
-  std::once_flag uitgepakt;
-  std::string bytes;
   std::mutex slot;
   std::map<std::string, std::shared_ptr<const CMap>, std::less<>> cmaps;
   std::vector<char32_t> unicode[std::size(cid_unicode_index)];
@@ -235,12 +239,16 @@ struct Gegevens {
 
 Gegevens& gegevens() {
   static Gegevens g;
-  std::call_once(g.uitgepakt, [] {
-    auto uit = pas_filter_toe("FlateDecode", std::string_view(reinterpret_cast<const char*>(cmap_gegevens), sizeof cmap_gegevens),
-                              nullptr, nullptr);
-    if (uit && uit->size() == cmap_gegevens_lengte) g.bytes = std::move(*uit);
-  });
   return g;
+}
+
+// One piece unpacked; empty if it does not unpack to its length.
+std::string pak_uit(const Stuk& s) {
+  if (s.begin + s.gepakt > sizeof cmap_gegevens) return {};
+  auto uit = pas_filter_toe("FlateDecode", std::string_view(reinterpret_cast<const char*>(cmap_gegevens) + s.begin, s.gepakt),
+                            nullptr, nullptr);
+  if (!uit || uit->size() != s.lengte) return {};
+  return std::move(*uit);
 }
 
 struct Lezer7 {
@@ -279,9 +287,11 @@ const VoorgedefinieerdeCMap* zoek_index(std::string_view naam) {
 std::shared_ptr<const CMap> laad(Gegevens& g, std::string_view naam, int diepte) {
   if (auto it = g.cmaps.find(naam); it != g.cmaps.end()) return it->second;
   const VoorgedefinieerdeCMap* v = zoek_index(naam);
-  if (!v || g.bytes.size() < v->begin + v->lengte || diepte > max_gebruik_diepte) return nullptr;
+  if (!v || diepte > max_gebruik_diepte) return nullptr;
+  const std::string bytes = pak_uit(v->stuk);
+  if (bytes.empty()) return nullptr;
   auto m = std::make_shared<CMap>();
-  Lezer7 l{std::string_view(g.bytes).substr(v->begin, v->lengte)};
+  Lezer7 l{bytes};
   for (uint32_t n = l.getal(); n > 0 && !l.fout; --n) {
     uint8_t bytes = l.byte();
     uint32_t laag = l.getal();
@@ -334,8 +344,8 @@ char32_t cid_naar_unicode(Verzameling v, uint32_t cid) {
   if (!g.unicode_gelezen[i]) {
     g.unicode_gelezen[i] = true;
     const CidUnicodeTabel& t = cid_unicode_index[i];
-    if (g.bytes.size() >= t.begin + t.lengte) {
-      Lezer7 l{std::string_view(g.bytes).substr(t.begin, t.lengte)};
+    if (const std::string bytes = pak_uit(t.stuk); !bytes.empty()) {
+      Lezer7 l{bytes};
       g.unicode[i].reserve(t.aantal);
       for (size_t n = 0; n < t.aantal && !l.fout; ++n) g.unicode[i].push_back(l.getal());
     }

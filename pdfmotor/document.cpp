@@ -20,7 +20,7 @@ bool is_cijfer(char c) { return c >= '0' && c <= '9'; }
 // Parses "num gen obj <object> [stream ... endstream]" at `pos`.
 ObjPtr lees_indirect(Document& doc, size_t pos, uint32_t verwacht_num, bool controleer) {
   if (pos >= doc.bytes.size()) return nullptr;
-  Lezer l{doc.bytes, pos};
+  Lezer l{doc.bytes, pos, &doc.gedeeld};
   std::string w1 = l.woord();
   std::string w2 = l.woord();
   std::string w3 = l.woord();
@@ -543,7 +543,7 @@ ObjPtr ObjectStroom::object(size_t i) {
     const size_t p = begin + kop[i].second;
     ObjPtr e;
     if (p < data->size()) {
-      Lezer le{*data, p};
+      Lezer le{*data, p, gedeeld};
       e = le.lees_object(0);
     }
     gelezen[i] = e ? e : maak_null();
@@ -580,6 +580,7 @@ ObjPtr Document::haal(uint32_t num) {
       lijst = s->second;
     } else if (r.stroom != num) {
       lijst = std::make_shared<ObjectStroom>();
+      lijst->gedeeld = &gedeeld;
       auto stroom = haal(r.stroom);
       if (stroom && stroom->soort == Soort::Stroom) {
         auto data = pak_uit(*this, stroom);

@@ -49,6 +49,7 @@ struct Beeldpixels;
 // read every object beside the pages).
 struct ObjectStroom {
   std::shared_ptr<const std::string> data;
+  GedeeldeWaarden* gedeeld = nullptr;               // the document's, for reading the objects
   size_t begin = 0;                                 // where the objects start (First)
   std::vector<std::pair<uint32_t, size_t>> kop;     // number and offset from begin
   std::vector<ObjPtr> gelezen;                      // by place in kop, once read
@@ -62,6 +63,7 @@ struct Document {
   std::map<uint32_t, XrefRegel> xref;
   ObjPtr trailer;
   std::unordered_map<uint32_t, ObjPtr> cache;
+  GedeeldeWaarden gedeeld;  // the numbers, names and references its objects share
   std::set<uint32_t> bezig;
   std::unordered_map<uint32_t, std::shared_ptr<ObjectStroom>> objectstromen;
   std::optional<Beveiliging> beveiliging;
@@ -76,13 +78,28 @@ struct Document {
   // The ICC profiles converted so far, by stream (the stream kept alive
   // beside its conversion, which may be null).
   std::unordered_map<const Obj*, std::pair<ObjPtr, std::shared_ptr<const IccOmzetting>>> icc_profielen;
+  // The same conversions by the profile's bytes.
+  std::map<std::string, std::shared_ptr<const IccOmzetting>, std::less<>> icc_per_profiel;
   // The images decoded for drawing, by stream and the resources that name
   // its colour space (the entry keeps both alive): one decoded a second time
   // (a page's background or logo on every page, a page drawn twice) is kept
   // so that it is not decoded again. Their bytes together stay within
   // max_beeldpixels; the images decoded once are only counted.
-  std::map<std::pair<const Obj*, const Obj*>, std::shared_ptr<const Beeldpixels>> beeldpixels;
+  // Each with the page change (below) at which it was last used.
+  struct BewaardBeeld {
+    std::shared_ptr<const Beeldpixels> px;
+    uint64_t gebruikt = 0;
+  };
+  std::map<std::pair<const Obj*, const Obj*>, BewaardBeeld> beeldpixels;
   std::set<std::pair<const Obj*, const Obj*>> beelden_eenmaal;
+  // Those kept at their first decoding because their page object asked
+  // for them (the drawing of the page follows), until that drawing.
+  std::set<std::pair<const Obj*, const Obj*>> beelden_tot_tekenen;
+  // The page drawn last (its dictionary) and how often the page drawn has
+  // changed: a kept image that the last pages drawn did not use is let go,
+  // so the images of pages left behind do not pile up.
+  const Obj* getekende_pagina = nullptr;
+  uint64_t paginawissels = 0;
   size_t beeldpixels_bytes = 0;
   // What drawing the mesh shadings of the page being drawn has cost so far,
   // inside its patterns and masks too (bounded by max_maas_werk).

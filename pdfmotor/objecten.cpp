@@ -30,6 +30,31 @@ ObjPtr maak_getal(double g) {
   o->geheel = std::floor(g) == g && std::fabs(g) < 1e15;
   return o;
 }
+ObjPtr GedeeldeWaarden::getal(double v) {
+  // Not -0: its sign is part of what was written.
+  if (!(v >= laagste && v < laagste + blokken * blok) || std::floor(v) != v || (v == 0 && std::signbit(v))) return nullptr;
+  const auto i = static_cast<size_t>(static_cast<int>(v) - laagste);
+  if (blokken_.empty()) blokken_.resize(blokken);
+  auto& b = blokken_[i / blok];
+  if (!b) b = std::make_unique<ObjPtr[]>(blok);
+  ObjPtr& o = b[i % blok];
+  if (!o) o = maak_getal(v);
+  return o;
+}
+
+ObjPtr GedeeldeWaarden::naam(const std::string& n) {
+  if (auto it = namen_.find(n); it != namen_.end()) return it->second;
+  if (namen_.size() >= max_namen) return nullptr;
+  return namen_.emplace(n, maak_naam(n)).first->second;
+}
+
+ObjPtr GedeeldeWaarden::verwijzing(uint32_t num, uint16_t gen) {
+  const uint64_t sleutel = static_cast<uint64_t>(num) << 16 | gen;
+  if (auto it = verwijzingen_.find(sleutel); it != verwijzingen_.end()) return it->second;
+  if (verwijzingen_.size() >= max_verwijzingen) return nullptr;
+  return verwijzingen_.emplace(sleutel, maak_verwijzing(num, gen)).first->second;
+}
+
 ObjPtr maak_tekst(std::string s) {
   auto o = std::make_shared<Obj>();
   o->soort = Soort::Tekst;
@@ -337,7 +362,12 @@ ObjPtr Lezer::lees_object(int diepte) {
     }
     return d;
   }
-  if (w[0] == '/') return maak_naam(naam_uit(w));
+  if (w[0] == '/') {
+    std::string n = naam_uit(w);
+    if (gedeeld)
+      if (auto o = gedeeld->naam(n)) return o;
+    return maak_naam(std::move(n));
+  }
   if (w == "true") return maak_bool(true);
   if (w == "false") return maak_bool(false);
   if (w == "null") return maak_null();
@@ -350,7 +380,11 @@ ObjPtr Lezer::lees_object(int diepte) {
         const std::string_view w3 = woord_zicht();
         if (w3 == "R") {
           const unsigned long long num = geheel_getal(w), gen = geheel_getal(w2);
-          if (num < 0xFFFFFFFFull && gen <= 0xFFFF) return maak_verwijzing(static_cast<uint32_t>(num), static_cast<uint16_t>(gen));
+          if (num < 0xFFFFFFFFull && gen <= 0xFFFF) {
+            if (gedeeld)
+              if (auto o = gedeeld->verwijzing(static_cast<uint32_t>(num), static_cast<uint16_t>(gen))) return o;
+            return maak_verwijzing(static_cast<uint32_t>(num), static_cast<uint16_t>(gen));
+          }
           return maak_null();
         }
       }
@@ -358,6 +392,8 @@ ObjPtr Lezer::lees_object(int diepte) {
     }
     bool ok = false, geheel = false;
     double v = lees_getal(w, ok, geheel);
+    if (gedeeld && geheel)
+      if (auto o = gedeeld->getal(v)) return o;
     auto o = maak_getal(v);
     o->geheel = geheel && o->geheel;
     return o;

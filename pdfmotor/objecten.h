@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -104,10 +105,34 @@ ObjPtr maak_woordenboek();
 ObjPtr maak_verwijzing(uint32_t num, uint16_t gen);
 ObjPtr kopie_diep(const ObjPtr& o, int diepte = 0);
 
+// The whole numbers, names and references of a document's objects, each
+// value one object that every place holding it shares: a font's widths, a
+// page's rectangle or the /Type of every dictionary then cost a pointer
+// each, not an object. Nothing changes a parsed number, name or reference
+// in place (setters put a new object in its stead), so sharing is safe; a
+// document's objects are read by one thread at a time, so the pool needs no
+// lock. Each answer is nullptr where the value is not shared (the caller
+// then makes an object of its own).
+class GedeeldeWaarden {
+ public:
+  ObjPtr getal(double v);  // whole numbers in the shared range
+  ObjPtr naam(const std::string& n);
+  ObjPtr verwijzing(uint32_t num, uint16_t gen);
+
+ private:
+  static constexpr int laagste = -1024, blok = 256, blokken = (65536 - laagste) / blok;
+  // A hostile file's endless distinct names or references are not all kept.
+  static constexpr size_t max_namen = 1 << 16, max_verwijzingen = 1 << 20;
+  std::vector<std::unique_ptr<ObjPtr[]>> blokken_;
+  std::unordered_map<std::string, ObjPtr> namen_;
+  std::unordered_map<uint64_t, ObjPtr> verwijzingen_;
+};
+
 // Tokens and objects from bytes.
 struct Lezer {
   std::string_view s;
   size_t pos = 0;
+  GedeeldeWaarden* gedeeld = nullptr;  // numbers, names and references from here, if set
   void spaties();
   bool einde() const { return pos >= s.size(); }
   // One token: numbers, names, keywords as text; delimiters "[", "]", "<<", ">>", "{", "}".

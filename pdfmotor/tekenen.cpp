@@ -54,6 +54,8 @@ namespace {
 
 // The bytes of decoded images a document keeps for drawing them again.
 constexpr size_t max_beeldpixels = 8u << 20;
+// A kept image is let go when this many pages have been drawn since one last used it.
+constexpr uint64_t max_paginas_ongebruikt = 2;
 
 // A channel value rounded to a byte; the library call of std::lround cost a
 // fifth of a page's drawing time.
@@ -1728,8 +1730,19 @@ std::shared_ptr<const Beeldpixels> bewaard_beeld(Document& doc, const ObjPtr& be
   const bool met_hulpbronnen = noemt_hulpbron(doc, beeld->veld("ColorSpace"));
   const std::pair<const Obj*, const Obj*> sleutel{beeld.get(), met_hulpbronnen ? hulpbronnen.get() : nullptr};
   if (auto it = doc.beeldpixels.find(sleutel); it != doc.beeldpixels.end()) {
-    if (it->second->data.data() == data.data() && it->second->data.size() == data.size()) return it->second;
-    doc.beeldpixels_bytes -= it->second->rgba.size();
+    if (it->second.px->data.data() == data.data() && it->second.px->data.size() == data.size()) {
+      auto px = it->second.px;
+      it->second.gebruikt = doc.paginawissels;
+      // Kept when its page object asked for it, for this drawing only: from
+      // here on it counts as decoded once, and is kept at its next decoding.
+      if (!meteen_bewaren && doc.beelden_tot_tekenen.erase(sleutel)) {
+        doc.beeldpixels_bytes -= px->rgba.size();
+        doc.beeldpixels.erase(it);
+      }
+      return px;
+    }
+    doc.beeldpixels_bytes -= it->second.px->rgba.size();
+    doc.beelden_tot_tekenen.erase(sleutel);
     doc.beeldpixels.erase(it);
   }
   auto px = decodeer_beeld(doc, beeld, vul, false, 0, hulpbronnen);
@@ -1749,10 +1762,29 @@ std::shared_ptr<const Beeldpixels> bewaard_beeld(Document& doc, const ObjPtr& be
   // no memory; should a later one take the same address, it is merely kept
   // too soon.)
   if (doc.beelden_eenmaal.size() >= 4096) doc.beelden_eenmaal.clear();
-  if (doc.beelden_eenmaal.insert(sleutel).second && (!meteen_bewaren || met_hulpbronnen)) return uit;
+  const bool eerste = doc.beelden_eenmaal.insert(sleutel).second;
+  if (eerste && (!meteen_bewaren || met_hulpbronnen)) return uit;
+  if (eerste) doc.beelden_tot_tekenen.insert(sleutel);
   doc.beeldpixels_bytes += uit->rgba.size();
-  doc.beeldpixels[sleutel] = uit;
+  doc.beeldpixels[sleutel] = {uit, doc.paginawissels};
   return uit;
+}
+
+// At the drawing of another page than the last: the kept images that the
+// last pages drawn did not use are let go (not those kept for a drawing
+// still to come).
+void wissel_van_pagina(Document& doc, const Obj* pagina) {
+  if (pagina == doc.getekende_pagina) return;
+  doc.getekende_pagina = pagina;
+  ++doc.paginawissels;
+  for (auto it = doc.beeldpixels.begin(); it != doc.beeldpixels.end();) {
+    if (doc.paginawissels - it->second.gebruikt > max_paginas_ongebruikt && !doc.beelden_tot_tekenen.count(it->first)) {
+      doc.beeldpixels_bytes -= it->second.px->rgba.size();
+      it = doc.beeldpixels.erase(it);
+    } else {
+      ++it;
+    }
+  }
 }
 
 std::shared_ptr<const Beeldpixels> beeld_voor_tekenen(Document& doc, const Tekening& t) {
@@ -3004,6 +3036,7 @@ std::optional<Matrix> pagina_naar_apparaat(const PaginaInfo& p, int start_x, int
 void teken_pagina(BitmapHandvat& bm, Document& doc, const PaginaInfo& p, int start_x, int start_y, int size_x,
                   int size_y, int draai, int vlaggen, bool alleen_formulieren) {
   if (!bm.buffer || size_x == 0 || size_y == 0) return;
+  wissel_van_pagina(doc, p.dict.get());
   auto naar_apparaat = pagina_naar_apparaat(p, start_x, start_y, size_x, size_y, draai);
   if (!naar_apparaat) return;
   const Matrix m = *naar_apparaat;

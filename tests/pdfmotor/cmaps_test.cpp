@@ -3,6 +3,10 @@
 // maps small.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
 #include "pdfmotor/cmaps.h"
 #include "tests/pdfmotor/hulp.h"
 
@@ -47,6 +51,59 @@ TEST(PdfmotorCMaps, VoorgedefinieerdeMappen) {
   EXPECT_EQ(voorgedefinieerde_cmap("90ms-RKSJ-H"), h);  // read once, shared
   EXPECT_EQ(cid_naar_unicode(Verzameling::Japan1, 99999999), 0u);
   EXPECT_EQ(cid_naar_unicode(Verzameling::Onbekend, 34), 0u);
+}
+
+std::string lees_bestand(const std::filesystem::path& p) {
+  std::ifstream f(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()};
+}
+
+// A map from its file, with the maps it uses (the data nests two deep).
+CMap lees_met_ouders(const std::filesystem::path& map, const std::string& naam, int diepte = 0) {
+  CMap m = lees_cmap(lees_bestand(map / naam));
+  if (!m.gebruikt.empty() && diepte < 4) m.gebruik(lees_met_ouders(map, m.gebruikt, diepte + 1));
+  return m;
+}
+
+// Each built-in map is unpacked on its own when first asked for: every map
+// of every collection reads as poppler-data's own file of that name (with
+// the map it uses), at both ends of each of the file's ranges, so no map is
+// cut from the wrong piece of the packed data.
+TEST(PdfmotorCMaps, IngebouwdeMappenLezenAlsHunBestand) {
+  const std::filesystem::path bron = "/usr/share/poppler/cMap";
+  // The maps built in per collection (all that maak_cmaps.py names).
+  const std::pair<const char*, int> verzamelingen[] = {{"GB1", 14}, {"CNS1", 14}, {"Japan1", 20}, {"Korea1", 11}};
+  for (const auto& [verzameling, ingebouwd_aantal] : verzamelingen) {
+    SCOPED_TRACE(verzameling);
+    const auto map = bron / (std::string("Adobe-") + verzameling);
+    ASSERT_TRUE(std::filesystem::is_directory(map));
+    int vergeleken = 0;
+    for (const auto& bestand : std::filesystem::directory_iterator(map)) {
+      const std::string naam = bestand.path().filename().string();
+      auto ingebouwd = voorgedefinieerde_cmap(naam);
+      if (!ingebouwd) continue;
+      SCOPED_TRACE(naam);
+      const CMap uit_bestand = lees_met_ouders(map, naam);
+      EXPECT_EQ(ingebouwd->verzameling, verzameling_van(verzameling));
+      EXPECT_EQ(ingebouwd->verticaal, uit_bestand.verticaal);
+      ASSERT_EQ(ingebouwd->coderuimte.size(), uit_bestand.coderuimte.size());
+      ASSERT_EQ(ingebouwd->cids.size(), uit_bestand.cids.size());
+      for (const auto& c : uit_bestand.cids)
+        for (uint32_t code : {c.laag, c.hoog}) ASSERT_EQ(ingebouwd->zoek_cid(code, c.bytes), uit_bestand.zoek_cid(code, c.bytes)) << code;
+      ++vergeleken;
+    }
+    EXPECT_EQ(vergeleken, ingebouwd_aantal);
+  }
+  // Each collection's table unpacks on its own too: its first Latin letter
+  // and a character past the first thousand CIDs.
+  const std::pair<Verzameling, std::pair<uint32_t, char32_t>> tabellen[] = {
+      {Verzameling::GB1, {34, U'A'}},    {Verzameling::CNS1, {34, U'A'}},  {Verzameling::Japan1, {34, U'A'}},
+      {Verzameling::Korea1, {34, U'A'}}, {Verzameling::Japan1, {1200, 0}},
+  };
+  for (const auto& [v, geval] : tabellen) {
+    if (geval.second) EXPECT_EQ(cid_naar_unicode(v, geval.first), geval.second);
+    else EXPECT_NE(cid_naar_unicode(v, geval.first), 0u);
+  }
 }
 
 // Where ranges overlap the later entry wins, through the index as without.

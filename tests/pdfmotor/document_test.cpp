@@ -1,6 +1,7 @@
 // Parsing: cross-reference forms, encryption, filters and hostile input.
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -171,6 +172,78 @@ TEST(PdfmotorOntleden, ObjectenEnGetallen) {
   EXPECT_EQ(a->rij[8]->soort, Soort::Verwijzing);
   EXPECT_EQ(a->rij[8]->num, 3u);
   EXPECT_EQ(o->veld("B")->veld("C")->getal, 7);
+}
+
+// A document's whole numbers, names and references are shared objects: the
+// same value read twice is one object, while fractions, -0 and values past
+// the shared range are objects of their own, each with the value and form it
+// was written in.
+TEST(PdfmotorOntleden, GedeeldeWaarden) {
+  using namespace pdfmotor;
+  struct Geval {
+    const char* tekst;
+    double waarde;
+    bool geheel, gedeeld;
+  };
+  const Geval gevallen[] = {
+      {"5", 5, true, true},          {"-7", -7, true, true},         {"0", 0, true, true},
+      {"-1024", -1024, true, true},  {"65535", 65535, true, true},   {"-1025", -1025, true, false},
+      {"65536", 65536, true, false}, {"3.0", 3, false, false},       {"2.5", 2.5, false, false},
+      {"-0", 0, true, false},        {"+12", 12, true, true},        {"4000000000", 4e9, true, false},
+  };
+  GedeeldeWaarden gedeeld;
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.tekst);
+    const std::string twee = std::string("[") + g.tekst + " " + g.tekst + "]";
+    Lezer l{twee, 0, &gedeeld};
+    auto r = l.lees_object();
+    ASSERT_TRUE(r && r->soort == Soort::Rij && r->rij.size() == 2);
+    for (const auto& e : r->rij) {
+      ASSERT_EQ(e->soort, Soort::Getal);
+      EXPECT_EQ(e->getal, g.waarde);
+      EXPECT_EQ(e->geheel, g.geheel);
+    }
+    EXPECT_EQ(r->rij[0] == r->rij[1], g.gedeeld);
+    if (std::string_view(g.tekst) == "-0") EXPECT_TRUE(std::signbit(r->rij[0]->getal));
+  }
+  const std::string s = "<< /A /Font /B /Font /C /F#6fnt /D 3 0 R /E 3 0 R /F 3 1 R /G /Fonts >>";
+  Lezer l{s, 0, &gedeeld};
+  auto d = l.lees_object();
+  ASSERT_TRUE(d && d->is_woordenboek());
+  EXPECT_TRUE(d->veld("A")->is_naam("Font"));
+  EXPECT_EQ(d->veld("A"), d->veld("B"));
+  EXPECT_EQ(d->veld("A"), d->veld("C"));  // the same name, written with an escape
+  EXPECT_TRUE(d->veld("G")->is_naam("Fonts"));
+  EXPECT_EQ(d->veld("D"), d->veld("E"));
+  EXPECT_NE(d->veld("D"), d->veld("F"));
+  EXPECT_EQ(d->veld("F")->num, 3u);
+  EXPECT_EQ(d->veld("F")->gen, 1u);
+}
+
+// Two annotations read with the same flags share that number; changing one
+// annotation's flags through the API leaves the other's as they were.
+TEST(PdfmotorOntleden, GedeeldGetalBlijftBijWijzigen) {
+  std::string pdf = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 200 200] /Annots [4 0 R 5 0 R] >>",
+                              "<< /Type /Annot /Subtype /Square /Rect [10 10 50 50] /F 4 >>",
+                              "<< /Type /Annot /Subtype /Square /Rect [10 60 50 100] /F 4 >>"});
+  FPDF_DOCUMENT d = open_mem(pdf);
+  ASSERT_NE(d, nullptr);
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  ASSERT_NE(p, nullptr);
+  FPDF_ANNOTATION a = FPDFPage_GetAnnot(p, 0), b = FPDFPage_GetAnnot(p, 1);
+  ASSERT_TRUE(a && b);
+  ASSERT_TRUE(FPDFAnnot_SetFlags(a, 6));
+  EXPECT_EQ(FPDFAnnot_GetFlags(a), 6);
+  EXPECT_EQ(FPDFAnnot_GetFlags(b), 4);
+  FS_RECTF r{};
+  ASSERT_TRUE(FPDFAnnot_GetRect(b, &r));
+  EXPECT_EQ(r.left, 10);
+  EXPECT_EQ(r.top, 100);
+  FPDFPage_CloseAnnot(a);
+  FPDFPage_CloseAnnot(b);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
 }
 
 TEST(PdfmotorOntleden, Filters) {

@@ -110,6 +110,32 @@ TEST(PdfmotorKleurruimten, IccProfielen) {
   }
 }
 
+// The same profile in two streams (one per picture, as some producers write
+// it) is converted once: both spaces take that conversion. A stream with
+// another profile gets its own.
+TEST(PdfmotorKleurruimten, ZelfdeIccProfielEenmaalOmgezet) {
+  const std::string adobe = icc_rgb(adobe_primaires, 2.2);
+  const std::string ander = icc_rgb(adobe_primaires, 1.8);
+  std::string pdf = maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                              "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 10 10] >>", "[/ICCBased 7 0 R]",
+                              "[/ICCBased 8 0 R]", "[/ICCBased 9 0 R]",
+                              stroom(adobe, " /N 3 /Alternate /DeviceRGB"), stroom(adobe, " /N 3 /Alternate /DeviceRGB"),
+                              stroom(ander, " /N 3 /Alternate /DeviceRGB")});
+  pdfmotor::LaadFout fout{};
+  auto doc = pdfmotor::laad_document(pdf, "", fout);
+  ASSERT_NE(doc, nullptr);
+  const auto a = pdfmotor::lees_kleurruimte(*doc, doc->haal(4));
+  const auto b = pdfmotor::lees_kleurruimte(*doc, doc->haal(5));
+  const auto c = pdfmotor::lees_kleurruimte(*doc, doc->haal(6));
+  ASSERT_TRUE(a.icc && b.icc && c.icc);
+  EXPECT_EQ(a.icc, b.icc);
+  EXPECT_NE(a.icc, c.icc);
+  const double grijs[] = {0.5, 0.5, 0.5};
+  EXPECT_NEAR(pdfmotor::naar_rgb(a, grijs).r, 0.503, 0.01);
+  EXPECT_NEAR(pdfmotor::naar_rgb(c, grijs).r, pdfmotor::naar_rgb(pdfmotor::lees_kleurruimte(*doc, doc->haal(6)), grijs).r, 1e-9);
+  EXPECT_GT(pdfmotor::naar_rgb(c, grijs).r, pdfmotor::naar_rgb(a, grijs).r);  // a flatter curve is lighter
+}
+
 // Device CMYK as PDFium and print previews show it: full inks are print
 // colours, not the corners of the RGB cube; between the table's steps the
 // colour runs smoothly.

@@ -8,6 +8,8 @@
 #include <cstring>
 #include <vector>
 
+#include "pdfmotor/document.h"
+#include "pdfmotor/handvatten.h"
 #include "pdfmotor/lettervormen.h"
 #include "tests/pdfmotor/beeld_hulp.h"
 #include "tests/pdfmotor/hulp.h"
@@ -223,6 +225,72 @@ std::vector<std::string> beelden_van(FPDF_DOCUMENT d) {
   }
   FPDF_ClosePage(p);
   return uit;
+}
+
+// A picture its page object asked for (the page's pictures looked over
+// before the page is drawn) is kept for that drawing only; from then on it
+// counts as decoded once and is kept at its next decoding. Every drawing
+// shows the same pixels.
+TEST(PdfmotorTekenen, BeeldBewaardVoorDeTekeningDieVolgt) {
+  std::string rgb;
+  for (int i = 0; i < 16; ++i) rgb += std::string(i % 2 ? "\x00\x80\xFF" : "\xFF\x00\x00", 3);
+  std::string pdf = maak_pdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 5 0 R /Resources << /XObject << /I 4 0 R >> >> >>",
+       stroom(rgb, " /Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8"),
+       stroom("q 80 0 0 80 10 10 cm /I Do Q")});
+  FPDF_DOCUMENT d = open_mem(pdf);
+  ASSERT_NE(d, nullptr);
+  const auto& bewaard = reinterpret_cast<pdfmotor::DocHandvat*>(d)->doc->beeldpixels;
+  const std::string zonder_bewaren = pixels_van(d, 0);  // decoded for this drawing alone
+  ASSERT_EQ(zonder_bewaren.size(), 100u * 100 * 4);
+  EXPECT_EQ(bewaard.size(), 0u);
+  FPDF_CloseDocument(d);
+  d = open_mem(pdf);
+  ASSERT_NE(d, nullptr);
+  const auto& opnieuw = reinterpret_cast<pdfmotor::DocHandvat*>(d)->doc->beeldpixels;
+  struct Stap {
+    bool kijken;  // its page object asks for it; otherwise the page is drawn
+    size_t bewaard;
+  };
+  const Stap stappen[] = {{true, 1}, {true, 1}, {false, 0}, {false, 1}, {false, 1}, {true, 1}, {false, 1}};
+  for (size_t i = 0; i < std::size(stappen); ++i) {
+    SCOPED_TRACE(i);
+    if (stappen[i].kijken) ASSERT_EQ(beelden_van(d).size(), 1u);
+    else EXPECT_EQ(pixels_van(d, 0), zonder_bewaren);
+    EXPECT_EQ(opnieuw.size(), stappen[i].bewaard);
+  }
+  FPDF_CloseDocument(d);
+}
+
+// A kept picture that the last pages drawn did not use is let go, and kept
+// again at its next decoding; one drawn on every page stays.
+TEST(PdfmotorTekenen, BeeldVanVerlatenPaginaGaatWeg) {
+  std::string rgb;
+  for (int i = 0; i < 16; ++i) rgb += std::string(i % 3 ? "\x10\x80\xF0" : "\xF0\x20\x00", 3);
+  auto pagina = [](const char* inhoud) {
+    return std::string("<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents ") + inhoud +
+           " /Resources << /XObject << /I 7 0 R /A 8 0 R >> >> >>";
+  };
+  std::string pdf = maak_pdf(
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 4 0 R 5 0 R 6 0 R] /Count 4 >>",
+       pagina("9 0 R"), pagina("10 0 R"), pagina("10 0 R"), pagina("10 0 R"),
+       stroom(rgb, " /Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8"),
+       stroom(rgb.substr(0, 12) + rgb.substr(0, 12), " /Type /XObject /Subtype /Image /Width 4 /Height 2 /ColorSpace /DeviceRGB /BitsPerComponent 8"),
+       stroom("q 80 0 0 40 10 50 cm /I Do Q q 80 0 0 40 10 5 cm /A Do Q"), stroom("q 80 0 0 40 10 5 cm /A Do Q")});
+  FPDF_DOCUMENT d = open_mem(pdf);
+  ASSERT_NE(d, nullptr);
+  const auto& bewaard = reinterpret_cast<pdfmotor::DocHandvat*>(d)->doc->beeldpixels;
+  const std::string eerste = pixels_van(d, 0), tweede = pixels_van(d, 1);
+  // Drawn in this order, with the pictures kept after each drawing: I only
+  // on page 0, A on every page.
+  const std::pair<int, size_t> stappen[] = {{0, 2}, {1, 2}, {2, 2}, {3, 1}, {0, 2}, {0, 2}, {3, 2}, {1, 2}, {2, 1}};
+  for (size_t i = 0; i < std::size(stappen); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(pixels_van(d, stappen[i].first), stappen[i].first == 0 ? eerste : tweede);
+    EXPECT_EQ(bewaard.size(), stappen[i].second);
+  }
+  FPDF_CloseDocument(d);
 }
 
 TEST(PdfmotorTekenen, InktnamenZijnGeenHulpbronnen) {
