@@ -52,6 +52,9 @@ struct Beeldpixels {
 
 namespace {
 
+// Whether pictures along the axes are drawn by their sums in doubles alone.
+bool beelden_precies = false;
+
 // The bytes of decoded images a document keeps for drawing them again.
 constexpr size_t max_beeldpixels = 8u << 20;
 
@@ -1851,31 +1854,28 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     const bool rechtstreeks = doek.rechtstreeks();
     const size_t bpp = doek.bytes_per_pixel();
     const uint8_t* bron = px->rgba.data();
-    for (int y = y0; y < y1; ++y) {
-      const Deel* rij_van = rij_delen.data() + rij.begin[y - y0];
-      const Deel* rij_tot = rij_delen.data() + rij.begin[y - y0 + 1];
-      uint8_t* doel = rechtstreeks ? doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride : nullptr;
-      for (int x = x0; x < x1; ++x) {
-        double r = 0, g = 0, b = 0, a = 0;
-        const Deel* kol_van = kol_delen.data() + kol.begin[x - x0];
-        const Deel* kol_tot = kol_delen.data() + kol.begin[x - x0 + 1];
-        if (rij_tot - rij_van == 2 && kol_tot - kol_van == 2) {
-          // Two by two (an image smoothed as it is enlarged), the same
-          // sums in the same order with the loops laid out.
-          const uint8_t* boven = bron + rij_van[0].plek;
-          const uint8_t* onder = bron + rij_van[1].plek;
-          const size_t k0 = kol_van[0].plek, k1 = kol_van[1].plek;
-          const double wx0 = kol_van[0].w, wx1 = kol_van[1].w, wy0 = rij_van[0].w, wy1 = rij_van[1].w;
-          const uint8_t* s[4] = {boven + k0, boven + k1, onder + k0, onder + k1};
-          const double as[4] = {fractie[s[0][3]] * wx0 * wy0, fractie[s[1][3]] * wx1 * wy0,
-                                fractie[s[2][3]] * wx0 * wy1, fractie[s[3][3]] * wx1 * wy1};
-          for (int k = 0; k < 4; ++k) {
-            r += s[k][0] * as[k];
-            g += s[k][1] * as[k];
-            b += s[k][2] * as[k];
-            a += as[k];
-          }
-        } else
+    // One device pixel by the sums in doubles over every share.
+    auto precies = [&](int x, int y, const Deel* rij_van, const Deel* rij_tot, uint8_t* doel) {
+      double r = 0, g = 0, b = 0, a = 0;
+      const Deel* kol_van = kol_delen.data() + kol.begin[x - x0];
+      const Deel* kol_tot = kol_delen.data() + kol.begin[x - x0 + 1];
+      if (rij_tot - rij_van == 2 && kol_tot - kol_van == 2) {
+        // Two by two (an image smoothed as it is enlarged), the same
+        // sums in the same order with the loops laid out.
+        const uint8_t* boven = bron + rij_van[0].plek;
+        const uint8_t* onder = bron + rij_van[1].plek;
+        const size_t k0 = kol_van[0].plek, k1 = kol_van[1].plek;
+        const double wx0 = kol_van[0].w, wx1 = kol_van[1].w, wy0 = rij_van[0].w, wy1 = rij_van[1].w;
+        const uint8_t* s[4] = {boven + k0, boven + k1, onder + k0, onder + k1};
+        const double as[4] = {fractie[s[0][3]] * wx0 * wy0, fractie[s[1][3]] * wx1 * wy0,
+                              fractie[s[2][3]] * wx0 * wy1, fractie[s[3][3]] * wx1 * wy1};
+        for (int k = 0; k < 4; ++k) {
+          r += s[k][0] * as[k];
+          g += s[k][1] * as[k];
+          b += s[k][2] * as[k];
+          a += as[k];
+        }
+      } else
         for (const Deel* i = rij_van; i < rij_tot; ++i) {
           const uint8_t* rij_bron = bron + i->plek;
           const double wy = i->w;
@@ -1888,19 +1888,127 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
             a += as;
           }
         }
-        if (!(a > 0)) continue;
-        const double dekking = std::min(a, 1.0) * t.alpha_vul;
-        // The three quotients two at a time (each as exact as one alone);
-        // a share of exactly 1 divides nothing.
-        Twee rg{r, g};
-        double bb = b;
-        if (a != 1) rg /= Twee{a, a}, bb /= a;
-        rg /= Twee{255.0, 255.0};
-        bb /= 255.0;
-        if (!rechtstreeks)
-          doek.meng(x, y, rg[0], rg[1], bb, dekking);
-        else if (dekking > 0)
-          Doek::leg(doel + bpp * static_cast<size_t>(x), bpp, rg[0], rg[1], bb, std::min(dekking, 1.0));
+      if (!(a > 0)) return;
+      const double dekking = std::min(a, 1.0) * t.alpha_vul;
+      // The three quotients two at a time (each as exact as one alone);
+      // a share of exactly 1 divides nothing.
+      Twee rg{r, g};
+      double bb = b;
+      if (a != 1) rg /= Twee{a, a}, bb /= a;
+      rg /= Twee{255.0, 255.0};
+      bb /= 255.0;
+      if (!rechtstreeks)
+        doek.meng(x, y, rg[0], rg[1], bb, dekking);
+      else if (dekking > 0)
+        Doek::leg(doel + bpp * static_cast<size_t>(x), bpp, rg[0], rg[1], bb, std::min(dekking, 1.0));
+    };
+    // The quick way below works in floats, which the sums in doubles are
+    // held to by the bytes they round to: a weight too small for a float,
+    // or an opacity constant near 0, leaves every pixel to those sums.
+    bool snel = rechtstreeks && !beelden_precies && t.alpha_vul >= 1e-3 && t.alpha_vul <= 1e6;
+    for (const auto* delen : {&kol_delen, &rij_delen})
+      for (const Deel& d : *delen) snel = snel && (d.w == 0 || d.w >= 1e-12);
+    if (!snel) {
+      for (int y = y0; y < y1; ++y) {
+        uint8_t* doel = rechtstreeks ? doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride : nullptr;
+        for (int x = x0; x < x1; ++x)
+          precies(x, y, rij_delen.data() + rij.begin[y - y0], rij_delen.data() + rij.begin[y - y0 + 1], doel);
+      }
+      return;
+    }
+    // The image is weighed by its rows first: per device row, every image
+    // column under the row's columns as its share-weighed colour (times its
+    // opacity) with that opacity in the fourth place; rows that read the same
+    // image rows by the same shares keep those. Each device pixel then
+    // weighs the columns under it. A byte whose value in floats lies
+    // within the floats' error of halfway between two bytes (where the sums
+    // in doubles could round the other way) is made by those sums.
+    typedef float Vier __attribute__((vector_size(16)));
+    typedef uint8_t Vierbytes __attribute__((vector_size(4)));
+    size_t kmin = SIZE_MAX, kmax = 0, max_kol = 0, max_rij = 0;
+    for (const Deel& d : kol_delen) kmin = std::min(kmin, d.plek), kmax = std::max(kmax, d.plek);
+    for (size_t j = 0; j + 1 < kol.begin.size(); ++j) max_kol = std::max(max_kol, kol.begin[j + 1] - kol.begin[j]);
+    for (size_t i = 0; i + 1 < rij.begin.size(); ++i) max_rij = std::max(max_rij, rij.begin[i + 1] - rij.begin[i]);
+    if (kol_delen.empty() || rij_delen.empty()) return;
+    const size_t n_kol = (kmax - kmin) / kol_stap + 1;
+    std::vector<Vier> kolommen(n_kol);
+    struct VDeel {
+      uint32_t k;  // into kolommen
+      float w;
+    };
+    std::vector<VDeel> vkol(kol_delen.size());
+    for (size_t j = 0; j < kol_delen.size(); ++j)
+      vkol[j] = {static_cast<uint32_t>((kol_delen[j].plek - kmin) / kol_stap), static_cast<float>(kol_delen[j].w)};
+    // The error of a byte's value in floats stays below 255 (3 (m + n) + 25)
+    // float epsilons over m by n shares; four times that is kept clear.
+    const float marge = 255.0f * (3.0f * static_cast<float>(max_kol + max_rij) + 25.0f) * 0x1p-22f;
+    const float alpha_vul = static_cast<float>(t.alpha_vul);
+    const Vier grijs_gewicht = {0.299f, 0.587f, 0.114f, 0};
+    const uint8_t* kol_bron = bron + kmin;
+    const Deel* vorige_van = nullptr;
+    const Deel* vorige_tot = nullptr;
+    // The byte a value rounds to, or -1 near halfway.
+    auto rond = [marge](float v) {
+      const float t = v + 0.5f;
+      const int k = static_cast<int>(t);
+      const float rest = t - static_cast<float>(k);
+      if (rest < marge || rest > 1 - marge) return -1;
+      return std::clamp(k, 0, 255);
+    };
+    for (int y = y0; y < y1; ++y) {
+      const Deel* rij_van = rij_delen.data() + rij.begin[y - y0];
+      const Deel* rij_tot = rij_delen.data() + rij.begin[y - y0 + 1];
+      uint8_t* doel = doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride;
+      const bool zelfde = vorige_van && rij_tot - rij_van == vorige_tot - vorige_van &&
+                          std::equal(rij_van, rij_tot, vorige_van,
+                                     [](const Deel& p, const Deel& q) { return p.plek == q.plek && p.w == q.w; });
+      if (!zelfde) {
+        std::fill(kolommen.begin(), kolommen.end(), Vier{0, 0, 0, 0});
+        for (const Deel* i = rij_van; i < rij_tot; ++i) {
+          const uint8_t* s = kol_bron + i->plek;
+          const float wy = static_cast<float>(i->w);
+          for (size_t k = 0; k < n_kol; ++k, s += kol_stap) {
+            Vierbytes b4;
+            std::memcpy(&b4, s, 4);
+            Vier c = __builtin_convertvector(b4, Vier);
+            const float f = c[3] * (1.0f / 255.0f);
+            c[3] = 1;
+            kolommen[k] += c * (f * wy);
+          }
+        }
+        vorige_van = rij_van, vorige_tot = rij_tot;
+      }
+      for (int x = x0; x < x1; ++x) {
+        const VDeel* kol_van = vkol.data() + kol.begin[x - x0];
+        const VDeel* kol_tot = vkol.data() + kol.begin[x - x0 + 1];
+        Vier som = kolommen[kol_van->k] * kol_van->w;
+        for (const VDeel* j = kol_van + 1; j < kol_tot; ++j) som += kolommen[j->k] * j->w;
+        const float a = som[3];
+        if (a == 0) continue;
+        if (a < 1e-4f) {
+          precies(x, y, rij_van, rij_tot, doel);
+          continue;
+        }
+        const float dekking = std::min(std::min(a, 1.0f) * alpha_vul, 1.0f), rest = 1 - dekking;
+        const Vier kleur = som / a;
+        uint8_t* p = doel + bpp * static_cast<size_t>(x);
+        if (bpp == 1) {
+          const Vier gewogen = kleur * grijs_gewicht;
+          const int v = rond((gewogen[0] + gewogen[1] + gewogen[2]) * dekking + p[0] * rest);
+          if (v < 0)
+            precies(x, y, rij_van, rij_tot, doel);
+          else
+            p[0] = static_cast<uint8_t>(v);
+          continue;
+        }
+        const int b = rond(kleur[2] * dekking + p[0] * rest), g = rond(kleur[1] * dekking + p[1] * rest),
+                  r = rond(kleur[0] * dekking + p[2] * rest), al = bpp == 4 ? rond(255 * dekking + p[3] * rest) : 0;
+        if ((b | g | r | al) < 0) {
+          precies(x, y, rij_van, rij_tot, doel);
+          continue;
+        }
+        p[0] = static_cast<uint8_t>(b), p[1] = static_cast<uint8_t>(g), p[2] = static_cast<uint8_t>(r);
+        if (bpp == 4) p[3] = static_cast<uint8_t>(al);
       }
     }
     return;
@@ -2991,6 +3099,8 @@ void teken_pagina(BitmapHandvat& bm, Document& doc, const PaginaInfo& p, int sta
     teken_annotaties(doek, doc, p, m, true, false);
   }
 }
+
+void teken_beelden_precies(bool aan) { beelden_precies = aan; }
 
 bool decodeer_beeldobject(Document& doc, const ObjPtr& stroom, BitmapHandvat& uit) {
   // An image asked for by its page object is most often drawn next (its
