@@ -1918,91 +1918,215 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     }
     // The image is weighed by its rows first: per device row, every image
     // column under the row's columns as its share-weighed colour (times its
-    // opacity) with that opacity in the fourth place; rows that read the same
-    // image rows by the same shares keep those. Each device pixel then
-    // weighs the columns under it. A byte whose value in floats lies
+    // opacity) with that opacity beside it, or for a grey bitmap the grey of
+    // that colour alone (the grey being a sum of the channels); rows that
+    // read the same image rows by the same shares keep those. Each device
+    // pixel then weighs the columns under it. The image's rows are made
+    // into floats once while they are in use, and rows wholly opaque need
+    // no division by their opacity. A byte whose value in floats lies
     // within the floats' error of halfway between two bytes (where the sums
     // in doubles could round the other way) is made by those sums.
     typedef float Vier __attribute__((vector_size(16)));
-    typedef uint8_t Vierbytes __attribute__((vector_size(4)));
+    if (kol_delen.empty() || rij_delen.empty()) return;
     size_t kmin = SIZE_MAX, kmax = 0, max_kol = 0, max_rij = 0;
     for (const Deel& d : kol_delen) kmin = std::min(kmin, d.plek), kmax = std::max(kmax, d.plek);
     for (size_t j = 0; j + 1 < kol.begin.size(); ++j) max_kol = std::max(max_kol, kol.begin[j + 1] - kol.begin[j]);
     for (size_t i = 0; i + 1 < rij.begin.size(); ++i) max_rij = std::max(max_rij, rij.begin[i + 1] - rij.begin[i]);
-    if (kol_delen.empty() || rij_delen.empty()) return;
-    const size_t n_kol = (kmax - kmin) / kol_stap + 1;
-    std::vector<Vier> kolommen(n_kol);
+    const bool grijs = bpp == 1;
+    const size_t banen = grijs ? 2 : 4;  // floats an image column
+    const size_t n_kol = (kmax - kmin) / kol_stap + 1, rijlengte = banen * n_kol;
     struct VDeel {
-      uint32_t k;  // into kolommen
+      uint32_t k;  // the column's first float
       float w;
     };
     std::vector<VDeel> vkol(kol_delen.size());
     for (size_t j = 0; j < kol_delen.size(); ++j)
-      vkol[j] = {static_cast<uint32_t>((kol_delen[j].plek - kmin) / kol_stap), static_cast<float>(kol_delen[j].w)};
+      vkol[j] = {static_cast<uint32_t>((kol_delen[j].plek - kmin) / kol_stap * banen), static_cast<float>(kol_delen[j].w)};
+    // The image rows in floats, each in the place its number gives it
+    // among as many as a device row reads (fewer when they would take
+    // more than 16 MB).
+    struct Beeldrij {
+      size_t plek = SIZE_MAX;
+      bool dekkend = true;
+      std::vector<float> f;
+    };
+    const size_t n_rijen = std::clamp<size_t>((size_t{4} << 20) / rijlengte, 1, max_rij + 1);
+    std::vector<Beeldrij> rijen(n_rijen);
+    auto beeldrij = [&](size_t plek) -> const Beeldrij& {
+      Beeldrij& r = rijen[plek / rij_stap % n_rijen];
+      if (r.plek == plek) return r;
+      r.plek = plek;
+      r.f.resize(rijlengte);
+      const uint8_t* q = bron + plek + kmin;
+      float* d = r.f.data();
+      unsigned alle = 255;
+      if (grijs)
+        for (size_t k = 0; k < n_kol; ++k, q += kol_stap, d += 2) {
+          const float f = q[3] * (1.0f / 255.0f);
+          alle &= q[3];
+          d[0] = (0.299f * q[0] + 0.587f * q[1] + 0.114f * q[2]) * f;
+          d[1] = f;
+        }
+      else
+        for (size_t k = 0; k < n_kol; ++k, q += kol_stap, d += 4) {
+          const float f = q[3] * (1.0f / 255.0f);
+          alle &= q[3];
+          d[0] = q[0] * f, d[1] = q[1] * f, d[2] = q[2] * f, d[3] = f;
+        }
+      r.dekkend = alle == 255;
+      return r;
+    };
     // The error of a byte's value in floats stays below 255 (3 (m + n) + 25)
     // float epsilons over m by n shares; four times that is kept clear.
     const float marge = 255.0f * (3.0f * static_cast<float>(max_kol + max_rij) + 25.0f) * 0x1p-22f;
-    const float alpha_vul = static_cast<float>(t.alpha_vul);
-    const Vier grijs_gewicht = {0.299f, 0.587f, 0.114f, 0};
-    const uint8_t* kol_bron = bron + kmin;
-    const Deel* vorige_van = nullptr;
-    const Deel* vorige_tot = nullptr;
-    // The byte a value rounds to, or -1 near halfway.
-    auto rond = [marge](float v) {
+    // The byte a value rounds to, or -1 near halfway. (The values are sums
+    // of shares of bytes, so neither below 0 nor past 255 but by the error.)
+    const float vrij = 0.5f - marge;
+    auto rond = [vrij](float v) {
       const float t = v + 0.5f;
       const int k = static_cast<int>(t);
-      const float rest = t - static_cast<float>(k);
-      if (rest < marge || rest > 1 - marge) return -1;
-      return std::clamp(k, 0, 255);
+      if (std::fabs(t - static_cast<float>(k) - 0.5f) > vrij) return -1;
+      return std::min(k, 255);
     };
+    // Per device column up to two shares as a pair (the second of weight 0
+    // where there is one), read without looking up where they begin.
+    struct Paar {
+      uint32_t k0, k1;
+      float w0, w1;
+    };
+    bool in_paren = max_kol <= 2;
+    std::vector<Paar> paren(in_paren ? x1 - x0 : 0);
+    for (int x = x0; x < x1 && in_paren; ++x) {
+      const VDeel* van = vkol.data() + kol.begin[x - x0];
+      const VDeel* tot = vkol.data() + kol.begin[x - x0 + 1];
+      in_paren = van != tot;
+      if (in_paren) paren[x - x0] = tot - van == 2 ? Paar{van[0].k, van[1].k, van[0].w, van[1].w} : Paar{van->k, van->k, van->w, 0};
+    }
+    const float alpha_vul = static_cast<float>(t.alpha_vul), dekkend_alpha = std::min(alpha_vul, 1.0f);
+    std::vector<float> som_rij(rijlengte);
+    const float* kolommen = nullptr;
+    bool dekkend = true;
+    const Deel* vorige_van = nullptr;
+    const Deel* vorige_tot = nullptr;
     for (int y = y0; y < y1; ++y) {
       const Deel* rij_van = rij_delen.data() + rij.begin[y - y0];
       const Deel* rij_tot = rij_delen.data() + rij.begin[y - y0 + 1];
+      if (rij_van == rij_tot) continue;
       uint8_t* doel = doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride;
       const bool zelfde = vorige_van && rij_tot - rij_van == vorige_tot - vorige_van &&
                           std::equal(rij_van, rij_tot, vorige_van,
                                      [](const Deel& p, const Deel& q) { return p.plek == q.plek && p.w == q.w; });
       if (!zelfde) {
-        std::fill(kolommen.begin(), kolommen.end(), Vier{0, 0, 0, 0});
-        for (const Deel* i = rij_van; i < rij_tot; ++i) {
-          const uint8_t* s = kol_bron + i->plek;
-          const float wy = static_cast<float>(i->w);
-          for (size_t k = 0; k < n_kol; ++k, s += kol_stap) {
-            Vierbytes b4;
-            std::memcpy(&b4, s, 4);
-            Vier c = __builtin_convertvector(b4, Vier);
-            const float f = c[3] * (1.0f / 255.0f);
-            c[3] = 1;
-            kolommen[k] += c * (f * wy);
+        dekkend = true;
+        if (rij_tot - rij_van == 1 && rij_van->w == 1) {
+          const Beeldrij& r = beeldrij(rij_van->plek);
+          kolommen = r.f.data(), dekkend = r.dekkend;
+        } else {
+          float* som = som_rij.data();
+          for (const Deel* i = rij_van; i < rij_tot; ++i) {
+            const Beeldrij& r = beeldrij(i->plek);
+            const float* f = r.f.data();
+            const float w = static_cast<float>(i->w);
+            dekkend = dekkend && r.dekkend;
+            if (i == rij_van)
+              for (size_t k = 0; k < rijlengte; ++k) som[k] = f[k] * w;
+            else
+              for (size_t k = 0; k < rijlengte; ++k) som[k] += f[k] * w;
           }
+          kolommen = som;
         }
         vorige_van = rij_van, vorige_tot = rij_tot;
+      }
+      // A grey row by pairs: the grey of the shares, over what lay there
+      // by the opacity when there is any below 1.
+      auto grijze_rij = [&]<bool ondoorzichtig, bool vol>() {
+        const Paar* q = paren.data();
+        uint8_t* p = doel + x0;
+        for (int x = x0; x < x1; ++x, ++q, ++p) {
+          const float g = kolommen[q->k0] * q->w0 + kolommen[q->k1] * q->w1;
+          float v;
+          if constexpr (ondoorzichtig) {
+            v = vol ? g : g * dekkend_alpha + *p * (1 - dekkend_alpha);
+          } else {
+            const float a = kolommen[q->k0 + 1] * q->w0 + kolommen[q->k1 + 1] * q->w1;
+            if (a == 0) continue;
+            if (a < 1e-4f) {
+              precies(x, y, rij_van, rij_tot, doel);
+              continue;
+            }
+            const float dekking = std::min(std::min(a, 1.0f) * alpha_vul, 1.0f);
+            v = g / a * dekking + *p * (1 - dekking);
+          }
+          const int grijswaarde = rond(v);
+          if (grijswaarde < 0)
+            precies(x, y, rij_van, rij_tot, doel);
+          else
+            *p = static_cast<uint8_t>(grijswaarde);
+        }
+      };
+      if (grijs && in_paren) {
+        if (!dekkend)
+          grijze_rij.template operator()<false, false>();
+        else if (dekkend_alpha == 1)
+          grijze_rij.template operator()<true, true>();
+        else
+          grijze_rij.template operator()<true, false>();
+        continue;
       }
       for (int x = x0; x < x1; ++x) {
         const VDeel* kol_van = vkol.data() + kol.begin[x - x0];
         const VDeel* kol_tot = vkol.data() + kol.begin[x - x0 + 1];
-        Vier som = kolommen[kol_van->k] * kol_van->w;
-        for (const VDeel* j = kol_van + 1; j < kol_tot; ++j) som += kolommen[j->k] * j->w;
-        const float a = som[3];
-        if (a == 0) continue;
-        if (a < 1e-4f) {
-          precies(x, y, rij_van, rij_tot, doel);
-          continue;
-        }
-        const float dekking = std::min(std::min(a, 1.0f) * alpha_vul, 1.0f), rest = 1 - dekking;
-        const Vier kleur = som / a;
+        if (kol_van == kol_tot) continue;
         uint8_t* p = doel + bpp * static_cast<size_t>(x);
-        if (bpp == 1) {
-          const Vier gewogen = kleur * grijs_gewicht;
-          const int v = rond((gewogen[0] + gewogen[1] + gewogen[2]) * dekking + p[0] * rest);
-          if (v < 0)
+        if (grijs) {
+          float g = kolommen[kol_van->k] * kol_van->w, a = kolommen[kol_van->k + 1] * kol_van->w;
+          for (const VDeel* j = kol_van + 1; j < kol_tot; ++j) g += kolommen[j->k] * j->w, a += kolommen[j->k + 1] * j->w;
+          float v;
+          if (dekkend) {
+            v = dekkend_alpha == 1 ? g : g * dekkend_alpha + p[0] * (1 - dekkend_alpha);
+          } else {
+            if (a == 0) continue;
+            if (a < 1e-4f) {
+              precies(x, y, rij_van, rij_tot, doel);
+              continue;
+            }
+            const float dekking = std::min(std::min(a, 1.0f) * alpha_vul, 1.0f);
+            v = g / a * dekking + p[0] * (1 - dekking);
+          }
+          const int grijswaarde = rond(v);
+          if (grijswaarde < 0)
             precies(x, y, rij_van, rij_tot, doel);
           else
-            p[0] = static_cast<uint8_t>(v);
+            p[0] = static_cast<uint8_t>(grijswaarde);
           continue;
         }
-        const int b = rond(kleur[2] * dekking + p[0] * rest), g = rond(kleur[1] * dekking + p[1] * rest),
-                  r = rond(kleur[0] * dekking + p[2] * rest), al = bpp == 4 ? rond(255 * dekking + p[3] * rest) : 0;
+        auto lees = [&](const VDeel* j) {
+          Vier v;
+          std::memcpy(&v, kolommen + j->k, sizeof v);
+          return v * j->w;
+        };
+        Vier kleur = lees(kol_van);
+        for (const VDeel* j = kol_van + 1; j < kol_tot; ++j) kleur += lees(j);
+        float dekking = dekkend_alpha;
+        if (!dekkend) {
+          const float a = kleur[3];
+          if (a == 0) continue;
+          if (a < 1e-4f) {
+            precies(x, y, rij_van, rij_tot, doel);
+            continue;
+          }
+          kleur /= a;
+          dekking = std::min(std::min(a, 1.0f) * alpha_vul, 1.0f);
+        }
+        int b, g, r, al = 255;
+        if (dekking == 1) {
+          b = rond(kleur[2]), g = rond(kleur[1]), r = rond(kleur[0]);
+        } else {
+          const float rest = 1 - dekking;
+          b = rond(kleur[2] * dekking + p[0] * rest), g = rond(kleur[1] * dekking + p[1] * rest),
+          r = rond(kleur[0] * dekking + p[2] * rest);
+          if (bpp == 4) al = rond(255 * dekking + p[3] * rest);
+        }
         if ((b | g | r | al) < 0) {
           precies(x, y, rij_van, rij_tot, doel);
           continue;

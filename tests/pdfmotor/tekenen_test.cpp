@@ -782,6 +782,9 @@ TEST(PdfmotorTekenen, BeeldLangsDeAssenAlsDePreciezeSommen) {
       "-33 0 0 25 70 10 cm",    // flipped left to right
       "30 0 0 -26 10 95 cm",    // upside down
       "0 31 -27 0 60 5 cm",     // a quarter turned
+      // 1.5 times onto whole pixels: shares of a half and a quarter, so
+      // many values lie a hair from halfway.
+      "17.5182481752 0 0 13.1386861314 0 86.8613138686 cm",
   };
   const int formaten[] = {FPDFBitmap_Gray, FPDFBitmap_BGR, FPDFBitmap_BGRx, FPDFBitmap_BGRA};
   auto teken_met = [](const std::string& pdf, int formaat, bool precies) {
