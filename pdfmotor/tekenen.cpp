@@ -1956,7 +1956,7 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
       Beeldrij& r = rijen[plek / rij_stap % n_rijen];
       if (r.plek == plek) return r;
       r.plek = plek;
-      r.f.resize(rijlengte);
+      r.f.resize(rijlengte + 4);
       const uint8_t* q = bron + plek + kmin;
       float* d = r.f.data();
       unsigned alle = 255;
@@ -2002,8 +2002,28 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
       in_paren = van != tot;
       if (in_paren) paren[x - x0] = tot - van == 2 ? Paar{van[0].k, van[1].k, van[0].w, van[1].w} : Paar{van->k, van->k, van->w, 0};
     }
+    // For grey rows wholly opaque, four device columns at a time: the pairs
+    // as the left column's place and the weights of it and the column
+    // beside it (of weight 0 where there is one share), when every pair
+    // lies side by side; the rows of columns have room for the one
+    // beyond the last.
+    typedef int32_t Vierint __attribute__((vector_size(16)));
+    typedef uint8_t Vierbytes __attribute__((vector_size(4)));
+    bool in_vieren = grijs && in_paren;
+    for (const Paar& q : paren)
+      in_vieren = in_vieren && (q.w1 == 0 || q.k1 == q.k0 + 2 || q.k0 == q.k1 + 2);
+    const size_t n_vier = in_vieren ? (paren.size() + 3) / 4 * 4 : 0;
+    std::vector<uint32_t> vier_k(n_vier);
+    std::vector<float> vier_links(n_vier), vier_rechts(n_vier);
+    for (size_t i = 0; i < n_vier && i < paren.size(); ++i) {
+      const Paar& q = paren[i];
+      const bool om = q.w1 != 0 && q.k1 < q.k0;
+      vier_k[i] = om ? q.k1 : q.k0;
+      vier_links[i] = om ? q.w1 : q.w0;
+      vier_rechts[i] = om ? q.w0 : q.w1;
+    }
     const float alpha_vul = static_cast<float>(t.alpha_vul), dekkend_alpha = std::min(alpha_vul, 1.0f);
-    std::vector<float> som_rij(rijlengte);
+    std::vector<float> som_rij(rijlengte + 4);
     const float* kolommen = nullptr;
     bool dekkend = true;
     const Deel* vorige_van = nullptr;
@@ -2064,6 +2084,40 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
             *p = static_cast<uint8_t>(grijswaarde);
         }
       };
+      if (in_vieren && dekkend && dekkend_alpha == 1) {
+        uint8_t* p = doel + x0;
+        const int n = x1 - x0;
+        for (int i = 0; i < n; i += 4) {
+          // Each column and the one beside it, their greys gathered.
+          Vier c[4];
+          for (int j = 0; j < 4; ++j) std::memcpy(&c[j], kolommen + vier_k[i + j], sizeof(Vier));
+          const Vier c01 = __builtin_shuffle(c[0], c[1], Vierint{0, 2, 4, 6}), c23 = __builtin_shuffle(c[2], c[3], Vierint{0, 2, 4, 6});
+          const Vier links = __builtin_shuffle(c01, c23, Vierint{0, 2, 4, 6}), rechts = __builtin_shuffle(c01, c23, Vierint{1, 3, 5, 7});
+          Vier wl, wr;
+          std::memcpy(&wl, vier_links.data() + i, sizeof wl);
+          std::memcpy(&wr, vier_rechts.data() + i, sizeof wr);
+          const Vier t = links * wl + rechts * wr + 0.5f;
+          const Vierint k = __builtin_convertvector(t, Vierint);
+          const Vier rest = t - __builtin_convertvector(k, Vier) - 0.5f;
+          const Vierint slecht = (rest > vrij) | (rest < -vrij);
+          uint64_t h[2];
+          std::memcpy(h, &slecht, sizeof h);
+          if (!(h[0] | h[1]) && i + 4 <= n) {
+            // (A value is below 255.5, so its byte is whole.)
+            const Vierbytes bytes = __builtin_convertvector(k, Vierbytes);
+            std::memcpy(p + i, &bytes, 4);
+            continue;
+          }
+          for (int j = i; j < i + 4 && j < n; ++j) {
+            const int grijswaarde = slecht[j - i] ? -1 : std::min(k[j - i], 255);
+            if (grijswaarde < 0)
+              precies(x0 + j, y, rij_van, rij_tot, doel);
+            else
+              p[j] = static_cast<uint8_t>(grijswaarde);
+          }
+        }
+        continue;
+      }
       if (grijs && in_paren) {
         if (!dekkend)
           grijze_rij.template operator()<false, false>();
