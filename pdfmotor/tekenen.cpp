@@ -2240,25 +2240,98 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
                  rij = aandelen(glad, ct, cb, 0, static_cast<int>(zh), px->h, false);
   std::vector<uint8_t> rek(static_cast<size_t>(cw) * ch * 4);
   bool dekkend = true;
-  for (int y = 0; y < ch; ++y)
-    for (int x = 0; x < cw; ++x) {
-      double r = 0, g = 0, b = 0, a = 0;
+  // One pixel of the stretched picture by the sums in doubles.
+  auto rek_precies = [&](int x, int y) {
+    double r = 0, g = 0, b = 0, a = 0;
+    for (size_t i = rij.begin[y]; i < rij.begin[y + 1]; ++i) {
+      const uint8_t* rij_bron = &px->rgba[static_cast<size_t>(rij.delen[i].first) * px->b * 4];
+      for (size_t j = kol.begin[x]; j < kol.begin[x + 1]; ++j) {
+        const uint8_t* s = rij_bron + static_cast<size_t>(kol.delen[j].first) * 4;
+        const double as = s[3] / 255.0 * kol.delen[j].second * rij.delen[i].second;
+        r += s[0] * as;
+        g += s[1] * as;
+        b += s[2] * as;
+        a += as;
+      }
+    }
+    uint8_t* d = &rek[(static_cast<size_t>(y) * cw + x) * 4];
+    if (a > 0) d[0] = naar_byte(r / a), d[1] = naar_byte(g / a), d[2] = naar_byte(b / a);
+    d[3] = naar_byte(std::min(a, 1.0) * 255);
+    dekkend = dekkend && d[3] == 255;
+  };
+  // The quick way of pictures along the axes: per stretched row the image
+  // columns in floats weighed by the row's shares, then per pixel the
+  // columns under it, and a byte near halfway by the sums in doubles.
+  bool rek_snel = !beelden_precies && !kol.delen.empty();
+  for (const Aandelen* delen : {&kol, &rij})
+    for (const auto& d : delen->delen) rek_snel = rek_snel && (d.second == 0 || d.second >= 1e-12);
+  if (!rek_snel) {
+    for (int y = 0; y < ch; ++y)
+      for (int x = 0; x < cw; ++x) rek_precies(x, y);
+  } else {
+    typedef float Vier __attribute__((vector_size(16)));
+    typedef uint8_t Vierbytes __attribute__((vector_size(4)));
+    int jmin = px->b, jmax = 0;
+    for (const auto& d : kol.delen) jmin = std::min(jmin, d.first), jmax = std::max(jmax, d.first);
+    size_t max_kol = 0, max_rij = 0;
+    for (size_t j = 0; j + 1 < kol.begin.size(); ++j) max_kol = std::max(max_kol, kol.begin[j + 1] - kol.begin[j]);
+    for (size_t i = 0; i + 1 < rij.begin.size(); ++i) max_rij = std::max(max_rij, rij.begin[i + 1] - rij.begin[i]);
+    // As there, the error of a byte's value in floats kept clear four times.
+    const float vrij = 0.5f - 255.0f * (3.0f * static_cast<float>(max_kol + max_rij) + 25.0f) * 0x1p-22f;
+    auto rond = [vrij](float v) {
+      const float t = v + 0.5f;
+      const int k = static_cast<int>(t);
+      if (std::fabs(t - static_cast<float>(k) - 0.5f) > vrij) return -1;
+      return std::min(k, 255);
+    };
+    const size_t n_kol = static_cast<size_t>(jmax - jmin) + 1;
+    std::vector<Vier> kolommen(n_kol);
+    std::vector<std::pair<uint32_t, float>> kol_delen(kol.delen.size());
+    for (size_t j = 0; j < kol.delen.size(); ++j)
+      kol_delen[j] = {static_cast<uint32_t>(kol.delen[j].first - jmin), static_cast<float>(kol.delen[j].second)};
+    for (int y = 0; y < ch; ++y) {
+      // A row without shares is transparent (its bytes stay 0).
+      if (rij.begin[y] == rij.begin[y + 1]) {
+        dekkend = dekkend && cw == 0;
+        continue;
+      }
+      std::fill(kolommen.begin(), kolommen.end(), Vier{0, 0, 0, 0});
       for (size_t i = rij.begin[y]; i < rij.begin[y + 1]; ++i) {
-        const uint8_t* rij_bron = &px->rgba[static_cast<size_t>(rij.delen[i].first) * px->b * 4];
-        for (size_t j = kol.begin[x]; j < kol.begin[x + 1]; ++j) {
-          const uint8_t* s = rij_bron + static_cast<size_t>(kol.delen[j].first) * 4;
-          const double as = s[3] / 255.0 * kol.delen[j].second * rij.delen[i].second;
-          r += s[0] * as;
-          g += s[1] * as;
-          b += s[2] * as;
-          a += as;
+        const uint8_t* q = &px->rgba[(static_cast<size_t>(rij.delen[i].first) * px->b + static_cast<size_t>(jmin)) * 4];
+        const float w = static_cast<float>(rij.delen[i].second);
+        for (size_t k = 0; k < n_kol; ++k, q += 4) {
+          Vierbytes b4;
+          std::memcpy(&b4, q, 4);
+          Vier c = __builtin_convertvector(b4, Vier);
+          const float f = c[3] * (1.0f / 255.0f);
+          c[3] = 1;
+          kolommen[k] += c * (f * w);
         }
       }
-      uint8_t* d = &rek[(static_cast<size_t>(y) * cw + x) * 4];
-      if (a > 0) d[0] = naar_byte(r / a), d[1] = naar_byte(g / a), d[2] = naar_byte(b / a);
-      d[3] = naar_byte(std::min(a, 1.0) * 255);
-      dekkend = dekkend && d[3] == 255;
+      for (int x = 0; x < cw; ++x) {
+        Vier som = {0, 0, 0, 0};
+        for (size_t j = kol.begin[x]; j < kol.begin[x + 1]; ++j) som += kolommen[kol_delen[j].first] * kol_delen[j].second;
+        const float a = som[3];
+        if (a == 0) {
+          dekkend = false;
+          continue;
+        }
+        if (a < 1e-4f) {
+          rek_precies(x, y);
+          continue;
+        }
+        const Vier kleur = som / a;
+        const int r = rond(kleur[0]), g = rond(kleur[1]), b = rond(kleur[2]), al = rond(std::min(a, 1.0f) * 255);
+        if ((r | g | b | al) < 0) {
+          rek_precies(x, y);
+          continue;
+        }
+        uint8_t* d = &rek[(static_cast<size_t>(y) * cw + x) * 4];
+        d[0] = static_cast<uint8_t>(r), d[1] = static_cast<uint8_t>(g), d[2] = static_cast<uint8_t>(b), d[3] = static_cast<uint8_t>(al);
+        dekkend = dekkend && al == 255;
+      }
     }
+  }
   // A stencil keeps its fill colour as it is; only its coverage is weighed.
   auto im = doc.in(t.beeld, "ImageMask");
   const uint8_t* vaste_kleur = im && im->soort == Soort::Bool && im->waarheid && !px->rgba.empty() ? px->rgba.data() : nullptr;

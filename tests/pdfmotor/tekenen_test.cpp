@@ -748,8 +748,9 @@ TEST(PdfmotorTekenen, HerhaaldeKleineGlyphsAlsElkAlleen) {
   EXPECT_EQ(anders, 0u);
 }
 
-TEST(PdfmotorTekenen, BeeldLangsDeAssenAlsDePreciezeSommen) {
-  // Pictures along the axes (and a quarter turned) enlarged with and
+TEST(PdfmotorTekenen, BeeldSnelAlsDePreciezeSommen) {
+  // Pictures along the axes (a quarter turned, and turned any way, where
+  // the stretched picture is made the same way) enlarged with and
   // without smoothing, reduced, flipped and partly off the bitmap, opaque,
   // soft-masked and as stencils, at a fill opacity of 1 and 0.6, drawn at
   // 1.37 pixels a point into grey, BGR, BGRx and BGRA bitmaps over a
@@ -782,6 +783,8 @@ TEST(PdfmotorTekenen, BeeldLangsDeAssenAlsDePreciezeSommen) {
       "-33 0 0 25 70 10 cm",    // flipped left to right
       "30 0 0 -26 10 95 cm",    // upside down
       "0 31 -27 0 60 5 cm",     // a quarter turned
+      "26 12 -9 20 40 30 cm",   // turned and slanted
+      "-14 -9 30 -40 50 90 cm", // turned the other way, enlarged more
       // 1.5 times onto whole pixels: shares of a half and a quarter, so
       // many values lie a hair from halfway.
       "17.5182481752 0 0 13.1386861314 0 86.8613138686 cm",
