@@ -2091,8 +2091,8 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
           // Each column and the one beside it, their greys gathered.
           Vier c[4];
           for (int j = 0; j < 4; ++j) std::memcpy(&c[j], kolommen + vier_k[i + j], sizeof(Vier));
-          const Vier c01 = __builtin_shuffle(c[0], c[1], Vierint{0, 2, 4, 6}), c23 = __builtin_shuffle(c[2], c[3], Vierint{0, 2, 4, 6});
-          const Vier links = __builtin_shuffle(c01, c23, Vierint{0, 2, 4, 6}), rechts = __builtin_shuffle(c01, c23, Vierint{1, 3, 5, 7});
+          const Vier c01 = __builtin_shufflevector(c[0], c[1], 0, 2, 4, 6), c23 = __builtin_shufflevector(c[2], c[3], 0, 2, 4, 6);
+          const Vier links = __builtin_shufflevector(c01, c23, 0, 2, 4, 6), rechts = __builtin_shufflevector(c01, c23, 1, 3, 5, 7);
           Vier wl, wr;
           std::memcpy(&wl, vier_links.data() + i, sizeof wl);
           std::memcpy(&wr, vier_rechts.data() + i, sizeof wr);
