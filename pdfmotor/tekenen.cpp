@@ -52,7 +52,8 @@ struct Beeldpixels {
 
 namespace {
 
-// Whether pictures along the axes are drawn by their sums in doubles alone.
+// Whether pictures are drawn (and turned ones stretched) by their sums in
+// doubles alone.
 bool beelden_precies = false;
 
 // The bytes of decoded images a document keeps for drawing them again.
@@ -1952,6 +1953,13 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     };
     const size_t n_rijen = std::clamp<size_t>((size_t{4} << 20) / rijlengte, 1, max_rij + 1);
     std::vector<Beeldrij> rijen(n_rijen);
+    // Each channel's share in the grey per byte, and the byte's opacity.
+    static const auto grijs_delen = [] {
+      std::array<std::array<float, 256>, 4> t{};
+      for (int i = 0; i < 256; ++i)
+        t[0][i] = 0.299f * i, t[1][i] = 0.587f * i, t[2][i] = 0.114f * i, t[3][i] = i * (1.0f / 255.0f);
+      return t;
+    }();
     auto beeldrij = [&](size_t plek) -> const Beeldrij& {
       Beeldrij& r = rijen[plek / rij_stap % n_rijen];
       if (r.plek == plek) return r;
@@ -1962,9 +1970,9 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
       unsigned alle = 255;
       if (grijs)
         for (size_t k = 0; k < n_kol; ++k, q += kol_stap, d += 2) {
-          const float f = q[3] * (1.0f / 255.0f);
+          const float f = grijs_delen[3][q[3]];
           alle &= q[3];
-          d[0] = (0.299f * q[0] + 0.587f * q[1] + 0.114f * q[2]) * f;
+          d[0] = (grijs_delen[0][q[0]] + grijs_delen[1][q[1]] + grijs_delen[2][q[2]]) * f;
           d[1] = f;
         }
       else
