@@ -52,6 +52,10 @@ struct Beeldpixels {
 
 namespace {
 
+// Whether pictures are drawn (and turned ones stretched) by their sums in
+// doubles alone.
+bool beelden_precies = false;
+
 // The bytes of decoded images a document keeps for drawing them again.
 constexpr size_t max_beeldpixels = 8u << 20;
 // A kept image is let go when this many pages have been drawn since one last used it.
@@ -1929,31 +1933,28 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     const bool rechtstreeks = doek.rechtstreeks();
     const size_t bpp = doek.bytes_per_pixel();
     const uint8_t* bron = px->rgba.data();
-    for (int y = y0; y < y1; ++y) {
-      const Deel* rij_van = rij_delen.data() + rij.begin[y - y0];
-      const Deel* rij_tot = rij_delen.data() + rij.begin[y - y0 + 1];
-      uint8_t* doel = rechtstreeks ? doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride : nullptr;
-      for (int x = x0; x < x1; ++x) {
-        double r = 0, g = 0, b = 0, a = 0;
-        const Deel* kol_van = kol_delen.data() + kol.begin[x - x0];
-        const Deel* kol_tot = kol_delen.data() + kol.begin[x - x0 + 1];
-        if (rij_tot - rij_van == 2 && kol_tot - kol_van == 2) {
-          // Two by two (an image smoothed as it is enlarged), the same
-          // sums in the same order with the loops laid out.
-          const uint8_t* boven = bron + rij_van[0].plek;
-          const uint8_t* onder = bron + rij_van[1].plek;
-          const size_t k0 = kol_van[0].plek, k1 = kol_van[1].plek;
-          const double wx0 = kol_van[0].w, wx1 = kol_van[1].w, wy0 = rij_van[0].w, wy1 = rij_van[1].w;
-          const uint8_t* s[4] = {boven + k0, boven + k1, onder + k0, onder + k1};
-          const double as[4] = {fractie[s[0][3]] * wx0 * wy0, fractie[s[1][3]] * wx1 * wy0,
-                                fractie[s[2][3]] * wx0 * wy1, fractie[s[3][3]] * wx1 * wy1};
-          for (int k = 0; k < 4; ++k) {
-            r += s[k][0] * as[k];
-            g += s[k][1] * as[k];
-            b += s[k][2] * as[k];
-            a += as[k];
-          }
-        } else
+    // One device pixel by the sums in doubles over every share.
+    auto precies = [&](int x, int y, const Deel* rij_van, const Deel* rij_tot, uint8_t* doel) {
+      double r = 0, g = 0, b = 0, a = 0;
+      const Deel* kol_van = kol_delen.data() + kol.begin[x - x0];
+      const Deel* kol_tot = kol_delen.data() + kol.begin[x - x0 + 1];
+      if (rij_tot - rij_van == 2 && kol_tot - kol_van == 2) {
+        // Two by two (an image smoothed as it is enlarged), the same
+        // sums in the same order with the loops laid out.
+        const uint8_t* boven = bron + rij_van[0].plek;
+        const uint8_t* onder = bron + rij_van[1].plek;
+        const size_t k0 = kol_van[0].plek, k1 = kol_van[1].plek;
+        const double wx0 = kol_van[0].w, wx1 = kol_van[1].w, wy0 = rij_van[0].w, wy1 = rij_van[1].w;
+        const uint8_t* s[4] = {boven + k0, boven + k1, onder + k0, onder + k1};
+        const double as[4] = {fractie[s[0][3]] * wx0 * wy0, fractie[s[1][3]] * wx1 * wy0,
+                              fractie[s[2][3]] * wx0 * wy1, fractie[s[3][3]] * wx1 * wy1};
+        for (int k = 0; k < 4; ++k) {
+          r += s[k][0] * as[k];
+          g += s[k][1] * as[k];
+          b += s[k][2] * as[k];
+          a += as[k];
+        }
+      } else
         for (const Deel* i = rij_van; i < rij_tot; ++i) {
           const uint8_t* rij_bron = bron + i->plek;
           const double wy = i->w;
@@ -1966,19 +1967,312 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
             a += as;
           }
         }
-        if (!(a > 0)) continue;
-        const double dekking = std::min(a, 1.0) * t.alpha_vul;
-        // The three quotients two at a time (each as exact as one alone);
-        // a share of exactly 1 divides nothing.
-        Twee rg{r, g};
-        double bb = b;
-        if (a != 1) rg /= Twee{a, a}, bb /= a;
-        rg /= Twee{255.0, 255.0};
-        bb /= 255.0;
-        if (!rechtstreeks)
-          doek.meng(x, y, rg[0], rg[1], bb, dekking);
-        else if (dekking > 0)
-          Doek::leg(doel + bpp * static_cast<size_t>(x), bpp, rg[0], rg[1], bb, std::min(dekking, 1.0));
+      if (!(a > 0)) return;
+      const double dekking = std::min(a, 1.0) * t.alpha_vul;
+      // The three quotients two at a time (each as exact as one alone);
+      // a share of exactly 1 divides nothing.
+      Twee rg{r, g};
+      double bb = b;
+      if (a != 1) rg /= Twee{a, a}, bb /= a;
+      rg /= Twee{255.0, 255.0};
+      bb /= 255.0;
+      if (!rechtstreeks)
+        doek.meng(x, y, rg[0], rg[1], bb, dekking);
+      else if (dekking > 0)
+        Doek::leg(doel + bpp * static_cast<size_t>(x), bpp, rg[0], rg[1], bb, std::min(dekking, 1.0));
+    };
+    // The quick way below works in floats, which the sums in doubles are
+    // held to by the bytes they round to: a weight too small for a float,
+    // or an opacity constant near 0, leaves every pixel to those sums.
+    bool snel = rechtstreeks && !beelden_precies && t.alpha_vul >= 1e-3 && t.alpha_vul <= 1e6;
+    for (const auto* delen : {&kol_delen, &rij_delen})
+      for (const Deel& d : *delen) snel = snel && (d.w == 0 || d.w >= 1e-12);
+    if (!snel) {
+      for (int y = y0; y < y1; ++y) {
+        uint8_t* doel = rechtstreeks ? doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride : nullptr;
+        for (int x = x0; x < x1; ++x)
+          precies(x, y, rij_delen.data() + rij.begin[y - y0], rij_delen.data() + rij.begin[y - y0 + 1], doel);
+      }
+      return;
+    }
+    // The image is weighed by its rows first: per device row, every image
+    // column under the row's columns as its share-weighed colour (times its
+    // opacity) with that opacity beside it, or for a grey bitmap the grey of
+    // that colour alone (the grey being a sum of the channels); rows that
+    // read the same image rows by the same shares keep those. Each device
+    // pixel then weighs the columns under it. The image's rows are made
+    // into floats once while they are in use, and rows wholly opaque need
+    // no division by their opacity. A byte whose value in floats lies
+    // within the floats' error of halfway between two bytes (where the sums
+    // in doubles could round the other way) is made by those sums.
+    typedef float Vier __attribute__((vector_size(16)));
+    if (kol_delen.empty() || rij_delen.empty()) return;
+    size_t kmin = SIZE_MAX, kmax = 0, max_kol = 0, max_rij = 0;
+    for (const Deel& d : kol_delen) kmin = std::min(kmin, d.plek), kmax = std::max(kmax, d.plek);
+    for (size_t j = 0; j + 1 < kol.begin.size(); ++j) max_kol = std::max(max_kol, kol.begin[j + 1] - kol.begin[j]);
+    for (size_t i = 0; i + 1 < rij.begin.size(); ++i) max_rij = std::max(max_rij, rij.begin[i + 1] - rij.begin[i]);
+    const bool grijs = bpp == 1;
+    const size_t banen = grijs ? 2 : 4;  // floats an image column
+    const size_t n_kol = (kmax - kmin) / kol_stap + 1, rijlengte = banen * n_kol;
+    struct VDeel {
+      uint32_t k;  // the column's first float
+      float w;
+    };
+    std::vector<VDeel> vkol(kol_delen.size());
+    for (size_t j = 0; j < kol_delen.size(); ++j)
+      vkol[j] = {static_cast<uint32_t>((kol_delen[j].plek - kmin) / kol_stap * banen), static_cast<float>(kol_delen[j].w)};
+    // The image rows in floats, each in the place its number gives it
+    // among as many as a device row reads (fewer when they would take
+    // more than 16 MB).
+    struct Beeldrij {
+      size_t plek = SIZE_MAX;
+      bool dekkend = true;
+      std::vector<float> f;
+    };
+    const size_t n_rijen = std::clamp<size_t>((size_t{4} << 20) / rijlengte, 1, max_rij + 1);
+    std::vector<Beeldrij> rijen(n_rijen);
+    // Each channel's share in the grey per byte, and the byte's opacity.
+    static const auto grijs_delen = [] {
+      std::array<std::array<float, 256>, 4> t{};
+      for (int i = 0; i < 256; ++i)
+        t[0][i] = 0.299f * i, t[1][i] = 0.587f * i, t[2][i] = 0.114f * i, t[3][i] = i * (1.0f / 255.0f);
+      return t;
+    }();
+    auto beeldrij = [&](size_t plek) -> const Beeldrij& {
+      Beeldrij& r = rijen[plek / rij_stap % n_rijen];
+      if (r.plek == plek) return r;
+      r.plek = plek;
+      r.f.resize(rijlengte + 4);
+      const uint8_t* q = bron + plek + kmin;
+      float* d = r.f.data();
+      unsigned alle = 255;
+      if (grijs)
+        for (size_t k = 0; k < n_kol; ++k, q += kol_stap, d += 2) {
+          const float f = grijs_delen[3][q[3]];
+          alle &= q[3];
+          d[0] = (grijs_delen[0][q[0]] + grijs_delen[1][q[1]] + grijs_delen[2][q[2]]) * f;
+          d[1] = f;
+        }
+      else
+        for (size_t k = 0; k < n_kol; ++k, q += kol_stap, d += 4) {
+          const float f = q[3] * (1.0f / 255.0f);
+          alle &= q[3];
+          d[0] = q[0] * f, d[1] = q[1] * f, d[2] = q[2] * f, d[3] = f;
+        }
+      r.dekkend = alle == 255;
+      return r;
+    };
+    // The error of a byte's value in floats stays below 255 (3 (m + n) + 25)
+    // float epsilons over m by n shares; four times that is kept clear.
+    const float marge = 255.0f * (3.0f * static_cast<float>(max_kol + max_rij) + 25.0f) * 0x1p-22f;
+    // The byte a value rounds to, or -1 near halfway. (The values are sums
+    // of shares of bytes, so neither below 0 nor past 255 but by the error.)
+    const float vrij = 0.5f - marge;
+    auto rond = [vrij](float v) {
+      const float t = v + 0.5f;
+      const int k = static_cast<int>(t);
+      if (std::fabs(t - static_cast<float>(k) - 0.5f) > vrij) return -1;
+      return std::min(k, 255);
+    };
+    // Per device column up to two shares as a pair (the second of weight 0
+    // where there is one), read without looking up where they begin.
+    struct Paar {
+      uint32_t k0, k1;
+      float w0, w1;
+    };
+    bool in_paren = max_kol <= 2;
+    std::vector<Paar> paren(in_paren ? x1 - x0 : 0);
+    for (int x = x0; x < x1 && in_paren; ++x) {
+      const VDeel* van = vkol.data() + kol.begin[x - x0];
+      const VDeel* tot = vkol.data() + kol.begin[x - x0 + 1];
+      in_paren = van != tot;
+      if (in_paren) paren[x - x0] = tot - van == 2 ? Paar{van[0].k, van[1].k, van[0].w, van[1].w} : Paar{van->k, van->k, van->w, 0};
+    }
+    // For grey rows wholly opaque, four device columns at a time: the pairs
+    // as the left column's place and the weights of it and the column
+    // beside it (of weight 0 where there is one share), when every pair
+    // lies side by side; the rows of columns have room for the one
+    // beyond the last.
+    typedef int32_t Vierint __attribute__((vector_size(16)));
+    typedef uint8_t Vierbytes __attribute__((vector_size(4)));
+    bool in_vieren = grijs && in_paren;
+    for (const Paar& q : paren)
+      in_vieren = in_vieren && (q.w1 == 0 || q.k1 == q.k0 + 2 || q.k0 == q.k1 + 2);
+    const size_t n_vier = in_vieren ? (paren.size() + 3) / 4 * 4 : 0;
+    std::vector<uint32_t> vier_k(n_vier);
+    std::vector<float> vier_links(n_vier), vier_rechts(n_vier);
+    for (size_t i = 0; i < n_vier && i < paren.size(); ++i) {
+      const Paar& q = paren[i];
+      const bool om = q.w1 != 0 && q.k1 < q.k0;
+      vier_k[i] = om ? q.k1 : q.k0;
+      vier_links[i] = om ? q.w1 : q.w0;
+      vier_rechts[i] = om ? q.w0 : q.w1;
+    }
+    const float alpha_vul = static_cast<float>(t.alpha_vul), dekkend_alpha = std::min(alpha_vul, 1.0f);
+    std::vector<float> som_rij(rijlengte + 4);
+    const float* kolommen = nullptr;
+    bool dekkend = true;
+    const Deel* vorige_van = nullptr;
+    const Deel* vorige_tot = nullptr;
+    for (int y = y0; y < y1; ++y) {
+      const Deel* rij_van = rij_delen.data() + rij.begin[y - y0];
+      const Deel* rij_tot = rij_delen.data() + rij.begin[y - y0 + 1];
+      if (rij_van == rij_tot) continue;
+      uint8_t* doel = doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride;
+      const bool zelfde = vorige_van && rij_tot - rij_van == vorige_tot - vorige_van &&
+                          std::equal(rij_van, rij_tot, vorige_van,
+                                     [](const Deel& p, const Deel& q) { return p.plek == q.plek && p.w == q.w; });
+      if (!zelfde) {
+        dekkend = true;
+        if (rij_tot - rij_van == 1 && rij_van->w == 1) {
+          const Beeldrij& r = beeldrij(rij_van->plek);
+          kolommen = r.f.data(), dekkend = r.dekkend;
+        } else {
+          float* som = som_rij.data();
+          for (const Deel* i = rij_van; i < rij_tot; ++i) {
+            const Beeldrij& r = beeldrij(i->plek);
+            const float* f = r.f.data();
+            const float w = static_cast<float>(i->w);
+            dekkend = dekkend && r.dekkend;
+            if (i == rij_van)
+              for (size_t k = 0; k < rijlengte; ++k) som[k] = f[k] * w;
+            else
+              for (size_t k = 0; k < rijlengte; ++k) som[k] += f[k] * w;
+          }
+          kolommen = som;
+        }
+        vorige_van = rij_van, vorige_tot = rij_tot;
+      }
+      // A grey row by pairs: the grey of the shares, over what lay there
+      // by the opacity when there is any below 1.
+      auto grijze_rij = [&]<bool ondoorzichtig, bool vol>() {
+        const Paar* q = paren.data();
+        uint8_t* p = doel + x0;
+        for (int x = x0; x < x1; ++x, ++q, ++p) {
+          const float g = kolommen[q->k0] * q->w0 + kolommen[q->k1] * q->w1;
+          float v;
+          if constexpr (ondoorzichtig) {
+            v = vol ? g : g * dekkend_alpha + *p * (1 - dekkend_alpha);
+          } else {
+            const float a = kolommen[q->k0 + 1] * q->w0 + kolommen[q->k1 + 1] * q->w1;
+            if (a == 0) continue;
+            if (a < 1e-4f) {
+              precies(x, y, rij_van, rij_tot, doel);
+              continue;
+            }
+            const float dekking = std::min(std::min(a, 1.0f) * alpha_vul, 1.0f);
+            v = g / a * dekking + *p * (1 - dekking);
+          }
+          const int grijswaarde = rond(v);
+          if (grijswaarde < 0)
+            precies(x, y, rij_van, rij_tot, doel);
+          else
+            *p = static_cast<uint8_t>(grijswaarde);
+        }
+      };
+      if (in_vieren && dekkend && dekkend_alpha == 1) {
+        uint8_t* p = doel + x0;
+        const int n = x1 - x0;
+        for (int i = 0; i < n; i += 4) {
+          // Each column and the one beside it, their greys gathered.
+          Vier c[4];
+          for (int j = 0; j < 4; ++j) std::memcpy(&c[j], kolommen + vier_k[i + j], sizeof(Vier));
+          const Vier c01 = __builtin_shufflevector(c[0], c[1], 0, 2, 4, 6), c23 = __builtin_shufflevector(c[2], c[3], 0, 2, 4, 6);
+          const Vier links = __builtin_shufflevector(c01, c23, 0, 2, 4, 6), rechts = __builtin_shufflevector(c01, c23, 1, 3, 5, 7);
+          Vier wl, wr;
+          std::memcpy(&wl, vier_links.data() + i, sizeof wl);
+          std::memcpy(&wr, vier_rechts.data() + i, sizeof wr);
+          const Vier t = links * wl + rechts * wr + 0.5f;
+          const Vierint k = __builtin_convertvector(t, Vierint);
+          const Vier rest = t - __builtin_convertvector(k, Vier) - 0.5f;
+          const Vierint slecht = (rest > vrij) | (rest < -vrij);
+          uint64_t h[2];
+          std::memcpy(h, &slecht, sizeof h);
+          if (!(h[0] | h[1]) && i + 4 <= n) {
+            // (A value is below 255.5, so its byte is whole.)
+            const Vierbytes bytes = __builtin_convertvector(k, Vierbytes);
+            std::memcpy(p + i, &bytes, 4);
+            continue;
+          }
+          for (int j = i; j < i + 4 && j < n; ++j) {
+            const int grijswaarde = slecht[j - i] ? -1 : std::min(k[j - i], 255);
+            if (grijswaarde < 0)
+              precies(x0 + j, y, rij_van, rij_tot, doel);
+            else
+              p[j] = static_cast<uint8_t>(grijswaarde);
+          }
+        }
+        continue;
+      }
+      if (grijs && in_paren) {
+        if (!dekkend)
+          grijze_rij.template operator()<false, false>();
+        else if (dekkend_alpha == 1)
+          grijze_rij.template operator()<true, true>();
+        else
+          grijze_rij.template operator()<true, false>();
+        continue;
+      }
+      for (int x = x0; x < x1; ++x) {
+        const VDeel* kol_van = vkol.data() + kol.begin[x - x0];
+        const VDeel* kol_tot = vkol.data() + kol.begin[x - x0 + 1];
+        if (kol_van == kol_tot) continue;
+        uint8_t* p = doel + bpp * static_cast<size_t>(x);
+        if (grijs) {
+          float g = kolommen[kol_van->k] * kol_van->w, a = kolommen[kol_van->k + 1] * kol_van->w;
+          for (const VDeel* j = kol_van + 1; j < kol_tot; ++j) g += kolommen[j->k] * j->w, a += kolommen[j->k + 1] * j->w;
+          float v;
+          if (dekkend) {
+            v = dekkend_alpha == 1 ? g : g * dekkend_alpha + p[0] * (1 - dekkend_alpha);
+          } else {
+            if (a == 0) continue;
+            if (a < 1e-4f) {
+              precies(x, y, rij_van, rij_tot, doel);
+              continue;
+            }
+            const float dekking = std::min(std::min(a, 1.0f) * alpha_vul, 1.0f);
+            v = g / a * dekking + p[0] * (1 - dekking);
+          }
+          const int grijswaarde = rond(v);
+          if (grijswaarde < 0)
+            precies(x, y, rij_van, rij_tot, doel);
+          else
+            p[0] = static_cast<uint8_t>(grijswaarde);
+          continue;
+        }
+        auto lees = [&](const VDeel* j) {
+          Vier v;
+          std::memcpy(&v, kolommen + j->k, sizeof v);
+          return v * j->w;
+        };
+        Vier kleur = lees(kol_van);
+        for (const VDeel* j = kol_van + 1; j < kol_tot; ++j) kleur += lees(j);
+        float dekking = dekkend_alpha;
+        if (!dekkend) {
+          const float a = kleur[3];
+          if (a == 0) continue;
+          if (a < 1e-4f) {
+            precies(x, y, rij_van, rij_tot, doel);
+            continue;
+          }
+          kleur /= a;
+          dekking = std::min(std::min(a, 1.0f) * alpha_vul, 1.0f);
+        }
+        int b, g, r, al = 255;
+        if (dekking == 1) {
+          b = rond(kleur[2]), g = rond(kleur[1]), r = rond(kleur[0]);
+        } else {
+          const float rest = 1 - dekking;
+          b = rond(kleur[2] * dekking + p[0] * rest), g = rond(kleur[1] * dekking + p[1] * rest),
+          r = rond(kleur[0] * dekking + p[2] * rest);
+          if (bpp == 4) al = rond(255 * dekking + p[3] * rest);
+        }
+        if ((b | g | r | al) < 0) {
+          precies(x, y, rij_van, rij_tot, doel);
+          continue;
+        }
+        p[0] = static_cast<uint8_t>(b), p[1] = static_cast<uint8_t>(g), p[2] = static_cast<uint8_t>(r);
+        if (bpp == 4) p[3] = static_cast<uint8_t>(al);
       }
     }
     return;
@@ -2032,25 +2326,98 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
                  rij = aandelen(glad, ct, cb, 0, static_cast<int>(zh), px->h, false);
   std::vector<uint8_t> rek(static_cast<size_t>(cw) * ch * 4);
   bool dekkend = true;
-  for (int y = 0; y < ch; ++y)
-    for (int x = 0; x < cw; ++x) {
-      double r = 0, g = 0, b = 0, a = 0;
+  // One pixel of the stretched picture by the sums in doubles.
+  auto rek_precies = [&](int x, int y) {
+    double r = 0, g = 0, b = 0, a = 0;
+    for (size_t i = rij.begin[y]; i < rij.begin[y + 1]; ++i) {
+      const uint8_t* rij_bron = &px->rgba[static_cast<size_t>(rij.delen[i].first) * px->b * 4];
+      for (size_t j = kol.begin[x]; j < kol.begin[x + 1]; ++j) {
+        const uint8_t* s = rij_bron + static_cast<size_t>(kol.delen[j].first) * 4;
+        const double as = s[3] / 255.0 * kol.delen[j].second * rij.delen[i].second;
+        r += s[0] * as;
+        g += s[1] * as;
+        b += s[2] * as;
+        a += as;
+      }
+    }
+    uint8_t* d = &rek[(static_cast<size_t>(y) * cw + x) * 4];
+    if (a > 0) d[0] = naar_byte(r / a), d[1] = naar_byte(g / a), d[2] = naar_byte(b / a);
+    d[3] = naar_byte(std::min(a, 1.0) * 255);
+    dekkend = dekkend && d[3] == 255;
+  };
+  // The quick way of pictures along the axes: per stretched row the image
+  // columns in floats weighed by the row's shares, then per pixel the
+  // columns under it, and a byte near halfway by the sums in doubles.
+  bool rek_snel = !beelden_precies && !kol.delen.empty();
+  for (const Aandelen* delen : {&kol, &rij})
+    for (const auto& d : delen->delen) rek_snel = rek_snel && (d.second == 0 || d.second >= 1e-12);
+  if (!rek_snel) {
+    for (int y = 0; y < ch; ++y)
+      for (int x = 0; x < cw; ++x) rek_precies(x, y);
+  } else {
+    typedef float Vier __attribute__((vector_size(16)));
+    typedef uint8_t Vierbytes __attribute__((vector_size(4)));
+    int jmin = px->b, jmax = 0;
+    for (const auto& d : kol.delen) jmin = std::min(jmin, d.first), jmax = std::max(jmax, d.first);
+    size_t max_kol = 0, max_rij = 0;
+    for (size_t j = 0; j + 1 < kol.begin.size(); ++j) max_kol = std::max(max_kol, kol.begin[j + 1] - kol.begin[j]);
+    for (size_t i = 0; i + 1 < rij.begin.size(); ++i) max_rij = std::max(max_rij, rij.begin[i + 1] - rij.begin[i]);
+    // As there, the error of a byte's value in floats kept clear four times.
+    const float vrij = 0.5f - 255.0f * (3.0f * static_cast<float>(max_kol + max_rij) + 25.0f) * 0x1p-22f;
+    auto rond = [vrij](float v) {
+      const float t = v + 0.5f;
+      const int k = static_cast<int>(t);
+      if (std::fabs(t - static_cast<float>(k) - 0.5f) > vrij) return -1;
+      return std::min(k, 255);
+    };
+    const size_t n_kol = static_cast<size_t>(jmax - jmin) + 1;
+    std::vector<Vier> kolommen(n_kol);
+    std::vector<std::pair<uint32_t, float>> kol_delen(kol.delen.size());
+    for (size_t j = 0; j < kol.delen.size(); ++j)
+      kol_delen[j] = {static_cast<uint32_t>(kol.delen[j].first - jmin), static_cast<float>(kol.delen[j].second)};
+    for (int y = 0; y < ch; ++y) {
+      // A row without shares is transparent (its bytes stay 0).
+      if (rij.begin[y] == rij.begin[y + 1]) {
+        dekkend = dekkend && cw == 0;
+        continue;
+      }
+      std::fill(kolommen.begin(), kolommen.end(), Vier{0, 0, 0, 0});
       for (size_t i = rij.begin[y]; i < rij.begin[y + 1]; ++i) {
-        const uint8_t* rij_bron = &px->rgba[static_cast<size_t>(rij.delen[i].first) * px->b * 4];
-        for (size_t j = kol.begin[x]; j < kol.begin[x + 1]; ++j) {
-          const uint8_t* s = rij_bron + static_cast<size_t>(kol.delen[j].first) * 4;
-          const double as = s[3] / 255.0 * kol.delen[j].second * rij.delen[i].second;
-          r += s[0] * as;
-          g += s[1] * as;
-          b += s[2] * as;
-          a += as;
+        const uint8_t* q = &px->rgba[(static_cast<size_t>(rij.delen[i].first) * px->b + static_cast<size_t>(jmin)) * 4];
+        const float w = static_cast<float>(rij.delen[i].second);
+        for (size_t k = 0; k < n_kol; ++k, q += 4) {
+          Vierbytes b4;
+          std::memcpy(&b4, q, 4);
+          Vier c = __builtin_convertvector(b4, Vier);
+          const float f = c[3] * (1.0f / 255.0f);
+          c[3] = 1;
+          kolommen[k] += c * (f * w);
         }
       }
-      uint8_t* d = &rek[(static_cast<size_t>(y) * cw + x) * 4];
-      if (a > 0) d[0] = naar_byte(r / a), d[1] = naar_byte(g / a), d[2] = naar_byte(b / a);
-      d[3] = naar_byte(std::min(a, 1.0) * 255);
-      dekkend = dekkend && d[3] == 255;
+      for (int x = 0; x < cw; ++x) {
+        Vier som = {0, 0, 0, 0};
+        for (size_t j = kol.begin[x]; j < kol.begin[x + 1]; ++j) som += kolommen[kol_delen[j].first] * kol_delen[j].second;
+        const float a = som[3];
+        if (a == 0) {
+          dekkend = false;
+          continue;
+        }
+        if (a < 1e-4f) {
+          rek_precies(x, y);
+          continue;
+        }
+        const Vier kleur = som / a;
+        const int r = rond(kleur[0]), g = rond(kleur[1]), b = rond(kleur[2]), al = rond(std::min(a, 1.0f) * 255);
+        if ((r | g | b | al) < 0) {
+          rek_precies(x, y);
+          continue;
+        }
+        uint8_t* d = &rek[(static_cast<size_t>(y) * cw + x) * 4];
+        d[0] = static_cast<uint8_t>(r), d[1] = static_cast<uint8_t>(g), d[2] = static_cast<uint8_t>(b), d[3] = static_cast<uint8_t>(al);
+        dekkend = dekkend && al == 255;
+      }
     }
+  }
   // A stencil keeps its fill colour as it is; only its coverage is weighed.
   auto im = doc.in(t.beeld, "ImageMask");
   const uint8_t* vaste_kleur = im && im->soort == Soort::Bool && im->waarheid && !px->rgba.empty() ? px->rgba.data() : nullptr;
@@ -3070,6 +3437,8 @@ void teken_pagina(BitmapHandvat& bm, Document& doc, const PaginaInfo& p, int sta
     teken_annotaties(doek, doc, p, m, true, false);
   }
 }
+
+void teken_beelden_precies(bool aan) { beelden_precies = aan; }
 
 bool decodeer_beeldobject(Document& doc, const ObjPtr& stroom, BitmapHandvat& uit) {
   // An image asked for by its page object is most often drawn next (its

@@ -12,6 +12,11 @@ namespace pdfmotor {
 // (BGRA, unscaled); false when the image cannot be decoded.
 bool decodeer_beeldobject(Document& doc, const ObjPtr& stroom, BitmapHandvat& uit);
 
+// Pictures along the device's axes drawn, and turned ones stretched, by the
+// slow per-pixel sums in doubles only, which the quick way gives the same
+// bytes as (for tests that hold the two to each other).
+void teken_beelden_precies(bool aan);
+
 // Page space to the pixels of a page drawn at (start_x, start_y) in size_x by
 // size_y, turned by draai quarter turns beside the page's own; absent for a
 // page without area.

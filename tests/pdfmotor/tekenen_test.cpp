@@ -11,6 +11,7 @@
 #include "pdfmotor/document.h"
 #include "pdfmotor/handvatten.h"
 #include "pdfmotor/lettervormen.h"
+#include "pdfmotor/tekenen.h"
 #include "tests/pdfmotor/beeld_hulp.h"
 #include "tests/pdfmotor/hulp.h"
 
@@ -813,6 +814,88 @@ TEST(PdfmotorTekenen, HerhaaldeKleineGlyphsAlsElkAlleen) {
   size_t anders = 0;
   for (size_t k = 0; k < geheel.size(); ++k) anders += geheel[k] != samen[k];
   EXPECT_EQ(anders, 0u);
+}
+
+TEST(PdfmotorTekenen, BeeldSnelAlsDePreciezeSommen) {
+  // Pictures along the axes (a quarter turned, and turned any way, where
+  // the stretched picture is made the same way) enlarged with and
+  // without smoothing, reduced, flipped and partly off the bitmap, opaque,
+  // soft-masked and as stencils, at a fill opacity of 1 and 0.6, drawn at
+  // 1.37 pixels a point into grey, BGR, BGRx and BGRA bitmaps over a
+  // backdrop: the quick way lays down the very bytes of the per-pixel sums
+  // in doubles. The samples are noise, so every share rounds somewhere near
+  // halfway between two bytes.
+  uint32_t zaad = 12345;
+  auto ruis = [&](size_t n) {
+    std::string s(n, '\0');
+    for (auto& c : s) zaad = zaad * 1103515245u + 12345u, c = static_cast<char>(zaad >> 23);
+    return s;
+  };
+  std::string masker = ruis(16 * 12);
+  for (size_t i = 0; i < masker.size(); i += 5) masker[i] = i % 2 ? '\0' : '\xFF';
+  const std::string rgb = " /Type /XObject /Subtype /Image /ColorSpace /DeviceRGB /BitsPerComponent 8";
+  const std::string beelden[] = {
+      stroom(ruis(16 * 12 * 3), rgb + " /Width 16 /Height 12"),
+      stroom(ruis(16 * 12 * 3), rgb + " /Width 16 /Height 12 /SMask 7 0 R"),
+      stroom(ruis(16 * 12 / 8), " /Type /XObject /Subtype /Image /Width 16 /Height 12 /ImageMask true"),
+      stroom(ruis(9 * 3), rgb + " /Width 1 /Height 9"),
+      stroom(ruis(16 * 12 * 3), rgb + " /Width 16 /Height 12 /Interpolate true"),
+      stroom(ruis(16 * 12), " /Type /XObject /Subtype /Image /ColorSpace /DeviceGray /BitsPerComponent 8 /Width 16 /Height 12"),
+  };
+  const char* plaatsen[] = {
+      "17.6 0 0 13.2 3 4 cm",   // 1.1 times (times 1.37)
+      "32 0 0 24 40 30 cm",     // 2 times
+      "40 0 0 30 50 60 cm",     // 2.5 times
+      "112 0 0 84 -30 -20 cm",  // 7 times, partly off the bitmap
+      "9 0 0 7 81 81 cm",       // reduced
+      "-33 0 0 25 70 10 cm",    // flipped left to right
+      "30 0 0 -26 10 95 cm",    // upside down
+      "0 31 -27 0 60 5 cm",     // a quarter turned
+      "26 12 -9 20 40 30 cm",   // turned and slanted
+      "-14 -9 30 -40 50 90 cm", // turned the other way, enlarged more
+      // 1.5 times onto whole pixels: shares of a half and a quarter, so
+      // many values lie a hair from halfway.
+      "17.5182481752 0 0 13.1386861314 0 86.8613138686 cm",
+  };
+  const int formaten[] = {FPDFBitmap_Gray, FPDFBitmap_BGR, FPDFBitmap_BGRx, FPDFBitmap_BGRA};
+  auto teken_met = [](const std::string& pdf, int formaat, bool precies) {
+    pdfmotor::teken_beelden_precies(precies);
+    FPDF_DOCUMENT d = open_mem(pdf);
+    FPDF_PAGE p = FPDF_LoadPage(d, 0);
+    FPDF_BITMAP bm = FPDFBitmap_CreateEx(137, 137, formaat, nullptr, 0);
+    FPDFBitmap_FillRect(bm, 0, 0, 137, 137, 0xB0C0906A);
+    FPDF_RenderPageBitmap(bm, p, 0, 0, 137, 137, 0, 0);
+    const auto* buf = static_cast<const char*>(FPDFBitmap_GetBuffer(bm));
+    std::string uit(buf, buf + static_cast<size_t>(FPDFBitmap_GetStride(bm)) * 137);
+    FPDFBitmap_Destroy(bm);
+    FPDF_ClosePage(p);
+    FPDF_CloseDocument(d);
+    pdfmotor::teken_beelden_precies(false);
+    return uit;
+  };
+  for (size_t i = 0; i < std::size(beelden); ++i)
+    for (const char* plaats : plaatsen)
+      for (const char* alpha : {"1", "0.6"}) {
+        const std::string pdf = maak_pdf(
+            {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+             "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /XObject << /I 5 0 R >> "
+             "/ExtGState << /A 6 0 R >> >> >>",
+             stroom(std::string("/A gs 0.2 0.7 0.4 rg q ") + plaats + " /I Do Q"), beelden[i],
+             std::string("<< /Type /ExtGState /ca ") + alpha + " >>",
+             stroom(masker, " /Type /XObject /Subtype /Image /ColorSpace /DeviceGray /BitsPerComponent 8 /Width 16 /Height 12")});
+        for (int formaat : formaten) {
+          SCOPED_TRACE(std::to_string(i) + " " + plaats + " ca " + alpha + " formaat " + std::to_string(formaat));
+          const std::string precies = teken_met(pdf, formaat, true), snel = teken_met(pdf, formaat, false);
+          ASSERT_EQ(snel.size(), precies.size());
+          size_t anders = 0, getekend = 0;
+          const std::string leeg = teken_met(maak_pdf({"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+                                                       "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>"}),
+                                             formaat, false);
+          for (size_t k = 0; k < snel.size(); ++k) anders += snel[k] != precies[k], getekend += precies[k] != leeg[k];
+          EXPECT_EQ(anders, 0u);
+          EXPECT_GT(getekend, 100u);
+        }
+      }
 }
 
 }  // namespace
