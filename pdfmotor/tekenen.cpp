@@ -1570,6 +1570,26 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   std::vector<double> icc_lin(icc_rgb ? 3 * 256 : 0);
   for (int j = 0; j < 3 && icc_rgb; ++j)
     for (int v = 0; v <= max_waarde; ++v) icc_lin[256 * j + v] = icc_lineair(*ruimte.icc, j, dmin[j] + v * (dmax[j] - dmin[j]) / max_waarde);
+  // The bytes a pixel's colour is painted with, from its samples as read,
+  // and the table entry that keeps them under the samples' key.
+  auto maak_kleur = [&](const int* ruw, uint8_t* rgb) {
+    Kleur kl;
+    if (icc_rgb) {
+      const double lin[3] = {icc_lin[ruw[0]], icc_lin[256 + ruw[1]], icc_lin[512 + ruw[2]]};
+      kl = icc_uit_lineair(*ruimte.icc, lin);
+    } else {
+      double c[max_n] = {};
+      for (int j = 0; j < n && j < max_n; ++j) c[j] = dmin[j] + ruw[j] * (dmax[j] - dmin[j]) / max_waarde;
+      kl = naar_rgb(ruimte, c);
+    }
+    rgb[0] = static_cast<uint8_t>(std::clamp(kl.r, 0.0, 1.0) * 255 + 0.5);
+    rgb[1] = static_cast<uint8_t>(std::clamp(kl.g, 0.0, 1.0) * 255 + 0.5);
+    rgb[2] = static_cast<uint8_t>(std::clamp(kl.b, 0.0, 1.0) * 255 + 0.5);
+  };
+  auto tabelregel = [](uint32_t sleutel, const uint8_t* rgb) {
+    return static_cast<uint64_t>(sleutel) << 32 | static_cast<uint64_t>(rgb[0]) << 24 | static_cast<uint64_t>(rgb[1]) << 16 |
+           static_cast<uint64_t>(rgb[2]) << 8 | 1;
+  };
   // Samples of a byte each with no colour key, kept in the table: the whole
   // pixels of a row go the short way, their samples taken together as the
   // table's key, the last pixel's colour and then the table looked at
@@ -1594,20 +1614,10 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
             snel_rgb[0] = static_cast<uint8_t>(plek >> 24), snel_rgb[1] = static_cast<uint8_t>(plek >> 16);
             snel_rgb[2] = static_cast<uint8_t>(plek >> 8);
           } else {
-            Kleur kl;
-            if (icc_rgb) {
-              const double lin[3] = {icc_lin[q[0]], icc_lin[256 + q[1]], icc_lin[512 + q[2]]};
-              kl = icc_uit_lineair(*ruimte.icc, lin);
-            } else {
-              double c[max_n] = {};
-              for (int j = 0; j < n; ++j) c[j] = dmin[j] + q[j] * (dmax[j] - dmin[j]) / max_waarde;
-              kl = naar_rgb(ruimte, c);
-            }
-            snel_rgb[0] = static_cast<uint8_t>(std::clamp(kl.r, 0.0, 1.0) * 255 + 0.5);
-            snel_rgb[1] = static_cast<uint8_t>(std::clamp(kl.g, 0.0, 1.0) * 255 + 0.5);
-            snel_rgb[2] = static_cast<uint8_t>(std::clamp(kl.b, 0.0, 1.0) * 255 + 0.5);
-            plek = static_cast<uint64_t>(sleutel) << 32 | static_cast<uint64_t>(snel_rgb[0]) << 24 |
-                   static_cast<uint64_t>(snel_rgb[1]) << 16 | static_cast<uint64_t>(snel_rgb[2]) << 8 | 1;
+            int ruw[max_n] = {};
+            for (int j = 0; j < n; ++j) ruw[j] = q[j];
+            maak_kleur(ruw, snel_rgb);
+            plek = tabelregel(sleutel, snel_rgb);
           }
           snel_vorige = sleutel;
           snel_gezet = true;
@@ -1667,21 +1677,8 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
         if (plek && (*plek & 1) && static_cast<uint32_t>(*plek >> 32) == sleutel) {
           d[0] = static_cast<uint8_t>(*plek >> 24), d[1] = static_cast<uint8_t>(*plek >> 16), d[2] = static_cast<uint8_t>(*plek >> 8);
         } else {
-          Kleur kl;
-          if (icc_rgb) {
-            const double lin[3] = {icc_lin[ruw[0]], icc_lin[256 + ruw[1]], icc_lin[512 + ruw[2]]};
-            kl = icc_uit_lineair(*ruimte.icc, lin);
-          } else {
-            double c[max_n] = {};
-            componenten(c);
-            kl = naar_rgb(ruimte, c);
-          }
-          d[0] = static_cast<uint8_t>(std::clamp(kl.r, 0.0, 1.0) * 255 + 0.5);
-          d[1] = static_cast<uint8_t>(std::clamp(kl.g, 0.0, 1.0) * 255 + 0.5);
-          d[2] = static_cast<uint8_t>(std::clamp(kl.b, 0.0, 1.0) * 255 + 0.5);
-          if (plek)
-            *plek = static_cast<uint64_t>(sleutel) << 32 | static_cast<uint64_t>(d[0]) << 24 | static_cast<uint64_t>(d[1]) << 16 |
-                    static_cast<uint64_t>(d[2]) << 8 | 1;
+          maak_kleur(ruw, d);
+          if (plek) *plek = tabelregel(sleutel, d);
         }
         if (duur) {
           for (int j = 0; j < n; ++j) vorige[j] = ruw[j];
