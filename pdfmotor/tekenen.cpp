@@ -998,7 +998,6 @@ struct GlyphCache {
   static constexpr int max_beeld = 128 * 128;
 };
 
-
 // Filled text in small glyphs, drawn as screen text is: each glyph on its
 // own, its origin on a whole pixel down and a third of a pixel across
 // (rounded down), its outline rasterised as maak_glyphbeeld does. Larger
@@ -1792,6 +1791,37 @@ std::shared_ptr<const Beeldpixels> beeld_voor_tekenen(Document& doc, const Teken
   return bewaard_beeld(doc, t.beeld, t.hulpbronnen, t.vulkleur, false);
 }
 
+// Pictures are drawn the quick way in floats; the sums in doubles they are
+// held to decide a byte wherever floats could round it otherwise.
+
+// Whether a share's weight can be worked in floats (none so small that it
+// would be lost there).
+bool weegbaar_in_float(double w) { return w == 0 || w >= 1e-12; }
+
+// The most shares any one device column (or row) takes, from where each
+// one's shares begin.
+size_t meeste_delen(const std::vector<size_t>& begin) {
+  size_t m = 0;
+  for (size_t i = 0; i + 1 < begin.size(); ++i) m = std::max(m, begin[i + 1] - begin[i]);
+  return m;
+}
+
+// The byte a value summed in floats over at most m by n shares of bytes
+// rounds to, or -1 near halfway. Its error stays below 255 (3 (m + n) + 25)
+// float epsilons; four times that is kept clear of halfway, where the sums
+// in doubles could round the other way. (The values are sums of shares of
+// bytes, so neither below 0 nor past 255 but by that error.)
+struct FloatByte {
+  float vrij;  // how far from a byte's middle a value may lie
+  FloatByte(size_t m, size_t n) : vrij(0.5f - 255.0f * (3.0f * static_cast<float>(m + n) + 25.0f) * 0x1p-22f) {}
+  int operator()(float v) const {
+    const float t = v + 0.5f;
+    const int k = static_cast<int>(t);
+    if (std::fabs(t - static_cast<float>(k) - 0.5f) > vrij) return -1;
+    return std::min(k, 255);
+  }
+};
+
 void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naar_apparaat) {
   Matrix m = t.ctm.maal(naar_apparaat);
   auto inv = m.omgekeerd();
@@ -1983,7 +2013,7 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     // or an opacity constant near 0, leaves every pixel to those sums.
     bool snel = rechtstreeks && !beelden_precies && t.alpha_vul >= 1e-3 && t.alpha_vul <= 1e6;
     for (const auto* delen : {&kol_delen, &rij_delen})
-      for (const Deel& d : *delen) snel = snel && (d.w == 0 || d.w >= 1e-12);
+      for (const Deel& d : *delen) snel = snel && weegbaar_in_float(d.w);
     if (!snel) {
       for (int y = y0; y < y1; ++y) {
         uint8_t* doel = rechtstreeks ? doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride : nullptr;
@@ -2004,10 +2034,9 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     // in doubles could round the other way) is made by those sums.
     typedef float Vier __attribute__((vector_size(16)));
     if (kol_delen.empty() || rij_delen.empty()) return;
-    size_t kmin = SIZE_MAX, kmax = 0, max_kol = 0, max_rij = 0;
+    size_t kmin = SIZE_MAX, kmax = 0;
     for (const Deel& d : kol_delen) kmin = std::min(kmin, d.plek), kmax = std::max(kmax, d.plek);
-    for (size_t j = 0; j + 1 < kol.begin.size(); ++j) max_kol = std::max(max_kol, kol.begin[j + 1] - kol.begin[j]);
-    for (size_t i = 0; i + 1 < rij.begin.size(); ++i) max_rij = std::max(max_rij, rij.begin[i + 1] - rij.begin[i]);
+    const size_t max_kol = meeste_delen(kol.begin), max_rij = meeste_delen(rij.begin);
     const bool grijs = bpp == 1;
     const size_t banen = grijs ? 2 : 4;  // floats an image column
     const size_t n_kol = (kmax - kmin) / kol_stap + 1, rijlengte = banen * n_kol;
@@ -2059,18 +2088,7 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
       r.dekkend = alle == 255;
       return r;
     };
-    // The error of a byte's value in floats stays below 255 (3 (m + n) + 25)
-    // float epsilons over m by n shares; four times that is kept clear.
-    const float marge = 255.0f * (3.0f * static_cast<float>(max_kol + max_rij) + 25.0f) * 0x1p-22f;
-    // The byte a value rounds to, or -1 near halfway. (The values are sums
-    // of shares of bytes, so neither below 0 nor past 255 but by the error.)
-    const float vrij = 0.5f - marge;
-    auto rond = [vrij](float v) {
-      const float t = v + 0.5f;
-      const int k = static_cast<int>(t);
-      if (std::fabs(t - static_cast<float>(k) - 0.5f) > vrij) return -1;
-      return std::min(k, 255);
-    };
+    const FloatByte rond(max_kol, max_rij);
     // Per device column up to two shares as a pair (the second of weight 0
     // where there is one), read without looking up where they begin.
     struct Paar {
@@ -2182,7 +2200,7 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
           const Vier t = links * wl + rechts * wr + 0.5f;
           const Vierint k = __builtin_convertvector(t, Vierint);
           const Vier rest = t - __builtin_convertvector(k, Vier) - 0.5f;
-          const Vierint slecht = (rest > vrij) | (rest < -vrij);
+          const Vierint slecht = (rest > rond.vrij) | (rest < -rond.vrij);
           uint64_t h[2];
           std::memcpy(h, &slecht, sizeof h);
           if (!(h[0] | h[1]) && i + 4 <= n) {
@@ -2347,7 +2365,7 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   // columns under it, and a byte near halfway by the sums in doubles.
   bool rek_snel = !beelden_precies && !kol.delen.empty();
   for (const Aandelen* delen : {&kol, &rij})
-    for (const auto& d : delen->delen) rek_snel = rek_snel && (d.second == 0 || d.second >= 1e-12);
+    for (const auto& d : delen->delen) rek_snel = rek_snel && weegbaar_in_float(d.second);
   if (!rek_snel) {
     for (int y = 0; y < ch; ++y)
       for (int x = 0; x < cw; ++x) rek_precies(x, y);
@@ -2356,17 +2374,7 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     typedef uint8_t Vierbytes __attribute__((vector_size(4)));
     int jmin = px->b, jmax = 0;
     for (const auto& d : kol.delen) jmin = std::min(jmin, d.first), jmax = std::max(jmax, d.first);
-    size_t max_kol = 0, max_rij = 0;
-    for (size_t j = 0; j + 1 < kol.begin.size(); ++j) max_kol = std::max(max_kol, kol.begin[j + 1] - kol.begin[j]);
-    for (size_t i = 0; i + 1 < rij.begin.size(); ++i) max_rij = std::max(max_rij, rij.begin[i + 1] - rij.begin[i]);
-    // As there, the error of a byte's value in floats kept clear four times.
-    const float vrij = 0.5f - 255.0f * (3.0f * static_cast<float>(max_kol + max_rij) + 25.0f) * 0x1p-22f;
-    auto rond = [vrij](float v) {
-      const float t = v + 0.5f;
-      const int k = static_cast<int>(t);
-      if (std::fabs(t - static_cast<float>(k) - 0.5f) > vrij) return -1;
-      return std::min(k, 255);
-    };
+    const FloatByte rond(meeste_delen(kol.begin), meeste_delen(rij.begin));
     const size_t n_kol = static_cast<size_t>(jmax - jmin) + 1;
     std::vector<Vier> kolommen(n_kol);
     std::vector<std::pair<uint32_t, float>> kol_delen(kol.delen.size());
