@@ -270,12 +270,15 @@ KleurRuimte lees_kleurruimte(Document& doc, const ObjPtr& cs0, const ObjPtr& hul
       auto it = doc.icc_profielen.find(stroom.get());
       if (it == doc.icc_profielen.end()) {
         if (auto data = pak_uit(doc, stroom); data && data->size() <= (4u << 20)) {
-          // The same profile in many streams (one per picture) is converted once.
+          // The same profile in many streams (one per picture) is converted
+          // once. Profiles are kept by their bytes, so only small ones (a
+          // document's usual few kilobytes) are: at most 64 of 64 KB each.
           if (auto zelfde = doc.icc_per_profiel.find(*data); zelfde != doc.icc_per_profiel.end()) {
             icc = zelfde->second;
           } else {
             icc = lees_icc(*data);
-            if (doc.icc_per_profiel.size() < 64) doc.icc_per_profiel.emplace(std::move(*data), icc);
+            if (doc.icc_per_profiel.size() < 64 && data->size() <= (64u << 10))
+              doc.icc_per_profiel.emplace(std::move(*data), icc);
           }
         }
         if (doc.icc_profielen.size() < 1024) doc.icc_profielen[stroom.get()] = {stroom, icc};
