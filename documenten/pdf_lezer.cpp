@@ -164,6 +164,25 @@ struct Annotaties {
   bool heel = false;
 };
 
+// Whether an annotation of this kind, without an appearance of its own,
+// shows nothing that can be a code: a note shows at most the viewer's small
+// icon, the other markups a rectangle, an ellipse or lines over the text.
+// (A free text, a stamp, ink and a field may show anything.)
+bool tekent_geen_code_zonder_uiterlijk(int soort) {
+  switch (soort) {
+    case FPDF_ANNOT_TEXT:
+    case FPDF_ANNOT_SQUARE:
+    case FPDF_ANNOT_CIRCLE:
+    case FPDF_ANNOT_HIGHLIGHT:
+    case FPDF_ANNOT_UNDERLINE:
+    case FPDF_ANNOT_SQUIGGLY:
+    case FPDF_ANNOT_STRIKEOUT:
+      return true;
+    default:
+      return false;
+  }
+}
+
 Annotaties tel_annotaties(const PdfBinding& f, FPDF_PAGE pagina) {
   Annotaties n;
   int aantal = f.FPDFPage_GetAnnotCount(pagina);
@@ -173,7 +192,10 @@ Annotaties tel_annotaties(const PdfBinding& f, FPDF_PAGE pagina) {
     const int soort = f.FPDFAnnot_GetSubtype(a);
     if (soort == FPDF_ANNOT_WIDGET) ++n.widgets;
     FS_RECTF r{};
-    if (soort != FPDF_ANNOT_LINK && soort != FPDF_ANNOT_POPUP) {
+    // Such a markup's rectangle holds only the page below it, whose own
+    // places are searched already.
+    const bool toont_niets = tekent_geen_code_zonder_uiterlijk(soort) && f.FPDFAnnot_HasKey && !f.FPDFAnnot_HasKey(a, "AP");
+    if (soort != FPDF_ANNOT_LINK && soort != FPDF_ANNOT_POPUP && !toont_niets) {
       if (f.FPDFAnnot_GetRect && f.FPDFAnnot_GetRect(a, &r)) n.getekend.push_back(r);
       else n.heel = true;
     }

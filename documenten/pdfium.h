@@ -66,7 +66,7 @@ struct PdfiumTabel {
   X(FPDFPageObj_GetBounds) X(FPDFPath_CountSegments) X(FPDFFormObj_CountObjects) X(FPDFFormObj_GetObject) \
   X(FPDF_PageToDevice) X(FPDFImageObj_GetImagePixelSize) X(FPDFImageObj_GetImageDataRaw)              \
   X(FPDFPath_GetPathSegment) X(FPDFPathSegment_GetPoint) X(FPDFPathSegment_GetType)                     \
-  X(FPDFPathSegment_GetClose) X(FPDFBitmap_GetFormat) X(FPDFAnnot_GetRect)
+  X(FPDFPathSegment_GetClose) X(FPDFBitmap_GetFormat) X(FPDFAnnot_GetRect) X(FPDFAnnot_HasKey)
 
 struct PdfBinding {
 #define PDF_BINDING_VELD(naam) decltype(&::naam) naam = nullptr;

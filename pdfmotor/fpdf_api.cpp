@@ -720,6 +720,11 @@ FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_GetRect(FPDF_ANNOTATION annot, FS_
   return 1;
 }
 
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_HasKey(FPDF_ANNOTATION annot, FPDF_BYTESTRING key) {
+  if (!annot || !key) return 0;
+  return A(annot)->dict->woorden.count(key) ? 1 : 0;
+}
+
 FPDF_EXPORT int FPDF_CALLCONV FPDFAnnot_GetFlags(FPDF_ANNOTATION annot) {
   if (!annot) return FPDF_ANNOT_FLAG_NONE;
   auto& doc = *A(annot)->pagina->doc->doc;

@@ -22,6 +22,8 @@
 // | FPDFPage_GetAnnotCount/GetAnnot/Close | reader (widget count), forms, signature,     |
 // |   Annot, FPDFAnnot_GetSubtype         | PDF check                                    |
 // | FPDFAnnot_GetRect                     | form fields, form writer                     |
+// | FPDFAnnot_HasKey                      | reader (a markup without an appearance of    |
+// |                                       |   its own is not searched for codes)         |
 // | FPDFAnnot_GetFormField{Type,Flags,    | form fields, form writer, PDF check          |
 // |   Name,AlternateName,Value,           |                                              |
 // |   ExportValue}, FPDFAnnot_IsChecked   |                                              |
@@ -411,6 +413,7 @@ FPDF_EXPORT FPDF_ANNOTATION FPDF_CALLCONV FPDFPage_GetAnnot(FPDF_PAGE page, int 
 FPDF_EXPORT void FPDF_CALLCONV FPDFPage_CloseAnnot(FPDF_ANNOTATION annot);
 FPDF_EXPORT FPDF_ANNOTATION_SUBTYPE FPDF_CALLCONV FPDFAnnot_GetSubtype(FPDF_ANNOTATION annot);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_GetRect(FPDF_ANNOTATION annot, FS_RECTF* rect);
+FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_HasKey(FPDF_ANNOTATION annot, FPDF_BYTESTRING key);
 FPDF_EXPORT int FPDF_CALLCONV FPDFAnnot_GetFlags(FPDF_ANNOTATION annot);
 FPDF_EXPORT FPDF_BOOL FPDF_CALLCONV FPDFAnnot_SetFlags(FPDF_ANNOTATION annot, int flags);
 FPDF_EXPORT int FPDF_CALLCONV FPDFAnnot_GetFormFieldType(FPDF_FORMHANDLE hHandle, FPDF_ANNOTATION annot);

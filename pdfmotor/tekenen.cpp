@@ -1251,6 +1251,25 @@ std::optional<std::string> jpeg_vier_kanalen(std::string_view d, int& b, int& h)
   return uit;
 }
 
+// A JPEG's samples, n (1 or 3) a pixel, in memory of the decoder's (free
+// with stbi_image_free); null when it cannot be decoded. Colour is asked of
+// the decoder four samples a pixel, where it turns YCbCr into RGB eight
+// pixels at a time with the same sums as one at a time, and the fourth
+// (opacity) then left out.
+unsigned char* jpeg_monsters_van(std::string_view data, int n, int& b, int& h, int& kanalen) {
+  const int gevraagd = n == 3 ? 4 : n;
+  unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data.data()),
+                                            static_cast<int>(data.size()), &b, &h, &kanalen, gevraagd);
+  if (!px || gevraagd == n) return px;
+  const size_t aantal = static_cast<size_t>(b) * h;
+  for (size_t i = 0; i < aantal; ++i) {
+    px[3 * i] = px[4 * i];
+    px[3 * i + 1] = px[4 * i + 1];
+    px[3 * i + 2] = px[4 * i + 2];
+  }
+  return px;
+}
+
 // An image's samples row after row: from the whole unpacked stream, or
 // unpacked a row at a time. A row the data runs short of is shorter (its
 // missing samples read as 0).
@@ -1414,8 +1433,7 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     if (!filter.empty() && !als_masker && !is_masker && stroom->veld("ColorSpace") && (n == 1 || n == 3) && ruimte.n == n &&
         (!gewoon || (decode && decode->soort == Soort::Rij) || (kleursleutel && kleursleutel->soort == Soort::Rij))) {
       int bw = 0, bh = 0, bn = 0;
-      unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data->data()),
-                                                static_cast<int>(data->size()), &bw, &bh, &bn, n);
+      unsigned char* px = jpeg_monsters_van(*data, n, bw, bh, bn);
       if (!px) return std::nullopt;
       jpeg_monsters.reset(px);
       alle_monsters = std::string_view(reinterpret_cast<const char*>(px), static_cast<size_t>(bw) * bh * n);
@@ -1428,26 +1446,20 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     }
   }
   if (!filter.empty()) {
+    // Asked for four samples a pixel, the decoder gives grey spread over
+    // red, green and blue, colour as it is, and full opacity: the pixels
+    // as they are kept.
     int w = 0, hh = 0, n = 0;
     unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data->data()),
-                                              static_cast<int>(data->size()), &w, &hh, &n, 0);
+                                              static_cast<int>(data->size()), &w, &hh, &n, 4);
     if (!px) return std::nullopt;
     data.reset();
     p.b = w;
     p.h = hh;
-    p.rgba.assign(static_cast<size_t>(w) * hh * 4, 255);
-    for (size_t i = 0; i < static_cast<size_t>(w) * hh; ++i) {
-      uint8_t* d = &p.rgba[4 * i];
-      if (n >= 3) {
-        d[0] = px[n * i];
-        d[1] = px[n * i + 1];
-        d[2] = px[n * i + 2];
-      } else {
-        d[0] = d[1] = d[2] = px[n * i];
-      }
-      if (als_masker) d[3] = d[0];
-    }
+    p.rgba.assign(px, px + static_cast<size_t>(w) * hh * 4);
     stbi_image_free(px);
+    if (als_masker)
+      for (size_t i = 0; i < p.rgba.size(); i += 4) p.rgba[i + 3] = p.rgba[i];
     // A JPEG's mask is a stream of its own, applied as to any image.
     if (!als_masker) pas_masker_toe(doc, stroom, p, diepte);
     return p;

@@ -133,6 +133,11 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
       // rectangle is drawn, not the page.
       {"stempel_qr.pdf", {"https://example.org/quorvel"}, 1},
       {"notitie_tekst.pdf", {}, 1},
+      // A note, a square and a highlight without an appearance of their own
+      // show nothing that can be a code: none is drawn. A code under the
+      // note is still found, only its own area drawn.
+      {"markeringen_tekst.pdf", {}, 0},
+      {"markeringen_qr.pdf", {"https://example.org/quorvel"}, 1},
       // A picture in which a code was found is searched again on every page.
       {"qr_drie_paginas.pdf",
        {"https://example.org/quorvel", "https://example.org/quorvel", "https://example.org/quorvel"},

@@ -25,7 +25,9 @@ dot drawn twice, some overlapping in a row, some beside a rule) that holds
 no code.
 
 And annotations: a stamp whose appearance shows a QR code as a picture, and
-a note whose appearance is a small icon.
+a note whose appearance is a small icon; markups without an appearance of
+their own (a note, a square, a highlight) over the text, alone and with a QR
+code under the note (written straight as PDF).
 
 And one picture drawn several times on a page, larger and smaller: a
 speckled picture with no code, a QR code (its copies far apart), and two
@@ -441,6 +443,52 @@ def maak_maskers_pdf(naam, data):
         f.write(uit)
 
 
+def maak_markeringen_pdf(naam, data=None):
+    """A page of text with a note, a square and a highlight over it, none
+    with an appearance of its own; given data, a QR code as a picture under
+    the note."""
+    if ALLEEN and naam not in ALLEEN:
+        return
+    import zlib
+    tekst = "BT /F1 11 Tf " + " ".join("72 %d Td (%s) Tj 0 0 Td" % (780 - 16 * i, t) if i == 0 else
+                                       "0 -16 Td (%s) Tj" % t for i, t in enumerate(TEKST)) + " ET\n"
+    inhoud = tekst
+    xobject = b""
+    extra = []
+    if data is not None:
+        rijen = dump(58, data)
+        stil = 4
+        n = len(rijen) + 2 * stil
+        qr = bytearray()
+        for j in range(n):
+            for i in range(n):
+                rij, kol = j - stil, i - stil
+                donker = 0 <= rij < len(rijen) and 0 <= kol < len(rijen[rij]) and rijen[rij][kol] == "1"
+                qr.append(0 if donker else 255)
+        z = zlib.compress(bytes(qr), 9)
+        extra.append(b"<< /Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceGray "
+                     b"/BitsPerComponent 8 /Filter /FlateDecode /Length %d >>\nstream\n" % (n, n, len(z)) + z +
+                     b"\nendstream")
+        inhoud += "q 120 0 0 120 380 560 cm /Q Do Q\n"
+        xobject = b"/XObject << /Q 9 0 R >> "
+    z = zlib.compress(inhoud.encode(), 9)
+    objecten = [
+        b"<< /Type /Catalog /Pages 2 0 R >>",
+        b"<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        b"<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> " +
+        xobject + b">> /Annots [6 0 R 7 0 R 8 0 R] >>",
+        b"<< /Filter /FlateDecode /Length %d >>\nstream\n" % len(z) + z + b"\nendstream",
+        b"<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>",
+        b"<< /Type /Annot /Subtype /Text /Rect [72 500 520 800] /Contents (Opmerking) >>",
+        b"<< /Type /Annot /Subtype /Square /Rect [60 700 540 800] /C [1 0 0] >>",
+        b"<< /Type /Annot /Subtype /Highlight /Rect [70 760 400 795] /QuadPoints [70 795 400 795 70 760 400 760] "
+        b"/C [1 1 0] >>",
+    ] + extra
+    uit = pdf_bytes(objecten, kop=b"%PDF-1.4\n")
+    with open(os.path.join(UIT, naam + ".pdf"), "wb") as f:
+        f.write(uit)
+
+
 def maak(naam, inhoud, map_, achtergrond=""):
     if ALLEEN and naam not in ALLEEN:
         return
@@ -519,6 +567,10 @@ def main():
         # within its rectangle.
         maak("stempel_qr", stempel_qr_ps("https://example.org/quorvel", 380, 120, 3.0), map_)
         maak("notitie_tekst", notitie_ps(480, 600), map_)
+        # Markups without an appearance of their own show nothing that can
+        # be a code: only the page's own places are searched.
+        maak_markeringen_pdf("markeringen_tekst")
+        maak_markeringen_pdf("markeringen_qr", "https://example.org/quorvel")
         # One picture drawn three times: large, smaller of the same shape,
         # and again as large elsewhere; searched once. A QR code drawn large
         # and small, far apart, is still found in both; and the smaller of
