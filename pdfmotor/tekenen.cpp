@@ -1750,32 +1750,32 @@ void naar_palet(Beeldpixels& px) {
   std::vector<std::array<uint8_t, 4>> palet;
   palet.reserve(256);
   // The colours found so far by their four bytes, in a table of twice as
-  // many places as a palette has; a run of one colour asks it nothing.
+  // many places as a palette has, asked once for each run of one colour.
   constexpr size_t plaatsen = 512;
   std::array<uint32_t, plaatsen> kleuren;
   std::array<int16_t, plaatsen> nummer;
   nummer.fill(-1);
-  const uint8_t* q = px.pixels.data();
-  uint32_t vorige;
-  std::memcpy(&vorige, q, 4);
-  vorige = ~vorige;  // not the first colour
-  uint8_t vorig_nummer = 0;
-  for (size_t i = 0; i < n; ++i, q += 4) {
+  const uint8_t* bron = px.pixels.data();
+  auto kleur = [bron](size_t i) {
     uint32_t k;
-    std::memcpy(&k, q, 4);
-    if (k != vorige) {
-      size_t plek = (k * 2654435761u) >> 23;
-      while (nummer[plek] >= 0 && kleuren[plek] != k) plek = (plek + 1) % plaatsen;
-      if (nummer[plek] < 0) {
-        if (palet.size() == 256) return;
-        kleuren[plek] = k;
-        nummer[plek] = static_cast<int16_t>(palet.size());
-        palet.push_back({q[0], q[1], q[2], q[3]});
-      }
-      vorige = k;
-      vorig_nummer = static_cast<uint8_t>(nummer[plek]);
+    std::memcpy(&k, bron + 4 * i, 4);
+    return k;
+  };
+  for (size_t i = 0; i < n;) {
+    const uint32_t k = kleur(i);
+    size_t plek = (k * 2654435761u) >> 23;
+    while (nummer[plek] >= 0 && kleuren[plek] != k) plek = (plek + 1) % plaatsen;
+    if (nummer[plek] < 0) {
+      if (palet.size() == 256) return;
+      kleuren[plek] = k;
+      nummer[plek] = static_cast<int16_t>(palet.size());
+      const uint8_t* c = bron + 4 * i;
+      palet.push_back({c[0], c[1], c[2], c[3]});
     }
-    nummers[i] = vorig_nummer;
+    // The run of pixels of this colour.
+    const uint8_t nr = static_cast<uint8_t>(nummer[plek]);
+    nummers[i] = nr;
+    for (++i; i < n && kleur(i) == k; ++i) nummers[i] = nr;
   }
   px.pixels = std::move(nummers);
   px.palet = std::move(palet);
@@ -2149,24 +2149,30 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
       const uint8_t* q = bron + plek + kmin;
       float* d = r.f.data();
       unsigned alle = 255;
-      if (lees.palet)
-        for (size_t k = 0; k < n_kol; ++k, q += kol_stap, d += banen) {
-          std::memcpy(d, &palet_floats[4 * *q], 4 * sizeof(float));
-          alle &= lees.palet[*q][3];
+      if (lees.palet) {
+        const float* kleuren = palet_floats.data();
+        const std::array<uint8_t, 4>* palet = lees.palet;
+        const size_t stap = kol_stap, baan = banen;
+        for (size_t k = 0; k < n_kol; ++k, q += stap, d += baan) {
+          const size_t i = *q;
+          const float* c = kleuren + 4 * i;
+          d[0] = c[0], d[1] = c[1], d[2] = c[2], d[3] = c[3];
+          alle &= palet[i][3];
         }
-      else if (grijs)
+      } else if (grijs) {
         for (size_t k = 0; k < n_kol; ++k, q += kol_stap, d += 2) {
           const float f = grijs_delen[3][q[3]];
           alle &= q[3];
           d[0] = (grijs_delen[0][q[0]] + grijs_delen[1][q[1]] + grijs_delen[2][q[2]]) * f;
           d[1] = f;
         }
-      else
+      } else {
         for (size_t k = 0; k < n_kol; ++k, q += kol_stap, d += 4) {
           const float f = q[3] * (1.0f / 255.0f);
           alle &= q[3];
           d[0] = q[0] * f, d[1] = q[1] * f, d[2] = q[2] * f, d[3] = f;
         }
+      }
       r.dekkend = alle == 255;
       return r;
     };
@@ -2459,6 +2465,18 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     const FloatByte rond(meeste_delen(kol.begin), meeste_delen(rij.begin));
     const size_t n_kol = static_cast<size_t>(jmax - jmin) + 1;
     std::vector<Vier> kolommen(n_kol);
+    // A pixel's colour in floats with 1 for its opacity, and that opacity
+    // as a fraction; for a picture kept by its palette, of each colour once.
+    auto als_floats = [](const uint8_t* p, Vier& c, float& f) {
+      Vierbytes b4;
+      std::memcpy(&b4, p, 4);
+      c = __builtin_convertvector(b4, Vier);
+      f = c[3] * (1.0f / 255.0f);
+      c[3] = 1;
+    };
+    std::vector<Vier> palet_kleur(px->palet.size());
+    std::vector<float> palet_dekking(px->palet.size());
+    for (size_t i = 0; i < px->palet.size(); ++i) als_floats(px->palet[i].data(), palet_kleur[i], palet_dekking[i]);
     std::vector<std::pair<uint32_t, float>> kol_delen(kol.delen.size());
     for (size_t j = 0; j < kol.delen.size(); ++j)
       kol_delen[j] = {static_cast<uint32_t>(kol.delen[j].first - jmin), static_cast<float>(kol.delen[j].second)};
@@ -2472,14 +2490,15 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
       for (size_t i = rij.begin[y]; i < rij.begin[y + 1]; ++i) {
         const uint8_t* q = lees.bron + (static_cast<size_t>(rij.delen[i].first) * px->b + static_cast<size_t>(jmin)) * lees.stap;
         const float w = static_cast<float>(rij.delen[i].second);
-        for (size_t k = 0; k < n_kol; ++k, q += lees.stap) {
-          Vierbytes b4;
-          std::memcpy(&b4, lees(q), 4);
-          Vier c = __builtin_convertvector(b4, Vier);
-          const float f = c[3] * (1.0f / 255.0f);
-          c[3] = 1;
-          kolommen[k] += c * (f * w);
-        }
+        if (lees.palet)
+          for (size_t k = 0; k < n_kol; ++k, ++q) kolommen[k] += palet_kleur[*q] * (palet_dekking[*q] * w);
+        else
+          for (size_t k = 0; k < n_kol; ++k, q += 4) {
+            Vier c;
+            float f;
+            als_floats(q, c, f);
+            kolommen[k] += c * (f * w);
+          }
       }
       for (int x = 0; x < cw; ++x) {
         Vier som = {0, 0, 0, 0};
