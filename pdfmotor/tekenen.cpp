@@ -2155,8 +2155,7 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
         const size_t stap = kol_stap, baan = banen;
         for (size_t k = 0; k < n_kol; ++k, q += stap, d += baan) {
           const size_t i = *q;
-          const float* c = kleuren + 4 * i;
-          d[0] = c[0], d[1] = c[1], d[2] = c[2], d[3] = c[3];
+          std::memcpy(d, kleuren + 4 * i, 4 * sizeof(float));
           alle &= palet[i][3];
         }
       } else if (grijs) {
