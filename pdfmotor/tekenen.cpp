@@ -1826,8 +1826,12 @@ std::shared_ptr<const Beeldpixels> bewaard_beeld(Document& doc, const ObjPtr& be
   if (doc.beelden_eenmaal.size() >= 4096) doc.beelden_eenmaal.clear();
   const bool eerste = doc.beelden_eenmaal.insert(sleutel).second;
   if (eerste && (!meteen_bewaren || met_hulpbronnen)) return uit;
-  if (eerste) doc.beelden_tot_tekenen.insert(sleutel);
-  naar_palet(*uit);
+  // One kept for the drawing that follows alone stays as it was decoded:
+  // it is let go after that drawing.
+  if (eerste)
+    doc.beelden_tot_tekenen.insert(sleutel);
+  else
+    naar_palet(*uit);
   doc.beeldpixels_bytes += uit->bytes();
   doc.beeldpixels[sleutel] = {uit, doc.paginawissels};
   return uit;
