@@ -68,10 +68,6 @@ struct Pixellezer {
   const uint8_t* pixel(size_t i) const { return (*this)(bron + i * stap); }
 };
 
-}  // namespace
-
-namespace {
-
 // Whether pictures are drawn (and turned ones stretched) by their sums in
 // doubles alone.
 bool beelden_precies = false;
