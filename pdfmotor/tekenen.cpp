@@ -42,15 +42,31 @@
 
 namespace pdfmotor {
 
-// A decoded image kept by the document for drawing it again.
+// A decoded image kept by the document for drawing it again: four bytes a
+// pixel (red, green, blue, opacity), or for a picture of few colours one
+// byte a pixel that numbers its colour in the palette.
 struct Beeldpixels {
   ObjPtr stroom, hulpbronnen;
   std::string_view data;  // the stream's stored bytes when decoded
   int b = 0, h = 0;
-  std::vector<uint8_t> rgba;
+  std::vector<uint8_t> pixels;
+  std::vector<std::array<uint8_t, 4>> palet;  // empty: four bytes a pixel
+  size_t bytes() const { return pixels.size() + 4 * palet.size(); }
 };
 
 namespace {
+
+// Reads a kept image's pixels as four bytes each, whichever way they are
+// kept; a pixel's place is its number times stap.
+struct Pixellezer {
+  const uint8_t* bron;
+  const std::array<uint8_t, 4>* palet;
+  size_t stap;
+  explicit Pixellezer(const Beeldpixels& px)
+      : bron(px.pixels.data()), palet(px.palet.empty() ? nullptr : px.palet.data()), stap(palet ? 1 : 4) {}
+  const uint8_t* operator()(const uint8_t* p) const { return palet ? palet[*p].data() : p; }
+  const uint8_t* pixel(size_t i) const { return (*this)(bron + i * stap); }
+};
 
 // Whether pictures are drawn (and turned ones stretched) by their sums in
 // doubles alone.
@@ -1731,6 +1747,48 @@ bool noemt_hulpbron(Document& doc, const ObjPtr& cs0, int diepte = 0) {
   return false;
 }
 
+// A picture of at most 256 colours (a scan in grey, a page's background)
+// kept as one byte a pixel that numbers its colour; others stay as they
+// are. Small pictures are left alone, as the palette would cost more than
+// it saves.
+void naar_palet(Beeldpixels& px) {
+  const size_t n = px.pixels.size() / 4;
+  if (n < 4096 || px.pixels.size() != static_cast<size_t>(px.b) * px.h * 4) return;
+  std::vector<uint8_t> nummers(n);
+  std::vector<std::array<uint8_t, 4>> palet;
+  palet.reserve(256);
+  // The colours found so far by their four bytes, in a table of twice as
+  // many places as a palette has, asked once for each run of one colour.
+  constexpr size_t plaatsen = 512;
+  std::array<uint32_t, plaatsen> kleuren;
+  std::array<int16_t, plaatsen> nummer;
+  nummer.fill(-1);
+  const uint8_t* bron = px.pixels.data();
+  auto kleur = [bron](size_t i) {
+    uint32_t k;
+    std::memcpy(&k, bron + 4 * i, 4);
+    return k;
+  };
+  for (size_t i = 0; i < n;) {
+    const uint32_t k = kleur(i);
+    size_t plek = (k * 2654435761u) >> 23;
+    while (nummer[plek] >= 0 && kleuren[plek] != k) plek = (plek + 1) % plaatsen;
+    if (nummer[plek] < 0) {
+      if (palet.size() == 256) return;
+      kleuren[plek] = k;
+      nummer[plek] = static_cast<int16_t>(palet.size());
+      const uint8_t* c = bron + 4 * i;
+      palet.push_back({c[0], c[1], c[2], c[3]});
+    }
+    // The run of pixels of this colour.
+    const uint8_t nr = static_cast<uint8_t>(nummer[plek]);
+    nummers[i] = nr;
+    for (++i; i < n && kleur(i) == k; ++i) nummers[i] = nr;
+  }
+  px.pixels = std::move(nummers);
+  px.palet = std::move(palet);
+}
+
 // The image of a drawing decoded, from the document's store when it was
 // decoded before; a stencil mask (painted in the fill colour) is decoded
 // each time. The resources only tell the image apart when its colour space
@@ -1748,12 +1806,12 @@ std::shared_ptr<const Beeldpixels> bewaard_beeld(Document& doc, const ObjPtr& be
       // Kept when its page object asked for it, for this drawing only: from
       // here on it counts as decoded once, and is kept at its next decoding.
       if (!meteen_bewaren && doc.beelden_tot_tekenen.erase(sleutel)) {
-        doc.beeldpixels_bytes -= px->rgba.size();
+        doc.beeldpixels_bytes -= px->bytes();
         doc.beeldpixels.erase(it);
       }
       return px;
     }
-    doc.beeldpixels_bytes -= it->second.px->rgba.size();
+    doc.beeldpixels_bytes -= it->second.px->bytes();
     doc.beelden_tot_tekenen.erase(sleutel);
     doc.beeldpixels.erase(it);
   }
@@ -1765,10 +1823,10 @@ std::shared_ptr<const Beeldpixels> bewaard_beeld(Document& doc, const ObjPtr& be
   uit->data = data;
   uit->b = px->b;
   uit->h = px->h;
-  uit->rgba = std::move(px->rgba);
+  uit->pixels = std::move(px->rgba);
   auto im = doc.in(beeld, "ImageMask");
   const bool stencil = im && im->soort == Soort::Bool && im->waarheid;
-  if (stencil || uit->rgba.size() > max_beeldpixels - std::min(doc.beeldpixels_bytes, max_beeldpixels)) return uit;
+  if (stencil || uit->pixels.size() > max_beeldpixels - std::min(doc.beeldpixels_bytes, max_beeldpixels)) return uit;
   // Kept at its second decoding. (The first is known by address only, so a
   // stream of an inline image, made anew each time its page is read, holds
   // no memory; should a later one take the same address, it is merely kept
@@ -1776,8 +1834,13 @@ std::shared_ptr<const Beeldpixels> bewaard_beeld(Document& doc, const ObjPtr& be
   if (doc.beelden_eenmaal.size() >= 4096) doc.beelden_eenmaal.clear();
   const bool eerste = doc.beelden_eenmaal.insert(sleutel).second;
   if (eerste && (!meteen_bewaren || met_hulpbronnen)) return uit;
-  if (eerste) doc.beelden_tot_tekenen.insert(sleutel);
-  doc.beeldpixels_bytes += uit->rgba.size();
+  // One kept for the drawing that follows alone stays as it was decoded:
+  // it is let go after that drawing.
+  if (eerste)
+    doc.beelden_tot_tekenen.insert(sleutel);
+  else
+    naar_palet(*uit);
+  doc.beeldpixels_bytes += uit->bytes();
   doc.beeldpixels[sleutel] = {uit, doc.paginawissels};
   return uit;
 }
@@ -1791,7 +1854,7 @@ void wissel_van_pagina(Document& doc, const Obj* pagina) {
   ++doc.paginawissels;
   for (auto it = doc.beeldpixels.begin(); it != doc.beeldpixels.end();) {
     if (doc.paginawissels - it->second.gebruikt > max_paginas_ongebruikt && !doc.beelden_tot_tekenen.count(it->first)) {
-      doc.beeldpixels_bytes -= it->second.px->rgba.size();
+      doc.beeldpixels_bytes -= it->second.px->bytes();
       it = doc.beeldpixels.erase(it);
     } else {
       ++it;
@@ -1853,6 +1916,7 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   if (static_cast<long long>(x1) + 1 <= x0 || static_cast<long long>(y1) + 1 <= y0) return;
   const auto px = beeld_voor_tekenen(doc, t);
   if (!px) return;
+  const Pixellezer lees(*px);
   // An image along the device's axes (or slanted by less than half a pixel
   // over its whole side) is stretched over every pixel its box touches
   // (the box rounded outwards to whole pixels), as PDFium draws it; its
@@ -1951,8 +2015,8 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
                                    : aandelen(glad, x0, x1, rx0, rb, px->b, m.a < 0);
     const Aandelen rij = kwartslag ? aandelen(glad, y0, y1, ry0, rh, px->b, m.b < 0)
                                    : aandelen(glad, y0, y1, ry0, rh, px->h, m.d > 0);
-    const size_t kol_stap = kwartslag ? static_cast<size_t>(px->b) * 4 : 4,
-                 rij_stap = kwartslag ? 4 : static_cast<size_t>(px->b) * 4;
+    const size_t kol_stap = kwartslag ? static_cast<size_t>(px->b) * lees.stap : lees.stap,
+                 rij_stap = kwartslag ? lees.stap : static_cast<size_t>(px->b) * lees.stap;
     // The shares as byte offsets into the pixels with their weights, and
     // each sample's opacity as a fraction looked up rather than divided.
     struct Deel {
@@ -1971,7 +2035,7 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     }();
     const bool rechtstreeks = doek.rechtstreeks();
     const size_t bpp = doek.bytes_per_pixel();
-    const uint8_t* bron = px->rgba.data();
+    const uint8_t* bron = lees.bron;
     // One device pixel by the sums in doubles over every share.
     auto precies = [&](int x, int y, const Deel* rij_van, const Deel* rij_tot, uint8_t* doel) {
       double r = 0, g = 0, b = 0, a = 0;
@@ -1984,7 +2048,7 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
         const uint8_t* onder = bron + rij_van[1].plek;
         const size_t k0 = kol_van[0].plek, k1 = kol_van[1].plek;
         const double wx0 = kol_van[0].w, wx1 = kol_van[1].w, wy0 = rij_van[0].w, wy1 = rij_van[1].w;
-        const uint8_t* s[4] = {boven + k0, boven + k1, onder + k0, onder + k1};
+        const uint8_t* s[4] = {lees(boven + k0), lees(boven + k1), lees(onder + k0), lees(onder + k1)};
         const double as[4] = {fractie[s[0][3]] * wx0 * wy0, fractie[s[1][3]] * wx1 * wy0,
                               fractie[s[2][3]] * wx0 * wy1, fractie[s[3][3]] * wx1 * wy1};
         for (int k = 0; k < 4; ++k) {
@@ -1998,7 +2062,7 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
           const uint8_t* rij_bron = bron + i->plek;
           const double wy = i->w;
           for (const Deel* j = kol_van; j < kol_tot; ++j) {
-            const uint8_t* s = rij_bron + j->plek;
+            const uint8_t* s = lees(rij_bron + j->plek);
             const double as = fractie[s[3]] * j->w * wy;
             r += s[0] * as;
             g += s[1] * as;
@@ -2076,6 +2140,19 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
         t[0][i] = 0.299f * i, t[1][i] = 0.587f * i, t[2][i] = 0.114f * i, t[3][i] = i * (1.0f / 255.0f);
       return t;
     }();
+    // A picture kept by its palette has the floats of each of its colours
+    // made once, four a colour whatever the floats a column takes (a row
+    // has room for the ones past its end).
+    std::vector<float> palet_floats(lees.palet ? 4 * px->palet.size() : 0);
+    for (size_t i = 0; i < px->palet.size() && lees.palet; ++i) {
+      const uint8_t* c = lees.palet[i].data();
+      float* d = &palet_floats[4 * i];
+      const float f = grijs ? grijs_delen[3][c[3]] : c[3] * (1.0f / 255.0f);
+      if (grijs)
+        d[0] = (grijs_delen[0][c[0]] + grijs_delen[1][c[1]] + grijs_delen[2][c[2]]) * f, d[1] = f;
+      else
+        d[0] = c[0] * f, d[1] = c[1] * f, d[2] = c[2] * f, d[3] = f;
+    }
     auto beeldrij = [&](size_t plek) -> const Beeldrij& {
       Beeldrij& r = rijen[plek / rij_stap % n_rijen];
       if (r.plek == plek) return r;
@@ -2084,19 +2161,29 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
       const uint8_t* q = bron + plek + kmin;
       float* d = r.f.data();
       unsigned alle = 255;
-      if (grijs)
+      if (lees.palet) {
+        const float* kleuren = palet_floats.data();
+        const std::array<uint8_t, 4>* palet = lees.palet;
+        const size_t stap = kol_stap, baan = banen;
+        for (size_t k = 0; k < n_kol; ++k, q += stap, d += baan) {
+          const size_t i = *q;
+          std::memcpy(d, kleuren + 4 * i, 4 * sizeof(float));
+          alle &= palet[i][3];
+        }
+      } else if (grijs) {
         for (size_t k = 0; k < n_kol; ++k, q += kol_stap, d += 2) {
           const float f = grijs_delen[3][q[3]];
           alle &= q[3];
           d[0] = (grijs_delen[0][q[0]] + grijs_delen[1][q[1]] + grijs_delen[2][q[2]]) * f;
           d[1] = f;
         }
-      else
+      } else {
         for (size_t k = 0; k < n_kol; ++k, q += kol_stap, d += 4) {
           const float f = q[3] * (1.0f / 255.0f);
           alle &= q[3];
           d[0] = q[0] * f, d[1] = q[1] * f, d[2] = q[2] * f, d[3] = f;
         }
+      }
       r.dekkend = alle == 255;
       return r;
     };
@@ -2357,9 +2444,9 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   auto rek_precies = [&](int x, int y) {
     double r = 0, g = 0, b = 0, a = 0;
     for (size_t i = rij.begin[y]; i < rij.begin[y + 1]; ++i) {
-      const uint8_t* rij_bron = &px->rgba[static_cast<size_t>(rij.delen[i].first) * px->b * 4];
+      const size_t rij_bron = static_cast<size_t>(rij.delen[i].first) * px->b;
       for (size_t j = kol.begin[x]; j < kol.begin[x + 1]; ++j) {
-        const uint8_t* s = rij_bron + static_cast<size_t>(kol.delen[j].first) * 4;
+        const uint8_t* s = lees.pixel(rij_bron + static_cast<size_t>(kol.delen[j].first));
         const double as = s[3] / 255.0 * kol.delen[j].second * rij.delen[i].second;
         r += s[0] * as;
         g += s[1] * as;
@@ -2389,6 +2476,18 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     const FloatByte rond(meeste_delen(kol.begin), meeste_delen(rij.begin));
     const size_t n_kol = static_cast<size_t>(jmax - jmin) + 1;
     std::vector<Vier> kolommen(n_kol);
+    // A pixel's colour in floats with 1 for its opacity, and that opacity
+    // as a fraction; for a picture kept by its palette, of each colour once.
+    auto als_floats = [](const uint8_t* p, Vier& c, float& f) {
+      Vierbytes b4;
+      std::memcpy(&b4, p, 4);
+      c = __builtin_convertvector(b4, Vier);
+      f = c[3] * (1.0f / 255.0f);
+      c[3] = 1;
+    };
+    std::vector<Vier> palet_kleur(px->palet.size());
+    std::vector<float> palet_dekking(px->palet.size());
+    for (size_t i = 0; i < px->palet.size(); ++i) als_floats(px->palet[i].data(), palet_kleur[i], palet_dekking[i]);
     std::vector<std::pair<uint32_t, float>> kol_delen(kol.delen.size());
     for (size_t j = 0; j < kol.delen.size(); ++j)
       kol_delen[j] = {static_cast<uint32_t>(kol.delen[j].first - jmin), static_cast<float>(kol.delen[j].second)};
@@ -2400,16 +2499,17 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
       }
       std::fill(kolommen.begin(), kolommen.end(), Vier{0, 0, 0, 0});
       for (size_t i = rij.begin[y]; i < rij.begin[y + 1]; ++i) {
-        const uint8_t* q = &px->rgba[(static_cast<size_t>(rij.delen[i].first) * px->b + static_cast<size_t>(jmin)) * 4];
+        const uint8_t* q = lees.bron + (static_cast<size_t>(rij.delen[i].first) * px->b + static_cast<size_t>(jmin)) * lees.stap;
         const float w = static_cast<float>(rij.delen[i].second);
-        for (size_t k = 0; k < n_kol; ++k, q += 4) {
-          Vierbytes b4;
-          std::memcpy(&b4, q, 4);
-          Vier c = __builtin_convertvector(b4, Vier);
-          const float f = c[3] * (1.0f / 255.0f);
-          c[3] = 1;
-          kolommen[k] += c * (f * w);
-        }
+        if (lees.palet)
+          for (size_t k = 0; k < n_kol; ++k, ++q) kolommen[k] += palet_kleur[*q] * (palet_dekking[*q] * w);
+        else
+          for (size_t k = 0; k < n_kol; ++k, q += 4) {
+            Vier c;
+            float f;
+            als_floats(q, c, f);
+            kolommen[k] += c * (f * w);
+          }
       }
       for (int x = 0; x < cw; ++x) {
         Vier som = {0, 0, 0, 0};
@@ -2437,7 +2537,7 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   }
   // A stencil keeps its fill colour as it is; only its coverage is weighed.
   auto im = doc.in(t.beeld, "ImageMask");
-  const uint8_t* vaste_kleur = im && im->soort == Soort::Bool && im->waarheid && !px->rgba.empty() ? px->rgba.data() : nullptr;
+  const uint8_t* vaste_kleur = im && im->soort == Soort::Bool && im->waarheid && !px->pixels.empty() ? lees.pixel(0) : nullptr;
   const Matrix naar_pixels =
       Matrix{1, 0, 0, 1, static_cast<double>(ql), static_cast<double>(qt)}.maal(*naar_rek).maal(
           Matrix{1, 0, 0, 1, -static_cast<double>(cl), -static_cast<double>(ct)});
@@ -3467,13 +3567,26 @@ bool decodeer_beeldobject(Document& doc, const ObjPtr& stroom, BitmapHandvat& ui
   uit.hoogte = px->h;
   uit.stride = px->b * 4;
   uit.formaat = 4;  // FPDFBitmap_BGRA
-  // Red and blue trade places in one pass over whole pixels.
-  const size_t n = px->rgba.size() / 4 * 4;
-  uit.eigen.resize(px->rgba.size());
-  const uint8_t* bron = px->rgba.data();
-  uint8_t* doel = uit.eigen.data();
-  for (size_t i = 0; i < n; i += 4) doel[i] = bron[i + 2], doel[i + 1] = bron[i + 1], doel[i + 2] = bron[i], doel[i + 3] = bron[i + 3];
-  std::copy(bron + n, bron + px->rgba.size(), doel + n);
+  // Red and blue trade places in one pass over whole pixels (in the
+  // palette, for a picture kept by one).
+  const uint8_t* bron = px->pixels.data();
+  if (!px->palet.empty()) {
+    uint32_t bgra[256] = {};
+    for (size_t i = 0; i < px->palet.size(); ++i) {
+      const auto& c = px->palet[i];
+      const uint8_t b[4] = {c[2], c[1], c[0], c[3]};
+      std::memcpy(&bgra[i], b, 4);
+    }
+    uit.eigen.resize(4 * px->pixels.size());
+    uint8_t* doel = uit.eigen.data();
+    for (size_t i = 0; i < px->pixels.size(); ++i) std::memcpy(doel + 4 * i, &bgra[bron[i]], 4);
+  } else {
+    const size_t n = px->pixels.size() / 4 * 4;
+    uit.eigen.resize(px->pixels.size());
+    uint8_t* doel = uit.eigen.data();
+    for (size_t i = 0; i < n; i += 4) doel[i] = bron[i + 2], doel[i + 1] = bron[i + 1], doel[i + 2] = bron[i], doel[i + 3] = bron[i + 3];
+    std::copy(bron + n, bron + px->pixels.size(), doel + n);
+  }
   uit.buffer = uit.eigen.data();
   return true;
 }

@@ -898,4 +898,86 @@ TEST(PdfmotorTekenen, BeeldSnelAlsDePreciezeSommen) {
       }
 }
 
+// A picture of few colours (grey, a page's background of some tints, one
+// with a soft mask of a few steps) is kept as one byte a pixel, one of
+// many colours as it was decoded. However it is kept, it draws the same:
+// the first drawing (not kept), the second (kept then) and the third
+// (from the store), along the axes, reduced, a quarter turned and turned
+// any way, into grey and colour bitmaps, the quick way and by the sums in
+// doubles; and its page object gives the bytes of its samples.
+TEST(PdfmotorTekenen, BeeldVanWeinigKleurenBewaardTekentGelijk) {
+  uint32_t zaad = 777;
+  auto toeval = [&] { return zaad = zaad * 1103515245u + 12345u, static_cast<uint8_t>(zaad >> 23); };
+  constexpr int b = 80, h = 64, n = b * h;
+  // Each picture's samples, its mask's, and the BGRA bytes they stand for.
+  struct Geval {
+    const char* naam;
+    std::string ruimte, monsters, masker;
+    bool weinig_kleuren;
+    std::string bgra;
+  };
+  std::vector<Geval> gevallen = {{"grijs", "/DeviceGray", "", "", true, ""},
+                                 {"tinten", "/DeviceRGB", "", "", true, ""},
+                                 {"veel kleuren", "/DeviceRGB", "", "", false, ""},
+                                 {"doorzichtig", "/DeviceRGB", "", "", true, ""}};
+  uint8_t tinten[40][3];
+  for (auto& t : tinten)
+    for (auto& c : t) c = toeval();
+  for (Geval& g : gevallen) {
+    const bool doorzichtig = std::string(g.naam) == "doorzichtig";
+    for (int i = 0; i < n; ++i) {
+      uint8_t c[3] = {toeval(), toeval(), toeval()};
+      if (g.weinig_kleuren && g.ruimte == "/DeviceRGB") std::memcpy(c, tinten[toeval() % 40], 3);
+      if (g.ruimte == "/DeviceGray") c[1] = c[2] = c[0];
+      const uint8_t a = doorzichtig ? "\x00\x60\xFF"[i % 3] : 255;
+      g.monsters.append(reinterpret_cast<const char*>(c), g.ruimte == "/DeviceGray" ? 1 : 3);
+      if (doorzichtig) g.masker += static_cast<char>(a);
+      g.bgra += {static_cast<char>(c[2]), static_cast<char>(c[1]), static_cast<char>(c[0]), static_cast<char>(a)};
+    }
+  }
+  const char* plaatsen[] = {
+      "60 0 0 48 10 20 cm",     // enlarged and smoothed
+      "220 0 0 170 -40 -30 cm", // enlarged more, partly off the bitmap
+      "37 0 0 23 50 60 cm",     // reduced
+      "0 45 -50 0 70 5 cm",     // a quarter turned
+      "40 18 -15 35 40 20 cm",  // turned and slanted
+  };
+  for (const Geval& g : gevallen)
+    for (const char* plaats : plaatsen) {
+      const std::string soort = " /Type /XObject /Subtype /Image /Width 80 /Height 64 /BitsPerComponent 8 /ColorSpace ";
+      const std::string pdf = maak_pdf(
+          {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+           "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /XObject << /I 5 0 R >> >> >>",
+           stroom(std::string("q ") + plaats + " /I Do Q"),
+           stroom(g.monsters, soort + g.ruimte + (g.masker.empty() ? "" : " /SMask 6 0 R")),
+           stroom(g.masker.empty() ? std::string("x") : g.masker, soort + "/DeviceGray")});
+      for (int formaat : {FPDFBitmap_Gray, FPDFBitmap_BGRA})
+        for (bool precies : {false, true}) {
+          SCOPED_TRACE(std::string(g.naam) + " " + plaats + " formaat " + std::to_string(formaat) + (precies ? " precies" : ""));
+          pdfmotor::teken_beelden_precies(precies);
+          FPDF_DOCUMENT d = open_mem(pdf);
+          ASSERT_NE(d, nullptr);
+          FPDF_PAGE p = FPDF_LoadPage(d, 0);
+          std::string tekeningen[3];
+          for (std::string& uit : tekeningen) {
+            FPDF_BITMAP bm = FPDFBitmap_CreateEx(137, 137, formaat, nullptr, 0);
+            FPDFBitmap_FillRect(bm, 0, 0, 137, 137, 0xB0C0906A);
+            FPDF_RenderPageBitmap(bm, p, 0, 0, 137, 137, 0, 0);
+            const auto* buf = static_cast<const char*>(FPDFBitmap_GetBuffer(bm));
+            uit.assign(buf, buf + static_cast<size_t>(FPDFBitmap_GetStride(bm)) * 137);
+            FPDFBitmap_Destroy(bm);
+          }
+          FPDF_ClosePage(p);
+          pdfmotor::teken_beelden_precies(false);
+          EXPECT_EQ(tekeningen[1], tekeningen[0]);
+          EXPECT_EQ(tekeningen[2], tekeningen[0]);
+          const size_t bytes = reinterpret_cast<pdfmotor::DocHandvat*>(d)->doc->beeldpixels_bytes;
+          EXPECT_GT(bytes, 0u);
+          EXPECT_EQ(bytes < 2u * n, g.weinig_kleuren) << bytes;
+          EXPECT_EQ(beelden_van(d), std::vector<std::string>{"80x64:" + g.bgra});
+          FPDF_CloseDocument(d);
+        }
+    }
+}
+
 }  // namespace
