@@ -93,8 +93,11 @@ struct Document {
   std::map<std::pair<const Obj*, const Obj*>, BewaardBeeld> beeldpixels;
   std::set<std::pair<const Obj*, const Obj*>> beelden_eenmaal;
   // Those kept at their first decoding because their page object asked
-  // for them (the drawing of the page follows), until that drawing.
+  // for them (the drawing of the page follows), until that drawing; from
+  // there on, until another page is drawn (a page is drawn in parts, and
+  // may show one picture twice).
   std::set<std::pair<const Obj*, const Obj*>> beelden_tot_tekenen;
+  std::set<std::pair<const Obj*, const Obj*>> beelden_van_pagina;
   // The page drawn last (its dictionary) and how often the page drawn has
   // changed: a kept image that the last pages drawn did not use is let go,
   // so the images of pages left behind do not pile up.

@@ -1803,16 +1803,15 @@ std::shared_ptr<const Beeldpixels> bewaard_beeld(Document& doc, const ObjPtr& be
     if (it->second.px->data.data() == data.data() && it->second.px->data.size() == data.size()) {
       auto px = it->second.px;
       it->second.gebruikt = doc.paginawissels;
-      // Kept when its page object asked for it, for this drawing only: from
-      // here on it counts as decoded once, and is kept at its next decoding.
-      if (!meteen_bewaren && doc.beelden_tot_tekenen.erase(sleutel)) {
-        doc.beeldpixels_bytes -= px->bytes();
-        doc.beeldpixels.erase(it);
-      }
+      // Kept when its page object asked for it, for this page's drawing
+      // only: from the next page on it counts as decoded once, and is kept
+      // at its next decoding.
+      if (!meteen_bewaren && doc.beelden_tot_tekenen.erase(sleutel)) doc.beelden_van_pagina.insert(sleutel);
       return px;
     }
     doc.beeldpixels_bytes -= it->second.px->bytes();
     doc.beelden_tot_tekenen.erase(sleutel);
+    doc.beelden_van_pagina.erase(sleutel);
     doc.beeldpixels.erase(it);
   }
   auto px = decodeer_beeld(doc, beeld, vul, false, 0, hulpbronnen);
@@ -1852,6 +1851,13 @@ void wissel_van_pagina(Document& doc, const Obj* pagina) {
   if (pagina == doc.getekende_pagina) return;
   doc.getekende_pagina = pagina;
   ++doc.paginawissels;
+  for (const auto& sleutel : doc.beelden_van_pagina) {
+    auto it = doc.beeldpixels.find(sleutel);
+    if (it == doc.beeldpixels.end()) continue;
+    doc.beeldpixels_bytes -= it->second.px->bytes();
+    doc.beeldpixels.erase(it);
+  }
+  doc.beelden_van_pagina.clear();
   for (auto it = doc.beeldpixels.begin(); it != doc.beeldpixels.end();) {
     if (doc.paginawissels - it->second.gebruikt > max_paginas_ongebruikt && !doc.beelden_tot_tekenen.count(it->first)) {
       doc.beeldpixels_bytes -= it->second.px->bytes();

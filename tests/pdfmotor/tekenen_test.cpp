@@ -229,37 +229,54 @@ std::vector<std::string> beelden_van(FPDF_DOCUMENT d) {
 }
 
 // A picture its page object asked for (the page's pictures looked over
-// before the page is drawn) is kept for that drawing only; from then on it
-// counts as decoded once and is kept at its next decoding. Every drawing
-// shows the same pixels.
+// before the page is drawn) is kept for that page's drawings, which may
+// each draw a part of it, and let go when another page is drawn; from then
+// on it counts as decoded once and is kept at its next decoding. Every
+// drawing shows the same pixels.
 TEST(PdfmotorTekenen, BeeldBewaardVoorDeTekeningDieVolgt) {
   std::string rgb;
   for (int i = 0; i < 16; ++i) rgb += std::string(i % 2 ? "\x00\x80\xFF" : "\xFF\x00\x00", 3);
   std::string pdf = maak_pdf(
-      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+      {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R 6 0 R] /Count 2 >>",
        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 5 0 R /Resources << /XObject << /I 4 0 R >> >> >>",
        stroom(rgb, " /Type /XObject /Subtype /Image /Width 4 /Height 4 /ColorSpace /DeviceRGB /BitsPerComponent 8"),
-       stroom("q 80 0 0 80 10 10 cm /I Do Q")});
+       stroom("q 80 0 0 80 10 10 cm /I Do Q"), "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] >>"});
   FPDF_DOCUMENT d = open_mem(pdf);
   ASSERT_NE(d, nullptr);
   const auto& bewaard = reinterpret_cast<pdfmotor::DocHandvat*>(d)->doc->beeldpixels;
   const std::string zonder_bewaren = pixels_van(d, 0);  // decoded for this drawing alone
   ASSERT_EQ(zonder_bewaren.size(), 100u * 100 * 4);
   EXPECT_EQ(bewaard.size(), 0u);
+  const std::string helft = pixels_van(d, 0, 0, -50);
   FPDF_CloseDocument(d);
   d = open_mem(pdf);
   ASSERT_NE(d, nullptr);
   const auto& opnieuw = reinterpret_cast<pdfmotor::DocHandvat*>(d)->doc->beeldpixels;
+  enum Wat { kijken, tekenen, helft_tekenen, andere_pagina };
   struct Stap {
-    bool kijken;  // its page object asks for it; otherwise the page is drawn
+    Wat wat;
     size_t bewaard;
+    bool zelfde;  // the same decoding kept as at the step before
   };
-  const Stap stappen[] = {{true, 1}, {true, 1}, {false, 0}, {false, 1}, {false, 1}, {true, 1}, {false, 1}};
+  const Stap stappen[] = {{kijken, 1, false},        {kijken, 1, true},  {tekenen, 1, true},
+                          {helft_tekenen, 1, true},  {tekenen, 1, true}, {andere_pagina, 0, false},
+                          {tekenen, 1, false},       {andere_pagina, 1, true}, {kijken, 1, true},
+                          {tekenen, 1, true}};
+  const pdfmotor::Beeldpixels* vorige = nullptr;
   for (size_t i = 0; i < std::size(stappen); ++i) {
     SCOPED_TRACE(i);
-    if (stappen[i].kijken) ASSERT_EQ(beelden_van(d).size(), 1u);
-    else EXPECT_EQ(pixels_van(d, 0), zonder_bewaren);
-    EXPECT_EQ(opnieuw.size(), stappen[i].bewaard);
+    switch (stappen[i].wat) {
+      case kijken: ASSERT_EQ(beelden_van(d).size(), 1u); break;
+      case tekenen: EXPECT_EQ(pixels_van(d, 0), zonder_bewaren); break;
+      case helft_tekenen: EXPECT_EQ(pixels_van(d, 0, 0, -50), helft); break;
+      case andere_pagina: EXPECT_EQ(pixels_van(d, 1), std::string(100 * 100 * 4, '\xFF')); break;
+    }
+    ASSERT_EQ(opnieuw.size(), stappen[i].bewaard);
+    const pdfmotor::Beeldpixels* nu = opnieuw.empty() ? nullptr : opnieuw.begin()->second.px.get();
+    if (i > 0 && nu) {
+      EXPECT_EQ(nu == vorige, stappen[i].zelfde);
+    }
+    vorige = nu;
   }
   FPDF_CloseDocument(d);
 }
