@@ -398,13 +398,9 @@ def spikkels_ps(plekken, w=60, h=45, zaad=3):
     return ps
 
 
-def maak_maskers_pdf(naam, data):
-    """A page of text with two pictures of the same stored bytes (all black)
-    and their own soft masks: a large one of random speckles and, smaller, a
-    QR code (opaque where a module is dark)."""
-    if ALLEEN and naam not in ALLEEN:
-        return
-    import zlib
+def qr_monsters(data, donker, licht):
+    """A QR code of data with a quiet zone of four modules, a byte a module:
+    its side and its samples, donker for a dark module, licht elsewhere."""
     rijen = dump(58, data)
     stil = 4
     n = len(rijen) + 2 * stil
@@ -412,8 +408,19 @@ def maak_maskers_pdf(naam, data):
     for j in range(n):
         for i in range(n):
             rij, kol = j - stil, i - stil
-            donker = 0 <= rij < len(rijen) and 0 <= kol < len(rijen[rij]) and rijen[rij][kol] == "1"
-            qr.append(255 if donker else 0)
+            is_donker = 0 <= rij < len(rijen) and 0 <= kol < len(rijen[rij]) and rijen[rij][kol] == "1"
+            qr.append(donker if is_donker else licht)
+    return n, bytes(qr)
+
+
+def maak_maskers_pdf(naam, data):
+    """A page of text with two pictures of the same stored bytes (all black)
+    and their own soft masks: a large one of random speckles and, smaller, a
+    QR code (opaque where a module is dark)."""
+    if ALLEEN and naam not in ALLEEN:
+        return
+    import zlib
+    n, qr = qr_monsters(data, 255, 0)
     r = random.Random(5)
     spikkels = bytes(r.choice((0, 255)) for _ in range(n * n))
     zwart = bytes(n * n)
@@ -436,7 +443,7 @@ def maak_maskers_pdf(naam, data):
         stroom(beeld + b" /SMask 8 0 R", zwart),
         stroom(beeld + b" /SMask 9 0 R", zwart),
         stroom(beeld, spikkels),
-        stroom(beeld, bytes(qr)),
+        stroom(beeld, qr),
     ]
     uit = pdf_bytes(objecten, kop=b"%PDF-1.4\n")
     with open(os.path.join(UIT, naam + ".pdf"), "wb") as f:
@@ -456,16 +463,8 @@ def maak_markeringen_pdf(naam, data=None):
     xobject = b""
     extra = []
     if data is not None:
-        rijen = dump(58, data)
-        stil = 4
-        n = len(rijen) + 2 * stil
-        qr = bytearray()
-        for j in range(n):
-            for i in range(n):
-                rij, kol = j - stil, i - stil
-                donker = 0 <= rij < len(rijen) and 0 <= kol < len(rijen[rij]) and rijen[rij][kol] == "1"
-                qr.append(0 if donker else 255)
-        z = zlib.compress(bytes(qr), 9)
+        n, qr = qr_monsters(data, 0, 255)
+        z = zlib.compress(qr, 9)
         extra.append(b"<< /Type /XObject /Subtype /Image /Width %d /Height %d /ColorSpace /DeviceGray "
                      b"/BitsPerComponent 8 /Filter /FlateDecode /Length %d >>\nstream\n" % (n, n, len(z)) + z +
                      b"\nendstream")
