@@ -2146,18 +2146,26 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
         t[0][i] = 0.299f * i, t[1][i] = 0.587f * i, t[2][i] = 0.114f * i, t[3][i] = i * (1.0f / 255.0f);
       return t;
     }();
+    // A pixel's floats: on a grey canvas its grey and opacity, on a colour
+    // one its channels and opacity, each channel weighed by the opacity.
+    auto grijze_floats = [](const uint8_t* c, float* d) {
+      const float f = grijs_delen[3][c[3]];
+      d[0] = (grijs_delen[0][c[0]] + grijs_delen[1][c[1]] + grijs_delen[2][c[2]]) * f;
+      d[1] = f;
+    };
+    auto kleur_floats = [](const uint8_t* c, float* d) {
+      const float f = c[3] * (1.0f / 255.0f);
+      d[0] = c[0] * f, d[1] = c[1] * f, d[2] = c[2] * f, d[3] = f;
+    };
     // A picture kept by its palette has the floats of each of its colours
     // made once, four a colour whatever the floats a column takes (a row
     // has room for the ones past its end).
-    std::vector<float> palet_floats(lees.palet ? 4 * px->palet.size() : 0);
-    for (size_t i = 0; i < px->palet.size() && lees.palet; ++i) {
-      const uint8_t* c = lees.palet[i].data();
-      float* d = &palet_floats[4 * i];
-      const float f = grijs ? grijs_delen[3][c[3]] : c[3] * (1.0f / 255.0f);
+    std::vector<float> palet_floats(4 * px->palet.size());
+    for (size_t i = 0; i < px->palet.size(); ++i) {
       if (grijs)
-        d[0] = (grijs_delen[0][c[0]] + grijs_delen[1][c[1]] + grijs_delen[2][c[2]]) * f, d[1] = f;
+        grijze_floats(px->palet[i].data(), &palet_floats[4 * i]);
       else
-        d[0] = c[0] * f, d[1] = c[1] * f, d[2] = c[2] * f, d[3] = f;
+        kleur_floats(px->palet[i].data(), &palet_floats[4 * i]);
     }
     auto beeldrij = [&](size_t plek) -> const Beeldrij& {
       Beeldrij& r = rijen[plek / rij_stap % n_rijen];
@@ -2178,16 +2186,13 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
         }
       } else if (grijs) {
         for (size_t k = 0; k < n_kol; ++k, q += kol_stap, d += 2) {
-          const float f = grijs_delen[3][q[3]];
           alle &= q[3];
-          d[0] = (grijs_delen[0][q[0]] + grijs_delen[1][q[1]] + grijs_delen[2][q[2]]) * f;
-          d[1] = f;
+          grijze_floats(q, d);
         }
       } else {
         for (size_t k = 0; k < n_kol; ++k, q += kol_stap, d += 4) {
-          const float f = q[3] * (1.0f / 255.0f);
           alle &= q[3];
-          d[0] = q[0] * f, d[1] = q[1] * f, d[2] = q[2] * f, d[3] = f;
+          kleur_floats(q, d);
         }
       }
       r.dekkend = alle == 255;
