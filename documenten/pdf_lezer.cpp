@@ -61,10 +61,8 @@ void verlaag(float& acc, float waarde) {
 
 // The library asks for the file block by block.
 int lees_blok(void* param, unsigned long positie, unsigned char* buf, unsigned long grootte) {
-  auto stuk = lees_stuk(*static_cast<const Leesbestand*>(param), positie, grootte);
-  if (!stuk || stuk->size() != grootte) return 0;
-  std::copy_n(stuk->data(), grootte, buf);
-  return 1;
+  auto gelezen = lees_in(*static_cast<const Leesbestand*>(param), positie, reinterpret_cast<char*>(buf), grootte);
+  return gelezen && *gelezen == grootte ? 1 : 0;
 }
 
 // Whether a lower-case font name names a barcode font (a subset prefix such

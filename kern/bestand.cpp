@@ -1,5 +1,6 @@
 #include "kern/bestand.h"
 
+#include <algorithm>
 #include <cstdio>
 
 fs::path pad(std::string_view utf8) {
@@ -9,6 +10,26 @@ fs::path pad(std::string_view utf8) {
 std::string pad_tekst(const fs::path& p) {
   auto u = p.u8string();
   return std::string(reinterpret_cast<const char*>(u.data()), u.size());
+}
+
+Resultaat<void> lees_stuk_erbij(const Leesbestand& b, std::uint64_t pos, std::uint64_t n, std::string& uit) {
+  // Never more than the file held when it was opened, so a lying count
+  // costs no memory; the room is read into, not cleared first.
+  const std::size_t voor = uit.size();
+  const std::size_t hoeveel = static_cast<std::size_t>(std::min(n, pos < b.grootte ? b.grootte - pos : 0));
+  Resultaat<std::size_t> r = 0;
+  uit.resize_and_overwrite(voor + hoeveel, [&](char* p, std::size_t) {
+    r = lees_in(b, pos, p + voor, hoeveel);
+    return voor + (r ? *r : 0);
+  });
+  if (!r) return Fout(r.error());
+  return {};
+}
+
+Resultaat<std::string> lees_stuk(const Leesbestand& b, std::uint64_t pos, std::uint64_t n) {
+  std::string uit;
+  if (auto r = lees_stuk_erbij(b, pos, n, uit); !r) return Fout(r.error());
+  return uit;
 }
 
 std::string tijdstempel(const LokaleTijd& t) {

@@ -50,6 +50,9 @@ Resultaat<std::string> lees_stuk(const Leesbestand& b, std::uint64_t pos, std::u
 // As lees_stuk, the bytes appended to uit, which keeps its room between
 // pieces; on a failure uit is as it was.
 Resultaat<void> lees_stuk_erbij(const Leesbestand& b, std::uint64_t pos, std::uint64_t n, std::string& uit);
+// Up to n bytes from position pos on, straight into doel; gives how many were
+// read, fewer only where the file ends.
+Resultaat<std::size_t> lees_in(const Leesbestand& b, std::uint64_t pos, char* doel, std::size_t n);
 // A regular file read whole when it holds at most grens bytes; a larger one
 // is turned down before anything is read.
 Leesresultaat<std::string> lees_begrensd(const fs::path& p, std::uint64_t grens);

@@ -53,34 +53,19 @@ Leesresultaat<Leesbestand> open_leesbestand(const fs::path& p) {
   return Leesbestand{std::move(bron), static_cast<std::uint64_t>(st.st_size)};
 }
 
-Resultaat<void> lees_stuk_erbij(const Leesbestand& b, std::uint64_t pos, std::uint64_t n, std::string& uit) {
-  // Never more than the file held when it was opened, so a lying count
-  // costs no memory; the room is read into, not cleared first.
-  const std::size_t voor = uit.size();
-  const std::size_t hoeveel = static_cast<std::size_t>(std::min(n, pos < b.grootte ? b.grootte - pos : 0));
-  int fout = 0;
-  uit.resize_and_overwrite(voor + hoeveel, [&](char* p, std::size_t) {
-    std::size_t gelezen = 0;
-    while (gelezen < hoeveel) {
-      ssize_t r = ::pread(b.bron->fd, p + voor + gelezen, hoeveel - gelezen, static_cast<off_t>(pos + gelezen));
-      if (r < 0) {
-        if (errno == EINTR) continue;
-        fout = errno;
-        return voor;
-      }
-      if (r == 0) break;
-      gelezen += static_cast<std::size_t>(r);
+Resultaat<std::size_t> lees_in(const Leesbestand& b, std::uint64_t pos, char* doel, std::size_t n) {
+  const std::size_t hoeveel = static_cast<std::size_t>(std::min<std::uint64_t>(n, pos < b.grootte ? b.grootte - pos : 0));
+  std::size_t gelezen = 0;
+  while (gelezen < hoeveel) {
+    ssize_t r = ::pread(b.bron->fd, doel + gelezen, hoeveel - gelezen, static_cast<off_t>(pos + gelezen));
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return Fout(os_fout_tekst(static_cast<std::uint32_t>(errno)));
     }
-    return voor + gelezen;
-  });
-  if (fout != 0) return Fout(os_fout_tekst(static_cast<std::uint32_t>(fout)));
-  return {};
-}
-
-Resultaat<std::string> lees_stuk(const Leesbestand& b, std::uint64_t pos, std::uint64_t n) {
-  std::string uit;
-  if (auto r = lees_stuk_erbij(b, pos, n, uit); !r) return Fout(r.error());
-  return uit;
+    if (r == 0) break;
+    gelezen += static_cast<std::size_t>(r);
+  }
+  return gelezen;
 }
 
 static Resultaat<void> schrijf_alles(int fd, std::string_view inhoud) {

@@ -50,39 +50,24 @@ Leesresultaat<Leesbestand> open_leesbestand(const fs::path& p) {
   return Leesbestand{std::move(bron), static_cast<std::uint64_t>(grootte.QuadPart)};
 }
 
-Resultaat<void> lees_stuk_erbij(const Leesbestand& b, std::uint64_t pos, std::uint64_t n, std::string& uit) {
-  // Never more than the file held when it was opened, so a lying count
-  // costs no memory; the room is read into, not cleared first.
-  const std::size_t voor = uit.size();
-  const std::size_t hoeveel = static_cast<std::size_t>(std::min(n, pos < b.grootte ? b.grootte - pos : 0));
-  DWORD fout = 0;
-  uit.resize_and_overwrite(voor + hoeveel, [&](char* p, std::size_t) {
-    std::size_t gelezen = 0;
-    while (gelezen < hoeveel) {
-      std::uint64_t waar = pos + gelezen;
-      OVERLAPPED plek{};
-      plek.Offset = static_cast<DWORD>(waar & 0xFFFFFFFFu);
-      plek.OffsetHigh = static_cast<DWORD>(waar >> 32);
-      DWORD deel = static_cast<DWORD>(std::min<std::size_t>(hoeveel - gelezen, 1u << 30));
-      DWORD r = 0;
-      if (!ReadFile(b.bron->h.get(), p + voor + gelezen, deel, &r, &plek)) {
-        if (GetLastError() == ERROR_HANDLE_EOF) break;
-        fout = GetLastError();
-        return voor;
-      }
-      if (r == 0) break;
-      gelezen += r;
+Resultaat<std::size_t> lees_in(const Leesbestand& b, std::uint64_t pos, char* doel, std::size_t n) {
+  const std::size_t hoeveel = static_cast<std::size_t>(std::min<std::uint64_t>(n, pos < b.grootte ? b.grootte - pos : 0));
+  std::size_t gelezen = 0;
+  while (gelezen < hoeveel) {
+    std::uint64_t waar = pos + gelezen;
+    OVERLAPPED plek{};
+    plek.Offset = static_cast<DWORD>(waar & 0xFFFFFFFFu);
+    plek.OffsetHigh = static_cast<DWORD>(waar >> 32);
+    DWORD deel = static_cast<DWORD>(std::min<std::size_t>(hoeveel - gelezen, 1u << 30));
+    DWORD r = 0;
+    if (!ReadFile(b.bron->h.get(), doel + gelezen, deel, &r, &plek)) {
+      if (GetLastError() == ERROR_HANDLE_EOF) break;
+      return Fout(os_fout_tekst(GetLastError()));
     }
-    return voor + gelezen;
-  });
-  if (fout != 0) return Fout(os_fout_tekst(fout));
-  return {};
-}
-
-Resultaat<std::string> lees_stuk(const Leesbestand& b, std::uint64_t pos, std::uint64_t n) {
-  std::string uit;
-  if (auto r = lees_stuk_erbij(b, pos, n, uit); !r) return Fout(r.error());
-  return uit;
+    if (r == 0) break;
+    gelezen += r;
+  }
+  return gelezen;
 }
 
 static Resultaat<void> schrijf_alles(HANDLE h, std::string_view inhoud) {

@@ -189,6 +189,8 @@ FPDF_EXPORT FPDF_DOCUMENT FPDF_CALLCONV FPDF_LoadCustomDocument(FPDF_FILEACCESS*
   // and a real one is read into a buffer of exactly its size (grown block by
   // block, the buffer would hold up to twice the file). Running out of
   // memory is a failed load, never an exception through the C calls.
+  // The blocks are read straight into the buffer, which is not cleared
+  // first.
   std::string bytes;
   const unsigned long lengte = toegang->m_FileLen;
   const unsigned long blok = 1 << 20;
@@ -197,19 +199,26 @@ FPDF_EXPORT FPDF_DOCUMENT FPDF_CALLCONV FPDF_LoadCustomDocument(FPDF_FILEACCESS*
     laatste_fout = FPDF_ERR_FILE;
     return nullptr;
   }
+  bool gelezen = true;
   try {
-    bytes.resize(lengte);
+    bytes.resize_and_overwrite(lengte, [&](char* p, std::size_t) -> std::size_t {
+      for (unsigned long pos = 0; pos < lengte;) {
+        const unsigned long n = std::min(blok, lengte - pos);
+        if (!toegang->m_GetBlock(toegang->m_Param, pos, reinterpret_cast<unsigned char*>(p + pos), n)) {
+          gelezen = false;
+          return 0;
+        }
+        pos += n;
+      }
+      return lengte;
+    });
   } catch (const std::exception&) {
     laatste_fout = FPDF_ERR_UNKNOWN;
     return nullptr;
   }
-  for (unsigned long pos = 0; pos < lengte;) {
-    const unsigned long n = std::min(blok, lengte - pos);
-    if (!toegang->m_GetBlock(toegang->m_Param, pos, reinterpret_cast<unsigned char*>(bytes.data() + pos), n)) {
-      laatste_fout = FPDF_ERR_FILE;
-      return nullptr;
-    }
-    pos += n;
+  if (!gelezen) {
+    laatste_fout = FPDF_ERR_FILE;
+    return nullptr;
   }
   return open(std::make_shared<const Bestandsbytes>(std::move(bytes)), password);
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "kern/bestand.h"
 #include "kern/vluchtig_schrijven.h"
 #include "tests/hulp/testhulp.h"
@@ -35,6 +37,14 @@ TEST(Bestand, StukkenOpEenPositie) {
     const std::string voor = buffer;
     ASSERT_TRUE(lees_stuk_erbij(*b, g.pos, g.n, buffer)) << g.pos;
     EXPECT_EQ(buffer, voor + g.uit) << g.pos;
+  }
+  // Straight into the caller's room: only the bytes read are written.
+  for (const auto& g : gevallen) {
+    std::string doel(16, '.');
+    auto n = lees_in(*b, g.pos, doel.data(), std::min<std::uint64_t>(g.n, 12));
+    ASSERT_TRUE(n) << g.pos;
+    EXPECT_EQ(doel.substr(0, *n), g.uit.substr(0, 12)) << g.pos;
+    EXPECT_EQ(doel.substr(*n), std::string(16 - *n, '.')) << g.pos;
   }
 }
 

@@ -83,10 +83,11 @@ struct Telbron {
   std::string bytes;
   unsigned long gevraagd = 0;  // bytes handed out
   int oproepen = 0;
+  bool alleen_losse_bytes = false;  // a source that fails on every block
   static int lees(void* param, unsigned long pos, unsigned char* buf, unsigned long n) {
     auto* b = static_cast<Telbron*>(param);
     ++b->oproepen;
-    if (pos > b->bytes.size() || n > b->bytes.size() - pos) return 0;
+    if (pos > b->bytes.size() || n > b->bytes.size() - pos || (b->alleen_losse_bytes && n > 1)) return 0;
     std::copy_n(b->bytes.data() + pos, n, buf);
     b->gevraagd += n;
     return 1;
@@ -113,6 +114,13 @@ TEST(PdfmotorOntleden, EigenCallbackLeestHetBestand) {
     EXPECT_EQ(FPDF_GetLastError(), static_cast<unsigned long>(FPDF_ERR_FILE)) << lengte;
     EXPECT_EQ(bron.oproepen, 1) << lengte;
   }
+  // A block that cannot be read after the last byte could is a failed load.
+  bron.oproepen = 0;
+  bron.alleen_losse_bytes = true;
+  toegang.m_FileLen = static_cast<unsigned long>(bron.bytes.size());
+  EXPECT_EQ(FPDF_LoadCustomDocument(&toegang, nullptr), nullptr);
+  EXPECT_EQ(FPDF_GetLastError(), static_cast<unsigned long>(FPDF_ERR_FILE));
+  EXPECT_EQ(bron.oproepen, 2);
 }
 
 TEST(PdfmotorOntleden, GeheugendocumentLeestUitDeBufferVanDeAanroeper) {
