@@ -1,6 +1,7 @@
 #include "documenten/document.h"
 
 #include <algorithm>
+#include <iterator>
 
 #include "kern/teksten.h"
 #include "kern/utf8.h"
@@ -73,6 +74,27 @@ void voeg_paginakop_toe(DocumentBouwer& b, std::uint64_t pagina, std::uint64_t a
   b.paginabegin.push_back(b.utf16_lengte);
   voeg_regel_toe(b, tekst_met("PaginaVan", {std::to_string(pagina), std::to_string(aantal)}));
   voeg_regel_toe(b, "");
+}
+
+void voeg_document_toe(DocumentBouwer& doel, DocumentBouwer&& deel) {
+  // Only a heading or a page mark looks back at the text before it.
+  const bool kop_vooraan = (!deel.koppen.empty() && deel.koppen.front().begin == 0) ||
+                           (!deel.paginabegin.empty() && deel.paginabegin.front() == 0);
+  if (kop_vooraan) scheidingsregel(doel);
+  const std::uint64_t schuif = doel.utf16_lengte;
+  doel.tekst += deel.tekst;
+  doel.utf16_lengte += deel.utf16_lengte;
+  for (auto& k : deel.koppen) doel.koppen.push_back(Kop{std::move(k.titel), k.begin + schuif, k.eind + schuif});
+  for (auto p : deel.paginabegin) doel.paginabegin.push_back(p + schuif);
+  auto erbij = [](auto& naar, auto& van) { std::move(van.begin(), van.end(), std::back_inserter(naar)); };
+  erbij(doel.paginas_zonder_tekst, deel.paginas_zonder_tekst);
+  erbij(doel.meldingen, deel.meldingen);
+  erbij(doel.beelden, deel.beelden);
+  erbij(doel.beeldpaginas, deel.beeldpaginas);
+  erbij(doel.ocr_regels, deel.ocr_regels);
+  erbij(doel.codes, deel.codes);
+  if (doel.herkenning_fout.empty()) doel.herkenning_fout = std::move(deel.herkenning_fout);
+  doel.invulvelden += deel.invulvelden;
 }
 
 Document document_klaar(DocumentBouwer&& b) {

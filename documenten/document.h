@@ -57,6 +57,10 @@ void voeg_alinea_toe(DocumentBouwer& b, std::string_view alinea);
 void voeg_kop_toe(DocumentBouwer& b, std::string_view kop);
 // The page mark "Page {0} of {1}" between empty lines, recorded in paginabegin.
 void voeg_paginakop_toe(DocumentBouwer& b, std::uint64_t pagina, std::uint64_t aantal);
+// Appends a part built apart from an empty document, as though its steps had
+// been taken on doel: a part that begins with a heading or a page mark gets
+// the empty line before it that doel's text calls for.
+void voeg_document_toe(DocumentBouwer& doel, DocumentBouwer&& deel);
 // Drops trailing empty lines (the text ends with at most one CR LF).
 Document document_klaar(DocumentBouwer&& b);
 

@@ -1365,45 +1365,21 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
   FPDF_FORMFILLINFO vorminfo{};
   vorminfo.version = 1;
 
-  // Declared outside the first pass's lock, so it closes after that lock is let go.
+  // Declared outside the locks, so it closes after they are let go.
   GeopendePdf geopend{f};
 
   std::vector<std::vector<PdfRegel>> paginas;
-  std::vector<Codeplekken> plekken;  // of the pages searched for codes
   const bool codes_zoeken = codezoeker_aanwezig();
   // Per picture key: whether its samples can hold a code, and the key of its decoded pixels.
   std::unordered_map<std::uint64_t, bool> glad;
   std::unordered_map<std::uint64_t, std::uint64_t> verschijningen;
   std::uint64_t widgets = 0;
+  int aantal = 0;
   {
     std::lock_guard slot(pdfium_slot());
     if (auto open = open_pdf(f, toegang, geopend); !open) return Fout(open.error());
     geopend.formulier = f.FPDFDOC_InitFormFillEnvironment(geopend.doc, &vorminfo);
-    int aantal = std::max(f.FPDF_GetPageCount(geopend.doc), 0);
-    paginas.reserve(static_cast<std::size_t>(aantal));
-    for (int i = 0; i < aantal; ++i) {
-      // A page that cannot be loaded counts as a page without text; the
-      // pages after it are still read.
-      FPDF_PAGE pagina = f.FPDF_LoadPage(geopend.doc, i);
-      if (!pagina) {
-        paginas.emplace_back();
-        continue;
-      }
-      const Annotaties annotaties = tel_annotaties(f, pagina);
-      widgets += annotaties.widgets;
-      if (codes_zoeken && i < CODEPAGINAS) {
-        bool streepcode = false;
-        paginas.push_back(lees_tekstlaag(f, pagina, &streepcode));
-        plekken.resize(static_cast<std::size_t>(i));
-        if (!paginas.back().empty()) {
-          plekken.push_back(codeplekken(f, pagina, streepcode || annotaties.heel, glad, verschijningen));
-          for (const auto& r : annotaties.getekend) plekken.back().annotaties.push_back({r, 0});
-        }
-      } else {
-        paginas.push_back(lees_tekstlaag(f, pagina, nullptr));
-      }
-      f.FPDF_ClosePage(pagina);
-    }
+    aantal = std::max(f.FPDF_GetPageCount(geopend.doc), 0);
   }
   FPDF_DOCUMENT doc = geopend.doc;
   FPDF_FORMHANDLE formulier = geopend.formulier;
@@ -1413,15 +1389,99 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
   // The grey drawing of the code search, its buffer kept from page to page.
   const bool grijs_zoeken = grijze_codezoeker_aanwezig();
   Grijsbeeld grijs;
+  // The areas of a page (or the whole page) drawn and searched into doel;
+  // whether every one could be drawn.
+  auto zoek = [&](int index, std::uint64_t pagina, bool hele_pagina, const std::vector<FS_RECTF>& delen,
+                  DocumentBouwer& doel) {
+    bool alle_getekend = true;
+    for (std::size_t g = 0; g < (hele_pagina ? 1 : delen.size()); ++g) {
+      const auto gebied = hele_pagina ? std::nullopt : std::optional<FS_RECTF>(delen[g]);
+      // In grey where the reader takes it and the drawing is not too
+      // large for it; otherwise in colour.
+      bool grijs_getekend = false;
+      std::optional<Beeld> beeld;
+      {
+        std::lock_guard slot(pdfium_slot());
+        if (grijs_zoeken) grijs_getekend = render_grijs(f, doc, formulier, index, 150.0f, 600, 1800, gebied, grijs);
+        if (!grijs_getekend) beeld = render(f, doc, formulier, index, 150.0f, 600, 1800, gebied);
+      }
+      if (grijs_getekend) zoek_codes_in_grijs(doel, grijs, pagina);
+      else if (beeld) zoek_codes_op_pagina(doel, *beeld, pagina);
+      else alle_getekend = false;
+    }
+    return alle_getekend;
+  };
+  // A page is searched for codes as soon as its places are known, so the
+  // pictures decoded to judge them are drawn and let go before the next
+  // page's are decoded. What the search writes waits beside the page until
+  // the page's text is written, which needs every page's text first (the
+  // size of a heading).
+  std::vector<DocumentBouwer> codes_van_pagina(static_cast<std::size_t>(std::min(aantal, CODEPAGINAS)));
+  auto zoek_op_pagina = [&](int index, const Codeplekken& plek) {
+    const std::uint64_t pagina = static_cast<std::uint64_t>(index) + 1;
+    const std::vector<FS_RECTF> gebieden = !plek.hele_pagina ? zoekgebieden(plek, doorzocht) : std::vector<FS_RECTF>{};
+    if (!plek.hele_pagina && gebieden.empty()) return;
+    // A picture drawn again on the page, no larger, is searched once:
+    // the page is first searched without its other drawings. Only when
+    // that finds no code at all does it stand for the whole page;
+    // otherwise the page is searched as a whole after all, so its codes
+    // are told as they are without this shortcut.
+    bool klaar = false, alle_getekend = true;
+    DocumentBouwer& gevonden = codes_van_pagina[static_cast<std::size_t>(index)];
+    if (!plek.hele_pagina) {
+      const std::vector<FS_RECTF> zonder = zoekgebieden(plek, doorzocht, false);
+      if (!zelfde_gebieden(zonder, gebieden)) {
+        DocumentBouwer proef = nieuw_document("");
+        klaar = zoek(index, pagina, false, zonder, proef) && proef.codes.empty();
+      }
+    }
+    if (!klaar) alle_getekend = zoek(index, pagina, plek.hele_pagina, gebieden, gevonden);
+    // A page where a code was found keeps every place searched again on
+    // later pages: the code may be in any of them.
+    if (alle_getekend && gevonden.codes.empty())
+      for (const auto* lijst : {&plek.beelden, &plek.clusters})
+        for (const auto& p : *lijst)
+          if (p.sleutel != 0) doorzocht.insert(p.sleutel);
+  };
+
+  paginas.reserve(static_cast<std::size_t>(aantal));
+  for (int i = 0; i < aantal; ++i) {
+    std::optional<Codeplekken> plek;
+    {
+      std::lock_guard slot(pdfium_slot());
+      // A page that cannot be loaded counts as a page without text; the
+      // pages after it are still read.
+      FPDF_PAGE pagina = f.FPDF_LoadPage(doc, i);
+      if (!pagina) {
+        paginas.emplace_back();
+        continue;
+      }
+      const Annotaties annotaties = tel_annotaties(f, pagina);
+      widgets += annotaties.widgets;
+      if (codes_zoeken && i < CODEPAGINAS) {
+        bool streepcode = false;
+        paginas.push_back(lees_tekstlaag(f, pagina, &streepcode));
+        if (!paginas.back().empty()) {
+          plek = codeplekken(f, pagina, streepcode || annotaties.heel, glad, verschijningen);
+          for (const auto& r : annotaties.getekend) plek->annotaties.push_back({r, 0});
+        }
+      } else {
+        paginas.push_back(lees_tekstlaag(f, pagina, nullptr));
+      }
+      f.FPDF_ClosePage(pagina);
+    }
+    if (plek) zoek_op_pagina(i, *plek);
+  }
+
   const float drempel = kopdrempel(paginas);
-  const std::uint64_t aantal = paginas.size();
+  const std::uint64_t paginatal = paginas.size();
   DocumentBouwer bouwer = nieuw_document(titel);
-  for (std::uint64_t pagina = 1; pagina <= aantal; ++pagina) {
-    voeg_paginakop_toe(bouwer, pagina, aantal);
+  for (std::uint64_t pagina = 1; pagina <= paginatal; ++pagina) {
+    voeg_paginakop_toe(bouwer, pagina, paginatal);
     const int index = static_cast<int>(pagina - 1);
     const auto& regels = paginas[pagina - 1];
     if (regels.empty()) {
-      if (melder) melder(context, tekst_met("OcrBezig", {std::to_string(pagina), std::to_string(aantal)}));
+      if (melder) melder(context, tekst_met("OcrBezig", {std::to_string(pagina), std::to_string(paginatal)}));
       std::optional<Beeld> beeld;
       bool leeg = false, onleesbaar = false;
       {
@@ -1450,54 +1510,7 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
       }
     } else {
       schrijf_pdf_pagina(bouwer, regels, drempel);
-      const Codeplekken* plek = pagina - 1 < plekken.size() ? &plekken[pagina - 1] : nullptr;
-      const std::vector<FS_RECTF> gebieden =
-          plek && !plek->hele_pagina ? zoekgebieden(*plek, doorzocht) : std::vector<FS_RECTF>{};
-      if (pagina <= CODEPAGINAS && codes_zoeken && plek && (plek->hele_pagina || !gebieden.empty())) {
-        // The areas (or the whole page) drawn and searched into doel;
-        // whether every one could be drawn.
-        auto zoek = [&](const std::vector<FS_RECTF>& delen, DocumentBouwer& doel) {
-          bool alle_getekend = true;
-          for (std::size_t g = 0; g < (plek->hele_pagina ? 1 : delen.size()); ++g) {
-            const auto gebied = plek->hele_pagina ? std::nullopt : std::optional<FS_RECTF>(delen[g]);
-            // In grey where the reader takes it and the drawing is not too
-            // large for it; otherwise in colour.
-            bool grijs_getekend = false;
-            std::optional<Beeld> beeld;
-            {
-              std::lock_guard slot(pdfium_slot());
-              if (grijs_zoeken)
-                grijs_getekend = render_grijs(f, doc, formulier, index, 150.0f, 600, 1800, gebied, grijs);
-              if (!grijs_getekend) beeld = render(f, doc, formulier, index, 150.0f, 600, 1800, gebied);
-            }
-            if (grijs_getekend) zoek_codes_in_grijs(doel, grijs, pagina);
-            else if (beeld) zoek_codes_op_pagina(doel, *beeld, pagina);
-            else alle_getekend = false;
-          }
-          return alle_getekend;
-        };
-        // A picture drawn again on the page, no larger, is searched once:
-        // the page is first searched without its other drawings. Only when
-        // that finds no code at all does it stand for the whole page;
-        // otherwise the page is searched as a whole after all, so its codes
-        // are told as they are without this shortcut.
-        bool klaar = false, alle_getekend = true;
-        const std::size_t eerder = bouwer.codes.size();
-        if (!plek->hele_pagina) {
-          const std::vector<FS_RECTF> zonder = zoekgebieden(*plek, doorzocht, false);
-          if (!zelfde_gebieden(zonder, gebieden)) {
-            DocumentBouwer proef = nieuw_document("");
-            klaar = zoek(zonder, proef) && proef.codes.empty();
-          }
-        }
-        if (!klaar) alle_getekend = zoek(gebieden, bouwer);
-        // A page where a code was found keeps every place searched again
-        // on later pages: the code may be in any of them.
-        if (alle_getekend && bouwer.codes.size() == eerder)
-          for (const auto* lijst : {&plek->beelden, &plek->clusters})
-            for (const auto& p : *lijst)
-              if (p.sleutel != 0) doorzocht.insert(p.sleutel);
-      }
+      if (pagina <= codes_van_pagina.size()) voeg_document_toe(bouwer, std::move(codes_van_pagina[pagina - 1]));
     }
   }
   Document d = document_klaar(std::move(bouwer));

@@ -49,6 +49,66 @@ TEST_F(DocumentTest, LegeRegelVoorKopEnPagina) {
   EXPECT_EQ(b.utf16_lengte, utf8::utf16_lengte(b.tekst));
 }
 
+// A part built apart and appended reads as though it had been built in place,
+// whatever the text before it ends with.
+TEST_F(DocumentTest, DeelAchterafToegevoegdAlsTerPlaatse) {
+  using Stap = void (*)(DocumentBouwer&);
+  const Stap voor[] = {
+      [](DocumentBouwer&) {},
+      [](DocumentBouwer& b) { voeg_regel_toe(b, "abc"); },
+      [](DocumentBouwer& b) { voeg_alinea_toe(b, "alinea"); },
+      [](DocumentBouwer& b) {
+        voeg_paginakop_toe(b, 1, 2);
+        voeg_regel_toe(b, "\xc3\xa9\xf0\x9f\x98\x80");  // two- and four-byte characters before the part
+      },
+  };
+  const Stap deel[] = {
+      [](DocumentBouwer&) {},
+      [](DocumentBouwer& b) {
+        voeg_kop_toe(b, "QR-code");
+        voeg_regel_toe(b, "inhoud");
+        voeg_regel_toe(b, "");
+        b.meldingen.push_back("melding");
+        b.codes.push_back({"QR-code", "inhoud", 2});
+        voeg_kop_toe(b, "EAN-13");
+        b.codes.push_back({"EAN-13", "123", 2});
+      },
+      [](DocumentBouwer& b) {
+        voeg_regel_toe(b, "regel");
+        voeg_kop_toe(b, "Kop");
+      },
+      [](DocumentBouwer& b) {
+        voeg_paginakop_toe(b, 2, 2);
+        voeg_alinea_toe(b, "tekst");
+        b.paginas_zonder_tekst.push_back(2);
+      },
+  };
+  for (std::size_t v = 0; v < std::size(voor); ++v)
+    for (std::size_t d = 0; d < std::size(deel); ++d) {
+      auto ter_plaatse = nieuw_document("t");
+      voor[v](ter_plaatse);
+      deel[d](ter_plaatse);
+      auto samen = nieuw_document("t");
+      voor[v](samen);
+      auto apart = nieuw_document("");
+      deel[d](apart);
+      voeg_document_toe(samen, std::move(apart));
+      EXPECT_EQ(samen.tekst, ter_plaatse.tekst) << v << d;
+      EXPECT_EQ(samen.utf16_lengte, ter_plaatse.utf16_lengte) << v << d;
+      ASSERT_EQ(samen.koppen.size(), ter_plaatse.koppen.size()) << v << d;
+      for (std::size_t k = 0; k < samen.koppen.size(); ++k) {
+        EXPECT_EQ(samen.koppen[k].titel, ter_plaatse.koppen[k].titel) << v << d;
+        EXPECT_EQ(samen.koppen[k].begin, ter_plaatse.koppen[k].begin) << v << d;
+        EXPECT_EQ(samen.koppen[k].eind, ter_plaatse.koppen[k].eind) << v << d;
+      }
+      EXPECT_EQ(samen.paginabegin, ter_plaatse.paginabegin) << v << d;
+      EXPECT_EQ(samen.paginas_zonder_tekst, ter_plaatse.paginas_zonder_tekst) << v << d;
+      EXPECT_EQ(samen.meldingen, ter_plaatse.meldingen) << v << d;
+      ASSERT_EQ(samen.codes.size(), ter_plaatse.codes.size()) << v << d;
+      for (std::size_t c = 0; c < samen.codes.size(); ++c) EXPECT_EQ(samen.codes[c].tekst, ter_plaatse.codes[c].tekst);
+    }
+}
+
 // A heading without a word (a sheet named "") is left out: as the last thing
 // in a document its place lay past the end once the empty lines were cut.
 TEST_F(DocumentTest, KopZonderWoordValtWeg) {
