@@ -2,10 +2,14 @@
 // pdftoppm -gray does, and writes them as PGM files (p-N.pgm, N the page
 // number) when a folder is given; bench/pdfmotor_teken_bench.py compares
 // them with pdftoppm's.
-// Usage: pdfmotor_teken_bench [-r DPI] [-f FIRST] [-l LAST] [-grijs] [-tegen PREFIX] FILE.pdf [FOLDER]
+// Usage: pdfmotor_teken_bench [-r DPI] [-f FIRST] [-l LAST] [-grijs] [-kleur] [-beelden] [-tegen PREFIX] FILE.pdf [FOLDER]
 //   -r  resolution in dots per inch (default 100)
 //   -grijs  draws into a grey bitmap, as pdftoppm -gray does, rather than
 //       into the colour bitmap the reading window uses
+//   -kleur  writes a colour page as it is drawn (p-N.ppm) instead of its grey
+//   -beelden  before drawing a page, asks for each of its pictures as the
+//       reader does (FPDFImageObj_GetBitmap) and writes its bytes as given
+//       (b-N-K.pam, K the picture's number on the page)
 //   -f  -l  first and last page, counted from 1 (default: every page)
 //   -tegen  lays every colour page beside PREFIX-N.ppm (PDFium's own, from
 //       tests/orakels/pdfium_teken.mjs with PDFIUM_KLEUR=1) and prints
@@ -28,7 +32,8 @@
 namespace {
 
 int gebruik(const char* naam) {
-  std::fprintf(stderr, "gebruik: %s [-r DPI] [-f EERSTE] [-l LAATSTE] [-grijs] [-tegen VOORVOEGSEL] BESTAND.pdf [MAP]\n", naam);
+  std::fprintf(stderr, "gebruik: %s [-r DPI] [-f EERSTE] [-l LAATSTE] [-grijs] [-kleur] [-beelden] [-tegen VOORVOEGSEL] BESTAND.pdf [MAP]\n",
+               naam);
   return 2;
 }
 
@@ -51,6 +56,38 @@ bool schrijf_pgm(const std::string& naam, FPDF_BITMAP bm, int b, int h) {
     std::fwrite(rij.data(), 1, rij.size(), f);
   }
   return std::fclose(f) == 0;
+}
+
+// A bitmap's bytes as they are, behind a header with its size, stride and
+// format.
+bool schrijf_ruw(const std::string& naam, FPDF_BITMAP bm) {
+  FILE* f = std::fopen(naam.c_str(), "wb");
+  if (!f) return false;
+  const int b = FPDFBitmap_GetWidth(bm), h = FPDFBitmap_GetHeight(bm), stride = FPDFBitmap_GetStride(bm);
+  std::fprintf(f, "P7\nWIDTH %d\nHEIGHT %d\nSTRIDE %d\nFORMAT %d\nENDHDR\n", b, h, stride, FPDFBitmap_GetFormat(bm));
+  const auto* buf = static_cast<const unsigned char*>(FPDFBitmap_GetBuffer(bm));
+  if (buf && b > 0 && h > 0 && stride > 0) std::fwrite(buf, 1, static_cast<size_t>(stride) * h, f);
+  return std::fclose(f) == 0;
+}
+
+// Every picture of the page as FPDFImageObj_GetBitmap gives it (a header
+// alone for one it gives none).
+bool schrijf_beelden(const std::string& map, FPDF_PAGE p, int pagina) {
+  bool goed = true;
+  int k = 0;
+  for (int i = 0; i < FPDFPage_CountObjects(p); ++i) {
+    FPDF_PAGEOBJECT o = FPDFPage_GetObject(p, i);
+    if (!o || FPDFPageObj_GetType(o) != FPDF_PAGEOBJ_IMAGE) continue;
+    const std::string naam = map + "/b-" + std::to_string(pagina) + "-" + std::to_string(++k) + ".pam";
+    FPDF_BITMAP bm = FPDFImageObj_GetBitmap(o);
+    if (bm) {
+      goed = schrijf_ruw(naam, bm) && goed;
+      FPDFBitmap_Destroy(bm);
+    } else if (FILE* f = std::fopen(naam.c_str(), "wb")) {
+      std::fclose(f);
+    }
+  }
+  return goed;
 }
 
 struct Rgb {
@@ -128,13 +165,17 @@ double verschil(const Rgb& ons, const Rgb& ref, Rgb* beeld) {
 int main(int argc, char** argv) {
   double dpi = 100;
   int eerste = 1, laatste = 0;
-  bool grijs = false;
+  bool grijs = false, kleur = false, beelden = false;
   std::string tegen;
   std::vector<std::string> vrij;
   for (int i = 1; i < argc; ++i) {
     std::string a = argv[i];
     if (a == "-grijs") {
       grijs = true;
+    } else if (a == "-kleur") {
+      kleur = true;
+    } else if (a == "-beelden") {
+      beelden = true;
     } else if (a == "-tegen" && i + 1 < argc) {
       tegen = argv[++i];
     } else if ((a == "-r" || a == "-f" || a == "-l") && i + 1 < argc) {
@@ -168,6 +209,7 @@ int main(int argc, char** argv) {
       ++fouten;
       continue;
     }
+    if (beelden && vrij.size() > 1 && !schrijf_beelden(vrij[1], p, i + 1)) ++fouten;
     int b = static_cast<int>(std::ceil(FPDF_GetPageWidth(p) * dpi / 72 - 1e-6));
     int h = static_cast<int>(std::ceil(FPDF_GetPageHeight(p) * dpi / 72 - 1e-6));
     FPDF_BITMAP bm = grijs ? FPDFBitmap_CreateEx(b, h, FPDFBitmap_Gray, nullptr, 0) : FPDFBitmap_Create(b, h, 0);
@@ -181,6 +223,8 @@ int main(int argc, char** argv) {
         std::printf("%d %.6f\n", i + 1, deel);
         if (vrij.size() > 1 && !(schrijf_ppm(vrij[1] + "/p-" + n + ".ppm", ons) && schrijf_ppm(vrij[1] + "/v-" + n + ".ppm", beeld)))
           ++fouten;
+      } else if (kleur && !grijs && vrij.size() > 1) {
+        if (!schrijf_ppm(vrij[1] + "/p-" + std::to_string(i + 1) + ".ppm", als_rgb(bm, b, h))) ++fouten;
       } else if (vrij.size() > 1 && !schrijf_pgm(vrij[1] + "/p-" + std::to_string(i + 1) + ".pgm", bm, b, h)) ++fouten;
       FPDFBitmap_Destroy(bm);
     } else {

@@ -119,6 +119,34 @@ unsigned long geef_utf16(const std::u16string& s, void* buffer, unsigned long bu
 }
 }  // namespace pdfmotor
 
+// Pages are drawn one after another into bitmaps of the same size, and a
+// page's pictures asked for one after another: the memory of the last
+// bitmap destroyed is kept for the next one, which spares the system
+// handing out (and clearing) fresh pages of memory each time.
+namespace {
+std::mutex buffer_slot;
+Pixelblok& bewaarde_buffer() {
+  static Pixelblok b;
+  return b;
+}
+constexpr size_t max_bewaard = size_t{40} << 20;  // an A4 page at 300 dpi
+
+void bewaar_buffer(Pixelblok buffer) {
+  if (buffer.empty() || buffer.size() > max_bewaard) return;
+  std::lock_guard<std::mutex> grendel(buffer_slot);
+  bewaarde_buffer() = std::move(buffer);
+}
+}  // namespace
+
+namespace pdfmotor {
+Pixelblok herbruikte_buffer(size_t grootte) {
+  std::lock_guard<std::mutex> grendel(buffer_slot);
+  auto& b = bewaarde_buffer();
+  if (b.size() < grootte || b.size() > 2 * grootte + (size_t{1} << 20)) return {};
+  return std::move(b);
+}
+}  // namespace pdfmotor
+
 extern "C" {
 
 // ---- Library -------------------------------------------------------------------
@@ -447,31 +475,6 @@ FPDF_EXPORT int FPDF_CALLCONV FPDFText_GetBoundedText(FPDF_TEXTPAGE text_page, d
 
 // ---- Bitmaps and rendering -----------------------------------------------------
 
-// Pages are drawn one after another into bitmaps of the same size: the
-// memory of the last bitmap destroyed is kept for the next one, which spares
-// the system handing out (and clearing) fresh pages of memory each time.
-namespace {
-std::mutex buffer_slot;
-std::vector<uint8_t>& bewaarde_buffer() {
-  static std::vector<uint8_t> b;
-  return b;
-}
-constexpr size_t max_bewaard = size_t{40} << 20;  // an A4 page at 300 dpi
-
-std::vector<uint8_t> herbruikte_buffer(size_t grootte) {
-  std::lock_guard<std::mutex> grendel(buffer_slot);
-  auto& b = bewaarde_buffer();
-  if (b.capacity() < grootte || b.capacity() > 2 * grootte + (size_t{1} << 20)) return {};
-  return std::move(b);
-}
-
-void bewaar_buffer(std::vector<uint8_t> buffer) {
-  if (buffer.capacity() == 0 || buffer.capacity() > max_bewaard) return;
-  std::lock_guard<std::mutex> grendel(buffer_slot);
-  bewaarde_buffer() = std::move(buffer);
-}
-}  // namespace
-
 FPDF_EXPORT FPDF_BITMAP FPDF_CALLCONV FPDFBitmap_CreateEx(int width, int height, int format, void* first_scan,
                                                          int stride) {
   if (width <= 0 || height <= 0 || width > 65535 || height > 65535) return nullptr;
@@ -500,11 +503,11 @@ FPDF_EXPORT FPDF_BITMAP FPDF_CALLCONV FPDFBitmap_CreateEx(int width, int height,
     }
     try {
       b->eigen = herbruikte_buffer(grootte);
-      if (b->eigen.capacity() < grootte) {
-        b->eigen.reserve(grootte);
+      if (b->eigen.size() < grootte) {
+        b->eigen = Pixelblok(grootte);
         vraag_grote_paginas(b->eigen.data(), grootte);
       }
-      b->eigen.assign(grootte, 0);
+      std::memset(b->eigen.data(), 0, grootte);
     } catch (...) {
       delete b;
       return nullptr;

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "pdfmotor/document.h"
+#include "pdfmotor/geheugen.h"
 #include "pdfmotor/inhoud.h"
 #include "pdfmotor/objecten.h"
 #include "pdfmotor/tekstpagina.h"
@@ -54,9 +55,15 @@ struct AnnotHandvat {
 
 struct BitmapHandvat {
   int breedte = 0, hoogte = 0, stride = 0, formaat = 4;
-  std::vector<uint8_t> eigen;
+  Pixelblok eigen;  // the pixels' memory when the bitmap has its own
   uint8_t* buffer = nullptr;
 };
+
+// The memory of the bitmap destroyed last (fpdf_api.cpp), for a bitmap of
+// grootte bytes, when it is that large and not much larger; otherwise an
+// empty block. Bitmaps made one after another then share the same memory
+// rather than each taking fresh pages from the system.
+Pixelblok herbruikte_buffer(size_t grootte);
 
 struct FormHandvat {
   DocHandvat* doc = nullptr;

@@ -1394,9 +1394,10 @@ std::optional<Beeld> decodeer(std::string_view data, const Grenzen& grenzen, std
   return b;
 }
 
-std::vector<uint8_t> naar_rgba(const Beeld& beeld, const Weergave& w) {
+Pixelblok naar_rgba(const Beeld& beeld, const Weergave& w) {
   size_t n = static_cast<size_t>(beeld.b) * beeld.h;
-  std::vector<uint8_t> uit(n * 4, 255);
+  Pixelblok uit(n * 4);
+  std::memset(uit.data(), 255, uit.size());
   int nc = static_cast<int>(beeld.comps.size());
   if (nc == 0) return uit;
   int kleur = beeld.kleur_kanalen > 0 ? beeld.kleur_kanalen : std::min(nc, 3);

@@ -11,6 +11,8 @@
 #include <string_view>
 #include <vector>
 
+#include "pdfmotor/geheugen.h"
+
 namespace pdfmotor::jpx {
 
 struct Component {
@@ -62,7 +64,7 @@ struct Weergave {
 
 // The image as 8-bit RGBA, b*h pixels row by row; sub-sampled components
 // are spread over the full grid.
-std::vector<uint8_t> naar_rgba(const Beeld& beeld, const Weergave& w);
+Pixelblok naar_rgba(const Beeld& beeld, const Weergave& w);
 
 // The image size (on the reference grid) and component count, from the
 // headers only.

@@ -49,7 +49,7 @@ struct Beeldpixels {
   ObjPtr stroom, hulpbronnen;
   std::string_view data;  // the stream's stored bytes when decoded
   int b = 0, h = 0;
-  std::vector<uint8_t> pixels;
+  Pixelblok pixels;
   std::vector<std::array<uint8_t, 4>> palet;  // empty: four bytes a pixel
   size_t bytes() const { return pixels.size() + 4 * palet.size(); }
 };
@@ -1140,7 +1140,7 @@ bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat, Gl
 
 struct Pixels {
   int b = 0, h = 0;
-  std::vector<uint8_t> rgba;
+  Pixelblok rgba;
 };
 
 // The JPEG decoder trusts the Huffman tables' code counts; a table that
@@ -1386,6 +1386,21 @@ void pas_masker_toe(Document& doc, const ObjPtr& stroom, Pixels& p, int diepte) 
   }
 }
 
+// An image stream's bytes where they are stored, when no filter has to be
+// undone before its samples or its picture's own decoder (as pak_uit would
+// leave them): no filter, or only DCT or JPX, named in filter. Nothing
+// when they have to be unpacked.
+std::optional<std::string_view> beeldbytes_ter_plaatse(Document& doc, const ObjPtr& stroom, std::string& filter) {
+  auto f = doc.los(stroom->veld("Filter"));
+  if (!f) f = doc.los(stroom->veld("F"));
+  if (f && f->soort == Soort::Rij && f->rij.size() == 1) f = doc.los(f->rij[0]);
+  if (!f) return stroom->data.view();
+  if (f->soort != Soort::Naam || (f->tekst != "DCTDecode" && f->tekst != "DCT" && f->tekst != "JPXDecode"))
+    return std::nullopt;
+  filter = f->tekst;
+  return stroom->data.view();
+}
+
 std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur vul, bool als_masker, int diepte = 0,
                                      const ObjPtr& hulpbronnen = nullptr) {
   if (!stroom || stroom->soort != Soort::Stroom || diepte > 2) return std::nullopt;
@@ -1407,37 +1422,44 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   // Samples that inflate alone gives are unpacked a row at a time as they
   // are turned into pixels, never held whole beside them.
   auto uitpakker = verwacht > 0 && verwacht <= max_uitgepakt ? Uitpakker::maak(doc, stroom) : nullptr;
+  // The samples, or the picture for its own decoder: in data when they
+  // had to be unpacked, in the stream where they lie otherwise.
   std::optional<std::string> data;
+  std::string_view bytes;
   // A JPEG's decoded samples, read where the decoder left them.
   std::unique_ptr<unsigned char, void (*)(void*)> jpeg_monsters(nullptr, stbi_image_free);
   std::string_view alle_monsters;
-  if (uitpakker)
+  if (uitpakker) {
     data.emplace();
-  else
+  } else if (auto ter_plaatse = beeldbytes_ter_plaatse(doc, stroom, filter)) {
+    bytes = *ter_plaatse;
+  } else {
     data = pak_uit(doc, stroom, true, &filter, nullptr, verwacht);
-  if (!data) return std::nullopt;
+    if (!data) return std::nullopt;
+    bytes = *data;
+  }
   // The pixels are made once the samples are there (not for JPEG 2000,
   // which makes its own).
   Pixels p;
   p.b = b;
   p.h = h;
-  if (filter == "JPXDecode") return jpx_pixels(doc, stroom, *data, als_masker, diepte, hulpbronnen);
+  if (filter == "JPXDecode") return jpx_pixels(doc, stroom, bytes, als_masker, diepte, hulpbronnen);
   if (!filter.empty()) {
     if (filter != "DCTDecode" && filter != "DCT") return std::nullopt;  // JPX and JBIG2 are not drawn
     int w = 0, hh = 0, n = 0;
-    if (data->size() > 0x7FFFFFFF || !jpeg_tabellen_veilig(*data)) return std::nullopt;
-    if (!stbi_info_from_memory(reinterpret_cast<const unsigned char*>(data->data()), static_cast<int>(data->size()), &w,
+    if (bytes.size() > 0x7FFFFFFF || !jpeg_tabellen_veilig(bytes)) return std::nullopt;
+    if (!stbi_info_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<int>(bytes.size()), &w,
                                &hh, &n) ||
         w <= 0 || hh <= 0 || static_cast<long long>(w) * hh > 40'000'000)
       return std::nullopt;
     // Four components in a space of four are samples as any image's, with
     // its /Decode.
     if (!als_masker && !is_masker && stroom->veld("ColorSpace") && ruimte.n == 4)
-      if (auto vier = jpeg_vier_kanalen(*data, w, hh)) {
+      if (auto vier = jpeg_vier_kanalen(bytes, w, hh)) {
         data = std::move(vier);
+        bytes = *data;
         b = p.b = w;
         h = p.h = hh;
-        p.rgba.assign(static_cast<size_t>(b) * h * 4, 255);
         bpc = 8;
         filter.clear();
       }
@@ -1449,14 +1471,14 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     if (!filter.empty() && !als_masker && !is_masker && stroom->veld("ColorSpace") && (n == 1 || n == 3) && ruimte.n == n &&
         (!gewoon || (decode && decode->soort == Soort::Rij) || (kleursleutel && kleursleutel->soort == Soort::Rij))) {
       int bw = 0, bh = 0, bn = 0;
-      unsigned char* px = jpeg_monsters_van(*data, n, bw, bh, bn);
+      unsigned char* px = jpeg_monsters_van(bytes, n, bw, bh, bn);
       if (!px) return std::nullopt;
       jpeg_monsters.reset(px);
       alle_monsters = std::string_view(reinterpret_cast<const char*>(px), static_cast<size_t>(bw) * bh * n);
       data.reset();
+      bytes = {};
       b = p.b = bw;
       h = p.h = bh;
-      p.rgba.assign(static_cast<size_t>(b) * h * 4, 255);
       bpc = 8;
       filter.clear();
     }
@@ -1466,14 +1488,14 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     // red, green and blue, colour as it is, and full opacity: the pixels
     // as they are kept.
     int w = 0, hh = 0, n = 0;
-    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data->data()),
-                                              static_cast<int>(data->size()), &w, &hh, &n, 4);
+    unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(bytes.data()),
+                                              static_cast<int>(bytes.size()), &w, &hh, &n, 4);
     if (!px) return std::nullopt;
     data.reset();
+    bytes = {};
     p.b = w;
     p.h = hh;
-    p.rgba.assign(px, px + static_cast<size_t>(w) * hh * 4);
-    stbi_image_free(px);
+    p.rgba = Pixelblok::neem_over(px, static_cast<size_t>(w) * hh * 4);
     if (als_masker)
       for (size_t i = 0; i < p.rgba.size(); i += 4) p.rgba[i + 3] = p.rgba[i];
     // A JPEG's mask is a stream of its own, applied as to any image.
@@ -1481,12 +1503,13 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     return p;
   }
   if (bpc != 1 && bpc != 2 && bpc != 4 && bpc != 8 && bpc != 16) return std::nullopt;
-  p.rgba.assign(static_cast<size_t>(b) * h * 4, 255);
+  // Every byte of the pixels is written below.
+  p.rgba = Pixelblok(static_cast<size_t>(b) * h * 4);
   int n = is_masker ? 1 : ruimte.n;
   size_t rij = (static_cast<size_t>(b) * n * bpc + 7) / 8;
   Monsterrijen rijen = uitpakker       ? Monsterrijen(std::move(uitpakker), rij)
                        : jpeg_monsters ? Monsterrijen(alle_monsters, rij)
-                                       : Monsterrijen(*data, rij);
+                                       : Monsterrijen(bytes, rij);
   int max_waarde = (1 << std::min(bpc, 8)) - 1;
   constexpr int max_n = max_functie_ingangen;
   if (n > max_n) return std::nullopt;
@@ -1555,11 +1578,11 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
       const int heel = bpc == 8 ? static_cast<int>(std::min<size_t>(b, monsters.size() / n)) : 0;
       int x = 0;
       if (grijs)
-        for (; x < heel; ++x, d += 4, q += n) d[0] = d[1] = d[2] = t0[q[b0]];
+        for (; x < heel; ++x, d += 4, q += n) d[0] = d[1] = d[2] = t0[q[b0]], d[3] = 255;
       else if (n == 3 && b0 == 0 && b1 == 1 && b2 == 2)
-        for (; x < heel; ++x, d += 4, q += 3) d[0] = t0[q[0]], d[1] = t1[q[1]], d[2] = t2[q[2]];
+        for (; x < heel; ++x, d += 4, q += 3) d[0] = t0[q[0]], d[1] = t1[q[1]], d[2] = t2[q[2]], d[3] = 255;
       else
-        for (; x < heel; ++x, d += 4, q += n) d[0] = t0[q[b0]], d[1] = t1[q[b1]], d[2] = t2[q[b2]];
+        for (; x < heel; ++x, d += 4, q += n) d[0] = t0[q[b0]], d[1] = t1[q[b1]], d[2] = t2[q[b2]], d[3] = 255;
       for (; x < b; ++x, d += 4) {
         int v[3] = {};
         for (int k = 0; k < 3; ++k) {
@@ -1567,7 +1590,7 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
           const int byte = i < monsters.size() ? static_cast<unsigned char>(monsters[i]) : 0;
           v[k] = (byte >> (8 - bpc - bit % 8)) & max_waarde;
         }
-        d[0] = t0[v[0]], d[1] = t1[v[1]], d[2] = t2[v[2]];
+        d[0] = t0[v[0]], d[1] = t1[v[1]], d[2] = t2[v[2]], d[3] = 255;
       }
     }
     if (als_masker)
@@ -1634,7 +1657,10 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
       uint8_t* d = &p.rgba[static_cast<size_t>(y) * b * 4];
       for (; x0 < heel; ++x0, q += n, d += 4) {
         uint32_t sleutel = 0;
-        for (int j = 0; j < n; ++j) sleutel = sleutel << 8 | q[j];
+        if (n == 3)
+          sleutel = static_cast<uint32_t>(q[0]) << 16 | static_cast<uint32_t>(q[1]) << 8 | q[2];
+        else
+          for (int j = 0; j < n; ++j) sleutel = sleutel << 8 | q[j];
         if (!snel_gezet || sleutel != snel_vorige) {
           uint64_t& plek = bewaard[(sleutel * 2654435761u) >> (32 - bewaard_bits)];
           if ((plek & 1) && static_cast<uint32_t>(plek >> 32) == sleutel) {
@@ -1650,7 +1676,7 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
           snel_gezet = true;
         }
         d[0] = snel_rgb[0], d[1] = snel_rgb[1], d[2] = snel_rgb[2];
-        if (als_masker) d[3] = d[0];
+        d[3] = als_masker ? d[0] : 255;
       }
     }
     for (int x = x0; x < b; ++x) {
@@ -1679,6 +1705,7 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
         for (int j = 0; j < n && j < max_n; ++j) c[j] = dmin[j] + ruw[j] * (dmax[j] - dmin[j]) / max_waarde;
       };
       uint8_t* d = &p.rgba[(static_cast<size_t>(y) * b + x) * 4];
+      d[3] = 255;
       if (is_masker) {
         // A sample of 0 paints (with the default decode).
         double c[max_n] = {};
@@ -1754,7 +1781,7 @@ bool noemt_hulpbron(Document& doc, const ObjPtr& cs0, int diepte = 0) {
 void naar_palet(Beeldpixels& px) {
   const size_t n = px.pixels.size() / 4;
   if (n < 4096 || px.pixels.size() != static_cast<size_t>(px.b) * px.h * 4) return;
-  std::vector<uint8_t> nummers(n);
+  Pixelblok nummers(n);  // each written below
   std::vector<std::array<uint8_t, 4>> palet;
   palet.reserve(256);
   // The colours found so far by their four bytes, in a table of twice as
@@ -3579,8 +3606,13 @@ bool decodeer_beeldobject(Document& doc, const ObjPtr& stroom, BitmapHandvat& ui
   uit.stride = px->b * 4;
   uit.formaat = 4;  // FPDFBitmap_BGRA
   // Red and blue trade places in one pass over whole pixels (in the
-  // palette, for a picture kept by one).
+  // palette, for a picture kept by one), written into memory not cleared
+  // first: the last bitmap destroyed's when it fits.
   const uint8_t* bron = px->pixels.data();
+  const size_t grootte = px->palet.empty() ? px->pixels.size() : 4 * px->pixels.size();
+  uit.eigen = herbruikte_buffer(grootte);
+  if (uit.eigen.size() < grootte) uit.eigen = Pixelblok(grootte);
+  uint8_t* doel = uit.eigen.data();
   if (!px->palet.empty()) {
     uint32_t bgra[256] = {};
     for (size_t i = 0; i < px->palet.size(); ++i) {
@@ -3588,14 +3620,13 @@ bool decodeer_beeldobject(Document& doc, const ObjPtr& stroom, BitmapHandvat& ui
       const uint8_t b[4] = {c[2], c[1], c[0], c[3]};
       std::memcpy(&bgra[i], b, 4);
     }
-    uit.eigen.resize(4 * px->pixels.size());
-    uint8_t* doel = uit.eigen.data();
     for (size_t i = 0; i < px->pixels.size(); ++i) std::memcpy(doel + 4 * i, &bgra[bron[i]], 4);
   } else {
+    // (The two never overlap, which lets the compiler do many at once.)
     const size_t n = px->pixels.size() / 4 * 4;
-    uit.eigen.resize(px->pixels.size());
-    uint8_t* doel = uit.eigen.data();
-    for (size_t i = 0; i < n; i += 4) doel[i] = bron[i + 2], doel[i + 1] = bron[i + 1], doel[i + 2] = bron[i], doel[i + 3] = bron[i + 3];
+    const uint8_t* __restrict q = bron;
+    uint8_t* __restrict z = doel;
+    for (size_t i = 0; i < n; i += 4) z[i] = q[i + 2], z[i + 1] = q[i + 1], z[i + 2] = q[i], z[i + 3] = q[i + 3];
     std::copy(bron + n, bron + px->pixels.size(), doel + n);
   }
   uit.buffer = uit.eigen.data();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pdfmotor/document.h"
+#include "pdfmotor/filters.h"
 #include "pdfmotor/handvatten.h"
 #include "pdfmotor/lettervormen.h"
 #include "pdfmotor/tekenen.h"
@@ -436,6 +437,74 @@ TEST(PdfmotorTekenen, BeeldMonstersPerKanaal) {
           << "pixel " << i;
     }
     FPDF_CloseDocument(d);
+  }
+}
+
+// A picture's bitmap is written whole, whatever its memory held before:
+// that of the last bitmap destroyed is taken again when it fits, and is
+// not cleared first. Each kind of picture (each way its samples become
+// pixels) gives the same bytes over memory filled two different ways, with
+// the opacity its samples give.
+TEST(PdfmotorTekenen, BeeldGeheelGeschrevenOverOudGeheugen) {
+  struct Geval {
+    const char* naam;
+    std::string data, woorden;
+    std::string dekking;  // per pixel, 'x' opaque and '.' clear
+  };
+  std::string rgb8, rgb16, grijs;
+  for (int i = 0; i < 15; ++i) {
+    rgb8 += std::string{static_cast<char>(i * 17), static_cast<char>(i % 3 ? 0 : 200), static_cast<char>(i % 2 * 99)};
+    for (int k = 0; k < 3; ++k) rgb16 += std::string{static_cast<char>(i * 16 + k), static_cast<char>(i)};
+    grijs += static_cast<char>(i * 18);
+  }
+  const std::string maat = " /Type /XObject /Subtype /Image /Width 5 /Height 3";
+  const std::string vol(15, 'x');
+  const Geval gevallen[] = {
+      {"rgb, ongefilterd", rgb8, maat + " /ColorSpace /DeviceRGB /BitsPerComponent 8", vol},
+      {"grijs 4 bits, ingepakt", pdfmotor::deflate(std::string("\x01\x23\x40\x56\x78\x90\xAB\xCD\xE0", 9)),
+       maat + " /ColorSpace /DeviceGray /BitsPerComponent 4 /Filter /FlateDecode", vol},
+      {"lab", rgb8, maat + " /ColorSpace [/Lab << /WhitePoint [0.9505 1 1.089] /Range [-100 100 -100 100] >>] /BitsPerComponent 8",
+       vol},
+      {"rgb 16 bits", rgb16, maat + " /ColorSpace /DeviceRGB /BitsPerComponent 16", vol},
+      {"palet", std::string("\x00\x01\x00\x01\x00\x01\x00\x01\x00\x01\x00\x01\x00\x01\x00", 15),
+       maat + " /ColorSpace [/Indexed /DeviceRGB 1 <FF000000FF00>] /BitsPerComponent 8", vol},
+      {"kleursleutel", rgb8, maat + " /ColorSpace /DeviceRGB /BitsPerComponent 8 /Mask [0 50 0 0 0 255]",
+       std::string("x..xxxxxxxxxxxx")},
+      {"zacht masker", grijs, maat + " /ColorSpace /DeviceGray /BitsPerComponent 8 /SMask 6 0 R",
+       std::string("..xxxxxxxxxxxxx")},
+      {"stencil", std::string("\x50\x50\x00", 3), maat + " /ImageMask true", std::string("x.x.xx.x.xxxxxx")},
+  };
+  // A soft mask that clears the first two pixels.
+  const std::string masker = std::string("\x00\x00", 2) + std::string(13, '\xFF');
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    const std::string pdf = maak_pdf(
+        {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+         "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 100 100] /Contents 4 0 R /Resources << /XObject << /I 5 0 R >> >> >>",
+         stroom("q 100 0 0 100 0 0 cm /I Do Q"), stroom(g.data, g.woorden),
+         stroom(masker, maat + " /ColorSpace /DeviceGray /BitsPerComponent 8")});
+    std::vector<std::string> keren;
+    for (uint32_t vulling : {0x00000000u, 0xA5C3E10Fu}) {
+      FPDF_BITMAP oud = FPDFBitmap_Create(5, 3, 1);
+      ASSERT_NE(oud, nullptr);
+      FPDFBitmap_FillRect(oud, 0, 0, 5, 3, vulling);
+      FPDFBitmap_Destroy(oud);
+      FPDF_DOCUMENT d = open_mem(pdf);
+      ASSERT_NE(d, nullptr);
+      const auto beelden = beelden_van(d);
+      FPDF_CloseDocument(d);
+      ASSERT_EQ(beelden.size(), 1u);
+      keren.push_back(beelden[0]);
+    }
+    EXPECT_EQ(keren[0], keren[1]);
+    const std::string& px = keren[0];
+    ASSERT_EQ(px.size(), std::string("5x3:").size() + 4 * g.dekking.size());
+    std::string dekking;
+    for (size_t i = 0; i < g.dekking.size(); ++i) {
+      const unsigned char a = static_cast<unsigned char>(px[4 + 4 * i + 3]);
+      dekking += a == 255 ? 'x' : a == 0 ? '.' : '?';
+    }
+    EXPECT_EQ(dekking, g.dekking);
   }
 }
 
