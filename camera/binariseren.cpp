@@ -71,34 +71,35 @@ namespace {
 // For every block the smallest (or largest) value of the 5 x 5 blocks
 // around it, cut at the picture's edge: a row pass, then a column pass.
 template <bool Grootste>
-void omgeving_extreem(const std::vector<int>& v, std::uint32_t bw, std::uint32_t bh, std::vector<int>& rij,
-                      std::vector<int>& uit) {
+void omgeving_extreem(const std::vector<std::uint8_t>& v, std::uint32_t bw, std::uint32_t bh,
+                      std::vector<std::uint16_t>& rij, std::vector<std::uint8_t>& uit) {
   auto beter = [](int a, int b) { return Grootste ? (a > b ? a : b) : (a < b ? a : b); };
   rij.resize(v.size());
   uit.resize(v.size());
   const std::size_t w = bw;
   for (std::uint32_t y = 0; y < bh; ++y) {
-    const int* in = v.data() + std::size_t(y) * w;
-    int* o = rij.data() + std::size_t(y) * w;
+    const std::uint8_t* in = v.data() + std::size_t(y) * w;
+    std::uint16_t* o = rij.data() + std::size_t(y) * w;
     // The window of five cut at either edge; inside, all five at once.
     auto rand = [&](std::size_t x) {
       int e = in[x];
       for (std::size_t k = x > 2 ? x - 2 : 0; k <= x + 2 && k < w; ++k) e = beter(e, in[k]);
-      o[x] = e;
+      o[x] = std::uint16_t(e);
     };
     std::size_t x = 0;
     for (; x < w && x < 2; ++x) rand(x);
-    for (; x + 2 < w; ++x) o[x] = beter(beter(beter(in[x - 2], in[x - 1]), beter(in[x], in[x + 1])), in[x + 2]);
+    for (; x + 2 < w; ++x)
+      o[x] = std::uint16_t(beter(beter(beter(in[x - 2], in[x - 1]), beter(in[x], in[x + 1])), in[x + 2]));
     for (; x < w; ++x) rand(x);
   }
   for (std::uint32_t y = 0; y < bh; ++y) {
-    int* o = uit.data() + std::size_t(y) * w;
+    std::uint8_t* o = uit.data() + std::size_t(y) * w;
     const std::uint32_t y0 = y > 2 ? y - 2 : 0, y1 = std::min(y + 2, bh - 1);
-    const int* eerste = rij.data() + std::size_t(y0) * w;
-    for (std::size_t x = 0; x < w; ++x) o[x] = eerste[x];
+    const std::uint16_t* eerste = rij.data() + std::size_t(y0) * w;
+    for (std::size_t x = 0; x < w; ++x) o[x] = std::uint8_t(eerste[x]);
     for (std::uint32_t k = y0 + 1; k <= y1; ++k) {
-      const int* r = rij.data() + std::size_t(k) * w;
-      for (std::size_t x = 0; x < w; ++x) o[x] = beter(o[x], r[x]);
+      const std::uint16_t* r = rij.data() + std::size_t(k) * w;
+      for (std::size_t x = 0; x < w; ++x) o[x] = std::uint8_t(beter(o[x], r[x]));
     }
   }
 }
@@ -106,30 +107,32 @@ void omgeving_extreem(const std::vector<int>& v, std::uint32_t bw, std::uint32_t
 // For every block the sum of the 5 x 5 blocks around it: along the rows
 // a running sum (the block two to the right in, the one three to the left
 // out), then down the columns.
-void omgeving_som(const std::vector<int>& v, std::uint32_t bw, std::uint32_t bh, std::vector<int>& rij,
-                  std::vector<int>& uit) {
+// (Five values of a byte sum to at most 1,275 along a row, 25 to 6,375.)
+template <class Uit>
+void omgeving_som(const std::vector<std::uint8_t>& v, std::uint32_t bw, std::uint32_t bh,
+                  std::vector<std::uint16_t>& rij, std::vector<Uit>& uit) {
   rij.resize(v.size());
   uit.resize(v.size());
   const std::size_t w = bw;
   for (std::uint32_t y = 0; y < bh; ++y) {
-    const int* in = v.data() + std::size_t(y) * w;
-    int* o = rij.data() + std::size_t(y) * w;
+    const std::uint8_t* in = v.data() + std::size_t(y) * w;
+    std::uint16_t* o = rij.data() + std::size_t(y) * w;
     int s = 0;
     for (std::size_t k = 0; k < 2 && k < w; ++k) s += in[k];
     for (std::size_t x = 0; x < w; ++x) {
       if (x + 2 < w) s += in[x + 2];
       if (x >= 3) s -= in[x - 3];
-      o[x] = s;
+      o[x] = std::uint16_t(s);
     }
   }
   for (std::uint32_t y = 0; y < bh; ++y) {
-    int* o = uit.data() + std::size_t(y) * w;
+    Uit* o = uit.data() + std::size_t(y) * w;
     const std::uint32_t y0 = y > 2 ? y - 2 : 0, y1 = std::min(y + 2, bh - 1);
-    const int* eerste = rij.data() + std::size_t(y0) * w;
-    for (std::size_t x = 0; x < w; ++x) o[x] = eerste[x];
+    const std::uint16_t* eerste = rij.data() + std::size_t(y0) * w;
+    for (std::size_t x = 0; x < w; ++x) o[x] = Uit(eerste[x]);
     for (std::uint32_t k = y0 + 1; k <= y1; ++k) {
-      const int* r = rij.data() + std::size_t(k) * w;
-      for (std::size_t x = 0; x < w; ++x) o[x] += r[x];
+      const std::uint16_t* r = rij.data() + std::size_t(k) * w;
+      for (std::size_t x = 0; x < w; ++x) o[x] = Uit(o[x] + r[x]);
     }
   }
 }
@@ -137,18 +140,18 @@ void omgeving_som(const std::vector<int>& v, std::uint32_t bw, std::uint32_t bh,
 }  // namespace
 
 std::size_t Binariseerwerk::omvang() const {
-  std::size_t n = (donkerst.capacity() + lichtst.capacity()) * sizeof(std::uint8_t);
-  for (const auto* v : {&laag, &hoog, &midden, &contrastrijk, &som, &this->n, &lo, &hi, &rij})
-    n += v->capacity() * sizeof(int);
+  std::size_t n = (som.capacity() + rij.capacity()) * sizeof(std::uint16_t);
+  for (const auto* v : {&laag, &hoog, &midden, &contrastrijk, &this->n, &lo, &hi, &donkerst, &lichtst})
+    n += v->capacity();
   return n;
 }
 
-void blok_uitersten(const Grijsbeeld& g, std::vector<int>& laag, std::vector<int>& hoog) {
-  Binariseerwerk werk;
-  blok_uitersten(g, laag, hoog, werk);
-}
+namespace {
 
-void blok_uitersten(const Grijsbeeld& g, std::vector<int>& laag, std::vector<int>& hoog, Binariseerwerk& werk) {
+// The darkest and lightest value of every block, as any type of integer
+// that holds a grey value.
+template <class T>
+void blok_uitersten_in(const Grijsbeeld& g, std::vector<T>& laag, std::vector<T>& hoog, Binariseerwerk& werk) {
   const std::uint32_t b = Drempelkaart::blok;
   const std::uint32_t bw = (g.breedte + b - 1) / b, bh = (g.hoogte + b - 1) / b;
   // Every block is written below (a picture without pixels has none).
@@ -177,8 +180,8 @@ void blok_uitersten(const Grijsbeeld& g, std::vector<int>& laag, std::vector<int
         gr[x] = r[x] > gr[x] ? r[x] : gr[x];
       }
     }
-    int* l = laag.data() + std::size_t(by) * bw;
-    int* h = hoog.data() + std::size_t(by) * bw;
+    T* l = laag.data() + std::size_t(by) * bw;
+    T* h = hoog.data() + std::size_t(by) * bw;
     for (std::uint32_t x0 = 0, bx = 0; x0 < w; x0 += b, ++bx) {
       const std::uint32_t x1 = std::min<std::uint32_t>(x0 + b, std::uint32_t(w));
       int lo = 255, hi = 0;
@@ -186,10 +189,21 @@ void blok_uitersten(const Grijsbeeld& g, std::vector<int>& laag, std::vector<int
         lo = kl[x] < lo ? kl[x] : lo;
         hi = gr[x] > hi ? gr[x] : hi;
       }
-      l[bx] = lo;
-      h[bx] = hi;
+      l[bx] = T(lo);
+      h[bx] = T(hi);
     }
   }
+}
+
+}  // namespace
+
+void blok_uitersten(const Grijsbeeld& g, std::vector<int>& laag, std::vector<int>& hoog) {
+  Binariseerwerk werk;
+  blok_uitersten_in(g, laag, hoog, werk);
+}
+
+void blok_uitersten(const Grijsbeeld& g, std::vector<int>& laag, std::vector<int>& hoog, Binariseerwerk& werk) {
+  blok_uitersten_in(g, laag, hoog, werk);
 }
 
 Binair binariseer(const Grijsbeeld& g) {
@@ -213,8 +227,8 @@ void binariseer(const Grijsbeeld& g, Binair& uit, Binariseerwerk& werk) {
   uit.beeld.pixels.resize(g.pixels.size());
   if (g.pixels.empty()) return;
 
-  std::vector<int>&laag = werk.laag, &hoog = werk.hoog;
-  blok_uitersten(g, laag, hoog, werk);
+  std::vector<std::uint8_t>&laag = werk.laag, &hoog = werk.hoog;
+  blok_uitersten_in(g, laag, hoog, werk);
   // A block of pure noise spans about five times the noise level; eight
   // times keeps noisy flat paper light.
   const int min_contrast = std::max(24, 8 * ruis(g));
@@ -223,19 +237,20 @@ void binariseer(const Grijsbeeld& g, Binair& uit, Binariseerwerk& werk) {
   int globaal = -1;
   // A block's threshold: the midpoint of the blocks around it (5 x 5) that
   // hold both dark and light; the image's own threshold when none does.
-  std::vector<int>&midden = werk.midden, &contrastrijk = werk.contrastrijk;
+  std::vector<std::uint8_t>&midden = werk.midden, &contrastrijk = werk.contrastrijk;
   midden.resize(blokken);
   contrastrijk.resize(blokken);
   for (std::size_t i = 0; i < blokken; ++i) {
     const bool rijk = hoog[i] - laag[i] >= min_contrast;
-    midden[i] = rijk ? (hoog[i] + laag[i]) / 2 : 0;
+    midden[i] = std::uint8_t(rijk ? (hoog[i] + laag[i]) / 2 : 0);
     contrastrijk[i] = rijk ? 1 : 0;
   }
   omgeving_som(midden, bw, bh, werk.rij, werk.som);
   omgeving_som(contrastrijk, bw, bh, werk.rij, werk.n);
   omgeving_extreem<false>(laag, bw, bh, werk.rij, werk.lo);
   omgeving_extreem<true>(hoog, bw, bh, werk.rij, werk.hi);
-  const std::vector<int>&som = werk.som, &n = werk.n, &lo = werk.lo, &hi = werk.hi;
+  const std::vector<std::uint16_t>& som = werk.som;
+  const std::vector<std::uint8_t>&n = werk.n, &lo = werk.lo, &hi = werk.hi;
   std::uint8_t* drempel = uit.drempels.waarden.data();
   for (std::size_t i = 0; i < blokken; ++i) {
     int t;

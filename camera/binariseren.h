@@ -46,8 +46,12 @@ struct Binair {
 // The block-sized working buffers of one black-and-white step. Kept with
 // the result from one picture to the next, a stream of pictures fills no
 // fresh memory: every value is written before it is read.
+// Each held as narrow as its values allow (a grey value, a sum of 25 of
+// them, a count up to 25): a picture's worth of blocks is a third of the
+// fresh memory it would be as ints.
 struct Binariseerwerk {
-  std::vector<int> laag, hoog, midden, contrastrijk, som, n, lo, hi, rij;
+  std::vector<std::uint8_t> laag, hoog, midden, contrastrijk, n, lo, hi;
+  std::vector<std::uint16_t> som, rij;
   std::vector<std::uint8_t> donkerst, lichtst;
   // The bytes held.
   std::size_t omvang() const;

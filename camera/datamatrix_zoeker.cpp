@@ -104,23 +104,29 @@ struct Stuk {
   int y, x0, x1;
 };
 
-// The pixels of one shape, as a mask over its bounding box.
+// The pixels of one shape, found in the picture itself: while this record
+// lives, the shape's runs are marked 3 there (all other marked pixels are
+// 2), and marked 2 again after. A mask of its own over the shape's box
+// would be fresh memory as large as the picture for a shape that fills it.
 struct Vorm {
   int x0, y0, breedte, hoogte;
-  std::vector<std::uint8_t> masker;
-  Vorm(const std::vector<Stuk>& stukken, int xmin, int ymin, int xmax, int ymax)
-      : x0(xmin), y0(ymin), breedte(xmax - xmin + 1), hoogte(ymax - ymin + 1),
-        masker(std::size_t(breedte) * std::size_t(hoogte), 0) {
-    for (const Stuk& s : stukken) {
-      std::uint8_t* r = masker.data() + std::size_t(s.y - y0) * std::size_t(breedte);
-      for (int x = s.x0; x <= s.x1; ++x) r[x - x0] = 1;
-    }
+  Bitbeeld& beeld;
+  const std::vector<Stuk>& stukken;
+  Vorm(Bitbeeld& b, const std::vector<Stuk>& runs, int xmin, int ymin, int xmax, int ymax)
+      : x0(xmin), y0(ymin), breedte(xmax - xmin + 1), hoogte(ymax - ymin + 1), beeld(b), stukken(runs) {
+    merk(3);
+  }
+  ~Vorm() { merk(2); }
+  Vorm(const Vorm&) = delete;
+  Vorm& operator=(const Vorm&) = delete;
+  void merk(std::uint8_t waarde) {
+    for (const Stuk& s : stukken)
+      std::memset(beeld.pixels.data() + std::size_t(s.y) * beeld.breedte + std::size_t(s.x0), waarde,
+                  std::size_t(s.x1 - s.x0 + 1));
   }
   bool in(int x, int y) const {
-    x -= x0;
-    y -= y0;
-    return x >= 0 && y >= 0 && x < breedte && y < hoogte &&
-           masker[std::size_t(y) * std::size_t(breedte) + std::size_t(x)] != 0;
+    return x >= x0 && y >= y0 && x - x0 < breedte && y - y0 < hoogte &&
+           beeld.pixels[std::size_t(y) * beeld.breedte + std::size_t(x)] == 3;
   }
 };
 
@@ -473,9 +479,9 @@ std::vector<DmVondst> lees_datamatrix_codes(Bitbeeld& b, bool harder, Zoekbudget
       // Sides fitted to the edge; their crossings are the corners. Then the
       // outline's own corners.
       const double kort = *std::min_element(z, z + 4);
-      const Vorm vorm(stukken, xmin, ymin, xmax, ymax);
       std::vector<std::array<Punt, 4>> pogingen;
       {
+        const Vorm vorm(b, stukken, xmin, ymin, xmax, ymax);
         std::array<Punt, 4> hoeken = *q;
         bool goed = true;
         for (int herhaal = 0; herhaal < 2 && goed; ++herhaal) {
