@@ -429,9 +429,7 @@ std::size_t Lijnruns::omvang() const {
     n += v->capacity() * sizeof(int);
   n += randwerk.groottes.capacity() * sizeof(std::int16_t);
   n += schuin.grijs.capacity() + schuin.drempel.capacity();
-  n += kolomwerk.gevraagd.capacity() + kolomwerk.zijden.capacity() + kolomwerk.vorige.capacity() * sizeof(float) +
-       kolomwerk.aantal.capacity() * sizeof(std::uint32_t) +
-       kolomwerk.runs.capacity() * sizeof(std::pair<std::uint32_t, float>);
+  n += kolomwerk.gevraagd.capacity() + kolomwerk.zijden.capacity() + kolomwerk.vorige.capacity() * sizeof(float);
   n += (schuin_runs.capacity() + schuin_andersom.capacity() + andersom.capacity() + werkruns.capacity()) *
        sizeof(float);
   return n + randwerk.randen.capacity() * sizeof(Randwerk::Rand);
@@ -466,11 +464,8 @@ void kolommen_vooraf(Lijnruns& l, std::uint32_t van, std::uint32_t stap) {
   werk.gevraagd.assign(ruimte, 0);
   werk.zijden.assign(ruimte, 0);
   werk.vorige.assign(w, 0.0f);
-  werk.aantal.assign(w, 0);
-  werk.runs.clear();
   std::uint8_t *gevraagd = werk.gevraagd.data(), *zijden = werk.zijden.data();
   float* vorige = werk.vorige.data();
-  std::uint32_t* aantal = werk.aantal.data();
   Lijnruns::Lijn* kolommen = l.lijnen.data() + h;
   const std::uint8_t* pixels = g.pixels.data();
   const std::uint8_t* drempels = d.waarden.data();
@@ -478,65 +473,69 @@ void kolommen_vooraf(Lijnruns& l, std::uint32_t van, std::uint32_t stap) {
   for (std::uint32_t c = van; c < w; c += stap)
     if (!(kolommen[c].klaar & 1u)) gevraagd[c] = 0xFF, iets = true;
   if (!iets) return;
-  // The first row: the side each column starts on.
-  for (std::uint32_t c = 0; c < w; ++c) zijden[c] = pixels[c] < drempels[c / B] ? 0xFF : 0;
-  for (std::uint32_t j = 1; j < h; ++j) {
-    const std::uint8_t* rij = pixels + std::size_t(j) * w;
-    const std::uint8_t* boven = rij - w;
-    const std::uint8_t* t = drempels + std::size_t(j / B) * d.kolommen;
-    const std::uint8_t* t_boven = drempels + std::size_t((j - 1) / B) * d.kolommen;
-    // The side changes in column c between the row above and this one: as
-    // in drempelruns, the crossing between the two pixel centres.
-    auto rand = [&](std::uint32_t c) {
-      const int a = boven[c], b = rij[c], ta = t_boven[c / B], tb = t[c / B];
-      const int tm = (ta + tb) / 2;
-      float f = a == b ? 0.5f : float(tm - a) / float(b - a);
-      f = std::clamp(f, 0.0f, 1.0f);
-      const float plek = float(j - 1) + 0.5f + f;
-      werk.runs.emplace_back(c, std::max(0.0f, plek - vorige[c]));
-      vorige[c] = plek;
-      ++aantal[c];
-    };
-    std::uint32_t c = 0;
-    for (; c + Z <= w; c += Z) {
-      typedef std::uint8_t Zestien __attribute__((vector_size(16)));
-      Zestien v, tv;
-      std::memcpy(&v, rij + c, Z);
-      const std::uint64_t elk = 0x0101010101010101ull;
-      const std::uint64_t tt[2] = {t[c / B] * elk, t[c / B + 1] * elk};
-      std::memcpy(&tv, tt, Z);
-      const auto kant = v < tv;
-      std::uint64_t nu[2], oud[2];
-      std::memcpy(nu, &kant, Z);
-      std::memcpy(oud, zijden + c, Z);
-      const std::uint64_t anders0 = nu[0] ^ oud[0], anders1 = nu[1] ^ oud[1];
-      if ((anders0 | anders1) == 0) continue;
-      std::memcpy(zijden + c, nu, Z);
-      std::uint64_t mee[2];
-      std::memcpy(mee, gevraagd + c, Z);
-      const std::uint64_t bits[2] = {anders0 & mee[0] & elk, anders1 & mee[1] & elk};
-      for (std::uint32_t helft = 0; helft < 2; ++helft)
-        for (std::uint64_t b = bits[helft]; b != 0; b &= b - 1)
-          rand(c + helft * B + std::uint32_t(std::countr_zero(b) / 8));
-    }
-    for (; c < w; ++c) {
-      const std::uint8_t kant = rij[c] < t[c / B] ? 0xFF : 0;
-      if (kant == zijden[c]) continue;
-      zijden[c] = kant;
-      if (gevraagd[c]) rand(c);
-    }
-  }
-  // Each column's runs at their own size: a light one first (empty when
-  // the column starts dark), then those found, then the last to the end.
-  for (std::uint32_t c = van; c < w; c += stap)
+  // The first row: the side each column starts on; a light run first,
+  // empty when the column starts dark.
+  for (std::uint32_t c = 0; c < w; ++c) {
+    const bool donker = pixels[c] < drempels[c / B];
+    zijden[c] = donker ? 0xFF : 0;
     if (gevraagd[c]) {
       Runs& runs = kolommen[c].runs[0];
       runs.clear();
-      const bool donker = pixels[c] < drempels[c / B];
-      runs.reserve(std::size_t(aantal[c]) + (donker ? 2 : 1));
       if (donker) runs.push_back(0);
     }
-  for (const auto& [c, run] : werk.runs) kolommen[c].runs[0].push_back(run);
+  }
+  // A band of columns at a time, down all rows: only the band's runs grow
+  // at once, which leaves the heap as reading a column at a time does.
+  constexpr std::uint32_t BAND = 4 * Z;
+  for (std::uint32_t c0 = 0; c0 < w; c0 += BAND) {
+    const std::uint32_t c1 = std::min(w, c0 + BAND);
+    if (std::none_of(gevraagd + c0, gevraagd + c1, [](std::uint8_t x) { return x != 0; })) continue;
+    for (std::uint32_t j = 1; j < h; ++j) {
+      const std::uint8_t* rij = pixels + std::size_t(j) * w;
+      const std::uint8_t* boven = rij - w;
+      const std::uint8_t* t = drempels + std::size_t(j / B) * d.kolommen;
+      const std::uint8_t* t_boven = drempels + std::size_t((j - 1) / B) * d.kolommen;
+      // The side changes in column c between the row above and this one: as
+      // in drempelruns, the crossing between the two pixel centres.
+      auto rand = [&](std::uint32_t c) {
+        const int a = boven[c], b = rij[c], ta = t_boven[c / B], tb = t[c / B];
+        const int tm = (ta + tb) / 2;
+        float f = a == b ? 0.5f : float(tm - a) / float(b - a);
+        f = std::clamp(f, 0.0f, 1.0f);
+        const float plek = float(j - 1) + 0.5f + f;
+        kolommen[c].runs[0].push_back(std::max(0.0f, plek - vorige[c]));
+        vorige[c] = plek;
+      };
+      std::uint32_t c = c0;
+      for (; c + Z <= c1; c += Z) {
+        typedef std::uint8_t Zestien __attribute__((vector_size(16)));
+        Zestien v, tv;
+        std::memcpy(&v, rij + c, Z);
+        const std::uint64_t elk = 0x0101010101010101ull;
+        const std::uint64_t tt[2] = {t[c / B] * elk, t[c / B + 1] * elk};
+        std::memcpy(&tv, tt, Z);
+        const auto kant = v < tv;
+        std::uint64_t nu[2], oud[2];
+        std::memcpy(nu, &kant, Z);
+        std::memcpy(oud, zijden + c, Z);
+        const std::uint64_t anders0 = nu[0] ^ oud[0], anders1 = nu[1] ^ oud[1];
+        if ((anders0 | anders1) == 0) continue;
+        std::memcpy(zijden + c, nu, Z);
+        std::uint64_t mee[2];
+        std::memcpy(mee, gevraagd + c, Z);
+        const std::uint64_t bits[2] = {anders0 & mee[0] & elk, anders1 & mee[1] & elk};
+        for (std::uint32_t helft = 0; helft < 2; ++helft)
+          for (std::uint64_t b = bits[helft]; b != 0; b &= b - 1)
+            rand(c + helft * B + std::uint32_t(std::countr_zero(b) / 8));
+      }
+      for (; c < c1; ++c) {
+        const std::uint8_t kant = rij[c] < t[c / B] ? 0xFF : 0;
+        if (kant == zijden[c]) continue;
+        zijden[c] = kant;
+        if (gevraagd[c]) rand(c);
+      }
+    }
+  }
   for (std::uint32_t c = van; c < w; c += stap)
     if (gevraagd[c]) {
       kolommen[c].runs[0].push_back(float(h) - vorige[c]);

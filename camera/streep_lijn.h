@@ -78,13 +78,10 @@ struct Lijnruns {
   Runs werkruns;
   // Reading many columns at once, row by row: per column (a byte each,
   // rounded up to whole steps of sixteen) whether it is read and the side
-  // of its last pixel (0xFF: dark), where its last edge lies and how many
-  // runs it has; and the runs in the order found, with their column.
+  // of its last pixel (0xFF: dark), and where its last edge lies.
   struct Kolomwerk {
     std::vector<std::uint8_t> gevraagd, zijden;
     std::vector<float> vorige;
-    std::vector<std::uint32_t> aantal;
-    std::vector<std::pair<std::uint32_t, float>> runs;
   } kolomwerk;
   // The bytes held.
   std::size_t omvang() const;
