@@ -417,6 +417,9 @@ std::vector<Pdf417Vondst> lees_pdf417_codes(Lijnruns& lijnen, bool harder, Zoekb
     const std::uint32_t stap = std::max<std::uint32_t>(1, lengte / (harder ? 400 : 200));
     // Readings from the line's start and from its end, apart.
     std::array<std::vector<Lijnlezing>, 2> lezingen;
+    // The columns in one pass down the rows, rather than each on its own
+    // across them all.
+    if (kolom) kolommen_vooraf(lijnen, stap / 2, stap);
     for (std::uint32_t y = stap / 2; y < lengte; y += stap) {
       const Runs& drempelruns = gedeelde_runs(lijnen, y, kolom, Runbron::Drempel);
       // Only lines that may hold a start or stop pattern are read further

@@ -676,10 +676,7 @@ std::optional<DataBarRij> uitgebreide_rij(const Runlijn& r, std::size_t s, std::
   return rij;
 }
 
-}  // namespace
-
-void lees_databar_rijen(std::span<const float> runs, std::vector<DataBarRij>& uit) {
-  const Runlijn r(runs);
+void databar_rijen_op(const Runlijn& r, std::vector<DataBarRij>& uit) {
   for (std::size_t s = 1; s + 14 < r.size(); s += 2) {
     if (auto h = linker_helft(r, s)) uit.push_back(std::move(*h));
     if (auto h = rechter_helft(r, s)) uit.push_back(std::move(*h));
@@ -689,6 +686,13 @@ void lees_databar_rijen(std::span<const float> runs, std::vector<DataBarRij>& ui
       if (uitgebreid_begin(r, s, i))
         if (auto u = uitgebreide_rij(r, s, i)) uit.push_back(std::move(*u));
   }
+}
+
+}  // namespace
+
+void lees_databar_rijen(std::span<const float> runs, std::vector<DataBarRij>& uit) {
+  const Runlijn r(runs);
+  databar_rijen_op(r, uit);
 }
 
 namespace {
@@ -850,8 +854,9 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
   return uit;
 }
 
-void lees_databar(std::span<const float> runs, std::vector<Streepvondst>& uit) {
-  const Runlijn r(runs);
+namespace {
+
+void databar_op(const Runlijn& r, std::vector<Streepvondst>& uit) {
   for (std::size_t s = 1; s + 22 < r.size(); s += 2) {
     // An omnidirectional and a limited symbol have as many elements, and
     // now and then one reads as the other: the one the widths fit better.
@@ -874,5 +879,18 @@ void lees_databar(std::span<const float> runs, std::vector<Streepvondst>& uit) {
       uit.push_back({Codeformaat::DataBarExpanded, t->first, r.som(0, s), r.som(0, t->second)});
     }
   }
+}
+
+}  // namespace
+
+void lees_databar(std::span<const float> runs, std::vector<Streepvondst>& uit) {
+  const Runlijn r(runs);
+  databar_op(r, uit);
+}
+
+void lees_databar_en_rijen(std::span<const float> runs, std::vector<Streepvondst>& uit, std::vector<DataBarRij>& rijen) {
+  const Runlijn r(runs);
+  databar_op(r, uit);
+  databar_rijen_op(r, rijen);
 }
 

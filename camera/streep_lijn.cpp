@@ -116,8 +116,34 @@ void drempelruns(const Lijnpixels& l, const std::uint8_t* t0, std::size_t t_stap
     a = b;
   }
   for (std::size_t blok = 1; j < n; ++blok) {
-    const int t = t0[blok * t_stap];
     const std::uint8_t* q = p + std::size_t(j) * stap;
+    // Two blocks whose pixels all lie on the side the line is on hold no
+    // edge: they are passed over with one comparison of all sixteen (most
+    // of a line is paper, flat print or a picture away from the threshold).
+    if (j + 2 * B <= n) {
+      typedef std::uint8_t Zestien __attribute__((vector_size(16)));
+      Zestien v;
+      if (STAP) std::memcpy(&v, q, 2 * B);
+      else
+        for (std::uint32_t k = 0; k < 2 * B; ++k) v[k] = q[std::size_t(k) * stap];
+      const std::uint8_t t1 = t0[blok * t_stap], t2 = t0[(blok + 1) * t_stap];
+      const std::uint64_t elk = 0x0101010101010101ull;
+      const std::uint64_t drempels[2] = {t1 * elk, t2 * elk};
+      Zestien t;
+      std::memcpy(&t, drempels, 2 * B);
+      const auto zijde = v < t;
+      std::uint64_t zijden[2];
+      std::memcpy(zijden, &zijde, 2 * B);
+      const std::uint64_t gelijk = donker ? ~std::uint64_t(0) : 0;
+      if (zijden[0] == gelijk && zijden[1] == gelijk) {
+        a = v[2 * B - 1];
+        ta = t2;
+        j += 2 * B;
+        ++blok;
+        continue;
+      }
+    }
+    const int t = t0[blok * t_stap];
     if (j + B <= n) {
       // The block's pixels, their sides as a byte each (1: dark) and the
       // places where the side differs from the pixel's before, found at
@@ -403,7 +429,9 @@ std::size_t Lijnruns::omvang() const {
     n += v->capacity() * sizeof(int);
   n += randwerk.groottes.capacity() * sizeof(std::int16_t);
   n += schuin.grijs.capacity() + schuin.drempel.capacity();
-  n += (schuin_runs.capacity() + schuin_andersom.capacity() + andersom.capacity()) * sizeof(float);
+  n += kolomwerk.gevraagd.capacity() + kolomwerk.zijden.capacity() + kolomwerk.vorige.capacity() * sizeof(float);
+  n += (schuin_runs.capacity() + schuin_andersom.capacity() + andersom.capacity() + werkruns.capacity()) *
+       sizeof(float);
   return n + randwerk.randen.capacity() * sizeof(Randwerk::Rand);
 }
 
@@ -414,12 +442,105 @@ const Runs& gedeelde_runs(Lijnruns& l, std::uint32_t y, bool kolom, Runbron bron
   const unsigned plek = bron == Runbron::Randen ? 1u : 0u;
   if (!(lijn.klaar >> plek & 1u)) {
     if (bron == Runbron::Randen) randruns_van_lijn(*l.g, y, kolom, lijn.runs[plek], l.randwerk);
-    else drempelruns_van_lijn(*l.g, *l.d, y, kolom, lijn.runs[plek]);
+    else {
+      drempelruns_van_lijn(*l.g, *l.d, y, kolom, l.werkruns);
+      lijn.runs[plek].assign(l.werkruns.begin(), l.werkruns.end());
+    }
     lijn.klaar |= std::uint8_t(1u << plek);
   }
   if (!terug) return lijn.runs[plek];
   omgekeerd(lijn.runs[plek], l.andersom);
   return l.andersom;
+}
+
+void kolommen_vooraf(Lijnruns& l, std::uint32_t van, std::uint32_t stap) {
+  const Grijsbeeld& g = *l.g;
+  const Drempelkaart& d = *l.d;
+  const std::uint32_t w = g.breedte, h = g.hoogte;
+  if (w == 0 || h == 0 || stap == 0 || van >= w) return;
+  constexpr std::uint32_t B = Drempelkaart::blok, Z = 2 * B;
+  const std::size_t ruimte = (std::size_t(w) + Z - 1) / Z * Z;
+  Lijnruns::Kolomwerk& werk = l.kolomwerk;
+  werk.gevraagd.assign(ruimte, 0);
+  werk.zijden.assign(ruimte, 0);
+  werk.vorige.assign(w, 0.0f);
+  std::uint8_t *gevraagd = werk.gevraagd.data(), *zijden = werk.zijden.data();
+  float* vorige = werk.vorige.data();
+  Lijnruns::Lijn* kolommen = l.lijnen.data() + h;
+  const std::uint8_t* pixels = g.pixels.data();
+  const std::uint8_t* drempels = d.waarden.data();
+  bool iets = false;
+  for (std::uint32_t c = van; c < w; c += stap)
+    if (!(kolommen[c].klaar & 1u)) gevraagd[c] = 0xFF, iets = true;
+  if (!iets) return;
+  // The first row: the side each column starts on; a light run first,
+  // empty when the column starts dark.
+  for (std::uint32_t c = 0; c < w; ++c) {
+    const bool donker = pixels[c] < drempels[c / B];
+    zijden[c] = donker ? 0xFF : 0;
+    if (gevraagd[c]) {
+      Runs& runs = kolommen[c].runs[0];
+      runs.clear();
+      if (donker) runs.push_back(0);
+    }
+  }
+  // A band of columns at a time, down all rows: only the band's runs grow
+  // at once, which leaves the heap as reading a column at a time does.
+  constexpr std::uint32_t BAND = 4 * Z;
+  for (std::uint32_t c0 = 0; c0 < w; c0 += BAND) {
+    const std::uint32_t c1 = std::min(w, c0 + BAND);
+    if (std::none_of(gevraagd + c0, gevraagd + c1, [](std::uint8_t x) { return x != 0; })) continue;
+    for (std::uint32_t j = 1; j < h; ++j) {
+      const std::uint8_t* rij = pixels + std::size_t(j) * w;
+      const std::uint8_t* boven = rij - w;
+      const std::uint8_t* t = drempels + std::size_t(j / B) * d.kolommen;
+      const std::uint8_t* t_boven = drempels + std::size_t((j - 1) / B) * d.kolommen;
+      // The side changes in column c between the row above and this one: as
+      // in drempelruns, the crossing between the two pixel centres.
+      auto rand = [&](std::uint32_t c) {
+        const int a = boven[c], b = rij[c], ta = t_boven[c / B], tb = t[c / B];
+        const int tm = (ta + tb) / 2;
+        float f = a == b ? 0.5f : float(tm - a) / float(b - a);
+        f = std::clamp(f, 0.0f, 1.0f);
+        const float plek = float(j - 1) + 0.5f + f;
+        kolommen[c].runs[0].push_back(std::max(0.0f, plek - vorige[c]));
+        vorige[c] = plek;
+      };
+      std::uint32_t c = c0;
+      for (; c + Z <= c1; c += Z) {
+        typedef std::uint8_t Zestien __attribute__((vector_size(16)));
+        Zestien v, tv;
+        std::memcpy(&v, rij + c, Z);
+        const std::uint64_t elk = 0x0101010101010101ull;
+        const std::uint64_t tt[2] = {t[c / B] * elk, t[c / B + 1] * elk};
+        std::memcpy(&tv, tt, Z);
+        const auto kant = v < tv;
+        std::uint64_t nu[2], oud[2];
+        std::memcpy(nu, &kant, Z);
+        std::memcpy(oud, zijden + c, Z);
+        const std::uint64_t anders0 = nu[0] ^ oud[0], anders1 = nu[1] ^ oud[1];
+        if ((anders0 | anders1) == 0) continue;
+        std::memcpy(zijden + c, nu, Z);
+        std::uint64_t mee[2];
+        std::memcpy(mee, gevraagd + c, Z);
+        const std::uint64_t bits[2] = {anders0 & mee[0] & elk, anders1 & mee[1] & elk};
+        for (std::uint32_t helft = 0; helft < 2; ++helft)
+          for (std::uint64_t b = bits[helft]; b != 0; b &= b - 1)
+            rand(c + helft * B + std::uint32_t(std::countr_zero(b) / 8));
+      }
+      for (; c < c1; ++c) {
+        const std::uint8_t kant = rij[c] < t[c / B] ? 0xFF : 0;
+        if (kant == zijden[c]) continue;
+        zijden[c] = kant;
+        if (gevraagd[c]) rand(c);
+      }
+    }
+  }
+  for (std::uint32_t c = van; c < w; c += stap)
+    if (gevraagd[c]) {
+      kolommen[c].runs[0].push_back(float(h) - vorige[c]);
+      kolommen[c].klaar |= 1u;
+    }
 }
 
 Runs omgekeerd(const Runs& r) {

@@ -3,6 +3,7 @@
 // edges placed between pixels where the grey value crosses the local
 // threshold; and the one-dimensional readers that work on such runs.
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <span>
@@ -72,6 +73,16 @@ struct Lijnruns {
   Runs schuin_runs, schuin_andersom;
   // The runs of a line read from its far end, as last asked for.
   Runs andersom;
+  // A line's runs against the thresholds as they are found, before they
+  // are kept at their own size (their number is not known beforehand).
+  Runs werkruns;
+  // Reading many columns at once, row by row: per column (a byte each,
+  // rounded up to whole steps of sixteen) whether it is read and the side
+  // of its last pixel (0xFF: dark), and where its last edge lies.
+  struct Kolomwerk {
+    std::vector<std::uint8_t> gevraagd, zijden;
+    std::vector<float> vorige;
+  } kolomwerk;
   // The bytes held.
   std::size_t omvang() const;
 };
@@ -84,6 +95,12 @@ void zet_lijnruns(Lijnruns& l, const Grijsbeeld& g, const Drempelkaart& d);
 // are made from the kept ones at each call, into one buffer: they hold
 // until the next such call.
 const Runs& gedeelde_runs(Lijnruns& l, std::uint32_t y, bool kolom, Runbron bron, bool terug = false);
+// Works out the runs against the thresholds of the columns van, van + stap,
+// ... (those not read yet) in one pass down the picture's rows, as
+// gedeelde_runs gives them: a reader that will ask for many columns in turn
+// reads the picture in the order it lies in memory, sixteen pixels at a
+// time.
+void kolommen_vooraf(Lijnruns& l, std::uint32_t van, std::uint32_t stap);
 
 Schuine_lijn schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt stap, std::uint32_t n);
 Runs runs_van_schuine_lijn(const Schuine_lijn& l);
@@ -131,6 +148,8 @@ struct DataBarRij {
   float module = 0;  // the width of a module along the line
 };
 void lees_databar_rijen(std::span<const float> runs, std::vector<DataBarRij>& uit);
+// Both of the above on one line, which shares the work they have in common.
+void lees_databar_en_rijen(std::span<const float> runs, std::vector<Streepvondst>& uit, std::vector<DataBarRij>& rijen);
 
 // A row with where it was read: the line (rows and columns apart), the
 // direction (achteruit: from the line's far end; begin and eind are still
@@ -155,7 +174,8 @@ float patroonfout(const float* w, const std::uint8_t* patroon, int n);
 // place along every line.
 inline float som(std::span<const float> runs, std::size_t i, std::size_t n) {
   float s = 0;
-  for (std::size_t k = i; k < i + n && k < runs.size(); ++k) s += runs[k];
+  const std::size_t eind = std::min(i + n, runs.size());
+  for (std::size_t k = i; k < eind; ++k) s += runs[k];
   return s;
 }
 

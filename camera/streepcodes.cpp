@@ -9,14 +9,16 @@
 
 namespace {
 
-void lees_lijn(const Runs& runs, std::vector<Streepvondst>& uit) {
+// Every reader over one line: the codes to uit, the rows of stacked GS1
+// DataBar to rijen.
+void lees_lijn(std::span<const float> runs, std::vector<Streepvondst>& uit, std::vector<DataBarRij>& rijen) {
   lees_ean_upc(runs, uit);
   lees_code128(runs, uit);
   lees_code39(runs, uit);
   lees_itf(runs, uit);
   lees_codabar(runs, uit);
   lees_code93(runs, uit);
-  lees_databar(runs, uit);
+  lees_databar_en_rijen(runs, uit, rijen);
 }
 
 // Where a code was read: the scan line (rows and columns apart, at its
@@ -428,9 +430,9 @@ std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
     for (std::uint32_t y = stap / 2; y < lengte; y += stap) {
       vondsten.clear();
       terug.clear();
-      auto lees_rijen = [&](const Runs& r, bool achteruit) {
+      auto lees = [&](const Runs& r, std::vector<Streepvondst>& uit, bool achteruit) {
         rij_vondsten.clear();
-        lees_databar_rijen(r, rij_vondsten);
+        lees_lijn(r, uit, rij_vondsten);
         for (auto& rij : rij_vondsten) {
           if (achteruit) {
             const float b = rij.begin;
@@ -443,12 +445,8 @@ std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
       // Against the thresholds, and from the edges when trying harder.
       for (const Runbron bron : {Runbron::Drempel, Runbron::Randen}) {
         if (bron == Runbron::Randen && !harder) break;
-        const Runs& runs = gedeelde_runs(lijnen, y, kolom, bron);
-        lees_lijn(runs, vondsten);
-        lees_rijen(runs, false);
-        const Runs& andersom = gedeelde_runs(lijnen, y, kolom, bron, true);
-        lees_lijn(andersom, terug);
-        lees_rijen(andersom, true);
+        lees(gedeelde_runs(lijnen, y, kolom, bron), vondsten, false);
+        lees(gedeelde_runs(lijnen, y, kolom, bron, true), terug, true);
       }
       // Codes read from the far end, placed from the line's start.
       for (auto& v : terug) {
@@ -503,11 +501,9 @@ std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
           else runs_van_schuine_lijn(lijn, runs);
           Runs& andersom = lijnen.schuin_andersom;
           omgekeerd(runs, andersom);
-          lees_databar(runs, vondsten);
-          lees_databar(andersom, terug);
           for (int achteruit = 0; achteruit < 2; ++achteruit) {
             rij_vondsten.clear();
-            lees_databar_rijen(achteruit ? andersom : runs, rij_vondsten);
+            lees_databar_en_rijen(achteruit ? andersom : runs, achteruit ? terug : vondsten, rij_vondsten);
             for (auto& rij : rij_vondsten) {
               if (achteruit) {
                 const float b = rij.begin;

@@ -82,7 +82,7 @@ TEST(Streepcodes, SchuineLijn) {
 TEST(Streepcodes, LijnrunsAlsLosseWaarden) {
   struct Geval {
     std::uint32_t breedte, hoogte;
-  } gevallen[] = {{64, 40}, {61, 37}, {9, 17}, {8, 8}, {1, 5}};
+  } gevallen[] = {{64, 40}, {61, 37}, {203, 45}, {9, 17}, {8, 8}, {1, 5}};
   std::mt19937 rng(7);
   for (const auto& m : gevallen) {
     Grijsbeeld g;
@@ -108,6 +108,48 @@ TEST(Streepcodes, LijnrunsAlsLosseWaarden) {
         }
         EXPECT_EQ(runs_van_lijn(g, d, y, kolom), runs_van_schuine_lijn(los)) << m.breedte << " " << y << " " << kolom;
       }
+  }
+}
+
+// Columns worked out together, in one pass down the rows, are the runs
+// each column gives on its own: every column or every few from any first,
+// in pictures whose width is no whole number of sixteen pixels and whose
+// height no whole number of blocks, in a record used for a larger picture
+// before; columns already read stay as they were.
+TEST(Streepcodes, KolommenVooraf) {
+  struct Geval {
+    std::uint32_t breedte, hoogte, van, stap;
+  } gevallen[] = {{70, 43, 0, 1}, {70, 43, 1, 3}, {33, 9, 2, 2}, {16, 16, 0, 1}, {5, 30, 4, 7}, {40, 1, 0, 1}};
+  std::mt19937 rng(11);
+  Lijnruns gedeeld;
+  Grijsbeeld groot;
+  groot.breedte = 90, groot.hoogte = 50, groot.pixels.assign(90 * 50, 30);
+  Drempelkaart groot_d;
+  groot_d.kolommen = 12, groot_d.rijen = 7, groot_d.waarden.assign(12 * 7, 128);
+  zet_lijnruns(gedeeld, groot, groot_d);
+  kolommen_vooraf(gedeeld, 0, 1);
+  for (const auto& m : gevallen) {
+    Grijsbeeld g;
+    g.breedte = m.breedte, g.hoogte = m.hoogte;
+    for (std::uint32_t y = 0; y < g.hoogte; ++y)
+      for (std::uint32_t x = 0; x < g.breedte; ++x) {
+        // Flat stretches across and down, noise around the threshold and
+        // values on it.
+        const std::uint32_t stuk = (x / 9 + y / (1 + x % 6)) % 4;
+        g.pixels.push_back(std::uint8_t(stuk == 0 ? 20 : stuk == 1 ? 230 : stuk == 2 ? 100 : 85 + rng() % 31));
+      }
+    Drempelkaart d;
+    d.kolommen = (g.breedte + 7) / 8, d.rijen = (g.hoogte + 7) / 8;
+    for (std::size_t i = 0; i < std::size_t(d.kolommen) * d.rijen; ++i) d.waarden.push_back(std::uint8_t(95 + 7 * (i % 4)));
+    zet_lijnruns(gedeeld, g, d);
+    // One column read before, on its own.
+    const std::uint32_t eerder = m.van + m.stap < g.breedte ? m.van + m.stap : m.van;
+    const Runs* eerder_runs = &gedeelde_runs(gedeeld, eerder, true, Runbron::Drempel);
+    kolommen_vooraf(gedeeld, m.van, m.stap);
+    EXPECT_EQ(&gedeelde_runs(gedeeld, eerder, true, Runbron::Drempel), eerder_runs);
+    for (std::uint32_t x = 0; x < g.breedte; ++x)
+      EXPECT_EQ(Runs(gedeelde_runs(gedeeld, x, true, Runbron::Drempel)), runs_van_lijn(g, d, x, true))
+          << m.breedte << "x" << m.hoogte << " " << m.van << "/" << m.stap << " kolom " << x;
   }
 }
 
