@@ -78,6 +78,29 @@ void randruns_van_lijn(const Grijsbeeld& g, std::uint32_t y, bool kolom, Runs& r
 
 namespace {
 
+// Where the side changes between pixel j - 1 (grey a, threshold ta) and j
+// (grey b, threshold tb): the crossing between the two pixel centres.
+float randplek(std::uint32_t j, int a, int b, int ta, int tb) {
+  const int t = (ta + tb) / 2;
+  float f = a == b ? 0.5f : float(t - a) / float(b - a);
+  f = std::clamp(f, 0.0f, 1.0f);
+  return float(j - 1) + 0.5f + f;
+}
+
+typedef std::uint8_t Zestien __attribute__((vector_size(16)));
+// One in every byte of a word.
+constexpr std::uint64_t ELKE_BYTE = 0x0101010101010101ull;
+
+// The sides of sixteen pixels, two blocks of eight with thresholds t1 and
+// t2, a byte each (0xFF: dark), as two words of eight.
+void zijden_van(const Zestien& v, std::uint8_t t1, std::uint8_t t2, std::uint64_t (&zijden)[2]) {
+  const std::uint64_t drempels[2] = {t1 * ELKE_BYTE, t2 * ELKE_BYTE};
+  Zestien t;
+  std::memcpy(&t, drempels, sizeof t);
+  const auto zijde = v < t;
+  std::memcpy(zijden, &zijde, sizeof zijden);
+}
+
 // The runs of one row (STAP 1) or column (STAP 0: the picture's width)
 // against the thresholds of its blocks: as runs_tegen_drempel, a block at
 // a time. Within a block the threshold is one value: the block's eight
@@ -99,11 +122,7 @@ void drempelruns(const Lijnpixels& l, const std::uint8_t* t0, std::size_t t_stap
   // The side changes between pixel j - 1 (grey a, threshold ta) and j
   // (grey b, threshold tb).
   auto rand = [&](std::uint32_t j, int b, int tb) {
-    const int t = (ta + tb) / 2;
-    // The crossing between the two pixel centres.
-    float f = a == b ? 0.5f : float(t - a) / float(b - a);
-    f = std::clamp(f, 0.0f, 1.0f);
-    const float plek = float(j - 1) + 0.5f + f;
+    const float plek = randplek(j, a, b, ta, tb);
     runs.push_back(std::max(0.0f, plek - vorige));
     vorige = plek;
     donker = !donker;
@@ -121,19 +140,13 @@ void drempelruns(const Lijnpixels& l, const std::uint8_t* t0, std::size_t t_stap
     // edge: they are passed over with one comparison of all sixteen (most
     // of a line is paper, flat print or a picture away from the threshold).
     if (j + 2 * B <= n) {
-      typedef std::uint8_t Zestien __attribute__((vector_size(16)));
       Zestien v;
       if (STAP) std::memcpy(&v, q, 2 * B);
       else
         for (std::uint32_t k = 0; k < 2 * B; ++k) v[k] = q[std::size_t(k) * stap];
-      const std::uint8_t t1 = t0[blok * t_stap], t2 = t0[(blok + 1) * t_stap];
-      const std::uint64_t elk = 0x0101010101010101ull;
-      const std::uint64_t drempels[2] = {t1 * elk, t2 * elk};
-      Zestien t;
-      std::memcpy(&t, drempels, 2 * B);
-      const auto zijde = v < t;
+      const std::uint8_t t2 = t0[(blok + 1) * t_stap];
       std::uint64_t zijden[2];
-      std::memcpy(zijden, &zijde, 2 * B);
+      zijden_van(v, t0[blok * t_stap], t2, zijden);
       const std::uint64_t gelijk = donker ? ~std::uint64_t(0) : 0;
       if (zijden[0] == gelijk && zijden[1] == gelijk) {
         a = v[2 * B - 1];
@@ -498,32 +511,23 @@ void kolommen_vooraf(Lijnruns& l, std::uint32_t van, std::uint32_t stap) {
       // The side changes in column c between the row above and this one: as
       // in drempelruns, the crossing between the two pixel centres.
       auto rand = [&](std::uint32_t c) {
-        const int a = boven[c], b = rij[c], ta = t_boven[c / B], tb = t[c / B];
-        const int tm = (ta + tb) / 2;
-        float f = a == b ? 0.5f : float(tm - a) / float(b - a);
-        f = std::clamp(f, 0.0f, 1.0f);
-        const float plek = float(j - 1) + 0.5f + f;
+        const float plek = randplek(j, boven[c], rij[c], t_boven[c / B], t[c / B]);
         kolommen[c].runs[0].push_back(std::max(0.0f, plek - vorige[c]));
         vorige[c] = plek;
       };
       std::uint32_t c = c0;
       for (; c + Z <= c1; c += Z) {
-        typedef std::uint8_t Zestien __attribute__((vector_size(16)));
-        Zestien v, tv;
+        Zestien v;
         std::memcpy(&v, rij + c, Z);
-        const std::uint64_t elk = 0x0101010101010101ull;
-        const std::uint64_t tt[2] = {t[c / B] * elk, t[c / B + 1] * elk};
-        std::memcpy(&tv, tt, Z);
-        const auto kant = v < tv;
         std::uint64_t nu[2], oud[2];
-        std::memcpy(nu, &kant, Z);
+        zijden_van(v, t[c / B], t[c / B + 1], nu);
         std::memcpy(oud, zijden + c, Z);
         const std::uint64_t anders0 = nu[0] ^ oud[0], anders1 = nu[1] ^ oud[1];
         if ((anders0 | anders1) == 0) continue;
         std::memcpy(zijden + c, nu, Z);
         std::uint64_t mee[2];
         std::memcpy(mee, gevraagd + c, Z);
-        const std::uint64_t bits[2] = {anders0 & mee[0] & elk, anders1 & mee[1] & elk};
+        const std::uint64_t bits[2] = {anders0 & mee[0] & ELKE_BYTE, anders1 & mee[1] & ELKE_BYTE};
         for (std::uint32_t helft = 0; helft < 2; ++helft)
           for (std::uint64_t b = bits[helft]; b != 0; b &= b - 1)
             rand(c + helft * B + std::uint32_t(std::countr_zero(b) / 8));
