@@ -231,7 +231,7 @@ TEST_F(Briefvenster, CtrlBOpentDeOpzet) {
   EXPECT_THAT(knoppen, ElementsAre("&Save (Ctrl+S)", "&Print (Ctrl+P)", "&Copy (Ctrl+Shift+C)", "&Email (Ctrl+M)",
                                    "C&lose (Escape)"));
   EXPECT_TRUE(IsZoomed(h(s->venster)));
-  EXPECT_EQ(GetFocus(), h(s->tekstvak));
+  EXPECT_TRUE(bestuurder::krijgt_focus(h(s->tekstvak)));
   DWORD begin = 9, eind = 9;
   SendMessageW(h(s->tekstvak), EM_GETSEL, reinterpret_cast<WPARAM>(&begin), reinterpret_cast<LPARAM>(&eind));
   EXPECT_EQ(begin, 0u);
@@ -300,7 +300,7 @@ TEST_F(Briefvenster, TabEnterEscape) {
   toets_in_tekstvak(VK_RETURN);
   EXPECT_EQ(brieftekst(), "\r\n" + voor);
   toets_in_tekstvak(VK_TAB);
-  EXPECT_EQ(GetFocus(), h(s->knoppen[0]));
+  EXPECT_TRUE(bestuurder::krijgt_focus(h(s->knoppen[0])));
   EXPECT_EQ(brieftekst(), "\r\n" + voor);
   SetFocus(h(s->tekstvak));
   // Escape asks the close question; Cancel keeps the window.
@@ -336,7 +336,7 @@ TEST_F(Briefvenster, OpslaanAlsWordEnAlsTekst) {
   EXPECT_EQ(terug->titel, "Make an objection - Scan brief");
   EXPECT_EQ(terug->alineas, crlf_regels(brief));
   EXPECT_TRUE(schrijfvenster_staat()->opgeslagen);
-  EXPECT_EQ(GetFocus(), h(schrijfvenster_staat()->tekstvak));
+  EXPECT_TRUE(bestuurder::krijgt_focus(h(schrijfvenster_staat()->tekstvak)));
 
   // As brief.TXT: byte order mark and CR LF.
   const fs::path txt = map_.map() / "brief.TXT";
@@ -423,7 +423,7 @@ TEST_F(Briefvenster, MailenMetDeNaamVanDeBrief) {
   ASSERT_TRUE(terug);
   EXPECT_EQ(terug->alineas, crlf_regels(brief));
   EXPECT_FALSE(schrijfvenster_staat()->opgeslagen);
-  EXPECT_EQ(GetFocus(), h(schrijfvenster_staat()->tekstvak));
+  EXPECT_TRUE(bestuurder::krijgt_focus(h(schrijfvenster_staat()->tekstvak)));
 }
 
 // Through a stand-in mapi32.dll: the Unicode call, modal to the letter
@@ -474,7 +474,7 @@ TEST_F(Briefvenster, AfdrukkenZonderPrinter) {
   EXPECT_EQ(kijker.teksten().size(), 1u) << kijker.alles();
   EXPECT_EQ(kijker.alles().find("Sent to the printer"), std::string::npos);
   EXPECT_EQ(kijker.alles().find("Printing failed"), std::string::npos);
-  EXPECT_EQ(GetFocus(), h(schrijfvenster_staat()->tekstvak));
+  EXPECT_TRUE(bestuurder::krijgt_focus(h(schrijfvenster_staat()->tekstvak)));
 }
 
 TEST_F(Briefvenster, ConceptVanHetModel) {

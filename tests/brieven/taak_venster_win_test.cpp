@@ -19,6 +19,7 @@
 #include "taalmodel/dialogen.h"
 #include "taalmodel/motor.h"
 #include "tests/brieven/agendahulp_win.h"
+#include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/tekstregels.h"
 #include "vensters/delen/tekstvenster.h"
 
@@ -144,7 +145,7 @@ TEST_F(WatMoetIkDoen, ZonderModelDeGegevensEnAnnulerenGeeftDeFocusTerug) {
   opdracht(LEES_TAAK);
   ASSERT_EQ(spel->fout, "");
   ASSERT_EQ(spel->gezien.size(), 2u);
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
   EXPECT_FALSE(fs::exists(model_));
 
   // After that No the session asks no more: straight to the details.

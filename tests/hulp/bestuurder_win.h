@@ -4,6 +4,7 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <gtest/gtest.h>
 
 #include <chrono>
 #include <functional>
@@ -128,6 +129,41 @@ inline bool wacht_tot(const std::function<bool()>& voorwaarde, int ms = 10000) {
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   return voorwaarde();
+}
+
+// A window for a failure message: its class and its text.
+inline std::string beschrijf(HWND h) {
+  if (!h) return "(geen venster)";
+  return klasse(h) + " \"" + venstertekst(h).substr(0, 60) + "\"";
+}
+
+// The focus is on this window, or comes to it within the time. Test programs
+// run side by side on one display and take the activation from each other:
+// a thread that lost it has no focus until its window is active again, and
+// then the window puts the focus back where it was. So this thread's messages
+// are pumped while it waits, and once its window has lost the activation for
+// a while, the window is brought to the front again.
+inline ::testing::AssertionResult krijgt_focus(HWND verwacht, int ms = 5000) {
+  const auto begin = std::chrono::steady_clock::now();
+  const auto einde = begin + std::chrono::milliseconds(ms);
+  bool voorgehaald = false;
+  for (;;) {
+    HWND nu = GetFocus();
+    if (nu == verwacht) return ::testing::AssertionSuccess();
+    const auto tijd = std::chrono::steady_clock::now();
+    if (tijd >= einde)
+      return ::testing::AssertionFailure() << "de focus is op " << beschrijf(nu) << ", niet op " << beschrijf(verwacht);
+    if (!nu && !voorgehaald && verwacht && tijd - begin > std::chrono::milliseconds(ms / 4)) {
+      SetForegroundWindow(GetAncestor(verwacht, GA_ROOT));
+      voorgehaald = true;
+    }
+    MSG m;
+    while (PeekMessageW(&m, nullptr, 0, 0, PM_REMOVE)) {
+      TranslateMessage(&m);
+      DispatchMessageW(&m);
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
 }
 
 // BESTUURDER_PAUZE_MS in the environment: how long a window is held before

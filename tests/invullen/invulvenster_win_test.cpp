@@ -52,7 +52,7 @@ TEST_F(Invulvenster, VanCtrlITotOpgeslagenFormulier) {
   EXPECT_EQ(tekst_van(invoer()), "J.");
   EXPECT_EQ(tekst_van(reinterpret_cast<HWND>(t->hint)), tekst("HintMijnGegevens"));
   EXPECT_EQ(tekst_van(reinterpret_cast<HWND>(t->positie)), "Question 1 of 12, page 1 of 2");
-  EXPECT_EQ(GetFocus(), invoer());
+  EXPECT_TRUE(bestuurder::krijgt_focus(invoer()));
   EXPECT_THAT(logboek(), HasSubstr("Formulier invullen: 12 velden, 3 uit Mijn gegevens."));
 
   // Enter moves on; a typed answer is kept when going back and forth.
@@ -145,14 +145,14 @@ TEST_F(Invulvenster, SluitenNaEenWijziging) {
   antwoord(tekst("NietOpgeslagen"), IDNO);
   toets(invoer(), VK_ESCAPE);
   EXPECT_TRUE(IsWindow(venster));
-  EXPECT_EQ(GetFocus(), invoer());
+  EXPECT_TRUE(bestuurder::krijgt_focus(invoer()));
   // Next on the last question tells so and leaves the focus on Save.
   toets_met({VK_CONTROL}, invoer(), VK_NEXT);
   toets(invoer(), VK_RETURN);
   EXPECT_EQ(huidige_vraag(), "Handtekening aanvrager");
   antwoord(tekst("LaatsteVraag"), IDOK);
   toets(invoer(), VK_RETURN);
-  EXPECT_EQ(GetFocus(), reinterpret_cast<HWND>(invul_toestand()->knoppen[3]));
+  EXPECT_TRUE(bestuurder::krijgt_focus(reinterpret_cast<HWND>(invul_toestand()->knoppen[3])));
   antwoord(tekst("NietOpgeslagen"), IDYES);
   PostMessageW(venster, WM_CLOSE, 0, 0);
   pomp();
@@ -213,7 +213,7 @@ TEST_F(Invulvenster, MeerdereRegelsHoudenHetToetsenbordNietVast) {
   EXPECT_EQ(tekst_van(invoer()), "regel een\r\n");
   // Tab goes to the next control, Shift+Tab to the one before; neither types.
   toets(invoer(), VK_TAB);
-  EXPECT_EQ(GetFocus(), volgende);
+  EXPECT_TRUE(bestuurder::krijgt_focus(volgende));
   SetFocus(invoer());
   toets_met({VK_SHIFT}, invoer(), VK_TAB);
   EXPECT_NE(GetFocus(), invoer());

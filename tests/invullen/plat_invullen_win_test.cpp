@@ -21,6 +21,7 @@
 #include "invullen/opslaan.h"
 #include "invullen/plat_lezen.h"
 #include "kern/teksten.h"
+#include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/linux_win.h"
 #include "tests/invullen/invul_hulp_win.h"
 
@@ -167,7 +168,7 @@ class PlatInvullen : public Invulvenster {
       const auto nu = invul_toestand();
       const Veld& v = nu->velden[nu->huidige];
       vragen.push_back(v.vraagtekst);
-      EXPECT_EQ(GetFocus(), invoer());
+      EXPECT_TRUE(bestuurder::krijgt_focus(invoer()));
       if (v.soort == VeldSoort::Vinkje) {
         if (v.vraagtekst.ends_with("Ja") || v.vraagtekst.ends_with("Fiets"))
           SendMessageW(invoer(), BM_SETCHECK, BST_CHECKED, 0);

@@ -12,6 +12,7 @@
 #include "kern/bestand.h"
 #include "kern/http.h"
 #include "scannen/scandialoog.h"
+#include "tests/hulp/bestuurder_win.h"
 #include "tests/scannen/wia_nep_win.h"
 #include "tests/vensters/leeshulp.h"
 
@@ -75,7 +76,7 @@ TEST_F(ScanOpdracht, DrieKeerDeGlasplaat) {
   ASSERT_TRUE(staat && staat->document);
   EXPECT_EQ(staat->document->beelden.size(), 3u);
   EXPECT_THAT(staat->document->titel, ::testing::StartsWith(tekst("ScanNaam") + " "));
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
   EXPECT_EQ(lees_instelling("scan_invoer"), "nee");
 }
 
@@ -103,7 +104,7 @@ TEST_F(ScanOpdracht, MisluktDialoog) {
   }
   EXPECT_THAT(logboek(), HasSubstr("Melding: scannen lukte niet | "));
   EXPECT_EQ(logboek().find("Gescand: "), std::string::npos);
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
 }
 
 // Through the stand-in WIA server: a feeder that jams after two sheets. The

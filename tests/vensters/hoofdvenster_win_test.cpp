@@ -36,7 +36,7 @@ TEST_F(Vensters, HoofdvensterMenusTegelsEnVinkjes) {
   EXPECT_EQ(GetMenuItemCount(menu), 3);
   EXPECT_EQ(venster_tekst(staat->tegels[0]), tekst("TegelLezen") + ". " + tekst("TegelLezenOver"));
   EXPECT_EQ(GetDlgCtrlID(staat->tegels[1]), 12);
-  EXPECT_EQ(GetFocus(), staat->tegels[0]);
+  EXPECT_TRUE(bestuurder::krijgt_focus(staat->tegels[0]));
   EXPECT_TRUE(GetMenuState(menu, OPDRACHT_NEDERLANDS, MF_BYCOMMAND) & MF_CHECKED);
   EXPECT_TRUE(GetMenuState(menu, OPDRACHT_THEMA_AUTO, MF_BYCOMMAND) & MF_CHECKED);
   EXPECT_TRUE(GetMenuState(menu, OPDRACHT_UPDATES_BIJ_START, MF_BYCOMMAND) & MF_CHECKED);
@@ -143,11 +143,11 @@ TEST_F(Vensters, LusEnterAltEnSchermlezertoetsen) {
   MSG alt{hoofd, WM_SYSCHAR, L'L', 0};
   verwerk_bericht(alt);
   EXPECT_EQ(volgende_opdracht(), OPDRACHT_LEZEN);
-  EXPECT_EQ(GetFocus(), staat.tegels[0]);
+  EXPECT_TRUE(bestuurder::krijgt_focus(staat.tegels[0]));
   MSG alt_c{staat.tegels[0], WM_SYSCHAR, L'c', 0};
   verwerk_bericht(alt_c);
   EXPECT_EQ(volgende_opdracht(), OPDRACHT_CONTROLEREN);
-  EXPECT_EQ(GetFocus(), staat.tegels[1]);
+  EXPECT_TRUE(bestuurder::krijgt_focus(staat.tegels[1]));
   // With Insert held nothing of the program acts on the key.
   BYTE toetsen[256] = {};
   GetKeyboardState(toetsen);

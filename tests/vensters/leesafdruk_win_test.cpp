@@ -11,6 +11,7 @@
 #include "kern/bestand.h"
 #include "kern/win_eigenaars.h"
 #include "tests/hulp/afdrukhulp.h"
+#include "tests/hulp/bestuurder_win.h"
 #include "tests/vensters/leeshulp.h"
 #include "vensters/afdrukmaat.h"
 
@@ -59,7 +60,7 @@ TEST_F(Leesvenster, TekstAfdrukkenZonderPrinterMeldtNiets) {
     EXPECT_EQ(kijker.alles().find("Sent to the printer"), std::string::npos);
     EXPECT_EQ(kijker.alles().find("Printing failed"), std::string::npos);
   }
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
   EXPECT_EQ(logboek().find("Melding:"), std::string::npos);
 }
 
@@ -71,7 +72,7 @@ TEST_F(Leesvenster, BeeldenAfdrukkenZonderPrinterMeldtNiets) {
     Dialoogkijker kijker;
     opdracht(LEES_AFDRUKKEN);
     ASSERT_EQ(kijker.teksten().size(), 1u) << kijker.alles();
-    EXPECT_EQ(GetFocus(), tekstvak());
+    EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
   }
   EXPECT_EQ(logboek().find("Melding:"), std::string::npos);
 }
@@ -87,7 +88,7 @@ TEST_F(Leesvenster, AfdrukkeuzeGeannuleerd) {
   Dialoogkijker kijker;
   opdracht(LEES_AFDRUKKEN);
   EXPECT_TRUE(kijker.teksten().empty()) << kijker.alles();
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
 }
 
 // A tall image on a wide page: as high as the page, centred from left to

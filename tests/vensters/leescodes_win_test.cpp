@@ -126,7 +126,7 @@ TEST_F(Leescodes, RekeningnummerVanDeBetaalcodeNaarHetKlembord) {
                                               "Copy payment reference or description (Aanslag 2026)"}));
   EXPECT_TRUE(bevat(melding, "Copied: NL44RABO0123456789. You can now paste it with Ctrl+V.")) << melding;
   EXPECT_EQ(klembord(), "NL44RABO0123456789");
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
 }
 
 // Another program holds the clipboard: the copy fails, and the user hears so
@@ -159,7 +159,7 @@ TEST_F(Leescodes, KlembordBezetWordtGemeld) {
   EXPECT_TRUE(bevat(melding, "Copying to the clipboard did not work")) << melding;
   EXPECT_FALSE(bevat(melding, "Copied:")) << melding;
   EXPECT_EQ(klembord(), "oud");
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
 }
 
 TEST_F(Leescodes, EenLinkGaatMeteenNaarDeActiesEnOpentNietNaNee) {
@@ -173,7 +173,7 @@ TEST_F(Leescodes, EenLinkGaatMeteenNaarDeActiesEnOpentNietNaNee) {
                                               "Copy the text of the code"}));
   EXPECT_TRUE(bevat(vraag, "https://www.voorbeeld.nl/betalen")) << vraag;
   EXPECT_TRUE(bevat(vraag, "Only open links you trust.")) << vraag;
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
 }
 
 TEST_F(Leescodes, GeenCodesGeeftDeMelding) {
@@ -183,7 +183,7 @@ TEST_F(Leescodes, GeenCodesGeeftDeMelding) {
   opdracht(LEES_QR);
   EXPECT_TRUE(bevat(melding, "QR codes and barcodes")) << melding;
   EXPECT_TRUE(bevat(melding, "Quorvel found no QR code or barcode in this document.")) << melding;
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
 }
 
 // A picture with a payment QR code and an EAN-13, searched by the program's

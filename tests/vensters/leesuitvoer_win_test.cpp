@@ -181,7 +181,7 @@ TEST_F(Leesuitvoer, PdfEnAfbeeldingenVanDeScan) {
     EXPECT_EQ(v.voorstel, "brief.pdf");
     EXPECT_THAT(v.melding, ::testing::Contains("Saved"));
     EXPECT_THAT(v.melding, ::testing::Contains(tekst_met("BeeldOpgeslagenTekst", {pad_tekst(doel)})));
-    EXPECT_EQ(GetFocus(), tekstvak());
+    EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
     auto bytes = lees_bestand(doel);
     ASSERT_TRUE(bytes);
     EXPECT_TRUE(bytes->starts_with(g.begin));
@@ -216,7 +216,7 @@ TEST_F(Leesuitvoer, OnbekendFormaatEnAnnulerenSchrijvenNiets) {
   opdracht(LEES_OPSLAAN_BEELD);
   EXPECT_TRUE(geannuleerd.voorstel);
   EXPECT_TRUE(geannuleerd.melding.empty());
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
 }
 
 // Ctrl+S: the name proposed for a title without an extension, the message
@@ -235,7 +235,7 @@ TEST_F(Leesuitvoer, TekstOpslaanMeldtWaar) {
   EXPECT_THAT(v.melding, ::testing::Contains("Saved"));
   EXPECT_THAT(v.melding, ::testing::Contains("The text has been saved in " + pad_tekst(doel) + "."));
   EXPECT_EQ(lees_bestand(doel).value_or(""), "\xEF\xBB\xBF" + tekst);
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
 
   ASSERT_TRUE(verwijder_bestand(doel));
   Verloop geannuleerd;
@@ -244,7 +244,7 @@ TEST_F(Leesuitvoer, TekstOpslaanMeldtWaar) {
   EXPECT_TRUE(geannuleerd.voorstel);
   EXPECT_TRUE(geannuleerd.melding.empty());
   EXPECT_FALSE(is_bestand(doel));
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
 }
 
 TEST_F(Leesuitvoer, TekstZonderBeeldZegtGeenBeeld) {
@@ -254,7 +254,7 @@ TEST_F(Leesuitvoer, TekstZonderBeeldZegtGeenBeeld) {
   opdracht(LEES_OPSLAAN_BEELD);
   EXPECT_THAT(v.melding, ::testing::Contains("No scan or photo"));
   EXPECT_THAT(v.melding, ::testing::Contains(tekst("GeenBeeldTekst")));
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
 }
 
 TEST_F(Leesmail, BestandWaaruitGeopendGaatZelfMee) {
@@ -268,7 +268,7 @@ TEST_F(Leesmail, BestandWaaruitGeopendGaatZelfMee) {
   EXPECT_EQ(verslag_.links, std::vector<std::string>{"mailto:?subject=brief"});
   EXPECT_EQ(verslag_.meldingen, std::vector<std::string>{tekst("MailKlembord")});
   EXPECT_FALSE(fs::exists(mailmap_));  // nothing had to be made
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
 }
 
 TEST_F(Leesmail, ScanGaatAlsPdfMetVeiligeNaam) {
@@ -283,7 +283,7 @@ TEST_F(Leesmail, ScanGaatAlsPdfMetVeiligeNaam) {
   auto terug = open_document(verwacht, nullptr, negeer_voortgang);
   ASSERT_TRUE(terug) << terug.error();
   EXPECT_THAT(terug->tekst, HasSubstr("Tweede pagina"));
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
 }
 
 TEST_F(Leesmail, TekstOfVerdwenenBestandGaatAlsTekstbestand) {
@@ -313,6 +313,6 @@ TEST_F(Leesmail, BijlageDieNietLuktWordtGemeld) {
     opdracht(LEES_MAILEN);
     EXPECT_THAT(v.melding, ::testing::Contains("Emailing does not work"));
     EXPECT_TRUE(verslag_.bijlagen.empty());
-    EXPECT_EQ(GetFocus(), tekstvak());
+    EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
   }
 }

@@ -36,7 +36,7 @@ TEST_F(Leesvenster, BestandOpPad) {
   ASSERT_TRUE(leesvenster_hwnd());
   ASSERT_TRUE(wacht_op_tekst("Beste lezer,\r\nDit is de brief.\r\n")) << tekst_van(tekstvak());
   EXPECT_EQ(selectie(), (std::pair<DWORD, DWORD>{0, 0}));
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
   EXPECT_EQ(lees_instelling("laatste_map"), pad_tekst(map_.map()));
   DestroyWindow(leesvenster_hwnd());
   pomp();
@@ -69,7 +69,7 @@ TEST_F(Leesvenster, KoppenEnPaginas) {
   std::u16string tekst16 = utf8::naar_utf16(kopie.tekst);
   DWORD b2 = static_cast<DWORD>(kopie.paginabegin[1]);
   EXPECT_EQ(selectie(), (std::pair<DWORD, DWORD>{b2, b2 + 11}));  // "Page 2 of 3"
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
 
   // Headings: the second one chosen selects its line.
   kies_rij(1);
@@ -134,7 +134,7 @@ TEST_F(Leesvenster, OpslaanAlsTekstGeeftDeBytesMetBom) {
   auto inhoud = lees_bestand(doel);
   ASSERT_TRUE(inhoud);
   EXPECT_EQ(*inhoud, "\xEF\xBB\xBF" + tekst);
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
 }
 
 
@@ -247,7 +247,7 @@ TEST_F(Leesvenster, OpdrachtenZonderDocumentEnTekstgrootte) {
   EXPECT_EQ(staat->knoppen.size(), 20u);
   EXPECT_FALSE(staat->document);
   EXPECT_FALSE(staat->laden);
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
 
   int gezien = 0;
   klik_dialogen(IDOK, &gezien);
@@ -317,7 +317,7 @@ TEST_F(Leesvenster, MisluktLadenZetHetVorigeDocumentTerug) {
   ASSERT_TRUE(na && na->document);
   EXPECT_EQ(na->document->titel, "Eerste brief");
   EXPECT_FALSE(na->laden);
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
   const std::string log = logboek();
   EXPECT_NE(log.find("Document openen: bestaat niet.txt"), std::string::npos);
   EXPECT_EQ(log.find("Document openen: tweede.txt"), std::string::npos);
@@ -372,7 +372,7 @@ TEST_F(Leesvenster, LeestegelBiedtDeKeuzeAan) {
   EXPECT_EQ(gezien, 1);
   ASSERT_TRUE(leesvenster_hwnd());
   EXPECT_EQ(eigenaar, leesvenster_hwnd());
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
 
   // Scanning first asks what is being scanned; Cancel there gives the focus back.
   auto spel = bestuurder::speel({bestuurder::knop(KEUZE_SCANNEN), bestuurder::Stap{bestuurder::Stap::Annuleer}});
@@ -382,7 +382,7 @@ TEST_F(Leesvenster, LeestegelBiedtDeKeuzeAan) {
   EXPECT_EQ(spel->gezien[1].rijen, (std::vector<std::string>{tekst("InhoudBrief"), tekst("InhoudEnvelop"),
                                                              tekst("InhoudKlein"), tekst("InhoudFoto"),
                                                              tekst("InhoudProduct")}));
-  EXPECT_EQ(GetFocus(), tekstvak());
+  EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
   DestroyWindow(hoofd);
   pomp();
   EXPECT_FALSE(leesvenster_hwnd());
@@ -494,7 +494,7 @@ TEST_F(Leesvenster, NaEenDialoogOogtGeenKnopGefocust) {
       PostMessageW(GetFocus(), WM_KEYDOWN, VK_TAB, 0);
       pomp();
     }
-    ASSERT_EQ(GetFocus(), knop);
+    ASSERT_TRUE(bestuurder::krijgt_focus(knop));
     straks(g.sluit);
     PostMessageW(knop, WM_KEYDOWN, VK_SPACE, 0);
     PostMessageW(knop, WM_KEYUP, VK_SPACE, 0xC0000001);
@@ -504,7 +504,7 @@ TEST_F(Leesvenster, NaEenDialoogOogtGeenKnopGefocust) {
     }
     EXPECT_TRUE(bestuurder::timerstappen().empty());
     rust();
-    EXPECT_EQ(GetFocus(), tekstvak());
+    EXPECT_TRUE(bestuurder::krijgt_focus(tekstvak()));
     for (HWND k : leesvenster_staat()->knoppen) {
       EXPECT_NE(GetWindowLongPtrW(k, GWL_STYLE) & BS_TYPEMASK, BS_DEFPUSHBUTTON) << bestuurder::venstertekst(k);
       EXPECT_FALSE(SendMessageW(k, BM_GETSTATE, 0, 0) & BST_FOCUS) << bestuurder::venstertekst(k);

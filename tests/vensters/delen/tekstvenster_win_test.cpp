@@ -7,6 +7,7 @@
 #include <optional>
 #include <string_view>
 
+#include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/thema_win.h"
 #include "tests/vensters/vensterhulp_win.h"
 #include "vensters/delen/keuzevensters.h"
@@ -23,7 +24,7 @@ TEST_F(Vensters, TekstvensterToontTekstEnHoudtEigenaarUit) {
   EXPECT_FALSE(IsWindowEnabled(eigenaar));
   HWND vak = GetDlgItem(w, 10);
   EXPECT_EQ(venster_tekst(vak), "een\r\ntwee\r\ndrie");
-  EXPECT_EQ(GetFocus(), vak);
+  EXPECT_TRUE(bestuurder::krijgt_focus(vak));
   HWND label = GetWindow(w, GW_CHILD);
   EXPECT_EQ(venster_tekst(label), "A & B");
   EXPECT_TRUE(GetWindowLongW(label, GWL_STYLE) & SS_NOPREFIX);
