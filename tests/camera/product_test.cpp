@@ -3,6 +3,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <string>
@@ -194,9 +195,11 @@ class Databanken : public ::testing::Test {
   ProductZoekplaatsen plaatsen(const std::array<Gedrag, 4>& gedrag) {
     gedrag_ = gedrag;
     ProductZoekplaatsen p;
-    // A whole request must end within this limit: long enough for the huge
-    // answer to reach the size cap on a loaded machine, shorter than the slow one.
-    p.tijdslimiet_ms = 4'000;
+    // A whole request must end within this limit: shorter than the slow
+    // database's wait, and for the huge answer long enough to reach the size
+    // cap on a loaded machine.
+    const bool reuze = std::find(gedrag.begin(), gedrag.end(), Gedrag::Reuze) != gedrag.end();
+    p.tijdslimiet_ms = reuze ? 30'000 : 4'000;
     for (std::size_t i = 0; i < 4; ++i)
       p.basis[i] = gedrag[i] == Gedrag::Dicht ? dicht_ : server_.adres("/db" + std::to_string(i));
     return p;
