@@ -336,6 +336,8 @@ def main():
         subprocess.run(["cmake", "--build", bouw, "-j", "4", "--target", "documenten_bench"], check=True,
                        stdout=subprocess.DEVNULL)
     programma = os.path.join(bouw, "bench", "documenten_bench")
+    if not os.access(programma, os.X_OK):
+        sys.exit(f"{programma} is er niet: bouw het doel documenten_bench in {bouw}, of laat --geen-bouw weg")
     if args.echt:
         echt(args, programma)
         return
