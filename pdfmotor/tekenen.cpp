@@ -688,23 +688,56 @@ struct Lijnstijl {
 
 constexpr size_t max_streepdelen = 200000;
 
+// Where a stroke can show on the device: the clip widened by as far as the
+// line's width, caps and mitres reach.
+struct Zichtvak {
+  double x0, y0, x1, y1;
+};
+
+// The part of the line from a to b (device pixels) inside the box, as
+// fractions t0 <= t1 of the way; false when none of it is. A line with a
+// point that is not finite counts as inside as a whole.
+bool deel_in_vak(std::pair<double, double> a, std::pair<double, double> b, const Zichtvak& v, double& t0, double& t1) {
+  t0 = 0, t1 = 1;
+  if (!std::isfinite(a.first) || !std::isfinite(a.second) || !std::isfinite(b.first) || !std::isfinite(b.second))
+    return true;
+  const double dx = b.first - a.first, dy = b.second - a.second;
+  auto rand = [&](double p, double q) {  // the side p * t <= q
+    if (p == 0) return q >= 0;
+    const double t = q / p;
+    if (p < 0) t0 = std::max(t0, t);
+    else t1 = std::min(t1, t);
+    return t0 <= t1;
+  };
+  return rand(-dx, a.first - v.x0) && rand(dx, v.x1 - a.first) && rand(-dy, a.second - v.y0) &&
+         rand(dy, v.y1 - a.second);
+}
+
 // The dashed pieces of the lines: each an open line of its own, its points
 // within curves marked as the line's were. Dashes of no length are kept as
 // a point doubled, so round and square caps still show them as dots. Every
 // line starts the pattern afresh at the phase.
+//
+// With a box, a stretch of a line outside it that holds hundreds of dashes
+// gets none: the pattern moves on over it at once. apparaat holds the lines
+// on the device, point for point, when lijnen are in another space.
 void streep_lijnen(const Veelhoeken& lijnen, const LijnVorm& vorm, const Lijnstijl& s, Veelhoeken& uit,
-                   LijnVorm& uit_vorm) {
+                   LijnVorm& uit_vorm, const Veelhoeken* apparaat = nullptr, const Zichtvak* vak = nullptr) {
   double periode = 0;
   for (double d : s.streep) periode += d;
+  const size_t n = s.streep.size();
+  const double overslaan = 256 * periode;
   for (size_t li = 0; li < lijnen.size() && uit.size() < max_streepdelen; ++li) {
     const auto& l = lijnen[li];
     const auto& glad = vorm.glad[li];
+    const auto& op_apparaat = apparaat && li < apparaat->size() ? (*apparaat)[li] : l;
+    const Zichtvak* lijn_vak = op_apparaat.size() == l.size() ? vak : nullptr;
     size_t i = 0;
     double in_deel = std::fmod(s.fase, periode);
     if (in_deel < 0) in_deel += periode;
-    for (size_t stap = 0; stap < 2 * s.streep.size() && in_deel >= s.streep[i]; ++stap) {
+    for (size_t stap = 0; stap < 2 * n && in_deel >= s.streep[i]; ++stap) {
       in_deel -= s.streep[i];
-      i = (i + 1) % s.streep.size();
+      i = (i + 1) % n;
     }
     double rest = s.streep[i] - std::clamp(in_deel, 0.0, s.streep[i]);
     bool aan = i % 2 == 0;
@@ -724,22 +757,84 @@ void streep_lijnen(const Veelhoeken& lijnen, const LijnVorm& vorm, const Lijnsti
       huidig.clear();
       huidig_glad.clear();
     };
+    // The pattern moves on by this length with nothing drawn (the pattern
+    // has an even number of lengths, so a dash is on at an even one).
+    auto spring = [&](double lengte) {
+      if (lengte < rest) {
+        rest -= lengte;
+        return;
+      }
+      lengte = std::fmod(lengte - rest, periode);
+      i = (i + 1) % n;
+      for (size_t stap = 0; stap < 2 * n && lengte >= s.streep[i]; ++stap) {
+        lengte -= s.streep[i];
+        i = (i + 1) % n;
+      }
+      rest = s.streep[i] - std::clamp(lengte, 0.0, s.streep[i]);
+      aan = i % 2 == 0;
+    };
     if (aan && !l.empty()) punt(l[0], false);
     for (size_t k = 0; k + 1 < l.size() && uit.size() < max_streepdelen; ++k) {
       auto [ax, ay] = l[k];
       auto [bx, by] = l[k + 1];
       const double len = std::hypot(bx - ax, by - ay);
+      auto op = [&](double t) { return std::pair{ax + (bx - ax) * t, ay + (by - ay) * t}; };
+      // Along the piece to eind (a length from its start), the dashes
+      // ending at the points plaats(gedaan).
       double gedaan = 0;
-      while (len - gedaan > rest && uit.size() < max_streepdelen) {
-        gedaan += rest;
-        const double t = gedaan / len;
-        punt({ax + (bx - ax) * t, ay + (by - ay) * t}, false);
-        if (aan) sluit_af();
-        aan = !aan;
-        i = (i + 1) % s.streep.size();
-        rest = s.streep[i];
+      auto tot = [&](double eind, const auto& plaats) {
+        while (eind - gedaan > rest && uit.size() < max_streepdelen) {
+          gedaan += rest;
+          punt(plaats(gedaan), false);
+          if (aan) sluit_af();
+          aan = !aan;
+          i = (i + 1) % n;
+          rest = s.streep[i];
+        }
+        rest -= eind - gedaan;
+        gedaan = eind;
+      };
+      auto langs = [&](double g) { return op(g / len); };
+      // The stretches before and after the part in the box, as lengths; each
+      // fraction comes from the end it is near, so that it stays exact on a
+      // piece far longer than the page.
+      double kop = 0, staart = 0, t0 = 0, t1 = 1, u0 = 0, u1 = 1;
+      bool zichtbaar = true;
+      if (lijn_vak && len > overslaan) {
+        zichtbaar = deel_in_vak(op_apparaat[k], op_apparaat[k + 1], *lijn_vak, t0, t1) &&
+                    deel_in_vak(op_apparaat[k + 1], op_apparaat[k], *lijn_vak, u0, u1);
+        kop = zichtbaar ? t0 * len : len;
+        staart = zichtbaar ? u0 * len : 0;
       }
-      rest -= len - gedaan;
+      if (kop <= overslaan && staart <= overslaan) {
+        tot(len, langs);
+      } else {
+        // The part in the box, from p to q; at the end of the piece when what
+        // follows it is not passed over.
+        const auto p = t0 <= u1 ? op(t0) : std::pair{bx - (bx - ax) * u1, by - (by - ay) * u1};
+        const auto q = staart <= overslaan ? std::pair{bx, by} : u0 <= t1 ? std::pair{bx - (bx - ax) * u0, by - (by - ay) * u0} : op(t1);
+        if (kop > overslaan) {
+          if (aan) sluit_af();
+          spring(kop);
+          if (zichtbaar) {
+            if (aan) punt(p, false);
+            const double lengte = std::hypot(q.first - p.first, q.second - p.second);
+            gedaan = 0;
+            tot(lengte, [&](double g) {
+              return std::pair{p.first + (q.first - p.first) * (g / lengte), p.second + (q.second - p.second) * (g / lengte)};
+            });
+          }
+        } else {
+          tot(t1 * len, langs);
+        }
+        if (staart > overslaan) {
+          if (aan) {
+            punt(q, false);
+            sluit_af();
+          }
+          spring(staart);
+        }
+      }
       if (aan) punt({bx, by}, k + 1 < glad.size() && glad[k + 1] && k + 2 < l.size());
     }
     if (aan) sluit_af();
@@ -781,7 +876,12 @@ void strijk(Doek& doek, const Veelhoeken& lijnen_apparaat, double dikte, Kleur k
   Veelhoeken gestreept;
   if (!stijl.streep.empty()) {
     LijnVorm v;
-    streep_lijnen(lijnen0, vorm, stijl, gestreept, v);
+    // How far from its line a stroke can reach on the device.
+    const double breed = pen ? dikte / 2 * std::sqrt(pen->a * pen->a + pen->b * pen->b + pen->c * pen->c + pen->d * pen->d)
+                             : std::max(dikte, 1.0) / 2;
+    const double marge = breed * std::max(stijl.verstek, 2.0) + 2;
+    const Zichtvak vak{doek.x0 - marge, doek.y0 - marge, doek.x1 + marge, doek.y1 + marge};
+    streep_lijnen(lijnen0, vorm, stijl, gestreept, v, &lijnen_apparaat, std::isfinite(marge) ? &vak : nullptr);
     lijnen = &gestreept;
     vorm = std::move(v);
   }

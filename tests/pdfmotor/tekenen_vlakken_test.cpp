@@ -120,6 +120,49 @@ TEST(PdfmotorTekenenVlakken, ReuzencelAlleenOnderDePagina) {
   }
 }
 
+// A dashed line running far beyond the page shows the same dashes on the
+// page as the same line ending just past it, straight, slanted and through a
+// pen scaled more one way than the other, and takes no longer: the dashes
+// off the page are passed over instead of drawn. They used to be made and
+// stroked up to a bound of 200,000, which took seconds and half a gigabyte.
+TEST(PdfmotorTekenenVlakken, StreepVerBuitenDePaginaAlsAfgekapt) {
+  const std::string reus = "1" + std::string(12, '0');  // a hundred billion dashes
+  struct Geval {
+    const char* naam;
+    std::string begin, ver, kort;
+  } gevallen[] = {
+      {"recht", "0 G 3 w [6 4] 2 d 10 100 m ", reus + " 100 l S", "260 100 l S"},
+      {"schuin", "0 G 2 w [5 3 1 3] 1 d 10 10 m ", reus + " " + reus + " l S", "300 300 l S"},
+      {"pen", "0 G 1 0 0 0.25 0 0 cm 2 w [9 5] 0 d 5 400 m ", reus + " 400 l S", "300 400 l S"},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    const auto begin = std::chrono::steady_clock::now();
+    const Beeld ver = teken(pdf_van({"", g.begin + g.ver, "", {}, {}}));
+    EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 5.0);
+    const Beeld afgekapt = teken(pdf_van({"", g.begin + g.kort, "", {}, {}}));
+    ASSERT_FALSE(ver.bgra.empty());
+    EXPECT_EQ(ver.bgra, afgekapt.bgra);
+  }
+  // Coming from far off the page, the dots still lie along the line where
+  // it is on the page, as many as their spacing gives.
+  const auto begin = std::chrono::steady_clock::now();
+  const Beeld stippen = teken(pdf_van({"", "0 G 3 w 1 J [0 7] 0 d -" + reus + " 50 m 190 50 l S", "", {}, {}}));
+  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 5.0);
+  ASSERT_FALSE(stippen.bgra.empty());
+  int inkt = 0, randen = 0;
+  bool vorige = false;
+  for (int x = 10; x < 180; ++x) {
+    const bool nu = stippen.bgra[(150 * static_cast<std::size_t>(stippen.b) + x) * 4] < 128;
+    inkt += nu;
+    randen += nu != vorige;
+    vorige = nu;
+  }
+  EXPECT_GT(inkt, 170 / 4);
+  EXPECT_LT(inkt, 170 * 3 / 5);
+  EXPECT_GE(randen, 2 * (170 / 7) - 2);
+}
+
 // A clip's edge is anti-aliased like a fill's: a circle clip and the same
 // circle filled give the same pixels.
 TEST(PdfmotorTekenenVlakken, KnipRandZachtAlsVulling) {
