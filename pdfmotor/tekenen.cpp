@@ -775,8 +775,7 @@ void streep_lijnen(const Veelhoeken& lijnen, const LijnVorm& vorm, const Lijnsti
     };
     if (aan && !l.empty()) punt(l[0], false);
     for (size_t k = 0; k + 1 < l.size() && uit.size() < max_streepdelen; ++k) {
-      auto [ax, ay] = l[k];
-      auto [bx, by] = l[k + 1];
+      const double ax = l[k].first, ay = l[k].second, bx = l[k + 1].first, by = l[k + 1].second;
       const double len = std::hypot(bx - ax, by - ay);
       auto op = [&](double t) { return std::pair{ax + (bx - ax) * t, ay + (by - ay) * t}; };
       // Along the piece to eind (a length from its start), the dashes
