@@ -726,7 +726,8 @@ void streep_lijnen(const Veelhoeken& lijnen, const LijnVorm& vorm, const Lijnsti
   double periode = 0;
   for (double d : s.streep) periode += d;
   const size_t n = s.streep.size();
-  const double overslaan = 256 * periode;
+  // A pattern whose lengths all came to nothing is never passed over.
+  const double overslaan = periode > 0 && std::isfinite(periode) ? 256 * periode : HUGE_VAL;
   for (size_t li = 0; li < lijnen.size() && uit.size() < max_streepdelen; ++li) {
     const auto& l = lijnen[li];
     const auto& glad = vorm.glad[li];
