@@ -938,6 +938,17 @@ struct GlyphBeeld {
   std::vector<uint8_t> inkt;
 };
 
+// A glyph's picture in the cache. One first met outside the canvas's clip
+// (most of a page when only an area of it is drawn) keeps its outline, as
+// flattened there, and is rasterised from it only when a drawing of it falls
+// within the clip: the picture is the one its first drawing would have made.
+struct BewaardGlyph {
+  GlyphBeeld beeld;  // place and size always; ink once gemaakt
+  bool gemaakt = false;
+  Veelhoeken omtrek;
+  int gx0 = 0, gy0 = 0;  // the device pixels the outline was rasterised over, from its first drawing
+};
+
 // The glyph's outline (in the device space of glyph_beeld, three times
 // across) rasterised over the pixels [x0, x1) x [y0, y1): at three times the
 // resolution across with exact coverage, smoothed over five of those
@@ -996,7 +1007,7 @@ struct GlyphSleutelHash {
 };
 
 struct GlyphCache {
-  std::unordered_map<GlyphSleutel, GlyphBeeld, GlyphSleutelHash> beelden;
+  std::unordered_map<GlyphSleutel, BewaardGlyph, GlyphSleutelHash> beelden;
   std::unordered_map<const Lettertype*, std::shared_ptr<const Lettertype>> letters;
   size_t bytes = 0;
   // teken_glyphs' sums per ink value for one fill colour and opacity.
@@ -1055,10 +1066,11 @@ bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat, Gl
     const GlyphSleutel sleutel{t.glyph_letter.get(), g.code, g.teken, static_cast<int>(derde), t.evenoneven,
                                em.a, em.b, em.c, em.d};
     const GlyphBeeld* beeld = nullptr;
+    BewaardGlyph* bewaard = nullptr;
     if (t.glyph_letter) {
-      if (auto it = cache.beelden.find(sleutel); it != cache.beelden.end()) beeld = &it->second;
+      if (auto it = cache.beelden.find(sleutel); it != cache.beelden.end()) bewaard = &it->second;
     }
-    if (!beeld) {
+    if (!bewaard) {
       // Device space moved onto the grid, then stretched three times across.
       Matrix m = naar_apparaat;
       m.e += px + derde / 3 - ox;
@@ -1081,19 +1093,22 @@ bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat, Gl
       const double gy0 = std::floor(miny), gy1 = std::ceil(maxy);
       if (t.glyph_letter && (gx1 - gx0) * (gy1 - gy0) <= GlyphCache::max_beeld && std::fabs(gx0) < 1e9 &&
           std::fabs(gy0) < 1e9 && std::fabs(gx1) < 1e9 && std::fabs(gy1) < 1e9) {
-        // The whole glyph, kept for its next drawing.
-        GlyphBeeld nieuw;
-        maak_glyphbeeld(veelhoeken, t.evenoneven, static_cast<int>(gx0), static_cast<int>(gy0), static_cast<int>(gx1),
-                        static_cast<int>(gy1), nieuw, fijn);
-        nieuw.x0 -= ix, nieuw.y0 -= iy;
-        if (cache.bytes + nieuw.inkt.size() > GlyphCache::max_bytes) {
+        // The whole glyph, kept for its next drawing: rasterised below
+        // when this drawing shows it, else kept as its outline.
+        BewaardGlyph nieuw;
+        nieuw.gx0 = static_cast<int>(gx0), nieuw.gy0 = static_cast<int>(gy0);
+        nieuw.beeld.x0 = nieuw.gx0 - ix, nieuw.beeld.y0 = nieuw.gy0 - iy;
+        nieuw.beeld.b = static_cast<int>(gx1) - nieuw.gx0, nieuw.beeld.h = static_cast<int>(gy1) - nieuw.gy0;
+        nieuw.omtrek = veelhoeken;
+        const size_t grootte = static_cast<size_t>(nieuw.beeld.b) * nieuw.beeld.h;
+        if (cache.bytes + grootte > GlyphCache::max_bytes) {
           cache.beelden.clear();
           cache.letters.clear();
           cache.bytes = 0;
         }
-        cache.bytes += nieuw.inkt.size();
+        cache.bytes += grootte;
         cache.letters.emplace(t.glyph_letter.get(), t.glyph_letter);
-        beeld = &cache.beelden.emplace(sleutel, std::move(nieuw)).first->second;
+        bewaard = &cache.beelden.emplace(sleutel, std::move(nieuw)).first->second;
       } else {
         // No further than the canvas's clip.
         const int x0 = std::max(doek.x0, naar_int(gx0, doek.x1)), x1 = std::min(doek.x1, naar_int(gx1, doek.x0));
@@ -1104,10 +1119,20 @@ bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat, Gl
         beeld = &eigen;
       }
     }
+    if (bewaard) beeld = &bewaard->beeld;
     // The picture within the canvas's clip.
     const int bx = ix + beeld->x0, by = iy + beeld->y0;
     const int x0 = std::max(doek.x0, bx), x1 = std::min(doek.x1, bx + beeld->b);
     const int y0 = std::max(doek.y0, by), y1 = std::min(doek.y1, by + beeld->h);
+    if (x0 >= x1 || y0 >= y1) continue;
+    if (bewaard && !bewaard->gemaakt) {
+      const GlyphBeeld plaats = bewaard->beeld;
+      maak_glyphbeeld(bewaard->omtrek, t.evenoneven, bewaard->gx0, bewaard->gy0, bewaard->gx0 + plaats.b,
+                      bewaard->gy0 + plaats.h, bewaard->beeld, fijn);
+      bewaard->beeld.x0 = plaats.x0, bewaard->beeld.y0 = plaats.y0;
+      bewaard->gemaakt = true;
+      Veelhoeken().swap(bewaard->omtrek);
+    }
     // On a plain canvas each pixel is laid straight (as meng would, the
     // picture being within the clip already); on a grey one with the
     // colour's share and the share left of what lay there looked up.

@@ -902,6 +902,48 @@ TEST(PdfmotorTekenen, HerhaaldeKleineGlyphsAlsElkAlleen) {
   EXPECT_EQ(anders, 0u);
 }
 
+// An area of a page drawn alone (the page placed so that the area's corner
+// falls on the bitmap's) holds the very pixels of the whole page there:
+// also the small glyphs whose kind is first drawn outside the area, on
+// another third of a pixel, and a glyph the area's edge cuts through. Areas
+// along the top, low on the page, across the middle and on its lower edge.
+TEST(PdfmotorTekenen, GebiedAlsDeHelePaginaDaar) {
+  pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
+  const std::string inhoud =
+      "0 0 0 rg BT /F1 12 Tf 8 Tc -3 190 Td (aaaa) Tj ET\n"
+      "0 0 1 rg BT /F1 12 Tf 8 Tc 10.2 150 Td (aeae) Tj ET\n"
+      "0 0 0 rg BT /F1 12 Tf 8 Tc 10 100 Td (aaaa) Tj ET\n"
+      "1 0 0 rg BT /F1 16 Tf 8 Tc 0.96 0.28 -0.28 0.96 20 40 Tm (aaae) Tj ET\n"
+      "0 0 1 rg BT /F1 12 Tf 8 Tc 10.2 20 Td (eaea) Tj ET";
+  const auto geheel = teken_200(pagina_pdf(inhoud));
+  ASSERT_EQ(geheel.size(), 200u * 800);
+  FPDF_DOCUMENT d = open_mem(pagina_pdf(inhoud));
+  ASSERT_NE(d, nullptr);
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  struct Gebied {
+    int x, y, b, h;
+  };
+  for (const Gebied g : {Gebied{0, 0, 200, 40}, Gebied{0, 150, 200, 50}, Gebied{30, 95, 70, 12}, Gebied{40, 172, 60, 28}}) {
+    SCOPED_TRACE(std::to_string(g.x) + "," + std::to_string(g.y));
+    FPDF_BITMAP bm = FPDFBitmap_Create(g.b, g.h, 0);
+    FPDFBitmap_FillRect(bm, 0, 0, g.b, g.h, 0xFFFFFFFF);
+    FPDF_RenderPageBitmap(bm, p, -g.x, -g.y, 200, 200, 0, 0);
+    const auto* buf = static_cast<const unsigned char*>(FPDFBitmap_GetBuffer(bm));
+    size_t anders = 0, inkt = 0;
+    for (int y = 0; y < g.h; ++y)
+      for (int x = 0; x < 4 * g.b; ++x) {
+        const unsigned char v = buf[y * FPDFBitmap_GetStride(bm) + x];
+        anders += v != geheel[(g.y + y) * 800 + 4 * g.x + x];
+        inkt += v != 255;
+      }
+    EXPECT_GT(inkt, 20u);
+    EXPECT_EQ(anders, 0u);
+    FPDFBitmap_Destroy(bm);
+  }
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
 TEST(PdfmotorTekenen, BeeldSnelAlsDePreciezeSommen) {
   // Pictures along the axes (a quarter turned, and turned any way, where
   // the stretched picture is made the same way) enlarged with and
