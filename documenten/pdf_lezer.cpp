@@ -603,11 +603,21 @@ std::uint64_t pixelsleutel(const PdfBinding& f, FPDF_BITMAP bm) {
   return uit;
 }
 
+// Per picture, whether its samples can hold a code: by its key (see
+// beeldsleutel), and by the key of how it looks (see pixelsleutel), so that
+// one picture drawn in many places has its samples judged once.
+struct Beeldoordelen {
+  std::unordered_map<std::uint64_t, bool> per_plek;
+  std::unordered_map<std::uint64_t, bool> per_verschijning;
+};
+
 // Whether a picture can hold a code by its decoded samples; a picture that
 // cannot be decoded here, or is too large to judge, can. When it is decoded,
 // verschijning gets the key of how it looks (see verschijningssleutel), so
-// that it is not decoded again to tell whether it is drawn twice.
-bool beeld_kan_code_houden(const PdfBinding& f, FPDF_PAGEOBJECT o, std::optional<std::uint64_t>& verschijning) {
+// that it is not decoded again to tell whether it is drawn twice; pixels
+// judged before (per_verschijning) are not judged again.
+bool beeld_kan_code_houden(const PdfBinding& f, FPDF_PAGEOBJECT o, std::optional<std::uint64_t>& verschijning,
+                           std::unordered_map<std::uint64_t, bool>& per_verschijning) {
   unsigned int b = 0, h = 0;
   if (!f.FPDFBitmap_GetFormat || !f.FPDFImageObj_GetImagePixelSize || !f.FPDFImageObj_GetImagePixelSize(o, &b, &h) ||
       std::uint64_t{b} * h > BEELD_GLAD_PIXELS)
@@ -617,13 +627,19 @@ bool beeld_kan_code_houden(const PdfBinding& f, FPDF_PAGEOBJECT o, std::optional
     verschijning = 0;
     return true;
   }
-  bool kan = true;
-  const int bb = f.FPDFBitmap_GetWidth(bm), bh = f.FPDFBitmap_GetHeight(bm), stride = f.FPDFBitmap_GetStride(bm);
-  const auto* px = static_cast<const std::uint8_t*>(f.FPDFBitmap_GetBuffer(bm));
-  if (px && bb > 0 && bh > 0 && stride >= 4 * bb && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_BGRA)
-    kan = swingt_genoeg(px, static_cast<std::uint32_t>(bb), static_cast<std::uint32_t>(bh),
-                        static_cast<std::size_t>(stride));
   verschijning = pixelsleutel(f, bm);
+  const auto eerder = *verschijning ? per_verschijning.find(*verschijning) : per_verschijning.end();
+  bool kan = true;
+  if (eerder != per_verschijning.end()) {
+    kan = eerder->second;
+  } else {
+    const int bb = f.FPDFBitmap_GetWidth(bm), bh = f.FPDFBitmap_GetHeight(bm), stride = f.FPDFBitmap_GetStride(bm);
+    const auto* px = static_cast<const std::uint8_t*>(f.FPDFBitmap_GetBuffer(bm));
+    if (px && bb > 0 && bh > 0 && stride >= 4 * bb && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_BGRA)
+      kan = swingt_genoeg(px, static_cast<std::uint32_t>(bb), static_cast<std::uint32_t>(bh),
+                          static_cast<std::size_t>(stride));
+    if (*verschijning) per_verschijning.emplace(*verschijning, kan);
+  }
   f.FPDFBitmap_Destroy(bm);
   return kan;
 }
@@ -665,7 +681,7 @@ struct BeeldObject {
 
 void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const Vlakmaat& vlak, Codeplekken& uit,
                       std::vector<PadFeit>& paden, std::vector<unsigned char>& buffer,
-                      std::unordered_map<std::uint64_t, bool>& glad, std::vector<BeeldObject>& beeldobjecten,
+                      Beeldoordelen& glad, std::vector<BeeldObject>& beeldobjecten,
                       std::unordered_map<std::uint64_t, std::uint64_t>& verschijningen) {
   if (!o || uit.hele_pagina) return;
   FS_RECTF doos{};
@@ -679,10 +695,12 @@ void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const 
         // The judgement holds wherever the picture is known again.
         std::uint64_t ruw = 0;
         const std::uint64_t sleutel = beeldsleutel(f, o, doos, buffer, &ruw);
-        const auto oordeel = sleutel ? glad.find(sleutel) : glad.end();
+        const auto oordeel = sleutel ? glad.per_plek.find(sleutel) : glad.per_plek.end();
         std::optional<std::uint64_t> verschijning;
-        const bool kan = oordeel != glad.end() ? oordeel->second : beeld_kan_code_houden(f, o, verschijning);
-        if (sleutel) glad.emplace(sleutel, kan);
+        const bool kan = oordeel != glad.per_plek.end()
+                             ? oordeel->second
+                             : beeld_kan_code_houden(f, o, verschijning, glad.per_verschijning);
+        if (sleutel) glad.per_plek.emplace(sleutel, kan);
         if (sleutel && verschijning) verschijningen.emplace(sleutel, *verschijning);
         if (kan) {
           uit.beelden.push_back({doos, sleutel});
@@ -1070,7 +1088,7 @@ void markeer_herhalingen(const PdfBinding& f, std::vector<Zoekplek>& beelden, co
 // and has the page loaded (its text read). A page whose barcode font may
 // show a code, or whose drawn annotation has no rectangle to tell, is
 // rendered whole.
-Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel, std::unordered_map<std::uint64_t, bool>& glad,
+Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel, Beeldoordelen& glad,
                         std::unordered_map<std::uint64_t, std::uint64_t>& verschijningen) {
   Codeplekken uit;
   const bool kan_kijken = f.FPDFPageObj_GetBounds && f.FPDFPath_CountSegments && f.FPDFFormObj_CountObjects &&
@@ -1370,8 +1388,8 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
 
   std::vector<std::vector<PdfRegel>> paginas;
   const bool codes_zoeken = codezoeker_aanwezig();
-  // Per picture key: whether its samples can hold a code, and the key of its decoded pixels.
-  std::unordered_map<std::uint64_t, bool> glad;
+  // Per picture: whether its samples can hold a code, and the key of its decoded pixels.
+  Beeldoordelen glad;
   std::unordered_map<std::uint64_t, std::uint64_t> verschijningen;
   std::uint64_t widgets = 0;
   int aantal = 0;
