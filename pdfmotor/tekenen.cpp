@@ -900,6 +900,28 @@ void strijk(Doek& doek, const Veelhoeken& lijnen_apparaat, double dikte, Kleur k
   vul(doek, vormen, false, k, alpha, verf, true);
 }
 
+// Whether strijk can lay a pixel within the canvas's clip: nothing it lays
+// down lies further from the lines (device space) than a miter allows,
+// verstek times half the width (a square cap's corner less), a line of no
+// length grows by one unit, the pen stretches that by at most the root of
+// its entries' squares summed, and a thin stroke widens to whole pixels.
+// True whenever that cannot be told (points or sizes that are not numbers).
+bool streek_kan_doek_raken(const Doek& doek, const Veelhoeken& lijnen, double dikte, double verstek, const Matrix* pen) {
+  double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
+  for (const auto& l : lijnen)
+    for (const auto& [x, y] : l) {
+      if (!std::isfinite(x) || !std::isfinite(y)) return true;
+      minx = std::min(minx, x), maxx = std::max(maxx, x);
+      miny = std::min(miny, y), maxy = std::max(maxy, y);
+    }
+  if (!(minx <= maxx)) return true;
+  const double h = pen ? dikte / 2 : std::max(dikte, 1.0) / 2;
+  const double rek = pen ? std::sqrt(pen->a * pen->a + pen->b * pen->b + pen->c * pen->c + pen->d * pen->d) : 1.0;
+  const double reik = (std::max(verstek, 2.0) * h + 1) * rek + 2;
+  if (!std::isfinite(reik)) return true;
+  return maxx + reik >= doek.x0 && minx - reik <= doek.x1 && maxy + reik >= doek.y0 && miny - reik <= doek.y1;
+}
+
 // The pen of a stroke whose page is scaled more one way than the other on
 // the device (or skewed), as the reference strokes it: in the user space
 // scaled evenly by s, the larger of the matrix's a and b, where the line is
@@ -3409,6 +3431,9 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
           stijl.fase = t.streep_fase * apparaat;
         }
       }
+      // A stroke wholly off the clip (most of a page when only an area of
+      // it is drawn) is not built.
+      if (!streek_kan_doek_raken(doek, veelhoeken, breedte, stijl.verstek, pen ? &*pen : nullptr)) continue;
       strijk(doek, veelhoeken, breedte, t.lijnkleur, t.alpha_lijn, t.vullen ? nullptr : verf, &lijnvorm, stijl,
              pen ? &*pen : nullptr);
     }
