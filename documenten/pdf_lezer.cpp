@@ -747,7 +747,10 @@ bool raakt(const FS_RECTF& a, const FS_RECTF& b) {
 // For every box, the first box of its group of touching boxes. Boxes are
 // taken in the order of their left edges: one further right than NABIJ
 // past a box's right edge touches neither it nor any after it. (Boxes are
-// numbers, so the order is a strict weak one.) The groups come out the same
+// numbers, so the order is a strict weak one.) A page whose boxes stand
+// over each other more than beside each other (a column of marks, a stack
+// of rules) takes them the same way up the page instead, by their lower
+// edges, when that compares fewer pairs. The groups come out the same
 // whichever touching pairs are joined first.
 std::vector<std::size_t> groepen_die_raken(const std::vector<FS_RECTF>& dozen) {
   std::vector<std::size_t> ouder(dozen.size());
@@ -756,12 +759,10 @@ std::vector<std::size_t> groepen_die_raken(const std::vector<FS_RECTF>& dozen) {
     while (ouder[i] != i) i = ouder[i] = ouder[ouder[i]];
     return i;
   };
-  std::vector<std::pair<float, std::size_t>> volgorde;
-  volgorde.reserve(dozen.size());
-  bool getallen = true;
-  for (std::size_t i = 0; i < dozen.size(); ++i) {
-    getallen = getallen && !std::isnan(dozen[i].left) && !std::isnan(dozen[i].right);
-    volgorde.emplace_back(dozen[i].left, i);
+  bool getallen = true, getallen_y = true;
+  for (const auto& d : dozen) {
+    getallen = getallen && !std::isnan(d.left) && !std::isnan(d.right);
+    getallen_y = getallen_y && !std::isnan(d.bottom) && !std::isnan(d.top);
   }
   auto voeg_samen = [&](std::size_t a, std::size_t b) {
     const std::size_t x = wortel(a), y = wortel(b);
@@ -773,12 +774,41 @@ std::vector<std::size_t> groepen_die_raken(const std::vector<FS_RECTF>& dozen) {
       for (std::size_t j = i + 1; j < dozen.size(); ++j)
         if (raakt(dozen[i], dozen[j])) voeg_samen(i, j);
   } else {
-    std::sort(volgorde.begin(), volgorde.end());
+    // The boxes by their lower edge along an axis (left edges, or lower
+    // ones up the page), and how many pairs the sweep below compares.
+    auto op_volgorde = [&](bool langs_y) {
+      std::vector<std::pair<float, std::size_t>> v;
+      v.reserve(dozen.size());
+      for (std::size_t i = 0; i < dozen.size(); ++i) v.emplace_back(langs_y ? dozen[i].bottom : dozen[i].left, i);
+      std::sort(v.begin(), v.end());
+      return v;
+    };
+    auto paren = [&](const std::vector<std::pair<float, std::size_t>>& v, bool langs_y) {
+      std::size_t n = 0;
+      for (std::size_t k = 0; k < v.size(); ++k) {
+        const FS_RECTF& a = dozen[v[k].second];
+        const float tot = langs_y ? a.top : a.right;
+        // The first box further on than NABIJ past a's far edge, as the sweep stops there.
+        const auto eind = std::upper_bound(v.begin() + static_cast<std::ptrdiff_t>(k) + 1, v.end(), tot,
+                                           [](float t, const auto& b) { return b.first - NABIJ > t; });
+        n += static_cast<std::size_t>(eind - v.begin()) - k - 1;
+      }
+      return n;
+    };
+    std::vector<std::pair<float, std::size_t>> volgorde = op_volgorde(false);
+    bool langs_y = false;
+    if (getallen_y && dozen.size() > 64) {
+      std::vector<std::pair<float, std::size_t>> omhoog = op_volgorde(true);
+      if (paren(omhoog, true) < paren(volgorde, false)) {
+        volgorde = std::move(omhoog);
+        langs_y = true;
+      }
+    }
     for (std::size_t k = 0; k < volgorde.size(); ++k) {
       const FS_RECTF& a = dozen[volgorde[k].second];
       for (std::size_t l = k + 1; l < volgorde.size(); ++l) {
         const FS_RECTF& b = dozen[volgorde[l].second];
-        if (b.left - NABIJ > a.right) break;
+        if (langs_y ? b.bottom - NABIJ > a.top : b.left - NABIJ > a.right) break;
         if (raakt(a, b)) voeg_samen(volgorde[k].second, volgorde[l].second);
       }
     }
