@@ -603,11 +603,21 @@ std::uint64_t pixelsleutel(const PdfBinding& f, FPDF_BITMAP bm) {
   return uit;
 }
 
+// Per picture, whether its samples can hold a code: by its key (see
+// beeldsleutel), and by the key of how it looks (see pixelsleutel), so that
+// one picture drawn in many places has its samples judged once.
+struct Beeldoordelen {
+  std::unordered_map<std::uint64_t, bool> per_plek;
+  std::unordered_map<std::uint64_t, bool> per_verschijning;
+};
+
 // Whether a picture can hold a code by its decoded samples; a picture that
 // cannot be decoded here, or is too large to judge, can. When it is decoded,
 // verschijning gets the key of how it looks (see verschijningssleutel), so
-// that it is not decoded again to tell whether it is drawn twice.
-bool beeld_kan_code_houden(const PdfBinding& f, FPDF_PAGEOBJECT o, std::optional<std::uint64_t>& verschijning) {
+// that it is not decoded again to tell whether it is drawn twice; pixels
+// judged before (per_verschijning) are not judged again.
+bool beeld_kan_code_houden(const PdfBinding& f, FPDF_PAGEOBJECT o, std::optional<std::uint64_t>& verschijning,
+                           std::unordered_map<std::uint64_t, bool>& per_verschijning) {
   unsigned int b = 0, h = 0;
   if (!f.FPDFBitmap_GetFormat || !f.FPDFImageObj_GetImagePixelSize || !f.FPDFImageObj_GetImagePixelSize(o, &b, &h) ||
       std::uint64_t{b} * h > BEELD_GLAD_PIXELS)
@@ -617,13 +627,19 @@ bool beeld_kan_code_houden(const PdfBinding& f, FPDF_PAGEOBJECT o, std::optional
     verschijning = 0;
     return true;
   }
-  bool kan = true;
-  const int bb = f.FPDFBitmap_GetWidth(bm), bh = f.FPDFBitmap_GetHeight(bm), stride = f.FPDFBitmap_GetStride(bm);
-  const auto* px = static_cast<const std::uint8_t*>(f.FPDFBitmap_GetBuffer(bm));
-  if (px && bb > 0 && bh > 0 && stride >= 4 * bb && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_BGRA)
-    kan = swingt_genoeg(px, static_cast<std::uint32_t>(bb), static_cast<std::uint32_t>(bh),
-                        static_cast<std::size_t>(stride));
   verschijning = pixelsleutel(f, bm);
+  const auto eerder = *verschijning ? per_verschijning.find(*verschijning) : per_verschijning.end();
+  bool kan = true;
+  if (eerder != per_verschijning.end()) {
+    kan = eerder->second;
+  } else {
+    const int bb = f.FPDFBitmap_GetWidth(bm), bh = f.FPDFBitmap_GetHeight(bm), stride = f.FPDFBitmap_GetStride(bm);
+    const auto* px = static_cast<const std::uint8_t*>(f.FPDFBitmap_GetBuffer(bm));
+    if (px && bb > 0 && bh > 0 && stride >= 4 * bb && f.FPDFBitmap_GetFormat(bm) == FPDFBitmap_BGRA)
+      kan = swingt_genoeg(px, static_cast<std::uint32_t>(bb), static_cast<std::uint32_t>(bh),
+                          static_cast<std::size_t>(stride));
+    if (*verschijning) per_verschijning.emplace(*verschijning, kan);
+  }
   f.FPDFBitmap_Destroy(bm);
   return kan;
 }
@@ -665,7 +681,7 @@ struct BeeldObject {
 
 void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const Vlakmaat& vlak, Codeplekken& uit,
                       std::vector<PadFeit>& paden, std::vector<unsigned char>& buffer,
-                      std::unordered_map<std::uint64_t, bool>& glad, std::vector<BeeldObject>& beeldobjecten,
+                      Beeldoordelen& glad, std::vector<BeeldObject>& beeldobjecten,
                       std::unordered_map<std::uint64_t, std::uint64_t>& verschijningen) {
   if (!o || uit.hele_pagina) return;
   FS_RECTF doos{};
@@ -679,10 +695,12 @@ void verzamel_plekken(const PdfBinding& f, FPDF_PAGEOBJECT o, int diepte, const 
         // The judgement holds wherever the picture is known again.
         std::uint64_t ruw = 0;
         const std::uint64_t sleutel = beeldsleutel(f, o, doos, buffer, &ruw);
-        const auto oordeel = sleutel ? glad.find(sleutel) : glad.end();
+        const auto oordeel = sleutel ? glad.per_plek.find(sleutel) : glad.per_plek.end();
         std::optional<std::uint64_t> verschijning;
-        const bool kan = oordeel != glad.end() ? oordeel->second : beeld_kan_code_houden(f, o, verschijning);
-        if (sleutel) glad.emplace(sleutel, kan);
+        const bool kan = oordeel != glad.per_plek.end()
+                             ? oordeel->second
+                             : beeld_kan_code_houden(f, o, verschijning, glad.per_verschijning);
+        if (sleutel) glad.per_plek.emplace(sleutel, kan);
         if (sleutel && verschijning) verschijningen.emplace(sleutel, *verschijning);
         if (kan) {
           uit.beelden.push_back({doos, sleutel});
@@ -729,7 +747,10 @@ bool raakt(const FS_RECTF& a, const FS_RECTF& b) {
 // For every box, the first box of its group of touching boxes. Boxes are
 // taken in the order of their left edges: one further right than NABIJ
 // past a box's right edge touches neither it nor any after it. (Boxes are
-// numbers, so the order is a strict weak one.) The groups come out the same
+// numbers, so the order is a strict weak one.) A page whose boxes stand
+// over each other more than beside each other (a column of marks, a stack
+// of rules) takes them the same way up the page instead, by their lower
+// edges, when that compares fewer pairs. The groups come out the same
 // whichever touching pairs are joined first.
 std::vector<std::size_t> groepen_die_raken(const std::vector<FS_RECTF>& dozen) {
   std::vector<std::size_t> ouder(dozen.size());
@@ -738,12 +759,10 @@ std::vector<std::size_t> groepen_die_raken(const std::vector<FS_RECTF>& dozen) {
     while (ouder[i] != i) i = ouder[i] = ouder[ouder[i]];
     return i;
   };
-  std::vector<std::pair<float, std::size_t>> volgorde;
-  volgorde.reserve(dozen.size());
-  bool getallen = true;
-  for (std::size_t i = 0; i < dozen.size(); ++i) {
-    getallen = getallen && !std::isnan(dozen[i].left) && !std::isnan(dozen[i].right);
-    volgorde.emplace_back(dozen[i].left, i);
+  bool getallen = true, getallen_y = true;
+  for (const auto& d : dozen) {
+    getallen = getallen && !std::isnan(d.left) && !std::isnan(d.right);
+    getallen_y = getallen_y && !std::isnan(d.bottom) && !std::isnan(d.top);
   }
   auto voeg_samen = [&](std::size_t a, std::size_t b) {
     const std::size_t x = wortel(a), y = wortel(b);
@@ -755,12 +774,41 @@ std::vector<std::size_t> groepen_die_raken(const std::vector<FS_RECTF>& dozen) {
       for (std::size_t j = i + 1; j < dozen.size(); ++j)
         if (raakt(dozen[i], dozen[j])) voeg_samen(i, j);
   } else {
-    std::sort(volgorde.begin(), volgorde.end());
+    // The boxes by their lower edge along an axis (left edges, or lower
+    // ones up the page), and how many pairs the sweep below compares.
+    auto op_volgorde = [&](bool langs_y) {
+      std::vector<std::pair<float, std::size_t>> v;
+      v.reserve(dozen.size());
+      for (std::size_t i = 0; i < dozen.size(); ++i) v.emplace_back(langs_y ? dozen[i].bottom : dozen[i].left, i);
+      std::sort(v.begin(), v.end());
+      return v;
+    };
+    auto paren = [&](const std::vector<std::pair<float, std::size_t>>& v, bool langs_y) {
+      std::size_t n = 0;
+      for (std::size_t k = 0; k < v.size(); ++k) {
+        const FS_RECTF& a = dozen[v[k].second];
+        const float tot = langs_y ? a.top : a.right;
+        // The first box further on than NABIJ past a's far edge, as the sweep stops there.
+        const auto eind = std::upper_bound(v.begin() + static_cast<std::ptrdiff_t>(k) + 1, v.end(), tot,
+                                           [](float t, const auto& b) { return b.first - NABIJ > t; });
+        n += static_cast<std::size_t>(eind - v.begin()) - k - 1;
+      }
+      return n;
+    };
+    std::vector<std::pair<float, std::size_t>> volgorde = op_volgorde(false);
+    bool langs_y = false;
+    if (getallen_y && dozen.size() > 64) {
+      std::vector<std::pair<float, std::size_t>> omhoog = op_volgorde(true);
+      if (paren(omhoog, true) < paren(volgorde, false)) {
+        volgorde = std::move(omhoog);
+        langs_y = true;
+      }
+    }
     for (std::size_t k = 0; k < volgorde.size(); ++k) {
       const FS_RECTF& a = dozen[volgorde[k].second];
       for (std::size_t l = k + 1; l < volgorde.size(); ++l) {
         const FS_RECTF& b = dozen[volgorde[l].second];
-        if (b.left - NABIJ > a.right) break;
+        if (langs_y ? b.bottom - NABIJ > a.top : b.left - NABIJ > a.right) break;
         if (raakt(a, b)) voeg_samen(volgorde[k].second, volgorde[l].second);
       }
     }
@@ -1070,7 +1118,7 @@ void markeer_herhalingen(const PdfBinding& f, std::vector<Zoekplek>& beelden, co
 // and has the page loaded (its text read). A page whose barcode font may
 // show a code, or whose drawn annotation has no rectangle to tell, is
 // rendered whole.
-Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel, std::unordered_map<std::uint64_t, bool>& glad,
+Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel, Beeldoordelen& glad,
                         std::unordered_map<std::uint64_t, std::uint64_t>& verschijningen) {
   Codeplekken uit;
   const bool kan_kijken = f.FPDFPageObj_GetBounds && f.FPDFPath_CountSegments && f.FPDFFormObj_CountObjects &&
@@ -1370,8 +1418,8 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
 
   std::vector<std::vector<PdfRegel>> paginas;
   const bool codes_zoeken = codezoeker_aanwezig();
-  // Per picture key: whether its samples can hold a code, and the key of its decoded pixels.
-  std::unordered_map<std::uint64_t, bool> glad;
+  // Per picture: whether its samples can hold a code, and the key of its decoded pixels.
+  Beeldoordelen glad;
   std::unordered_map<std::uint64_t, std::uint64_t> verschijningen;
   std::uint64_t widgets = 0;
   int aantal = 0;

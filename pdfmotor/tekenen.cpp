@@ -1000,6 +1000,28 @@ void strijk(Doek& doek, const Veelhoeken& lijnen_apparaat, double dikte, Kleur k
   vul(doek, vormen, false, k, alpha, verf, true);
 }
 
+// Whether strijk can lay a pixel within the canvas's clip: nothing it lays
+// down lies further from the lines (device space) than a miter allows,
+// verstek times half the width (a square cap's corner less), a line of no
+// length grows by one unit, the pen stretches that by at most the root of
+// its entries' squares summed, and a thin stroke widens to whole pixels.
+// True whenever that cannot be told (points or sizes that are not numbers).
+bool streek_kan_doek_raken(const Doek& doek, const Veelhoeken& lijnen, double dikte, double verstek, const Matrix* pen) {
+  double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
+  for (const auto& l : lijnen)
+    for (const auto& [x, y] : l) {
+      if (!std::isfinite(x) || !std::isfinite(y)) return true;
+      minx = std::min(minx, x), maxx = std::max(maxx, x);
+      miny = std::min(miny, y), maxy = std::max(maxy, y);
+    }
+  if (!(minx <= maxx)) return true;
+  const double h = pen ? dikte / 2 : std::max(dikte, 1.0) / 2;
+  const double rek = pen ? std::sqrt(pen->a * pen->a + pen->b * pen->b + pen->c * pen->c + pen->d * pen->d) : 1.0;
+  const double reik = (std::max(verstek, 2.0) * h + 1) * rek + 2;
+  if (!std::isfinite(reik)) return true;
+  return maxx + reik >= doek.x0 && minx - reik <= doek.x1 && maxy + reik >= doek.y0 && miny - reik <= doek.y1;
+}
+
 // The pen of a stroke whose page is scaled more one way than the other on
 // the device (or skewed), as the reference strokes it: in the user space
 // scaled evenly by s, the larger of the matrix's a and b, where the line is
@@ -1036,6 +1058,17 @@ std::optional<Matrix> scheve_pen(const Tekening& t, const Matrix& naar_apparaat,
 struct GlyphBeeld {
   int x0 = 0, y0 = 0, b = 0, h = 0;
   std::vector<uint8_t> inkt;
+};
+
+// A glyph's picture in the cache. One first met outside the canvas's clip
+// (most of a page when only an area of it is drawn) keeps its outline, as
+// flattened there, and is rasterised from it only when a drawing of it falls
+// within the clip: the picture is the one its first drawing would have made.
+struct BewaardGlyph {
+  GlyphBeeld beeld;  // place and size always; ink once gemaakt
+  bool gemaakt = false;
+  Veelhoeken omtrek;
+  int gx0 = 0, gy0 = 0;  // the device pixels the outline was rasterised over, from its first drawing
 };
 
 // The glyph's outline (in the device space of glyph_beeld, three times
@@ -1096,7 +1129,7 @@ struct GlyphSleutelHash {
 };
 
 struct GlyphCache {
-  std::unordered_map<GlyphSleutel, GlyphBeeld, GlyphSleutelHash> beelden;
+  std::unordered_map<GlyphSleutel, BewaardGlyph, GlyphSleutelHash> beelden;
   std::unordered_map<const Lettertype*, std::shared_ptr<const Lettertype>> letters;
   size_t bytes = 0;
   // teken_glyphs' sums per ink value for one fill colour and opacity.
@@ -1155,10 +1188,11 @@ bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat, Gl
     const GlyphSleutel sleutel{t.glyph_letter.get(), g.code, g.teken, static_cast<int>(derde), t.evenoneven,
                                em.a, em.b, em.c, em.d};
     const GlyphBeeld* beeld = nullptr;
+    BewaardGlyph* bewaard = nullptr;
     if (t.glyph_letter) {
-      if (auto it = cache.beelden.find(sleutel); it != cache.beelden.end()) beeld = &it->second;
+      if (auto it = cache.beelden.find(sleutel); it != cache.beelden.end()) bewaard = &it->second;
     }
-    if (!beeld) {
+    if (!bewaard) {
       // Device space moved onto the grid, then stretched three times across.
       Matrix m = naar_apparaat;
       m.e += px + derde / 3 - ox;
@@ -1181,19 +1215,22 @@ bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat, Gl
       const double gy0 = std::floor(miny), gy1 = std::ceil(maxy);
       if (t.glyph_letter && (gx1 - gx0) * (gy1 - gy0) <= GlyphCache::max_beeld && std::fabs(gx0) < 1e9 &&
           std::fabs(gy0) < 1e9 && std::fabs(gx1) < 1e9 && std::fabs(gy1) < 1e9) {
-        // The whole glyph, kept for its next drawing.
-        GlyphBeeld nieuw;
-        maak_glyphbeeld(veelhoeken, t.evenoneven, static_cast<int>(gx0), static_cast<int>(gy0), static_cast<int>(gx1),
-                        static_cast<int>(gy1), nieuw, fijn);
-        nieuw.x0 -= ix, nieuw.y0 -= iy;
-        if (cache.bytes + nieuw.inkt.size() > GlyphCache::max_bytes) {
+        // The whole glyph, kept for its next drawing: rasterised below
+        // when this drawing shows it, else kept as its outline.
+        BewaardGlyph nieuw;
+        nieuw.gx0 = static_cast<int>(gx0), nieuw.gy0 = static_cast<int>(gy0);
+        nieuw.beeld.x0 = nieuw.gx0 - ix, nieuw.beeld.y0 = nieuw.gy0 - iy;
+        nieuw.beeld.b = static_cast<int>(gx1) - nieuw.gx0, nieuw.beeld.h = static_cast<int>(gy1) - nieuw.gy0;
+        nieuw.omtrek = veelhoeken;
+        const size_t grootte = static_cast<size_t>(nieuw.beeld.b) * nieuw.beeld.h;
+        if (cache.bytes + grootte > GlyphCache::max_bytes) {
           cache.beelden.clear();
           cache.letters.clear();
           cache.bytes = 0;
         }
-        cache.bytes += nieuw.inkt.size();
+        cache.bytes += grootte;
         cache.letters.emplace(t.glyph_letter.get(), t.glyph_letter);
-        beeld = &cache.beelden.emplace(sleutel, std::move(nieuw)).first->second;
+        bewaard = &cache.beelden.emplace(sleutel, std::move(nieuw)).first->second;
       } else {
         // No further than the canvas's clip.
         const int x0 = std::max(doek.x0, naar_int(gx0, doek.x1)), x1 = std::min(doek.x1, naar_int(gx1, doek.x0));
@@ -1204,10 +1241,20 @@ bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat, Gl
         beeld = &eigen;
       }
     }
+    if (bewaard) beeld = &bewaard->beeld;
     // The picture within the canvas's clip.
     const int bx = ix + beeld->x0, by = iy + beeld->y0;
     const int x0 = std::max(doek.x0, bx), x1 = std::min(doek.x1, bx + beeld->b);
     const int y0 = std::max(doek.y0, by), y1 = std::min(doek.y1, by + beeld->h);
+    if (x0 >= x1 || y0 >= y1) continue;
+    if (bewaard && !bewaard->gemaakt) {
+      const GlyphBeeld plaats = bewaard->beeld;
+      maak_glyphbeeld(bewaard->omtrek, t.evenoneven, bewaard->gx0, bewaard->gy0, bewaard->gx0 + plaats.b,
+                      bewaard->gy0 + plaats.h, bewaard->beeld, fijn);
+      bewaard->beeld.x0 = plaats.x0, bewaard->beeld.y0 = plaats.y0;
+      bewaard->gemaakt = true;
+      Veelhoeken().swap(bewaard->omtrek);
+    }
     // On a plain canvas each pixel is laid straight (as meng would, the
     // picture being within the clip already); on a grey one with the
     // colour's share and the share left of what lay there looked up.
@@ -3484,6 +3531,9 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
           stijl.fase = t.streep_fase * apparaat;
         }
       }
+      // A stroke wholly off the clip (most of a page when only an area of
+      // it is drawn) is not built.
+      if (!streek_kan_doek_raken(doek, veelhoeken, breedte, stijl.verstek, pen ? &*pen : nullptr)) continue;
       strijk(doek, veelhoeken, breedte, t.lijnkleur, t.alpha_lijn, t.vullen ? nullptr : verf, &lijnvorm, stijl,
              pen ? &*pen : nullptr);
     }

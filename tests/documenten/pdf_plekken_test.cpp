@@ -168,6 +168,18 @@ TEST(PdfPlekken, RaakgroepenZijnDieVanElkeTweeDozen) {
     o.dozen.push_back(doos(614.01f, 0, 3, 3));
     gevallen.push_back(o);
   }
+  for (const bool met_geen_getal : {false, true}) {
+    // Columns of marks stacked up the page, some just NABIJ from the next
+    // and some a little further, a rule across them all and one beside them
+    // (taken up the page); once with a box whose top is not a number.
+    Opmaak o{met_geen_getal ? "kolommen_geen_getal" : "kolommen", {}, true};
+    for (int kolom = 0; kolom < 3; ++kolom)
+      for (int i = 0; i < 60; ++i) o.dozen.push_back(doos(40 + 9.0f * kolom, 5.0f * i + (i % 7 == 0 ? 0.5f : 0), 3, 1));
+    o.dozen.push_back(doos(30, 150.5f, 40, 0.5f));
+    o.dozen.push_back(doos(100, 0, 2, 300));
+    if (met_geen_getal) o.dozen.push_back({50, 10, 60, std::numeric_limits<float>::quiet_NaN()});
+    gevallen.push_back(o);
+  }
   for (const auto& o : gevallen) {
     SCOPED_TRACE(o.naam);
     EXPECT_EQ(raakgroepen(o.dozen), alle_groepen(o.dozen));

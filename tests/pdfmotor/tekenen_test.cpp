@@ -902,6 +902,92 @@ TEST(PdfmotorTekenen, HerhaaldeKleineGlyphsAlsElkAlleen) {
   EXPECT_EQ(anders, 0u);
 }
 
+// An area of a page drawn alone (the page placed so that the area's corner
+// falls on the bitmap's) holds the very pixels of the whole page there:
+// also the small glyphs whose kind is first drawn outside the area, on
+// another third of a pixel, and a glyph the area's edge cuts through. Areas
+// along the top, low on the page, across the middle and on its lower edge.
+TEST(PdfmotorTekenen, GebiedAlsDeHelePaginaDaar) {
+  pdfmotor::zet_lettertypen_map(PDFMOTOR_LETTERTYPEN);
+  const std::string inhoud =
+      "0 0 0 rg BT /F1 12 Tf 8 Tc -3 190 Td (aaaa) Tj ET\n"
+      "0 0 1 rg BT /F1 12 Tf 8 Tc 10.2 150 Td (aeae) Tj ET\n"
+      "0 0 0 rg BT /F1 12 Tf 8 Tc 10 100 Td (aaaa) Tj ET\n"
+      "1 0 0 rg BT /F1 16 Tf 8 Tc 0.96 0.28 -0.28 0.96 20 40 Tm (aaae) Tj ET\n"
+      "0 0 1 rg BT /F1 12 Tf 8 Tc 10.2 20 Td (eaea) Tj ET";
+  const auto geheel = teken_200(pagina_pdf(inhoud));
+  ASSERT_EQ(geheel.size(), 200u * 800);
+  FPDF_DOCUMENT d = open_mem(pagina_pdf(inhoud));
+  ASSERT_NE(d, nullptr);
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  struct Gebied {
+    int x, y, b, h;
+  };
+  for (const Gebied g : {Gebied{0, 0, 200, 40}, Gebied{0, 150, 200, 50}, Gebied{30, 95, 70, 12}, Gebied{40, 172, 60, 28}}) {
+    SCOPED_TRACE(std::to_string(g.x) + "," + std::to_string(g.y));
+    FPDF_BITMAP bm = FPDFBitmap_Create(g.b, g.h, 0);
+    FPDFBitmap_FillRect(bm, 0, 0, g.b, g.h, 0xFFFFFFFF);
+    FPDF_RenderPageBitmap(bm, p, -g.x, -g.y, 200, 200, 0, 0);
+    const auto* buf = static_cast<const unsigned char*>(FPDFBitmap_GetBuffer(bm));
+    size_t anders = 0, inkt = 0;
+    for (int y = 0; y < g.h; ++y)
+      for (int x = 0; x < 4 * g.b; ++x) {
+        const unsigned char v = buf[y * FPDFBitmap_GetStride(bm) + x];
+        anders += v != geheel[(g.y + y) * 800 + 4 * g.x + x];
+        inkt += v != 255;
+      }
+    EXPECT_GT(inkt, 20u);
+    EXPECT_EQ(anders, 0u);
+    FPDFBitmap_Destroy(bm);
+  }
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
+// Strokes whose lines pass just outside an area reach into it with their
+// width, a square cap, a round dot of no length and a sharp mitre within
+// the limit, on a page drawn as it is and one stretched more one way than
+// the other (a pen): the area drawn alone holds the very pixels of the
+// whole page there.
+TEST(PdfmotorTekenen, StrekenBijEenGebiedAlsDeHelePaginaDaar) {
+  const std::string inhoud =
+      "12 w 105 55 m 135 55 l S\n"
+      "4 w 10 M 70 76.6 m 97 80 l 70 83.4 l S\n"
+      "6 w 2 J 120 101.5 m 120 115 l S\n"
+      "8 w 1 J 98 70 m 98 70 l S\n";
+  FPDF_DOCUMENT d = open_mem(pagina_pdf(inhoud));
+  ASSERT_NE(d, nullptr);
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  // The page's x 100..140 and y 60..100 on the device.
+  struct Geval {
+    int b, h, gx, gy, gb, gh;
+  };
+  for (const Geval g : {Geval{200, 200, 100, 100, 40, 40}, Geval{300, 140, 150, 70, 60, 28}}) {
+    SCOPED_TRACE(std::to_string(g.b) + "x" + std::to_string(g.h));
+    FPDF_BITMAP geheel = FPDFBitmap_Create(g.b, g.h, 0);
+    FPDFBitmap_FillRect(geheel, 0, 0, g.b, g.h, 0xFFFFFFFF);
+    FPDF_RenderPageBitmap(geheel, p, 0, 0, g.b, g.h, 0, 0);
+    const auto* alles = static_cast<const unsigned char*>(FPDFBitmap_GetBuffer(geheel));
+    FPDF_BITMAP bm = FPDFBitmap_Create(g.gb, g.gh, 0);
+    FPDFBitmap_FillRect(bm, 0, 0, g.gb, g.gh, 0xFFFFFFFF);
+    FPDF_RenderPageBitmap(bm, p, -g.gx, -g.gy, g.b, g.h, 0, 0);
+    const auto* buf = static_cast<const unsigned char*>(FPDFBitmap_GetBuffer(bm));
+    size_t anders = 0, inkt = 0;
+    for (int y = 0; y < g.gh; ++y)
+      for (int x = 0; x < 4 * g.gb; ++x) {
+        const unsigned char v = buf[y * FPDFBitmap_GetStride(bm) + x];
+        anders += v != alles[(g.gy + y) * FPDFBitmap_GetStride(geheel) + 4 * g.gx + x];
+        inkt += v != 255;
+      }
+    EXPECT_GT(inkt, 100u);
+    EXPECT_EQ(anders, 0u);
+    FPDFBitmap_Destroy(bm);
+    FPDFBitmap_Destroy(geheel);
+  }
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+}
+
 TEST(PdfmotorTekenen, BeeldSnelAlsDePreciezeSommen) {
   // Pictures along the axes (a quarter turned, and turned any way, where
   // the stretched picture is made the same way) enlarged with and
