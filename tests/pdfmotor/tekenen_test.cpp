@@ -902,6 +902,26 @@ TEST(PdfmotorTekenen, HerhaaldeKleineGlyphsAlsElkAlleen) {
   EXPECT_EQ(anders, 0u);
 }
 
+namespace {
+
+// An area drawn alone (a BGRA bitmap b by h) beside the whole page's
+// pixels (stride bytes a row) from (x, y): how many bytes differ, and how
+// many are inked.
+std::pair<std::size_t, std::size_t> vergelijk_gebied(FPDF_BITMAP bm, int b, int h, const unsigned char* geheel,
+                                                     std::size_t stride, int x0, int y0) {
+  const auto* buf = static_cast<const unsigned char*>(FPDFBitmap_GetBuffer(bm));
+  std::size_t anders = 0, inkt = 0;
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < 4 * b; ++x) {
+      const unsigned char v = buf[y * FPDFBitmap_GetStride(bm) + x];
+      anders += v != geheel[static_cast<std::size_t>(y0 + y) * stride + 4 * static_cast<std::size_t>(x0) + x];
+      inkt += v != 255;
+    }
+  return {anders, inkt};
+}
+
+}  // namespace
+
 // An area of a page drawn alone (the page placed so that the area's corner
 // falls on the bitmap's) holds the very pixels of the whole page there:
 // also the small glyphs whose kind is first drawn outside the area, on
@@ -928,14 +948,7 @@ TEST(PdfmotorTekenen, GebiedAlsDeHelePaginaDaar) {
     FPDF_BITMAP bm = FPDFBitmap_Create(g.b, g.h, 0);
     FPDFBitmap_FillRect(bm, 0, 0, g.b, g.h, 0xFFFFFFFF);
     FPDF_RenderPageBitmap(bm, p, -g.x, -g.y, 200, 200, 0, 0);
-    const auto* buf = static_cast<const unsigned char*>(FPDFBitmap_GetBuffer(bm));
-    size_t anders = 0, inkt = 0;
-    for (int y = 0; y < g.h; ++y)
-      for (int x = 0; x < 4 * g.b; ++x) {
-        const unsigned char v = buf[y * FPDFBitmap_GetStride(bm) + x];
-        anders += v != geheel[(g.y + y) * 800 + 4 * g.x + x];
-        inkt += v != 255;
-      }
+    const auto [anders, inkt] = vergelijk_gebied(bm, g.b, g.h, geheel.data(), 800, g.x, g.y);
     EXPECT_GT(inkt, 20u);
     EXPECT_EQ(anders, 0u);
     FPDFBitmap_Destroy(bm);
@@ -971,14 +984,8 @@ TEST(PdfmotorTekenen, StrekenBijEenGebiedAlsDeHelePaginaDaar) {
     FPDF_BITMAP bm = FPDFBitmap_Create(g.gb, g.gh, 0);
     FPDFBitmap_FillRect(bm, 0, 0, g.gb, g.gh, 0xFFFFFFFF);
     FPDF_RenderPageBitmap(bm, p, -g.gx, -g.gy, g.b, g.h, 0, 0);
-    const auto* buf = static_cast<const unsigned char*>(FPDFBitmap_GetBuffer(bm));
-    size_t anders = 0, inkt = 0;
-    for (int y = 0; y < g.gh; ++y)
-      for (int x = 0; x < 4 * g.gb; ++x) {
-        const unsigned char v = buf[y * FPDFBitmap_GetStride(bm) + x];
-        anders += v != alles[(g.gy + y) * FPDFBitmap_GetStride(geheel) + 4 * g.gx + x];
-        inkt += v != 255;
-      }
+    const auto [anders, inkt] =
+        vergelijk_gebied(bm, g.gb, g.gh, alles, static_cast<std::size_t>(FPDFBitmap_GetStride(geheel)), g.gx, g.gy);
     EXPECT_GT(inkt, 100u);
     EXPECT_EQ(anders, 0u);
     FPDFBitmap_Destroy(bm);
