@@ -841,6 +841,33 @@ void streep_lijnen(const Veelhoeken& lijnen, const LijnVorm& vorm, const Lijnsti
   }
 }
 
+// How far from its lines (device space) a stroke lays anything down: a
+// mitre reaches verstek times half the width (a square cap's corner less),
+// a line of no length grows by one unit, the pen stretches that by at most
+// the root of its entries' squares summed, and a thin stroke widens to
+// whole pixels. Not finite when that cannot be told.
+double streek_reik(double dikte, double verstek, const Matrix* pen) {
+  const double h = pen ? dikte / 2 : std::max(dikte, 1.0) / 2;
+  const double rek = pen ? std::sqrt(pen->a * pen->a + pen->b * pen->b + pen->c * pen->c + pen->d * pen->d) : 1.0;
+  return (std::max(verstek, 2.0) * h + 1) * rek + 2;
+}
+
+// Whether lines stroked with this reach can lay a pixel within the
+// canvas's clip; true whenever that cannot be told (points or a reach that
+// are not numbers).
+bool streek_kan_doek_raken(const Doek& doek, const Veelhoeken& lijnen, double reik) {
+  if (!std::isfinite(reik)) return true;
+  double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
+  for (const auto& l : lijnen)
+    for (const auto& [x, y] : l) {
+      if (!std::isfinite(x) || !std::isfinite(y)) return true;
+      minx = std::min(minx, x), maxx = std::max(maxx, x);
+      miny = std::min(miny, y), maxy = std::max(maxy, y);
+    }
+  if (!(minx <= maxx)) return true;
+  return maxx + reik >= doek.x0 && minx - reik <= doek.x1 && maxy + reik >= doek.y0 && miny - reik <= doek.y1;
+}
+
 // Strokes the lines (device pixels): each piece as a band as wide as the
 // line (at least a pixel), the pieces meeting at the path's corners as the
 // style says, open ends capped, lines of no length shown by round and
@@ -855,6 +882,10 @@ void streep_lijnen(const Veelhoeken& lijnen, const LijnVorm& vorm, const Lijnsti
 // way than the other draws its lines wider across that way.
 void strijk(Doek& doek, const Veelhoeken& lijnen_apparaat, double dikte, Kleur k, double alpha, const Verf* verf = nullptr,
             const LijnVorm* vorm0 = nullptr, const Lijnstijl& stijl = {}, const Matrix* pen = nullptr) {
+  // A stroke wholly off the clip (most of a page when only an area of it
+  // is drawn) is not built.
+  const double reik = streek_reik(dikte, stijl.verstek, pen);
+  if (!streek_kan_doek_raken(doek, lijnen_apparaat, reik)) return;
   if (!pen && stijl.streep.empty() && strijk_dunne_rechthoek(doek, lijnen_apparaat, dikte, k, alpha, verf)) return;
   Veelhoeken in_pen;
   if (pen) {
@@ -876,12 +907,8 @@ void strijk(Doek& doek, const Veelhoeken& lijnen_apparaat, double dikte, Kleur k
   Veelhoeken gestreept;
   if (!stijl.streep.empty()) {
     LijnVorm v;
-    // How far from its line a stroke can reach on the device.
-    const double breed = pen ? dikte / 2 * std::sqrt(pen->a * pen->a + pen->b * pen->b + pen->c * pen->c + pen->d * pen->d)
-                             : std::max(dikte, 1.0) / 2;
-    const double marge = breed * std::max(stijl.verstek, 2.0) + 2;
-    const Zichtvak vak{doek.x0 - marge, doek.y0 - marge, doek.x1 + marge, doek.y1 + marge};
-    streep_lijnen(lijnen0, vorm, stijl, gestreept, v, &lijnen_apparaat, std::isfinite(marge) ? &vak : nullptr);
+    const Zichtvak vak{doek.x0 - reik, doek.y0 - reik, doek.x1 + reik, doek.y1 + reik};
+    streep_lijnen(lijnen0, vorm, stijl, gestreept, v, &lijnen_apparaat, std::isfinite(reik) ? &vak : nullptr);
     lijnen = &gestreept;
     vorm = std::move(v);
   }
@@ -998,28 +1025,6 @@ void strijk(Doek& doek, const Veelhoeken& lijnen_apparaat, double dikte, Kleur k
       for (auto& [x, y] : v) lineair.pas_toe(x, y, x, y);
   }
   vul(doek, vormen, false, k, alpha, verf, true);
-}
-
-// Whether strijk can lay a pixel within the canvas's clip: nothing it lays
-// down lies further from the lines (device space) than a miter allows,
-// verstek times half the width (a square cap's corner less), a line of no
-// length grows by one unit, the pen stretches that by at most the root of
-// its entries' squares summed, and a thin stroke widens to whole pixels.
-// True whenever that cannot be told (points or sizes that are not numbers).
-bool streek_kan_doek_raken(const Doek& doek, const Veelhoeken& lijnen, double dikte, double verstek, const Matrix* pen) {
-  double minx = 1e300, maxx = -1e300, miny = 1e300, maxy = -1e300;
-  for (const auto& l : lijnen)
-    for (const auto& [x, y] : l) {
-      if (!std::isfinite(x) || !std::isfinite(y)) return true;
-      minx = std::min(minx, x), maxx = std::max(maxx, x);
-      miny = std::min(miny, y), maxy = std::max(maxy, y);
-    }
-  if (!(minx <= maxx)) return true;
-  const double h = pen ? dikte / 2 : std::max(dikte, 1.0) / 2;
-  const double rek = pen ? std::sqrt(pen->a * pen->a + pen->b * pen->b + pen->c * pen->c + pen->d * pen->d) : 1.0;
-  const double reik = (std::max(verstek, 2.0) * h + 1) * rek + 2;
-  if (!std::isfinite(reik)) return true;
-  return maxx + reik >= doek.x0 && minx - reik <= doek.x1 && maxy + reik >= doek.y0 && miny - reik <= doek.y1;
 }
 
 // The pen of a stroke whose page is scaled more one way than the other on
@@ -3531,9 +3536,6 @@ void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& teken
           stijl.fase = t.streep_fase * apparaat;
         }
       }
-      // A stroke wholly off the clip (most of a page when only an area of
-      // it is drawn) is not built.
-      if (!streek_kan_doek_raken(doek, veelhoeken, breedte, stijl.verstek, pen ? &*pen : nullptr)) continue;
       strijk(doek, veelhoeken, breedte, t.lijnkleur, t.alpha_lijn, t.vullen ? nullptr : verf, &lijnvorm, stijl,
              pen ? &*pen : nullptr);
     }
