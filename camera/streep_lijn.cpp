@@ -10,6 +10,9 @@
 
 namespace {
 
+typedef std::uint8_t Zestien __attribute__((vector_size(16)));
+typedef std::uint64_t Twee64 __attribute__((vector_size(16)));
+
 // A line of the picture as a first pixel and the step to the next one.
 struct Lijnpixels {
   const std::uint8_t* p;
@@ -56,7 +59,7 @@ void runs_tegen_drempel(std::uint32_t n, Grijs grijs, Drempel drempel, Runs& run
   runs.push_back(float(n) - vorige);
 }
 
-void runs_uit_randen(const int* v, int n, Runs& runs, Randwerk& werk);
+void runs_uit_randen(const std::uint8_t* v, int n, Runs& runs, Randwerk& werk);
 
 // The runs along row y (column y when kolom is set) from its edges.
 void randruns_van_lijn(const Grijsbeeld& g, std::uint32_t y, bool kolom, Runs& runs, Randwerk& werk) {
@@ -64,13 +67,12 @@ void randruns_van_lijn(const Grijsbeeld& g, std::uint32_t y, bool kolom, Runs& r
   const int n = int(l.n);
   runs.clear();
   if (n < 3) return;
-  // Every value is written before it is read.
+  // A row is read where it lies; a column's pixels are gathered first
+  // (every value is written before it is read).
+  if (l.stap == 1) return runs_uit_randen(l.p, n, runs, werk);
   werk.waarden.resize(std::size_t(n));
-  int* v = werk.waarden.data();
-  if (l.stap == 1)
-    for (int i = 0; i < n; ++i) v[i] = l.p[i];
-  else
-    for (int i = 0; i < n; ++i) v[i] = l.p[std::size_t(i) * l.stap];
+  std::uint8_t* v = werk.waarden.data();
+  for (int i = 0; i < n; ++i) v[i] = l.p[std::size_t(i) * l.stap];
   runs_uit_randen(v, n, runs, werk);
 }
 
@@ -87,7 +89,6 @@ float randplek(std::uint32_t j, int a, int b, int ta, int tb) {
   return float(j - 1) + 0.5f + f;
 }
 
-typedef std::uint8_t Zestien __attribute__((vector_size(16)));
 // One in every byte of a word.
 constexpr std::uint64_t ELKE_BYTE = 0x0101010101010101ull;
 
@@ -277,8 +278,7 @@ Runs randruns_van_schuine_lijn(const Schuine_lijn& l) {
 }
 
 void randruns_van_schuine_lijn(const Schuine_lijn& l, Runs& runs, Randwerk& werk) {
-  werk.waarden.assign(l.grijs.begin(), l.grijs.end());
-  runs_uit_randen(werk.waarden.data(), int(werk.waarden.size()), runs, werk);
+  runs_uit_randen(l.grijs.data(), int(l.grijs.size()), runs, werk);
 }
 
 Runs runs_van_randen(const Grijsbeeld& g, std::uint32_t y, bool kolom) {
@@ -291,41 +291,35 @@ Runs runs_van_randen(const Grijsbeeld& g, std::uint32_t y, bool kolom) {
 namespace {
 
 // The runs of n grey values from their edges.
-void runs_uit_randen(const int* v, int n, Runs& runs, Randwerk& werk) {
+void runs_uit_randen(const std::uint8_t* v, int n, Runs& runs, Randwerk& werk) {
   runs.clear();
   if (n < 3) return;
-  // The changes, filled before they are read.
-  werk.verschillen.resize(std::size_t(n - 1));
-  // d[i]: the change between pixel i and i + 1, at position i + 1.
-  int* d = werk.verschillen.data();
-  // The changes, and how many are small (two or less) on the way: loops
-  // without a branch, done several values at once.
+  // The sizes of the changes (at most 255, a byte each): groot[i] between
+  // pixel i and i + 1, at position i + 1; the signs are taken from the
+  // pixels where an edge is looked at. Changes of size 0 fill the last
+  // block, which leaves its largest as it is. Loops without a branch, done
+  // several values at once, which also count how many are small (two or
+  // less).
   const int blok = 8, nd = n - 1, nbd = (nd + blok - 1) / blok;
-  // Their sizes apart, in 16 bits (at most 255), for the blocks' largest.
-  werk.groottes.resize(std::size_t(nd));
-  std::int16_t* groot = werk.groottes.data();
+  werk.groottes.resize(std::size_t(nbd) * blok);
+  std::uint8_t* groot = werk.groottes.data();
   int klein = 0;
   for (int i = 0; i < nd; ++i) {
-    const int x = v[i + 1] - v[i];
-    d[i] = x;
-    const int grootte = x < 0 ? -x : x;
-    groot[i] = std::int16_t(grootte);
-    klein += grootte <= 2;
+    const std::uint8_t a = v[i], b = v[i + 1];
+    const std::uint8_t g = std::uint8_t(a > b ? a - b : b - a);
+    groot[i] = g;
+    klein += g <= 2;
   }
+  for (int i = nd; i < nbd * blok; ++i) groot[i] = 0;
+  auto verschil = [v](int i) { return int(v[i + 1]) - int(v[i]); };
   // The largest change per block of changes.
   std::vector<int>& blokgrootste = werk.blokgrootste;
   blokgrootste.resize(static_cast<std::size_t>(nbd));
-  const int hele = nd / blok;
-  for (int b = 0; b < hele; ++b) {
-    const std::int16_t* w = groot + b * blok;
-    int m = 0;
-    for (int i = 0; i < blok; ++i) m = std::max<int>(m, w[i]);
+  for (int b = 0; b < nbd; ++b) {
+    const std::uint8_t* w = groot + b * blok;
+    std::uint8_t m = 0;
+    for (int i = 0; i < blok; ++i) m = w[i] > m ? w[i] : m;
     blokgrootste[std::size_t(b)] = m;
-  }
-  if (hele < nbd) {
-    int m = 0;
-    for (int i = hele * blok; i < nd; ++i) m = std::max<int>(m, groot[i]);
-    blokgrootste[std::size_t(hele)] = m;
   }
   // The line's noise: the median size of a change (the middle one in
   // sorted order). An edge needs four times the noise, and at least 8: a
@@ -355,15 +349,25 @@ void runs_uit_randen(const int* v, int n, Runs& runs, Randwerk& werk) {
   std::vector<int>&laag = werk.laag, &hoog = werk.hoog;
   laag.assign(static_cast<std::size_t>(nb) + 4, 255);
   hoog.assign(static_cast<std::size_t>(nb) + 4, 0);
-  for (int b = 0; b < nb; ++b) {
-    int lo = 255, hi = 0;
-    if (b * blok + blok <= n) {
-      // A whole block: a loop of fixed length, done several values at once.
-      const int* w = v + b * blok;
-      for (int i = 0; i < blok; ++i) lo = std::min(lo, w[i]), hi = std::max(hi, w[i]);
-    } else {
-      for (int i = b * blok; i < n; ++i) lo = std::min(lo, v[i]), hi = std::max(hi, v[i]);
+  int b = 0;
+  // Two whole blocks at a time: each eight bytes folded onto their first
+  // by the lowest and the highest of them and the bytes shifted past them
+  // by one, two and four places.
+  for (; b * blok + 2 * blok <= n; b += 2) {
+    Zestien x;
+    std::memcpy(&x, v + b * blok, sizeof x);
+    Zestien lo = x, hi = x;
+    for (const int plaatsen : {1, 2, 4}) {
+      const Zestien l = Zestien(Twee64(lo) >> (8 * plaatsen)), h = Zestien(Twee64(hi) >> (8 * plaatsen));
+      lo = l < lo ? l : lo;
+      hi = h > hi ? h : hi;
     }
+    laag[std::size_t(b) + 2] = lo[0], laag[std::size_t(b) + 3] = lo[8];
+    hoog[std::size_t(b) + 2] = hi[0], hoog[std::size_t(b) + 3] = hi[8];
+  }
+  for (; b < nb; ++b) {
+    std::uint8_t lo = 255, hi = 0;
+    for (int i = b * blok; i < std::min(n, b * blok + blok); ++i) lo = v[i] < lo ? v[i] : lo, hi = v[i] > hi ? v[i] : hi;
     laag[std::size_t(b) + 2] = lo;
     hoog[std::size_t(b) + 2] = hi;
   }
@@ -387,17 +391,18 @@ void runs_uit_randen(const int* v, int n, Runs& runs, Randwerk& werk) {
     for (int i = b * blok; i < eind; ++i) {
       const int a = groot[i];
       if (a < grens) continue;
-      int links = i > 0 ? std::abs(d[i - 1]) : 0;
-      int rechts = i + 2 < n ? std::abs(d[i + 1]) : 0;
-      bool zelfde_l = i > 0 && (d[i - 1] > 0) == (d[i] > 0);
-      bool zelfde_r = i + 2 < n && (d[i + 1] > 0) == (d[i] > 0);
+      const int di = verschil(i);
+      int links = i > 0 ? groot[i - 1] : 0;
+      int rechts = i + 2 < n ? groot[i + 1] : 0;
+      bool zelfde_l = i > 0 && (verschil(i - 1) > 0) == (di > 0);
+      bool zelfde_r = i + 2 < n && (verschil(i + 1) > 0) == (di > 0);
       if ((zelfde_l && links > a) || (zelfde_r && rechts >= a)) continue;
       // Parabola through the three changes for the place of the peak.
       float pl = zelfde_l ? float(links) : 0.0f, pr = zelfde_r ? float(rechts) : 0.0f, m = float(a);
       float noemer = pl - 2 * m + pr;
       float delta = noemer < 0 ? 0.5f * (pl - pr) / noemer : 0.0f;
       delta = std::clamp(delta, -0.5f, 0.5f);
-      Rand nieuw{float(i) + 1.0f + delta, d[i] < 0 ? -1 : 1, a};
+      Rand nieuw{float(i) + 1.0f + delta, di < 0 ? -1 : 1, a};
       // Two edges the same way: the stronger stays.
       if (!randen.empty() && randen.back().teken == nieuw.teken) {
         if (nieuw.sterkte > randen.back().sterkte) randen.back() = nieuw;
@@ -437,10 +442,8 @@ std::size_t Lijnruns::omvang() const {
   std::size_t n = lijnen.capacity() * sizeof(Lijn);
   for (const Lijn& lijn : lijnen)
     for (const Runs& r : lijn.runs) n += r.capacity() * sizeof(float);
-  for (const auto* v : {&randwerk.waarden, &randwerk.verschillen, &randwerk.laag,
-                        &randwerk.hoog, &randwerk.blokgrootste})
-    n += v->capacity() * sizeof(int);
-  n += randwerk.groottes.capacity() * sizeof(std::int16_t);
+  for (const auto* v : {&randwerk.laag, &randwerk.hoog, &randwerk.blokgrootste}) n += v->capacity() * sizeof(int);
+  n += randwerk.waarden.capacity() + randwerk.groottes.capacity();
   n += schuin.grijs.capacity() + schuin.drempel.capacity();
   n += kolomwerk.gevraagd.capacity() + kolomwerk.zijden.capacity() + kolomwerk.vorige.capacity() * sizeof(float);
   n += (schuin_runs.capacity() + schuin_andersom.capacity() + andersom.capacity() + werkruns.capacity()) *

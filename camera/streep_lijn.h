@@ -33,8 +33,9 @@ struct Randwerk {
     int teken;
     int sterkte;
   };
-  std::vector<int> waarden, verschillen, laag, hoog, blokgrootste;
-  std::vector<std::int16_t> groottes;  // the changes' sizes
+  std::vector<std::uint8_t> waarden;   // a column's grey values
+  std::vector<std::uint8_t> groottes;  // the changes' sizes
+  std::vector<int> laag, hoog, blokgrootste;
   std::vector<Rand> randen;
 };
 
