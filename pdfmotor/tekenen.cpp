@@ -1700,10 +1700,11 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   auto masker_kleur = doc.los(stroom->veld("Mask"));
   // Where each channel comes from one sample alone (grey, RGB, a space of
   // one component, a tint transform that takes its outputs each from one
-  // input), with samples of at most a byte, every value a channel can take
-  // is worked out once and the pixels are looked up.
+  // input), with samples of at most a byte (or of 16 bits, which are read
+  // by their high byte), every value a channel can take is worked out once
+  // and the pixels are looked up.
   int bron[3] = {};
-  if (bpc <= 8 && kanaal_bronnen(ruimte, bron) && !(masker_kleur && masker_kleur->soort == Soort::Rij)) {
+  if ((bpc <= 8 || bpc == 16) && kanaal_bronnen(ruimte, bron) && !(masker_kleur && masker_kleur->soort == Soort::Rij)) {
     uint8_t tabel[3][256] = {};
     for (int k = 0; k < 3; ++k)
       for (int v = 0; v <= max_waarde; ++v) {
@@ -1727,9 +1728,13 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
       // Whole pixels of whole bytes there are read straight; the rest (less
       // than a byte a sample, or a row the data runs short of) bit by bit,
       // a missing sample reading as 0.
-      const int heel = bpc == 8 ? static_cast<int>(std::min<size_t>(b, monsters.size() / n)) : 0;
+      const int heel = bpc == 8    ? static_cast<int>(std::min<size_t>(b, monsters.size() / n))
+                       : bpc == 16 ? static_cast<int>(std::min<size_t>(b, monsters.size() / (2 * n)))
+                                   : 0;
       int x = 0;
-      if (grijs)
+      if (bpc == 16)
+        for (; x < heel; ++x, d += 4, q += 2 * n) d[0] = t0[q[2 * b0]], d[1] = t1[q[2 * b1]], d[2] = t2[q[2 * b2]], d[3] = 255;
+      else if (grijs)
         for (; x < heel; ++x, d += 4, q += n) d[0] = d[1] = d[2] = t0[q[b0]], d[3] = 255;
       else if (n == 3 && b0 == 0 && b1 == 1 && b2 == 2)
         for (; x < heel; ++x, d += 4, q += 3) d[0] = t0[q[0]], d[1] = t1[q[1]], d[2] = t2[q[2]], d[3] = 255;
@@ -1740,7 +1745,7 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
         for (int k = 0; k < 3; ++k) {
           const size_t bit = (static_cast<size_t>(x) * n + bron[k]) * bpc, i = bit / 8;
           const int byte = i < monsters.size() ? static_cast<unsigned char>(monsters[i]) : 0;
-          v[k] = (byte >> (8 - bpc - bit % 8)) & max_waarde;
+          v[k] = bpc == 16 ? byte : (byte >> (8 - bpc - bit % 8)) & max_waarde;
         }
         d[0] = t0[v[0]], d[1] = t1[v[1]], d[2] = t2[v[2]], d[3] = 255;
       }
@@ -1775,15 +1780,14 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   // The bytes a pixel's colour is painted with, from its samples as read,
   // and the table entry that keeps them under the samples' key.
   auto maak_kleur = [&](const int* ruw, uint8_t* rgb) {
-    Kleur kl;
     if (icc_rgb) {
       const double lin[3] = {icc_lin[ruw[0]], icc_lin[256 + ruw[1]], icc_lin[512 + ruw[2]]};
-      kl = icc_uit_lineair(*ruimte.icc, lin);
-    } else {
-      double c[max_n] = {};
-      for (int j = 0; j < n && j < max_n; ++j) c[j] = dmin[j] + ruw[j] * (dmax[j] - dmin[j]) / max_waarde;
-      kl = naar_rgb(ruimte, c);
+      icc_uit_lineair_bytes(*ruimte.icc, lin, rgb);
+      return;
     }
+    double c[max_n] = {};
+    for (int j = 0; j < n && j < max_n; ++j) c[j] = dmin[j] + ruw[j] * (dmax[j] - dmin[j]) / max_waarde;
+    const Kleur kl = naar_rgb(ruimte, c);
     rgb[0] = static_cast<uint8_t>(std::clamp(kl.r, 0.0, 1.0) * 255 + 0.5);
     rgb[1] = static_cast<uint8_t>(std::clamp(kl.g, 0.0, 1.0) * 255 + 0.5);
     rgb[2] = static_cast<uint8_t>(std::clamp(kl.b, 0.0, 1.0) * 255 + 0.5);
