@@ -1307,7 +1307,9 @@ bool jpeg_tabellen_veilig(std::string_view d) {
   size_t p = 2;
   while (p + 1 < d.size()) {
     if (b(p) != 0xFF) {
-      ++p;  // entropy-coded data between markers
+      // Entropy-coded data between markers, up to the next 0xFF.
+      const void* ff = std::memchr(d.data() + p, 0xFF, d.size() - 1 - p);
+      p = ff ? static_cast<size_t>(static_cast<const char*>(ff) - d.data()) : d.size() - 1;
       continue;
     }
     unsigned m = b(p + 1);
@@ -1578,8 +1580,8 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   // had to be unpacked, in the stream where they lie otherwise.
   std::optional<std::string> data;
   std::string_view bytes;
-  // A JPEG's decoded samples, read where the decoder left them.
-  std::unique_ptr<unsigned char, void (*)(void*)> jpeg_monsters(nullptr, stbi_image_free);
+  // A JPEG's decoded samples, held while they are read.
+  std::shared_ptr<const Document::JpegMonsters> jpeg_monsters;
   std::string_view alle_monsters;
   if (uitpakker) {
     data.emplace();
@@ -1622,15 +1624,28 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     const auto kleursleutel = doc.los(stroom->veld("Mask"));
     if (!filter.empty() && !als_masker && !is_masker && stroom->veld("ColorSpace") && (n == 1 || n == 3) && ruimte.n == n &&
         (!gewoon || (decode && decode->soort == Soort::Rij) || (kleursleutel && kleursleutel->soort == Soort::Rij))) {
-      int bw = 0, bh = 0, bn = 0;
-      unsigned char* px = jpeg_monsters_van(bytes, n, bw, bh, bn);
-      if (!px) return std::nullopt;
-      jpeg_monsters.reset(px);
-      alle_monsters = std::string_view(reinterpret_cast<const char*>(px), static_cast<size_t>(bw) * bh * n);
+      jpeg_monsters = doc.laatste_jpeg;
+      if (!jpeg_monsters || jpeg_monsters->n != n || jpeg_monsters->bytes != bytes) {
+        int bw = 0, bh = 0, bn = 0;
+        unsigned char* px = jpeg_monsters_van(bytes, n, bw, bh, bn);
+        if (!px) return std::nullopt;
+        auto nieuw = std::make_shared<Document::JpegMonsters>();
+        nieuw->bytes = bytes;
+        nieuw->n = n;
+        nieuw->b = bw;
+        nieuw->h = bh;
+        nieuw->monsters.assign(reinterpret_cast<const char*>(px), static_cast<size_t>(bw) * bh * n);
+        stbi_image_free(px);
+        jpeg_monsters = nieuw;
+        // Kept for the next picture up to 16 MB (a photograph of five
+        // million pixels).
+        doc.laatste_jpeg = nieuw->monsters.size() <= (size_t{16} << 20) ? jpeg_monsters : nullptr;
+      }
+      alle_monsters = jpeg_monsters->monsters;
       data.reset();
       bytes = {};
-      b = p.b = bw;
-      h = p.h = bh;
+      b = p.b = jpeg_monsters->b;
+      h = p.h = jpeg_monsters->h;
       bpc = 8;
       filter.clear();
     }
