@@ -1555,6 +1555,60 @@ std::optional<std::string_view> beeldbytes_ter_plaatse(Document& doc, const ObjP
   return stroom->data.view();
 }
 
+// The memo of a picture's colours (see decodeer_beeld): entries of the
+// samples' key, the colour's bytes and a bit that says it is set; and the
+// last colour laid the short way, as the four bytes of its pixel.
+struct Kleurmemo {
+  std::vector<uint64_t> regels;
+  int bits = 8;
+  uint32_t vorige = 0;
+  bool gezet = false;
+  uint32_t pixel = 0;
+};
+
+uint64_t memoregel(uint32_t sleutel, const uint8_t* rgb) {
+  return static_cast<uint64_t>(sleutel) << 32 | static_cast<uint64_t>(rgb[0]) << 24 | static_cast<uint64_t>(rgb[1]) << 16 |
+         static_cast<uint64_t>(rgb[2]) << 8 | 1;
+}
+
+// A row's whole pixels of samples of a byte each (n of them, at most four;
+// N is n when known) laid through the memo: a pixel of the last pixel's
+// samples takes its colour, another is looked up, and a colour not there is
+// made (by maak, into three bytes) and kept. The opacity is full, or as a
+// mask the red's.
+template <int N, class Maak>
+void leg_via_memo(const unsigned char* q, int aantal, int n, uint8_t* d, bool als_masker, Kleurmemo& memo,
+                  const Maak& maak) {
+  const int stap = N ? N : n;
+  uint32_t vorige = memo.vorige, pixel = memo.pixel;
+  bool gezet = memo.gezet;
+  for (int x = 0; x < aantal; ++x, q += stap, d += 4) {
+    uint32_t sleutel = 0;
+    if constexpr (N == 3)
+      sleutel = static_cast<uint32_t>(q[0]) << 16 | static_cast<uint32_t>(q[1]) << 8 | q[2];
+    else
+      for (int j = 0; j < n; ++j) sleutel = sleutel << 8 | q[j];
+    if (sleutel != vorige || !gezet) {
+      uint64_t& plek = memo.regels[(sleutel * 2654435761u) >> (32 - memo.bits)];
+      uint8_t rgb[3];
+      if ((plek & 1) && static_cast<uint32_t>(plek >> 32) == sleutel) {
+        rgb[0] = static_cast<uint8_t>(plek >> 24), rgb[1] = static_cast<uint8_t>(plek >> 16), rgb[2] = static_cast<uint8_t>(plek >> 8);
+      } else {
+        int ruw[max_functie_ingangen] = {};
+        for (int j = 0; j < n; ++j) ruw[j] = q[j];
+        maak(ruw, rgb);
+        plek = memoregel(sleutel, rgb);
+      }
+      const uint8_t px[4] = {rgb[0], rgb[1], rgb[2], als_masker ? rgb[0] : uint8_t{255}};
+      std::memcpy(&pixel, px, 4);
+      vorige = sleutel;
+      gezet = true;
+    }
+    std::memcpy(d, &pixel, 4);
+  }
+  memo.vorige = vorige, memo.pixel = pixel, memo.gezet = gezet;
+}
+
 std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur vul, bool als_masker, int diepte = 0,
                                      const ObjPtr& hulpbronnen = nullptr) {
   if (!stroom || stroom->soort != Soort::Stroom || diepte > 2) return std::nullopt;
@@ -1779,11 +1833,11 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   const bool duur = ruimte.soort == KleurRuimte::Tint || ruimte.soort == KleurRuimte::Lab || ruimte.soort == KleurRuimte::Cmyk ||
                     (ruimte.soort == KleurRuimte::Index && ruimte.basis && ruimte.basis->soort != KleurRuimte::Rgb) ||
                     (ruimte.icc && (ruimte.soort == KleurRuimte::Grijs || ruimte.soort == KleurRuimte::Rgb));
-  // An entry: the sample's key above, the colour's bytes and a bit that
-  // says it is set below.
-  int bewaard_bits = 8;
-  while (bewaard_bits < 16 && (1ll << bewaard_bits) < static_cast<long long>(b) * h) ++bewaard_bits;
-  std::vector<uint64_t> bewaard(duur && !is_masker && n <= 4 && std::min(bpc, 8) * n <= 32 ? size_t{1} << bewaard_bits : 0);
+  Kleurmemo memo;
+  while (memo.bits < 16 && (1ll << memo.bits) < static_cast<long long>(b) * h) ++memo.bits;
+  if (duur && !is_masker && n <= 4 && std::min(bpc, 8) * n <= 32) memo.regels.resize(size_t{1} << memo.bits);
+  std::vector<uint64_t>& bewaard = memo.regels;
+  const int bewaard_bits = memo.bits;
   int vorige[max_n];
   std::fill(vorige, vorige + max_n, -1);
   uint8_t vorige_rgb[3] = {};
@@ -1792,8 +1846,7 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   std::vector<double> icc_lin(icc_rgb ? 3 * 256 : 0);
   for (int j = 0; j < 3 && icc_rgb; ++j)
     for (int v = 0; v <= max_waarde; ++v) icc_lin[256 * j + v] = icc_lineair(*ruimte.icc, j, dmin[j] + v * (dmax[j] - dmin[j]) / max_waarde);
-  // The bytes a pixel's colour is painted with, from its samples as read,
-  // and the table entry that keeps them under the samples' key.
+  // The bytes a pixel's colour is painted with, from its samples as read.
   auto maak_kleur = [&](const int* ruw, uint8_t* rgb) {
     if (icc_rgb) {
       const double lin[3] = {icc_lin[ruw[0]], icc_lin[256 + ruw[1]], icc_lin[512 + ruw[2]]};
@@ -1807,48 +1860,21 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     rgb[1] = static_cast<uint8_t>(std::clamp(kl.g, 0.0, 1.0) * 255 + 0.5);
     rgb[2] = static_cast<uint8_t>(std::clamp(kl.b, 0.0, 1.0) * 255 + 0.5);
   };
-  auto tabelregel = [](uint32_t sleutel, const uint8_t* rgb) {
-    return static_cast<uint64_t>(sleutel) << 32 | static_cast<uint64_t>(rgb[0]) << 24 | static_cast<uint64_t>(rgb[1]) << 16 |
-           static_cast<uint64_t>(rgb[2]) << 8 | 1;
-  };
   // Samples of a byte each with no colour key, kept in the table: the whole
-  // pixels of a row go the short way, their samples taken together as the
-  // table's key, the last pixel's colour and then the table looked at
-  // before a colour is made.
+  // pixels of a row go the short way (leg_via_memo), their samples taken
+  // together as the table's key.
   const bool snel = bpc == 8 && !bewaard.empty() && !is_masker && !(masker_kleur && masker_kleur->soort == Soort::Rij);
-  uint32_t snel_vorige = 0;
-  bool snel_gezet = false;
-  uint8_t snel_rgb[3] = {};
   for (int y = 0; y < h; ++y) {
     const std::string_view monsters = rijen.volgende();
     int x0 = 0;
     if (snel) {
-      const int heel = static_cast<int>(std::min<size_t>(b, monsters.size() / n));
+      x0 = static_cast<int>(std::min<size_t>(b, monsters.size() / n));
       const auto* q = reinterpret_cast<const unsigned char*>(monsters.data());
       uint8_t* d = &p.rgba[static_cast<size_t>(y) * b * 4];
-      for (; x0 < heel; ++x0, q += n, d += 4) {
-        uint32_t sleutel = 0;
-        if (n == 3)
-          sleutel = static_cast<uint32_t>(q[0]) << 16 | static_cast<uint32_t>(q[1]) << 8 | q[2];
-        else
-          for (int j = 0; j < n; ++j) sleutel = sleutel << 8 | q[j];
-        if (!snel_gezet || sleutel != snel_vorige) {
-          uint64_t& plek = bewaard[(sleutel * 2654435761u) >> (32 - bewaard_bits)];
-          if ((plek & 1) && static_cast<uint32_t>(plek >> 32) == sleutel) {
-            snel_rgb[0] = static_cast<uint8_t>(plek >> 24), snel_rgb[1] = static_cast<uint8_t>(plek >> 16);
-            snel_rgb[2] = static_cast<uint8_t>(plek >> 8);
-          } else {
-            int ruw[max_n] = {};
-            for (int j = 0; j < n; ++j) ruw[j] = q[j];
-            maak_kleur(ruw, snel_rgb);
-            plek = tabelregel(sleutel, snel_rgb);
-          }
-          snel_vorige = sleutel;
-          snel_gezet = true;
-        }
-        d[0] = snel_rgb[0], d[1] = snel_rgb[1], d[2] = snel_rgb[2];
-        d[3] = als_masker ? d[0] : 255;
-      }
+      if (n == 3)
+        leg_via_memo<3>(q, x0, n, d, als_masker, memo, maak_kleur);
+      else
+        leg_via_memo<0>(q, x0, n, d, als_masker, memo, maak_kleur);
     }
     for (int x = x0; x < b; ++x) {
       int ruw[max_n] = {};
@@ -1903,7 +1929,7 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
           d[0] = static_cast<uint8_t>(*plek >> 24), d[1] = static_cast<uint8_t>(*plek >> 16), d[2] = static_cast<uint8_t>(*plek >> 8);
         } else {
           maak_kleur(ruw, d);
-          if (plek) *plek = tabelregel(sleutel, d);
+          if (plek) *plek = memoregel(sleutel, d);
         }
         if (duur) {
           for (int j = 0; j < n; ++j) vorige[j] = ruw[j];
