@@ -1556,8 +1556,9 @@ std::optional<std::string_view> beeldbytes_ter_plaatse(Document& doc, const ObjP
 }
 
 // The memo of a picture's colours (see decodeer_beeld): entries of the
-// samples' key, the colour's bytes and a bit that says it is set; and the
-// last colour laid the short way, as the four bytes of its pixel.
+// samples' key over the four bytes of an opaque pixel of the colour (0 for
+// an entry not set); and the last colour laid the short way, as the four
+// bytes of its pixel.
 struct Kleurmemo {
   std::vector<uint64_t> regels;
   int bits = 8;
@@ -1567,17 +1568,28 @@ struct Kleurmemo {
 };
 
 uint64_t memoregel(uint32_t sleutel, const uint8_t* rgb) {
-  return static_cast<uint64_t>(sleutel) << 32 | static_cast<uint64_t>(rgb[0]) << 24 | static_cast<uint64_t>(rgb[1]) << 16 |
-         static_cast<uint64_t>(rgb[2]) << 8 | 1;
+  const uint8_t px[4] = {rgb[0], rgb[1], rgb[2], 255};
+  uint32_t pixel;
+  std::memcpy(&pixel, px, 4);
+  return static_cast<uint64_t>(sleutel) << 32 | pixel;
+}
+
+// The colour of a set entry, into rgb.
+void memokleur(uint64_t regel, uint8_t* rgb) {
+  const uint32_t pixel = static_cast<uint32_t>(regel);
+  uint8_t px[4];
+  std::memcpy(px, &pixel, 4);
+  rgb[0] = px[0], rgb[1] = px[1], rgb[2] = px[2];
 }
 
 // A row's whole pixels of samples of a byte each (n of them, at most four;
 // N is n when known) laid through the memo: a pixel of the last pixel's
 // samples takes its colour, another is looked up, and a colour not there is
 // made (by maak, into three bytes) and kept. The opacity is full, or as a
-// mask the red's.
+// mask the red's. (Kept out of decodeer_beeld, so that its loop keeps what
+// it needs in registers.)
 template <int N, class Maak>
-void leg_via_memo(const unsigned char* q, int aantal, int n, uint8_t* d, bool als_masker, Kleurmemo& memo,
+[[gnu::noinline]] void leg_via_memo(const unsigned char* q, int aantal, int n, uint8_t* d, bool als_masker, Kleurmemo& memo,
                   const Maak& maak) {
   const int stap = N ? N : n;
   uint32_t vorige = memo.vorige, pixel = memo.pixel;
@@ -1590,17 +1602,20 @@ void leg_via_memo(const unsigned char* q, int aantal, int n, uint8_t* d, bool al
       for (int j = 0; j < n; ++j) sleutel = sleutel << 8 | q[j];
     if (sleutel != vorige || !gezet) {
       uint64_t& plek = memo.regels[(sleutel * 2654435761u) >> (32 - memo.bits)];
-      uint8_t rgb[3];
-      if ((plek & 1) && static_cast<uint32_t>(plek >> 32) == sleutel) {
-        rgb[0] = static_cast<uint8_t>(plek >> 24), rgb[1] = static_cast<uint8_t>(plek >> 16), rgb[2] = static_cast<uint8_t>(plek >> 8);
-      } else {
+      if (!plek || static_cast<uint32_t>(plek >> 32) != sleutel) {
         int ruw[max_functie_ingangen] = {};
+        uint8_t rgb[3];
         for (int j = 0; j < n; ++j) ruw[j] = q[j];
         maak(ruw, rgb);
         plek = memoregel(sleutel, rgb);
       }
-      const uint8_t px[4] = {rgb[0], rgb[1], rgb[2], als_masker ? rgb[0] : uint8_t{255}};
-      std::memcpy(&pixel, px, 4);
+      pixel = static_cast<uint32_t>(plek);
+      if (als_masker) {
+        uint8_t px[4];
+        std::memcpy(px, &pixel, 4);
+        px[3] = px[0];
+        std::memcpy(&pixel, px, 4);
+      }
       vorige = sleutel;
       gezet = true;
     }
@@ -1925,8 +1940,8 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
           for (int j = 0; j < n; ++j) sleutel = (sleutel << std::min(bpc, 8)) | static_cast<uint32_t>(ruw[j]);
           plek = &bewaard[(sleutel * 2654435761u) >> (32 - bewaard_bits)];
         }
-        if (plek && (*plek & 1) && static_cast<uint32_t>(*plek >> 32) == sleutel) {
-          d[0] = static_cast<uint8_t>(*plek >> 24), d[1] = static_cast<uint8_t>(*plek >> 16), d[2] = static_cast<uint8_t>(*plek >> 8);
+        if (plek && *plek && static_cast<uint32_t>(*plek >> 32) == sleutel) {
+          memokleur(*plek, d);
         } else {
           maak_kleur(ruw, d);
           if (plek) *plek = memoregel(sleutel, d);

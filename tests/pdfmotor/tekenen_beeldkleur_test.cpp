@@ -27,6 +27,7 @@ struct Geval {
   std::string extra;   // object 6: a function or a profile
   int bpc;
   std::string decode;  // the image's /Decode, or empty
+  size_t kort = 0;     // bytes the samples fall short by (a missing sample reads as 0)
 };
 
 // Samples of w x h pixels of n components packed at bpc bits, rows padded
@@ -107,6 +108,10 @@ TEST(PdfmotorBeeldkleur, ElkePixelAlsDeRuimteHemOmzet) {
       {"rgb 16 bits decode", "/DeviceRGB", "null", 16, "[1 0 0 0.5 0.2 0.9]"},
       {"devicen 16 bits", "[/DeviceN [/R /G /B] /DeviceRGB 6 0 R]", stroom("{exch pop exch pop 0 exch 0 exch}", ps3), 16, ""},
       {"icc rgb 16 bits", "[/ICCBased 6 0 R]", stroom(adobe, " /N 3 /Alternate /DeviceRGB"), 16, ""},
+      // Samples that stop within a row, within a pixel.
+      {"icc rgb kort", "[/ICCBased 6 0 R]", stroom(adobe, " /N 3 /Alternate /DeviceRGB"), 8, "", 1000},
+      {"devicen mengt kort", "[/DeviceN [/A /B] /DeviceRGB 6 0 R]", stroom("{ 2 copy mul 3 1 roll add 2 div dup }", ps2), 8, "", 901},
+      {"rgb 16 bits kort", "/DeviceRGB", "null", 16, "", 1001},
   };
   const int w = 37, h = 23;  // rows of a width that leaves bits over
   for (const auto& g : gevallen) {
@@ -117,7 +122,11 @@ TEST(PdfmotorBeeldkleur, ElkePixelAlsDeRuimteHemOmzet) {
     const auto k = pdfmotor::lees_kleurruimte(*ruimte_doc, ruimte_doc->haal(5));
     ASSERT_GE(k.n, 1);
     std::vector<std::vector<int>> per_pixel;
-    const std::string data = monsters(w, h, k.n, g.bpc, per_pixel);
+    std::string data = monsters(w, h, k.n, g.bpc, per_pixel);
+    data.resize(data.size() - g.kort);
+    for (size_t i = 0; i < per_pixel.size(); ++i)
+      for (int j = 0; j < k.n; ++j)
+        if ((i * k.n + j) * g.bpc / 8 >= data.size()) per_pixel[i][j] = 0;
     const std::string beeld = stroom(data, " /Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " +
                                                std::to_string(h) + " /BitsPerComponent " + std::to_string(g.bpc) +
                                                " /ColorSpace 5 0 R" + (g.decode.empty() ? "" : " /Decode " + g.decode));
