@@ -1431,12 +1431,15 @@ unsigned char* jpeg_monsters_van(std::string_view data, int n, int& b, int& h, i
   unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data.data()),
                                             static_cast<int>(data.size()), &b, &h, &kanalen, gevraagd);
   if (!px || gevraagd == n) return px;
+  // Moved down in place four bytes at a time (the fourth is the next
+  // pixel's place, written after; nothing not yet read is overwritten).
   const size_t aantal = static_cast<size_t>(b) * h;
-  for (size_t i = 0; i < aantal; ++i) {
-    px[3 * i] = px[4 * i];
-    px[3 * i + 1] = px[4 * i + 1];
-    px[3 * i + 2] = px[4 * i + 2];
+  for (size_t i = 0; i + 1 < aantal; ++i) {
+    uint32_t w;
+    std::memcpy(&w, px + 4 * i, 4);
+    std::memcpy(px + 3 * i, &w, 4);
   }
+  if (aantal) std::memmove(px + 3 * (aantal - 1), px + 4 * (aantal - 1), 3);
   return px;
 }
 
@@ -1553,6 +1556,30 @@ std::optional<std::string_view> beeldbytes_ter_plaatse(Document& doc, const ObjP
     return std::nullopt;
   filter = f->tekst;
   return stroom->data.view();
+}
+
+// A row's whole pixels from tables per channel (see decodeer_beeld): each
+// pixel's samples of its three channels, at o[0..2] within its stap bytes,
+// looked up as the pixel's four bytes with that channel's in its place
+// (the first with full opacity, the others with nothing besides) and laid
+// together; for grey the first table alone gives the whole pixel.
+[[gnu::noinline]] void leg_per_kanaal(const unsigned char* q, int aantal, int stap, const int* o, const uint32_t (*tabel)[256],
+                                      bool grijs, uint8_t* d) {
+  const uint32_t *t0 = tabel[0], *t1 = tabel[1], *t2 = tabel[2];
+  const int o0 = o[0], o1 = o[1], o2 = o[2];
+  if (grijs) {
+    for (int x = 0; x < aantal; ++x, q += stap, d += 4) std::memcpy(d, &t0[q[o0]], 4);
+  } else if (stap == 3 && o0 == 0 && o1 == 1 && o2 == 2) {
+    for (int x = 0; x < aantal; ++x, q += 3, d += 4) {
+      const uint32_t px = t0[q[0]] | t1[q[1]] | t2[q[2]];
+      std::memcpy(d, &px, 4);
+    }
+  } else {
+    for (int x = 0; x < aantal; ++x, q += stap, d += 4) {
+      const uint32_t px = t0[q[o0]] | t1[q[o1]] | t2[q[o2]];
+      std::memcpy(d, &px, 4);
+    }
+  }
 }
 
 // The memo of a picture's colours (see decodeer_beeld): entries of the
@@ -1805,6 +1832,17 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     const int b0 = bron[0], b1 = bron[1], b2 = bron[2];
     // Grey: the three tables are one.
     const bool grijs = b0 == b1 && b1 == b2 && std::equal(t0, t0 + 256, t1) && std::equal(t0, t0 + 256, t2);
+    // The same as a pixel's four bytes, for the whole pixels of a row.
+    uint32_t pixeltabel[3][256];
+    for (int v = 0; v < 256; ++v)
+      for (int k = 0; k < 3; ++k) {
+        uint8_t px[4] = {0, 0, 0, static_cast<uint8_t>(k == 0 ? 255 : 0)};
+        px[k] = tabel[k][v];
+        if (grijs && k == 0) px[1] = px[2] = tabel[0][v];
+        std::memcpy(&pixeltabel[k][v], px, 4);
+      }
+    const int monstergrootte = bpc == 16 ? 2 : 1;  // of 16 bits the high byte
+    const int plaats[3] = {b0 * monstergrootte, b1 * monstergrootte, b2 * monstergrootte};
     for (int y = 0; y < h; ++y) {
       const std::string_view monsters = rijen.volgende();
       const auto* q = reinterpret_cast<const unsigned char*>(monsters.data());
@@ -1815,16 +1853,9 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
       const int heel = bpc == 8    ? static_cast<int>(std::min<size_t>(b, monsters.size() / n))
                        : bpc == 16 ? static_cast<int>(std::min<size_t>(b, monsters.size() / (2 * n)))
                                    : 0;
-      int x = 0;
-      if (bpc == 16)
-        for (; x < heel; ++x, d += 4, q += 2 * n) d[0] = t0[q[2 * b0]], d[1] = t1[q[2 * b1]], d[2] = t2[q[2 * b2]], d[3] = 255;
-      else if (grijs)
-        for (; x < heel; ++x, d += 4, q += n) d[0] = d[1] = d[2] = t0[q[b0]], d[3] = 255;
-      else if (n == 3 && b0 == 0 && b1 == 1 && b2 == 2)
-        for (; x < heel; ++x, d += 4, q += 3) d[0] = t0[q[0]], d[1] = t1[q[1]], d[2] = t2[q[2]], d[3] = 255;
-      else
-        for (; x < heel; ++x, d += 4, q += n) d[0] = t0[q[b0]], d[1] = t1[q[b1]], d[2] = t2[q[b2]], d[3] = 255;
-      for (; x < b; ++x, d += 4) {
+      leg_per_kanaal(q, heel, n * monstergrootte, plaats, pixeltabel, grijs, d);
+      d += 4 * static_cast<size_t>(heel);
+      for (int x = heel; x < b; ++x, d += 4) {
         int v[3] = {};
         for (int k = 0; k < 3; ++k) {
           const size_t bit = (static_cast<size_t>(x) * n + bron[k]) * bpc, i = bit / 8;
