@@ -1726,16 +1726,18 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
         unsigned char* px = jpeg_monsters_van(bytes, n, bw, bh, bn);
         if (!px) return std::nullopt;
         auto nieuw = std::make_shared<Document::JpegMonsters>();
-        nieuw->bytes = bytes;
         nieuw->n = n;
         nieuw->b = bw;
         nieuw->h = bh;
         nieuw->monsters.assign(reinterpret_cast<const char*>(px), static_cast<size_t>(bw) * bh * n);
         stbi_image_free(px);
+        // Kept for the next picture up to 16 MB of samples and of bytes (a
+        // photograph of five million pixels).
+        const size_t grens = size_t{16} << 20;
+        const bool bewaren = nieuw->monsters.size() <= grens && bytes.size() <= grens;
+        if (bewaren) nieuw->bytes = bytes;
         jpeg_monsters = nieuw;
-        // Kept for the next picture up to 16 MB (a photograph of five
-        // million pixels).
-        doc.laatste_jpeg = nieuw->monsters.size() <= (size_t{16} << 20) ? jpeg_monsters : nullptr;
+        doc.laatste_jpeg = bewaren ? jpeg_monsters : nullptr;
       }
       alle_monsters = jpeg_monsters->monsters;
       data.reset();
