@@ -1617,7 +1617,7 @@ void memokleur(uint64_t regel, uint8_t* rgb) {
 // it needs in registers.)
 template <int N, class Maak>
 [[gnu::noinline]] void leg_via_memo(const unsigned char* q, int aantal, int n, uint8_t* d, bool als_masker, Kleurmemo& memo,
-                  const Maak& maak) {
+                                    const Maak& maak) {
   const int stap = N ? N : n;
   uint32_t vorige = memo.vorige, pixel = memo.pixel;
   bool gezet = memo.gezet;
