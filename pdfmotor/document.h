@@ -104,6 +104,16 @@ struct Document {
   const Obj* getekende_pagina = nullptr;
   uint64_t paginawissels = 0;
   size_t beeldpixels_bytes = 0;
+  // The samples of the JPEG decoded last for its picture's colour space to
+  // convert (n a pixel, as the decoder gives them), with the bytes they
+  // came from: the same photograph under another colour space (as a
+  // profile, then as inks) is not decoded again.
+  struct JpegMonsters {
+    std::string bytes;
+    int n = 0, b = 0, h = 0;
+    std::string monsters;
+  };
+  std::shared_ptr<const JpegMonsters> laatste_jpeg;
   // What drawing the mesh shadings of the page being drawn has cost so far,
   // inside its patterns and masks too (bounded by max_maas_werk).
   size_t maas_werk = 0;

@@ -110,19 +110,34 @@ bool icc_curve(std::string_view t, std::vector<float>& uit) {
   return false;
 }
 
-// linear sRGB of an ICC colour, encoded, by a table of 4096 steps
-double srgb_uit(double v) {
-  static const std::vector<float> tabel = [] {
+// A step of the table that encodes linear sRGB: the encoded value at its
+// start and its rise to the next (both as floats).
+struct SrgbStap {
+  double begin, stijging;
+};
+
+// The 4096 steps from 0 to 1, worked out once.
+const SrgbStap* srgb_stappen() {
+  static const std::vector<SrgbStap> stappen = [] {
     std::vector<float> t(4097);
     for (int i = 0; i <= 4096; ++i) t[i] = static_cast<float>(srgb_gamma(i / 4096.0));
-    return t;
+    std::vector<SrgbStap> s(4096);
+    for (int i = 0; i < 4096; ++i) s[i] = {t[i], static_cast<float>(t[i + 1] - t[i])};
+    return s;
   }();
+  return stappen.data();
+}
+
+// linear sRGB of an ICC colour, encoded, by the table's steps
+double srgb_uit(const SrgbStap* stappen, double v) {
   if (!(v > 0)) return 0;
   if (v >= 1) return 1;
   const double p = v * 4096;
   const int i = std::min(static_cast<int>(p), 4095);
-  return tabel[i] + (tabel[i + 1] - tabel[i]) * (p - i);
+  return stappen[i].begin + stappen[i].stijging * (p - i);
 }
+
+uint8_t als_byte(double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 1.0) * 255 + 0.5); }
 
 double icc_lees(const std::vector<float>& curve, double v) {
   if (curve.empty()) return 0;
@@ -189,13 +204,26 @@ Kleur icc_naar_rgb(const IccOmzetting& p, const double* c) {
 double icc_lineair(const IccOmzetting& p, int kanaal, double c) { return icc_lees(p.curve[p.grijs ? 0 : kanaal], c); }
 
 Kleur icc_uit_lineair(const IccOmzetting& p, const double* lin) {
+  const SrgbStap* s = srgb_stappen();
   if (p.grijs) {
-    const double v = srgb_uit(lin[0]);
+    const double v = srgb_uit(s, lin[0]);
     return {v, v, v};
   }
   const double* m = p.matrix;
-  return {srgb_uit(m[0] * lin[0] + m[1] * lin[1] + m[2] * lin[2]), srgb_uit(m[3] * lin[0] + m[4] * lin[1] + m[5] * lin[2]),
-          srgb_uit(m[6] * lin[0] + m[7] * lin[1] + m[8] * lin[2])};
+  return {srgb_uit(s, m[0] * lin[0] + m[1] * lin[1] + m[2] * lin[2]), srgb_uit(s, m[3] * lin[0] + m[4] * lin[1] + m[5] * lin[2]),
+          srgb_uit(s, m[6] * lin[0] + m[7] * lin[1] + m[8] * lin[2])};
+}
+
+void icc_uit_lineair_bytes(const IccOmzetting& p, const double* lin, uint8_t* rgb) {
+  const SrgbStap* s = srgb_stappen();
+  if (p.grijs) {
+    rgb[0] = rgb[1] = rgb[2] = als_byte(srgb_uit(s, lin[0]));
+    return;
+  }
+  const double* m = p.matrix;
+  rgb[0] = als_byte(srgb_uit(s, m[0] * lin[0] + m[1] * lin[1] + m[2] * lin[2]));
+  rgb[1] = als_byte(srgb_uit(s, m[3] * lin[0] + m[4] * lin[1] + m[5] * lin[2]));
+  rgb[2] = als_byte(srgb_uit(s, m[6] * lin[0] + m[7] * lin[1] + m[8] * lin[2]));
 }
 
 Kleur cmyk_naar_rgb(double c, double m, double y, double k) {

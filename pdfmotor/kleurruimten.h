@@ -5,6 +5,7 @@
 // through their table into any base.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -74,6 +75,9 @@ bool kanaal_bronnen(const KleurRuimte& k, int bron[3]);
 // linear light (by its channel's curve), and the colour of linear light.
 double icc_lineair(const IccOmzetting& p, int kanaal, double c);
 Kleur icc_uit_lineair(const IccOmzetting& p, const double* lin);
+// The bytes that colour is painted with (red, green and blue, each clamped
+// to 0..1 and rounded), without a Kleur between.
+void icc_uit_lineair_bytes(const IccOmzetting& p, const double* lin, uint8_t* rgb);
 
 // A space's initial colour (black for the device spaces, a tint of 1, index 0).
 std::vector<double> begin_kleur(const KleurRuimte& k);

@@ -1307,7 +1307,9 @@ bool jpeg_tabellen_veilig(std::string_view d) {
   size_t p = 2;
   while (p + 1 < d.size()) {
     if (b(p) != 0xFF) {
-      ++p;  // entropy-coded data between markers
+      // Entropy-coded data between markers, up to the next 0xFF.
+      const void* ff = std::memchr(d.data() + p, 0xFF, d.size() - 1 - p);
+      p = ff ? static_cast<size_t>(static_cast<const char*>(ff) - d.data()) : d.size() - 1;
       continue;
     }
     unsigned m = b(p + 1);
@@ -1429,12 +1431,15 @@ unsigned char* jpeg_monsters_van(std::string_view data, int n, int& b, int& h, i
   unsigned char* px = stbi_load_from_memory(reinterpret_cast<const unsigned char*>(data.data()),
                                             static_cast<int>(data.size()), &b, &h, &kanalen, gevraagd);
   if (!px || gevraagd == n) return px;
+  // Moved down in place four bytes at a time (the fourth is the next
+  // pixel's place, written after; nothing not yet read is overwritten).
   const size_t aantal = static_cast<size_t>(b) * h;
-  for (size_t i = 0; i < aantal; ++i) {
-    px[3 * i] = px[4 * i];
-    px[3 * i + 1] = px[4 * i + 1];
-    px[3 * i + 2] = px[4 * i + 2];
+  for (size_t i = 0; i + 1 < aantal; ++i) {
+    uint32_t w;
+    std::memcpy(&w, px + 4 * i, 4);
+    std::memcpy(px + 3 * i, &w, 4);
   }
+  if (aantal) std::memmove(px + 3 * (aantal - 1), px + 4 * (aantal - 1), 3);
   return px;
 }
 
@@ -1553,6 +1558,99 @@ std::optional<std::string_view> beeldbytes_ter_plaatse(Document& doc, const ObjP
   return stroom->data.view();
 }
 
+// A row's whole pixels from tables per channel (see decodeer_beeld): each
+// pixel's samples of its three channels, at o[0..2] within its stap bytes,
+// looked up as the pixel's four bytes with that channel's in its place
+// (the first with full opacity, the others with nothing besides) and laid
+// together; for grey the first table alone gives the whole pixel.
+[[gnu::noinline]] void leg_per_kanaal(const unsigned char* q, int aantal, int stap, const int* o, const uint32_t (*tabel)[256],
+                                      bool grijs, uint8_t* d) {
+  const uint32_t *t0 = tabel[0], *t1 = tabel[1], *t2 = tabel[2];
+  const int o0 = o[0], o1 = o[1], o2 = o[2];
+  if (grijs) {
+    for (int x = 0; x < aantal; ++x, q += stap, d += 4) std::memcpy(d, &t0[q[o0]], 4);
+  } else if (stap == 3 && o0 == 0 && o1 == 1 && o2 == 2) {
+    for (int x = 0; x < aantal; ++x, q += 3, d += 4) {
+      const uint32_t px = t0[q[0]] | t1[q[1]] | t2[q[2]];
+      std::memcpy(d, &px, 4);
+    }
+  } else {
+    for (int x = 0; x < aantal; ++x, q += stap, d += 4) {
+      const uint32_t px = t0[q[o0]] | t1[q[o1]] | t2[q[o2]];
+      std::memcpy(d, &px, 4);
+    }
+  }
+}
+
+// The memo of a picture's colours (see decodeer_beeld): entries of the
+// samples' key over the four bytes of an opaque pixel of the colour (0 for
+// an entry not set); and the last colour laid the short way, as the four
+// bytes of its pixel.
+struct Kleurmemo {
+  std::vector<uint64_t> regels;
+  int bits = 8;
+  uint32_t vorige = 0;
+  bool gezet = false;
+  uint32_t pixel = 0;
+};
+
+uint64_t memoregel(uint32_t sleutel, const uint8_t* rgb) {
+  const uint8_t px[4] = {rgb[0], rgb[1], rgb[2], 255};
+  uint32_t pixel;
+  std::memcpy(&pixel, px, 4);
+  return static_cast<uint64_t>(sleutel) << 32 | pixel;
+}
+
+// The colour of a set entry, into rgb.
+void memokleur(uint64_t regel, uint8_t* rgb) {
+  const uint32_t pixel = static_cast<uint32_t>(regel);
+  uint8_t px[4];
+  std::memcpy(px, &pixel, 4);
+  rgb[0] = px[0], rgb[1] = px[1], rgb[2] = px[2];
+}
+
+// A row's whole pixels of samples of a byte each (n of them, at most four;
+// N is n when known) laid through the memo: a pixel of the last pixel's
+// samples takes its colour, another is looked up, and a colour not there is
+// made (by maak, into three bytes) and kept. The opacity is full, or as a
+// mask the red's. (Kept out of decodeer_beeld, so that its loop keeps what
+// it needs in registers.)
+template <int N, class Maak>
+[[gnu::noinline]] void leg_via_memo(const unsigned char* q, int aantal, int n, uint8_t* d, bool als_masker, Kleurmemo& memo,
+                                    const Maak& maak) {
+  const int stap = N ? N : n;
+  uint32_t vorige = memo.vorige, pixel = memo.pixel;
+  bool gezet = memo.gezet;
+  for (int x = 0; x < aantal; ++x, q += stap, d += 4) {
+    uint32_t sleutel = 0;
+    if constexpr (N == 3)
+      sleutel = static_cast<uint32_t>(q[0]) << 16 | static_cast<uint32_t>(q[1]) << 8 | q[2];
+    else
+      for (int j = 0; j < n; ++j) sleutel = sleutel << 8 | q[j];
+    if (sleutel != vorige || !gezet) {
+      uint64_t& plek = memo.regels[(sleutel * 2654435761u) >> (32 - memo.bits)];
+      if (!plek || static_cast<uint32_t>(plek >> 32) != sleutel) {
+        int ruw[max_functie_ingangen] = {};
+        uint8_t rgb[3];
+        for (int j = 0; j < n; ++j) ruw[j] = q[j];
+        maak(ruw, rgb);
+        plek = memoregel(sleutel, rgb);
+      }
+      pixel = static_cast<uint32_t>(plek);
+      if (als_masker) {
+        uint8_t px[4];
+        std::memcpy(px, &pixel, 4);
+        px[3] = px[0];
+        std::memcpy(&pixel, px, 4);
+      }
+      vorige = sleutel;
+      gezet = true;
+    }
+    std::memcpy(d, &pixel, 4);
+  }
+  memo.vorige = vorige, memo.pixel = pixel, memo.gezet = gezet;
+}
+
 std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur vul, bool als_masker, int diepte = 0,
                                      const ObjPtr& hulpbronnen = nullptr) {
   if (!stroom || stroom->soort != Soort::Stroom || diepte > 2) return std::nullopt;
@@ -1578,8 +1676,8 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   // had to be unpacked, in the stream where they lie otherwise.
   std::optional<std::string> data;
   std::string_view bytes;
-  // A JPEG's decoded samples, read where the decoder left them.
-  std::unique_ptr<unsigned char, void (*)(void*)> jpeg_monsters(nullptr, stbi_image_free);
+  // A JPEG's decoded samples, held while they are read.
+  std::shared_ptr<const Document::JpegMonsters> jpeg_monsters;
   std::string_view alle_monsters;
   if (uitpakker) {
     data.emplace();
@@ -1622,15 +1720,30 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     const auto kleursleutel = doc.los(stroom->veld("Mask"));
     if (!filter.empty() && !als_masker && !is_masker && stroom->veld("ColorSpace") && (n == 1 || n == 3) && ruimte.n == n &&
         (!gewoon || (decode && decode->soort == Soort::Rij) || (kleursleutel && kleursleutel->soort == Soort::Rij))) {
-      int bw = 0, bh = 0, bn = 0;
-      unsigned char* px = jpeg_monsters_van(bytes, n, bw, bh, bn);
-      if (!px) return std::nullopt;
-      jpeg_monsters.reset(px);
-      alle_monsters = std::string_view(reinterpret_cast<const char*>(px), static_cast<size_t>(bw) * bh * n);
+      jpeg_monsters = doc.laatste_jpeg;
+      if (!jpeg_monsters || jpeg_monsters->n != n || jpeg_monsters->bytes != bytes) {
+        int bw = 0, bh = 0, bn = 0;
+        unsigned char* px = jpeg_monsters_van(bytes, n, bw, bh, bn);
+        if (!px) return std::nullopt;
+        auto nieuw = std::make_shared<Document::JpegMonsters>();
+        nieuw->n = n;
+        nieuw->b = bw;
+        nieuw->h = bh;
+        nieuw->monsters.assign(reinterpret_cast<const char*>(px), static_cast<size_t>(bw) * bh * n);
+        stbi_image_free(px);
+        // Kept for the next picture up to 16 MB of samples and of bytes (a
+        // photograph of five million pixels).
+        const size_t grens = size_t{16} << 20;
+        const bool bewaren = nieuw->monsters.size() <= grens && bytes.size() <= grens;
+        if (bewaren) nieuw->bytes = bytes;
+        jpeg_monsters = nieuw;
+        doc.laatste_jpeg = bewaren ? jpeg_monsters : nullptr;
+      }
+      alle_monsters = jpeg_monsters->monsters;
       data.reset();
       bytes = {};
-      b = p.b = bw;
-      h = p.h = bh;
+      b = p.b = jpeg_monsters->b;
+      h = p.h = jpeg_monsters->h;
       bpc = 8;
       filter.clear();
     }
@@ -1700,10 +1813,11 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   auto masker_kleur = doc.los(stroom->veld("Mask"));
   // Where each channel comes from one sample alone (grey, RGB, a space of
   // one component, a tint transform that takes its outputs each from one
-  // input), with samples of at most a byte, every value a channel can take
-  // is worked out once and the pixels are looked up.
+  // input), with samples of at most a byte (or of 16 bits, which are read
+  // by their high byte), every value a channel can take is worked out once
+  // and the pixels are looked up.
   int bron[3] = {};
-  if (bpc <= 8 && kanaal_bronnen(ruimte, bron) && !(masker_kleur && masker_kleur->soort == Soort::Rij)) {
+  if ((bpc <= 8 || bpc == 16) && kanaal_bronnen(ruimte, bron) && !(masker_kleur && masker_kleur->soort == Soort::Rij)) {
     uint8_t tabel[3][256] = {};
     for (int k = 0; k < 3; ++k)
       for (int v = 0; v <= max_waarde; ++v) {
@@ -1720,6 +1834,17 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
     const int b0 = bron[0], b1 = bron[1], b2 = bron[2];
     // Grey: the three tables are one.
     const bool grijs = b0 == b1 && b1 == b2 && std::equal(t0, t0 + 256, t1) && std::equal(t0, t0 + 256, t2);
+    // The same as a pixel's four bytes, for the whole pixels of a row.
+    uint32_t pixeltabel[3][256];
+    for (int v = 0; v < 256; ++v)
+      for (int k = 0; k < 3; ++k) {
+        uint8_t px[4] = {0, 0, 0, static_cast<uint8_t>(k == 0 ? 255 : 0)};
+        px[k] = tabel[k][v];
+        if (grijs && k == 0) px[1] = px[2] = tabel[0][v];
+        std::memcpy(&pixeltabel[k][v], px, 4);
+      }
+    const int monstergrootte = bpc == 16 ? 2 : 1;  // of 16 bits the high byte
+    const int plaats[3] = {b0 * monstergrootte, b1 * monstergrootte, b2 * monstergrootte};
     for (int y = 0; y < h; ++y) {
       const std::string_view monsters = rijen.volgende();
       const auto* q = reinterpret_cast<const unsigned char*>(monsters.data());
@@ -1727,20 +1852,17 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
       // Whole pixels of whole bytes there are read straight; the rest (less
       // than a byte a sample, or a row the data runs short of) bit by bit,
       // a missing sample reading as 0.
-      const int heel = bpc == 8 ? static_cast<int>(std::min<size_t>(b, monsters.size() / n)) : 0;
-      int x = 0;
-      if (grijs)
-        for (; x < heel; ++x, d += 4, q += n) d[0] = d[1] = d[2] = t0[q[b0]], d[3] = 255;
-      else if (n == 3 && b0 == 0 && b1 == 1 && b2 == 2)
-        for (; x < heel; ++x, d += 4, q += 3) d[0] = t0[q[0]], d[1] = t1[q[1]], d[2] = t2[q[2]], d[3] = 255;
-      else
-        for (; x < heel; ++x, d += 4, q += n) d[0] = t0[q[b0]], d[1] = t1[q[b1]], d[2] = t2[q[b2]], d[3] = 255;
-      for (; x < b; ++x, d += 4) {
+      const int heel = bpc == 8    ? static_cast<int>(std::min<size_t>(b, monsters.size() / n))
+                       : bpc == 16 ? static_cast<int>(std::min<size_t>(b, monsters.size() / (2 * n)))
+                                   : 0;
+      leg_per_kanaal(q, heel, n * monstergrootte, plaats, pixeltabel, grijs, d);
+      d += 4 * static_cast<size_t>(heel);
+      for (int x = heel; x < b; ++x, d += 4) {
         int v[3] = {};
         for (int k = 0; k < 3; ++k) {
           const size_t bit = (static_cast<size_t>(x) * n + bron[k]) * bpc, i = bit / 8;
           const int byte = i < monsters.size() ? static_cast<unsigned char>(monsters[i]) : 0;
-          v[k] = (byte >> (8 - bpc - bit % 8)) & max_waarde;
+          v[k] = bpc == 16 ? byte : (byte >> (8 - bpc - bit % 8)) & max_waarde;
         }
         d[0] = t0[v[0]], d[1] = t1[v[1]], d[2] = t2[v[2]], d[3] = 255;
       }
@@ -1759,11 +1881,11 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   const bool duur = ruimte.soort == KleurRuimte::Tint || ruimte.soort == KleurRuimte::Lab || ruimte.soort == KleurRuimte::Cmyk ||
                     (ruimte.soort == KleurRuimte::Index && ruimte.basis && ruimte.basis->soort != KleurRuimte::Rgb) ||
                     (ruimte.icc && (ruimte.soort == KleurRuimte::Grijs || ruimte.soort == KleurRuimte::Rgb));
-  // An entry: the sample's key above, the colour's bytes and a bit that
-  // says it is set below.
-  int bewaard_bits = 8;
-  while (bewaard_bits < 16 && (1ll << bewaard_bits) < static_cast<long long>(b) * h) ++bewaard_bits;
-  std::vector<uint64_t> bewaard(duur && !is_masker && n <= 4 && std::min(bpc, 8) * n <= 32 ? size_t{1} << bewaard_bits : 0);
+  Kleurmemo memo;
+  while (memo.bits < 16 && (1ll << memo.bits) < static_cast<long long>(b) * h) ++memo.bits;
+  if (duur && !is_masker && n <= 4 && std::min(bpc, 8) * n <= 32) memo.regels.resize(size_t{1} << memo.bits);
+  std::vector<uint64_t>& bewaard = memo.regels;
+  const int bewaard_bits = memo.bits;
   int vorige[max_n];
   std::fill(vorige, vorige + max_n, -1);
   uint8_t vorige_rgb[3] = {};
@@ -1772,64 +1894,35 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
   std::vector<double> icc_lin(icc_rgb ? 3 * 256 : 0);
   for (int j = 0; j < 3 && icc_rgb; ++j)
     for (int v = 0; v <= max_waarde; ++v) icc_lin[256 * j + v] = icc_lineair(*ruimte.icc, j, dmin[j] + v * (dmax[j] - dmin[j]) / max_waarde);
-  // The bytes a pixel's colour is painted with, from its samples as read,
-  // and the table entry that keeps them under the samples' key.
+  // The bytes a pixel's colour is painted with, from its samples as read.
   auto maak_kleur = [&](const int* ruw, uint8_t* rgb) {
-    Kleur kl;
     if (icc_rgb) {
       const double lin[3] = {icc_lin[ruw[0]], icc_lin[256 + ruw[1]], icc_lin[512 + ruw[2]]};
-      kl = icc_uit_lineair(*ruimte.icc, lin);
-    } else {
-      double c[max_n] = {};
-      for (int j = 0; j < n && j < max_n; ++j) c[j] = dmin[j] + ruw[j] * (dmax[j] - dmin[j]) / max_waarde;
-      kl = naar_rgb(ruimte, c);
+      icc_uit_lineair_bytes(*ruimte.icc, lin, rgb);
+      return;
     }
+    double c[max_n] = {};
+    for (int j = 0; j < n && j < max_n; ++j) c[j] = dmin[j] + ruw[j] * (dmax[j] - dmin[j]) / max_waarde;
+    const Kleur kl = naar_rgb(ruimte, c);
     rgb[0] = static_cast<uint8_t>(std::clamp(kl.r, 0.0, 1.0) * 255 + 0.5);
     rgb[1] = static_cast<uint8_t>(std::clamp(kl.g, 0.0, 1.0) * 255 + 0.5);
     rgb[2] = static_cast<uint8_t>(std::clamp(kl.b, 0.0, 1.0) * 255 + 0.5);
   };
-  auto tabelregel = [](uint32_t sleutel, const uint8_t* rgb) {
-    return static_cast<uint64_t>(sleutel) << 32 | static_cast<uint64_t>(rgb[0]) << 24 | static_cast<uint64_t>(rgb[1]) << 16 |
-           static_cast<uint64_t>(rgb[2]) << 8 | 1;
-  };
   // Samples of a byte each with no colour key, kept in the table: the whole
-  // pixels of a row go the short way, their samples taken together as the
-  // table's key, the last pixel's colour and then the table looked at
-  // before a colour is made.
+  // pixels of a row go the short way (leg_via_memo), their samples taken
+  // together as the table's key.
   const bool snel = bpc == 8 && !bewaard.empty() && !is_masker && !(masker_kleur && masker_kleur->soort == Soort::Rij);
-  uint32_t snel_vorige = 0;
-  bool snel_gezet = false;
-  uint8_t snel_rgb[3] = {};
   for (int y = 0; y < h; ++y) {
     const std::string_view monsters = rijen.volgende();
     int x0 = 0;
     if (snel) {
-      const int heel = static_cast<int>(std::min<size_t>(b, monsters.size() / n));
+      x0 = static_cast<int>(std::min<size_t>(b, monsters.size() / n));
       const auto* q = reinterpret_cast<const unsigned char*>(monsters.data());
       uint8_t* d = &p.rgba[static_cast<size_t>(y) * b * 4];
-      for (; x0 < heel; ++x0, q += n, d += 4) {
-        uint32_t sleutel = 0;
-        if (n == 3)
-          sleutel = static_cast<uint32_t>(q[0]) << 16 | static_cast<uint32_t>(q[1]) << 8 | q[2];
-        else
-          for (int j = 0; j < n; ++j) sleutel = sleutel << 8 | q[j];
-        if (!snel_gezet || sleutel != snel_vorige) {
-          uint64_t& plek = bewaard[(sleutel * 2654435761u) >> (32 - bewaard_bits)];
-          if ((plek & 1) && static_cast<uint32_t>(plek >> 32) == sleutel) {
-            snel_rgb[0] = static_cast<uint8_t>(plek >> 24), snel_rgb[1] = static_cast<uint8_t>(plek >> 16);
-            snel_rgb[2] = static_cast<uint8_t>(plek >> 8);
-          } else {
-            int ruw[max_n] = {};
-            for (int j = 0; j < n; ++j) ruw[j] = q[j];
-            maak_kleur(ruw, snel_rgb);
-            plek = tabelregel(sleutel, snel_rgb);
-          }
-          snel_vorige = sleutel;
-          snel_gezet = true;
-        }
-        d[0] = snel_rgb[0], d[1] = snel_rgb[1], d[2] = snel_rgb[2];
-        d[3] = als_masker ? d[0] : 255;
-      }
+      if (n == 3)
+        leg_via_memo<3>(q, x0, n, d, als_masker, memo, maak_kleur);
+      else
+        leg_via_memo<0>(q, x0, n, d, als_masker, memo, maak_kleur);
     }
     for (int x = x0; x < b; ++x) {
       int ruw[max_n] = {};
@@ -1880,11 +1973,11 @@ std::optional<Pixels> decodeer_beeld(Document& doc, const ObjPtr& stroom, Kleur 
           for (int j = 0; j < n; ++j) sleutel = (sleutel << std::min(bpc, 8)) | static_cast<uint32_t>(ruw[j]);
           plek = &bewaard[(sleutel * 2654435761u) >> (32 - bewaard_bits)];
         }
-        if (plek && (*plek & 1) && static_cast<uint32_t>(*plek >> 32) == sleutel) {
-          d[0] = static_cast<uint8_t>(*plek >> 24), d[1] = static_cast<uint8_t>(*plek >> 16), d[2] = static_cast<uint8_t>(*plek >> 8);
+        if (plek && *plek && static_cast<uint32_t>(*plek >> 32) == sleutel) {
+          memokleur(*plek, d);
         } else {
           maak_kleur(ruw, d);
-          if (plek) *plek = tabelregel(sleutel, d);
+          if (plek) *plek = memoregel(sleutel, d);
         }
         if (duur) {
           for (int j = 0; j < n; ++j) vorige[j] = ruw[j];

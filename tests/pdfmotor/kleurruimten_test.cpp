@@ -4,6 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
+
 #include "pdfmotor/document.h"
 #include "tests/pdfmotor/hulp.h"
 #include "tests/pdfmotor/icc_bouwer.h"
@@ -134,6 +139,34 @@ TEST(PdfmotorKleurruimten, ZelfdeIccProfielEenmaalOmgezet) {
   EXPECT_NEAR(pdfmotor::naar_rgb(a, grijs).r, 0.503, 0.01);
   EXPECT_NEAR(pdfmotor::naar_rgb(c, grijs).r, pdfmotor::naar_rgb(pdfmotor::lees_kleurruimte(*doc, doc->haal(6)), grijs).r, 1e-9);
   EXPECT_GT(pdfmotor::naar_rgb(c, grijs).r, pdfmotor::naar_rgb(a, grijs).r);  // a flatter curve is lighter
+}
+
+// The bytes of a colour of linear light are those of its colour rounded,
+// for light within 0..1, on the table's steps and between them, and
+// outside (clamped), for an RGB profile and a grey one.
+TEST(PdfmotorKleurruimten, IccBytesAlsDeKleurAfgerond) {
+  const auto rgb = pdfmotor::lees_icc(icc_rgb(adobe_primaires, 2.2));
+  const auto grijs = pdfmotor::lees_icc(maak_icc("GRAY", {{"kTRC", icc_gamma(1.8)}}));
+  ASSERT_TRUE(rgb && grijs && grijs->grijs);
+  std::vector<double> waarden = {-1, -1e-300, 0, 1e-300, 0.0031308, 0.5, 1 - 1e-17, 1, 1.5, std::nan("")};
+  for (int i = 0; i <= 4096 * 4; ++i) waarden.push_back(i / (4096.0 * 4));
+  for (int i = 0; i < 4096; ++i) waarden.push_back(std::nextafter(i / 4096.0, 0.0));
+  uint32_t s = 7;
+  for (int i = 0; i < 20000; ++i) waarden.push_back(((s = s * 1103515245u + 12345u) >> 8) / 16777216.0 * 1.2 - 0.1);
+  auto byte = [](double v) { return static_cast<int>(static_cast<uint8_t>(std::clamp(v, 0.0, 1.0) * 255 + 0.5)); };
+  int verschillend = 0;
+  for (size_t i = 0; i < waarden.size(); ++i) {
+    const double lin[3] = {waarden[i], waarden[(i * 7 + 3) % waarden.size()], waarden[(i * 13 + 5) % waarden.size()]};
+    for (const auto* p : {rgb.get(), grijs.get()}) {
+      const pdfmotor::Kleur k = pdfmotor::icc_uit_lineair(*p, lin);
+      uint8_t px[3] = {};
+      pdfmotor::icc_uit_lineair_bytes(*p, lin, px);
+      if ((px[0] != byte(k.r) || px[1] != byte(k.g) || px[2] != byte(k.b)) && ++verschillend <= 3)
+        ADD_FAILURE() << lin[0] << " " << lin[1] << " " << lin[2] << ": " << int(px[0]) << " " << int(px[1]) << " "
+                      << int(px[2]) << " for " << byte(k.r) << " " << byte(k.g) << " " << byte(k.b);
+    }
+  }
+  EXPECT_EQ(verschillend, 0);
 }
 
 // Device CMYK as PDFium and print previews show it: full inks are print

@@ -27,6 +27,7 @@ struct Geval {
   std::string extra;   // object 6: a function or a profile
   int bpc;
   std::string decode;  // the image's /Decode, or empty
+  size_t kort = 0;     // bytes the samples fall short by (a missing sample reads as 0)
 };
 
 // Samples of w x h pixels of n components packed at bpc bits, rows padded
@@ -102,6 +103,15 @@ TEST(PdfmotorBeeldkleur, ElkePixelAlsDeRuimteHemOmzet) {
       {"icc grijs", "[/ICCBased 6 0 R]", stroom(grijs, " /N 1 /Alternate /DeviceGray"), 4, ""},
       {"lab", "[/Lab << /WhitePoint [0.9505 1 1.089] /Range [-60 60 -80 80] >>]", "null", 8, ""},
       {"palet over cmyk", "[/Indexed /DeviceCMYK 3 <00000000FF00000000FF000000000080>]", "null", 2, ""},
+      // Samples of 16 bits, read by their high byte.
+      {"rgb 16 bits", "/DeviceRGB", "null", 16, ""},
+      {"rgb 16 bits decode", "/DeviceRGB", "null", 16, "[1 0 0 0.5 0.2 0.9]"},
+      {"devicen 16 bits", "[/DeviceN [/R /G /B] /DeviceRGB 6 0 R]", stroom("{exch pop exch pop 0 exch 0 exch}", ps3), 16, ""},
+      {"icc rgb 16 bits", "[/ICCBased 6 0 R]", stroom(adobe, " /N 3 /Alternate /DeviceRGB"), 16, ""},
+      // Samples that stop within a row, within a pixel.
+      {"icc rgb kort", "[/ICCBased 6 0 R]", stroom(adobe, " /N 3 /Alternate /DeviceRGB"), 8, "", 1000},
+      {"devicen mengt kort", "[/DeviceN [/A /B] /DeviceRGB 6 0 R]", stroom("{ 2 copy mul 3 1 roll add 2 div dup }", ps2), 8, "", 901},
+      {"rgb 16 bits kort", "/DeviceRGB", "null", 16, "", 1001},
   };
   const int w = 37, h = 23;  // rows of a width that leaves bits over
   for (const auto& g : gevallen) {
@@ -112,7 +122,11 @@ TEST(PdfmotorBeeldkleur, ElkePixelAlsDeRuimteHemOmzet) {
     const auto k = pdfmotor::lees_kleurruimte(*ruimte_doc, ruimte_doc->haal(5));
     ASSERT_GE(k.n, 1);
     std::vector<std::vector<int>> per_pixel;
-    const std::string data = monsters(w, h, k.n, g.bpc, per_pixel);
+    std::string data = monsters(w, h, k.n, g.bpc, per_pixel);
+    data.resize(data.size() - g.kort);
+    for (size_t i = 0; i < per_pixel.size(); ++i)
+      for (int j = 0; j < k.n; ++j)
+        if ((i * k.n + j) * g.bpc / 8 >= data.size()) per_pixel[i][j] = 0;
     const std::string beeld = stroom(data, " /Type /XObject /Subtype /Image /Width " + std::to_string(w) + " /Height " +
                                                std::to_string(h) + " /BitsPerComponent " + std::to_string(g.bpc) +
                                                " /ColorSpace 5 0 R" + (g.decode.empty() ? "" : " /Decode " + g.decode));
@@ -138,11 +152,13 @@ TEST(PdfmotorBeeldkleur, ElkePixelAlsDeRuimteHemOmzet) {
       pdfmotor::standaard_decode(k, j, g.bpc, dmin[j], dmax[j]);
       if (decode.size() >= 2 * static_cast<size_t>(j) + 2) dmin[j] = decode[2 * j], dmax[j] = decode[2 * j + 1];
     }
-    const int max = (1 << g.bpc) - 1;
+    // Of a sample of 16 bits only the high byte counts.
+    const int weg = g.bpc == 16 ? 8 : 0;
+    const int max = (1 << (g.bpc - weg)) - 1;
     int verschillend = 0;
     for (int i = 0; i < w * h; ++i) {
       double c[8] = {};
-      for (int j = 0; j < k.n; ++j) c[j] = dmin[j] + per_pixel[i][j] * (dmax[j] - dmin[j]) / max;
+      for (int j = 0; j < k.n; ++j) c[j] = dmin[j] + (per_pixel[i][j] >> weg) * (dmax[j] - dmin[j]) / max;
       const pdfmotor::Kleur kl = pdfmotor::naar_rgb(k, c);
       auto byte = [](double v) { return static_cast<int>(static_cast<uint8_t>(std::clamp(v, 0.0, 1.0) * 255 + 0.5)); };
       const uint8_t* px = &bm.buffer[static_cast<size_t>(i) * 4];  // BGRA

@@ -123,4 +123,41 @@ TEST(PdfmotorJpeg, PixelsAlsPerPixelOmgezet) {
   }
 }
 
+// A JPEG's samples for pictures that convert them (here by a /Decode) are
+// decoded once for pictures of the same bytes: each picture of a page of
+// the same JPEG (as it is, inverted), another JPEG of its size, and the
+// first again, has the pixels it has alone.
+TEST(PdfmotorJpeg, ZelfdeJpegVoorTweeBeelden) {
+  const std::string a = maak_jpeg(61, 23, 3, 90), b = maak_jpeg(61, 23, 3, 70), grijs = maak_jpeg(61, 23, 1, 90);
+  ASSERT_NE(a, b);
+  struct Beeld {
+    const std::string* jpeg;
+    const char* woorden;
+  };
+  const Beeld beelden[] = {{&a, "/ColorSpace /DeviceRGB /Decode [0 1 0 1 0 1]"},
+                           {&a, "/ColorSpace /DeviceRGB /Decode [1 0 1 0 1 0]"},
+                           {&b, "/ColorSpace /DeviceRGB /Decode [0 1 0 1 0 1]"},
+                           {&grijs, "/ColorSpace /DeviceGray /Decode [1 0]"},
+                           {&a, "/ColorSpace /DeviceRGB /Decode [0 1 0 0 0 1]"}};
+  auto pdf_van = [](const std::vector<Beeld>& lijst) {
+    std::string namen, inhoud;
+    std::vector<std::string> objecten = {"<< /Type /Catalog /Pages 2 0 R >>", "<< /Type /Pages /Kids [3 0 R] /Count 1 >>", "",
+                                         ""};
+    for (size_t i = 0; i < lijst.size(); ++i) {
+      namen += " /I" + std::to_string(i) + " " + std::to_string(5 + i) + " 0 R";
+      inhoud += "q 61 0 0 23 0 " + std::to_string(23 * i) + " cm /I" + std::to_string(i) + " Do Q ";
+      objecten.push_back(stroom(*lijst[i].jpeg, std::string(" /Type /XObject /Subtype /Image /Width 61 /Height 23 ") +
+                                                    lijst[i].woorden + " /BitsPerComponent 8 /Filter /DCTDecode"));
+    }
+    objecten[2] = "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 61 200] /Contents 4 0 R /Resources << /XObject <<" + namen +
+                  " >> >> >>";
+    objecten[3] = stroom(inhoud);
+    return maak_pdf(objecten);
+  };
+  std::string alleen;
+  for (const auto& beeld : beelden) alleen += beeldpixels(pdf_van({beeld}));
+  ASSERT_EQ(alleen.size(), std::size(beelden) * 61 * 23 * 4);
+  EXPECT_TRUE(beeldpixels(pdf_van(std::vector<Beeld>(std::begin(beelden), std::end(beelden)))) == alleen);
+}
+
 }  // namespace
