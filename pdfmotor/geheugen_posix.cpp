@@ -4,6 +4,7 @@
 #include <sys/mman.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <mutex>
 
 namespace pdfmotor {
@@ -28,6 +29,17 @@ void richt_heap_in() {
     // bitmap at 300 dpi (35 MB) still comes from the system, with large pages.
     mallopt(M_MMAP_THRESHOLD, 32 << 20);
     mallopt(M_TRIM_THRESHOLD, 64 << 20);
+    // The first 16 MB of the heap is asked for in large pages: a document's
+    // pictures, drawings and their working memory are fresh memory, and the
+    // system handing it out a small page at a time takes a large share of
+    // the reading's time (more so on a virtual machine). The block is taken
+    // whole, so the heap reaches that far, and handed back at once, so it
+    // stays at the heap's top (below the trim threshold above) for what
+    // comes; the system still gives each large page only once it is used.
+    if (void* p = std::malloc(std::size_t{16} << 20)) {
+      vraag_grote_paginas(p, std::size_t{16} << 20);
+      std::free(p);
+    }
   });
 }
 
