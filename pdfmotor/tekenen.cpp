@@ -23,6 +23,10 @@
 #include "pdfmotor/objecten.h"
 #include "pdfmotor/schaduw.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -86,6 +90,33 @@ inline uint8_t naar_byte(double v) {
 
 // Two doubles worked on at once.
 typedef double Twee __attribute__((vector_size(16)));
+// Four whole numbers worked on at once, and four bytes.
+typedef int32_t Vierint __attribute__((vector_size(16)));
+typedef uint8_t Vierbytes __attribute__((vector_size(4)));
+
+// Four numbers of 0 to 255 as four bytes at p. The vector conversion goes
+// lane by lane on SSE2; packing takes two steps there.
+inline void schrijf_vier_bytes(Vierint k, uint8_t* p) {
+#if defined(__SSE2__)
+  const __m128i w = _mm_packs_epi32(reinterpret_cast<__m128i>(k), reinterpret_cast<__m128i>(k));
+  const int32_t vier = _mm_cvtsi128_si32(_mm_packus_epi16(w, w));
+  std::memcpy(p, &vier, 4);
+#else
+  const Vierbytes bytes = __builtin_convertvector(k, Vierbytes);
+  std::memcpy(p, &bytes, 4);
+#endif
+}
+
+// Whether no lane of a comparison's mask (all bits of a lane set or none) is set.
+inline bool geen_gezet(Vierint m) {
+#if defined(__SSE2__)
+  return _mm_movemask_ps(reinterpret_cast<__m128>(m)) == 0;
+#else
+  uint64_t h[2];
+  std::memcpy(h, &m, sizeof h);
+  return !(h[0] | h[1]);
+#endif
+}
 
 // A clipping path's coverage over a rectangle of device pixels (0 outside it).
 struct Masker {
@@ -2082,6 +2113,15 @@ struct FloatByte {
   }
 };
 
+// A channel of four pixels around a place (the top two, then the bottom
+// two) weighed by the place's fractions in 256ths as PDFium weighs them:
+// by 255 less the fraction and the fraction, each step cut down.
+inline int tussen_vier(int boven_links, int boven_rechts, int onder_links, int onder_rechts, int fx, int fy) {
+  const int boven = (boven_links * (255 - fx) + boven_rechts * fx) >> 8,
+            onder = (onder_links * (255 - fx) + onder_rechts * fx) >> 8;
+  return (boven * (255 - fy) + onder * fy) >> 8;
+}
+
 void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naar_apparaat) {
   Matrix m = t.ctm.maal(naar_apparaat);
   auto inv = m.omgekeerd();
@@ -2397,8 +2437,6 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     // beside it (of weight 0 where there is one share), when every pair
     // lies side by side; the rows of columns have room for the one
     // beyond the last.
-    typedef int32_t Vierint __attribute__((vector_size(16)));
-    typedef uint8_t Vierbytes __attribute__((vector_size(4)));
     bool in_vieren = grijs && in_paren;
     for (const Paar& q : paren)
       in_vieren = in_vieren && (q.w1 == 0 || q.k1 == q.k0 + 2 || q.k0 == q.k1 + 2);
@@ -2490,12 +2528,9 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
           const Vierint k = __builtin_convertvector(t, Vierint);
           const Vier rest = t - __builtin_convertvector(k, Vier) - 0.5f;
           const Vierint slecht = (rest > rond.vrij) | (rest < -rond.vrij);
-          uint64_t h[2];
-          std::memcpy(h, &slecht, sizeof h);
-          if (!(h[0] | h[1]) && i + 4 <= n) {
+          if (geen_gezet(slecht) && i + 4 <= n) {
             // (A value is below 255.5, so its byte is whole.)
-            const Vierbytes bytes = __builtin_convertvector(k, Vierbytes);
-            std::memcpy(p + i, &bytes, 4);
+            schrijf_vier_bytes(k, p + i);
             continue;
           }
           for (int j = i; j < i + 4 && j < n; ++j) {
@@ -2660,7 +2695,6 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
       for (int x = 0; x < cw; ++x) rek_precies(x, y);
   } else {
     typedef float Vier __attribute__((vector_size(16)));
-    typedef uint8_t Vierbytes __attribute__((vector_size(4)));
     int jmin = px->b, jmax = 0;
     for (const auto& d : kol.delen) jmin = std::min(jmin, d.first), jmax = std::max(jmax, d.first);
     const FloatByte rond(meeste_delen(kol.begin), meeste_delen(rij.begin));
@@ -2669,9 +2703,18 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     // A pixel's colour in floats with 1 for its opacity, and that opacity
     // as a fraction; for a picture kept by its palette, of each colour once.
     auto als_floats = [](const uint8_t* p, Vier& c, float& f) {
+#if defined(__SSE2__)
+      // The bytes widened to whole numbers in two steps and turned at once.
+      int32_t vier;
+      std::memcpy(&vier, p, 4);
+      const __m128i nul = _mm_setzero_si128();
+      const __m128i w = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(vier), nul), nul);
+      c = reinterpret_cast<Vier>(_mm_cvtepi32_ps(w));
+#else
       Vierbytes b4;
       std::memcpy(&b4, p, 4);
       c = __builtin_convertvector(b4, Vier);
+#endif
       f = c[3] * (1.0f / 255.0f);
       c[3] = 1;
     };
@@ -2681,6 +2724,29 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     std::vector<std::pair<uint32_t, float>> kol_delen(kol.delen.size());
     for (size_t j = 0; j < kol.delen.size(); ++j)
       kol_delen[j] = {static_cast<uint32_t>(kol.delen[j].first - jmin), static_cast<float>(kol.delen[j].second)};
+    // An image row's pixels in floats (als_floats), made once while the
+    // stretched rows read it: as many rows kept as one stretched row reads,
+    // each in the place its number gives it (fewer past 4 MB).
+    struct Floatrij {
+      int nummer = -1;
+      std::vector<Vier> kleur;
+      std::vector<float> dekking;
+    };
+    const size_t n_floatrijen =
+        lees.palet ? 0
+                   : std::clamp<size_t>((size_t{4} << 20) / (n_kol * (sizeof(Vier) + sizeof(float))), 1,
+                                        meeste_delen(rij.begin) + 1);
+    std::vector<Floatrij> floatrijen(n_floatrijen);
+    auto floatrij = [&](int nummer) -> const Floatrij& {
+      Floatrij& r = floatrijen[static_cast<size_t>(nummer) % n_floatrijen];
+      if (r.nummer == nummer) return r;
+      r.nummer = nummer;
+      r.kleur.resize(n_kol);
+      r.dekking.resize(n_kol);
+      const uint8_t* q = lees.bron + (static_cast<size_t>(nummer) * px->b + static_cast<size_t>(jmin)) * 4;
+      for (size_t k = 0; k < n_kol; ++k, q += 4) als_floats(q, r.kleur[k], r.dekking[k]);
+      return r;
+    };
     for (int y = 0; y < ch; ++y) {
       // A row without shares is transparent (its bytes stay 0).
       if (rij.begin[y] == rij.begin[y + 1]) {
@@ -2689,17 +2755,16 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
       }
       std::fill(kolommen.begin(), kolommen.end(), Vier{0, 0, 0, 0});
       for (size_t i = rij.begin[y]; i < rij.begin[y + 1]; ++i) {
-        const uint8_t* q = lees.bron + (static_cast<size_t>(rij.delen[i].first) * px->b + static_cast<size_t>(jmin)) * lees.stap;
         const float w = static_cast<float>(rij.delen[i].second);
-        if (lees.palet)
+        if (lees.palet) {
+          const uint8_t* q = lees.bron + static_cast<size_t>(rij.delen[i].first) * px->b + static_cast<size_t>(jmin);
           for (size_t k = 0; k < n_kol; ++k, ++q) kolommen[k] += palet_kleur[*q] * (palet_dekking[*q] * w);
-        else
-          for (size_t k = 0; k < n_kol; ++k, q += 4) {
-            Vier c;
-            float f;
-            als_floats(q, c, f);
-            kolommen[k] += c * (f * w);
-          }
+        } else {
+          const Floatrij& r = floatrij(rij.delen[i].first);
+          const Vier* c = r.kleur.data();
+          const float* f = r.dekking.data();
+          for (size_t k = 0; k < n_kol; ++k) kolommen[k] += c[k] * (f[k] * w);
+        }
       }
       for (int x = 0; x < cw; ++x) {
         Vier som = {0, 0, 0, 0};
@@ -2734,30 +2799,59 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   auto vast = [](double v) { return static_cast<int64_t>(std::lround(std::clamp(v, -1e12, 1e12) * 256)); };
   const int64_t va = vast(naar_pixels.a), vb = vast(naar_pixels.b), vc = vast(naar_pixels.c), vd = vast(naar_pixels.d),
                 ve = vast(naar_pixels.e) + 128, vf = vast(naar_pixels.f) + 128;
-  for (int y = qt; y < qb; ++y)
-    for (int x = ql; x < qr; ++x) {
+  // A device pixel reads the picture when its place falls within it by the
+  // quotients by 256 rounded towards zero: above -256 and below the side
+  // plus one, times 256. Per row that is one run of pixels, found from the
+  // lines the place follows along the row (a pixel to spare at either end,
+  // where each pixel's own test decides).
+  const int64_t ux_grens = (static_cast<int64_t>(cw) + 1) * 256, uy_grens = (static_cast<int64_t>(ch) + 1) * 256;
+  auto binnen = [](int64_t a, int64_t c, int64_t grens, int& van, int& tot) {
+    if (a == 0) {
+      if (c <= -256 || c >= grens) tot = van;
+      return;
+    }
+    double u0 = (-256.0 - static_cast<double>(c)) / static_cast<double>(a),
+           u1 = (static_cast<double>(grens) - static_cast<double>(c)) / static_cast<double>(a);
+    if (u0 > u1) std::swap(u0, u1);
+    van = std::max(van, static_cast<int>(std::clamp(std::floor(u0) - 1, -1.0, static_cast<double>(tot))));
+    tot = std::min(tot, static_cast<int>(std::clamp(std::ceil(u1) + 2, -1.0, static_cast<double>(tot))));
+  };
+  const bool rechtstreeks = doek.rechtstreeks();
+  const size_t bpp = doek.bytes_per_pixel();
+  for (int y = qt; y < qb; ++y) {
+    int van = 0, tot = qr - ql;
+    binnen(va, vc * (y - qt) + ve, ux_grens, van, tot);
+    binnen(vb, vd * (y - qt) + vf, uy_grens, van, tot);
+    uint8_t* rij = doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride;
+    for (int x = ql + van; x < ql + tot; ++x) {
       const int64_t ux = va * (x - ql) + vc * (y - qt) + ve, uy = vb * (x - ql) + vd * (y - qt) + vf;
-      int64_t sx = ux / 256, sy = uy / 256;
-      if (sx < 0 || sx > cw || sy < 0 || sy > ch) continue;
-      const int fx = static_cast<int>(ux % 256 + (ux % 256 < 0 ? 256 : 0)),
-                fy = static_cast<int>(uy % 256 + (uy % 256 < 0 ? 256 : 0));
+      if (ux <= -256 || ux >= ux_grens || uy <= -256 || uy >= uy_grens) continue;
+      // (Just above -256 the quotient is 0 and the fraction what lies above
+      // -256.)
+      int64_t sx = ux < 0 ? 0 : ux >> 8, sy = uy < 0 ? 0 : uy >> 8;
+      const int fx = static_cast<int>(ux & 255), fy = static_cast<int>(uy & 255);
       if (sx == cw) --sx;
       if (sy == ch) --sy;
       const int64_t sx2 = std::min<int64_t>(sx + 1, cw - 1), sy2 = std::min<int64_t>(sy + 1, ch - 1);
-      const uint8_t* s[4] = {&rek[(static_cast<size_t>(sy) * cw + sx) * 4], &rek[(static_cast<size_t>(sy) * cw + sx2) * 4],
-                             &rek[(static_cast<size_t>(sy2) * cw + sx) * 4],
-                             &rek[(static_cast<size_t>(sy2) * cw + sx2) * 4]};
-      auto weeg = [&](int k) {
-        const int boven = (s[0][k] * (255 - fx) + s[1][k] * fx) >> 8, onder = (s[2][k] * (255 - fx) + s[3][k] * fx) >> 8;
-        return (boven * (255 - fy) + onder * fy) >> 8;
-      };
+      const uint8_t* s0 = &rek[(static_cast<size_t>(sy) * cw + sx) * 4];
+      const uint8_t* s1 = &rek[(static_cast<size_t>(sy) * cw + sx2) * 4];
+      const uint8_t* s2 = &rek[(static_cast<size_t>(sy2) * cw + sx) * 4];
+      const uint8_t* s3 = &rek[(static_cast<size_t>(sy2) * cw + sx2) * 4];
+      auto weeg = [&](int k) { return tussen_vier(s0[k], s1[k], s2[k], s3[k], fx, fy); };
       const int a = dekkend ? 255 : weeg(3);
       if (a == 0) continue;
+      double r, g, b;
       if (vaste_kleur)
-        doek.meng(x, y, vaste_kleur[0] / 255.0, vaste_kleur[1] / 255.0, vaste_kleur[2] / 255.0, a / 255.0 * t.alpha_vul);
+        r = vaste_kleur[0] / 255.0, g = vaste_kleur[1] / 255.0, b = vaste_kleur[2] / 255.0;
       else
-        doek.meng(x, y, weeg(0) / 255.0, weeg(1) / 255.0, weeg(2) / 255.0, a / 255.0 * t.alpha_vul);
+        r = weeg(0) / 255.0, g = weeg(1) / 255.0, b = weeg(2) / 255.0;
+      const double dekking = a / 255.0 * t.alpha_vul;
+      if (!rechtstreeks)
+        doek.meng(x, y, r, g, b, dekking);
+      else if (dekking > 0)
+        Doek::leg(rij + bpp * static_cast<size_t>(x), bpp, r, g, b, std::min(dekking, 1.0));
     }
+  }
 }
 
 void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& tekeningen, const Matrix& naar_apparaat,
