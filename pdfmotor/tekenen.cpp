@@ -238,7 +238,11 @@ struct Doek {
     for (int y = y0; y < y1; ++y) {
       uint8_t* p = bm.buffer + static_cast<size_t>(y) * bm.stride + bpp * static_cast<size_t>(x0);
       uint8_t* eind = p + bpp * static_cast<size_t>(x1 - x0);
-      if (a >= 1) {
+      if (a >= 1 && bpp == 1) {
+        std::memset(p, vol[0], eind - p);
+      } else if (a >= 1 && bpp == 4) {
+        for (; p < eind; p += 4) std::memcpy(p, vol, 4);
+      } else if (a >= 1) {
         for (; p < eind; p += bpp)
           for (size_t i = 0; i < bpp; ++i) p[i] = vol[i];
       } else {
@@ -2837,14 +2841,16 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
       const uint8_t* s1 = &rek[(static_cast<size_t>(sy) * cw + sx2) * 4];
       const uint8_t* s2 = &rek[(static_cast<size_t>(sy2) * cw + sx) * 4];
       const uint8_t* s3 = &rek[(static_cast<size_t>(sy2) * cw + sx2) * 4];
-      auto weeg = [&](int k) { return tussen_vier(s0[k], s1[k], s2[k], s3[k], fx, fy); };
-      const int a = dekkend ? 255 : weeg(3);
+      const int a = dekkend ? 255 : tussen_vier(s0[3], s1[3], s2[3], s3[3], fx, fy);
       if (a == 0) continue;
       double r, g, b;
-      if (vaste_kleur)
+      if (vaste_kleur) {
         r = vaste_kleur[0] / 255.0, g = vaste_kleur[1] / 255.0, b = vaste_kleur[2] / 255.0;
-      else
-        r = weeg(0) / 255.0, g = weeg(1) / 255.0, b = weeg(2) / 255.0;
+      } else {
+        r = tussen_vier(s0[0], s1[0], s2[0], s3[0], fx, fy) / 255.0;
+        g = tussen_vier(s0[1], s1[1], s2[1], s3[1], fx, fy) / 255.0;
+        b = tussen_vier(s0[2], s1[2], s2[2], s3[2], fx, fy) / 255.0;
+      }
       const double dekking = a / 255.0 * t.alpha_vul;
       if (!rechtstreeks)
         doek.meng(x, y, r, g, b, dekking);
