@@ -2117,6 +2117,37 @@ struct FloatByte {
   }
 };
 
+#if defined(__SSE2__)
+// The grey and opacity in floats of n pixels side by side (a multiple of
+// four), four at a time, by the same products and sums in the same order
+// as one at a time from the tables of teken_beeld (each channel's share
+// 0.299, 0.587 or 0.114 times the byte, the opacity the byte times 1/255):
+// the grey the shares summed from red on, times the opacity. Gives the
+// opacity bytes ANDed together.
+unsigned grijze_floats_per_vier(const uint8_t* q, float* d, size_t n) {
+  const __m128i nul = _mm_setzero_si128();
+  const __m128 rood = _mm_set1_ps(0.299f), groen = _mm_set1_ps(0.587f), blauw = _mm_set1_ps(0.114f),
+               schaal = _mm_set1_ps(1.0f / 255.0f);
+  __m128i alle = _mm_set1_epi8(static_cast<char>(0xFF));
+  for (size_t k = 0; k < n; k += 4, q += 16, d += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    alle = _mm_and_si128(alle, v);
+    const __m128i laag = _mm_unpacklo_epi8(v, nul), hoog = _mm_unpackhi_epi8(v, nul);
+    __m128 p0 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(laag, nul)), p1 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(laag, nul)),
+           p2 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(hoog, nul)), p3 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(hoog, nul));
+    _MM_TRANSPOSE4_PS(p0, p1, p2, p3);  // now red, green, blue and opacity of the four
+    const __m128 f = _mm_mul_ps(p3, schaal);
+    const __m128 g =
+        _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(p0, rood), _mm_mul_ps(p1, groen)), _mm_mul_ps(p2, blauw)), f);
+    _mm_storeu_ps(d, _mm_unpacklo_ps(g, f));
+    _mm_storeu_ps(d + 4, _mm_unpackhi_ps(g, f));
+  }
+  uint8_t b[16];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(b), alle);
+  return b[3] & b[7] & b[11] & b[15];
+}
+#endif
+
 // A channel of four pixels around a place (the top two, then the bottom
 // two) weighed by the place's fractions in 256ths as PDFium weighs them:
 // by 255 less the fraction and the fraction, each step cut down.
@@ -2408,7 +2439,15 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
           alle &= palet[i][3];
         }
       } else if (grijs) {
-        for (size_t k = 0; k < n_kol; ++k, q += kol_stap, d += 2) {
+        size_t k = 0;
+#if defined(__SSE2__)
+        if (kol_stap == 4) {
+          k = n_kol / 4 * 4;
+          alle &= grijze_floats_per_vier(q, d, k);
+          q += 4 * k, d += 2 * k;
+        }
+#endif
+        for (; k < n_kol; ++k, q += kol_stap, d += 2) {
           alle &= q[3];
           grijze_floats(q, d);
         }
@@ -2475,7 +2514,20 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
           kolommen = r.f.data(), dekkend = r.dekkend;
         } else {
           float* som = som_rij.data();
-          for (const Deel* i = rij_van; i < rij_tot; ++i) {
+          // Two rows (a picture smoothed as it is enlarged) are summed in one
+          // pass, when both are kept at once.
+          const bool twee = rij_tot - rij_van == 2 &&
+                            rij_van[0].plek / rij_stap % n_rijen != rij_van[1].plek / rij_stap % n_rijen;
+          if (twee) {
+            const Beeldrij& r0 = beeldrij(rij_van[0].plek);
+            const Beeldrij& r1 = beeldrij(rij_van[1].plek);
+            const float* f0 = r0.f.data();
+            const float* f1 = r1.f.data();
+            const float w0 = static_cast<float>(rij_van[0].w), w1 = static_cast<float>(rij_van[1].w);
+            dekkend = r0.dekkend && r1.dekkend;
+            for (size_t k = 0; k < rijlengte; ++k) som[k] = f0[k] * w0 + f1[k] * w1;
+          }
+          for (const Deel* i = rij_van; i < rij_tot && !twee; ++i) {
             const Beeldrij& r = beeldrij(i->plek);
             const float* f = r.f.data();
             const float w = static_cast<float>(i->w);
