@@ -90,7 +90,8 @@ inline uint8_t naar_byte(double v) {
 
 // Two doubles worked on at once.
 typedef double Twee __attribute__((vector_size(16)));
-// Four whole numbers worked on at once, and four bytes.
+// Four floats, four whole numbers worked on at once, and four bytes.
+typedef float Vierfloat __attribute__((vector_size(16)));
 typedef int32_t Vierint __attribute__((vector_size(16)));
 typedef uint8_t Vierbytes __attribute__((vector_size(4)));
 
@@ -2115,6 +2116,14 @@ struct FloatByte {
     if (std::fabs(t - static_cast<float>(k) - 0.5f) > vrij) return -1;
     return std::min(k, 255);
   }
+  // Four values at once, each as above into k (before the cut to 255):
+  // false when one of them would be -1 or below 0.
+  bool vier(Vierfloat v, Vierint& k) const {
+    const Vierfloat t = v + 0.5f;
+    k = __builtin_convertvector(t, Vierint);
+    const Vierfloat rest = t - __builtin_convertvector(k, Vierfloat) - 0.5f;
+    return geen_gezet((rest > vrij) | (rest < -vrij) | (k < 0));
+  }
 };
 
 #if defined(__SSE2__)
@@ -2834,15 +2843,18 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
           rek_precies(x, y);
           continue;
         }
-        const Vier kleur = som / a;
-        const int r = rond(kleur[0]), g = rond(kleur[1]), b = rond(kleur[2]), al = rond(std::min(a, 1.0f) * 255);
-        if ((r | g | b | al) < 0) {
+        // The colour's three bytes and the opacity's, rounded at once.
+        Vier kleur = som / a;
+        kleur[3] = std::min(a, 1.0f) * 255;
+        Vierint k;
+        if (!rond.vier(kleur, k)) {
           rek_precies(x, y);
           continue;
         }
-        uint8_t* d = &rek[(static_cast<size_t>(y) * cw + x) * 4];
-        d[0] = static_cast<uint8_t>(r), d[1] = static_cast<uint8_t>(g), d[2] = static_cast<uint8_t>(b), d[3] = static_cast<uint8_t>(al);
-        dekkend = dekkend && al == 255;
+        const Vierint te_groot = k > 255;
+        k = (k & ~te_groot) | (255 & te_groot);
+        schrijf_vier_bytes(k, &rek[(static_cast<size_t>(y) * cw + x) * 4]);
+        dekkend = dekkend && k[3] == 255;
       }
     }
   }
