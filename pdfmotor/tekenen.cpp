@@ -108,6 +108,23 @@ inline void schrijf_vier_bytes(Vierint k, uint8_t* p) {
 #endif
 }
 
+// Four bytes at p as four floats. The vector conversion goes lane by lane
+// on SSE2; there the bytes are widened to whole numbers in two steps and
+// turned at once.
+inline Vierfloat vier_floats(const uint8_t* p) {
+#if defined(__SSE2__)
+  int32_t vier;
+  std::memcpy(&vier, p, 4);
+  const __m128i nul = _mm_setzero_si128();
+  const __m128i w = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(vier), nul), nul);
+  return reinterpret_cast<Vierfloat>(_mm_cvtepi32_ps(w));
+#else
+  Vierbytes b4;
+  std::memcpy(&b4, p, 4);
+  return __builtin_convertvector(b4, Vierfloat);
+#endif
+}
+
 // Whether no lane of a comparison's mask (all bits of a lane set or none) is set.
 inline bool geen_gezet(Vierint m) {
 #if defined(__SSE2__)
@@ -2662,6 +2679,21 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
           kleur /= a;
           dekking = std::min(std::min(a, 1.0f) * alpha_vul, 1.0f);
         }
+        if (bpp == 4) {
+          // Blue, green, red and opacity rounded at once: 255 for the
+          // opacity where the drawing covers all, else each over what lay
+          // there.
+          Vier bgra = __builtin_shufflevector(kleur, Vier{255, 255, 255, 255}, 2, 1, 0, 4);
+          if (dekking != 1) bgra = bgra * dekking + vier_floats(p) * (1 - dekking);
+          Vierint k;
+          if (!rond.vier(bgra, k)) {
+            precies(x, y, rij_van, rij_tot, doel);
+            continue;
+          }
+          const Vierint te_groot = k > 255;
+          schrijf_vier_bytes((k & ~te_groot) | (255 & te_groot), p);
+          continue;
+        }
         int b, g, r, al = 255;
         if (dekking == 1) {
           b = rond(kleur[2]), g = rond(kleur[1]), r = rond(kleur[0]);
@@ -2768,18 +2800,7 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     // A pixel's colour in floats with 1 for its opacity, and that opacity
     // as a fraction; for a picture kept by its palette, of each colour once.
     auto als_floats = [](const uint8_t* p, Vier& c, float& f) {
-#if defined(__SSE2__)
-      // The bytes widened to whole numbers in two steps and turned at once.
-      int32_t vier;
-      std::memcpy(&vier, p, 4);
-      const __m128i nul = _mm_setzero_si128();
-      const __m128i w = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(vier), nul), nul);
-      c = reinterpret_cast<Vier>(_mm_cvtepi32_ps(w));
-#else
-      Vierbytes b4;
-      std::memcpy(&b4, p, 4);
-      c = __builtin_convertvector(b4, Vier);
-#endif
+      c = vier_floats(p);
       f = c[3] * (1.0f / 255.0f);
       c[3] = 1;
     };
