@@ -487,9 +487,14 @@ void rasteriseer_rijen(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, i
   size_t volgende = 0;
   while (volgende < randen.size() && randen[volgende].yb <= ry0) ++volgende;
   size_t werk = 0;  // a hostile path may not keep the renderer busy for minutes
+  // The pixels of the row that spans reached (from, to): only those are
+  // read and cleared again.
+  int geraakt_van = rx1, geraakt_tot = rx0;
   for (int y = ry0; y < ry1; ++y) {
     if (werk > 300'000'000) break;
-    std::fill(dekking.begin(), dekking.end(), 0.0);
+    if (geraakt_van < geraakt_tot)
+      std::fill(dekking.begin() + (geraakt_van - rx0), dekking.begin() + (geraakt_tot - rx0), 0.0);
+    geraakt_van = rx1, geraakt_tot = rx0;
     bool iets = false;
     for (int s = 0; s < sub; ++s) {
       double sy = y + (s + 0.5) / sub;
@@ -536,7 +541,10 @@ void rasteriseer_rijen(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, i
         double xb = std::min(kruisingen[i + 1].x, static_cast<double>(rx1));
         if (!(xb > xa)) continue;
         iets = true;
-        int pa = static_cast<int>(std::floor(xa)), pb = static_cast<int>(std::floor(xb));
+        // Rounded down (xa and xb lie within [rx0, rx1]).
+        int pa = static_cast<int>(xa), pb = static_cast<int>(xb);
+        pa -= pa > xa, pb -= pb > xb;
+        geraakt_van = std::min(geraakt_van, pa), geraakt_tot = std::max(geraakt_tot, std::min(pb + 1, rx1));
         if (pa == pb) {
           dekking[pa - rx0] += (xb - xa) / sub;
         } else {
@@ -547,7 +555,7 @@ void rasteriseer_rijen(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, i
       }
     }
     if (!iets) continue;
-    for (int x = rx0; x < rx1; ++x) {
+    for (int x = geraakt_van; x < geraakt_tot; ++x) {
       double d = dekking[x - rx0];
       if (d > 0) per(x, y, std::min(d, 1.0));
     }
@@ -2183,6 +2191,33 @@ inline int tussen_vier(int boven_links, int boven_rechts, int onder_links, int o
   return (boven * (255 - fy) + onder * fy) >> 8;
 }
 
+// tussen_vier for the four channels of four pixels at once. On SSE2 in
+// sixteen bits: neither sum of a step passes 255 times 255.
+inline void tussen_vier_pixels(const uint8_t* boven_links, const uint8_t* boven_rechts, const uint8_t* onder_links,
+                               const uint8_t* onder_rechts, int fx, int fy, int* uit) {
+#if defined(__SSE2__)
+  const __m128i nul = _mm_setzero_si128();
+  auto laad = [&](const uint8_t* p) {
+    int32_t vier;
+    std::memcpy(&vier, p, 4);
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(vier), nul);
+  };
+  const __m128i gx = _mm_set1_epi16(static_cast<int16_t>(255 - fx)), wx = _mm_set1_epi16(static_cast<int16_t>(fx));
+  const __m128i gy = _mm_set1_epi16(static_cast<int16_t>(255 - fy)), wy = _mm_set1_epi16(static_cast<int16_t>(fy));
+  const __m128i boven = _mm_srli_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(laad(boven_links), gx), _mm_mullo_epi16(laad(boven_rechts), wx)), 8);
+  const __m128i onder = _mm_srli_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(laad(onder_links), gx), _mm_mullo_epi16(laad(onder_rechts), wx)), 8);
+  const __m128i samen = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(boven, gy), _mm_mullo_epi16(onder, wy)), 8);
+  uint16_t k[8];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(k), samen);
+  for (int i = 0; i < 4; ++i) uit[i] = k[i];
+#else
+  for (int i = 0; i < 4; ++i)
+    uit[i] = tussen_vier(boven_links[i], boven_rechts[i], onder_links[i], onder_rechts[i], fx, fy);
+#endif
+}
+
 void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naar_apparaat) {
   Matrix m = t.ctm.maal(naar_apparaat);
   auto inv = m.omgekeerd();
@@ -2926,15 +2961,15 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
       const uint8_t* s1 = &rek[(static_cast<size_t>(sy) * cw + sx2) * 4];
       const uint8_t* s2 = &rek[(static_cast<size_t>(sy2) * cw + sx) * 4];
       const uint8_t* s3 = &rek[(static_cast<size_t>(sy2) * cw + sx2) * 4];
-      const int a = dekkend ? 255 : tussen_vier(s0[3], s1[3], s2[3], s3[3], fx, fy);
+      int kanalen[4];
+      tussen_vier_pixels(s0, s1, s2, s3, fx, fy, kanalen);
+      const int a = dekkend ? 255 : kanalen[3];
       if (a == 0) continue;
       double r, g, b;
       if (vaste_kleur) {
         r = vaste_kleur[0] / 255.0, g = vaste_kleur[1] / 255.0, b = vaste_kleur[2] / 255.0;
       } else {
-        r = tussen_vier(s0[0], s1[0], s2[0], s3[0], fx, fy) / 255.0;
-        g = tussen_vier(s0[1], s1[1], s2[1], s3[1], fx, fy) / 255.0;
-        b = tussen_vier(s0[2], s1[2], s2[2], s3[2], fx, fy) / 255.0;
+        r = kanalen[0] / 255.0, g = kanalen[1] / 255.0, b = kanalen[2] / 255.0;
       }
       const double dekking = a / 255.0 * t.alpha_vul;
       if (!rechtstreeks)
