@@ -3574,6 +3574,10 @@ void teken_groep(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   }
   Matrix verschuif{1, 0, 0, 1, -static_cast<double>(doek.x0), -static_cast<double>(doek.y0)};
   teken_inhoud(gd, doc, g.tekeningen, naar_apparaat.maal(verschuif), patroon_diepte);
+  // On a plain canvas each pixel goes straight over the one there, as meng
+  // would put it.
+  const bool rechtstreeks = doek.rechtstreeks();
+  const size_t bpp = doek.bytes_per_pixel();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < b; ++x) {
       const size_t i = static_cast<size_t>(y) * b + x;
@@ -3594,7 +3598,13 @@ void teken_groep(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
           c = {std::clamp(c.r, 0.0, 1.0), std::clamp(c.g, 0.0, 1.0), std::clamp(c.b, 0.0, 1.0)};
         }
       }
-      doek.meng(x + doek.x0, y + doek.y0, c.r, c.g, c.b, ag * t.alpha_vul);
+      const double dekking = ag * t.alpha_vul;
+      if (!rechtstreeks)
+        doek.meng(x + doek.x0, y + doek.y0, c.r, c.g, c.b, dekking);
+      else if (dekking > 0)
+        Doek::leg(doek.bm.buffer + static_cast<size_t>(y + doek.y0) * doek.bm.stride +
+                      bpp * static_cast<size_t>(x + doek.x0),
+                  bpp, c.r, c.g, c.b, std::min(dekking, 1.0));
     }
   budget.bytes -= nodig;
 }
