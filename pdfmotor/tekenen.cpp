@@ -677,9 +677,18 @@ struct Verf {
 // (rijen) on sub rows, so that their union counts.
 void vul(Doek& doek, const Veelhoeken& veelhoeken, bool evenoneven, Kleur k, double alpha, const Verf* verf = nullptr,
          bool rijen = false) {
+  // On a plain canvas a pixel within the clip goes straight over the one
+  // there, as meng would put it.
+  const bool rechtstreeks = doek.rechtstreeks();
+  const size_t bpp = doek.bytes_per_pixel();
   auto per = [&](int x, int y, double d) {
     if (!verf) {
-      doek.meng(x, y, k.r, k.g, k.b, d * alpha);
+      const double a = d * alpha;
+      if (!rechtstreeks || x < doek.x0 || x >= doek.x1 || y < doek.y0 || y >= doek.y1)
+        doek.meng(x, y, k.r, k.g, k.b, a);
+      else if (a > 0)
+        Doek::leg(doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride + bpp * static_cast<size_t>(x), bpp, k.r, k.g,
+                  k.b, std::min(a, 1.0));
       return;
     }
     Kleur c;
