@@ -2191,17 +2191,11 @@ unsigned grijze_floats_per_vier(const uint8_t* q, float* d, size_t n) {
 }
 #endif
 
-// A channel of four pixels around a place (the top two, then the bottom
-// two) weighed by the place's fractions in 256ths as PDFium weighs them:
-// by 255 less the fraction and the fraction, each step cut down.
-inline int tussen_vier(int boven_links, int boven_rechts, int onder_links, int onder_rechts, int fx, int fy) {
-  const int boven = (boven_links * (255 - fx) + boven_rechts * fx) >> 8,
-            onder = (onder_links * (255 - fx) + onder_rechts * fx) >> 8;
-  return (boven * (255 - fy) + onder * fy) >> 8;
-}
-
-// tussen_vier for the four channels of four pixels at once. On SSE2 in
-// sixteen bits: neither sum of a step passes 255 times 255.
+// The four channels of four pixels around a place (the top two, then the
+// bottom two) weighed by the place's fractions in 256ths as PDFium weighs
+// them: by 255 less the fraction and the fraction, each step cut down. On
+// SSE2 all four channels at once in sixteen bits: neither sum of a step
+// passes 255 times 255.
 inline void tussen_vier_pixels(const uint8_t* boven_links, const uint8_t* boven_rechts, const uint8_t* onder_links,
                                const uint8_t* onder_rechts, int fx, int fy, int* uit) {
 #if defined(__SSE2__)
@@ -2222,8 +2216,11 @@ inline void tussen_vier_pixels(const uint8_t* boven_links, const uint8_t* boven_
   _mm_storeu_si128(reinterpret_cast<__m128i*>(k), samen);
   for (int i = 0; i < 4; ++i) uit[i] = k[i];
 #else
-  for (int i = 0; i < 4; ++i)
-    uit[i] = tussen_vier(boven_links[i], boven_rechts[i], onder_links[i], onder_rechts[i], fx, fy);
+  for (int i = 0; i < 4; ++i) {
+    const int boven = (boven_links[i] * (255 - fx) + boven_rechts[i] * fx) >> 8,
+              onder = (onder_links[i] * (255 - fx) + onder_rechts[i] * fx) >> 8;
+    uit[i] = (boven * (255 - fy) + onder * fy) >> 8;
+  }
 #endif
 }
 
