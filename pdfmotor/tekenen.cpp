@@ -23,6 +23,10 @@
 #include "pdfmotor/objecten.h"
 #include "pdfmotor/schaduw.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #if defined(__GNUC__)
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -86,6 +90,51 @@ inline uint8_t naar_byte(double v) {
 
 // Two doubles worked on at once.
 typedef double Twee __attribute__((vector_size(16)));
+// Four floats, four whole numbers worked on at once, and four bytes.
+typedef float Vierfloat __attribute__((vector_size(16)));
+typedef int32_t Vierint __attribute__((vector_size(16)));
+typedef uint8_t Vierbytes __attribute__((vector_size(4)));
+
+// Four numbers of 0 to 255 as four bytes at p. The vector conversion goes
+// lane by lane on SSE2; packing takes two steps there.
+inline void schrijf_vier_bytes(Vierint k, uint8_t* p) {
+#if defined(__SSE2__)
+  const __m128i w = _mm_packs_epi32(reinterpret_cast<__m128i>(k), reinterpret_cast<__m128i>(k));
+  const int32_t vier = _mm_cvtsi128_si32(_mm_packus_epi16(w, w));
+  std::memcpy(p, &vier, 4);
+#else
+  const Vierbytes bytes = __builtin_convertvector(k, Vierbytes);
+  std::memcpy(p, &bytes, 4);
+#endif
+}
+
+// Four bytes at p as four floats. The vector conversion goes lane by lane
+// on SSE2; there the bytes are widened to whole numbers in two steps and
+// turned at once.
+inline Vierfloat vier_floats(const uint8_t* p) {
+#if defined(__SSE2__)
+  int32_t vier;
+  std::memcpy(&vier, p, 4);
+  const __m128i nul = _mm_setzero_si128();
+  const __m128i w = _mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(vier), nul), nul);
+  return reinterpret_cast<Vierfloat>(_mm_cvtepi32_ps(w));
+#else
+  Vierbytes b4;
+  std::memcpy(&b4, p, 4);
+  return __builtin_convertvector(b4, Vierfloat);
+#endif
+}
+
+// Whether no lane of a comparison's mask (all bits of a lane set or none) is set.
+inline bool geen_gezet(Vierint m) {
+#if defined(__SSE2__)
+  return _mm_movemask_ps(reinterpret_cast<__m128>(m)) == 0;
+#else
+  uint64_t h[2];
+  std::memcpy(h, &m, sizeof h);
+  return !(h[0] | h[1]);
+#endif
+}
 
 // A clipping path's coverage over a rectangle of device pixels (0 outside it).
 struct Masker {
@@ -207,7 +256,11 @@ struct Doek {
     for (int y = y0; y < y1; ++y) {
       uint8_t* p = bm.buffer + static_cast<size_t>(y) * bm.stride + bpp * static_cast<size_t>(x0);
       uint8_t* eind = p + bpp * static_cast<size_t>(x1 - x0);
-      if (a >= 1) {
+      if (a >= 1 && bpp == 1) {
+        std::memset(p, vol[0], eind - p);
+      } else if (a >= 1 && bpp == 4) {
+        for (; p < eind; p += 4) std::memcpy(p, vol, 4);
+      } else if (a >= 1) {
         for (; p < eind; p += bpp)
           for (size_t i = 0; i < bpp; ++i) p[i] = vol[i];
       } else {
@@ -434,9 +487,14 @@ void rasteriseer_rijen(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, i
   size_t volgende = 0;
   while (volgende < randen.size() && randen[volgende].yb <= ry0) ++volgende;
   size_t werk = 0;  // a hostile path may not keep the renderer busy for minutes
+  // The pixels of the row that spans reached (from, to): only those are
+  // read and cleared again.
+  int geraakt_van = rx1, geraakt_tot = rx0;
   for (int y = ry0; y < ry1; ++y) {
     if (werk > 300'000'000) break;
-    std::fill(dekking.begin(), dekking.end(), 0.0);
+    if (geraakt_van < geraakt_tot)
+      std::fill(dekking.begin() + (geraakt_van - rx0), dekking.begin() + (geraakt_tot - rx0), 0.0);
+    geraakt_van = rx1, geraakt_tot = rx0;
     bool iets = false;
     for (int s = 0; s < sub; ++s) {
       double sy = y + (s + 0.5) / sub;
@@ -483,7 +541,10 @@ void rasteriseer_rijen(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, i
         double xb = std::min(kruisingen[i + 1].x, static_cast<double>(rx1));
         if (!(xb > xa)) continue;
         iets = true;
-        int pa = static_cast<int>(std::floor(xa)), pb = static_cast<int>(std::floor(xb));
+        // Rounded down (xa and xb lie within [rx0, rx1]).
+        int pa = static_cast<int>(xa), pb = static_cast<int>(xb);
+        pa -= pa > xa, pb -= pb > xb;
+        geraakt_van = std::min(geraakt_van, pa), geraakt_tot = std::max(geraakt_tot, std::min(pb + 1, rx1));
         if (pa == pb) {
           dekking[pa - rx0] += (xb - xa) / sub;
         } else {
@@ -494,7 +555,7 @@ void rasteriseer_rijen(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, i
       }
     }
     if (!iets) continue;
-    for (int x = rx0; x < rx1; ++x) {
+    for (int x = geraakt_van; x < geraakt_tot; ++x) {
       double d = dekking[x - rx0];
       if (d > 0) per(x, y, std::min(d, 1.0));
     }
@@ -616,9 +677,18 @@ struct Verf {
 // (rijen) on sub rows, so that their union counts.
 void vul(Doek& doek, const Veelhoeken& veelhoeken, bool evenoneven, Kleur k, double alpha, const Verf* verf = nullptr,
          bool rijen = false) {
+  // On a plain canvas a pixel within the clip goes straight over the one
+  // there, as meng would put it.
+  const bool rechtstreeks = doek.rechtstreeks();
+  const size_t bpp = doek.bytes_per_pixel();
   auto per = [&](int x, int y, double d) {
     if (!verf) {
-      doek.meng(x, y, k.r, k.g, k.b, d * alpha);
+      const double a = d * alpha;
+      if (!rechtstreeks || x < doek.x0 || x >= doek.x1 || y < doek.y0 || y >= doek.y1)
+        doek.meng(x, y, k.r, k.g, k.b, a);
+      else if (a > 0)
+        Doek::leg(doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride + bpp * static_cast<size_t>(x), bpp, k.r, k.g,
+                  k.b, std::min(a, 1.0));
       return;
     }
     Kleur c;
@@ -2173,7 +2243,79 @@ struct FloatByte {
     if (std::fabs(t - static_cast<float>(k) - 0.5f) > vrij) return -1;
     return std::min(k, 255);
   }
+  // Four values at once, each as above into k (before the cut to 255):
+  // false when one of them would be -1 or below 0.
+  bool vier(Vierfloat v, Vierint& k) const {
+    const Vierfloat t = v + 0.5f;
+    k = __builtin_convertvector(t, Vierint);
+    const Vierfloat rest = t - __builtin_convertvector(k, Vierfloat) - 0.5f;
+    return geen_gezet((rest > vrij) | (rest < -vrij) | (k < 0));
+  }
 };
+
+#if defined(__SSE2__)
+// The grey and opacity in floats of n pixels side by side (a multiple of
+// four), four at a time, by the same products and sums in the same order
+// as one at a time from the tables of teken_beeld (each channel's share
+// 0.299, 0.587 or 0.114 times the byte, the opacity the byte times 1/255):
+// the grey the shares summed from red on, times the opacity. Gives the
+// opacity bytes ANDed together.
+unsigned grijze_floats_per_vier(const uint8_t* q, float* d, size_t n) {
+  const __m128i nul = _mm_setzero_si128();
+  const __m128 rood = _mm_set1_ps(0.299f), groen = _mm_set1_ps(0.587f), blauw = _mm_set1_ps(0.114f),
+               schaal = _mm_set1_ps(1.0f / 255.0f);
+  __m128i alle = _mm_set1_epi8(static_cast<char>(0xFF));
+  for (size_t k = 0; k < n; k += 4, q += 16, d += 8) {
+    const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(q));
+    alle = _mm_and_si128(alle, v);
+    const __m128i laag = _mm_unpacklo_epi8(v, nul), hoog = _mm_unpackhi_epi8(v, nul);
+    __m128 p0 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(laag, nul)), p1 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(laag, nul)),
+           p2 = _mm_cvtepi32_ps(_mm_unpacklo_epi16(hoog, nul)), p3 = _mm_cvtepi32_ps(_mm_unpackhi_epi16(hoog, nul));
+    _MM_TRANSPOSE4_PS(p0, p1, p2, p3);  // now red, green, blue and opacity of the four
+    const __m128 f = _mm_mul_ps(p3, schaal);
+    const __m128 g =
+        _mm_mul_ps(_mm_add_ps(_mm_add_ps(_mm_mul_ps(p0, rood), _mm_mul_ps(p1, groen)), _mm_mul_ps(p2, blauw)), f);
+    _mm_storeu_ps(d, _mm_unpacklo_ps(g, f));
+    _mm_storeu_ps(d + 4, _mm_unpackhi_ps(g, f));
+  }
+  uint8_t b[16];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(b), alle);
+  return b[3] & b[7] & b[11] & b[15];
+}
+#endif
+
+// The four channels of four pixels around a place (the top two, then the
+// bottom two) weighed by the place's fractions in 256ths as PDFium weighs
+// them: by 255 less the fraction and the fraction, each step cut down. On
+// SSE2 all four channels at once in sixteen bits: neither sum of a step
+// passes 255 times 255.
+inline void tussen_vier_pixels(const uint8_t* boven_links, const uint8_t* boven_rechts, const uint8_t* onder_links,
+                               const uint8_t* onder_rechts, int fx, int fy, int* uit) {
+#if defined(__SSE2__)
+  const __m128i nul = _mm_setzero_si128();
+  auto laad = [&](const uint8_t* p) {
+    int32_t vier;
+    std::memcpy(&vier, p, 4);
+    return _mm_unpacklo_epi8(_mm_cvtsi32_si128(vier), nul);
+  };
+  const __m128i gx = _mm_set1_epi16(static_cast<int16_t>(255 - fx)), wx = _mm_set1_epi16(static_cast<int16_t>(fx));
+  const __m128i gy = _mm_set1_epi16(static_cast<int16_t>(255 - fy)), wy = _mm_set1_epi16(static_cast<int16_t>(fy));
+  const __m128i boven = _mm_srli_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(laad(boven_links), gx), _mm_mullo_epi16(laad(boven_rechts), wx)), 8);
+  const __m128i onder = _mm_srli_epi16(
+      _mm_add_epi16(_mm_mullo_epi16(laad(onder_links), gx), _mm_mullo_epi16(laad(onder_rechts), wx)), 8);
+  const __m128i samen = _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(boven, gy), _mm_mullo_epi16(onder, wy)), 8);
+  uint16_t k[8];
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(k), samen);
+  for (int i = 0; i < 4; ++i) uit[i] = k[i];
+#else
+  for (int i = 0; i < 4; ++i) {
+    const int boven = (boven_links[i] * (255 - fx) + boven_rechts[i] * fx) >> 8,
+              onder = (onder_links[i] * (255 - fx) + onder_rechts[i] * fx) >> 8;
+    uit[i] = (boven * (255 - fy) + onder * fy) >> 8;
+  }
+#endif
+}
 
 void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naar_apparaat) {
   Matrix m = t.ctm.maal(naar_apparaat);
@@ -2457,7 +2599,15 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
           alle &= palet[i][3];
         }
       } else if (grijs) {
-        for (size_t k = 0; k < n_kol; ++k, q += kol_stap, d += 2) {
+        size_t k = 0;
+#if defined(__SSE2__)
+        if (kol_stap == 4) {
+          k = n_kol / 4 * 4;
+          alle &= grijze_floats_per_vier(q, d, k);
+          q += 4 * k, d += 2 * k;
+        }
+#endif
+        for (; k < n_kol; ++k, q += kol_stap, d += 2) {
           alle &= q[3];
           grijze_floats(q, d);
         }
@@ -2490,8 +2640,6 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     // beside it (of weight 0 where there is one share), when every pair
     // lies side by side; the rows of columns have room for the one
     // beyond the last.
-    typedef int32_t Vierint __attribute__((vector_size(16)));
-    typedef uint8_t Vierbytes __attribute__((vector_size(4)));
     bool in_vieren = grijs && in_paren;
     for (const Paar& q : paren)
       in_vieren = in_vieren && (q.w1 == 0 || q.k1 == q.k0 + 2 || q.k0 == q.k1 + 2);
@@ -2526,7 +2674,20 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
           kolommen = r.f.data(), dekkend = r.dekkend;
         } else {
           float* som = som_rij.data();
-          for (const Deel* i = rij_van; i < rij_tot; ++i) {
+          // Two rows (a picture smoothed as it is enlarged) are summed in one
+          // pass, when both are kept at once.
+          const bool twee = rij_tot - rij_van == 2 &&
+                            rij_van[0].plek / rij_stap % n_rijen != rij_van[1].plek / rij_stap % n_rijen;
+          if (twee) {
+            const Beeldrij& r0 = beeldrij(rij_van[0].plek);
+            const Beeldrij& r1 = beeldrij(rij_van[1].plek);
+            const float* f0 = r0.f.data();
+            const float* f1 = r1.f.data();
+            const float w0 = static_cast<float>(rij_van[0].w), w1 = static_cast<float>(rij_van[1].w);
+            dekkend = r0.dekkend && r1.dekkend;
+            for (size_t k = 0; k < rijlengte; ++k) som[k] = f0[k] * w0 + f1[k] * w1;
+          }
+          for (const Deel* i = rij_van; i < rij_tot && !twee; ++i) {
             const Beeldrij& r = beeldrij(i->plek);
             const float* f = r.f.data();
             const float w = static_cast<float>(i->w);
@@ -2583,12 +2744,9 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
           const Vierint k = __builtin_convertvector(t, Vierint);
           const Vier rest = t - __builtin_convertvector(k, Vier) - 0.5f;
           const Vierint slecht = (rest > rond.vrij) | (rest < -rond.vrij);
-          uint64_t h[2];
-          std::memcpy(h, &slecht, sizeof h);
-          if (!(h[0] | h[1]) && i + 4 <= n) {
+          if (geen_gezet(slecht) && i + 4 <= n) {
             // (A value is below 255.5, so its byte is whole.)
-            const Vierbytes bytes = __builtin_convertvector(k, Vierbytes);
-            std::memcpy(p + i, &bytes, 4);
+            schrijf_vier_bytes(k, p + i);
             continue;
           }
           for (int j = i; j < i + 4 && j < n; ++j) {
@@ -2654,6 +2812,21 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
           }
           kleur /= a;
           dekking = std::min(std::min(a, 1.0f) * alpha_vul, 1.0f);
+        }
+        if (bpp == 4) {
+          // Blue, green, red and opacity rounded at once: 255 for the
+          // opacity where the drawing covers all, else each over what lay
+          // there.
+          Vier bgra = __builtin_shufflevector(kleur, Vier{255, 255, 255, 255}, 2, 1, 0, 4);
+          if (dekking != 1) bgra = bgra * dekking + vier_floats(p) * (1 - dekking);
+          Vierint k;
+          if (!rond.vier(bgra, k)) {
+            precies(x, y, rij_van, rij_tot, doel);
+            continue;
+          }
+          const Vierint te_groot = k > 255;
+          schrijf_vier_bytes((k & ~te_groot) | (255 & te_groot), p);
+          continue;
         }
         int b, g, r, al = 255;
         if (dekking == 1) {
@@ -2753,7 +2926,6 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
       for (int x = 0; x < cw; ++x) rek_precies(x, y);
   } else {
     typedef float Vier __attribute__((vector_size(16)));
-    typedef uint8_t Vierbytes __attribute__((vector_size(4)));
     int jmin = px->b, jmax = 0;
     for (const auto& d : kol.delen) jmin = std::min(jmin, d.first), jmax = std::max(jmax, d.first);
     const FloatByte rond(meeste_delen(kol.begin), meeste_delen(rij.begin));
@@ -2762,9 +2934,7 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     // A pixel's colour in floats with 1 for its opacity, and that opacity
     // as a fraction; for a picture kept by its palette, of each colour once.
     auto als_floats = [](const uint8_t* p, Vier& c, float& f) {
-      Vierbytes b4;
-      std::memcpy(&b4, p, 4);
-      c = __builtin_convertvector(b4, Vier);
+      c = vier_floats(p);
       f = c[3] * (1.0f / 255.0f);
       c[3] = 1;
     };
@@ -2774,6 +2944,29 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
     std::vector<std::pair<uint32_t, float>> kol_delen(kol.delen.size());
     for (size_t j = 0; j < kol.delen.size(); ++j)
       kol_delen[j] = {static_cast<uint32_t>(kol.delen[j].first - jmin), static_cast<float>(kol.delen[j].second)};
+    // An image row's pixels in floats (als_floats), made once while the
+    // stretched rows read it: as many rows kept as one stretched row reads,
+    // each in the place its number gives it (fewer past 4 MB).
+    struct Floatrij {
+      int nummer = -1;
+      std::vector<Vier> kleur;
+      std::vector<float> dekking;
+    };
+    const size_t n_floatrijen =
+        lees.palet ? 0
+                   : std::clamp<size_t>((size_t{4} << 20) / (n_kol * (sizeof(Vier) + sizeof(float))), 1,
+                                        meeste_delen(rij.begin) + 1);
+    std::vector<Floatrij> floatrijen(n_floatrijen);
+    auto floatrij = [&](int nummer) -> const Floatrij& {
+      Floatrij& r = floatrijen[static_cast<size_t>(nummer) % n_floatrijen];
+      if (r.nummer == nummer) return r;
+      r.nummer = nummer;
+      r.kleur.resize(n_kol);
+      r.dekking.resize(n_kol);
+      const uint8_t* q = lees.bron + (static_cast<size_t>(nummer) * px->b + static_cast<size_t>(jmin)) * 4;
+      for (size_t k = 0; k < n_kol; ++k, q += 4) als_floats(q, r.kleur[k], r.dekking[k]);
+      return r;
+    };
     for (int y = 0; y < ch; ++y) {
       // A row without shares is transparent (its bytes stay 0).
       if (rij.begin[y] == rij.begin[y + 1]) {
@@ -2782,17 +2975,16 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
       }
       std::fill(kolommen.begin(), kolommen.end(), Vier{0, 0, 0, 0});
       for (size_t i = rij.begin[y]; i < rij.begin[y + 1]; ++i) {
-        const uint8_t* q = lees.bron + (static_cast<size_t>(rij.delen[i].first) * px->b + static_cast<size_t>(jmin)) * lees.stap;
         const float w = static_cast<float>(rij.delen[i].second);
-        if (lees.palet)
+        if (lees.palet) {
+          const uint8_t* q = lees.bron + static_cast<size_t>(rij.delen[i].first) * px->b + static_cast<size_t>(jmin);
           for (size_t k = 0; k < n_kol; ++k, ++q) kolommen[k] += palet_kleur[*q] * (palet_dekking[*q] * w);
-        else
-          for (size_t k = 0; k < n_kol; ++k, q += 4) {
-            Vier c;
-            float f;
-            als_floats(q, c, f);
-            kolommen[k] += c * (f * w);
-          }
+        } else {
+          const Floatrij& r = floatrij(rij.delen[i].first);
+          const Vier* c = r.kleur.data();
+          const float* f = r.dekking.data();
+          for (size_t k = 0; k < n_kol; ++k) kolommen[k] += c[k] * (f[k] * w);
+        }
       }
       for (int x = 0; x < cw; ++x) {
         Vier som = {0, 0, 0, 0};
@@ -2806,15 +2998,18 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
           rek_precies(x, y);
           continue;
         }
-        const Vier kleur = som / a;
-        const int r = rond(kleur[0]), g = rond(kleur[1]), b = rond(kleur[2]), al = rond(std::min(a, 1.0f) * 255);
-        if ((r | g | b | al) < 0) {
+        // The colour's three bytes and the opacity's, rounded at once.
+        Vier kleur = som / a;
+        kleur[3] = std::min(a, 1.0f) * 255;
+        Vierint k;
+        if (!rond.vier(kleur, k)) {
           rek_precies(x, y);
           continue;
         }
-        uint8_t* d = &rek[(static_cast<size_t>(y) * cw + x) * 4];
-        d[0] = static_cast<uint8_t>(r), d[1] = static_cast<uint8_t>(g), d[2] = static_cast<uint8_t>(b), d[3] = static_cast<uint8_t>(al);
-        dekkend = dekkend && al == 255;
+        const Vierint te_groot = k > 255;
+        k = (k & ~te_groot) | (255 & te_groot);
+        schrijf_vier_bytes(k, &rek[(static_cast<size_t>(y) * cw + x) * 4]);
+        dekkend = dekkend && k[3] == 255;
       }
     }
   }
@@ -2827,30 +3022,61 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   auto vast = [](double v) { return static_cast<int64_t>(std::lround(std::clamp(v, -1e12, 1e12) * 256)); };
   const int64_t va = vast(naar_pixels.a), vb = vast(naar_pixels.b), vc = vast(naar_pixels.c), vd = vast(naar_pixels.d),
                 ve = vast(naar_pixels.e) + 128, vf = vast(naar_pixels.f) + 128;
-  for (int y = qt; y < qb; ++y)
-    for (int x = ql; x < qr; ++x) {
+  // A device pixel reads the picture when its place falls within it by the
+  // quotients by 256 rounded towards zero: above -256 and below the side
+  // plus one, times 256. Per row that is one run of pixels, found from the
+  // lines the place follows along the row (a pixel to spare at either end,
+  // where each pixel's own test decides).
+  const int64_t ux_grens = (static_cast<int64_t>(cw) + 1) * 256, uy_grens = (static_cast<int64_t>(ch) + 1) * 256;
+  auto binnen = [](int64_t a, int64_t c, int64_t grens, int& van, int& tot) {
+    if (a == 0) {
+      if (c <= -256 || c >= grens) tot = van;
+      return;
+    }
+    double u0 = (-256.0 - static_cast<double>(c)) / static_cast<double>(a),
+           u1 = (static_cast<double>(grens) - static_cast<double>(c)) / static_cast<double>(a);
+    if (u0 > u1) std::swap(u0, u1);
+    van = std::max(van, static_cast<int>(std::clamp(std::floor(u0) - 1, -1.0, static_cast<double>(tot))));
+    tot = std::min(tot, static_cast<int>(std::clamp(std::ceil(u1) + 2, -1.0, static_cast<double>(tot))));
+  };
+  const bool rechtstreeks = doek.rechtstreeks();
+  const size_t bpp = doek.bytes_per_pixel();
+  for (int y = qt; y < qb; ++y) {
+    int van = 0, tot = qr - ql;
+    binnen(va, vc * (y - qt) + ve, ux_grens, van, tot);
+    binnen(vb, vd * (y - qt) + vf, uy_grens, van, tot);
+    uint8_t* rij = doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride;
+    for (int x = ql + van; x < ql + tot; ++x) {
       const int64_t ux = va * (x - ql) + vc * (y - qt) + ve, uy = vb * (x - ql) + vd * (y - qt) + vf;
-      int64_t sx = ux / 256, sy = uy / 256;
-      if (sx < 0 || sx > cw || sy < 0 || sy > ch) continue;
-      const int fx = static_cast<int>(ux % 256 + (ux % 256 < 0 ? 256 : 0)),
-                fy = static_cast<int>(uy % 256 + (uy % 256 < 0 ? 256 : 0));
+      if (ux <= -256 || ux >= ux_grens || uy <= -256 || uy >= uy_grens) continue;
+      // (Just above -256 the quotient is 0 and the fraction what lies above
+      // -256.)
+      int64_t sx = ux < 0 ? 0 : ux >> 8, sy = uy < 0 ? 0 : uy >> 8;
+      const int fx = static_cast<int>(ux & 255), fy = static_cast<int>(uy & 255);
       if (sx == cw) --sx;
       if (sy == ch) --sy;
       const int64_t sx2 = std::min<int64_t>(sx + 1, cw - 1), sy2 = std::min<int64_t>(sy + 1, ch - 1);
-      const uint8_t* s[4] = {&rek[(static_cast<size_t>(sy) * cw + sx) * 4], &rek[(static_cast<size_t>(sy) * cw + sx2) * 4],
-                             &rek[(static_cast<size_t>(sy2) * cw + sx) * 4],
-                             &rek[(static_cast<size_t>(sy2) * cw + sx2) * 4]};
-      auto weeg = [&](int k) {
-        const int boven = (s[0][k] * (255 - fx) + s[1][k] * fx) >> 8, onder = (s[2][k] * (255 - fx) + s[3][k] * fx) >> 8;
-        return (boven * (255 - fy) + onder * fy) >> 8;
-      };
-      const int a = dekkend ? 255 : weeg(3);
+      const uint8_t* s0 = &rek[(static_cast<size_t>(sy) * cw + sx) * 4];
+      const uint8_t* s1 = &rek[(static_cast<size_t>(sy) * cw + sx2) * 4];
+      const uint8_t* s2 = &rek[(static_cast<size_t>(sy2) * cw + sx) * 4];
+      const uint8_t* s3 = &rek[(static_cast<size_t>(sy2) * cw + sx2) * 4];
+      int kanalen[4];
+      tussen_vier_pixels(s0, s1, s2, s3, fx, fy, kanalen);
+      const int a = dekkend ? 255 : kanalen[3];
       if (a == 0) continue;
-      if (vaste_kleur)
-        doek.meng(x, y, vaste_kleur[0] / 255.0, vaste_kleur[1] / 255.0, vaste_kleur[2] / 255.0, a / 255.0 * t.alpha_vul);
-      else
-        doek.meng(x, y, weeg(0) / 255.0, weeg(1) / 255.0, weeg(2) / 255.0, a / 255.0 * t.alpha_vul);
+      double r, g, b;
+      if (vaste_kleur) {
+        r = vaste_kleur[0] / 255.0, g = vaste_kleur[1] / 255.0, b = vaste_kleur[2] / 255.0;
+      } else {
+        r = kanalen[0] / 255.0, g = kanalen[1] / 255.0, b = kanalen[2] / 255.0;
+      }
+      const double dekking = a / 255.0 * t.alpha_vul;
+      if (!rechtstreeks)
+        doek.meng(x, y, r, g, b, dekking);
+      else if (dekking > 0)
+        Doek::leg(rij + bpp * static_cast<size_t>(x), bpp, r, g, b, std::min(dekking, 1.0));
     }
+  }
 }
 
 void teken_inhoud(Doek& basis, Document& doc, const std::vector<Tekening>& tekeningen, const Matrix& naar_apparaat,
@@ -3447,6 +3673,10 @@ void teken_groep(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   }
   Matrix verschuif{1, 0, 0, 1, -static_cast<double>(doek.x0), -static_cast<double>(doek.y0)};
   teken_inhoud(gd, doc, g.tekeningen, naar_apparaat.maal(verschuif), patroon_diepte);
+  // On a plain canvas each pixel goes straight over the one there, as meng
+  // would put it.
+  const bool rechtstreeks = doek.rechtstreeks();
+  const size_t bpp = doek.bytes_per_pixel();
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < b; ++x) {
       const size_t i = static_cast<size_t>(y) * b + x;
@@ -3467,7 +3697,13 @@ void teken_groep(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
           c = {std::clamp(c.r, 0.0, 1.0), std::clamp(c.g, 0.0, 1.0), std::clamp(c.b, 0.0, 1.0)};
         }
       }
-      doek.meng(x + doek.x0, y + doek.y0, c.r, c.g, c.b, ag * t.alpha_vul);
+      const double dekking = ag * t.alpha_vul;
+      if (!rechtstreeks)
+        doek.meng(x + doek.x0, y + doek.y0, c.r, c.g, c.b, dekking);
+      else if (dekking > 0)
+        Doek::leg(doek.bm.buffer + static_cast<size_t>(y + doek.y0) * doek.bm.stride +
+                      bpp * static_cast<size_t>(x + doek.x0),
+                  bpp, c.r, c.g, c.b, std::min(dekking, 1.0));
     }
   budget.bytes -= nodig;
 }
