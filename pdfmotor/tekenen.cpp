@@ -2253,14 +2253,16 @@ struct FloatByte {
   }
 };
 
+// The grey and opacity in floats of the first pixels of n side by side,
+// four at a time, by the same products and sums in the same order as one
+// at a time from the tables of teken_beeld (each channel's share 0.299,
+// 0.587 or 0.114 times the byte, the opacity the byte times 1/255): the
+// grey the shares summed from red on, times the opacity. Their opacity
+// bytes are ANDed into alle; gives how many pixels were done (a multiple
+// of four; none without SSE2, where the tables do them all).
+size_t grijze_floats_per_vier(const uint8_t* q, float* d, size_t n, unsigned& alle_uit) {
 #if defined(__SSE2__)
-// The grey and opacity in floats of n pixels side by side (a multiple of
-// four), four at a time, by the same products and sums in the same order
-// as one at a time from the tables of teken_beeld (each channel's share
-// 0.299, 0.587 or 0.114 times the byte, the opacity the byte times 1/255):
-// the grey the shares summed from red on, times the opacity. Gives the
-// opacity bytes ANDed together.
-unsigned grijze_floats_per_vier(const uint8_t* q, float* d, size_t n) {
+  n = n / 4 * 4;
   const __m128i nul = _mm_setzero_si128();
   const __m128 rood = _mm_set1_ps(0.299f), groen = _mm_set1_ps(0.587f), blauw = _mm_set1_ps(0.114f),
                schaal = _mm_set1_ps(1.0f / 255.0f);
@@ -2280,9 +2282,13 @@ unsigned grijze_floats_per_vier(const uint8_t* q, float* d, size_t n) {
   }
   uint8_t b[16];
   _mm_storeu_si128(reinterpret_cast<__m128i*>(b), alle);
-  return b[3] & b[7] & b[11] & b[15];
-}
+  alle_uit &= b[3] & b[7] & b[11] & b[15];
+  return n;
+#else
+  (void)q, (void)d, (void)n, (void)alle_uit;
+  return 0;
 #endif
+}
 
 // The four channels of four pixels around a place (the top two, then the
 // bottom two) weighed by the place's fractions in 256ths as PDFium weighs
@@ -2599,14 +2605,8 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
           alle &= palet[i][3];
         }
       } else if (grijs) {
-        size_t k = 0;
-#if defined(__SSE2__)
-        if (kol_stap == 4) {
-          k = n_kol / 4 * 4;
-          alle &= grijze_floats_per_vier(q, d, k);
-          q += 4 * k, d += 2 * k;
-        }
-#endif
+        size_t k = kol_stap == 4 ? grijze_floats_per_vier(q, d, n_kol, alle) : 0;
+        q += kol_stap * k, d += 2 * k;
         for (; k < n_kol; ++k, q += kol_stap, d += 2) {
           alle &= q[3];
           grijze_floats(q, d);
