@@ -215,15 +215,8 @@ Kleur icc_uit_lineair(const IccOmzetting& p, const double* lin) {
 }
 
 void icc_uit_lineair_bytes(const IccOmzetting& p, const double* lin, uint8_t* rgb) {
-  const SrgbStap* s = srgb_stappen();
-  if (p.grijs) {
-    rgb[0] = rgb[1] = rgb[2] = als_byte(srgb_uit(s, lin[0]));
-    return;
-  }
-  const double* m = p.matrix;
-  rgb[0] = als_byte(srgb_uit(s, m[0] * lin[0] + m[1] * lin[1] + m[2] * lin[2]));
-  rgb[1] = als_byte(srgb_uit(s, m[3] * lin[0] + m[4] * lin[1] + m[5] * lin[2]));
-  rgb[2] = als_byte(srgb_uit(s, m[6] * lin[0] + m[7] * lin[1] + m[8] * lin[2]));
+  const Kleur k = icc_uit_lineair(p, lin);
+  rgb[0] = als_byte(k.r), rgb[1] = als_byte(k.g), rgb[2] = als_byte(k.b);
 }
 
 Kleur cmyk_naar_rgb(double c, double m, double y, double k) {

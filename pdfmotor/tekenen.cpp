@@ -207,6 +207,16 @@ struct Doek {
 
   size_t bytes_per_pixel() const { return bm.formaat == FPDFBitmap_Gray ? 1 : bm.formaat == FPDFBitmap_BGR ? 3 : 4; }
 
+  // As meng, for a pixel (x, y) within the clip, by a caller that asked
+  // rechtstreeks() and bytes_per_pixel() once: on a plain canvas the colour
+  // goes straight over the pixel there, in row rij.
+  void meng_in_rij(bool rechtstreeks, uint8_t* rij, size_t bpp, int x, int y, double r, double g, double b, double a) {
+    if (!rechtstreeks)
+      meng(x, y, r, g, b, a);
+    else if (a > 0)
+      leg(rij + bpp * static_cast<size_t>(x), bpp, r, g, b, std::min(a, 1.0));
+  }
+
   // Whether meng puts a colour straight over the bitmap's pixel: no
   // clipping path, soft mask, blend mode or group bookkeeping in between.
   bool rechtstreeks() const {
@@ -683,12 +693,10 @@ void vul(Doek& doek, const Veelhoeken& veelhoeken, bool evenoneven, Kleur k, dou
   const size_t bpp = doek.bytes_per_pixel();
   auto per = [&](int x, int y, double d) {
     if (!verf) {
-      const double a = d * alpha;
-      if (!rechtstreeks || x < doek.x0 || x >= doek.x1 || y < doek.y0 || y >= doek.y1)
-        doek.meng(x, y, k.r, k.g, k.b, a);
-      else if (a > 0)
-        Doek::leg(doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride + bpp * static_cast<size_t>(x), bpp, k.r, k.g,
-                  k.b, std::min(a, 1.0));
+      // (meng lays nothing outside the clip.)
+      if (x < doek.x0 || x >= doek.x1 || y < doek.y0 || y >= doek.y1) return;
+      doek.meng_in_rij(rechtstreeks, doek.bm.buffer + static_cast<size_t>(y) * doek.bm.stride, bpp, x, y, k.r, k.g, k.b,
+                       d * alpha);
       return;
     }
     Kleur c;
@@ -1347,11 +1355,7 @@ bool teken_glyphs(Doek& doek, const Tekening& t, const Matrix& naar_apparaat, Gl
       }
       for (int x = x0; x < x1; ++x) {
         if (!r[x - bx]) continue;
-        const double a = tabel.a[r[x - bx]];
-        if (!rechtstreeks)
-          doek.meng(x, y, kr, kg, kb, a);
-        else if (a > 0)
-          Doek::leg(doel + bpp * static_cast<size_t>(x), bpp, kr, kg, kb, std::min(a, 1.0));
+        doek.meng_in_rij(rechtstreeks, doel, bpp, x, y, kr, kg, kb, tabel.a[r[x - bx]]);
       }
     }
   }
@@ -2505,10 +2509,7 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
       if (a != 1) rg /= Twee{a, a}, bb /= a;
       rg /= Twee{255.0, 255.0};
       bb /= 255.0;
-      if (!rechtstreeks)
-        doek.meng(x, y, rg[0], rg[1], bb, dekking);
-      else if (dekking > 0)
-        Doek::leg(doel + bpp * static_cast<size_t>(x), bpp, rg[0], rg[1], bb, std::min(dekking, 1.0));
+      doek.meng_in_rij(rechtstreeks, doel, bpp, x, y, rg[0], rg[1], bb, dekking);
     };
     // The quick way below works in floats, which the sums in doubles are
     // held to by the bytes they round to: a weight too small for a float,
@@ -3070,11 +3071,7 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
       } else {
         r = kanalen[0] / 255.0, g = kanalen[1] / 255.0, b = kanalen[2] / 255.0;
       }
-      const double dekking = a / 255.0 * t.alpha_vul;
-      if (!rechtstreeks)
-        doek.meng(x, y, r, g, b, dekking);
-      else if (dekking > 0)
-        Doek::leg(rij + bpp * static_cast<size_t>(x), bpp, r, g, b, std::min(dekking, 1.0));
+      doek.meng_in_rij(rechtstreeks, rij, bpp, x, y, r, g, b, a / 255.0 * t.alpha_vul);
     }
   }
 }
@@ -3697,13 +3694,8 @@ void teken_groep(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
           c = {std::clamp(c.r, 0.0, 1.0), std::clamp(c.g, 0.0, 1.0), std::clamp(c.b, 0.0, 1.0)};
         }
       }
-      const double dekking = ag * t.alpha_vul;
-      if (!rechtstreeks)
-        doek.meng(x + doek.x0, y + doek.y0, c.r, c.g, c.b, dekking);
-      else if (dekking > 0)
-        Doek::leg(doek.bm.buffer + static_cast<size_t>(y + doek.y0) * doek.bm.stride +
-                      bpp * static_cast<size_t>(x + doek.x0),
-                  bpp, c.r, c.g, c.b, std::min(dekking, 1.0));
+      doek.meng_in_rij(rechtstreeks, doek.bm.buffer + static_cast<size_t>(y + doek.y0) * doek.bm.stride, bpp, x + doek.x0,
+                       y + doek.y0, c.r, c.g, c.b, ag * t.alpha_vul);
     }
   budget.bytes -= nodig;
 }
