@@ -343,7 +343,7 @@ bool is_label(HWND h) {
 
 }  // namespace
 
-void zet_toegangstoetsen(HWND venster) {
+void zet_toegangstoetsen(HWND venster, HWND behalve) {
   struct Plek {
     HWND control;
     bool label;
@@ -352,6 +352,7 @@ void zet_toegangstoetsen(HWND venster) {
   std::vector<Toetstekst> teksten;
   const std::string standaard[] = {tekst("KnopOk"), tekst("KnopAnnuleren"), tekst("KnopSluiten")};
   for (HWND h = GetWindow(venster, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    if (h == behalve) continue;
     const bool label = is_label(h);
     if (!label && !is_knop_met_tekst(h)) continue;
     const std::string t = venster_tekst(h);
