@@ -248,6 +248,8 @@ TEST_F(Invulvenster, SchermlezerHoortVraagNummerEnHint) {
   } gevallen[] = {
       {5, "Button", "Question 6 of 12, page 1 of 2. " + tekst("HintVinkje")},
       {8, "ListBox", "Question 9 of 12, page 1 of 2. " + tekst("HintKiezen")},
+      // Filled in with today's date while My details hold none.
+      {10, "Edit", "Question 11 of 12, page 2 of 2. " + tekst("HintVandaag")},
   };
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.veld);
