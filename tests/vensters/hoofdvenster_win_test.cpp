@@ -473,9 +473,9 @@ TEST_F(Vensters, MailAanDeMakerMeldtDeOverdracht) {
 
 // Screenshots of the main window in the light, dark and high-contrast theme,
 // to the folder HOOFD_SCHERMAFBEELDINGEN names (to look at), else the test's
-// own, with the keyboard focus on the reading tile. The edge of the other
-// tile is drawn in the palette's tile edge, which stands out from the window
-// and from the tile (its contrast is tested with the palettes).
+// own. The edge of the checking tile, which has no focus, is drawn in the
+// palette's tile edge, which stands out from the window and from the tile
+// (its contrast is tested with the palettes).
 TEST_F(Vensters, SchermafbeeldingenInDeThemas) {
   fs::path map = omgevingsvariabele("HOOFD_SCHERMAFBEELDINGEN").transform([](const std::string& m) { return pad(m); })
                      .value_or(map_.map());
@@ -493,7 +493,6 @@ TEST_F(Vensters, SchermafbeeldingenInDeThemas) {
     const int dpi = venster_dpi(hoofd);
     ShowWindow(hoofd, SW_RESTORE);
     SetWindowPos(hoofd, HWND_TOPMOST, 40, 40, schaal(1100, dpi), schaal(720, dpi), SWP_SHOWWINDOW);
-    SetFocus(hoofdvenster_staat()->tegels[0]);
     SendMessageW(hoofd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
     for (int i = 0; i < 25; ++i) {
       pomp();
