@@ -369,6 +369,27 @@ TEST_F(Installatie, VraagtEenDraaiendQuorvelTeSluitenEnWacht) {
   EXPECT_TRUE(ook_gevraagd);
 }
 
+// The installed Quorvel started with the arguments (each after a space), and
+// its main window once it is up (none after 30 s).
+struct DraaiendQuorvel {
+  Handle proces;
+  DWORD id = 0;
+  HWND hoofd = nullptr;
+};
+DraaiendQuorvel start_quorvel(const std::wstring& argumenten) {
+  DraaiendQuorvel q;
+  std::wstring regel = L"\"" + (programmamap() / L"Quorvel.exe").wstring() + L"\"" + argumenten;
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, regel.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return q;
+  q.proces = Handle(pi.hProcess);
+  Handle draad(pi.hThread);
+  q.id = pi.dwProcessId;
+  bestuurder::wacht_tot([&] { return (q.hoofd = FindWindowW(L"QuorvelHoofdvenster", nullptr)) != nullptr; }, 30'000);
+  return q;
+}
+
 // A silent uninstall while Quorvel runs and nobody answers its question
 // whether to close: the uninstaller waits, withdraws the question it caused,
 // removes nothing and gives its caller the failure code 2.
@@ -380,16 +401,8 @@ TEST_F(Installatie, StilleDeinstallatieTerwijlQuorvelDraaitGeeftEenFoutcode) {
   zet_instelling(INSTELLING_LAATSTE_VERSIE, VERSIE);
   zet_instelling(INSTELLING_APPARATEN_GEZOCHT, "ja");
   zet_instelling(INSTELLING_UPDATES_BIJ_START, "nee");
-  std::wstring regel = L"\"" + (programmamap() / L"Quorvel.exe").wstring() + L"\"";
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcessW(nullptr, regel.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  Handle quorvel(pi.hProcess);
-  Handle draad(pi.hThread);
-  HWND hoofd = nullptr;
-  ASSERT_TRUE(bestuurder::wacht_tot([&] { return (hoofd = FindWindowW(L"QuorvelHoofdvenster", nullptr)) != nullptr; },
-                                    30'000));
+  DraaiendQuorvel quorvel = start_quorvel(L"");
+  ASSERT_TRUE(quorvel.hoofd);
 
   auto stil = registertekst(L"QuietUninstallString");
   ASSERT_TRUE(stil);
@@ -399,19 +412,19 @@ TEST_F(Installatie, StilleDeinstallatieTerwijlQuorvelDraaitGeeftEenFoutcode) {
   EXPECT_TRUE(fs::is_regular_file(programmamap() / L"Quorvel.exe"));
   EXPECT_TRUE(fs::is_regular_file(programmamap() / L"uninstall.exe"));
   EXPECT_EQ(registertekst(L"DisplayName"), L"Quorvel");
-  EXPECT_EQ(WaitForSingleObject(quorvel.get(), 0), DWORD{WAIT_TIMEOUT}) << "Quorvel was ended";
-  EXPECT_TRUE(bestuurder::wacht_tot([&] { return bestuurder::dialogen_van(pi.dwProcessId).empty(); }, 5'000))
+  EXPECT_EQ(WaitForSingleObject(quorvel.proces.get(), 0), DWORD{WAIT_TIMEOUT}) << "Quorvel was ended";
+  EXPECT_TRUE(bestuurder::wacht_tot([&] { return bestuurder::dialogen_van(quorvel.id).empty(); }, 5'000))
       << "the question whether to close outlived the uninstaller";
 
   // The user closes Quorvel after all; then the uninstall goes through.
-  PostMessageW(hoofd, WM_CLOSE, 0, 0);
-  HWND vraag = bestuurder::wacht_op_dialoog(pi.dwProcessId, {}, 30'000);
+  PostMessageW(quorvel.hoofd, WM_CLOSE, 0, 0);
+  HWND vraag = bestuurder::wacht_op_dialoog(quorvel.id, {}, 30'000);
   ASSERT_TRUE(vraag);
   bestuurder::klik(vraag, IDYES);
-  EXPECT_EQ(WaitForSingleObject(quorvel.get(), 30'000), DWORD{WAIT_OBJECT_0});
+  EXPECT_EQ(WaitForSingleObject(quorvel.proces.get(), 30'000), DWORD{WAIT_OBJECT_0});
   // Wine keeps an ended program's file in use while a handle to its process
   // is open; Windows does not.
-  quorvel.sluit();
+  quorvel.proces.sluit();
   deinstalleer_stil();
 }
 
@@ -503,26 +516,18 @@ TEST_F(Installatie, HetGeinstalleerdeProgrammaWerktZichzelfBij) {
   ASSERT_EQ(draai(installatieregel(installatieprogramma, true)), DWORD{0});
   zet_instelling(INSTELLING_UPDATE_ADRES, server.adres("/map"));
 
-  std::wstring regel = L"\"" + (programmamap() / L"Quorvel.exe").wstring() + L"\" --demo";
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcessW(nullptr, regel.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  Handle quorvel(pi.hProcess);
-  Handle draad(pi.hThread);
-  HWND hoofd = nullptr;
-  ASSERT_TRUE(bestuurder::wacht_tot([&] { return (hoofd = FindWindowW(L"QuorvelHoofdvenster", nullptr)) != nullptr; },
-                                    30'000));
-  PostMessageW(hoofd, WM_COMMAND, OPDRACHT_UPDATES_NU, 0);
-  HWND vraag = bestuurder::wacht_op_dialoog(pi.dwProcessId, {}, 60'000);
-  if (!vraag) TerminateProcess(quorvel.get(), 1);
+  DraaiendQuorvel quorvel = start_quorvel(L" --demo");
+  ASSERT_TRUE(quorvel.hoofd);
+  PostMessageW(quorvel.hoofd, WM_COMMAND, OPDRACHT_UPDATES_NU, 0);
+  HWND vraag = bestuurder::wacht_op_dialoog(quorvel.id, {}, 60'000);
+  if (!vraag) TerminateProcess(quorvel.proces.get(), 1);
   ASSERT_TRUE(vraag) << "no question about the update";
   bestuurder::klik(vraag, IDYES);
-  EXPECT_EQ(WaitForSingleObject(quorvel.get(), 30'000), WAIT_OBJECT_0) << "Quorvel did not close";
+  EXPECT_EQ(WaitForSingleObject(quorvel.proces.get(), 30'000), WAIT_OBJECT_0) << "Quorvel did not close";
   // Wine keeps an ended program's file in use while a handle to its process
   // is open; Windows does not.
-  TerminateProcess(quorvel.get(), 1);
-  quorvel.sluit();
+  TerminateProcess(quorvel.proces.get(), 1);
+  quorvel.proces.sluit();
 
   // The installer runs on its own and registers the new version last. The
   // program file is read only then: reading it maps it, and the installer
