@@ -106,6 +106,37 @@ TEST_F(PaginaHerkenning, OpZijnKantEnTeScheefOmRechtTeZetten) {
   EXPECT_EQ(d.meldingen[0].find("crooked"), std::string::npos);
 }
 
+// The lines of BRIEF as an engine reads a page on its side as vertical text:
+// the same words, each line a tall box down the picture.
+std::vector<OcrRegel> staand(const std::vector<OcrRegel>& regels) {
+  std::vector<OcrRegel> uit;
+  for (const OcrRegel& r : regels) {
+    OcrRegel s = r;
+    s.x = r.y, s.y = r.x, s.breedte = r.hoogte, s.hoogte = r.breedte;
+    uit.push_back(std::move(s));
+  }
+  return uit;
+}
+
+// An engine that reads vertical text finds the words in every stand; only
+// the reading whose lines run across the picture counts. A sparse upright
+// form stays upright, and a page on its side is turned although its
+// unturned reading holds the right words.
+TEST_F(PaginaHerkenning, VerticaleLezingTeltNietVoorDeStand) {
+  const std::vector<OcrRegel> formulier = {regel("Naam:", 10, 20, 10), regel("Datum:", 40, 20, 10)};
+  std::vector<OcrRegel> meer = formulier;
+  meer.push_back(regel("Handtekening van de aanvrager", 70, 20, 10));
+  for (int stand : {0, 1}) {
+    SCOPED_TRACE(stand);
+    Script s{formulier};
+    s.slecht = staand(meer);
+    auto d = herken(pagina_met_merk(stand), s);
+    EXPECT_TRUE(merk_linksboven(pak_uit(d.beelden[0])));
+    EXPECT_EQ(d.meldingen.size(), stand == 0 ? 0u : 1u);
+    EXPECT_TRUE(d.tekst.ends_with("Naam:\r\nDatum:\r\n")) << d.tekst;
+  }
+}
+
 TEST_F(PaginaHerkenning, ZonderMotorWordtDeFoutDeTekst) {
   DocumentBouwer b = nieuw_document("proef");
   herken_pagina_met(b, pagina_met_merk(0), 2, ScanInhoud::Brief,
