@@ -314,8 +314,8 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor) {
   // Which way up. Only lines that run along the picture's width count for a
   // stand: an engine may read a page on its side as vertical text, with the
   // right words. The first look at the ink says which pair of stands to read
-  // first, and often which of the two is up; the other pair is read only
-  // when that pair reads poorly.
+  // first, and often which of the two is up: that one alone when it reads
+  // well; the other pair only when the first pair reads poorly.
   const EersteBlik blik = eerste_blik(invoer);
   const bool staand = blik.richting == Regelrichting::Staand;
   const std::uint32_t eerst = blik.stand.value_or(staand ? 1 : 0);
@@ -323,6 +323,8 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor) {
   std::vector<BesteLezing> lezingen;
   std::vector<std::uint64_t> bewijs;
   for (std::size_t i = 0; i < volgorde.size(); ++i) {
+    // The stand the ink names is enough when it reads well.
+    if (i == 1 && blik.stand == volgorde[0] && bewijs[0] >= GOEDE_SCORE) break;
     if (i == 2) {
       const std::uint64_t hoogste = std::max(bewijs[0], bewijs[1]);
       const bool eens = blik.richting == (eerst % 2 == 0 ? Regelrichting::Liggend : Regelrichting::Staand);
@@ -348,7 +350,7 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor) {
     const bool rechtop_is_b = lezingen[b].stand == 0;
     return winnaar(a, b, rechtop_is_b || (lezingen[a].stand != 0 && bewijs[b] > bewijs[a]));
   };
-  std::size_t gekozen = paar(0);
+  std::size_t gekozen = lezingen.size() == 1 ? 0 : paar(0);
   if (lezingen.size() == 4) {
     const std::size_t ander = paar(2);
     // Between the pairs the first look's way of the lines decides when

@@ -137,6 +137,33 @@ TEST_F(PaginaHerkenning, VerticaleLezingTeltNietVoorDeStand) {
   }
 }
 
+// A letter whose ink says clearly which way is up: that stand is read alone
+// when it reads well, and decides when every stand reads the same.
+TEST_F(PaginaHerkenning, InktNoemtDeStand) {
+  auto brief = laad_beeld(bronmap() / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
+  ASSERT_TRUE(brief && !brief->empty());
+  for (int gedraaid : {0, 2}) {
+    SCOPED_TRACE(gedraaid);
+    int aanroepen = 0;
+    const OcrMotorMaker altijd_brief = [&aanroepen]() -> Resultaat<OcrMotor> {
+      OcrMotor m;
+      m.herken = [&aanroepen](const Beeld&) -> Resultaat<OcrUitslag> {
+        ++aanroepen;
+        return OcrUitslag{BRIEF, 0};
+      };
+      return m;
+    };
+    DocumentBouwer bouwer = nieuw_document("proef");
+    herken_pagina_met(bouwer, draai_beeld(brief->front(), gedraaid), 1, ScanInhoud::Brief, altijd_brief);
+    auto d = document_klaar(std::move(bouwer));
+    // One stand, and the enlarged pass that lines of 20 pixels ask for.
+    EXPECT_EQ(aanroepen, 2);
+    EXPECT_EQ(d.meldingen.size(), gedraaid == 0 ? 0u : 1u);
+    const Beeld bewaard = pak_uit(d.beelden[0]);
+    EXPECT_EQ(bewaard.pixels, brief->front().pixels);
+  }
+}
+
 TEST_F(PaginaHerkenning, ZonderMotorWordtDeFoutDeTekst) {
   DocumentBouwer b = nieuw_document("proef");
   herken_pagina_met(b, pagina_met_merk(0), 2, ScanInhoud::Brief,
