@@ -217,6 +217,19 @@ def vakjes(c, regel, bx, y, grootte, woorden, tussenruimte, naam, waarheid):
         bx = volgende
 
 
+def blanco(c, kans, regel, x, y, naam, waarheid, vakjes_na):
+    """One blank of the rule at (x, y) in a font size of 10 to 12 points:
+    check boxes go where vakjes_na(x, size) says, with their words and the
+    room after each."""
+    grootte = kans.choice([10, 11, 12])
+    c.setFont("Helvetica", grootte)
+    if regel in ("punten", "dubbelepunt", "lijn"):
+        tekstblanco(c, kans, regel, x, y, grootte, naam, waarheid)
+    else:
+        bx, woorden, tussenruimte = vakjes_na(x, grootte)
+        vakjes(c, regel, bx, y, grootte, woorden, tussenruimte, naam, waarheid)
+
+
 def vol_formulier(c, kans, n, naam, waarheid):
     """A dense form of one page on the canvas c: a title and a blank in
     every row down the page, the rules in turn; its blanks go into
@@ -227,16 +240,11 @@ def vol_formulier(c, kans, n, naam, waarheid):
     rij = 0
     while y > 70:
         regel = REGELS[(n + rij) % len(REGELS)]
-        x = kans.choice([60, 72, 90])
-        grootte = kans.choice([10, 11, 12])
-        c.setFont("Helvetica", grootte)
-        if regel in ("punten", "dubbelepunt", "lijn"):
-            tekstblanco(c, kans, regel, x, y, grootte, naam, waarheid)
-        else:
+        def met_vraag(x, grootte):
             vraag = kans.choice(VRAGEN)
             c.drawString(x, y, vraag)
-            bx = x + c.stringWidth(vraag, "Helvetica", grootte) + 30
-            vakjes(c, regel, bx, y, grootte, kans.sample(KEUZES, kans.randint(2, 3)), 28, naam, waarheid)
+            return x + c.stringWidth(vraag, "Helvetica", grootte) + 30, kans.sample(KEUZES, kans.randint(2, 3)), 28
+        blanco(c, kans, regel, kans.choice([60, 72, 90]), y, naam, waarheid, met_vraag)
         y -= kans.choice([34, 40, 46])
         rij += 1
 
@@ -256,13 +264,8 @@ def ijl_formulier(c, kans, naam, waarheid):
     y = hoogte - kans.randint(160, 200)
     stap = (y - 120) / len(regels)
     for regel in regels:
-        x = kans.choice([72, 80, 100])
-        grootte = kans.choice([10, 11, 12])
-        c.setFont("Helvetica", grootte)
-        if regel in ("punten", "dubbelepunt", "lijn"):
-            tekstblanco(c, kans, regel, x, y, grootte, naam, waarheid)
-        else:
-            vakjes(c, regel, x, y, grootte, kans.sample(KEUZES, 2), 40, naam, waarheid)
+        blanco(c, kans, regel, kans.choice([72, 80, 100]), y, naam, waarheid,
+               lambda x, grootte: (x, kans.sample(KEUZES, 2), 40))
         y -= stap * kans.uniform(0.8, 1.2)
 
 
