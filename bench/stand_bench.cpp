@@ -11,7 +11,8 @@
 // ink said before any recognition (L or S for lines across or down, then
 // the stand the ink named or "-"; "-" alone when it could not tell),
 // readings the engine's readings of the page and ms the time of the page
-// recognition (turned, read again enhanced, straightened).
+// recognition (turned, read again enhanced, straightened); then what the
+// first look counted (Inktburen: beside, below, up, down, left, right).
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -42,7 +43,8 @@ int main(int argc, char** argv) {
       continue;
     }
     const Beeld& beeld = beelden->front();
-    const EersteBlik blik = eerste_blik(beeld);
+    const Inktburen buren = tel_inktburen(beeld);
+    const EersteBlik blik = eerste_blik(buren);
     std::string oordeel = blik.richting == Regelrichting::Liggend ? "L" : blik.richting == Regelrichting::Staand ? "S" : "";
     oordeel += blik.stand ? std::to_string(*blik.stand) : "-";
     lezingen = 0;
@@ -54,7 +56,8 @@ int main(int argc, char** argv) {
       ++fouten;
       continue;
     }
-    std::printf("STAND\t%s\t%u\t%s\t%d\t%.0f\n", argv[i], lezing->stand, oordeel.c_str(), lezingen, ms);
+    std::printf("STAND\t%s\t%u\t%s\t%d\t%.0f\t%u %u %u %u %u %u\n", argv[i], lezing->stand, oordeel.c_str(), lezingen, ms,
+                buren.naast, buren.onder, buren.op, buren.neer, buren.links, buren.rechts);
     std::fflush(stdout);
   }
   return fouten == 0 ? 0 : 1;

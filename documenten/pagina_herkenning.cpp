@@ -335,14 +335,18 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor) {
     bewijs.push_back(liggende_score(lezing->regels));
     lezingen.push_back(std::move(*lezing));
   }
-  // A reading wins over another only when it reads clearly better; else the
-  // ink decides, else the page stays as it lies (upright for the pair 0 and 2).
+  // A reading wins over another only when it reads clearly better; else,
+  // when something was read, the ink decides; else the page stays as it
+  // lies (upright for the pair 0 and 2): a picture without print is not
+  // turned on what its shapes look like.
   auto duidelijk_beter = [&](std::size_t a, std::size_t b) { return bewijs[a] > bewijs[b] + bewijs[b] / 4 + 1; };
   auto winnaar = [&](std::size_t a, std::size_t b, bool voorkeur_b) {
     if (duidelijk_beter(a, b)) return a;
     if (duidelijk_beter(b, a)) return b;
-    if (blik.stand == lezingen[a].stand) return a;
-    if (blik.stand == lezingen[b].stand) return b;
+    if (bewijs[a] + bewijs[b] > 0) {
+      if (blik.stand == lezingen[a].stand) return a;
+      if (blik.stand == lezingen[b].stand) return b;
+    }
     return voorkeur_b ? b : a;
   };
   auto paar = [&](std::size_t i) {
@@ -350,6 +354,10 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor) {
     const bool rechtop_is_b = lezingen[b].stand == 0;
     return winnaar(a, b, rechtop_is_b || (lezingen[a].stand != 0 && bewijs[b] > bewijs[a]));
   };
+  if (std::all_of(bewijs.begin(), bewijs.end(), [](std::uint64_t b) { return b == 0; })) {
+    for (BesteLezing& l : lezingen)
+      if (l.stand == 0) return std::move(l);
+  }
   std::size_t gekozen = lezingen.size() == 1 ? 0 : paar(0);
   if (lezingen.size() == 4) {
     const std::size_t ander = paar(2);

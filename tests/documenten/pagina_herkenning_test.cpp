@@ -164,6 +164,19 @@ TEST_F(PaginaHerkenning, InktNoemtDeStand) {
   }
 }
 
+// Shapes alone turn nothing: when no stand reads any text, the picture is
+// kept as it lies, whatever its ink looks like.
+TEST_F(PaginaHerkenning, ZonderGelezenTekstBlijftDeStand) {
+  auto brief = laad_beeld(bronmap() / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
+  ASSERT_TRUE(brief && !brief->empty());
+  const Beeld op_kop = draai_beeld(brief->front(), 2);
+  Script s{{}};
+  s.slecht = {};
+  auto d = herken(op_kop, s);
+  EXPECT_TRUE(d.meldingen.empty());
+  EXPECT_EQ(pak_uit(d.beelden[0]).pixels, op_kop.pixels);
+}
+
 TEST_F(PaginaHerkenning, ZonderMotorWordtDeFoutDeTekst) {
   DocumentBouwer b = nieuw_document("proef");
   herken_pagina_met(b, pagina_met_merk(0), 2, ScanInhoud::Brief,
