@@ -354,9 +354,41 @@ def vergelijk(map_, uitvoer):
             vervormingen = json.load(f)
     gevonden = {}
     standen = {}
+    gelezen = {}
+
+    def soort_van(bestand):
+        """The way of a file (the kind of form, PDF or scan of which
+        resolution, worn or photographed, and how it lay), its form, the
+        pixels per point and how its picture moved the page."""
+        stam = os.path.splitext(os.path.basename(bestand))[0]
+        vorm = stam.split("_")[0]
+        if bestand.endswith(".pdf"):
+            return vorm + " pdf", stam, 2.0, None
+        # vorm_NN_DPI.png: a scan at DPI (vorm_NN.png of older sets: 300);
+        # vorm_NN_DPIr.png worn; vorm_NN_foto.jpg a photo of the 200-dpi
+        # page; each turned by K quarters as _dK; ijl_NN the same of a
+        # sparse form.
+        vervorming = vervormingen.get(stam)
+        delen_stam = stam.split("_")
+        stand = 0
+        if len(delen_stam) > 3 and delen_stam[-1][:1] == "d":
+            stand = int(delen_stam.pop()[1:])
+        laatste = delen_stam.pop() if len(delen_stam) > 2 else "300"
+        stam = "_".join(delen_stam)
+        if laatste == "foto":
+            weg, s = "foto", 200 / 72
+        elif laatste.endswith("r"):
+            weg, s = "scan %d dpi versleten" % int(laatste[:-1]), int(laatste[:-1]) / 72
+        else:
+            weg, s = "scan %d dpi" % int(laatste), int(laatste) / 72
+        return "%s %s d%d" % (vorm, weg, stand), stam, s, vervorming
+
     with open(uitvoer) as f:
         for regel in f:
             delen = regel.rstrip("\n").split("\t")
+            if delen[0] in ("STAND", "PLEK"):
+                weg, stam, s, vervorming = soort_van(delen[1])
+                gelezen.setdefault(weg, set()).add(stam)
             if delen[0] == "STAND":
                 standen[os.path.splitext(os.path.basename(delen[1]))[0]] = int(delen[3])
                 continue
@@ -364,28 +396,6 @@ def vergelijk(map_, uitvoer):
                 continue
             bestand, pagina, x, onder, breedte, hoogte, soort = delen[1:8]
             label = delen[8] if len(delen) > 8 else ""
-            stam = os.path.splitext(os.path.basename(bestand))[0]
-            vorm = stam.split("_")[0]
-            weg, s, vervorming = vorm + " pdf", 2.0, None
-            if not bestand.endswith(".pdf"):
-                # vorm_NN_DPI.png: a scan at DPI (vorm_NN.png of older sets:
-                # 300); vorm_NN_DPIr.png worn; vorm_NN_foto.jpg a photo of
-                # the 200-dpi page; each turned by K quarters as _dK; ijl_NN
-                # the same of a sparse form.
-                vervorming = vervormingen.get(stam)
-                delen_stam = stam.split("_")
-                stand = 0
-                if len(delen_stam) > 3 and delen_stam[-1][:1] == "d":
-                    stand = int(delen_stam.pop()[1:])
-                laatste = delen_stam.pop() if len(delen_stam) > 2 else "300"
-                stam = "_".join(delen_stam)
-                if laatste == "foto":
-                    weg, s = "foto", 200 / 72
-                elif laatste.endswith("r"):
-                    weg, s = "scan %d dpi versleten" % int(laatste[:-1]), int(laatste[:-1]) / 72
-                else:
-                    weg, s = "scan %d dpi" % int(laatste), int(laatste) / 72
-                weg = "%s %s d%d" % (vorm, weg, stand)
             gevonden.setdefault(weg, []).append({
                 "bestand": stam, "stam": os.path.splitext(os.path.basename(bestand))[0][len(stam) + 1:],
                 "pagina": int(pagina),
@@ -395,9 +405,8 @@ def vergelijk(map_, uitvoer):
     for weg, plekken in sorted(gevonden.items()):
         if not plekken:
             continue
-        # The blanks of this kind of form; the stands of this way's pictures.
-        vorm = weg.split()[0]
-        waarheid = [w for w in alle_blanco if w["bestand"].startswith(vorm + "_")]
+        # The blanks of the forms read this way; the stands of its pictures.
+        waarheid = [w for w in alle_blanco if w["bestand"] in gelezen[weg]]
         if weg.split()[-1][:1] == "d":
             stand = int(weg.split()[-1][1:])
             bestanden = {"%s_%s" % (p["bestand"], p["stam"]) for p in plekken}

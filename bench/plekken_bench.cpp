@@ -214,9 +214,13 @@ int main(int argc, char** argv) {
       regels.clear();
       draaiingen.clear();
       auto begin = std::chrono::steady_clock::now();
+      bool mislukt = false;
       for (Beeld& b : *beelden) {
         auto lezing = lees_pagina(b, ScanInhoud::Brief, *motor);
         if (!lezing) {
+          // Kept from the next run: a page given up on a busy machine is read again.
+          std::fprintf(stderr, "%s: %s\n", bestand.c_str(), lezing.error().c_str());
+          mislukt = true;
           regels.emplace_back();
           draaiingen.emplace_back();
           continue;
@@ -227,7 +231,7 @@ int main(int argc, char** argv) {
       }
       ocr_tijd += sinds(begin);
       herkende_paginas += beelden->size();
-      if (!bewaard.empty()) std::ofstream(bewaard) << als_tekst(regels, draaiingen);
+      if (!bewaard.empty() && !mislukt) std::ofstream(bewaard) << als_tekst(regels, draaiingen);
     }
     for (std::size_t p = 0; p < draaiingen.size(); ++p)
       std::printf("STAND\t%s\t%zu\t%u\t%.2f\n", bestand.c_str(), p, draaiingen[p].stand, draaiingen[p].rechtgezet);
