@@ -3,16 +3,22 @@
 forms whose blanks are known, found by the program's finder (bench program
 plekken_bench) and compared with the truth, per rule.
 
-  python3 bench/invullen_plat_bench.py maak MAP [FORMS]
-      makes FORMS one-page flat forms (default 20) with reportlab in MAP:
-      vorm_NN.pdf, the same page as scans vorm_NN_DPI.png at 150, 200, 300
+  python3 bench/invullen_plat_bench.py maak MAP [FORMS [SPARSE]]
+      makes FORMS dense one-page flat forms (default 20) and SPARSE sparse
+      ones (default 10: four to seven blanks spread over the page, check
+      boxes with their options only) with reportlab in MAP:
+      vorm_NN.pdf (ijl_NN.pdf), the same page as scans vorm_NN_DPI.png at 150, 200, 300
       and 600 dpi (pdftoppm; RESOLUTIES=300 in the environment for fewer),
       the same scans worn (vorm_NN_DPIr.png: noise, a skew of 1 to 2
       degrees and blur, with ImageMagick, at 600 dpi with Pillow and numpy;
       BANEN=3 pages at a time),
       camera-like photos of the page (vorm_NN_foto.jpg: perspective, uneven
-      light, blur and JPEG, from the 200-dpi page; FOTOS=0 leaves them out), vervormingen.json with how
-      each worn scan and photo moved the page, and waarheid.json with every
+      light, blur and JPEG, from the 200-dpi page; FOTOS=0 leaves them out),
+      every scan and photo also turned by 1, 2 and 3 quarters clockwise
+      (NAME_dK, as a page lies on the glass on its side or upside down;
+      STANDEN=1 for fewer, STANDEN= for none), vervormingen.json with how
+      each worn, photographed or turned picture moved the page, and
+      waarheid.json with every
       blank: its rule, page, anchor point (in
       points from the top left), kind and label. The rules: leader dots after
       a label, a colon label with room after it, a drawn line with its label
@@ -20,8 +26,11 @@ plekken_bench) and compared with the truth, per rule.
       followed by a word.
   python3 bench/invullen_plat_bench.py vergelijk MAP UITVOER
       reads the PLEK lines that plekken_bench printed for MAP's files and
-      prints recall and precision per rule, for the PDFs and the scans of
-      each resolution, the worn scans and the photos. A
+      prints recall and precision per rule, for the dense and the sparse
+      forms apart: the PDFs, and the scans of each resolution, the worn
+      scans and the photos in each of the four ways they lay (d0 to d3),
+      with the pictures whose page was turned wrong (plekken_bench prints
+      its places in each picture's own pixels). A
       found place matches a blank of its kind when the blank's anchor lies
       in it (3 points of slack; for worn scans and photos the anchor moved
       as the page did), each blank and place matched once; a place
@@ -45,11 +54,17 @@ import sys
 import zlib
 
 RESOLUTIES = [int(r) for r in os.environ.get("RESOLUTIES", "150,200,300,600").split(",")]
+# The quarter turns clockwise in which each scan and photo is also made.
+STANDEN = [int(r) for r in os.environ.get("STANDEN", "1,2,3").split(",") if r]
 REGELS = ["punten", "dubbelepunt", "lijn", "vakje_teken", "vakje_getekend"]
 WOORDEN = ["Naam", "Adres", "Woonplaats", "Postcode", "Telefoon", "Geboortedatum", "Beroep", "Werkgever",
            "Rekeningnummer", "Datum", "Plaats", "Huisarts", "Zorgverzekeraar", "Polisnummer", "Nationaliteit"]
 KEUZES = ["Ja", "Nee", "Soms", "Auto", "Fiets", "Bus", "Trein", "Man", "Vrouw", "Anders"]
 VRAGEN = ["Heeft u kinderen?", "Werkt u?", "Vervoer:", "Huisdieren?", "Rookt u?", "Geslacht:"]
+TITELS = ["Aanmelding buurthuis", "Strookje retour", "Inschrijving cursus", "Machtiging", "Opgave vrijwilliger",
+          "Antwoordkaart", "Wijziging adres"]
+UITLEG = ["Vul dit strookje in en geef het af bij de balie.", "Stuur het formulier voor 1 juni terug.",
+          "Schrijf in blokletters."]
 
 
 def homografie(van, naar):
@@ -108,6 +123,33 @@ def slijt(bron, hoek, vaagheid, doel):
     Image.fromarray(np.clip(pixels, 0, 255).astype(np.uint8)).save(doel)
 
 
+def draaiing_naam(pad, stand):
+    """The picture turned stand quarter turns clockwise: NAME_dSTAND.EXT."""
+    stam, ext = os.path.splitext(pad)
+    return "%s_d%d%s" % (stam, stand, ext)
+
+
+def draai(bron, stand, doel):
+    """The picture turned stand quarter turns clockwise, as a page lies on
+    the glass on its side or upside down (a photo stays a JPEG)."""
+    from PIL import Image
+    beeld = Image.open(bron)
+    beeld = beeld.transpose([None, Image.Transpose.ROTATE_270, Image.Transpose.ROTATE_180,
+                             Image.Transpose.ROTATE_90][stand])
+    beeld.save(doel, quality=90) if doel.endswith(".jpg") else beeld.save(doel)
+
+
+def kwartslag(vervorming, maat, stand):
+    """The pixel mapping of a picture of maat (width, height) that first
+    moved the page by vervorming (none: not at all) and was then turned stand
+    quarter turns clockwise."""
+    w, h = maat
+    d = [None, [[0, -1, h], [1, 0, 0], [0, 0, 1]], [[-1, 0, w], [0, -1, h], [0, 0, 1]],
+         [[0, 1, 0], [-1, 0, w], [0, 0, 1]]][stand]
+    v = vervorming or [[1, 0, 0], [0, 1, 0], [0, 0, 1]]
+    return [[sum(d[r][i] * v[i][k] for i in range(3)) for k in range(3)] for r in range(3)]
+
+
 def foto(bron, doel, kans):
     """A photo of the page held under a lamp: its corners pulled in unevenly
     (perspective), light falling off towards one side, blur, noise and JPEG.
@@ -129,7 +171,105 @@ def foto(bron, doel, kans):
     return homografie(van, naar)
 
 
-def maak(map_, aantal):
+def tekstblanco(c, kans, regel, x, y, grootte, naam, waarheid):
+    """A label and its blank of one of the text rules at (x, y) on the
+    canvas c; the blank goes into waarheid."""
+    _, hoogte = c._pagesize
+    label = kans.choice(WOORDEN)
+    if regel == "punten":
+        tekst = label + " "
+        c.drawString(x, y, tekst + "." * kans.randint(30, 60))
+        anker = (x + c.stringWidth(tekst, "Helvetica", grootte) + 8, y + 2)
+    elif regel == "dubbelepunt":
+        c.drawString(x, y, label + ":")
+        anker = (x + c.stringWidth(label + ":", "Helvetica", grootte) + 20, y + 2)
+    else:
+        c.drawString(x, y, label)
+        begin = x + c.stringWidth(label, "Helvetica", grootte) + 12
+        c.setLineWidth(0.8)
+        c.line(begin, y - 2, begin + kans.randint(150, 260), y - 2)
+        anker = (begin + 10, y + 2)
+    waarheid.append({"bestand": naam, "regel": regel, "pagina": 0, "x": anker[0],
+                     "y": hoogte - anker[1], "soort": "Tekst", "label": label})
+
+
+def vakjes(c, regel, bx, y, grootte, woorden, tussenruimte, naam, waarheid):
+    """Check boxes from bx on along y, a box character or a drawn square
+    before each of the words; the boxes go into waarheid."""
+    _, hoogte = c._pagesize
+    for woord in woorden:
+        if regel == "vakje_teken":
+            c.setFont("DejaVu", grootte)
+            c.drawString(bx, y, "\u2610 " + woord)
+            breedte = c.stringWidth("\u2610", "DejaVu", grootte)
+            midden = (bx + breedte / 2, y + grootte * 0.35)
+            volgende = bx + c.stringWidth("\u2610 " + woord, "DejaVu", grootte) + tussenruimte
+            c.setFont("Helvetica", grootte)
+        else:
+            zijde = grootte * 0.85
+            c.setLineWidth(1)
+            c.rect(bx, y - 1, zijde, zijde)
+            c.drawString(bx + zijde + 5, y, woord)
+            midden = (bx + zijde / 2, y - 1 + zijde / 2)
+            volgende = bx + zijde + 5 + c.stringWidth(woord, "Helvetica", grootte) + tussenruimte
+        waarheid.append({"bestand": naam, "regel": regel, "pagina": 0, "x": midden[0],
+                         "y": hoogte - midden[1], "soort": "Vinkje", "label": woord})
+        bx = volgende
+
+
+def blanco(c, kans, regel, x, y, naam, waarheid, vakjes_na):
+    """One blank of the rule at (x, y) in a font size of 10 to 12 points:
+    check boxes go where vakjes_na(x, size) says, with their words and the
+    room after each."""
+    grootte = kans.choice([10, 11, 12])
+    c.setFont("Helvetica", grootte)
+    if regel in ("punten", "dubbelepunt", "lijn"):
+        tekstblanco(c, kans, regel, x, y, grootte, naam, waarheid)
+    else:
+        bx, woorden, tussenruimte = vakjes_na(x, grootte)
+        vakjes(c, regel, bx, y, grootte, woorden, tussenruimte, naam, waarheid)
+
+
+def vol_formulier(c, kans, n, naam, waarheid):
+    """A dense form of one page on the canvas c: a title and a blank in
+    every row down the page, the rules in turn; its blanks go into
+    waarheid."""
+    c.setFont("Helvetica-Bold", 15)
+    c.drawString(60, 790, "Formulier %d" % (n + 1))
+    y = 750
+    rij = 0
+    while y > 70:
+        regel = REGELS[(n + rij) % len(REGELS)]
+        def met_vraag(x, grootte):
+            vraag = kans.choice(VRAGEN)
+            c.drawString(x, y, vraag)
+            return x + c.stringWidth(vraag, "Helvetica", grootte) + 30, kans.sample(KEUZES, kans.randint(2, 3)), 28
+        blanco(c, kans, regel, kans.choice([60, 72, 90]), y, naam, waarheid, met_vraag)
+        y -= kans.choice([34, 40, 46])
+        rij += 1
+
+
+def ijl_formulier(c, kans, naam, waarheid):
+    """A sparse form of one page on the canvas c, as a short form or a slip
+    is: a title, four to seven blanks spread down the page with wide gaps
+    (check boxes with their options only, no question), sometimes a line of
+    explanation; its blanks go into waarheid."""
+    _, hoogte = c._pagesize
+    c.setFont("Helvetica-Bold", kans.choice([14, 16, 18]))
+    c.drawString(72, hoogte - 80, kans.choice(TITELS))
+    if kans.random() < 0.5:
+        c.setFont("Helvetica", 10)
+        c.drawString(72, hoogte - 110, kans.choice(UITLEG))
+    regels = kans.sample(REGELS, kans.randint(3, 5)) + kans.sample(REGELS, kans.randint(1, 2))
+    y = hoogte - kans.randint(160, 200)
+    stap = (y - 120) / len(regels)
+    for regel in regels:
+        blanco(c, kans, regel, kans.choice([72, 80, 100]), y, naam, waarheid,
+               lambda x, grootte: (x, kans.sample(KEUZES, 2), 40))
+        y -= stap * kans.uniform(0.8, 1.2)
+
+
+def maak(map_, aantal, aantal_ijl=0):
     from reportlab.lib.pagesizes import A4
     from reportlab.pdfbase import pdfmetrics
     from reportlab.pdfbase.ttfonts import TTFont
@@ -142,61 +282,13 @@ def maak(map_, aantal):
     vervormingen = {}
     slijtage = random.Random(40)
     opdrachten = []
-    for n in range(aantal):
-        naam = "vorm_%02d" % n
+    namen = ["vorm_%02d" % n for n in range(aantal)] + ["ijl_%02d" % n for n in range(aantal_ijl)]
+    for n, naam in enumerate(namen):
         c = canvas.Canvas(os.path.join(map_, naam + ".pdf"), pagesize=A4)
-        c.setFont("Helvetica-Bold", 15)
-        c.drawString(60, 790, "Formulier %d" % (n + 1))
-        y = 750
-        rij = 0
-        while y > 70:
-            regel = REGELS[(n + rij) % len(REGELS)]
-            x = kans.choice([60, 72, 90])
-            grootte = kans.choice([10, 11, 12])
-            c.setFont("Helvetica", grootte)
-            if regel in ("punten", "dubbelepunt", "lijn"):
-                label = kans.choice(WOORDEN)
-                if regel == "punten":
-                    tekst = label + " "
-                    c.drawString(x, y, tekst + "." * kans.randint(30, 60))
-                    begin = x + c.stringWidth(tekst, "Helvetica", grootte)
-                    anker = (begin + 8, y + 2)
-                elif regel == "dubbelepunt":
-                    c.drawString(x, y, label + ":")
-                    begin = x + c.stringWidth(label + ":", "Helvetica", grootte)
-                    anker = (begin + 20, y + 2)
-                else:
-                    c.drawString(x, y, label)
-                    begin = x + c.stringWidth(label, "Helvetica", grootte) + 12
-                    c.setLineWidth(0.8)
-                    c.line(begin, y - 2, begin + kans.randint(150, 260), y - 2)
-                    anker = (begin + 10, y + 2)
-                waarheid.append({"bestand": naam, "regel": regel, "pagina": 0, "x": anker[0],
-                                 "y": hoogte - anker[1], "soort": "Tekst", "label": label})
-            else:
-                vraag = kans.choice(VRAGEN)
-                c.drawString(x, y, vraag)
-                bx = x + c.stringWidth(vraag, "Helvetica", grootte) + 30
-                for woord in kans.sample(KEUZES, kans.randint(2, 3)):
-                    if regel == "vakje_teken":
-                        c.setFont("DejaVu", grootte)
-                        c.drawString(bx, y, "\u2610 " + woord)
-                        breedte = c.stringWidth("\u2610", "DejaVu", grootte)
-                        midden = (bx + breedte / 2, y + grootte * 0.35)
-                        volgende = bx + c.stringWidth("\u2610 " + woord, "DejaVu", grootte) + 28
-                        c.setFont("Helvetica", grootte)
-                    else:
-                        zijde = grootte * 0.85
-                        c.setLineWidth(1)
-                        c.rect(bx, y - 1, zijde, zijde)
-                        c.drawString(bx + zijde + 5, y, woord)
-                        midden = (bx + zijde / 2, y - 1 + zijde / 2)
-                        volgende = bx + zijde + 5 + c.stringWidth(woord, "Helvetica", grootte) + 28
-                    waarheid.append({"bestand": naam, "regel": regel, "pagina": 0, "x": midden[0],
-                                     "y": hoogte - midden[1], "soort": "Vinkje", "label": woord})
-                    bx = volgende
-            y -= kans.choice([34, 40, 46])
-            rij += 1
+        if naam.startswith("vorm"):
+            vol_formulier(c, kans, n, naam, waarheid)
+        else:
+            ijl_formulier(c, kans, naam, waarheid)
         c.save()
         for dpi in RESOLUTIES:
             # The scan and its worn copy are made later, beside other pages.
@@ -204,14 +296,26 @@ def maak(map_, aantal):
                          os.path.join(map_, "%s_%d" % (naam, dpi))]]
             schoon = os.path.join(map_, "%s_%d.png" % (naam, dpi))
             maat = (math.ceil(A4[0] * dpi / 72), math.ceil(A4[1] * dpi / 72))  # as pdftoppm rounds
-            vervormingen["%s_%dr" % (naam, dpi)] = versleten_scan(schoon, os.path.join(map_, "%s_%dr.png" % (naam, dpi)),
-                                                                  dpi, slijtage, opdracht, maat)
+            versleten = os.path.join(map_, "%s_%dr.png" % (naam, dpi))
+            vervormingen["%s_%dr" % (naam, dpi)] = versleten_scan(schoon, versleten, dpi, slijtage, opdracht, maat)
+            for stand in STANDEN:
+                opdracht.append(["draai", schoon, str(stand), draaiing_naam(schoon, stand)])
+                opdracht.append(["draai", versleten, str(stand), draaiing_naam(versleten, stand)])
+                vervormingen["%s_%d_d%d" % (naam, dpi, stand)] = kwartslag(None, maat, stand)
+                vervormingen["%s_%dr_d%d" % (naam, dpi, stand)] = kwartslag(vervormingen["%s_%dr" % (naam, dpi)], maat,
+                                                                            stand)
             opdrachten.append(opdracht)
         if os.environ.get("FOTOS", "1") != "0":
             bron = os.path.join(map_, naam + "_foto_bron.png")
             subprocess.run(["pdftoppm", "-r", "200", "-png", "-singlefile", os.path.join(map_, naam + ".pdf"),
                             bron[:-4]], check=True)
-            vervormingen[naam + "_foto"] = foto(bron, os.path.join(map_, naam + "_foto.jpg"), slijtage)
+            foto_pad = os.path.join(map_, naam + "_foto.jpg")
+            vervormingen[naam + "_foto"] = foto(bron, foto_pad, slijtage)
+            from PIL import Image
+            maat = Image.open(bron).size
+            for stand in STANDEN:
+                draai(foto_pad, stand, draaiing_naam(foto_pad, stand))
+                vervormingen["%s_foto_d%d" % (naam, stand)] = kwartslag(vervormingen[naam + "_foto"], maat, stand)
             os.remove(bron)
     # The scans, BANEN (default 3) pages at a time, the slow largest ones
     # last; a picture already there (of an earlier, stopped run) is kept.
@@ -222,7 +326,9 @@ def maak(map_, aantal):
             doel = o[-1] + ".png" if o[0] == "pdftoppm" else o[-1]
             if os.path.exists(doel):
                 continue
-            if o[0] == "slijt":
+            if o[0] == "draai":
+                draai(o[1], int(o[2]), o[3])
+            elif o[0] == "slijt":
                 # Its own process, so that pages are worn side by side.
                 subprocess.run([sys.executable, os.path.abspath(__file__)] + o, check=True)
             else:
@@ -236,48 +342,76 @@ def maak(map_, aantal):
         json.dump(waarheid, f, indent=0)
     with open(os.path.join(map_, "vervormingen.json"), "w") as f:
         json.dump(vervormingen, f, indent=0)
-    print("%d formulieren, %d lege plekken" % (aantal, len(waarheid)))
+    print("%d formulieren, %d lege plekken" % (aantal + aantal_ijl, len(waarheid)))
 
 
 def vergelijk(map_, uitvoer):
     with open(os.path.join(map_, "waarheid.json")) as f:
-        waarheid = json.load(f)
+        alle_blanco = json.load(f)
     vervormingen = {}
     if os.path.exists(os.path.join(map_, "vervormingen.json")):
         with open(os.path.join(map_, "vervormingen.json")) as f:
             vervormingen = json.load(f)
-    gevonden = {"pdf": []}
+    gevonden = {}
+    standen = {}
+    gelezen = {}
+
+    def soort_van(bestand):
+        """The way of a file (the kind of form, PDF or scan of which
+        resolution, worn or photographed, and how it lay), its form, the
+        pixels per point and how its picture moved the page."""
+        stam = os.path.splitext(os.path.basename(bestand))[0]
+        vorm = stam.split("_")[0]
+        if bestand.endswith(".pdf"):
+            return vorm + " pdf", stam, 2.0, None
+        # vorm_NN_DPI.png: a scan at DPI (vorm_NN.png of older sets: 300);
+        # vorm_NN_DPIr.png worn; vorm_NN_foto.jpg a photo of the 200-dpi
+        # page; each turned by K quarters as _dK; ijl_NN the same of a
+        # sparse form.
+        vervorming = vervormingen.get(stam)
+        delen_stam = stam.split("_")
+        stand = 0
+        if len(delen_stam) > 3 and delen_stam[-1][:1] == "d":
+            stand = int(delen_stam.pop()[1:])
+        laatste = delen_stam.pop() if len(delen_stam) > 2 else "300"
+        stam = "_".join(delen_stam)
+        if laatste == "foto":
+            weg, s = "foto", 200 / 72
+        elif laatste.endswith("r"):
+            weg, s = "scan %d dpi versleten" % int(laatste[:-1]), int(laatste[:-1]) / 72
+        else:
+            weg, s = "scan %d dpi" % int(laatste), int(laatste) / 72
+        return "%s %s d%d" % (vorm, weg, stand), stam, s, vervorming
+
     with open(uitvoer) as f:
         for regel in f:
             delen = regel.rstrip("\n").split("\t")
+            if delen[0] in ("STAND", "PLEK"):
+                weg, stam, s, vervorming = soort_van(delen[1])
+                gelezen.setdefault(weg, set()).add(stam)
+            if delen[0] == "STAND":
+                standen[os.path.splitext(os.path.basename(delen[1]))[0]] = int(delen[3])
+                continue
             if delen[0] != "PLEK":
                 continue
             bestand, pagina, x, onder, breedte, hoogte, soort = delen[1:8]
             label = delen[8] if len(delen) > 8 else ""
-            stam = os.path.splitext(os.path.basename(bestand))[0]
-            weg, s, vervorming = "pdf", 2.0, None
-            if not bestand.endswith(".pdf"):
-                # vorm_NN_DPI.png: a scan at DPI (vorm_NN.png of older sets:
-                # 300); vorm_NN_DPIr.png worn; vorm_NN_foto.jpg a photo of
-                # the 200-dpi page.
-                vervorming = vervormingen.get(stam)
-                delen_stam = stam.split("_")
-                laatste = delen_stam.pop() if len(delen_stam) > 2 else "300"
-                stam = "_".join(delen_stam)
-                if laatste == "foto":
-                    weg, s = "foto", 200 / 72
-                elif laatste.endswith("r"):
-                    weg, s = "scan %d dpi versleten" % int(laatste[:-1]), int(laatste[:-1]) / 72
-                else:
-                    weg, s = "scan %d dpi" % int(laatste), int(laatste) / 72
             gevonden.setdefault(weg, []).append({
-                "bestand": stam, "pagina": int(pagina),
+                "bestand": stam, "stam": os.path.splitext(os.path.basename(bestand))[0][len(stam) + 1:],
+                "pagina": int(pagina),
                 "links": float(x) / s, "rechts": (float(x) + float(breedte)) / s,
                 "boven": (float(onder) - float(hoogte)) / s, "onder": float(onder) / s, "soort": soort, "label": label,
                 "vervorming": vervorming, "schaal": s})
-    for weg, plekken in gevonden.items():
+    for weg, plekken in sorted(gevonden.items()):
         if not plekken:
             continue
+        # The blanks of the forms read this way; the stands of its pictures.
+        waarheid = [w for w in alle_blanco if w["bestand"] in gelezen[weg]]
+        if weg.split()[-1][:1] == "d":
+            stand = int(weg.split()[-1][1:])
+            bestanden = {"%s_%s" % (p["bestand"], p["stam"]) for p in plekken}
+            fout = sorted(b for b in bestanden if b in standen and standen[b] != (4 - stand) % 4)
+            print("-- %s: %d plaatjes, %d verkeerd gedraaid %s" % (weg, len(bestanden), len(fout), " ".join(fout)))
         # Where the blanks lie on this way's pictures, in points of the picture.
         def anker(w, p):
             if not p["vervorming"]:
@@ -338,7 +472,7 @@ def vergelijk(map_, uitvoer):
 
 if __name__ == "__main__":
     if len(sys.argv) >= 3 and sys.argv[1] == "maak":
-        maak(sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 20)
+        maak(sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 20, int(sys.argv[4]) if len(sys.argv) > 4 else 10)
     elif len(sys.argv) == 6 and sys.argv[1] == "slijt":
         slijt(*sys.argv[2:])
     elif len(sys.argv) == 4 and sys.argv[1] == "vergelijk":

@@ -4,20 +4,24 @@
 // through text recognition and then the finder. Prints every place found
 // (bench/invullen_plat_bench.py compares them with the generator's truth)
 // and the time per page; the whole process is timed from outside beside
-// pdftotext -bbox on the same files. A page image taken for a photo is put
-// upright first (a RECHT line), its places printed in the photo's pixels; a
-// GEEFFEND line names a page whose light the finder evens.
+// pdftotext -bbox on the same files. A page image goes through the page
+// recognition as a scan does (turned the right way up, read again enhanced,
+// straightened: a STAND line says how), and its places are printed in the
+// picture's own pixels. A page taken for a photo is put upright first (a
+// RECHT line); a GEEFFEND line names a page whose light the finder evens.
 //
 //   plekken_bench FILE...   (one-page .pdf files, or page images such as .png)
 //
 // Recognition is slow and does not change with the finder: with
 // PLEKKEN_HERKENNING=DIR in the environment the recognised lines of each
-// picture are kept in DIR/<name>.regels and read back on later runs (those of
+// picture (and how its page was turned) are kept in DIR/<name>.regels and
+// read back on later runs (those of
 // an upright photo, and of a check box's option read again, in
 // DIR/<name>.regels.<hash of its pixels>.recht). The options read again
 // are counted, and the time of their recognition when it ran (not kept).
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -28,6 +32,7 @@
 #include <vector>
 
 #include "documenten/ocr_motor.h"
+#include "documenten/pagina_herkenning.h"
 #include "documenten/pdfium.h"
 #include "invullen/pagina_recht.h"
 #include "invullen/plat_lezen.h"
@@ -41,9 +46,17 @@ void toon(const std::string& bestand, const std::vector<Plek>& plekken) {
                 p.hoogte, p.soort == PlekSoort::Vinkje ? "Vinkje" : "Tekst", p.vraagtekst.c_str());
 }
 
-// The kept lines of a picture: "R y height x width text" per line, then
-// "W x width text" per word, tab-separated.
-std::string als_tekst(const std::vector<std::vector<OcrRegel>>& paginas) {
+// How the page recognition turned a picture: quarter turns clockwise, then
+// degrees about the centre.
+struct Draaiing {
+  std::uint32_t stand = 0;
+  double rechtgezet = 0;
+};
+
+// The kept lines of a picture: "S stand degrees" per page when it was
+// turned, "R y height x width text" per line, then "W x width text" per
+// word, tab-separated.
+std::string als_tekst(const std::vector<std::vector<OcrRegel>>& paginas, const std::vector<Draaiing>& draaiingen = {}) {
   auto schoon = [](std::string t) {
     for (char& c : t)
       if (c == '\t' || c == '\n' || c == '\r') c = ' ';
@@ -53,6 +66,10 @@ std::string als_tekst(const std::vector<std::vector<OcrRegel>>& paginas) {
   char getallen[128];
   for (std::size_t p = 0; p < paginas.size(); ++p) {
     s += "P\n";
+    if (p < draaiingen.size()) {
+      std::snprintf(getallen, sizeof getallen, "S\t%u\t%.17g\n", draaiingen[p].stand, draaiingen[p].rechtgezet);
+      s += getallen;
+    }
     for (const OcrRegel& r : paginas[p]) {
       std::snprintf(getallen, sizeof getallen, "R\t%.9g\t%.9g\t%.9g\t%.9g\t", r.y, r.hoogte, r.x, r.breedte);
       s += getallen + schoon(r.tekst) + "\n";
@@ -65,7 +82,8 @@ std::string als_tekst(const std::vector<std::vector<OcrRegel>>& paginas) {
   return s;
 }
 
-std::optional<std::vector<std::vector<OcrRegel>>> uit_tekst(const std::string& pad_) {
+std::optional<std::vector<std::vector<OcrRegel>>> uit_tekst(const std::string& pad_,
+                                                           std::vector<Draaiing>* draaiingen = nullptr) {
   std::ifstream in(pad_);
   if (!in) return std::nullopt;
   std::vector<std::vector<OcrRegel>> paginas;
@@ -73,13 +91,16 @@ std::optional<std::vector<std::vector<OcrRegel>>> uit_tekst(const std::string& p
   while (std::getline(in, regel)) {
     if (regel == "P") {
       paginas.emplace_back();
+      if (draaiingen) draaiingen->emplace_back();
       continue;
     }
     std::vector<std::string> delen;
     std::istringstream velden(regel);
     for (std::string d; std::getline(velden, d, '\t');) delen.push_back(d);
     if (paginas.empty() || delen.empty()) return std::nullopt;
-    if (delen[0] == "R" && delen.size() >= 5) {
+    if (delen[0] == "S" && delen.size() == 3 && draaiingen) {
+      draaiingen->back() = {static_cast<std::uint32_t>(std::stoul(delen[1])), std::stod(delen[2])};
+    } else if (delen[0] == "R" && delen.size() >= 5) {
       OcrRegel r;
       r.y = std::stof(delen[1]), r.hoogte = std::stof(delen[2]), r.x = std::stof(delen[3]),
       r.breedte = std::stof(delen[4]);
@@ -92,6 +113,41 @@ std::optional<std::vector<std::vector<OcrRegel>>> uit_tekst(const std::string& p
     }
   }
   return paginas;
+}
+
+// The picture the page recognition kept, made again from the input.
+Beeld gedraaid_beeld(const Beeld& invoer, const Draaiing& d) {
+  return draai_over_hoek(draai_beeld(invoer, static_cast<int>(d.stand)), d.rechtgezet);
+}
+
+// From the kept picture's pixels to the input picture's: back through the
+// straightening (draai_over_hoek's own mapping) and the quarter turns.
+Homografie naar_invoer(const Draaiing& d, double breedte, double hoogte) {
+  const bool kwart = d.stand % 2 == 1;
+  const double gw = kwart ? hoogte : breedte, gh = kwart ? breedte : hoogte;  // the turned picture
+  const double t = d.rechtgezet * 0.017453292519943295, c = std::cos(t), s = std::sin(t);
+  const double cx = gw / 2, cy = gh / 2;
+  const Homografie recht = {c, s, cx - c * cx - s * cy, -s, c, cy + s * cx - c * cy, 0, 0, 1};
+  Homografie kwartslag{};
+  switch (d.stand % 4) {
+    case 1: kwartslag = {0, 1, 0, -1, 0, hoogte, 0, 0, 1}; break;
+    case 2: kwartslag = {-1, 0, breedte, 0, -1, hoogte, 0, 0, 1}; break;
+    case 3: kwartslag = {0, -1, breedte, 1, 0, 0, 0, 0, 1}; break;
+    default: kwartslag = {1, 0, 0, 0, 1, 0, 0, 0, 1}; break;
+  }
+  Homografie samen{};
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k)
+      for (int i = 0; i < 3; ++i) samen[r * 3 + k] += kwartslag[r * 3 + i] * recht[i * 3 + k];
+  return samen;
+}
+
+Homografie na(const Homografie& eerst, const Homografie& dan) {
+  Homografie samen{};
+  for (int r = 0; r < 3; ++r)
+    for (int k = 0; k < 3; ++k)
+      for (int i = 0; i < 3; ++i) samen[r * 3 + k] += dan[r * 3 + i] * eerst[i * 3 + k];
+  return samen;
 }
 
 double sinds(std::chrono::steady_clock::time_point begin) {
@@ -131,12 +187,14 @@ int main(int argc, char** argv) {
       ++fouten;
       continue;
     }
-    // Recognised lines kept by an earlier run, or recognised now.
+    // Recognised lines kept by an earlier run, or recognised now by the
+    // page recognition, which turns and straightens the page as a scan's.
     std::string bewaard;
     std::vector<std::vector<OcrRegel>> regels;
+    std::vector<Draaiing> draaiingen;
     if (const char* map = std::getenv("PLEKKEN_HERKENNING")) {
       bewaard = std::string(map) + "/" + pad(bestand).filename().string() + ".regels";
-      if (auto r = uit_tekst(bewaard); r && r->size() == beelden->size()) regels = std::move(*r);
+      if (auto r = uit_tekst(bewaard, &draaiingen); r && r->size() == beelden->size()) regels = std::move(*r);
     }
     auto zorg_voor_motor = [&]() -> bool {
       if (motor) return true;
@@ -148,18 +206,35 @@ int main(int argc, char** argv) {
       motor = std::move(*m);
       return true;
     };
-    if (regels.size() != beelden->size()) {
+    const std::vector<Beeld> invoer = *beelden;
+    if (regels.size() == beelden->size() && draaiingen.size() == beelden->size()) {
+      for (std::size_t p = 0; p < beelden->size(); ++p) (*beelden)[p] = gedraaid_beeld(invoer[p], draaiingen[p]);
+    } else {
       if (!zorg_voor_motor()) return 1;
       regels.clear();
+      draaiingen.clear();
       auto begin = std::chrono::steady_clock::now();
-      for (const Beeld& b : *beelden) {
-        auto uitslag = herken_tekst(*motor, b);
-        regels.push_back(uitslag ? uitslag->regels : std::vector<OcrRegel>{});
+      bool mislukt = false;
+      for (Beeld& b : *beelden) {
+        auto lezing = lees_pagina(b, ScanInhoud::Brief, *motor);
+        if (!lezing) {
+          // Kept from the next run: a page given up on a busy machine is read again.
+          std::fprintf(stderr, "%s: %s\n", bestand.c_str(), lezing.error().c_str());
+          mislukt = true;
+          regels.emplace_back();
+          draaiingen.emplace_back();
+          continue;
+        }
+        regels.push_back(std::move(lezing->regels));
+        draaiingen.push_back({lezing->stand, lezing->rechtgezet});
+        b = std::move(lezing->beeld);
       }
       ocr_tijd += sinds(begin);
       herkende_paginas += beelden->size();
-      if (!bewaard.empty()) std::ofstream(bewaard) << als_tekst(regels);
+      if (!bewaard.empty() && !mislukt) std::ofstream(bewaard) << als_tekst(regels, draaiingen);
     }
+    for (std::size_t p = 0; p < draaiingen.size(); ++p)
+      std::printf("STAND\t%s\t%zu\t%u\t%.2f\n", bestand.c_str(), p, draaiingen[p].stand, draaiingen[p].rechtgezet);
     // Which pages have their light evened by the finder (untimed): a scan
     // should have none, nor be taken for a photo.
     for (std::size_t p = 0; p < beelden->size(); ++p) {
@@ -210,8 +285,12 @@ int main(int argc, char** argv) {
     auto plekken = zoek_plekken_in_beelden(*beelden, regels, een_lezing ? HerkenBeeld{} : diensten.herken);
     zoek_tijd += sinds(begin) - opnieuw;
     ocr_tijd += opnieuw;
+    // Every place into the input picture's pixels: from the upright photo
+    // into the photo, and from the kept picture back through its turns.
     for (Plek& p : plekken) {
-      if (p.pagina < naar_foto.size() && naar_foto[p.pagina]) zet_plek_in_foto(p, *naar_foto[p.pagina]);
+      if (p.pagina >= invoer.size()) continue;
+      const Homografie terug = naar_invoer(draaiingen[p.pagina], invoer[p.pagina].breedte, invoer[p.pagina].hoogte);
+      zet_plek_in_foto(p, naar_foto[p.pagina] ? na(*naar_foto[p.pagina], terug) : terug);
     }
     scan_paginas += beelden->size();
     toon(bestand, plekken);

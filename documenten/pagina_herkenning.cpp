@@ -1,12 +1,14 @@
 #include "documenten/pagina_herkenning.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <cctype>
 #include <cmath>
 #include <string>
 
 #include "documenten/codes_zoeken.h"
+#include "documenten/paginastand.h"
 #include "documenten/tekst_score.h"
 #include "kern/logboek.h"
 #include "kern/tekens.h"
@@ -17,6 +19,9 @@
 namespace {
 
 constexpr std::uint64_t GOEDE_SCORE = 12;
+// A pair of stands that the first look at the ink agrees with is enough
+// when it reads a few plausible words along the width.
+constexpr std::uint64_t GENOEG_BIJ_EERSTE_BLIK = 3;
 
 std::size_t aantal_woorden(const std::vector<OcrRegel>& regels) {
   std::size_t n = 0;
@@ -294,33 +299,82 @@ bool bevat_zonder_hoofdletters(std::string_view tekst, std::string_view naam) {
   return false;
 }
 
-Resultaat<void> herken_in_stand(const Beeld& beeld, OcrMotor& motor, std::uint32_t stand,
-                                std::optional<BesteLezing>& beste) {
+Resultaat<BesteLezing> herken_in_stand(const Beeld& beeld, OcrMotor& motor, std::uint32_t stand) {
   Beeld gedraaid = draai_beeld(beeld, static_cast<int>(stand));
   auto uitslag = herken_tekst(motor, gedraaid);
   if (!uitslag) return Fout(uitslag.error());
-  std::uint64_t score = tekst_score(uitslag->regels);
-  if (!beste || score > beste->score)
-    beste = BesteLezing{std::move(uitslag->regels), std::move(gedraaid), uitslag->hoek, stand, score};
-  return {};
+  const std::uint64_t score = tekst_score(uitslag->regels);
+  return BesteLezing{std::move(uitslag->regels), std::move(gedraaid), uitslag->hoek, stand, score};
 }
 
-void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pagina, ScanInhoud inhoud,
-                       const OcrMotorMaker& maak) {
-  auto motor = maak();
-  if (!motor) return mislukt(b, invoer, pagina, motor.error());
+namespace {
 
-  // Which way up: 0 and 180 degrees, and on its sides when that reads poorly.
-  std::optional<BesteLezing> beste;
-  for (std::uint32_t stand : {0u, 2u}) {
-    if (auto r = herken_in_stand(invoer, *motor, stand, beste); !r) return mislukt(b, invoer, pagina, r.error());
-  }
-  if (!beste || beste->score < GOEDE_SCORE) {
-    for (std::uint32_t stand : {1u, 3u}) {
-      if (auto r = herken_in_stand(invoer, *motor, stand, beste); !r) return mislukt(b, invoer, pagina, r.error());
+// The reading of the page the right way up.
+Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor) {
+  // Which way up. Only lines that run along the picture's width count for a
+  // stand: an engine may read a page on its side as vertical text, with the
+  // right words. The first look at the ink says which pair of stands to read
+  // first, and often which of the two is up: that one alone when it reads
+  // well; the other pair only when the first pair reads poorly.
+  const EersteBlik blik = eerste_blik(invoer);
+  const bool staand = blik.richting == Regelrichting::Staand;
+  const std::uint32_t eerst = blik.stand.value_or(staand ? 1 : 0);
+  const std::array<std::uint32_t, 4> volgorde = {eerst, (eerst + 2) % 4, (eerst + 1) % 2, (eerst + 1) % 2 + 2};
+  std::vector<BesteLezing> lezingen;
+  std::vector<std::uint64_t> bewijs;
+  for (std::size_t i = 0; i < volgorde.size(); ++i) {
+    // The stand the ink names is enough when it reads well.
+    if (i == 1 && blik.stand == volgorde[0] && bewijs[0] >= GOEDE_SCORE) break;
+    if (i == 2) {
+      const std::uint64_t hoogste = std::max(bewijs[0], bewijs[1]);
+      const bool eens = blik.richting == (eerst % 2 == 0 ? Regelrichting::Liggend : Regelrichting::Staand);
+      if (hoogste >= GOEDE_SCORE || (eens && hoogste >= GENOEG_BIJ_EERSTE_BLIK)) break;
     }
+    auto lezing = herken_in_stand(invoer, motor, volgorde[i]);
+    if (!lezing) return Fout(lezing.error());
+    bewijs.push_back(liggende_score(lezing->regels));
+    lezingen.push_back(std::move(*lezing));
   }
-  BesteLezing& lezing = *beste;
+  // A reading wins over another only when it reads clearly better; else,
+  // when something was read, the ink decides; else the page stays as it
+  // lies (upright for the pair 0 and 2): a picture without print is not
+  // turned on what its shapes look like.
+  auto duidelijk_beter = [&](std::size_t a, std::size_t b) { return bewijs[a] > bewijs[b] + bewijs[b] / 4 + 1; };
+  auto winnaar = [&](std::size_t a, std::size_t b, bool voorkeur_b) {
+    if (duidelijk_beter(a, b)) return a;
+    if (duidelijk_beter(b, a)) return b;
+    if (bewijs[a] + bewijs[b] > 0) {
+      if (blik.stand == lezingen[a].stand) return a;
+      if (blik.stand == lezingen[b].stand) return b;
+    }
+    return voorkeur_b ? b : a;
+  };
+  auto paar = [&](std::size_t i) {
+    const std::size_t a = i, b = i + 1;  // read one after the other
+    const bool rechtop_is_b = lezingen[b].stand == 0;
+    return winnaar(a, b, rechtop_is_b || (lezingen[a].stand != 0 && bewijs[b] > bewijs[a]));
+  };
+  if (std::all_of(bewijs.begin(), bewijs.end(), [](std::uint64_t b) { return b == 0; })) {
+    for (BesteLezing& l : lezingen)
+      if (l.stand == 0) return std::move(l);
+  }
+  std::size_t gekozen = lezingen.size() == 1 ? 0 : paar(0);
+  if (lezingen.size() == 4) {
+    const std::size_t ander = paar(2);
+    // Between the pairs the first look's way of the lines decides when
+    // neither reads clearly better; without it, the lines across stay.
+    const bool eerste_paar_liggend = lezingen[0].stand % 2 == 0;
+    gekozen = winnaar(gekozen, ander, eerste_paar_liggend ? staand : !staand);
+  }
+  return std::move(lezingen[gekozen]);
+}
+
+}  // namespace
+
+Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMotor& motor) {
+  auto rechtop = lees_rechtop(invoer, motor);
+  if (!rechtop) return rechtop;
+  BesteLezing lezing = std::move(*rechtop);
 
   // A second, enhanced look.
   {
@@ -337,8 +391,8 @@ void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pag
       if (groot) gangen.emplace_back(std::move(grijs_groot), 0.5f);
     }
     for (auto& [beeld, factor] : gangen) {
-      auto uitslag = herken_tekst(*motor, beeld);
-      if (!uitslag) return mislukt(b, invoer, pagina, uitslag.error());
+      auto uitslag = herken_tekst(motor, beeld);
+      if (!uitslag) return Fout(uitslag.error());
       std::uint64_t s = tekst_score(uitslag->regels);
       if (s > lezing.score + lezing.score / 10 + 1) {
         schaal(uitslag->regels, factor);
@@ -353,17 +407,28 @@ void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pag
     std::uint64_t huidig = tekst_score(lezing.regels);
     for (double richting : {-1.0, 1.0}) {
       Beeld recht = draai_over_hoek(lezing.beeld, richting * lezing.hoek);
-      auto uitslag = herken_tekst(*motor, recht);
-      if (!uitslag) return mislukt(b, invoer, pagina, uitslag.error());
+      auto uitslag = herken_tekst(motor, recht);
+      if (!uitslag) return Fout(uitslag.error());
       if (tekst_score(uitslag->regels) >= huidig) {
         lezing.regels = std::move(uitslag->regels);
         lezing.beeld = std::move(recht);
+        lezing.rechtgezet = richting * lezing.hoek;
         break;
       }
     }
   } else {
     lezing.hoek = 0;
   }
+  return lezing;
+}
+
+void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pagina, ScanInhoud inhoud,
+                       const OcrMotorMaker& maak) {
+  auto motor = maak();
+  if (!motor) return mislukt(b, invoer, pagina, motor.error());
+  auto gelezen = lees_pagina(invoer, inhoud, *motor);
+  if (!gelezen) return mislukt(b, invoer, pagina, gelezen.error());
+  BesteLezing& lezing = *gelezen;
   *motor = OcrMotor{};  // the engine is released here
 
   // What was corrected.

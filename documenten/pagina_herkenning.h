@@ -25,19 +25,26 @@ void herken_pagina_met(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t
 // The same with the platform's engine.
 void herken_paginatekst(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina, ScanInhoud inhoud);
 
-// The best reading of a page so far.
+// A page read: its lines, the picture they were read on (the page turned by
+// stand quarter turns clockwise, then turned by rechtgezet degrees when it
+// was straightened), the text angle the engine reported and the lines'
+// plausibility score.
 struct BesteLezing {
   std::vector<OcrRegel> regels;
   Beeld beeld;
   double hoek = 0;
   std::uint32_t stand = 0;
   std::uint64_t score = 0;
+  double rechtgezet = 0;
 };
 
-// Reads the page turned by stand quarter turns; the reading replaces the
-// best one when there is none yet or it scores strictly higher.
-Resultaat<void> herken_in_stand(const Beeld& beeld, OcrMotor& motor, std::uint32_t stand,
-                                std::optional<BesteLezing>& beste);
+// Reads the page turned by stand quarter turns.
+Resultaat<BesteLezing> herken_in_stand(const Beeld& beeld, OcrMotor& motor, std::uint32_t stand);
+
+// Reads the page the right way up, read again enhanced when the first
+// reading is poor and straightened when skewed; an engine's failure is
+// returned as its text.
+Resultaat<BesteLezing> lees_pagina(const Beeld& beeld, ScanInhoud inhoud, OcrMotor& motor);
 
 // Whether a notice of the document says how a page lay and was turned
 // straight (the other notices tell of codes, envelopes and the like).

@@ -1,11 +1,16 @@
 #!/usr/bin/python3
-"""Draws the page images of the text-recognition tests with a Debian font:
-a letter (heading, paragraphs, a hyphenated word) and an envelope.
-and a form part with leader dots after its labels.
-Writes tests/documenten/fixtures/ocr/brief.png and envelop.png (grey PNG, 150 dpi)
-and stippels.png (300 dpi)."""
+"""Draws the page images of the text-recognition tests with Debian fonts:
+a letter (heading, paragraphs, a hyphenated word), an envelope, a form part
+with leader dots after its labels, and three sparse pages that a reading of
+vertical text could take for pages on their side: a form of seven places on
+an A4 page, a note of three lines on A5 and an envelope with a stamp.
+Writes tests/documenten/fixtures/ocr/brief.png, envelop.png, briefje.png and
+envelop_zegel.png (grey PNG, 150 dpi), stippels.png and formulier.png
+(300 dpi; the form through reportlab and pdftoppm, as a scanned PDF form)."""
 import os
+import subprocess
 import sys
+import tempfile
 from PIL import Image, ImageDraw, ImageFont
 
 FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
@@ -70,7 +75,70 @@ def stippels(pad):
     img.save(pad, optimize=True)
 
 
+SERIF = "/usr/share/fonts/truetype/liberation2/LiberationSerif-Regular.ttf"
+
+
+def formulier(pad):
+    """17 words on an A4 page, drawn with reportlab and rendered by pdftoppm
+    at 300 dpi: leader dots, a colon label, two box characters, two drawn
+    squares and a signature line."""
+    from reportlab.lib.pagesizes import A4
+    from reportlab.pdfbase import pdfmetrics
+    from reportlab.pdfbase.ttfonts import TTFont
+    from reportlab.pdfgen import canvas
+    pdfmetrics.registerFont(TTFont("DejaVu", FONT))
+    with tempfile.TemporaryDirectory() as tijdelijk:
+        pdf = os.path.join(tijdelijk, "formulier.pdf")
+        c = canvas.Canvas(pdf, pagesize=A4)
+        c.setFont("Helvetica-Bold", 16)
+        c.drawString(72, 770, "Aanmelding buurthuis")
+        c.setFont("Helvetica", 11)
+        c.drawString(72, 700, "Naam " + "." * 50)
+        c.drawString(72, 640, "Geboortedatum:")
+        c.setFont("DejaVu", 11)
+        c.drawString(72, 580, "\u2610 Man   \u2610 Vrouw")
+        c.setFont("Helvetica", 11)
+        for x, woord in [(72, "Ja"), (130, "Nee")]:
+            c.rect(x, 519, 9, 9)
+            c.drawString(x + 14, 520, woord)
+        c.drawString(72, 440, "Handtekening")
+        c.line(150, 438, 350, 438)
+        c.save()
+        subprocess.run(["pdftoppm", "-gray", "-r", "300", "-png", "-singlefile", pdf, pad[:-4]], check=True)
+    Image.open(pad).save(pad, optimize=True)
+
+
+def briefje(pad):
+    """A note of three lines at the top of an A5 sheet."""
+    img = Image.new("L", (874, 1240), 255)
+    d = ImageDraw.Draw(img)
+    f = ImageFont.truetype(SERIF, 30)
+    for i, regel in enumerate(["Beste buurman,", "Het pakket staat in de schuur.", "Groeten van Marieke"]):
+        d.text((90, 120 + 52 * i), regel, font=f, fill=0)
+    img.save(pad, optimize=True)
+
+
+def envelop_zegel(pad):
+    """A DL envelope: a return address, a stamp and the address block."""
+    img = Image.new("L", (1299, 650), 255)
+    d = ImageDraw.Draw(img)
+    klein = ImageFont.truetype(FONT, 20)
+    d.text((60, 50), "Retour: Postbus 77, 2500 AA Den Haag", font=klein, fill=0)
+    # The stamp: a frame with a picture in it.
+    d.rectangle((1080, 40, 1230, 210), outline=0, width=3)
+    for k in range(6):
+        d.arc((1100, 70 + 14 * k, 1210, 130 + 14 * k), 180, 360, fill=60, width=3)
+    d.ellipse((1125, 120, 1185, 180), fill=90)
+    f = ImageFont.truetype(FONT, 30)
+    for i, regel in enumerate(["Familie de Jong", "Dorpsstraat 5", "1234 AB Ergens"]):
+        d.text((560, 360 + 46 * i), regel, font=f, fill=0)
+    img.save(pad, optimize=True)
+
+
 map_ = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "fixtures", "ocr")
 brief(f"{map_}/brief.png")
 envelop(f"{map_}/envelop.png")
 stippels(f"{map_}/stippels.png")
+formulier(f"{map_}/formulier.png")
+briefje(f"{map_}/briefje.png")
+envelop_zegel(f"{map_}/envelop_zegel.png")

@@ -4,6 +4,7 @@
 #include <pthread.h>
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <cstdio>
@@ -75,6 +76,39 @@ TEST_F(Tesseract, EnvelopMetAfzenderEnAdres) {
   ASSERT_EQ(d.meldingen.size(), 1u) << d.tekst;
   EXPECT_EQ(d.meldingen[0],
             "This is an envelope from Gemeente Voorbeeld, to Mevrouw J. de Vries, Kerkstraat 12, 1234 AB Plaats.");
+}
+
+// Sparse pages, which a reading of vertical text could take for pages on
+// their side, in each of the four ways they can lie: the page kept is the
+// upright one, and the user hears of a turn only when there was one.
+TEST_F(Tesseract, IjlePaginasInElkeStand) {
+  struct Geval {
+    const char* naam;
+    const char* woord;     // in the text when it is read the right way up
+    const char* envelop;   // the envelope notice, when it is one
+  };
+  const Geval gevallen[] = {
+      {"formulier.png", "Vrouw", nullptr},
+      {"briefje.png", "schuur", nullptr},
+      {"envelop_zegel.png", "Dorpsstraat",
+       "This is an envelope from Postbus 77, 2500 AA Den Haag, to Familie de Jong, Dorpsstraat 5, 1234 AB Ergens."},
+  };
+  for (const Geval& g : gevallen) {
+    const Beeld rechtop = laad(g.naam);
+    for (int stand = 0; stand < 4; ++stand) {
+      SCOPED_TRACE(std::string(g.naam) + " turned " + std::to_string(stand) + " quarters");
+      auto d = herken(draai_beeld(rechtop, stand));
+      ASSERT_EQ(d.beelden.size(), 1u);
+      const Beeld bewaard = pak_uit(d.beelden[0]);
+      EXPECT_TRUE(bewaard.breedte == rechtop.breedte && bewaard.hoogte == rechtop.hoogte &&
+                  bewaard.pixels == rechtop.pixels)
+          << bewaard.breedte << " x " << bewaard.hoogte;
+      const auto standmeldingen = std::count_if(d.meldingen.begin(), d.meldingen.end(), is_standmelding);
+      EXPECT_EQ(standmeldingen, stand == 0 ? 0 : 1) << d.tekst;
+      EXPECT_NE(d.tekst.find(g.woord), std::string::npos) << d.tekst;
+      if (g.envelop) EXPECT_NE(std::find(d.meldingen.begin(), d.meldingen.end(), g.envelop), d.meldingen.end()) << d.tekst;
+    }
+  }
 }
 
 TEST_F(Tesseract, LabelsVoorStippelsBlijven) {

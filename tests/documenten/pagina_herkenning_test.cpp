@@ -106,6 +106,77 @@ TEST_F(PaginaHerkenning, OpZijnKantEnTeScheefOmRechtTeZetten) {
   EXPECT_EQ(d.meldingen[0].find("crooked"), std::string::npos);
 }
 
+// The lines of BRIEF as an engine reads a page on its side as vertical text:
+// the same words, each line a tall box down the picture.
+std::vector<OcrRegel> staand(const std::vector<OcrRegel>& regels) {
+  std::vector<OcrRegel> uit;
+  for (const OcrRegel& r : regels) {
+    OcrRegel s = r;
+    s.x = r.y, s.y = r.x, s.breedte = r.hoogte, s.hoogte = r.breedte;
+    uit.push_back(std::move(s));
+  }
+  return uit;
+}
+
+// An engine that reads vertical text finds the words in every stand; only
+// the reading whose lines run across the picture counts. A sparse upright
+// form stays upright, and a page on its side is turned although its
+// unturned reading holds the right words.
+TEST_F(PaginaHerkenning, VerticaleLezingTeltNietVoorDeStand) {
+  const std::vector<OcrRegel> formulier = {regel("Naam:", 10, 20, 10), regel("Datum:", 40, 20, 10)};
+  std::vector<OcrRegel> meer = formulier;
+  meer.push_back(regel("Handtekening van de aanvrager", 70, 20, 10));
+  for (int stand : {0, 1}) {
+    SCOPED_TRACE(stand);
+    Script s{formulier};
+    s.slecht = staand(meer);
+    auto d = herken(pagina_met_merk(stand), s);
+    EXPECT_TRUE(merk_linksboven(pak_uit(d.beelden[0])));
+    EXPECT_EQ(d.meldingen.size(), stand == 0 ? 0u : 1u);
+    EXPECT_TRUE(d.tekst.ends_with("Naam:\r\nDatum:\r\n")) << d.tekst;
+  }
+}
+
+// A letter whose ink says clearly which way is up: that stand is read alone
+// when it reads well, and decides when every stand reads the same.
+TEST_F(PaginaHerkenning, InktNoemtDeStand) {
+  auto brief = laad_beeld(bronmap() / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
+  ASSERT_TRUE(brief && !brief->empty());
+  for (int gedraaid : {0, 2}) {
+    SCOPED_TRACE(gedraaid);
+    int aanroepen = 0;
+    const OcrMotorMaker altijd_brief = [&aanroepen]() -> Resultaat<OcrMotor> {
+      OcrMotor m;
+      m.herken = [&aanroepen](const Beeld&) -> Resultaat<OcrUitslag> {
+        ++aanroepen;
+        return OcrUitslag{BRIEF, 0};
+      };
+      return m;
+    };
+    DocumentBouwer bouwer = nieuw_document("proef");
+    herken_pagina_met(bouwer, draai_beeld(brief->front(), gedraaid), 1, ScanInhoud::Brief, altijd_brief);
+    auto d = document_klaar(std::move(bouwer));
+    // One stand, and the enlarged pass that lines of 20 pixels ask for.
+    EXPECT_EQ(aanroepen, 2);
+    EXPECT_EQ(d.meldingen.size(), gedraaid == 0 ? 0u : 1u);
+    const Beeld bewaard = pak_uit(d.beelden[0]);
+    EXPECT_EQ(bewaard.pixels, brief->front().pixels);
+  }
+}
+
+// Shapes alone turn nothing: when no stand reads any text, the picture is
+// kept as it lies, whatever its ink looks like.
+TEST_F(PaginaHerkenning, ZonderGelezenTekstBlijftDeStand) {
+  auto brief = laad_beeld(bronmap() / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
+  ASSERT_TRUE(brief && !brief->empty());
+  const Beeld op_kop = draai_beeld(brief->front(), 2);
+  Script s{{}};
+  s.slecht = {};
+  auto d = herken(op_kop, s);
+  EXPECT_TRUE(d.meldingen.empty());
+  EXPECT_EQ(pak_uit(d.beelden[0]).pixels, op_kop.pixels);
+}
+
 TEST_F(PaginaHerkenning, ZonderMotorWordtDeFoutDeTekst) {
   DocumentBouwer b = nieuw_document("proef");
   herken_pagina_met(b, pagina_met_merk(0), 2, ScanInhoud::Brief,

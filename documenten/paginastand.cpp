@@ -1,0 +1,258 @@
+#include "documenten/paginastand.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <limits>
+#include <vector>
+
+#include "documenten/tekst_score.h"
+
+namespace {
+
+// The long side of the picture the first look works on: letters of ordinary
+// print stay letters of several pixels, and the look costs a few
+// milliseconds.
+constexpr std::uint32_t WERKMAAT = 1400;
+// Marks beyond this many are not looked at (a picture of grain or a photo).
+constexpr std::size_t MAX_VLEKKEN = 60'000;
+
+struct Grijs {
+  std::vector<std::uint8_t> px;
+  std::uint32_t w = 0, h = 0;
+};
+
+// The picture in grey, each pixel the mean of a k by k block.
+Grijs verkleind_grijs(const Beeld& beeld, std::uint32_t k) {
+  Grijs g;
+  g.w = beeld.breedte / k;
+  g.h = beeld.hoogte / k;
+  if (g.w == 0 || g.h == 0) return g;
+  std::vector<std::uint32_t> som(g.w);
+  g.px.resize(static_cast<std::size_t>(g.w) * g.h);
+  for (std::uint32_t y = 0; y < g.h; ++y) {
+    std::fill(som.begin(), som.end(), 0u);
+    for (std::uint32_t r = y * k; r < (y + 1) * k; ++r) {
+      const std::uint8_t* rij = &beeld.pixels[static_cast<std::size_t>(r) * beeld.breedte * 4];
+      for (std::uint32_t x = 0; x < g.w; ++x)
+        for (std::uint32_t c = x * k; c < (x + 1) * k; ++c) {
+          const std::uint8_t* p = rij + 4 * static_cast<std::size_t>(c);
+          som[x] += (29u * p[0] + 150u * p[1] + 77u * p[2]) >> 8;
+        }
+    }
+    for (std::uint32_t x = 0; x < g.w; ++x) g.px[static_cast<std::size_t>(y) * g.w + x] = static_cast<std::uint8_t>(som[x] / (k * k));
+  }
+  return g;
+}
+
+// Ink: darker than three quarters of the paper around it (the bright end of
+// its block and the blocks beside it), so that grey paper, a lamp's uneven
+// light and print showing through from the back stay paper.
+std::vector<std::uint8_t> inkt_van(const Grijs& g) {
+  constexpr std::uint32_t BLOK = 32;
+  const std::uint32_t nx = (g.w + BLOK - 1) / BLOK, ny = (g.h + BLOK - 1) / BLOK;
+  std::vector<std::uint8_t> papier(static_cast<std::size_t>(nx) * ny);
+  for (std::uint32_t by = 0; by < ny; ++by)
+    for (std::uint32_t bx = 0; bx < nx; ++bx) {
+      std::array<std::uint32_t, 256> telling{};
+      std::uint32_t n = 0;
+      for (std::uint32_t y = by * BLOK; y < std::min(g.h, (by + 1) * BLOK); ++y)
+        for (std::uint32_t x = bx * BLOK; x < std::min(g.w, (bx + 1) * BLOK); ++x, ++n)
+          ++telling[g.px[static_cast<std::size_t>(y) * g.w + x]];
+      // The brightness that a tenth of the block reaches.
+      std::uint32_t boven = 0;
+      int waarde = 255;
+      while (waarde > 0 && (boven + telling[static_cast<std::size_t>(waarde)]) * 10 < n)
+        boven += telling[static_cast<std::size_t>(waarde--)];
+      papier[static_cast<std::size_t>(by) * nx + bx] = static_cast<std::uint8_t>(waarde);
+    }
+  std::vector<std::uint8_t> inkt(g.px.size(), 0);
+  for (std::uint32_t by = 0; by < ny; ++by)
+    for (std::uint32_t bx = 0; bx < nx; ++bx) {
+      // A block under a heading or a picture has the paper of its brightest neighbour.
+      std::uint8_t p = 0;
+      for (std::uint32_t j = by ? by - 1 : 0; j <= std::min(by + 1, ny - 1); ++j)
+        for (std::uint32_t i = bx ? bx - 1 : 0; i <= std::min(bx + 1, nx - 1); ++i)
+          p = std::max(p, papier[static_cast<std::size_t>(j) * nx + i]);
+      const int grens = std::min(3 * p / 4, p - 30);
+      for (std::uint32_t y = by * BLOK; y < std::min(g.h, (by + 1) * BLOK); ++y)
+        for (std::uint32_t x = bx * BLOK; x < std::min(g.w, (bx + 1) * BLOK); ++x) {
+          const std::size_t i = static_cast<std::size_t>(y) * g.w + x;
+          inkt[i] = g.px[i] < grens;
+        }
+    }
+  return inkt;
+}
+
+struct Vlek {
+  std::uint32_t x0, y0, x1, y1;  // right and bottom exclusive
+  std::uint32_t b() const { return x1 - x0; }
+  std::uint32_t h() const { return y1 - y0; }
+};
+
+// The 8-connected marks of ink the size of a letter or a dot: not a speck
+// of grain, not a rule, a frame or a picture. Empty when there are too many.
+std::vector<Vlek> lettervlekken(std::vector<std::uint8_t>& inkt, std::uint32_t w, std::uint32_t h) {
+  std::vector<Vlek> uit;
+  std::vector<std::size_t> stapel;
+  const std::uint32_t grootst = std::max<std::uint32_t>(8, std::min(w, h) / 10);
+  std::size_t alle = 0;
+  for (std::uint32_t y = 0; y < h; ++y)
+    for (std::uint32_t x = 0; x < w; ++x) {
+      const std::size_t start = static_cast<std::size_t>(y) * w + x;
+      if (!inkt[start]) continue;
+      if (++alle > MAX_VLEKKEN) return {};
+      Vlek v{x, y, x + 1, y + 1};
+      std::uint32_t n = 0;
+      inkt[start] = 0;  // seen
+      stapel.assign(1, start);
+      while (!stapel.empty()) {
+        const std::size_t i = stapel.back();
+        stapel.pop_back();
+        ++n;
+        const auto cx = static_cast<std::uint32_t>(i % w), cy = static_cast<std::uint32_t>(i / w);
+        v.x0 = std::min(v.x0, cx), v.y0 = std::min(v.y0, cy);
+        v.x1 = std::max(v.x1, cx + 1), v.y1 = std::max(v.y1, cy + 1);
+        for (std::uint32_t ny = cy ? cy - 1 : 0; ny <= cy + 1 && ny < h; ++ny)
+          for (std::uint32_t nx = cx ? cx - 1 : 0; nx <= cx + 1 && nx < w; ++nx) {
+            const std::size_t j = static_cast<std::size_t>(ny) * w + nx;
+            if (inkt[j]) {
+              inkt[j] = 0;
+              stapel.push_back(j);
+            }
+          }
+      }
+      const std::uint32_t lang = std::max(v.b(), v.h()), kort = std::min(v.b(), v.h());
+      if (n >= 3 && lang >= 2 && lang <= grootst && lang <= 8 * kort) uit.push_back(v);
+    }
+  return uit;
+}
+
+// The overlap of [a0, a1) and [b0, b1), negative when they lie apart.
+std::int64_t overlap(std::uint32_t a0, std::uint32_t a1, std::uint32_t b0, std::uint32_t b1) {
+  return static_cast<std::int64_t>(std::min(a1, b1)) - static_cast<std::int64_t>(std::max(a0, b0));
+}
+
+bool gelijk(std::uint32_t a, std::uint32_t b) { return 2 * std::max(a, b) <= 5 * std::min(a, b); }
+
+// How the extent [a0, a1) of a mark stands out beside the extent [b0, b1)
+// of its neighbour across the line: 1 when it reaches further towards 0
+// from the same far end, 2 when it reaches further away from 0 from the
+// same near end, 0 when neither clearly.
+int uitsteeksel(std::uint32_t a0, std::uint32_t a1, std::uint32_t b0, std::uint32_t b1) {
+  const std::uint32_t kort = std::min(a1 - a0, b1 - b0);
+  const std::int64_t marge = std::max<std::int64_t>(1, kort / 8), verschil = std::max<std::int64_t>(2, kort / 4);
+  const std::int64_t voor = static_cast<std::int64_t>(b0) - a0, achter = static_cast<std::int64_t>(a1) - b1;
+  if (std::abs(achter) <= marge && voor >= verschil) return 1;
+  if (std::abs(voor) <= marge && achter >= verschil) return 2;
+  return 0;
+}
+
+}  // namespace
+
+Inktburen tel_inktburen(const Beeld& beeld) {
+  Inktburen uit;
+  if (!is_geldig_beeld(beeld) || beeld.breedte == 0 || beeld.hoogte == 0) return uit;
+  const std::uint32_t k = std::max<std::uint32_t>(1, std::max(beeld.breedte, beeld.hoogte) / WERKMAAT);
+  const Grijs g = verkleind_grijs(beeld, k);
+  if (g.w < 16 || g.h < 16) return uit;
+  std::vector<std::uint8_t> inkt = inkt_van(g);
+  const std::vector<Vlek> vlekken = lettervlekken(inkt, g.w, g.h);
+  if (vlekken.size() < 2) return uit;
+
+  // The marks by cells of a grid, for the neighbours near each.
+  std::vector<std::uint32_t> maten;
+  for (const Vlek& v : vlekken) maten.push_back(std::max(v.b(), v.h()));
+  std::nth_element(maten.begin(), maten.begin() + static_cast<std::ptrdiff_t>(maten.size() / 2), maten.end());
+  const std::uint32_t cel = std::max<std::uint32_t>(8, 2 * maten[maten.size() / 2]);
+  const std::uint32_t cx = (g.w + cel - 1) / cel, cy = (g.h + cel - 1) / cel;
+  std::vector<std::vector<std::uint32_t>> cellen(static_cast<std::size_t>(cx) * cy);
+  for (std::uint32_t i = 0; i < vlekken.size(); ++i)
+    cellen[static_cast<std::size_t>(vlekken[i].y0 / cel) * cx + vlekken[i].x0 / cel].push_back(i);
+
+  for (const Vlek& v : vlekken) {
+    // Neighbours within one and a half times the mark's size: letters of a
+    // word lie closer together than the lines.
+    const std::uint32_t bereik = 3 * std::max(v.b(), v.h()) / 2 + 1;
+    const std::uint32_t lx = v.x0 > bereik + cel ? (v.x0 - bereik - cel) / cel : 0;
+    const std::uint32_t ly = v.y0 > bereik + cel ? (v.y0 - bereik - cel) / cel : 0;
+    const std::uint32_t hx = std::min(cx - 1, (v.x1 + bereik) / cel), hy = std::min(cy - 1, (v.y1 + bereik) / cel);
+    std::int64_t naast = std::numeric_limits<std::int64_t>::max(), onder = naast;
+    const Vlek* buur_naast = nullptr;
+    const Vlek* buur_onder = nullptr;
+    for (std::uint32_t j = ly; j <= hy; ++j)
+      for (std::uint32_t i = lx; i <= hx; ++i)
+        for (std::uint32_t n : cellen[static_cast<std::size_t>(j) * cx + i]) {
+          const Vlek& u = vlekken[n];
+          if (&u == &v) continue;
+          const std::int64_t dx = -overlap(v.x0, v.x1, u.x0, u.x1), dy = -overlap(v.y0, v.y1, u.y0, u.y1);
+          // Beside: on the same rows for half the smaller height, of about one height.
+          if (dx >= 0 && -dy * 2 >= std::min(v.h(), u.h()) && gelijk(v.h(), u.h()) && dx < naast)
+            naast = dx, buur_naast = &u;
+          // Above or below: in the same columns for half the smaller width, of about one width.
+          if (dy >= 0 && -dx * 2 >= std::min(v.b(), u.b()) && gelijk(v.b(), u.b()) && dy < onder)
+            onder = dy, buur_onder = &u;
+        }
+    if (naast > static_cast<std::int64_t>(bereik)) buur_naast = nullptr;
+    if (onder > static_cast<std::int64_t>(bereik)) buur_onder = nullptr;
+    if (buur_naast && (!buur_onder || naast < onder)) {
+      ++uit.naast;
+      // Letters in a line stand on one baseline: one that reaches higher
+      // than its neighbour from the same bottom has an ascender or is a
+      // capital; one that reaches lower from the same top has a descender.
+      switch (uitsteeksel(v.y0, v.y1, buur_naast->y0, buur_naast->y1)) {
+        case 1: ++uit.op; break;
+        case 2: ++uit.neer; break;
+        default: break;
+      }
+    } else if (buur_onder && (!buur_naast || onder < naast)) {
+      ++uit.onder;
+      switch (uitsteeksel(v.x0, v.x1, buur_onder->x0, buur_onder->x1)) {
+        case 1: ++uit.links; break;
+        case 2: ++uit.rechts; break;
+        default: break;
+      }
+    }
+  }
+  return uit;
+}
+
+EersteBlik eerste_blik(const Inktburen& b) {
+  EersteBlik uit;
+  const std::uint64_t naast = b.naast, onder = b.onder;
+  if (naast + onder < 20) return uit;
+  // Which way is up, once the lines' way is known: ascenders and capitals
+  // outnumber descenders several times in Dutch and English print.
+  auto duidelijk = [](std::uint64_t voor, std::uint64_t tegen) { return voor >= 8 && voor >= 2 * tegen + 4; };
+  if (naast >= 3 * onder) {
+    uit.richting = Regelrichting::Liggend;
+    if (duidelijk(b.op, b.neer)) uit.stand = 0;
+    else if (duidelijk(b.neer, b.op)) uit.stand = 2;
+  } else if (onder >= 3 * naast) {
+    // Letters reaching to the right: the page's top lies to the right, and
+    // three quarter turns clockwise put it upright.
+    uit.richting = Regelrichting::Staand;
+    if (duidelijk(b.rechts, b.links)) uit.stand = 3;
+    else if (duidelijk(b.links, b.rechts)) uit.stand = 1;
+  }
+  return uit;
+}
+
+EersteBlik eerste_blik(const Beeld& beeld) { return eerste_blik(tel_inktburen(beeld)); }
+
+bool is_liggende_regel(const OcrRegel& r) {
+  if (!(r.breedte > r.hoogte)) return false;
+  for (std::size_t i = 1; i < r.woorden.size(); ++i) {
+    const OcrWoord& a = r.woorden[i - 1];
+    const OcrWoord& b = r.woorden[i];
+    if (!(b.x >= a.x + a.breedte / 2)) return false;
+  }
+  return true;
+}
+
+std::uint64_t liggende_score(std::span<const OcrRegel> regels) {
+  std::vector<OcrRegel> liggend;
+  for (const OcrRegel& r : regels)
+    if (is_liggende_regel(r)) liggend.push_back(r);
+  return tekst_score(liggend);
+}

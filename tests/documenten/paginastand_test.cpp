@@ -1,0 +1,80 @@
+#include "documenten/paginastand.h"
+
+#include <gtest/gtest.h>
+
+#include "tests/hulp/testhulp.h"
+
+namespace {
+
+Beeld laad(const char* naam) {
+  auto beelden = laad_beeld(bronmap() / "tests" / "documenten" / "fixtures" / "ocr" / naam);
+  EXPECT_TRUE(beelden && !beelden->empty());
+  return beelden && !beelden->empty() ? beelden->front() : Beeld{};
+}
+
+OcrRegel regel(float breedte, float hoogte, std::vector<OcrWoord> woorden = {}) {
+  OcrRegel r;
+  r.tekst = "Geachte heer Jansen";
+  r.woorden = std::move(woorden);
+  r.x = 10, r.y = 10, r.breedte = breedte, r.hoogte = hoogte;
+  return r;
+}
+
+}  // namespace
+
+// Rendered pages turned every way: the ink alone tells the way of the lines
+// and which way is up, from a dense letter to a note of three lines.
+TEST(EersteBlik, PaginasInElkeStand) {
+  for (const char* naam : {"brief.png", "briefje.png", "formulier.png", "envelop_zegel.png"}) {
+    const Beeld rechtop = laad(naam);
+    for (int gedraaid = 0; gedraaid < 4; ++gedraaid) {
+      SCOPED_TRACE(std::string(naam) + " turned " + std::to_string(gedraaid));
+      const EersteBlik blik = eerste_blik(draai_beeld(rechtop, gedraaid));
+      EXPECT_EQ(blik.richting, gedraaid % 2 == 0 ? Regelrichting::Liggend : Regelrichting::Staand);
+      EXPECT_EQ(blik.stand, static_cast<std::uint32_t>((4 - gedraaid) % 4));
+    }
+  }
+}
+
+// Too little print to tell: an empty page, one mark, a page of grain.
+TEST(EersteBlik, ZonderDrukNiets) {
+  Beeld wit{std::vector<std::uint8_t>(800 * 600 * 4, 255), 800, 600};
+  Beeld merk = wit;
+  for (int y = 100; y < 140; ++y)
+    for (int x = 100; x < 140; ++x) merk.pixels[(y * 800 + x) * 4] = merk.pixels[(y * 800 + x) * 4 + 1] = 0;
+  Beeld korrel = wit;
+  std::uint32_t toeval = 12345;
+  for (std::size_t i = 0; i < korrel.pixels.size(); i += 4) {
+    toeval = toeval * 1103515245u + 12345u;
+    const auto g = static_cast<std::uint8_t>(toeval >> 24);
+    korrel.pixels[i] = korrel.pixels[i + 1] = korrel.pixels[i + 2] = g;
+  }
+  Beeld leeg;
+  for (const Beeld* b : {&wit, &merk, &korrel, &leeg}) {
+    const EersteBlik blik = eerste_blik(*b);
+    EXPECT_EQ(blik.richting, Regelrichting::Onbekend);
+    EXPECT_FALSE(blik.stand);
+  }
+}
+
+TEST(LiggendeRegel, BreedMetWoordenVanLinksNaarRechts) {
+  struct Geval {
+    OcrRegel regel;
+    bool liggend;
+  };
+  const Geval gevallen[] = {
+      {regel(300, 20), true},
+      {regel(300, 20, {{"Geachte", 10, 100}, {"heer", 120, 60}, {"Jansen", 190, 100}}), true},
+      // Down the picture: taller than wide, or words stacked at one place.
+      {regel(20, 300), false},
+      {regel(20, 20), false},
+      {regel(300, 20, {{"Geachte", 10, 20}, {"heer", 12, 20}, {"Jansen", 11, 20}}), false},
+      {regel(300, 20, {{"Jansen", 190, 100}, {"Geachte", 10, 100}}), false},
+  };
+  for (const Geval& g : gevallen) EXPECT_EQ(is_liggende_regel(g.regel), g.liggend) << g.regel.breedte;
+  // Only the lines across count.
+  const std::vector<OcrRegel> lezing = {regel(300, 20), regel(20, 300)};
+  EXPECT_EQ(liggende_score(lezing), liggende_score(std::vector<OcrRegel>{regel(300, 20)}));
+  EXPECT_GT(liggende_score(lezing), 0u);
+  EXPECT_EQ(liggende_score(std::vector<OcrRegel>{regel(20, 300)}), 0u);
+}
