@@ -119,8 +119,9 @@ std::optional<EsclStatus> escl_lees_status(std::string_view document) {
           if (naam != "ScannerStatus") return std::nullopt;
           status.emplace();
         } else if (diepte == 1) {
-          veld = naam == "State" ? &status->toestand : naam == "AdfState" ? &status->invoer : nullptr;
-          if (veld) veld->clear();
+          std::string* element = naam == "State" ? &status->toestand : naam == "AdfState" ? &status->invoer : nullptr;
+          if (element) element->clear();
+          if (g->soort == xml::Soort::Start) veld = element;
         }
         if (g->soort == xml::Soort::Start) ++diepte;
         else if (diepte == 0) return klaar();
@@ -425,8 +426,8 @@ Resultaat<GescandePaginas> escl_scan_met(std::string_view basis, bool invoer, st
   // The most documents of one job were taken: sheets may be left.
   if (invoer && n == keuzes.max_documenten &&
       escl_invoer_gestopt(0, vraag_status("de grens van " + std::to_string(n) + " documenten bereikt")))
-    return gestopt(Invoerstop::paginagrens,
-                   "de scan stopte bij de grens van " + std::to_string(n) + " documenten; er kunnen nog vellen in de invoer liggen");
+    return gestopt(Invoerstop::paginagrens, "de scan stopte bij de grens van " + std::to_string(n) +
+                                                " documenten; er kunnen nog vellen in de invoer liggen");
   if (onleesbaar) return mislukt(std::move(*onleesbaar));
   return paginas;
 }
