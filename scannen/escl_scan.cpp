@@ -284,11 +284,12 @@ Resultaat<GescandePaginas> escl_scan_met(std::string_view basis, bool invoer, st
   GescandePaginas paginas;
   paginas.dpi = dpi;
   std::optional<std::string> onleesbaar;  // the first document that gave no page
-  // Pages already in are kept when a later fetch fails.
+  // Pages already in are kept when a later fetch fails (moved out: a job's
+  // pages may take up to its bound, and are never held twice).
   auto mislukt = [&](std::string tekst) -> Resultaat<GescandePaginas> {
     if (paginas.beelden.empty()) return Fout(std::move(tekst));
     paginas.fout = std::move(tekst);
-    return paginas;
+    return std::move(paginas);
   };
   // The feeder stopped with sheets in it: the pages so far, and why.
   auto gestopt = [&](Invoerstop waarom, std::string tekst) -> Resultaat<GescandePaginas> {

@@ -25,7 +25,8 @@ NextDocument, DELETE), drawing JPEG pages in the resolution and colour mode
 asked for; a glass job has one page, a feeder job PAGINAS (3) and then 404.
 Its ScannerStatus speaks of the last job made with the same base path: the
 feeder loaded while that job has sheets left, empty once they are all fetched.
-A path "/nep/KEY=VALUE,.../eSCL" as the base asks for a misbehaving one:
+A path "/nep/KEY=VALUE,.../eSCL" as the base asks for a misbehaving one (the
+comma may be written "%2C", as sane-airscan's configuration needs it):
 
   paginas=N      the feeder holds N sheets
   bezig=K        every document is first answered 503, K times
@@ -65,6 +66,7 @@ import subprocess
 import sys
 import threading
 import time
+import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "hulp"))
 import nepdienst  # noqa: E402
@@ -256,7 +258,7 @@ def gedrag_van(pad):
     if not m:
         return None, {}, ""
     vlaggen = {}
-    for deel in (m.group(2) or "").split(","):
+    for deel in urllib.parse.unquote(m.group(2) or "").split(","):
         if "=" in deel:
             k, v = deel.split("=", 1)
             vlaggen[k] = v
