@@ -395,6 +395,7 @@ std::vector<Letterbron> tekst_letterbronnen(const std::string& map, const std::s
   if (eerste_bestand != "LiberationSans-Regular.ttf") bestanden.push_back({"LiberationSans", "LiberationSans-Regular.ttf"});
   bestanden.push_back({"DejaVuSans", "DejaVuSans.ttf"});
   bestanden.push_back({"DroidSansFallback", "DroidSansFallbackFull.ttf"});
+  bestanden.push_back({"NanumGothic", "NanumGothic.ttf"});
   std::vector<Letterbron> uit;
   std::lock_guard<std::mutex> grendel(slot);
   for (const auto& b : bestanden) {

@@ -30,8 +30,9 @@ pakketten=(
   libstb-dev poppler-utils qpdf python3-reportlab python3-pikepdf
   # PDF engine: the JBIG2 decoder that judges ours (tests and benchmark)
   jbig2dec
-  # PDF engine: substitutes for fonts that are not embedded (shipped in onderdelen/)
-  fonts-liberation2 fonts-texgyre fonts-dejavu-core fonts-droid-fallback
+  # PDF engine: substitutes for fonts that are not embedded (shipped in onderdelen/);
+  # Nanum Gothic writes Korean answers on forms
+  fonts-liberation2 fonts-texgyre fonts-dejavu-core fonts-droid-fallback fonts-nanum
   # PDF engine: predefined CMaps and CID-to-Unicode tables, built into the engine
   poppler-data
   # PDF engine: JPEG 2000 fixtures and their judge (opj_compress, opj_decompress), PDFs around them

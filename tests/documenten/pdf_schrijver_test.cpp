@@ -215,9 +215,9 @@ TEST_F(PdfSchrijven, LettersBuitenWinAnsi) {
   EXPECT_THAT(d->tekst, HasSubstr("Li 漢字"));  // two fonts, one after the other
 
   const fs::path niet = gegevens_.map() / "niet.pdf";
-  auto fout = maak_pdf(niet, {wit(600, 800)}, {}, {{ZichtbareTekst{"Li 김", 100, 300, 40}}});
+  auto fout = maak_pdf(niet, {wit(600, 800)}, {}, {{ZichtbareTekst{"Li ส", 100, 300, 40}}});
   ASSERT_FALSE(fout);
-  EXPECT_EQ(fout.error(), tekst_met("TekenNietTeSchrijven", {"김", "Li 김"}));
+  EXPECT_EQ(fout.error(), tekst_met("TekenNietTeSchrijven", {"ส", "Li ส"}));
   EXPECT_FALSE(is_bestand(niet));
 
   const std::string alleen_winansi = schrijf("winansi.pdf", {wit(600, 800)}, {{regel("Café €5", 10, 10, 300, 40)}});

@@ -39,6 +39,7 @@ const Taalgeval talen[] = {
     {"Hebreeuws", "שלום"},
     {"Chinees", "李小龙"},
     {"Japans", "山田さくら"},
+    {"Koreaans", "김민준"},
     {"ChineesEnLatijn", "李小龙 (Bruce Lee) 1940", false},
 };
 
