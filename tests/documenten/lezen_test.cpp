@@ -68,7 +68,7 @@ TEST_F(Lezers, ElkeSoortFixture) {
       {"wachtwoord.doc", "FOUT: LezenWordWachtwoord"},
       {"brief.rtf",
        "Inleiding\r\n\r\nHallo \xC3\xA9\xE2\x82\xAC\xC2\x8A\r\n\r\nTweede kop\r\n\r\n\xE2\x82\xAC euro\r\n\r\nA | B\r\n\r\n"
-       "\xE2\x80\x9Cx\xE2\x80\x9D\r\ny\tz {}\r\n\r\nlaatste\r\n",
+       "\xE2\x80\x9Cx\xE2\x80\x9D\r\ny\tz\xC2\xA0{}\r\n\r\nlaatste\r\n",
        {"Inleiding", "Tweede kop"}},
       {"lach.rtf", "Hallo \xF0\x9F\x98\x80 daar\r\n\r\nna plaatje\r\n"},
       {"pagina.html", "Kop & meer\r\n\r\nHallo wereld\r\n\r\nNaam | Jan\r\n\r\ncaf\xC3\xA9\r\n", {"Kop & meer"}},
@@ -102,6 +102,22 @@ TEST_F(Lezers, ElkeSoortFixture) {
     for (const auto& k : d->koppen) koppen.push_back(k.titel);
     EXPECT_EQ(koppen, g.koppen) << g.bestand;
     EXPECT_TRUE(d->paginabegin.empty());
+  }
+}
+
+// One document written by LibreOffice in three formats: the RTF and Word 97
+// files give the headings of the DOCX, without the numbers of numbered
+// headings, a line break read as a space, a non-breaking space kept.
+TEST_F(Lezers, KoppenAlsInDocx) {
+  const std::vector<std::string> verwacht = {"Koppen en stijlen", "Eerste hoofdstuk", "Een deel over twee regels",
+                                             "Tweede\xC2\xA0hoofdstuk"};
+  for (auto naam : {"koppen.docx", "koppen.rtf", "koppen.doc"}) {
+    auto d = open_document(fixture(naam), nullptr, &negeer_voortgang);
+    ASSERT_TRUE(d) << naam << ": " << d.error();
+    std::vector<std::string> koppen;
+    for (const auto& k : d->koppen) koppen.push_back(k.titel);
+    EXPECT_EQ(koppen, verwacht) << naam;
+    EXPECT_NE(d->tekst.find("Naam | Plaats"), std::string::npos) << naam;
   }
 }
 
