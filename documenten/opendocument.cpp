@@ -159,9 +159,18 @@ Resultaat<Document> opendocument_uit_pakket(const zip::Archief& archief, std::st
     datumcel.reset();
   };
 
+  // Comments (office:annotation) are not read: the paragraphs inside one
+  // would otherwise end the heading or paragraph that holds it.
+  std::int64_t in_opmerking = 0;
+
   auto verwerk = [&](const xml::Gebeurtenis* g) {
     if (datumstijlen.gebeurtenis(*g)) return;
     auto naam = xml::lokale_naam(g->naam);
+    if (naam == "annotation" && g->soort == xml::Soort::Start) ++in_opmerking;
+    if (in_opmerking > 0) {
+      if (naam == "annotation" && g->soort == xml::Soort::Eind) --in_opmerking;
+      return;
+    }
     switch (g->soort) {
       case xml::Soort::Start:
         if (naam == "h" || naam == "p") {

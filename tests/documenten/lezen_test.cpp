@@ -416,3 +416,22 @@ TEST(Rekenblad, OpenDocumentDatumZonderTekst) {
 }
 
 }  // namespace
+
+namespace {
+
+// A comment in a heading, as LibreOffice keeps the remarks of a converted
+// web page, leaves the heading whole and is not read.
+TEST(OpenDocument, OpmerkingInKop) {
+  const std::string inhoud =
+      "<office:document-content><office:body><office:text><text:h text:outline-level=\"1\">"
+      "<office:annotation><dc:creator>Jan</dc:creator><text:p>Een opmerking</text:p></office:annotation>"
+      "Kop<office:annotation-end/> verder</text:h><text:p>Tekst</text:p></office:text></office:body>"
+      "</office:document-content>";
+  auto d = opendocument_uit_bytes(pakket({{"content.xml", inhoud}}), "t.odt");
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(d->tekst, "Kop verder\r\n\r\nTekst\r\n");
+  ASSERT_EQ(d->koppen.size(), 1u);
+  EXPECT_EQ(d->koppen[0].titel, "Kop verder");
+}
+
+}  // namespace
