@@ -6,7 +6,6 @@
 #include <span>
 
 #include "kern/teksten.h"
-#include "kern/unicode.h"
 
 namespace {
 

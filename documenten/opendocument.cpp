@@ -18,20 +18,22 @@
 
 namespace {
 
+// A date or time style being read: its name, its parts so far, whether its
+// hours run on past a day (as in a duration), and whether its text element
+// is open.
+struct OpenDatumstijl {
+  std::string naam;
+  Datumnotatie notatie;
+  bool doorlopend = false, in_tekst = false;
+};
+
 // The date and time styles of content.xml's automatic styles, for the date
 // and time cells that carry no text of their own: a spreadsheet writer
 // normally puts the shown date in the cell, not every one does.
 struct Datumstijlen {
   std::map<std::string, Datumnotatie, std::less<>> notaties;  // by data style
   std::map<std::string, std::string, std::less<>> celstijlen;  // cell style to data style
-  // The style being read: its name, its parts so far, whether its hours run
-  // on past a day (as in a duration), and whether its text element is open.
-  struct Open {
-    std::string naam;
-    Datumnotatie notatie;
-    bool doorlopend = false, in_tekst = false;
-  };
-  std::optional<Open> open;
+  std::optional<OpenDatumstijl> open;  // the style being read
 
   // Without a style: the short date (with the time when it has one) or the
   // time of day, in the program's language.
@@ -82,7 +84,7 @@ struct Datumstijlen {
     return true;
   }
 
-  static void voeg_deel_toe(const xml::Gebeurtenis& g, std::string_view naam, Open& open) {
+  static void voeg_deel_toe(const xml::Gebeurtenis& g, std::string_view naam, OpenDatumstijl& open) {
     Datumnotatie& n = open.notatie;
     if (naam == "day") {
       n.delen.push_back({Datumdeel::Dag, breedte(g, 1, 2), {}});
