@@ -6,6 +6,7 @@
 #include <charconv>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -99,53 +100,55 @@ Werkmap lees_werkmap(const zip::Archief& archief) {
   return werkmap;
 }
 
-// What the cell styles say of dates: per style (the "s" of a cell) its date
-// or time format, if it has one, and the language of the workbook.
+// What the cell styles say of dates: the date and time formats, per style
+// (the "s" of a cell) the index of its format or -1, and the workbook's
+// language and count of days.
 struct Datumstijlen {
-  std::vector<std::optional<Datumnotatie>> per_stijl;
+  std::vector<Datumnotatie> notaties;
+  std::vector<std::int32_t> per_stijl;
   Streek streek;
   Stelsel stelsel = Stelsel::Excel1900;
 };
 
-// From "xl/styles.xml": the number formats of the workbook's own (which may
-// also take the number of a built-in one), then the format of each cell
-// style. The workbook's language is the first one its formats name
-// ("[$-413]"), else the program's.
+// From "xl/styles.xml": the workbook's own number formats (which may also
+// take the number of a built-in one), then the format of each cell style.
+// The workbook's language is the first one its formats name ("[$-413]"),
+// else the program's.
 Datumstijlen lees_datumstijlen(const zip::Archief& archief, bool stelsel1904) {
   Datumstijlen uit;
   uit.stelsel = stelsel1904 ? Stelsel::Excel1904 : Stelsel::Excel1900;
   std::optional<Streek> werkmapstreek;
-  auto tekst = pakketdeel_als_tekst(archief, "xl/styles.xml");
-  if (!tekst) {
-    uit.streek = standaardstreek();
-    return uit;
-  }
-  std::vector<std::pair<std::uint32_t, std::optional<Datumnotatie>>> eigen;
+  // Per format number the index of its date format, or -1.
+  std::unordered_map<std::uint32_t, std::int32_t> formaten;
   std::vector<std::uint32_t> stijlen;
-  bool in_celstijlen = false;
-  elke_gebeurtenis(*tekst, [&](const xml::Gebeurtenis& g) {
-    const auto naam = xml::lokale_naam(g.naam);
-    if (naam == "cellXfs") in_celstijlen = g.soort == xml::Soort::Start;
-    if (!is_tag(g)) return;
-    if (naam == "numFmt") {
-      auto id = lees_natuurlijk_getal(xml::attribuut(g, "numFmtId").value_or(""));
-      if (!id) return;
-      auto notatie = lees_datumnotatie(xml::attribuut(g, "formatCode").value_or(""));
-      if (notatie && notatie->streek && !werkmapstreek) werkmapstreek = notatie->streek;
-      eigen.emplace_back(*id, std::move(notatie));
-    } else if (naam == "xf" && in_celstijlen) {
-      stijlen.push_back(lees_natuurlijk_getal(xml::attribuut(g, "numFmtId").value_or("")).value_or(0));
-    }
-  });
+  if (auto tekst = pakketdeel_als_tekst(archief, "xl/styles.xml")) {
+    bool in_celstijlen = false;
+    elke_gebeurtenis(*tekst, [&](const xml::Gebeurtenis& g) {
+      const auto naam = xml::lokale_naam(g.naam);
+      if (naam == "cellXfs") in_celstijlen = g.soort == xml::Soort::Start;
+      if (!is_tag(g)) return;
+      if (naam == "numFmt") {
+        auto id = lees_natuurlijk_getal(xml::attribuut(g, "numFmtId").value_or(""));
+        if (!id) return;
+        auto notatie = lees_datumnotatie(xml::attribuut(g, "formatCode").value_or(""));
+        if (notatie && notatie->streek && !werkmapstreek) werkmapstreek = notatie->streek;
+        formaten[*id] = notatie ? static_cast<std::int32_t>(uit.notaties.size()) : -1;
+        if (notatie) uit.notaties.push_back(std::move(*notatie));
+      } else if (naam == "xf" && in_celstijlen) {
+        stijlen.push_back(lees_natuurlijk_getal(xml::attribuut(g, "numFmtId").value_or("")).value_or(0));
+      }
+    });
+  }
   uit.streek = werkmapstreek.value_or(standaardstreek());
   for (std::uint32_t id : stijlen) {
-    auto e = std::find_if(eigen.begin(), eigen.end(), [&](const auto& x) { return x.first == id; });
-    if (e != eigen.end()) {
-      uit.per_stijl.push_back(e->second);
-    } else {
-      auto code = ingebouwde_datumnotatie(id, uit.streek);
-      uit.per_stijl.push_back(code ? lees_datumnotatie(*code) : std::nullopt);
-    }
+    auto [f, nieuw] = formaten.try_emplace(id, -1);
+    // A built-in format, read once.
+    if (nieuw)
+      if (auto code = ingebouwde_datumnotatie(id, uit.streek)) {
+        f->second = static_cast<std::int32_t>(uit.notaties.size());
+        uit.notaties.push_back(*lees_datumnotatie(*code));
+      }
+    uit.per_stijl.push_back(f->second);
   }
   return uit;
 }
@@ -154,11 +157,11 @@ Datumstijlen lees_datumstijlen(const zip::Archief& archief, bool stelsel1904) {
 // when the style has no such format or the value is no number it can show.
 std::optional<std::string> als_datum(std::string_view waarde, std::string_view stijl, const Datumstijlen& d) {
   auto index = lees_natuurlijk_getal(stijl);
-  if (!index || *index >= d.per_stijl.size() || !d.per_stijl[*index]) return std::nullopt;
+  if (!index || *index >= d.per_stijl.size() || d.per_stijl[*index] < 0) return std::nullopt;
   double getal = 0;
   auto [eind, fout] = std::from_chars(waarde.data(), waarde.data() + waarde.size(), getal);
   if (fout != std::errc() || eind != waarde.data() + waarde.size()) return std::nullopt;
-  return toon_datum(getal, d.stelsel, *d.per_stijl[*index], d.streek);
+  return toon_datum(getal, d.stelsel, d.notaties[static_cast<std::size_t>(d.per_stijl[*index])], d.streek);
 }
 
 std::string verbind(const std::vector<std::string>& delen) {
