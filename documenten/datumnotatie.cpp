@@ -194,7 +194,7 @@ std::optional<Streek> streek_van_taal(std::string_view taal, std::string_view la
 std::optional<Datumnotatie> lees_datumnotatie(std::string_view code) {
   code = eerste_sectie(code);
   Datumnotatie n;
-  auto tekst = [&](std::string_view t) {
+  auto letterlijk = [&](std::string_view t) {
     if (!n.delen.empty() && n.delen.back().soort == Datumdeel::Tekst) n.delen.back().tekst += t;
     else n.delen.push_back({Datumdeel::Tekst, 0, std::string(t)});
   };
@@ -203,16 +203,16 @@ std::optional<Datumnotatie> lees_datumnotatie(std::string_view code) {
     if (c == '"') {
       const std::size_t sluit = code.find('"', i + 1);
       const std::size_t eind = sluit == std::string_view::npos ? code.size() : sluit;
-      tekst(code.substr(i + 1, eind - i - 1));
+      letterlijk(code.substr(i + 1, eind - i - 1));
       i = eind + 1;
     } else if (c == '\\' && i + 1 < code.size()) {
       // One character as it stands, UTF-8 kept whole.
       std::size_t e = i + 2;
       while (e < code.size() && (static_cast<unsigned char>(code[e]) & 0xC0) == 0x80) ++e;
-      tekst(code.substr(i + 1, e - i - 1));
+      letterlijk(code.substr(i + 1, e - i - 1));
       i = e;
     } else if (c == '_' && i + 1 < code.size()) {
-      tekst(" ");  // room as wide as the next character
+      letterlijk(" ");  // room as wide as the next character
       i += 2;
     } else if (c == '*') {
       i += 2;  // a fill, nothing in a text
@@ -257,7 +257,7 @@ std::optional<Datumnotatie> lees_datumnotatie(std::string_view code) {
     } else if (k == 'g' || k == 'b') {
       i += reeks(code, i);  // eras and Buddhist years: not shown here
     } else {
-      tekst(code.substr(i, 1));
+      letterlijk(code.substr(i, 1));
       ++i;
     }
   }
