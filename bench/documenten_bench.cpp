@@ -2,9 +2,11 @@
 // it took and what came out, for bench/documenten_bench.py (which measures
 // the peak memory of the whole process from outside).
 //
-//   documenten_bench FILE [REPEATS] [--zonder-codes]
+//   documenten_bench FILE [REPEATS] [--zonder-codes] [--koppen]
 //
 // --zonder-codes leaves the code reader out, as before it was plugged in.
+// --koppen prints the document's headings instead, one a line (a backslash,
+// carriage return and line feed in one written as \\, \r and \n).
 
 #include <algorithm>
 #include <chrono>
@@ -24,6 +26,9 @@ int main(int argc, char** argv) {
   const auto zonder = std::find(args.begin(), args.end(), "--zonder-codes");
   const bool codes = zonder == args.end();
   if (!codes) args.erase(zonder);
+  const auto koppen_vlag = std::find(args.begin(), args.end(), "--koppen");
+  const bool alleen_koppen = koppen_vlag != args.end();
+  if (alleen_koppen) args.erase(koppen_vlag);
   if (args.empty()) {
     std::fprintf(stderr, "gebruik: documenten_bench BESTAND [HERHALINGEN] [--zonder-codes]\n");
     return 2;
@@ -45,6 +50,19 @@ int main(int argc, char** argv) {
     if (!d) {
       std::printf("fout=%s\n", d.error().c_str());
       return 1;
+    }
+    if (alleen_koppen) {
+      for (const Kop& k : d->koppen) {
+        std::string regel;
+        for (char c : k.titel) {
+          if (c == '\\') regel += "\\\\";
+          else if (c == '\r') regel += "\\r";
+          else if (c == '\n') regel += "\\n";
+          else regel += c;
+        }
+        std::printf("%s\n", regel.c_str());
+      }
+      return 0;
     }
     beste = std::min(beste, s);
     bytes = d->tekst.size();
