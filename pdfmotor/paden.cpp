@@ -12,9 +12,10 @@ namespace {
 // of the rectangle [gx0, gx1) x [gy0, gy1), sampled on sub rows a pixel
 // (exact across); per(x, y, d) gets every pixel with coverage d > 0. Where
 // pieces overlap, their union counts, which strokes of many pieces need.
+// (Laid into its caller, as rasteriseer is.)
 template <class Per>
-void rasteriseer_rijen(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, int gy0, int gx1, int gy1, Per&& per,
-                       const int sub) {
+[[gnu::always_inline]] inline void rasteriseer_rijen(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, int gy0,
+                                                     int gx1, int gy1, Per&& per, const int sub) {
   std::vector<Rand> randen;
   int ry0, ry1, rx0, rx1;
   if (!randen_in(veelhoeken, gx0, gy0, gx1, gy1, randen, ry0, ry1, rx0, rx1)) return;

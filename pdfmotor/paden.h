@@ -41,9 +41,11 @@ void plat_pad(const std::vector<PadDeel>& pad, const Matrix& m, Veelhoeken& uit,
 // adds its signed area to the pixels it crosses and its height to all
 // pixels right of it; a row's running sum is then the winding weighted
 // coverage, which the rule turns into coverage (nonzero: at most 1, even-odd:
-// folded), as the reference's rasteriser does. (Defined below.)
+// folded), as the reference's rasteriser does. (Defined below, and laid
+// into each caller, so that per is worked out within its loop.)
 template <class Per>
-void rasteriseer(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, int gy0, int gx1, int gy1, Per&& per);
+[[gnu::always_inline]] inline void rasteriseer(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, int gy0, int gx1,
+                                               int gy1, Per&& per);
 
 // Where a fill's colour comes from when it is not one colour: a shading or a
 // tiling pattern, asked per device pixel.
@@ -121,7 +123,7 @@ bool randen_in(const Veelhoeken& veelhoeken, int gx0, int gy0, int gx1, int gy1,
                int& ry1, int& rx0, int& rx1);
 
 template <class Per>
-void rasteriseer(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, int gy0, int gx1, int gy1, Per&& per) {
+inline void rasteriseer(const Veelhoeken& veelhoeken, bool evenoneven, int gx0, int gy0, int gx1, int gy1, Per&& per) {
   std::vector<Rand> randen;
   int ry0, ry1, rx0, rx1;
   if (!randen_in(veelhoeken, gx0, gy0, gx1, gy1, randen, ry0, ry1, rx0, rx1)) return;
