@@ -13,7 +13,6 @@
 #include <unordered_set>
 #include <vector>
 
-#include "documenten/codes_zoeken.h"
 #include "documenten/formaten.h"
 #include "documenten/ocr.h"
 #include "documenten/pdfium.h"
@@ -1398,7 +1397,7 @@ Resultaat<Document> lees_pdf(const fs::path& pad, std::string_view titel, void* 
 }
 
 Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::string_view titel, void* context,
-                                 VoortgangMelder melder) {
+                                 VoortgangMelder melder, const PdfCodezoeker& codes) {
   // The library takes the file from the open file block by block, so it is
   // held in memory once; a file over the limit is turned down unread.
   auto bestand = open_documentbestand(pad, GRENS_PDF);
@@ -1417,7 +1416,7 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
   GeopendePdf geopend{f};
 
   std::vector<std::vector<PdfRegel>> paginas;
-  const bool codes_zoeken = codezoeker_aanwezig();
+  const bool codes_zoeken = codes.kleur != nullptr;
   // Per picture: whether its samples can hold a code, and the key of its decoded pixels.
   Beeldoordelen glad;
   std::unordered_map<std::uint64_t, std::uint64_t> verschijningen;
@@ -1435,7 +1434,7 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
   // Pictures and clusters of paths searched for codes on a page where none was found.
   std::unordered_set<std::uint64_t> doorzocht;
   // The grey drawing of the code search, its buffer kept from page to page.
-  const bool grijs_zoeken = grijze_codezoeker_aanwezig();
+  const bool grijs_zoeken = codes.grijs != nullptr;
   Grijsbeeld grijs;
   // The areas of a page (or the whole page) drawn and searched into doel;
   // whether every one could be drawn.
@@ -1453,8 +1452,8 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
         if (grijs_zoeken) grijs_getekend = render_grijs(f, doc, formulier, index, 150.0f, 600, 1800, gebied, grijs);
         if (!grijs_getekend) beeld = render(f, doc, formulier, index, 150.0f, 600, 1800, gebied);
       }
-      if (grijs_getekend) zoek_codes_in_grijs(doel, grijs, pagina);
-      else if (beeld) zoek_codes_op_pagina(doel, *beeld, pagina);
+      if (grijs_getekend) codes.grijs(doel, grijs, pagina);
+      else if (beeld) codes.kleur(doel, *beeld, pagina);
       else alle_getekend = false;
     }
     return alle_getekend;
