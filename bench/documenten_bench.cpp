@@ -4,7 +4,7 @@
 //
 //   documenten_bench FILE [REPEATS] [--zonder-codes] [--koppen]
 //
-// --zonder-codes leaves the code reader out, as before it was plugged in.
+// --zonder-codes reads a PDF without the code search of its first pages.
 // --koppen prints the document's headings instead, one a line (a backslash,
 // carriage return and line feed in one written as \\, \r and \n).
 
@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "camera/codes_lezen.h"
 #include "documenten/lezen.h"
+#include "documenten/pdf_lezer.h"
 #include "documenten/pdfium.h"
 #include "kern/teksten.h"
 
@@ -34,18 +34,23 @@ int main(int argc, char** argv) {
     return 2;
   }
   zet_taal_engels(true);
-  // The code reader, as the program plugs it in at start-up: scans, photos
-  // and the first pages of PDFs are searched for codes.
-  if (codes) zet_codelezer_in();
   // The PDF engine of this build, not a folder beside bench/.
   zet_onderdelen_map(pad(QUORVEL_ONDERDELEN));
+  const fs::path bestand = pad(args[0]);
+  auto open = [&]() -> Resultaat<Document> {
+    if (codes || documentextensie(bestand) != "pdf") return open_document(bestand, nullptr, &negeer_voortgang);
+    auto binding = pdf_binding();
+    if (!binding) return Fout(binding.error());
+    return lees_pdf_met(**binding, bestand, documenttitel(bestand), nullptr, &negeer_voortgang,
+                        PdfCodezoeker{nullptr, nullptr});
+  };
   int herhalingen = args.size() > 1 ? std::max(1, std::atoi(args[1].c_str())) : 1;
   double beste = 1e300;
   std::size_t bytes = 0, koppen = 0, beeldbytes = 0, gevonden = 0;
   std::uint64_t vingerafdruk = 0;
   for (int i = 0; i < herhalingen; ++i) {
     auto begin = std::chrono::steady_clock::now();
-    auto d = open_document(pad(args[0]), nullptr, &negeer_voortgang);
+    auto d = open();
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (!d) {
       std::printf("fout=%s\n", d.error().c_str());

@@ -5,9 +5,9 @@
 
 #include "camera/camera.h"
 #include "camera/camera_toegang.h"
-#include "camera/codes_lezen.h"
 #include "camera/product.h"
 #include "documenten/beeld.h"
+#include "documenten/codes_lezen.h"
 #include "kern/achtergrondwerk.h"
 #include "kern/teksten.h"
 
