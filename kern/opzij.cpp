@@ -1,7 +1,7 @@
 #include "kern/opzij.h"
 
-#include <algorithm>
 #include <atomic>
+#include <set>
 
 #include "kern/gegevensmap.h"
 #include "kern/instellingen.h"
@@ -44,12 +44,10 @@ Resultaat<fs::path> zet_opzij(const fs::path& bestand) {
 
 std::vector<fs::path> opzij_lijst_uit(std::string_view tekst) {
   std::vector<fs::path> uit;
-  std::vector<std::string> gezien;
+  std::set<std::string_view> gezien;
   while (!tekst.empty()) {
     const std::string_view regel = utf8::neem_regel(tekst);
-    if (regel.empty() || !utf8::is_geldig(regel)) continue;
-    if (std::find(gezien.begin(), gezien.end(), regel) != gezien.end()) continue;
-    gezien.emplace_back(regel);
+    if (regel.empty() || !utf8::is_geldig(regel) || !gezien.insert(regel).second) continue;
     uit.push_back(pad(regel));
   }
   return uit;
