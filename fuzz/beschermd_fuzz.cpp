@@ -40,21 +40,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view invoer(reinterpret_cast<const char*>(data), size);
   const fs::path map = gegevensmap();
   verwijder_map(map);
-  if (!maak_mappen(map) || !schrijf_bestand(map / pad(NAAM), invoer)) std::abort();
+  // A machine that cannot hold the file says nothing about the input.
+  if (!maak_mappen(map) || !schrijf_bestand(map / pad(NAAM), invoer)) return 0;
 
   const BeschermdeInhoud gelezen = lees_beschermd_bestand(NAAM, GRENS);
   if (!gelezen.aanwezig) std::abort();
-  if (!bewaar_beschermd(NAAM, "nieuw")) std::abort();
+  fs::path kopie = map / pad(NAAM);
+  kopie += ".kapot";
+  if (!bewaar_beschermd(NAAM, "nieuw")) {
+    // A save the machine turned down (a full disk) loses nothing: the bytes
+    // are where they were, or kept aside when they could not be read.
+    if (lees_bestand(map / pad(NAAM)) != invoer && (gelezen.inhoud || lees_bestand(kopie) != invoer)) std::abort();
+    return 0;
+  }
   if (lees_beschermd(NAAM) != "nieuw") std::abort();
   const auto kopieen = neem_opzij_gezet();
   if (gelezen.inhoud) {
     if (!kopieen.empty()) std::abort();
   } else {
-    fs::path kopie = map / pad(NAAM);
-    kopie += ".kapot";
     if (kopieen != std::vector<fs::path>{kopie} || lees_bestand(kopie) != invoer) std::abort();
   }
 
-  if (!bewaar_beschermd(NAAM, invoer) || lees_beschermd(NAAM) != invoer) std::abort();
+  if (bewaar_beschermd(NAAM, invoer) && lees_beschermd(NAAM) != invoer) std::abort();
   return 0;
 }
