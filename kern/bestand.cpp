@@ -58,12 +58,6 @@ std::optional<std::uint64_t> bestandsgrootte(const fs::path& p) {
   return n;
 }
 
-bool maak_mappen(const fs::path& p) {
-  std::error_code ec;
-  fs::create_directories(p, ec);
-  return fs::is_directory(p, ec);
-}
-
 Leesresultaat<std::string> lees_begrensd(const fs::path& p, std::uint64_t grens) {
   auto bestand = open_leesbestand(p);
   if (!bestand) return std::unexpected(std::move(bestand.error()));

@@ -208,7 +208,7 @@ void logboek_mailen(HWND hoofd) {
   }
   if (keuze != KNOP_LOGBOEK_MAILEN) return;
   logboek_regel("Logboek mailen naar de maker.");
-  fs::path map = tijdelijke_map() / "Quorvel";
+  fs::path map = mailmap();
   if (!maak_mappen(map)) {
     std::error_code fout;
     fs::create_directories(map, fout);

@@ -1,11 +1,11 @@
 #include "kern/opstart/start.h"
 
-#include "brieven/brief_venster.h"
 #include "brieven/herinneringen.h"
 #include "kern/achtergrondwerk.h"
 #include "kern/bestand.h"
 #include "kern/dialogen.h"
 #include "kern/instellingen.h"
+#include "kern/mail.h"
 #include "kern/opdrachtregel.h"
 #include "kern/teksten.h"
 #include "kern/update.h"

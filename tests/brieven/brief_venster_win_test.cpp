@@ -416,7 +416,7 @@ TEST_F(Briefvenster, MailenMetDeNaamVanDeBrief) {
   schrijf(0, L"");
   const std::string brief = brieftekst();
   schrijfopdracht(BriefMailen);
-  const fs::path verwacht = tijdelijke_map() / "Quorvel" / "Make an objection - Scan brief.docx";
+  const fs::path verwacht = mailmap() / "Make an objection - Scan brief.docx";
   EXPECT_THAT(mail_.bijlagen, ElementsAre(verwacht));
   EXPECT_THAT(mail_.links, ElementsAre(mail_link("Make an objection - Scan brief")));
   auto terug = lees_docx_terug(lees_bestand(verwacht).value_or(""));
@@ -437,7 +437,7 @@ TEST_F(Briefvenster, MailenViaMapi) {
   schrijf(0, L"");
   const std::string brief = brieftekst();
   const std::string venster = std::to_string(reinterpret_cast<ULONG_PTR>(h(schrijfvenster_staat()->venster)));
-  const fs::path verwacht = tijdelijke_map() / "Quorvel" / "Make an objection - Scan brief.docx";
+  const fs::path verwacht = mailmap() / "Make an objection - Scan brief.docx";
   struct Geval {
     const char* code;
     bool terugval;

@@ -519,3 +519,28 @@ TEST_F(Vensters, SchermafbeeldingenInDeThemas) {
     pomp();
   }
 }
+
+// A store kept aside because it could not be read is told of once, at the
+// next start, with where its copy is; the start after that says nothing.
+TEST_F(Vensters, OpzijGezetBestandWordtBijDeStartEenKeerGemeld) {
+  zet_ja_nee(INSTELLING_RONDLEIDING_GEHAD, true);
+  zet_instelling(INSTELLING_LAATSTE_VERSIE, VERSIE);
+  zet_ja_nee(INSTELLING_APPARATEN_GEZOCHT, true);
+  zet_ja_nee(INSTELLING_UPDATES_BIJ_START, false);
+  laad_instellingen();  // no longer a first start: no tour
+  ASSERT_TRUE(schrijf_bestand(map_.gegevens() / "mijn-post.dat", "geen post"));
+  ASSERT_TRUE(bewaar_mijn_post({}));
+  ASSERT_TRUE(fs::exists(map_.gegevens() / "mijn-post.dat.kapot"));
+  for (const std::size_t meldingen : {1u, 0u}) {
+    SCOPED_TRACE(meldingen);
+    HWND hoofd = maak_hoofdvenster({});
+    ASSERT_TRUE(hoofd);
+    auto spel = bestuurder::speel({bestuurder::knop(IDOK, "mijn-post.dat.kapot")}, bestuurder::Daarna::Sluiten);
+    pomp();  // runs the start-up message
+    EXPECT_EQ(spel->gezien.size(), meldingen);
+    if (meldingen) EXPECT_TRUE(bestuurder::toont(spel->gezien[0], tekst("OpzijKop")));
+    spel.reset();
+    DestroyWindow(hoofd);
+  }
+  bestuurder::timerstappen().clear();
+}
