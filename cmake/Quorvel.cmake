@@ -89,12 +89,79 @@ function(quorvel_eigen_looptijd doel)
   endif()
 endfunction()
 
+# quorvel_uitgave_controleren(): refuses a release configuration that would
+# ship an address nobody receives mail at, an update source without the
+# signers it must be checked against, or a hash that is no SHA-256; writes
+# the fingerprints and the hash in lower case without separators.
+function(quorvel_uitgave_controleren)
+  foreach(naam IN ITEMS QUORVEL_MAKER_MAILADRES QUORVEL_PRIVACY_MAILADRES)
+    set(waarde "${${naam}}")
+    if(waarde STREQUAL "")
+      continue()
+    endif()
+    if(NOT waarde MATCHES "^[A-Za-z0-9._%+-]+@[A-Za-z0-9-]+(\\.[A-Za-z0-9-]+)+$")
+      message(FATAL_ERROR "${naam} is no mail address: ${waarde}")
+    endif()
+  endforeach()
+  foreach(naam IN ITEMS QUORVEL_MAKER_MAILADRES QUORVEL_PRIVACY_MAILADRES QUORVEL_UPDATE_ADRES)
+    string(TOLOWER "${${naam}}" klein)
+    if(klein MATCHES "\\.(example|invalid|test|localhost)([:/]|$)")
+      message(FATAL_ERROR "${naam} names a domain that is never delivered to: ${${naam}}")
+    endif()
+  endforeach()
+  if(NOT QUORVEL_UPDATE_ADRES STREQUAL "" AND NOT QUORVEL_UPDATE_ADRES MATCHES "^https://[^/\"\\ ]+(/[^\"\\ ]*)?$")
+    message(FATAL_ERROR "QUORVEL_UPDATE_ADRES must be an https address: ${QUORVEL_UPDATE_ADRES}")
+  endif()
+  set(vingerafdrukken "")
+  foreach(ruw IN LISTS QUORVEL_UPDATE_ONDERTEKENAARS)
+    string(REGEX REPLACE "[: \t]" "" schoon "${ruw}")
+    string(TOLOWER "${schoon}" schoon)
+    if(schoon STREQUAL "")
+      continue()
+    endif()
+    if(NOT schoon MATCHES "^[0-9a-f]+$")
+      message(FATAL_ERROR "QUORVEL_UPDATE_ONDERTEKENAARS holds no SHA-256 fingerprint: ${ruw}")
+    endif()
+    string(LENGTH "${schoon}" lengte)
+    if(NOT lengte EQUAL 64)
+      message(FATAL_ERROR "QUORVEL_UPDATE_ONDERTEKENAARS holds no SHA-256 fingerprint: ${ruw}")
+    endif()
+    list(APPEND vingerafdrukken "${schoon}")
+  endforeach()
+  if(NOT QUORVEL_UPDATE_ADRES STREQUAL "" AND vingerafdrukken STREQUAL "")
+    message(FATAL_ERROR
+            "QUORVEL_UPDATE_ADRES needs QUORVEL_UPDATE_ONDERTEKENAARS: the signers its installers are checked against")
+  endif()
+  string(REGEX REPLACE "[: \t]" "" motor "${QUORVEL_MOTOR_SHA256}")
+  string(TOLOWER "${motor}" motor)
+  string(LENGTH "${motor}" lengte)
+  if(NOT motor STREQUAL "" AND (NOT motor MATCHES "^[0-9a-f]+$" OR NOT lengte EQUAL 64))
+    message(FATAL_ERROR "QUORVEL_MOTOR_SHA256 is no SHA-256: ${QUORVEL_MOTOR_SHA256}")
+  endif()
+  set(QUORVEL_UITGAVE_ONDERTEKENAARS "${vingerafdrukken}" PARENT_SCOPE)
+  set(QUORVEL_UITGAVE_MOTOR_SHA256 "${motor}" PARENT_SCOPE)
+endfunction()
+
 # The version is written once, in project(): the code's header kern/versie.h
 # (which the resource script reads too) and the manifest are made from it.
 set(QUORVEL_GEGENEREERD "${CMAKE_BINARY_DIR}/gegenereerd")
 set(QUORVEL_MANIFEST "${QUORVEL_GEGENEREERD}/quorvel.manifest")
 configure_file("${PROJECT_SOURCE_DIR}/kern/bronnen/quorvel.manifest.in" "${QUORVEL_MANIFEST}" @ONLY)
 configure_file("${PROJECT_SOURCE_DIR}/kern/versie.h.in" "${QUORVEL_GEGENEREERD}/kern/versie.h" @ONLY)
+
+# What a release sets (README, "Releasing an update"): the maker's two mail
+# addresses, the update source with the fingerprints of the certificates that
+# may sign its installers, and the hash of the model engine's archive. A build
+# without them has no such address, checks for no update and records the
+# engine archive's hash in the logbook.
+set(QUORVEL_MAKER_MAILADRES "" CACHE STRING "Mail address of the maker (Help, Email Brennik; the logbook by mail)")
+set(QUORVEL_PRIVACY_MAILADRES "" CACHE STRING "Mail address for privacy questions, named in the privacy statement")
+set(QUORVEL_UPDATE_ADRES "" CACHE STRING "https address of the download folder, served as one ZIP archive")
+set(QUORVEL_UPDATE_ONDERTEKENAARS "" CACHE STRING
+    "SHA-256 fingerprints of the maker's code-signing certificates, separated by semicolons")
+set(QUORVEL_MOTOR_SHA256 "" CACHE STRING "SHA-256 of the model engine's release archive")
+quorvel_uitgave_controleren()
+configure_file("${PROJECT_SOURCE_DIR}/kern/uitgave_waarden.h.in" "${QUORVEL_GEGENEREERD}/kern/uitgave_waarden.h" @ONLY)
 
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)

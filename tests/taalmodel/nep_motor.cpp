@@ -11,7 +11,9 @@
 //        "nepmotor: vraag verbroken" when the client drops the connection)
 //   antwoord TEXT       the answer's content
 //   na-vraag stop       exit right after answering a question
-// It writes its arguments (the key as its length only) and one line per
+// The key comes from LLAMA_API_KEY in its environment, as the engine reads
+// it, or from --api-key. It writes its arguments (a key among them as its
+// length only), the length of the key in its environment, and one line per
 // request to standard output, and every chat request's body to
 // "nepmotor-verzoeken.txt".
 #include <atomic>
@@ -79,6 +81,10 @@ int main(int argc, char** argv) {
     }
   }
   schrijf(regel);
+  if (const char* k = std::getenv("LLAMA_API_KEY")) {
+    sleutel = k;
+    schrijf("omgeving: sleutel van " + std::to_string(sleutel.size()) + " tekens");
+  }
   auto script = lees_script();
   if (script["start"] == "stop" || (script["start"] == "gpu-stop" && ngl == "99")) {
     schrijf("nepmotor: stopt bij de start");

@@ -260,7 +260,9 @@ TEST_F(Inspectie, VanuitHetHoofdmenu) {
       {"rondleiding", OPDRACHT_RONDLEIDING,
        {knop(KNOP_VOLGENDE), knop(KNOP_VOLGENDE), knop(KNOP_VOLGENDE), knop(KNOP_VOLGENDE), knop(KNOP_SLUITEN)}},
       {"over", OPDRACHT_OVER, {knop(IDOK)}},
-      {"logboek mailen", OPDRACHT_LOGBOEK_MAILEN, {knop(IDCANCEL)}},
+      // A copy without the maker's address says so and opens no mail to nowhere.
+      {"logboek mailen", OPDRACHT_LOGBOEK_MAILEN, {knop(IDOK, tekst("MailGeenAdresTekst"))}},
+      {"brennik mailen", OPDRACHT_MAIL, {knop(IDOK, tekst("MailGeenAdresTekst"))}},
       {"mijn post uit", OPDRACHT_POST_AAN, {knop(IDNO, tekst("PostUitVraag"))}},
       {"taal", OPDRACHT_ENGELS, {knop(IDOK, tekst("TaalGekozenTekst"))}},
   };
