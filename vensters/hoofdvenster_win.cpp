@@ -284,13 +284,19 @@ void toon_hulpdocument(std::string_view titelsleutel, std::string_view t) {
 void toon_logboek() { toon_hulpdocument("LogboekTitel", logboek_tekst()); }
 
 void mail_aan_maker(std::string_view onderwerp, std::string_view t) {
+  mail_aan_maker_op(maker_mailadres(), onderwerp, t);
+}
+
+void mail_aan_maker_op(const std::optional<std::string>& adres, std::string_view onderwerp, std::string_view t) {
   HWND eigenaar = staat_cel ? staat_cel->venster : nullptr;
-  auto adres = maker_mailadres();
   if (!adres) {
     melding(eigenaar, tekst("MailGeenAdres"), tekst("MailGeenAdresTekst"), PICTOGRAM_INFORMATIE);
     return;
   }
-  if (open_met_shell(mailto_link(*adres, onderwerp, maker_mailtekst(t)))) return;
+  if (open_met_shell(mailto_link(*adres, onderwerp, maker_mailtekst(t)))) {
+    logboek_regel("Mail aan de maker doorgegeven aan het mailprogramma.");
+    return;
+  }
   melding(eigenaar, tekst("GeenMailprogramma"), tekst_met("GeenMailprogrammaTekst", {*adres}),
           PICTOGRAM_WAARSCHUWING);
 }

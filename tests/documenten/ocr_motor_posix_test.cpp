@@ -120,7 +120,10 @@ std::chrono::milliseconds rekentijd(pthread_t draad) {
 }  // namespace
 
 // Cancel during a page's recognition stops Tesseract between two words:
-// once the flag is up, the engine works less than a second more.
+// once the flag is up, the engine works less than a second more. The flag
+// goes up after one second of the engine's own processor time, well before
+// the page's three or more: on a loaded machine the button's thread may
+// wake late, and the page must still be unread when it does.
 TEST_F(Tesseract, AfbrekenStoptLopendeHerkenning) {
   Beeld pagina = grote_pagina();
   auto motor = maak_ocr_motor();
@@ -132,7 +135,7 @@ TEST_F(Tesseract, AfbrekenStoptLopendeHerkenning) {
   std::chrono::milliseconds bij_afbreken{};
   std::atomic<bool> klaar{false};
   std::thread knop([&] {
-    while (!klaar && rekentijd(herkenner) - begin < std::chrono::milliseconds(3000))
+    while (!klaar && rekentijd(herkenner) - begin < std::chrono::milliseconds(1000))
       std::this_thread::sleep_for(std::chrono::milliseconds(5));
     bij_afbreken = rekentijd(herkenner);
     afbreken = true;

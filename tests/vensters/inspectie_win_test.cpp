@@ -264,6 +264,9 @@ TEST_F(Inspectie, VanuitHetHoofdmenu) {
       {"logboek mailen", OPDRACHT_LOGBOEK_MAILEN, {knop(IDOK, tekst("MailGeenAdresTekst"))}},
       {"brennik mailen", OPDRACHT_MAIL, {knop(IDOK, tekst("MailGeenAdresTekst"))}},
       {"mijn post uit", OPDRACHT_POST_AAN, {knop(IDNO, tekst("PostUitVraag"))}},
+      {"mijn post aan", OPDRACHT_POST_AAN, {knop(IDOK, tekst("PostAanTekst"))}},
+      {"updates bij het starten", OPDRACHT_UPDATES_BIJ_START, {knop(IDOK, tekst("UpdatesUitTekst"))}},
+      {"weergave", OPDRACHT_THEMA_AUTO, {knop(IDOK, tekst("ThemaAutoTekst"))}},
       {"taal", OPDRACHT_ENGELS, {knop(IDOK, tekst("TaalGekozenTekst"))}},
   };
   for (const auto& r : rijen) {
