@@ -443,9 +443,13 @@ TEST_F(Vensters, InstellingenZeggenWatErVerandert) {
   DestroyWindow(hoofd);
 }
 
-// Help > Email: the hand-over of the mail link is logged; when no program
-// takes it the user is told, and the logbook has it too.
+// Help > Email in a release with the maker's address: the hand-over of the
+// mail link is logged; when no program takes it the user is told, and the
+// logbook has it too. (Without an address the command says so, as the
+// inspection of the main menu's commands shows.)
 TEST_F(Vensters, MailAanDeMakerMeldtDeOverdracht) {
+  const std::optional<std::string> adres = "maker@brennik.nl";
+  const std::string onderwerp = tekst_met("MailOnderwerp", {std::string(VERSIE)});
   Startopties opties;
   opties.demo = true;
   HWND hoofd = maak_hoofdvenster(opties);
@@ -455,14 +459,14 @@ TEST_F(Vensters, MailAanDeMakerMeldtDeOverdracht) {
     const UINT n = GetSystemDirectoryW(systeem, MAX_PATH);
     Mailprogramma neemt(L"\"" + std::wstring(systeem, n) + L"\\cmd.exe\" /c exit 0");
     ASSERT_TRUE(neemt.goed());
-    hoofdvenster_opdracht(hoofd, OPDRACHT_MAIL);
+    mail_aan_maker_op(adres, onderwerp, tekst("MailTekst"));
     EXPECT_NE(logboek().find("Mail aan de maker doorgegeven aan het mailprogramma."), std::string::npos);
   }
   {
     Mailprogramma weg(L"\"C:\\nergens\\mailprogramma.exe\" \"%1\"");
     ASSERT_TRUE(weg.goed());
     auto spel = bestuurder::speel({bestuurder::knop(IDOK, tekst("GeenMailprogramma"))}, bestuurder::Daarna::Sluiten);
-    hoofdvenster_opdracht(hoofd, OPDRACHT_MAIL);
+    mail_aan_maker_op(adres, onderwerp, tekst("MailTekst"));
     EXPECT_EQ(spel->fout, "");
     EXPECT_EQ(spel->volgende, 1u);
     spel.reset();
