@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "invullen/handtekening.h"
+#include "kern/bestand.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 
@@ -224,13 +225,6 @@ std::optional<std::size_t> eerste_leeg_verplicht(const std::vector<Veld>& velden
   for (std::size_t i = 0; i < velden.size(); ++i)
     if (velden[i].verplicht && velden[i].waarde.empty()) return i;
   return std::nullopt;
-}
-
-std::string naam_stam(std::string_view naam) {
-  if (auto schuin = naam.find_last_of("\\/"); schuin != std::string_view::npos) naam.remove_prefix(schuin + 1);
-  if (naam.empty() || naam == "..") return {};
-  if (auto punt = naam.rfind('.'); punt != std::string_view::npos && punt != 0) naam = naam.substr(0, punt);
-  return std::string(naam);
 }
 
 std::string voorgestelde_bestandsnaam(std::string_view naam) {

@@ -166,11 +166,10 @@ std::vector<bool> vul_vooraf_in(std::vector<Veld>& velden, const MijnGegevens& g
 // "Formulier invullen: {} velden, {} uit Mijn gegevens."
 std::string invul_logregel(std::size_t velden, const std::vector<bool>& automatisch);
 
-// Saving: required questions still empty (all fields count), the stem of
-// the document's title and the proposed file name.
+// Saving: required questions still empty (all fields count) and the
+// proposed file name, from the stem of the document's title.
 std::size_t leeg_verplicht(const std::vector<Veld>& velden);
 std::optional<std::size_t> eerste_leeg_verplicht(const std::vector<Veld>& velden);
-std::string naam_stam(std::string_view naam);
 std::string voorgestelde_bestandsnaam(std::string_view naam);
 // The details the user typed that My details does not hold yet (stored keys
 // only, trimmed, the later field winning), and the lines that offer them.
