@@ -72,7 +72,7 @@ void toon_herinneringen(Venster eigenaar) {
     std::vector<std::string> rijen{tekst("HerinneringNieuw")};
     for (const auto& h : lijst) rijen.push_back(herinnering_regel(h));
     const std::string label = lijst.empty() ? tekst("HerinneringenGeen")
-                                            : tekst_met("HerinneringenAantal", {std::to_string(lijst.size())});
+                                            : tekst_aantal(lijst.size(), "HerinneringenEen", "HerinneringenAantal");
     auto keuze = vraag_keuze(eigenaar, tekst("HerinneringenTitel"), label, rijen, "", lijst.empty() ? 0 : 1);
     if (!keuze) return;
     if (keuze->index == 0) {

@@ -39,6 +39,9 @@ RequestExecutionLevel admin
 !define DEINSTALLATIEPROGRAMMA "uninstall.exe"
 ; Tenths of a second the installer waits for a running Quorvel to close.
 !define SLUITEN_WACHTEN 200
+; Tenths of a second the uninstaller's copy waits for the uninstaller it
+; removes to end.
+!define OPRUIMEN_WACHTEN 100
 
 Name "${PRODUCT}"
 OutFile "${UITVOER}"
@@ -58,12 +61,16 @@ Var StilleVragen  ; 1 with /SUPPRESSMSGBOXES
 !define MUI_ABORTWARNING
 !define MUI_FINISHPAGE_RUN "$INSTDIR\Quorvel.exe"
 !insertmacro MUI_PAGE_WELCOME
+!define MUI_PAGE_CUSTOMFUNCTION_SHOW BenoemMapveld
 !insertmacro MUI_PAGE_DIRECTORY
 !insertmacro MUI_PAGE_INSTFILES
 !insertmacro MUI_PAGE_FINISH
 
 !insertmacro MUI_UNPAGE_CONFIRM
 !insertmacro MUI_UNPAGE_INSTFILES
+; What stays behind is said on the last page, where a screen reader reads it.
+!define MUI_FINISHPAGE_TEXT "$(VerwijderdTekst)"
+!insertmacro MUI_UNPAGE_FINISH
 
 ; The first language is the one for a system language that is neither.
 !insertmacro MUI_LANGUAGE "English"
@@ -73,8 +80,8 @@ LangString QuorvelDraaitNog ${LANG_ENGLISH} "Quorvel is still running and did no
 LangString QuorvelDraaitNog ${LANG_DUTCH} "Quorvel draait nog en sloot niet af. Sluit Quorvel en kies Opnieuw, of Annuleren om te stoppen."
 LangString QuorvelSluiten ${LANG_ENGLISH} "Closing Quorvel..."
 LangString QuorvelSluiten ${LANG_DUTCH} "Quorvel wordt gesloten..."
-LangString GebruikersgegevensBlijven ${LANG_ENGLISH} "Your settings, post and reminders stay in your profile."
-LangString GebruikersgegevensBlijven ${LANG_DUTCH} "Uw instellingen, post en herinneringen blijven in uw profiel."
+LangString VerwijderdTekst ${LANG_ENGLISH} "$(^NameDA) has been uninstalled from your computer.$\r$\n$\r$\nYour settings, post and reminders stay in your profile.$\r$\n$\r$\nClick Finish to close Setup."
+LangString VerwijderdTekst ${LANG_DUTCH} "$(^NameDA) is van uw systeem verwijderd.$\r$\n$\r$\nUw instellingen, post en herinneringen blijven in uw profiel.$\r$\n$\r$\nKlik op Voltooien om deze wizard te sluiten."
 
 VIAddVersionKey /LANG=${LANG_ENGLISH} "ProductName" "${PRODUCT}"
 VIAddVersionKey /LANG=${LANG_ENGLISH} "CompanyName" "${UITGEVER}"
@@ -129,12 +136,56 @@ Function un.onInit
     StrCpy $LANGUAGE $R1
   ${EndIf}
   !insertmacro LeesOpties
+  ; The copy that removes the uninstaller of an uninstall run in place, once
+  ; that has ended (see the section).
+  ${GetParameters} $R0
+  ClearErrors
+  ${GetOptions} $R0 "/OPRUIMEN" $R1
+  ${IfNot} ${Errors}
+    StrCpy $R2 0
+    ${Do}
+      Delete "$INSTDIR\${DEINSTALLATIEPROGRAMMA}"
+      ${IfNot} ${FileExists} "$INSTDIR\${DEINSTALLATIEPROGRAMMA}"
+      ${OrIf} $R2 >= ${OPRUIMEN_WACHTEN}
+        ${Break}
+      ${EndIf}
+      Sleep 100
+      IntOp $R2 $R2 + 1
+    ${Loop}
+    RMDir "$INSTDIR"
+    Quit
+  ${EndIf}
+FunctionEnd
+
+; The folder field of the folder page is named by a label of its own right
+; before it, as a screen reader names a field; the page has only a group box
+; there. The label takes the box's caption and place.
+Function BenoemMapveld
+  System::Call "*(i, i, i, i) p .R0"
+  System::Call "user32::GetWindowRect(p $mui.DirectoryPage.DirectoryBox, p R0)"
+  System::Call "user32::MapWindowPoints(p 0, p $mui.DirectoryPage, p R0, i 2)"
+  System::Call "*$R0(i .R1, i .R2, i .R3)"
+  System::Call "user32::GetWindowRect(p $mui.DirectoryPage.Directory, p R0)"
+  System::Call "user32::MapWindowPoints(p 0, p $mui.DirectoryPage, p R0, i 2)"
+  System::Call "*$R0(i, i .R4)"
+  System::Free $R0
+  IntOp $R3 $R3 - $R1
+  IntOp $R4 $R4 - $R2
+  ; WS_CHILD | WS_VISIBLE | SS_NOPREFIX
+  System::Call 'user32::CreateWindowExW(i 0, w "STATIC", w "$(^DirSubText)", i 0x50000080, i R1, i R2, i R3, i R4, p $mui.DirectoryPage, p 0, p 0, p 0) p .R5'
+  SendMessage $mui.DirectoryPage ${WM_GETFONT} 0 0 $R6
+  SendMessage $R5 ${WM_SETFONT} $R6 1
+  System::Call "user32::GetWindow(p $mui.DirectoryPage.Directory, i 3) p .R7"  ; GW_HWNDPREV
+  System::Call "user32::SetWindowPos(p R5, p R7, i 0, i 0, i 0, i 0, i 0x13)"  ; no move, size or activation
+  ShowWindow $mui.DirectoryPage.DirectoryBox ${SW_HIDE}
 FunctionEnd
 
 ; Asks a running Quorvel to close through its main window, once, as a user
 ; would (a program saving its work is not hurried), and waits until the
 ; window is gone and the program file is no longer in use, at most
-; SLUITEN_WACHTEN tenths of a second. Sets the error flag when it still runs.
+; SLUITEN_WACHTEN tenths of a second. Sets the error flag when it still runs;
+; the question Quorvel then still shows (whether to close) was asked on our
+; account and is answered No, so that it does not stay behind us.
 !macro SluitQuorvelFunctie UN
 Function ${UN}SluitQuorvel
   StrCpy $R2 0
@@ -162,6 +213,13 @@ Function ${UN}SluitQuorvel
       ${EndIf}
     ${EndIf}
     ${If} $R2 >= ${SLUITEN_WACHTEN}
+      ${If} $R5 != 0
+        System::Call "user32::GetLastActivePopup(p $R5) p .R6"
+        ${If} $R6 != $R5
+        ${AndIf} $R6 != 0
+          SendMessage $R6 0x466 7 0 /TIMEOUT=2000  ; TDM_CLICK_BUTTON, IDNO
+        ${EndIf}
+      ${EndIf}
       SetErrors
       Return
     ${EndIf}
@@ -222,7 +280,9 @@ Section "Quorvel" Programma
   WriteRegStr HKLM "${DEINSTALLATIESLEUTEL}" "DisplayIcon" "$INSTDIR\Quorvel.exe"
   WriteRegStr HKLM "${DEINSTALLATIESLEUTEL}" "InstallLocation" "$INSTDIR"
   WriteRegStr HKLM "${DEINSTALLATIESLEUTEL}" "UninstallString" '"$INSTDIR\${DEINSTALLATIEPROGRAMMA}"'
-  WriteRegStr HKLM "${DEINSTALLATIESLEUTEL}" "QuietUninstallString" '"$INSTDIR\${DEINSTALLATIEPROGRAMMA}" /S'
+  ; Run in place (_?=), the quiet uninstaller ends when its work is done, so
+  ; that the caller gets its exit code: 2 when Quorvel keeps running.
+  WriteRegStr HKLM "${DEINSTALLATIESLEUTEL}" "QuietUninstallString" '"$INSTDIR\${DEINSTALLATIEPROGRAMMA}" /S _?=$INSTDIR'
   WriteRegDWORD HKLM "${DEINSTALLATIESLEUTEL}" "Installer Language" $LANGUAGE
   WriteRegDWORD HKLM "${DEINSTALLATIESLEUTEL}" "NoModify" 1
   WriteRegDWORD HKLM "${DEINSTALLATIESLEUTEL}" "NoRepair" 1
@@ -244,5 +304,9 @@ Section "Uninstall"
   ; Only when empty: a folder the user chose may hold more.
   RMDir "$INSTDIR"
   DeleteRegKey HKLM "${DEINSTALLATIESLEUTEL}"
-  DetailPrint "$(GebruikersgegevensBlijven)"
+  ; Run in place, the uninstaller cannot remove its own file: a copy in the
+  ; temporary folder removes it, and the folder, once this one has ended.
+  ${If} ${FileExists} "$INSTDIR\${DEINSTALLATIEPROGRAMMA}"
+    Exec '"$INSTDIR\${DEINSTALLATIEPROGRAMMA}" /OPRUIMEN'
+  ${EndIf}
 SectionEnd

@@ -70,7 +70,11 @@ std::vector<std::string> overzicht_regels(const std::vector<Veld>& velden, const
         break;
       }
     }
-    regels.push_back(std::to_string(k + 1) + ". " + f.vraagtekst + ": " + antwoord);
+    // A question that ends in its own mark ("Hoe wilt u betalen?", "Naam:")
+    // is followed by the answer without a colon of ours.
+    const bool eigen_teken =
+        !f.vraagtekst.empty() && std::string_view(".:?!").find(f.vraagtekst.back()) != std::string_view::npos;
+    regels.push_back(std::to_string(k + 1) + ". " + f.vraagtekst + (eigen_teken ? " " : ": ") + antwoord);
   }
   return regels;
 }
@@ -132,7 +136,8 @@ std::string teller_tekst(const std::vector<Veld>& velden, const std::vector<std:
 std::string_view hint_sleutel(const Veld& veld, bool automatisch, bool handtekening_bestaat) {
   if (veld.handtekening && is_handtekening_merk(veld.waarde)) return "HintHandtekening";
   if (veld.handtekening && !handtekening_bestaat) return "HintGeenHandtekening";
-  if (automatisch) return "HintMijnGegevens";
+  // Today's date is the program's own answer, not one of My details.
+  if (automatisch) return gegeven_voor_vraag(veld.vraagtekst) == "datum" ? "HintVandaag" : "HintMijnGegevens";
   switch (veld.soort) {
     case VeldSoort::Rondje:
     case VeldSoort::Lijst: return "HintKiezen";

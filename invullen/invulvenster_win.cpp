@@ -243,8 +243,13 @@ void toon_vraag(std::size_t veld) {
   if (!cel || cel->staat.velden.empty()) return;
   InvulToestand& t = cel->staat;
   const std::size_t i = std::min(veld, t.velden.size() - 1);
+  // The old answer stays until the new one has the focus: destroyed while it
+  // held the focus, it would hand the focus to the window first, and a screen
+  // reader would say the window's title before the question. Its label never
+  // holds the focus and goes at once.
+  const HWND oud = h(t.invoer);
   if (t.vraaglabel) DestroyWindow(h(t.vraaglabel));
-  if (t.invoer) DestroyWindow(h(t.invoer));
+  t.vraaglabel = nullptr;
   const Veld& v = t.velden[i];
   const std::string label = vraag_label(v);
   HWND venster = h(t.venster);
@@ -298,7 +303,7 @@ void toon_vraag(std::size_t veld) {
   // is and the hint.
   zet_toegankelijk(invoer, label, vraag_beschrijving(teller, hint));
   // The new question's label or check box gets a key the buttons leave free.
-  zet_toegangstoetsen(venster);
+  zet_toegangstoetsen(venster, oud);
   t.huidige = i;
   t.vraaglabel = reinterpret_cast<Venster>(vraaglabel);
   t.invoer = reinterpret_cast<Venster>(invoer);
@@ -307,6 +312,7 @@ void toon_vraag(std::size_t veld) {
   // small, the field would scroll its beginning out of view.
   if (v.soort == VeldSoort::Tekst) SendMessageW(invoer, EM_SETSEL, 0, -1);
   geef_focus(invoer);
+  if (oud) DestroyWindow(oud);
 }
 
 void lees_antwoord() {

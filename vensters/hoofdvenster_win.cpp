@@ -284,7 +284,10 @@ void toon_logboek() { toon_hulpdocument("LogboekTitel", logboek_tekst()); }
 
 void mail_aan_maker(std::string_view onderwerp, std::string_view t) {
   std::string link = mailto_link(MAKER_MAILADRES, onderwerp, maker_mailtekst(t));
-  if (open_met_shell(link)) return;
+  if (open_met_shell(link)) {
+    logboek_regel("Mail aan de maker doorgegeven aan het mailprogramma.");
+    return;
+  }
   melding(staat_cel ? staat_cel->venster : nullptr, tekst("GeenMailprogramma"),
           tekst_met("GeenMailprogrammaTekst", {std::string(MAKER_MAILADRES)}), PICTOGRAM_WAARSCHUWING);
 }

@@ -103,23 +103,41 @@ void kies_taal(HWND hoofd, bool engels) {
   melding(hoofd, tekst("TaalGekozen"), tekst("TaalGekozenTekst"), PICTOGRAM_INFORMATIE);
 }
 
-void kies_thema(const char* waarde) {
+// A setting changed from the menu says so, as the language does: the menu
+// closes and a screen reader would hear nothing else.
+void kies_thema(HWND hoofd, std::string_view waarde) {
   zet_instelling(INSTELLING_THEMA, waarde);
   vergeet_themaoptie();
   thema_vernieuwen();
   zet_menuvinkjes();
+  // In high contrast the system's colours stay, whatever was chosen.
+  const char* uitleg = huidig_thema().hoog_contrast ? "ThemaHoogContrastTekst"
+                       : waarde == "licht"          ? "ThemaLichtTekst"
+                       : waarde == "donker"         ? "ThemaDonkerTekst"
+                                                    : "ThemaAutoTekst";
+  melding(hoofd, tekst("ThemaGekozen"), tekst(uitleg), PICTOGRAM_INFORMATIE);
+}
+
+void wissel_updates_bij_start(HWND hoofd) {
+  const bool aan = !lees_ja_nee(INSTELLING_UPDATES_BIJ_START, true);
+  zet_ja_nee(INSTELLING_UPDATES_BIJ_START, aan);
+  zet_menuvinkjes();
+  melding(hoofd, tekst(aan ? "UpdatesAanKop" : "UpdatesUitKop"), tekst(aan ? "UpdatesAanTekst" : "UpdatesUitTekst"),
+          PICTOGRAM_INFORMATIE);
 }
 
 void wissel_mijn_post(HWND hoofd) {
   if (!lees_ja_nee(INSTELLING_MIJN_POST, true)) {
     zet_ja_nee(INSTELLING_MIJN_POST, true);
-  } else {
-    zet_ja_nee(INSTELLING_MIJN_POST, false);
-    // A clear that fails is told, as the My post window tells it.
-    if (vraag(hoofd, tekst("PostUitKop"), tekst("PostUitVraag"), false)) {
-      if (auto r = wis_mijn_post(); !r)
-        melding(hoofd, tekst("PostUitKop"), tekst_met("PostNietGewist", {r.error()}), PICTOGRAM_WAARSCHUWING);
-    }
+    zet_menuvinkjes();
+    melding(hoofd, tekst("PostAanKop"), tekst("PostAanTekst"), PICTOGRAM_INFORMATIE);
+    return;
+  }
+  zet_ja_nee(INSTELLING_MIJN_POST, false);
+  // A clear that fails is told, as the My post window tells it.
+  if (vraag(hoofd, tekst("PostUitKop"), tekst("PostUitVraag"), false)) {
+    if (auto r = wis_mijn_post(); !r)
+      melding(hoofd, tekst("PostUitKop"), tekst_met("PostNietGewist", {r.error()}), PICTOGRAM_WAARSCHUWING);
   }
   zet_menuvinkjes();
 }
@@ -252,17 +270,16 @@ void hoofdvenster_opdracht(HWND hoofd, std::uint16_t id) {
       kies_taal(hoofd, id == OPDRACHT_ENGELS);
       break;
     case OPDRACHT_THEMA_AUTO:
-      kies_thema("automatisch");
+      kies_thema(hoofd, "automatisch");
       break;
     case OPDRACHT_THEMA_LICHT:
-      kies_thema("licht");
+      kies_thema(hoofd, "licht");
       break;
     case OPDRACHT_THEMA_DONKER:
-      kies_thema("donker");
+      kies_thema(hoofd, "donker");
       break;
     case OPDRACHT_UPDATES_BIJ_START:
-      zet_ja_nee(INSTELLING_UPDATES_BIJ_START, !lees_ja_nee(INSTELLING_UPDATES_BIJ_START, true));
-      zet_menuvinkjes();
+      wissel_updates_bij_start(hoofd);
       break;
     case OPDRACHT_TAALMODEL:
       taalmodel(hoofd);

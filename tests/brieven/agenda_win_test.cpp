@@ -9,6 +9,7 @@
 #include <gmock/gmock.h>
 
 #include "kern/teksten.h"
+#include "kern/toegangstoetsen.h"
 #include "tests/brieven/agendahulp_win.h"
 #include "tests/hulp/tekstregels.h"
 
@@ -62,6 +63,11 @@ TEST_F(Agenda, GevondenAfspraakNakijkenEnZonderProgramma) {
   EXPECT_EQ(lijst.gekozen, 0);
   const auto& formulier = spel->gezien[1];
   EXPECT_THAT(formulier.teksten, Contains(tekst("AgendaNakijken")));
+  // The explanation asks for the button the form has.
+  std::vector<std::string> getoond;
+  for (const auto& t : formulier.teksten) getoond.push_back(zonder_toetsteken(t));
+  EXPECT_THAT(getoond, Contains(tekst("KnopOpslaan")));
+  EXPECT_THAT(tekst("AgendaNakijken"), HasSubstr("choose " + tekst("KnopOpslaan") + "."));
   ASSERT_EQ(formulier.velden.size(), 4u);
   EXPECT_EQ(formulier.velden[0], "20 December 2026");
   EXPECT_EQ(formulier.velden[1], "10.30");

@@ -109,6 +109,7 @@ TEST_F(HerinneringVensters, LijstKiezenBevestigenEnWeg) {
   // No keeps it; Yes removes it and the list shows what is left.
   EXPECT_EQ(spel->gezien[2].rijen, lijst.rijen);
   EXPECT_THAT(spel->gezien[4].rijen, ElementsAre(tekst("HerinneringNieuw"), lijst.rijen[2]));
+  EXPECT_THAT(spel->gezien[4].teksten, ::testing::Contains("You have 1 reminder. Choose it to remove it."));
   EXPECT_THAT(onderwerpen(), ElementsAre("2027-01-05 Bel de gemeente | "));
 }
 

@@ -332,8 +332,10 @@ TEST_F(MijnPost, HoofdvensterOpdrachten) {
   EXPECT_EQ(lees_instelling("mijn_post"), "nee");
   EXPECT_EQ(laad_mijn_post().size(), 3u);
   EXPECT_FALSE(GetMenuState(GetMenu(hoofd), OPDRACHT_POST_AAN, MF_BYCOMMAND) & MF_CHECKED);
-  // On again without a question, off again and Yes clears.
+  // On again without a question, told; off again and Yes clears.
+  v = speel({knop(IDOK)});
   hoofdvenster_opdracht(hoofd, OPDRACHT_POST_AAN);
+  ASSERT_EQ(v->volgende, v->stappen.size());
   EXPECT_EQ(lees_instelling("mijn_post"), "ja");
   EXPECT_TRUE(GetMenuState(GetMenu(hoofd), OPDRACHT_POST_AAN, MF_BYCOMMAND) & MF_CHECKED);
   v = speel({knop(IDYES)});

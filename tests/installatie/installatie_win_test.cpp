@@ -8,6 +8,7 @@
 #include <shlobj.h>
 #include <wincrypt.h>
 
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <chrono>
@@ -18,6 +19,7 @@
 #include <string>
 #include <thread>
 #include <utility>
+#include <vector>
 
 #include "kern/bestand.h"
 #include "kern/instellingen.h"
@@ -25,6 +27,7 @@
 #include "kern/versie.h"
 #include "kern/win_eigenaars.h"
 #include "tests/hulp/bestuurder_win.h"
+#include "tests/hulp/msaa_win.h"
 #include "tests/hulp/nepserver.h"
 #include "vensters/hoofdvenster.h"
 
@@ -93,14 +96,16 @@ std::wstring installatieregel(const fs::path& installatieprogramma, bool engels)
   return L"\"" + installatieprogramma.wstring() + L"\" " + breed(installatie_parameters(engels));
 }
 
-// Runs the registered quiet uninstall command; the uninstaller hands itself
-// to a copy in the temporary folder and ends, so the test waits for its work.
+// Runs the registered quiet uninstall command, which ends when the program
+// is removed; a copy of the uninstaller in the temporary folder removes the
+// uninstaller itself and the folder a moment later.
 void deinstalleer_stil() {
   auto regel = registertekst(L"QuietUninstallString");
   ASSERT_TRUE(regel);
   ASSERT_EQ(draai(*regel), DWORD{0});
-  EXPECT_TRUE(wacht_tot([] { return !fs::exists(programmamap() / L"Quorvel.exe") && !registertekst(L"DisplayName"); },
-                        30'000));
+  EXPECT_FALSE(fs::exists(programmamap() / L"Quorvel.exe"));
+  EXPECT_FALSE(registertekst(L"DisplayName"));
+  EXPECT_TRUE(wacht_tot([] { return !fs::exists(programmamap()); }, 30'000));
 }
 
 class Installatie : public ::testing::Test {
@@ -146,7 +151,7 @@ TEST_F(Installatie, StilInElkeTaalEnWeerWeg) {
     EXPECT_EQ(registertekst(L"Publisher"), L"Quorvel");
     const std::wstring deinstalleren = L"\"" + (map / L"uninstall.exe").wstring() + L"\"";
     EXPECT_EQ(registertekst(L"UninstallString"), deinstalleren);
-    EXPECT_EQ(registertekst(L"QuietUninstallString"), deinstalleren + L" /S");
+    EXPECT_EQ(registertekst(L"QuietUninstallString"), deinstalleren + L" /S _?=" + map.wstring());
     auto grootte = registergetal(L"EstimatedSize");  // in KiB
     ASSERT_TRUE(grootte);
     EXPECT_GT(*grootte, fs::file_size(map / L"Quorvel.exe") / 1024);
@@ -185,21 +190,41 @@ void druk(HWND w, WPARAM toets) {
   PostMessageW(w, WM_KEYUP, toets, 0xC0000001);
 }
 
-// Without arguments the installer shows its pages; Enter takes each to the
-// next (welcome, folder, finish), Space clears "Run Quorvel" on the last.
-TEST_F(Installatie, PaginasMetHetToetsenbord) {
+// The texts of the visible labels of a page, in order.
+std::vector<std::string> labels(HWND pagina) {
+  std::vector<std::string> teksten;
+  EnumChildWindows(
+      pagina,
+      [](HWND w, LPARAM uit) -> BOOL {
+        if (IsWindowVisible(w) && bestuurder::klasse(w) == "Static" && !bestuurder::venstertekst(w).empty())
+          reinterpret_cast<std::vector<std::string>*>(uit)->push_back(bestuurder::venstertekst(w));
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&teksten));
+  return teksten;
+}
+
+// Goes through the pages of a setup program started by regel with the
+// keyboard, as a user would: a page is answered once it has stood still for
+// one round (the finish page gets its check box after its buttons); Space
+// clears a ticked check box ("Run Quorvel"), Enter takes the page to the
+// next. Each page is shown to bij_pagina before it is answered.
+struct Doorlopen {
+  std::optional<DWORD> code;  // none when a page was still open at the end
+  int enters = 0;
+  bool vinkje_gewist = false;
+};
+Doorlopen met_het_toetsenbord(std::wstring regel, const std::function<void(HWND)>& bij_pagina) {
+  Doorlopen d;
   STARTUPINFOW si{};
   si.cb = sizeof si;
   PROCESS_INFORMATION pi{};
-  std::wstring regel = L"\"" + installatieprogramma.wstring() + L"\"";
-  ASSERT_TRUE(CreateProcessW(nullptr, regel.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
+  if (!CreateProcessW(nullptr, regel.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) {
+    ADD_FAILURE() << "does not start: " << smal(regel);
+    return d;
+  }
   Handle proces(pi.hProcess);
   Handle draad(pi.hThread);
-
-  int enters = 0;
-  bool vinkje_gewist = false;
-  // A page is answered once it has stood still for one round: the finish
-  // page gets its check box after its buttons.
   std::pair<HWND, HWND> vorige{};
   const auto einde = std::chrono::steady_clock::now() + std::chrono::seconds(90);
   while (WaitForSingleObject(proces.get(), 0) == WAIT_TIMEOUT && std::chrono::steady_clock::now() < einde) {
@@ -210,7 +235,7 @@ TEST_F(Installatie, PaginasMetHetToetsenbord) {
     // The page's Next, Install or Finish button (id 1) waits while the files go in.
     HWND verder = GetDlgItem(info.hwndActive, IDOK);
     if (!verder || !IsWindowEnabled(verder) || !IsWindowVisible(verder)) continue;
-    ASSERT_NE(GetDlgCtrlID(info.hwndFocus), IDCANCEL) << "Enter would cancel";
+    EXPECT_NE(GetDlgCtrlID(info.hwndFocus), IDCANCEL) << "Enter would cancel";
     HWND vinkje = zichtbaar_vinkje(info.hwndActive);
     const std::pair<HWND, HWND> nu{FindWindowExW(info.hwndActive, nullptr, L"#32770", nullptr), vinkje};
     if (nu != vorige) {
@@ -219,23 +244,57 @@ TEST_F(Installatie, PaginasMetHetToetsenbord) {
     }
     if (vinkje && SendMessageW(vinkje, BM_GETCHECK, 0, 0) == BST_CHECKED) {
       druk(vinkje, VK_SPACE);
-      vinkje_gewist = true;
+      d.vinkje_gewist = true;
       continue;
     }
+    bij_pagina(nu.first);
     druk(info.hwndFocus, VK_RETURN);
-    ++enters;
+    ++d.enters;
     Sleep(700);
   }
-  ASSERT_EQ(WaitForSingleObject(proces.get(), 10'000), WAIT_OBJECT_0) << "the installer still shows a page";
+  if (WaitForSingleObject(proces.get(), 10'000) != WAIT_OBJECT_0) {
+    TerminateProcess(proces.get(), 99);
+    return d;
+  }
   DWORD code = 1;
   GetExitCodeProcess(proces.get(), &code);
-  EXPECT_EQ(code, DWORD{0});
-  EXPECT_EQ(enters, 3);
-  EXPECT_TRUE(vinkje_gewist);
+  d.code = code;
+  return d;
+}
+
+// Without arguments the installer shows its pages; Enter takes each to the
+// next (welcome, folder, finish), Space clears "Run Quorvel" on the last. A
+// screen reader names the folder field by its label.
+TEST_F(Installatie, PaginasMetHetToetsenbord) {
+  std::optional<std::string> veldnaam;
+  const Doorlopen d = met_het_toetsenbord(L"\"" + installatieprogramma.wstring() + L"\"", [&](HWND pagina) {
+    HWND veld = GetDlgItem(pagina, 1019);
+    if (veld && IsWindowVisible(veld)) veldnaam = msaa::lees(veld).naam;
+  });
+  ASSERT_EQ(d.code, DWORD{0}) << "the installer still shows a page";
+  EXPECT_EQ(d.enters, 3);
+  EXPECT_TRUE(d.vinkje_gewist);
+  EXPECT_EQ(veldnaam, "Destination Folder");
   EXPECT_FALSE(FindWindowW(L"QuorvelHoofdvenster", nullptr));
   EXPECT_TRUE(fs::is_regular_file(programmamap() / L"Quorvel.exe"));
   EXPECT_TRUE(fs::is_regular_file(snelkoppeling()));
   deinstalleer_stil();
+}
+
+// The uninstaller's pages with the keyboard (confirm, progress, finish): the
+// last one says that the user's data stays, where a screen reader reads it.
+TEST_F(Installatie, DeinstallatieZegtOpDeLaatstePaginaWatBlijft) {
+  ASSERT_EQ(draai(installatieregel(installatieprogramma, true)), DWORD{0});
+  const fs::path map = programmamap();
+  std::vector<std::string> laatste;
+  // In place, so that its pages are this process's child's.
+  const Doorlopen d = met_het_toetsenbord(
+      L"\"" + (map / L"uninstall.exe").wstring() + L"\" _?=" + map.wstring(), [&](HWND pagina) { laatste = labels(pagina); });
+  ASSERT_EQ(d.code, DWORD{0}) << "the uninstaller still shows a page";
+  EXPECT_EQ(d.enters, 2);
+  EXPECT_THAT(laatste, ::testing::Contains(::testing::HasSubstr("Your settings, post and reminders stay in your profile.")));
+  EXPECT_FALSE(fs::exists(map / L"Quorvel.exe"));
+  EXPECT_TRUE(wacht_tot([&] { return !fs::exists(map); }, 30'000));
 }
 
 TEST_F(Installatie, VersieGelijkVoorExiftoolEnDeUpdatecontrole) {
@@ -308,6 +367,65 @@ TEST_F(Installatie, VraagtEenDraaiendQuorvelTeSluitenEnWacht) {
   if (HWND w = FindWindowW(L"QuorvelHoofdvenster", nullptr)) PostMessageW(w, WM_CLOSE, 0, 0);
   weer.join();
   EXPECT_TRUE(ook_gevraagd);
+}
+
+// The installed Quorvel started with the arguments (each after a space), and
+// its main window once it is up (none after 30 s).
+struct DraaiendQuorvel {
+  Handle proces;
+  DWORD id = 0;
+  HWND hoofd = nullptr;
+};
+DraaiendQuorvel start_quorvel(const std::wstring& argumenten) {
+  DraaiendQuorvel q;
+  std::wstring regel = L"\"" + (programmamap() / L"Quorvel.exe").wstring() + L"\"" + argumenten;
+  STARTUPINFOW si{};
+  si.cb = sizeof si;
+  PROCESS_INFORMATION pi{};
+  if (!CreateProcessW(nullptr, regel.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi)) return q;
+  q.proces = Handle(pi.hProcess);
+  Handle draad(pi.hThread);
+  q.id = pi.dwProcessId;
+  bestuurder::wacht_tot([&] { return (q.hoofd = FindWindowW(L"QuorvelHoofdvenster", nullptr)) != nullptr; }, 30'000);
+  return q;
+}
+
+// A silent uninstall while Quorvel runs and nobody answers its question
+// whether to close: the uninstaller waits, withdraws the question it caused,
+// removes nothing and gives its caller the failure code 2.
+TEST_F(Installatie, StilleDeinstallatieTerwijlQuorvelDraaitGeeftEenFoutcode) {
+  ASSERT_EQ(draai(installatieregel(installatieprogramma, true)), DWORD{0});
+  // Quorvel as a user has it open, past its first-start questions.
+  laad_instellingen();
+  zet_instelling(INSTELLING_RONDLEIDING_GEHAD, "ja");
+  zet_instelling(INSTELLING_LAATSTE_VERSIE, VERSIE);
+  zet_instelling(INSTELLING_APPARATEN_GEZOCHT, "ja");
+  zet_instelling(INSTELLING_UPDATES_BIJ_START, "nee");
+  DraaiendQuorvel quorvel = start_quorvel(L"");
+  ASSERT_TRUE(quorvel.hoofd);
+
+  auto stil = registertekst(L"QuietUninstallString");
+  ASSERT_TRUE(stil);
+  const auto begin = std::chrono::steady_clock::now();
+  EXPECT_EQ(draai(*stil, 90'000), DWORD{2});
+  EXPECT_GE(std::chrono::steady_clock::now() - begin, std::chrono::seconds(19));
+  EXPECT_TRUE(fs::is_regular_file(programmamap() / L"Quorvel.exe"));
+  EXPECT_TRUE(fs::is_regular_file(programmamap() / L"uninstall.exe"));
+  EXPECT_EQ(registertekst(L"DisplayName"), L"Quorvel");
+  EXPECT_EQ(WaitForSingleObject(quorvel.proces.get(), 0), DWORD{WAIT_TIMEOUT}) << "Quorvel was ended";
+  EXPECT_TRUE(bestuurder::wacht_tot([&] { return bestuurder::dialogen_van(quorvel.id).empty(); }, 5'000))
+      << "the question whether to close outlived the uninstaller";
+
+  // The user closes Quorvel after all; then the uninstall goes through.
+  PostMessageW(quorvel.hoofd, WM_CLOSE, 0, 0);
+  HWND vraag = bestuurder::wacht_op_dialoog(quorvel.id, {}, 30'000);
+  ASSERT_TRUE(vraag);
+  bestuurder::klik(vraag, IDYES);
+  EXPECT_EQ(WaitForSingleObject(quorvel.proces.get(), 30'000), DWORD{WAIT_OBJECT_0});
+  // Wine keeps an ended program's file in use while a handle to its process
+  // is open; Windows does not.
+  quorvel.proces.sluit();
+  deinstalleer_stil();
 }
 
 // The throw-away certificate is trusted in this test's prefix only.
@@ -398,26 +516,18 @@ TEST_F(Installatie, HetGeinstalleerdeProgrammaWerktZichzelfBij) {
   ASSERT_EQ(draai(installatieregel(installatieprogramma, true)), DWORD{0});
   zet_instelling(INSTELLING_UPDATE_ADRES, server.adres("/map"));
 
-  std::wstring regel = L"\"" + (programmamap() / L"Quorvel.exe").wstring() + L"\" --demo";
-  STARTUPINFOW si{};
-  si.cb = sizeof si;
-  PROCESS_INFORMATION pi{};
-  ASSERT_TRUE(CreateProcessW(nullptr, regel.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &si, &pi));
-  Handle quorvel(pi.hProcess);
-  Handle draad(pi.hThread);
-  HWND hoofd = nullptr;
-  ASSERT_TRUE(bestuurder::wacht_tot([&] { return (hoofd = FindWindowW(L"QuorvelHoofdvenster", nullptr)) != nullptr; },
-                                    30'000));
-  PostMessageW(hoofd, WM_COMMAND, OPDRACHT_UPDATES_NU, 0);
-  HWND vraag = bestuurder::wacht_op_dialoog(pi.dwProcessId, {}, 60'000);
-  if (!vraag) TerminateProcess(quorvel.get(), 1);
+  DraaiendQuorvel quorvel = start_quorvel(L" --demo");
+  ASSERT_TRUE(quorvel.hoofd);
+  PostMessageW(quorvel.hoofd, WM_COMMAND, OPDRACHT_UPDATES_NU, 0);
+  HWND vraag = bestuurder::wacht_op_dialoog(quorvel.id, {}, 60'000);
+  if (!vraag) TerminateProcess(quorvel.proces.get(), 1);
   ASSERT_TRUE(vraag) << "no question about the update";
   bestuurder::klik(vraag, IDYES);
-  EXPECT_EQ(WaitForSingleObject(quorvel.get(), 30'000), WAIT_OBJECT_0) << "Quorvel did not close";
+  EXPECT_EQ(WaitForSingleObject(quorvel.proces.get(), 30'000), WAIT_OBJECT_0) << "Quorvel did not close";
   // Wine keeps an ended program's file in use while a handle to its process
   // is open; Windows does not.
-  TerminateProcess(quorvel.get(), 1);
-  quorvel.sluit();
+  TerminateProcess(quorvel.proces.get(), 1);
+  quorvel.proces.sluit();
 
   // The installer runs on its own and registers the new version last. The
   // program file is read only then: reading it maps it, and the installer

@@ -61,6 +61,12 @@ TEST_F(Engels, Overzicht) {
   EXPECT_EQ(overzicht_regels(velden, {0, 1, 2, 3, 4, 5}),
             (std::vector<std::string>{"1. Naam: a  b c", "2. Leeg: (empty)", "3. Akkoord: checked",
                                       "4. Nee: not checked", "5. Kleur: (empty)", "6. Maat: M"}));
+  // A question that ends in a question mark or a colon gets no colon after it.
+  Veld betalen = veld(VeldSoort::Rondje, 5, "Hoe wilt u betalen?", "0");
+  betalen.opties = {"Incasso"};
+  EXPECT_EQ(overzicht_regels({betalen, veld(VeldSoort::Tekst, 0, "Naam:", "Jan"), veld(VeldSoort::Tekst, 0, "")},
+                             {0, 1, 2}),
+            (std::vector<std::string>{"1. Hoe wilt u betalen? Incasso", "2. Naam: Jan", "3. : (empty)"}));
   EXPECT_EQ(overzicht_voorkeuze({0, 2, 5}, 5), 2u);
   EXPECT_EQ(overzicht_voorkeuze({0, 2, 5}, 1), 0u);
 }
@@ -151,6 +157,10 @@ TEST_F(Engels, VraagTellerEnHint) {
       {lege_handtekening, false, false, "HintGeenHandtekening"},
       {lege_handtekening, false, true, "HintTypen"},
       {veld(VeldSoort::Tekst, 0), true, true, "HintMijnGegevens"},
+      // Today's date does not come from My details; typed in, it is an answer like any other.
+      {veld(VeldSoort::Tekst, 0, "Plaats en datum"), true, true, "HintVandaag"},
+      {veld(VeldSoort::Tekst, 0, "Datum"), false, true, "HintTypen"},
+      {veld(VeldSoort::Tekst, 0, "Uw naam"), true, true, "HintMijnGegevens"},
       {veld(VeldSoort::Rondje, 0), false, true, "HintKiezen"},
       {veld(VeldSoort::Lijst, 0), false, true, "HintKiezen"},
       {veld(VeldSoort::Vinkje, 0), false, true, "HintVinkje"},

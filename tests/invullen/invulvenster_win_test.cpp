@@ -248,6 +248,8 @@ TEST_F(Invulvenster, SchermlezerHoortVraagNummerEnHint) {
   } gevallen[] = {
       {5, "Button", "Question 6 of 12, page 1 of 2. " + tekst("HintVinkje")},
       {8, "ListBox", "Question 9 of 12, page 1 of 2. " + tekst("HintKiezen")},
+      // Filled in with today's date while My details hold none.
+      {10, "Edit", "Question 11 of 12, page 2 of 2. " + tekst("HintVandaag")},
   };
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.veld);
@@ -256,7 +258,54 @@ TEST_F(Invulvenster, SchermlezerHoortVraagNummerEnHint) {
     msaa::Gelezen gelezen = msaa::lees(invoer());
     EXPECT_EQ(gelezen.naam, vraag_label(invul_toestand()->velden[g.veld]));
     EXPECT_EQ(gelezen.beschrijving, g.beschrijving);
+    EXPECT_THAT(g.beschrijving, ::testing::EndsWith(tekst_van(reinterpret_cast<HWND>(invul_toestand()->hint))));
   }
+  DestroyWindow(reinterpret_cast<HWND>(invul_toestand()->venster));
+  pomp();
+}
+
+// The focus events a screen reader hears, as a WinEvent hook of this process
+// receives them.
+struct Focusgebeurtenis {
+  HWND venster;
+  LONG object, kind;
+};
+std::vector<Focusgebeurtenis> focusgebeurtenissen;
+void CALLBACK noteer_focus(HWINEVENTHOOK, DWORD, HWND venster, LONG object, LONG kind, DWORD, DWORD) {
+  focusgebeurtenissen.push_back({venster, object, kind});
+}
+
+// Between two questions the screen reader hears one focus event, on the new
+// answer control: never the window itself, nor the old answer. Every key that
+// changes the question, through every kind of answer control and back.
+TEST_F(Invulvenster, EenFocusgebeurtenisPerVraag) {
+  auto velden = lees_formuliervelden(fixture("aanvraag.pdf"));
+  ASSERT_TRUE(velden);
+  ASSERT_NE(open_aanvraag(*velden, std::vector<bool>(velden->size()), "aanvraag"), nullptr);
+  HWINEVENTHOOK haak = SetWinEventHook(EVENT_OBJECT_FOCUS, EVENT_OBJECT_FOCUS, nullptr, noteer_focus,
+                                       GetCurrentProcessId(), 0, WINEVENT_OUTOFCONTEXT);
+  ASSERT_TRUE(haak);
+  auto stap = [](const char* wat, const std::function<void()>& druk) {
+    SCOPED_TRACE(wat);
+    const std::string voor = huidige_vraag();
+    focusgebeurtenissen.clear();
+    druk();
+    for (int i = 0; i < 5; ++i) pomp();
+    ASSERT_NE(huidige_vraag(), voor);
+    std::vector<std::string> gehoord;
+    for (const auto& g : focusgebeurtenissen)
+      if (g.kind == CHILDID_SELF) gehoord.push_back(bestuurder::klasse(g.venster) + " " + tekst_van(g.venster));
+    EXPECT_THAT(gehoord, ::testing::ElementsAre(bestuurder::klasse(invoer()) + " " + tekst_van(invoer())));
+    for (const auto& g : focusgebeurtenissen) EXPECT_EQ(g.venster, invoer());
+  };
+  for (std::size_t i = 1; i < velden->size(); ++i)
+    stap(("Alt+Right to " + std::to_string(i)).c_str(), [] { toets_met({VK_MENU}, invoer(), VK_RIGHT); });
+  for (std::size_t i = velden->size() - 1; i > 0; --i)
+    stap(("Alt+Left from " + std::to_string(i)).c_str(), [] { toets_met({VK_MENU}, invoer(), VK_LEFT); });
+  stap("Enter", [] { toets(invoer(), VK_RETURN); });
+  stap("Ctrl+Page Down", [] { toets_met({VK_CONTROL}, invoer(), VK_NEXT); });
+  stap("Ctrl+Page Up", [] { toets_met({VK_CONTROL}, invoer(), VK_PRIOR); });
+  UnhookWinEvent(haak);
   DestroyWindow(reinterpret_cast<HWND>(invul_toestand()->venster));
   pomp();
 }

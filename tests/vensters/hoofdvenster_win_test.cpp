@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <map>
+#include <optional>
 
 #include "brieven/post.h"
 #include "kern/instellingen.h"
@@ -17,6 +18,7 @@
 #include "proef/schermafbeelding.h"
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/testhulp.h"
+#include "tests/hulp/thema_win.h"
 #include "tests/vensters/vensterhulp_win.h"
 #include "vensters/berichten.h"
 #include "vensters/delen/keuzevensters.h"
@@ -52,20 +54,28 @@ TEST_F(Vensters, HoofdvensterMenusTegelsEnVinkjes) {
   EXPECT_EQ(t.top, p.controleren.y);
   EXPECT_EQ(t.right - t.left, p.controleren.breedte);
 
-  // The chosen theme wins over "--thema" from then on.
+  // The chosen theme wins over "--thema" from then on, and says so.
   EXPECT_FALSE(staat->thema.donker);
+  auto spel = bestuurder::speel({bestuurder::knop(IDOK, tekst("ThemaDonkerTekst"))});
   hoofdvenster_opdracht(hoofd, OPDRACHT_THEMA_DONKER);
+  EXPECT_EQ(spel->fout, "");
+  EXPECT_EQ(spel->volgende, 1u);
   EXPECT_EQ(lees_instelling("thema"), "donker");
   EXPECT_TRUE(hoofdvenster_staat()->thema.donker);
   EXPECT_TRUE(huidig_thema().donker);
   EXPECT_TRUE(GetMenuState(GetMenu(hoofd), OPDRACHT_THEMA_DONKER, MF_BYCOMMAND) & MF_CHECKED);
 
-  // Updates at start: absent counts as on, so the first toggle writes "nee".
+  // Updates at start: absent counts as on, so the first toggle writes "nee";
+  // each toggle says what it did.
+  spel = bestuurder::speel({bestuurder::knop(IDOK, tekst("UpdatesUitTekst")),
+                            bestuurder::knop(IDOK, tekst("UpdatesAanTekst"))});
   hoofdvenster_opdracht(hoofd, OPDRACHT_UPDATES_BIJ_START);
   EXPECT_EQ(lees_instelling("updates_bij_start"), "nee");
   EXPECT_FALSE(GetMenuState(GetMenu(hoofd), OPDRACHT_UPDATES_BIJ_START, MF_BYCOMMAND) & MF_CHECKED);
   hoofdvenster_opdracht(hoofd, OPDRACHT_UPDATES_BIJ_START);
   EXPECT_EQ(lees_instelling("updates_bij_start"), "ja");
+  EXPECT_EQ(spel->fout, "");
+  EXPECT_EQ(spel->volgende, 2u);
   // An id that is not a command changes nothing.
   auto voor = lees_instellingentekst(lees_bestand(instellingen_map() / "instellingen.txt").value_or(""));
   hoofdvenster_opdracht(hoofd, 225);
@@ -363,4 +373,149 @@ TEST_F(Vensters, MijnPostUitEnWissenMeldtEenMislukking) {
   EXPECT_EQ(spel->gezien.size(), 2u);
   EXPECT_FALSE(lees_ja_nee(INSTELLING_MIJN_POST, true));
   DestroyWindow(hoofd);
+}
+
+// The program that opens mail links in this prefix (HKEY_CLASSES_ROOT, where
+// Wine's shell looks), replaced for as long as the object lives.
+class Mailprogramma {
+ public:
+  explicit Mailprogramma(const std::wstring& opdracht) {
+    wchar_t oud[1024] = {};
+    DWORD grootte = sizeof oud;
+    if (RegGetValueW(HKEY_CLASSES_ROOT, SLEUTEL, nullptr, RRF_RT_REG_SZ, nullptr, oud, &grootte) == ERROR_SUCCESS)
+      oud_ = oud;
+    goed_ = zet(opdracht);
+  }
+  ~Mailprogramma() {
+    if (oud_) zet(*oud_);
+    else RegDeleteKeyValueW(HKEY_CLASSES_ROOT, SLEUTEL, nullptr);
+  }
+  Mailprogramma(const Mailprogramma&) = delete;
+  Mailprogramma& operator=(const Mailprogramma&) = delete;
+  bool goed() const { return goed_; }
+
+ private:
+  static constexpr const wchar_t* SLEUTEL = L"mailto\\shell\\open\\command";
+  static bool zet(const std::wstring& waarde) {
+    HKEY h = nullptr;
+    if (RegCreateKeyExW(HKEY_CLASSES_ROOT, SLEUTEL, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &h, nullptr) !=
+        ERROR_SUCCESS)
+      return false;
+    Registersleutel eigen(h);
+    return RegSetValueExW(h, nullptr, 0, REG_SZ, reinterpret_cast<const BYTE*>(waarde.c_str()),
+                          static_cast<DWORD>((waarde.size() + 1) * sizeof(wchar_t))) == ERROR_SUCCESS;
+  }
+  std::optional<std::wstring> oud_;
+  bool goed_ = false;
+};
+
+// A setting chosen in the menu says what changed, as the language does; in
+// high contrast the chosen theme waits until high contrast is off.
+TEST_F(Vensters, InstellingenZeggenWatErVerandert) {
+  zet_ja_nee(INSTELLING_MIJN_POST, false);
+  Startopties opties;
+  opties.demo = true;
+  HWND hoofd = maak_hoofdvenster(opties);
+  ASSERT_TRUE(hoofd);
+  struct Geval {
+    const char* wat;
+    std::uint16_t opdracht;
+    const char *kop, *tekst;
+    bool hoog_contrast;
+  } gevallen[] = {
+      {"mijn post weer aan", OPDRACHT_POST_AAN, "PostAanKop", "PostAanTekst", false},
+      {"licht", OPDRACHT_THEMA_LICHT, "ThemaGekozen", "ThemaLichtTekst", false},
+      {"automatisch", OPDRACHT_THEMA_AUTO, "ThemaGekozen", "ThemaAutoTekst", false},
+      {"donker in hoog contrast", OPDRACHT_THEMA_DONKER, "ThemaGekozen", "ThemaHoogContrastTekst", true},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.wat);
+    std::optional<HoogContrast> hoog_contrast;
+    if (g.hoog_contrast) hoog_contrast.emplace();
+    auto spel = bestuurder::speel({bestuurder::knop(IDOK, tekst(g.tekst))});
+    hoofdvenster_opdracht(hoofd, g.opdracht);
+    EXPECT_EQ(spel->fout, "");
+    ASSERT_EQ(spel->gezien.size(), 1u);
+    EXPECT_TRUE(bestuurder::toont(spel->gezien[0], tekst(g.kop)));
+  }
+  EXPECT_TRUE(lees_ja_nee(INSTELLING_MIJN_POST, false));
+  EXPECT_EQ(lees_instelling(INSTELLING_THEMA), "donker");
+  DestroyWindow(hoofd);
+}
+
+// Help > Email: the hand-over of the mail link is logged; when no program
+// takes it the user is told, and the logbook has it too.
+TEST_F(Vensters, MailAanDeMakerMeldtDeOverdracht) {
+  Startopties opties;
+  opties.demo = true;
+  HWND hoofd = maak_hoofdvenster(opties);
+  ASSERT_TRUE(hoofd);
+  {
+    wchar_t systeem[MAX_PATH];
+    const UINT n = GetSystemDirectoryW(systeem, MAX_PATH);
+    Mailprogramma neemt(L"\"" + std::wstring(systeem, n) + L"\\cmd.exe\" /c exit 0");
+    ASSERT_TRUE(neemt.goed());
+    hoofdvenster_opdracht(hoofd, OPDRACHT_MAIL);
+    EXPECT_NE(logboek().find("Mail aan de maker doorgegeven aan het mailprogramma."), std::string::npos);
+  }
+  {
+    Mailprogramma weg(L"\"C:\\nergens\\mailprogramma.exe\" \"%1\"");
+    ASSERT_TRUE(weg.goed());
+    auto spel = bestuurder::speel({bestuurder::knop(IDOK, tekst("GeenMailprogramma"))}, bestuurder::Daarna::Sluiten);
+    hoofdvenster_opdracht(hoofd, OPDRACHT_MAIL);
+    EXPECT_EQ(spel->fout, "");
+    EXPECT_EQ(spel->volgende, 1u);
+    spel.reset();
+    EXPECT_NE(logboek().find("Melding: " + tekst("GeenMailprogramma")), std::string::npos);
+  }
+  DestroyWindow(hoofd);
+}
+
+// Screenshots of the main window in the light, dark and high-contrast theme,
+// to the folder HOOFD_SCHERMAFBEELDINGEN names (to look at), else the test's
+// own. The edge of the checking tile, which has no focus, is drawn in the
+// palette's tile edge, which stands out from the window and from the tile
+// (its contrast is tested with the palettes).
+TEST_F(Vensters, SchermafbeeldingenInDeThemas) {
+  fs::path map = omgevingsvariabele("HOOFD_SCHERMAFBEELDINGEN").transform([](const std::string& m) { return pad(m); })
+                     .value_or(map_.map());
+  for (const char* thema : {"licht", "donker", "hoog_contrast"}) {
+    SCOPED_TRACE(thema);
+    std::optional<HoogContrast> hoog_contrast;
+    Startopties opties;
+    opties.demo = true;
+    if (std::string_view(thema) == "hoog_contrast") hoog_contrast.emplace();
+    else opties.thema = thema;
+    HWND hoofd = maak_hoofdvenster(opties);
+    ASSERT_TRUE(hoofd);
+    const Thema palet = hoofdvenster_staat()->thema;
+    // Placed as the screenshot mode places it.
+    const int dpi = venster_dpi(hoofd);
+    ShowWindow(hoofd, SW_RESTORE);
+    SetWindowPos(hoofd, HWND_TOPMOST, 40, 40, schaal(1100, dpi), schaal(720, dpi), SWP_SHOWWINDOW);
+    SendMessageW(hoofd, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+    for (int i = 0; i < 25; ++i) {
+      pomp();
+      RedrawWindow(hoofd, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+      Sleep(20);
+    }
+    const fs::path bestand = map / ("hoofdvenster_" + std::string(thema) + "_" + std::to_string(dpi) + ".bmp");
+    ASSERT_TRUE(bewaar_schermafbeelding(hoofd, bestand));
+    auto bmp = lees_bestand(bestand);
+    ASSERT_TRUE(bmp);
+    POINT oorsprong{0, 0};
+    ClientToScreen(hoofd, &oorsprong);
+    RECT raam{};
+    GetWindowRect(hoofd, &raam);
+    RECT tegel{};
+    GetWindowRect(hoofdvenster_staat()->tegels[1], &tegel);
+    MapWindowPoints(nullptr, hoofd, reinterpret_cast<POINT*>(&tegel), 2);
+    // The left edge at half the tile's height, one pixel wide at 96 dpi.
+    const int y = (tegel.top + tegel.bottom) / 2;
+    EXPECT_EQ(bmp_pixel(*bmp, oorsprong.x - raam.left + tegel.left, oorsprong.y - raam.top + y), palet.tegel_rand);
+    EXPECT_EQ(bmp_pixel(*bmp, oorsprong.x - raam.left + tegel.left + schaal(4, dpi), oorsprong.y - raam.top + y),
+              palet.tegel);
+    DestroyWindow(hoofd);
+    pomp();
+  }
 }

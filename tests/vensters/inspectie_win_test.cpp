@@ -262,6 +262,9 @@ TEST_F(Inspectie, VanuitHetHoofdmenu) {
       {"over", OPDRACHT_OVER, {knop(IDOK)}},
       {"logboek mailen", OPDRACHT_LOGBOEK_MAILEN, {knop(IDCANCEL)}},
       {"mijn post uit", OPDRACHT_POST_AAN, {knop(IDNO, tekst("PostUitVraag"))}},
+      {"mijn post aan", OPDRACHT_POST_AAN, {knop(IDOK, tekst("PostAanTekst"))}},
+      {"updates bij het starten", OPDRACHT_UPDATES_BIJ_START, {knop(IDOK, tekst("UpdatesUitTekst"))}},
+      {"weergave", OPDRACHT_THEMA_AUTO, {knop(IDOK, tekst("ThemaAutoTekst"))}},
       {"taal", OPDRACHT_ENGELS, {knop(IDOK, tekst("TaalGekozenTekst"))}},
   };
   for (const auto& r : rijen) {

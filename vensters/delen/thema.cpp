@@ -13,7 +13,7 @@ Thema licht_thema() {
   t.kop_tekst = rgb(255, 255, 255);
   t.kop_ondertitel = rgb(220, 232, 250);
   t.tegel = rgb(255, 255, 255);
-  t.tegel_rand = rgb(211, 218, 230);
+  t.tegel_rand = rgb(122, 132, 150);
   t.tegel_hover = rgb(234, 241, 252);
   t.tegel_ingedrukt = rgb(214, 228, 248);
   t.accent = rgb(31, 95, 191);
@@ -31,7 +31,7 @@ Thema donker_thema() {
   t.kop_tekst = rgb(255, 255, 255);
   t.kop_ondertitel = rgb(201, 216, 242);
   t.tegel = rgb(35, 40, 49);
-  t.tegel_rand = rgb(58, 65, 78);
+  t.tegel_rand = rgb(112, 122, 140);
   t.tegel_hover = rgb(43, 53, 72);
   t.tegel_ingedrukt = rgb(31, 43, 63);
   t.accent = rgb(127, 178, 255);
@@ -58,9 +58,10 @@ Knopkleuren knopkleuren(const Thema& t, const Knopstand& s) {
   Knopkleuren k;
   k.vlak = s.uitgeschakeld ? t.tegel : s.ingedrukt ? t.tegel_ingedrukt : s.onder_muis ? t.tegel_hover : t.tegel;
   k.tekst = s.uitgeschakeld ? halverwege(t.tekst_zacht, k.vlak) : t.tekst;
+  const bool focus = !s.uitgeschakeld && s.focus;
   const bool accent = !s.uitgeschakeld && (s.standaard || s.onder_muis);
-  k.rand = accent ? t.accent : t.tegel_rand;
-  k.randdikte = !s.uitgeschakeld && s.standaard ? 2 : 1;
+  k.rand = focus ? t.focusrand : accent ? t.accent : t.tegel_rand;
+  k.randdikte = focus || (!s.uitgeschakeld && s.standaard) ? 2 : 1;
   return k;
 }
 

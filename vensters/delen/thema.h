@@ -33,14 +33,16 @@ Thema licht_thema();
 Thema donker_thema();
 
 // A push button drawn in a palette: its colours by its state. The default
-// button (the one Enter presses) has the accent edge, twice as heavy; a
-// disabled button keeps its face and edge with its text dimmed halfway to
-// the face.
+// button (the one Enter presses) has the accent edge, twice as heavy; the
+// button with the keyboard focus (where the window shows focus) has the
+// focus colour's edge, never lighter than the default one; a disabled button
+// keeps its face and edge with its text dimmed halfway to the face.
 struct Knopstand {
   bool ingedrukt = false;
   bool onder_muis = false;
   bool uitgeschakeld = false;
   bool standaard = false;
+  bool focus = false;
 };
 struct Knopkleuren {
   Kleur vlak = 0;

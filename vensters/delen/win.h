@@ -75,8 +75,9 @@ void zet_toegankelijke_sneltoets(HWND control, std::string_view sneltoets);
 // without SS_NOPREFIX and with its text through als_letterlijk, so that its
 // own ampersands stay visible (one with SS_NOPREFIX is left as it is); OK,
 // Cancel and Close keep their texts. Calling it again after controls
-// changed keeps the keys already given.
-void zet_toegangstoetsen(HWND venster);
+// changed keeps the keys already given. A control on its way out (behalve)
+// takes no part: its key goes to the controls that stay.
+void zet_toegangstoetsen(HWND venster, HWND behalve = nullptr);
 // WM_NEXTDLGCTL for the program's windows, which are not dialogs: the
 // dialog navigation sends it when a label's access key is pressed. With l
 // non-zero the focus goes to the control w, else to the next (w zero) or

@@ -218,6 +218,7 @@ void teken_drukknop(HWND knop, HDC dc, const RECT& vak, const Thema& thema) {
   stand.onder_muis = toestand & BST_HOT;
   stand.uitgeschakeld = !IsWindowEnabled(knop);
   stand.standaard = (GetWindowLongPtrW(knop, GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
+  stand.focus = GetFocus() == knop && !(ui & UISF_HIDEFOCUS);
   const Knopkleuren k = knopkleuren(thema, stand);
   const int dpi = venster_dpi(knop);
   const int rand = std::max(1, schaal(k.randdikte, dpi));
@@ -236,7 +237,7 @@ void teken_drukknop(HWND knop, HDC dc, const RECT& vak, const Thema& thema) {
   UINT opmaak = DT_CENTER | DT_VCENTER | DT_SINGLELINE | ((ui & UISF_HIDEACCEL) ? DT_HIDEPREFIX : 0);
   DrawTextW(dc, tekst.c_str(), static_cast<int>(tekst.size()), &tekstvak, opmaak);
 
-  if (GetFocus() == knop && !(ui & UISF_HIDEFOCUS)) {
+  if (stand.focus) {
     RECT focus = vlak;
     InflateRect(&focus, -schaal(2, dpi), -schaal(2, dpi));
     SetTextColor(dc, thema.tekst);
@@ -343,7 +344,7 @@ bool is_label(HWND h) {
 
 }  // namespace
 
-void zet_toegangstoetsen(HWND venster) {
+void zet_toegangstoetsen(HWND venster, HWND behalve) {
   struct Plek {
     HWND control;
     bool label;
@@ -352,6 +353,7 @@ void zet_toegangstoetsen(HWND venster) {
   std::vector<Toetstekst> teksten;
   const std::string standaard[] = {tekst("KnopOk"), tekst("KnopAnnuleren"), tekst("KnopSluiten")};
   for (HWND h = GetWindow(venster, GW_CHILD); h; h = GetWindow(h, GW_HWNDNEXT)) {
+    if (h == behalve) continue;
     const bool label = is_label(h);
     if (!label && !is_knop_met_tekst(h)) continue;
     const std::string t = venster_tekst(h);

@@ -1,6 +1,7 @@
 // The themes: which one the settings and the system choose, and their palettes.
 #include <gtest/gtest.h>
 
+#include "controle/maten.h"
 #include "vensters/delen/thema.h"
 
 TEST(Thema, KeuzeEnPaletten) {
@@ -32,11 +33,27 @@ TEST(Thema, KnopkleurenPerStand) {
       {"standaard", {.standaard = true}, {t.tegel, t.accent, t.tekst, 2}},
       {"onder de muis", {.onder_muis = true}, {t.tegel_hover, t.accent, t.tekst, 1}},
       {"ingedrukt", {.ingedrukt = true, .onder_muis = true}, {t.tegel_ingedrukt, t.accent, t.tekst, 1}},
-      {"uitgeschakeld", {.onder_muis = true, .uitgeschakeld = true, .standaard = true},
+      {"uitgeschakeld", {.onder_muis = true, .uitgeschakeld = true, .standaard = true, .focus = true},
        {t.tegel, t.tegel_rand, gedimd, 1}},
+      // The focus is marked no lighter than the default button, also on it.
+      {"focus", {.focus = true}, {t.tegel, t.focusrand, t.tekst, 2}},
+      {"standaard met focus", {.standaard = true, .focus = true}, {t.tegel, t.focusrand, t.tekst, 2}},
   };
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);
     EXPECT_EQ(knopkleuren(t, g.stand), g.verwacht);
+  }
+}
+
+// What a user with low vision must make out, as non-text contrast asks (at
+// least 3:1): a tile's and a dark button's edge against the window and
+// against its own face, and the focus edge against the window at least as
+// strong as the default button's accent edge.
+TEST(Thema, RandenSterkGenoegVoorSlechtzienden) {
+  for (const Thema& t : {licht_thema(), donker_thema()}) {
+    SCOPED_TRACE(t.donker ? "donker" : "licht");
+    EXPECT_GE(contrastverhouding(t.tegel_rand, t.achtergrond), 3.0);
+    EXPECT_GE(contrastverhouding(t.tegel_rand, t.tegel), 3.0);
+    EXPECT_GE(contrastverhouding(t.focusrand, t.achtergrond), contrastverhouding(t.accent, t.achtergrond));
   }
 }

@@ -11,6 +11,7 @@
 #include <string>
 
 #include "kern/win_eigenaars.h"
+#include "controle/maten.h"
 #include "tests/hulp/bestuurder_win.h"
 #include "tests/hulp/testhulp.h"
 #include "tests/vensters/vensterhulp_win.h"
@@ -140,6 +141,60 @@ TEST_F(Vensters, DonkereKnopKrijgtGeenLichtVlakTussendoor) {
       const int licht = std::max({GetRValue(c), GetGValue(c), GetBValue(c)});
       EXPECT_LT(licht, 0x80) << "weg " << i << ": 0x" << std::hex << c << " (donker vlak 0x" << donker << ")";
     }
+  }
+  DestroyWindow(ouder);
+}
+
+namespace {
+
+// The edge of a button as the screen holds it, at half its height: its
+// colour and how many pixels it runs in from the left.
+struct Knoprand {
+  COLORREF kleur = 0;
+  int dikte = 0;
+};
+Knoprand knoprand(HWND knop) {
+  RedrawWindow(knop, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW);
+  pomp();
+  RECT r{};
+  GetClientRect(knop, &r);
+  HDC dc = GetDC(knop);
+  const int y = r.bottom / 2;
+  Knoprand rand{GetPixel(dc, 0, y), 0};
+  while (rand.dikte < r.right / 2 && GetPixel(dc, rand.dikte, y) == rand.kleur) ++rand.dikte;
+  ReleaseDC(knop, dc);
+  return rand;
+}
+
+}  // namespace
+
+// In the dark palette the keyboard focus is never marked more weakly than the
+// default button: the default button with the focus keeps an edge as thick
+// and as strong against the window as its own accent edge, and so does
+// another button that takes the focus.
+TEST_F(Vensters, DonkereKnopMetFocusKrijgtMinstensDeRandVanDeStandaardknop) {
+  bestuurder::registreer_proefklasse(L"ProefDonker", donkere_ouder);
+  tussenstand() = {{}, 0, donker_thema()};
+  const Thema& thema = tussenstand().thema;
+  HWND ouder = CreateWindowExW(0, L"ProefDonker", L"Donker", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 50, 50, 300, 200,
+                               nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  ASSERT_TRUE(ouder);
+  HWND standaard = CreateWindowExW(0, L"BUTTON", L"&Volgende", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_DEFPUSHBUTTON,
+                                   20, 20, 120, 36, ouder, reinterpret_cast<HMENU>(1), GetModuleHandleW(nullptr),
+                                   nullptr);
+  HWND gewoon = CreateWindowExW(0, L"BUTTON", L"&Sluiten", WS_CHILD | WS_VISIBLE | WS_TABSTOP | BS_PUSHBUTTON, 20, 80,
+                                120, 36, ouder, reinterpret_cast<HMENU>(2), GetModuleHandleW(nullptr), nullptr);
+  SendMessageW(ouder, WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+  SetFocus(gewoon);
+  const Knoprand zonder_focus = knoprand(standaard);
+  EXPECT_EQ(zonder_focus.kleur, thema.accent);
+  const Knoprand gewoon_met_focus = knoprand(gewoon);
+  SetFocus(standaard);
+  const Knoprand met_focus = knoprand(standaard);
+  for (const Knoprand& r : {met_focus, gewoon_met_focus}) {
+    EXPECT_GE(r.dikte, zonder_focus.dikte);
+    EXPECT_GE(contrastverhouding(r.kleur, thema.achtergrond), contrastverhouding(zonder_focus.kleur, thema.achtergrond))
+        << std::hex << r.kleur;
   }
   DestroyWindow(ouder);
 }
