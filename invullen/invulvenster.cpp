@@ -1,6 +1,7 @@
 #include "invullen/invulvenster.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "invullen/handtekening.h"
 #include "kern/bestand.h"
@@ -190,6 +191,16 @@ std::size_t lijst_rij(const Veld& v) {
 std::string antwoord_van_rij(const Veld& v, std::optional<std::size_t> rij) {
   if (rij && *rij == v.opties.size() + 1 && antwoord_buiten_lijst(v)) return v.waarde;
   return antwoord_van_rij(rij);
+}
+
+void neem_antwoord_over(InvulToestand& t, std::string antwoord) {
+  if (t.huidige >= t.velden.size()) return;
+  Veld& v = t.velden[t.huidige];
+  if (v.waarde == antwoord) return;
+  if (v.soort == VeldSoort::Tekst && crlf_regeleinden(v.waarde) == antwoord) return;
+  v.waarde = std::move(antwoord);
+  if (t.huidige < t.automatisch.size()) t.automatisch[t.huidige] = false;
+  t.gewijzigd = true;
 }
 
 std::vector<bool> vul_vooraf_in(std::vector<Veld>& velden, const MijnGegevens& gegevens, bool handtekening_bestaat) {
