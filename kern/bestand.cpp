@@ -12,6 +12,13 @@ std::string pad_tekst(const fs::path& p) {
   return std::string(reinterpret_cast<const char*>(u.data()), u.size());
 }
 
+std::string naam_stam(std::string_view naam) {
+  if (auto schuin = naam.find_last_of("\\/"); schuin != std::string_view::npos) naam.remove_prefix(schuin + 1);
+  if (naam.empty() || naam == "..") return {};
+  if (auto punt = naam.rfind('.'); punt != std::string_view::npos && punt != 0) naam = naam.substr(0, punt);
+  return std::string(naam);
+}
+
 Resultaat<void> lees_stuk_erbij(const Leesbestand& b, std::uint64_t pos, std::uint64_t n, std::string& uit) {
   // Never more than the file held when it was opened, so a lying count
   // costs no memory; the room is read into, not cleared first.

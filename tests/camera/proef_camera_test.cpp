@@ -136,6 +136,20 @@ TEST(ProefProduct, TicketEnInstapkaart) {
   zet_omgeving("QUORVEL_PROEF_PRODUCTEN", "");
 }
 
+// A code's text with quotation marks, a line feed and a backslash
+// (tests/camera/maak_productfixtures.py) stays one escaped item on its line.
+TEST(ProefProduct, CodetekstOntsnapt) {
+  TijdelijkeGegevensmap t;
+  const fs::path qr = bronmap() / "tests" / "camera" / "fixtures" / "product" / "qr_aanhalingstekens.png";
+  EXPECT_EQ(draai_programma({"--proef-product", pad_tekst(qr), "p.txt"}, t.map(), 120), 0);
+  const std::string verslag = verslag_van(t.map() / "p.txt");
+  EXPECT_EQ(verslag.rfind("Codes op de afbeelding: [\"Bon \\\"Kaas & co\\\"\\nMap C:\\\\bonnen\"]\r\n"
+                          "Productcode : kloppend controlecijfer = false\r\n",
+                          0),
+            0u)
+      << verslag;
+}
+
 TEST(ProefProduct, ZonderNetwerk) {
   if (!alleen_loopback()) GTEST_SKIP() << "only inside a network namespace without routes";
   TijdelijkeGegevensmap t;
