@@ -49,8 +49,13 @@ int proef_scanners(const std::vector<std::string>& argumenten) {
 }
 
 // Runs the update check once and lists what it left in the update folder,
-// which is removed afterwards.
+// which is removed afterwards. Ends with 1 when nothing could be checked:
+// this copy has no update address, or the check failed.
 int proef_updates(const std::vector<std::string>& argumenten) {
+  if (updatebron().adres.empty()) {
+    schrijf_verslag(pad(argumenten.back()), "Niets gecontroleerd: deze kopie heeft geen update-adres.\r\n", false);
+    return 1;
+  }
   auto uitkomst = zoek_update();
   std::string verslag;
   if (!uitkomst) verslag = "Fout: " + uitkomst.error() + "\r\n";
@@ -64,7 +69,7 @@ int proef_updates(const std::vector<std::string>& argumenten) {
   }
   schrijf_verslag(pad(argumenten.back()), verslag, false);
   ruim_updatemap_op();
-  return 0;
+  return uitkomst ? 0 : 1;
 }
 
 int beeldmodel_modus(const std::vector<std::string>& argumenten) {
@@ -148,7 +153,7 @@ const std::vector<ProefModus>& tabel() {
       {"--proef-gezicht", {"gezicht.txt"}, &gezicht_modus, Afloop::AltijdNul, true},
       {"--proef-product", {"product.txt"}, &product_modus, Afloop::AltijdNul, true},
       {"--proef-foto", {"foto.txt"}, &foto_modus, Afloop::Uitkomst, true},
-      {"--proef-updates", {}, &proef_updates, Afloop::AltijdNul, false},
+      {"--proef-updates", {}, &proef_updates, Afloop::Uitkomst, false},
   };
   return modi;
 }

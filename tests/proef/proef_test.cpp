@@ -99,7 +99,7 @@ TEST(Proefmodus, VerslagNietGeschrevenIsFout) {
   laad_instellingen();
   for (const bool schrijfbaar : {true, false}) {
     const fs::path verslag = schrijfbaar ? tijdelijk.map() / "u.txt" : tijdelijk.map() / "geen" / "u.txt";
-    auto gekozen = kies_proefmodus({"quorvel", "--proef-updates", pad_tekst(verslag)});
+    auto gekozen = kies_proefmodus({"quorvel", "--proef-product", "123", pad_tekst(verslag)});
     ASSERT_TRUE(gekozen);
     ::testing::internal::CaptureStderr();
     const int code = voer_proefmodus_uit(*gekozen);
@@ -116,11 +116,12 @@ TEST(Proefmodus, VerslagNietGeschrevenIsFout) {
 // "--proef-updates" against the stand-in server.
 namespace {
 
-std::string draai_proef(const fs::path& verslag) {
+// The report, and the exit code the mode ends with.
+std::string draai_proef(const fs::path& verslag, int code = 0) {
   auto gekozen = kies_proefmodus({"quorvel", "--proef-updates", pad_tekst(verslag)});
   EXPECT_TRUE(gekozen);
   if (!gekozen) return {};
-  EXPECT_EQ(voer_proefmodus_uit(*gekozen), 0);
+  EXPECT_EQ(voer_proefmodus_uit(*gekozen), code);
   return lees_bestand(verslag).value_or("<geen verslag>");
 }
 
@@ -142,9 +143,9 @@ TEST(ProefUpdates, VerslagVanDeMap) {
   int status = 200;
   NepServer server([&](const NepVerzoek&, NepVerbinding& v) { v.stuur(nep_antwoord(status, archief)); });
 
-  // Without an address nothing is fetched.
+  // Without an address nothing is fetched, and the report says so.
+  EXPECT_EQ(draai_proef(gegevens.map() / "a.txt", 1), "Niets gecontroleerd: deze kopie heeft geen update-adres.\r\n");
   const std::string geen = "Geen nieuwere versie dan " + std::string(VERSIE) + " in de map.\r\n";
-  EXPECT_EQ(draai_proef(gegevens.map() / "a.txt"), geen);
 
   zet_instelling(UPDATE_ADRES_SLEUTEL, server.adres("/map.zip"));
   std::string verslag = draai_proef(gegevens.map() / "b.txt");
@@ -154,7 +155,7 @@ TEST(ProefUpdates, VerslagVanDeMap) {
   EXPECT_FALSE(fs::exists(updatemap()));
 
   status = 500;
-  EXPECT_EQ(draai_proef(gegevens.map() / "c.txt"), "Fout: de server antwoordde 500\r\n");
+  EXPECT_EQ(draai_proef(gegevens.map() / "c.txt", 1), "Fout: de server antwoordde 500\r\n");
   EXPECT_FALSE(fs::exists(updatemap()));
 
   zet_omgeving("TMP", oud[0]);

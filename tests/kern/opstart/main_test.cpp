@@ -27,8 +27,9 @@ TEST(Programma, WiaVerslagSchrijftStartZelf) {
 
 TEST(Programma, ProefmodusMetAltijdNul) {
   TijdelijkeGegevensmap tijdelijk;
-  EXPECT_EQ(draai_programma({"--proef-updates", "u.txt"}, tijdelijk.map()), 0);
-  EXPECT_TRUE(fs::exists(tijdelijk.map() / "u.txt"));
+  // The product mode ends with 0 even for a code that is not one.
+  EXPECT_EQ(draai_programma({"--proef-product", "123", "p.txt"}, tijdelijk.map()), 0);
+  EXPECT_TRUE(fs::exists(tijdelijk.map() / "p.txt"));
 }
 
 TEST(Programma, ProefmodusZonderVerslagnaamGebruiktStandaard) {
