@@ -222,6 +222,12 @@ std::optional<Pixelvlak> pixels_van(const PdfBinding& f, FPDF_PAGE pagina, int b
 // a larger colour picture a second time made smaller, which a grey one is
 // not.
 constexpr int GRIJS_GROOTSTE = 2600;
+// The code search draws at CODE_DPI; an area of paths that look like a code
+// but read as none again at FIJNE_DPI, the page at most FIJNE_BREEDSTE
+// pixels wide.
+constexpr float CODE_DPI = 150.0f;
+constexpr float FIJNE_DPI = 300.0f;
+constexpr int FIJNE_BREEDSTE = 3600;
 
 // Draws the page at a width of (points / 72 x dpi) pixels, kept within
 // [minimum, maximum], into the buffer that maak(b, h) hands over for a
@@ -545,25 +551,45 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
   // The grey drawing of the code search, its buffer kept from page to page.
   const bool grijs_zoeken = codes.grijs != nullptr;
   Grijsbeeld grijs;
+  // One area of a page (or the whole page) drawn at dpi, the page at most
+  // maximum pixels wide, and searched into doel; whether it could be drawn.
+  auto zoek_gebied = [&](int index, std::uint64_t pagina, const std::optional<FS_RECTF>& gebied, float dpi,
+                         int maximum, DocumentBouwer& doel) {
+    // In grey where the reader takes it and the drawing is not too
+    // large for it; otherwise in colour.
+    bool grijs_getekend = false;
+    std::optional<Beeld> beeld;
+    {
+      std::lock_guard slot(pdfium_slot());
+      if (grijs_zoeken) grijs_getekend = render_grijs(f, doc, formulier, index, dpi, 600, maximum, gebied, grijs);
+      if (!grijs_getekend) beeld = render(f, doc, formulier, index, dpi, 600, maximum, gebied);
+    }
+    if (grijs_getekend) codes.grijs(doel, grijs, pagina);
+    else if (beeld) codes.kleur(doel, *beeld, pagina);
+    return grijs_getekend || beeld;
+  };
   // The areas of a page (or the whole page) drawn and searched into doel;
-  // whether every one could be drawn.
+  // whether every one could be drawn. An area with fewer codes read than
+  // it holds clusters of paths that look like one is drawn again at
+  // FIJNE_DPI (bars and modules of a point or two are too fine for the
+  // reader at the first size), and what reads more codes is kept.
   auto zoek = [&](int index, std::uint64_t pagina, bool hele_pagina, const std::vector<FS_RECTF>& delen,
-                  DocumentBouwer& doel) {
+                  const Codeplekken& plek, DocumentBouwer& doel) {
     bool alle_getekend = true;
     for (std::size_t g = 0; g < (hele_pagina ? 1 : delen.size()); ++g) {
       const auto gebied = hele_pagina ? std::nullopt : std::optional<FS_RECTF>(delen[g]);
-      // In grey where the reader takes it and the drawing is not too
-      // large for it; otherwise in colour.
-      bool grijs_getekend = false;
-      std::optional<Beeld> beeld;
-      {
-        std::lock_guard slot(pdfium_slot());
-        if (grijs_zoeken) grijs_getekend = render_grijs(f, doc, formulier, index, 150.0f, 600, 1800, gebied, grijs);
-        if (!grijs_getekend) beeld = render(f, doc, formulier, index, 150.0f, 600, 1800, gebied);
+      DocumentBouwer gelezen = nieuw_document("");
+      if (!zoek_gebied(index, pagina, gebied, CODE_DPI, 1800, gelezen)) {
+        alle_getekend = false;
+        continue;
       }
-      if (grijs_getekend) codes.grijs(doel, grijs, pagina);
-      else if (beeld) codes.kleur(doel, *beeld, pagina);
-      else alle_getekend = false;
+      if (gebied && gelezen.codes.size() < fijn_te_tekenen(plek, *gebied, FIJNE_DPI, GRIJS_GROOTSTE)) {
+        DocumentBouwer fijn = nieuw_document("");
+        if (zoek_gebied(index, pagina, gebied, FIJNE_DPI, FIJNE_BREEDSTE, fijn) &&
+            fijn.codes.size() > gelezen.codes.size())
+          gelezen = std::move(fijn);
+      }
+      voeg_document_toe(doel, std::move(gelezen));
     }
     return alle_getekend;
   };
@@ -588,10 +614,10 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
       const std::vector<FS_RECTF> zonder = zoekgebieden(plek, doorzocht, false);
       if (!zelfde_gebieden(zonder, gebieden)) {
         DocumentBouwer proef = nieuw_document("");
-        klaar = zoek(index, pagina, false, zonder, proef) && proef.codes.empty();
+        klaar = zoek(index, pagina, false, zonder, plek, proef) && proef.codes.empty();
       }
     }
-    if (!klaar) alle_getekend = zoek(index, pagina, plek.hele_pagina, gebieden, gevonden);
+    if (!klaar) alle_getekend = zoek(index, pagina, plek.hele_pagina, gebieden, plek, gevonden);
     // A page where a code was found keeps every place searched again on
     // later pages: the code may be in any of them.
     if (alle_getekend && gevonden.codes.empty())

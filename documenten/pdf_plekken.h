@@ -63,6 +63,11 @@ Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel, Beeldo
 // Without herhalingen, the pictures drawn again on the page are left out too.
 std::vector<FS_RECTF> zoekgebieden(const Codeplekken& plekken, const std::unordered_set<std::uint64_t>& doorzocht,
                                    bool herhalingen = true);
+// How many clusters of paths that look like a code an area (of
+// zoekgebieden) holds, when it fits drawn at dpi within grootste pixels
+// either way; 0 when it does not. An area that reads fewer codes is drawn
+// again at that size.
+std::size_t fijn_te_tekenen(const Codeplekken& plekken, const FS_RECTF& gebied, float dpi, int grootste);
 // Whether two lists of areas are the same, area by area.
 bool zelfde_gebieden(const std::vector<FS_RECTF>& a, const std::vector<FS_RECTF>& b);
 
