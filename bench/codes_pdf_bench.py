@@ -50,7 +50,9 @@ def main():
             over = {p: n for p, (_, n) in paginas.items()}
             for c in w["codes"]:
                 deel = paginas.get(c["pagina"], ("", 0))[0]
-                if over.get(c["pagina"], 0) > 0 and c["tekst"] in deel:
+                # An EAN-13 of a leading 0 is a UPC-A, told without it.
+                teksten = [c["tekst"]] + ([c["tekst"][1:]] if c["soort"] == "EAN-13" and c["tekst"][0] == "0" else [])
+                if over.get(c["pagina"], 0) > 0 and any(t in deel for t in teksten):
                     over[c["pagina"]] -= 1
                     per_soort[c["soort"]][0] += 1
                 else:

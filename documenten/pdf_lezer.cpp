@@ -315,6 +315,39 @@ bool render_grijs(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHANDLE formul
   return getekend;
 }
 
+// A grey drawing turned by hoek radians (anticlockwise as the page is seen)
+// the other way about its middle, onto a canvas that holds all of it, white
+// around it: a code turned that far on the page stands upright in it.
+// Bilinear. Empty when the canvas would pass GRIJS_GROOTSTE.
+Grijsbeeld draai_grijs(const Grijsbeeld& g, float hoek) {
+  Grijsbeeld uit;
+  const double c = std::cos(hoek), s = std::sin(hoek);
+  const double w = g.breedte, h = g.hoogte;
+  const double bw = std::ceil(w * std::fabs(c) + h * std::fabs(s)), bh = std::ceil(w * std::fabs(s) + h * std::fabs(c));
+  if (g.breedte < 2 || g.hoogte < 2 || !(bw <= GRIJS_GROOTSTE && bh <= GRIJS_GROOTSTE)) return uit;
+  uit.breedte = static_cast<std::uint32_t>(bw);
+  uit.hoogte = static_cast<std::uint32_t>(bh);
+  uit.pixels.assign(std::size_t{uit.breedte} * uit.hoogte, 255);
+  const double cx = w / 2, cy = h / 2, dcx = bw / 2, dcy = bh / 2;
+  for (std::uint32_t y = 0; y < uit.hoogte; ++y) {
+    const double dy = y + 0.5 - dcy;
+    for (std::uint32_t x = 0; x < uit.breedte; ++x) {
+      const double dx = x + 0.5 - dcx;
+      // The source point: the target's place turned back the page's way
+      // (rows run down, so anticlockwise on the page is this sign).
+      const double sx = cx + dx * c + dy * s - 0.5, sy = cy - dx * s + dy * c - 0.5;
+      if (!(sx >= 0 && sy >= 0 && sx < w - 1 && sy < h - 1)) continue;
+      const std::uint32_t ix = static_cast<std::uint32_t>(sx), iy = static_cast<std::uint32_t>(sy);
+      const double fx = sx - ix, fy = sy - iy;
+      const std::uint8_t* p = g.pixels.data() + std::size_t{iy} * g.breedte + ix;
+      const double v = p[0] * (1 - fx) * (1 - fy) + p[1] * fx * (1 - fy) + p[g.breedte] * (1 - fx) * fy +
+                       p[g.breedte + 1] * fx * fy;
+      uit.pixels[std::size_t{y} * uit.breedte + x] = static_cast<std::uint8_t>(v + 0.5);
+    }
+  }
+  return uit;
+}
+
 // Whether a rendered page holds any ink: a page whose pixels all lie within a
 // few steps of one brightness (white paper, or one flat colour) has nothing
 // on it to recognise.
@@ -583,11 +616,22 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
         alle_getekend = false;
         continue;
       }
-      if (gebied && gelezen.codes.size() < fijn_te_tekenen(plek, *gebied, FIJNE_DPI, GRIJS_GROOTSTE)) {
+      const std::size_t verwacht = gebied ? fijn_te_tekenen(plek, *gebied, FIJNE_DPI, GRIJS_GROOTSTE) : 0;
+      if (gelezen.codes.size() < verwacht) {
         DocumentBouwer fijn = nieuw_document("");
-        if (zoek_gebied(index, pagina, gebied, FIJNE_DPI, FIJNE_BREEDSTE, fijn) &&
-            fijn.codes.size() > gelezen.codes.size())
-          gelezen = std::move(fijn);
+        const bool fijn_getekend = zoek_gebied(index, pagina, gebied, FIJNE_DPI, FIJNE_BREEDSTE, fijn);
+        if (fijn_getekend && fijn.codes.size() > gelezen.codes.size()) gelezen = std::move(fijn);
+        // Codes still missing may be turned too far for the reader: the fine
+        // grey drawing is turned back by the angle of each turned cluster.
+        if (fijn_getekend && grijs.breedte > 0)
+          for (float hoek : draaiingen(plek, *gebied)) {
+            if (gelezen.codes.size() >= verwacht) break;
+            const Grijsbeeld recht = draai_grijs(grijs, hoek);
+            if (recht.breedte == 0) continue;
+            DocumentBouwer teruggedraaid = nieuw_document("");
+            codes.grijs(teruggedraaid, recht, pagina);
+            if (teruggedraaid.codes.size() > gelezen.codes.size()) gelezen = std::move(teruggedraaid);
+          }
       }
       voeg_document_toe(doel, std::move(gelezen));
     }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
 #include <optional>
 #include <utility>
@@ -759,9 +760,9 @@ bool kan_code_zijn(const std::vector<const FS_RECTF*>& stukken) {
 // turned code: turned back by the angle most of them share, some of them
 // stand side by side as kan_code_zijn asks. A code is turned as a whole, so
 // its rectangles share one angle; the pieces of a turned drawing seldom do.
-bool kan_gedraaide_code_zijn(const std::vector<const Schuin*>& schuin) {
+// hoek gets that angle when enough of them share it.
+bool kan_gedraaide_code_zijn(const std::vector<const Schuin*>& schuin, float& hoek) {
   if (schuin.size() < CODE_STUKKEN) return false;
-  if (schuin.size() > MEESTE_STUKKEN) return true;
   // The angle shared by most: by degrees (a quarter turn of them, the last
   // beside the first), the most in three degrees side by side, their
   // middle angle.
@@ -793,7 +794,8 @@ bool kan_gedraaide_code_zijn(const std::vector<const Schuin*>& schuin) {
     som += d;
     ++aantal;
   }
-  const float hoek = midden + static_cast<float>(som / std::max(aantal, 1));
+  hoek = midden + static_cast<float>(som / std::max(aantal, 1));
+  if (schuin.size() > MEESTE_STUKKEN) return true;
   // Those rectangles turned back about the page's corner, each keeping its
   // size along the shared angle and across it (one whose angle lies across
   // the quarter turn from it has them the other way round).
@@ -812,6 +814,28 @@ bool kan_gedraaide_code_zijn(const std::vector<const Schuin*>& schuin) {
   std::vector<const FS_RECTF*> wijzers;
   for (const auto& r : terug) wijzers.push_back(&r);
   return kan_code_zijn(wijzers);
+}
+
+// The thickest bar or module a code can have and still be too fine for the
+// reader at the code search's first size (points): about four pixels.
+constexpr float FIJNE_MODULE = 2.0f;
+
+// Whether a cluster's marks of at most FIJNE_MODULE across can be a code's
+// on their own: the thin bars or single modules that every code has, side
+// by side. A frame, a chart or a drawing whose code-like marks are all
+// thicker (or whose thin rules stand alone) holds no code too fine to read.
+bool heeft_fijne_code(const std::vector<const FS_RECTF*>& stukken, const std::vector<const FS_RECTF*>& vormen,
+                      const std::vector<const Schuin*>& schuin) {
+  auto dun = [](const FS_RECTF* r) { return std::min(r->right - r->left, r->top - r->bottom) <= FIJNE_MODULE; };
+  std::vector<const FS_RECTF*> dunne_stukken, dunne_vormen;
+  std::copy_if(stukken.begin(), stukken.end(), std::back_inserter(dunne_stukken), dun);
+  std::copy_if(vormen.begin(), vormen.end(), std::back_inserter(dunne_vormen), dun);
+  std::vector<const Schuin*> dunne_schuine;
+  std::copy_if(schuin.begin(), schuin.end(), std::back_inserter(dunne_schuine),
+               [](const Schuin* s) { return std::min(s->breedte, s->hoogte) <= FIJNE_MODULE; });
+  float hoek = 0;
+  return kan_code_zijn(dunne_stukken) || kan_vormcode_zijn(dunne_vormen) ||
+         kan_gedraaide_code_zijn(dunne_schuine, hoek);
 }
 
 // The paths grouped into clusters of touching boxes; the boxes of those
@@ -846,12 +870,15 @@ std::vector<Codeplek> dichte_clusters(const std::vector<PadFeit>& paden) {
   }
   std::vector<std::size_t> plaats(paden.size(), 0);
   std::vector<Codeplek> uit;
-  for (std::size_t i = 0; i < paden.size(); ++i)
-    if (gezien[i] && delen[i] >= DICHTE_DELEN &&
-        (vrij[i] || kan_code_zijn(stukken[i]) || kan_vormcode_zijn(vormen[i]) || kan_gedraaide_code_zijn(schuin[i]))) {
+  for (std::size_t i = 0; i < paden.size(); ++i) {
+    if (!gezien[i] || delen[i] < DICHTE_DELEN) continue;
+    float hoek = 0;
+    const bool gedraaid = kan_gedraaide_code_zijn(schuin[i], hoek);
+    if (vrij[i] || kan_code_zijn(stukken[i]) || kan_vormcode_zijn(vormen[i]) || gedraaid) {
       plaats[i] = uit.size() + 1;
-      uit.push_back({doos[i], 0});
+      uit.push_back({doos[i], 0, false, hoek, heeft_fijne_code(stukken[i], vormen[i], schuin[i])});
     }
+  }
   // The key of a cluster: its paths' keys in the order the page draws them.
   std::vector<Vingerafdruk> sleutels(uit.size());
   std::vector<bool> onbekend(uit.size(), false);
@@ -1004,10 +1031,26 @@ std::vector<FS_RECTF> zoekgebieden(const Codeplekken& plekken, const std::unorde
 std::size_t fijn_te_tekenen(const Codeplekken& plekken, const FS_RECTF& gebied, float dpi, int grootste) {
   const float grens = static_cast<float>(grootste) / dpi * 72.0f;
   if (!(gebied.right - gebied.left <= grens && gebied.top - gebied.bottom <= grens)) return 0;
-  return std::count_if(plekken.clusters.begin(), plekken.clusters.end(), [&](const Codeplek& c) {
-    return c.doos.left < gebied.right && gebied.left < c.doos.right && c.doos.bottom < gebied.top &&
-           gebied.bottom < c.doos.top;
-  });
+  std::size_t aantal = 0;
+  bool fijn = false;
+  for (const auto& c : plekken.clusters)
+    if (c.doos.left < gebied.right && gebied.left < c.doos.right && c.doos.bottom < gebied.top &&
+        gebied.bottom < c.doos.top) {
+      ++aantal;
+      fijn = fijn || c.fijn || c.hoek != 0;
+    }
+  return fijn ? aantal : 0;
+}
+
+std::vector<float> draaiingen(const Codeplekken& plekken, const FS_RECTF& gebied) {
+  std::vector<float> uit;
+  for (const auto& c : plekken.clusters)
+    if (c.hoek != 0 && c.doos.left < gebied.right && gebied.left < c.doos.right && c.doos.bottom < gebied.top &&
+        gebied.bottom < c.doos.top && std::none_of(uit.begin(), uit.end(), [&](float h) {
+          return hoekafstand(h, c.hoek) < KWARTSLAG / 90;
+        }))
+      uit.push_back(c.hoek);
+  return uit;
 }
 
 bool zelfde_gebieden(const std::vector<FS_RECTF>& a, const std::vector<FS_RECTF>& b) {
