@@ -103,10 +103,9 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
       {"knipsel_tekst.pdf", {}, 0},
       {"knipsel_qr_stippen.pdf", {"https://example.org/quorvel"}, 1},
       // Dots on a grid holding no code, on three pages: searched on the
-      // first only, as the same paths stand in the same place on the others
-      // (drawn there twice, as marks that look like a code but read as none
-      // are drawn again finer).
-      {"stippenraster_drie_paginas.pdf", {}, 2, 3},
+      // first only, as the same paths stand in the same place on the others;
+      // the dots are too large to be drawn again finer.
+      {"stippenraster_drie_paginas.pdf", {}, 1, 3},
       // Two codes far apart on one page: two small areas, not the page
       // between them, told from the top down as on the whole page.
       {"twee_codes_paden.pdf", {"https://example.org/quorvel", "QUORVEL-42"}, 2},
