@@ -108,6 +108,7 @@ constexpr float LANGS_AS = 0.01f;
 // write a tenth of a point): a short side's angle is known less well.
 constexpr float RECHTE_HOEK = 0.01f;
 constexpr float HOEK_SPELING = 0.1f;
+constexpr float KORTSTE_ZIJDE = 2.0f;
 constexpr float KWARTSLAG = 1.57079633f;
 // How far (radians) an angle lies from another, as angles a quarter turn
 // apart are the same for the sides of a rectangle.
@@ -199,7 +200,9 @@ void deel_in_stukken(const PdfBinding& f, FPDF_PAGEOBJECT o, PadFeit& pad) {
       if (std::fabs(x - vorige_x) > LANGS_AS && std::fabs(y - vorige_y) > LANGS_AS) scheef = true;
       if (std::fabs(x - vorige_x) > LANGS_AS || std::fabs(y - vorige_y) > LANGS_AS) {
         const float r = std::fmod(std::atan2(y - vorige_y, x - vorige_x) + 4 * KWARTSLAG, KWARTSLAG);
-        const float lengte = std::hypot(x - vorige_x, y - vorige_y);
+        // (A side shorter than KORTSTE_ZIJDE is judged as one that long: the
+        // many short sides of a flattened curve stay within no angle.)
+        const float lengte = std::max(std::hypot(x - vorige_x, y - vorige_y), KORTSTE_ZIJDE);
         if (richting < 0) {
           richting = r;
           richting_lengte = lengte;
