@@ -222,10 +222,11 @@ std::optional<Pixelvlak> pixels_van(const PdfBinding& f, FPDF_PAGE pagina, int b
 // a larger colour picture a second time made smaller, which a grey one is
 // not.
 constexpr int GRIJS_GROOTSTE = 2600;
-// The code search draws at CODE_DPI; an area of paths that look like a code
-// but read as none again at FIJNE_DPI, the page at most FIJNE_BREEDSTE
-// pixels wide.
+// The code search draws at CODE_DPI, the page at most CODE_BREEDSTE pixels
+// wide; an area of paths that look like a code but read as none again at
+// FIJNE_DPI, the page at most FIJNE_BREEDSTE pixels wide.
 constexpr float CODE_DPI = 150.0f;
+constexpr int CODE_BREEDSTE = 1800;
 constexpr float FIJNE_DPI = 300.0f;
 constexpr int FIJNE_BREEDSTE = 3600;
 
@@ -612,7 +613,7 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
     for (std::size_t g = 0; g < (hele_pagina ? 1 : delen.size()); ++g) {
       const auto gebied = hele_pagina ? std::nullopt : std::optional<FS_RECTF>(delen[g]);
       DocumentBouwer gelezen = nieuw_document("");
-      if (!zoek_gebied(index, pagina, gebied, CODE_DPI, 1800, gelezen)) {
+      if (!zoek_gebied(index, pagina, gebied, CODE_DPI, CODE_BREEDSTE, gelezen)) {
         alle_getekend = false;
         continue;
       }
