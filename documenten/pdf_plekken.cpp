@@ -822,6 +822,10 @@ bool kan_gedraaide_code_zijn(const std::vector<const Schuin*>& schuin, float& ho
 // The thickest bar or module a code can have and still be too fine for the
 // reader at the code search's first size (points): about four pixels.
 constexpr float FIJNE_MODULE = 2.0f;
+// The largest cluster (square points) taken for a code of such fine
+// modules: a long barcode or a large QR code of them is far smaller than a
+// drawing or a screenshot of thin rules that covers half a page.
+constexpr float FIJNE_OPPERVLAK = 300.0f * 300.0f;
 
 // Whether a cluster's marks of at most FIJNE_MODULE across can be a code's
 // on their own: the thin bars or single modules that every code has, side
@@ -879,7 +883,9 @@ std::vector<Codeplek> dichte_clusters(const std::vector<PadFeit>& paden) {
     const bool gedraaid = kan_gedraaide_code_zijn(schuin[i], hoek);
     if (vrij[i] || kan_code_zijn(stukken[i]) || kan_vormcode_zijn(vormen[i]) || gedraaid) {
       plaats[i] = uit.size() + 1;
-      uit.push_back({doos[i], 0, false, hoek, heeft_fijne_code(stukken[i], vormen[i], schuin[i])});
+      const float oppervlak = (doos[i].right - doos[i].left) * (doos[i].top - doos[i].bottom);
+      uit.push_back({doos[i], 0, false, hoek,
+                     oppervlak <= FIJNE_OPPERVLAK && heeft_fijne_code(stukken[i], vormen[i], schuin[i])});
     }
   }
   // The key of a cluster: its paths' keys in the order the page draws them.
