@@ -222,6 +222,13 @@ std::optional<Pixelvlak> pixels_van(const PdfBinding& f, FPDF_PAGE pagina, int b
 // a larger colour picture a second time made smaller, which a grey one is
 // not.
 constexpr int GRIJS_GROOTSTE = 2600;
+// The code search draws at CODE_DPI, the page at most CODE_BREEDSTE pixels
+// wide; an area of paths that look like a code but read as none again at
+// FIJNE_DPI, the page at most FIJNE_BREEDSTE pixels wide.
+constexpr float CODE_DPI = 150.0f;
+constexpr int CODE_BREEDSTE = 1800;
+constexpr float FIJNE_DPI = 300.0f;
+constexpr int FIJNE_BREEDSTE = 3600;
 
 // Draws the page at a width of (points / 72 x dpi) pixels, kept within
 // [minimum, maximum], into the buffer that maak(b, h) hands over for a
@@ -307,6 +314,39 @@ bool render_grijs(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHANDLE formul
                               });
   if (!getekend) grijs.breedte = grijs.hoogte = 0;
   return getekend;
+}
+
+// A grey drawing turned by hoek radians (anticlockwise as the page is seen)
+// the other way about its middle, onto a canvas that holds all of it, white
+// around it: a code turned that far on the page stands upright in it.
+// Bilinear. Empty when the canvas would pass GRIJS_GROOTSTE.
+Grijsbeeld draai_grijs(const Grijsbeeld& g, float hoek) {
+  Grijsbeeld uit;
+  const double c = std::cos(hoek), s = std::sin(hoek);
+  const double w = g.breedte, h = g.hoogte;
+  const double bw = std::ceil(w * std::fabs(c) + h * std::fabs(s)), bh = std::ceil(w * std::fabs(s) + h * std::fabs(c));
+  if (g.breedte < 2 || g.hoogte < 2 || !(bw <= GRIJS_GROOTSTE && bh <= GRIJS_GROOTSTE)) return uit;
+  uit.breedte = static_cast<std::uint32_t>(bw);
+  uit.hoogte = static_cast<std::uint32_t>(bh);
+  uit.pixels.assign(std::size_t{uit.breedte} * uit.hoogte, 255);
+  const double cx = w / 2, cy = h / 2, dcx = bw / 2, dcy = bh / 2;
+  for (std::uint32_t y = 0; y < uit.hoogte; ++y) {
+    const double dy = y + 0.5 - dcy;
+    for (std::uint32_t x = 0; x < uit.breedte; ++x) {
+      const double dx = x + 0.5 - dcx;
+      // The source point: the target's place turned back the page's way
+      // (rows run down, so anticlockwise on the page is this sign).
+      const double sx = cx + dx * c + dy * s - 0.5, sy = cy - dx * s + dy * c - 0.5;
+      if (!(sx >= 0 && sy >= 0 && sx < w - 1 && sy < h - 1)) continue;
+      const std::uint32_t ix = static_cast<std::uint32_t>(sx), iy = static_cast<std::uint32_t>(sy);
+      const double fx = sx - ix, fy = sy - iy;
+      const std::uint8_t* p = g.pixels.data() + std::size_t{iy} * g.breedte + ix;
+      const double v = p[0] * (1 - fx) * (1 - fy) + p[1] * fx * (1 - fy) + p[g.breedte] * (1 - fx) * fy +
+                       p[g.breedte + 1] * fx * fy;
+      uit.pixels[std::size_t{y} * uit.breedte + x] = static_cast<std::uint8_t>(v + 0.5);
+    }
+  }
+  return uit;
 }
 
 // Whether a rendered page holds any ink: a page whose pixels all lie within a
@@ -545,25 +585,56 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
   // The grey drawing of the code search, its buffer kept from page to page.
   const bool grijs_zoeken = codes.grijs != nullptr;
   Grijsbeeld grijs;
+  // One area of a page (or the whole page) drawn at dpi, the page at most
+  // maximum pixels wide, and searched into doel; whether it could be drawn.
+  auto zoek_gebied = [&](int index, std::uint64_t pagina, const std::optional<FS_RECTF>& gebied, float dpi,
+                         int maximum, DocumentBouwer& doel) {
+    // In grey where the reader takes it and the drawing is not too
+    // large for it; otherwise in colour.
+    bool grijs_getekend = false;
+    std::optional<Beeld> beeld;
+    {
+      std::lock_guard slot(pdfium_slot());
+      if (grijs_zoeken) grijs_getekend = render_grijs(f, doc, formulier, index, dpi, 600, maximum, gebied, grijs);
+      if (!grijs_getekend) beeld = render(f, doc, formulier, index, dpi, 600, maximum, gebied);
+    }
+    if (grijs_getekend) codes.grijs(doel, grijs, pagina);
+    else if (beeld) codes.kleur(doel, *beeld, pagina);
+    return grijs_getekend || beeld;
+  };
   // The areas of a page (or the whole page) drawn and searched into doel;
-  // whether every one could be drawn.
+  // whether every one could be drawn. An area with fewer codes read than
+  // it holds clusters of paths that look like one is drawn again at
+  // FIJNE_DPI (bars and modules of a point or two are too fine for the
+  // reader at the first size), and what reads more codes is kept.
   auto zoek = [&](int index, std::uint64_t pagina, bool hele_pagina, const std::vector<FS_RECTF>& delen,
-                  DocumentBouwer& doel) {
+                  const Codeplekken& plek, DocumentBouwer& doel) {
     bool alle_getekend = true;
     for (std::size_t g = 0; g < (hele_pagina ? 1 : delen.size()); ++g) {
       const auto gebied = hele_pagina ? std::nullopt : std::optional<FS_RECTF>(delen[g]);
-      // In grey where the reader takes it and the drawing is not too
-      // large for it; otherwise in colour.
-      bool grijs_getekend = false;
-      std::optional<Beeld> beeld;
-      {
-        std::lock_guard slot(pdfium_slot());
-        if (grijs_zoeken) grijs_getekend = render_grijs(f, doc, formulier, index, 150.0f, 600, 1800, gebied, grijs);
-        if (!grijs_getekend) beeld = render(f, doc, formulier, index, 150.0f, 600, 1800, gebied);
+      DocumentBouwer gelezen = nieuw_document("");
+      if (!zoek_gebied(index, pagina, gebied, CODE_DPI, CODE_BREEDSTE, gelezen)) {
+        alle_getekend = false;
+        continue;
       }
-      if (grijs_getekend) codes.grijs(doel, grijs, pagina);
-      else if (beeld) codes.kleur(doel, *beeld, pagina);
-      else alle_getekend = false;
+      const std::size_t verwacht = gebied ? fijn_te_tekenen(plek, *gebied, FIJNE_DPI, GRIJS_GROOTSTE) : 0;
+      if (gelezen.codes.size() < verwacht) {
+        DocumentBouwer fijn = nieuw_document("");
+        const bool fijn_getekend = zoek_gebied(index, pagina, gebied, FIJNE_DPI, FIJNE_BREEDSTE, fijn);
+        if (fijn_getekend && fijn.codes.size() > gelezen.codes.size()) gelezen = std::move(fijn);
+        // Codes still missing may be turned too far for the reader: the fine
+        // grey drawing is turned back by the angle of each turned cluster.
+        if (fijn_getekend && grijs.breedte > 0)
+          for (float hoek : draaiingen(plek, *gebied)) {
+            if (gelezen.codes.size() >= verwacht) break;
+            const Grijsbeeld recht = draai_grijs(grijs, hoek);
+            if (recht.breedte == 0) continue;
+            DocumentBouwer teruggedraaid = nieuw_document("");
+            codes.grijs(teruggedraaid, recht, pagina);
+            if (teruggedraaid.codes.size() > gelezen.codes.size()) gelezen = std::move(teruggedraaid);
+          }
+      }
+      voeg_document_toe(doel, std::move(gelezen));
     }
     return alle_getekend;
   };
@@ -588,10 +659,10 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
       const std::vector<FS_RECTF> zonder = zoekgebieden(plek, doorzocht, false);
       if (!zelfde_gebieden(zonder, gebieden)) {
         DocumentBouwer proef = nieuw_document("");
-        klaar = zoek(index, pagina, false, zonder, proef) && proef.codes.empty();
+        klaar = zoek(index, pagina, false, zonder, plek, proef) && proef.codes.empty();
       }
     }
-    if (!klaar) alle_getekend = zoek(index, pagina, plek.hele_pagina, gebieden, gevonden);
+    if (!klaar) alle_getekend = zoek(index, pagina, plek.hele_pagina, gebieden, plek, gevonden);
     // A page where a code was found keeps every place searched again on
     // later pages: the code may be in any of them.
     if (alle_getekend && gevonden.codes.empty())

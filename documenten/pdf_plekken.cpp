@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 #include <limits>
+#include <optional>
 #include <utility>
 
 namespace {
@@ -57,18 +59,27 @@ constexpr float BAND_DEEL = 0.5f;
 // Points past the edge that count as running past it.
 constexpr float BUITEN_RAND = 1.0f;
 
+// A rectangle off the page's axes, as the bars and modules of a turned code
+// are: its middle, the angle of its sides (radians, from 0 up to a quarter
+// turn), its size along that angle and across it.
+struct Schuin {
+  float hoek = 0, mx = 0, my = 0, breedte = 0, hoogte = 0;
+};
+
 struct PadFeit {
   FS_RECTF doos;
   int delen = 0;
-  // Whether the path may be anything (many-sided figures along the axes, or
-  // segments the library does not give); otherwise the boxes of its figures,
-  // widened by half the line it is stroked with: in stukken each a rule or a
-  // rectangle along the page's axes; in vormen each a figure with curves or
-  // slanted lines (a dot, a ring, a hexagon, a rounded mark), the box of its
-  // points.
+  // Whether the path may be anything (many-sided figures whose sides run
+  // two ways at right angles, or segments the library does not give);
+  // otherwise the boxes of its figures, widened by half the line it is
+  // stroked with: in stukken each a rule or a rectangle along the page's
+  // axes; in vormen each a figure with curves or slanted lines (a dot, a
+  // ring, a hexagon, a rounded mark, a turned rectangle), the box of its
+  // points. The turned rectangles are in schuin as well.
   bool vrij = true;
   std::vector<FS_RECTF> stukken;
   std::vector<FS_RECTF> vormen;
+  std::vector<Schuin> schuin;
   // The path's points and their kinds, to know its cluster again; 0 when
   // the library does not give them.
   std::uint64_t sleutel = 0;
@@ -92,28 +103,82 @@ bool doos_van(const PdfBinding& f, FPDF_PAGEOBJECT o, FS_RECTF& doos) {
 constexpr int STUK_PUNTEN = 5;
 // Points within which a segment counts as running along an axis.
 constexpr float LANGS_AS = 0.01f;
+// Radians within which the sides of a figure run one way or at right angles
+// to it, and points of rounding at either end of a side (some producers
+// write a tenth of a point): a short side's angle is known less well.
+constexpr float RECHTE_HOEK = 0.01f;
+constexpr float HOEK_SPELING = 0.1f;
+constexpr float KORTSTE_ZIJDE = 2.0f;
+constexpr float KWARTSLAG = 1.57079633f;
+// How far (radians) an angle lies from another, as angles a quarter turn
+// apart are the same for the sides of a rectangle.
+float hoekafstand(float a, float b) {
+  const float d = std::fabs(std::fmod(a - b, KWARTSLAG));
+  return std::min(d, KWARTSLAG - d);
+}
 
-// Splits a path into its figures when none is a many-sided figure of lines
-// along the axes; otherwise leaves it free. Either
+// The turned rectangle of a figure of four corners (p[0] to p[3]) whose
+// sides run two ways at right angles; none when its opposite sides differ.
+std::optional<Schuin> als_schuin(const float (&px)[4], const float (&py)[4]) {
+  const float b = std::hypot(px[1] - px[0], py[1] - py[0]), h = std::hypot(px[2] - px[1], py[2] - py[1]);
+  const float b2 = std::hypot(px[3] - px[2], py[3] - py[2]);
+  if (!(b > 0 && h > 0) || !std::isfinite(b + h) || std::fabs(b - b2) > 0.01f * b + 2 * HOEK_SPELING)
+    return std::nullopt;
+  // The angle of the longer side (the better known), within a half turn;
+  // from a quarter turn on, the shorter side runs at that angle less a
+  // quarter.
+  const bool eerste = b >= h;
+  float hoek = eerste ? std::atan2(py[1] - py[0], px[1] - px[0]) : std::atan2(py[2] - py[1], px[2] - px[1]);
+  hoek = std::fmod(hoek + 4 * KWARTSLAG, 2 * KWARTSLAG);
+  const float lang = std::max(b, h), kort = std::min(b, h);
+  Schuin s{hoek, (px[0] + px[1] + px[2] + px[3]) / 4, (py[0] + py[1] + py[2] + py[3]) / 4, lang, kort};
+  if (s.hoek >= KWARTSLAG) {
+    s.hoek -= KWARTSLAG;
+    std::swap(s.breedte, s.hoogte);
+  }
+  if (!(s.hoek >= 0 && s.hoek < KWARTSLAG)) s.hoek = 0;
+  return s;
+}
+
+// Splits a path into its figures when none is a many-sided figure whose
+// sides run two ways at right angles; otherwise leaves it free. Either
 // way the path's key is made from all its points.
 void deel_in_stukken(const PdfBinding& f, FPDF_PAGEOBJECT o, PadFeit& pad) {
   if (!f.FPDFPath_GetPathSegment || !f.FPDFPathSegment_GetPoint || !f.FPDFPathSegment_GetType) return;
   std::vector<FS_RECTF> stukken, vormen;
+  std::vector<Schuin> schuin;
   FS_RECTF punten_doos{HOOGSTE, LAAGSTE, LAAGSTE, HOOGSTE};
   FS_RECTF stuk{};
   int in_stuk = 0;
   bool krom = false, scheef = false, vrij = false;
+  // Whether the figure's sides run two ways at right angles, and the angle
+  // of its first side; its first corners.
+  bool recht = true;
+  float richting = -1, richting_lengte = 0;
+  float hoek_x[4] = {}, hoek_y[4] = {};
   float vorige_x = 0, vorige_y = 0;
   Vingerafdruk v;
-  // A many-sided figure along the axes (the outline of several modules)
-  // leaves the path free. A line of no length shows, stroked, as a dot or a
-  // square of the line's width (its caps): a mark, not a bar.
+  // A many-sided figure whose sides run two ways at right angles (the
+  // outline of several modules, upright or turned) leaves the path free. A
+  // line of no length shows, stroked, as a dot or a square of the line's
+  // width (its caps): a mark, not a bar.
   auto sluit_af = [&] {
     const bool punt = stuk.left == stuk.right && stuk.bottom == stuk.top;
-    if (in_stuk > 1 && !krom && !scheef && in_stuk > STUK_PUNTEN) vrij = true;
-    else if (in_stuk > 1) (krom || scheef || punt ? vormen : stukken).push_back(stuk);
+    if (in_stuk > 1 && !krom && recht && in_stuk > STUK_PUNTEN) {
+      vrij = true;
+    } else if (in_stuk > 1) {
+      (krom || scheef || punt ? vormen : stukken).push_back(stuk);
+      // Four corners, and a fifth back at the first when the figure is
+      // closed with a line.
+      const bool vier = in_stuk == 4 || (in_stuk == 5 && std::fabs(vorige_x - hoek_x[0]) <= LANGS_AS &&
+                                          std::fabs(vorige_y - hoek_y[0]) <= LANGS_AS);
+      if (scheef && !krom && recht && vier)
+        if (auto s = als_schuin(hoek_x, hoek_y)) schuin.push_back(*s);
+    }
     in_stuk = 0;
     krom = scheef = false;
+    recht = true;
+    richting = -1;
   };
   for (int i = 0; i < pad.delen; ++i) {
     FPDF_PATHSEGMENT s = f.FPDFPath_GetPathSegment(o, i);
@@ -131,8 +196,25 @@ void deel_in_stukken(const PdfBinding& f, FPDF_PAGEOBJECT o, PadFeit& pad) {
       continue;
     } else if (soort == FPDF_SEGMENT_BEZIERTO) {
       krom = true;
-    } else if (std::fabs(x - vorige_x) > LANGS_AS && std::fabs(y - vorige_y) > LANGS_AS) {
-      scheef = true;
+    } else {
+      if (std::fabs(x - vorige_x) > LANGS_AS && std::fabs(y - vorige_y) > LANGS_AS) scheef = true;
+      if (std::fabs(x - vorige_x) > LANGS_AS || std::fabs(y - vorige_y) > LANGS_AS) {
+        const float r = std::fmod(std::atan2(y - vorige_y, x - vorige_x) + 4 * KWARTSLAG, KWARTSLAG);
+        // (A side shorter than KORTSTE_ZIJDE is judged as one that long: the
+        // many short sides of a flattened curve stay within no angle.)
+        const float lengte = std::max(std::hypot(x - vorige_x, y - vorige_y), KORTSTE_ZIJDE);
+        if (richting < 0) {
+          richting = r;
+          richting_lengte = lengte;
+        } else if (hoekafstand(r, richting) >
+                   RECHTE_HOEK + HOEK_SPELING / lengte + HOEK_SPELING / richting_lengte) {
+          recht = false;
+        }
+      }
+    }
+    if (in_stuk < 4) {
+      hoek_x[in_stuk] = x;
+      hoek_y[in_stuk] = y;
     }
     if (in_stuk == 0) stuk = {x, y, x, y};
     stuk = samen(stuk, FS_RECTF{x, y, x, y});
@@ -156,8 +238,13 @@ void deel_in_stukken(const PdfBinding& f, FPDF_PAGEOBJECT o, PadFeit& pad) {
       st.right += half;
       st.top += half;
     }
+  for (auto& s : schuin) {
+    s.breedte += 2 * half;
+    s.hoogte += 2 * half;
+  }
   pad.stukken = std::move(stukken);
   pad.vormen = std::move(vormen);
+  pad.schuin = std::move(schuin);
   pad.vrij = false;
 }
 
@@ -672,6 +759,92 @@ bool kan_code_zijn(const std::vector<const FS_RECTF*>& stukken) {
   return false;
 }
 
+// Whether a cluster's turned rectangles can be the bars or modules of a
+// turned code: turned back by the angle most of them share, some of them
+// stand side by side as kan_code_zijn asks. A code is turned as a whole, so
+// its rectangles share one angle; the pieces of a turned drawing seldom do.
+// hoek gets that angle when enough of them share it.
+bool kan_gedraaide_code_zijn(const std::vector<const Schuin*>& schuin, float& hoek) {
+  if (schuin.size() < CODE_STUKKEN) return false;
+  // The angle shared by most: by degrees (a quarter turn of them, the last
+  // beside the first), the most in three degrees side by side, their
+  // middle angle.
+  constexpr int GRADEN = 90;
+  std::vector<int> per_graad(GRADEN, 0);
+  auto graad = [&](float hoek) { return std::clamp(static_cast<int>(hoek / KWARTSLAG * GRADEN), 0, GRADEN - 1); };
+  for (const Schuin* s : schuin) ++per_graad[static_cast<std::size_t>(graad(s->hoek))];
+  int beste = 0, meeste = -1;
+  for (int g = 0; g < GRADEN; ++g) {
+    const int n = per_graad[static_cast<std::size_t>((g + GRADEN - 1) % GRADEN)] + per_graad[static_cast<std::size_t>(g)] +
+                  per_graad[static_cast<std::size_t>((g + 1) % GRADEN)];
+    if (n > meeste) {
+      meeste = n;
+      beste = g;
+    }
+  }
+  if (meeste < static_cast<int>(CODE_STUKKEN)) return false;
+  // The mean angle of those within the three degrees, each taken on the
+  // side of the middle degree.
+  const float midden = (static_cast<float>(beste) + 0.5f) * KWARTSLAG / GRADEN;
+  const float reik = 1.5f * KWARTSLAG / GRADEN;
+  double som = 0;
+  int aantal = 0;
+  for (const Schuin* s : schuin) {
+    float d = s->hoek - midden;
+    if (d > KWARTSLAG / 2) d -= KWARTSLAG;
+    if (d < -KWARTSLAG / 2) d += KWARTSLAG;
+    if (std::fabs(d) > reik) continue;
+    som += d;
+    ++aantal;
+  }
+  hoek = midden + static_cast<float>(som / std::max(aantal, 1));
+  if (schuin.size() > MEESTE_STUKKEN) return true;
+  // Those rectangles turned back about the page's corner, each keeping its
+  // size along the shared angle and across it (one whose angle lies across
+  // the quarter turn from it has them the other way round).
+  const float c = std::cos(hoek), sn = std::sin(hoek);
+  std::vector<FS_RECTF> terug;
+  for (const Schuin* s : schuin) {
+    float d = s->hoek - hoek;
+    const bool om = std::fabs(d) > KWARTSLAG / 2;
+    if (d > KWARTSLAG / 2) d -= KWARTSLAG;
+    if (d < -KWARTSLAG / 2) d += KWARTSLAG;
+    if (std::fabs(d) > reik) continue;
+    const float x = c * s->mx + sn * s->my, y = -sn * s->mx + c * s->my;
+    const float b = om ? s->hoogte : s->breedte, h = om ? s->breedte : s->hoogte;
+    terug.push_back({x - b / 2, y + h / 2, x + b / 2, y - h / 2});
+  }
+  std::vector<const FS_RECTF*> wijzers;
+  for (const auto& r : terug) wijzers.push_back(&r);
+  return kan_code_zijn(wijzers);
+}
+
+// The thickest bar or module a code can have and still be too fine for the
+// reader at the code search's first size (points): about four pixels.
+constexpr float FIJNE_MODULE = 2.0f;
+// The largest cluster (square points) taken for a code of such fine
+// modules: a long barcode or a large QR code of them is far smaller than a
+// drawing or a screenshot of thin rules that covers half a page.
+constexpr float FIJNE_OPPERVLAK = 300.0f * 300.0f;
+
+// Whether a cluster's marks of at most FIJNE_MODULE across can be a code's
+// on their own: the thin bars or single modules that every code has, side
+// by side. A frame, a chart or a drawing whose code-like marks are all
+// thicker (or whose thin rules stand alone) holds no code too fine to read.
+bool heeft_fijne_code(const std::vector<const FS_RECTF*>& stukken, const std::vector<const FS_RECTF*>& vormen,
+                      const std::vector<const Schuin*>& schuin) {
+  auto dun = [](const FS_RECTF* r) { return std::min(r->right - r->left, r->top - r->bottom) <= FIJNE_MODULE; };
+  std::vector<const FS_RECTF*> dunne_stukken, dunne_vormen;
+  std::copy_if(stukken.begin(), stukken.end(), std::back_inserter(dunne_stukken), dun);
+  std::copy_if(vormen.begin(), vormen.end(), std::back_inserter(dunne_vormen), dun);
+  std::vector<const Schuin*> dunne_schuine;
+  std::copy_if(schuin.begin(), schuin.end(), std::back_inserter(dunne_schuine),
+               [](const Schuin* s) { return std::min(s->breedte, s->hoogte) <= FIJNE_MODULE; });
+  float hoek = 0;
+  return kan_code_zijn(dunne_stukken) || kan_vormcode_zijn(dunne_vormen) ||
+         kan_gedraaide_code_zijn(dunne_schuine, hoek);
+}
+
 // The paths grouped into clusters of touching boxes; the boxes of those
 // dense enough to hold a code, each with the key of its paths' points.
 std::vector<Codeplek> dichte_clusters(const std::vector<PadFeit>& paden) {
@@ -693,21 +866,28 @@ std::vector<Codeplek> dichte_clusters(const std::vector<PadFeit>& paden) {
   // modules, or its other figures the marks of a code on a grid.
   std::vector<bool> vrij(paden.size(), false);
   std::vector<std::vector<const FS_RECTF*>> stukken(paden.size()), vormen(paden.size());
+  std::vector<std::vector<const Schuin*>> schuin(paden.size());
   for (std::size_t i = 0; i < paden.size(); ++i) {
     const std::size_t w = wortel(i);
     if (delen[w] < DICHTE_DELEN || vrij[w]) continue;
     if (paden[i].vrij) vrij[w] = true;
     for (const auto& st : paden[i].stukken) stukken[w].push_back(&st);
     for (const auto& st : paden[i].vormen) vormen[w].push_back(&st);
+    for (const auto& st : paden[i].schuin) schuin[w].push_back(&st);
   }
   std::vector<std::size_t> plaats(paden.size(), 0);
   std::vector<Codeplek> uit;
-  for (std::size_t i = 0; i < paden.size(); ++i)
-    if (gezien[i] && delen[i] >= DICHTE_DELEN &&
-        (vrij[i] || kan_code_zijn(stukken[i]) || kan_vormcode_zijn(vormen[i]))) {
+  for (std::size_t i = 0; i < paden.size(); ++i) {
+    if (!gezien[i] || delen[i] < DICHTE_DELEN) continue;
+    float hoek = 0;
+    const bool gedraaid = kan_gedraaide_code_zijn(schuin[i], hoek);
+    if (vrij[i] || kan_code_zijn(stukken[i]) || kan_vormcode_zijn(vormen[i]) || gedraaid) {
       plaats[i] = uit.size() + 1;
-      uit.push_back({doos[i], 0});
+      const float oppervlak = (doos[i].right - doos[i].left) * (doos[i].top - doos[i].bottom);
+      uit.push_back({doos[i], 0, false, hoek,
+                     oppervlak <= FIJNE_OPPERVLAK && heeft_fijne_code(stukken[i], vormen[i], schuin[i])});
     }
+  }
   // The key of a cluster: its paths' keys in the order the page draws them.
   std::vector<Vingerafdruk> sleutels(uit.size());
   std::vector<bool> onbekend(uit.size(), false);
@@ -855,6 +1035,31 @@ std::vector<FS_RECTF> zoekgebieden(const Codeplekken& plekken, const std::unorde
   FS_RECTF alles = gebieden.front();
   for (const auto& g : gebieden) alles = samen(alles, g);
   return {alles};
+}
+
+std::size_t fijn_te_tekenen(const Codeplekken& plekken, const FS_RECTF& gebied, float dpi, int grootste) {
+  const float grens = static_cast<float>(grootste) / dpi * 72.0f;
+  if (!(gebied.right - gebied.left <= grens && gebied.top - gebied.bottom <= grens)) return 0;
+  std::size_t aantal = 0;
+  bool fijn = false;
+  for (const auto& c : plekken.clusters)
+    if (c.doos.left < gebied.right && gebied.left < c.doos.right && c.doos.bottom < gebied.top &&
+        gebied.bottom < c.doos.top) {
+      ++aantal;
+      fijn = fijn || c.fijn || c.hoek != 0;
+    }
+  return fijn ? aantal : 0;
+}
+
+std::vector<float> draaiingen(const Codeplekken& plekken, const FS_RECTF& gebied) {
+  std::vector<float> uit;
+  for (const auto& c : plekken.clusters)
+    if (c.hoek != 0 && c.doos.left < gebied.right && gebied.left < c.doos.right && c.doos.bottom < gebied.top &&
+        gebied.bottom < c.doos.top && std::none_of(uit.begin(), uit.end(), [&](float h) {
+          return hoekafstand(h, c.hoek) < KWARTSLAG / 90;
+        }))
+      uit.push_back(c.hoek);
+  return uit;
 }
 
 bool zelfde_gebieden(const std::vector<FS_RECTF>& a, const std::vector<FS_RECTF>& b) {

@@ -25,6 +25,12 @@ struct Codeplek {
   // same shape, as a larger or earlier drawing of it there: the page is first
   // searched without it.
   bool herhaling = false;
+  // A cluster of rectangles turned off the page's axes: the angle they
+  // share (radians, anticlockwise, below a quarter turn); 0 otherwise.
+  float hoek = 0;
+  // A cluster whose thin marks alone, bars or modules of a point or two,
+  // can be a code's: drawn again finer when it reads as none.
+  bool fijn = false;
 };
 
 // Where on a page of text a code can stand. A code is drawn as a picture, as
@@ -63,6 +69,14 @@ Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel, Beeldo
 // Without herhalingen, the pictures drawn again on the page are left out too.
 std::vector<FS_RECTF> zoekgebieden(const Codeplekken& plekken, const std::unordered_set<std::uint64_t>& doorzocht,
                                    bool herhalingen = true);
+// How many clusters of paths an area (of zoekgebieden) holds, when one of
+// them has thin marks that look like a code (Codeplek::fijn) or is turned
+// (Codeplek::hoek) and the area fits drawn at dpi within grootste pixels
+// either way; 0 otherwise. An area that reads fewer codes is drawn again at
+// that size.
+std::size_t fijn_te_tekenen(const Codeplekken& plekken, const FS_RECTF& gebied, float dpi, int grootste);
+// The angles of the turned clusters (Codeplek::hoek) in an area, each once.
+std::vector<float> draaiingen(const Codeplekken& plekken, const FS_RECTF& gebied);
 // Whether two lists of areas are the same, area by area.
 bool zelfde_gebieden(const std::vector<FS_RECTF>& a, const std::vector<FS_RECTF>& b);
 

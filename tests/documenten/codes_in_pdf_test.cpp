@@ -103,7 +103,8 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
       {"knipsel_tekst.pdf", {}, 0},
       {"knipsel_qr_stippen.pdf", {"https://example.org/quorvel"}, 1},
       // Dots on a grid holding no code, on three pages: searched on the
-      // first only, as the same paths stand in the same place on the others.
+      // first only, as the same paths stand in the same place on the others;
+      // the dots are too large to be drawn again finer.
       {"stippenraster_drie_paginas.pdf", {}, 1, 3},
       // Two codes far apart on one page: two small areas, not the page
       // between them, told from the top down as on the whole page.
@@ -211,6 +212,31 @@ TEST_F(CodesInPdf, HerhaaldBeeldEenKeerGezocht) {
     EXPECT_EQ(d->meldingen, elk->meldingen);
     EXPECT_EQ(codeteksten(*d), codeteksten(*elk));
   }
+}
+
+// Codes drawn as one path a module or bar: a QR code turned by a matrix and
+// an Aztec code turned corner by corner (their modules slanted figures of
+// every size), and a Code 128 and a PDF417 of modules of a point, too fine
+// for the search's first size. Each is found from the area around it; an
+// area whose code does not read is drawn once more at twice the size, one
+// that reads (the QR code) is not.
+TEST_F(CodesInPdf, GedraaideEnFijneCodesVanPaden) {
+  auto binding = pdf_binding();
+  ASSERT_TRUE(binding) << binding.error();
+  PdfBinding tellend = **binding;
+  echte_bitmap = tellend.FPDFBitmap_CreateEx;
+  echt_tekenen = tellend.FPDF_RenderPageBitmap;
+  tellend.FPDFBitmap_CreateEx = tel_bitmap;
+  tellend.FPDF_RenderPageBitmap = tel_tekenen;
+  bitmaps.clear();
+  getekend = 0;
+  auto d = lees_pdf_met(tellend, code_pdf("gedraaid_fijn_paden.pdf"), "x", nullptr, nullptr);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(codeteksten(*d), (std::vector<std::string>{"https://example.org/quorvel", "QUORVEL AZTEC 30",
+                                                         "QUORVEL-42", "Quorvel PDF417 fijn"}));
+  EXPECT_EQ(getekend, 4 + 3);
+  // Areas, even drawn finer: each smaller than half the page at the first size.
+  for (const auto& maat : bitmaps) EXPECT_LT(maat.first * maat.second, 1239 * 1753 / 2);
 }
 
 // Pages are drawn in grey for the code search: every fixture reads the same

@@ -35,6 +35,11 @@ pictures of the same stored bytes told apart by their soft masks only, the
 smaller one's mask a QR code (written straight as PDF, as Ghostscript does
 not make soft masks from PostScript).
 
+And codes drawn as one path a module or bar, as SVG converters write them:
+turned off the axes (by a matrix, and corner by corner), and barcodes and
+PDF417 of modules too fine for the search's first size (written straight
+as PDF).
+
 Needs zint, Ghostscript (ps2pdf) and qpdf. Run from anywhere:
     python3 tests/documenten/maak_codepdfs.py [NAME ...]
 The PDFs are written to tests/documenten/fixtures/codepdf/ and committed; given
@@ -47,7 +52,7 @@ import sys
 import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "../../scripts"))
-from pdf_opbouw import pdf_bytes  # noqa: E402
+from pdf_opbouw import code_als_paden, pdf_bytes, pdf_met_paginas, zint_rechthoeken  # noqa: E402
 
 ALLEEN = set(sys.argv[1:])
 
@@ -488,6 +493,25 @@ def maak_markeringen_pdf(naam, data=None):
         f.write(uit)
 
 
+def maak_gedraaid_fijn_pdf(naam):
+    """A page of text with codes drawn as paths, one path a module or bar (as
+    SVG converters write zint's SVG): a QR code turned 17 degrees by a
+    matrix, an Aztec code turned 30 degrees corner by corner, and a Code 128
+    and a PDF417 of modules of a point (written straight as PDF)."""
+    if ALLEEN and naam not in ALLEEN:
+        return
+    inhoud = "BT /F1 11 Tf 72 780 Td 16 TL\n" + "".join("(%s) Tj T*\n" % t for t in TEKST) + "ET\n"
+    for args, midden, module, hoek, via_matrix in [
+            (["-b", "QRCODE", "-d", "https://example.org/quorvel"], (160, 560), 2.0, 17, True),
+            (["-b", "AZTEC", "-d", "QUORVEL AZTEC 30"], (430, 560), 2.0, 30, False),
+            (["-b", "CODE128", "-d", "QUORVEL-42"], (180, 300), 1.0, 0, True),
+            (["-b", "PDF417", "--cols=3", "-d", "Quorvel PDF417 fijn"], (420, 150), 1.0, 0, False)]:
+        rechthoeken, b, h = zint_rechthoeken(args)
+        inhoud += code_als_paden(rechthoeken, b, h, midden, module, hoek, via_matrix)[0]
+    with open(os.path.join(UIT, naam + ".pdf"), "wb") as f:
+        f.write(pdf_met_paginas([inhoud]))
+
+
 def maak(naam, inhoud, map_, achtergrond=""):
     if ALLEEN and naam not in ALLEEN:
         return
@@ -578,6 +602,9 @@ def main():
         maak("qr_herhaald", beeld_ps(dump(58, "https://example.org/quorvel"), 72, 300, 6.0) +
              beeld_ps(dump(58, "https://example.org/quorvel"), 420, 60, 3.0), map_)
         maak_maskers_pdf("maskers_herhaald_qr", "https://example.org/quorvel")
+        # Codes turned off the axes, and codes of modules too fine to read
+        # at the search's first size.
+        maak_gedraaid_fijn_pdf("gedraaid_fijn_paden")
         for naam in ("band_tekst", "band_code128_paden"):
             if ALLEEN and naam not in ALLEEN:
                 continue
