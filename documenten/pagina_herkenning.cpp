@@ -8,6 +8,7 @@
 #include <string>
 
 #include "documenten/codes_lezen.h"
+#include "documenten/inktvlekken.h"
 #include "documenten/paginastand.h"
 #include "documenten/tekst_score.h"
 #include "kern/logboek.h"
@@ -235,15 +236,20 @@ void opmaak(DocumentBouwer& b, const std::vector<OcrRegel>& regels, std::uint64_
   spoel();
 }
 
+// The page's codes, its picture and the lines read on it.
+void bewaar_pagina(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, std::vector<OcrRegel> regels) {
+  voeg_codes_van_pagina_toe(b, beeld, pagina);
+  b.beelden.push_back(pak_in(beeld));
+  b.beeldpaginas.push_back(pagina);
+  b.ocr_regels.push_back(std::move(regels));
+}
+
 void mislukt(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, const std::string& fout) {
   logboek_regel("Tekstherkenning: " + fout);
   if (b.herkenning_fout.empty()) b.herkenning_fout = fout;
   b.paginas_zonder_tekst.push_back(pagina);
   voeg_alinea_toe(b, fout);
-  voeg_codes_van_pagina_toe(b, beeld, pagina);
-  b.beelden.push_back(pak_in(beeld));
-  b.beeldpaginas.push_back(pagina);
-  b.ocr_regels.emplace_back();
+  bewaar_pagina(b, beeld, pagina, {});
 }
 
 std::string zonder_decimalen(double waarde) {
@@ -304,7 +310,8 @@ Resultaat<BesteLezing> herken_in_stand(const Beeld& beeld, OcrMotor& motor, std:
   auto uitslag = herken_tekst(motor, gedraaid);
   if (!uitslag) return Fout(uitslag.error());
   const std::uint64_t score = tekst_score(uitslag->regels);
-  return BesteLezing{std::move(uitslag->regels), std::move(gedraaid), uitslag->hoek, stand, score};
+  return BesteLezing{std::move(uitslag->regels), std::move(gedraaid), uitslag->hoek, stand, score, 0,
+                     uitslag->stippelrijen};
 }
 
 namespace {
@@ -369,6 +376,26 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor) {
   return std::move(lezingen[gekozen]);
 }
 
+// Whether the engine reads more of the page enlarged: only while the page
+// is smaller than what it reads, else it reduces the enlarged page back to
+// no more than it was; and never past 5000 pixels a side.
+bool vergroten_helpt(const Beeld& beeld, const OcrMotor& motor) {
+  const std::uint32_t langste = std::max(beeld.breedte, beeld.hoogte);
+  return langste <= 5000 && (motor.maatgrens == 0 || langste < motor.maatgrens);
+}
+
+// Whether the page is read enlarged as well: small print, lines read lower
+// than 24 pixels, or, when nothing was read, marks of the size of the
+// letters of such lines (about half a line high). A page of large letters,
+// or of rules and shapes only, is not enlarged: that would only cost four
+// times the page for every pass.
+bool klein_schrift(const BesteLezing& lezing, ScanInhoud inhoud) {
+  if (inhoud == ScanInhoud::Klein) return true;
+  if (auto mediaan = mediaan_hoogte(lezing.regels)) return *mediaan < 24.0f;
+  const std::size_t teken_hoogte = bekijk_inktvlekken(lezing.beeld, true).teken_hoogte;
+  return teken_hoogte > 0 && teken_hoogte < 14;
+}
+
 }  // namespace
 
 Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMotor& motor) {
@@ -376,22 +403,15 @@ Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMo
   if (!rechtop) return rechtop;
   BesteLezing lezing = std::move(*rechtop);
 
-  // A second, enhanced look.
+  // A second, enhanced look. Each pass's picture is made just before it is
+  // read and dropped after it: an enlarged page is four times the page.
   {
-    auto mediaan = mediaan_hoogte(lezing.regels);
-    bool vergroot = inhoud == ScanInhoud::Klein || !mediaan || *mediaan < 24.0f;
-    std::uint64_t woorden = aantal_woorden(lezing.regels);
-    bool groot = vergroot && std::max(lezing.beeld.breedte, lezing.beeld.hoogte) <= 5000;
-    std::vector<std::pair<Beeld, float>> gangen;
-    if (groot) gangen.emplace_back(vergroot_beeld(lezing.beeld), 0.5f);
-    if (lezing.score < GOEDE_SCORE || 10 * lezing.score < 12 * woorden) {
-      Beeld grijs = grijs_beeld(lezing.beeld);
-      Beeld grijs_groot = groot ? vergroot_beeld(grijs) : Beeld{};
-      gangen.emplace_back(std::move(grijs), 1.0f);
-      if (groot) gangen.emplace_back(std::move(grijs_groot), 0.5f);
-    }
-    for (auto& [beeld, factor] : gangen) {
-      auto uitslag = herken_tekst(motor, beeld);
+    const bool groot = klein_schrift(lezing, inhoud) && vergroten_helpt(lezing.beeld, motor);
+    const std::uint64_t woorden = aantal_woorden(lezing.regels);
+    // The copies of a picture without leader dots have none either.
+    const Stippels stippels = lezing.stippelrijen ? Stippels::Zoeken : Stippels::Overslaan;
+    auto gang = [&](const Beeld& beeld, float factor) -> Resultaat<void> {
+      auto uitslag = herken_tekst(motor, beeld, stippels);
       if (!uitslag) return Fout(uitslag.error());
       std::uint64_t s = tekst_score(uitslag->regels);
       if (s > lezing.score + lezing.score / 10 + 1) {
@@ -399,6 +419,16 @@ Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMo
         lezing.regels = std::move(uitslag->regels);
         lezing.score = s;
       }
+      return {};
+    };
+    const bool grijs_lezen = lezing.score < GOEDE_SCORE || 10 * lezing.score < 12 * woorden;
+    if (groot)
+      if (auto r = gang(vergroot_beeld(lezing.beeld), 0.5f); !r) return Fout(r.error());
+    if (grijs_lezen) {
+      const Beeld grijs = grijs_beeld(lezing.beeld);
+      if (auto r = gang(grijs, 1.0f); !r) return Fout(r.error());
+      if (groot)
+        if (auto r = gang(vergroot_beeld(grijs), 0.5f); !r) return Fout(r.error());
     }
   }
 
@@ -424,6 +454,13 @@ Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMo
 
 void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pagina, ScanInhoud inhoud,
                        const OcrMotorMaker& maak) {
+  // A page of rules, frames and shapes alone (a header rule on an empty
+  // page, a drawn logo without a word) has nothing to read: it is settled
+  // as a page without text at once, as when the engine reads nothing of it.
+  if (!bekijk_inktvlekken(invoer).tekenachtig) {
+    opmaak(b, {}, pagina);
+    return bewaar_pagina(b, invoer, pagina, {});
+  }
   auto motor = maak();
   if (!motor) return mislukt(b, invoer, pagina, motor.error());
   auto gelezen = lees_pagina(invoer, inhoud, *motor);
@@ -447,10 +484,7 @@ void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pag
   if (!lezing.regels.empty()) envelop(b, lezing.regels, lezing.beeld, inhoud);
   opmaak(b, lezing.regels, pagina);
 
-  voeg_codes_van_pagina_toe(b, lezing.beeld, pagina);
-  b.beelden.push_back(pak_in(lezing.beeld));
-  b.beeldpaginas.push_back(pagina);
-  b.ocr_regels.push_back(std::move(lezing.regels));
+  bewaar_pagina(b, lezing.beeld, pagina, std::move(lezing.regels));
 }
 
 void herken_paginatekst(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, ScanInhoud inhoud) {
