@@ -317,13 +317,12 @@ Resultaat<BesteLezing> herken_in_stand(const Beeld& beeld, OcrMotor& motor, std:
 namespace {
 
 // The reading of the page the right way up.
-Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor) {
+Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor, const EersteBlik& blik) {
   // Which way up. Only lines that run along the picture's width count for a
   // stand: an engine may read a page on its side as vertical text, with the
   // right words. The first look at the ink says which pair of stands to read
   // first, and often which of the two is up: that one alone when it reads
   // well; the other pair only when the first pair reads poorly.
-  const EersteBlik blik = eerste_blik(invoer);
   const bool staand = blik.richting == Regelrichting::Staand;
   const std::uint32_t eerst = blik.stand.value_or(staand ? 1 : 0);
   const std::array<std::uint32_t, 4> volgorde = {eerst, (eerst + 2) % 4, (eerst + 1) % 2, (eerst + 1) % 2 + 2};
@@ -336,6 +335,10 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor) {
       const std::uint64_t hoogste = std::max(bewijs[0], bewijs[1]);
       const bool eens = blik.richting == (eerst % 2 == 0 ? Regelrichting::Liggend : Regelrichting::Staand);
       if (hoogste >= GOEDE_SCORE || (eens && hoogste >= GENOEG_BIJ_EERSTE_BLIK)) break;
+      // Nothing read either way up, and the ink runs in no lines across or
+      // down (a photo, a drawing): it holds no text on its side either.
+      if (blik.richting == Regelrichting::Onbekend && lezingen[0].regels.empty() && lezingen[1].regels.empty())
+        break;
     }
     auto lezing = herken_in_stand(invoer, motor, volgorde[i]);
     if (!lezing) return Fout(lezing.error());
@@ -385,13 +388,14 @@ bool vergroten_helpt(const Beeld& beeld, const OcrMotor& motor) {
 }
 
 // Whether the page is read enlarged as well: small print, lines read lower
-// than 24 pixels, or, when nothing was read, marks of the size of the
-// letters of such lines (about half a line high). A page of large letters,
-// or of rules and shapes only, is not enlarged: that would only cost four
-// times the page for every pass.
-bool klein_schrift(const BesteLezing& lezing, ScanInhoud inhoud) {
+// than 24 pixels, or, when nothing was read, ink in lines of marks of the
+// size of the letters of such lines (about half a line high). A page of
+// large letters, of rules and shapes only or of a photo's specks is not
+// enlarged: that would only cost four times the page for every pass.
+bool klein_schrift(const BesteLezing& lezing, ScanInhoud inhoud, const EersteBlik& blik) {
   if (inhoud == ScanInhoud::Klein) return true;
   if (auto mediaan = mediaan_hoogte(lezing.regels)) return *mediaan < 24.0f;
+  if (blik.richting == Regelrichting::Onbekend) return false;
   const std::size_t teken_hoogte = bekijk_inktvlekken(lezing.beeld, true).teken_hoogte;
   return teken_hoogte > 0 && teken_hoogte < 14;
 }
@@ -399,14 +403,15 @@ bool klein_schrift(const BesteLezing& lezing, ScanInhoud inhoud) {
 }  // namespace
 
 Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMotor& motor) {
-  auto rechtop = lees_rechtop(invoer, motor);
+  const EersteBlik blik = eerste_blik(invoer);
+  auto rechtop = lees_rechtop(invoer, motor, blik);
   if (!rechtop) return rechtop;
   BesteLezing lezing = std::move(*rechtop);
 
   // A second, enhanced look. Each pass's picture is made just before it is
   // read and dropped after it: an enlarged page is four times the page.
   {
-    const bool groot = klein_schrift(lezing, inhoud) && vergroten_helpt(lezing.beeld, motor);
+    const bool groot = klein_schrift(lezing, inhoud, blik) && vergroten_helpt(lezing.beeld, motor);
     const std::uint64_t woorden = aantal_woorden(lezing.regels);
     // The copies of a picture without leader dots have none either.
     const Stippels stippels = lezing.stippelrijen ? Stippels::Zoeken : Stippels::Overslaan;

@@ -284,15 +284,30 @@ void letters(Beeld& b, std::uint32_t hoogte, std::uint32_t y0) {
 
 }  // namespace
 
+// Specks of many sizes strewn over the page, in no lines, as in a photo.
+void spikkels(Beeld& b) {
+  std::uint32_t toestand = 71;
+  auto volgende = [&](std::uint32_t n) {
+    toestand = toestand * 1664525u + 1013904223u;
+    return (toestand >> 8) % n;
+  };
+  for (int i = 0; i < 400; ++i) {
+    const std::uint32_t maat = 3 + volgende(6);
+    vlak(b, 10 + volgende(b.breedte - 30), 10 + volgende(b.hoogte - 30), maat, 3 + volgende(6), 0);
+  }
+}
+
 // What reading a page costs follows what is on it. Rules, frames and shapes
 // alone are not given to the engine at all; light letters in a dark field
 // are. When the engine reads nothing, only letters that small are read on
-// the enlarged page as well.
+// the enlarged page as well, and a picture whose ink runs in no lines is
+// not read on its sides: the page as it lies, upside down and in grey.
 TEST_F(PaginaHerkenning, DeKostenVolgenWatErOpStaat) {
   struct Geval {
     const char* naam;
     void (*teken)(Beeld&);
     bool gelezen, vergroot;
+    int hoogstens = 0;  // readings at most, 0: not counted
   };
   const Geval gevallen[] = {
       {"rule, frame and shapes",
@@ -312,6 +327,7 @@ TEST_F(PaginaHerkenning, DeKostenVolgenWatErOpStaat) {
        true, false},
       {"small letters", [](Beeld& b) { letters(b, 8, 60); }, true, true},
       {"large letters", [](Beeld& b) { letters(b, 90, 60); }, true, false},
+      {"specks of a photo", spikkels, true, false, 3},
   };
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);
@@ -331,6 +347,7 @@ TEST_F(PaginaHerkenning, DeKostenVolgenWatErOpStaat) {
     });
     const Document d = document_klaar(std::move(bouwer));
     EXPECT_EQ(aanroepen > 0, g.gelezen);
+    if (g.hoogstens > 0) EXPECT_LE(aanroepen, g.hoogstens);
     EXPECT_EQ(breedste == 2 * b.breedte, g.vergroot);
     // Read or not, the page is one without text, with its picture kept.
     EXPECT_EQ(d.tekst, tekst("OcrNiets") + "\r\n");
