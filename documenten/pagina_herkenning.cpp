@@ -459,15 +459,16 @@ Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMo
 
 void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pagina, ScanInhoud inhoud,
                        const OcrMotorMaker& maak) {
+  auto motor = maak();
+  if (!motor) return mislukt(b, invoer, pagina, motor.error());
   // A page of rules, frames and shapes alone (a header rule on an empty
   // page, a drawn logo without a word) has nothing to read: it is settled
   // as a page without text at once, as when the engine reads nothing of it.
+  // (Only once the engine is there: without one, every page says why.)
   if (!bekijk_inktvlekken(invoer).tekenachtig) {
     opmaak(b, {}, pagina);
     return bewaar_pagina(b, invoer, pagina, {});
   }
-  auto motor = maak();
-  if (!motor) return mislukt(b, invoer, pagina, motor.error());
   auto gelezen = lees_pagina(invoer, inhoud, *motor);
   if (!gelezen) return mislukt(b, invoer, pagina, gelezen.error());
   BesteLezing& lezing = *gelezen;
