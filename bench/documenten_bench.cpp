@@ -2,11 +2,14 @@
 // it took and what came out, for bench/documenten_bench.py (which measures
 // the peak memory of the whole process from outside).
 //
-//   documenten_bench FILE [REPEATS] [--zonder-codes] [--koppen]
+//   documenten_bench FILE [REPEATS] [--zonder-codes] [--koppen] [--herkenning MAP]
 //
 // --zonder-codes reads a PDF without the code search of its first pages.
 // --koppen prints the document's headings instead, one a line (a backslash,
 // carriage return and line feed in one written as \\, \r and \n).
+// --herkenning MAP times the recognition of every page picture: it writes
+// each picture given to the recognition as MAP/pagina-N.png and prints a
+// line "herkend=N seconden=S" for it before the summary.
 
 #include <algorithm>
 #include <chrono>
@@ -17,9 +20,27 @@
 #include <vector>
 
 #include "documenten/lezen.h"
+#include "documenten/ocr.h"
+#include "documenten/pagina_herkenning.h"
 #include "documenten/pdf_lezer.h"
 #include "documenten/pdfium.h"
+#include "kern/bestand.h"
 #include "kern/teksten.h"
+
+namespace {
+
+fs::path herkenningsmap;
+
+void getimede_herkenning(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina, ScanInhoud inhoud) {
+  if (auto png = codeer_beelden(Beeldsoort::png, {beeld}))
+    (void)schrijf_bestand(herkenningsmap / ("pagina-" + std::to_string(pagina) + ".png"), *png);
+  const auto begin = std::chrono::steady_clock::now();
+  herken_paginatekst(bouwer, beeld, pagina, inhoud);
+  const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
+  std::printf("herkend=%llu seconden=%.4f\n", static_cast<unsigned long long>(pagina), s);
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
   std::vector<std::string> args(argv + 1, argv + argc);
@@ -29,6 +50,12 @@ int main(int argc, char** argv) {
   const auto koppen_vlag = std::find(args.begin(), args.end(), "--koppen");
   const bool alleen_koppen = koppen_vlag != args.end();
   if (alleen_koppen) args.erase(koppen_vlag);
+  const auto herkenning_vlag = std::find(args.begin(), args.end(), "--herkenning");
+  if (herkenning_vlag != args.end() && herkenning_vlag + 1 != args.end()) {
+    herkenningsmap = pad(*(herkenning_vlag + 1));
+    args.erase(herkenning_vlag, herkenning_vlag + 2);
+    zet_paginaherkenner(getimede_herkenning);
+  }
   if (args.empty()) {
     std::fprintf(stderr, "gebruik: documenten_bench BESTAND [HERHALINGEN] [--zonder-codes]\n");
     return 2;

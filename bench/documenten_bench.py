@@ -3,7 +3,7 @@
 
   python3 bench/documenten_bench.py [--map MAP] [--bouw MAP] [--herhalingen N]
                                       [--geen-bouw] [--alleen NAAM ...] [--zonder-codes]
-                                      [--echt [--echt-map MAP]]
+                                      [--echt [--echt-map MAP] [--echt-extra PDF ...]]
 
 Makes large documents in MAP (default build/documenten_bench/invoer): a
 300-page DOCX, a 50-sheet XLSX, a 2 MB HTML page, a 500-chapter EPUB, a large
@@ -32,6 +32,12 @@ conversions against those of its DOCX or ODT conversion (the truth, in text
 and order; the Word 97 reader's headings of further stories, such as
 "Comments", left out), with per format the documents that match, the
 headings of the truth and those read, and the five files that differ most.
+Every PDF with pages that go to the text recognition is opened once more
+with each page picture timed and written out; Tesseract's own command
+(`tesseract page.png -`, one thread as the program uses) reads the same
+picture, and the table gives per page both times and their ratio, then the
+five pages with the highest ratio and the highest peak of such a file.
+--echt-extra PDF ... adds PDFs of one's own to the real ones.
 """
 
 import argparse
@@ -343,10 +349,40 @@ def koppen_vergelijken(programma, echt_map):
         print("  geen: elk document gelijk")
 
 
+def herkenning_meten(programma, pad, herhalingen):
+    """(page, program's seconds, Tesseract's seconds, Tesseract's MB) for
+    every page of the file that goes to the recognition."""
+    uit = []
+    with tempfile.TemporaryDirectory() as map_:
+        proces = subprocess.run([programma, pad, "--herkenning", map_], stdout=subprocess.PIPE,
+                                stderr=subprocess.DEVNULL)
+        omgeving = dict(os.environ, OMP_THREAD_LIMIT="1")
+        for regel in proces.stdout.decode(errors="replace").splitlines():
+            m = re.match(r"herkend=(\d+) seconden=([\d.]+)", regel)
+            if not m:
+                continue
+            beeld = os.path.join(map_, f"pagina-{m.group(1)}.png")
+            beste = None
+            for _ in range(herhalingen):
+                with tempfile.NamedTemporaryFile("r") as geheugen:
+                    begin = time.perf_counter()
+                    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", geheugen.name, "tesseract", beeld, "-"],
+                                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=omgeving)
+                    duur = time.perf_counter() - begin
+                    kb = geheugen.read().split()
+                if beste is None or duur < beste[0]:
+                    beste = (duur, int(kb[-1]) / 1024 if kb and kb[-1].isdigit() else 0)
+            uit.append((int(m.group(1)), float(m.group(2)), beste[0], beste[1]))
+    return uit
+
+
 def echt(args, programma):
     rijen = []
+    herkend = []
     print(f"{'soort':5} {'bestand':44} | {'Quorvel s':>9} {'MB':>6} | {'omzetter':10} {'s':>7} {'MB':>6} | {'tijd x':>6} {'geheugen x':>10}")
-    for soort, pad in echte_invoer(os.path.abspath(args.echt_map), args.echt_pdfs):
+    invoer = echte_invoer(os.path.abspath(args.echt_map), args.echt_pdfs)
+    invoer += [("pdf", os.path.abspath(p)) for p in args.echt_extra]
+    for soort, pad in invoer:
         if args.alleen and not any(a in os.path.basename(pad) for a in args.alleen):
             continue
         duur, mb, uit, code = meet([programma, pad] + (["--zonder-codes"] if args.zonder_codes else []), args.herhalingen)
@@ -361,6 +397,11 @@ def echt(args, programma):
               f"{tijd:6.2f} {geheugen:10.2f} codes={velden.get('codes', '?')} inhoud={velden.get('inhoud', '?')}{merk}",
               flush=True)
         rijen.append((soort, naam, tijd, geheugen))
+        if soort == "pdf" and shutil.which("tesseract"):
+            for pagina, q, t, t_mb in herkenning_meten(programma, pad, args.herhalingen):
+                herkend.append((naam, pagina, q, t, t_mb, mb))
+                print(f"      herkenning {naam[:36]:36} pagina {pagina:3} | {q:7.3f} s | tesseract {t:7.3f} s "
+                      f"{t_mb:6.1f} MB | {q / t if t > 0 else float('inf'):6.2f} x", flush=True)
     print()
     print(f"{'soort':5} {'bestanden':>9} {'mediaan x':>9} {'laagste':>8} {'hoogste':>8} {'geheugen mediaan':>16} {'hoogste':>8}")
     for soort in OMZETTERS:
@@ -374,6 +415,15 @@ def echt(args, programma):
     print("traagste vijf (tijd x):")
     for soort, naam, tijd, geheugen in sorted(rijen, key=lambda x: (-x[2], x[1]))[:5]:
         print(f"  {soort:5} {naam:50} {tijd:6.2f} (geheugen {geheugen:.2f})")
+    if herkend:
+        print()
+        verhoudingen = [q / t if t > 0 else float("inf") for _, _, q, t, _, _ in herkend]
+        print(f"herkenning: {len(herkend)} pagina's, mediaan {mediaan(verhoudingen):.2f} x tesseract, "
+              f"hoogste {max(verhoudingen):.2f} x; hoogste piek van zo'n bestand "
+              f"{max(x[5] for x in herkend):.1f} MB (tesseract {max(x[4] for x in herkend):.1f} MB)")
+        print("traagste vijf pagina's (tijd x tesseract):")
+        for naam, pagina, q, t, t_mb, mb in sorted(herkend, key=lambda x: (-(x[2] / x[3] if x[3] > 0 else 1e9), x[0]))[:5]:
+            print(f"  {naam:40} pagina {pagina:3} {q:7.3f} s tegen {t:7.3f} s ({q / t:5.2f} x), piek {mb:.1f} MB")
     koppen_vergelijken(programma, os.path.abspath(args.echt_map))
 
 
@@ -387,6 +437,7 @@ def main():
     a.add_argument("--zonder-codes", action="store_true")
     a.add_argument("--echt", action="store_true")
     a.add_argument("--echt-pdfs", type=int, default=30)
+    a.add_argument("--echt-extra", nargs="+", default=[])
     a.add_argument("--echt-map", default=os.path.join(WORTEL, "build", "documenten_bench", "echt"))
     args = a.parse_args()
     os.makedirs(args.map, exist_ok=True)

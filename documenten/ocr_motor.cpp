@@ -38,9 +38,11 @@ OcrWacht wacht_op_herkenning(const std::function<bool(std::uint32_t)>& wacht, st
 
 // Leader dots are painted out first: read, they become an ellipsis or letters
 // that are not there, and the label in front of them may be lost with them.
-Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld) {
-  const Beeld schoon = zonder_stippelrijen(beeld);
-  return motor.herken(schoon.pixels.empty() ? beeld : schoon);
+Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld, Stippels stippels) {
+  const Beeld schoon = stippels == Stippels::Zoeken ? zonder_stippelrijen(beeld) : Beeld{};
+  auto uitslag = motor.herken(schoon.pixels.empty() ? beeld : schoon);
+  if (uitslag) uitslag->stippelrijen = !schoon.pixels.empty();
+  return uitslag;
 }
 
 std::vector<OcrRegel> bouw_ocr_regels(const std::vector<RuweRegel>& ruw, float factor) {

@@ -19,19 +19,27 @@
 struct OcrUitslag {
   std::vector<OcrRegel> regels;
   double hoek = 0;  // text angle in degrees reported by the engine
+  bool stippelrijen = false;  // rows of leader dots were painted out before reading
 };
 
 // One engine: the platform's, or (in tests) a scripted one.
 struct OcrMotor {
   std::shared_ptr<void> platform;
   std::function<Resultaat<OcrUitslag>(const Beeld&)> herken;
+  // The longest side the engine reads; a larger picture is reduced to it
+  // first. 0: not known.
+  std::uint32_t maatgrens = 0;
 };
 
 // An engine for the interface language; the text of "OcrGeenTaal" when none
 // of the languages can be used.
 Resultaat<OcrMotor> maak_ocr_motor();
-// Recognises one image; boxes in pixels of the given image.
-Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld);
+// Whether a picture is searched for rows of leader dots before it is read.
+enum class Stippels { Zoeken, Overslaan };
+// Recognises one image; boxes in pixels of the given image. Rows of leader
+// dots are painted out first unless told to skip the search (a copy of a
+// picture in which none were found).
+Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld, Stippels stippels = Stippels::Zoeken);
 
 // The language tags tried for the interface language, in order.
 std::vector<std::string> ocr_taalvolgorde(bool engels);

@@ -48,8 +48,11 @@ const Module* module() {
 Resultaat<OcrUitslag> herken_met(const Module& m, void* motor, const Beeld& beeld, std::uint32_t grens_ms) {
   // Tesseract has no maximum dimension of its own to report.
   std::uint32_t grens = ocr_maatgrens(std::nullopt);
-  Beeld klein = verklein_beeld(beeld, grens);
-  if (klein.breedte == 0 || klein.hoogte == 0) return OcrUitslag{};
+  if (!is_geldig_beeld(beeld) || beeld.breedte == 0 || beeld.hoogte == 0) return OcrUitslag{};
+  // Reduced only when too large: a copy of every page picture would cost
+  // as much memory as the picture itself.
+  const Beeld verkleind = std::max(beeld.breedte, beeld.hoogte) > grens ? verklein_beeld(beeld, grens) : Beeld{};
+  const Beeld& klein = verkleind.pixels.empty() ? beeld : verkleind;
   float factor = static_cast<float>(beeld.breedte) / static_cast<float>(klein.breedte);
 
   const std::vector<std::uint8_t> grijs = grijswaarden(klein);
@@ -84,6 +87,7 @@ Resultaat<OcrMotor> maak_ocr_motor_met_grens(std::uint32_t grens_ms) {
     if (!motor) continue;
     OcrMotor uit;
     uit.platform = motor;
+    uit.maatgrens = ocr_maatgrens(std::nullopt);
     uit.herken = [m, motor, grens_ms](const Beeld& beeld) { return herken_met(*m, motor.get(), beeld, grens_ms); };
     return uit;
   }

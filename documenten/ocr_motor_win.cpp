@@ -211,6 +211,10 @@ Resultaat<OcrMotor> maak_ocr_motor_met_grens(std::uint32_t grens_ms) {
     if (gelukt) {
       OcrMotor motor;
       motor.platform = m;
+      UINT32 max_dimensie = 0;
+      motor.maatgrens = ocr_maatgrens(SUCCEEDED(m->statisch->get_MaxImageDimension(&max_dimensie))
+                                          ? std::optional<std::uint32_t>(max_dimensie)
+                                          : std::nullopt);
       motor.herken = [m](const Beeld& beeld) { return herken_met(*m, beeld); };
       return motor;
     }

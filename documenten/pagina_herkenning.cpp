@@ -8,6 +8,7 @@
 #include <string>
 
 #include "documenten/codes_lezen.h"
+#include "documenten/inktvlekken.h"
 #include "documenten/paginastand.h"
 #include "documenten/tekst_score.h"
 #include "kern/logboek.h"
@@ -235,15 +236,20 @@ void opmaak(DocumentBouwer& b, const std::vector<OcrRegel>& regels, std::uint64_
   spoel();
 }
 
+// The page's codes, its picture and the lines read on it.
+void bewaar_pagina(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, std::vector<OcrRegel> regels) {
+  voeg_codes_van_pagina_toe(b, beeld, pagina);
+  b.beelden.push_back(pak_in(beeld));
+  b.beeldpaginas.push_back(pagina);
+  b.ocr_regels.push_back(std::move(regels));
+}
+
 void mislukt(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, const std::string& fout) {
   logboek_regel("Tekstherkenning: " + fout);
   if (b.herkenning_fout.empty()) b.herkenning_fout = fout;
   b.paginas_zonder_tekst.push_back(pagina);
   voeg_alinea_toe(b, fout);
-  voeg_codes_van_pagina_toe(b, beeld, pagina);
-  b.beelden.push_back(pak_in(beeld));
-  b.beeldpaginas.push_back(pagina);
-  b.ocr_regels.emplace_back();
+  bewaar_pagina(b, beeld, pagina, {});
 }
 
 std::string zonder_decimalen(double waarde) {
@@ -304,19 +310,19 @@ Resultaat<BesteLezing> herken_in_stand(const Beeld& beeld, OcrMotor& motor, std:
   auto uitslag = herken_tekst(motor, gedraaid);
   if (!uitslag) return Fout(uitslag.error());
   const std::uint64_t score = tekst_score(uitslag->regels);
-  return BesteLezing{std::move(uitslag->regels), std::move(gedraaid), uitslag->hoek, stand, score};
+  return BesteLezing{std::move(uitslag->regels), std::move(gedraaid), uitslag->hoek, stand, score, 0,
+                     uitslag->stippelrijen};
 }
 
 namespace {
 
 // The reading of the page the right way up.
-Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor) {
+Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor, const EersteBlik& blik) {
   // Which way up. Only lines that run along the picture's width count for a
   // stand: an engine may read a page on its side as vertical text, with the
   // right words. The first look at the ink says which pair of stands to read
   // first, and often which of the two is up: that one alone when it reads
   // well; the other pair only when the first pair reads poorly.
-  const EersteBlik blik = eerste_blik(invoer);
   const bool staand = blik.richting == Regelrichting::Staand;
   const std::uint32_t eerst = blik.stand.value_or(staand ? 1 : 0);
   const std::array<std::uint32_t, 4> volgorde = {eerst, (eerst + 2) % 4, (eerst + 1) % 2, (eerst + 1) % 2 + 2};
@@ -329,6 +335,10 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor) {
       const std::uint64_t hoogste = std::max(bewijs[0], bewijs[1]);
       const bool eens = blik.richting == (eerst % 2 == 0 ? Regelrichting::Liggend : Regelrichting::Staand);
       if (hoogste >= GOEDE_SCORE || (eens && hoogste >= GENOEG_BIJ_EERSTE_BLIK)) break;
+      // Nothing read either way up, and the ink runs in no lines across or
+      // down (a photo, a drawing): it holds no text on its side either.
+      if (blik.richting == Regelrichting::Onbekend && lezingen[0].regels.empty() && lezingen[1].regels.empty())
+        break;
     }
     auto lezing = herken_in_stand(invoer, motor, volgorde[i]);
     if (!lezing) return Fout(lezing.error());
@@ -369,29 +379,44 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor) {
   return std::move(lezingen[gekozen]);
 }
 
+// Whether the engine reads more of the page enlarged: only while the page
+// is smaller than what it reads, else it reduces the enlarged page back to
+// no more than it was; and never past 5000 pixels a side.
+bool vergroten_helpt(const Beeld& beeld, const OcrMotor& motor) {
+  const std::uint32_t langste = std::max(beeld.breedte, beeld.hoogte);
+  return langste <= 5000 && (motor.maatgrens == 0 || langste < motor.maatgrens);
+}
+
+// Whether the page is read enlarged as well: small print, lines read lower
+// than 24 pixels, or, when nothing was read, ink in lines of marks of the
+// size of the letters of such lines (about half a line high). A page of
+// large letters, of rules and shapes only or of a photo's specks is not
+// enlarged: that would only cost four times the page for every pass.
+bool klein_schrift(const BesteLezing& lezing, ScanInhoud inhoud, const EersteBlik& blik) {
+  if (inhoud == ScanInhoud::Klein) return true;
+  if (auto mediaan = mediaan_hoogte(lezing.regels)) return *mediaan < 24.0f;
+  if (blik.richting == Regelrichting::Onbekend) return false;
+  const std::size_t teken_hoogte = bekijk_inktvlekken(lezing.beeld, true).teken_hoogte;
+  return teken_hoogte > 0 && teken_hoogte < 14;
+}
+
 }  // namespace
 
 Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMotor& motor) {
-  auto rechtop = lees_rechtop(invoer, motor);
+  const EersteBlik blik = eerste_blik(invoer);
+  auto rechtop = lees_rechtop(invoer, motor, blik);
   if (!rechtop) return rechtop;
   BesteLezing lezing = std::move(*rechtop);
 
-  // A second, enhanced look.
+  // A second, enhanced look. Each pass's picture is made just before it is
+  // read and dropped after it: an enlarged page is four times the page.
   {
-    auto mediaan = mediaan_hoogte(lezing.regels);
-    bool vergroot = inhoud == ScanInhoud::Klein || !mediaan || *mediaan < 24.0f;
-    std::uint64_t woorden = aantal_woorden(lezing.regels);
-    bool groot = vergroot && std::max(lezing.beeld.breedte, lezing.beeld.hoogte) <= 5000;
-    std::vector<std::pair<Beeld, float>> gangen;
-    if (groot) gangen.emplace_back(vergroot_beeld(lezing.beeld), 0.5f);
-    if (lezing.score < GOEDE_SCORE || 10 * lezing.score < 12 * woorden) {
-      Beeld grijs = grijs_beeld(lezing.beeld);
-      Beeld grijs_groot = groot ? vergroot_beeld(grijs) : Beeld{};
-      gangen.emplace_back(std::move(grijs), 1.0f);
-      if (groot) gangen.emplace_back(std::move(grijs_groot), 0.5f);
-    }
-    for (auto& [beeld, factor] : gangen) {
-      auto uitslag = herken_tekst(motor, beeld);
+    const bool groot = klein_schrift(lezing, inhoud, blik) && vergroten_helpt(lezing.beeld, motor);
+    const std::uint64_t woorden = aantal_woorden(lezing.regels);
+    // The copies of a picture without leader dots have none either.
+    const Stippels stippels = lezing.stippelrijen ? Stippels::Zoeken : Stippels::Overslaan;
+    auto gang = [&](const Beeld& beeld, float factor) -> Resultaat<void> {
+      auto uitslag = herken_tekst(motor, beeld, stippels);
       if (!uitslag) return Fout(uitslag.error());
       std::uint64_t s = tekst_score(uitslag->regels);
       if (s > lezing.score + lezing.score / 10 + 1) {
@@ -399,6 +424,16 @@ Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMo
         lezing.regels = std::move(uitslag->regels);
         lezing.score = s;
       }
+      return {};
+    };
+    const bool grijs_lezen = lezing.score < GOEDE_SCORE || 10 * lezing.score < 12 * woorden;
+    if (groot)
+      if (auto r = gang(vergroot_beeld(lezing.beeld), 0.5f); !r) return Fout(r.error());
+    if (grijs_lezen) {
+      const Beeld grijs = grijs_beeld(lezing.beeld);
+      if (auto r = gang(grijs, 1.0f); !r) return Fout(r.error());
+      if (groot)
+        if (auto r = gang(vergroot_beeld(grijs), 0.5f); !r) return Fout(r.error());
     }
   }
 
@@ -426,6 +461,14 @@ void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pag
                        const OcrMotorMaker& maak) {
   auto motor = maak();
   if (!motor) return mislukt(b, invoer, pagina, motor.error());
+  // A page of rules, frames and shapes alone (a header rule on an empty
+  // page, a drawn logo without a word) has nothing to read: it is settled
+  // as a page without text at once, as when the engine reads nothing of it.
+  // (Only once the engine is there: without one, every page says why.)
+  if (!bekijk_inktvlekken(invoer).tekenachtig) {
+    opmaak(b, {}, pagina);
+    return bewaar_pagina(b, invoer, pagina, {});
+  }
   auto gelezen = lees_pagina(invoer, inhoud, *motor);
   if (!gelezen) return mislukt(b, invoer, pagina, gelezen.error());
   BesteLezing& lezing = *gelezen;
@@ -447,10 +490,7 @@ void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pag
   if (!lezing.regels.empty()) envelop(b, lezing.regels, lezing.beeld, inhoud);
   opmaak(b, lezing.regels, pagina);
 
-  voeg_codes_van_pagina_toe(b, lezing.beeld, pagina);
-  b.beelden.push_back(pak_in(lezing.beeld));
-  b.beeldpaginas.push_back(pagina);
-  b.ocr_regels.push_back(std::move(lezing.regels));
+  bewaar_pagina(b, lezing.beeld, pagina, std::move(lezing.regels));
 }
 
 void herken_paginatekst(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, ScanInhoud inhoud) {

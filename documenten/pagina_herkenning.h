@@ -28,7 +28,9 @@ void herken_paginatekst(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_
 // A page read: its lines, the picture they were read on (the page turned by
 // stand quarter turns clockwise, then turned by rechtgezet degrees when it
 // was straightened), the text angle the engine reported and the lines'
-// plausibility score.
+// plausibility score; stippelrijen says whether rows of leader dots were
+// painted out of that picture before it was read (its enlarged and grey
+// copies are searched for them only then).
 struct BesteLezing {
   std::vector<OcrRegel> regels;
   Beeld beeld;
@@ -36,6 +38,7 @@ struct BesteLezing {
   std::uint32_t stand = 0;
   std::uint64_t score = 0;
   double rechtgezet = 0;
+  bool stippelrijen = true;
 };
 
 // Reads the page turned by stand quarter turns.

@@ -227,7 +227,9 @@ TEST_F(PaginaHerkenning, Opmaak) {
 TEST_F(PaginaHerkenning, Envelop) {
   // Landscape, the sender at the top left, the address lower and further right.
   Beeld liggend{std::vector<std::uint8_t>(300 * 180 * 4, 255), 300, 180};
-  for (int k = 0; k < 3; ++k) liggend.pixels[k] = 0;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 5; ++x)
+      for (int k = 0; k < 3; ++k) liggend.pixels[(y * 300 + x) * 4 + k] = 0;
   Script s{{
       regel("Gemeente Voorbeeld", 10, 8, 10),
       regel("Postbus 10", 20, 8, 10),
@@ -255,11 +257,104 @@ TEST_F(PaginaHerkenning, StaandeBriefMetPostcodeIsGeenEnvelop) {
   auto d = herken(pagina_met_merk(0), s);  // 60 x 40: landscape, but...
   Script t{{regel("Kerkstraat 12", 10), regel("1234 AB Plaats", 32)}};
   Beeld staand{std::vector<std::uint8_t>(40 * 60 * 4, 255), 40, 60};
-  for (int k = 0; k < 3; ++k) staand.pixels[k] = 0;
+  for (int y = 0; y < 8; ++y)
+    for (int x = 0; x < 5; ++x)
+      for (int k = 0; k < 3; ++k) staand.pixels[(y * 40 + x) * 4 + k] = 0;
   auto e = herken(staand, t);
   EXPECT_EQ(e.tekst.find("Envelope"), std::string::npos);
   EXPECT_TRUE(e.meldingen.empty());
   EXPECT_NE(d.tekst.find("Envelope"), std::string::npos);
+}
+
+namespace {
+
+void vlak(Beeld& b, std::uint32_t x0, std::uint32_t y0, std::uint32_t breedte, std::uint32_t hoogte,
+          std::uint8_t grijs) {
+  for (std::uint32_t y = y0; y < y0 + hoogte; ++y)
+    for (std::uint32_t x = x0; x < x0 + breedte; ++x)
+      for (int k = 0; k < 3; ++k) b.pixels[(static_cast<std::size_t>(y) * b.breedte + x) * 4 + k] = grijs;
+}
+
+// Rows of blocks the size of letters of the given height.
+void letters(Beeld& b, std::uint32_t hoogte, std::uint32_t y0) {
+  for (std::uint32_t y = y0; y + hoogte < b.hoogte - 20; y += 2 * hoogte)
+    for (std::uint32_t x = 20; x + hoogte < b.breedte - 20; x += hoogte)
+      vlak(b, x, y, hoogte * 6 / 10, hoogte, 0);
+}
+
+}  // namespace
+
+// Specks of many sizes strewn over the page, in no lines, as in a photo.
+void spikkels(Beeld& b) {
+  std::uint32_t toestand = 71;
+  auto volgende = [&](std::uint32_t n) {
+    toestand = toestand * 1664525u + 1013904223u;
+    return (toestand >> 8) % n;
+  };
+  for (int i = 0; i < 400; ++i) {
+    const std::uint32_t maat = 3 + volgende(6);
+    vlak(b, 10 + volgende(b.breedte - 30), 10 + volgende(b.hoogte - 30), maat, 3 + volgende(6), 0);
+  }
+}
+
+// What reading a page costs follows what is on it. Rules, frames and shapes
+// alone are not given to the engine at all; light letters in a dark field
+// are. When the engine reads nothing, only letters that small are read on
+// the enlarged page as well, and a picture whose ink runs in no lines is
+// not read on its sides: the page as it lies, upside down and in grey.
+TEST_F(PaginaHerkenning, DeKostenVolgenWatErOpStaat) {
+  struct Geval {
+    const char* naam;
+    void (*teken)(Beeld&);
+    bool gelezen, vergroot;
+    int hoogstens = 0;  // readings at most, 0: not counted
+  };
+  const Geval gevallen[] = {
+      {"rule, frame and shapes",
+       [](Beeld& b) {
+         vlak(b, 50, 40, 500, 3, 0);                        // a rule under the header
+         vlak(b, 100, 200, 400, 4, 60), vlak(b, 100, 496, 400, 4, 60);  // a frame
+         vlak(b, 100, 200, 4, 300, 60), vlak(b, 496, 200, 4, 300, 60);
+         vlak(b, 200, 600, 200, 150, 120);                  // a filled shape
+         vlak(b, 0, 780, 600, 20, 30);                      // a band along the foot
+       },
+       false, false},
+      {"light letters in a dark field",
+       [](Beeld& b) {
+         vlak(b, 100, 100, 400, 200, 0);
+         for (std::uint32_t x = 120; x < 480; x += 20) vlak(b, x, 180, 8, 12, 255);
+       },
+       true, false},
+      {"small letters", [](Beeld& b) { letters(b, 8, 60); }, true, true},
+      {"large letters", [](Beeld& b) { letters(b, 90, 60); }, true, false},
+      {"specks of a photo", spikkels, true, false, 3},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    Beeld b{std::vector<std::uint8_t>(600 * 800 * 4, 255), 600, 800};
+    g.teken(b);
+    int aanroepen = 0;
+    std::uint32_t breedste = 0;
+    DocumentBouwer bouwer = nieuw_document("proef");
+    herken_pagina_met(bouwer, b, 1, ScanInhoud::Brief, [&]() -> Resultaat<OcrMotor> {
+      OcrMotor m;
+      m.herken = [&](const Beeld& gezien) -> Resultaat<OcrUitslag> {
+        ++aanroepen;
+        breedste = std::max(breedste, gezien.breedte);
+        return OcrUitslag{};
+      };
+      return m;
+    });
+    const Document d = document_klaar(std::move(bouwer));
+    EXPECT_EQ(aanroepen > 0, g.gelezen);
+    if (g.hoogstens > 0) EXPECT_LE(aanroepen, g.hoogstens);
+    EXPECT_EQ(breedste == 2 * b.breedte, g.vergroot);
+    // Read or not, the page is one without text, with its picture kept.
+    EXPECT_EQ(d.tekst, tekst("OcrNiets") + "\r\n");
+    EXPECT_EQ(d.paginas_zonder_tekst, std::vector<std::uint64_t>{1});
+    ASSERT_EQ(d.beelden.size(), 1u);
+    EXPECT_EQ(pak_uit(d.beelden[0]).pixels, b.pixels);
+  }
 }
 
 TEST(BevatZonderHoofdletters, Namen) {

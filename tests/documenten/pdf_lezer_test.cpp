@@ -390,6 +390,53 @@ TEST_F(PdfLezen, GescandePaginaWordtKleinBewaard) {
   EXPECT_GT(grijs(100, 100), 200);  // paper
 }
 
+namespace {
+
+// What the engine was given while a document was read.
+struct Motorwerk {
+  int aanroepen = 0;
+  std::uint32_t breedste = 0;
+};
+Motorwerk motorwerk;
+
+void herken_met_telling(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, ScanInhoud inhoud) {
+  herken_pagina_met(b, beeld, pagina, inhoud, []() -> Resultaat<OcrMotor> {
+    OcrMotor m;
+    m.herken = [](const Beeld& gezien) -> Resultaat<OcrUitslag> {
+      ++motorwerk.aanroepen;
+      motorwerk.breedste = std::max(motorwerk.breedste, gezien.breedte);
+      return OcrUitslag{};
+    };
+    return m;
+  });
+}
+
+}  // namespace
+
+// Pages without a text layer cost what reading them needs: a drawn logo
+// without a word and pages that hold only a header rule never reach the
+// engine; a page of fine print is read, on the enlarged page as well (twice
+// the 2480 pixels of A4 at 300 dpi).
+TEST_F(PdfLezen, PaginasZonderTekstlaagNaarWatErOpStaat) {
+  struct Geval {
+    const char* naam;
+    std::size_t paginas;
+    bool gelezen, vergroot;
+  };
+  for (const Geval& g : {Geval{"logo.pdf", 1, false, false}, Geval{"kopregels.pdf", 8, false, false},
+                         Geval{"kleine_scan.pdf", 1, true, true}}) {
+    SCOPED_TRACE(g.naam);
+    motorwerk = {};
+    zet_paginaherkenner(herken_met_telling);
+    auto d = open_document(eigen_fixture(g.naam), nullptr, negeer_voortgang);
+    zet_paginaherkenner(nullptr);
+    ASSERT_TRUE(d) << d.error();
+    EXPECT_EQ(d->paginas_zonder_tekst.size(), g.paginas);
+    EXPECT_EQ(motorwerk.aanroepen > 0, g.gelezen);
+    EXPECT_EQ(motorwerk.breedste >= 2 * 2480 - 2, g.vergroot) << motorwerk.breedste;
+  }
+}
+
 TEST_F(PdfLezen, CodesAlleenOpDeEersteTwintigPaginas) {
   // Short pages keep the renderings small. Each page's picture holds three
   // bars (a picture of one dot cannot hold a code) and differs by a pixel: a

@@ -94,12 +94,14 @@ Pagina laad_pagina(int nr) {
 }
 
 // A small page of greys, so that the stretch changes it and turning it
-// gives another picture.
+// gives another picture, with a dark mark of a letter's size on it.
 Beeld grijze_pagina() {
   Beeld b{std::vector<std::uint8_t>(64 * 48 * 4, 255), 64, 48};
   for (std::uint32_t y = 0; y < 48; ++y)
-    for (std::uint32_t x = 0; x < 64; ++x)
-      for (int k = 0; k < 3; ++k) b.pixels[(y * 64 + x) * 4 + k] = static_cast<std::uint8_t>(100 + x + y);
+    for (std::uint32_t x = 0; x < 64; ++x) {
+      const bool merk = x >= 30 && x < 35 && y >= 20 && y < 28;
+      for (int k = 0; k < 3; ++k) b.pixels[(y * 64 + x) * 4 + k] = static_cast<std::uint8_t>(merk ? 20 : 100 + x + y);
+    }
   return b;
 }
 

@@ -1,0 +1,25 @@
+#pragma once
+// What the marks on a page picture are, before it is recognised: whether any
+// of them could be a letter, or the page holds only rules, frames and large
+// shapes; and how tall its letters are.
+
+#include <cstddef>
+
+#include "documenten/beeld.h"
+
+struct Inktvlekken {
+  // Some mark of about a letter's size and shape: in ink, or as a hole in
+  // ink (light letters on a dark field), at any of a few levels of grey.
+  bool tekenachtig = false;
+  // The median height in pixels of the picture of the letter-like marks in
+  // ink at mid-grey, measured when asked for; 0 when there are none.
+  std::size_t teken_hoogte = 0;
+};
+
+// Looks at the blobs of the picture, reduced to at most 1200 pixels a side
+// by averaging (a page of 300 dots per inch thus at 100). A letter-like mark
+// has a longer side of at least 3 pixels there and at most a quarter of the
+// width, and is no line (its longer side at most 20 times the shorter).
+// hoogte: also measure the letters' height, which costs a full look at the
+// picture even when a letter was found at once.
+Inktvlekken bekijk_inktvlekken(const Beeld& beeld, bool hoogte = false);
