@@ -120,6 +120,10 @@ TEST(DataBar, Gedraaid) {
       {"databar_gestapeld.png", Codeformaat::DataBar, "0120012345678909"},
       {"databar_gestapeld_omni.png", Codeformaat::DataBar, "0108710398500403"},
       {"databar_exp_gestapeld.png", Codeformaat::DataBarExpanded, "0198898765432106320201234515991231"},
+      // Rows that run the other way, and a row read from either end alike.
+      {"databar_exp_gestapeld_lang.png", Codeformaat::DataBarExpanded, "012160882246429631030267781524122110NZ"},
+      {"databar_exp_gestapeld_b1b2.png", Codeformaat::DataBarExpanded,
+       "016755085797870015680222392222731\x1d" "1322122621UFX8A"},
       {"databar_beperkt.png", Codeformaat::DataBarLimited, "0101234567890128"},
       {"databar_beperkt_19.png", Codeformaat::DataBarLimited, "0119999999999991"},
       {"databar_beperkt_groot.png", Codeformaat::DataBarLimited, "0100000000000017"},

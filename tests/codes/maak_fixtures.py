@@ -79,6 +79,22 @@ def main():
          "GS1 DataBar Expanded", "0198898765432106320201234515991231"),
         ("databar_exp_gestapeld3.png", ["-b", "DBAR_EXPSTK", "--cols=1", "-d", "[01]00012345678905[10]ABC-12/x"],
          "GS1 DataBar Expanded", "010001234567890510ABC-12/x"),
+        # Stacked in more rows: every second row runs the other way (but a
+        # shorter last row after an odd number of pairs), and a row of two
+        # pairs with the same finder (B1 B2) gives the same places read from
+        # either end.
+        ("databar_exp_gestapeld_lang.png",
+         ["-b", "DBAR_EXPSTK", "--cols=2", "-d", "[01]21608822464296[3103]026778[15]241221[10]NZ"],
+         "GS1 DataBar Expanded", "012160882246429631030267781524122110NZ"),
+        ("databar_exp_gestapeld_b1b2.png",
+         ["-b", "DBAR_EXPSTK", "--cols=2", "-d", "[01]67550857978700[15]680222[3922]22731[13]221226[21]UFX8A"],
+         "GS1 DataBar Expanded", "016755085797870015680222392222731\x1d1322122621UFX8A"),
+        ("databar_exp_gestapeld_smal.png",
+         ["-b", "DBAR_EXPSTK", "--cols=1", "-d", "[01]42177436687597[10]CRWTB[15]820313[21]MBRPJDH2[3103]114315"],
+         "GS1 DataBar Expanded", "014217743668759710CRWTB\x1d1582031321MBRPJDH2\x1d3103114315"),
+        ("databar_exp_gestapeld_breed.png",
+         ["-b", "DBAR_EXPSTK", "--cols=3", "-d", "[01]82105908821642[3922]75885[11]910914[17]360524[21]NGFKDHQJOTGG"],
+         "GS1 DataBar Expanded", "0182105908821642392275885\x1d119109141736052421NGFKDHQJOTGG"),
         ("databar_exp_datum.png", ["-b", "DBAR_EXP", "-d", "[01]90012345678908[3102]001750[11]100312"],
          "GS1 DataBar Expanded", "0190012345678908310200175011100312"),
         # Limited: GTINs from 0 and 1, at two and three pixels a module.
