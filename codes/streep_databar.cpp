@@ -507,7 +507,8 @@ std::vector<int> uitgebreide_plaatsen(int n) {
 }
 
 // The text of an expanded symbol's characters in order, the check first:
-// nothing when the check fails or the finders are not the symbol's sequence.
+// nothing when the check fails, the finders are not the symbol's sequence
+// or the element string is not one GS1 allows.
 std::optional<std::string> uitgebreid_tekst(const std::vector<DataBarRij::Teken>& tekens) {
   if (tekens.size() < 4 || tekens.size() > 22) return std::nullopt;
   const auto plaatsen = uitgebreide_plaatsen(int(tekens.size()));
@@ -523,7 +524,7 @@ std::optional<std::string> uitgebreid_tekst(const std::vector<DataBarRij::Teken>
     for (int b = 11; b >= 0; --b) bits.push_back(std::uint8_t(tekens[k].waarde >> b & 1));
   }
   auto tekst = lees_databar_bits(bits);
-  if (!tekst || tekst->empty()) return std::nullopt;
+  if (!tekst || !gs1_elementen_kloppen(*tekst)) return std::nullopt;
   return tekst;
 }
 

@@ -107,6 +107,10 @@ def main():
         zint(bestand, args)
         code(bestand, formaat, tekst)
 
+    # An expanded DataBar whose element string GS1 does not allow (a GTIN
+    # of seven digits): it reads as nothing.
+    zint("databar_exp_ongeldig.png", ["-b", "DBAR_EXP", "--gs1nocheck", "-d", "[01]1234567"])
+
     qrencode("qr_v1_l.png", ["-l", "L"], "01234567")
     code("qr_v1_l.png", "QR Code", "01234567")
     tekst = "HET ALFANUMERIEKE DEEL 12345 EN DAN " * 4
