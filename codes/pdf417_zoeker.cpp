@@ -442,21 +442,29 @@ std::vector<Pdf417Vondst> lees_pdf417_codes(Lijnruns& lijnen, bool harder, Zoekb
       const Lijnligging ligging{kolom, terug == 1, float(kolom ? g.hoogte : g.breedte), float(stap)};
       // Readings of one symbol: start patterns near each other on nearby
       // lines, and the same for stop patterns; a group of each kind is one
-      // symbol where a line saw both patterns.
+      // symbol where a line saw both patterns. Along a symbol's side the
+      // rows its row indicators name only go on (down the rows read from
+      // their start, or the columns read from their end; up otherwise): a
+      // row far back is the next symbol, stacked close under this one.
+      const bool boven_eerst = kolom == (terug == 1);
       std::vector<std::vector<const Lijnlezing*>> groepen;
+      std::vector<int> laatste_rij;  // per group: the last row an indicator named, or -1
       for (bool rechts : {false, true}) {
         const std::size_t van = groepen.size();
         for (const auto& l : lijst) {
           if (l.rechts != rechts) continue;
-          std::vector<const Lijnlezing*>* thuis = nullptr;
-          for (std::size_t gi = van; gi < groepen.size() && !thuis; ++gi) {
+          const int rij = l.clusters[0] >= 0 ? rij_van(l, 0) : -1;
+          std::size_t thuis = groepen.size();
+          for (std::size_t gi = van; gi < groepen.size() && thuis == groepen.size(); ++gi) {
             const auto* laatste = groepen[gi].back();
             const float a = rechts ? l.eind : l.begin, b = rechts ? laatste->eind : laatste->begin;
-            if (std::abs(a - b) < 6 * l.module && float(l.lijn - laatste->lijn) < 12 * l.module + float(stap))
-              thuis = &groepen[gi];
+            const bool verder = rij < 0 || laatste_rij[gi] < 0 || (boven_eerst ? rij - laatste_rij[gi] : laatste_rij[gi] - rij) >= -2;
+            if (std::abs(a - b) < 6 * l.module && float(l.lijn - laatste->lijn) < 12 * l.module + float(stap) && verder)
+              thuis = gi;
           }
-          if (thuis) thuis->push_back(&l);
-          else groepen.push_back({&l});
+          if (thuis == groepen.size()) groepen.emplace_back(), laatste_rij.push_back(-1);
+          groepen[thuis].push_back(&l);
+          if (rij >= 0) laatste_rij[thuis] = rij;
         }
       }
       for (auto& links : groepen) {

@@ -177,6 +177,26 @@ def main():
                         os.path.join(t, "d1.png"), "-geometry", "+820+40", "-composite", "-colorspace", "Gray",
                         os.path.join(MAP, "pdf417_delen.png")], check=True)
     code("pdf417_delen.png", "PDF417", "".join(delen))
+    # Two symbols stacked three modules apart (zint's two pixels a module),
+    # and the two segments of one message laid out the same way: each
+    # symbol read on its own, the message whole.
+    with tempfile.TemporaryDirectory() as t:
+        for bestand, symbolen in [
+            ("pdf417_onder_elkaar.png", [["-d", "Bovenste code 12345"], ["-d", "Onderste code ABCDE"]]),
+            ("pdf417_delen_onder_elkaar.png", [["--structapp=1,2,4711", "-d", "Het eerste deel van de brief, "],
+                                               ["--structapp=2,2,4711", "-d", "en hier het tweede deel."]]),
+        ]:
+            plaatjes = []
+            for i, args in enumerate(symbolen):
+                plaatjes.append(os.path.join(t, "s%d.png" % i))
+                subprocess.run(["zint", "-b", "PDF417", "--cols=3", "-o", plaatjes[-1]] + args, check=True,
+                               stdout=subprocess.DEVNULL)
+            subprocess.run(["convert", plaatjes[0], plaatjes[1], "-background", "white", "-splice", "0x6",
+                            "-append", "-chop", "0x6", "+repage", "-bordercolor", "white", "-border", "20",
+                            "-colorspace", "Gray", os.path.join(MAP, bestand)], check=True)
+    code("pdf417_onder_elkaar.png", "PDF417", "Bovenste code 12345")
+    code("pdf417_onder_elkaar.png", "PDF417", "Onderste code ABCDE")
+    code("pdf417_delen_onder_elkaar.png", "PDF417", "Het eerste deel van de brief, en hier het tweede deel.")
     # Micro QR: every version and level, each mode, and a photographed one.
     for bestand, args, tekst in [
         ("mqr_m1.png", ["--vers=1"], "12345"),
