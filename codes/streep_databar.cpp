@@ -739,7 +739,9 @@ std::optional<std::string> gestapeld_samen(const std::vector<GelegenRij>& rijen,
   const std::size_t per_rij = begin_tekens.size();
   // The check character says how many characters the symbol has.
   const int n = begin_tekens[0].waarde / 211 + 4;
-  if (n <= int(per_rij) || n > 22 || per_rij % 2) return std::nullopt;
+  // (A symbol of one row is all there.)
+  if (n == int(per_rij)) return uitgebreid_tekst(begin_tekens);
+  if (n < int(per_rij) || n > 22 || per_rij % 2) return std::nullopt;
   const auto plaatsen = uitgebreide_plaatsen(n);
   for (std::size_t k = 0; k < per_rij; ++k)
     if (begin_tekens[k].plaats != plaatsen[k]) return std::nullopt;
@@ -923,9 +925,11 @@ void databar_op(const Runlijn& r, std::vector<Streepvondst>& uit) {
     // An omnidirectional and a limited symbol have as many elements, and
     // now and then one reads as the other: the one the widths fit better.
     // Each character may be a little off, but not all of them: on the
-    // benchmark's pictures the symbols read fit within 2.4 and the false
-    // reads (across the edge of a tilted Limited symbol) were from 4.8.
-    constexpr float GRENS = 3.5f;
+    // benchmark's pictures every symbol read had two lines or more within
+    // 2.5, and the false reads (across the edge of a tilted Limited symbol,
+    // or a line at an angle through the rows of a stacked expanded one)
+    // were from 3.1.
+    constexpr float GRENS = 2.75f;
     auto omni = lees_omni(r, s);
     auto beperkt = lees_beperkt(r, s);
     if (omni && omni->second > GRENS) omni.reset();

@@ -3,6 +3,7 @@
 // line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -145,6 +146,15 @@ TEST(DataBar, OngeldigeElementenGevenNiets) {
   const Grijsbeeld beeld = grijs_codebeeld("databar_exp_ongeldig.png");
   ASSERT_GT(beeld.breedte, 0u);
   EXPECT_TRUE(lees_codes_uit(beeld).empty());
+}
+
+// A line at an angle through the rows of a stacked expanded symbol crosses
+// bars that, between the line's ends, pass for an omnidirectional symbol
+// that fits badly: no such read.
+TEST(DataBar, GeenOmniOverGestapeldeRijen) {
+  const auto gelezen = lees_codes_uit(grijs_codebeeld("foto_databar_exp_gestapeld_paar.jpg"));
+  for (const auto& c : gelezen) EXPECT_EQ(c.formaat, Codeformaat::DataBarExpanded) << c.tekst;
+  EXPECT_TRUE(std::ranges::count(teksten(gelezen), "0148651584889378210DYSFA\x1d" "17050612"));
 }
 
 // Read whichever way round the symbol lies.

@@ -443,6 +443,11 @@ def main():
     # MAP 160 --soort "GS1 DataBar"): a small stacked symbol at an angle whose
     # rows' bars lie in pieces that each give a rougher direction.
     code("foto_databar_gestapeld_klein.jpg", "GS1 DataBar", "0164770287700846")
+    # foto_databar_exp_gestapeld_paar.jpg is not made here either: it is
+    # picture foto0073.jpg of the benchmark's set of stacked expanded DataBar
+    # (bench/codes_maak_bench.py MAP 120 --soort "DataBar gestapeld"), two
+    # symbols at an angle, on whose rows a line at an angle once read an
+    # omnidirectional symbol that is not there. (The test holds it.)
     # foto_maxi_rasterrijen.jpg is not made here: it is picture foto0026.jpg of
     # the benchmark's MaxiCode set (bench/codes_maak_bench.py MAP 60 --soort
     # MaxiCode), whose hexagons once gave a false GS1 DataBar Expanded read.
