@@ -458,7 +458,8 @@ std::vector<Pdf417Vondst> lees_pdf417_codes(Lijnruns& lijnen, bool harder, Zoekb
           for (std::size_t gi = van; gi < groepen.size() && thuis == groepen.size(); ++gi) {
             const auto* laatste = groepen[gi].back();
             const float a = rechts ? l.eind : l.begin, b = rechts ? laatste->eind : laatste->begin;
-            const bool verder = rij < 0 || laatste_rij[gi] < 0 || (boven_eerst ? rij - laatste_rij[gi] : laatste_rij[gi] - rij) >= -2;
+            const int vooruit = boven_eerst ? rij - laatste_rij[gi] : laatste_rij[gi] - rij;
+            const bool verder = rij < 0 || laatste_rij[gi] < 0 || vooruit >= -2;
             if (std::abs(a - b) < 6 * l.module && float(l.lijn - laatste->lijn) < 12 * l.module + float(stap) && verder)
               thuis = gi;
           }

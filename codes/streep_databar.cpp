@@ -805,7 +805,8 @@ std::optional<std::string> gestapeld_samen(const std::vector<GelegenRij>& rijen,
     auto& lijst = keuzes[k];
     for (const auto& l : lezingen[k])
       if (l.aantal >= MINSTE_STEMMEN) lijst.push_back(&l);
-    std::stable_sort(lijst.begin(), lijst.end(), [](const Rijlezing* x, const Rijlezing* y) { return x->aantal > y->aantal; });
+    std::stable_sort(lijst.begin(), lijst.end(),
+                     [](const Rijlezing* x, const Rijlezing* y) { return x->aantal > y->aantal; });
     while (lijst.size() > 1 && (2 * lijst.back()->aantal < lijst.front()->aantal || lijst.size() > 2 ||
                                 combinaties_n * lijst.size() > 256))
       lijst.pop_back();
