@@ -145,6 +145,18 @@ void tel_werk(Stand& s, std::int64_t instructies, double cpu_ms) {
   s.cpu_ms += cpu_ms;
 }
 
+// A segment of a structured PDF417 message read without the others: its
+// text (ours with a line on the missing parts after it) is part of the
+// message's. Neither a correct read nor a false one.
+bool deel_van_bericht(const Opgave& o, const std::string& t) {
+  const std::string deel = t.substr(0, t.find('\n'));
+  for (std::size_t i = 0; i < o.teksten.size(); ++i)
+    if (o.soorten[i] == "PDF417" && !deel.empty() && deel != o.teksten[i] &&
+        o.teksten[i].find(deel) != std::string::npos)
+      return true;
+  return false;
+}
+
 void tel(Stand& s, const Opgave& o, std::vector<std::string> gelezen, double ms, bool details) {
   std::sort(gelezen.begin(), gelezen.end());
   gelezen.erase(std::unique(gelezen.begin(), gelezen.end()), gelezen.end());
@@ -153,6 +165,8 @@ void tel(Stand& s, const Opgave& o, std::vector<std::string> gelezen, double ms,
   for (const auto& t : gelezen) {
     if (verwacht.count(t)) {
       ++goed;
+    } else if (deel_van_bericht(o, t)) {
+      if (details) std::printf("DEEL %s %s: %s\n", s.naam, o.bestand.c_str(), t.c_str());
     } else {
       ++s.vals;
       std::printf("VALS %s %s: %s%s\n", s.naam, o.bestand.c_str(), t.c_str(),
