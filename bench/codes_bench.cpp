@@ -126,7 +126,8 @@ Opgave als_zxing_databar(Opgave o) {
       const std::string begin = t.substr(p, 2);
       const bool vier = begin == "31" || begin == "32" || begin == "39";
       const std::size_t ai = vier ? 4 : 2;
-      const bool vast = begin == "31" || begin == "32" || begin == "11" || begin == "13" || begin == "15" || begin == "17";
+      const bool vast =
+          begin == "31" || begin == "32" || begin == "11" || begin == "13" || begin == "15" || begin == "17";
       const std::size_t lengte = vast ? 6 : std::min(t.find('\x1d', p + ai), t.size()) - p - ai;
       uit += "(" + t.substr(p, ai) + ")" + t.substr(p + ai, lengte);
       p += ai + lengte;
