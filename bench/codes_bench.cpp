@@ -109,9 +109,10 @@ Opgave zonder_codabar_letters(Opgave o) {
 }
 
 // ZXing-C++ gives a DataBar's GTIN without its AI, and expanded data with
-// the AIs in brackets: its reads are judged against those forms. (The AIs
-// of the benchmark's DataBar pictures: 01, 310n, 392n, 15 and 10; a field
-// of variable length is always the last.)
+// the AIs in brackets and no separators: its reads are judged against those
+// forms. (The AIs of the benchmark's DataBar pictures: 01, 310n, 320n, 392n,
+// 11, 13, 15, 17, 10 and 21; a field of variable length ends at GS or at the
+// end.)
 Opgave als_zxing_databar(Opgave o) {
   for (std::size_t i = 0; i < o.teksten.size(); ++i) {
     std::string& t = o.teksten[i];
@@ -122,12 +123,15 @@ Opgave als_zxing_databar(Opgave o) {
     }
     std::string uit = "(01)" + t.substr(2, 14);
     for (std::size_t p = 16; p < t.size();) {
-      const bool vier = t.compare(p, 2, "31") == 0 || t.compare(p, 2, "39") == 0;
+      const std::string begin = t.substr(p, 2);
+      const bool vier = begin == "31" || begin == "32" || begin == "39";
       const std::size_t ai = vier ? 4 : 2;
-      const bool vast = t.compare(p, 2, "31") == 0 || t.compare(p, 2, "15") == 0;
-      const std::size_t lengte = vast ? 6 : t.size() - p - ai;
+      const bool vast =
+          begin == "31" || begin == "32" || begin == "11" || begin == "13" || begin == "15" || begin == "17";
+      const std::size_t lengte = vast ? 6 : std::min(t.find('\x1d', p + ai), t.size()) - p - ai;
       uit += "(" + t.substr(p, ai) + ")" + t.substr(p + ai, lengte);
       p += ai + lengte;
+      if (p < t.size() && t[p] == '\x1d') ++p;
     }
     t = uit;
   }
@@ -142,6 +146,18 @@ void tel_werk(Stand& s, std::int64_t instructies, double cpu_ms) {
   s.cpu_ms += cpu_ms;
 }
 
+// A segment of a structured PDF417 message read without the others: its
+// text (ours with a line on the missing parts after it) is part of the
+// message's. Neither a correct read nor a false one.
+bool deel_van_bericht(const Opgave& o, const std::string& t) {
+  const std::string deel = t.substr(0, t.find('\n'));
+  for (std::size_t i = 0; i < o.teksten.size(); ++i)
+    if (o.soorten[i] == "PDF417" && !deel.empty() && deel != o.teksten[i] &&
+        o.teksten[i].find(deel) != std::string::npos)
+      return true;
+  return false;
+}
+
 void tel(Stand& s, const Opgave& o, std::vector<std::string> gelezen, double ms, bool details) {
   std::sort(gelezen.begin(), gelezen.end());
   gelezen.erase(std::unique(gelezen.begin(), gelezen.end()), gelezen.end());
@@ -150,6 +166,8 @@ void tel(Stand& s, const Opgave& o, std::vector<std::string> gelezen, double ms,
   for (const auto& t : gelezen) {
     if (verwacht.count(t)) {
       ++goed;
+    } else if (deel_van_bericht(o, t)) {
+      if (details) std::printf("DEEL %s %s: %s\n", s.naam, o.bestand.c_str(), t.c_str());
     } else {
       ++s.vals;
       std::printf("VALS %s %s: %s%s\n", s.naam, o.bestand.c_str(), t.c_str(),

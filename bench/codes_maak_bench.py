@@ -8,7 +8,11 @@ Usage: bench/codes_maak_bench.py MAP [AANTAL] [ZAAD] [--soort SOORT]
 
 With --soort (Codabar, Code 93, PDF417, Micro QR, Aztec, rMQR, GS1 DataBar, MaxiCode) every picture holds codes of that one
 kind, the first quarter of them clean (straight, sharp, no noise), the rest
-photographed badly; without it the mix of kinds stays as it was.
+photographed badly; without it the mix of kinds stays as it was. Two more
+sets: --soort "DataBar gestapeld" (GS1 DataBar Expanded Stacked of two to
+four columns with long element strings) and --soort "PDF417 dicht" (two
+PDF417 symbols three to eight modules apart, under each other or side by
+side, a quarter of them the two segments of one message).
 
 MAP/waarheid.jsonl gets one line per picture: {"bestand": ..., "codes":
 [{"soort": ..., "tekst": ...}]}, with "schoon": true for a clean one and
@@ -105,6 +109,65 @@ def maak_maxicode(r, bestand):
         tekst = willekeurige_tekst(r, 12, string.ascii_letters)
         zint(["-b", "MAXICODE", "--scale=1", "--mode=4", "-d", tekst], bestand)
     return bestand, "MaxiCode", tekst, True
+
+
+# Application identifiers of shop and fruit labels: fixed-length ones (no
+# separator after them) and variable-length ones.
+GS1_VAST = {"3103": 6, "3202": 6, "11": 6, "13": 6, "15": 6, "17": 6}
+GS1_VARIABEL = ["10", "21", "3922"]
+
+
+def gs1_gegevens(r, ai):
+    if ai in ("3103", "3202"):
+        return "%06d" % r.randint(0, 999999)
+    if ai in GS1_VAST:
+        return "%02d%02d%02d" % (r.randint(0, 99), r.randint(1, 12), r.randint(1, 28))
+    if ai == "3922":
+        return str(r.randint(1, 99999))
+    return willekeurige_tekst(r, r.randint(1, 12), string.ascii_uppercase + string.digits)
+
+
+def maak_databar_gestapeld(r, bestand):
+    """A GS1 DataBar Expanded Stacked symbol of two to four columns with a
+    long element string: a GTIN and two to four more fields."""
+    while True:
+        g = "".join(r.choice(string.digits) for _ in range(13))
+        velden = [("01", g + ean_controle(g))]
+        for ai in r.sample(sorted(GS1_VAST) + GS1_VARIABEL, r.randint(2, 4)):
+            velden.append((ai, gs1_gegevens(r, ai)))
+        invoer = "".join("[%s]%s" % v for v in velden)
+        # As read: a separator after each variable-length field but the last.
+        tekst = ""
+        for k, (ai, d) in enumerate(velden):
+            tekst += ai + d + ("\x1d" if ai in GS1_VARIABEL and k + 1 < len(velden) else "")
+        try:
+            zint(["-b", "DBAR_EXPSTK", "--cols=%d" % r.randint(2, 4), "-d", invoer], bestand)
+        except subprocess.CalledProcessError:
+            continue  # too long for the symbol
+        return bestand, "GS1 DataBar", tekst, True, "DBAR_EXPSTK"
+
+
+def maak_pdf417_dicht(r, map_, n, bestand):
+    """Two PDF417 symbols of three columns close together, under each other
+    or side by side, three to eight modules apart; one pair in four the two
+    segments of one message, read as that message."""
+    teksten = [willekeurige_tekst(r, r.randint(10, 40), string.ascii_letters + string.digits + " .,-/") for _ in range(2)]
+    delen = r.random() < 0.25
+    plaatjes = []
+    for k, t in enumerate(teksten):
+        plaatjes.append(os.path.join(map_, "code%d_%d.png" % (n, k)))
+        args = ["-b", "PDF417", "--cols=3", "-d", t]
+        if delen:
+            args.insert(2, "--structapp=%d,2,%d" % (k + 1, 1000 + n))
+        subprocess.run(["zint", "--scale=0.5", "-o", plaatjes[-1]] + args, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    gat = r.randint(3, 8)
+    onder = r.random() < 0.5
+    subprocess.run(["convert", plaatjes[0], plaatjes[1], "-background", "white", "-splice",
+                    ("0x%d" if onder else "%dx0") % gat, "-append" if onder else "+append", "-chop",
+                    ("0x%d" if onder else "%dx0") % gat, "+repage", "-bordercolor", "white", "-border", "2",
+                    "-colorspace", "Gray", bestand], check=True)
+    return bestand, "PDF417", ["".join(teksten)] if delen else teksten, False
 
 
 def maak_code(r, map_, n, soort=None):
@@ -219,6 +282,10 @@ def maak_code(r, map_, n, soort=None):
             args.insert(2, "--cols=%d" % r.randint(1, 3))
         zint(args, bestand)
         return bestand, soort, tekst, vorm == "DBAR_EXPSTK", vorm
+    if soort == "DataBar gestapeld":
+        return maak_databar_gestapeld(r, bestand)
+    if soort == "PDF417 dicht":
+        return maak_pdf417_dicht(r, map_, n, bestand)
     if soort == "MaxiCode":
         return maak_maxicode(r, bestand)
     if soort == "EAN-13":
@@ -337,7 +404,9 @@ def maak_foto(r, tijdelijk, uit, nummer, soort=None, schoon=False):
         opdracht += ["(", bestand, "-alpha", "set", "-virtual-pixel", "transparent",
                      "-define", "distort:viewport=%dx%d+0+0" % (breedte, hoogte),
                      "-distort", "Perspective", paren, ")", "-composite"]
-        codes.append({"soort": code_soort, "tekst": tekst, **({"vorm": vorm[0]} if vorm else {})})
+        # (Codes close together come as one picture with their texts.)
+        for t in tekst if isinstance(tekst, list) else [tekst]:
+            codes.append({"soort": code_soort, "tekst": t, **({"vorm": vorm[0]} if vorm else {})})
     if not codes:
         return None, None
     if schoon:

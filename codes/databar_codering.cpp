@@ -1,5 +1,6 @@
 #include "codes/databar_codering.h"
 
+#include <algorithm>
 #include <cstdio>
 
 namespace {
@@ -195,4 +196,92 @@ std::optional<std::string> lees_databar_bits(const std::vector<std::uint8_t>& bi
     return t;
   }
   return std::nullopt;
+}
+
+namespace {
+
+// What follows an application identifier, by the identifier's first two
+// digits: how many digits the identifier has, and its data: a fixed number
+// of digits (vast), or up to max characters, digits only where cijfers
+// says, ended by GS unless last. Where one identifier of the group asks
+// more (the 39xx amounts), elementeis below narrows it.
+struct Airegel {
+  const char* begin;
+  int ai_lengte, vast, max;
+  bool cijfers;
+};
+constexpr Airegel AI_REGELS[] = {
+    {"00", 2, 18, 0, true},  {"01", 2, 14, 0, true},  {"02", 2, 14, 0, true},  {"03", 2, 14, 0, true},
+    {"04", 2, 16, 0, true},  {"10", 2, 0, 20, false}, {"11", 2, 6, 0, true},   {"12", 2, 6, 0, true},
+    {"13", 2, 6, 0, true},   {"14", 2, 6, 0, true},   {"15", 2, 6, 0, true},   {"16", 2, 6, 0, true},
+    {"17", 2, 6, 0, true},   {"18", 2, 6, 0, true},   {"19", 2, 6, 0, true},   {"20", 2, 2, 0, true},
+    {"21", 2, 0, 20, false}, {"22", 2, 0, 20, false}, {"23", 3, 0, 28, false}, {"24", 3, 0, 30, false},
+    {"25", 3, 0, 30, false}, {"30", 2, 0, 8, true},   {"31", 4, 6, 0, true},   {"32", 4, 6, 0, true},
+    {"33", 4, 6, 0, true},   {"34", 4, 6, 0, true},   {"35", 4, 6, 0, true},   {"36", 4, 6, 0, true},
+    {"37", 2, 0, 8, true},   {"39", 4, 0, 18, true},  {"40", 3, 0, 30, false}, {"41", 3, 13, 0, true},
+    {"42", 3, 0, 20, false}, {"43", 4, 0, 70, false}, {"70", 4, 0, 30, false}, {"71", 3, 0, 20, false},
+    {"72", 4, 0, 30, false}, {"80", 4, 0, 70, false}, {"81", 4, 0, 70, false}, {"82", 4, 0, 70, false},
+    {"90", 2, 0, 30, false}, {"91", 2, 0, 90, false}, {"92", 2, 0, 90, false}, {"93", 2, 0, 90, false},
+    {"94", 2, 0, 90, false}, {"95", 2, 0, 90, false}, {"96", 2, 0, 90, false}, {"97", 2, 0, 90, false},
+    {"98", 2, 0, 90, false}, {"99", 2, 0, 90, false},
+};
+
+bool alle_cijfers(std::string_view s) {
+  return std::all_of(s.begin(), s.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// What one identifier's data must be beyond its group's rule: the check
+// digit of an SSCC or GTIN, a real month and day in a date, and the amounts
+// of 39xx (the currency's three digits first in 391x and 393x, four or six
+// digits in 394x and 395x).
+bool elementeis(std::string_view ai, std::string_view data) {
+  if (ai == "00" || ai == "01" || ai == "02")
+    return gs1_controlecijfer(std::string(data.substr(0, data.size() - 1))) == data.back();
+  if (ai[0] == '1' && ai[1] != '0' && ai[1] != '4' && ai[1] != '8' && ai[1] != '9') {
+    const int maand = (data[2] - '0') * 10 + (data[3] - '0'), dag = (data[4] - '0') * 10 + (data[5] - '0');
+    return maand >= 1 && maand <= 12 && dag <= 31;
+  }
+  if (ai.substr(0, 2) == "39") {
+    switch (ai[2]) {
+      case '0': case '2': return data.size() <= 15;
+      case '1': case '3': return data.size() >= 4;
+      case '4': return data.size() == 4;
+      case '5': return data.size() == 6;
+      default: return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+bool gs1_elementen_kloppen(std::string_view tekst) {
+  if (tekst.empty()) return false;
+  std::size_t p = 0;
+  while (p < tekst.size()) {
+    if (tekst.size() - p < 2) return false;
+    const std::string_view begin = tekst.substr(p, 2);
+    const Airegel* regel = nullptr;
+    for (const auto& r : AI_REGELS)
+      if (begin == r.begin) regel = &r;
+    if (!regel || tekst.size() - p < std::size_t(regel->ai_lengte)) return false;
+    const std::string_view ai = tekst.substr(p, std::size_t(regel->ai_lengte));
+    if (!alle_cijfers(ai)) return false;
+    p += ai.size();
+    std::size_t lengte;
+    if (regel->vast) {
+      lengte = std::size_t(regel->vast);
+      if (tekst.size() - p < lengte) return false;
+    } else {
+      lengte = std::min(tekst.find(GS, p), tekst.size()) - p;
+      if (lengte == 0 || lengte > std::size_t(regel->max)) return false;
+    }
+    const std::string_view data = tekst.substr(p, lengte);
+    if ((regel->cijfers && !alle_cijfers(data)) || !elementeis(ai, data))
+      return false;
+    p += lengte;
+    // A separator after a field of fixed length is needless but harmless.
+    if (p < tekst.size() && tekst[p] == GS) ++p;
+  }
+  return true;
 }

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 // Nothing when the bits hold no valid encodation.
@@ -14,3 +15,10 @@ std::optional<std::string> lees_databar_bits(const std::vector<std::uint8_t>& bi
 
 // The check digit (mod 10, weights 3 and 1 from the right) of a string of digits.
 char gs1_controlecijfer(const std::string& cijfers);
+
+// Whether a GS1 element string (as above) holds only identifiers in use,
+// each with data of its length and kind: digits where only digits may
+// stand, the check digit of an (00), (01) or (02), real months and days in
+// dates. A symbol's check does not see a misread that keeps to the
+// encodation; most such misreads fail here.
+bool gs1_elementen_kloppen(std::string_view tekst);

@@ -442,43 +442,71 @@ std::vector<Pdf417Vondst> lees_pdf417_codes(Lijnruns& lijnen, bool harder, Zoekb
       const Lijnligging ligging{kolom, terug == 1, float(kolom ? g.hoogte : g.breedte), float(stap)};
       // Readings of one symbol: start patterns near each other on nearby
       // lines, and the same for stop patterns; a group of each kind is one
-      // symbol where a line saw both patterns.
-      std::vector<std::vector<const Lijnlezing*>> groepen;
-      for (bool rechts : {false, true}) {
-        const std::size_t van = groepen.size();
-        for (const auto& l : lijst) {
-          if (l.rechts != rechts) continue;
-          std::vector<const Lijnlezing*>* thuis = nullptr;
-          for (std::size_t gi = van; gi < groepen.size() && !thuis; ++gi) {
-            const auto* laatste = groepen[gi].back();
-            const float a = rechts ? l.eind : l.begin, b = rechts ? laatste->eind : laatste->begin;
-            if (std::abs(a - b) < 6 * l.module && float(l.lijn - laatste->lijn) < 12 * l.module + float(stap))
-              thuis = &groepen[gi];
-          }
-          if (thuis) thuis->push_back(&l);
-          else groepen.push_back({&l});
-        }
-      }
-      for (auto& links : groepen) {
-        if (links.empty() || links[0]->rechts) continue;
-        for (auto& rechts : groepen) {
-          if (rechts.empty() || !rechts[0]->rechts) continue;
-          bool samen = false;
-          for (const auto* a : links)
-            for (const auto* b : rechts)
-              samen = samen || (a->eind >= 0 && std::abs(a->lijn - b->lijn) <= int(stap) &&
-                                std::abs(a->eind - b->eind) < 3 * a->module);
-          if (samen) links.insert(links.end(), rechts.begin(), rechts.end()), rechts.clear();
-        }
-      }
-      for (const auto& gr : groepen) {
-        if (gr.size() < 3 || !budget.neem()) continue;
-        Pdf417Vondst v = lees_groep(gr, ligging);
-        const auto zelfde = [&](const Pdf417Vondst& w) {
-          return w.tekst == v.tekst && w.macro.has_value() == v.macro.has_value() &&
-                 (!v.macro || (w.macro->segment == v.macro->segment && w.macro->bestand == v.macro->bestand));
+      // symbol where a line saw both patterns. A second grouping (op_rij)
+      // also minds the rows the row indicators name: along a symbol's side
+      // they only go on (down the rows read from their start, or the
+      // columns read from their end; up otherwise), so a row far back is
+      // the next symbol, stacked close under this one. Its group's row is
+      // the middle one of the last three named; as indicators misread now
+      // and then, that grouping may also cut a symbol in two, so both are
+      // read.
+      const bool boven_eerst = kolom == (terug == 1);
+      std::size_t eerder_groepen = 0;
+      for (const bool op_rij : {false, true}) {
+        std::vector<std::vector<const Lijnlezing*>> groepen;
+        std::vector<std::vector<int>> genoemde_rijen;  // per group, the last three
+        auto groepsrij = [&](std::size_t gi) {
+          std::vector<int> r = genoemde_rijen[gi];
+          if (r.empty()) return -1;
+          std::sort(r.begin(), r.end());
+          return r[r.size() / 2];
         };
-        if (!v.tekst.empty() && std::none_of(uit.begin(), uit.end(), zelfde)) uit.push_back(std::move(v));
+        for (bool rechts : {false, true}) {
+          const std::size_t van = groepen.size();
+          for (const auto& l : lijst) {
+            if (l.rechts != rechts) continue;
+            const int rij = op_rij && l.clusters[0] >= 0 ? rij_van(l, 0) : -1;
+            std::size_t thuis = groepen.size();
+            for (std::size_t gi = van; gi < groepen.size() && thuis == groepen.size(); ++gi) {
+              const auto* laatste = groepen[gi].back();
+              const float a = rechts ? l.eind : l.begin, b = rechts ? laatste->eind : laatste->begin;
+              const int groep_rij = groepsrij(gi);
+              const bool verder = rij < 0 || groep_rij < 0 || (boven_eerst ? rij - groep_rij : groep_rij - rij) >= -2;
+              if (std::abs(a - b) < 6 * l.module && float(l.lijn - laatste->lijn) < 12 * l.module + float(stap) &&
+                  verder)
+                thuis = gi;
+            }
+            if (thuis == groepen.size()) groepen.emplace_back(), genoemde_rijen.emplace_back();
+            groepen[thuis].push_back(&l);
+            auto& genoemd = genoemde_rijen[thuis];
+            if (rij >= 0) genoemd.push_back(rij);
+            if (genoemd.size() > 3) genoemd.erase(genoemd.begin());
+          }
+        }
+        // The same groups as without the rows: nothing new to read.
+        if (op_rij && groepen.size() == eerder_groepen) break;
+        eerder_groepen = groepen.size();
+        for (auto& links : groepen) {
+          if (links.empty() || links[0]->rechts) continue;
+          for (auto& rechts : groepen) {
+            if (rechts.empty() || !rechts[0]->rechts) continue;
+            bool samen = false;
+            for (const auto* a : links)
+              for (const auto* b : rechts)
+                samen = samen || (a->eind >= 0 && std::abs(a->lijn - b->lijn) <= int(stap) &&
+                                  std::abs(a->eind - b->eind) < 3 * a->module);
+            if (samen) links.insert(links.end(), rechts.begin(), rechts.end()), rechts.clear();
+          }
+        }
+        for (const auto& gr : groepen) {
+          if (gr.size() < 3 || !budget.neem()) continue;
+          Pdf417Vondst v = lees_groep(gr, ligging);
+          const auto zelfde = [&](const Pdf417Vondst& w) {
+            return w.tekst == v.tekst && w.macro.has_value() == v.macro.has_value() &&
+                   (!v.macro || (w.macro->segment == v.macro->segment && w.macro->bestand == v.macro->bestand));
+          };
+          if (!v.tekst.empty() && std::none_of(uit.begin(), uit.end(), zelfde)) uit.push_back(std::move(v));
+        }
       }
     }
   }

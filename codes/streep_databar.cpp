@@ -507,7 +507,8 @@ std::vector<int> uitgebreide_plaatsen(int n) {
 }
 
 // The text of an expanded symbol's characters in order, the check first:
-// nothing when the check fails or the finders are not the symbol's sequence.
+// nothing when the check fails, the finders are not the symbol's sequence
+// or the element string is not one GS1 allows.
 std::optional<std::string> uitgebreid_tekst(const std::vector<DataBarRij::Teken>& tekens) {
   if (tekens.size() < 4 || tekens.size() > 22) return std::nullopt;
   const auto plaatsen = uitgebreide_plaatsen(int(tekens.size()));
@@ -523,7 +524,7 @@ std::optional<std::string> uitgebreid_tekst(const std::vector<DataBarRij::Teken>
     for (int b = 11; b >= 0; --b) bits.push_back(std::uint8_t(tekens[k].waarde >> b & 1));
   }
   auto tekst = lees_databar_bits(bits);
-  if (!tekst || tekst->empty()) return std::nullopt;
+  if (!tekst || !gs1_elementen_kloppen(*tekst)) return std::nullopt;
   return tekst;
 }
 
@@ -712,6 +713,131 @@ void langs_rijen(const std::vector<std::size_t>& plekken, std::size_t n, long& w
   werk -= long(n - volgende);
 }
 
+// One way a row of pairs was read: its characters' values and shares of
+// the check, by how many lines and where across they lie on average.
+struct Rijlezing {
+  std::vector<int> waarden, controles;
+  int aantal = 0;
+  double lijnen = 0;
+  float lijn() const { return float(lijnen / aantal); }
+};
+
+// A stacked expanded symbol from its first row (rijen[eerste], which begins
+// with the check character), its rows of pairs among `kandidaten`. The
+// first row holds whole pairs, and so does every other row but the last;
+// row k holds the characters from k times the first row's on, and lies
+// beyond the one before it, as far on as that one from its own (a row of
+// the other rows read from the wrong end gives other places, or lies
+// elsewhere). Each row is taken whole as the lines across it read it: a
+// character from one line and its neighbour from another never meet. Where
+// two readings of a row are about as common, both are tried; the check
+// and the element string pick.
+std::optional<std::string> gestapeld_samen(const std::vector<GelegenRij>& rijen, std::size_t eerste,
+                                           const std::vector<std::size_t>& kandidaten, long& werk) {
+  const GelegenRij& a = rijen[eerste];
+  const auto& begin_tekens = a.rij.tekens;
+  const std::size_t per_rij = begin_tekens.size();
+  // The check character says how many characters the symbol has.
+  const int n = begin_tekens[0].waarde / 211 + 4;
+  // (A symbol of one row is all there.)
+  if (n == int(per_rij)) return uitgebreid_tekst(begin_tekens);
+  if (n < int(per_rij) || n > 22 || per_rij % 2) return std::nullopt;
+  const auto plaatsen = uitgebreide_plaatsen(n);
+  for (std::size_t k = 0; k < per_rij; ++k)
+    if (begin_tekens[k].plaats != plaatsen[k]) return std::nullopt;
+  const std::size_t aantal_rijen = (std::size_t(n) + per_rij - 1) / per_rij;
+  const float lengte = a.rij.eind - a.rij.begin;
+  const float module = lengte / float(17 * per_rij + 15 * (per_rij / 2) + 2);
+  // Row k lies further along the lines' order when read from the start of
+  // rows, or from the far end of columns.
+  const bool verder = a.kolom == a.achteruit;
+  // Which rows run the other way: with an even number of pairs a row,
+  // every second row, but for a last row of fewer pairs after an odd
+  // number of them. (Read from the wrong end, a row of pairs such as B1 B2
+  // gives the same places, its characters in another order.)
+  const std::size_t paren_n = (std::size_t(n) + 1) / 2, per_rij_paren = per_rij / 2;
+  auto andersom = [&](std::size_t k) {
+    const bool laatste_korter = k + 1 == aantal_rijen && paren_n % per_rij_paren != 0;
+    return per_rij_paren % 2 == 0 && k % 2 == 1 && !(laatste_korter && paren_n % 2 == 1);
+  };
+  std::vector<std::vector<Rijlezing>> lezingen(aantal_rijen);
+  langs_rijen(kandidaten, rijen.size(), werk, [&](std::size_t j) {
+    const auto& b = rijen[j];
+    if (b.rij.tekens.empty() || std::fabs(b.lijn - a.lijn) > 11 * 40 * module ||
+        b.rij.begin < a.rij.begin - 0.1f * lengte || b.rij.eind > a.rij.eind + 0.1f * lengte)
+      return;
+    const auto plek = std::find(plaatsen.begin(), plaatsen.end(), b.rij.tekens[0].plaats);
+    const std::size_t van = std::size_t(plek - plaatsen.begin());
+    if (plek == plaatsen.end() || van % per_rij) return;
+    const std::size_t k = van / per_rij, tot = std::min(std::size_t(n), van + per_rij);
+    if (b.rij.tekens.size() != tot - van || b.achteruit != (a.achteruit != andersom(k))) return;
+    if (k > 0 && (b.lijn == a.lijn || (b.lijn > a.lijn) != verder)) return;
+    Rijlezing l;
+    for (std::size_t t = 0; t < b.rij.tekens.size(); ++t) {
+      if (b.rij.tekens[t].plaats != plaatsen[van + t]) return;
+      l.waarden.push_back(b.rij.tekens[t].waarde);
+      l.controles.push_back(b.rij.tekens[t].controle);
+    }
+    auto& lijst = lezingen[k];
+    auto zelfde = std::find_if(lijst.begin(), lijst.end(), [&](const Rijlezing& x) { return x.waarden == l.waarden; });
+    if (zelfde == lijst.end()) {
+      if (lijst.size() >= 8) return;
+      lijst.push_back(std::move(l));
+      zelfde = lijst.end() - 1;
+    }
+    ++zelfde->aantal;
+    zelfde->lijnen += b.lijn;
+  });
+  // The first row where the lines that read it as this one did lie.
+  std::vector<int> eigen;
+  for (const auto& t : begin_tekens) eigen.push_back(t.waarde);
+  const auto begin_lezing = std::find_if(lezingen[0].begin(), lezingen[0].end(),
+                                         [&](const Rijlezing& x) { return x.waarden == eigen; });
+  if (begin_lezing == lezingen[0].end()) return std::nullopt;
+  // A reading counts only when three lines or more read it so: a row of a
+  // real symbol is crossed by many lines, while in a busy picture (the
+  // hexagons of a MaxiCode) rows of pairs turn up read once or twice.
+  constexpr int MINSTE_STEMMEN = 3;
+  std::vector<std::vector<const Rijlezing*>> keuzes(aantal_rijen);
+  keuzes[0] = {&*begin_lezing};
+  std::size_t combinaties_n = 1;
+  for (std::size_t k = 1; k < aantal_rijen; ++k) {
+    auto& lijst = keuzes[k];
+    for (const auto& l : lezingen[k])
+      if (l.aantal >= MINSTE_STEMMEN) lijst.push_back(&l);
+    std::stable_sort(lijst.begin(), lijst.end(),
+                     [](const Rijlezing* x, const Rijlezing* y) { return x->aantal > y->aantal; });
+    while (lijst.size() > 1 && (2 * lijst.back()->aantal < lijst.front()->aantal || lijst.size() > 2 ||
+                                combinaties_n * lijst.size() > 256))
+      lijst.pop_back();
+    if (lijst.empty()) return std::nullopt;
+    combinaties_n *= lijst.size();
+  }
+  for (std::size_t c = 0; c < combinaties_n && werk > 0; ++c, werk -= 20) {
+    std::vector<const Rijlezing*> gekozen;
+    std::size_t rest = c;
+    for (const auto& lijst : keuzes) {
+      gekozen.push_back(lijst[rest % lijst.size()]);
+      rest /= lijst.size();
+    }
+    // Each row one step further on than the one before (a row is far more
+    // than ten modules high), the steps alike.
+    bool op_rij = true;
+    const float eerste_stap = (gekozen[1]->lijn() - gekozen[0]->lijn()) * (verder ? 1.0f : -1.0f);
+    for (std::size_t k = 1; k < gekozen.size() && op_rij; ++k) {
+      const float stap = (gekozen[k]->lijn() - gekozen[k - 1]->lijn()) * (verder ? 1.0f : -1.0f);
+      op_rij = stap > 10 * module && stap > 0.6f * eerste_stap && stap < 1.6f * eerste_stap;
+    }
+    if (!op_rij) continue;
+    std::vector<DataBarRij::Teken> reeks = begin_tekens;
+    for (std::size_t k = 1; k < gekozen.size(); ++k)
+      for (std::size_t t = 0; t < gekozen[k]->waarden.size(); ++t)
+        reeks.push_back({gekozen[k]->waarden[t], plaatsen[reeks.size()], gekozen[k]->controles[t]});
+    if (auto tekst = uitgebreid_tekst(reeks)) return tekst;
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std::vector<GelegenRij>& rijen) {
@@ -786,69 +912,8 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
       continue;
     }
     if (a.rij.soort != S::Uitgebreid || a.rij.tekens.empty() || a.rij.tekens[0].plaats != -1) continue;
-    // The characters of the other rows: along the line within this first
-    // row, across no further than eleven rows of pairs, each by its place
-    // in the symbol (a row read from the wrong end gives other places, which
-    // the symbol's finder sequence leaves out), the value most rows agree on.
-    const float module = lengte / float(17 * a.rij.tekens.size() + 15 * ((a.rij.tekens.size() + 1) / 2) + 2);
-    struct Stem {
-      int waarde, controle, aantal;
-    };
-    std::array<std::vector<Stem>, 23> stemmen;
     const auto rijen_paren = paren.find({a.kolom, a.schuin});
-    langs_rijen(rijen_paren == paren.end() ? geen : rijen_paren->second, rijen.size(), werk, [&](std::size_t j) {
-      const auto& b = rijen[j];
-      if (std::fabs(b.lijn - a.lijn) > 11 * 40 * module || b.rij.begin < a.rij.begin - 0.1f * lengte ||
-          b.rij.eind > a.rij.eind + 0.1f * lengte)
-        return;
-      for (const auto& t : b.rij.tekens) {
-        if (t.plaats < 0 || t.plaats >= 23) continue;
-        auto& lijst = stemmen[std::size_t(t.plaats)];
-        auto st = std::find_if(lijst.begin(), lijst.end(), [&](const Stem& x) { return x.waarde == t.waarde; });
-        if (st != lijst.end()) ++st->aantal;
-        else if (lijst.size() < 8) lijst.push_back({t.waarde, t.controle, 1});
-      }
-    });
-    // Where two values are about as common (a row read from the wrong end
-    // lands on the places of another row with the same finder), both are
-    // tried; the check picks. A value counts only when three lines or more
-    // read it there: a row of a real symbol is crossed by many lines, while
-    // in a busy picture (the hexagons of a MaxiCode) rows of pairs turn up
-    // read once or twice, and the up to 256 combinations of such values,
-    // each a one-in-211 chance for the check, once gave a false symbol.
-    constexpr int MINSTE_STEMMEN = 3;
-    // The check character says how many characters the symbol has.
-    const int n = a.rij.tekens[0].waarde / 211 + 4;
-    std::optional<std::string> tekst;
-    if (n >= int(std::max<std::size_t>(4, a.rij.tekens.size())) && n <= 22) {
-      const auto plaatsen = uitgebreide_plaatsen(n);
-      bool kan = true;
-      for (std::size_t k = 0; k < a.rij.tekens.size() && kan; ++k) kan = a.rij.tekens[k].plaats == plaatsen[k];
-      std::vector<std::vector<const Stem*>> keuzes;
-      std::size_t combinaties_n = 1;
-      for (std::size_t k = a.rij.tekens.size(); k < std::size_t(n) && kan; ++k) {
-        std::vector<const Stem*> lijst;
-        for (const auto& st : stemmen[std::size_t(plaatsen[k])])
-          if (st.aantal >= MINSTE_STEMMEN) lijst.push_back(&st);
-        std::stable_sort(lijst.begin(), lijst.end(), [](const Stem* x, const Stem* y) { return x->aantal > y->aantal; });
-        while (lijst.size() > 1 && (2 * lijst.back()->aantal < lijst.front()->aantal || lijst.size() > 2 ||
-                                    combinaties_n * lijst.size() > 256))
-          lijst.pop_back();
-        kan = !lijst.empty();
-        combinaties_n *= std::max<std::size_t>(1, lijst.size());
-        keuzes.push_back(std::move(lijst));
-      }
-      for (std::size_t c = 0; c < combinaties_n && kan && !tekst && werk > 0; ++c, werk -= 20) {
-        std::vector<DataBarRij::Teken> reeks = a.rij.tekens;
-        std::size_t rest = c;
-        for (std::size_t k = 0; k < keuzes.size(); ++k) {
-          const Stem* st = keuzes[k][rest % keuzes[k].size()];
-          rest /= keuzes[k].size();
-          reeks.push_back({st->waarde, plaatsen[a.rij.tekens.size() + k], st->controle});
-        }
-        tekst = uitgebreid_tekst(reeks);
-      }
-    }
+    const auto tekst = gestapeld_samen(rijen, i, rijen_paren == paren.end() ? geen : rijen_paren->second, werk);
     if (tekst) uit.push_back({i, {Codeformaat::DataBarExpanded, *tekst, a.rij.begin, a.rij.eind}});
   }
   return uit;
@@ -861,9 +926,11 @@ void databar_op(const Runlijn& r, std::vector<Streepvondst>& uit) {
     // An omnidirectional and a limited symbol have as many elements, and
     // now and then one reads as the other: the one the widths fit better.
     // Each character may be a little off, but not all of them: on the
-    // benchmark's pictures the symbols read fit within 2.4 and the false
-    // reads (across the edge of a tilted Limited symbol) were from 4.8.
-    constexpr float GRENS = 3.5f;
+    // benchmark's pictures every symbol read had two lines or more within
+    // 2.5, and the false reads (across the edge of a tilted Limited symbol,
+    // or a line at an angle through the rows of a stacked expanded one)
+    // were from 3.1.
+    constexpr float GRENS = 2.75f;
     auto omni = lees_omni(r, s);
     auto beperkt = lees_beperkt(r, s);
     if (omni && omni->second > GRENS) omni.reset();

@@ -3,6 +3,7 @@
 // line.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -107,6 +108,55 @@ TEST(DataBarCodering, Controlecijfer) {
   EXPECT_EQ(gs1_controlecijfer("9001234567890"), '8');
 }
 
+// An element string is given only when GS1 allows it: identifiers in use,
+// fields of their length and kind, check digits and dates that can be.
+TEST(DataBarCodering, ElementenKloppen) {
+  struct Geval {
+    const char* tekst;
+    bool goed;
+  } gevallen[] = {
+      {"0121608822464296" "3103026778" "15241221" "10NZ", true},
+      {"0109501101530003" "10AB-12/x%" "\x1d" "17251231", true},
+      {"90A1b2*C3\x1d" "990123456789", true},
+      {"01900123456789083922795", true},
+      {"019001234567890839329781234", true},
+      {"0190012345678908" "\x1d" "3103001750", true},     // a needless separator after a fixed field
+      {"0121608822464297", false},                           // check digit
+      {"00123456789012345670", false},                       // the SSCC's check digit
+      {"011234567", false},                                   // too short
+      {"0121608822464296" "3103" "02677", false},           // a weight one digit short
+      {"0121608822464296" "3103" "02A778", false},          // a letter in a weight
+      {"0121608822464296" "15241321", false},               // month 13
+      {"0121608822464296" "15241232", false},               // day 32
+      {"10" "ABCDEFGHIJKLMNOPQRSTU", false},                 // a batch of 21 characters
+      {"10\x1d" "21X", false},                                // an empty field
+      {"3922" "12A4", false},                                 // a price with a letter
+      {"3922" "1234567890123456", false},                     // a price of sixteen digits
+      {"3941" "123", false},                                  // a percentage of three digits
+      {"0512345", false},                                     // no identifier begins 05
+      {"9", false},
+      {"", false},
+  };
+  for (const auto& g : gevallen) EXPECT_EQ(gs1_elementen_kloppen(g.tekst), g.goed) << g.tekst;
+}
+
+// A symbol whose check holds but whose element string GS1 does not allow
+// (a GTIN of seven digits) gives no read.
+TEST(DataBar, OngeldigeElementenGevenNiets) {
+  const Grijsbeeld beeld = grijs_codebeeld("databar_exp_ongeldig.png");
+  ASSERT_GT(beeld.breedte, 0u);
+  EXPECT_TRUE(lees_codes_uit(beeld).empty());
+}
+
+// A line at an angle through the rows of a stacked expanded symbol crosses
+// bars that, between the line's ends, pass for an omnidirectional symbol
+// that fits badly: no such read.
+TEST(DataBar, GeenOmniOverGestapeldeRijen) {
+  const auto gelezen = lees_codes_uit(grijs_codebeeld("foto_databar_exp_gestapeld_paar.jpg"));
+  for (const auto& c : gelezen) EXPECT_EQ(c.formaat, Codeformaat::DataBarExpanded) << c.tekst;
+  EXPECT_TRUE(std::ranges::count(teksten(gelezen), "0148651584889378210DYSFA\x1d" "17050612"));
+}
+
 // Read whichever way round the symbol lies.
 TEST(DataBar, Gedraaid) {
   struct Geval {
@@ -120,6 +170,10 @@ TEST(DataBar, Gedraaid) {
       {"databar_gestapeld.png", Codeformaat::DataBar, "0120012345678909"},
       {"databar_gestapeld_omni.png", Codeformaat::DataBar, "0108710398500403"},
       {"databar_exp_gestapeld.png", Codeformaat::DataBarExpanded, "0198898765432106320201234515991231"},
+      // Rows that run the other way, and a row read from either end alike.
+      {"databar_exp_gestapeld_lang.png", Codeformaat::DataBarExpanded, "012160882246429631030267781524122110NZ"},
+      {"databar_exp_gestapeld_b1b2.png", Codeformaat::DataBarExpanded,
+       "016755085797870015680222392222731\x1d" "1322122621UFX8A"},
       {"databar_beperkt.png", Codeformaat::DataBarLimited, "0101234567890128"},
       {"databar_beperkt_19.png", Codeformaat::DataBarLimited, "0119999999999991"},
       {"databar_beperkt_groot.png", Codeformaat::DataBarLimited, "0100000000000017"},

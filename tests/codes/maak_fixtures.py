@@ -79,6 +79,22 @@ def main():
          "GS1 DataBar Expanded", "0198898765432106320201234515991231"),
         ("databar_exp_gestapeld3.png", ["-b", "DBAR_EXPSTK", "--cols=1", "-d", "[01]00012345678905[10]ABC-12/x"],
          "GS1 DataBar Expanded", "010001234567890510ABC-12/x"),
+        # Stacked in more rows: every second row runs the other way (but a
+        # shorter last row after an odd number of pairs), and a row of two
+        # pairs with the same finder (B1 B2) gives the same places read from
+        # either end.
+        ("databar_exp_gestapeld_lang.png",
+         ["-b", "DBAR_EXPSTK", "--cols=2", "-d", "[01]21608822464296[3103]026778[15]241221[10]NZ"],
+         "GS1 DataBar Expanded", "012160882246429631030267781524122110NZ"),
+        ("databar_exp_gestapeld_b1b2.png",
+         ["-b", "DBAR_EXPSTK", "--cols=2", "-d", "[01]67550857978700[15]680222[3922]22731[13]221226[21]UFX8A"],
+         "GS1 DataBar Expanded", "016755085797870015680222392222731\x1d1322122621UFX8A"),
+        ("databar_exp_gestapeld_smal.png",
+         ["-b", "DBAR_EXPSTK", "--cols=1", "-d", "[01]42177436687597[10]CRWTB[15]820313[21]MBRPJDH2[3103]114315"],
+         "GS1 DataBar Expanded", "014217743668759710CRWTB\x1d1582031321MBRPJDH2\x1d3103114315"),
+        ("databar_exp_gestapeld_breed.png",
+         ["-b", "DBAR_EXPSTK", "--cols=3", "-d", "[01]82105908821642[3922]75885[11]910914[17]360524[21]NGFKDHQJOTGG"],
+         "GS1 DataBar Expanded", "0182105908821642392275885\x1d119109141736052421NGFKDHQJOTGG"),
         ("databar_exp_datum.png", ["-b", "DBAR_EXP", "-d", "[01]90012345678908[3102]001750[11]100312"],
          "GS1 DataBar Expanded", "0190012345678908310200175011100312"),
         # Limited: GTINs from 0 and 1, at two and three pixels a module.
@@ -90,6 +106,10 @@ def main():
     ]:
         zint(bestand, args)
         code(bestand, formaat, tekst)
+
+    # An expanded DataBar whose element string GS1 does not allow (a GTIN
+    # of seven digits): it reads as nothing.
+    zint("databar_exp_ongeldig.png", ["-b", "DBAR_EXP", "--gs1nocheck", "-d", "[01]1234567"])
 
     qrencode("qr_v1_l.png", ["-l", "L"], "01234567")
     code("qr_v1_l.png", "QR Code", "01234567")
@@ -157,6 +177,26 @@ def main():
                         os.path.join(t, "d1.png"), "-geometry", "+820+40", "-composite", "-colorspace", "Gray",
                         os.path.join(MAP, "pdf417_delen.png")], check=True)
     code("pdf417_delen.png", "PDF417", "".join(delen))
+    # Two symbols stacked three modules apart (zint's two pixels a module),
+    # and the two segments of one message laid out the same way: each
+    # symbol read on its own, the message whole.
+    with tempfile.TemporaryDirectory() as t:
+        for bestand, symbolen in [
+            ("pdf417_onder_elkaar.png", [["-d", "Bovenste code 12345"], ["-d", "Onderste code ABCDE"]]),
+            ("pdf417_delen_onder_elkaar.png", [["--structapp=1,2,4711", "-d", "Het eerste deel van de brief, "],
+                                               ["--structapp=2,2,4711", "-d", "en hier het tweede deel."]]),
+        ]:
+            plaatjes = []
+            for i, args in enumerate(symbolen):
+                plaatjes.append(os.path.join(t, "s%d.png" % i))
+                subprocess.run(["zint", "-b", "PDF417", "--cols=3", "-o", plaatjes[-1]] + args, check=True,
+                               stdout=subprocess.DEVNULL)
+            subprocess.run(["convert", plaatjes[0], plaatjes[1], "-background", "white", "-splice", "0x6",
+                            "-append", "-chop", "0x6", "+repage", "-bordercolor", "white", "-border", "20",
+                            "-colorspace", "Gray", os.path.join(MAP, bestand)], check=True)
+    code("pdf417_onder_elkaar.png", "PDF417", "Bovenste code 12345")
+    code("pdf417_onder_elkaar.png", "PDF417", "Onderste code ABCDE")
+    code("pdf417_delen_onder_elkaar.png", "PDF417", "Het eerste deel van de brief, en hier het tweede deel.")
     # Micro QR: every version and level, each mode, and a photographed one.
     for bestand, args, tekst in [
         ("mqr_m1.png", ["--vers=1"], "12345"),
@@ -403,6 +443,11 @@ def main():
     # MAP 160 --soort "GS1 DataBar"): a small stacked symbol at an angle whose
     # rows' bars lie in pieces that each give a rougher direction.
     code("foto_databar_gestapeld_klein.jpg", "GS1 DataBar", "0164770287700846")
+    # foto_databar_exp_gestapeld_paar.jpg is not made here either: it is
+    # picture foto0073.jpg of the benchmark's set of stacked expanded DataBar
+    # (bench/codes_maak_bench.py MAP 120 --soort "DataBar gestapeld"), two
+    # symbols at an angle, on whose rows a line at an angle once read an
+    # omnidirectional symbol that is not there. (The test holds it.)
     # foto_maxi_rasterrijen.jpg is not made here: it is picture foto0026.jpg of
     # the benchmark's MaxiCode set (bench/codes_maak_bench.py MAP 60 --soort
     # MaxiCode), whose hexagons once gave a false GS1 DataBar Expanded read.
