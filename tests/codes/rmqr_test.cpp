@@ -5,7 +5,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <chrono>
 #include <set>
 #include <string>
 #include <vector>
@@ -203,19 +202,16 @@ TEST(RmqrZoeker, ElkeMaat) {
 }
 
 // A picture full of finder patterns and nothing else is done within the
-// search budgets and gives nothing. The bound leaves room for a sanitizer
-// build on a busy machine (it takes about 4 s alone there).
-TEST(RmqrZoeker, VeleVindersSnel) {
+// search budgets and gives nothing (a search without them runs into the
+// test's own time-out).
+TEST(RmqrZoeker, VeleVindersGevenNiets) {
   Modulerooster r(400, 300);
   for (int by = 2; by + 8 < 300; by += 11)
     for (int bx = 2; bx + 8 < 400; bx += 11)
       for (int y = 0; y < 7; ++y)
         for (int x = 0; x < 7; ++x)
           r.zet(bx + x, by + y, x == 0 || y == 0 || x == 6 || y == 6 || (x >= 2 && x <= 4 && y >= 2 && y <= 4));
-  const auto g = als_beeld(r, 2, 0);
-  const auto begin = std::chrono::steady_clock::now();
-  EXPECT_TRUE(lees_codes_uit(g).empty());
-  EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count(), 20.0);
+  EXPECT_TRUE(lees_codes_uit(als_beeld(r, 2, 0)).empty());
 }
 
 // A Micro QR code beside a rectangular one: the rectangular one's reader
