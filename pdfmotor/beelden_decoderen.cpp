@@ -949,6 +949,7 @@ void wissel_van_pagina(Document& doc, const Obj* pagina) {
   if (pagina == doc.getekende_pagina) return;
   doc.getekende_pagina = pagina;
   ++doc.paginawissels;
+  doc.jbig2_werk = 0;
   for (const auto& sleutel : doc.beelden_van_pagina) {
     auto it = doc.beeldpixels.find(sleutel);
     if (it == doc.beeldpixels.end()) continue;
