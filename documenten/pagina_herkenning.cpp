@@ -241,9 +241,7 @@ void mislukt(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, const 
   b.paginas_zonder_tekst.push_back(pagina);
   voeg_alinea_toe(b, fout);
   voeg_codes_van_pagina_toe(b, beeld, pagina);
-  b.beelden.push_back(pak_in(beeld));
-  b.beeldpaginas.push_back(pagina);
-  b.ocr_regels.emplace_back();
+  voeg_paginabeeld_toe(b, beeld, pagina);
 }
 
 std::string zonder_decimalen(double waarde) {
@@ -448,9 +446,7 @@ void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pag
   opmaak(b, lezing.regels, pagina);
 
   voeg_codes_van_pagina_toe(b, lezing.beeld, pagina);
-  b.beelden.push_back(pak_in(lezing.beeld));
-  b.beeldpaginas.push_back(pagina);
-  b.ocr_regels.push_back(std::move(lezing.regels));
+  voeg_paginabeeld_toe(b, lezing.beeld, pagina, std::move(lezing.regels));
 }
 
 void herken_paginatekst(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, ScanInhoud inhoud) {
