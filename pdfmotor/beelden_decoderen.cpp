@@ -946,10 +946,10 @@ std::shared_ptr<const Beeldpixels> bewaard_beeld(Document& doc, const ObjPtr& be
 // last pages drawn did not use are let go (not those kept for a drawing
 // still to come).
 void wissel_van_pagina(Document& doc, const Obj* pagina) {
+  jbig2_budget_voor(doc, pagina);
   if (pagina == doc.getekende_pagina) return;
   doc.getekende_pagina = pagina;
   ++doc.paginawissels;
-  doc.jbig2_werk = 0;
   for (const auto& sleutel : doc.beelden_van_pagina) {
     auto it = doc.beeldpixels.find(sleutel);
     if (it == doc.beeldpixels.end()) continue;
@@ -965,6 +965,12 @@ void wissel_van_pagina(Document& doc, const Obj* pagina) {
       ++it;
     }
   }
+}
+
+void jbig2_budget_voor(Document& doc, const Obj* pagina) {
+  if (pagina == doc.jbig2_pagina) return;
+  doc.jbig2_pagina = pagina;
+  doc.jbig2_werk = 0;
 }
 
 std::shared_ptr<const Beeldpixels> beeld_voor_tekenen(Document& doc, const Tekening& t) {

@@ -118,9 +118,10 @@ struct Document {
   // What drawing the mesh shadings of the page being drawn has cost so far,
   // inside its patterns and masks too (bounded by max_maas_werk).
   size_t maas_werk = 0;
-  // What decoding the JBIG2 pictures of the page drawn last has cost (bounded
-  // by max_jbig2_werk_pagina), and the pictures refused for passing their own
-  // budget, by their bytes: one refused is not decoded again.
+  // What decoding the JBIG2 pictures of one page (its dictionary) has cost,
+  // bounded by max_jbig2_werk_pagina, and the pictures refused for passing
+  // their own budget, by their bytes: one refused is not decoded again.
+  const Obj* jbig2_pagina = nullptr;
   uint64_t jbig2_werk = 0;
   std::unordered_set<uint64_t> jbig2_geweigerd;
 

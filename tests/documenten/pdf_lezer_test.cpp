@@ -89,13 +89,19 @@ PdfBinding echte;
 FPDF_PAGE laad_behalve_de_tweede(FPDF_DOCUMENT doc, int index) {
   return index == 1 ? nullptr : echte.FPDF_LoadPage(doc, index);
 }
-
-TEST_F(PdfLezen, GaatDoorNaEenKapottePagina) {
+// The library's binding, except that the second page cannot be loaded.
+PdfBinding zonder_tweede_pagina() {
   auto binding = pdf_binding();
-  ASSERT_TRUE(binding) << binding.error();
-  echte = **binding;
+  EXPECT_TRUE(binding) << binding.error();
+  if (binding) echte = **binding;
   PdfBinding kapot = echte;
   kapot.FPDF_LoadPage = laad_behalve_de_tweede;
+  return kapot;
+}
+
+TEST_F(PdfLezen, GaatDoorNaEenKapottePagina) {
+  const PdfBinding kapot = zonder_tweede_pagina();
+  ASSERT_TRUE(echte.FPDF_LoadPage);
   auto d = lees_pdf_met(kapot, eigen_fixture("drie_paginas.pdf"), "drie_paginas.pdf", nullptr, negeer_voortgang);
   ASSERT_TRUE(d) << d.error();
   EXPECT_THAT(d->tekst, HasSubstr("Eerste pagina"));
@@ -224,11 +230,8 @@ void herken_en_bewaar(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t 
 }
 
 TEST_F(PdfLezen, ScanBewaartElkePagina) {
-  auto binding = pdf_binding();
-  ASSERT_TRUE(binding) << binding.error();
-  echte = **binding;
-  PdfBinding kapot = echte;
-  kapot.FPDF_LoadPage = laad_behalve_de_tweede;
+  const PdfBinding kapot = zonder_tweede_pagina();
+  ASSERT_TRUE(echte.FPDF_LoadPage);
   fs::path bestand = gegevens_.map() / "scan_met_gaten.pdf";
   const std::string onbekend = "q 100 0 0 100 50 50 cm BI /W 2 /H 2 /BPC 8 /CS /G /F /OnbekendDecode ID \x01\x02\x03\x04 EI Q";
   ASSERT_TRUE(schrijf_bestand(bestand, pdf_met_paginas({"0 g 20 20 160 10 re f", "", "", onbekend})));
