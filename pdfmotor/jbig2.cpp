@@ -47,8 +47,12 @@ struct TeVeelWerk {};  // thrown when the work would pass its cap, caught at the
 struct Werk {
   uint64_t n = 0, grens = werk_basis;
   void tel(uint64_t k) {
-    if (k > grens - n) throw TeVeelWerk{};
+    past(k);
     n += k;
+  }
+  // Refuses at once work that would pass the cap, to be counted as it is done.
+  void past(uint64_t k) const {
+    if (k > grens - n) throw TeVeelWerk{};
   }
 };
 
@@ -1225,6 +1229,7 @@ struct Decoder {
     // and the patterns placed; a grid too large for the budget is refused
     // before it is walked.
     werk.tel((skip ? rooster : 0) + rooster * static_cast<uint64_t>(bpp) + rooster * celwerk);
+    werk.past(rooster * static_cast<uint64_t>(bpp));  // the planes' decoding, counted plane by plane
     Bitmap uit(ri.b, ri.h, static_cast<uint8_t>(def));
     int pw = pats[0]->b, ph = pats[0]->h;
     auto plek = [&](int64_t m, int64_t n, int64_t& x, int64_t& y) {
