@@ -1,6 +1,7 @@
 #include "documenten/document.h"
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 
 #include "kern/teksten.h"
@@ -95,6 +96,22 @@ void voeg_document_toe(DocumentBouwer& doel, DocumentBouwer&& deel) {
   erbij(doel.codes, deel.codes);
   if (doel.herkenning_fout.empty()) doel.herkenning_fout = std::move(deel.herkenning_fout);
   doel.invulvelden += deel.invulvelden;
+}
+
+void voeg_paginabeeld_toe(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, std::vector<OcrRegel> regels) {
+  b.beelden.push_back(pak_in(beeld));
+  b.beeldpaginas.push_back(pagina);
+  b.ocr_regels.push_back(std::move(regels));
+}
+
+void voeg_wit_paginabeeld_toe(DocumentBouwer& b, double breedte, double hoogte, std::uint64_t pagina) {
+  if (!(breedte > 0) || !(hoogte > 0) || !std::isfinite(breedte) || !std::isfinite(hoogte)) breedte = 595, hoogte = 842;
+  // White packs to a few bytes at any size; 600 pixels across is the small
+  // rendering of a page, and a sheet of extreme proportions keeps a pixel.
+  constexpr double BREEDTE = 600, LANGSTE = 20000;
+  const double schaal = std::min(BREEDTE / breedte, LANGSTE / hoogte);
+  const auto zijde = [](double v) { return static_cast<std::uint32_t>(std::clamp(std::round(v), 1.0, 20000.0)); };
+  if (auto wit = wit_beeld(zijde(breedte * schaal), zijde(hoogte * schaal))) voeg_paginabeeld_toe(b, *wit, pagina);
 }
 
 Document document_klaar(DocumentBouwer&& b) {

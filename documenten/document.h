@@ -61,6 +61,15 @@ void voeg_paginakop_toe(DocumentBouwer& b, std::uint64_t pagina, std::uint64_t a
 // been taken on doel: a part that begins with a heading or a page mark gets
 // the empty line before it that doel's text calls for.
 void voeg_document_toe(DocumentBouwer& doel, DocumentBouwer&& deel);
+// Keeps the picture of a page and the lines read on it, for saving the
+// document as PDF or picture, printing and asking about the picture.
+void voeg_paginabeeld_toe(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina,
+                          std::vector<OcrRegel> regels = {});
+// Keeps a page with nothing to show (blank, or its picture unreadable) as
+// a white sheet of its proportions, so that a saved copy has every page of
+// the letter. Sizes that are no positive numbers give an A4 sheet.
+void voeg_wit_paginabeeld_toe(DocumentBouwer& b, double breedte, double hoogte, std::uint64_t pagina);
+
 // Drops trailing empty lines (the text ends with at most one CR LF).
 Document document_klaar(DocumentBouwer&& b);
 

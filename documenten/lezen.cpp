@@ -172,9 +172,11 @@ Document document_uit(std::string_view titel, const std::vector<Pagina>& beelden
       Beeld beeld = pak_uit(beelden[p - 1]);
       if (beeld.pixels.empty() && beelden[p - 1].vorm != Paginavorm::leeg) {
         // A kept page whose bytes do not decode (a scanner's JPEG is kept
-        // undecoded until here): said on the page, not passed over.
+        // undecoded until here): said on the page, not passed over, and
+        // kept as a white sheet of its size.
         bouwer.paginas_zonder_tekst.push_back(p);
         voeg_alinea_toe(bouwer, tekst("LezenBeeldOnleesbaar"));
+        voeg_wit_paginabeeld_toe(bouwer, beelden[p - 1].breedte, beelden[p - 1].hoogte, p);
       } else {
         herken_pagina(bouwer, beeld, p, inhoud);
       }

@@ -239,9 +239,7 @@ void opmaak(DocumentBouwer& b, const std::vector<OcrRegel>& regels, std::uint64_
 // The page's codes, its picture and the lines read on it.
 void bewaar_pagina(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, std::vector<OcrRegel> regels) {
   voeg_codes_van_pagina_toe(b, beeld, pagina);
-  b.beelden.push_back(pak_in(beeld));
-  b.beeldpaginas.push_back(pagina);
-  b.ocr_regels.push_back(std::move(regels));
+  voeg_paginabeeld_toe(b, beeld, pagina, std::move(regels));
 }
 
 void mislukt(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, const std::string& fout) {

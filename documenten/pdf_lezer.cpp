@@ -365,20 +365,24 @@ bool heeft_inkt(const Beeld& beeld) {
   return false;
 }
 
-// Whether the page holds a picture the library cannot decode (an unknown
-// filter, a damaged stream): drawn, it leaves white paper, yet the page is
-// not blank.
-bool heeft_onleesbaar_beeld(const PdfBinding& f, FPDF_DOCUMENT doc, int index) {
+// The pictures of the page that the library cannot decode (an unknown
+// filter, a damaged stream, one that would cost more work than a picture or
+// its page may), numbered from 1 among the page's pictures: drawn, they
+// leave white paper. Looked over before the page is drawn, the pictures
+// that do decode are kept by the library for that drawing.
+std::vector<int> onleesbare_beelden(const PdfBinding& f, FPDF_DOCUMENT doc, int index) {
+  std::vector<int> onleesbaar;
   FPDF_PAGE pagina = f.FPDF_LoadPage(doc, index);
-  if (!pagina) return false;
-  bool onleesbaar = false;
+  if (!pagina) return onleesbaar;
   const int aantal = std::min(f.FPDFPage_CountObjects(pagina), 100000);
-  for (int i = 0; i < aantal && !onleesbaar; ++i) {
+  int nummer = 0;
+  for (int i = 0; i < aantal; ++i) {
     FPDF_PAGEOBJECT o = f.FPDFPage_GetObject(pagina, i);
     if (!o || f.FPDFPageObj_GetType(o) != FPDF_PAGEOBJ_IMAGE) continue;
+    ++nummer;
     FPDF_BITMAP bm = f.FPDFImageObj_GetBitmap(o);
     if (bm) f.FPDFBitmap_Destroy(bm);
-    else onleesbaar = true;
+    else onleesbaar.push_back(nummer);
   }
   f.FPDF_ClosePage(pagina);
   return onleesbaar;
@@ -702,6 +706,10 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
 
   const float drempel = kopdrempel(paginas);
   const std::uint64_t paginatal = paginas.size();
+  // A PDF without a text layer on any page is a scan: each of its pages keeps
+  // a picture, also one with nothing to recognise, so that saving it keeps
+  // every page. (Of a PDF with text only the recognised pages are pictures.)
+  const bool scan = std::ranges::all_of(paginas, [](const auto& r) { return r.empty(); });
   DocumentBouwer bouwer = nieuw_document(titel);
   for (std::uint64_t pagina = 1; pagina <= paginatal; ++pagina) {
     voeg_paginakop_toe(bouwer, pagina, paginatal);
@@ -709,18 +717,35 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
     const auto& regels = paginas[pagina - 1];
     if (regels.empty()) {
       if (melder) melder(context, tekst_met("OcrBezig", {std::to_string(pagina), std::to_string(paginatal)}));
-      std::optional<Beeld> beeld;
-      bool leeg = false, onleesbaar = false;
+      std::optional<Beeld> beeld, klein;
+      bool leeg = false;
+      std::vector<int> onleesbaar;
       {
         std::lock_guard slot(pdfium_slot());
+        onleesbaar = onleesbare_beelden(f, doc, index);
         // A small rendering shows whether there is ink at all, before the
         // large one for the recognition is made.
-        auto klein = render(f, doc, formulier, index, 50.0f, 200, 600);
+        klein = render(f, doc, formulier, index, 50.0f, 200, 600);
         leeg = klein && !heeft_inkt(*klein);
         if (!leeg) beeld = render(f, doc, formulier, index, 300.0f, 800, 3600);
-        else onleesbaar = heeft_onleesbaar_beeld(f, doc, index);
       }
-      if (onleesbaar) {
+      // A page not recognised keeps its small rendering, or else a white
+      // sheet of its size.
+      if (scan && (leeg || !beeld)) {
+        if (klein) {
+          voeg_paginabeeld_toe(bouwer, *klein, pagina);
+        } else {
+          std::lock_guard slot(pdfium_slot());
+          FPDF_PAGE p = f.FPDF_LoadPage(doc, index);
+          voeg_wit_paginabeeld_toe(bouwer, p ? f.FPDF_GetPageWidthF(p) : 0, p ? f.FPDF_GetPageHeightF(p) : 0, pagina);
+          if (p) f.FPDF_ClosePage(p);
+        }
+      }
+      // The page is read without them; the logbook names each.
+      for (int nummer : onleesbaar)
+        logboek_regel("PDF-pagina " + std::to_string(pagina) + ": afbeelding " + std::to_string(nummer) +
+                      " niet te decoderen (beschadigd, of meer werk dan een afbeelding mag kosten)");
+      if (leeg && !onleesbaar.empty()) {
         // Not blank: the page holds a picture that could not be decoded.
         bouwer.paginas_zonder_tekst.push_back(pagina);
         voeg_alinea_toe(bouwer, tekst("LezenBeeldOnleesbaar"));

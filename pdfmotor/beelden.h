@@ -23,6 +23,9 @@ bool decodeer_beeldobject(Document& doc, const ObjPtr& stroom, BitmapHandvat& ui
 // At the drawing of a page (its dictionary): when it is another page than
 // the last, the kept images the last pages drawn did not use are let go.
 void wissel_van_pagina(Document& doc, const Obj* pagina);
+// When the pictures of a page (its dictionary) are looked over or drawn:
+// for another page than the last, its JBIG2 pictures have a whole budget.
+void jbig2_budget_voor(Document& doc, const Obj* pagina);
 
 // Pictures along the device's axes drawn, and turned ones stretched, by the
 // slow per-pixel sums in doubles only, which the quick way gives the same

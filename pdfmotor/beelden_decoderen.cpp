@@ -946,6 +946,7 @@ std::shared_ptr<const Beeldpixels> bewaard_beeld(Document& doc, const ObjPtr& be
 // last pages drawn did not use are let go (not those kept for a drawing
 // still to come).
 void wissel_van_pagina(Document& doc, const Obj* pagina) {
+  jbig2_budget_voor(doc, pagina);
   if (pagina == doc.getekende_pagina) return;
   doc.getekende_pagina = pagina;
   ++doc.paginawissels;
@@ -964,6 +965,12 @@ void wissel_van_pagina(Document& doc, const Obj* pagina) {
       ++it;
     }
   }
+}
+
+void jbig2_budget_voor(Document& doc, const Obj* pagina) {
+  if (pagina == doc.jbig2_pagina) return;
+  doc.jbig2_pagina = pagina;
+  doc.jbig2_werk = 0;
 }
 
 std::shared_ptr<const Beeldpixels> beeld_voor_tekenen(Document& doc, const Tekening& t) {

@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
@@ -117,6 +118,12 @@ struct Document {
   // What drawing the mesh shadings of the page being drawn has cost so far,
   // inside its patterns and masks too (bounded by max_maas_werk).
   size_t maas_werk = 0;
+  // What decoding the JBIG2 pictures of one page (its dictionary) has cost,
+  // bounded by max_jbig2_werk_pagina, and the pictures refused for passing
+  // their own budget, by their bytes: one refused is not decoded again.
+  const Obj* jbig2_pagina = nullptr;
+  uint64_t jbig2_werk = 0;
+  std::unordered_set<uint64_t> jbig2_geweigerd;
 
   ObjPtr haal(uint32_t num);
   ObjPtr los(const ObjPtr& o);  // resolves a reference, nullptr for null or missing

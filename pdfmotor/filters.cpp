@@ -232,6 +232,31 @@ size_t png_rij(const ObjPtr& parms, Document* doc) {
   return (static_cast<size_t>(kolommen) * kleuren * bpc + 7) / 8;
 }
 
+// A JBIG2 picture's samples, within its budget and what is left of its
+// page's; nullopt when it cannot be decoded or is refused.
+std::optional<std::string> jbig2_samples(Document* doc, std::string_view in, std::string_view globalen) {
+  uint64_t grens = max_jbig2_werk_beeld;
+  uint64_t sleutel = 0;
+  if (doc) {
+    sleutel = std::hash<std::string_view>{}(in) * 31 + std::hash<std::string_view>{}(globalen);
+    if (doc->jbig2_geweigerd.contains(sleutel)) return std::nullopt;
+    grens = std::min(grens, max_jbig2_werk_pagina - std::min(doc->jbig2_werk, max_jbig2_werk_pagina));
+    if (grens == 0) return std::nullopt;  // (0 would mean no budget of its own)
+  }
+  uint64_t werk = 0;
+  auto pagina = jbig2_decodeer(in, globalen, grens, &werk);
+  if (doc) {
+    doc->jbig2_werk += werk;
+    // Refused with its whole budget at hand, it would be refused again.
+    if (!pagina && pagina.error() == Jbig2Fout::te_veel_werk && grens == max_jbig2_werk_beeld)
+      doc->jbig2_geweigerd.insert(sleutel);
+  }
+  if (!pagina) return std::nullopt;
+  // Samples in which 0 is black, as a one-bit grey image reads them.
+  for (char& c : pagina->rijen) c = static_cast<char>(~c);
+  return std::move(pagina->rijen);
+}
+
 }  // namespace
 
 std::string deflate(std::string_view in) {
@@ -275,11 +300,7 @@ std::optional<std::string> pas_filter_toe(const std::string& naam, std::string_v
       if (g && g->soort == Soort::Stroom) globalen = pak_uit(*doc, g).value_or("");
       --diepte;
     }
-    auto pagina = jbig2_decodeer(in, globalen);
-    if (!pagina) return std::nullopt;
-    // Samples in which 0 is black, as a one-bit grey image reads them.
-    for (char& c : pagina->rijen) c = static_cast<char>(~c);
-    return std::move(pagina->rijen);
+    return jbig2_samples(doc, in, globalen);
   }
   return std::nullopt;
 }

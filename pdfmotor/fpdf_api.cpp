@@ -70,6 +70,8 @@ const Teken* bron(FPDF_TEXTPAGE t, int index) {
 void lees_objecten(PaginaHandvat& p) {
   if (p.objecten_gelezen) return;
   p.objecten_gelezen = true;
+  // The page's pictures may be decoded from here on (FPDFImageObj_GetBitmap).
+  jbig2_budget_voor(*p.doc->doc, p.info().dict.get());
   if (!p.inhoud) p.inhoud = lees_pagina(*p.doc->doc, p.info(), true);
   const auto& feiten = p.inhoud->feiten;
   // Objects within forms go to their form; the others are the page's list,

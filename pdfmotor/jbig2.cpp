@@ -33,15 +33,26 @@ constexpr long long max_pixels = 40'000'000;
 constexpr uint64_t werk_basis = 48'000'000ull, werk_per_byte = 4096, max_werk = 1'500'000'000ull;
 // Symbols in one dictionary or available to one text region.
 constexpr uint32_t max_symbolen = 1u << 20;
+// A cell of a halftone's grid, a pattern cut from its dictionary, a symbol
+// decoded or placed, each costs as much work as this many pixels however
+// few it paints: a million one-pixel cells are no cheaper than their steps.
+constexpr uint64_t celwerk = 16;
 
 struct Kapot {};  // thrown on damaged or hostile data, caught at the entry point
 [[noreturn]] void kapot() { throw Kapot{}; }
+struct TeVeelWerk {};  // thrown when the work would pass its cap, caught at the entry point
 
+// Work is counted before it is done, so that a stream is refused before a
+// step that would take it past its cap: n never passes grens.
 struct Werk {
   uint64_t n = 0, grens = werk_basis;
   void tel(uint64_t k) {
+    past(k);
     n += k;
-    if (n > grens) kapot();
+  }
+  // Refuses at once work that would pass the cap, to be counted as it is done.
+  void past(uint64_t k) const {
+    if (k > grens - n) throw TeVeelWerk{};
   }
 };
 
@@ -414,9 +425,11 @@ void generiek_rijen(Mq& mq, Contexten& cx, Bitmap& g, const GeneriekParams& gp, 
 void generiek_arith(Mq& mq, Contexten& cx, Bitmap& g, const GeneriekParams& gp, const Bitmap* overslaan, Werk& werk) {
   size_t nodig = gp.sjabloon == 0 ? 1u << 16 : gp.sjabloon == 1 ? 1u << 13 : 1u << 10;
   if (cx.size() < nodig) cx.assign(nodig, 0);
-  werk.tel(static_cast<uint64_t>(g.b) * g.h + g.h);
   const int n_at = vormen[gp.sjabloon].n_at;
   const bool nominaal = std::equal(gp.at, gp.at + 2 * n_at, nominale_at[gp.sjabloon]);
+  // Adaptive pixels of their own (no encoder writes them) are found pixel by
+  // pixel, at about twice the cost.
+  werk.tel((static_cast<uint64_t>(g.b) * g.h + g.h) * (nominaal ? 1 : 2));
   switch (gp.sjabloon * 2 + (nominaal ? 1 : 0)) {
     case 0: generiek_rijen<0, false>(mq, cx, g, gp, overslaan); break;
     case 1: generiek_rijen<0, true>(mq, cx, g, gp, overslaan); break;
@@ -435,8 +448,8 @@ void generiek_arith(Mq& mq, Contexten& cx, Bitmap& g, const GeneriekParams& gp, 
 Bitmap generiek_mmr(std::string_view data, int b, int h, Werk& werk, size_t* gelezen = nullptr) {
   Bitmap g(b, h);
   if (gelezen) *gelezen = 0;
+  werk.tel(static_cast<uint64_t>(b) * h + h);
   if (b == 0 || h == 0) return g;
-  werk.tel(static_cast<uint64_t>(b) * h);
   auto parms = maak_woordenboek();
   parms->woorden["K"] = maak_getal(-1);
   parms->woorden["Columns"] = maak_getal(b);
@@ -795,7 +808,7 @@ struct Decoder {
       bool eerste = true;
       int64_t curs = 0;
       for (;;) {
-        werk.tel(1);
+        werk.tel(celwerk);
         if (eerste) {
           firsts += moet(tc.iafs, tp.fs);
           curs = firsts;
@@ -936,6 +949,7 @@ struct Decoder {
     Segment* laatste_wb = nullptr;
     for (uint32_t v : s.verwijzingen)
       if (Segment* r = zoek(v); r && r->soort == 0) {
+        werk.tel(r->symbolen.size());
         in.insert(in.end(), r->symbolen.begin(), r->symbolen.end());
         laatste_wb = r;
         if (in.size() > max_symbolen) kapot();
@@ -986,7 +1000,7 @@ struct Decoder {
         breedte += dw;
         totbreedte += breedte;
         if (breedte < 0 || breedte > 0xFFFFFF || totbreedte > max_pixels) kapot();
-        werk.tel(1);
+        werk.tel(celwerk);
         if (!huff || refagg) {
           auto bm = std::make_shared<Bitmap>(static_cast<int>(breedte), static_cast<int>(hoogte));
           if (!refagg) {
@@ -1132,6 +1146,7 @@ struct Decoder {
     std::vector<BitmapPtr> syms;
     for (uint32_t v : s.verwijzingen)
       if (Segment* r = zoek(v); r && r->soort == 0) {
+        werk.tel(r->symbolen.size());
         syms.insert(syms.end(), r->symbolen.begin(), r->symbolen.end());
         if (syms.size() > max_symbolen) kapot();
       }
@@ -1177,6 +1192,7 @@ struct Decoder {
       Contexten cx;
       generiek_arith(mq, cx, coll, gp, nullptr, werk);
     }
+    werk.tel((static_cast<uint64_t>(graymax) + 1) * celwerk);
     for (uint32_t g = 0; g <= graymax; ++g) {
       auto p = std::make_shared<Bitmap>(pw, ph);
       teken(*p, coll, -static_cast<long long>(g) * pw, 0, 4);
@@ -1195,12 +1211,25 @@ struct Decoder {
     int32_t rx = static_cast<int32_t>(by.u16()), ry = static_cast<int32_t>(by.u16());
     std::vector<BitmapPtr> pats;
     for (uint32_t v : s.verwijzingen)
-      if (Segment* r = zoek(v); r && r->soort == 16) pats = r->symbolen;
+      if (Segment* r = zoek(v); r && r->soort == 16) {
+        werk.tel(r->symbolen.size());
+        pats = r->symbolen;
+      }
     if (pats.empty()) kapot();
     // A grid with more cells than the region has pixels (and than a small page has) is no picture.
     if (gw > 0x7FFFFFFF || gh > 0x7FFFFFFF) kapot();
     long long cellen = static_cast<long long>(gw) * gh;
     if (cellen > std::max(static_cast<long long>(ri.b) * ri.h, 1LL << 20)) kapot();
+    // One walk over the grid: its cells and its rows (a grid of no columns
+    // still has its rows walked).
+    const uint64_t rooster = static_cast<uint64_t>(cellen) + gh;
+    int bpp = log2_boven(pats.size());
+    // The grid's walks before any of them is made: the mask of the cells to
+    // skip, each grey-scale plane gathered (its decoding counts as a region's)
+    // and the patterns placed; a grid too large for the budget is refused
+    // before it is walked.
+    werk.tel((skip ? rooster : 0) + rooster * static_cast<uint64_t>(bpp) + rooster * celwerk);
+    werk.past(rooster * static_cast<uint64_t>(bpp));  // the planes' decoding, counted plane by plane
     Bitmap uit(ri.b, ri.h, static_cast<uint8_t>(def));
     int pw = pats[0]->b, ph = pats[0]->h;
     auto plek = [&](int64_t m, int64_t n, int64_t& x, int64_t& y) {
@@ -1218,7 +1247,6 @@ struct Decoder {
             overslaan.rij(static_cast<int>(m))[n >> 3] |= static_cast<uint8_t>(0x80u >> (n & 7));
         }
     }
-    int bpp = log2_boven(pats.size());
     std::vector<uint32_t> grijs(static_cast<size_t>(gw) * gh, 0);
     if (bpp > 0) {
       // Gray-coded bit planes from the most significant down: in MMR one
@@ -1344,7 +1372,7 @@ struct Decoder {
       h = 0;
     }
     if (h > 0x7FFFFFFF) kapot();
-    if (paginagrens != 0 && static_cast<uint64_t>(b) * h > paginagrens) kapot();
+    if (paginagrens != 0 && static_cast<uint64_t>(b) * h > paginagrens) throw TeVeelWerk{};
     if (static_cast<long long>(b) * h > max_pixels) kapot();
     pagina = std::make_unique<Bitmap>();
     pagina->b = static_cast<int>(b);
@@ -1481,13 +1509,21 @@ struct Decoder {
 
 }  // namespace
 
-std::optional<Jbig2Pagina> jbig2_decodeer(std::string_view data, std::string_view globalen, uint64_t werkgrens) {
+std::expected<Jbig2Pagina, Jbig2Fout> jbig2_decodeer(std::string_view data, std::string_view globalen,
+                                                     uint64_t werkgrens, uint64_t* werk) {
   Decoder d;
   d.werk.grens = std::min(max_werk, werk_basis + werk_per_byte * (static_cast<uint64_t>(data.size()) + globalen.size()));
   if (werkgrens != 0) {
     d.werk.grens = std::min(d.werk.grens, werkgrens);
     d.paginagrens = werkgrens;
   }
+  struct Verslag {  // the work done, however the decoding ends
+    const Decoder& d;
+    uint64_t* werk;
+    ~Verslag() {
+      if (werk) *werk = d.werk.n;
+    }
+  } verslag{d, werk};
   try {
     size_t eerste_eigen = 0;
     try {
@@ -1506,18 +1542,16 @@ std::optional<Jbig2Pagina> jbig2_decodeer(std::string_view data, std::string_vie
       try {
         d.verwerk(s);
       } catch (const Kapot&) {
-        if (!d.pagina) return std::nullopt;
+        if (!d.pagina) return std::unexpected(Jbig2Fout::onleesbaar);
         break;
       }
     }
-  } catch (const std::bad_alloc&) {
-    return std::nullopt;
-  }
-  if (!d.pagina) return std::nullopt;
-  try {
+    if (!d.pagina) return std::unexpected(Jbig2Fout::onleesbaar);
     d.gevulde_pagina();
+  } catch (const TeVeelWerk&) {
+    return std::unexpected(Jbig2Fout::te_veel_werk);
   } catch (const std::bad_alloc&) {
-    return std::nullopt;
+    return std::unexpected(Jbig2Fout::onleesbaar);
   }
   Jbig2Pagina uit;
   uit.breedte = d.pagina->b;

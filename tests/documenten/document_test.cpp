@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
+#include <cmath>
 
 #include "documenten/document.h"
 #include "documenten/ocr_motor.h"
@@ -223,9 +225,7 @@ TEST_F(DocumentTest, DocumentUitBeeldenZonderHerkenning) {
 // A stand-in engine: one line per page.
 void nep_herkenner(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, ScanInhoud) {
   voeg_alinea_toe(b, "tekst van pagina " + std::to_string(pagina));
-  b.beelden.push_back(pak_in(beeld));
-  b.beeldpaginas.push_back(pagina);
-  b.ocr_regels.emplace_back();
+  voeg_paginabeeld_toe(b, beeld, pagina);
 }
 
 TEST_F(DocumentTest, HerkennerInTePluggen) {
@@ -238,7 +238,8 @@ TEST_F(DocumentTest, HerkennerInTePluggen) {
 
 // A kept page whose bytes do not decode (a scanner's JPEG is kept undecoded
 // until it is recognised) is said to be unreadable on its page, and the
-// engine is not given an empty picture for it.
+// engine is not given an empty picture for it; the page stays as a white
+// sheet of its size, so that a saved copy has every page.
 TEST_F(DocumentTest, OnleesbareBewaardePagina) {
   zet_paginaherkenner(&nep_herkenner);
   const std::vector<Paginabeeld> paginas = {pak_in(Beeld{{255, 255, 255, 255}, 1, 1}),
@@ -248,6 +249,37 @@ TEST_F(DocumentTest, OnleesbareBewaardePagina) {
   EXPECT_EQ(d.tekst, "Page 1 of 2\r\n\r\ntekst van pagina 1\r\n\r\nPage 2 of 2\r\n\r\n" +
                          tekst("LezenBeeldOnleesbaar") + "\r\n");
   EXPECT_EQ(d.paginas_zonder_tekst, std::vector<std::uint64_t>{2});
+  ASSERT_EQ(d.beelden.size(), 2u);
+  EXPECT_EQ(d.beeldpaginas, (std::vector<std::uint64_t>{1, 2}));
+  const Beeld wit = pak_uit(d.beelden[1]);
+  EXPECT_EQ(wit.breedte, wit.hoogte);  // the page's 8 by 8, as a sheet
+  EXPECT_GT(wit.breedte, 0u);
+  EXPECT_TRUE(std::ranges::all_of(wit.pixels, [](std::uint8_t v) { return v == 255; }));
+}
+
+// A page with nothing to show is kept as a white sheet of its proportions,
+// however odd its size; one without a size is an A4 sheet.
+TEST(WitPaginabeeld, MaatVanDePagina) {
+  struct Geval {
+    double breedte, hoogte;
+    double verhouding;  // height by width
+  } gevallen[] = {{595, 842, 842.0 / 595}, {842, 595, 595.0 / 842}, {100, 100, 1},
+                  {0, 0, 842.0 / 595},     {-5, 10, 842.0 / 595},  {std::nan(""), 842, 842.0 / 595}};
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(testing::Message() << g.breedte << " x " << g.hoogte);
+    DocumentBouwer b = nieuw_document("t");
+    voeg_wit_paginabeeld_toe(b, g.breedte, g.hoogte, 3);
+    ASSERT_EQ(b.beelden.size(), 1u);
+    EXPECT_EQ(b.beeldpaginas, std::vector<std::uint64_t>{3});
+    const Beeld wit = pak_uit(b.beelden[0]);
+    ASSERT_GT(wit.breedte, 0u);
+    EXPECT_NEAR(static_cast<double>(wit.hoogte) / wit.breedte, g.verhouding, 0.01);
+  }
+  // A strip a thousand times as long as wide stays within the image limits.
+  DocumentBouwer b = nieuw_document("t");
+  voeg_wit_paginabeeld_toe(b, 10, 1e6, 1);
+  ASSERT_EQ(b.beelden.size(), 1u);
+  EXPECT_LE(pak_uit(b.beelden[0]).hoogte, 20000u);
 }
 
 // The job's Cancel reaches the engine while a page is recognised, and no

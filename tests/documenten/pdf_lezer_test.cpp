@@ -5,6 +5,7 @@
 #include "documenten/lezen.h"
 #include "documenten/ocr.h"
 #include "documenten/pdf_lezer.h"
+#include "documenten/pdf_schrijver.h"
 #include "documenten/pagina_herkenning.h"
 #include "documenten/pdfium.h"
 #include "kern/logboek.h"
@@ -88,13 +89,19 @@ PdfBinding echte;
 FPDF_PAGE laad_behalve_de_tweede(FPDF_DOCUMENT doc, int index) {
   return index == 1 ? nullptr : echte.FPDF_LoadPage(doc, index);
 }
-
-TEST_F(PdfLezen, GaatDoorNaEenKapottePagina) {
+// The library's binding, except that the second page cannot be loaded.
+PdfBinding zonder_tweede_pagina() {
   auto binding = pdf_binding();
-  ASSERT_TRUE(binding) << binding.error();
-  echte = **binding;
+  EXPECT_TRUE(binding) << binding.error();
+  if (binding) echte = **binding;
   PdfBinding kapot = echte;
   kapot.FPDF_LoadPage = laad_behalve_de_tweede;
+  return kapot;
+}
+
+TEST_F(PdfLezen, GaatDoorNaEenKapottePagina) {
+  const PdfBinding kapot = zonder_tweede_pagina();
+  ASSERT_TRUE(echte.FPDF_LoadPage);
   auto d = lees_pdf_met(kapot, eigen_fixture("drie_paginas.pdf"), "drie_paginas.pdf", nullptr, negeer_voortgang);
   ASSERT_TRUE(d) << d.error();
   EXPECT_THAT(d->tekst, HasSubstr("Eerste pagina"));
@@ -103,6 +110,8 @@ TEST_F(PdfLezen, GaatDoorNaEenKapottePagina) {
   EXPECT_EQ(d->paginabegin.size(), 3u);
   EXPECT_EQ(d->paginas_zonder_tekst, std::vector<std::uint64_t>{2});
   EXPECT_THAT(d->tekst, HasSubstr(tekst("LezenPaginaZonderTekst")));
+  // A PDF with text is no scan: its unreadable page becomes no picture.
+  EXPECT_TRUE(d->beelden.empty());
 }
 
 // A page without a text layer is rendered and recognised like a scan.
@@ -183,7 +192,9 @@ TEST_F(PdfLezen, LegePaginaGaatNietNaarDeHerkenning) {
   EXPECT_EQ(d->paginabegin.size(), 4u);
   EXPECT_THAT(d->tekst, HasSubstr(tekst("OcrNiets")));
   EXPECT_THAT(d->tekst, HasSubstr("herkend"));
-  EXPECT_TRUE(d->beelden.empty());
+  // The blank pages of a scan keep their picture all the same (this
+  // recogniser keeps none of its own).
+  EXPECT_EQ(d->beeldpaginas, (std::vector<std::uint64_t>{1, 2, 3}));
 }
 
 // A page whose only picture cannot be decoded (a filter nobody knows) draws
@@ -208,6 +219,59 @@ TEST_F(PdfLezen, OnleesbaarBeeldIsGeenLegePagina) {
   ASSERT_NE(niets, std::string::npos);
   EXPECT_LT(onleesbaar, niets);  // page 1 the picture, page 2 blank
   EXPECT_EQ(d->tekst.find(tekst("LezenBeeldOnleesbaar"), onleesbaar + 1), std::string::npos);
+}
+
+// A scan keeps every page for saving: the recognised one, a blank one, one
+// whose picture cannot be decoded and one the library cannot load; saved as
+// PDF, it has as many pages as the letter, in their order.
+void herken_en_bewaar(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina, ScanInhoud) {
+  voeg_alinea_toe(bouwer, "herkend");
+  voeg_paginabeeld_toe(bouwer, beeld, pagina);
+}
+
+TEST_F(PdfLezen, ScanBewaartElkePagina) {
+  const PdfBinding kapot = zonder_tweede_pagina();
+  ASSERT_TRUE(echte.FPDF_LoadPage);
+  fs::path bestand = gegevens_.map() / "scan_met_gaten.pdf";
+  const std::string onbekend = "q 100 0 0 100 50 50 cm BI /W 2 /H 2 /BPC 8 /CS /G /F /OnbekendDecode ID \x01\x02\x03\x04 EI Q";
+  ASSERT_TRUE(schrijf_bestand(bestand, pdf_met_paginas({"0 g 20 20 160 10 re f", "", "", onbekend})));
+  zet_paginaherkenner(herken_en_bewaar);
+  const std::size_t voor = logboek_tekst().size();
+  auto d = lees_pdf_met(kapot, bestand, "scan_met_gaten.pdf", nullptr, negeer_voortgang);
+  zet_paginaherkenner(nullptr);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(d->paginabegin.size(), 4u);
+  EXPECT_EQ(d->paginas_zonder_tekst, (std::vector<std::uint64_t>{2, 3, 4}));
+  EXPECT_EQ(d->beeldpaginas, (std::vector<std::uint64_t>{1, 2, 3, 4}));
+  // The picture that could not be decoded is named in the logbook.
+  EXPECT_THAT(logboek_tekst().substr(voor), HasSubstr("PDF-pagina 4: afbeelding 1 niet te decoderen"));
+
+  const fs::path bewaard = gegevens_.map() / "bewaard.pdf";
+  ASSERT_TRUE(maak_pdf(bewaard, d->beelden, d->ocr_regels, {}));
+  herkende_beelden.clear();
+  zet_paginaherkenner(neem_op);
+  auto terug = open_document(bewaard, nullptr, negeer_voortgang);
+  zet_paginaherkenner(nullptr);
+  ASSERT_TRUE(terug) << terug.error();
+  EXPECT_EQ(terug->paginabegin.size(), 4u);
+  // Only the first page has ink; the others are white sheets.
+  EXPECT_EQ(herkende_beelden.size(), 1u);
+}
+
+// A JBIG2 picture past its budget is left out and named in the logbook; the
+// page reads on with the pictures that decode.
+TEST_F(PdfLezen, ZwaarJbig2BeeldWordtGenoemdEnOvergeslagen) {
+  herkende_beelden.clear();
+  zet_paginaherkenner(neem_op);
+  const std::size_t voor = logboek_tekst().size();
+  auto d = open_document(pdf_fixture("jbig2/zwaar.pdf"), nullptr, negeer_voortgang);
+  zet_paginaherkenner(nullptr);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(herkende_beelden.size(), 1u);  // the real picture gives the page its ink
+  const std::string log = logboek_tekst().substr(voor);
+  for (const char* naam : {"afbeelding 2 ", "afbeelding 3 ", "afbeelding 4 "})
+    EXPECT_THAT(log, HasSubstr(std::string("PDF-pagina 1: ") + naam)) << log;
+  EXPECT_THAT(log, Not(HasSubstr("afbeelding 1 ")));
 }
 
 PdfRegel r(std::string tekst, float grootte, float boven, float rechts = 500, float vet = 0) {
@@ -487,7 +551,9 @@ TEST_F(PdfLezen, PaginaZonderTekstDieNietTeTekenenIs) {
   auto d = lees_pdf_met(zonder, pdf_fixture("scan.pdf"), "scan.pdf", nullptr, onthoud);
   ASSERT_TRUE(d) << d.error();
   EXPECT_EQ(d->paginas_zonder_tekst, std::vector<std::uint64_t>{1});
-  EXPECT_TRUE(d->beelden.empty());
+  // The scan's page stays, as a white sheet of its size (100 points square).
+  ASSERT_EQ(d->beeldpaginas, std::vector<std::uint64_t>{1});
+  EXPECT_EQ(d->beelden[0].breedte, d->beelden[0].hoogte);
   EXPECT_THAT(d->tekst, HasSubstr(tekst_met("PaginaVan", {"1", "1"})));
   EXPECT_THAT(d->tekst, HasSubstr(tekst("LezenPaginaZonderTekst")));
   EXPECT_EQ(meldingen, std::vector<std::string>{tekst_met("OcrBezig", {"1", "1"})});

@@ -1,6 +1,8 @@
 // JBIG2 decoding: the committed streams (made by maak_jbig2.py) decode to
 // the very bitmaps Debian's jbig2dec made of them; damaged and hostile
-// streams end in bounded time; the engine draws a JBIG2 image.
+// streams end in bounded time, those asking too much work (made by
+// maak_jbig2_zwaar.py) refused by their budget; the engine draws a JBIG2
+// image and leaves out a refused one.
 #include "pdfmotor/jbig2.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +10,9 @@
 #include <chrono>
 #include <string>
 
+#include "pdfmotor/beelden.h"
+#include "pdfmotor/document.h"
+#include "pdfmotor/filters.h"
 #include "tests/pdfmotor/beeld_hulp.h"
 #include "tests/pdfmotor/hulp.h"
 
@@ -89,6 +94,71 @@ TEST(PdfmotorJbig2, ReusachtigeMatenWordenGeweigerd) {
   ASSERT_TRUE(p);  // the page stands; the region is refused
   EXPECT_EQ(p->breedte, 100);
   EXPECT_EQ(p->rijen, std::string(13 * 100, '\0'));
+}
+
+// Each hostile stream asks for far more work than its few bytes may cost (a
+// grid walked for every one of 2^31 rows, 36 million cells, 16 grey-scale
+// planes, pixels found one by one); it is refused whole by the work it
+// would take, counted before it is done, never by a clock.
+TEST(PdfmotorJbig2, ZwareStroomWordtOpZijnWerkGeweigerd) {
+  for (const char* naam : {"zwaar_rooster_leeg", "zwaar_rooster_groot", "zwaar_vlakken", "zwaar_generiek"}) {
+    SCOPED_TRACE(naam);
+    const std::string st = jb2(std::string(naam) + ".jb2");
+    ASSERT_FALSE(st.empty());
+    uint64_t werk = 0;
+    auto p = pdfmotor::jbig2_decodeer(st, {}, 0, &werk);
+    ASSERT_FALSE(p);
+    EXPECT_EQ(p.error(), pdfmotor::Jbig2Fout::te_veel_werk);
+    // Within what a stream of its length may cost.
+    EXPECT_LE(werk, 48'000'000u + 4096u * st.size());
+  }
+  // A damaged stream is no refusal: it keeps what it drew, or gives nothing.
+  auto p = pdfmotor::jbig2_decodeer(std::string("\0\0\0\0\x30\0\1\0\0\0\3abc", 14));
+  ASSERT_FALSE(p);
+  EXPECT_EQ(p.error(), pdfmotor::Jbig2Fout::onleesbaar);
+}
+
+// In the engine every JBIG2 picture has a budget, and the pictures of one
+// page share one: a picture past what is left of its page's is not decoded,
+// the next page's budget is whole again, and a picture refused on its own
+// account is not decoded a second time.
+TEST(PdfmotorJbig2, BudgetPerBeeldEnPerPagina) {
+  pdfmotor::Document doc;
+  const std::string echt = jb2("halftoon.jb2"), zwaar = jb2("zwaar_vlakken.jb2");
+  auto decodeer = [&](const std::string& st) { return pdfmotor::pas_filter_toe("JBIG2Decode", st, nullptr, &doc); };
+  ASSERT_TRUE(decodeer(echt));
+  const uint64_t echt_werk = doc.jbig2_werk;
+  EXPECT_GT(echt_werk, 0u);
+
+  doc.jbig2_werk = pdfmotor::max_jbig2_werk_pagina - echt_werk / 2;
+  EXPECT_FALSE(decodeer(echt));
+  EXPECT_TRUE(doc.jbig2_geweigerd.empty());  // refused for its page, not for itself
+  pdfmotor::Obj volgende;
+  pdfmotor::wissel_van_pagina(doc, &volgende);
+  EXPECT_TRUE(decodeer(echt));
+
+  const uint64_t voor = doc.jbig2_werk;
+  EXPECT_FALSE(decodeer(zwaar));
+  const uint64_t zwaar_werk = doc.jbig2_werk - voor;
+  EXPECT_GT(zwaar_werk, 0u);
+  EXPECT_EQ(doc.jbig2_geweigerd.size(), 1u);
+  EXPECT_FALSE(decodeer(zwaar));
+  EXPECT_EQ(doc.jbig2_werk, voor + zwaar_werk);  // not tried again
+}
+
+// A page with the real halftone picture and three hostile ones over its
+// right half draws the real one alone: the page is jbig2dec's bitmap.
+TEST(PdfmotorJbig2, GeweigerdBeeldValtWegDeRestStaat) {
+  Pbm ref = lees_pbm(jb2("halftoon.pbm"));
+  Beeld b = teken(jb2("zwaar.pdf"));
+  ASSERT_EQ(b.b, ref.b);
+  ASSERT_EQ(b.h, ref.h);
+  const size_t rb = (static_cast<size_t>(ref.b) + 7) / 8;
+  long gelijk = 0;
+  for (int y = 0; y < ref.h; ++y)
+    for (int x = 0; x < ref.b; ++x)
+      gelijk += ((static_cast<unsigned char>(ref.rijen[y * rb + x / 8]) >> (7 - x % 8)) & 1) == b.inkt(x, y);
+  EXPECT_EQ(gelijk, static_cast<long>(ref.b) * ref.h);
 }
 
 TEST(PdfmotorJbig2, DeMotorTekentHetBeeld) {
