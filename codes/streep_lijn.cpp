@@ -446,6 +446,7 @@ std::size_t Lijnruns::omvang() const {
   n += randwerk.waarden.capacity() + randwerk.groottes.capacity();
   n += schuin.grijs.capacity() + schuin.drempel.capacity();
   n += kolomwerk.gevraagd.capacity() + kolomwerk.zijden.capacity() + kolomwerk.vorige.capacity() * sizeof(float);
+  n += kolomwerk.randkolommen.capacity() * sizeof(std::uint32_t) + kolomwerk.randwaarden.capacity();
   n += (schuin_runs.capacity() + schuin_andersom.capacity() + andersom.capacity() + werkruns.capacity()) *
        sizeof(float);
   return n + randwerk.randen.capacity() * sizeof(Randwerk::Rand);
@@ -503,12 +504,21 @@ void kolommen_vooraf(Lijnruns& l, std::uint32_t van, std::uint32_t stap) {
   // A band of columns at a time, down all rows: only the band's runs grow
   // at once, which leaves the heap as reading a column at a time does.
   constexpr std::uint32_t BAND = 4 * Z;
+  constexpr std::uint32_t VOORUIT = 8;
   for (std::uint32_t c0 = 0; c0 < w; c0 += BAND) {
     const std::uint32_t c1 = std::min(w, c0 + BAND);
     if (std::none_of(gevraagd + c0, gevraagd + c1, [](std::uint8_t x) { return x != 0; })) continue;
     for (std::uint32_t j = 1; j < h; ++j) {
       const std::uint8_t* rij = pixels + std::size_t(j) * w;
       const std::uint8_t* boven = rij - w;
+      // The band's stretch a few rows further down is fetched ahead: rows
+      // lie a picture's width apart, which the processor does not foresee,
+      // and each would otherwise wait for memory.
+      if (j + VOORUIT < h) {
+        const std::uint8_t* later = rij + std::size_t(VOORUIT) * w;
+        __builtin_prefetch(later + c0);
+        __builtin_prefetch(later + c1 - 1);
+      }
       const std::uint8_t* t = drempels + std::size_t(j / B) * d.kolommen;
       const std::uint8_t* t_boven = drempels + std::size_t((j - 1) / B) * d.kolommen;
       // The side changes in column c between the row above and this one: as
@@ -548,6 +558,31 @@ void kolommen_vooraf(Lijnruns& l, std::uint32_t van, std::uint32_t stap) {
       kolommen[c].runs[0].push_back(float(h) - vorige[c]);
       kolommen[c].klaar |= 1u;
     }
+}
+
+void randkolommen_vooraf(Lijnruns& l, std::uint32_t van, std::uint32_t stap) {
+  const Grijsbeeld& g = *l.g;
+  const std::uint32_t w = g.breedte, h = g.hoogte;
+  if (h < 3 || stap == 0 || van >= w) return;
+  Lijnruns::Kolomwerk& werk = l.kolomwerk;
+  Lijnruns::Lijn* kolommen = l.lijnen.data() + h;
+  std::vector<std::uint32_t>& welke = werk.randkolommen;
+  welke.clear();
+  for (std::uint32_t c = van; c < w; c += stap)
+    if (!(kolommen[c].klaar & 2u)) welke.push_back(c);
+  if (welke.empty()) return;
+  werk.randwaarden.resize(welke.size() * h);
+  std::uint8_t* waarden = werk.randwaarden.data();
+  const std::size_t n = welke.size();
+  for (std::uint32_t j = 0; j < h; ++j) {
+    const std::uint8_t* rij = g.pixels.data() + std::size_t(j) * w;
+    for (std::size_t k = 0; k < n; ++k) waarden[k * h + j] = rij[welke[k]];
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    Lijnruns::Lijn& kolom = kolommen[welke[k]];
+    runs_uit_randen(waarden + k * h, int(h), kolom.runs[1], l.randwerk);
+    kolom.klaar |= 2u;
+  }
 }
 
 Runs omgekeerd(const Runs& r) {

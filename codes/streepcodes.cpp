@@ -427,6 +427,10 @@ std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
     const std::uint32_t stap =
         harder ? std::max<std::uint32_t>(1, lengte / 160) : std::max<std::uint32_t>(1, lengte / 40);
     grootste_stap = std::max(grootste_stap, float(stap));
+    // The columns in one pass down the rows (those PDF417 read are there
+    // already): one at a time, each pixel of a column waits for memory.
+    if (kolom) kolommen_vooraf(lijnen, stap / 2, stap);
+    if (kolom && harder) randkolommen_vooraf(lijnen, stap / 2, stap);
     for (std::uint32_t y = stap / 2; y < lengte; y += stap) {
       vondsten.clear();
       terug.clear();

@@ -112,7 +112,8 @@ TEST(Streepcodes, LijnrunsAlsLosseWaarden) {
 }
 
 // Columns worked out together, in one pass down the rows, are the runs
-// each column gives on its own: every column or every few from any first,
+// each column gives on its own, against the thresholds and from the edges:
+// every column or every few from any first,
 // in pictures whose width is no whole number of sixteen pixels and whose
 // height no whole number of blocks, in a record used for a larger picture
 // before; columns already read stay as they were.
@@ -150,6 +151,13 @@ TEST(Streepcodes, KolommenVooraf) {
     for (std::uint32_t x = 0; x < g.breedte; ++x)
       EXPECT_EQ(Runs(gedeelde_runs(gedeeld, x, true, Runbron::Drempel)), runs_van_lijn(g, d, x, true))
           << m.breedte << "x" << m.hoogte << " " << m.van << "/" << m.stap << " kolom " << x;
+    // The same for the runs from the edges.
+    const Runs* eerder_randen = &gedeelde_runs(gedeeld, eerder, true, Runbron::Randen);
+    randkolommen_vooraf(gedeeld, m.van, m.stap);
+    EXPECT_EQ(&gedeelde_runs(gedeeld, eerder, true, Runbron::Randen), eerder_randen);
+    for (std::uint32_t x = 0; x < g.breedte; ++x)
+      EXPECT_EQ(Runs(gedeelde_runs(gedeeld, x, true, Runbron::Randen)), runs_van_randen(g, x, true))
+          << m.breedte << "x" << m.hoogte << " " << m.van << "/" << m.stap << " randen, kolom " << x;
   }
 }
 
