@@ -436,6 +436,11 @@ void zet_lijnruns(Lijnruns& l, const Grijsbeeld& g, const Drempelkaart& d) {
   l.aantal = std::size_t(g.hoogte) + g.breedte;
   if (l.lijnen.size() < l.aantal) l.lijnen.resize(l.aantal);
   for (std::size_t i = 0; i < l.aantal; ++i) l.lijnen[i].klaar = 0;
+  l.kolomwerk.erbij.clear();
+}
+
+void kolommen_erbij(Lijnruns& l, std::uint32_t van, std::uint32_t stap) {
+  if (stap > 0) l.kolomwerk.erbij.push_back({van, stap});
 }
 
 std::size_t Lijnruns::omvang() const {
@@ -487,8 +492,11 @@ void kolommen_vooraf(Lijnruns& l, std::uint32_t van, std::uint32_t stap) {
   const std::uint8_t* pixels = g.pixels.data();
   const std::uint8_t* drempels = d.waarden.data();
   bool iets = false;
-  for (std::uint32_t c = van; c < w; c += stap)
-    if (!(kolommen[c].klaar & 1u)) gevraagd[c] = 0xFF, iets = true;
+  werk.erbij.push_back({van, stap});
+  for (const auto& [eerste, tussen] : werk.erbij)
+    for (std::uint32_t c = eerste; c < w; c += tussen)
+      if (!(kolommen[c].klaar & 1u)) gevraagd[c] = 0xFF, iets = true;
+  werk.erbij.clear();
   if (!iets) return;
   // The first row: the side each column starts on; a light run first,
   // empty when the column starts dark.
@@ -553,7 +561,7 @@ void kolommen_vooraf(Lijnruns& l, std::uint32_t van, std::uint32_t stap) {
       }
     }
   }
-  for (std::uint32_t c = van; c < w; c += stap)
+  for (std::uint32_t c = 0; c < w; ++c)
     if (gevraagd[c]) {
       kolommen[c].runs[0].push_back(float(h) - vorige[c]);
       kolommen[c].klaar |= 1u;

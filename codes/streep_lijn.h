@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codes/binariseren.h"
@@ -87,6 +88,9 @@ struct Lijnruns {
     // gathered row by row, a column's after another's.
     std::vector<std::uint32_t> randkolommen;
     std::vector<std::uint8_t> randwaarden;
+    // Columns (first, step) another reader will ask for, worked out in
+    // the next pass as well.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> erbij;
   } kolomwerk;
   // The bytes held.
   std::size_t omvang() const;
@@ -106,6 +110,9 @@ const Runs& gedeelde_runs(Lijnruns& l, std::uint32_t y, bool kolom, Runbron bron
 // reads the picture in the order it lies in memory, sixteen pixels at a
 // time.
 void kolommen_vooraf(Lijnruns& l, std::uint32_t van, std::uint32_t stap);
+// The columns van, van + stap, ... worked out in the next such pass too,
+// for a reader that asks for them later: one pass serves both.
+void kolommen_erbij(Lijnruns& l, std::uint32_t van, std::uint32_t stap);
 // The same for the runs of those columns from their edges: their pixels
 // gathered in one pass down the rows, then each column read.
 void randkolommen_vooraf(Lijnruns& l, std::uint32_t van, std::uint32_t stap);

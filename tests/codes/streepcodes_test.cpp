@@ -161,6 +161,29 @@ TEST(Streepcodes, KolommenVooraf) {
   }
 }
 
+// Columns another reader asks for ahead are worked out in the next pass
+// with the columns that pass is for, as each gives them on its own; a new
+// picture forgets what was asked for the last.
+TEST(Streepcodes, KolommenErbij) {
+  const Grijsbeeld g = grijs_codebeeld("foto_pdf417.jpg");
+  ASSERT_GT(g.breedte, 0u);
+  const Binair b = binariseer(g);
+  Lijnruns l;
+  zet_lijnruns(l, g, b.drempels);
+  kolommen_erbij(l, 1, 4);
+  kolommen_vooraf(l, 0, 3);
+  for (std::uint32_t x = 0; x < g.breedte; ++x) {
+    const bool gevraagd = x % 4 == 1 || x % 3 == 0;
+    EXPECT_EQ((l.lijnen[g.hoogte + x].klaar & 1u) != 0, gevraagd) << "kolom " << x;
+    if (gevraagd) EXPECT_EQ(Runs(gedeelde_runs(l, x, true, Runbron::Drempel)), runs_van_lijn(g, b.drempels, x, true));
+  }
+  kolommen_erbij(l, 2, 4);
+  zet_lijnruns(l, g, b.drempels);
+  kolommen_vooraf(l, 0, 3);
+  for (std::uint32_t x = 0; x < g.breedte; ++x)
+    EXPECT_EQ((l.lijnen[g.hoogte + x].klaar & 1u) != 0, x % 3 == 0) << "kolom " << x;
+}
+
 // The rows and columns PDF417 and the line codes share are the runs each
 // line gives on its own, whichever reader asks first, also in a record used
 // for other pictures before (larger and smaller); the readers find the same
