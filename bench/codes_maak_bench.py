@@ -6,13 +6,15 @@ JPEG artefacts), one to three codes a picture, with a truth file.
 
 Usage: bench/codes_maak_bench.py MAP [AANTAL] [ZAAD] [--soort SOORT]
 
-With --soort (Codabar, Code 93, PDF417, Micro QR, Aztec, rMQR, GS1 DataBar, MaxiCode) every picture holds codes of that one
-kind, the first quarter of them clean (straight, sharp, no noise), the rest
-photographed badly; without it the mix of kinds stays as it was. Two more
-sets: --soort "DataBar gestapeld" (GS1 DataBar Expanded Stacked of two to
-four columns with long element strings) and --soort "PDF417 dicht" (two
-PDF417 symbols three to eight modules apart, under each other or side by
-side, a quarter of them the two segments of one message).
+With --soort (Codabar, Code 93, PDF417, Micro QR, Aztec, rMQR, GS1 DataBar, MaxiCode, or any kind
+of the mix) every picture holds codes of that one kind, the first quarter of
+them clean (straight, sharp, no noise), the rest photographed badly; with
+--soort geen the pictures hold text and boxes but no code; without it the
+mix of kinds stays as it was. Two more sets: --soort "DataBar gestapeld"
+(GS1 DataBar Expanded Stacked of two to four columns with long element
+strings) and --soort "PDF417 dicht" (two PDF417 symbols three to eight
+modules apart, under each other or side by side, a quarter of them the two
+segments of one message).
 
 MAP/waarheid.jsonl gets one line per picture: {"bestand": ..., "codes":
 [{"soort": ..., "tekst": ...}]}, with "schoon": true for a clean one and
@@ -376,6 +378,22 @@ def maak_foto(r, tijdelijk, uit, nummer, soort=None, schoon=False):
     opdracht = ["convert", "-seed", str(nummer + 1), "-size", "%dx%d" % (breedte, hoogte), "xc:white"]
     codes = []
     kleinste = 99.0
+    if soort == "geen":
+        # No code: lines of text, ruled lines and boxes, as on a letter or
+        # a package photographed, for the time a search that finds nothing
+        # takes.
+        cellen = []
+        kleinste = r.uniform(1.4, 3.0)
+        opdracht += ["-font", "DejaVu-Sans"]
+        for _ in range(r.randint(4, 14)):
+            opdracht += ["-pointsize", str(r.randint(10, 40)), "-annotate",
+                         "%+d%+d" % (r.randint(0, breedte - 50), r.randint(20, hoogte)),
+                         willekeurige_tekst(r, r.randint(5, 40), string.ascii_letters + string.digits + " .,-")]
+        for _ in range(r.randint(0, 6)):
+            x, y = r.randint(0, breedte - 20), r.randint(0, hoogte - 20)
+            opdracht += ["-fill", "none", "-stroke", "black", "-strokewidth", str(r.randint(1, 3)), "-draw",
+                         "rectangle %d,%d %d,%d" % (x, y, x + r.randint(10, 300), y + r.randint(2, 200)),
+                         "-stroke", "none", "-fill", "black"]
     for k, (cx, _) in enumerate(cellen):
         # (A DataBar also gives its form.)
         bestand, code_soort, tekst, twee_d, *vorm = maak_code(r, tijdelijk, nummer * 10 + k, soort)
@@ -407,7 +425,7 @@ def maak_foto(r, tijdelijk, uit, nummer, soort=None, schoon=False):
         # (Codes close together come as one picture with their texts.)
         for t in tekst if isinstance(tekst, list) else [tekst]:
             codes.append({"soort": code_soort, "tekst": t, **({"vorm": vorm[0]} if vorm else {})})
-    if not codes:
+    if not codes and soort != "geen":
         return None, None
     if schoon:
         opdracht += ["-colorspace", "Gray", os.path.join(uit, "foto%04d.png" % nummer)]
@@ -447,7 +465,8 @@ def main():
         # them side by side.
         opdrachten = []
         for n in range(aantal):
-            opdracht, regel = maak_foto(r, tijdelijk, uit, n, soort, soort is not None and n < aantal // 4)
+            schoon = soort not in (None, "geen") and n < aantal // 4
+            opdracht, regel = maak_foto(r, tijdelijk, uit, n, soort, schoon)
             if regel:
                 opdrachten.append(opdracht)
                 waarheid.write(json.dumps(regel, ensure_ascii=False) + "\n")

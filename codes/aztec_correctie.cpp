@@ -1,5 +1,6 @@
 #include "codes/aztec_correctie.h"
 
+#include <algorithm>
 #include <vector>
 
 namespace {
@@ -54,16 +55,25 @@ std::optional<int> herstel_aztec_blok(std::span<int> blok, int ecc, int bits) {
   const Veld& v = *vp;
   for (int w : blok)
     if (w < 0 || w >= v.grootte) return std::nullopt;
+  const int orde = v.grootte - 1;
+  // Syndrome j is the block's value at alpha^(1 + j): each non-zero word
+  // at power p adds word * alpha^((1 + j) p), its logarithm stepping by p
+  // from one syndrome to the next. (Words of a false candidate are many;
+  // a lookup per word and syndrome, without a multiplication's branches.)
   auto syndromen = [&](std::vector<int>& s) {
-    bool schoon = true;
-    for (int j = 0; j < ecc; ++j) {
-      const int a = v.macht(1 + j);
-      int som = 0;
-      for (int i = 0; i < n; ++i) som = v.maal(som, a) ^ blok[std::size_t(i)];
-      s[std::size_t(j)] = som;
-      if (som) schoon = false;
+    std::fill(s.begin(), s.end(), 0);
+    for (int i = 0; i < n; ++i) {
+      const int w = blok[std::size_t(i)];
+      if (w == 0) continue;
+      const int p = (n - 1 - i) % orde;
+      int e = (v.log[std::size_t(w)] + p) % orde;
+      for (int j = 0; j < ecc; ++j) {
+        s[std::size_t(j)] ^= v.exp[std::size_t(e)];
+        e += p;
+        if (e >= orde) e -= orde;
+      }
     }
-    return schoon;
+    return std::all_of(s.begin(), s.end(), [](int x) { return x == 0; });
   };
   std::vector<int> s(static_cast<std::size_t>(ecc));
   if (syndromen(s)) return 0;
@@ -71,7 +81,7 @@ std::optional<int> herstel_aztec_blok(std::span<int> blok, int ecc, int bits) {
   // Berlekamp-Massey: the error locator, lowest power first.
   std::vector<int> lambda(std::size_t(ecc + 1), 0), vorige(std::size_t(ecc + 1), 0), tijdelijk;
   lambda[0] = vorige[0] = 1;
-  int l = 0, m = 1, b = 1;
+  int l = 0, m = 1, b = 1, vorige_graad = 0;
   for (int k = 0; k < ecc; ++k) {
     int d = s[std::size_t(k)];
     for (int i = 1; i <= l; ++i) d ^= v.maal(lambda[std::size_t(i)], s[std::size_t(k - i)]);
@@ -81,10 +91,14 @@ std::optional<int> herstel_aztec_blok(std::span<int> blok, int ecc, int bits) {
     }
     const int f = v.deel(d, b);
     tijdelijk = lambda;
-    for (int i = 0; i + m <= ecc; ++i) lambda[std::size_t(i + m)] ^= v.maal(f, vorige[std::size_t(i)]);
+    // Past its degree the earlier locator adds nothing.
+    for (int i = 0; i + m <= ecc && i <= vorige_graad; ++i)
+      lambda[std::size_t(i + m)] ^= v.maal(f, vorige[std::size_t(i)]);
     if (2 * l <= k) {
       l = k + 1 - l;
       vorige = std::move(tijdelijk);
+      vorige_graad = ecc;
+      while (vorige_graad > 0 && vorige[std::size_t(vorige_graad)] == 0) --vorige_graad;
       b = d;
       m = 1;
     } else {
@@ -98,18 +112,29 @@ std::optional<int> herstel_aztec_blok(std::span<int> blok, int ecc, int bits) {
   for (int i = 0; i < ecc; ++i)
     for (int j = 0; j <= l && j <= i; ++j)
       omega[std::size_t(i)] ^= v.maal(s[std::size_t(i - j)], lambda[std::size_t(j)]);
+  // The locator's value at alpha^-p for the word at power p, from the
+  // first word on: term j is lambda_j alpha^(-p j), whose logarithm steps
+  // by j from one word to the next.
+  std::vector<int> termen, stappen;
+  for (int j = 0; j <= l; ++j) {
+    const int c = lambda[std::size_t(j)];
+    if (c == 0) continue;
+    const long e = (long(v.log[std::size_t(c)]) - long(j) * (n - 1)) % orde;
+    termen.push_back(int(e < 0 ? e + orde : e));
+    stappen.push_back(j % orde);
+  }
   int gevonden = 0;
   for (int i = 0; i < n; ++i) {
-    const int p = n - 1 - i;
-    const int x_inv = v.macht(-p);
-    int waarde = 0, xx = 1;
-    for (int j = 0; j <= l; ++j) {
-      waarde ^= v.maal(lambda[std::size_t(j)], xx);
-      xx = v.maal(xx, x_inv);
+    int waarde = 0;
+    for (std::size_t t = 0; t < termen.size(); ++t) {
+      waarde ^= v.exp[std::size_t(termen[t])];
+      termen[t] += stappen[t];
+      if (termen[t] >= orde) termen[t] -= orde;
     }
     if (waarde) continue;
-    int afgeleide = 0;
-    xx = 1;
+    const int p = n - 1 - i;
+    const int x_inv = v.macht(-p);
+    int afgeleide = 0, xx = 1;
     const int x_inv2 = v.maal(x_inv, x_inv);
     for (int j = 1; j <= l; j += 2) {
       afgeleide ^= v.maal(lambda[std::size_t(j)], xx);

@@ -196,6 +196,7 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   // PDF417 and the line codes read many of the same rows and columns.
   Lijnruns& lijnen = werk.lijnen;
   zet_lijnruns(lijnen, *g, b.drempels);
+  streepkolommen_erbij(lijnen, opties.harder);
   // The segments of a structured message read together make one message.
   // Every segment is a symbol of its own.
   const auto pdf417 = lees_pdf417_codes(lijnen, opties.harder, pdf417_budget);

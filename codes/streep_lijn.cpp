@@ -436,6 +436,11 @@ void zet_lijnruns(Lijnruns& l, const Grijsbeeld& g, const Drempelkaart& d) {
   l.aantal = std::size_t(g.hoogte) + g.breedte;
   if (l.lijnen.size() < l.aantal) l.lijnen.resize(l.aantal);
   for (std::size_t i = 0; i < l.aantal; ++i) l.lijnen[i].klaar = 0;
+  l.kolomwerk.erbij.clear();
+}
+
+void kolommen_erbij(Lijnruns& l, std::uint32_t van, std::uint32_t stap) {
+  if (stap > 0) l.kolomwerk.erbij.push_back({van, stap});
 }
 
 std::size_t Lijnruns::omvang() const {
@@ -446,6 +451,7 @@ std::size_t Lijnruns::omvang() const {
   n += randwerk.waarden.capacity() + randwerk.groottes.capacity();
   n += schuin.grijs.capacity() + schuin.drempel.capacity();
   n += kolomwerk.gevraagd.capacity() + kolomwerk.zijden.capacity() + kolomwerk.vorige.capacity() * sizeof(float);
+  n += kolomwerk.randkolommen.capacity() * sizeof(std::uint32_t) + kolomwerk.randwaarden.capacity();
   n += (schuin_runs.capacity() + schuin_andersom.capacity() + andersom.capacity() + werkruns.capacity()) *
        sizeof(float);
   return n + randwerk.randen.capacity() * sizeof(Randwerk::Rand);
@@ -486,8 +492,11 @@ void kolommen_vooraf(Lijnruns& l, std::uint32_t van, std::uint32_t stap) {
   const std::uint8_t* pixels = g.pixels.data();
   const std::uint8_t* drempels = d.waarden.data();
   bool iets = false;
-  for (std::uint32_t c = van; c < w; c += stap)
-    if (!(kolommen[c].klaar & 1u)) gevraagd[c] = 0xFF, iets = true;
+  werk.erbij.push_back({van, stap});
+  for (const auto& [eerste, tussen] : werk.erbij)
+    for (std::uint32_t c = eerste; c < w; c += tussen)
+      if (!(kolommen[c].klaar & 1u)) gevraagd[c] = 0xFF, iets = true;
+  werk.erbij.clear();
   if (!iets) return;
   // The first row: the side each column starts on; a light run first,
   // empty when the column starts dark.
@@ -503,12 +512,21 @@ void kolommen_vooraf(Lijnruns& l, std::uint32_t van, std::uint32_t stap) {
   // A band of columns at a time, down all rows: only the band's runs grow
   // at once, which leaves the heap as reading a column at a time does.
   constexpr std::uint32_t BAND = 4 * Z;
+  constexpr std::uint32_t VOORUIT = 8;
   for (std::uint32_t c0 = 0; c0 < w; c0 += BAND) {
     const std::uint32_t c1 = std::min(w, c0 + BAND);
     if (std::none_of(gevraagd + c0, gevraagd + c1, [](std::uint8_t x) { return x != 0; })) continue;
     for (std::uint32_t j = 1; j < h; ++j) {
       const std::uint8_t* rij = pixels + std::size_t(j) * w;
       const std::uint8_t* boven = rij - w;
+      // The band's stretch a few rows further down is fetched ahead: rows
+      // lie a picture's width apart, which the processor does not foresee,
+      // and each would otherwise wait for memory.
+      if (j + VOORUIT < h) {
+        const std::uint8_t* later = rij + std::size_t(VOORUIT) * w;
+        __builtin_prefetch(later + c0);
+        __builtin_prefetch(later + c1 - 1);
+      }
       const std::uint8_t* t = drempels + std::size_t(j / B) * d.kolommen;
       const std::uint8_t* t_boven = drempels + std::size_t((j - 1) / B) * d.kolommen;
       // The side changes in column c between the row above and this one: as
@@ -543,11 +561,36 @@ void kolommen_vooraf(Lijnruns& l, std::uint32_t van, std::uint32_t stap) {
       }
     }
   }
-  for (std::uint32_t c = van; c < w; c += stap)
+  for (std::uint32_t c = 0; c < w; ++c)
     if (gevraagd[c]) {
       kolommen[c].runs[0].push_back(float(h) - vorige[c]);
       kolommen[c].klaar |= 1u;
     }
+}
+
+void randkolommen_vooraf(Lijnruns& l, std::uint32_t van, std::uint32_t stap) {
+  const Grijsbeeld& g = *l.g;
+  const std::uint32_t w = g.breedte, h = g.hoogte;
+  if (h < 3 || stap == 0 || van >= w) return;
+  Lijnruns::Kolomwerk& werk = l.kolomwerk;
+  Lijnruns::Lijn* kolommen = l.lijnen.data() + h;
+  std::vector<std::uint32_t>& welke = werk.randkolommen;
+  welke.clear();
+  for (std::uint32_t c = van; c < w; c += stap)
+    if (!(kolommen[c].klaar & 2u)) welke.push_back(c);
+  if (welke.empty()) return;
+  werk.randwaarden.resize(welke.size() * h);
+  std::uint8_t* waarden = werk.randwaarden.data();
+  const std::size_t n = welke.size();
+  for (std::uint32_t j = 0; j < h; ++j) {
+    const std::uint8_t* rij = g.pixels.data() + std::size_t(j) * w;
+    for (std::size_t k = 0; k < n; ++k) waarden[k * h + j] = rij[welke[k]];
+  }
+  for (std::size_t k = 0; k < n; ++k) {
+    Lijnruns::Lijn& kolom = kolommen[welke[k]];
+    runs_uit_randen(waarden + k * h, int(h), kolom.runs[1], l.randwerk);
+    kolom.klaar |= 2u;
+  }
 }
 
 Runs omgekeerd(const Runs& r) {

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "codes/binariseren.h"
@@ -83,6 +84,13 @@ struct Lijnruns {
   struct Kolomwerk {
     std::vector<std::uint8_t> gevraagd, zijden;
     std::vector<float> vorige;
+    // Reading many columns' edges at once: the columns, and their pixels
+    // gathered row by row, a column's after another's.
+    std::vector<std::uint32_t> randkolommen;
+    std::vector<std::uint8_t> randwaarden;
+    // Columns (first, step) another reader will ask for, worked out in
+    // the next pass as well.
+    std::vector<std::pair<std::uint32_t, std::uint32_t>> erbij;
   } kolomwerk;
   // The bytes held.
   std::size_t omvang() const;
@@ -102,6 +110,12 @@ const Runs& gedeelde_runs(Lijnruns& l, std::uint32_t y, bool kolom, Runbron bron
 // reads the picture in the order it lies in memory, sixteen pixels at a
 // time.
 void kolommen_vooraf(Lijnruns& l, std::uint32_t van, std::uint32_t stap);
+// The columns van, van + stap, ... worked out in the next such pass too,
+// for a reader that asks for them later: one pass serves both.
+void kolommen_erbij(Lijnruns& l, std::uint32_t van, std::uint32_t stap);
+// The same for the runs of those columns from their edges: their pixels
+// gathered in one pass down the rows, then each column read.
+void randkolommen_vooraf(Lijnruns& l, std::uint32_t van, std::uint32_t stap);
 
 Schuine_lijn schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt stap, std::uint32_t n);
 Runs runs_van_schuine_lijn(const Schuine_lijn& l);

@@ -389,7 +389,18 @@ bool al_gelezen(const SchuinVlak& v, const std::vector<Gebied>& gebieden, double
   return 10 * binnen >= 9 * v.cellen.size();
 }
 
+// The rows (or columns) read, this far apart.
+std::uint32_t lijnstap(std::uint32_t lengte, bool harder) {
+  return std::max<std::uint32_t>(1, lengte / (harder ? 160 : 40));
+}
+
 }  // namespace
+
+void streepkolommen_erbij(Lijnruns& lijnen, bool harder) {
+  if (!harder) return;
+  const std::uint32_t stap = lijnstap(lijnen.g->breedte, harder);
+  kolommen_erbij(lijnen, stap / 2, stap);
+}
 
 std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
   const Grijsbeeld& g = *lijnen.g;
@@ -424,9 +435,12 @@ std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
   auto scan = [&](bool kolom) {
     const std::uint32_t lengte = kolom ? g.breedte : g.hoogte;
     const float langs = float(kolom ? g.hoogte : g.breedte);
-    const std::uint32_t stap =
-        harder ? std::max<std::uint32_t>(1, lengte / 160) : std::max<std::uint32_t>(1, lengte / 40);
+    const std::uint32_t stap = lijnstap(lengte, harder);
     grootste_stap = std::max(grootste_stap, float(stap));
+    // The columns in one pass down the rows (done already where PDF417 took
+    // them along): one at a time, each pixel of a column waits for memory.
+    if (kolom) kolommen_vooraf(lijnen, stap / 2, stap);
+    if (kolom && harder) randkolommen_vooraf(lijnen, stap / 2, stap);
     for (std::uint32_t y = stap / 2; y < lengte; y += stap) {
       vondsten.clear();
       terug.clear();

@@ -20,3 +20,6 @@ struct Streepresultaat {
 
 // The rows and columns come from lijnen, which PDF417 shares.
 std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder);
+// The columns lees_streepcodes will read, asked for ahead (kolommen_erbij),
+// so that they are worked out in the pass down the rows PDF417 makes.
+void streepkolommen_erbij(Lijnruns& lijnen, bool harder);

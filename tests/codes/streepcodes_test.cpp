@@ -112,7 +112,8 @@ TEST(Streepcodes, LijnrunsAlsLosseWaarden) {
 }
 
 // Columns worked out together, in one pass down the rows, are the runs
-// each column gives on its own: every column or every few from any first,
+// each column gives on its own, against the thresholds and from the edges:
+// every column or every few from any first,
 // in pictures whose width is no whole number of sixteen pixels and whose
 // height no whole number of blocks, in a record used for a larger picture
 // before; columns already read stay as they were.
@@ -150,7 +151,37 @@ TEST(Streepcodes, KolommenVooraf) {
     for (std::uint32_t x = 0; x < g.breedte; ++x)
       EXPECT_EQ(Runs(gedeelde_runs(gedeeld, x, true, Runbron::Drempel)), runs_van_lijn(g, d, x, true))
           << m.breedte << "x" << m.hoogte << " " << m.van << "/" << m.stap << " kolom " << x;
+    // The same for the runs from the edges.
+    const Runs* eerder_randen = &gedeelde_runs(gedeeld, eerder, true, Runbron::Randen);
+    randkolommen_vooraf(gedeeld, m.van, m.stap);
+    EXPECT_EQ(&gedeelde_runs(gedeeld, eerder, true, Runbron::Randen), eerder_randen);
+    for (std::uint32_t x = 0; x < g.breedte; ++x)
+      EXPECT_EQ(Runs(gedeelde_runs(gedeeld, x, true, Runbron::Randen)), runs_van_randen(g, x, true))
+          << m.breedte << "x" << m.hoogte << " " << m.van << "/" << m.stap << " randen, kolom " << x;
   }
+}
+
+// Columns another reader asks for ahead are worked out in the next pass
+// with the columns that pass is for, as each gives them on its own; a new
+// picture forgets what was asked for the last.
+TEST(Streepcodes, KolommenErbij) {
+  const Grijsbeeld g = grijs_codebeeld("foto_pdf417.jpg");
+  ASSERT_GT(g.breedte, 0u);
+  const Binair b = binariseer(g);
+  Lijnruns l;
+  zet_lijnruns(l, g, b.drempels);
+  kolommen_erbij(l, 1, 4);
+  kolommen_vooraf(l, 0, 3);
+  for (std::uint32_t x = 0; x < g.breedte; ++x) {
+    const bool gevraagd = x % 4 == 1 || x % 3 == 0;
+    EXPECT_EQ((l.lijnen[g.hoogte + x].klaar & 1u) != 0, gevraagd) << "kolom " << x;
+    if (gevraagd) EXPECT_EQ(Runs(gedeelde_runs(l, x, true, Runbron::Drempel)), runs_van_lijn(g, b.drempels, x, true));
+  }
+  kolommen_erbij(l, 2, 4);
+  zet_lijnruns(l, g, b.drempels);
+  kolommen_vooraf(l, 0, 3);
+  for (std::uint32_t x = 0; x < g.breedte; ++x)
+    EXPECT_EQ((l.lijnen[g.hoogte + x].klaar & 1u) != 0, x % 3 == 0) << "kolom " << x;
 }
 
 // The rows and columns PDF417 and the line codes share are the runs each
