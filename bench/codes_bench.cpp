@@ -44,10 +44,10 @@
 #include <string>
 #include <vector>
 
-#include "camera/codelezer.h"
-#include "camera/codes_lezen.h"
+#include "codes/codelezer.h"
 #include "documenten/beeld.h"
-#include "tests/camera/orakels.h"
+#include "documenten/codes_lezen.h"
+#include "tests/codes/orakels.h"
 #include "tests/hulp/werkteller_posix.h"
 
 namespace {

@@ -2,9 +2,11 @@
 // it took and what came out, for bench/documenten_bench.py (which measures
 // the peak memory of the whole process from outside).
 //
-//   documenten_bench FILE [REPEATS] [--zonder-codes]
+//   documenten_bench FILE [REPEATS] [--zonder-codes] [--koppen]
 //
-// --zonder-codes leaves the code reader out, as before it was plugged in.
+// --zonder-codes reads a PDF without the code search of its first pages.
+// --koppen prints the document's headings instead, one a line (a backslash,
+// carriage return and line feed in one written as \\, \r and \n).
 
 #include <algorithm>
 #include <chrono>
@@ -14,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "camera/codes_lezen.h"
 #include "documenten/lezen.h"
+#include "documenten/pdf_lezer.h"
 #include "documenten/pdfium.h"
 #include "kern/teksten.h"
 
@@ -24,27 +26,48 @@ int main(int argc, char** argv) {
   const auto zonder = std::find(args.begin(), args.end(), "--zonder-codes");
   const bool codes = zonder == args.end();
   if (!codes) args.erase(zonder);
+  const auto koppen_vlag = std::find(args.begin(), args.end(), "--koppen");
+  const bool alleen_koppen = koppen_vlag != args.end();
+  if (alleen_koppen) args.erase(koppen_vlag);
   if (args.empty()) {
     std::fprintf(stderr, "gebruik: documenten_bench BESTAND [HERHALINGEN] [--zonder-codes]\n");
     return 2;
   }
   zet_taal_engels(true);
-  // The code reader, as the program plugs it in at start-up: scans, photos
-  // and the first pages of PDFs are searched for codes.
-  if (codes) zet_codelezer_in();
   // The PDF engine of this build, not a folder beside bench/.
   zet_onderdelen_map(pad(QUORVEL_ONDERDELEN));
+  const fs::path bestand = pad(args[0]);
+  auto open = [&]() -> Resultaat<Document> {
+    if (codes || documentextensie(bestand) != "pdf") return open_document(bestand, nullptr, &negeer_voortgang);
+    auto binding = pdf_binding();
+    if (!binding) return Fout(binding.error());
+    return lees_pdf_met(**binding, bestand, documenttitel(bestand), nullptr, &negeer_voortgang,
+                        PdfCodezoeker{nullptr, nullptr});
+  };
   int herhalingen = args.size() > 1 ? std::max(1, std::atoi(args[1].c_str())) : 1;
   double beste = 1e300;
   std::size_t bytes = 0, koppen = 0, beeldbytes = 0, gevonden = 0;
   std::uint64_t vingerafdruk = 0;
   for (int i = 0; i < herhalingen; ++i) {
     auto begin = std::chrono::steady_clock::now();
-    auto d = open_document(pad(args[0]), nullptr, &negeer_voortgang);
+    auto d = open();
     double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
     if (!d) {
       std::printf("fout=%s\n", d.error().c_str());
       return 1;
+    }
+    if (alleen_koppen) {
+      for (const Kop& k : d->koppen) {
+        std::string regel;
+        for (char c : k.titel) {
+          if (c == '\\') regel += "\\\\";
+          else if (c == '\r') regel += "\\r";
+          else if (c == '\n') regel += "\\n";
+          else regel += c;
+        }
+        std::printf("%s\n", regel.c_str());
+      }
+      return 0;
     }
     beste = std::min(beste, s);
     bytes = d->tekst.size();

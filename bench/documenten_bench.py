@@ -27,12 +27,18 @@ first N PDFs (default 30). Every file is opened by the
 program and by its format's converter; the table gives per file both times,
 both peaks and their ratios, then per format the median, lowest and highest
 time ratio and the highest memory ratio, and the five files with the highest
-time ratio.
+time ratio. Then the headings: per document, those of its RTF and Word 97
+conversions against those of its DOCX or ODT conversion (the truth, in text
+and order; the Word 97 reader's headings of further stories, such as
+"Comments", left out), with per format the documents that match, the
+headings of the truth and those read, and the five files that differ most.
 """
 
 import argparse
+import difflib
 import os
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -254,7 +260,12 @@ OMZETTERS = {
     "doc": ["catdoc", "{}"],
     "odt": ["odt2txt", "{}"],
     "docx": ["docx2txt", "{}", "-"],
+    "html": ["w3m", "-dump", "{}"],
 }
+
+# The headings the Word 97 reader gives the stories after the main text, in
+# English as the benchmark program speaks it: not headings of the document.
+VERHAALKOPPEN = {"Footnotes", "Headers and footers", "Comments", "Endnotes", "Text boxes"}
 
 
 def echte_invoer(echt_map, pdfs):
@@ -280,6 +291,56 @@ def mediaan(getallen):
     g = sorted(getallen)
     n = len(g)
     return (g[n // 2] if n % 2 else (g[n // 2 - 1] + g[n // 2]) / 2) if n else float("nan")
+
+
+def koppen(programma, pad):
+    uit = subprocess.run([programma, pad, "--koppen"], stdout=subprocess.PIPE, stderr=subprocess.DEVNULL).stdout
+    regels = uit.decode("utf-8", errors="replace").split("\n")[:-1]
+    terug = {"r": "\r", "n": "\n", "\\": "\\"}
+    return [re.sub(r"\\(.)", lambda m: terug.get(m.group(1), m.group(1)), r) for r in regels]
+
+
+def verschil(a, b):
+    """Headings added and dropped to make b of a."""
+    m = difflib.SequenceMatcher(a=a, b=b, autojunk=False)
+    return sum(max(i2 - i1, j2 - j1) for op, i1, i2, j1, j2 in m.get_opcodes() if op != "equal")
+
+
+def koppen_vergelijken(programma, echt_map):
+    print()
+    print("koppen naast die van de DOCX- of ODT-omzetting:")
+    stammen = sorted({os.path.splitext(n)[0] for n in os.listdir(echt_map)
+                      if os.path.splitext(n)[1] in (".docx", ".odt")})
+    telling = {}
+    verschillen = []
+    for stam in stammen:
+        waarheden = [koppen(programma, os.path.join(echt_map, stam + "." + e)) for e in ("docx", "odt")
+                     if os.path.exists(os.path.join(echt_map, stam + "." + e))]
+        for soort in ("rtf", "doc"):
+            pad = os.path.join(echt_map, stam + "." + soort)
+            if not os.path.exists(pad):
+                continue
+            gelezen = koppen(programma, pad)
+            if soort == "doc":
+                while gelezen and gelezen[-1] in VERHAALKOPPEN:
+                    gelezen.pop()
+            waarheid = min(waarheden, key=lambda w: verschil(w, gelezen))
+            v = verschil(waarheid, gelezen)
+            t = telling.setdefault(soort, [0, 0, 0, 0])
+            t[0] += 1
+            t[1] += v == 0
+            t[2] += len(waarheid)
+            t[3] += len(gelezen)
+            verschillen.append((v, soort, stam, len(waarheid), len(gelezen)))
+    print(f"{'soort':5} {'documenten':>10} {'gelijk':>6} {'koppen waarheid':>15} {'gelezen':>7}")
+    for soort, (n, gelijk, waar, gelezen) in telling.items():
+        print(f"{soort:5} {n:10} {gelijk:6} {waar:15} {gelezen:7}")
+    print("meeste verschil (koppen erbij en eraf):")
+    slechtste = sorted((x for x in verschillen if x[0] > 0), key=lambda x: (-x[0], x[2], x[1]))[:5]
+    for v, soort, stam, waar, gelezen in slechtste:
+        print(f"  {soort:5} {stam:44} {v:5} (waarheid {waar}, gelezen {gelezen})")
+    if not slechtste:
+        print("  geen: elk document gelijk")
 
 
 def echt(args, programma):
@@ -313,6 +374,7 @@ def echt(args, programma):
     print("traagste vijf (tijd x):")
     for soort, naam, tijd, geheugen in sorted(rijen, key=lambda x: (-x[2], x[1]))[:5]:
         print(f"  {soort:5} {naam:50} {tijd:6.2f} (geheugen {geheugen:.2f})")
+    koppen_vergelijken(programma, os.path.abspath(args.echt_map))
 
 
 def main():

@@ -1,6 +1,7 @@
 #!/usr/bin/env python3
 """Real documents for the reader benchmark: Debian's own HTML documentation
-converted by LibreOffice into DOCX, ODT, RTF and Word 97 (.doc).
+converted by LibreOffice into DOCX, ODT, RTF and Word 97 (.doc), and the
+HTML pages themselves.
 
   python3 bench/documenten_maak_echt.py [MAP]
 
@@ -30,6 +31,18 @@ BRONNEN = [
     "/usr/share/doc/groff-base/html/mom/typesetting.html",
     "/usr/share/doc/fonts-sil-charis/documentation/features.html",
     "/usr/share/doc/libreoffice-common/access2base.html",
+    "/usr/share/doc/w3m/de/MANUAL.html",
+    "/usr/share/doc/texlive-base/readme-html.dir/readme.de.html",
+    "/usr/share/doc/texlive-doc/dvips/dvips.html",
+    "/usr/share/doc/texlive-doc/kpathsea/kpathsea.html",
+    "/usr/share/doc/texlive-doc/web2c/web2c.html",
+    "/usr/share/doc/texlive-doc/etex/base/etex_ref.html",
+    "/usr/share/doc/texlive-doc/texlive/tlmgr.html",
+    "/usr/share/doc/texlive-doc/texlive/texlive-en/texlive-en.html",
+    "/usr/share/doc/zlib1g-dev/examples/zlib_how.html",
+    "/usr/share/doc/groff-base/html/pic.html",
+    "/usr/share/doc/groff-base/html/mom/intro.html",
+    "/usr/share/doc/fonts-sil-charis/documentation/history.html",
 ]
 
 # LibreOffice's filter per target.
@@ -49,6 +62,10 @@ def main():
             if not os.path.exists(bron):
                 continue
             stam = os.path.basename(os.path.dirname(bron)) + "-" + os.path.splitext(os.path.basename(bron))[0]
+            pagina = os.path.join(uit, stam + ".html")
+            if not os.path.exists(pagina):
+                shutil.copy(bron, pagina)
+                print(pagina)
             for ext, filter_ in DOELEN:
                 doel = os.path.join(uit, stam + "." + ext)
                 if os.path.exists(doel):

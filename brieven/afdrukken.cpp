@@ -33,6 +33,44 @@ std::vector<std::u16string_view> splits(std::u16string_view tekst, char16_t sche
   }
 }
 
+// Tabs stand at every eighth character of the paragraph, as a text editor
+// shows them; the printer would draw a tab as nothing or as a box.
+std::u16string tabs_als_spaties(std::u16string_view alinea) {
+  constexpr std::size_t TABSTOP = 8;
+  std::u16string uit;
+  uit.reserve(alinea.size());
+  for (char16_t t : alinea) {
+    if (t != u'\t') {
+      uit.push_back(t);
+      continue;
+    }
+    const std::size_t breedte = TABSTOP - uit.size() % TABSTOP;
+    uit.append(breedte, u' ');
+  }
+  return uit;
+}
+
+// How many units of the word's start fit the width: at least one character,
+// and never half of a surrogate pair. Widths grow with the length, so the
+// longest start that fits is found by halving.
+std::size_t passend_deel(std::u16string_view woord, const std::function<std::int64_t(std::u16string_view)>& meet,
+                         std::int64_t breedte) {
+  std::vector<std::size_t> grenzen;  // the end of each character
+  for (std::size_t i = 0; i < woord.size(); ++i) {
+    const bool paar = woord[i] >= 0xD800 && woord[i] <= 0xDBFF && i + 1 < woord.size() && woord[i + 1] >= 0xDC00 &&
+                      woord[i + 1] <= 0xDFFF;
+    if (paar) ++i;
+    grenzen.push_back(i + 1);
+  }
+  std::size_t laag = 0, hoog = grenzen.size() - 1;
+  while (laag < hoog) {
+    const std::size_t midden = laag + (hoog - laag + 1) / 2;
+    if (meet(woord.substr(0, grenzen[midden])) <= breedte) laag = midden;
+    else hoog = midden - 1;
+  }
+  return grenzen[laag];
+}
+
 }  // namespace
 
 std::string afdruknaam(std::string_view naam) { return std::string(naam) + " - Quorvel"; }
@@ -67,8 +105,9 @@ std::vector<std::u16string> afdrukregels(std::u16string_view tekst,
   }
   std::vector<std::u16string> regels;
   for (std::u16string_view alinea : splits(lf, u'\n')) {
+    const std::u16string zonder_tabs = tabs_als_spaties(alinea);
     std::u16string regel;
-    for (std::u16string_view woord : splits(alinea, u' ')) {
+    for (std::u16string_view woord : splits(zonder_tabs, u' ')) {
       std::u16string kandidaat;
       if (regel.empty()) {
         kandidaat = woord;
@@ -77,11 +116,18 @@ std::vector<std::u16string> afdrukregels(std::u16string_view tekst,
         kandidaat += u' ';
         kandidaat += woord;
       }
-      if (!regel.empty() && meet(kandidaat) > breedte) {
-        regels.push_back(std::move(regel));
-        regel = woord;
-      } else {
+      if (meet(kandidaat) <= breedte) {
         regel = std::move(kandidaat);
+        continue;
+      }
+      if (!regel.empty()) regels.push_back(std::move(regel));
+      // A word wider than the line is broken where the line ends rather
+      // than printed past the edge of the paper.
+      regel = woord;
+      while (regel.size() > 1 && meet(regel) > breedte) {
+        const std::size_t past = passend_deel(regel, meet, breedte);
+        regels.push_back(regel.substr(0, past));
+        regel.erase(0, past);
       }
     }
     regels.push_back(std::move(regel));

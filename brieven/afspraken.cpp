@@ -51,6 +51,25 @@ std::vector<Tijd> lees_tijd(std::string_view invoer) {
   const std::u32string c = tekens::uit_utf8(invoer);
   const std::size_t n = c.size();
   std::vector<Tijd> tijden;
+  auto is_streep = [](char32_t t) { return t == U'-' || t == U'\u2013'; };
+  // The hour of the one or two digits from s to e, or none past 23.
+  auto uur_van = [&](std::size_t s, std::size_t e) -> std::optional<std::uint32_t> {
+    if (e - s > 2) return std::nullopt;
+    const std::uint32_t uur = e - s == 1 ? c[s] - '0' : (c[s] - '0') * 10 + (c[s + 1] - '0');
+    if (uur > 23) return std::nullopt;
+    return uur;
+  };
+  // The minute written as ":MM" or ".MM" at e, or none past 59.
+  auto minuut_van = [&](std::size_t e) -> std::optional<std::uint32_t> {
+    if (n - e < 3 || (c[e] != ':' && c[e] != '.') || !tekens::is_cijfer(c[e + 1]) || !tekens::is_cijfer(c[e + 2]))
+      return std::nullopt;
+    const std::uint32_t minuut = (c[e + 1] - '0') * 10 + (c[e + 2] - '0');
+    if (minuut > 59) return std::nullopt;
+    return minuut;
+  };
+  auto vrij_na_minuten = [&](std::size_t i) {
+    return i == n || !(tekens::is_cijfer(c[i]) || c[i] == '-' || c[i] == '.');
+  };
   std::size_t p = 0;
   while (true) {
     std::size_t s = p;
@@ -71,28 +90,38 @@ std::vector<Tijd> lees_tijd(std::string_view invoer) {
       while (p < n && (tekens::is_cijfer(c[p]) || c[p] == '.' || c[p] == ',')) ++p;
       continue;
     }
-    if (e - s > 2) {
+    const std::optional<std::uint32_t> uur = uur_van(s, e);
+    if (!uur) {
       p = e;
       continue;
     }
-    const std::uint32_t uur = e - s == 1 ? c[s] - '0' : (c[s] - '0') * 10 + (c[s + 1] - '0');
-    if (uur > 23) {
-      p = e;
-      continue;
-    }
-    if (n - e >= 3 && (c[e] == ':' || c[e] == '.') && tekens::is_cijfer(c[e + 1]) && tekens::is_cijfer(c[e + 2]) &&
-        (e + 3 == n || !(tekens::is_cijfer(c[e + 3]) || c[e + 3] == '-' || c[e + 3] == '.'))) {
-      const std::uint32_t minuut = (c[e + 1] - '0') * 10 + (c[e + 2] - '0');
-      if (minuut <= 59) {
-        tijden.push_back({uur, minuut});
+    if (const auto minuut = minuut_van(e)) {
+      if (vrij_na_minuten(e + 3)) {
+        tijden.push_back({*uur, *minuut});
         p = e + 3;
         continue;
+      }
+      // A range written with a dash, "10:30-11:00" or "10.30 – 11.00": both
+      // times, where the dash alone would make the two look like a date.
+      if (is_streep(c[e + 3])) {
+        std::size_t s2 = e + 4;
+        while (s2 < n && tekens::is_witruimte(c[s2])) ++s2;
+        std::size_t e2 = s2;
+        while (e2 < n && tekens::is_cijfer(c[e2])) ++e2;
+        const auto uur2 = e2 > s2 ? uur_van(s2, e2) : std::nullopt;
+        const auto minuut2 = uur2 ? minuut_van(e2) : std::nullopt;
+        if (minuut2 && vrij_na_minuten(e2 + 3)) {
+          tijden.push_back({*uur, *minuut});
+          tijden.push_back({*uur2, *minuut2});
+          p = e2 + 3;
+          continue;
+        }
       }
     }
     std::u32string woord = tekens::klein(std::u32string_view(c).substr(e, 5));
     std::u32string_view w = woord;
     while (!w.empty() && tekens::is_witruimte(w.front())) w.remove_prefix(1);
-    if (tekens::begint_met(w, U"uur")) tijden.push_back({uur, 0});
+    if (tekens::begint_met(w, U"uur")) tijden.push_back({*uur, 0});
     p = e;
   }
   return tijden;

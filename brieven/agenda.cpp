@@ -8,6 +8,7 @@
 #include "brieven/briefsoort.h"
 #include "kern/dialogen.h"
 #include "kern/logboek.h"
+#include "kern/mail.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 #include "vensters/delen/keuzevensters.h"
@@ -130,7 +131,7 @@ LokaleTijd utc_nu() {
 std::string maak_ics(const Afspraak& a) { return maak_ics_op(a, utc_nu()); }
 
 fs::path agendabestand(const Datum& datum) {
-  return tijdelijke_map() / "Quorvel" / pad("afspraak " + iso_datum(datum) + ".ics");
+  return mailmap() / pad("afspraak " + iso_datum(datum) + ".ics");
 }
 
 fs::path nieuw_agendabestand(const Datum& datum) {

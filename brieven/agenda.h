@@ -28,7 +28,8 @@ std::string maak_ics(const Afspraak& a);
 std::string maak_ics_op(const Afspraak& a, const LokaleTijd& utc);
 // The time now in UTC.
 LokaleTijd utc_nu();
-// "afspraak 2026-12-14.ics" in the folder "Quorvel" of the temporary folder.
+// "afspraak 2026-12-14.ics" in the mail folder (kern/mail.h), which start-up
+// clears of files older than a day.
 fs::path agendabestand(const Datum& datum);
 // The file for a new appointment: the first of "afspraak 2026-12-14.ics",
 // "afspraak 2026-12-14 (2).ics", ... that is not there yet, so that a second

@@ -1,15 +1,15 @@
 #include "brieven/brief_venster.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include "brieven/brief_opzet.h"
 #include "brieven/briefsoort.h"
 #include "brieven/docx.h"
-#include "invullen/invulvenster.h"
 #include "kern/achtergrondwerk.h"
+#include "kern/bestand.h"
 #include "kern/heel_schrijven.h"
 #include "kern/logboek.h"
+#include "kern/mail.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 #include "taalmodel/bestanden.h"
@@ -115,8 +115,6 @@ Resultaat<void> schrijf_briefbestand(const fs::path& p, std::string_view naam, s
   return maak_docx(p, naam, tekst);
 }
 
-fs::path mailmap() { return tijdelijke_map() / "Quorvel"; }
-
 Resultaat<fs::path> schrijf_mailbrief(std::string_view naam, std::string_view tekst) {
   const fs::path map = mailmap();
   (void)maak_mappen(map);
@@ -125,12 +123,3 @@ Resultaat<fs::path> schrijf_mailbrief(std::string_view naam, std::string_view te
   return p;
 }
 
-void ruim_mailmap_op(fs::file_time_type nu) {
-  std::error_code ec;
-  for (fs::directory_iterator i(mailmap(), ec), einde; !ec && i != einde; i.increment(ec)) {
-    std::error_code fout;
-    if (!i->is_regular_file(fout)) continue;
-    const auto tijd = i->last_write_time(fout);
-    if (!fout && nu - tijd > std::chrono::hours(24)) verwijder_bestand(i->path());
-  }
-}

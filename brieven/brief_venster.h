@@ -104,11 +104,6 @@ std::string brief_als_tekstbestand(std::string_view tekst);
 // Writes the letter as text or Word document by the name; the earlier file
 // is replaced only once the new one is whole.
 Resultaat<void> schrijf_briefbestand(const fs::path& pad, std::string_view naam, std::string_view tekst);
-// The folder "Quorvel" in the temporary folder, where a mailed letter goes.
-fs::path mailmap();
-// Writes the letter for mailing: the path of the Word document in the mail folder.
+// Writes the letter for mailing: the path of the Word document in the mail
+// folder (kern/mail.h).
 Resultaat<fs::path> schrijf_mailbrief(std::string_view naam, std::string_view tekst);
-// At start-up: removes the files in the mail folder last written more than a
-// day before nu (copies made for mailing that were left behind); folders in
-// it stay.
-void ruim_mailmap_op(fs::file_time_type nu = fs::file_time_type::clock::now());

@@ -11,6 +11,7 @@
 #include "brieven/briefsoort.h"
 #include "kern/achtergrondwerk.h"
 #include "kern/dialogen.h"
+#include "kern/logboek.h"
 #include "kern/mail.h"
 #include "kern/teksten.h"
 #include "kern/win_eigenaars.h"
@@ -151,12 +152,17 @@ LRESULT CALLBACK schrijfvenster_proc(HWND venster, UINT bericht, WPARAM w, LPARA
   return DefWindowProcW(venster, bericht, w, l);
 }
 
-void open_schrijfvenster(Venster eigenaar, const std::string& naam, const std::string& brief) {
+// False, with a line in the logbook, when the window or its edit box could
+// not be made; nothing of it is left then.
+bool open_schrijfvenster(Venster eigenaar, const std::string& naam, const std::string& brief) {
   registreer_klasse(KLASSE, schrijfvenster_proc, Klassesoort::Venster);
   HWND venster = CreateWindowExW(0, KLASSE, breed(naam + " - Quorvel").c_str(), WS_OVERLAPPEDWINDOW | WS_CLIPCHILDREN,
                                  CW_USEDEFAULT, CW_USEDEFAULT, 900, 720, nullptr, nullptr,
                                  GetModuleHandleW(nullptr), nullptr);
-  if (!venster) return;
+  if (!venster) {
+    logboek_regel("Briefvenster maken lukte niet (fout " + std::to_string(GetLastError()) + ").");
+    return false;
+  }
   const int dpi = venster_dpi(venster);
   zet_titelbalk(venster, huidig_thema().donker);
   Briefvenster b;
@@ -173,6 +179,11 @@ void open_schrijfvenster(Venster eigenaar, const std::string& naam, const std::s
   HWND tekstvak = maak_kind(venster, b.tekst_lettertype.get(), L"EDIT", "",
                             ES_MULTILINE | ES_AUTOVSCROLL | ES_NOHIDESEL | ES_WANTRETURN | WS_TABSTOP | WS_VSCROLL,
                             WS_EX_CLIENTEDGE, SCHRIJFVAK_ID);
+  if (!tekstvak) {
+    logboek_regel("Tekstvak van het briefvenster maken lukte niet (fout " + std::to_string(GetLastError()) + ").");
+    DestroyWindow(venster);
+    return false;
+  }
   s.tekstvak = tekstvak;
   s.uitleg = maak_kind(venster, b.lettertype.get(), L"STATIC", tekst("BriefUitleg"), SS_NOPREFIX, 0, -1);
   const std::pair<std::uint32_t, const char*> knoppen[] = {{BriefBewaren, "KnopBriefOpslaan"},
@@ -208,6 +219,47 @@ void open_schrijfvenster(Venster eigenaar, const std::string& naam, const std::s
   SetFocus(tekstvak);
   SendMessageW(tekstvak, EM_SETSEL, 0, 0);
   SendMessageW(tekstvak, EM_SCROLLCARET, 0, 0);
+  return true;
+}
+
+// Save as for a letter: the chosen path once the file is written, none when
+// the user chose none or writing failed (which is told).
+std::optional<fs::path> sla_brief_op(Venster eigenaar, const std::string& naam, const std::string& brief) {
+  auto doel = kies_opslagbestand(eigenaar, veilige_briefnaam(naam),
+                                 dialoogfilter({{tekst("FilterWord"), "*.docx"}, {tekst("FilterTekst"), "*.txt"}}),
+                                 "docx");
+  if (!doel) return std::nullopt;
+  if (auto r = schrijf_briefbestand(pad(*doel), naam, brief); !r) {
+    melding(eigenaar, tekst("OpslaanMislukt"), r.error(), PICTOGRAM_WAARSCHUWING);
+    return std::nullopt;
+  }
+  return pad(*doel);
+}
+
+// The letter window could not be made: the letter the user waited for is
+// kept all the same. It goes to the clipboard; when that fails too, saving
+// it is offered until it is saved or the user says not to.
+void houd_brief_zonder_venster(Venster eigenaar, const std::string& naam, const std::string& brief) {
+  if (tekst_naar_klembord(h(eigenaar), crlf_regeleinden(brief))) {
+    logboek_regel("De brief staat op het klembord.");
+    melding(eigenaar, tekst("BriefVensterMislukt"), tekst("BriefVensterKlembordTekst"), PICTOGRAM_WAARSCHUWING);
+    return;
+  }
+  logboek_regel("De brief op het klembord zetten lukte niet; opslaan aangeboden.");
+  Dialoog d;
+  d.knoppen = {{tekst("BriefNuOpslaan"), KNOP_NU_OPSLAAN}, {tekst("BriefNietOpslaan"), KNOP_NIET_OPSLAAN}};
+  d.titel = tekst("BriefTitel");
+  d.kop = tekst("BriefVensterMislukt");
+  d.tekst = tekst("BriefVensterBewarenTekst");
+  d.standaardknop = KNOP_NU_OPSLAAN;
+  d.pictogram = PICTOGRAM_WAARSCHUWING;
+  while (toon_dialoog(eigenaar, d) == KNOP_NU_OPSLAAN) {
+    if (auto doel = sla_brief_op(eigenaar, naam, brief)) {
+      melding(eigenaar, tekst("BriefOpgeslagen"), tekst_met("BriefOpgeslagenTekst", {pad_tekst(*doel)}),
+              PICTOGRAM_INFORMATIE);
+      return;
+    }
+  }
 }
 
 }  // namespace
@@ -277,22 +329,15 @@ std::optional<fs::path> bewaar_brief() {
   if (!cel) return std::nullopt;
   const Venster venster = cel->staat.venster;
   const HWND tekstvak = h(cel->staat.tekstvak);
-  const std::string naam = cel->staat.naam;
-  auto doel = kies_opslagbestand(venster, veilige_briefnaam(naam),
-                                 dialoogfilter({{tekst("FilterWord"), "*.docx"}, {tekst("FilterTekst"), "*.txt"}}),
-                                 "docx");
+  auto doel = sla_brief_op(venster, cel->staat.naam, venster_tekst(tekstvak));
   if (!doel) return std::nullopt;
-  const std::string brief = venster_tekst(tekstvak);
-  if (auto r = schrijf_briefbestand(pad(*doel), naam, brief); !r) {
-    melding(venster, tekst("OpslaanMislukt"), r.error(), PICTOGRAM_WAARSCHUWING);
-    return std::nullopt;
-  }
   if (cel && cel->staat.venster == venster) {
     cel->staat.opgeslagen = true;
     SendMessageW(tekstvak, EM_SETMODIFY, FALSE, 0);
   }
-  melding(venster, tekst("BriefOpgeslagen"), tekst_met("BriefOpgeslagenTekst", {*doel}), PICTOGRAM_INFORMATIE);
-  return pad(*doel);
+  melding(venster, tekst("BriefOpgeslagen"), tekst_met("BriefOpgeslagenTekst", {pad_tekst(*doel)}),
+          PICTOGRAM_INFORMATIE);
+  return doel;
 }
 
 namespace {
@@ -349,5 +394,5 @@ void schrijf_brief(Venster eigenaar, const Document& document) {
   // A letter window opened meanwhile (from another reading window) is asked
   // about again; the new letter is not dropped without the question.
   if (!open_brief_wijkt()) return;
-  open_schrijfvenster(eigenaar, naam, brief);
+  if (!open_schrijfvenster(eigenaar, naam, brief)) houd_brief_zonder_venster(eigenaar, naam, brief);
 }

@@ -99,17 +99,19 @@ void meld_herinneringen_met(Venster eigenaar, const ToonDialoog& toon) {
       logboek_regel("Herinnering " + std::to_string(h.id) + " kon niet worden getoond en komt later terug.");
       continue;
     }
-    std::vector<Herinnering> lijst = laad_herinneringen();
-    if (*antwoord == KNOP_GEDAAN) {
-      std::erase_if(lijst, [&](const Herinnering& x) { return x.id == h.id; });
-    } else {
+    // On the list as it is now: the dialog may have been up a long time, and
+    // the reminder's number given to another one meanwhile.
+    auto zelfde = [&](const Herinnering& x) { return x.id == h.id && x.datum == h.datum && x.wat == h.wat; };
+    auto r = wijzig_herinneringen([&](std::vector<Herinnering>& lijst) {
+      if (*antwoord == KNOP_GEDAAN) return std::erase_if(lijst, zelfde) > 0;
       for (auto& x : lijst) {
-        if (x.id != h.id) continue;
+        if (!zelfde(x)) continue;
         x.gemeld = vandaag_tekst;
-        break;
+        return true;
       }
-    }
-    if (auto r = bewaar_herinneringen(lijst); !r) logboek_regel("Herinneringen bewaren: " + r.error());
+      return false;
+    });
+    if (!r) logboek_regel("Herinneringen bewaren: " + r.error());
   }
 }
 

@@ -6,7 +6,6 @@
 
 #include <nlohmann/json.hpp>
 
-#include "brieven/lijstbestand.h"
 #include "kern/beschermd.h"
 #include "kern/instellingen.h"
 #include "kern/jsontekst.h"
@@ -19,19 +18,10 @@ namespace {
 // A larger file is not read; a list of reminders never comes near it.
 constexpr std::uint64_t HERINNERING_MAX_BYTES = 64ull << 20;
 
-struct Lading {
-  std::vector<Herinnering> lijst;
-  bool onleesbaar = false;  // the file is there but gives no list
-};
-
-Lading lees_herinneringbestand() {
-  Lading l;
-  Lijstinhoud bestand = lees_lijstbestand(HERINNERINGBESTAND, HERINNERING_MAX_BYTES);
-  if (!bestand.aanwezig) return l;
-  auto lijst = bestand.inhoud ? herinneringen_uit_json(*bestand.inhoud) : std::nullopt;
-  if (lijst) l.lijst = std::move(*lijst);
-  else l.onleesbaar = true;
-  return l;
+// The list the payload holds; none when it is no list of reminders.
+std::optional<std::vector<Herinnering>> lijst_van(const BeschermdeInhoud& b) {
+  if (!b.inhoud) return std::nullopt;
+  return herinneringen_uit_json(*b.inhoud);
 }
 
 std::string tekstlid(const nlohmann::json& element, const char* sleutel) {
@@ -94,15 +84,23 @@ void zet_geplande_taak(const std::vector<Herinnering>& lijst) {
   verwijder_bestand(bestand);
 }
 
-Resultaat<void> bewaar(const Lading& lading, const std::vector<Herinnering>& lijst) {
-  // Keep what could not be read rather than write over it.
-  if (lading.onleesbaar)
-    if (auto r = zet_kapot_opzij(HERINNERINGBESTAND, "Herinneringen konden niet worden gelezen en zijn bewaard als {0}.");
-        !r)
-      return r;
-  if (auto r = bewaar_beschermd(HERINNERINGBESTAND, herinneringen_naar_json(lijst)); !r) return r;
-  zet_geplande_taak(lijst);
-  return {};
+// A change of the list under the file's lock, on the list as the file holds
+// it then (empty when there is none or it cannot be read; such a file is kept
+// aside before the new list replaces it). wijzig returns false to leave the
+// file as it is. The scheduled task follows the list that was saved, still
+// under the lock, so that two processes never leave it out of step.
+template <class Wijzig>
+Resultaat<void> wijzig_lijst(Wijzig wijzig) {
+  std::vector<Herinnering> lijst;
+  return wijzig_beschermd(
+      HERINNERINGBESTAND, HERINNERING_MAX_BYTES,
+      [&](const BeschermdeInhoud& oud) {
+        auto gelezen = lijst_van(oud);
+        if (gelezen) lijst = std::move(*gelezen);
+        if (!wijzig(lijst)) return BeschermdeWijziging{};
+        return BeschermdeWijziging{herinneringen_naar_json(lijst), oud.aanwezig && !gelezen};
+      },
+      [&] { zet_geplande_taak(lijst); });
 }
 
 }  // namespace
@@ -159,24 +157,49 @@ std::optional<std::vector<Herinnering>> herinneringen_uit_json(std::string_view 
   return lijst;
 }
 
-std::vector<Herinnering> laad_herinneringen() { return lees_herinneringbestand().lijst; }
+std::vector<Herinnering> laad_herinneringen() {
+  return lijst_van(lees_beschermd_bestand(HERINNERINGBESTAND, HERINNERING_MAX_BYTES))
+      .value_or(std::vector<Herinnering>{});
+}
 
-Resultaat<void> bewaar_herinneringen(const std::vector<Herinnering>& lijst) {
-  return bewaar(lees_herinneringbestand(), lijst);
+Resultaat<void> bewaar_herinneringen(const std::vector<Herinnering>& nieuw) {
+  return wijzig_lijst([&](std::vector<Herinnering>& lijst) {
+    lijst = nieuw;
+    return true;
+  });
+}
+
+Resultaat<void> wijzig_herinneringen(const std::function<bool(std::vector<Herinnering>&)>& wijzig) {
+  return wijzig_lijst([&](std::vector<Herinnering>& lijst) {
+    if (!wijzig(lijst)) return false;
+    sorteer(lijst);
+    return true;
+  });
 }
 
 Resultaat<void> voeg_herinnering_toe(const Datum& datum, std::string_view wat, std::string_view document) {
-  Lading l = lees_herinneringbestand();
-  Herinnering h{iso_datum(datum), std::string(utf8::knip(wat)), std::string(document), "", vrij_id(l.lijst)};
-  l.lijst.push_back(std::move(h));
-  sorteer(l.lijst);
-  return bewaar(l, l.lijst);
+  return wijzig_lijst([&](std::vector<Herinnering>& lijst) {
+    lijst.push_back({iso_datum(datum), std::string(utf8::knip(wat)), std::string(document), "", vrij_id(lijst)});
+    sorteer(lijst);
+    return true;
+  });
 }
 
 Resultaat<void> verwijder_herinnering(std::uint64_t id) {
-  Lading l = lees_herinneringbestand();
-  std::erase_if(l.lijst, [&](const Herinnering& h) { return h.id == id; });
-  return bewaar(l, l.lijst);
+  return wijzig_lijst([&](std::vector<Herinnering>& lijst) {
+    std::erase_if(lijst, [&](const Herinnering& h) { return h.id == id; });
+    return true;
+  });
+}
+
+void zet_geplande_taak_bij() {
+  auto slot = neem_beschermd_slot(HERINNERINGBESTAND);
+  if (!slot) return;
+  const BeschermdeInhoud b = lees_beschermd_bestand(HERINNERINGBESTAND, HERINNERING_MAX_BYTES);
+  auto lijst = lijst_van(b);
+  // A file that cannot be read may hold reminders still: its task stays.
+  if (b.aanwezig && !lijst) return;
+  zet_geplande_taak(lijst.value_or(std::vector<Herinnering>{}));
 }
 
 std::vector<Herinnering> herinneringen_te_melden() {

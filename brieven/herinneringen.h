@@ -7,13 +7,17 @@
 // "--herinneringen" while there is at least one reminder; every save defines
 // it anew, and a save of an empty list deletes it.
 //
-// A file that cannot be read loads as empty and is kept as
-// "herinneringen.dat.kapot" before a save would replace it. Reminders that
-// share an id (0 for a missing or bad one) are given fresh ids on loading,
-// so that removing one never removes another.
+// Every change takes the file's lock and works on the list as the file holds
+// it then, so that the scheduled run marking reminders as announced and the
+// main window adding one lose nothing of each other (kern/beschermd.h). A
+// file that cannot be read loads as empty and is kept aside
+// ("herinneringen.dat.kapot", ".kapot-2", ...) before a save would replace
+// it. Reminders that share an id (0 for a missing or bad one) are given fresh
+// ids on loading, so that removing one never removes another.
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,11 +47,17 @@ std::vector<Herinnering> laad_herinneringen();
 // Writes the file, then sets the scheduled task; only a failure of the file
 // is returned.
 Resultaat<void> bewaar_herinneringen(const std::vector<Herinnering>& lijst);
+// Changes the list as the file holds it now; wijzig returns false to leave it
+// as it is. The list is sorted again before it is saved.
+Resultaat<void> wijzig_herinneringen(const std::function<bool(std::vector<Herinnering>&)>& wijzig);
 Resultaat<void> voeg_herinnering_toe(const Datum& datum, std::string_view wat, std::string_view document);
 // Removes every reminder with that id; the list is saved in any case.
 Resultaat<void> verwijder_herinnering(std::uint64_t id);
 // The reminders dated at most three days from today that were not announced today.
 std::vector<Herinnering> herinneringen_te_melden();
+// Sets the scheduled task by the reminders the file holds, changing nothing
+// in it; a file that cannot be read leaves the task as it is.
+void zet_geplande_taak_bij();
 
 // The file's payload and back. Reading gives none for anything that is not a
 // JSON array; elements that are no object or have no valid date are skipped,

@@ -2,7 +2,6 @@
 
 #include "brieven/briefsoort.h"
 #include "brieven/datum.h"
-#include "brieven/lijstbestand.h"
 #include "kern/beschermd.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
@@ -12,29 +11,20 @@ namespace {
 
 // --- The file ----------------------------------------------------------------
 
+constexpr std::uint64_t POST_LEESGRENS = POST_MAX_BYTES + 4096;
+
 fs::path postpad() { return instellingen_map() / pad(POSTBESTAND); }
 
-struct Postlading {
-  std::vector<Poststuk> stukken;
-  bool onleesbaar = false;  // the file is there but gives no list
-};
-
-Postlading lees_post_bestand() {
-  Postlading l;
-  Lijstinhoud bestand = lees_lijstbestand(POSTBESTAND, POST_MAX_BYTES + 4096);
-  if (!bestand.aanwezig) return l;
-  auto stukken = bestand.inhoud ? post_uit_json(*bestand.inhoud) : std::nullopt;
-  if (stukken) l.stukken = std::move(*stukken);
-  else l.onleesbaar = true;
-  return l;
+// The list the payload holds; none when it is no list of entries.
+std::optional<std::vector<Poststuk>> post_van(const BeschermdeInhoud& b) {
+  if (!b.inhoud) return std::nullopt;
+  return post_uit_json(*b.inhoud);
 }
 
-Resultaat<void> bewaar_post(const Postlading& lading, std::vector<Poststuk> stukken) {
-  // Keep what could not be read rather than write over it.
-  if (lading.onleesbaar)
-    if (auto r = zet_kapot_opzij(POSTBESTAND, "Mijn post kon niet worden gelezen en is bewaard als {0}."); !r) return r;
-  // One text, with the end of every element noted, so that the oldest
-  // letters can be left out when the whole would be too large to read back.
+// The payload of the list: the oldest letters left out when the whole would
+// be too large to read back.
+std::string post_payload(const std::vector<Poststuk>& stukken) {
+  // One text, with the end of every element noted.
   std::string json = "[";
   std::vector<std::size_t> einden;
   einden.reserve(stukken.size());
@@ -51,7 +41,21 @@ Resultaat<void> bewaar_post(const Postlading& lading, std::vector<Poststuk> stuk
                   " oudste brieven weggelaten, het bestand werd te groot.");
   }
   json.push_back(']');
-  return bewaar_beschermd(POSTBESTAND, json);
+  return json;
+}
+
+// A change of the list under the file's lock, on the list as the file holds
+// it at that moment (empty when there is none or it cannot be read; such a
+// file is kept aside before the new list replaces it). wijzig returns false to
+// leave the file as it is.
+template <class Wijzig>
+Resultaat<void> wijzig_post(Wijzig wijzig) {
+  return wijzig_beschermd(POSTBESTAND, POST_LEESGRENS, [&](const BeschermdeInhoud& oud) {
+    auto gelezen = post_van(oud);
+    std::vector<Poststuk> stukken = gelezen ? std::move(*gelezen) : std::vector<Poststuk>{};
+    if (!wijzig(stukken)) return BeschermdeWijziging{};
+    return BeschermdeWijziging{post_payload(stukken), oud.aanwezig && !gelezen};
+  });
 }
 
 bool zelfde_stuk(const Poststuk& a, const Poststuk& b) {
@@ -61,54 +65,67 @@ bool zelfde_stuk(const Poststuk& a, const Poststuk& b) {
 // Changes the entry that is still the chosen one; nothing when it is gone.
 template <class Wijzig>
 Resultaat<void> wijzig_gekozen(const Poststuk& gekozen, Wijzig wijzig) {
-  Postlading l = lees_post_bestand();
-  for (std::size_t i = 0; i < l.stukken.size(); ++i) {
-    if (!zelfde_stuk(l.stukken[i], gekozen)) continue;
-    wijzig(l.stukken, i);
-    return bewaar_post(l, std::move(l.stukken));
-  }
-  return {};
+  return wijzig_post([&](std::vector<Poststuk>& stukken) {
+    for (std::size_t i = 0; i < stukken.size(); ++i) {
+      if (!zelfde_stuk(stukken[i], gekozen)) continue;
+      wijzig(stukken, i);
+      return true;
+    }
+    return false;
+  });
 }
 
 }  // namespace
 
-std::vector<Poststuk> laad_mijn_post() { return lees_post_bestand().stukken; }
+std::vector<Poststuk> laad_mijn_post() {
+  return post_van(lees_beschermd_bestand(POSTBESTAND, POST_LEESGRENS)).value_or(std::vector<Poststuk>{});
+}
 
 Resultaat<void> bewaar_mijn_post(const std::vector<Poststuk>& stukken) {
-  return bewaar_post(lees_post_bestand(), stukken);
+  return wijzig_post([&](std::vector<Poststuk>& lijst) {
+    lijst = stukken;
+    return true;
+  });
+}
+
+Resultaat<void> wijzig_mijn_post(const std::function<bool(std::vector<Poststuk>&)>& wijzig) {
+  return wijzig_post(wijzig);
 }
 
 Resultaat<void> voeg_toe_aan_post(const Document& document, std::string_view bestand) {
   if (!lees_ja_nee(INSTELLING_MIJN_POST, true)) return {};
   if (utf8::knip(document.tekst).empty()) return {};
-  Postlading l = lees_post_bestand();
-  std::vector<Poststuk> stukken;
-  stukken.reserve(std::min(l.stukken.size() + 1, POST_MAXIMUM + 1));
   Poststuk nieuw{tijdstempel(klok_nu()).substr(0, 16), document.titel, afzender_van_brief(document.tekst),
                  std::string(bestand), document.tekst, soort_van_brief(document.tekst)};
-  // The entry this one replaces keeps a kind the user set by hand (one its
-  // own text would not give).
-  for (const auto& s : l.stukken)
-    if ((s.tekst == document.tekst || (!bestand.empty() && s.pad == bestand)) && s.soort != soort_van_brief(s.tekst)) {
-      nieuw.soort = s.soort;
-      break;
+  auto vervangt = [&](const Poststuk& s) { return s.tekst == document.tekst || (!bestand.empty() && s.pad == bestand); };
+  auto r = wijzig_post([&](std::vector<Poststuk>& oud) {
+    std::vector<Poststuk> stukken;
+    stukken.reserve(std::min(oud.size() + 1, POST_MAXIMUM + 1));
+    // The entry this one replaces keeps a kind the user set by hand (one its
+    // own text would not give).
+    for (const auto& s : oud)
+      if (vervangt(s) && s.soort != soort_van_brief(s.tekst)) {
+        nieuw.soort = s.soort;
+        break;
+      }
+    stukken.push_back(std::move(nieuw));
+    for (auto& s : oud) {
+      if (stukken.size() >= POST_MAXIMUM) break;
+      if (vervangt(s)) continue;
+      stukken.push_back(std::move(s));
     }
-  stukken.push_back(std::move(nieuw));
-  for (auto& s : l.stukken) {
-    if (stukken.size() >= POST_MAXIMUM) break;
-    if (s.tekst == document.tekst || (!bestand.empty() && s.pad == bestand)) continue;
-    stukken.push_back(std::move(s));
-  }
-  auto r = bewaar_post(l, std::move(stukken));
+    oud = std::move(stukken);
+    return true;
+  });
   if (!r) logboek_regel("Mijn post bewaren: " + r.error());
   return r;
 }
 
 Resultaat<void> verwijder_uit_post(std::size_t index) {
-  Postlading l = lees_post_bestand();
-  std::vector<Poststuk> stukken = std::move(l.stukken);
-  if (index < stukken.size()) stukken.erase(stukken.begin() + static_cast<std::ptrdiff_t>(index));
-  return bewaar_post(l, std::move(stukken));
+  return wijzig_post([&](std::vector<Poststuk>& stukken) {
+    if (index < stukken.size()) stukken.erase(stukken.begin() + static_cast<std::ptrdiff_t>(index));
+    return true;
+  });
 }
 
 Resultaat<void> verwijder_poststuk(const Poststuk& gekozen) {
@@ -123,10 +140,11 @@ Resultaat<void> zet_postsoort(const Poststuk& gekozen, std::string_view soort) {
 }
 
 Resultaat<void> wis_mijn_post() {
+  auto slot = neem_beschermd_slot(POSTBESTAND);
+  if (!slot) return Fout(slot.error());
   const fs::path p = postpad();
   auto r = verwijder_postbestand(p);
   std::error_code ec;
   if (!r && fs::exists(p, ec)) return r;
   return {};
 }
-

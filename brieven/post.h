@@ -2,12 +2,15 @@
 // My post: the archive of the letters and documents the user has read, at
 // most 300, newest first, with their whole text, in the protected file
 // "mijn-post.dat" (compact JSON, members in key order). Every operation loads
-// the file afresh and every change rewrites it whole; nothing is kept in
-// memory between calls. A file that cannot be read loads as empty and is
-// kept as "mijn-post.dat.kapot" before a save would replace it.
+// the file afresh and every change rewrites it whole, under the file's lock
+// and on the list as the file holds it then, so that letters another process
+// adds meanwhile stay (kern/beschermd.h); nothing is kept in memory between
+// calls. A file that cannot be read loads as empty and is kept aside
+// ("mijn-post.dat.kapot", ".kapot-2", ...) before a save would replace it.
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -35,6 +38,9 @@ inline constexpr std::string_view POSTBESTAND = "mijn-post.dat";
 
 std::vector<Poststuk> laad_mijn_post();
 Resultaat<void> bewaar_mijn_post(const std::vector<Poststuk>& stukken);
+// Changes the list as the file holds it now; wijzig returns false to leave it
+// as it is.
+Resultaat<void> wijzig_mijn_post(const std::function<bool(std::vector<Poststuk>&)>& wijzig);
 // Records a shown document (unless the setting mijn_post is there and not
 // "ja"); a failed save goes to the logbook and is returned, for the reading
 // window to tell.

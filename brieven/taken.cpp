@@ -6,7 +6,7 @@
 #include <span>
 
 #include "brieven/datum.h"
-#include "camera/code_uitleg.h"
+#include "documenten/code_uitleg.h"
 #include "kern/tekens.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"

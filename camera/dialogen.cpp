@@ -5,9 +5,9 @@
 #include <utility>
 
 #include "camera/camera.h"
-#include "camera/code_uitleg.h"
 #include "camera/geleiding.h"
 #include "camera/gezichten.h"
+#include "documenten/code_uitleg.h"
 #include "documenten/lezen.h"
 #include "kern/achtergrondwerk.h"
 #include "kern/dialogen.h"

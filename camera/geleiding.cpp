@@ -2,8 +2,8 @@
 
 #include <array>
 
-#include "camera/codes_lezen.h"
 #include "camera/product.h"
+#include "documenten/codes_lezen.h"
 #include "kern/achtergrondwerk.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"

@@ -3,9 +3,9 @@
 // wait is bounded at 30 s.
 #include <windows.h>
 
-#include "camera/codes_lezen.h"
 #include "camera/gezichten.h"
 #include "camera/winrt_camera_win.h"
+#include "documenten/codes_lezen.h"
 #include "kern/dialogen.h"
 #include "kern/logboek.h"
 #include "kern/spraak.h"

@@ -5,10 +5,11 @@
 
 #include "camera/camera.h"
 #include "camera/camera_toegang.h"
-#include "camera/codes_lezen.h"
 #include "camera/product.h"
 #include "documenten/beeld.h"
+#include "documenten/codes_lezen.h"
 #include "kern/achtergrondwerk.h"
+#include "kern/jsontekst.h"
 #include "kern/teksten.h"
 
 Proefuitslag proef_camera(const fs::path& map) {
@@ -47,10 +48,13 @@ std::string proef_product(const std::string& invoer) {
   if (is_bestand(pad(invoer))) {
     std::vector<GelezenCode> codes;
     if (auto beelden = laad_beeld(pad(invoer)); beelden && !beelden->empty()) codes = lees_codes(beelden->front(), 1);
+    // A JSON array: a code's quotation marks and line breaks are escaped,
+    // so each text stays one item on one line.
     std::string lijst;
     code.clear();
     for (const GelezenCode& c : codes) {
-      lijst += (lijst.empty() ? "\"" : ", \"") + c.tekst + "\"";
+      if (!lijst.empty()) lijst += ", ";
+      voeg_json_tekst_toe(lijst, c.tekst);
       if (code.empty() && geldige_streepjescode(c.tekst)) code = c.tekst;
     }
     verslag += "Codes op de afbeelding: [" + lijst + "]\r\n";

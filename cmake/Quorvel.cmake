@@ -89,12 +89,28 @@ function(quorvel_eigen_looptijd doel)
   endif()
 endfunction()
 
+include("${CMAKE_CURRENT_LIST_DIR}/Uitgave.cmake")
+
 # The version is written once, in project(): the code's header kern/versie.h
 # (which the resource script reads too) and the manifest are made from it.
 set(QUORVEL_GEGENEREERD "${CMAKE_BINARY_DIR}/gegenereerd")
 set(QUORVEL_MANIFEST "${QUORVEL_GEGENEREERD}/quorvel.manifest")
 configure_file("${PROJECT_SOURCE_DIR}/kern/bronnen/quorvel.manifest.in" "${QUORVEL_MANIFEST}" @ONLY)
 configure_file("${PROJECT_SOURCE_DIR}/kern/versie.h.in" "${QUORVEL_GEGENEREERD}/kern/versie.h" @ONLY)
+
+# What a release sets (README, "Releasing an update"): the maker's two mail
+# addresses, the update source with the fingerprints of the certificates that
+# may sign its installers, and the hash of the model engine's archive. A build
+# without them has no such address, checks for no update and records the
+# engine archive's hash in the logbook.
+set(QUORVEL_MAKER_MAILADRES "" CACHE STRING "Mail address of the maker (Help, Email Brennik; the logbook by mail)")
+set(QUORVEL_PRIVACY_MAILADRES "" CACHE STRING "Mail address for privacy questions, named in the privacy statement")
+set(QUORVEL_UPDATE_ADRES "" CACHE STRING "https address of the download folder, served as one ZIP archive")
+set(QUORVEL_UPDATE_ONDERTEKENAARS "" CACHE STRING
+    "SHA-256 fingerprints of the maker's code-signing certificates, separated by semicolons")
+set(QUORVEL_MOTOR_SHA256 "" CACHE STRING "SHA-256 of the model engine's release archive")
+quorvel_uitgave_controleren()
+configure_file("${PROJECT_SOURCE_DIR}/kern/uitgave_waarden.h.in" "${QUORVEL_GEGENEREERD}/kern/uitgave_waarden.h" @ONLY)
 
 find_package(Threads REQUIRED)
 find_package(ZLIB REQUIRED)

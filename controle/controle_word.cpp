@@ -49,7 +49,11 @@ struct Wandeling {
   const WordPakket& pakket;
   std::uint32_t standaard_grootte;
 
-  std::optional<WordAlinea> alinea;
+  // Paragraphs open now, innermost last: a text box's paragraphs lie
+  // inside a run of the paragraph around them. With each the run it
+  // interrupted, which goes on once it ends.
+  std::vector<WordAlinea> alineas_open;
+  std::vector<Run> onderbroken_runs;
   Run run;
   bool in_eigenschappen = false;  // inside rPr
   bool in_tekst = false;          // inside t
@@ -68,6 +72,8 @@ struct Wandeling {
 };
 
 std::size_t tekens_van(std::string_view s) { return utf8::aantal_tekens(s); }
+
+WordAlinea* alinea_van(Wandeling& w) { return w.alineas_open.empty() ? nullptr : &w.alineas_open.back(); }
 
 void voeg_beperkt_toe(std::vector<std::string>& lijst, std::string plaats) {
   if (lijst.size() < MAX_LIJST) lijst.push_back(std::move(plaats));
@@ -108,7 +114,8 @@ bool in_hoofdletters(std::string_view tekst, bool eigenschap) {
 }
 
 void einde_run(Wandeling& w) {
-  const StijlInfo stijl = w.alinea ? zoek_stijl(w.pakket.stijlen, w.alinea->stijl) : StijlInfo{};
+  WordAlinea* alinea = alinea_van(w);
+  const StijlInfo stijl = alinea ? zoek_stijl(w.pakket.stijlen, alinea->stijl) : StijlInfo{};
   const std::string_view geknipt = utf8::knip(w.run.tekst);
   const std::size_t n = tekens_van(geknipt);
   if (n > 0) {
@@ -134,13 +141,13 @@ void einde_run(Wandeling& w) {
       voeg_beperkt_toe(w.klein, kort_citaat(w.run.tekst) + " (" + std::to_string(*grootte / 2) + " pt)");
     // Capitals.
     if (in_hoofdletters(w.run.tekst, w.run.hoofdletters)) voeg_beperkt_toe(w.hoofdletters, kort_citaat(w.run.tekst));
-    if (w.alinea) {
-      w.alinea->tekens += n;
-      if (vet) w.alinea->vette_tekens += n;
-      if (w.run.grootte) w.alinea->grootste_grootte = std::max(w.alinea->grootste_grootte.value_or(0), *w.run.grootte);
+    if (alinea) {
+      alinea->tekens += n;
+      if (vet) alinea->vette_tekens += n;
+      if (w.run.grootte) alinea->grootste_grootte = std::max(alinea->grootste_grootte.value_or(0), *w.run.grootte);
     }
   }
-  if (w.alinea) w.alinea->alineatekst += w.run.tekst;
+  if (alinea) alinea->alineatekst += w.run.tekst;
   if (w.in_link) w.linktekst += w.run.tekst;
 }
 
@@ -162,9 +169,11 @@ void lege_alinea(Wandeling& w) {
 }
 
 void einde_alinea(Wandeling& w) {
-  if (!w.alinea) return;
-  WordAlinea a = std::move(*w.alinea);
-  w.alinea.reset();
+  if (w.alineas_open.empty()) return;
+  WordAlinea a = std::move(w.alineas_open.back());
+  w.alineas_open.pop_back();
+  w.run = std::move(w.onderbroken_runs.back());
+  w.onderbroken_runs.pop_back();
   ++w.alineas;
   const std::string_view tekst = utf8::knip(a.alineatekst);
   if (tekst.empty()) {
@@ -207,7 +216,9 @@ void tag(Wandeling& w, const xml::Gebeurtenis& g, std::string_view naam) {
       ++w.alineas;
       lege_alinea(w);
     } else {
-      w.alinea.emplace();
+      w.alineas_open.emplace_back();
+      w.onderbroken_runs.push_back(std::move(w.run));
+      w.run = Run{};
     }
     return;
   }
@@ -245,14 +256,15 @@ void tag(Wandeling& w, const xml::Gebeurtenis& g, std::string_view naam) {
       w.run.hoofdletters = !v || xml_waar(*v);
     }
   }
+  WordAlinea* alinea = alinea_van(w);
   if (naam == "jc") {
-    if (!w.in_eigenschappen && w.alinea)
-      if (auto v = val()) w.alinea->uitgevuld = *v == "both" || *v == "distribute";
+    if (!w.in_eigenschappen && alinea)
+      if (auto v = val()) alinea->uitgevuld = *v == "both" || *v == "distribute";
   } else if (naam == "numPr") {
-    if (w.alinea) w.alinea->genummerd = true;
+    if (alinea) alinea->genummerd = true;
   } else if (naam == "pStyle") {
-    if (w.alinea)
-      if (auto v = val()) w.alinea->stijl = std::move(*v);
+    if (alinea)
+      if (auto v = val()) alinea->stijl = std::move(*v);
   } else if (naam == "tab") {
     w.run.tekst += '\t';
   } else if (naam == "tbl") {

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "documenten/html.h"
+#include "documenten/html_verwijzingen.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
 
@@ -89,12 +89,12 @@ std::vector<Attribuut> lees_attributen(std::string_view s, bool& zelfsluitend) {
         if (s[pos] == '"' || s[pos] == '\'') {
           const std::size_t sluit = s.find(s[pos], pos + 1);
           const std::size_t eind = sluit == std::string_view::npos ? s.size() : sluit;
-          a.waarde = vervang_entiteiten(s.substr(pos + 1, eind - pos - 1));
+          a.waarde = vervang_html_verwijzingen(s.substr(pos + 1, eind - pos - 1), true);
           pos = sluit == std::string_view::npos ? s.size() : sluit + 1;
         } else {
           begin = pos;
           while (pos < s.size() && s[pos] != '>' && !is_wit_op(s, pos)) utf8::volgende(s, pos);
-          a.waarde = vervang_entiteiten(s.substr(begin, pos - begin));
+          a.waarde = vervang_html_verwijzingen(s.substr(begin, pos - begin), true);
         }
       }
     }
@@ -104,55 +104,13 @@ std::vector<Attribuut> lees_attributen(std::string_view s, bool& zelfsluitend) {
 
 void voeg_tekst_toe(const std::function<void(HtmlDeel&&)>& elk, std::string_view ruw) {
   if (ruw.empty()) return;
-  std::string tekst = vervang_entiteiten(ruw);
+  std::string tekst = vervang_html_verwijzingen(ruw, false);
   if (!is_leeg_of_wit(tekst)) elk(HtmlTekst{std::move(tekst)});
-}
-
-// The character of a reference name between "&" and ";"; none when unknown.
-std::optional<char32_t> lees_verwijzing(std::string_view naam) {
-  if (naam == "lt") return U'<';
-  if (naam == "gt") return U'>';
-  if (naam == "amp") return U'&';
-  if (naam == "quot") return U'"';
-  if (naam == "apos") return U'\'';
-  if (naam == "nbsp") return U' ';
-  // A number: ASCII only, so the bytes are the characters.
-  std::u32string tekens;
-  for (char c : naam) {
-    if (static_cast<unsigned char>(c) >= 0x80) return std::nullopt;
-    tekens.push_back(static_cast<char32_t>(c));
-  }
-  return numerieke_verwijzing(tekens);
 }
 
 }  // namespace
 
 bool is_leeg_of_wit(std::string_view tekst) { return utf8::knip(tekst).empty(); }
-
-std::string vervang_entiteiten(std::string_view tekst) {
-  std::size_t amp = tekst.find('&');
-  if (amp == std::string_view::npos) return std::string(tekst);
-  std::string uit;
-  uit.reserve(tekst.size());
-  std::size_t pos = 0;
-  while (amp != std::string_view::npos) {
-    uit.append(tekst.substr(pos, amp - pos));
-    pos = amp + 1;
-    // A known name is ASCII, so eleven bytes reach as far as eleven characters.
-    const std::size_t puntkomma = tekst.substr(pos, 11).find(';');
-    std::optional<char32_t> teken;
-    if (puntkomma != std::string_view::npos) teken = lees_verwijzing(tekst.substr(pos, puntkomma));
-    if (teken) {
-      utf8::voeg_toe(uit, *teken);
-      pos += puntkomma + 1;
-    } else {
-      uit.push_back('&');
-    }
-    amp = tekst.find('&', pos);
-  }
-  uit.append(tekst.substr(pos));
-  return uit;
-}
 
 void deel_html_elk(std::string_view html, const std::function<void(HtmlDeel&&)>& elk) {
   std::size_t pos = 0, tekst_begin = 0;

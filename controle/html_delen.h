@@ -23,8 +23,8 @@ struct HtmlTag {
   bool zelfsluitend = false;
 };
 
-// A run of text between tags, references decoded, white space unchanged;
-// never blank.
+// A run of text between tags, references decoded (lees_html_verwijzing),
+// white space unchanged; never blank.
 struct HtmlTekst {
   std::string tekst;
 };
@@ -35,10 +35,6 @@ std::vector<HtmlDeel> deel_html(std::string_view html);
 // The same parts handed to elk one at a time, in page order, none kept: the
 // walk of a large page holds only what it needs.
 void deel_html_elk(std::string_view html, const std::function<void(HtmlDeel&&)>& elk);
-
-// &lt; &gt; &amp; &quot; &apos; &nbsp; (a plain space) and numeric references;
-// anything else stays as written. The output is not decoded again.
-std::string vervang_entiteiten(std::string_view tekst);
 
 // The trimmed value of the first attribute of that name; none when it is
 // missing or blank. Later attributes of the same name are never read.

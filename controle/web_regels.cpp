@@ -1,5 +1,6 @@
 // The check of one web page: the page split into parts, one walk through
 // them that collects counts and places, then the findings in a fixed order.
+#include <algorithm>
 #include <array>
 #include <unordered_map>
 #include <unordered_set>
@@ -326,9 +327,13 @@ class Wandeling {
     velden_bevindingen(v);
     koppen_bevindingen(v);
 
-    if (tabellen_zonder_kop_ > 0)
+    // Tables and a video still open at the end of the page are judged as
+    // they stand: a page cut off or never closed hides nothing.
+    const std::uint64_t tabellen_zonder_kop =
+        tabellen_zonder_kop_ + static_cast<std::uint64_t>(std::count(tabellen_.begin(), tabellen_.end(), false));
+    if (tabellen_zonder_kop > 0)
       voeg_bevinding_toe(v, Niveau::Probleem, "CWebTabelZonderKop",
-                         {getal(tabellen_zonder_kop_), getal(tabel_aantal_)});
+                         {getal(tabellen_zonder_kop), getal(tabel_aantal_)});
     else if (tabel_aantal_ > 0)
       voeg_bevinding_toe(v, Niveau::Goed, "CWebTabellenGoed", {getal(tabel_aantal_)});
 
@@ -340,8 +345,9 @@ class Wandeling {
     if (!autocomplete_.empty())
       voeg_bevinding_toe(v, Niveau::LetOp, "CWebAutocomplete", {getal(autocomplete_.size())}, autocomplete_);
 
-    if (zonder_ondertitels_ > 0)
-      voeg_bevinding_toe(v, Niveau::LetOp, "CWebOndertiteling", {getal(zonder_ondertitels_)});
+    const std::uint64_t zonder_ondertitels = zonder_ondertitels_ + (videostand_ == 0 ? 1 : 0);
+    if (zonder_ondertitels > 0)
+      voeg_bevinding_toe(v, Niveau::LetOp, "CWebOndertiteling", {getal(zonder_ondertitels)});
     if (bewegend_ > 0) voeg_bevinding_toe(v, Niveau::Probleem, "CWebBewegend", {});
     if (verversen_) voeg_bevinding_toe(v, Niveau::Probleem, "CWebVerversen", {});
     if (!alleen_muis_.empty())

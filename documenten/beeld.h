@@ -16,7 +16,6 @@
 #include <utility>
 #include <vector>
 
-#include "documenten/grijsbeeld.h"
 #include "kern/bestand.h"
 #include "kern/resultaat.h"
 

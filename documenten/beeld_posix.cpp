@@ -6,6 +6,7 @@
 #include "documenten/beelden/beelden_module.h"
 #include "kern/bibliotheek_posix.h"
 #include "kern/logboek.h"
+#include "kern/teksten.h"
 
 namespace {
 
@@ -44,7 +45,7 @@ std::expected<std::vector<Beeld>, Decodeerfout> decodeer_beelden(std::string_vie
 
 Resultaat<std::string> codeer_beelden(Beeldsoort soort, const std::vector<Beeld>& beelden) {
   const Module* m = module();
-  if (!m) return Fout("De beeldbibliotheken zijn niet te laden.");
+  if (!m) return Fout(tekst("BeeldBibliothekenOntbreken"));
   Resultaat<std::string> uit;
   m->codeer(&HULP, soort, &beelden, &uit);
   return uit;

@@ -62,11 +62,11 @@ Resultaat<void> bewaar_beelden(const fs::path& pad, const std::vector<Beeld>& be
   std::vector<Beeld> te_schrijven;
   if (*soort == Beeldsoort::tiff) te_schrijven = beelden;
   else if (!beelden.empty()) te_schrijven.push_back(beelden.front());
-  if (te_schrijven.empty()) return Fout("Er is geen afbeelding om op te slaan.");
+  if (te_schrijven.empty()) return Fout(tekst("BeeldNietsOmOpTeSlaan"));
   for (const Beeld& b : te_schrijven) {
     if (!is_geldig_beeld(b) || b.breedte == 0 || b.hoogte == 0) {
-      return Fout(vul_in("Ongeldige afbeelding van {0} x {1} beeldpunten met {2} bytes.",
-                         {std::to_string(b.breedte), std::to_string(b.hoogte), std::to_string(b.pixels.size())}));
+      return Fout(tekst_met("BeeldOngeldig", {std::to_string(b.breedte), std::to_string(b.hoogte),
+                                             std::to_string(b.pixels.size())}));
     }
   }
   auto bytes = codeer_beelden(*soort, te_schrijven);

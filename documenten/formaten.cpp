@@ -172,3 +172,40 @@ std::string schoon_tekst_op(std::string_view tekst) {
 bool kopstijl(std::string_view naam) {
   return utf8::begint_met(naam, "heading") || utf8::begint_met(naam, "kop") || naam == "title" || naam == "titel";
 }
+
+bool is_kopniveau(std::int32_t niveau) { return niveau >= 0 && niveau <= 8; }
+
+std::vector<std::optional<std::int32_t>> geerfde_niveaus(const std::vector<std::optional<std::int32_t>>& eigen,
+                                                        const std::vector<std::optional<std::size_t>>& basis) {
+  const std::size_t n = eigen.size();
+  std::vector<std::optional<std::int32_t>> uit(n);
+  enum : std::uint8_t { Open, Onderweg, Klaar };
+  std::vector<std::uint8_t> stand(n, Open);
+  std::vector<std::size_t> pad;
+  for (std::size_t i = 0; i < n; ++i) {
+    // Down the chain to a style whose level is known, or to its end.
+    std::optional<std::int32_t> niveau;
+    std::size_t s = i;
+    pad.clear();
+    while (true) {
+      if (stand[s] == Klaar) {
+        niveau = uit[s];
+        break;
+      }
+      if (stand[s] == Onderweg) break;  // a circle
+      stand[s] = Onderweg;
+      pad.push_back(s);
+      if (eigen[s]) {
+        niveau = eigen[s];
+        break;
+      }
+      if (s >= basis.size() || !basis[s] || *basis[s] >= n) break;
+      s = *basis[s];
+    }
+    for (std::size_t p : pad) {
+      uit[p] = niveau;
+      stand[p] = Klaar;
+    }
+  }
+  return uit;
+}

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kern/bestand.h"
 #include "kern/binair.h"
@@ -77,3 +78,11 @@ std::string schoon_tekst_op(std::string_view tekst);
 
 // The style-name test of the word-processor readers (name already lower-case).
 bool kopstijl(std::string_view naam_klein);
+// An outline level that makes a paragraph a heading: 0 to 8 (9 is body text).
+bool is_kopniveau(std::int32_t niveau);
+// Per style, its outline level: its own (eigen), else the first along its
+// chain of base styles (basis: an index into the same lists, or none); none
+// where no style of the chain has one, or the chain leaves the list or runs
+// in a circle. Each style is looked at once, however long the chains.
+std::vector<std::optional<std::int32_t>> geerfde_niveaus(const std::vector<std::optional<std::int32_t>>& eigen,
+                                                        const std::vector<std::optional<std::size_t>>& basis);

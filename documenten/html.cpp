@@ -5,29 +5,11 @@
 #include <vector>
 
 #include "documenten/formaten.h"
+#include "documenten/html_verwijzingen.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
 
 namespace {
-
-struct Verwijzing {
-  std::u32string_view naam;
-  char32_t teken;
-};
-
-constexpr Verwijzing NAMEN[] = {
-    {U"lt", '<'},        {U"gt", '>'},         {U"amp", '&'},        {U"quot", '"'},      {U"apos", '\''},
-    {U"nbsp", ' '},      {U"euro", 0x20AC},    {U"euml", 0xEB},      {U"iuml", 0xEF},     {U"ouml", 0xF6},
-    {U"uuml", 0xFC},     {U"copy", 0xA9},      {U"ndash", 0x2013},   {U"mdash", 0x2014},  {U"eacute", 0xE9},
-    {U"egrave", 0xE8},   {U"agrave", 0xE0},    {U"ccedil", 0xE7},    {U"hellip", 0x2026},
-};
-
-std::optional<char32_t> verwijzing(std::u32string_view naam) {
-  if (naam.size() < 2) return std::nullopt;
-  for (const auto& v : NAMEN)
-    if (v.naam == naam) return v.teken;
-  return numerieke_verwijzing(naam);
-}
 
 struct Scan {
   DocumentBouwer& bouwer;
@@ -196,14 +178,19 @@ void html_naar_tekst(DocumentBouwer& bouwer, std::string_view html) {
       continue;
     }
     if (c == '&') {
-      auto rest = t.substr(i + 1, 9);
-      auto punt = rest.find(';');
-      if (punt != std::u32string_view::npos) {
-        if (auto teken = verwijzing(rest.substr(0, punt))) {
-          utf8::voeg_toe(scan.buffer, *teken);
-          i += punt + 2;
-          continue;
-        }
+      // A reference is ASCII: the characters after the "&" up to the first
+      // other one, as far as the longest can reach.
+      std::string na;
+      for (std::size_t j = i + 1; j < n && j <= i + HTML_VERWIJZING_MAX && t[j] < 0x80; ++j)
+        na.push_back(static_cast<char>(t[j]));
+      if (auto v = lees_html_verwijzing(na, false)) {
+        // A reference to white space is white space, as the character is.
+        std::size_t p = 0;
+        const char32_t eerste = utf8::volgende(v->tekens, p);
+        if (p == v->tekens.size() && unicode::is_witruimte(eerste)) scan.buffer += ' ';
+        else scan.buffer += v->tekens;
+        i += 1 + v->lengte;
+        continue;
       }
       scan.buffer += '&';
       ++i;
@@ -214,28 +201,4 @@ void html_naar_tekst(DocumentBouwer& bouwer, std::string_view html) {
     ++i;
   }
   scan.schrijf_alinea();
-}
-
-std::optional<char32_t> numerieke_verwijzing(std::u32string_view naam) {
-  if (naam.empty() || naam[0] != '#') return std::nullopt;
-  naam.remove_prefix(1);
-  unsigned grondtal = 10;
-  if (!naam.empty() && (naam[0] == 'x' || naam[0] == 'X')) {
-    grondtal = 16;
-    naam.remove_prefix(1);
-  }
-  if (!naam.empty() && naam[0] == '+') naam.remove_prefix(1);
-  if (naam.empty()) return std::nullopt;
-  std::uint64_t waarde = 0;
-  for (char32_t c : naam) {
-    unsigned cijfer;
-    if (c >= '0' && c <= '9') cijfer = c - '0';
-    else if (grondtal == 16 && c >= 'a' && c <= 'f') cijfer = c - 'a' + 10;
-    else if (grondtal == 16 && c >= 'A' && c <= 'F') cijfer = c - 'A' + 10;
-    else return std::nullopt;
-    waarde = waarde * grondtal + cijfer;
-    if (waarde > 0xFFFFFFFFull) return std::nullopt;
-  }
-  if (waarde > 0x10FFFF || (waarde >= 0xD800 && waarde <= 0xDFFF)) return std::nullopt;
-  return static_cast<char32_t>(waarde);
 }

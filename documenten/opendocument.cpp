@@ -2,9 +2,12 @@
 // as it is inflated.
 
 #include <algorithm>
+#include <cmath>
+#include <map>
 #include <string>
 #include <vector>
 
+#include "documenten/datumnotatie.h"
 #include "documenten/formaten.h"
 #include "documenten/lezers.h"
 #include "documenten/pakket.h"
@@ -12,6 +15,105 @@
 #include "kern/unicode.h"
 #include "kern/utf8.h"
 #include "kern/xml.h"
+
+namespace {
+
+// A date or time style being read: its name, its parts so far, whether its
+// hours run on past a day (as in a duration), and whether its text element
+// is open.
+struct OpenDatumstijl {
+  std::string naam;
+  Datumnotatie notatie;
+  bool doorlopend = false, in_tekst = false;
+};
+
+// The date and time styles of content.xml's automatic styles, for the date
+// and time cells that carry no text of their own: a spreadsheet writer
+// normally puts the shown date in the cell, not every one does.
+struct Datumstijlen {
+  std::map<std::string, Datumnotatie, std::less<>> notaties;  // by data style
+  std::map<std::string, std::string, std::less<>> celstijlen;  // cell style to data style
+  std::optional<OpenDatumstijl> open;  // the style being read
+
+  // Without a style: the short date (with the time when it has one) or the
+  // time of day, in the program's language.
+  Streek streek = standaardstreek();
+  Datumnotatie datum = *lees_datumnotatie(streek.korte_datum),
+               datum_en_tijd = *lees_datumnotatie(std::string(streek.korte_datum) + " hh:mm:ss"),
+               tijd = *lees_datumnotatie("hh:mm:ss");
+
+  // The format of a cell of this style holding a time or a date.
+  const Datumnotatie& notatie(std::string_view celstijl, bool is_tijd, bool met_tijd) const {
+    if (auto data = celstijlen.find(celstijl); data != celstijlen.end())
+      if (auto n = notaties.find(data->second); n != notaties.end()) return n->second;
+    return is_tijd ? tijd : met_tijd ? datum_en_tijd : datum;
+  }
+
+  static std::uint8_t breedte(const xml::Gebeurtenis& g, std::uint8_t kort, std::uint8_t lang) {
+    return xml::attribuut(g, "style").value_or("") == "long" ? lang : kort;
+  }
+
+  // Takes the events of the styles; true for those it used.
+  bool gebeurtenis(const xml::Gebeurtenis& g) {
+    const auto naam = xml::lokale_naam(g.naam);
+    const bool tag = g.soort == xml::Soort::Start || g.soort == xml::Soort::Leeg;
+    if (tag && naam == "style") {
+      auto stijl = xml::attribuut(g, "name"), data = xml::attribuut(g, "data-style-name");
+      if (stijl && data) celstijlen[*stijl] = *data;
+      return false;
+    }
+    if (g.soort == xml::Soort::Start && (naam == "date-style" || naam == "time-style")) {
+      open.emplace();
+      open->naam = xml::attribuut(g, "name").value_or("");
+      open->notatie.streek =
+          streek_van_taal(xml::attribuut(g, "language").value_or(""), xml::attribuut(g, "country").value_or(""));
+      open->doorlopend = xml::attribuut(g, "truncate-on-overflow").value_or("") == "false";
+      return true;
+    }
+    if (!open) return false;
+    if (g.soort == xml::Soort::Eind && (naam == "date-style" || naam == "time-style")) {
+      notaties[open->naam] = std::move(open->notatie);
+      open.reset();
+    } else if (naam == "text") {
+      open->in_tekst = g.soort == xml::Soort::Start;
+    } else if (g.soort == xml::Soort::Tekst && open->in_tekst) {
+      if (auto t = xml::tekst(g)) open->notatie.delen.push_back({Datumdeel::Tekst, 0, *t});
+    } else if (tag) {
+      voeg_deel_toe(g, naam, *open);
+    }
+    return true;
+  }
+
+  static void voeg_deel_toe(const xml::Gebeurtenis& g, std::string_view naam, OpenDatumstijl& open) {
+    Datumnotatie& n = open.notatie;
+    if (naam == "day") {
+      n.delen.push_back({Datumdeel::Dag, breedte(g, 1, 2), {}});
+    } else if (naam == "month") {
+      const bool woord = xml::attribuut(g, "textual").value_or("") == "true";
+      n.delen.push_back({Datumdeel::Maand, woord ? breedte(g, 3, 4) : breedte(g, 1, 2), {}});
+    } else if (naam == "year") {
+      n.delen.push_back({Datumdeel::Jaar, breedte(g, 2, 4), {}});
+    } else if (naam == "day-of-week") {
+      n.delen.push_back({Datumdeel::Weekdag, breedte(g, 3, 4), {}});
+    } else if (naam == "hours") {
+      n.delen.push_back({open.doorlopend ? Datumdeel::UrenTotaal : Datumdeel::Uur, breedte(g, 1, 2), {}});
+    } else if (naam == "minutes") {
+      n.delen.push_back({Datumdeel::Minuut, breedte(g, 1, 2), {}});
+    } else if (naam == "seconds") {
+      n.delen.push_back({Datumdeel::Seconde, breedte(g, 1, 2), {}});
+      auto cijfers = lees_natuurlijk_getal(xml::attribuut(g, "decimal-places").value_or(""));
+      if (cijfers && *cijfers > 0) {
+        n.delen.push_back({Datumdeel::Tekst, 0, "."});
+        n.delen.push_back({Datumdeel::Fractie, static_cast<std::uint8_t>(std::min<std::uint32_t>(*cijfers, 3)), {}});
+      }
+    } else if (naam == "am-pm") {
+      n.delen.push_back({Datumdeel::AmPm, 0, "AM/PM"});
+      n.twaalf_uur = true;
+    }
+  }
+};
+
+}  // namespace
 
 Resultaat<Document> opendocument_uit_bytes(std::string bytes, std::string_view titel) {
   return lees_pakketbytes(std::move(bytes), titel, opendocument_uit_pakket);
@@ -31,9 +133,46 @@ Resultaat<Document> opendocument_uit_pakket(const zip::Archief& archief, std::st
   bool in_rij = false, kop = false;
   std::int64_t diepte = 0;
   std::uint32_t paginas = 0;
+  Datumstijlen datumstijlen;
+  // The date or time cell being read: its value in days, its format, and
+  // how many cells the row had before it (so that one without text is
+  // noticed).
+  struct Datumcel {
+    double dagen;
+    const Datumnotatie* notatie;
+    std::size_t cellen_voor;
+  };
+  std::optional<Datumcel> datumcel;
+  auto begin_cel = [&](const xml::Gebeurtenis& g) {
+    datumcel.reset();
+    const std::string soort = xml::attribuut(g, "value-type").value_or("");
+    if (soort != "date" && soort != "time") return;
+    auto dagen = soort == "date" ? dagen_uit_datum(xml::attribuut(g, "date-value").value_or(""))
+                                 : dagen_uit_duur(xml::attribuut(g, "time-value").value_or(""));
+    if (!dagen) return;
+    const Datumnotatie& n = datumstijlen.notatie(xml::attribuut(g, "style-name").value_or(""), soort == "time",
+                                                 *dagen != std::floor(*dagen));
+    datumcel = Datumcel{*dagen, &n, cellen.size()};
+  };
+  auto einde_cel = [&] {
+    if (datumcel && in_rij && cellen.size() == datumcel->cellen_voor)
+      if (auto t = toon_datum(datumcel->dagen, Stelsel::Kalender, *datumcel->notatie, datumstijlen.streek))
+        cellen.push_back(std::move(*t));
+    datumcel.reset();
+  };
+
+  // Comments (office:annotation) are not read: the paragraphs inside one
+  // would otherwise end the heading or paragraph that holds it.
+  std::int64_t in_opmerking = 0;
 
   auto verwerk = [&](const xml::Gebeurtenis* g) {
+    if (datumstijlen.gebeurtenis(*g)) return;
     auto naam = xml::lokale_naam(g->naam);
+    if (naam == "annotation" && g->soort == xml::Soort::Start) ++in_opmerking;
+    if (in_opmerking > 0) {
+      if (naam == "annotation" && g->soort == xml::Soort::Eind) --in_opmerking;
+      return;
+    }
     switch (g->soort) {
       case xml::Soort::Start:
         if (naam == "h" || naam == "p") {
@@ -48,12 +187,21 @@ Resultaat<Document> opendocument_uit_pakket(const zip::Archief& archief, std::st
         } else if (naam == "table-row") {
           cellen.clear();
           in_rij = true;
+        } else if (naam == "table-cell") {
+          begin_cel(*g);
         }
         break;
       case xml::Soort::Leeg:
-        if (naam == "line-break") alinea += "\r\n";
-        else if (naam == "tab") alinea += '\t';
-        else if (naam == "s") alinea += ' ';
+        if (naam == "table-cell") {
+          begin_cel(*g);
+          einde_cel();
+        } else if (naam == "line-break") {
+          alinea += "\r\n";
+        } else if (naam == "tab") {
+          alinea += '\t';
+        } else if (naam == "s") {
+          alinea += ' ';
+        }
         break;
       case xml::Soort::Tekst:
         if (diepte > 0)
@@ -74,6 +222,8 @@ Resultaat<Document> opendocument_uit_pakket(const zip::Archief& archief, std::st
             }
           }
           in_rij = false;
+        } else if (naam == "table-cell") {
+          einde_cel();
         } else if (naam == "h" || naam == "p") {
           --diepte;
           std::string waarde(utf8::knip(alinea));

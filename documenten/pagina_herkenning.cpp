@@ -7,7 +7,7 @@
 #include <cmath>
 #include <string>
 
-#include "documenten/codes_zoeken.h"
+#include "documenten/codes_lezen.h"
 #include "documenten/paginastand.h"
 #include "documenten/tekst_score.h"
 #include "kern/logboek.h"
@@ -240,7 +240,7 @@ void mislukt(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, const 
   if (b.herkenning_fout.empty()) b.herkenning_fout = fout;
   b.paginas_zonder_tekst.push_back(pagina);
   voeg_alinea_toe(b, fout);
-  zoek_codes_op_pagina(b, beeld, pagina);
+  voeg_codes_van_pagina_toe(b, beeld, pagina);
   b.beelden.push_back(pak_in(beeld));
   b.beeldpaginas.push_back(pagina);
   b.ocr_regels.emplace_back();
@@ -447,7 +447,7 @@ void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pag
   if (!lezing.regels.empty()) envelop(b, lezing.regels, lezing.beeld, inhoud);
   opmaak(b, lezing.regels, pagina);
 
-  zoek_codes_op_pagina(b, lezing.beeld, pagina);
+  voeg_codes_van_pagina_toe(b, lezing.beeld, pagina);
   b.beelden.push_back(pak_in(lezing.beeld));
   b.beeldpaginas.push_back(pagina);
   b.ocr_regels.push_back(std::move(lezing.regels));

@@ -1,11 +1,70 @@
 #pragma once
-// The place analysis of the PDF reader's code search, as far as it pairs
-// boxes: which marks stand in a row as a code's do, and which paths touch.
-// Both are worked out without comparing every two boxes; what they give is
-// what comparing every two gives.
+// The place finder of the PDF reader's code search: where on a page of text
+// a code can stand (pictures that can hold one, paths dense enough to form
+// bars or modules, drawn annotations), and which areas of the page are drawn
+// to search them. Which marks stand in a row as a code's do, and which paths
+// touch, are worked out without comparing every two boxes; what they give is
+// what comparing every two gives (the box functions at the end).
 
 #include <cstddef>
+#include <cstdint>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
+
+#include "documenten/pdfium.h"
+
+// A place searched for codes, known again on a later page by its key: a
+// picture by its stored bytes, its size in pixels and its place on the page
+// (a logo or a slide's background drawn on every page), a cluster of paths by
+// the points of its paths (the same drawing on every slide).
+struct Codeplek {
+  FS_RECTF doos{};
+  std::uint64_t sleutel = 0;  // 0: not known again
+  // A picture drawn again on its page, at the same or a smaller size and the
+  // same shape, as a larger or earlier drawing of it there: the page is first
+  // searched without it.
+  bool herhaling = false;
+};
+
+// Where on a page of text a code can stand. A code is drawn as a picture, as
+// paths close enough together to form bars or modules, or as the glyphs of
+// a barcode font; a page with none of these is not rendered to be searched.
+struct Codeplekken {
+  bool hele_pagina = false;
+  std::vector<Codeplek> beelden;    // page space
+  std::vector<Codeplek> clusters;  // paths dense enough to hold a code
+  std::vector<Codeplek> annotaties;  // drawn annotations, searched on every page
+};
+
+// Per picture, whether its samples can hold a code: by its key (its stored
+// bytes, its size in pixels and its place), and by the key of how it looks
+// (its decoded pixels), so that one picture drawn in many places has its
+// samples judged once. Kept through a document's pages.
+struct Beeldoordelen {
+  std::unordered_map<std::uint64_t, bool> per_plek;
+  std::unordered_map<std::uint64_t, bool> per_verschijning;
+};
+
+// What of the page is rendered for the code search; caller holds the lock
+// and has the page loaded (its text read). A page whose barcode font may
+// show a code, or whose drawn annotation has no rectangle to tell, is
+// rendered whole (heel). glad and verschijningen (per picture's key, the key
+// of its decoded pixels) are kept from page to page.
+Codeplekken codeplekken(const PdfBinding& f, FPDF_PAGE pagina, bool heel, Beeldoordelen& glad,
+                        std::unordered_map<std::uint64_t, std::uint64_t>& verschijningen);
+
+// The page-space areas to render for the code search: every place that can
+// hold a code with room for its quiet zone, leaving out the pictures and
+// clusters of paths already searched on an earlier page, unchanged and in
+// the same place, where no code was found. Areas that overlap are joined, so
+// no code is cut in two and none is read twice; a page of many places is
+// rendered as the one area around them all. Empty: nothing to search.
+// Without herhalingen, the pictures drawn again on the page are left out too.
+std::vector<FS_RECTF> zoekgebieden(const Codeplekken& plekken, const std::unordered_set<std::uint64_t>& doorzocht,
+                                   bool herhalingen = true);
+// Whether two lists of areas are the same, area by area.
+bool zelfde_gebieden(const std::vector<FS_RECTF>& a, const std::vector<FS_RECTF>& b);
 
 // A box in page space (y up), as the library's rectangles.
 struct Plekdoos {

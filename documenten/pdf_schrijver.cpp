@@ -190,26 +190,27 @@ Resultaat<std::string> pdf_bytes(const fs::path& pad, std::size_t n,
                             const std::vector<std::vector<OcrRegel>>& ocr_regels,
                             const std::vector<std::vector<ZichtbareTekst>>& teksten) {
   const unsigned long oproep = volgnummer.fetch_add(1);
-  // Lines that WinAnsi cannot hold get a shipped font embedded as a subset,
-  // one per font for the whole file; visible text the fonts cannot draw
-  // stops the file before anything is written.
+  // Lines that WinAnsi cannot hold get shipped fonts embedded as subsets,
+  // one per font for the whole file (a line that no one font can write
+  // whole takes each run of its letters from the first font that has
+  // them); visible text the fonts cannot draw stops the file before
+  // anything is written.
   std::vector<pdfmotor::Letterbron> bronnen;
   std::vector<std::u32string> tekens_per_bron;
-  std::vector<int> bron_per_regel;  // per text needing a font, in writing order; -1 for Helvetica
+  // Per text, in writing order: its runs, each with its font; none for Helvetica.
+  std::vector<std::vector<pdfmotor::Letterloop>> lopen_per_regel;
   auto kies = [&](std::string_view t) {
     if (past_in_winansi(t)) {
-      bron_per_regel.push_back(-1);
+      lopen_per_regel.emplace_back();
       return;
     }
     if (bronnen.empty()) {
       bronnen = letterbronnen();
       tekens_per_bron.resize(bronnen.size());
     }
-    std::u32string u = als_utf32(t);
-    int b = bronnen.empty() ? -1 : pdfmotor::bron_voor(bronnen, u);
-    if (b < 0 && !bronnen.empty()) b = 0;  // characters without glyph still read back
-    if (b >= 0) tekens_per_bron[static_cast<std::size_t>(b)] += u;
-    bron_per_regel.push_back(b);
+    lopen_per_regel.push_back(pdfmotor::letterlopen(bronnen, als_utf32(t)));
+    for (const pdfmotor::Letterloop& loop : lopen_per_regel.back())
+      tekens_per_bron[static_cast<std::size_t>(loop.bron)] += loop.tekst;
   };
   for (std::size_t i = 0; i < n; ++i) {
     if (i < ocr_regels.size())
@@ -234,14 +235,23 @@ Resultaat<std::string> pdf_bytes(const fs::path& pad, std::size_t n,
     letterobjecten += 5;
   }
   std::size_t volgende_regel = 0;
-  // The text object's font and string: Helvetica in WinAnsi, or an embedded font's codes.
-  auto letter_en_tekst = [&](std::string_view t) -> std::pair<std::string, std::string> {
-    int b = volgende_regel < bron_per_regel.size() ? bron_per_regel[volgende_regel] : -1;
+  // The text object's operators after its "BT" and rendering mode, given its
+  // size and placing ("{size} Tf" and what follows it up to the first
+  // string): Helvetica in WinAnsi, or each run in an embedded font's codes,
+  // the next run going on where the one before it ended.
+  auto tekstobject = [&](std::string_view t, const std::string& grootte, const std::string& plaats) {
+    const std::vector<pdfmotor::Letterloop>* lopen =
+        volgende_regel < lopen_per_regel.size() ? &lopen_per_regel[volgende_regel] : nullptr;
     ++volgende_regel;
-    if (b < 0 || !letters[static_cast<std::size_t>(b)]) return {"/F1 ", "(" + naar_winansi(t) + ")"};
-    return {"/F" + std::to_string(b + 2) + " ", pdfmotor::cid_hex(*letters[static_cast<std::size_t>(b)],
-                                                             pdfmotor::op_de_pagina(*letters[static_cast<std::size_t>(b)],
-                                                                                    als_utf32(t)))};
+    if (!lopen || lopen->empty()) return "/F1 " + grootte + " Tf" + plaats + " (" + naar_winansi(t) + ") Tj";
+    std::string uit;
+    for (const pdfmotor::Letterloop& loop : *lopen) {
+      const pdfmotor::IngebedLetter& letter = *letters[static_cast<std::size_t>(loop.bron)];
+      uit += (uit.empty() ? "/F" : " /F") + std::to_string(loop.bron + 2) + " " + grootte + " Tf" +
+             (uit.empty() ? plaats : "") + " " + pdfmotor::cid_hex(letter, pdfmotor::op_de_pagina(letter, loop.tekst)) +
+             " Tj";
+    }
+    return uit;
   };
   std::vector<std::string> objecten(3 * n + 4 + letterobjecten);  // index = number - 1
   std::string kinderen;
@@ -275,16 +285,17 @@ Resultaat<std::string> pdf_bytes(const fs::path& pad, std::size_t n,
         const float k = static_cast<float>(utf8::aantal_tekens(t));
         float z = (r.breedte * 100.0f * s) / std::max(f * 0.5f * k, 1.0f);
         z = std::isnan(z) ? 100.0f : std::clamp(z, 10.0f, 500.0f);
-        auto [letter, tekenreeks] = letter_en_tekst(t);
-        inhoud += "BT 3 Tr " + letter + getal(f, 2) + " Tf " + getal(z, 1) + " Tz 1 0 0 1 " + getal(x, 2) + " " +
-                  getal(y, 2) + " Tm " + tekenreeks + " Tj ET\n";
+        inhoud += "BT 3 Tr " +
+                  tekstobject(t, getal(f, 2), " " + getal(z, 1) + " Tz 1 0 0 1 " + getal(x, 2) + " " + getal(y, 2) + " Tm") +
+                  " ET\n";
       }
     }
     if (i < teksten.size()) {
       for (const ZichtbareTekst& t : teksten[i]) {
-        auto [letter, tekenreeks] = letter_en_tekst(t.tekst);
-        inhoud += "BT 0 Tr 0 g " + letter + getal(t.grootte * s, 2) + " Tf 1 0 0 1 " + getal(t.x * s, 2) + " " +
-                  getal(hoogte - t.y * s, 2) + " Tm " + tekenreeks + " Tj ET\n";
+        inhoud += "BT 0 Tr 0 g " +
+                  tekstobject(t.tekst, getal(t.grootte * s, 2),
+                              " 1 0 0 1 " + getal(t.x * s, 2) + " " + getal(hoogte - t.y * s, 2) + " Tm") +
+                  " ET\n";
       }
     }
     objecten[nr + 1] = stroom("<< /Length ", inhoud);

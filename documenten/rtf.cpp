@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "documenten/formaten.h"
@@ -16,9 +17,15 @@
 
 namespace {
 
+// What a group keeps of its own: a closing brace gives the outer group's
+// back, paragraph properties (the heading flag) among them.
 struct RtfGroep {
   bool overslaan = false;
   std::uint32_t uc = 1;
+  bool kop = false;
+  // The group holds a list item's number as written for readers without
+  // lists (\listtext, \pntext).
+  bool lijstnummer = false;
 };
 
 constexpr std::string_view CELSCHEIDING = " | ";
@@ -113,16 +120,45 @@ struct StijlbladZoeker {
   }
 };
 
-// The numbers of the stylesheet's styles whose names mark headings, from
-// the stylesheet group (see StijlbladZoeker).
+// A number directly after a control word at pos in the text, when it has one.
+std::optional<std::int32_t> getal_na(std::string_view tekst, std::size_t pos) {
+  std::size_t j = pos;
+  if (j < tekst.size() && tekst[j] == '-') ++j;
+  while (j < tekst.size() && is_cijfer(tekst[j])) ++j;
+  return lees_i32(tekst.substr(pos, j - pos));
+}
+
+// The parameter of the last control word naam (with its backslash) in an
+// entry that has one.
+std::optional<std::int32_t> laatste_parameter(std::string_view ingang, std::string_view naam) {
+  std::optional<std::int32_t> uit;
+  for (std::size_t p = ingang.find(naam); p != std::string_view::npos; p = ingang.find(naam, p + 1)) {
+    const std::size_t na = p + naam.size();
+    // Not the start of a longer word.
+    if (na < ingang.size() && is_letter(ingang[na])) continue;
+    if (auto getal = getal_na(ingang, na)) uit = getal;
+  }
+  return uit;
+}
+
+// The numbers of the stylesheet's styles whose paragraphs are headings,
+// sorted, from the stylesheet group (see StijlbladZoeker). A style is one
+// when its outline level, its own (\outlinelevel) or the one it inherits from
+// the style it is based on (\sbasedon), is 0 to 8; without a level, when its
+// name marks a heading.
 std::vector<std::int32_t> kopstijlen(std::string_view groep) {
-  std::vector<std::int32_t> uit;
+  // The entries in order; a number given again takes the later entry.
+  std::vector<std::int32_t> nummers;
+  std::vector<bool> naam_kop;
+  std::vector<std::optional<std::int32_t>> niveaus, basisnummers;
+  std::unordered_map<std::int32_t, std::size_t> plek;
   // Only the group itself is made valid text.
   const std::string tekst = utf8::herstel(groep);
   std::string_view blad = tekst;
   // Entries that end at the same ";" share their name (the part after the
   // last backslash before it), so a stylesheet of many entries and one far
-  // ";" is looked at once, not once per entry.
+  // ";" is looked at once, not once per entry. An entry's control words are
+  // sought only up to the next entry.
   std::size_t pos = 0, puntkomma = 0, vorige_puntkomma = std::string_view::npos;
   bool vorige_kop = false;
   while ((pos = blad.find("{\\s", pos)) != std::string_view::npos) {
@@ -143,14 +179,35 @@ std::vector<std::int32_t> kopstijlen(std::string_view groep) {
       vorige_kop = kopstijl(unicode::kleine_letters(utf8::knip(naam)));
       vorige_puntkomma = puntkomma;
     }
-    if (vorige_kop) uit.push_back(*nummer);
+    const std::size_t volgende = blad.find("{\\s", j);
+    const std::string_view eigen = blad.substr(j, std::min(puntkomma, volgende) - j);
+    auto [p, nieuw] = plek.try_emplace(*nummer, nummers.size());
+    if (nieuw) {
+      nummers.push_back(*nummer);
+      naam_kop.push_back(false);
+      niveaus.emplace_back();
+      basisnummers.emplace_back();
+    }
+    naam_kop[p->second] = vorige_kop;
+    niveaus[p->second] = laatste_parameter(eigen, "\\outlinelevel");
+    basisnummers[p->second] = laatste_parameter(eigen, "\\sbasedon");
   }
+  std::vector<std::optional<std::size_t>> basis(nummers.size());
+  for (std::size_t i = 0; i < nummers.size(); ++i) {
+    if (!basisnummers[i]) continue;
+    if (auto b = plek.find(*basisnummers[i]); b != plek.end()) basis[i] = b->second;
+  }
+  const auto geerfd = geerfde_niveaus(niveaus, basis);
+  std::vector<std::int32_t> uit;
+  for (std::size_t i = 0; i < nummers.size(); ++i)
+    if (geerfd[i] ? is_kopniveau(*geerfd[i]) : naam_kop[i]) uit.push_back(nummers[i]);
+  std::sort(uit.begin(), uit.end());
   return uit;
 }
 
 // The control words the reader acts on.
 enum class Woord : std::uint8_t {
-  Onbekend, Overslaan, U, Uc, S, Pard, Outlinelevel, Alinea, Line, Tab, Cell, Row,
+  Onbekend, Overslaan, U, Uc, S, Pard, Outlinelevel, Lijstnummer, Alinea, Line, Tab, Cell, Row,
   Emdash, Endash, Bullet, Lquote, Rquote, Ldblquote, Rdblquote, Bin
 };
 
@@ -186,6 +243,7 @@ constexpr Woordingang WOORDEN[] = {
     {"footer", Woord::Overslaan},
     {"header", Woord::Overslaan},
     {"lquote", Woord::Lquote},
+    {"pntext", Woord::Lijstnummer},
     {"rquote", Woord::Rquote},
     {"fonttbl", Woord::Overslaan},
     {"footerl", Woord::Overslaan},
@@ -193,6 +251,7 @@ constexpr Woordingang WOORDEN[] = {
     {"headerl", Woord::Overslaan},
     {"headerr", Woord::Overslaan},
     {"colortbl", Woord::Overslaan},
+    {"listtext", Woord::Lijstnummer},
     {"ldblquote", Woord::Ldblquote},
     {"listtable", Woord::Overslaan},
     {"rdblquote", Woord::Rdblquote},
@@ -246,7 +305,10 @@ struct RtfLezer {
   bool stijl_te_vroeg = false;
   std::vector<RtfGroep> stapel{RtfGroep{}};
   std::string buffer;
-  bool kop = false;
+  // Where the list number of the paragraph lies in the buffer, as [begin,
+  // eind): a heading leaves it out, as the other formats' headings carry
+  // no number.
+  std::size_t nummer_begin = 0, nummer_eind = 0;
   std::uint32_t nog_overslaan = 0;
   // The first half of a character beyond U+FFFF, written as two \u words.
   char32_t hoge_helft = 0;
@@ -263,13 +325,16 @@ struct RtfLezer {
   }
 
   void einde_alinea() {
-    if (kop) {
-      auto t = utf8::knip(buffer);
-      if (!t.empty()) voeg_kop_toe(bouwer, t);
+    if (stapel.back().kop) {
+      if (nummer_begin < nummer_eind && nummer_eind <= buffer.size())
+        buffer.erase(nummer_begin, nummer_eind - nummer_begin);
+      // A heading is one line: a line break in it reads as a space.
+      voeg_kop_toe(bouwer, utf8::knip(utf8::vervang_alle(buffer, "\r\n", " ")));
     } else {
       voeg_alinea_toe(bouwer, buffer);
     }
     buffer.clear();
+    nummer_begin = nummer_eind = 0;
   }
 
   void woord(Woord w, std::optional<std::int32_t> param) {
@@ -303,13 +368,17 @@ struct RtfLezer {
         break;
       case Woord::S:
         if (param && !koppen_bekend) stijl_te_vroeg = true;
-        if (param && std::find(koppen.begin(), koppen.end(), *param) != koppen.end()) kop = true;
+        if (param && std::binary_search(koppen.begin(), koppen.end(), *param)) groep.kop = true;
         break;
       case Woord::Pard:
-        kop = false;
+        groep.kop = false;
         break;
       case Woord::Outlinelevel:
-        kop = true;
+        groep.kop = !param || is_kopniveau(*param);
+        break;
+      case Woord::Lijstnummer:
+        if (!groep.lijstnummer) nummer_begin = nummer_eind = buffer.size();
+        groep.lijstnummer = true;
         break;
       case Woord::Alinea:
         einde_alinea();
@@ -327,6 +396,7 @@ struct RtfLezer {
         while (utf8::eindigt_op(buffer, CELSCHEIDING)) buffer.resize(buffer.size() - CELSCHEIDING.size());
         voeg_alinea_toe(bouwer, buffer);
         buffer.clear();
+        nummer_begin = nummer_eind = 0;
         break;
       case Woord::Emdash:
         utf8::voeg_toe(buffer, 0x2014);
@@ -457,11 +527,13 @@ struct RtfLezer {
             stapel.push_back(stapel.back());
             na_accolade = true;
           } else if (c == '}') {
+            const bool nummer = stapel.back().lijstnummer;
             stapel.pop_back();
             if (stapel.empty()) {
               stand = Stand::Klaar;
               return;
             }
+            if (nummer && !stapel.back().lijstnummer) nummer_eind = buffer.size();
           } else if (c == '\\') {
             stand = Stand::Backslash;
             backslash_na_accolade = was_accolade;
@@ -484,7 +556,7 @@ struct RtfLezer {
             if (c == '*' && backslash_na_accolade) stapel.back().overslaan = true;
             if (!stapel.back().overslaan) {
               if (c == '\\' || c == '{' || c == '}') buffer += c;
-              else if (c == '~') buffer += ' ';
+              else if (c == '~') utf8::voeg_toe(buffer, 0xA0);
             }
             stand = Stand::Tekst;
           }

@@ -1,6 +1,7 @@
-// Word 97-2003 documents: the text of the piece table, fields reduced to
-// their results and table cells joined into rows. Every offset and length
-// in the file is checked before use; a damaged file gives "LezenKapot".
+// Word 97-2003 documents: the text of the piece table, headings by their
+// paragraph style or outline level, fields reduced to their results and
+// table cells joined into rows. Every offset and length in the file is
+// checked before use; a damaged file gives "LezenKapot".
 
 #include <algorithm>
 #include <climits>
@@ -15,6 +16,7 @@
 #include "documenten/samengesteld.h"
 #include "kern/binair.h"
 #include "kern/teksten.h"
+#include "kern/unicode.h"
 #include "kern/utf8.h"
 
 namespace {
@@ -67,12 +69,11 @@ constexpr std::uint64_t TEKSTSTUK = 64 * 1024;
 // the other.
 constexpr std::uint64_t PAGINAREEKS = 16;
 
-// Byte ranges of the WordDocument stream, sorted.
-using Bereiken = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
-
-// True when the paragraph properties (a list of property changes) mark the
-// paragraph that ends a table row: sprmPFTtp or sprmPFInnerTtp set.
-bool is_rijeinde(std::span<const std::uint8_t> grpprl) {
+// Calls f(sprm, operand) for each property change of a list (a sprm and its
+// operand) whose operand lies wholly inside it; stops at a change whose size
+// cannot be told.
+template <class F>
+void elke_wijziging(std::span<const std::uint8_t> grpprl, F&& f) {
   std::uint64_t pos = 0;
   while (pos + 2 <= grpprl.size()) {
     std::uint16_t sprm = binair::le16(grpprl.data() + pos);
@@ -84,37 +85,119 @@ bool is_rijeinde(std::span<const std::uint8_t> grpprl) {
       case 3: lengte = 4; break;
       case 7: lengte = 3; break;
       default:
-        if (pos >= grpprl.size()) return false;
+        if (pos >= grpprl.size()) return;
         if (sprm == 0xD608) {  // table definition: a 16-bit length, one more than the rest
           auto l = lees_u16(grpprl, pos);
-          if (!l || *l == 0) return false;
+          if (!l || *l == 0) return;
           lengte = 2 + *l - 1;
         } else {
-          if (grpprl[pos] == 255) return false;  // a tab change of another layout: stop here
+          if (grpprl[pos] == 255) return;  // a tab change of another layout: stop here
           lengte = 1 + grpprl[pos];
         }
     }
-    if (lengte > grpprl.size() - pos) return false;
-    if ((sprm == 0x2417 || sprm == 0x244C) && grpprl[pos] != 0) return true;
+    if (lengte > grpprl.size() - pos) return;
+    f(sprm, grpprl.subspan(pos, lengte));
     pos += lengte;
   }
-  return false;
 }
 
-// The byte ranges of the paragraphs that end a table row, from the
-// paragraph properties (the bin table fcPlcfBtePapx in the table stream and
-// its 512-byte pages in the WordDocument stream). None when the file holds
-// no readable bin table: the cell marks are then told apart by their order.
-Resultaat<std::optional<Bereiken>> rijeinden(const Woordstroom& wd, std::span<const std::uint8_t> tabel) {
-  const std::optional<Bereiken> geen;
+// What the reader takes from a paragraph's property changes.
+struct Wijzigingen {
+  bool rijeinde = false;  // sprmPFTtp or sprmPFInnerTtp set: the paragraph ends a table row
+  std::optional<std::uint8_t> niveau;  // sprmPOutLvl: 0 to 8 a heading's level, 9 body text
+};
+
+Wijzigingen lees_wijzigingen(std::span<const std::uint8_t> grpprl) {
+  Wijzigingen w;
+  elke_wijziging(grpprl, [&](std::uint16_t sprm, std::span<const std::uint8_t> operand) {
+    if ((sprm == 0x2417 || sprm == 0x244C) && operand[0] != 0) w.rijeinde = true;
+    else if (sprm == 0x2640) w.niveau = operand[0];
+  });
+  return w;
+}
+
+// The style sheet (STSH at fcStshf in the table stream): per style number,
+// whether its paragraphs are headings. A style is one when its outline level,
+// its own or the one it inherits from the style it is based on, is 0 to 8;
+// without a level, when it is a built-in heading (style identifiers 1 to 9,
+// whatever name a translated Word gave it) or the title (62), or its name
+// marks a heading. Empty when the file holds no readable style sheet.
+std::vector<bool> kopstijlen(std::span<const std::uint8_t> fib, std::span<const std::uint8_t> tabel) {
+  auto fc = lees_u32(fib, 0x00A2), lcb = lees_u32(fib, 0x00A6);
+  if (!fc || !lcb || std::uint64_t{*fc} + *lcb > tabel.size()) return {};
+  auto stsh = tabel.subspan(*fc, *lcb);
+  auto cb_stshi = lees_u16(stsh, 0), aantal = lees_u16(stsh, 2), cb_basis = lees_u16(stsh, 4);
+  if (!cb_stshi || *cb_stshi < 4 || !aantal || !cb_basis) return {};
+  struct Stijl {
+    bool bestaat = false, kop = false;
+    std::uint16_t basis = 0x0FFF;
+    std::optional<std::uint8_t> niveau;
+  };
+  std::vector<Stijl> stijlen(*aantal);
+  std::uint64_t pos = 2 + std::uint64_t{*cb_stshi};
+  for (Stijl& st : stijlen) {
+    auto cb = lees_u16(stsh, pos);
+    if (!cb || *cb > stsh.size() - pos - 2) break;
+    auto std_ = stsh.subspan(pos + 2, *cb);
+    pos += 2 + std::uint64_t{*cb};
+    // The fixed part (cb_basis bytes, of which the first ten are read), then
+    // the name: a count of UTF-16 units, the units and a closing zero.
+    if (*cb == 0 || *cb_basis < 10 || *cb_basis + 2u > std_.size()) continue;
+    st.bestaat = true;
+    const std::uint16_t sti = binair::le16(std_.data()) & 0x0FFF, soort = binair::le16(std_.data() + 2) & 0x000F;
+    st.basis = binair::le16(std_.data() + 2) >> 4;
+    const std::uint16_t upx_aantal = binair::le16(std_.data() + 4) & 0x000F;
+    const std::uint64_t tekens = binair::le16(std_.data() + *cb_basis);
+    const std::uint64_t na_naam = *cb_basis + 2 + 2 * tekens + 2;
+    std::u16string naam;
+    for (std::uint64_t i = 0; i < tekens && *cb_basis + 4 + 2 * i <= std_.size(); ++i)
+      naam.push_back(static_cast<char16_t>(binair::le16(std_.data() + *cb_basis + 2 + 2 * i)));
+    st.kop = (sti >= 1 && sti <= 9) || sti == 62 || kopstijl(unicode::kleine_letters(utf8::uit_utf16(naam)));
+    // A paragraph style's first property list holds its paragraph
+    // properties: the style number, then the changes.
+    if (soort != 1 || upx_aantal < 1) continue;
+    const std::uint64_t upx = na_naam + (na_naam & 1);
+    auto cb_upx = lees_u16(std_, upx);
+    if (!cb_upx || *cb_upx < 2 || *cb_upx > std_.size() - upx - 2) continue;
+    st.niveau = lees_wijzigingen(std_.subspan(upx + 4, *cb_upx - 2u)).niveau;
+  }
+  std::vector<std::optional<std::int32_t>> eigen(stijlen.size());
+  std::vector<std::optional<std::size_t>> basis(stijlen.size());
+  for (std::size_t i = 0; i < stijlen.size(); ++i) {
+    eigen[i] = stijlen[i].niveau;
+    if (stijlen[i].bestaat) basis[i] = stijlen[i].basis;
+  }
+  const auto niveaus = geerfde_niveaus(eigen, basis);
+  std::vector<bool> uit(stijlen.size());
+  for (std::size_t i = 0; i < stijlen.size(); ++i)
+    uit[i] = stijlen[i].bestaat && (niveaus[i] ? is_kopniveau(*niveaus[i]) : stijlen[i].kop);
+  return uit;
+}
+
+// Byte ranges of the WordDocument stream, sorted.
+using Bereiken = std::vector<std::pair<std::uint32_t, std::uint32_t>>;
+
+// The byte ranges of the paragraphs that end a table row and of those that
+// are headings (by their style, or an outline level of their own).
+struct Alineas {
+  Bereiken rijeinden, koppen;
+};
+
+// The paragraph properties, from the bin table fcPlcfBtePapx in the table
+// stream and its 512-byte pages in the WordDocument stream. None when the
+// file holds no readable bin table: the cell marks are then told apart by
+// their order, and no paragraph is a heading.
+Resultaat<std::optional<Alineas>> lees_alineas(const Woordstroom& wd, std::span<const std::uint8_t> tabel) {
+  const std::optional<Alineas> geen;
   auto fc = lees_u32(wd.fib, 0x0102), lcb = lees_u32(wd.fib, 0x0106);
   if (!fc || !lcb || *lcb < 12 || std::uint64_t{*fc} + *lcb > tabel.size()) return geen;
+  const std::vector<bool> stijlkop = kopstijlen(wd.fib, tabel);
   auto plc = tabel.subspan(*fc, *lcb);
   const std::uint64_t n = (plc.size() - 4) / 8;
   auto pagina_van = [&](std::uint64_t i) {
     return std::uint64_t{*lees_u32(plc, (n + 1) * 4 + i * 4) & 0x3FFFFFu} * 512;
   };
-  Bereiken uit;
+  Alineas uit;
   // The pages usually lie one after the other: a run of them is read in one
   // go, a few at a time, so their room is no more than a short text's.
   std::span<const std::uint8_t> reeks;
@@ -149,12 +232,17 @@ Resultaat<std::optional<Bereiken>> rijeinden(const Woordstroom& wd, std::span<co
       if (cb == 0 || begin >= 511) continue;
       cb = begin + cb > 511 ? 511 - begin : cb;
       // The style number first, then the property changes.
-      if (cb > 2 && is_rijeinde(fkp.subspan(begin + 2, cb - 2)))
-        uit.emplace_back(*lees_u32(fkp, k * 4), *lees_u32(fkp, (k + 1) * 4));
+      if (cb < 2) continue;
+      const std::uint16_t stijl = binair::le16(fkp.data() + begin);
+      const Wijzigingen w = lees_wijzigingen(fkp.subspan(begin + 2, cb - 2));
+      const std::pair<std::uint32_t, std::uint32_t> bereik{*lees_u32(fkp, k * 4), *lees_u32(fkp, (k + 1) * 4)};
+      if (w.rijeinde) uit.rijeinden.push_back(bereik);
+      if (w.niveau ? is_kopniveau(*w.niveau) : stijl < stijlkop.size() && stijlkop[stijl]) uit.koppen.push_back(bereik);
     }
   }
-  std::sort(uit.begin(), uit.end());
-  return std::optional<Bereiken>(std::move(uit));
+  std::sort(uit.rijeinden.begin(), uit.rijeinden.end());
+  std::sort(uit.koppen.begin(), uit.koppen.end());
+  return std::optional<Alineas>(std::move(uit));
 }
 
 bool in_bereik(const Bereiken& b, std::uint64_t fc) {
@@ -231,16 +319,15 @@ Resultaat<Stukken> lees_stukken(const Woordstroom& wd, std::span<const std::uint
 // A printable ASCII character, the bulk of most text.
 bool is_gewoon(std::uint32_t c) { return c >= 0x20 && c < 0x80; }
 
-// Calls f(character, ends_a_row, cp) for the text of all pieces in order. The
-// second argument tells a cell mark in a paragraph that ends a table row
-// (always false without row ranges); the third is the character's position
-// in the document's text (its character position). A run of printable ASCII
+// Calls f(character, fc, cp) for the text of all pieces in order: fc is the
+// character's first byte in the stream (where its paragraph's properties
+// are looked up), cp its position in the document's text (its character
+// position). A run of printable ASCII
 // characters goes to reeks(bytes, count, bytes_per_character, cp) instead,
 // which must treat it as f would each of them. Fails only when the stream
 // cannot be read.
 template <class F, class R>
-Resultaat<void> loop_stukken(const Woordstroom& wd, const Stukken& stukken, const Bereiken* rijen, F&& f, R&& reeks) {
-  auto rijeinde = [&](std::uint64_t fc) { return rijen && in_bereik(*rijen, fc); };
+Resultaat<void> loop_stukken(const Woordstroom& wd, const Stukken& stukken, F&& f, R&& reeks) {
   for (const Stuk& stuk : stukken.lijst) {
     const Stuk* st = &stuk;
     const std::uint64_t cp0 = st->cp0;
@@ -258,7 +345,7 @@ Resultaat<void> loop_stukken(const Woordstroom& wd, const Stukken& stukken, cons
             k = e;
             continue;
           }
-          f(cp1252_teken(b[k]), b[k] == 0x07 && rijeinde(st->begin + k0 + k), cp0 + k0 + k);
+          f(cp1252_teken(b[k]), st->begin + k0 + k, cp0 + k0 + k);
           ++k;
         }
       }
@@ -285,14 +372,13 @@ Resultaat<void> loop_stukken(const Woordstroom& wd, const Stukken& stukken, cons
           if (k + 1 == m) break;
           char32_t laag = binair::le16(b + 2 * k + 2);
           if (laag >= 0xDC00 && laag <= 0xDFFF) {
-            f(0x10000 + ((c - 0xD800) << 10) + (laag - 0xDC00), false, cp0 + k0 + k);
+            f(0x10000 + ((c - 0xD800) << 10) + (laag - 0xDC00), st->begin + 2 * (k0 + k), cp0 + k0 + k);
             ++k;
             continue;
           }
         }
         // An unpaired surrogate is no character.
-        f(c >= 0xD800 && c <= 0xDFFF ? utf8::VERVANGTEKEN : c, c == 0x07 && rijeinde(st->begin + 2 * (k0 + k)),
-          cp0 + k0 + k);
+        f(c >= 0xD800 && c <= 0xDFFF ? utf8::VERVANGTEKEN : c, st->begin + 2 * (k0 + k), cp0 + k0 + k);
       }
       k0 += k;
     }
@@ -352,10 +438,11 @@ Resultaat<Document> word97_uit_delen(const Woordstroom& wd, std::span<const std:
                                      std::string_view titel) {
   auto stukken = lees_stukken(wd, tabel);
   if (!stukken) return Fout(stukken.error());
+  auto alineas = lees_alineas(wd, tabel);
+  if (!alineas) return Fout(alineas.error());
   // Properties that mark no row end at all are taken to be missing.
-  auto rijbereiken = rijeinden(wd, tabel);
-  if (!rijbereiken) return Fout(rijbereiken.error());
-  const Bereiken* rijen = *rijbereiken && !(*rijbereiken)->empty() ? &**rijbereiken : nullptr;
+  const Bereiken* rijen = *alineas && !(*alineas)->rijeinden.empty() ? &(*alineas)->rijeinden : nullptr;
+  const Bereiken* koppen = *alineas ? &(*alineas)->koppen : nullptr;
 
   auto bouwer = nieuw_document(titel);
   // Room for the longest text the characters can give: no character becomes
@@ -380,12 +467,14 @@ Resultaat<Document> word97_uit_delen(const Woordstroom& wd, std::span<const std:
   const char* open_kop = nullptr;
   const char* laatste_kop = nullptr;
   bool overslaan = false;
-  auto alinea_klaar = [&](std::string_view t) {
+  auto alinea_klaar = [&](std::string_view t, bool kop = false) {
     if (utf8::knip(t).empty()) return;
     if (open_kop) voeg_kop_toe(bouwer, tekst(open_kop));
     if (open_kop) laatste_kop = open_kop;
     open_kop = nullptr;
-    voeg_alinea_toe(bouwer, t);
+    // A heading is one line: a line break in it reads as a space.
+    if (kop) voeg_kop_toe(bouwer, utf8::knip(utf8::vervang_alle(t, "\r\n", " ")));
+    else voeg_alinea_toe(bouwer, t);
   };
   auto sluit_verhaal = [&]() {
     if (!cellen.empty()) alinea_klaar(voeg_samen(cellen, true));
@@ -408,7 +497,7 @@ Resultaat<Document> word97_uit_delen(const Woordstroom& wd, std::span<const std:
     // The text boxes of headers go on under the heading of the text boxes.
     open_kop = kop && kop != laatste_kop ? kop : nullptr;
   };
-  auto teken = [&](char32_t c, bool rijeinde, std::uint64_t cp) {
+  auto teken = [&](char32_t c, std::uint64_t fc, std::uint64_t cp) {
     naar_verhaal(cp);
     if (overslaan) return;
     if (c == 0x13) {
@@ -437,7 +526,7 @@ Resultaat<Document> word97_uit_delen(const Woordstroom& wd, std::span<const std:
       // A cell mark ends a row when the paragraph properties say so; without
       // them, a mark right after a mark does (an empty cell then looks like
       // the end of its row).
-      bool rij = rijen ? rijeinde : vorige == 0x07 && geknipt.empty();
+      bool rij = rijen ? in_bereik(*rijen, fc) : vorige == 0x07 && geknipt.empty();
       if (rij && !geknipt.empty()) cellen.emplace_back(geknipt);
       if (!rij) {
         cellen.emplace_back(geknipt);
@@ -452,7 +541,7 @@ Resultaat<Document> word97_uit_delen(const Woordstroom& wd, std::span<const std:
     } else if (c == 0x0D && !cellen.empty()) {
       alinea += ' ';
     } else if (c == 0x0D || c == 0x0C) {
-      alinea_klaar(alinea);
+      alinea_klaar(alinea, koppen && in_bereik(*koppen, fc));
       alinea.clear();
     } else {
       utf8::voeg_toe(alinea, c);
@@ -464,7 +553,7 @@ Resultaat<Document> word97_uit_delen(const Woordstroom& wd, std::span<const std:
   auto reeks = [&](const std::uint8_t* b, std::uint64_t n, std::uint64_t stap, std::uint64_t cp) {
     naar_verhaal(cp);
     if (verhaal + 1 < delen.size() && cp + n > delen[verhaal].eind) {
-      for (std::uint64_t k = 0; k < n; ++k) teken(b[k * stap], false, cp + k);
+      for (std::uint64_t k = 0; k < n; ++k) teken(b[k * stap], 0, cp + k);
       return;
     }
     if (overslaan) return;
@@ -481,7 +570,7 @@ Resultaat<Document> word97_uit_delen(const Woordstroom& wd, std::span<const std:
     }
     vorige = b[(n - 1) * stap];
   };
-  if (auto r = loop_stukken(wd, *stukken, rijen, teken, reeks); !r) return Fout(r.error());
+  if (auto r = loop_stukken(wd, *stukken, teken, reeks); !r) return Fout(r.error());
   sluit_verhaal();
   return document_klaar(std::move(bouwer));
 }

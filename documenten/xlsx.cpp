@@ -1,12 +1,16 @@
 // Spreadsheets (Office Open XML): one section per worksheet, one line per
-// row with the non-empty cell values joined by " | ". Stored values only.
+// row with the non-empty cell values joined by " | ". Stored values, dates
+// and times as their number format shows them.
 
 #include <algorithm>
+#include <charconv>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
+#include "documenten/datumnotatie.h"
 #include "documenten/formaten.h"
 #include "documenten/lezers.h"
 #include "documenten/pakket.h"
@@ -70,19 +74,94 @@ std::vector<std::pair<std::string, std::string>> relaties(const zip::Archief& ar
   return lijst;
 }
 
-std::vector<Blad> bladen_uit_werkmap(const zip::Archief& archief) {
+struct Werkmap {
   std::vector<Blad> bladen;
+  bool stelsel1904 = false;  // its dates count from 1 January 1904
+};
+
+Werkmap lees_werkmap(const zip::Archief& archief) {
+  Werkmap werkmap;
   auto rels = relaties(archief);
   auto tekst = pakketdeel_als_tekst(archief, "xl/workbook.xml");
-  if (!tekst) return bladen;
+  if (!tekst) return werkmap;
   elke_gebeurtenis(*tekst, [&](const xml::Gebeurtenis& g) {
-    if (!is_tag(g) || xml::lokale_naam(g.naam) != "sheet") return;
+    if (!is_tag(g)) return;
+    const auto naam = xml::lokale_naam(g.naam);
+    if (naam == "workbookPr") {
+      const std::string waarde = xml::attribuut(g, "date1904").value_or("");
+      werkmap.stelsel1904 = waarde == "1" || waarde == "true";
+    }
+    if (naam != "sheet") return;
     std::string rid = xml::attribuut_volledig(g, "r:id").value_or("");
     auto rel = std::find_if(rels.begin(), rels.end(), [&](const auto& r) { return r.first == rid; });
     if (rel == rels.end()) return;
-    bladen.push_back(Blad{rel->second, xml::attribuut_volledig(g, "name")});
+    werkmap.bladen.push_back(Blad{rel->second, xml::attribuut_volledig(g, "name")});
   });
-  return bladen;
+  return werkmap;
+}
+
+// What the cell styles say of dates: the date and time formats, per style
+// (the "s" of a cell) the index of its format or -1, and the workbook's
+// language and count of days.
+struct Datumstijlen {
+  std::vector<Datumnotatie> notaties;
+  std::vector<std::int32_t> per_stijl;
+  Streek streek;
+  Stelsel stelsel = Stelsel::Excel1900;
+};
+
+// From "xl/styles.xml": the workbook's own number formats (which may also
+// take the number of a built-in one), then the format of each cell style.
+// The workbook's language is the first one its formats name ("[$-413]"),
+// else the program's.
+Datumstijlen lees_datumstijlen(const zip::Archief& archief, bool stelsel1904) {
+  Datumstijlen uit;
+  uit.stelsel = stelsel1904 ? Stelsel::Excel1904 : Stelsel::Excel1900;
+  std::optional<Streek> werkmapstreek;
+  // Per format number the index of its date format, or -1.
+  std::unordered_map<std::uint32_t, std::int32_t> formaten;
+  std::vector<std::uint32_t> stijlen;
+  if (auto tekst = pakketdeel_als_tekst(archief, "xl/styles.xml")) {
+    bool in_celstijlen = false;
+    elke_gebeurtenis(*tekst, [&](const xml::Gebeurtenis& g) {
+      const auto naam = xml::lokale_naam(g.naam);
+      if (naam == "cellXfs") in_celstijlen = g.soort == xml::Soort::Start;
+      if (!is_tag(g)) return;
+      if (naam == "numFmt") {
+        auto id = lees_natuurlijk_getal(xml::attribuut(g, "numFmtId").value_or(""));
+        if (!id) return;
+        auto notatie = lees_datumnotatie(xml::attribuut(g, "formatCode").value_or(""));
+        if (notatie && notatie->streek && !werkmapstreek) werkmapstreek = notatie->streek;
+        formaten[*id] = notatie ? static_cast<std::int32_t>(uit.notaties.size()) : -1;
+        if (notatie) uit.notaties.push_back(std::move(*notatie));
+      } else if (naam == "xf" && in_celstijlen) {
+        stijlen.push_back(lees_natuurlijk_getal(xml::attribuut(g, "numFmtId").value_or("")).value_or(0));
+      }
+    });
+  }
+  uit.streek = werkmapstreek.value_or(standaardstreek());
+  for (std::uint32_t id : stijlen) {
+    auto [f, nieuw] = formaten.try_emplace(id, -1);
+    // A built-in format, read once.
+    if (nieuw)
+      if (auto code = ingebouwde_datumnotatie(id, uit.streek)) {
+        f->second = static_cast<std::int32_t>(uit.notaties.size());
+        uit.notaties.push_back(*lees_datumnotatie(*code));
+      }
+    uit.per_stijl.push_back(f->second);
+  }
+  return uit;
+}
+
+// A number cell's value as its style's date or time format shows it; none
+// when the style has no such format or the value is no number it can show.
+std::optional<std::string> als_datum(std::string_view waarde, std::string_view stijl, const Datumstijlen& d) {
+  auto index = lees_natuurlijk_getal(stijl);
+  if (!index || *index >= d.per_stijl.size() || d.per_stijl[*index] < 0) return std::nullopt;
+  double getal = 0;
+  auto [eind, fout] = std::from_chars(waarde.data(), waarde.data() + waarde.size(), getal);
+  if (fout != std::errc() || eind != waarde.data() + waarde.size()) return std::nullopt;
+  return toon_datum(getal, d.stelsel, d.notaties[static_cast<std::size_t>(d.per_stijl[*index])], d.streek);
 }
 
 std::string verbind(const std::vector<std::string>& delen) {
@@ -94,9 +173,10 @@ std::string verbind(const std::vector<std::string>& delen) {
   return uit;
 }
 
-void lees_blad(DocumentBouwer& bouwer, std::string_view tekst, const std::vector<std::string>& gedeeld) {
+void lees_blad(DocumentBouwer& bouwer, std::string_view tekst, const std::vector<std::string>& gedeeld,
+               const Datumstijlen& datums) {
   std::vector<std::string> rij;
-  std::string cel, soort;
+  std::string cel, soort, stijl;
   bool in_waarde = false;
   elke_gebeurtenis(tekst, [&](const xml::Gebeurtenis& g) {
     if (g.soort == xml::Soort::Start) {
@@ -106,8 +186,11 @@ void lees_blad(DocumentBouwer& bouwer, std::string_view tekst, const std::vector
       } else if (naam == "c") {
         cel.clear();
         soort.clear();
-        for (const auto& a : xml::attributen(g))
+        stijl.clear();
+        for (const auto& a : xml::attributen(g)) {
           if (xml::lokale_naam(a.naam) == "t") soort = std::string(a.waarde);
+          else if (xml::lokale_naam(a.naam) == "s") stijl = std::string(a.waarde);
+        }
       } else if (naam == "v" || naam == "t") {
         in_waarde = true;
       }
@@ -120,6 +203,9 @@ void lees_blad(DocumentBouwer& bouwer, std::string_view tekst, const std::vector
         if (soort == "s") {
           auto index = lees_natuurlijk_getal(utf8::knip(cel));
           if (index && *index < gedeeld.size()) waarde = gedeeld[*index];
+        } else if (auto datum = soort.empty() || soort == "n" ? als_datum(utf8::knip(cel), stijl, datums)
+                                                               : std::nullopt) {
+          waarde = std::move(*datum);
         } else {
           waarde = cel;
         }
@@ -146,11 +232,12 @@ Resultaat<Document> xlsx_uit_bytes(std::string bytes, std::string_view titel) {
 
 Resultaat<Document> xlsx_uit_pakket(const zip::Archief& archief, std::string_view titel) {
   auto gedeeld = gedeelde_teksten(archief);
-  auto uit_werkmap = bladen_uit_werkmap(archief);
+  auto werkmap = lees_werkmap(archief);
+  const Datumstijlen datums = lees_datumstijlen(archief, werkmap.stelsel1904);
   auto namen = zip::namen(archief);
 
   std::vector<Blad> bladen;
-  for (auto& b : uit_werkmap)
+  for (auto& b : werkmap.bladen)
     if (std::find(namen.begin(), namen.end(), b.pad) != namen.end()) bladen.push_back(std::move(b));
   if (bladen.empty()) {
     constexpr std::string_view voor = "xl/worksheets/sheet", achter = ".xml";
@@ -172,7 +259,7 @@ Resultaat<Document> xlsx_uit_pakket(const zip::Archief& archief, std::string_vie
     }
     auto deel = pakketdeel_als_tekst(archief, bladen[i].pad);
     if (!deel) return Fout(deel.error());
-    lees_blad(bouwer, *deel, gedeeld);
+    lees_blad(bouwer, *deel, gedeeld, datums);
   }
   return document_klaar(std::move(bouwer));
 }

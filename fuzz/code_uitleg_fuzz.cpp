@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "camera/code_uitleg.h"
+#include "documenten/code_uitleg.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
 #include "vensters/leescodes.h"

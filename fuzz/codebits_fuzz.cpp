@@ -19,18 +19,18 @@
 #include <string>
 #include <vector>
 
-#include "camera/aztec_codering.h"
-#include "camera/aztec_correctie.h"
-#include "camera/aztec_symbool.h"
-#include "camera/code128.h"
-#include "camera/databar_codering.h"
-#include "camera/datamatrix_codering.h"
-#include "camera/maxicode_codering.h"
-#include "camera/microqr_symbool.h"
-#include "camera/pdf417_codering.h"
-#include "camera/pdf417_zoeker.h"
-#include "camera/qr_segmenten.h"
-#include "camera/rmqr_symbool.h"
+#include "codes/aztec_codering.h"
+#include "codes/aztec_correctie.h"
+#include "codes/aztec_symbool.h"
+#include "codes/code128.h"
+#include "codes/databar_codering.h"
+#include "codes/datamatrix_codering.h"
+#include "codes/maxicode_codering.h"
+#include "codes/microqr_symbool.h"
+#include "codes/pdf417_codering.h"
+#include "codes/pdf417_zoeker.h"
+#include "codes/qr_segmenten.h"
+#include "codes/rmqr_symbool.h"
 #include "kern/utf8.h"
 
 namespace {

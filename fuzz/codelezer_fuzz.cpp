@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "camera/codelezer.h"
+#include "codes/codelezer.h"
 #include "kern/utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

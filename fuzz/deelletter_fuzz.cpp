@@ -1,7 +1,8 @@
 // libFuzzer target for font subsets: any font program through the subsetter
 // for a fixed mix of characters, the subset read back, and every glyph whose
 // outline the source font gives drawn the same from the subset. The visual
-// order of right-to-left runs is a reordering of the text it was given.
+// order of right-to-left runs is a reordering of the text it was given, and
+// the runs of one font each are the text again.
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -44,6 +45,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!t) return 0;
   auto bron = pdfmotor::Letterbron{"Proef", std::make_shared<const pdfmotor::TrueType>(std::move(*t))};
   const std::u32string tekens = U"Aa \u00E9\u015E\u0131\u03A9\u0416\u05D0\u0627\u20AC\u0001Ω";
+  // Runs of one font each give back the whole text, in order.
+  std::u32string samen;
+  for (const auto& loop : pdfmotor::letterlopen({bron, bron}, tekens)) {
+    if (loop.tekst.empty() || loop.bron < 0 || loop.bron > 1) std::abort();
+    samen += loop.tekst;
+  }
+  if (samen != tekens) std::abort();
   auto letter = pdfmotor::bed_letter_in(bron, tekens);
   if (!letter) return 0;
   auto deel = pdfmotor::TrueType::lees(letter->programma);

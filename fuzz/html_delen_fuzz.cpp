@@ -7,13 +7,17 @@
 #include <string_view>
 
 #include "controle/html_delen.h"
+#include "documenten/html_verwijzingen.h"
 #include "kern/utf8.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t grootte) {
   std::string_view invoer(reinterpret_cast<const char*>(data), grootte);
   if (!invoer.empty() && invoer[0] == '&') {
-    // Decoding only shortens: a reference is longer than its character.
-    if (vervang_entiteiten(invoer.substr(1)).size() > invoer.size() - 1) std::abort();
+    // Decoding lengthens a text by a fifth at most: no reference is shorter
+    // than its characters but "&nGt;" and "&nLt;", five bytes for six.
+    const std::string_view tekst = invoer.substr(1);
+    for (bool in_attribuut : {false, true})
+      if (vervang_html_verwijzingen(tekst, in_attribuut).size() > tekst.size() + tekst.size() / 5) std::abort();
     return 0;
   }
   const std::string tekst = utf8::herstel(invoer);

@@ -1,12 +1,13 @@
-// The settings file, the text tables, versions, the change log and the
-// command line: every byte string reads without a crash, and a settings
-// store written out reads back the same.
+// The settings file, the text tables, versions, the change log, the command
+// line and the list of files kept aside: every byte string reads without a
+// crash, and a settings store written out reads back the same.
 #include <cstddef>
 #include <cstdint>
 #include <string_view>
 
 #include "kern/instellingen.h"
 #include "kern/opdrachtregel.h"
+#include "kern/opzij.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 
@@ -24,6 +25,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         __builtin_trap();
     }
   }
+
+  for (const auto& p : opzij_lijst_uit(invoer))
+    if (p.empty() || !utf8::is_geldig(pad_tekst(p))) __builtin_trap();
 
   (void)lees_teksttabel(invoer);
   (void)lees_versie(invoer);

@@ -75,7 +75,10 @@ std::optional<Beeld> laad_handtekening() {
 Resultaat<void> bewaar_handtekening(const Beeld& beeld) {
   auto png = handtekening_naar_png(beeld);
   if (!png) return Fout(png.error());
-  return bewaar_beschermd(HANDTEKENING_BESTAND, *png);
+  // A stored file that holds no signature picture is kept aside, not written over.
+  return wijzig_beschermd(HANDTEKENING_BESTAND, STANDAARD_LEESGRENS, [&](const BeschermdeInhoud& oud) {
+    return BeschermdeWijziging{*png, oud.inhoud && !handtekening_uit_png(*oud.inhoud)};
+  });
 }
 
 Resultaat<void> verwijder_handtekening() {

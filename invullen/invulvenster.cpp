@@ -1,8 +1,10 @@
 #include "invullen/invulvenster.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "invullen/handtekening.h"
+#include "kern/bestand.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 
@@ -191,6 +193,16 @@ std::string antwoord_van_rij(const Veld& v, std::optional<std::size_t> rij) {
   return antwoord_van_rij(rij);
 }
 
+void neem_antwoord_over(InvulToestand& t, std::string antwoord) {
+  if (t.huidige >= t.velden.size()) return;
+  Veld& v = t.velden[t.huidige];
+  if (v.waarde == antwoord) return;
+  if (v.soort == VeldSoort::Tekst && crlf_regeleinden(v.waarde) == antwoord) return;
+  v.waarde = std::move(antwoord);
+  if (t.huidige < t.automatisch.size()) t.automatisch[t.huidige] = false;
+  t.gewijzigd = true;
+}
+
 std::vector<bool> vul_vooraf_in(std::vector<Veld>& velden, const MijnGegevens& gegevens, bool handtekening_bestaat) {
   std::vector<bool> automatisch(velden.size(), false);
   for (std::size_t i = 0; i < velden.size(); ++i) {
@@ -229,13 +241,6 @@ std::optional<std::size_t> eerste_leeg_verplicht(const std::vector<Veld>& velden
   for (std::size_t i = 0; i < velden.size(); ++i)
     if (velden[i].verplicht && velden[i].waarde.empty()) return i;
   return std::nullopt;
-}
-
-std::string naam_stam(std::string_view naam) {
-  if (auto schuin = naam.find_last_of("\\/"); schuin != std::string_view::npos) naam.remove_prefix(schuin + 1);
-  if (naam.empty() || naam == "..") return {};
-  if (auto punt = naam.rfind('.'); punt != std::string_view::npos && punt != 0) naam = naam.substr(0, punt);
-  return std::string(naam);
 }
 
 std::string voorgestelde_bestandsnaam(std::string_view naam) {

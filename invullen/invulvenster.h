@@ -158,6 +158,12 @@ bool antwoord_buiten_lijst(const Veld& veld);
 std::vector<std::string> lijst_rijen(const Veld& veld);
 std::size_t lijst_rij(const Veld& veld);
 std::string antwoord_van_rij(const Veld& veld, std::optional<std::size_t> rij);
+// Takes the answer read back from the control of question huidige: when it
+// differs from the stored answer, it is stored, the question no longer
+// counts as filled in by the program and the form as changed. A text control
+// gives every line break as CR LF, whatever it was given: a stored text with
+// bare line feeds that comes back with only those made CR LF is unchanged.
+void neem_antwoord_over(InvulToestand& toestand, std::string antwoord);
 
 // Prefilling: with a stored signature an empty signature question gets the
 // marker; an empty text question the detail it asks for. The flags say
@@ -166,11 +172,10 @@ std::vector<bool> vul_vooraf_in(std::vector<Veld>& velden, const MijnGegevens& g
 // "Formulier invullen: {} velden, {} uit Mijn gegevens."
 std::string invul_logregel(std::size_t velden, const std::vector<bool>& automatisch);
 
-// Saving: required questions still empty (all fields count), the stem of
-// the document's title and the proposed file name.
+// Saving: required questions still empty (all fields count) and the
+// proposed file name, from the stem of the document's title.
 std::size_t leeg_verplicht(const std::vector<Veld>& velden);
 std::optional<std::size_t> eerste_leeg_verplicht(const std::vector<Veld>& velden);
-std::string naam_stam(std::string_view naam);
 std::string voorgestelde_bestandsnaam(std::string_view naam);
 // The details the user typed that My details does not hold yet (stored keys
 // only, trimmed, the later field winning), and the lines that offer them.

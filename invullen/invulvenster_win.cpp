@@ -335,11 +335,7 @@ void lees_antwoord() {
       if (SendMessageW(invoer, BM_GETCHECK, 0, 0) == BST_CHECKED) antwoord.push_back('1');
       break;
   }
-  Veld& v = t.velden[t.huidige];
-  if (v.waarde == antwoord) return;
-  v.waarde = std::move(antwoord);
-  if (t.huidige < t.automatisch.size()) t.automatisch[t.huidige] = false;
-  t.gewijzigd = true;
+  neem_antwoord_over(t, std::move(antwoord));
 }
 
 void maak_invulvenster(Venster eigenaar, std::vector<Veld> velden, std::vector<bool> automatisch, InvulBron bron,

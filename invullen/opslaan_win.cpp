@@ -5,6 +5,7 @@
 #include "invullen/opslaan.h"
 
 #include "kern/achtergrondwerk.h"
+#include "kern/bestand.h"
 #include "kern/dialogen.h"
 #include "kern/heel_schrijven.h"
 #include "kern/logboek.h"

@@ -12,6 +12,13 @@ std::string pad_tekst(const fs::path& p) {
   return std::string(reinterpret_cast<const char*>(u.data()), u.size());
 }
 
+std::string naam_stam(std::string_view naam) {
+  if (auto schuin = naam.find_last_of("\\/"); schuin != std::string_view::npos) naam.remove_prefix(schuin + 1);
+  if (naam.empty() || naam == "..") return {};
+  if (auto punt = naam.rfind('.'); punt != std::string_view::npos && punt != 0) naam = naam.substr(0, punt);
+  return std::string(naam);
+}
+
 Resultaat<void> lees_stuk_erbij(const Leesbestand& b, std::uint64_t pos, std::uint64_t n, std::string& uit) {
   // Never more than the file held when it was opened, so a lying count
   // costs no memory; the room is read into, not cleared first.
@@ -56,12 +63,6 @@ std::optional<std::uint64_t> bestandsgrootte(const fs::path& p) {
   auto n = fs::file_size(p, ec);
   if (ec) return std::nullopt;
   return n;
-}
-
-bool maak_mappen(const fs::path& p) {
-  std::error_code ec;
-  fs::create_directories(p, ec);
-  return fs::is_directory(p, ec);
 }
 
 Leesresultaat<std::string> lees_begrensd(const fs::path& p, std::uint64_t grens) {

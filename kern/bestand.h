@@ -19,6 +19,9 @@ namespace fs = std::filesystem;
 // A path from UTF-8 text and back.
 fs::path pad(std::string_view utf8);
 std::string pad_tekst(const fs::path& p);
+// A document's name without its folder and extension ("Brief.pdf" gives
+// "Brief"), for the names of files made from it; "" for ".." or nothing.
+std::string naam_stam(std::string_view naam);
 
 // The system's description of an error number, as "message (os error N)".
 std::string os_fout_tekst(std::uint32_t code);

@@ -10,6 +10,7 @@
 #include <ctime>
 
 #include "kern/bestand.h"
+#include "kern/gegevensmap.h"
 #include "kern/vluchtig_schrijven.h"
 #include "kern/utf8.h"
 
@@ -81,7 +82,7 @@ static Resultaat<void> schrijf_alles(int fd, std::string_view inhoud) {
 }
 
 static Resultaat<void> schrijf_nieuw(const fs::path& p, std::string_view inhoud, bool naar_schijf) {
-  Fd f{::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644)};
+  Fd f{::open(p.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600)};
   if (f.fd < 0) return Fout(laatste_fout());
   if (auto r = schrijf_alles(f.fd, inhoud); !r) return r;
   if (naar_schijf && ::fsync(f.fd) != 0) return Fout(laatste_fout());
@@ -95,7 +96,7 @@ Resultaat<void> schrijf_bestand(const fs::path& p, std::string_view inhoud) { re
 // waits for that write, and its pages would be given back only to be taken
 // anew. Written over, the pages it has in the cache are used again.
 Resultaat<void> schrijf_bestand_in_cache(const fs::path& p, std::string_view inhoud) {
-  Fd f{::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0644)};
+  Fd f{::open(p.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, 0600)};
   if (f.fd < 0) return Fout(laatste_fout());
   if (auto r = schrijf_alles(f.fd, inhoud); !r) return r;
   // A device such as /dev/null has no length to cut.
@@ -106,7 +107,7 @@ Resultaat<void> schrijf_bestand_in_cache(const fs::path& p, std::string_view inh
 }
 
 Resultaat<void> voeg_toe_aan_bestand(const fs::path& p, std::string_view inhoud) {
-  Fd f{::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644)};
+  Fd f{::open(p.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0600)};
   if (f.fd < 0) return Fout(laatste_fout());
   return schrijf_alles(f.fd, inhoud);
 }
@@ -117,6 +118,29 @@ Resultaat<void> hernoem_bestand(const fs::path& van, const fs::path& naar) {
 }
 
 bool verwijder_bestand(const fs::path& p) { return ::unlink(p.c_str()) == 0; }
+
+// Folders the program makes only their owner may open, as files it writes
+// only their owner may read: letters and their scans are private.
+bool maak_mappen(const fs::path& p) {
+  std::error_code ec;
+  if (fs::is_directory(p, ec)) return true;
+  // Each missing folder from the top down; one another process makes
+  // meanwhile is as good.
+  fs::path deel;
+  for (const auto& stuk : p) {
+    deel /= stuk;
+    if (::mkdir(deel.c_str(), 0700) != 0 && errno != EEXIST) break;
+  }
+  return fs::is_directory(p, ec);
+}
+
+bool maak_eigen_map(const fs::path& p) {
+  if (!maak_mappen(p)) return false;
+  struct stat st;
+  if (::stat(p.c_str(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+    (void)::chmod(p.c_str(), st.st_mode & 0700);
+  return true;
+}
 
 std::optional<std::string> omgevingsvariabele(const char* naam) {
   const char* w = std::getenv(naam);

@@ -1,6 +1,7 @@
 #include <windows.h>
 
 #include "kern/bestand.h"
+#include "kern/gegevensmap.h"
 #include "kern/vluchtig_schrijven.h"
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
@@ -120,6 +121,15 @@ Resultaat<void> hernoem_bestand(const fs::path& van, const fs::path& naar) {
 }
 
 bool verwijder_bestand(const fs::path& p) { return DeleteFileW(p.c_str()) != 0; }
+
+bool maak_mappen(const fs::path& p) {
+  std::error_code ec;
+  fs::create_directories(p, ec);
+  return fs::is_directory(p, ec);
+}
+
+// The profile's folders are the user's own already.
+bool maak_eigen_map(const fs::path& p) { return maak_mappen(p); }
 
 std::optional<std::string> omgevingsvariabele(const char* naam) {
   std::wstring n = breed(naam);

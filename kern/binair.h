@@ -1,10 +1,11 @@
 #pragma once
-// Numbers and marks in the bytes of files: little- and big-endian values and
-// the UTF-8 byte-order mark.
+// Numbers and marks in the bytes of files: little- and big-endian values,
+// the UTF-8 byte-order mark, and bytes written as hexadecimal.
 
 #include <cstdint>
 #include <optional>
 #include <span>
+#include <string>
 #include <string_view>
 
 namespace binair {
@@ -45,6 +46,18 @@ inline std::optional<std::uint16_t> lees_u16(std::span<const std::uint8_t> b, st
 inline std::string_view zonder_bom(std::string_view tekst) {
   while (tekst.starts_with("\xEF\xBB\xBF")) tekst.remove_prefix(3);
   return tekst;
+}
+
+// Lower-case hexadecimal, two digits a byte.
+inline std::string hex(std::string_view bytes) {
+  static constexpr char cijfers[] = "0123456789abcdef";
+  std::string s;
+  s.reserve(bytes.size() * 2);
+  for (unsigned char b : bytes) {
+    s += cijfers[b >> 4];
+    s += cijfers[b & 15];
+  }
+  return s;
 }
 
 }  // namespace binair

@@ -22,6 +22,8 @@ using DownloadVoortgang = std::function<void(std::uint64_t geschreven, std::opti
 inline constexpr std::int32_t DOWNLOAD_TIJDSLIMIET_MS = 120'000;
 // A model of several gigabytes over a slow line fits in this.
 inline constexpr std::int64_t DOWNLOAD_TOTAAL_MS = 12ll * 3600 * 1000;
+// What a download leaves free on its disk, for the system and the user's own files.
+inline constexpr std::uint64_t DOWNLOAD_RUIMTE_RESERVE = 256ull << 20;
 
 struct DownloadGrenzen {
   std::int32_t tijdslimiet_ms = DOWNLOAD_TIJDSLIMIET_MS;  // every wait for the server
@@ -30,10 +32,13 @@ struct DownloadGrenzen {
 };
 
 // Success means the target holds the complete download. Failures: the HTTP
-// client's text, the system's text for a file, the text of "Gestopt",
-// "de server antwoordde {status}", "de download is onvolledig ({n} van {totaal} bytes)"
-// or "de download is te groot (meer dan {max} bytes)" (as soon as the
-// announced or received size passes max_bytes; the part file is removed).
+// client's text, the system's text for a file, the text of "Gestopt" (within
+// a fraction of a second of the stop flag, also while the server is silent),
+// "de server antwoordde {status}", "de download is onvolledig ({n} van {totaal} bytes)",
+// "de download is te groot (meer dan {max} bytes)" (as soon as the
+// announced or received size passes max_bytes; the part file is removed),
+// or "DownloadGeenRuimte" when the announced size does not fit on the disk
+// with DOWNLOAD_RUIMTE_RESERVE to spare (nothing of the body is written).
 Resultaat<void> download_naar_bestand(std::string_view adres, const fs::path& doel, bool hervat,
                                       const DownloadVoortgang& voortgang, const std::atomic<bool>& stop,
                                       const DownloadGrenzen& grenzen = {});

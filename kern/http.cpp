@@ -98,6 +98,10 @@ bool http_is_afgebroken(std::string_view fout) {
   return fout.ends_with(" mislukt (" + std::to_string(HTTP_FOUT_AFGEBROKEN) + ")");
 }
 
+bool http_is_verbindingsfout(std::string_view fout) {
+  return fout.ends_with(" mislukt (" + std::to_string(HTTP_FOUT_VERBINDEN) + ")");
+}
+
 std::optional<std::uint64_t> http_lees_lengte(std::string_view waarde) {
   if (waarde.empty()) return std::nullopt;
   std::uint64_t v = 0;

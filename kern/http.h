@@ -76,6 +76,9 @@ std::int64_t http_totale_limiet(std::int32_t tijdslimiet_ms);
 bool http_is_tijdfout(std::string_view fout);
 // True for the failure of a request that its stop flag ended ("{stage} mislukt (12017)").
 bool http_is_afgebroken(std::string_view fout);
+// True for the failure of a request that got no connection: refused, or
+// no way to the host ("{stage} mislukt (12029)").
+bool http_is_verbindingsfout(std::string_view fout);
 
 // --- The parts below are shared by the two builds and their tests. ---
 
@@ -110,6 +113,7 @@ inline constexpr std::uint32_t HTTP_FOUT_TIJD = 12002;             // time limit
 inline constexpr std::uint32_t HTTP_FOUT_AFGEBROKEN = 12017;       // the caller's stop flag was raised
 inline constexpr std::uint32_t HTTP_FOUT_ONGELDIG_ANTWOORD = 12152;  // the server's answer is malformed
 inline constexpr std::uint32_t HTTP_FOUT_KOP_TE_GROOT = 12182;      // the header is too large
+inline constexpr std::uint32_t HTTP_FOUT_VERBINDEN = 12029;         // no connection (refused, no way to the host)
 
 // Content-Length: decimal digits only, at most UINT64_MAX; none otherwise.
 std::optional<std::uint64_t> http_lees_lengte(std::string_view waarde);

@@ -20,7 +20,6 @@ namespace {
 // WinHTTP's error numbers, so that both builds give the same texts.
 constexpr std::uint32_t WINHTTP_INVALID_URL = 12005;
 constexpr std::uint32_t WINHTTP_NAME_NOT_RESOLVED = 12007;
-constexpr std::uint32_t WINHTTP_CANNOT_CONNECT = 12029;
 constexpr std::uint32_t WINHTTP_CONNECTION_ERROR = 12030;
 constexpr std::uint32_t WINHTTP_SECURE_FAILURE = 12175;
 
@@ -357,7 +356,7 @@ Resultaat<HttpAntwoord> http_enkel_verzoek(std::string_view methode, const HttpA
     case CURLE_COULDNT_RESOLVE_HOST:
       return Fout(http_stapfout("versturen", WINHTTP_NAME_NOT_RESOLVED));
     case CURLE_COULDNT_CONNECT:
-      return Fout(http_stapfout("versturen", WINHTTP_CANNOT_CONNECT));
+      return Fout(http_stapfout("versturen", HTTP_FOUT_VERBINDEN));
     case CURLE_OPERATION_TIMEDOUT:
       return Fout(http_stapfout(stap_van(o), HTTP_FOUT_TIJD));
     case CURLE_SSL_CONNECT_ERROR:

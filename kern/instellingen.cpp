@@ -5,7 +5,9 @@
 #include <mutex>
 
 #include "kern/binair.h"
+#include "kern/gegevensmap.h"
 #include "kern/logboek.h"
+#include "kern/opzij.h"
 #include "kern/slotbestand.h"
 #include "kern/utf8.h"
 
@@ -29,13 +31,14 @@ fs::path bestand_in(const fs::path& map, std::string_view achtervoegsel = "") {
   return map / pad(std::string(BESTAND) + std::string(achtervoegsel));
 }
 
-// A settings file as found on disk.
+// A settings file as found on disk. One that is not valid UTF-8 is read with
+// U+FFFD for each invalid byte (Hersteld), to be used only when neither file
+// is sound.
 struct Gelezen {
-  enum Soort { Geen, Goed, Onleesbaar } soort = Geen;
+  enum Soort { Geen, Goed, Hersteld, Onleesbaar } soort = Geen;
   std::string tekst;
 };
 
-// A stray invalid byte becomes U+FFFD in its own line; the other lines stay.
 Gelezen lees_tekstbestand(const fs::path& p) {
   std::error_code ec;
   auto status = fs::symlink_status(p, ec);
@@ -44,17 +47,21 @@ Gelezen lees_tekstbestand(const fs::path& p) {
   if (!is_bestand(p) || (grootte && *grootte > MAX_GROOTTE)) return {Gelezen::Onleesbaar, {}};
   auto inhoud = lees_bestand(p);
   if (!inhoud) return {Gelezen::Onleesbaar, {}};
-  return {Gelezen::Goed, utf8::is_geldig(*inhoud) ? std::move(*inhoud) : utf8::herstel(*inhoud)};
+  if (!utf8::is_geldig(*inhoud)) return {Gelezen::Hersteld, utf8::herstel(*inhoud)};
+  return {Gelezen::Goed, std::move(*inhoud)};
 }
 
-// The file, else its previous copy; which of the two is in the files.
+// The file, else its previous copy, else what could be read of either.
 struct Schijfstand {
   Gelezen bestand, vorige;
   const Gelezen* bruikbaar() const {
-    if (bestand.soort == Gelezen::Goed) return &bestand;
-    if (vorige.soort == Gelezen::Goed) return &vorige;
+    for (auto soort : {Gelezen::Goed, Gelezen::Hersteld})
+      for (const Gelezen* g : {&bestand, &vorige})
+        if (g->soort == soort) return g;
     return nullptr;
   }
+  // Kept beside before the next save replaces it.
+  bool bestand_kapot() const { return bestand.soort == Gelezen::Onleesbaar || bestand.soort == Gelezen::Hersteld; }
 };
 
 Schijfstand lees_schijf(const fs::path& map) {
@@ -71,19 +78,14 @@ Resultaat<Slot> neem_instellingenslot(const fs::path& map) { return neem_slot(be
 
 // An unreadable settings file is kept beside, never replaced by a new one
 // before it is.
-bool zet_opzij(const fs::path& map) {
-  for (int i = 1; i <= 1000; ++i) {
-    fs::path doel = bestand_in(map, i == 1 ? ".kapot" : ".kapot-" + std::to_string(i));
-    std::error_code ec;
-    if (fs::exists(fs::symlink_status(doel, ec))) continue;
-    if (auto r = hernoem_bestand(bestand_in(map), doel); !r) {
-      logboek_regel("Instellingen: onleesbaar bestand kon niet opzij worden gezet: " + r.error());
-      return false;
-    }
-    logboek_regel("Instellingen: onleesbaar bestand bewaard als " + pad_tekst(doel.filename()));
-    return true;
+bool bewaar_kapot_bestand(const fs::path& map) {
+  auto kopie = zet_opzij(bestand_in(map));
+  if (!kopie) {
+    logboek_regel("Instellingen: onleesbaar bestand kon niet opzij worden gezet: " + kopie.error());
+    return false;
   }
-  return false;
+  logboek_regel("Instellingen: onleesbaar bestand bewaard als " + pad_tekst(kopie->filename()));
+  return true;
 }
 
 // Temporary files that writers which ended half-way left behind.
@@ -178,7 +180,7 @@ void zet_instelling(std::string_view sleutel, std::string_view waarde) {
     eigen = wachtend;
   }
   fs::path map = instellingen_map();
-  maak_mappen(map);
+  maak_gegevensmap();
   auto slot = neem_instellingenslot(map);
   if (!slot) {
     logboek_regel("Instellingen bewaren lukte niet: " + slot.error());
@@ -187,7 +189,7 @@ void zet_instelling(std::string_view sleutel, std::string_view waarde) {
   // What the file holds now, with this process's changes over it: keys that
   // another process wrote meanwhile stay.
   Schijfstand schijf = lees_schijf(map);
-  if (schijf.bestand.soort == Gelezen::Onleesbaar && !zet_opzij(map)) return;
+  if (schijf.bestand_kapot() && !bewaar_kapot_bestand(map)) return;
   const Gelezen* gelezen = schijf.bruikbaar();
   Instellingen samen = gelezen ? lees_instellingentekst(gelezen->tekst) : Instellingen{};
   for (const auto& [s, w] : eigen) samen.insert_or_assign(s, w);

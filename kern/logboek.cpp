@@ -3,13 +3,14 @@
 #include <cstdint>
 
 #include "kern/bestand.h"
+#include "kern/gegevensmap.h"
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 
 void logboek_regel(std::string_view bericht) {
   fs::path map = instellingen_map();
-  maak_mappen(map);
+  maak_gegevensmap();
   fs::path bestand = map / "logboek.txt";
   if (auto grootte = bestandsgrootte(bestand); grootte && *grootte > LOGBOEK_MAX_GROOTTE)
     (void)hernoem_bestand(bestand, map / "logboek.txt.vorige");

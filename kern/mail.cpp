@@ -1,8 +1,12 @@
 #include "kern/mail.h"
 
+#include <algorithm>
+#include <array>
+#include <chrono>
 #include <mutex>
 
 #include "kern/dialogen.h"
+#include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
@@ -80,4 +84,21 @@ bool mail_bestand_via(const fs::path& bibliotheek, void* eigenaar, const fs::pat
   std::string uitleg = tekst_met("MailMisluktTekst", {pad_tekst(bestand)});
   toon_melding(h, eigenaar, kop, uitleg, true);
   return false;
+}
+
+fs::path mailmap() { return tijdelijke_map() / "Quorvel" / "mail"; }
+
+void ruim_mailmap_op(fs::file_time_type nu) {
+  const fs::path map = mailmap();
+  std::error_code ec;
+  if (fs::equivalent(map, instellingen_map(), ec)) return;
+  static constexpr std::array<std::string_view, 4> EIGEN = {".docx", ".pdf", ".txt", ".ics"};
+  for (fs::directory_iterator i(map, ec), einde; !ec && i != einde; i.increment(ec)) {
+    std::error_code fout;
+    if (!i->is_regular_file(fout) || i->is_symlink(fout)) continue;
+    const std::string soort = utf8::ascii_klein(pad_tekst(i->path().extension()));
+    if (std::find(EIGEN.begin(), EIGEN.end(), soort) == EIGEN.end()) continue;
+    const auto tijd = i->last_write_time(fout);
+    if (!fout && nu - tijd > std::chrono::hours(24)) verwijder_bestand(i->path());
+  }
 }

@@ -63,3 +63,14 @@ bool mail_bestand_via(const fs::path& bibliotheek, void* eigenaar, const fs::pat
 
 // "mailto:?subject=" with the subject percent-encoded byte by byte.
 std::string mail_link(std::string_view onderwerp);
+
+// The folder of copies made for mailing and of calendar files handed to the
+// calendar program: "Quorvel/mail" in the temporary folder, a folder of its
+// own beside the data folder that takes the temporary folder's place when
+// APPDATA is not set.
+fs::path mailmap();
+// At start-up: removes from the mail folder the copies left there (files
+// ending in .docx, .pdf, .txt or .ics) last written more than a day before
+// nu. Nothing else is touched, and nothing at all when the mail folder is the
+// data folder.
+void ruim_mailmap_op(fs::file_time_type nu = fs::file_time_type::clock::now());

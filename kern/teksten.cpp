@@ -144,9 +144,33 @@ std::string tekst(std::string_view sleutel) {
 }
 
 std::string vul_in(std::string t, const std::vector<std::string>& argumenten) {
-  for (std::size_t i = 0; i < argumenten.size(); ++i)
-    t = utf8::vervang_alle(t, "{" + std::to_string(i) + "}", argumenten[i]);
-  return t;
+  // One pass over the template: a "{1}" that the first argument brings in
+  // is the user's text, not a place to fill.
+  std::string uit;
+  uit.reserve(t.size());
+  std::size_t i = 0;
+  while (i < t.size()) {
+    const std::size_t open = t.find('{', i);
+    if (open == std::string::npos) break;
+    uit.append(t, i, open - i);
+    std::size_t eind = open + 1;
+    while (eind < t.size() && t[eind] >= '0' && t[eind] <= '9' && eind - open <= 9) ++eind;
+    const std::string_view cijfers(t.data() + open + 1, eind - open - 1);
+    std::size_t nummer = 0;
+    for (char c : cijfers) nummer = nummer * 10 + static_cast<std::size_t>(c - '0');
+    // The places are written as the numbers are, "{0}" to "{9}", "{10}", ...
+    const bool plaats = eind < t.size() && t[eind] == '}' && !cijfers.empty() &&
+                        (cijfers.size() == 1 || cijfers.front() != '0') && nummer < argumenten.size();
+    if (plaats) {
+      uit += argumenten[nummer];
+      i = eind + 1;
+    } else {
+      uit += '{';
+      i = open + 1;
+    }
+  }
+  uit.append(t, i, std::string::npos);
+  return uit;
 }
 
 std::string tekst_met(std::string_view sleutel, const std::vector<std::string>& argumenten) {

@@ -9,6 +9,7 @@
 #include "kern/http.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
+#include "kern/uitgave.h"
 #include "kern/utf8.h"
 #include "kern/zip.h"
 
@@ -44,18 +45,6 @@ std::optional<std::string> veilige_naam(std::string_view naam) {
 std::string laatste_component(std::string_view naam) {
   auto scheiding = naam.find_last_of("/\\");
   return std::string(scheiding == std::string_view::npos ? naam : naam.substr(scheiding + 1));
-}
-
-// Unpacks one entry into a file of its own, piece by piece.
-Resultaat<void> pak_uit_naar(const zip::Archief& archief, const zip::Deel& deel, const fs::path& doel) {
-  auto bestand = open_schrijfbestand(doel, false);
-  if (!bestand) return Fout(bestand.error());
-  auto r = zip::lees_deel_in_stukken(archief, deel, [&](std::string_view stuk) {
-    return schrijf_in_bestand(**bestand, stuk);
-  });
-  bestand->reset();
-  if (!r) verwijder_bestand(doel);
-  return r;
 }
 
 }  // namespace
@@ -104,7 +93,7 @@ Resultaat<std::optional<Update>> zoek_update_op(std::string_view adres, Handteke
       continue;
     }
     fs::path doel = map / pad(*naam);
-    if (auto r = pak_uit_naar(*archief, deel, doel); !r) return Fout(r.error());
+    if (auto r = zip::pak_deel_uit(*archief, deel, doel); !r) return Fout(r.error());
 
     auto versie = bestandsversie(doel);
     if (!versie) continue;
@@ -129,16 +118,44 @@ Resultaat<std::optional<Update>> zoek_update_op(std::string_view adres, Handteke
   return Update{tekst, beste_pad};
 }
 
-Resultaat<std::optional<Update>> zoek_update() {
+Updatebron updatebron() {
   std::string adres(utf8::knip(lees_tekst(INSTELLING_UPDATE_ADRES)));
-  if (adres.empty()) {
-    logboek_regel("Updates zoeken: geen update-adres ingesteld");
-    return std::nullopt;
-  }
-  auto ontleed = ontleed_adres(adres);
+  if (adres.empty()) adres = uitgave_update_adres().value_or("");
+  return {adres, update_ondertekenaars()};
+}
+
+namespace {
+
+// Nothing to check without an address (logged).
+bool zonder_adres(const Updatebron& bron) {
+  if (!bron.adres.empty()) return false;
+  logboek_regel("Updates zoeken: geen update-adres ingesteld");
+  return true;
+}
+
+// Nothing to offer without an address, nor where installers are started
+// without the maker's certificates (logged).
+bool niet_ingesteld(const Updatebron& bron) {
+  if (zonder_adres(bron)) return true;
+  if (!bron.ondertekenaars.empty() || !ondertekenaar_nodig()) return false;
+  logboek_regel("Updates zoeken: geen certificaat van de maker ingesteld");
+  return true;
+}
+
+Resultaat<std::optional<Update>> zoek_bij(const Updatebron& bron) {
+  auto ontleed = ontleed_adres(bron.adres);
   if (!ontleed) return Fout(ontleed.error());
   if (!ontleed->veilig && !is_lokale_host(ontleed->host)) return Fout("het update-adres moet met https:// beginnen");
-  return zoek_update_op(adres, &controleer_handtekening);
+  return zoek_update_op(bron.adres,
+                        [&](const fs::path& p) { return controleer_handtekening(p, bron.ondertekenaars); });
+}
+
+}  // namespace
+
+Resultaat<std::optional<Update>> zoek_update() {
+  auto bron = updatebron();
+  if (zonder_adres(bron)) return std::nullopt;
+  return zoek_bij(bron);
 }
 
 UpdateUitkomst update_uitkomst(const Resultaat<std::optional<Update>>& gevonden) {
@@ -154,13 +171,12 @@ UpdateUitkomst update_uitkomst(const Resultaat<std::optional<Update>>& gevonden)
   return u;
 }
 
-UpdateUitkomst controleer_op_updates() {
-  if (utf8::knip(lees_tekst(INSTELLING_UPDATE_ADRES)).empty()) {
-    logboek_regel("Updates zoeken: geen update-adres ingesteld");
-    return UpdateUitkomst{UpdateSoort::NietIngesteld, {}, {}};
-  }
-  return update_uitkomst(zoek_update());
+UpdateUitkomst controleer_op_updates_van(const Updatebron& bron) {
+  if (niet_ingesteld(bron)) return UpdateUitkomst{UpdateSoort::NietIngesteld, {}, {}};
+  return update_uitkomst(zoek_bij(bron));
 }
+
+UpdateUitkomst controleer_op_updates() { return controleer_op_updates_van(updatebron()); }
 
 void werk_updatecontrole(void* venster, bool handmatig) {
   post_update_uitkomst(venster, handmatig, std::make_unique<UpdateUitkomst>(controleer_op_updates()));

@@ -3,17 +3,22 @@
 // into the update folder, unpacks the installers whose names start with the
 // product name, and reports the highest file version when it is newer than
 // the running one and, in the Windows build, the installer carries a valid
-// Authenticode signature.
+// Authenticode signature by one of the maker's certificates.
 //
-// The address of the download folder is the setting `update_adres` (empty:
-// the check finds nothing). It must be https, except on a local host.
+// The address of the download folder is the setting `update_adres` when it
+// is set, else the one the release configured (kern/uitgave.h); it must be
+// https, except on a local host. The maker's certificates are the release's
+// own. A copy without an address, or in the Windows build without the
+// maker's certificates, is not set up for updates and checks nothing.
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "kern/bestand.h"
 #include "kern/instellingen.h"
@@ -42,14 +47,24 @@ struct UpdateUitkomst {
   Update update;     // with Gevonden
 };
 
-// Checks the address of the setting `update_adres` (none without one).
+// Where updates come from and who must have signed them.
+struct Updatebron {
+  std::string adres;                        // the download folder
+  std::vector<std::string> ondertekenaars;  // SHA-256 fingerprints of the maker's certificates
+};
+// The setting's address or the release's, and the release's certificates.
+Updatebron updatebron();
+
+// Checks the folder of updatebron() (none without an address); an installer
+// that would be offered must carry a signature of the maker's certificates.
 Resultaat<std::optional<Update>> zoek_update();
-// The check of the setting's address as the main window gets it: without an
-// address NietIngesteld, never "up to date".
+// The check as the main window gets it: NietIngesteld when this copy is not
+// set up for updates, never "up to date".
 UpdateUitkomst controleer_op_updates();
+UpdateUitkomst controleer_op_updates_van(const Updatebron& bron);
 
 // Refuses an installer (the text says why) or accepts it.
-using Handtekeningcontrole = Resultaat<void> (*)(const fs::path& installatieprogramma);
+using Handtekeningcontrole = std::function<Resultaat<void>(const fs::path& installatieprogramma)>;
 
 // The bounds of one check. An installer is far smaller than max_bytes; the
 // archive is read from its file, never whole into memory.
@@ -86,9 +101,14 @@ std::optional<Versie> versie_uit_pe(std::string_view bytes);
 
 // --- The platform seam (update_win.cpp, update_posix.cpp). ---
 
-// WinVerifyTrust in the Windows build. The Linux build never runs an
-// installer and accepts every file.
-Resultaat<void> controleer_handtekening(const fs::path& installatieprogramma);
+// WinVerifyTrust in the Windows build, with revocation checked where Windows
+// can; the signer's certificate must then be one of the ondertekenaars (by
+// the SHA-256 of the certificate). The Linux build never runs an installer
+// and accepts every file.
+Resultaat<void> controleer_handtekening(const fs::path& installatieprogramma,
+                                        const std::vector<std::string>& ondertekenaars);
+// Whether this build needs the maker's certificates to offer an update.
+bool ondertekenaar_nodig();
 // Posts the boxed outcome to the main window, whose message then owns it;
 // frees it when posting fails.
 void post_update_uitkomst(void* venster, bool handmatig, std::unique_ptr<UpdateUitkomst> uitkomst);

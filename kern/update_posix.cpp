@@ -11,6 +11,7 @@ std::optional<Versie> bestandsversie(const fs::path& p) {
 }
 
 // No installer is ever started in this build: the check only reports what it found.
-Resultaat<void> controleer_handtekening(const fs::path&) { return {}; }
+Resultaat<void> controleer_handtekening(const fs::path&, const std::vector<std::string>&) { return {}; }
+bool ondertekenaar_nodig() { return false; }
 
 void post_update_uitkomst(void*, bool, std::unique_ptr<UpdateUitkomst>) {}

@@ -4,6 +4,7 @@
 
 #include <winsock2.h>
 #include <windows.h>
+#include <bcrypt.h>
 #include <objbase.h>
 #include <oleauto.h>
 #include <winhttp.h>
@@ -126,6 +127,22 @@ struct AttribuutlijstSoort {
   static void sluit(H h) { ::DeleteProcThreadAttributeList(h); }
 };
 
+struct OmgevingSoort {
+  using H = LPWCH;
+  static H leeg() { return nullptr; }
+  static void sluit(H h) { ::FreeEnvironmentStringsW(h); }
+};
+struct AlgoritmeSoort {
+  using H = BCRYPT_ALG_HANDLE;
+  static H leeg() { return nullptr; }
+  static void sluit(H h) { ::BCryptCloseAlgorithmProvider(h, 0); }
+};
+struct HashSoort {
+  using H = BCRYPT_HASH_HANDLE;
+  static H leeg() { return nullptr; }
+  static void sluit(H h) { ::BCryptDestroyHash(h); }
+};
+
 struct SokSoort {
   using H = SOCKET;
   static H leeg() { return INVALID_SOCKET; }
@@ -161,6 +178,11 @@ using Globaal = Eigenaar<GlobaalSoort>;
 using Attribuutlijst = Eigenaar<AttribuutlijstSoort>;
 // A Winsock socket (link ws2_32).
 using Sok = Eigenaar<SokSoort>;
+// The environment block from GetEnvironmentStringsW.
+using Omgevingsblok = Eigenaar<OmgevingSoort>;
+// A BCrypt algorithm provider and a hash made with it.
+using Algoritme = Eigenaar<AlgoritmeSoort>;
+using Hashhandle = Eigenaar<HashSoort>;
 // A WinHTTP session, connection or request.
 using InternetHandle = Eigenaar<InternetSoort>;
 // A string from SysAllocString and friends.

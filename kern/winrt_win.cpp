@@ -94,12 +94,13 @@ std::string foutbericht(HRESULT hr) {
 }  // namespace
 
 void wis_foutobject() {
+  // Taking the thread's error objects clears them; their owners let them go.
   if (auto ophalen = foutobject_ophalen()) {
-    IRestrictedErrorInfo* object = nullptr;
-    if (ophalen(&object) == S_OK && object) object->Release();
+    ComPtr<IRestrictedErrorInfo> object;
+    (void)ophalen(object.adres());
   }
-  IErrorInfo* info = nullptr;
-  if (GetErrorInfo(0, &info) == S_OK && info) info->Release();
+  ComPtr<IErrorInfo> info;
+  (void)GetErrorInfo(0, info.adres());
 }
 
 std::string beschrijf_winrt_fout(HRESULT hr) {

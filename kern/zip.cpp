@@ -6,6 +6,7 @@
 #include <limits>
 
 #include "kern/binair.h"
+#include "kern/download.h"
 #include "kern/utf8.h"
 
 namespace zip {
@@ -402,6 +403,16 @@ Resultaat<std::string> lees_deel(const Archief& archief, const Deel& deel) {
   });
   if (!r) return Fout(r.error());
   return uit;
+}
+
+Resultaat<void> pak_deel_uit(const Archief& archief, const Deel& deel, const fs::path& doel) {
+  auto bestand = open_schrijfbestand(doel, false);
+  if (!bestand) return Fout(bestand.error());
+  auto r =
+      lees_deel_in_stukken(archief, deel, [&](std::string_view stuk) { return schrijf_in_bestand(**bestand, stuk); });
+  bestand->reset();
+  if (!r) verwijder_bestand(doel);
+  return r;
 }
 
 Resultaat<std::string> lees_deel(const Archief& archief, std::string_view naam) {

@@ -97,6 +97,9 @@ Resultaat<std::string> lees_deel(const Archief& archief, const Deel& deel);
 // throws away what it was given.
 using DeelSchrijver = std::function<Resultaat<void>(std::string_view stuk)>;
 Resultaat<void> lees_deel_in_stukken(const Archief& archief, const Deel& deel, const DeelSchrijver& schrijf);
+// The entry inflated piece by piece into a new file at doel (one that is
+// there is replaced); on a failure what was written is removed.
+Resultaat<void> pak_deel_uit(const Archief& archief, const Deel& deel, const fs::path& doel);
 // The same by name; a missing entry fails with "deel niet gevonden: {naam}".
 Resultaat<std::string> lees_deel(const Archief& archief, std::string_view naam);
 // lees_deel, and the content must be valid UTF-8 (a byte-order mark stays).

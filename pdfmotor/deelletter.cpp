@@ -9,6 +9,7 @@
 #include <iterator>
 #include <map>
 #include <mutex>
+#include <utility>
 
 namespace pdfmotor {
 
@@ -358,6 +359,29 @@ char32_t eerste_zonder_glyph(const std::vector<Letterbron>& bronnen, std::u32str
   return 0;
 }
 
+std::vector<Letterloop> letterlopen(const std::vector<Letterbron>& bronnen, std::u32string_view tekst) {
+  if (bronnen.empty() || tekst.empty()) return {};
+  if (int heel = bron_voor(bronnen, tekst); heel >= 0) return {{heel, std::u32string(tekst)}};
+  std::vector<Letterloop> lopen;
+  std::u32string wacht;  // characters without glyph before the first run
+  for (char32_t c : tekst) {
+    if (vraagt_geen_glyph(c)) {
+      if (lopen.empty()) wacht += c;
+      else lopen.back().tekst += c;
+      continue;
+    }
+    int bron = 0;
+    for (size_t i = 0; i < bronnen.size(); ++i)
+      if (glyph_van(*bronnen[i].programma, c)) {
+        bron = static_cast<int>(i);
+        break;
+      }
+    if (lopen.empty() || lopen.back().bron != bron) lopen.push_back({bron, std::exchange(wacht, {})});
+    lopen.back().tekst += c;
+  }
+  return lopen;
+}
+
 std::vector<Letterbron> tekst_letterbronnen(const std::string& map, const std::string& eerste_bestand) {
   static std::mutex slot;
   static std::map<std::string, std::shared_ptr<const TrueType>> geladen;
@@ -370,6 +394,7 @@ std::vector<Letterbron> tekst_letterbronnen(const std::string& map, const std::s
   bestanden.push_back({eerste_naam, eerste_bestand});
   if (eerste_bestand != "LiberationSans-Regular.ttf") bestanden.push_back({"LiberationSans", "LiberationSans-Regular.ttf"});
   bestanden.push_back({"DejaVuSans", "DejaVuSans.ttf"});
+  bestanden.push_back({"DroidSansFallback", "DroidSansFallbackFull.ttf"});
   std::vector<Letterbron> uit;
   std::lock_guard<std::mutex> grendel(slot);
   for (const auto& b : bestanden) {

@@ -43,9 +43,10 @@ struct Letterbron {
   std::shared_ptr<const TrueType> programma;
 };
 
-// The shipped fonts for text, in order of preference: Liberation Sans, then
-// DejaVu Sans (Arabic among others). Read once per folder; fonts whose file
-// is missing or unreadable are left out.
+// The shipped fonts for text, in order of preference by script: Liberation
+// Sans (Latin, Greek, Cyrillic), then DejaVu Sans (Arabic, Hebrew and signs
+// among others), then Droid Sans Fallback (Chinese and Japanese). Read once
+// per folder; fonts whose file is missing or unreadable are left out.
 std::vector<Letterbron> tekst_letterbronnen(const std::string& map);
 // The same with a given family first: "LiberationSerif-Regular.ttf" and the like.
 std::vector<Letterbron> tekst_letterbronnen(const std::string& map, const std::string& eerste_bestand);
@@ -60,6 +61,20 @@ bool vraagt_geen_glyph(char32_t c);
 int bron_voor(const std::vector<Letterbron>& bronnen, std::u32string_view tekst);
 // The first character of the text that no source can draw; 0 when all can.
 char32_t eerste_zonder_glyph(const std::vector<Letterbron>& bronnen, std::u32string_view tekst);
+
+// A part of a text written with one source.
+struct Letterloop {
+  int bron = 0;  // index in the sources
+  std::u32string tekst;
+  bool operator==(const Letterloop&) const = default;
+};
+// The text in runs of one source each, in reading order: the whole text with
+// bron_voor's source when one has every character; otherwise each character
+// with the first source that has it (a character no source has with the
+// first source, where it reads back without being drawn), and characters
+// that need no glyph with the run they stand in. Empty for an empty text or
+// no sources.
+std::vector<Letterloop> letterlopen(const std::vector<Letterbron>& bronnen, std::u32string_view tekst);
 
 // One font embedded for a set of characters.
 struct IngebedLetter {

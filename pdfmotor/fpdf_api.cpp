@@ -10,6 +10,7 @@
 #include <mutex>
 #include <new>
 
+#include "pdfmotor/beelden.h"
 #include "pdfmotor/document.h"
 #include "pdfmotor/formulieren.h"
 #include "pdfmotor/geheugen.h"

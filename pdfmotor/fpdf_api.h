@@ -77,7 +77,7 @@
 // Type 1 and Type 3 glyphs are drawn as the font has them; other fonts (not
 // embedded, or embedded CFF and OpenType programs) are drawn in a
 // substitute (TeX Gyre for the standard fonts, else Liberation); text clip modes
-// clip to the glyphs' bounding box; JPX and JBIG2 images are not drawn; non-rectangular clipping paths clip to their bounding box;
+// clip to the glyphs' bounding box; non-rectangular clipping paths clip to their bounding box;
 // a path's segments are given in page space (PDFium: in the path's own
 // space, before its matrix) and a Bezier curve is one segment, its point the
 // curve's end (PDFium: three, one per point);

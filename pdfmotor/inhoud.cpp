@@ -556,6 +556,27 @@ struct Machine {
     st.mengwijze = static_cast<uint8_t>(w);
   }
 
+  // The parameters an ExtGState dictionary (gs) sets: opacities, line
+  // style, dashes, soft mask, blend mode and font.
+  void zet_grafische_staat(const ObjPtr& gs, const ObjPtr& hulpbronnen) {
+    if (!gs || !gs->is_woordenboek()) return;
+    if (auto ca = doc.in(gs, "ca"); ca && ca->soort == Soort::Getal) st.alpha_vul = std::clamp(ca->getal, 0.0, 1.0);
+    if (auto ca = doc.in(gs, "CA"); ca && ca->soort == Soort::Getal) st.alpha_lijn = std::clamp(ca->getal, 0.0, 1.0);
+    if (auto lw = doc.in(gs, "LW"); lw && lw->soort == Soort::Getal) st.lijndikte = lw->getal;
+    for (const char* sleutel : {"LC", "LJ", "ML"})
+      if (auto w = doc.in(gs, sleutel)) zet_lijnstijl(sleutel, w);
+    if (auto d = doc.in(gs, "D"); d && d->soort == Soort::Rij && d->rij.size() == 2)
+      zet_streep(doc.los(d->rij[0]), getal_van(doc.los(d->rij[1]), 0));
+    if (auto sm = doc.in(gs, "SMask")) zet_zacht_masker(sm->is_woordenboek() ? sm : nullptr, hulpbronnen);
+    if (auto bm = doc.in(gs, "BM")) zet_mengwijze(bm);
+    auto f = doc.in(gs, "Font");
+    if (f && f->soort == Soort::Rij && f->rij.size() >= 2) {
+      auto fd = doc.los(f->rij[0]);
+      if (fd && fd->is_woordenboek()) st.letter = letter_van(fd);
+      st.grootte = getal_van(doc.los(f->rij[1]));
+    }
+  }
+
   // A pattern as fill (or stroke) colour: a shading pattern, or a tiling
   // pattern whose cell is interpreted now; comps are an uncoloured
   // pattern's colour.
@@ -1192,26 +1213,7 @@ void Machine::voer_uit(std::string_view inhoud, const ObjPtr& hulpbronnen) {
         }
         break;
       case opcode("gs"):
-        if (const std::string* n = naam()) {
-          auto gs = hulpbron(doc, hulpbronnen, "ExtGState", *n);
-          if (gs && gs->is_woordenboek()) {
-            if (auto ca = doc.in(gs, "ca"); ca && ca->soort == Soort::Getal) st.alpha_vul = std::clamp(ca->getal, 0.0, 1.0);
-            if (auto ca = doc.in(gs, "CA"); ca && ca->soort == Soort::Getal) st.alpha_lijn = std::clamp(ca->getal, 0.0, 1.0);
-            if (auto lw = doc.in(gs, "LW"); lw && lw->soort == Soort::Getal) st.lijndikte = lw->getal;
-            for (const char* sleutel : {"LC", "LJ", "ML"})
-              if (auto w = doc.in(gs, sleutel)) zet_lijnstijl(sleutel, w);
-            if (auto d = doc.in(gs, "D"); d && d->soort == Soort::Rij && d->rij.size() == 2)
-              zet_streep(doc.los(d->rij[0]), getal_van(doc.los(d->rij[1]), 0));
-            if (auto sm = doc.in(gs, "SMask")) zet_zacht_masker(sm->is_woordenboek() ? sm : nullptr, hulpbronnen);
-            if (auto bm = doc.in(gs, "BM")) zet_mengwijze(bm);
-            auto f = doc.in(gs, "Font");
-            if (f && f->soort == Soort::Rij && f->rij.size() >= 2) {
-              auto fd = doc.los(f->rij[0]);
-              if (fd && fd->is_woordenboek()) st.letter = letter_van(fd);
-              st.grootte = getal_van(doc.los(f->rij[1]));
-            }
-          }
-        }
+        if (const std::string* n = naam()) zet_grafische_staat(hulpbron(doc, hulpbronnen, "ExtGState", *n), hulpbronnen);
         break;
       case opcode("m"): case opcode("l"): {
         double x, y;

@@ -6,6 +6,9 @@
 #include <cmath>
 #include <cstdio>
 #include <functional>
+#include <map>
+#include <utility>
+#include <vector>
 
 #include "pdfmotor/deelletter.h"
 #include "pdfmotor/document.h"
@@ -165,10 +168,18 @@ std::u32string utf32_van(const std::u16string& t) {
   return uit;
 }
 
+// A text object's text in embedded subsets: one font per shipped font used,
+// and the text's runs in reading order, each with the index of its font.
+struct IngebeddeTekst {
+  std::vector<IngebedLetter> letters;
+  std::vector<std::pair<size_t, std::u32string>> lopen;
+};
+
 // Text of a standard font with characters WinAnsi lacks is written with the
-// font's shipped substitute (or another shipped font that has them all)
-// embedded as a subset, so that every character is drawn and reads back.
-std::optional<IngebedLetter> ingebedde_letter_voor(const PaginaObject& o) {
+// font's shipped substitute (or another shipped font that has them all, or
+// where none has, each run of letters with the first shipped font that has
+// them) embedded as subsets, so that every character is drawn and reads back.
+std::optional<IngebeddeTekst> ingebedde_tekst_voor(const PaginaObject& o) {
   int index = standaard_letter_index(o.letternaam);
   if (index < 0 || index >= 12) return std::nullopt;
   bool alles_winansi = std::all_of(o.tekst.begin(), o.tekst.end(), [](char16_t c) { return winansi_byte(c).has_value(); });
@@ -177,10 +188,20 @@ std::optional<IngebedLetter> ingebedde_letter_voor(const PaginaObject& o) {
   l.standaard_index = index;
   l.basisnaam = o.letternaam;
   auto bronnen = tekst_letterbronnen(lettertypen_map(), vervanger_voor(l));
-  if (bronnen.empty()) return std::nullopt;
-  std::u32string tekst = utf32_van(o.tekst);
-  int bron = bron_voor(bronnen, tekst);
-  return bed_letter_in(bronnen[bron < 0 ? 0 : static_cast<size_t>(bron)], tekst);
+  const std::vector<Letterloop> lopen = letterlopen(bronnen, utf32_van(o.tekst));
+  if (lopen.empty()) return std::nullopt;
+  std::map<int, std::u32string> tekens;  // per source, the characters of all its runs
+  for (const Letterloop& loop : lopen) tekens[loop.bron] += loop.tekst;
+  IngebeddeTekst uit;
+  std::map<int, size_t> letter_van;
+  for (const auto& [bron, van_bron] : tekens) {
+    auto letter = bed_letter_in(bronnen[static_cast<size_t>(bron)], van_bron);
+    if (!letter) return std::nullopt;
+    letter_van[bron] = uit.letters.size();
+    uit.letters.push_back(std::move(*letter));
+  }
+  for (const Letterloop& loop : lopen) uit.lopen.emplace_back(letter_van[loop.bron], loop.tekst);
+  return uit;
 }
 
 ObjPtr stroom_van(std::string data, bool inpakken) {
@@ -386,14 +407,24 @@ void genereer_inhoud(PaginaHandvat& p) {
     o->geschreven = true;
     if (o->type == FPDF_PAGEOBJ_TEXT) {
       auto fonts = groep("Font");
-      std::string naam = vrije_naam(fonts, "FXF");
-      if (auto letter = ingebedde_letter_voor(*o)) {
-        std::u32string tekst = utf32_van(o->tekst);
-        fonts->woorden[naam] = maak_verwijzing(doc.nieuw_object(type0_letter(doc, *letter)), 0);
-        nieuw += "q\nBT\n/" + naam + " " + getal_tekst(o->grootte) + " Tf\n" + m(o->matrix) + " Tm\n" +
-                 cid_hex(*letter, op_de_pagina(*letter, tekst)) + " Tj\nET\nQ\n";
+      if (auto ingebed = ingebedde_tekst_voor(*o)) {
+        std::vector<std::string> namen;
+        for (const IngebedLetter& letter : ingebed->letters) {
+          namen.push_back(vrije_naam(fonts, "FXF"));
+          fonts->woorden[namen.back()] = maak_verwijzing(doc.nieuw_object(type0_letter(doc, letter)), 0);
+        }
+        // One text object: each run goes on where the one before it ended.
+        nieuw += "q\nBT\n";
+        for (size_t k = 0; k < ingebed->lopen.size(); ++k) {
+          const auto& [i, deel] = ingebed->lopen[k];
+          nieuw += "/" + namen[i] + " " + getal_tekst(o->grootte) + " Tf\n";
+          if (k == 0) nieuw += m(o->matrix) + " Tm\n";
+          nieuw += cid_hex(ingebed->letters[i], op_de_pagina(ingebed->letters[i], deel)) + " Tj\n";
+        }
+        nieuw += "ET\nQ\n";
         continue;
       }
+      std::string naam = vrije_naam(fonts, "FXF");
       auto f = maak_woordenboek();
       f->woorden["Type"] = maak_naam("Font");
       f->woorden["Subtype"] = maak_naam("Type1");

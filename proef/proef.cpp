@@ -28,17 +28,6 @@ namespace {
 // Set when a report could not be written during the mode now running.
 std::atomic<bool> verslag_mislukt{false};
 
-// The report path of a mode is its last argument.
-int niet_in_deze_bouw(const ProefModus& modus, const std::vector<std::string>& argumenten) {
-  std::string verslag = "FOUT: " + std::string(modus.optie) + " zit niet in deze bouw van Quorvel.\r\n";
-  schrijf_verslag(pad(argumenten.back()), verslag, modus.bom);
-  return 1;
-}
-
-// Modes whose component is not part of this build yet.
-template <std::size_t I>
-int ontbreekt(const std::vector<std::string>& argumenten);
-
 int wia_modus(const std::vector<std::string>& argumenten) {
   auto uitkomst = proef_wia();
   schrijf_verslag(pad(argumenten.back()), uitkomst ? *uitkomst : "FOUT: " + uitkomst.error() + "\r\n", false);
@@ -162,11 +151,6 @@ const std::vector<ProefModus>& tabel() {
       {"--proef-updates", {}, &proef_updates, Afloop::AltijdNul, false},
   };
   return modi;
-}
-
-template <std::size_t I>
-int ontbreekt(const std::vector<std::string>& argumenten) {
-  return niet_in_deze_bouw(tabel()[I], argumenten);
 }
 
 }  // namespace

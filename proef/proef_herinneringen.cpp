@@ -2,18 +2,22 @@
 
 #include <algorithm>
 #include <charconv>
+#include <chrono>
 #include <optional>
 #include <set>
 
 #include "brieven/datum.h"
 #include "brieven/herinnering_venster.h"
 #include "brieven/herinneringen.h"
-#include "brieven/lijstbestand.h"
 #include "brieven/post.h"
 #include "documenten/document.h"
+#include "kern/beschermd.h"
 #include "kern/heel_schrijven.h"
 #include "kern/instellingen.h"
+#include "kern/opzij.h"
+#include "kern/slotbestand.h"
 #include "proef/proef.h"
+#include "taalmodel/motor.h"
 
 namespace {
 
@@ -21,20 +25,6 @@ constexpr std::string_view WAT_BETALEN = "Proef: betalen";
 constexpr std::string_view WAT_LATER = "Proef: later";
 
 fs::path in_gegevens(std::string_view naam) { return instellingen_map() / pad(naam); }
-
-std::set<std::uint64_t> alle_ids() {
-  std::set<std::uint64_t> ids;
-  for (const auto& h : laad_herinneringen()) ids.insert(h.id);
-  return ids;
-}
-
-// Adds a reminder and notes the number it got.
-void voeg_proef_toe(const Datum& datum, std::string_view wat, std::set<std::uint64_t>& toegevoegd) {
-  const std::set<std::uint64_t> voor = alle_ids();
-  (void)voeg_herinnering_toe(datum, wat, PROEF_DOCUMENT);
-  for (const auto& h : laad_herinneringen())
-    if (!voor.count(h.id) && h.wat == wat) toegevoegd.insert(h.id);
-}
 
 Datum dag_verder(std::int64_t dagen) {
   const std::int64_t doel = dagnummer(vandaag()) + dagen;
@@ -48,21 +38,19 @@ Datum dag_verder(std::int64_t dagen) {
   return d;
 }
 
-std::uint64_t hoogste_id() {
-  std::uint64_t hoogste = 0;
-  for (const auto& h : laad_herinneringen()) hoogste = std::max(hoogste, h.id);
-  return hoogste;
+// The test letter as My post keeps it (its text as the document holds it).
+bool is_proefbrief(const Poststuk& s) {
+  static const std::string tekst = document_uit_tekst(PROEFBRIEF_NAAM, PROEFBRIEF_TEKST).tekst;
+  return s.naam == PROEFBRIEF_NAAM && s.tekst == tekst;
 }
+
+// --- What a cut-off run of an earlier version left ------------------------
 
 // The note: "hoogste N" and "post kopie" or "post geen", one per line.
 struct Proefnotitie {
   std::uint64_t hoogste = 0;
   bool postkopie = false;
 };
-
-std::string notitie_tekst(const Proefnotitie& n) {
-  return "hoogste " + std::to_string(n.hoogste) + "\r\npost " + (n.postkopie ? "kopie" : "geen") + "\r\n";
-}
 
 std::optional<Proefnotitie> lees_notitie() {
   auto tekst = lees_bestand(in_gegevens(PROEF_BEZIG), 4096);
@@ -77,99 +65,104 @@ std::optional<Proefnotitie> lees_notitie() {
   return n;
 }
 
-// The test letter as My post keeps it (its text as the document holds it).
-bool is_proefbrief(const Poststuk& s) {
-  static const std::string tekst = document_uit_tekst(PROEFBRIEF_NAAM, PROEFBRIEF_TEKST).tekst;
-  return s.naam == PROEFBRIEF_NAAM && s.tekst == tekst;
-}
-
-// My post as the file holds it; none when it is there but cannot be read.
-std::optional<std::vector<Poststuk>> lees_post(std::string_view naam) {
-  Lijstinhoud l = lees_lijstbestand(naam, POST_MAX_BYTES + 4096);
-  if (!l.aanwezig) return std::vector<Poststuk>{};
-  if (!l.inhoud) return std::nullopt;
-  return post_uit_json(*l.inhoud);
-}
-
-// Puts the copy back in place of My post, by renaming it over the file.
-Resultaat<void> kopie_terug() { return hernoem_bestand(in_gegevens(POSTKOPIE), in_gegevens(POSTBESTAND)); }
-
 bool zelfde_stuk(const Poststuk& a, const Poststuk& b) {
   return a.datum == b.datum && a.naam == b.naam && a.pad == b.pad && a.tekst == b.tekst;
 }
 
-// After a run that was cut off: My post as it is now without the test letter,
-// followed by the letters of the copy it no longer holds (those the test
-// letter pushed out). When nothing else changed since, the copy itself.
+// Copies of My post that such a run was cut off while writing.
+void ruim_halve_kopieen_op() {
+  const std::string begin = std::string(POSTKOPIE) + ".";
+  std::error_code ec;
+  for (fs::directory_iterator it(instellingen_map(), ec), einde; !ec && it != einde; it.increment(ec))
+    if (pad_tekst(it->path().filename()).starts_with(begin) && is_half_geschreven(it->path()))
+      verwijder_bestand(it->path());
+}
+
+// My post without the test letter and with the letters of the copy it no
+// longer holds (those the test letter pushed out), under the store's lock. A
+// copy that cannot be read is kept aside for the user.
 Resultaat<void> post_herstellen(bool postkopie) {
-  const auto nu = lees_post(POSTBESTAND);
-  if (!postkopie) {
-    if (!nu) return {};  // a broken file is the program's own to set aside
-    std::vector<Poststuk> over = *nu;
-    std::erase_if(over, is_proefbrief);
-    if (over.size() == nu->size()) return {};
-    if (over.empty()) return wis_mijn_post();
-    return bewaar_mijn_post(over);
+  std::optional<std::vector<Poststuk>> kopie;
+  const fs::path kopiepad = in_gegevens(POSTKOPIE);
+  if (postkopie && is_bestand(kopiepad)) {
+    auto b = lees_beschermd_bestand(POSTKOPIE, POST_MAX_BYTES + 4096);
+    if (b.inhoud) kopie = post_uit_json(*b.inhoud);
+    if (!kopie)
+      if (auto r = zet_opzij(kopiepad); !r) return Fout(r.error());
   }
-  if (!is_bestand(in_gegevens(POSTKOPIE))) return {};
-  const auto kopie = lees_post(POSTKOPIE);
-  if (!nu || !kopie || nu->empty()) return kopie_terug();
-  std::vector<Poststuk> samen = *nu;
-  std::erase_if(samen, is_proefbrief);
-  for (const Poststuk& s : *kopie)
-    if (std::none_of(samen.begin(), samen.end(), [&](const Poststuk& t) { return zelfde_stuk(s, t); }))
-      samen.push_back(s);
-  if (samen.size() > POST_MAXIMUM) samen.resize(POST_MAXIMUM);
-  if (samen == *kopie) return kopie_terug();
-  if (auto r = bewaar_mijn_post(samen); !r) return r;
-  verwijder_bestand(in_gegevens(POSTKOPIE));
+  auto r = wijzig_mijn_post([&](std::vector<Poststuk>& stukken) {
+    const std::size_t voor = stukken.size();
+    std::erase_if(stukken, is_proefbrief);
+    if (kopie)
+      for (const Poststuk& s : *kopie)
+        if (stukken.size() < POST_MAXIMUM &&
+            std::none_of(stukken.begin(), stukken.end(), [&](const Poststuk& t) { return zelfde_stuk(s, t); }))
+          stukken.push_back(s);
+    return stukken.size() != voor || kopie;
+  });
+  if (!r) return r;
+  verwijder_bestand(kopiepad);
   return {};
 }
 
-}  // namespace
+// --- The run's own data folder --------------------------------------------
 
-Resultaat<void> begin_proefopslag() {
-  maak_mappen(instellingen_map());
-  Proefnotitie n{hoogste_id(), is_bestand(in_gegevens(POSTBESTAND))};
-  if (n.postkopie) {
-    auto bytes = lees_bestand(in_gegevens(POSTBESTAND), POST_MAX_BYTES + 4096);
-    if (!bytes) return Fout(bytes.error());
-    if (auto r = schrijf_heel(in_gegevens(POSTKOPIE), *bytes); !r) return r;
-  }
-  return schrijf_heel(in_gegevens(PROEF_BEZIG), notitie_tekst(n));
+fs::path proefmappen() { return tijdelijke_map() / "Quorvel proef"; }
+
+fs::path slot_van(const fs::path& map) {
+  fs::path p = map;
+  p += ".slot";
+  return p;
 }
 
-Resultaat<void> herstel_afgebroken_proef() {
-  const auto n = lees_notitie();
-  if (!n) return {};
-  for (const auto& h : laad_herinneringen())
-    if (h.id > n->hoogste && h.document == PROEF_DOCUMENT && (h.wat == WAT_BETALEN || h.wat == WAT_LATER))
-      if (auto r = verwijder_herinnering(h.id); !r) return r;
-  if (auto r = post_herstellen(n->postkopie); !r) return r;
-  verwijder_bestand(in_gegevens(PROEF_BEZIG));
-  return {};
+// Folders of runs that were killed: nobody holds their lock any more.
+void ruim_oude_proefmappen_op() {
+  std::vector<fs::path> sloten;
+  std::error_code ec;
+  for (fs::directory_iterator it(proefmappen(), ec), einde; !ec && it != einde; it.increment(ec))
+    if (it->path().extension() == ".slot") sloten.push_back(it->path());
+  for (const fs::path& s : sloten) {
+    auto slot = neem_slot(s, 0);
+    if (!slot) continue;  // that run still goes on
+    fs::path map = s;
+    map.replace_extension();
+    verwijder_map(map);
+    verwijder_bestand(s);
+  }
 }
 
-int proef_herinneringen(const std::vector<std::string>& argumenten) {
-  std::string verslag;
-  bool fout = false;
-  const fs::path rapport = pad(argumenten.back());
-
-  // 0. What an earlier run left, then the copy and the note.
-  if (auto r = herstel_afgebroken_proef(); !r) {
-    proef_foutregel(verslag, "vorige proef terugzetten: " + r.error());
-    schrijf_verslag(rapport, verslag, true);
-    return 1;
+// While it lives, the data folder (APPDATA) is a folder of the run's own.
+class Proefgegevens {
+ public:
+  static Resultaat<std::unique_ptr<Proefgegevens>> open() {
+    if (!maak_mappen(proefmappen())) return Fout("map niet te maken: " + pad_tekst(proefmappen()));
+    const auto stempel = std::chrono::steady_clock::now().time_since_epoch().count();
+    const fs::path map = proefmappen() / pad(std::to_string(procesnummer()) + "-" + std::to_string(stempel));
+    auto slot = neem_slot(slot_van(map), 0);
+    if (!slot) return Fout(slot.error());
+    if (!maak_mappen(map)) return Fout("map niet te maken: " + pad_tekst(map));
+    return std::unique_ptr<Proefgegevens>(new Proefgegevens(map, std::move(*slot)));
   }
-  // A My post that cannot be read is left alone: adding the test letter
-  // would set it aside over an earlier broken copy.
-  const bool post_leesbaar = lees_post(POSTBESTAND).has_value();
-  if (auto r = begin_proefopslag(); !r) {
-    proef_foutregel(verslag, "kopie van Mijn post: " + r.error());
-    schrijf_verslag(rapport, verslag, true);
-    return 1;
+  ~Proefgegevens() {
+    zet_omgevingsvariabele("APPDATA", oud_);
+    verwijder_map(map_);
+    verwijder_bestand(slot_van(map_));
   }
+  Proefgegevens(const Proefgegevens&) = delete;
+  Proefgegevens& operator=(const Proefgegevens&) = delete;
 
+ private:
+  Proefgegevens(fs::path map, Slot slot)
+      : map_(std::move(map)), slot_(std::move(slot)), oud_(omgevingsvariabele("APPDATA").value_or("")) {
+    zet_omgevingsvariabele("APPDATA", pad_tekst(map_));
+  }
+  fs::path map_;
+  Slot slot_;
+  std::string oud_;
+};
+
+// Steps 1 to 7 on the data folder as it is set: the checks in the report.
+void proef_stappen(bool& fout, std::string& verslag) {
   // 1. Reading dates.
   const std::pair<const char*, std::optional<Datum>> datums[] = {
       {"1 december 2026", Datum{2026, 12, 1}},
@@ -187,14 +180,15 @@ int proef_herinneringen(const std::vector<std::string>& argumenten) {
   proef_regel(fout, "dagnummer heen en terug", dagnummer(over_twee) == dagnummer(vandaag()) + 2, verslag);
   const Datum over_jaar = dag_verder(365);
 
-  // 3. Reminders, numbered so that the clean-up removes only these.
+  // 3. Reminders.
+  (void)voeg_herinnering_toe(over_twee, WAT_BETALEN, PROEF_DOCUMENT);
+  (void)voeg_herinnering_toe(over_jaar, WAT_LATER, PROEF_DOCUMENT);
   std::set<std::uint64_t> toegevoegd;
-  voeg_proef_toe(over_twee, WAT_BETALEN, toegevoegd);
-  voeg_proef_toe(over_jaar, WAT_LATER, toegevoegd);
+  for (const auto& h : laad_herinneringen())
+    if (h.wat == WAT_BETALEN || h.wat == WAT_LATER) toegevoegd.insert(h.id);
   const auto te_melden = herinneringen_te_melden();
   auto gemeld = [&](std::string_view wat) {
-    return std::any_of(te_melden.begin(), te_melden.end(),
-                       [&](const Herinnering& h) { return h.wat == wat && toegevoegd.count(h.id); });
+    return std::any_of(te_melden.begin(), te_melden.end(), [&](const Herinnering& h) { return h.wat == wat; });
   };
   proef_regel(fout, "herinnering over 2 dagen wordt gemeld", gemeld(WAT_BETALEN), verslag);
   proef_regel(fout, "herinnering over een jaar nog niet", !gemeld(WAT_LATER), verslag);
@@ -213,26 +207,61 @@ int proef_herinneringen(const std::vector<std::string>& argumenten) {
     proef_regel(fout, "geplande taak weg als er niets meer is",
                 !voer_schtasks_uit({"/Query", "/TN", std::string(TAAKNAAM)}), verslag);
 
-  // 7. My post, put back byte for byte afterwards from the copy, renamed
-  // over it; a ".kapot" copy is the user's and always stays.
-  if (!post_leesbaar) {
-    proef_foutregel(verslag, "Mijn post kon niet worden gelezen; de proefbrief is niet toegevoegd");
-    fout = true;
-  } else {
-    voeg_toe_aan_post(document_uit_tekst(std::string(PROEFBRIEF_NAAM), std::string(PROEFBRIEF_TEKST)), "");
-    const auto post = laad_mijn_post();
-    const bool onthouden =
-        !post.empty() && post.front().naam == PROEFBRIEF_NAAM && post.front().afzender == "Gemeente Voorbeeld";
-    proef_regel(fout, "Mijn post onthoudt de brief", onthouden, verslag);
-    verslag += "Regel: " + (post.empty() ? std::string() : post_regel(post.front())) + "\r\n";
+  // 7. My post.
+  voeg_toe_aan_post(document_uit_tekst(std::string(PROEFBRIEF_NAAM), std::string(PROEFBRIEF_TEKST)), "");
+  const auto post = laad_mijn_post();
+  const bool onthouden =
+      !post.empty() && post.front().naam == PROEFBRIEF_NAAM && post.front().afzender == "Gemeente Voorbeeld";
+  proef_regel(fout, "Mijn post onthoudt de brief", onthouden, verslag);
+  verslag += "Regel: " + (post.empty() ? std::string() : post_regel(post.front())) + "\r\n";
+  if (onthouden) (void)verwijder_uit_post(0);
+}
+
+}  // namespace
+
+Resultaat<void> herstel_afgebroken_proef() {
+  ruim_halve_kopieen_op();
+  const auto n = lees_notitie();
+  if (!n) {
+    // A copy without its note was made by a run cut off before it changed anything.
+    verwijder_bestand(in_gegevens(POSTKOPIE));
+    return {};
   }
-  const auto notitie = lees_notitie();
-  Resultaat<void> terug;
-  if (notitie && notitie->postkopie) terug = kopie_terug();
-  else if (post_leesbaar) terug = wis_mijn_post();
-  if (terug) verwijder_bestand(in_gegevens(PROEF_BEZIG));
-  else proef_foutregel(verslag, "Mijn post terugzetten: " + terug.error());
+  auto r = wijzig_herinneringen([&](std::vector<Herinnering>& lijst) {
+    return std::erase_if(lijst, [&](const Herinnering& h) {
+             return h.id > n->hoogste && h.document == PROEF_DOCUMENT && (h.wat == WAT_BETALEN || h.wat == WAT_LATER);
+           }) > 0;
+  });
+  if (!r) return r;
+  if (auto p = post_herstellen(n->postkopie); !p) return p;
+  verwijder_bestand(in_gegevens(PROEF_BEZIG));
+  return {};
+}
+
+int proef_herinneringen(const std::vector<std::string>& argumenten) {
+  std::string verslag;
+  bool fout = false;
+  const fs::path rapport = pad(argumenten.back());
+
+  // 0. What an earlier run left, then a data folder of this run's own.
+  if (auto r = herstel_afgebroken_proef(); !r) {
+    proef_foutregel(verslag, "vorige proef terugzetten: " + r.error());
+    schrijf_verslag(rapport, verslag, true);
+    return 1;
+  }
+  ruim_oude_proefmappen_op();
+  {
+    auto eigen = Proefgegevens::open();
+    if (!eigen) {
+      proef_foutregel(verslag, "eigen gegevensmap: " + eigen.error());
+      schrijf_verslag(rapport, verslag, true);
+      return 1;
+    }
+    proef_stappen(fout, verslag);
+  }
+  // The run's own reminders defined the task and took it away again.
+  zet_geplande_taak_bij();
 
   schrijf_verslag(rapport, verslag, true);
-  return fout || !terug ? 1 : 0;
+  return fout ? 1 : 0;
 }

@@ -1,17 +1,21 @@
 #pragma once
 // "--proef-herinneringen": the date reader, the day arithmetic, the reminder
-// store with its scheduled task and My post, on built-in test data. The run
-// removes exactly the reminders it added and leaves My post as it found it.
+// store with its scheduled task and My post, on built-in test data.
 //
-// Before it changes anything the run keeps a copy of My post
-// ("mijn-post.dat.proef") and notes in "proef-herinneringen.bezig" that it is
-// in progress, with the highest reminder number it found; both go when the
-// run has put everything back. A run that finds the note puts back first
-// what the run that was cut off left: its reminders and its test letter go,
-// the letters the test letter pushed out come back, and letters read since
-// are kept.
+// The run never touches the user's own stores: it works in a data folder of
+// its own under the temporary folder ("Quorvel proef/{number}", beside its
+// lock file "{number}.slot"), which it removes at the end; the next run
+// removes such a folder that a killed run left. At the end the scheduled task
+// is set again by the user's own reminders.
+//
+// Runs of earlier versions worked on the user's stores themselves, keeping a
+// copy of My post ("mijn-post.dat.proef") and a note
+// ("proef-herinneringen.bezig") with the highest reminder number they found.
+// When a run finds what such a run left after it was cut off, it first takes
+// out, under each store's lock, the reminders and the test letter that run
+// added and puts back the letters the test letter pushed out; letters read
+// since stay.
 
-#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -28,8 +32,7 @@ inline constexpr std::string_view PROEFBRIEF_TEKST = "Gemeente Voorbeeld\r\nBest
 // The one argument is the report path. 1 when a check failed.
 int proef_herinneringen(const std::vector<std::string>& argumenten);
 
-// The steps around a run, each through the whole-file writer: the copy of My
-// post and the note (a failure means the run must change nothing), and
-// putting back after a run that was cut off (nothing without the note).
-Resultaat<void> begin_proefopslag();
+// Puts back what a cut-off run of an earlier version left in the user's
+// stores (nothing without its note), and removes the half-written copies it
+// may have left.
 Resultaat<void> herstel_afgebroken_proef();

@@ -4,9 +4,9 @@
 
 #include "kern/achtergrondwerk.h"
 #include "kern/binair.h"
+#include "kern/uitgave.h"
 #include "kern/utf8.h"
 #include "proef/proef.h"
-#include "vensters/delen/regels.h"
 
 void Startverslag::regel(std::string_view r) {
   tekst += r;
@@ -46,7 +46,11 @@ void controleer_taal(std::string_view taal, Startverslag& v) {
   if (wijzigingen_sinds("0.0.0.0").empty() || ingebed_document("wijzigingen").find(VERSIE) == std::string_view::npos) {
     v.fout("wijzigingen (" + std::string(taal) + ") noemen versie " + std::string(VERSIE) + " niet");
   }
-  if (binair::zonder_bom(ingebed_document("privacy")).find(PRIVACY_MAILADRES) == std::string_view::npos) {
+  // The statement names this copy's address for privacy questions, or says it has none.
+  std::string privacy = privacyverklaring();
+  auto adres = privacy_mailadres();
+  if (privacy.find("{privacy") != std::string::npos ||
+      privacy.find(adres ? *adres : tekst("PrivacyGeenContact")) == std::string::npos) {
     v.fout("privacyverklaring (" + std::string(taal) + ") noemt het mailadres niet");
   }
 }

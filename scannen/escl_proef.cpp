@@ -18,13 +18,23 @@ Resultaat<void> escl_body_opvang(void* context, std::string_view brok, std::uint
   return {};
 }
 
-std::optional<EsclLichaam> escl_vraag_mogelijkheden(std::string_view basis, std::int32_t tijdslimiet_ms) {
+Resultaat<EsclLichaam> escl_vraag(std::string_view basis, std::string_view bron, std::int32_t tijdslimiet_ms) {
   EsclLichaam lichaam;
-  auto antwoord = http_verzoek("GET", std::string(basis) + "/ScannerCapabilities", "", std::nullopt, tijdslimiet_ms,
+  auto antwoord = http_verzoek("GET", std::string(basis) + "/" + std::string(bron), "", std::nullopt, tijdslimiet_ms,
                                &lichaam, &escl_body_opvang);
   if (antwoord) lichaam.status = antwoord->status;
-  else if (!lichaam.vol) return std::nullopt;
+  else if (!lichaam.vol) return Fout(antwoord.error());
   return lichaam;
+}
+
+Resultaat<EsclLichaam> escl_vraag_mogelijkheden(std::string_view basis, std::int32_t tijdslimiet_ms) {
+  return escl_vraag(basis, "ScannerCapabilities", tijdslimiet_ms);
+}
+
+std::string escl_geen_antwoord(std::string_view fout, std::int32_t tijdslimiet_ms) {
+  if (http_is_tijdfout(fout)) return "geen antwoord binnen " + std::to_string(tijdslimiet_ms / 1000) + " s";
+  if (http_is_verbindingsfout(fout)) return "verbinding geweigerd: " + std::string(fout);
+  return "geen antwoord: " + std::string(fout);
 }
 
 std::optional<NetwerkScanner> escl_proef_adres(std::string_view printernaam, const Ipv4& host) {
@@ -51,7 +61,7 @@ EsclMogelijkheden escl_mogelijkheden_van(std::string_view basis) {
     // Slow or silent: the scanner is listed as glass only, and the logbook says why.
     logboek_regel("Scanners zoeken: de mogelijkheden van " + std::string(basis) + " kwamen niet binnen (" +
                   (lichaam ? "antwoord " + std::to_string(lichaam->status)
-                           : "geen antwoord binnen " + std::to_string(ESCL_MOGELIJKHEDEN_TIJD_MS / 1000) + " s") +
+                           : escl_geen_antwoord(lichaam.error(), ESCL_MOGELIJKHEDEN_TIJD_MS)) +
                   "); alleen de glasplaat aangenomen.");
     return {};
   }

@@ -37,9 +37,14 @@ struct EsclLichaam {
 Resultaat<void> escl_body_opvang(void* context, std::string_view brok, std::uint32_t status,
                                  std::optional<std::uint64_t> lengte);
 
-// GET "{base}/ScannerCapabilities" into a body; none when no answer came
-// (an answer cut off at the limit counts as an answer).
-std::optional<EsclLichaam> escl_vraag_mogelijkheden(std::string_view basis, std::int32_t tijdslimiet_ms);
+// GET "{base}/ScannerCapabilities" into a body; the request's failure when
+// no answer came (an answer cut off at the limit counts as an answer).
+Resultaat<EsclLichaam> escl_vraag_mogelijkheden(std::string_view basis, std::int32_t tijdslimiet_ms);
+// The same for any resource of the scanner, such as "ScannerStatus".
+Resultaat<EsclLichaam> escl_vraag(std::string_view basis, std::string_view bron, std::int32_t tijdslimiet_ms);
+// Why a request to a scanner got no answer, for the logbook: no answer
+// within the time limit, a refused connection, or the request's own failure.
+std::string escl_geen_antwoord(std::string_view fout, std::int32_t tijdslimiet_ms);
 
 // "http://{host}:80/eSCL", then "https://{host}:443/eSCL": the first that
 // answers 200 with "ScannerCapabilities" in its body.

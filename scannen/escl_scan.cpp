@@ -15,6 +15,7 @@
 #include "kern/logboek.h"
 #include "kern/slotbestand.h"
 #include "kern/utf8.h"
+#include "kern/xml.h"
 #include "scannen/escl_proef.h"
 
 namespace {
@@ -36,19 +37,27 @@ std::string_view schema_host_poort(std::string_view adres) {
 // The part of a document in which its picture's size is looked for.
 constexpr std::size_t KOP_GRENS = 1024 * 1024;
 
-// Collects one document up to the limit.
+// Collects one document up to the limit: its own, or what is left of the
+// job's when that is less.
 struct Scandocument {
   std::string bytes;
   std::size_t grens = 0;
+  bool grens_van_taak = false;  // the limit is what is left of the job's
+  bool taak_vol = false;        // the document passed that
   bool maat_bekend = false;
   std::optional<std::string> te_groot;  // the declared picture passes the limits
 };
 
 Resultaat<void> verzamel_document(void* context, std::string_view brok, std::uint32_t status,
-                                  std::optional<std::uint64_t>) {
+                                  std::optional<std::uint64_t> lengte) {
   auto& d = *static_cast<Scandocument*>(context);
-  if (d.bytes.size() + brok.size() > d.grens)
+  if (d.bytes.size() + brok.size() > d.grens) {
+    d.taak_vol = d.grens_van_taak;
     return Fout("het document van de scanner is groter dan " + std::to_string(d.grens / (1024 * 1024)) + " MB");
+  }
+  // A page whose length is known is held in exactly that room: what the
+  // job keeps is what it counts.
+  if (d.bytes.empty() && lengte && *lengte <= d.grens) d.bytes.reserve(static_cast<std::size_t>(*lengte));
   d.bytes.append(brok);
   if (status == 200 && !d.maat_bekend) {
     d.maat_bekend = d.bytes.size() > KOP_GRENS || !aangegeven_maten(d.bytes).empty();
@@ -86,6 +95,74 @@ bool is_pdf(std::string_view bytes) { return bytes.substr(0, 1024).find("%PDF-")
 }  // namespace
 
 unsigned long scan_volgnummer() { return volgende_scan.fetch_add(1); }
+
+std::optional<EsclStatus> escl_lees_status(std::string_view document) {
+  auto lezer = xml::maak_lezer(document);
+  std::optional<EsclStatus> status;
+  std::size_t diepte = 0;
+  std::string* veld = nullptr;  // the element directly under the root whose text is read
+  auto klaar = [&]() -> std::optional<EsclStatus> {
+    if (status) {
+      status->toestand = std::string(utf8::knip(status->toestand));
+      status->invoer = std::string(utf8::knip(status->invoer));
+    }
+    return status;
+  };
+  for (;;) {
+    auto g = xml::volgende(lezer);
+    if (!g) return std::nullopt;
+    switch (g->soort) {
+      case xml::Soort::Start:
+      case xml::Soort::Leeg: {
+        const std::string_view naam = xml::lokale_naam(g->naam);
+        if (diepte == 0) {
+          if (naam != "ScannerStatus") return std::nullopt;
+          status.emplace();
+        } else if (diepte == 1) {
+          std::string* element = naam == "State" ? &status->toestand : naam == "AdfState" ? &status->invoer : nullptr;
+          if (element) element->clear();
+          if (g->soort == xml::Soort::Start) veld = element;
+        }
+        if (g->soort == xml::Soort::Start) ++diepte;
+        else if (diepte == 0) return klaar();
+        break;
+      }
+      case xml::Soort::Eind:
+        if (diepte == 2) veld = nullptr;
+        if (--diepte == 0) return klaar();
+        break;
+      case xml::Soort::Tekst:
+      case xml::Soort::CData:
+        if (veld && diepte == 2)
+          if (auto t = xml::tekst(*g)) *veld += *t;
+        break;
+      case xml::Soort::EindeInvoer: return klaar();
+      default: break;
+    }
+  }
+}
+
+std::string escl_status_tekst(const EsclStatus& status) {
+  return (status.toestand.empty() ? "geen State" : status.toestand) + ", " +
+         (status.invoer.empty() ? "geen AdfState" : status.invoer);
+}
+
+std::optional<Invoerstop> escl_invoer_gestopt(std::uint32_t http, const std::optional<EsclStatus>& status) {
+  const std::string_view invoer = status ? std::string_view(status->invoer) : "";
+  const std::string_view toestand = status ? std::string_view(status->toestand) : "";
+  // Some scanners still say they are busy with the feeder once it is empty.
+  if (invoer == "ScannerAdfEmpty" || invoer == "ScannerAdfProcessing") return std::nullopt;
+  if (invoer == "ScannerAdfJam" || invoer == "ScannerAdfInputTrayFailed") return Invoerstop::vastgelopen;
+  if (invoer == "ScannerAdfMispick" || invoer == "ScannerAdfMultipickDetected" ||
+      invoer == "ScannerAdfDuplexPageTooShort" || invoer == "ScannerAdfDuplexPageTooLong" ||
+      invoer == "ScannerAdfInputTrayOverloaded")
+    return Invoerstop::papierfout;
+  if (invoer == "ScannerAdfHatchOpen" || invoer == "ScannerAdfDoorOpen") return Invoerstop::klep_open;
+  if (invoer == "ScannerAdfLoaded") return Invoerstop::vellen_over;
+  if (toestand == "Stopped" || toestand == "Down") return Invoerstop::onbekend;
+  if (http == 404 || http == 410) return std::nullopt;
+  return Invoerstop::onbekend;
+}
 
 std::optional<std::string> escl_te_groot(std::string_view begin_van_document) {
   if (begin_van_document.size() > KOP_GRENS) return std::nullopt;
@@ -205,27 +282,69 @@ Resultaat<GescandePaginas> escl_scan_met(std::string_view basis, bool invoer, st
       "escl-" + std::to_string(procesnummer()) + "-" + std::to_string(scan_volgnummer()) + "-";
 
   GescandePaginas paginas;
+  paginas.dpi = dpi;
   std::optional<std::string> onleesbaar;  // the first document that gave no page
-  // Pages already in are kept when a later fetch fails.
+  // Pages already in are kept when a later fetch fails (moved out: a job's
+  // pages may take up to its bound, and are never held twice).
   auto mislukt = [&](std::string tekst) -> Resultaat<GescandePaginas> {
     if (paginas.beelden.empty()) return Fout(std::move(tekst));
     paginas.fout = std::move(tekst);
-    return paginas;
+    return std::move(paginas);
   };
-  for (int n = 0; n < ESCL_MAX_DOCUMENTEN; ++n) {
+  // The feeder stopped with sheets in it: the pages so far, and why.
+  auto gestopt = [&](Invoerstop waarom, std::string tekst) -> Resultaat<GescandePaginas> {
+    if (onleesbaar) tekst += "; " + *onleesbaar;
+    if (!paginas.beelden.empty()) paginas.invoerstop = waarom;
+    return mislukt(std::move(tekst));
+  };
+  // The scanner's status, named in the logbook with what led to asking it.
+  auto vraag_status = [&](const std::string& aanleiding) -> std::optional<EsclStatus> {
+    std::optional<EsclStatus> status;
+    std::string gemeld;
+    if (auto lichaam = escl_vraag(basis, "ScannerStatus", keuzes.status_tijd_ms); !lichaam) {
+      gemeld = "de status kwam niet binnen (" + escl_geen_antwoord(lichaam.error(), keuzes.status_tijd_ms) + ")";
+    } else if (lichaam->status != 200) {
+      gemeld = "de status kwam niet binnen (antwoord " + std::to_string(lichaam->status) + ")";
+    } else if (status = escl_lees_status(lichaam->tekst); !status) {
+      gemeld = "de status is niet te lezen";
+    } else {
+      gemeld = "de scanner meldt " + escl_status_tekst(*status);
+    }
+    logboek_regel("eSCL: " + aanleiding + " na " + std::to_string(paginas.beelden.size()) + " pagina('s); " + gemeld +
+                  ".");
+    return status;
+  };
+  // What the job keeps: each page's room, counted as it is kept.
+  std::uint64_t bewaard = 0;
+  auto houd = [&](Paginabeeld p) {
+    bewaard += p.bytes.capacity();
+    paginas.beelden.push_back(std::move(p));
+  };
+  auto te_groot = [&] {
+    return gestopt(Invoerstop::te_groot, "de pagina's van deze scan werden samen groter dan " +
+                                             std::to_string(keuzes.taak_grens / (1024 * 1024)) + " MB");
+  };
+  int n = 0;
+  for (; n < keuzes.max_documenten; ++n) {
+    if (bewaard >= keuzes.taak_grens) return te_groot();
     Scandocument document;
     document.grens = keuzes.document_grens;
+    if (keuzes.taak_grens - bewaard < document.grens) {
+      document.grens = static_cast<std::size_t>(keuzes.taak_grens - bewaard);
+      document.grens_van_taak = true;
+    }
     Resultaat<HttpAntwoord> antwoord;
     for (int poging = 1;; ++poging) {
       document.bytes.clear();
       document.maat_bekend = false;
       antwoord = http_verzoek("GET", document_adres, "", std::nullopt, keuzes.document_tijd_ms, &document,
                               &verzamel_document);
-      if (!antwoord && document.te_groot) break;
+      if (!antwoord && (document.te_groot || document.taak_vol)) break;
       if (!antwoord) return mislukt(antwoord.error());
       if (antwoord->status != 503 || poging >= ESCL_MAX_BEZIG) break;
       keuzes.wacht_een_seconde();
     }
+    if (document.taak_vol) return te_groot();
     if (document.te_groot) {
       // Refused unread; the scanner may still have further sheets.
       const std::string tekst = "pagina " + std::to_string(n + 1) + " van de scanner kon niet worden gelezen: " +
@@ -240,13 +359,20 @@ Resultaat<GescandePaginas> escl_scan_met(std::string_view basis, bool invoer, st
       return mislukt("het document van de scanner kwam niet helemaal aan (" + std::to_string(document.bytes.size()) +
                      " van " + std::to_string(*antwoord->lengte) + " bytes)");
     if (antwoord->status != 200) {
-      if (n == 0) return Fout("de scanner antwoordde " + std::to_string(antwoord->status));
-      break;  // the scanner has no more documents (normally 404)
+      const std::string antwoordde = "de scanner antwoordde " + std::to_string(antwoord->status);
+      if (n == 0) return Fout(antwoordde);
+      // The scanner has no more documents (normally 404), or the feeder
+      // stopped with sheets in it: its status tells which.
+      const auto status = vraag_status(antwoordde + " op document " + std::to_string(n + 1));
+      if (auto stop = escl_invoer_gestopt(antwoord->status, status))
+        return gestopt(*stop, antwoordde + " op document " + std::to_string(n + 1) + " (" +
+                                  (status ? escl_status_tekst(*status) : "status onbekend") + ")");
+      break;
     }
     // The scanner's JPEG is kept as it came: it is decoded only when the
     // page is used (recognition), and goes into a saved PDF as it is.
     if (auto jpeg = jpeg_als_paginabeeld(document.bytes)) {
-      paginas.beelden.push_back(std::move(*jpeg));
+      houd(std::move(*jpeg));
       if (!invoer) break;
       continue;
     }
@@ -258,14 +384,16 @@ Resultaat<GescandePaginas> escl_scan_met(std::string_view basis, bool invoer, st
       auto gelezen = pdf_paginabeelden(std::exchange(document.bytes, {}), static_cast<float>(dpi),
                                        [&](std::size_t i, std::optional<Beeld> beeld) {
                                          Paginabeeld p;
-                                         if (beeld && paginas.beelden.size() - al < ESCL_MAX_PDF_PAGINAS)
+                                         if (beeld && paginas.beelden.size() - al < ESCL_MAX_PDF_PAGINAS &&
+                                             bewaard < keuzes.taak_grens)
                                            p = pak_in(*beeld);
-                                         if (p.vorm != Paginavorm::leeg) paginas.beelden.push_back(std::move(p));
-                                         else if (!missend)
+                                         if (p.vorm != Paginavorm::leeg) houd(std::move(p));
+                                         else if (!missend && bewaard < keuzes.taak_grens)
                                            missend = "pagina " + std::to_string(i + 1) + " van document " +
                                                      std::to_string(n + 1) + " (PDF) van de scanner kon niet worden "
                                                      "gelezen";
                                        });
+      if (bewaard >= keuzes.taak_grens) return te_groot();
       if (gelezen && *gelezen == 0) gelezen = Fout("de PDF heeft geen pagina's");
       if (!gelezen) missend = "pagina " + std::to_string(n + 1) + " van de scanner kon niet worden gelezen: " +
                               gelezen.error();
@@ -292,10 +420,15 @@ Resultaat<GescandePaginas> escl_scan_met(std::string_view basis, bool invoer, st
       if (!invoer) return Fout(tekst);
       if (!onleesbaar) onleesbaar = tekst;
     } else {
-      for (const auto& b : *beelden) paginas.beelden.push_back(pak_in(b));
+      for (const auto& b : *beelden) houd(pak_in(b));
     }
     if (!invoer) break;
   }
+  // The most documents of one job were taken: sheets may be left.
+  if (invoer && n == keuzes.max_documenten &&
+      escl_invoer_gestopt(0, vraag_status("de grens van " + std::to_string(n) + " documenten bereikt")))
+    return gestopt(Invoerstop::paginagrens, "de scan stopte bij de grens van " + std::to_string(n) +
+                                                " documenten; er kunnen nog vellen in de invoer liggen");
   if (onleesbaar) return mislukt(std::move(*onleesbaar));
   return paginas;
 }

@@ -45,6 +45,28 @@ bool stopt_windows_pogingen(std::uint32_t code) {
 
 std::string algemeen_met(std::string_view f) { return tekst("ScanFoutAlgemeen") + " (" + std::string(f) + ")"; }
 
+// A feeder job that stopped early: how many pages came, and why the others did not.
+std::string invoerstop_tekst(std::size_t paginas, Invoerstop waarom) {
+  const std::string n = std::to_string(paginas);
+  const char* sleutel = "ScanInvoerOnbekend";
+  switch (waarom) {
+    case Invoerstop::paginagrens: return tekst_met("ScanInvoerGrens", {n});
+    case Invoerstop::te_groot:
+      return tekst_met("ScanInvoerTeGroot", {n, std::to_string(ESCL_TAAK_GRENS / (1024 * 1024))});
+    case Invoerstop::vastgelopen: sleutel = "ScanFoutVastgelopen"; break;
+    case Invoerstop::papierfout: sleutel = "ScanFoutPapier"; break;
+    case Invoerstop::klep_open: sleutel = "ScanFoutKlep"; break;
+    case Invoerstop::vellen_over: sleutel = "ScanInvoerVellenOver"; break;
+    case Invoerstop::onbekend: break;
+  }
+  return tekst_met("ScanInvoerGestopt", {n}) + " " + tekst(sleutel);
+}
+
+// The failure of the device's own road, and that the network road failed too.
+std::string ook_netwerk(std::string eerste, std::string_view netwerk) {
+  return eerste + " " + tekst_met("ScanOokNetwerk", {std::string(netwerk)});
+}
+
 bool is_wit(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r'; }
 
 bool is_hex(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'); }
@@ -113,9 +135,12 @@ Resultaat<GescandePaginas> scan_paginas_met(const Scanner& scanner, bool invoer,
   werkdraad_begint();
   const std::string& naam = scanner.naam;
   // Pages of a road; a failure that came after some of them, in the user's
-  // words by the road's own rule.
+  // words: a feeder that stopped early by how many pages came and why, any
+  // other by the road's own rule.
   auto met_gebruikerstekst = [](GescandePaginas p, auto naar_tekst) {
-    if (p.fout) p.fout = naar_tekst(*p.fout);
+    if (p.fout)
+      p.fout = p.invoerstop ? invoerstop_tekst(p.beelden.size(), *p.invoerstop) + " (" + *p.fout + ")"
+                            : naar_tekst(*p.fout);
     return p;
   };
   auto sluit = [&](Resultaat<GescandePaginas> r) -> Resultaat<GescandePaginas> {
@@ -124,7 +149,7 @@ Resultaat<GescandePaginas> scan_paginas_met(const Scanner& scanner, bool invoer,
       return r;
     }
     logboek_regel("Gescand met " + naam + ": " + std::to_string(r->beelden.size()) + " pagina('s), " +
-                  std::to_string(dpi) + " dpi, " + (invoer ? "documentinvoer" : "glasplaat") + ".");
+                  std::to_string(r->dpi ? r->dpi : dpi) + " dpi, " + (invoer ? "documentinvoer" : "glasplaat") + ".");
     if (r->fout) logboek_regel("Scannen met " + naam + ": " + *r->fout);
     return r;
   };
@@ -147,8 +172,10 @@ Resultaat<GescandePaginas> scan_paginas_met(const Scanner& scanner, bool invoer,
       logboek_regel("Scannen met " + naam + " via WIA lukte niet: " + f);
       auto code = scanfout_code(f);
       if (scanner.reserve && !(code && stopt_de_scan(*code))) {
-        if (auto e = wegen.escl(*scanner.reserve, invoer, dpi))
-          return sluit(met_gebruikerstekst(std::move(*e), escl_tekst));
+        auto e = wegen.escl(*scanner.reserve, invoer, dpi);
+        if (e) return sluit(met_gebruikerstekst(std::move(*e), escl_tekst));
+        logboek_regel("Scannen via het netwerk lukte ook niet: " + e.error());
+        return sluit(Fout(ook_netwerk(scanfout_uit_melding(f), e.error())));
       }
       return sluit(Fout(scanfout_uit_melding(f)));
     }
@@ -179,6 +206,7 @@ Resultaat<GescandePaginas> scan_paginas_met(const Scanner& scanner, bool invoer,
         auto e = wegen.escl(*scanner.reserve, invoer, dpi);
         if (e) return sluit(met_gebruikerstekst(std::move(*e), escl_tekst));
         logboek_regel("Scannen via het netwerk lukte ook niet: " + e.error());
+        return sluit(Fout(ook_netwerk(scanfout_tekst(fout.code, fout.bericht), e.error())));
       }
       return sluit(Fout(scanfout_tekst(fout.code, fout.bericht)));
     }

@@ -108,10 +108,11 @@ ScanHulp echte_scanhulp() {
     });
     return klaar.value_or(false);
   };
-  h.herken = [](Venster venster, const std::string& naam, const std::vector<Paginabeeld>& beelden,
-                ScanInhoud inhoud) {
-    return werk_met_voortgang(venster, tekst("ScanTitel"), tekst("ScanHerkennen"),
-                              [naam, beelden, inhoud](Voortgang& v) { return werk_scan_herkennen(naam, beelden, inhoud, v); });
+  h.herken = [](Venster venster, const std::string& naam, std::vector<Paginabeeld> beelden, ScanInhoud inhoud) {
+    auto gedeeld = std::make_shared<const std::vector<Paginabeeld>>(std::move(beelden));
+    return werk_met_voortgang(venster, tekst("ScanTitel"), tekst("ScanHerkennen"), [naam, gedeeld, inhoud](Voortgang& v) {
+      return werk_scan_herkennen(naam, *gedeeld, inhoud, v);
+    });
   };
   h.open_printers = [](Venster) { open_printerinstellingen(); };
   h.camera_brief = &dialoog_camera_brief;
@@ -226,7 +227,7 @@ Scanuitkomst scan_dialoog_met(Venster venster, const ScanHulp& hulp) {
   }
   if (paginas.empty()) return {};
 
-  auto document = hulp.herken(venster, scan_documentnaam(hulp.nu()), paginas, inhoud);
+  auto document = hulp.herken(venster, scan_documentnaam(hulp.nu()), std::move(paginas), inhoud);
   if (!document) return {};
   logboek_regel("Gescand: " + std::to_string(document->beelden.size()) + " pagina('s).");
   return {std::move(document), std::nullopt};

@@ -47,8 +47,8 @@ struct ScanHulp {
   // Waits (bounded, with progress) until no scan pass runs any more, such as
   // one whose dialog was cancelled; false when one still runs.
   std::function<bool(Venster)> wacht_op_scanner;
-  std::function<std::optional<Document>(Venster, const std::string& naam, const std::vector<Paginabeeld>&,
-                                         ScanInhoud)>
+  // The pages are handed over, not copied: a feeder job's may take up to 2 GB.
+  std::function<std::optional<Document>(Venster, const std::string& naam, std::vector<Paginabeeld>, ScanInhoud)>
       herken;
   std::function<void(Venster)> open_printers;  // Windows' printer and scanner settings
   // The camera's dialogs, for the user who turns to the camera instead.

@@ -57,9 +57,10 @@ pakketten=(
 )
 
 # Tools that only remake committed fixtures, never needed by the tests:
-# "bash scripts/setup.sh --fixtures" (LibreOffice for the Writer form).
+# "bash scripts/setup.sh --fixtures" (LibreOffice for the Writer form and
+# the workbooks of dates).
 if [ "${1:-}" = "--fixtures" ]; then
-  pakketten+=(libreoffice-writer-nogui python3-uno python3-pil)
+  pakketten+=(libreoffice-writer-nogui libreoffice-calc-nogui python3-uno python3-pil)
 fi
 
 # Programs that only the benchmarks compare with, never needed by the tests:

@@ -1,5 +1,6 @@
 #include "taalmodel/installeren.h"
 
+#include <algorithm>
 #include <array>
 #include <atomic>
 #include <cmath>
@@ -10,6 +11,7 @@
 #include "kern/http.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
+#include "kern/sha256.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 #include "kern/zip.h"
@@ -114,7 +116,23 @@ std::optional<std::string> utf8_fouttekst(std::string_view b) {
   return std::nullopt;
 }
 
-Resultaat<std::vector<std::string>> hubnamen(std::string_view antwoord) {
+namespace {
+
+// "lfs.size" is the file's own size; "size" is it too for a file outside LFS.
+std::optional<std::uint64_t> opgegeven_grootte(const nlohmann::json& e) {
+  auto lfs = e.find("lfs");
+  if (lfs != e.end() && lfs->is_object()) {
+    auto g = lfs->find("size");
+    if (g != lfs->end() && g->is_number_unsigned()) return g->get<std::uint64_t>();
+  }
+  auto g = e.find("size");
+  if (g != e.end() && g->is_number_unsigned()) return g->get<std::uint64_t>();
+  return std::nullopt;
+}
+
+}  // namespace
+
+Resultaat<std::vector<Hubbestand>> hubbestanden(std::string_view antwoord) {
   if (auto fout = utf8_fouttekst(antwoord)) return Fout(*fout);
   if (!json_diepte_binnen(antwoord, 256)) return Fout("het antwoord van de modelbank is te diep genest");
   nlohmann::json j;
@@ -126,16 +144,16 @@ Resultaat<std::vector<std::string>> hubnamen(std::string_view antwoord) {
     // A number out of range and the like: no position to add.
     return Fout(json_beschrijving(e));
   }
-  std::vector<std::string> namen;
-  if (!j.is_object()) return namen;
+  std::vector<Hubbestand> bestanden;
+  if (!j.is_object()) return bestanden;
   auto broers = j.find("siblings");
-  if (broers == j.end() || !broers->is_array()) return namen;
+  if (broers == j.end() || !broers->is_array()) return bestanden;
   for (const auto& e : *broers) {
     if (!e.is_object()) continue;
     auto naam = e.find("rfilename");
-    if (naam != e.end() && naam->is_string()) namen.push_back(naam->get<std::string>());
+    if (naam != e.end() && naam->is_string()) bestanden.push_back({naam->get<std::string>(), opgegeven_grootte(e)});
   }
-  return namen;
+  return bestanden;
 }
 
 std::optional<std::pair<std::string, std::string>> kies_modelbestanden(const std::vector<std::string>& namen) {
@@ -170,6 +188,11 @@ std::optional<std::pair<std::string, std::string>> kies_modelbestanden(const std
   }
   if (!model || !mmproj) return std::nullopt;
   return std::pair{*model, *mmproj};
+}
+
+std::uint64_t gguf_grens(std::optional<std::uint64_t> opgegeven) {
+  if (!opgegeven || *opgegeven >= GGUF_MAX) return GGUF_MAX;
+  return std::min(GGUF_MAX, *opgegeven + *opgegeven / 64 + (1u << 20));
 }
 
 std::pair<std::string, std::uint32_t> downloadtekst(std::string_view deel, std::uint64_t ontvangen,
@@ -231,27 +254,34 @@ Resultaat<void> pak_motor_uit(const fs::path& zip_pad, const fs::path& map) {
   fs::path nieuw = map / MOTOR_NIEUW;
   std::error_code ec;
   fs::remove_all(nieuw, ec);
-  if (!maak_mappen(nieuw)) return Fout(vul_in("map maken lukte niet: {0}", {pad_tekst(nieuw)}));
-  for (std::size_t i = 0; i < archief->delen.size(); ++i) {
-    const auto& d = archief->delen[i];
-    fs::path doel = nieuw / paden[i];
-    if (d.is_map || (d.unix_modus & zip::UNIX_SOORT) == zip::UNIX_MAP) {
-      maak_mappen(doel);
-      continue;
+  // Whatever goes wrong from here on, no half engine stays behind.
+  auto uitgepakt = [&]() -> Resultaat<void> {
+    if (!maak_mappen(nieuw)) return Fout(vul_in("map maken lukte niet: {0}", {pad_tekst(nieuw)}));
+    for (std::size_t i = 0; i < archief->delen.size(); ++i) {
+      const auto& d = archief->delen[i];
+      fs::path doel = nieuw / paden[i];
+      if (d.is_map || (d.unix_modus & zip::UNIX_SOORT) == zip::UNIX_MAP) {
+        maak_mappen(doel);
+        continue;
+      }
+      maak_mappen(doel.parent_path());
+      if (auto r = zip::pak_deel_uit(*archief, d, doel); !r) return r;
+      if (d.unix_modus & 0100) fs::permissions(doel, fs::perms::owner_exec, fs::perm_options::add, ec);
     }
-    auto inhoud = zip::lees_deel(*archief, d);
-    if (!inhoud) return Fout(inhoud.error());
-    maak_mappen(doel.parent_path());
-    if (auto r = schrijf_bestand(doel, *inhoud); !r) return Fout(r.error());
-    if (d.unix_modus & 0100) fs::permissions(doel, fs::perms::owner_exec, fs::perm_options::add, ec);
-  }
-  if (!zoek_motor_in_map(nieuw)) {
+    if (!zoek_motor_in_map(nieuw)) return Fout("geen llama-server.exe in de zip");
+    return {};
+  }();
+  if (!uitgepakt) {
     fs::remove_all(nieuw, ec);
-    return Fout("geen llama-server.exe in de zip");
+    return uitgepakt;
   }
   fs::remove_all(map / MOTOR_MAP, ec);
   fs::rename(nieuw, map / MOTOR_MAP, ec);
-  if (ec) return Fout(vul_in("de motor kon niet op zijn plaats: {0}", {ec.message()}));
+  if (ec) {
+    std::string waarom = ec.message();
+    fs::remove_all(nieuw, ec);
+    return Fout(vul_in("de motor kon niet op zijn plaats: {0}", {waarom}));
+  }
   return {};
 }
 
@@ -268,7 +298,7 @@ Resultaat<void> verzamel_hub(void* context, std::string_view brok, std::uint32_t
   return {};
 }
 
-Resultaat<ModelKeuze> kies_model(const std::string& hub, std::int32_t tijd_ms) {
+Resultaat<ModelKeuze> kies_model(const std::string& hub, std::int32_t tijd_ms, const std::atomic<bool>& stop) {
   std::string laatste_fout = "geen modelmap";
   for (const auto& repo : modelmappen()) {
     if (!is_geldige_modelmap(repo)) {
@@ -276,7 +306,10 @@ Resultaat<ModelKeuze> kies_model(const std::string& hub, std::int32_t tijd_ms) {
       continue;
     }
     Verzameling v;
-    auto antwoord = http_verzoek("GET", hub + "/api/models/" + repo, "", std::nullopt, tijd_ms, &v, &verzamel_hub);
+    // With the files' sizes, which bound their downloads.
+    auto antwoord = http_verzoek("GET", hub + "/api/models/" + repo + "?blobs=true", "", std::nullopt, tijd_ms, &v,
+                                 &verzamel_hub, {.afbreken = &stop});
+    if (stop.load()) return Fout(tekst("Gestopt"));
     if (!antwoord && http_is_tijdfout(antwoord.error())) {
       logboek_regel(vul_in("Taalmodel: de modelbank antwoordde niet op tijd ({0}).", {antwoord.error()}));
       auto adres = ontleed_adres(hub);
@@ -291,17 +324,23 @@ Resultaat<ModelKeuze> kies_model(const std::string& hub, std::int32_t tijd_ms) {
       laatste_fout = vul_in("de server antwoordde {0}", {std::to_string(antwoord->status)});
       continue;
     }
-    auto namen = hubnamen(v.tekst);
-    if (!namen) {
-      laatste_fout = namen.error();
+    auto bestanden = hubbestanden(v.tekst);
+    if (!bestanden) {
+      laatste_fout = bestanden.error();
       continue;
     }
-    auto keuze = kies_modelbestanden(*namen);
+    std::vector<std::string> namen;
+    for (const auto& b : *bestanden) namen.push_back(b.naam);
+    auto keuze = kies_modelbestanden(namen);
     if (!keuze) {
       laatste_fout = vul_in("geen geschikte bestanden in {0}", {repo});
       continue;
     }
-    return ModelKeuze{repo, keuze->first, keuze->second};
+    auto grootte = [&](const std::string& naam) {
+      auto b = std::find_if(bestanden->begin(), bestanden->end(), [&](const Hubbestand& h) { return h.naam == naam; });
+      return b->grootte;
+    };
+    return ModelKeuze{repo, keuze->first, keuze->second, grootte(keuze->first), grootte(keuze->second)};
   }
   return Fout(laatste_fout);
 }
@@ -311,7 +350,7 @@ Resultaat<ModelKeuze> kies_model(const std::string& hub, std::int32_t tijd_ms) {
 // first.
 
 Resultaat<void> haal_op(const std::string& adres, const fs::path& doel, const std::string& deeltekst,
-                        Voortgang& voortgang) {
+                        std::uint64_t max_bytes, Voortgang& voortgang) {
   fs::path notitie = bronnotitie(doel);
   auto oud = lees_bestand(notitie, 64 * 1024);
   if (!oud || *oud != adres) {
@@ -327,7 +366,9 @@ Resultaat<void> haal_op(const std::string& adres, const fs::path& doel, const st
     auto [t, procent] = downloadtekst(deeltekst, ontvangen, totaal);
     zet_voortgang(voortgang, std::move(t), procent);
   };
-  auto r = download_naar_bestand(adres, doel, true, terugmelding, voortgang.afbreken);
+  DownloadGrenzen grenzen;
+  grenzen.max_bytes = max_bytes;
+  auto r = download_naar_bestand(adres, doel, true, terugmelding, voortgang.afbreken, grenzen);
   if (!r) return r;
   verwijder_bestand(notitie);
   return {};
@@ -349,11 +390,30 @@ std::string bestandsadres(const std::string& hub, const std::string& repo, std::
   return hub + "/" + repo + "/resolve/main/" + utf8::vervang_alle(naam, " ", "%20");
 }
 
+// The engine archive is what the release said, or where it said nothing,
+// its SHA-256 is noted; one of another SHA-256 is deleted unopened.
+Resultaat<void> controleer_motor_zip(const fs::path& zip_pad, const std::optional<std::string>& verwacht) {
+  auto som = sha256_van_bestand(zip_pad);
+  if (!som) {
+    verwijder_bestand(zip_pad);
+    return Fout(som.error());
+  }
+  if (!verwacht) {
+    logboek_regel(
+        vul_in("Taalmodel: motor.zip heeft SHA-256 {0}; deze Quorvel kent geen SHA-256 om mee te vergelijken.", {*som}));
+    return {};
+  }
+  if (*som == *verwacht) return {};
+  logboek_regel(vul_in("Taalmodel: motor.zip geweigerd en verwijderd: SHA-256 {0}, verwacht {1}.", {*som, *verwacht}));
+  verwijder_bestand(zip_pad);
+  return Fout(tekst("ModelMotorAfgekeurd"));
+}
+
 }  // namespace
 
 Resultaat<void> installeer_taalmodel(Voortgang& voortgang) { return installeer_taalmodel_met(voortgang, {}); }
 
-Resultaat<void> installeer_taalmodel_met(Voortgang& voortgang, const ModelbankGrenzen& grenzen) {
+Resultaat<void> installeer_taalmodel_met(Voortgang& voortgang, const Installatieopties& opties) {
   fs::path map = taalmodel_map();
   if (!maak_mappen(map)) {
     std::error_code ec;
@@ -362,8 +422,11 @@ Resultaat<void> installeer_taalmodel_met(Voortgang& voortgang, const ModelbankGr
   }
   if (!zoek_motor_exe()) {
     fs::path zip_pad = map / MOTOR_ZIP;
-    if (auto r = haal_op(motor_zip_adres(motorbron_adres()), zip_pad, tekst("ModelDeelMotor"), voortgang); !r)
+    if (auto r = haal_op(motor_zip_adres(motorbron_adres()), zip_pad, tekst("ModelDeelMotor"), MOTOR_ZIP_MAX,
+                         voortgang);
+        !r)
       return r;
+    if (auto r = controleer_motor_zip(zip_pad, opties.motor_sha256); !r) return r;
     zet_voortgang(voortgang, tekst("ModelUitpakken"), 100);
     auto uitgepakt = pak_motor_uit(zip_pad, map);
     verwijder_bestand(zip_pad);
@@ -373,16 +436,16 @@ Resultaat<void> installeer_taalmodel_met(Voortgang& voortgang, const ModelbankGr
   if (fs::is_regular_file(map / MODEL_GGUF, ec) && fs::is_regular_file(map / MMPROJ_GGUF, ec)) return {};
 
   std::string hub = hub_adres();
-  auto keuze = kies_model(hub, grenzen.hub_tijd_ms);
+  auto keuze = kies_model(hub, opties.hub_tijd_ms, voortgang.afbreken);
   if (!keuze) return Fout(keuze.error());
   logboek_regel(vul_in("Taalmodel: {0} / {1} / {2}", {keuze->repo, keuze->model, keuze->mmproj}));
   if (auto r = haal_op(bestandsadres(hub, keuze->repo, keuze->mmproj), map / MMPROJ_GGUF, tekst("ModelDeelBeeld"),
-                       voortgang);
+                       gguf_grens(keuze->mmproj_grootte), voortgang);
       !r)
     return r;
   if (auto r = controleer_gguf(map / MMPROJ_GGUF); !r) return r;
   if (auto r = haal_op(bestandsadres(hub, keuze->repo, keuze->model), map / MODEL_GGUF, tekst("ModelDeelModel"),
-                       voortgang);
+                       gguf_grens(keuze->model_grootte), voortgang);
       !r)
     return r;
   if (auto r = controleer_gguf(map / MODEL_GGUF); !r) return r;

@@ -5,6 +5,7 @@
 #include <nlohmann/json.hpp>
 #include <thread>
 
+#include "kern/binair.h"
 #include "kern/http.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
@@ -71,9 +72,10 @@ Resultaat<Motor> start_motor(std::string_view ngl, std::uint64_t stopstand, cons
   std::uint16_t poort = vrije_poort().value_or(MOTOR_RESERVEPOORT);
   auto bytes = willekeurige_bytes(32);
   if (!bytes) return Fout(bytes.error());
-  std::string sleutel = hex_tekst(*bytes);
+  std::string sleutel = binair::hex(*bytes);
   fs::path map = taalmodel_map();
-  MotorOpdracht opdracht{*exe, motor_argumenten(map, poort, ngl, sleutel), exe->parent_path(), map / MOTOR_LOG};
+  MotorOpdracht opdracht{*exe, motor_argumenten(map, poort, ngl), exe->parent_path(), map / MOTOR_LOG,
+                         {{std::string(MOTOR_SLEUTEL_VARIABELE), sleutel}}};
   auto proces = maak_motorproces(opdracht);
   if (!proces) return Fout(proces.error());
   auto k = klok();
@@ -277,11 +279,19 @@ std::string motor_verzoek(std::string_view inhoud_json, std::uint32_t max_tokens
   return s;
 }
 
-std::vector<std::string> motor_argumenten(const fs::path& map, std::uint16_t poort, std::string_view ngl,
-                                          std::string_view sleutel) {
+std::vector<std::string> motor_argumenten(const fs::path& map, std::uint16_t poort, std::string_view ngl) {
   return {"-m",   pad_tekst(map / MODEL_GGUF), "--mmproj",  pad_tekst(map / MMPROJ_GGUF), "--host",
-          "127.0.0.1", "--port", std::to_string(poort), "-c", "8192", "-ngl", std::string(ngl), "--no-webui",
-          "--api-key", std::string(sleutel)};
+          "127.0.0.1", "--port", std::to_string(poort), "-c", "8192", "-ngl", std::string(ngl), "--no-webui"};
+}
+
+std::vector<std::string> omgeving_met(std::vector<std::string> omgeving,
+                                      const std::vector<std::pair<std::string, std::string>>& erbij) {
+  for (const auto& [naam, waarde] : erbij) {
+    std::string begin = utf8::ascii_klein(naam) + "=";
+    std::erase_if(omgeving, [&](const std::string& e) { return utf8::ascii_klein(e).starts_with(begin); });
+    omgeving.push_back(naam + "=" + waarde);
+  }
+  return omgeving;
 }
 
 std::string json_beschrijving(const std::exception& fout) {
@@ -370,13 +380,3 @@ Resultaat<std::string> lees_motorantwoord(std::uint32_t status, std::string_view
   return std::string(kort);
 }
 
-std::string hex_tekst(std::string_view bytes) {
-  static constexpr char cijfers[] = "0123456789abcdef";
-  std::string s;
-  s.reserve(bytes.size() * 2);
-  for (unsigned char b : bytes) {
-    s += cijfers[b >> 4];
-    s += cijfers[b & 15];
-  }
-  return s;
-}

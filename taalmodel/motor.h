@@ -4,8 +4,10 @@
 // first, then the processor alone), kept between questions, and stopped
 // after ten idle minutes, on removal of the model or with the program.
 //
-// Every start gets a fresh random key (--api-key) that each question sends
-// as "Authorization: Bearer"; the key is never written anywhere else.
+// Every start gets a fresh random key that each question sends as
+// "Authorization: Bearer". The engine reads it from its environment
+// (LLAMA_API_KEY), which only its own user can read, never from its command
+// line, which every local user can; the key is written nowhere else.
 // The one process-wide record lives behind one mutex, held for the whole of
 // a start so that questions arriving meanwhile wait for the same engine.
 
@@ -72,8 +74,13 @@ std::optional<std::uint16_t> motor_poort();
 // The request body: keys in ascending byte order, compact.
 std::string motor_verzoek(std::string_view inhoud_json, std::uint32_t max_tokens);
 // The engine's arguments after the program name.
-std::vector<std::string> motor_argumenten(const fs::path& map, std::uint16_t poort, std::string_view ngl,
-                                          std::string_view sleutel);
+std::vector<std::string> motor_argumenten(const fs::path& map, std::uint16_t poort, std::string_view ngl);
+// The variable that carries the key to the engine.
+inline constexpr std::string_view MOTOR_SLEUTEL_VARIABELE = "LLAMA_API_KEY";
+// An environment ("NAME=value" entries) with the given variables set: an
+// entry of the same name (ASCII case ignored, as Windows does) is replaced.
+std::vector<std::string> omgeving_met(std::vector<std::string> omgeving,
+                                      const std::vector<std::pair<std::string, std::string>>& erbij);
 // The reply: on status 200 the first choice's message content, trimmed
 // ("ModelLeeg" when empty or missing); any other status gives "ModelFout" and
 // a logbook line in logregel. The body is read as UTF-8 with U+FFFD for
@@ -84,8 +91,6 @@ Resultaat<std::string> lees_motorantwoord(std::uint32_t status, std::string_view
 std::string json_beschrijving(const std::exception& fout);
 // The same, " at line {} column {}" added.
 std::string json_fouttekst(std::string_view tekst, const std::exception& fout, std::size_t byte);
-// Lower-case hexadecimal.
-std::string hex_tekst(std::string_view bytes);
 // Nesting of arrays and objects at most diepte deep (strings skipped).
 bool json_diepte_binnen(std::string_view tekst, std::size_t diepte);
 
@@ -103,6 +108,8 @@ struct MotorOpdracht {
   std::vector<std::string> argumenten;
   fs::path werkmap;
   fs::path log;  // standard output and error, emptied first
+  // Set in the engine's environment on top of the program's own.
+  std::vector<std::pair<std::string, std::string>> omgeving;
 };
 // Creates the hidden process tied to the program's lifetime (a job object
 // that kills on close; on Linux a death signal from a thread that lives as

@@ -60,6 +60,13 @@ Resultaat<pid_t> vork(const MotorOpdracht& o, int log) {
   std::vector<char*> argv;
   for (auto& w : woorden) argv.push_back(w.data());
   argv.push_back(nullptr);
+  // Made before the fork: the child only calls what is safe after it.
+  std::vector<std::string> huidig;
+  for (char** e = environ; *e; ++e) huidig.emplace_back(*e);
+  std::vector<std::string> omgeving = omgeving_met(std::move(huidig), o.omgeving);
+  std::vector<char*> envp;
+  for (auto& e : omgeving) envp.push_back(e.data());
+  envp.push_back(nullptr);
   int nul = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
   if (nul < 0) return Fout(vul_in("motor starten: {0}", {os_fout_tekst(errno)}));
   int melding[2];
@@ -79,7 +86,7 @@ Resultaat<pid_t> vork(const MotorOpdracht& o, int log) {
     int fout = 0;
     if (::chdir(werkmap.c_str()) != 0) fout = errno;
     if (fout == 0) {
-      ::execv(programma.c_str(), argv.data());
+      ::execve(programma.c_str(), argv.data(), envp.data());
       fout = errno;
     }
     ssize_t n = ::write(melding[1], &fout, sizeof fout);

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <bcrypt.h>
 
+#include <cwchar>
 #include <mutex>
 #include <vector>
 
@@ -45,6 +46,21 @@ void voeg_toe_aan_taak(HANDLE proces) {
     logboek_regel("Motor: aan het taakobject toevoegen lukte niet: " + laatste_fout());
 }
 
+// The program's environment with the engine's own variables, as a block of
+// UTF-16 "NAME=value" entries each ended by a zero, the whole by one more.
+std::wstring omgevingsblok(const std::vector<std::pair<std::string, std::string>>& erbij) {
+  std::vector<std::string> huidig;
+  Omgevingsblok blok(GetEnvironmentStringsW());
+  for (const wchar_t* e = blok.get(); e && *e; e += std::wcslen(e) + 1) huidig.push_back(smal(e));
+  std::wstring uit;
+  for (const auto& e : omgeving_met(std::move(huidig), erbij)) {
+    uit += breed(e);
+    uit += L'\0';
+  }
+  uit += L'\0';
+  return uit;
+}
+
 }  // namespace
 
 void MotorProcesSluiter::operator()(MotorProces* p) const { delete p; }
@@ -65,6 +81,7 @@ Resultaat<MotorProcesPtr> maak_motorproces(const MotorOpdracht& opdracht) {
   std::string regel = citeer_argument(pad_tekst(opdracht.programma));
   for (const auto& a : opdracht.argumenten) regel += " " + citeer_argument(a);
   std::wstring wregel = breed(regel);
+  std::wstring omgeving = omgevingsblok(opdracht.omgeving);
 
   STARTUPINFOEXW si{};
   si.StartupInfo.cb = sizeof si;
@@ -88,8 +105,8 @@ Resultaat<MotorProcesPtr> maak_motorproces(const MotorOpdracht& opdracht) {
   si.lpAttributeList = lijst.get();
   PROCESS_INFORMATION pi{};
   if (!CreateProcessW(opdracht.programma.c_str(), wregel.data(), nullptr, nullptr, TRUE,
-                      CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT, nullptr, opdracht.werkmap.c_str(),
-                      &si.StartupInfo, &pi))
+                      CREATE_NO_WINDOW | EXTENDED_STARTUPINFO_PRESENT | CREATE_UNICODE_ENVIRONMENT, omgeving.data(),
+                      opdracht.werkmap.c_str(), &si.StartupInfo, &pi))
     return Fout(vul_in("motor starten: {0}", {laatste_fout()}));
   MotorProcesPtr p(new MotorProces{Handle(pi.hProcess), Handle(pi.hThread)});
   voeg_toe_aan_taak(p->proces.get());

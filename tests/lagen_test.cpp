@@ -94,9 +94,11 @@ struct Bron {
 struct Include {
   std::size_t regel;
   std::string pad;
+  bool punthaken = false;  // #include <pad>
 };
 
-// The quoted includes of a source, with their line numbers.
+// The includes of a source, quoted and between angle brackets, with their
+// line numbers.
 std::vector<Include> includes_van(std::string_view tekst) {
   std::vector<Include> uit;
   std::size_t nummer = 0;
@@ -109,10 +111,11 @@ std::vector<Include> includes_van(std::string_view tekst) {
     r = utf8::knip(r.substr(1));
     if (!r.starts_with("include")) continue;
     r = utf8::knip(r.substr(7));
-    if (!r.starts_with('"')) continue;
-    const std::size_t sluit = r.find('"', 1);
+    const bool punthaken = r.starts_with('<');
+    if (!punthaken && !r.starts_with('"')) continue;
+    const std::size_t sluit = r.find(punthaken ? '>' : '"', 1);
     if (sluit == std::string_view::npos) continue;
-    uit.push_back({nummer, std::string(r.substr(1, sluit - 1))});
+    uit.push_back({nummer, std::string(r.substr(1, sluit - 1)), punthaken});
   }
   return uit;
 }
@@ -125,8 +128,12 @@ std::string toegestaan(const Verdieping& v) {
 
 // Every include that breaks the fence, as "file:line: what". An include
 // without a folder is one of the source's own folder (or a generated file
-// beside it).
-std::vector<std::string> overtredingen(const Hek& hek, const std::vector<Bron>& bronnen) {
+// beside it). The program's own headers (those in eigen_mappen, the folders
+// at the root of the sources) are quoted: between angle brackets the
+// compiler finds them just the same, so the fence checks those too, and
+// refuses the brackets.
+std::vector<std::string> overtredingen(const Hek& hek, const std::vector<Bron>& bronnen,
+                                       const std::set<std::string>& eigen_mappen) {
   std::vector<std::string> uit;
   for (const auto& bron : bronnen) {
     const std::string eigen = verdieping_van(hek, bron.pad);
@@ -136,10 +143,16 @@ std::vector<std::string> overtredingen(const Hek& hek, const std::vector<Bron>& 
       continue;
     }
     for (const auto& inc : includes_van(bron.tekst)) {
-      if (inc.pad.find('/') == std::string::npos) continue;
+      const std::size_t streep = inc.pad.find('/');
+      if (streep == std::string::npos) continue;
+      const std::string plaats = bron.pad + ":" + std::to_string(inc.regel) + ": ";
+      if (inc.punthaken) {
+        if (!eigen_mappen.contains(inc.pad.substr(0, streep))) continue;  // a system or library header
+        uit.push_back(plaats + "<" + inc.pad +
+                      "> staat tussen punthaken; een eigen header staat tussen aanhalingstekens");
+      }
       const std::string doel = verdieping_van(hek, inc.pad);
       if (doel == eigen || v->mag.contains(doel)) continue;
-      const std::string plaats = bron.pad + ":" + std::to_string(inc.regel) + ": ";
       if (doel.empty())
         uit.push_back(plaats + inc.pad + " ligt in geen map van lagen.txt");
       else
@@ -194,7 +207,10 @@ TEST(Lagen, ElkeIncludeBlijftOpZijnVerdieping) {
     }
   }
   ASSERT_GT(bronnen.size(), 400u);
-  for (const auto& o : overtredingen(hek, bronnen)) ADD_FAILURE() << o;
+  std::set<std::string> eigen_mappen;
+  for (const auto& item : fs::directory_iterator(bronmap()))
+    if (item.is_directory()) eigen_mappen.insert(pad_tekst(item.path().filename()));
+  for (const auto& o : overtredingen(hek, bronnen, eigen_mappen)) ADD_FAILURE() << o;
 }
 
 // The fence on small sources of its own: what it lets through and what it
@@ -216,8 +232,25 @@ TEST(Lagen, HetHekHoudtOpwaartseIncludesTegen) {
   const Geval gevallen[] = {
       {"down, sideways in the own folder and without a folder",
        {"camera/a.cpp", "#include \"camera/a.h\"\n#include \"kern/x.h\"\n  #  include \"vensters/delen/win.h\"\n"
-                        "#include \"tabel.inc\"\n#include <vensters/hub.h>\n"},
+                        "#include \"tabel.inc\"\n"},
        {}},
+      {"headers of the system and of libraries between angle brackets",
+       {"camera/a.cpp", "#include <windows.h>\n#include <nlohmann/json.hpp>\n#include <gtest/gtest.h>\n"},
+       {}},
+      {"an own header between angle brackets, even one below",
+       {"camera/a.cpp", "#include \"kern/x.h\"\n#include <kern/y.h>\n"},
+       {"camera/a.cpp:2: <kern/y.h> staat tussen punthaken; een eigen header staat tussen aanhalingstekens"}},
+      {"the hub between angle brackets in a feature",
+       {"camera/d.cpp", "#include <vensters/leesvenster.h>\n"},
+       {"camera/d.cpp:1: <vensters/leesvenster.h> staat tussen punthaken; een eigen header staat tussen "
+        "aanhalingstekens",
+        "camera/d.cpp:1: camera mag vensters/leesvenster.h niet gebruiken (vensters); "
+        "lagen.txt staat toe: documenten kern vensters/delen"}},
+      {"a folder of the sources that is no floor, between angle brackets",
+       {"camera/a.cpp", "#include <tests/hulp/testhulp.h>\n"},
+       {"camera/a.cpp:1: <tests/hulp/testhulp.h> staat tussen punthaken; een eigen header staat tussen "
+        "aanhalingstekens",
+        "camera/a.cpp:1: tests/hulp/testhulp.h ligt in geen map van lagen.txt"}},
       {"up, named with its line",
        {"documenten/b.cpp", "// b\n#include \"kern/x.h\"\n#include \"camera/c.h\"\n"},
        {"documenten/b.cpp:3: documenten mag camera/c.h niet gebruiken (camera); lagen.txt staat toe: kern"}},
@@ -237,8 +270,9 @@ TEST(Lagen, HetHekHoudtOpwaartseIncludesTegen) {
        {"camera/d.cpp:1: camera mag vensters/leesvenster.h niet gebruiken (vensters); "
         "lagen.txt staat toe: documenten kern vensters/delen"}},
   };
+  const std::set<std::string> eigen_mappen = {"kern", "documenten", "vensters", "camera", "tests"};
   for (const auto& g : gevallen)
-    EXPECT_EQ(overtredingen(hek, {g.bron}), g.verwacht) << g.naam;
+    EXPECT_EQ(overtredingen(hek, {g.bron}, eigen_mappen), g.verwacht) << g.naam;
 
   // The fence itself: a floor that names one above it, or comes twice.
   const Hek krom = lees_hek("kern: documenten\ndocumenten: kern\nkern:\n");

@@ -2,6 +2,10 @@
 
 #include <charconv>
 
+#include "brieven/herinneringen.h"
+#include "brieven/post.h"
+#include "invullen/gegevens.h"
+#include "invullen/handtekening.h"
 #include "kern/instellingen.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
@@ -26,6 +30,21 @@ void stel_taal_in(const Startopties& opties, std::uint16_t systeemtaal) {
 std::string themawaarde(const std::optional<std::string>& optie, const std::optional<std::string>& instelling) {
   if (optie) return *optie;
   return instelling.value_or("automatisch");
+}
+
+std::string opzij_melding(const fs::path& kopie) {
+  const std::string naam = pad_tekst(kopie.filename());
+  const std::pair<std::string_view, const char*> opslagen[] = {
+      {POSTBESTAND, "PostTitel"},
+      {HERINNERINGBESTAND, "HerinneringenTitel"},
+      {GEGEVENS_BESTAND, "GegevensTitel"},
+      {HANDTEKENING_BESTAND, "HandtekeningTitel"},
+      {"instellingen.txt", "OpzijInstellingen"},
+  };
+  std::string wiens = naam.substr(0, naam.rfind(".kapot"));
+  for (const auto& [bestand, sleutel] : opslagen)
+    if (naam.starts_with(std::string(bestand) + ".kapot")) wiens = tekst(sleutel);
+  return tekst_met("OpzijTekst", {wiens, pad_tekst(kopie)});
 }
 
 Opstartplan plan_opstart(const Startopties& opties, const Opstartstand& stand) {

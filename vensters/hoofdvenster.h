@@ -117,6 +117,10 @@ std::string gigabytes_tekst(double gigabytes);
 // "2026-12-13" of a local time.
 std::string datumtekst(const LokaleTijd& t);
 
+// The message about a file of the user's kept aside because it could not be
+// read (kern/opzij.h): whose file it was and where its copy is.
+std::string opzij_melding(const fs::path& kopie);
+
 // The body of a mail to the maker: "{tekst}\r\n\r\n---\r\nQuorvel {versie}".
 std::string maker_mailtekst(std::string_view tekst);
 // The body of the logbook mail, with the Windows line.

@@ -7,6 +7,7 @@
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/mail.h"
+#include "kern/opzij.h"
 #include "kern/teksten.h"
 #include "kern/update.h"
 #include "vensters/apparaten.h"
@@ -30,6 +31,16 @@ void dialoognavigatie(HWND wortel, MSG& m) {
 }
 
 bool toets_ingedrukt(int toets) { return (GetKeyState(toets) & 0x8000) != 0; }
+
+// The count of files kept aside (kern/opzij.h) when the user was last told.
+std::uint64_t opzij_gemeld = 0;
+
+// Tells the user of every file kept aside that nobody told of yet.
+void meld_opzij_gezet(HWND eigenaar) {
+  opzij_gemeld = opzij_gezet_teller();
+  for (const fs::path& kopie : neem_opzij_gezet())
+    melding(eigenaar, tekst("OpzijKop"), opzij_melding(kopie), PICTOGRAM_WAARSCHUWING);
+}
 
 }  // namespace
 
@@ -95,8 +106,17 @@ int draai_hoofdvenster(const Startopties& opties) {
                         [](void*, std::string_view adres) { (void)open_met_shell(adres); }, nullptr});
   stel_taal_in(opties, GetUserDefaultUILanguage());
   if (!maak_hoofdvenster(opties)) return 1;
+  const bool meldingen = !opties.schermafbeelding && !opties.demo;
   MSG m{};
-  while (GetMessageW(&m, nullptr, 0, 0) > 0) verwerk_bericht(m);
+  while (GetMessageW(&m, nullptr, 0, 0) > 0) {
+    verwerk_bericht(m);
+    // A file kept aside during the work of that message is told of at once.
+    if (meldingen && opzij_gezet_teller() != opzij_gemeld) {
+      HWND actief = GetActiveWindow();
+      auto hoofd = hoofdvenster_staat();
+      meld_opzij_gezet(actief ? actief : hoofd ? hoofd->venster : nullptr);
+    }
+  }
   return static_cast<int>(static_cast<std::uint32_t>(m.wParam));
 }
 
@@ -124,7 +144,11 @@ void voer_opstart_uit(HWND venster) {
   }
   // Settings may have changed in the dialogs: read them again.
   if (plan.apparaten && !lees_ja_nee(INSTELLING_APPARATEN_GEZOCHT, false)) apparaten_instellen(venster, true);
-  if (plan.herinneringen) meld_herinneringen(venster);
+  if (plan.herinneringen) {
+    // What an earlier run or the scheduled reminder run kept aside.
+    meld_opzij_gezet(venster);
+    meld_herinneringen(venster);
+  }
   if (plan.updatecontrole) {
     zet_instelling(INSTELLING_LAATSTE_UPDATECONTROLE, datumtekst(lokale_tijd()));
     start_updatecontrole(venster, false);

@@ -11,6 +11,7 @@
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
+#include "kern/uitgave.h"
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
 #include "taalmodel/motor.h"
@@ -283,13 +284,21 @@ void toon_hulpdocument(std::string_view titelsleutel, std::string_view t) {
 void toon_logboek() { toon_hulpdocument("LogboekTitel", logboek_tekst()); }
 
 void mail_aan_maker(std::string_view onderwerp, std::string_view t) {
-  std::string link = mailto_link(MAKER_MAILADRES, onderwerp, maker_mailtekst(t));
-  if (open_met_shell(link)) {
+  mail_aan_maker_op(maker_mailadres(), onderwerp, t);
+}
+
+void mail_aan_maker_op(const std::optional<std::string>& adres, std::string_view onderwerp, std::string_view t) {
+  HWND eigenaar = staat_cel ? staat_cel->venster : nullptr;
+  if (!adres) {
+    melding(eigenaar, tekst("MailGeenAdres"), tekst("MailGeenAdresTekst"), PICTOGRAM_INFORMATIE);
+    return;
+  }
+  if (open_met_shell(mailto_link(*adres, onderwerp, maker_mailtekst(t)))) {
     logboek_regel("Mail aan de maker doorgegeven aan het mailprogramma.");
     return;
   }
-  melding(staat_cel ? staat_cel->venster : nullptr, tekst("GeenMailprogramma"),
-          tekst_met("GeenMailprogrammaTekst", {std::string(MAKER_MAILADRES)}), PICTOGRAM_WAARSCHUWING);
+  melding(eigenaar, tekst("GeenMailprogramma"), tekst_met("GeenMailprogrammaTekst", {*adres}),
+          PICTOGRAM_WAARSCHUWING);
 }
 
 HWND maak_hoofdvenster(const Startopties& opties) {

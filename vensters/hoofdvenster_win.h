@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "vensters/delen/tekstvenster_win.h"
@@ -42,7 +43,11 @@ void vergeet_themaoptie();
 void teken_tekst(HDC dc, std::string_view tekst, RECT r, HFONT lettertype, COLORREF kleur, UINT vlaggen);
 void toon_hulpdocument(std::string_view titelsleutel, std::string_view tekst);
 void toon_logboek();
+// A new mail to the maker's address of this release; where it has none, a
+// message says so.
 void mail_aan_maker(std::string_view onderwerp, std::string_view tekst);
+// The same to the given address (none: the message); the tests give one.
+void mail_aan_maker_op(const std::optional<std::string>& adres, std::string_view onderwerp, std::string_view tekst);
 
 // One message of the program's loop: screen-reader keys, accelerators, the
 // tiles' Enter and Alt keys, and the dialog navigation of the open windows.

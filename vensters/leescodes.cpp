@@ -1,6 +1,6 @@
 #include "vensters/leescodes.h"
 
-#include "camera/code_uitleg.h"
+#include "documenten/code_uitleg.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "camera/code_uitleg.h"
+#include "documenten/code_uitleg.h"
 #include "kern/dialogen.h"
 #include "kern/teksten.h"
 #include "vensters/delen/keuzevensters.h"

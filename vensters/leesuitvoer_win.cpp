@@ -60,14 +60,16 @@ void mail_document(Venster eigenaar) {
   const Document& d = *staat->document;
   const std::string onderwerp = bestandsstam(d.titel);
   fs::path bijlage;
+  bool kopie = false;
   std::error_code fout;
   if (staat->bronbestand && !staat->bronbestand->pad.empty() &&
       fs::is_regular_file(pad(staat->bronbestand->pad), fout)) {
     // The file the document was opened from goes as it is.
     bijlage = pad(staat->bronbestand->pad);
   } else {
-    const fs::path map = tijdelijke_map() / "Quorvel";
+    const fs::path map = mailmap();
     maak_mappen(map);
+    kopie = true;
     const std::string naam = veilige_bestandsnaam(d.titel);
     Resultaat<void> gemaakt;
     if (!d.beelden.empty()) {
@@ -78,12 +80,15 @@ void mail_document(Venster eigenaar) {
       gemaakt = schrijf_bestand(bijlage, tekstbestand_inhoud(d.tekst));
     }
     if (!gemaakt) {
+      verwijder_bestand(bijlage);
       // Also when the text file cannot be written: the user asked to mail
       // and must hear why nothing happens.
       melding(eigenaar, tekst("MailMislukt"), gemaakt.error(), PICTOGRAM_WAARSCHUWING);
       return focus_op_leesvenster();
     }
   }
-  mail_bestand(eigenaar, bijlage, onderwerp);
+  // The copy holds the letter's text: once the mail program has it, it goes
+  // (a copy the user still has to paste goes at a later start).
+  if (mail_bestand(eigenaar, bijlage, onderwerp) && kopie) verwijder_bestand(bijlage);
   focus_op_leesvenster();
 }

@@ -12,12 +12,12 @@
 #include "invullen/gegevens.h"
 #include "invullen/handtekening.h"
 #include "kern/bestand.h"
-#include "kern/binair.h"
 #include "kern/dialogen.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
 #include "kern/mail.h"
 #include "kern/teksten.h"
+#include "kern/uitgave.h"
 #include "kern/update.h"
 #include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
@@ -176,9 +176,7 @@ void mijn_gegevens(HWND hoofd) {
   }
 }
 
-void privacy() {
-  toon_hulpdocument("MenuPrivacyTitel", binair::zonder_bom(ingebed_document("privacy")));
-}
+void privacy() { toon_hulpdocument("MenuPrivacyTitel", privacyverklaring()); }
 
 void over(HWND hoofd) {
   Dialoog d;
@@ -191,6 +189,11 @@ void over(HWND hoofd) {
 }
 
 void logboek_mailen(HWND hoofd) {
+  auto adres = maker_mailadres();
+  if (!adres) {
+    melding(hoofd, tekst("MailGeenAdres"), tekst("MailGeenAdresTekst"), PICTOGRAM_INFORMATIE);
+    return;
+  }
   Dialoog d;
   d.titel = tekst("Programma");
   d.kop = tekst("LogboekMailenKop");
@@ -208,7 +211,7 @@ void logboek_mailen(HWND hoofd) {
   }
   if (keuze != KNOP_LOGBOEK_MAILEN) return;
   logboek_regel("Logboek mailen naar de maker.");
-  fs::path map = tijdelijke_map() / "Quorvel";
+  fs::path map = mailmap();
   if (!maak_mappen(map)) {
     std::error_code fout;
     fs::create_directories(map, fout);
@@ -224,14 +227,14 @@ void logboek_mailen(HWND hoofd) {
   std::string volledig = utf8::herstel(pad_tekst(fs::absolute(bestand)));
   std::string onderwerp = tekst_met("LogboekMailOnderwerp", {std::string(VERSIE)});
   std::string inhoud = logboek_mailtekst(tekst("LogboekMailTekst"), windows_versie());
-  auto gemaild = mapi_mail(hoofd, pad(volledig), onderwerp, MAKER_MAILADRES, inhoud);
+  auto gemaild = mapi_mail(hoofd, pad(volledig), onderwerp, *adres, inhoud);
   if (gemaild) {
     logboek_regel("Mailen via MAPI gelukt.");
     return;
   }
   logboek_regel("Mailen via MAPI lukte niet (" + std::to_string(gemaild.error()) + "); bestand op het klembord.");
   if (bestand_naar_klembord(hoofd, volledig)) {
-    open_met_shell(mailto_link(MAKER_MAILADRES, onderwerp, inhoud));
+    open_met_shell(mailto_link(*adres, onderwerp, inhoud));
     melding(hoofd, tekst("MailKlembord"), tekst_met("LogboekKlembordTekst", {"Quorvel logboek.txt"}),
             PICTOGRAM_INFORMATIE);
   } else {

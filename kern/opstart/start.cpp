@@ -1,12 +1,11 @@
 #include "kern/opstart/start.h"
 
-#include "brieven/brief_venster.h"
 #include "brieven/herinneringen.h"
-#include "camera/codes_lezen.h"
 #include "kern/achtergrondwerk.h"
 #include "kern/bestand.h"
 #include "kern/dialogen.h"
 #include "kern/instellingen.h"
+#include "kern/mail.h"
 #include "kern/opdrachtregel.h"
 #include "kern/teksten.h"
 #include "kern/update.h"
@@ -32,8 +31,6 @@ Startopties verzamel_startopties(const std::vector<std::string>& argumenten) {
 
 int start_programma(const std::vector<std::string>& argumenten) {
   laad_instellingen();
-  // Scans, photos and PDF pages are searched for codes in every mode.
-  zet_codelezer_in();
 
   if (optie_gelijk(argumenten, "--herinneringen")) {
     zet_taal_engels(lees_tekst(INSTELLING_TAAL, "nl") == "en");

@@ -76,8 +76,15 @@ TEST(Afdrukken, RegelsAfbrekenBijSpaties) {
       {u"abcd efghij", {u"abcd", u"efghij"}},
       {u"eerste\r\ntweede\r\n", {u"eerste", u"tweede", u""}},
       {u"alinea\n\nna een lege regel", {u"alinea", u"", u"na een", u"lege regel"}},
-      {u"kort ellenlangwoordzonderspaties kort", {u"kort", u"ellenlangwoordzonderspaties", u"kort"}},
-      {u"   ingesprongen", {u"ingesprongen"}},
+      // A word wider than the line is broken at the line's width, so that
+      // nothing is printed past the edge of the paper.
+      {u"kort ellenlangwoordzonderspaties kort", {u"kort", u"ellenlangw", u"oordzonder", u"spaties", u"kort"}},
+      {u"abcdefghijk", {u"abcdefghij", u"k"}},
+      // Tabs stand at every eighth character.
+      {u"a\tb", {u"a       b"}},
+      {u"ab\tc", {u"ab      c"}},
+      {u"\tingesprong", {u"ingesprong"}},
+      {u"   ingesprongen", {u"ingesprong", u"en"}},
       {u"a  b", {u"a  b"}},
       {u"los\rteken", {u"los\rteken"}},
   };
@@ -94,7 +101,17 @@ TEST(Afdrukken, RegelsMetenDeHeleKandidaat) {
     return tien_per_teken(s);
   };
   afdrukregels(u"een twee drie", meet, 80);
-  EXPECT_EQ(gemeten, (std::vector<std::u16string>{u"een twee", u"een twee drie"}));
+  // A word that begins a line is measured alone too: it may need breaking.
+  EXPECT_EQ(gemeten, (std::vector<std::u16string>{u"een", u"een twee", u"een twee drie", u"drie"}));
+}
+
+// A word is broken between characters, never inside a surrogate pair.
+TEST(Afdrukken, LangWoordNietInEenTekenGebroken) {
+  const std::u16string lach = u"\U0001F600";
+  EXPECT_EQ(afdrukregels(lach + lach + lach, tien_per_teken, 30),
+            (std::vector<std::u16string>{lach, lach, lach}));
+  // A line narrower than one character still takes one character a line.
+  EXPECT_EQ(afdrukregels(u"abc", tien_per_teken, 5), (std::vector<std::u16string>{u"a", u"b", u"c"}));
 }
 
 TEST(Afdrukken, PaginasVanRegels) {

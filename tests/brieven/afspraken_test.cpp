@@ -46,7 +46,14 @@ TEST_F(Afspraken, LeesTijd) {
       {"9uur", "9:00"},
       {"9 UUR", "9:00"},
       {"10:30 - 11:00", "10:30 11:00"},
-      {"10:30-11:00", ""},
+      // A range written with a dash gives both times; a dash before
+      // anything but a time still makes the pair no time.
+      {"10:30-11:00", "10:30 11:00"},
+      {"10.30\u201311.00 uur", "10:30 11:00"},
+      {"10.30 - 11.00 uur", "10:30 11:00"},
+      {"van 10:30 tot 11:00", "10:30 11:00"},
+      {"10.12-2026", ""},
+      {"9:05-9:75", ""},
       {"11:00 tot 10:30", "11:00 10:30"},
       {"€ 10,50, EUR 12.30 en 12.30 euro", ""},
       {"€12.30 om 14.00", "14:00"},
@@ -112,6 +119,11 @@ TEST_F(Afspraken, WelOfGeenAfspraak) {
       {"afspraak\n1\n2\nwelkom op 14 december 2026", {"2026-12-14 @ [Afspraak]"}},
       {"Spreekuur 10:30 - 11:00 op 1-6-2026", {"2026-06-01 10:30-11:00 @ [Afspraak]"}},
       {"Spreekuur op 1-6-2026\nvan 11:00 tot 10:30", {"2026-06-01 11:00 @ [Afspraak]"}},
+      // A time range on the date's line or the next: the first time is the
+      // start, the second the end; without a time it is a whole day.
+      {"Spreekuur op 1-6-2026 10:30-11:00", {"2026-06-01 10:30-11:00 @ [Afspraak]"}},
+      {"Spreekuur op 1 juni 2026, 10.30 - 11.00 uur", {"2026-06-01 10:30-11:00 @ [Afspraak]"}},
+      {"Uw afspraak is op 1 juni 2026\nvan 10:30 tot 11:00", {"2026-06-01 10:30-11:00 @ [Afspraak]"}},
       {"Consult 1-6-2026\n\n\n9.00 uur", {"2026-06-01 @ [Afspraak]"}},
       {"Consult 31-02-2026", {}},
       // The same day twice without a time is one appointment; at two times two.

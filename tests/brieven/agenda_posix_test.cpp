@@ -10,6 +10,7 @@
 #include "brieven/agenda.h"
 #include "brieven/herinneringen.h"
 #include "kern/instellingen.h"
+#include "kern/mail.h"
 #include "kern/teksten.h"
 #include "tests/hulp/testhulp.h"
 
@@ -124,7 +125,7 @@ TEST(Agenda, BestandOpenen) {
   Afspraak a = afspraak({2026, 12, 14}, Tijd{10, 30});
   const fs::path bestand = agendabestand(a.datum);
   EXPECT_EQ(pad_tekst(bestand.filename()), "afspraak 2026-12-14.ics");
-  EXPECT_EQ(pad_tekst(bestand.parent_path().filename()), "Quorvel");
+  EXPECT_EQ(bestand.parent_path(), mailmap());
   fs::remove(bestand);
   open_afspraak_in_agenda(nullptr, a);
   a.wat = "Tweede";

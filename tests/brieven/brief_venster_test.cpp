@@ -148,48 +148,11 @@ TEST_F(BriefVenster, MailkopieInDeTijdelijkeMap) {
   zet_omgeving("TEMP", oud[2]);
   ASSERT_TRUE(eerste) << eerste.error();
   ASSERT_TRUE(tweede) << tweede.error();
-  EXPECT_EQ(*eerste, map_.map() / "tmp" / "Quorvel" / "Vraag - nota 1-2.docx");
+  EXPECT_EQ(*eerste, map_.map() / "tmp" / "Quorvel" / "mail" / "Vraag - nota 1-2.docx");
   EXPECT_EQ(*tweede, *eerste);
   auto terug = lees_docx_terug(lees_bestand(*tweede).value_or(""));
   ASSERT_TRUE(terug);
   EXPECT_THAT(terug->alineas, ElementsAre("tweede"));
-}
-
-// At start-up copies made for mailing more than a day ago go; newer ones and
-// folders stay.
-TEST_F(BriefVenster, OudeMailkopieenOpgeruimd) {
-  std::vector<std::string> oud;
-  for (const char* naam : {"TMPDIR", "TMP", "TEMP"}) {
-    oud.push_back(omgevingsvariabele(naam).value_or(""));
-    zet_omgeving(naam, pad_tekst(map_.map() / "tmp"));
-  }
-  const fs::path map = mailmap();
-  const auto nu = fs::file_time_type::clock::now();
-  struct Geval {
-    const char* naam;
-    std::chrono::hours leeftijd;
-    bool blijft;
-  };
-  const Geval gevallen[] = {
-      {"Vraag - oud.docx", std::chrono::hours(25), false},
-      {"afspraak 2026-12-14.ics", std::chrono::hours(48), false},
-      {"Vraag - vandaag.docx", std::chrono::hours(2), true},
-  };
-  ASSERT_TRUE(maak_mappen(map / "oude map"));
-  // Not every file system lets a folder's time be set; the folder must stay either way.
-  std::error_code ec;
-  fs::last_write_time(map / "oude map", nu - std::chrono::hours(72), ec);
-  for (const auto& g : gevallen) {
-    ASSERT_TRUE(schrijf_bestand(map / g.naam, "brief"));
-    fs::last_write_time(map / g.naam, nu - g.leeftijd, ec);
-    ASSERT_FALSE(ec) << g.naam << ": " << ec.message();
-  }
-  ruim_mailmap_op(nu);
-  zet_omgeving("TMPDIR", oud[0]);
-  zet_omgeving("TMP", oud[1]);
-  zet_omgeving("TEMP", oud[2]);
-  for (const auto& g : gevallen) EXPECT_EQ(fs::exists(map / g.naam), g.blijft) << g.naam;
-  EXPECT_TRUE(fs::is_directory(map / "oude map"));
 }
 
 // The layout at the scale of the display: the buttons take as many rows as

@@ -4,14 +4,17 @@
 // checked), closing with and without the question, a failing write, mailing
 // (caught by the mail module's fallback: the system's mapi32.dll is switched
 // off for this test, or a stand-in mapi32.dll takes the call), printing
-// without a printer, and the model's draft, from a stand-in and from the
-// stand-in engine behind the real model code.
+// without a printer, the model's draft, from a stand-in and from the
+// stand-in engine behind the real model code, and the letter kept when its
+// window cannot be made.
 #include <windows.h>
 
 #include <gmock/gmock.h>
 
+#include <future>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "brieven/brief_opzet.h"
@@ -19,6 +22,7 @@
 #include "brieven/briefsoort.h"
 #include "kern/heel_schrijven.h"
 #include "kern/mail.h"
+#include "kern/utf8.h"
 #include "kern/win_eigenaars.h"
 #include "taalmodel/motor.h"
 #include "tests/brieven/docx_lezen.h"
@@ -152,6 +156,46 @@ void schrijfopdracht(std::uint32_t id) {
 }
 
 std::string logboek() { return lees_bestand(instellingen_map() / "logboek.txt").value_or(""); }
+
+// The text on the clipboard.
+std::string klembordtekst() {
+  OpenKlembord open(nullptr, 5);
+  if (!open) return "(klembord dicht)";
+  HANDLE blok = GetClipboardData(CF_UNICODETEXT);
+  const auto* p = blok ? static_cast<const char16_t*>(GlobalLock(blok)) : nullptr;
+  if (!p) return "";
+  std::string uit = utf8::uit_utf16(p);
+  GlobalUnlock(blok);
+  return uit;
+}
+
+// Another program holding the clipboard open while it lives.
+class Klembordhouder {
+ public:
+  Klembordhouder() {
+    draad_ = std::thread([this] {
+      OpenKlembord open(nullptr);
+      open_.set_value(static_cast<bool>(open));
+      los_.get_future().wait();
+    });
+    EXPECT_TRUE(open_.get_future().get()) << "the clipboard could not be held";
+  }
+  ~Klembordhouder() {
+    los_.set_value();
+    draad_.join();
+  }
+
+ private:
+  std::promise<bool> open_;
+  std::promise<void> los_;
+  std::thread draad_;
+};
+
+// Refuses to make the letter window, as Windows does when it cannot.
+LRESULT CALLBACK weiger_briefvenster(int code, WPARAM w, LPARAM l) {
+  if (code == HCBT_CREATEWND && bestuurder::klasse(reinterpret_cast<HWND>(w)) == "QuorvelSchrijven") return 1;
+  return CallNextHookEx(nullptr, code, w, l);
+}
 
 std::string brieftekst() {
   auto s = schrijfvenster_staat();
@@ -410,13 +454,56 @@ TEST_F(Briefvenster, MisluktSchrijvenLaatEerdereBriefHeel) {
   EXPECT_FALSE(schrijfvenster_staat()->opgeslagen);
 }
 
+// A letter window that cannot be made (refused here as Windows refuses a
+// window it cannot create) loses nothing: the letter goes to the clipboard
+// and the user is told; with the clipboard held by another program, saving
+// is offered, and offered again when the save dialog is cancelled.
+TEST_F(Briefvenster, ZonderVensterBlijftDeBriefBewaard) {
+  Haak weiger(SetWindowsHookExW(WH_CBT, weiger_briefvenster, nullptr, GetCurrentThreadId()));
+  ASSERT_TRUE(weiger);
+
+  Verloop v;
+  druk_in_dialoog(v, IDOK);
+  schrijf(2, L"Waarom een boete?");
+  EXPECT_FALSE(schrijfvenster_staat());
+  ASSERT_EQ(v.dialogen.size(), 1u);
+  EXPECT_THAT(v.dialogen[0], HasSubstr(tekst("BriefVensterMislukt")));
+  EXPECT_THAT(v.dialogen[0], HasSubstr(tekst("BriefVensterKlembordTekst")));
+  EXPECT_EQ(klembordtekst(), opzet(2, "Waarom een boete?"));
+  EXPECT_THAT(logboek(), HasSubstr("Briefvenster maken lukte niet (fout "));
+  EXPECT_THAT(logboek(), HasSubstr("De brief staat op het klembord."));
+
+  ASSERT_TRUE(tekst_naar_klembord(nullptr, "oud"));
+  Klembordhouder houder;
+  const fs::path doel = map_.map() / "vraag.txt";
+  Verloop w;
+  druk_in_dialoog(w, 6001);
+  straks([&w, doel] {
+    HWND d = bestuurder::eigen_venster("#32770");
+    if (!d || !IsWindowVisible(d) || !is_opslagdialoog(d)) return false;
+    PostMessageW(d, WM_COMMAND, IDCANCEL, 0);
+    druk_in_dialoog(w, 6001);
+    beantwoord_opslaan(w, doel);
+    return true;
+  });
+  schrijf(2, L"Waarom een boete?");
+  EXPECT_FALSE(schrijfvenster_staat());
+  ASSERT_EQ(w.dialogen.size(), 3u);
+  EXPECT_THAT(w.dialogen[0], HasSubstr(tekst("BriefVensterBewarenTekst")));
+  EXPECT_EQ(w.dialogen[1], w.dialogen[0]);
+  EXPECT_THAT(w.dialogen[2], HasSubstr("Your letter is in " + pad_tekst(doel) + "."));
+  EXPECT_EQ(w.voorstel, "Ask a question - Scan brief.docx");
+  EXPECT_EQ(lees_bestand(doel).value_or(""), "\xEF\xBB\xBF" + opzet(2, "Waarom een boete?"));
+  EXPECT_THAT(logboek(), HasSubstr("De brief op het klembord zetten lukte niet; opslaan aangeboden."));
+}
+
 TEST_F(Briefvenster, MailenMetDeNaamVanDeBrief) {
   Bibliotheek mapi(LoadLibraryExW(mapi_bibliotheek().c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH));
   ASSERT_FALSE(mapi) << "run with WINEDLLOVERRIDES naming mapi32= (ctest sets it)";
   schrijf(0, L"");
   const std::string brief = brieftekst();
   schrijfopdracht(BriefMailen);
-  const fs::path verwacht = tijdelijke_map() / "Quorvel" / "Make an objection - Scan brief.docx";
+  const fs::path verwacht = mailmap() / "Make an objection - Scan brief.docx";
   EXPECT_THAT(mail_.bijlagen, ElementsAre(verwacht));
   EXPECT_THAT(mail_.links, ElementsAre(mail_link("Make an objection - Scan brief")));
   auto terug = lees_docx_terug(lees_bestand(verwacht).value_or(""));
@@ -437,7 +524,7 @@ TEST_F(Briefvenster, MailenViaMapi) {
   schrijf(0, L"");
   const std::string brief = brieftekst();
   const std::string venster = std::to_string(reinterpret_cast<ULONG_PTR>(h(schrijfvenster_staat()->venster)));
-  const fs::path verwacht = tijdelijke_map() / "Quorvel" / "Make an objection - Scan brief.docx";
+  const fs::path verwacht = mailmap() / "Make an objection - Scan brief.docx";
   struct Geval {
     const char* code;
     bool terugval;

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <functional>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "brieven/herinneringen.h"
@@ -16,6 +17,8 @@
 #include "kern/teksten.h"
 #include "tests/brieven/vaste_klok.h"
 #include "tests/brieven/kapotte_opslag.h"
+#include "tests/brieven/twee_schrijvers.h"
+#include "tests/hulp/half_geschreven.h"
 #include "tests/hulp/testhulp.h"
 
 using ::testing::HasSubstr;
@@ -55,7 +58,6 @@ class Herinneringen : public ::testing::Test {
     zet_taal_engels(false);
   }
   fs::path bestand() const { return map_.gegevens() / "herinneringen.dat"; }
-  fs::path kapot() const { return map_.gegevens() / "herinneringen.dat.kapot"; }
   std::string logboek() const { return lees_bestand(map_.gegevens() / "logboek.txt").value_or(""); }
   TijdelijkeGegevensmap map_;
   VasteDag dag_{2026, 3, 1};
@@ -178,17 +180,44 @@ TEST_F(Herinneringen, TeMelden) {
 }
 
 // Files that are not a list of reminders load as empty; before a save
-// replaces one it is kept as "herinneringen.dat.kapot" and logged.
+// replaces one it is kept aside under a name of its own and logged.
 TEST_F(Herinneringen, OnleesbaarBestandBlijftBewaard) {
   kapotte_bestanden_blijven_bewaard(
       {"herinneringen.dat", bestand(),
-       "Herinneringen konden niet worden gelezen en zijn bewaard als herinneringen.dat.kapot.",
        [] { return laad_herinneringen().empty(); },
        [] {
          ASSERT_TRUE(voeg_herinnering_toe({2026, 4, 1}, "nieuw", ""));
          EXPECT_EQ(watten(laad_herinneringen()), (std::vector<std::string>{"nieuw"}));
        },
        [this] { return logboek(); }});
+}
+
+// The child of the test below: adds 60 reminders of its own, one by one.
+TEST(HerinneringenKind, VoegtToe) {
+  const auto wie = omgevingsvariabele("QUORVEL_KIND_HERINNERINGEN");
+  if (!wie || wie->empty()) GTEST_SKIP() << "alleen als kindproces";
+  laad_instellingen();
+  for (int i = 0; i < 60; ++i) {
+    const auto n = static_cast<std::uint32_t>(i);
+    auto r = voeg_herinnering_toe({2027, 1 + n % 12, 1 + n % 28}, *wie + std::to_string(i), "");
+    ASSERT_TRUE(r) << r.error();
+  }
+}
+
+// Two processes that add reminders at the same time lose none of each
+// other's, and every reminder has a number of its own.
+TEST_F(Herinneringen, TweeProcessenVerliezenNiets) {
+  draai_twee_schrijvers("QUORVEL_KIND_HERINNERINGEN", "HerinneringenKind.VoegtToe");
+  const auto lijst = laad_herinneringen();
+  const auto w = watten(lijst);
+  const std::set<std::string> alle(w.begin(), w.end());
+  EXPECT_EQ(lijst.size(), 120u);
+  for (const char* wie : {"a", "b"})
+    for (int i = 0; i < 60; ++i) EXPECT_EQ(alle.count(wie + std::to_string(i)), 1u) << wie << i;
+  const auto nummers = ids(lijst);
+  EXPECT_EQ(std::set<std::uint64_t>(nummers.begin(), nummers.end()).size(), lijst.size());
+  EXPECT_TRUE(half_geschreven_in(map_.gegevens()).empty());
+  EXPECT_TRUE(voer_schtasks_uit({"/Query", "/TN", std::string(TAAKNAAM)}));
 }
 
 TEST(Taakdefinitie, ZoalsHetVoorbeeld) {

@@ -1,6 +1,7 @@
 // The check every protected store shares: a file that is not the store's
 // list loads as empty and never crashes, and before the next save replaces
-// it, it is kept whole beside it as "<name>.kapot" with a logbook line.
+// it, it is kept whole beside it with a logbook line, under a name of its own
+// each time (".kapot", ".kapot-2", ...), and named once to the user.
 #pragma once
 
 #include <gmock/gmock.h>
@@ -8,14 +9,16 @@
 #include <functional>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "kern/bestand.h"
 #include "kern/beschermd.h"
+#include "kern/opzij.h"
 
 struct KapotteOpslag {
   std::string naam;  // the store's file name in the data folder
   fs::path bestand;
-  std::string logregel;
   std::function<bool()> laadt_leeg;
   // Saves one new entry and checks that it is then the only one.
   std::function<void()> bewaar_een;
@@ -26,7 +29,6 @@ inline void kapotte_bestanden_blijven_bewaard(const KapotteOpslag& o) {
   std::mt19937 r(97);
   std::string willekeurig(4096, '\0');
   for (char& c : willekeurig) c = static_cast<char>(r());
-  const fs::path kapot = fs::path(o.bestand) += ".kapot";
   struct Geval {
     const char* wat;
     std::function<void()> maak;
@@ -42,21 +44,28 @@ inline void kapotte_bestanden_blijven_bewaard(const KapotteOpslag& o) {
          fs::resize_file(o.bestand, 1ull << 30);
        }},
   };
+  std::vector<std::pair<fs::path, std::uintmax_t>> kopieen;
   for (const auto& g : gevallen) {
     SCOPED_TRACE(g.wat);
-    std::error_code ec;
-    fs::remove(kapot, ec);
+    fs::path kapot = o.bestand;
+    kapot += kopieen.empty() ? std::string(".kapot") : ".kapot-" + std::to_string(kopieen.size() + 1);
     g.maak();
-    const auto grootte = fs::file_size(o.bestand);
+    kopieen.emplace_back(kapot, fs::file_size(o.bestand));
     EXPECT_TRUE(o.laadt_leeg());
     o.bewaar_een();
-    ASSERT_TRUE(fs::exists(kapot));
-    EXPECT_EQ(fs::file_size(kapot), grootte);
-    EXPECT_THAT(o.logboek(), ::testing::HasSubstr(o.logregel));
+    // This copy beside every earlier one, each whole.
+    for (const auto& [p, grootte] : kopieen) {
+      ASSERT_TRUE(fs::exists(p)) << pad_tekst(p);
+      EXPECT_EQ(fs::file_size(p), grootte) << pad_tekst(p);
+    }
+    EXPECT_THAT(o.logboek(),
+                ::testing::HasSubstr(o.naam + " kon niet worden gelezen en is bewaard als " +
+                                     pad_tekst(kapot.filename()) + "."));
+    EXPECT_EQ(neem_opzij_gezet(), std::vector<fs::path>{kapot});
+    EXPECT_TRUE(neem_opzij_gezet().empty());
     ASSERT_TRUE(fs::remove(o.bestand));
   }
-  fs::remove(kapot);
   // A missing file is no damage: nothing is kept aside.
   o.bewaar_een();
-  EXPECT_FALSE(fs::exists(kapot));
+  EXPECT_TRUE(neem_opzij_gezet().empty());
 }

@@ -7,6 +7,7 @@
 
 #include <fstream>
 #include <random>
+#include <set>
 #include <sstream>
 
 #include "brieven/post.h"
@@ -15,6 +16,8 @@
 #include "kern/teksten.h"
 #include "tests/brieven/vaste_klok.h"
 #include "tests/brieven/kapotte_opslag.h"
+#include "tests/brieven/twee_schrijvers.h"
+#include "tests/hulp/half_geschreven.h"
 #include "tests/hulp/testhulp.h"
 
 using ::testing::HasSubstr;
@@ -44,7 +47,6 @@ class Post : public ::testing::Test {
   }
   void TearDown() override { zet_taal_engels(false); }
   fs::path bestand() const { return map_.gegevens() / "mijn-post.dat"; }
-  fs::path kapot() const { return map_.gegevens() / "mijn-post.dat.kapot"; }
   std::string logboek() const { return lees_bestand(map_.gegevens() / "logboek.txt").value_or(""); }
   TijdelijkeGegevensmap map_;
   VasteDag dag_{2026, 5, 10, 14, 5};
@@ -113,10 +115,9 @@ TEST_F(Post, ElementenLezen) {
 }
 
 // Files that are not a list of entries load as empty, never crash; before a
-// save replaces one it is kept as "mijn-post.dat.kapot" and logged.
+// save replaces one it is kept aside under a name of its own and logged.
 TEST_F(Post, VijandigeBestandenLadenLeegEnBlijvenBewaard) {
   kapotte_bestanden_blijven_bewaard({"mijn-post.dat", bestand(),
-                                     "Mijn post kon niet worden gelezen en is bewaard als mijn-post.dat.kapot.",
                                      [] { return laad_mijn_post().empty(); },
                                      [this] {
                                        voeg_toe_aan_post(brief("nieuw.txt", "Nieuwe brief"), "");
@@ -311,4 +312,31 @@ TEST_F(Post, Zoeken) {
   };
   for (const auto& g : gevallen) EXPECT_EQ(zoek_in_post(stukken, g.zoek), g.gevonden) << g.zoek;
   EXPECT_EQ(zonder_accenten("ÀÁÂÄ èéêë ìíîï ÒÓÔÖ ùúûü ãåçñõøýÿæß"), "aaaa eeee iiii oooo uuuu ãåçñõøýÿæß");
+}
+
+// The child of the test below: records 100 letters of its own, one by one.
+TEST(PostKind, NeemtBrievenOp) {
+  const auto wie = omgevingsvariabele("QUORVEL_KIND_POST");
+  if (!wie || wie->empty()) GTEST_SKIP() << "alleen als kindproces";
+  laad_instellingen();
+  for (int i = 0; i < 100; ++i) {
+    const std::string naam = *wie + std::to_string(i);
+    auto r = voeg_toe_aan_post(brief(naam, "Brief " + naam), "");
+    ASSERT_TRUE(r) << r.error();
+  }
+}
+
+// Two processes that record letters at the same time lose none of each
+// other's, and leave no new file behind.
+TEST(PostTweeProcessen, VerliezenNiets) {
+  TijdelijkeGegevensmap map;
+  ASSERT_TRUE(maak_mappen(map.gegevens()));
+  draai_twee_schrijvers("QUORVEL_KIND_POST", "PostKind.NeemtBrievenOp");
+  std::set<std::string> namen;
+  for (const auto& s : laad_mijn_post()) namen.insert(s.naam);
+  EXPECT_EQ(namen.size(), 200u);
+  for (const char* wie : {"a", "b"})
+    for (int i = 0; i < 100; ++i) EXPECT_EQ(namen.count(wie + std::to_string(i)), 1u) << wie << i;
+  EXPECT_TRUE(half_geschreven_in(map.gegevens()).empty());
+  EXPECT_FALSE(fs::exists(map.gegevens() / "mijn-post.dat.kapot"));
 }

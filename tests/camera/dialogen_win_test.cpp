@@ -22,6 +22,8 @@
 namespace {
 
 fs::path fixture(const std::string& naam) { return pad(QUORVEL_CAMERA_FIXTURES) / naam; }
+// The photographed codes and their texts, from the code reader's fixtures.
+fs::path codefixture(const std::string& naam) { return pad(QUORVEL_CODE_FIXTURES) / naam; }
 fs::path camerafoto(const std::string& naam) { return pad(QUORVEL_CAMERAFOTOS) / ("camera-" + naam + ".png"); }
 
 // The first words of a text: enough to know a dialog by.
@@ -168,14 +170,14 @@ TEST_F(Cameravensters, NoToThePhotoQuestionStartsNoCamera) {
 }
 
 TEST_F(Cameravensters, FoundProductAfterConsentWhichIsAskedOnce) {
-  beelden({fixture("foto_ean.jpg")});
+  beelden({codefixture("foto_ean.jpg")});
   Databank databank("gevonden.json");
   auto eerst = doe(LEES_PRODUCT, {bestuurder::knop(IDYES, begin_van("ProductUitleg")),
                              bestuurder::knop(IDYES, tekst("ProductInternetKop"))});
   auto venster = tekstvenster();
   EXPECT_EQ(venster.titel, "Product - Peanut butter - Quorvel");
   EXPECT_NE(venster.tekst.find("Open Food Facts"), std::string::npos) << venster.tekst;
-  std::string code = lees_bestand(fixture("ean.txt")).value_or("?");
+  std::string code = lees_bestand(codefixture("ean.txt")).value_or("?");
   EXPECT_NE(venster.tekst.find(code), std::string::npos) << venster.tekst;
   EXPECT_EQ(lees_instelling(INSTELLING_PRODUCT_INTERNET), "ja");
   EXPECT_NE(logboek().find("Product gevonden bij Open Food Facts."), std::string::npos);
@@ -188,19 +190,19 @@ TEST_F(Cameravensters, FoundProductAfterConsentWhichIsAskedOnce) {
 }
 
 TEST_F(Cameravensters, DecliningTheConsentShowsOnlyTheNumber) {
-  beelden({fixture("foto_ean.jpg")});
+  beelden({codefixture("foto_ean.jpg")});
   Databank databank("gevonden.json");
   zet_instelling(INSTELLING_PRODUCT_INTERNET, "Ja");
   doe(LEES_PRODUCT, {bestuurder::knop(IDYES, begin_van("ProductUitleg")),
                 bestuurder::knop(IDNO, tekst("ProductInternetKop"))});
-  std::string code = lees_bestand(fixture("ean.txt")).value_or("?");
+  std::string code = lees_bestand(codefixture("ean.txt")).value_or("?");
   EXPECT_EQ(tekstvenster().tekst, tekst_met("ProductAlleenNummer", {code}));
   EXPECT_TRUE(databank.server.verzoeken().empty());
   EXPECT_EQ(lees_instelling(INSTELLING_PRODUCT_INTERNET), "Ja");
 }
 
 TEST_F(Cameravensters, QrCodeIsExplainedWithoutAskingOrSending) {
-  beelden({fixture("foto_qr.jpg")});
+  beelden({codefixture("foto_qr.jpg")});
   Databank databank("gevonden.json");
   doe(LEES_PRODUCT, {bestuurder::knop(IDYES, begin_van("ProductUitleg"))});
   auto venster = tekstvenster();
@@ -212,17 +214,20 @@ TEST_F(Cameravensters, QrCodeIsExplainedWithoutAskingOrSending) {
 }
 
 TEST_F(Cameravensters, UnknownProductOffersToReadThePackage) {
-  beelden({fixture("foto_ean.jpg")});
+  beelden({codefixture("foto_ean.jpg")});
   Databank databank("status0.json");
   zet_instelling(INSTELLING_PRODUCT_INTERNET, "ja");
-  std::string code = lees_bestand(fixture("ean.txt")).value_or("?");
+  std::string code = lees_bestand(codefixture("ean.txt")).value_or("?");
   // Wine has no text recognition: the package's page is one without text.
+  // Its barcode is found on it again, as on every recognised page.
   auto gezien = doe(LEES_PRODUCT, {bestuurder::knop(IDYES, begin_van("ProductUitleg")),
                               bestuurder::knop(KNOP_ONBEKEND_LEZEN, tekst("ProductOnbekendKop")),
+                              bestuurder::knop(IDOK, tekst("LezenMeldingenKop")),
                               bestuurder::knop(IDOK, tekst("LezenGeenHerkenningKop"))});
-  ASSERT_EQ(gezien.size(), 3u);
+  ASSERT_EQ(gezien.size(), 4u);
   EXPECT_TRUE(bestuurder::toont(gezien[1], tekst_met("ProductOnbekendTekst", {code}).substr(0, 40)));
   EXPECT_TRUE(bestuurder::toont(gezien[1], "Open Products Facts"));
+  EXPECT_TRUE(bestuurder::toont(gezien[2], tekst_met("QrMelding", {"1", tekst("QrSoortStreep")})));
   EXPECT_EQ(databank.server.verzoeken().size(), 4u);
   auto staat = leesvenster_staat();
   ASSERT_TRUE(staat && staat->document);

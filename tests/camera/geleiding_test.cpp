@@ -11,8 +11,8 @@
 #include "kern/achtergrondwerk.h"
 #include "kern/logboek.h"
 #include "kern/teksten.h"
-#include "tests/camera/codebeelden.h"
 #include "tests/camera/nepcamera.h"
+#include "tests/codes/codebeelden.h"
 #include "tests/hulp/testhulp.h"
 
 namespace {

@@ -79,7 +79,7 @@ TEST(ProefProduct, BijVierNepdatabanken) {
   for (int i = 0; i < 4; ++i) vier += (i ? ";" : "") + server.adres("/db" + std::to_string(i));
   zet_omgeving("QUORVEL_PROEF_PRODUCTEN", vier);
 
-  const fs::path ean = bronmap() / "tests" / "camera" / "fixtures" / "ean13.png";
+  const fs::path ean = bronmap() / "tests" / "codes" / "fixtures" / "ean13.png";
   EXPECT_EQ(draai_programma({"--proef-product", pad_tekst(ean), "p.txt"}, t.map(), 120), 0);
   const std::string foto = verslag_van(t.map() / "p.txt");
   EXPECT_EQ(foto.rfind("Codes op de afbeelding: [\"5901234123457\"]\r\n"
@@ -101,7 +101,7 @@ TEST(ProefProduct, BijVierNepdatabanken) {
             0u);
 
   // Nor is a code read from a picture that is no product code (here a QR code).
-  const fs::path qr = bronmap() / "tests" / "camera" / "fixtures" / "qr_gs1.png";
+  const fs::path qr = bronmap() / "tests" / "codes" / "fixtures" / "qr_gs1.png";
   EXPECT_EQ(draai_programma({"--proef-product", pad_tekst(qr), "q.txt"}, t.map(), 120), 0);
   EXPECT_EQ(server.verzoeken().size(), eerder);
   const std::string qr_verslag = verslag_van(t.map() / "q.txt");
@@ -123,7 +123,7 @@ TEST(ProefProduct, TicketEnInstapkaart) {
       {"foto_pdf417.jpg", "M1JANSEN/PIETER EABC123 AMSJFKKL 0643 123Y012A0042 100"},
   };
   for (const auto& [foto, tekst] : fotos) {
-    const fs::path pad = bronmap() / "tests" / "camera" / "fixtures" / foto;
+    const fs::path pad = bronmap() / "tests" / "codes" / "fixtures" / foto;
     EXPECT_EQ(draai_programma({"--proef-product", pad_tekst(pad), "p.txt"}, t.map(), 120), 0) << foto;
     const std::string verslag = verslag_van(t.map() / "p.txt");
     EXPECT_EQ(verslag.rfind("Codes op de afbeelding: [\"" + std::string(tekst) + "\"]\r\n"
@@ -134,6 +134,20 @@ TEST(ProefProduct, TicketEnInstapkaart) {
   }
   EXPECT_TRUE(server.verzoeken().empty());
   zet_omgeving("QUORVEL_PROEF_PRODUCTEN", "");
+}
+
+// A code's text with quotation marks, a line feed and a backslash
+// (tests/camera/maak_productfixtures.py) stays one escaped item on its line.
+TEST(ProefProduct, CodetekstOntsnapt) {
+  TijdelijkeGegevensmap t;
+  const fs::path qr = bronmap() / "tests" / "camera" / "fixtures" / "product" / "qr_aanhalingstekens.png";
+  EXPECT_EQ(draai_programma({"--proef-product", pad_tekst(qr), "p.txt"}, t.map(), 120), 0);
+  const std::string verslag = verslag_van(t.map() / "p.txt");
+  EXPECT_EQ(verslag.rfind("Codes op de afbeelding: [\"Bon \\\"Kaas & co\\\"\\nMap C:\\\\bonnen\"]\r\n"
+                          "Productcode : kloppend controlecijfer = false\r\n",
+                          0),
+            0u)
+      << verslag;
 }
 
 TEST(ProefProduct, ZonderNetwerk) {

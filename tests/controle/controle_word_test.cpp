@@ -251,12 +251,22 @@ TEST_F(WordControle, HoofddeelBovenDeGrensVanHetArchief) {
 }
 
 TEST_F(WordControle, AlineaInEenTekstvakBinnenEenAlinea) {
-  // The inner paragraph ends the outer one unchecked: the outer text before
-  // the box is not examined and the outer paragraph is not counted.
+  // The box's own paragraph ends inside the outer one, which goes on and is
+  // judged whole: its short bold text is a heading in looks only, and with
+  // it nine paragraphs are counted, enough to miss real headings.
   Verslag v = controleer("<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>Buiten</w:t></w:r><w:r><w:txbxContent>" +
                          alinea("binnen") + "</w:txbxContent></w:r></w:p>" + herhaal(alinea("x."), 7));
-  EXPECT_EQ(vind(v, "CWordNepKoppen", {"1"}), std::nullopt);
-  EXPECT_EQ(vind(v, "CWordGeenKoppen"), std::nullopt);  // eight paragraphs counted, not nine
+  auto nep = vind(v, "CWordNepKoppen", {"1"});
+  ASSERT_NE(nep, std::nullopt);
+  EXPECT_EQ(nep->plaatsen, (std::vector<std::string>{"\"Buiten\""}));
+  EXPECT_NE(vind(v, "CWordGeenKoppen"), std::nullopt);
+  // Text after the box belongs to the outer paragraph too, and a run
+  // interrupted by the box keeps its bold.
+  Verslag na = controleer("<w:p><w:r><w:rPr><w:b/></w:rPr><w:t>Voor</w:t><w:txbxContent>" + alinea("binnen.") +
+                          "</w:txbxContent><w:t> en na</w:t></w:r></w:p>");
+  auto nep_na = vind(na, "CWordNepKoppen", {"1"});
+  ASSERT_NE(nep_na, std::nullopt);
+  EXPECT_EQ(nep_na->plaatsen, (std::vector<std::string>{"\"Voor en na\""}));
 }
 
 TEST_F(WordControle, LegeTekstEnEigenschappenLatenNietsOpen) {

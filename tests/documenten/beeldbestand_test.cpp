@@ -133,6 +133,13 @@ TEST(Beeldbestand, OngeldigeInvoerBijBewaren) {
     EXPECT_FALSE(bewaar_beelden(pad, beelden));
     EXPECT_FALSE(is_bestand(pad));
   }
+  // The user reads why in the language of the program.
+  zet_taal_engels(true);
+  EXPECT_EQ(bewaar_beelden(pad, {}).error(), "There is no picture to save.");
+  EXPECT_EQ(bewaar_beelden(pad, {scheef}).error(),
+            "The picture cannot be saved: it is damaged (16 x 16 pixels in " + std::to_string(scheef.pixels.size()) +
+                " bytes).");
+  zet_taal_engels(false);
 }
 
 TEST(Beeldbestand, BeeldsoortVoorExtensie) {

@@ -38,7 +38,11 @@ TEST(Html, Gevallen) {
       {"<tr><td>weg</td>", ""},
       {"<tr><td>a</td><td>b", "b\r\n"},
       {"a &amp b &AMP; c &#65;&#x41;&#X41;&#+65; &#xD800; &#1114112; &euro;&hellip;",
-       "a &amp b &AMP; c AAAA &#xD800; &#1114112; \xE2\x82\xAC\xE2\x80\xA6\r\n"},
+       "a & b & c AAAA &#xD800; &#1114112; \xE2\x82\xAC\xE2\x80\xA6\r\n"},
+      // A German page: every named reference, also the old ones without ";";
+      // a reference to white space is a space.
+      {"<p>Gr&uuml;&szlig;e, &Auml;rger&nbsp;&copy 2024&NewLine;&ensp;&rarr;&#10;x</p>",
+       "Gr\xC3\xBC\xC3\x9F" "e, \xC3\x84rger \xC2\xA9 2024 \xE2\x86\x92 x\r\n"},
       {"&verylongname; &a;", "&verylongname; &a;\r\n"},
       {"voor<!-- nooit gesloten <p>x</p>", "voor\r\n"},
       {"a<!-->b", "ab\r\n"},

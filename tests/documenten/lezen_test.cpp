@@ -38,6 +38,15 @@ TEST_F(Lezers, ElkeSoortFixture) {
        "rijk opgemaakt\r\n",
        {"Cijfers", "Sheet 2"}},
       {"terugval.xlsx", "Sheet 1\r\n\r\ntwee\r\n\r\nSheet 2\r\n\r\ntien\r\n", {"Sheet 1", "Sheet 2"}},
+      // Written by LibreOffice: dates and times as it shows them, in Dutch
+      // and English formats, counted from 1900 and from 1904; plain numbers
+      // as stored.
+      {"datums.xlsx",
+       "20-1-2025 | woensdag, 5 maart 2025 | 09 okt 25 | 07:05:09 | 37:30 | 2:30 PM\r\n\r\n"
+       "February 29, 2024 | 31/12/2024 | 4-7-99 | 1234.5 | 45678 | 1/20/25\r\n"},
+      {"datums1904.xlsx",
+       "20-1-2025 | woensdag, 5 maart 2025 | 09 okt 25 | 07:05:09 | 37:30 | 2:30 PM\r\n\r\n"
+       "February 29, 2024 | 31/12/2024 | 4-7-99 | 1234.5 | 45678 | 1/20/25\r\n"},
       {"geen_zip.xlsx", "FOUT: LezenKapot"},
       {"dias.pptx", "Slide 1\r\n\r\nWelkom\r\n\r\nTweede regel\r\n\r\nSlide 2\r\n\r\nSlide 3\r\n\r\nLaatste\r\n",
        {"Slide 1", "Slide 2", "Slide 3"}},
@@ -68,7 +77,7 @@ TEST_F(Lezers, ElkeSoortFixture) {
       {"wachtwoord.doc", "FOUT: LezenWordWachtwoord"},
       {"brief.rtf",
        "Inleiding\r\n\r\nHallo \xC3\xA9\xE2\x82\xAC\xC2\x8A\r\n\r\nTweede kop\r\n\r\n\xE2\x82\xAC euro\r\n\r\nA | B\r\n\r\n"
-       "\xE2\x80\x9Cx\xE2\x80\x9D\r\ny\tz {}\r\n\r\nlaatste\r\n",
+       "\xE2\x80\x9Cx\xE2\x80\x9D\r\ny\tz\xC2\xA0{}\r\n\r\nlaatste\r\n",
        {"Inleiding", "Tweede kop"}},
       {"lach.rtf", "Hallo \xF0\x9F\x98\x80 daar\r\n\r\nna plaatje\r\n"},
       {"pagina.html", "Kop & meer\r\n\r\nHallo wereld\r\n\r\nNaam | Jan\r\n\r\ncaf\xC3\xA9\r\n", {"Kop & meer"}},
@@ -102,6 +111,22 @@ TEST_F(Lezers, ElkeSoortFixture) {
     for (const auto& k : d->koppen) koppen.push_back(k.titel);
     EXPECT_EQ(koppen, g.koppen) << g.bestand;
     EXPECT_TRUE(d->paginabegin.empty());
+  }
+}
+
+// One document written by LibreOffice in three formats: the RTF and Word 97
+// files give the headings of the DOCX, without the numbers of numbered
+// headings, a line break read as a space, a non-breaking space kept.
+TEST_F(Lezers, KoppenAlsInDocx) {
+  const std::vector<std::string> verwacht = {"Koppen en stijlen", "Eerste hoofdstuk", "Een deel over twee regels",
+                                             "Tweede\xC2\xA0hoofdstuk"};
+  for (auto naam : {"koppen.docx", "koppen.rtf", "koppen.doc"}) {
+    auto d = open_document(fixture(naam), nullptr, &negeer_voortgang);
+    ASSERT_TRUE(d) << naam << ": " << d.error();
+    std::vector<std::string> koppen;
+    for (const auto& k : d->koppen) koppen.push_back(k.titel);
+    EXPECT_EQ(koppen, verwacht) << naam;
+    EXPECT_NE(d->tekst.find("Naam | Plaats"), std::string::npos) << naam;
   }
 }
 
@@ -314,6 +339,99 @@ TEST(OpenDocument, InhoudInStukken) {
     ASSERT_FALSE(r) << g.naam;
     EXPECT_EQ(r.error(), g.fout) << g.naam;
   }
+}
+
+}  // namespace
+
+namespace {
+
+// Which cells of a workbook are dates: a number cell whose style has a date
+// or time format, built-in (14 in the workbook's language: that of its own
+// formats, else the program's) or its own (which may take a built-in
+// number); never a text, a formula's text or a style that is not there.
+TEST(Rekenblad, DatumsAlleenInGetalcellenMetEenDatumnotatie) {
+  const std::string blad =
+      "<worksheet><sheetData><row>"
+      "<c s=\"1\"><v>45677</v></c><c s=\"2\" t=\"n\"><v>45677.5</v></c><c s=\"3\"><v>45677</v></c>"
+      "<c s=\"0\"><v>45677</v></c><c s=\"1\" t=\"s\"><v>0</v></c><c s=\"1\" t=\"str\"><v>45677</v></c>"
+      "<c s=\"9\"><v>45677</v></c><c s=\"1\"><v>niet</v></c><c s=\"1\"><v>-3</v></c><c s=\"4\"><v>45677</v></c>"
+      "</row></sheetData></worksheet>";
+  auto stijlen = [](std::string_view eigen) {
+    return "<styleSheet><numFmts>" + std::string(eigen) +
+           "<numFmt numFmtId=\"20\" formatCode=\"0.0\"/></numFmts>"
+           "<cellStyleXfs><xf numFmtId=\"14\"/></cellStyleXfs>"
+           "<cellXfs><xf numFmtId=\"0\"/><xf numFmtId=\"14\"/><xf numFmtId=\"22\"/><xf numFmtId=\"164\"/>"
+           "<xf numFmtId=\"20\"/></cellXfs></styleSheet>";
+  };
+  struct Geval {
+    bool engels;
+    std::string eigen, verwacht;
+  } gevallen[] = {
+      {false, "<numFmt numFmtId=\"164\" formatCode=\"d mmmm\"/>",
+       "20-1-2025 | 20-1-2025 12:00 | 20 januari | 45677 | tekst | 45677 | 45677 | niet | -3 | 45677"},
+      {true, "<numFmt numFmtId=\"164\" formatCode=\"d mmmm\"/>",
+       "20/01/2025 | 20/01/2025 12:00 | 20 January | 45677 | tekst | 45677 | 45677 | niet | -3 | 45677"},
+      {true, "<numFmt numFmtId=\"164\" formatCode=\"[$-409]mmmm d\"/>",
+       "1/20/2025 | 1/20/2025 12:00 | January 20 | 45677 | tekst | 45677 | 45677 | niet | -3 | 45677"},
+  };
+  for (const auto& g : gevallen) {
+    zet_taal_engels(g.engels);
+    auto d = xlsx_uit_bytes(pakket({{"xl/worksheets/sheet1.xml", blad},
+                                    {"xl/sharedStrings.xml", "<sst><si><t>tekst</t></si></sst>"},
+                                    {"xl/styles.xml", stijlen(g.eigen)}}),
+                            "t");
+    ASSERT_TRUE(d) << d.error();
+    EXPECT_EQ(d->tekst, g.verwacht + "\r\n") << g.eigen;
+  }
+  zet_taal_engels(true);
+}
+
+// A date or time cell of OpenDocument without text of its own shows its
+// value in its style's format, or in the short date or the time of day.
+TEST(Rekenblad, OpenDocumentDatumZonderTekst) {
+  const std::string inhoud =
+      "<office:document-content><office:automatic-styles>"
+      "<number:date-style style:name=\"N1\" number:language=\"nl\" number:country=\"NL\">"
+      "<number:day-of-week number:style=\"long\"/><number:text> </number:text><number:day/><number:text> "
+      "</number:text><number:month number:textual=\"true\" number:style=\"long\"/></number:date-style>"
+      "<number:time-style style:name=\"N2\" number:truncate-on-overflow=\"false\"><number:hours/>"
+      "<number:text>:</number:text><number:minutes number:style=\"long\"/><number:text>:</number:text>"
+      "<number:seconds number:style=\"long\" number:decimal-places=\"1\"/></number:time-style>"
+      "<style:style style:name=\"ce1\" style:family=\"table-cell\" style:data-style-name=\"N1\"/>"
+      "<style:style style:name=\"ce2\" style:family=\"table-cell\" style:data-style-name=\"N2\"/>"
+      "</office:automatic-styles><office:body><office:spreadsheet><table:table table:name=\"B\"><table:table-row>"
+      "<table:table-cell office:value-type=\"date\" office:date-value=\"2025-03-05\" table:style-name=\"ce1\"/>"
+      "<table:table-cell office:value-type=\"time\" office:time-value=\"PT37H30M05.25S\" table:style-name=\"ce2\"/>"
+      "<table:table-cell office:value-type=\"date\" office:date-value=\"2025-03-05T14:30:00\"></table:table-cell>"
+      "<table:table-cell office:value-type=\"time\" office:time-value=\"PT14H30M00S\"/>"
+      "<table:table-cell office:value-type=\"date\" office:date-value=\"2025-03-05\" table:style-name=\"ce1\">"
+      "<text:p>zoals getoond</text:p></table:table-cell>"
+      "<table:table-cell office:value-type=\"date\" office:date-value=\"gisteren\"/>"
+      "</table:table-row></table:table></office:spreadsheet></office:body></office:document-content>";
+  zet_taal_engels(false);
+  auto d = opendocument_uit_bytes(pakket({{"content.xml", inhoud}}), "t.ods");
+  zet_taal_engels(true);
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(d->tekst, "B\r\n\r\nwoensdag 5 maart | 37:30:05.3 | 5-3-2025 14:30:00 | 14:30:00 | zoals getoond\r\n");
+}
+
+}  // namespace
+
+namespace {
+
+// A comment in a heading, as LibreOffice keeps the remarks of a converted
+// web page, leaves the heading whole and is not read.
+TEST(OpenDocument, OpmerkingInKop) {
+  const std::string inhoud =
+      "<office:document-content><office:body><office:text><text:h text:outline-level=\"1\">"
+      "<office:annotation><dc:creator>Jan</dc:creator><text:p>Een opmerking</text:p></office:annotation>"
+      "Kop<office:annotation-end/> verder</text:h><text:p>Tekst</text:p></office:text></office:body>"
+      "</office:document-content>";
+  auto d = opendocument_uit_bytes(pakket({{"content.xml", inhoud}}), "t.odt");
+  ASSERT_TRUE(d) << d.error();
+  EXPECT_EQ(d->tekst, "Kop verder\r\n\r\nTekst\r\n");
+  ASSERT_EQ(d->koppen.size(), 1u);
+  EXPECT_EQ(d->koppen[0].titel, "Kop verder");
 }
 
 }  // namespace

@@ -340,7 +340,6 @@ TEST_F(PdfLezen, ProefVerslagVanEenScan) {
 
 }  // namespace
 
-#include "documenten/codes_zoeken.h"
 #include "documenten/pdf_schrijver.h"
 
 namespace {
@@ -414,9 +413,10 @@ TEST_F(PdfLezen, CodesAlleenOpDeEersteTwintigPaginas) {
   const fs::path p = gegevens_.map() / "eenentwintig.pdf";
   ASSERT_TRUE(maak_pdf(p, beelden, regels, {}));
   gezocht.clear();
-  zet_codezoeker(onthoud_code_zoektocht);
-  auto d = open_document(p, nullptr, negeer_voortgang);
-  zet_codezoeker(nullptr);
+  auto binding = pdf_binding();
+  ASSERT_TRUE(binding) << binding.error();
+  auto d = lees_pdf_met(**binding, p, "eenentwintig.pdf", nullptr, negeer_voortgang,
+                        PdfCodezoeker{.kleur = onthoud_code_zoektocht, .grijs = nullptr});
   ASSERT_TRUE(d) << d.error();
   EXPECT_EQ(d->paginabegin.size(), 21u);
   EXPECT_TRUE(d->beelden.empty());

@@ -202,7 +202,8 @@ TEST_F(PdfSchrijven, GescandeJpegInZijnEigenKleurruimte) {
 TEST_F(PdfSchrijven, LettersBuitenWinAnsi) {
   const std::vector<std::vector<OcrRegel>> regels = {{regel("Straße", 10, 10, 300, 40)}};
   const fs::path p = gegevens_.map() / "letters.pdf";
-  auto r = maak_pdf(p, {wit(600, 800)}, regels, {{ZichtbareTekst{"Şahin Ωμέγα", 100, 300, 40}}});
+  auto r = maak_pdf(p, {wit(600, 800)}, regels,
+                    {{ZichtbareTekst{"Şahin Ωμέγα", 100, 300, 40}, ZichtbareTekst{"Li 漢字", 100, 400, 40}}});
   ASSERT_TRUE(r) << r.error();
   const std::string pdf = lees_bestand(p).value_or("");
   EXPECT_THAT(pdf, HasSubstr("/Subtype /Type0"));
@@ -211,11 +212,12 @@ TEST_F(PdfSchrijven, LettersBuitenWinAnsi) {
   ASSERT_TRUE(d) << d.error();
   EXPECT_THAT(d->tekst, HasSubstr("Şahin Ωμέγα"));
   EXPECT_THAT(d->tekst, HasSubstr("Straße"));
+  EXPECT_THAT(d->tekst, HasSubstr("Li 漢字"));  // two fonts, one after the other
 
   const fs::path niet = gegevens_.map() / "niet.pdf";
-  auto fout = maak_pdf(niet, {wit(600, 800)}, {}, {{ZichtbareTekst{"Li 漢", 100, 300, 40}}});
+  auto fout = maak_pdf(niet, {wit(600, 800)}, {}, {{ZichtbareTekst{"Li 김", 100, 300, 40}}});
   ASSERT_FALSE(fout);
-  EXPECT_EQ(fout.error(), tekst_met("TekenNietTeSchrijven", {"漢", "Li 漢"}));
+  EXPECT_EQ(fout.error(), tekst_met("TekenNietTeSchrijven", {"김", "Li 김"}));
   EXPECT_FALSE(is_bestand(niet));
 
   const std::string alleen_winansi = schrijf("winansi.pdf", {wit(600, 800)}, {{regel("Café €5", 10, 10, 300, 40)}});

@@ -238,7 +238,7 @@ TEST(ProefLezenPdf, FoutInDeEigenTekst) {
 // in at start-up): a heading, a description and a notice for each code.
 TEST(ProefLezenCodes, BetaalcodeEnStreepjescodeOpEenPng) {
   TijdelijkeGegevensmap t;
-  Uitkomst u = proef_lezen(t, fixture("camera", "betaal_en_ean.png"));
+  Uitkomst u = proef_lezen(t, fixture("codes", "betaal_en_ean.png"));
   EXPECT_EQ(u.code, 0);
   for (const char* regel :
        {"Melding: Er staat een betaal-QR-code op pagina 1: 12,50 euro aan Gemeente Utrecht. Druk op Ctrl+Q om de "
@@ -255,7 +255,7 @@ TEST(ProefLezenCodes, BetaalcodeEnStreepjescodeOpEenPng) {
 // heading and text like any QR code.
 TEST(ProefLezenCodes, MicroQrOpEenPdfPagina) {
   TijdelijkeGegevensmap t;
-  Uitkomst u = proef_lezen(t, fixture("camera", "pdf/microqr_beeld.pdf"));
+  Uitkomst u = proef_lezen(t, fixture("documenten", "codepdf/microqr_beeld.pdf"));
   EXPECT_EQ(u.code, 0) << u.verslag;
   for (const char* regel : {"Melding: Er staat een QR-code op pagina 1. Druk op Ctrl+Q om hem te gebruiken.\r\n",
                             "Kop: Gevonden: QR-code (", "R-4711 10uF"})
@@ -265,7 +265,7 @@ TEST(ProefLezenCodes, MicroQrOpEenPdfPagina) {
 // A PDF page with a GS1 DataBar drawn on it gives the notice of a barcode.
 TEST(ProefLezenCodes, DataBarOpEenPdfPagina) {
   TijdelijkeGegevensmap t;
-  Uitkomst u = proef_lezen(t, fixture("camera", "pdf/databar_beeld.pdf"));
+  Uitkomst u = proef_lezen(t, fixture("documenten", "codepdf/databar_beeld.pdf"));
   EXPECT_EQ(u.code, 0) << u.verslag;
   EXPECT_THAT(u.verslag, HasSubstr("Melding: Er staat een streepjescode op pagina 1. Druk op Ctrl+Q om hem te gebruiken.\r\n"));
   EXPECT_THAT(u.verslag, HasSubstr("0109501101530003"));

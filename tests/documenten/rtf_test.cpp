@@ -33,6 +33,24 @@ std::vector<Geval> gevallen() {
       {"{\\rtf1{\\stylesheet{\\s3 Kop 2;}}\\s3 Een\\par Twee\\par\\pard Drie}", "Een\r\n\r\nTwee\r\n\r\nDrie\r\n",
        {"Een", "Twee"}},
       {"{\\rtf1\\outlinelevel2 Overzicht\\par}", "Overzicht\r\n", {"Overzicht"}},
+      // As Word writes them: the level in the style's entry, a style of a
+      // name of its own that inherits the level of the style it is based on,
+      // the paragraph mark in a group of its own. Level 9 is body text, in a
+      // style or in the paragraph.
+      {"{\\rtf1{\\stylesheet{\\s1\\ql\\keepn\\outlinelevel0\\rtlch\\fcs1 \\ab\\sbasedon0 \\snext0 \\slink15 \\sqformat "
+       "\\spriority9 \\styrsid21 heading 1;}{\\s20\\sbasedon1 \\snext0 Mijn hoofdstuk;}{\\s21\\outlinelevel9\\sbasedon1 "
+       "Kop zonder niveau;}{\\s22\\sbasedon21 Eronder;}{\\s23\\sbasedon24 A;}{\\s24\\sbasedon23 B;}}"
+       "\\pard\\plain \\ltrpar\\s1\\ql\\outlinelevel0\\itap0 {\\rtlch\\fcs1 \\insrsid2 Inleiding}{\\insrsid2 \\par }"
+       "\\pard\\plain \\s20 Eigen\\par\\pard\\s21 Vlak\\par\\pard\\s22 Ook vlak\\par\\pard\\s23 Kring\\par"
+       "\\pard\\s1\\outlinelevel9 Tekst\\par}",
+       "Inleiding\r\n\r\nEigen\r\n\r\nVlak\r\n\r\nOok vlak\r\n\r\nKring\r\n\r\nTekst\r\n", {"Inleiding", "Eigen"}},
+      // A numbered heading as LibreOffice writes it: the number's group
+      // resets the paragraph inside itself only, and the heading leaves the
+      // number out (a list item keeps it). A line break in a heading is a
+      // space.
+      {"{\\rtf1{\\stylesheet{\\s1 Heading 1;}}\\pard\\plain \\s1{\\listtext\\pard\\plain  1.\\tab}\\ls1 Een\\line kop\\par"
+       "\\pard\\plain{\\listtext\\pard\\plain \\'95\\tab}Punt\\par{\\s1 Gewoon}\\par}",
+       "Een kop\r\n\r\n\xE2\x80\xA2\tPunt\r\n\r\nGewoon\r\n", {"Een kop"}},
       {"{\\rtf1\\uc1\\u8364? x}", "\xE2\x82\xAC x\r\n"},
       {"{\\rtf1\\uc0\\u8364? x}", "\xE2\x82\xAC? x\r\n"},
       // A \u word drops its fallback from a run of plain text; other bytes
@@ -55,7 +73,7 @@ std::vector<Geval> gevallen() {
       {"{\\rtf1{\\*\\generator Onzin;}{\\fonttbl{\\f0 Arial;}}{\\info{\\title T}}zichtbaar}", "zichtbaar\r\n"},
       {"{\\rtf1 A\\cell B\\cell \\row C}", "A | B\r\n\r\nC\r\n"},
       {"{\\rtf1\\ldblquote a\\rdblquote\\line b\\tab c\\~\\{\\}\\\\\\-\\emdash}",
-       "\xE2\x80\x9C" "a\xE2\x80\x9D\r\nb\tc {}\\\xE2\x80\x94\r\n"},
+       "\xE2\x80\x9C" "a\xE2\x80\x9D\r\nb\tc\xC2\xA0{}\\\xE2\x80\x94\r\n"},
       {"{\\rtf1 a\r\nb}", "ab\r\n"},
       // Unbalanced braces: the walk ends where the stack runs empty.
       {"{\\rtf1 a}} weg", "a\r\n"},

@@ -194,10 +194,11 @@ TEST(Word97, KapotteOfBeveiligdeBestanden) {
 }
 
 // Paragraph properties of one page: each paragraph its byte range in the
-// WordDocument stream and its property changes (after the style number).
+// WordDocument stream, its property changes and its style number.
 struct Alinea {
   std::uint32_t begin, eind;
   Bytes wijzigingen;
+  std::uint16_t stijl = 0;
 };
 
 void met_alineas(Stromen& s, const std::vector<Alinea>& alineas) {
@@ -209,7 +210,7 @@ void met_alineas(Stromen& s, const std::vector<Alinea>& alineas) {
   std::size_t plek = 0x100;
   for (std::size_t k = 0; k < n; ++k) {
     for (int i = 0; i < 4; ++i) fkp[k * 4 + i] = static_cast<std::uint8_t>(alineas[k].begin >> (8 * i));
-    Bytes papx{0, 0};  // style 0
+    Bytes papx{static_cast<std::uint8_t>(alineas[k].stijl), static_cast<std::uint8_t>(alineas[k].stijl >> 8)};
     papx.insert(papx.end(), alineas[k].wijzigingen.begin(), alineas[k].wijzigingen.end());
     if (papx.size() % 2 == 0) papx.push_back(0);
     fkp[(n + 1) * 4 + k * 13] = static_cast<std::uint8_t>(plek / 2);
@@ -289,7 +290,7 @@ void met_paginas(Stromen& s, const std::vector<Alinea>& alineas, const std::vect
     auto* fkp = s.wd.data() + 512 * (eerste + plaatsen[k]);
     zet32(s.wd, 512 * (eerste + plaatsen[k]), alineas[k].begin);
     zet32(s.wd, 512 * (eerste + plaatsen[k]) + 4, alineas[k].eind);
-    Bytes papx{0, 0};  // style 0
+    Bytes papx{static_cast<std::uint8_t>(alineas[k].stijl), static_cast<std::uint8_t>(alineas[k].stijl >> 8)};
     papx.insert(papx.end(), alineas[k].wijzigingen.begin(), alineas[k].wijzigingen.end());
     if (papx.size() % 2 == 0) papx.push_back(0);
     fkp[8] = 0x100 / 2;
@@ -346,6 +347,114 @@ TEST(Word97, EigenschappenOverVeelPaginas) {
     ASSERT_EQ(s.wd.size(), 0x200 + tekst.size());
     met_paginas(s, alineas, g.plaatsen, g.buiten);
     EXPECT_EQ(lees(s), g.verwacht) << g.naam;
+  }
+}
+
+// One style of the style sheet: its built-in identifier (4094 for a style
+// of the user's own), the style it is based on (4095: none), its name and
+// the property changes of its paragraphs.
+struct Stijl {
+  std::uint16_t sti, basis;
+  std::u16string naam;
+  Bytes wijzigingen;
+};
+
+// The style sheet in the table stream, as Word 97 writes it: a header of 18
+// bytes, then each style's fixed part of 10 bytes, its name and its
+// paragraph and character properties.
+void met_stijlen(Stromen& s, const std::vector<Stijl>& stijlen) {
+  auto u16 = [](Bytes& b, std::uint32_t w) {
+    b.push_back(static_cast<std::uint8_t>(w));
+    b.push_back(static_cast<std::uint8_t>(w >> 8));
+  };
+  Bytes blad;
+  u16(blad, 18);
+  u16(blad, static_cast<std::uint32_t>(stijlen.size()));
+  u16(blad, 10);
+  blad.resize(2 + 18);
+  for (const Stijl& st : stijlen) {
+    Bytes std_;
+    u16(std_, st.sti);
+    u16(std_, 1u | static_cast<std::uint32_t>(st.basis) << 4);  // a paragraph style
+    u16(std_, 2);  // two property lists
+    u16(std_, 0);
+    u16(std_, 0);
+    u16(std_, static_cast<std::uint32_t>(st.naam.size()));
+    for (char16_t c : st.naam) u16(std_, c);
+    u16(std_, 0);
+    if (std_.size() % 2) std_.push_back(0);
+    u16(std_, static_cast<std::uint32_t>(2 + st.wijzigingen.size()));
+    u16(std_, 0);
+    std_.insert(std_.end(), st.wijzigingen.begin(), st.wijzigingen.end());
+    if (std_.size() % 2) std_.push_back(0);
+    u16(std_, 0);  // no character properties
+    u16(blad, static_cast<std::uint32_t>(std_.size()));
+    blad.insert(blad.end(), std_.begin(), std_.end());
+  }
+  zet32(s.wd, 0x00A2, static_cast<std::uint32_t>(s.tabel.size()));
+  zet32(s.wd, 0x00A6, static_cast<std::uint32_t>(blad.size()));
+  s.tabel.insert(s.tabel.end(), blad.begin(), blad.end());
+}
+
+// Headings come from the paragraph's style or its own outline level
+// (sprmPOutLvl, 0x2640): the built-in headings by their identifier whatever
+// their name, a style that inherits a heading's level from the style it is
+// based on, a level of its own, the title, a name that marks a heading; an
+// outline level of 9 (body text) undoes a heading's.
+TEST(Word97, KoppenUitStijlenEnNiveaus) {
+  const Bytes niveau0{0x40, 0x26, 0}, niveau1{0x40, 0x26, 1}, niveau9{0x40, 0x26, 9};
+  const std::vector<Stijl> stijlen = {
+      {0, 4095, u"Normal", {}},
+      {1, 0, u"\u00DCberschrift 1", niveau0},
+      {4094, 1, u"Mijn hoofdstuk", {}},
+      {4094, 1, u"Kop zonder niveau", niveau9},
+      {62, 0, u"Titre", {}},
+      {4094, 0, u"Eigen", niveau1},
+      {4094, 0, u"Heading extra", {}},
+      {4094, 8, u"Rond", {}},
+      {4094, 7, u"Rond terug", {}},
+      {4094, 4000, u"Los", {}},
+  };
+  struct Regel {
+    std::string tekst;
+    std::uint16_t stijl;
+    Bytes wijzigingen;
+  };
+  const Regel regels[] = {
+      {"Titel\r", 4, {}},           {"Duits\r", 1, {}},         {"Eigen stijl\r", 2, {}},
+      {"Vlak\r", 3, {}},            {"Niveau\r", 5, {}},        {"Op naam\r", 6, {}},
+      {"Kring\r", 7, {}},           {"Zonder basis\r", 9, {}},  {"Direct\r", 0, niveau1},
+      {"Toch tekst\r", 1, niveau9}, {"Onbekend\r", 77, {}},     {"Regel\x0b" "breuk\r", 1, {}},
+  };
+  std::string tekst;
+  std::vector<Alinea> alineas;
+  for (const Regel& r : regels) {
+    const auto begin = static_cast<std::uint32_t>(0x200 + tekst.size());
+    tekst += r.tekst;
+    alineas.push_back({begin, static_cast<std::uint32_t>(0x200 + tekst.size()), r.wijzigingen, r.stijl});
+  }
+  auto s = maak({{tekst, true}});
+  met_alineas(s, alineas);
+  met_stijlen(s, stijlen);
+  auto d = word97_uit_stromen(s.wd, s.tabel, "t");
+  ASSERT_TRUE(d) << d.error();
+  std::vector<std::string> koppen;
+  for (const auto& k : d->koppen) koppen.push_back(k.titel);
+  EXPECT_EQ(koppen, (std::vector<std::string>{"Titel", "Duits", "Eigen stijl", "Niveau", "Op naam", "Direct",
+                                              "Regel breuk"}));
+  EXPECT_EQ(d->tekst, "Titel\r\n\r\nDuits\r\n\r\nEigen stijl\r\n\r\nVlak\r\n\r\nNiveau\r\n\r\nOp naam\r\n\r\n"
+                      "Kring\r\n\r\nZonder basis\r\n\r\nDirect\r\n\r\nToch tekst\r\n\r\nOnbekend\r\n\r\n"
+                      "Regel breuk\r\n");
+
+  // A style sheet cut off, or none at all: the styles it still holds, and
+  // the paragraphs' own levels all the same.
+  for (std::uint32_t lengte : {0u, 20u, 61u}) {
+    auto kort = s;
+    zet32(kort.wd, 0x00A6, lengte);
+    auto k = word97_uit_stromen(kort.wd, kort.tabel, "t");
+    ASSERT_TRUE(k) << lengte;
+    ASSERT_FALSE(k->koppen.empty()) << lengte;
+    EXPECT_EQ(k->koppen.back().titel, "Direct") << lengte;
   }
 }
 

@@ -441,30 +441,46 @@ void vertrouw(const fs::path& certificaat) {
   CertCloseStore(winkel, 0);
 }
 
+// The maker's certificate as the release names it, and another company's.
+std::vector<std::string> maker() { return {std::getenv("QUORVEL_PROEF_VINGERAFDRUK")}; }
+std::string vreemde_vingerafdruk() { return std::getenv("QUORVEL_PROEF_VREEMDE_VINGERAFDRUK"); }
+
 TEST_F(Installatie, HandtekeningZoalsDeUpdatecontroleHaarZiet) {
   auto certificaat = omgeving("QUORVEL_PROEF_CERT");
-  ASSERT_TRUE(certificaat);
+  auto vreemd_certificaat = omgeving("QUORVEL_PROEF_VREEMD_CERT");
+  ASSERT_TRUE(certificaat && vreemd_certificaat && std::getenv("QUORVEL_PROEF_VINGERAFDRUK") &&
+              std::getenv("QUORVEL_PROEF_VREEMDE_VINGERAFDRUK"));
+  // Both certificates chain to a trusted root here, as a real company's
+  // certificate does on every computer: only the maker's is taken.
   vertrouw(*certificaat);
-  auto goed = controleer_handtekening(installatieprogramma);
-  // An installer signed by a maker nobody here trusts is refused by
-  // Windows (an untrusted root) and by osslsigncode (installatie_test.sh),
-  // but Wine's WinVerifyTrust does not follow the chain to its root: that
-  // case is not asked of it here.
+  vertrouw(*vreemd_certificaat);
+  auto goed = controleer_handtekening(installatieprogramma, maker());
   EXPECT_TRUE(goed) << (goed ? "" : goed.error());
 
   struct Geval {
     const char* omgeving;
-    const char* fout;
+    std::string fout;
   };
-  for (Geval geval : {Geval{"QUORVEL_PROEF_ONGETEKEND", "geen Authenticode-handtekening"},
-                      Geval{"QUORVEL_PROEF_BESCHADIGD", "geen geldige Authenticode-handtekening"}}) {
+  for (const Geval& geval :
+       {Geval{"QUORVEL_PROEF_ONGETEKEND", "geen Authenticode-handtekening"},
+        Geval{"QUORVEL_PROEF_BESCHADIGD", "geen geldige Authenticode-handtekening"},
+        Geval{"QUORVEL_PROEF_VREEMD", "ondertekend door \"Quorvel vreemd\", niet door de maker (certificaat SHA-256 " +
+                                          vreemde_vingerafdruk() + ")"}}) {
     SCOPED_TRACE(geval.omgeving);
     auto bestand = omgeving(geval.omgeving);
     ASSERT_TRUE(bestand);
-    auto uitkomst = controleer_handtekening(*bestand);
+    auto uitkomst = controleer_handtekening(*bestand, maker());
     ASSERT_FALSE(uitkomst);
     EXPECT_NE(uitkomst.error().find(geval.fout), std::string::npos) << uitkomst.error();
   }
+  // A release may name a coming certificate beside the current one; a copy
+  // that names none accepts nothing.
+  auto vreemd = omgeving("QUORVEL_PROEF_VREEMD");
+  auto beide = controleer_handtekening(*vreemd, {maker()[0], vreemde_vingerafdruk()});
+  EXPECT_TRUE(beide) << (beide ? "" : beide.error());
+  auto niemand = controleer_handtekening(installatieprogramma, {});
+  ASSERT_FALSE(niemand);
+  EXPECT_EQ(niemand.error(), "deze Quorvel kent geen certificaat van de maker");
 }
 
 std::string lees_alles(const fs::path& p) {
@@ -473,13 +489,15 @@ std::string lees_alles(const fs::path& p) {
 }
 
 // A stand-in download folder on loopback whose installers of the next
-// version are unsigned or were changed after signing offers nothing; the
-// logbook says why each was refused.
+// version are unsigned, were changed after signing or are signed by another
+// company offers nothing; the logbook says why each was refused.
 TEST_F(Installatie, OnveiligeUpdatesWordenGeweigerd) {
   auto certificaat = omgeving("QUORVEL_PROEF_CERT");
+  auto vreemd_certificaat = omgeving("QUORVEL_PROEF_VREEMD_CERT");
   auto fout_zip = omgeving("QUORVEL_PROEF_ONVEILIGE_UPDATE_ZIP");
-  ASSERT_TRUE(certificaat && fout_zip);
+  ASSERT_TRUE(certificaat && vreemd_certificaat && fout_zip && std::getenv("QUORVEL_PROEF_VINGERAFDRUK"));
   vertrouw(*certificaat);
+  vertrouw(*vreemd_certificaat);
   const std::string fout = lees_alles(*fout_zip);
   NepServer server([&](const NepVerzoek&, NepVerbinding& verbinding) {
     verbinding.stuur(nep_antwoord(200, fout, "Content-Type: application/zip\r\n"));
@@ -487,7 +505,9 @@ TEST_F(Installatie, OnveiligeUpdatesWordenGeweigerd) {
   const fs::path logboek = bekende_map(CSIDL_APPDATA) / L"Quorvel" / L"logboek.txt";
   const std::size_t eerder = fs::exists(logboek) ? lees_alles(logboek).size() : 0;
 
-  auto geweigerd = zoek_update_op(server.adres("/map"), controleer_handtekening);
+  auto geweigerd = zoek_update_op(server.adres("/map"), [](const fs::path& p) {
+    return controleer_handtekening(p, maker());
+  });
   ruim_updatemap_op();
   ASSERT_TRUE(geweigerd) << geweigerd.error();
   EXPECT_FALSE(*geweigerd);
@@ -497,12 +517,16 @@ TEST_F(Installatie, OnveiligeUpdatesWordenGeweigerd) {
   EXPECT_NE(nieuw.find("Quorvel-beschadigd-setup.exe geweigerd: geen geldige Authenticode-handtekening"),
             std::string::npos)
       << nieuw;
+  EXPECT_NE(nieuw.find("Quorvel-vreemd-setup.exe geweigerd: ondertekend door \"Quorvel vreemd\", niet door de maker"),
+            std::string::npos)
+      << nieuw;
 }
 
-// The same road through the installed program itself: Quorvel N, told the
-// stand-in download folder, is asked to check now, offers the next version
-// and on Yes starts its installer and closes; the installer then puts the
-// next version in its place.
+// The same road through the installed program itself: Quorvel N, which
+// knows the throw-away certificate as the maker's and is told the stand-in
+// download folder, is asked to check now, offers the next version and on Yes
+// starts its installer and closes; the installer then puts the next version
+// in its place.
 TEST_F(Installatie, HetGeinstalleerdeProgrammaWerktZichzelfBij) {
   auto certificaat = omgeving("QUORVEL_PROEF_CERT");
   auto goed_zip = omgeving("QUORVEL_PROEF_UPDATE_ZIP");

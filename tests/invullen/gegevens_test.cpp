@@ -142,4 +142,27 @@ TEST_F(OpgeslagenGegevens, OnleesbaarIsLeeg) {
   EXPECT_TRUE(laad_mijn_gegevens().empty());
 }
 
+// Damaged details (one flipped byte, or cut in half) read as none, and the
+// next save keeps the damaged file whole beside the new one, each time under
+// a name of its own.
+TEST_F(OpgeslagenGegevens, BeschadigdBestandBlijftBewaard) {
+  const fs::path bestand = instellingen_map() / "mijn-gegevens.dat";
+  ASSERT_TRUE(bewaar_mijn_gegevens({{"achternaam", "de Vries"}, {"iban", "NL91ABNA0417164300"}}));
+  const std::string heel = lees_bestand(bestand).value_or("");
+  std::string omgedraaid = heel;
+  omgedraaid.back() ^= 0x20;  // in the seal that guards the rest
+  const std::pair<std::string, const char*> schade[] = {{omgedraaid, ".kapot"},
+                                                        {heel.substr(0, heel.size() / 2), ".kapot-2"}};
+  for (const auto& [inhoud, achtervoegsel] : schade) {
+    SCOPED_TRACE(achtervoegsel);
+    ASSERT_TRUE(schrijf_bestand(bestand, inhoud));
+    EXPECT_TRUE(laad_mijn_gegevens().empty());
+    ASSERT_TRUE(bewaar_mijn_gegevens({{"voornaam", "Anna"}}));
+    EXPECT_EQ(laad_mijn_gegevens(), (MijnGegevens{{"voornaam", "Anna"}}));
+    fs::path kopie = bestand;
+    kopie += achtervoegsel;
+    EXPECT_EQ(lees_bestand(kopie).value_or("<ontbreekt>"), inhoud);
+  }
+}
+
 }  // namespace

@@ -213,6 +213,12 @@ TEST_F(OpgeslagenHandtekening, Onleesbaar) {
   ASSERT_TRUE(bewaar_beschermd(HANDTEKENING_BESTAND, "\x89PNG\r\n\x1a\n kapot"));
   EXPECT_FALSE(laad_handtekening());
   EXPECT_FALSE(handtekening_uit_png(""));
+  // A new signature is saved beside both: neither is written over.
+  const std::string geen_beeld = lees_bestand(instellingen_map() / "handtekening.dat").value_or("");
+  ASSERT_TRUE(bewaar_handtekening(vlak(40, 20, 0)));
+  EXPECT_TRUE(laad_handtekening());
+  EXPECT_EQ(lees_bestand(instellingen_map() / "handtekening.dat.kapot").value_or(""), "van een ander");
+  EXPECT_EQ(lees_bestand(instellingen_map() / "handtekening.dat.kapot-2").value_or(""), geen_beeld);
 }
 
 // --- On a saved PDF

@@ -206,6 +206,40 @@ TEST_F(Engels, LijstAntwoordBuitenDeOpties) {
   }
 }
 
+// An answer read back is stored only when it differs from the stored one.
+// The text control hands back its line breaks as CR LF: a text stored with
+// bare line feeds, visited and left as it was, is no change.
+TEST(Antwoord, AlleenEenWijzigingTelt) {
+  struct Geval {
+    VeldSoort soort;
+    const char* waarde;
+    const char* terug;  // what the control gives back
+    bool gewijzigd;
+  } gevallen[] = {
+      {VeldSoort::Tekst, "Jansen", "Jansen", false},
+      {VeldSoort::Tekst, "Dorpsstraat 1\n1234 AB Ergens", "Dorpsstraat 1\r\n1234 AB Ergens", false},
+      {VeldSoort::Tekst, "a\r\nb\nc", "a\r\nb\r\nc", false},
+      {VeldSoort::Tekst, "a\nb", "a\nb", false},
+      {VeldSoort::Tekst, "a\nb", "a\r\nb\r\n", true},  // a line added
+      {VeldSoort::Tekst, "a\nb", "a b", true},
+      {VeldSoort::Vinkje, "ja", "1", true},
+      {VeldSoort::Lijst, "2", "2", false},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.waarde);
+    InvulToestand t;
+    t.velden = {veld(VeldSoort::Tekst, 0, "eerste", "x"), veld(g.soort, 0, "v", g.waarde)};
+    t.automatisch = {true, true};
+    t.huidige = 1;
+    neem_antwoord_over(t, g.terug);
+    EXPECT_EQ(t.gewijzigd, g.gewijzigd);
+    EXPECT_EQ(t.automatisch[1], !g.gewijzigd);
+    EXPECT_EQ(t.velden[1].waarde, g.gewijzigd ? g.terug : g.waarde);
+    EXPECT_EQ(t.velden[0].waarde, "x");
+    EXPECT_TRUE(t.automatisch[0]);
+  }
+}
+
 // 12 fields: 3 empty text questions My details can answer and an empty
 // signature question while a signature is stored give 4 automatic answers;
 // answers already in the PDF and other kinds stay.

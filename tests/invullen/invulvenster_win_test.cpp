@@ -229,6 +229,33 @@ TEST_F(Invulvenster, MeerdereRegelsHoudenHetToetsenbordNietVast) {
   pomp();
 }
 
+// An answer of several lines stored with bare line feeds (as a PDF keeps
+// them) shows with CR LF; visited and left as it was, it is no change, and
+// closing asks nothing.
+TEST_F(Invulvenster, BezochtAntwoordVanMeerdereRegelsIsGeenWijziging) {
+  Veld adres;
+  adres.vraagtekst = "Adres";
+  adres.meerregelig = true;
+  adres.waarde = "Dorpsstraat 1\n1234 AB Ergens";
+  Veld opmerking;
+  opmerking.vraagtekst = "Opmerking";
+  opmerking.y = 100;
+  HWND venster = open_aanvraag({adres, opmerking}, {true, false}, "adres");
+  ASSERT_NE(venster, nullptr);
+  ASSERT_EQ(huidige_vraag(), "Adres");
+  EXPECT_EQ(tekst_van(invoer()), "Dorpsstraat 1\r\n1234 AB Ergens");
+  toets_met({VK_CONTROL}, invoer(), VK_RETURN);
+  ASSERT_EQ(huidige_vraag(), "Opmerking");
+  toets_met({VK_MENU}, invoer(), VK_LEFT);
+  ASSERT_EQ(huidige_vraag(), "Adres");
+  EXPECT_EQ(invul_toestand()->velden[0].waarde, "Dorpsstraat 1\n1234 AB Ergens");
+  EXPECT_TRUE(invul_toestand()->automatisch[0]);
+  EXPECT_FALSE(invul_toestand()->gewijzigd);
+  PostMessageW(venster, WM_CLOSE, 0, 0);
+  pomp();
+  EXPECT_FALSE(IsWindow(venster));
+}
+
 // A screen reader following the focus hears the question as the answer
 // control's name, and where it is and the hint as its description, for each
 // kind of answer control.

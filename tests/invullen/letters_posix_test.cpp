@@ -24,6 +24,9 @@ namespace {
 struct Taalgeval {
   const char* naam;
   const char* antwoord;
+  // A form field's appearance is written in one font: an answer no one
+  // shipped font has whole is left to the viewer to draw there.
+  bool in_een_letter = true;
 };
 
 const Taalgeval talen[] = {
@@ -34,6 +37,9 @@ const Taalgeval talen[] = {
     {"Arabisch", "محمد"},
     {"ArabischLamAlef", "سلام"},
     {"Hebreeuws", "שלום"},
+    {"Chinees", "李小龙"},
+    {"Japans", "山田さくら"},
+    {"ChineesEnLatijn", "李小龙 (Bruce Lee) 1940", false},
 };
 
 // Text without white space, so that line breaks and spaces between words
@@ -158,6 +164,7 @@ TEST_P(AntwoordLetters, PlatteFormulierLeestTerugZoalsGetypt) {
 // copy that qpdf flattens (the appearance becomes page content) by
 // pdftotext; no viewer is asked to draw the field anew.
 TEST_P(AntwoordLetters, VeldUiterlijkToontHetAntwoord) {
+  if (!GetParam().in_een_letter) GTEST_SKIP() << "no one shipped font has the whole answer";
   auto velden = lees_formuliervelden(invul_fixture("aanvraag.pdf"));
   ASSERT_TRUE(velden) << velden.error();
   ASSERT_EQ((*velden)[1].vraagtekst, "Achternaam");

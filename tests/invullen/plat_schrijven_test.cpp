@@ -347,9 +347,9 @@ TEST_F(PlatOpslaan, PlatPdfMetHandtekening) {
   niets_achtergelaten();
 }
 
-// An answer with a character none of the shipped fonts has is named before
-// anything is written, for a flat PDF and for a scan alike; the target
-// stays as it was.
+// An answer with a character none of the shipped fonts has (Korean: none
+// has Hangul) is named before anything is written, for a flat PDF and for a
+// scan alike; the target stays as it was.
 TEST_F(PlatOpslaan, TekenZonderLetterWordtGenoemd) {
   const fs::path bron = map_.map() / "plat.pdf";
   ASSERT_TRUE(schrijf_bestand(bron, lege_paginas(1)));
@@ -357,14 +357,14 @@ TEST_F(PlatOpslaan, TekenZonderLetterWordtGenoemd) {
   ASSERT_TRUE(schrijf_bestand(doel, "de vorige versie"));
   Plek naam{"Naam", 0, 100, 200, 300, 20, PlekSoort::Tekst};
   std::vector<Veld> velden(1);
-  velden[0].waarde = "Li 漢";
+  velden[0].waarde = "김민준";
   InvulBron::Scan scan;
   scan.beelden = std::make_shared<const std::vector<Paginabeeld>>(std::vector{pak_in(wit_doek(1190, 800))});
   scan.plekken = {naam};
   for (const InvulBron& b : {InvulBron{InvulBron::PlatPdf{pad_tekst(bron), {naam}}}, InvulBron{scan}}) {
     auto uit = werk_formulier_opslaan({velden, doel, b});
     ASSERT_FALSE(uit);
-    EXPECT_EQ(uit.error(), tekst_met("TekenNietTeSchrijven", {"漢", "Li 漢"}));
+    EXPECT_EQ(uit.error(), tekst_met("TekenNietTeSchrijven", {"김", "김민준"}));
     EXPECT_EQ(lees_bestand(doel), "de vorige versie");
   }
   niets_achtergelaten();

@@ -1,6 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "kern/download.h"
+#include "kern/teksten.h"
 #include "tests/hulp/nepserver.h"
 
 namespace {
@@ -16,7 +20,11 @@ enum class Bereik {
   Eren, Negeren, Altijd416, Altijd206, NietGevonden, AfgebrokenNa1000, TraagInBrokken,
   // 206 answers to a range whose part starts elsewhere than was asked.
   DeelVanaf500, DeelVanafNul, DeelZonderBereik,
-  Druppelen, ZonderLengte
+  Druppelen, ZonderLengte,
+  // The head, then three seconds of silence.
+  Zwijgen,
+  // A file of an exbibyte announced, no disk holds it.
+  Reusachtig
 };
 
 struct Downloadproef : ::testing::Test {
@@ -78,6 +86,14 @@ struct Downloadproef : ::testing::Test {
         v.stuur(nep_chunked_kop(200));
         for (int i = 0; i < 5 && v.stuur(nep_chunk(inhoud)); ++i) v.wacht(50);
         v.stuur("0\r\n\r\n");
+        return;
+      case Bereik::Zwijgen:
+        v.stuur("HTTP/1.1 200 OK\r\nContent-Length: 3000\r\nConnection: close\r\n\r\n");
+        v.wacht(3000);
+        return;
+      case Bereik::Reusachtig:
+        v.stuur("HTTP/1.1 200 OK\r\nContent-Length: 1152921504606846976\r\nConnection: close\r\n\r\n" +
+                inhoud);
         return;
       case Bereik::TraagInBrokken:
         // Chunked, so that every client hands over the first part before the rest comes.
@@ -210,6 +226,36 @@ TEST_F(Downloadproef, StopvlagStoptEnHervattenGaatDoor) {
   bereik = Bereik::Eren;
   ASSERT_TRUE(download(true));
   EXPECT_EQ(lees(doel), inhoud);
+}
+
+// Cancel works also while the server says nothing: the download ends within
+// a fraction of a second, not after the wait limit.
+TEST_F(Downloadproef, StopvlagStoptOokEenZwijgendeServer) {
+  bereik = Bereik::Zwijgen;
+  const auto begin = std::chrono::steady_clock::now();
+  std::thread stopper([this] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    stop = true;
+  });
+  auto r = download(false);
+  stopper.join();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), tekst("Gestopt"));
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(2'000));
+}
+
+// A size the disk has no room for is refused from the head of the answer:
+// nothing is written and no part file stays.
+TEST_F(Downloadproef, GeenRuimteOpDeSchijf) {
+  bereik = Bereik::Reusachtig;
+  auto r = download(false);
+  ASSERT_FALSE(r);
+  const std::string begin = tekst("DownloadGeenRuimte").substr(0, tekst("DownloadGeenRuimte").find("{0}"));
+  EXPECT_TRUE(r.error().starts_with(begin)) << r.error();
+  EXPECT_NE(r.error().find("1152921504876"), std::string::npos) << r.error();  // the size and the reserve, in MB
+  EXPECT_TRUE(voortgang.empty());
+  EXPECT_FALSE(fs::exists(deel()));
+  EXPECT_FALSE(fs::exists(doel));
 }
 
 // A part that starts elsewhere than the part file ends is never appended to

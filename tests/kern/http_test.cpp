@@ -408,6 +408,10 @@ TEST(Http, TijdfoutHerkend) {
       {"de vraag (12017) is kapot", false},
   };
   for (const auto& [fout, afgebroken] : gestopt) EXPECT_EQ(http_is_afgebroken(fout), afgebroken) << fout;
+  const std::pair<const char*, bool> geweigerd[] = {
+      {"versturen mislukt (12029)", true}, {"versturen mislukt (12002)", false}, {"poort", false},
+  };
+  for (const auto& [fout, verbinding] : geweigerd) EXPECT_EQ(http_is_verbindingsfout(fout), verbinding) << fout;
 }
 
 TEST(Http, FoutVanDeTerugroepStoptDeOverdracht) {

@@ -13,13 +13,11 @@
 
 #include "kern/ingebed.h"
 #include "kern/teksten.h"
+#include "kern/uitgave.h"
 #include "kern/utf8.h"
 
 namespace {
 
-// The address the privacy statements give for questions; the start self-test
-// looks for it too.
-constexpr std::string_view PRIVACY_MAILADRES = "privacy@quorvel.example";
 // The change log has a section for every version 0.0.0.1 up to the program's own.
 constexpr std::uint32_t NIEUWSTE = VERSIEDELEN[3];
 
@@ -180,7 +178,18 @@ TEST_P(DocumentenIngebed, DoorstaanDeStartcontrole) {
   }
   EXPECT_FALSE(wijzigingen_sinds("0.0.0.0").empty());
   EXPECT_NE(ingebed_document("wijzigingen").find(VERSIE), std::string_view::npos);
-  EXPECT_NE(zonder_bom(ingebed_document("privacy")).find(PRIVACY_MAILADRES), std::string_view::npos);
+}
+
+// The test builds set no privacy address: the statement says that this copy
+// has none, where a release names its own, and never an address that no one
+// receives.
+TEST_P(DocumentenIngebed, PrivacyverklaringZonderAdresZegtDat) {
+  ASSERT_FALSE(privacy_mailadres());
+  const std::string privacy = privacyverklaring();
+  EXPECT_EQ(privacy.find("{privacy"), std::string::npos);
+  EXPECT_EQ(privacy.find('@'), std::string::npos);
+  EXPECT_NE(privacy.find("Contact: " + tekst("PrivacyGeenAdres") + "\r\n"), std::string::npos);
+  EXPECT_NE(privacy.find(tekst("PrivacyGeenContact")), std::string::npos);
 }
 
 TEST_P(DocumentenIngebed, HandleidingNoemtVersieEnHoofdstukken) {

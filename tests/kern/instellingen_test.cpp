@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <random>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -10,6 +11,7 @@
 
 #include "kern/instellingen.h"
 #include "kern/slotbestand.h"
+#include "kern/utf8.h"
 #include "tests/hulp/testhulp.h"
 
 namespace {
@@ -131,18 +133,47 @@ TEST(Instellingen, ZonderAppdataInDeTijdelijkeMap) {
   EXPECT_EQ(instellingen_map(), tijdelijke_map() / "Quorvel");
 }
 
-// A stray invalid byte costs only its own line a U+FFFD; every other key stays.
-TEST(Instellingen, OngeldigeByteKostAlleenZijnRegel) {
-  TijdelijkeGegevensmap tijdelijk;
-  maak_mappen(tijdelijk.gegevens());
-  ASSERT_TRUE(schrijf_bestand(tijdelijk.gegevens() / "instellingen.txt",
-                              "\xEF\xBB\xBFtaal = en\r\nthema = don\xFFker\r\nlaatste_map = C:\\brieven\r\n"));
-  ASSERT_TRUE(schrijf_bestand(tijdelijk.gegevens() / "instellingen.txt.vorige", "taal = nl\r\n"));
-  laad_instellingen();
-  EXPECT_FALSE(eerste_start());
-  EXPECT_EQ(lees_instelling("taal"), "en");
-  EXPECT_EQ(lees_instelling("thema"), "don\xEF\xBF\xBDker");
-  EXPECT_EQ(lees_instelling("laatste_map"), "C:\\brieven");
+// A settings file that is not valid UTF-8 is kept aside and ".vorige"
+// serves, and is still there after the next save; only without ".vorige" is
+// the file read, a stray invalid byte costing its own line a U+FFFD.
+TEST(Instellingen, OngeldigeUtf8) {
+  std::mt19937 r(11);
+  std::string rommel(3000, '\0');
+  for (char& c : rommel) c = static_cast<char>(r());
+  ASSERT_FALSE(utf8::is_geldig(rommel));
+  const std::string verdwaald = "\xEF\xBB\xBFtaal = en\r\nthema = don\xFFker\r\nlaatste_map = C:\\brieven\r\n";
+  const std::string vorige = "\xEF\xBB\xBF# Quorvel - instellingen\r\ntaal = nl\r\nthema = licht\r\n";
+  struct Geval {
+    const char* wat;
+    std::string bestand;
+    std::optional<std::string> vorige;
+    Instellingen verwacht;
+  };
+  const Geval gevallen[] = {
+      {"rommel, goede vorige", rommel, vorige, {{"taal", "nl"}, {"thema", "licht"}}},
+      {"verdwaalde byte, goede vorige", verdwaald, vorige, {{"taal", "nl"}, {"thema", "licht"}}},
+      {"verdwaalde byte zonder vorige",
+       verdwaald,
+       std::nullopt,
+       {{"taal", "en"}, {"thema", "don\xEF\xBF\xBDker"}, {"laatste_map", "C:\\brieven"}}},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.wat);
+    TijdelijkeGegevensmap tijdelijk;
+    maak_mappen(tijdelijk.gegevens());
+    const fs::path bestand = tijdelijk.gegevens() / "instellingen.txt";
+    ASSERT_TRUE(schrijf_bestand(bestand, g.bestand));
+    if (g.vorige) ASSERT_TRUE(schrijf_bestand(tijdelijk.gegevens() / "instellingen.txt.vorige", *g.vorige));
+    laad_instellingen();
+    EXPECT_FALSE(eerste_start());
+    for (const auto& [sleutel, waarde] : g.verwacht) EXPECT_EQ(lees_instelling(sleutel), waarde) << sleutel;
+    zet_instelling("tekstgrootte", "14");
+    Instellingen verwacht = g.verwacht;
+    verwacht["tekstgrootte"] = "14";
+    EXPECT_EQ(op_schijf(), verwacht);
+    EXPECT_EQ(lees(tijdelijk.gegevens() / "instellingen.txt.kapot"), g.bestand);
+    if (g.vorige) EXPECT_EQ(lees(tijdelijk.gegevens() / "instellingen.txt.vorige"), *g.vorige);
+  }
 }
 
 // A settings file that cannot be read is kept beside before anything is

@@ -1,8 +1,11 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "kern/mail.h"
 #include "kern/teksten.h"
+#include "tests/hulp/omgeving.h"
 #include "tests/hulp/testhulp.h"
 
 using ::testing::HasSubstr;
@@ -126,3 +129,41 @@ TEST_F(Mailproef, MailBestandViaMapiOfTerugval) {
   EXPECT_EQ(v.stappen.size(), 3u);
 }
 #endif
+
+// At start-up copies made for mailing (and calendar files) more than a day
+// ago go; newer ones, files the program does not make there, and folders stay.
+TEST(Mailmap, OudeKopieenOpgeruimd) {
+  TijdelijkeGegevensmap t;
+  TijdelijkeOmgeving tmpdir("TMPDIR", pad_tekst(t.map() / "tmp"));
+  TijdelijkeOmgeving tmp("TMP", pad_tekst(t.map() / "tmp"));
+  TijdelijkeOmgeving temp("TEMP", pad_tekst(t.map() / "tmp"));
+  const fs::path map = mailmap();
+  EXPECT_EQ(map, t.map() / "tmp" / "Quorvel" / "mail");
+  const auto nu = fs::file_time_type::clock::now();
+  struct Geval {
+    const char* naam;
+    std::chrono::hours leeftijd;
+    bool blijft;
+  };
+  const Geval gevallen[] = {
+      {"Vraag - oud.docx", std::chrono::hours(25), false},
+      {"afspraak 2026-12-14.ics", std::chrono::hours(48), false},
+      {"Scan 3.PDF", std::chrono::hours(48), false},
+      {"Quorvel logboek.txt", std::chrono::hours(48), false},
+      {"Vraag - vandaag.docx", std::chrono::hours(2), true},
+      {"instellingen.dat", std::chrono::hours(48), true},
+      {"zonder punt", std::chrono::hours(48), true},
+  };
+  ASSERT_TRUE(maak_mappen(map / "oude map.pdf"));
+  // Not every file system lets a folder's time be set; the folder must stay either way.
+  std::error_code ec;
+  fs::last_write_time(map / "oude map.pdf", nu - std::chrono::hours(72), ec);
+  for (const auto& g : gevallen) {
+    ASSERT_TRUE(schrijf_bestand(map / g.naam, "brief"));
+    fs::last_write_time(map / g.naam, nu - g.leeftijd, ec);
+    ASSERT_FALSE(ec) << g.naam << ": " << ec.message();
+  }
+  ruim_mailmap_op(nu);
+  for (const auto& g : gevallen) EXPECT_EQ(fs::exists(map / g.naam), g.blijft) << g.naam;
+  EXPECT_TRUE(fs::is_directory(map / "oude map.pdf"));
+}

@@ -59,12 +59,18 @@ TEST(Teksten, OnbekendeSleutelIsZichzelf) {
   zet_taal_engels(false);
 }
 
-TEST(Teksten, VulInEenVoorEen) {
+TEST(Teksten, VulInInEenGang) {
   EXPECT_EQ(vul_in("Guided tour ({0} of {1})", {"2", "5"}), "Guided tour (2 of 5)");
-  // A placeholder brought in by an earlier argument is filled by a later one.
-  EXPECT_EQ(vul_in("{0} en {1}", {"x{1}", "y"}), "xy en y");
+  // What an argument brings in stays as it is: a file or sender named
+  // "x{1}" is not filled in by the next argument.
+  EXPECT_EQ(vul_in("{0} en {1}", {"x{1}", "y"}), "x{1} en y");
+  EXPECT_EQ(vul_in("{1}{0}", {"{1}", "{0}"}), "{0}{1}");
   EXPECT_EQ(vul_in("{0} {2}", {"a"}), "a {2}");
   EXPECT_EQ(vul_in("{0}", {"a", "b", "c"}), "a");
+  EXPECT_EQ(vul_in("{{0}} {00} {0", {"a"}), "{a} {00} {0");
+  std::vector<std::string> elf(11, "");
+  elf[10] = "tien";
+  EXPECT_EQ(vul_in("{10}", elf), "tien");
 }
 
 TEST(Teksten, AantalKiestEnkelvoudAlleenBijEen) {

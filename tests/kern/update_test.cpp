@@ -190,12 +190,16 @@ TEST_F(Updateproef, GeweigerdeHandtekening) {
 
 TEST_F(Updateproef, EchteHandtekeningcontrole) {
   ASSERT_TRUE(schrijf_bestand(tijdelijk / "quorvel.exe", maak_pe_met_versie({0, 0, 0, 18})));
-  auto r = controleer_handtekening(tijdelijk / "quorvel.exe");
+  auto r = controleer_handtekening(tijdelijk / "quorvel.exe", {std::string(64, 'a')});
+  auto zonder_maker = controleer_handtekening(tijdelijk / "quorvel.exe", {});
 #ifdef _WIN32
   ASSERT_FALSE(r);  // an unsigned installer is never offered
   EXPECT_THAT(r.error(), HasSubstr("Authenticode"));
+  ASSERT_FALSE(zonder_maker);  // nor anything when the maker's certificate is unknown
+  EXPECT_EQ(zonder_maker.error(), "deze Quorvel kent geen certificaat van de maker");
 #else
   EXPECT_TRUE(r);  // this build never starts an installer
+  EXPECT_TRUE(zonder_maker);
 #endif
 }
 
@@ -253,19 +257,21 @@ TEST_F(Updateproef, AdresUitDeInstellingen) {
   // when the address cannot be reached: never "up to date".
   EXPECT_EQ(controleer_op_updates().soort, UpdateSoort::NietIngesteld);
   zet_instelling(UPDATE_ADRES_SLEUTEL, "http://127.0.0.1:1/map.zip");
-  EXPECT_EQ(controleer_op_updates().soort, UpdateSoort::Fout);
+  EXPECT_EQ(updatebron().adres, "http://127.0.0.1:1/map.zip");
+  // Where installers are started, the maker's certificates are part of
+  // being set up: without them nothing is fetched.
+  EXPECT_EQ(controleer_op_updates().soort, ondertekenaar_nodig() ? UpdateSoort::NietIngesteld : UpdateSoort::Fout);
+  const std::vector<std::string> maker{std::string(64, 'a')};
+  EXPECT_EQ(controleer_op_updates_van({"http://127.0.0.1:1/map.zip", maker}).soort, UpdateSoort::Fout);
   EXPECT_TRUE(server.verzoeken().empty());
 
-  zet_instelling(UPDATE_ADRES_SLEUTEL, "http://voorbeeld.nl/map.zip");
-  r = zoek_update();
-  ASSERT_FALSE(r);
-  EXPECT_EQ(r.error(), "het update-adres moet met https:// beginnen");
+  auto u = controleer_op_updates_van({"http://voorbeeld.nl/map.zip", maker});
+  EXPECT_EQ(u.soort, UpdateSoort::Fout);
+  EXPECT_EQ(u.fout, "het update-adres moet met https:// beginnen");
 
   archief = maak_zip({installer("quorvel.exe", {0, 0, 0, 16})});
   zet_instelling(UPDATE_ADRES_SLEUTEL, server.adres("/map.zip"));
-  r = zoek_update();
-  ASSERT_TRUE(r) << r.error();
-  EXPECT_EQ(*r, std::nullopt);
+  EXPECT_EQ(controleer_op_updates_van({server.adres("/map.zip"), maker}).soort, UpdateSoort::Geen);
   EXPECT_EQ(server.verzoeken().size(), 1u);
 
   // The thread's outcome without a main window is freed, not posted.

@@ -58,11 +58,13 @@ TEST(Deelletter, BehoudtElkeGlyphMetOnderdelen) {
 // choice of font and the first character nobody can draw.
 TEST(Deelletter, KeuzeEnOntbrekendeTekens) {
   auto b = bronnen();
-  ASSERT_GE(b.size(), 2u);
+  ASSERT_EQ(b.size(), 3u);
   EXPECT_EQ(pdfmotor::bron_voor(b, U"Şahin"), 0);
   EXPECT_EQ(pdfmotor::bron_voor(b, U"محمد علي"), 1);  // Arabic: DejaVu Sans
-  EXPECT_EQ(pdfmotor::bron_voor(b, U"漢字"), -1);
-  EXPECT_EQ(pdfmotor::eerste_zonder_glyph(b, U"Ali 漢字"), U'漢');
+  EXPECT_EQ(pdfmotor::bron_voor(b, U"李小龙 山田さくら"), 2);  // Chinese and Japanese: Droid Sans Fallback
+  EXPECT_EQ(pdfmotor::bron_voor(b, U"Ali 漢字"), -1);
+  EXPECT_EQ(pdfmotor::eerste_zonder_glyph(b, U"Ali 漢字"), 0u);
+  EXPECT_EQ(pdfmotor::eerste_zonder_glyph(b, U"漢 김민준"), U'김');  // no shipped font has Hangul
   EXPECT_EQ(pdfmotor::eerste_zonder_glyph(b, U"Ali\tمحمد\r\n"), 0u);
   auto letter = pdfmotor::bed_letter_in(b[0], U"a😀");
   ASSERT_TRUE(letter);
@@ -76,6 +78,28 @@ TEST(Deelletter, KeuzeEnOntbrekendeTekens) {
   ASSERT_TRUE(leeg);
   EXPECT_TRUE(pdfmotor::TrueType::lees(leeg->bytes));
   EXPECT_EQ(leeg->breedtes, (std::vector<uint32_t>{500, 500}));
+}
+
+// Runs of one font each where no font has the whole text; spaces go with
+// the run they stand in.
+TEST(Deelletter, LopenPerLettertype) {
+  auto b = bronnen();
+  ASSERT_EQ(b.size(), 3u);
+  using L = pdfmotor::Letterloop;
+  struct Geval {
+    std::u32string tekst;
+    std::vector<L> lopen;
+  };
+  const Geval gevallen[] = {
+      {U"Jan Smit", {{0, U"Jan Smit"}}},
+      {U"李小龙", {{2, U"李小龙"}}},
+      {U"李小龙 (Bruce Lee) 1940", {{2, U"李小龙 "}, {0, U"(Bruce Lee) 1940"}}},
+      {U" Ali 漢字 محمد", {{0, U" Ali "}, {2, U"漢字 "}, {1, U"محمد"}}},
+      {U"Ali 김", {{0, U"Ali 김"}}},  // a character no font has goes with the first
+      {U"", {}},
+  };
+  for (const auto& g : gevallen) EXPECT_EQ(pdfmotor::letterlopen(b, g.tekst), g.lopen);
+  EXPECT_TRUE(pdfmotor::letterlopen({}, U"Jan").empty());
 }
 
 TEST(Deelletter, VisueleVolgorde) {
@@ -121,7 +145,8 @@ TEST(Deelletter, NieuweTekstLeestTerug) {
     std::u16string tekst;
     bool ingebed;
   };
-  const Geval gevallen[] = {{u"Jan Smit €", false}, {u"Yıldız Łukasz", true}, {u"Ωμέγα Жук", true}};
+  const Geval gevallen[] = {
+      {u"Jan Smit €", false}, {u"Yıldız Łukasz", true}, {u"Ωμέγα Жук", true}, {u"李小龙 (Bruce Lee)", true}};
   for (const auto& g : gevallen) {
     FPDF_DOCUMENT d = pdfmotor_test::open_mem(pdf);
     FPDF_PAGE p = FPDF_LoadPage(d, 0);

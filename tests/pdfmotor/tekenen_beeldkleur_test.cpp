@@ -10,10 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "pdfmotor/beelden.h"
 #include "pdfmotor/document.h"
 #include "pdfmotor/handvatten.h"
 #include "pdfmotor/kleurruimten.h"
-#include "pdfmotor/tekenen.h"
 #include "tests/pdfmotor/hulp.h"
 #include "tests/pdfmotor/icc_bouwer.h"
 

@@ -8,11 +8,11 @@
 #include <cstring>
 #include <vector>
 
+#include "pdfmotor/beelden.h"
 #include "pdfmotor/document.h"
 #include "pdfmotor/filters.h"
 #include "pdfmotor/handvatten.h"
 #include "pdfmotor/lettervormen.h"
-#include "pdfmotor/tekenen.h"
 #include "tests/pdfmotor/beeld_hulp.h"
 #include "tests/pdfmotor/hulp.h"
 

@@ -23,7 +23,10 @@ Each case has an address of its own, so that ports 80 and 443 never collide:
 On 127.0.0.1:PORT it is a whole scanner (ScannerStatus, POST ScanJobs,
 NextDocument, DELETE), drawing JPEG pages in the resolution and colour mode
 asked for; a glass job has one page, a feeder job PAGINAS (3) and then 404.
-A path "/nep/KEY=VALUE,.../eSCL" as the base asks for a misbehaving one:
+Its ScannerStatus speaks of the last job made with the same base path: the
+feeder loaded while that job has sheets left, empty once they are all fetched.
+A path "/nep/KEY=VALUE,.../eSCL" as the base asks for a misbehaving one (the
+comma may be written "%2C", as sane-airscan's configuration needs it):
 
   paginas=N      the feeder holds N sheets
   bezig=K        every document is first answered 503, K times
@@ -44,6 +47,10 @@ A path "/nep/KEY=VALUE,.../eSCL" as the base asks for a misbehaving one:
   pdfkapot=N     document N begins as a PDF and is none
   kleur=1        the pages are drawn in colour whatever mode was asked (benchmarks)
   dpi=D          the capabilities offer only D dpi, and a job in another resolution is answered 409
+  stop=N:S:A     the feeder stops at document N: that fetch and every later one is answered S
+                 (404, 500 ...) while sheets are left, and the status's AdfState is A (ScannerAdfJam ...)
+  groot=M        every page is a JPEG of M MB (its picture padded with comment segments)
+  status=S       ScannerStatus is answered S without a document
 
 The second port is written to MAP/poort2. Every job request is logged to
 MAP/opdrachten.txt (its path and settings document), every fetch to
@@ -59,6 +66,7 @@ import subprocess
 import sys
 import threading
 import time
+import urllib.parse
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "hulp"))
 import nepdienst  # noqa: E402
@@ -116,18 +124,19 @@ GEDRAG = {
 }
 
 
-STATUS = b"""<?xml version="1.0" encoding="UTF-8"?>
+STATUS = """<?xml version="1.0" encoding="UTF-8"?>
 <scan:ScannerStatus xmlns:scan="http://schemas.hp.com/imaging/escl/2011/05/03"
     xmlns:pwg="http://www.pwg.org/schemas/2010/12/sm">
   <pwg:Version>2.63</pwg:Version>
   <pwg:State>Idle</pwg:State>
-  <scan:AdfState>ScannerAdfLoaded</scan:AdfState>
+  <scan:AdfState>%s</scan:AdfState>
 </scan:ScannerStatus>
 """
 
 MAP = None
 SLOT = threading.Lock()
 OPDRACHTEN = {}      # job number -> job
+LAATSTE = {}         # base path -> its last job (kept after DELETE, for the status)
 PAGINACACHE = {}     # (dpi, colour, page, size) -> JPEG bytes
 VOLGNUMMER = [0]
 TWEEDE_POORT = [0]
@@ -208,6 +217,35 @@ def pdf_van(jpeg, dpi, paginas=2):
     return bytes(uit)
 
 
+def met_commentaar(jpeg, megabytes):
+    """The JPEG grown to the size asked with comment segments after its start marker."""
+    doel = megabytes * 1024 * 1024
+    segment = b"\xff\xfe\xff\xff" + b"q" * 65533
+    aantal, rest = divmod(max(0, doel - len(jpeg)), len(segment))
+    staart = b"\xff\xfe" + (rest - 2).to_bytes(2, "big") + b"q" * (rest - 4) if rest >= 4 else b""
+    return jpeg[:2] + segment * aantal + staart + jpeg[2:]
+
+
+def stop_van(vlaggen):
+    """(document, status, AdfState) of the flag stop=N:S:A, or None."""
+    if "stop" not in vlaggen:
+        return None
+    delen = vlaggen["stop"].split(":")
+    return int(delen[0]), int(delen[1]) if len(delen) > 1 else 404, delen[2] if len(delen) > 2 else "ScannerAdfJam"
+
+
+def adf_toestand(opdracht):
+    """What the feeder holds for the last job of a base path."""
+    if opdracht is None or not opdracht["invoer"]:
+        return "ScannerAdfLoaded"
+    if opdracht["volgende"] >= getal(opdracht["vlaggen"], "paginas", 3):
+        return "ScannerAdfEmpty"
+    stop = stop_van(opdracht["vlaggen"])
+    if stop and opdracht["volgende"] >= stop[0]:
+        return stop[2]
+    return "ScannerAdfLoaded"
+
+
 def schrijf_log(naam, regel):
     if MAP:
         with SLOT, open(os.path.join(MAP, naam), "a") as f:
@@ -220,7 +258,7 @@ def gedrag_van(pad):
     if not m:
         return None, {}, ""
     vlaggen = {}
-    for deel in (m.group(2) or "").split(","):
+    for deel in urllib.parse.unquote(m.group(2) or "").split(","):
         if "=" in deel:
             k, v = deel.split("=", 1)
             vlaggen[k] = v
@@ -280,6 +318,7 @@ class Afhandeling(http.server.BaseHTTPRequestHandler):
                 "volgende": 0,
                 "bezig": 0,
             }
+            LAATSTE[basis] = OPDRACHTEN[nummer]
         soort = vlaggen.get("locatie", "absoluut")
         host = "127.0.0.1"
         if soort == "geen":
@@ -312,6 +351,9 @@ class Afhandeling(http.server.BaseHTTPRequestHandler):
             opdracht["bezig"] += 1
             return self.antwoord(503, b"bezig")
         aantal = getal(vlaggen, "paginas", 3) if opdracht["invoer"] else 1
+        stop = stop_van(vlaggen)
+        if stop and n >= stop[0] and n < aantal:
+            return self.antwoord(stop[1], b"de invoer staat stil")
         if n >= aantal:
             return self.antwoord(404, b"geen papier meer")
         opdracht["volgende"] = n + 1
@@ -332,6 +374,8 @@ class Afhandeling(http.server.BaseHTTPRequestHandler):
         if getal(vlaggen, "reus") == n:
             return self.antwoord(200, reus_jpeg(), "image/jpeg")
         jpeg = pagina_jpeg(opdracht["dpi"], opdracht["kleur"], n, opdracht["maat"])
+        if "groot" in vlaggen:
+            jpeg = met_commentaar(jpeg, getal(vlaggen, "groot"))
         if getal(vlaggen, "afgebroken") == n:
             self.send_response(200)
             self.send_header("Content-Type", "image/jpeg")
@@ -347,8 +391,12 @@ class Afhandeling(http.server.BaseHTTPRequestHandler):
     def do_GET(self):
         if self.is_scanner():
             basis, vlaggen, rest = gedrag_van(self.path)
+            if rest == "/ScannerStatus" and "status" in vlaggen:
+                return self.antwoord(getal(vlaggen, "status"), b"geen status")
             if rest == "/ScannerStatus":
-                return self.antwoord(200, STATUS)
+                with SLOT:
+                    toestand = adf_toestand(LAATSTE.get(basis))
+                return self.antwoord(200, (STATUS % toestand).encode())
             if rest == "/ScannerCapabilities" and "capsdruppel" in vlaggen:
                 return self.druppel(BEIDE)
             if rest == "/ScannerCapabilities" and "dpi" in vlaggen:

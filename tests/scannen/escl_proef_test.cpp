@@ -58,9 +58,17 @@ TEST(EsclMogelijkheden, GlasplaatEnInvoerUitHetDocument) {
   const std::string log = map.logboek();
   EXPECT_NE(log.find("de mogelijkheden van http://127.0.0.6:80/eSCL kwamen niet binnen (antwoord 503)"),
             std::string::npos) << log;
-  EXPECT_NE(log.find("de mogelijkheden van http://127.0.0.8:80/eSCL kwamen niet binnen (geen antwoord"),
+  // Nothing listens there: the connection was refused, not left unanswered.
+  EXPECT_NE(log.find("de mogelijkheden van http://127.0.0.8:80/eSCL kwamen niet binnen (verbinding geweigerd: "),
             std::string::npos) << log;
+  EXPECT_EQ(log.find("geen antwoord binnen"), std::string::npos) << log;
   EXPECT_EQ(log.find("127.0.0.2"), std::string::npos);
+}
+
+TEST(EsclMogelijkheden, WaaromGeenAntwoord) {
+  EXPECT_EQ(escl_geen_antwoord("antwoord mislukt (12002)", 5000), "geen antwoord binnen 5 s");
+  EXPECT_EQ(escl_geen_antwoord("versturen mislukt (12029)", 5000), "verbinding geweigerd: versturen mislukt (12029)");
+  EXPECT_EQ(escl_geen_antwoord("versturen mislukt (12175)", 5000), "geen antwoord: versturen mislukt (12175)");
 }
 
 TEST(EsclMogelijkheden, AlleenTekstvergelijking) {

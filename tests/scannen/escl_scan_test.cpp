@@ -329,3 +329,117 @@ TEST(EsclScan, TrageEnTeGroteDocumentenBinnenHunGrens) {
     }
   }
 }
+
+// A feeder that gives no later document: the scanner's status says whether
+// it is simply empty or why it stopped. The pages so far are kept with the
+// reason, and the logbook names the status.
+TEST(EsclScan, InvoerDieStoptZegtWaarom) {
+  struct Geval {
+    std::string vlaggen;
+    std::size_t paginas;
+    std::optional<Invoerstop> stop;
+    std::string fout;  // the failure carried with the pages
+    std::string log;   // what the logbook says of the status
+  };
+  const Geval gevallen[] = {
+      {"paginas=3", 3, std::nullopt, "", "de scanner antwoordde 404 op document 4 na 3 pagina('s); de scanner meldt "
+                                         "Idle, ScannerAdfEmpty."},
+      {"paginas=3,stop=1:404:ScannerAdfJam", 1, Invoerstop::vastgelopen,
+       "de scanner antwoordde 404 op document 2 (Idle, ScannerAdfJam)", "de scanner meldt Idle, ScannerAdfJam."},
+      {"paginas=3,stop=1:500:ScannerAdfJam", 1, Invoerstop::vastgelopen,
+       "de scanner antwoordde 500 op document 2 (Idle, ScannerAdfJam)", "de scanner meldt Idle, ScannerAdfJam."},
+      {"paginas=4,stop=2:404:ScannerAdfHatchOpen", 2, Invoerstop::klep_open, "*", "ScannerAdfHatchOpen"},
+      {"paginas=3,stop=1:404:ScannerAdfMultipickDetected", 1, Invoerstop::papierfout, "*", "Multipick"},
+      {"paginas=3,stop=1:404:ScannerAdfLoaded", 1, Invoerstop::vellen_over, "*", "ScannerAdfLoaded"},
+      // An empty feeder ends the job, whatever the fetch answered.
+      {"paginas=3,stop=1:500:ScannerAdfEmpty", 1, std::nullopt, "", "ScannerAdfEmpty"},
+      // Without a status, "no more documents" is the end, another answer is not.
+      {"paginas=3,stop=1:404:ScannerAdfJam,status=404", 1, std::nullopt, "",
+       "de status kwam niet binnen (antwoord 404)."},
+      {"paginas=3,stop=1:500:ScannerAdfJam,status=404", 1, Invoerstop::onbekend,
+       "de scanner antwoordde 500 op document 2 (status onbekend)", "de status kwam niet binnen (antwoord 404)."},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.vlaggen);
+    TijdelijkeGegevensmap map;
+    Geteld geteld;
+    auto r = escl_scan_met(basis("merk=" + nieuw_merk() + "," + g.vlaggen), true, 75, geteld.keuzes());
+    ASSERT_TRUE(r.has_value()) << r.error();
+    EXPECT_EQ(r->beelden.size(), g.paginas);
+    EXPECT_EQ(r->invoerstop, g.stop);
+    if (g.fout.empty()) {
+      EXPECT_EQ(r->fout, std::nullopt);
+    } else {
+      ASSERT_TRUE(r->fout);
+      if (g.fout != "*") {
+        EXPECT_EQ(*r->fout, g.fout);
+      }
+    }
+    EXPECT_THAT(map.logboek(), HasSubstr(g.log));
+  }
+}
+
+// The most documents of one job: sheets that may be left are said, unless
+// the scanner says its feeder is empty.
+TEST(EsclScan, GrensVanDocumentenPerOpdracht) {
+  for (const auto& [vlaggen, stop] : {std::pair<std::string, bool>{"paginas=5", true}, {"paginas=3", false}}) {
+    SCOPED_TRACE(vlaggen);
+    TijdelijkeGegevensmap map;
+    Geteld geteld;
+    EsclScanKeuzes k = geteld.keuzes();
+    k.max_documenten = 3;
+    const std::string merk = nieuw_merk();
+    auto r = escl_scan_met(basis("merk=" + merk + "," + vlaggen), true, 75, k);
+    ASSERT_TRUE(r.has_value()) << r.error();
+    EXPECT_EQ(r->beelden.size(), 3u);
+    EXPECT_EQ(ophalingen(merk), 3);
+    EXPECT_EQ(r->invoerstop, stop ? std::optional(Invoerstop::paginagrens) : std::nullopt);
+    EXPECT_EQ(r->fout.has_value(), stop);
+    EXPECT_THAT(map.logboek(), HasSubstr(stop ? "ScannerAdfLoaded" : "ScannerAdfEmpty"));
+  }
+}
+
+// The pages of a job together stay within its bound: a page that would
+// pass it is given up on while it comes in, and the job stops with the
+// pages before it.
+TEST(EsclScan, OpdrachtBinnenHaarGrens) {
+  Geteld geteld;
+  EsclScanKeuzes k = geteld.keuzes();
+  k.taak_grens = 5 * 1024 * 1024 / 2;  // two pages of 1 MB and part of a third
+  const std::string merk = nieuw_merk();
+  auto r = escl_scan_met(basis("merk=" + merk + ",paginas=5,groot=1"), true, 75, k);
+  ASSERT_TRUE(r.has_value()) << r.error();
+  ASSERT_EQ(r->beelden.size(), 2u);
+  std::uint64_t bewaard = 0;
+  for (const auto& p : r->beelden) {
+    EXPECT_GE(p.bytes.size(), 1000u * 1000u);
+    bewaard += p.bytes.capacity();
+  }
+  EXPECT_LE(bewaard, k.taak_grens);
+  EXPECT_EQ(r->invoerstop, Invoerstop::te_groot);
+  EXPECT_EQ(r->fout, "de pagina's van deze scan werden samen groter dan 2 MB");
+  EXPECT_EQ(ophalingen(merk), 3);
+  EXPECT_EQ(wissingen(merk), 1);
+}
+
+TEST(EsclScan, StatusLezen) {
+  struct Geval {
+    std::string document;
+    std::optional<EsclStatus> status;
+  };
+  const Geval gevallen[] = {
+      {"<?xml version=\"1.0\"?>\n<scan:ScannerStatus xmlns:scan=\"x\" xmlns:pwg=\"y\"><pwg:Version>2.6</pwg:Version>"
+       "<pwg:State> Idle </pwg:State><scan:AdfState>ScannerAdfJam</scan:AdfState>"
+       "<scan:Jobs><scan:JobInfo><pwg:JobState>Aborted</pwg:JobState><pwg:State>Stopped</pwg:State></scan:JobInfo>"
+       "</scan:Jobs></scan:ScannerStatus>",
+       EsclStatus{"Idle", "ScannerAdfJam"}},
+      {"<ScannerStatus><State>Processing</State></ScannerStatus>", EsclStatus{"Processing", ""}},
+      {"<ScannerStatus/>", EsclStatus{}},
+      {"<scan:ScannerStatus><pwg:State>Idle", EsclStatus{"Idle", ""}},  // cut off: what came
+      {"<scan:ScannerCapabilities><pwg:State>Idle</pwg:State></scan:ScannerCapabilities>", std::nullopt},
+      {"<ScannerStatus><State>Idle</Staat></ScannerStatus>", std::nullopt},
+      {"", std::nullopt},
+      {"geen xml", std::nullopt},
+  };
+  for (const auto& g : gevallen) EXPECT_EQ(escl_lees_status(g.document), g.status) << g.document;
+}

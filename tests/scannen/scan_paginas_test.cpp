@@ -110,6 +110,7 @@ TEST_F(ScanPaginas, WegenPerSoort) {
        {"Scannen met Wia via WIA lukte niet: WIA: Connect mislukt (0x80210005)",
         "Gescand met Wia: 1 pagina('s), 300 dpi, documentinvoer."},
        1, ""},
+      // Both failures are logged and said.
       {"wia en reserve falen", {ScannerSoort::Wia, "W1", "Wia", NET},
        [](Nep& n) {
          n.wia.emplace("W1", Fout("WIA: Connect mislukt (0x80210005)"));
@@ -117,8 +118,10 @@ TEST_F(ScanPaginas, WegenPerSoort) {
        },
        {"wia W1", "escl " + NET},
        {"Scannen met Wia via WIA lukte niet: WIA: Connect mislukt (0x80210005)",
-        "Scannen met Wia: " + scanfout_tekst(0x80210005)},
-       0, scanfout_tekst(0x80210005)},
+        "Scannen via het netwerk lukte ook niet: verbinden mislukt (12029)",
+        "Scannen met Wia: " + scanfout_tekst(0x80210005) + " " +
+            tekst_met("ScanOokNetwerk", {"verbinden mislukt (12029)"})},
+       0, scanfout_tekst(0x80210005) + " " + tekst_met("ScanOokNetwerk", {"verbinden mislukt (12029)"})},
       // A jam or a stop by the user ends the scan: the network road would feed the letter again.
       {"wia vastgelopen", {ScannerSoort::Wia, "W1", "Wia", NET},
        [](Nep& n) { n.wia.emplace("W1", Fout("WIA: Transfer mislukt (0x80210002)")); }, {"wia W1"},
@@ -165,8 +168,9 @@ TEST_F(ScanPaginas, WegenPerSoort) {
         "Scannen met Win via de klassieke WIA lukte niet: WIA: Connect mislukt (0x80210015)",
         "Scannen met Win (standaardinstellingen) lukte niet: 0x80210006 Bezig.",
         "Scannen met Win: nu via het netwerk (" + NET + ").", "Scannen via het netwerk lukte ook niet: de scanner antwoordde 503",
-        "Scannen met Win: " + scanfout_tekst(0x80210006, "Bezig.")},
-       0, scanfout_tekst(0x80210006, "Bezig.")},
+        "Scannen met Win: " + scanfout_tekst(0x80210006, "Bezig.") + " " +
+            tekst_met("ScanOokNetwerk", {"de scanner antwoordde 503"})},
+       0, scanfout_tekst(0x80210006, "Bezig.") + " " + tekst_met("ScanOokNetwerk", {"de scanner antwoordde 503"})},
       {"windows zonder wia en reserve, tweede keer goed", {ScannerSoort::Windows, "D1", "Win"},
        [](Nep& n) { n.windows = {winfout(0x80004005, "Fout."), paginas(1)}; },
        {"windows eigen D1", "windows standaard D1"},
@@ -223,6 +227,50 @@ TEST_F(ScanPaginas, PaginasMetEenLateFout) {
     EXPECT_THAT(logregels(), ElementsAreArray({std::string("Gescand met Net: 2 pagina('s), 600 dpi, glasplaat."),
                                                "Scannen met Net: " + g.fout}));
   }
+}
+
+// A feeder that stopped early: the user hears how many pages came and why
+// the others did not, with the scanner's words after it.
+TEST_F(ScanPaginas, InvoerGestoptInDeWoordenVanDeGebruiker) {
+  struct Geval {
+    Invoerstop stop;
+    std::string begin;
+  };
+  const std::string twee = tekst_met("ScanInvoerGestopt", {"2"}) + " ";
+  const Geval gevallen[] = {
+      {Invoerstop::vastgelopen, twee + tekst("ScanFoutVastgelopen")},
+      {Invoerstop::papierfout, twee + tekst("ScanFoutPapier")},
+      {Invoerstop::klep_open, twee + tekst("ScanFoutKlep")},
+      {Invoerstop::vellen_over, twee + tekst("ScanInvoerVellenOver")},
+      {Invoerstop::onbekend, twee + tekst("ScanInvoerOnbekend")},
+      {Invoerstop::paginagrens, tekst_met("ScanInvoerGrens", {"2"})},
+      {Invoerstop::te_groot, tekst_met("ScanInvoerTeGroot", {"2", "2048"})},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.begin);
+    TijdelijkeGegevensmap map;
+    laad_instellingen();
+    Nep nep;
+    GescandePaginas p = paginas(2, "de scanner antwoordde 404 op document 3 (Idle, ScannerAdfJam)");
+    p.invoerstop = g.stop;
+    nep.escl.emplace(NET, p);
+    auto r = scan_paginas_met({ScannerSoort::Escl, NET, "Net"}, true, 300, nep.wegen_());
+    ASSERT_TRUE(r.has_value());
+    EXPECT_EQ(r->beelden.size(), 2u);
+    EXPECT_EQ(r->fout, g.begin + " (de scanner antwoordde 404 op document 3 (Idle, ScannerAdfJam))");
+    EXPECT_THAT(logregels(), ElementsAreArray({std::string("Gescand met Net: 2 pagina('s), 300 dpi, documentinvoer."),
+                                               "Scannen met Net: " + *r->fout}));
+  }
+}
+
+// The logbook gives the resolution the scanner scanned at, not the one asked.
+TEST_F(ScanPaginas, ResolutieDieDeScannerGebruikte) {
+  Nep nep;
+  GescandePaginas p = paginas(1);
+  p.dpi = 300;
+  nep.escl.emplace(NET, p);
+  ASSERT_TRUE(scan_paginas_met({ScannerSoort::Escl, NET, "Net"}, false, 600, nep.wegen_()));
+  EXPECT_THAT(logregels(), ElementsAreArray({std::string("Gescand met Net: 1 pagina('s), 300 dpi, glasplaat.")}));
 }
 
 TEST_F(ScanPaginas, FouttekstPerCode) {

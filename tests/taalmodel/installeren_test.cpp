@@ -3,9 +3,11 @@
 #include <chrono>
 #include <map>
 #include <mutex>
+#include <thread>
 
 #include "kern/achtergrondwerk.h"
 #include "kern/download.h"
+#include "kern/sha256.h"
 #include "kern/teksten.h"
 #include "kern/zip.h"
 #include "taalmodel/bestanden.h"
@@ -34,16 +36,21 @@ TEST(Modelkeuze, PreferenceListsDecide) {
 }
 
 TEST(Modelkeuze, HubReplyReading) {
+  using Bestanden = std::vector<std::pair<std::string, std::optional<std::uint64_t>>>;
   struct Geval {
     std::string antwoord;
-    std::optional<std::vector<std::string>> namen;
+    std::optional<Bestanden> bestanden;
     std::string fout;
   };
   const std::vector<Geval> gevallen{
       {R"({"siblings":[{"rfilename":"a.gguf"},{"rfilename":7},"b",{"x":1},{"rfilename":"c.gguf"}]})",
-       std::vector<std::string>{"a.gguf", "c.gguf"}, ""},
-      {R"({"siblings":{"rfilename":"a.gguf"}})", std::vector<std::string>{}, ""},
-      {R"([{"siblings":[]}])", std::vector<std::string>{}, ""},
+       Bestanden{{"a.gguf", std::nullopt}, {"c.gguf", std::nullopt}}, ""},
+      // The size of a file in LFS is that of "lfs"; "size" may be its pointer's.
+      {R"({"siblings":[{"rfilename":"a","size":5},{"rfilename":"b","size":135,"lfs":{"size":7000}},)"
+       R"({"rfilename":"c","size":-1},{"rfilename":"d","size":1.5,"lfs":[]},{"rfilename":"e","lfs":{"size":"9"}}]})",
+       Bestanden{{"a", 5}, {"b", 7000}, {"c", std::nullopt}, {"d", std::nullopt}, {"e", std::nullopt}}, ""},
+      {R"({"siblings":{"rfilename":"a.gguf"}})", Bestanden{}, ""},
+      {R"([{"siblings":[]}])", Bestanden{}, ""},
       {"{\"a\":\"\xff\"}", std::nullopt, "invalid utf-8 sequence of 1 bytes from index 6"},
       {"{\"a\":\"\xe2\x82(\"}", std::nullopt, "invalid utf-8 sequence of 2 bytes from index 6"},
       {"{\"a\":\"\xe2\x82", std::nullopt, "incomplete utf-8 byte sequence from index 6"},
@@ -52,10 +59,12 @@ TEST(Modelkeuze, HubReplyReading) {
       {std::string(5000, '[') + std::string(5000, ']'), std::nullopt, "het antwoord van de modelbank is te diep genest"},
   };
   for (const auto& g : gevallen) {
-    auto r = hubnamen(g.antwoord);
-    if (g.namen) {
+    auto r = hubbestanden(g.antwoord);
+    if (g.bestanden) {
       ASSERT_TRUE(r) << r.error();
-      EXPECT_EQ(*r, *g.namen);
+      Bestanden gelezen;
+      for (const auto& b : *r) gelezen.emplace_back(b.naam, b.grootte);
+      EXPECT_EQ(gelezen, *g.bestanden);
     } else {
       ASSERT_FALSE(r);
       EXPECT_TRUE(r.error().starts_with(g.fout)) << r.error();
@@ -64,9 +73,19 @@ TEST(Modelkeuze, HubReplyReading) {
   std::string veel = R"({"siblings":[)";
   for (int i = 0; i < 100'000; ++i) veel += (i ? "," : "") + std::string(R"({"rfilename":"f)") + std::to_string(i) + ".txt\"}";
   veel += "]}";
-  auto r = hubnamen(veel);
+  auto r = hubbestanden(veel);
   ASSERT_TRUE(r);
   EXPECT_EQ(r->size(), 100'000u);
+}
+
+// A model file may have the size the hub states and a little more, never
+// more than a model file can be.
+TEST(Modelkeuze, BoundOfAModelFile) {
+  EXPECT_EQ(gguf_grens(std::nullopt), GGUF_MAX);
+  EXPECT_EQ(gguf_grens(0), 1u << 20);
+  EXPECT_EQ(gguf_grens(3'000'000'000ull), 3'000'000'000ull + 46'875'000 + (1u << 20));
+  EXPECT_EQ(gguf_grens(GGUF_MAX - 1), GGUF_MAX);
+  EXPECT_EQ(gguf_grens(UINT64_MAX), GGUF_MAX);
 }
 
 TEST(Modelkeuze, RepositoryIdsAndTestAddresses) {
@@ -137,6 +156,31 @@ TEST_F(Uitpakken, CompleteArchiveBecomesTheEngineFolder) {
     EXPECT_NE(rechten & fs::perms::owner_exec, fs::perms::none);
     EXPECT_EQ(fs::status(map / "motor" / "llama" / "ggml.dll").permissions() & fs::perms::owner_exec, fs::perms::none);
   }
+}
+
+// An entry that says it is 4 GiB is refused while unpacking, and what was
+// unpacked before it goes with the temporary folder.
+TEST_F(Uitpakken, OversizedEntryLeavesNoTemporaryFolder) {
+  std::string zip_bytes = maak_zip({{"bin/llama-server.exe", "exe", 0100755}, {"groot.bin", "klein", 0100644}});
+  // The declared size after inflating, in the entry's local header and in
+  // the central directory.
+  const std::string naam = "groot.bin";
+  for (auto [merk, plek] : {std::pair{std::string("PK\x03\x04", 4), 22}, std::pair{std::string("PK\x01\x02", 4), 24}}) {
+    std::size_t p = 0;
+    for (;;) {
+      p = zip_bytes.find(merk, p);
+      ASSERT_NE(p, std::string::npos);
+      std::size_t naam_op = p + (plek == 22 ? 30 : 46);
+      if (zip_bytes.compare(naam_op, naam.size(), naam) == 0) break;
+      ++p;
+    }
+    const char vier_gib[4] = {'\xF0', '\xFF', '\xFF', '\xFF'};
+    zip_bytes.replace(p + plek, 4, vier_gib, 4);
+  }
+  auto r = pak_uit(zip_bytes);
+  ASSERT_FALSE(r);
+  EXPECT_FALSE(fs::exists(map / "motor"));
+  EXPECT_FALSE(fs::exists(map / "motor.nieuw"));
 }
 
 TEST_F(Uitpakken, ArchiveWithoutEngineLeavesNoEngineFolder) {
@@ -261,6 +305,81 @@ TEST_F(Installatie, OverLongPartFileOfTheSameAddressIsFetchedAgain) {
   auto r = installeer_taalmodel(voortgang);
   ASSERT_TRUE(r) << r.error();
   EXPECT_EQ(lees_bestand(map / "model.gguf"), MODEL);
+}
+
+// The engine archive is checked against the SHA-256 the release set: one
+// whose bytes differ by one is deleted, and nothing of it is unpacked or
+// run. Without a SHA-256 the logbook keeps the archive's.
+TEST_F(Installatie, EngineArchiveCheckedAgainstItsSha256) {
+  zet_repo("eigen/model", {{"m-Q4_K_M.gguf", MODEL}, {"mmproj-F16.gguf", MMPROJ}});
+  zet_omgeving("QUORVEL_HFMAP", "eigen/model");
+  const std::string echt = maak_zip({{"bin/llama-server.exe", "exe", 0100755}});
+  std::string anders = echt;
+  anders[anders.size() / 2] ^= 1;
+  const std::string som = sha256_van(echt).value();
+  hub.zet_motor_zip(anders);
+  Voortgang voortgang;
+  auto r = installeer_taalmodel_met(voortgang, {.motor_sha256 = som});
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), tekst("ModelMotorAfgekeurd"));
+  EXPECT_FALSE(fs::exists(map / "motor.zip"));
+  EXPECT_FALSE(fs::exists(map / "motor"));
+  EXPECT_FALSE(fs::exists(map / "motor.nieuw"));
+  EXPECT_EQ(aantal("/api/models/"), 0u);
+  EXPECT_NE(gegevens.logboek().find("motor.zip geweigerd en verwijderd: SHA-256 " + sha256_van(anders).value() +
+                                    ", verwacht " + som),
+            std::string::npos)
+      << gegevens.logboek();
+
+  hub.zet_motor_zip(echt);
+  r = installeer_taalmodel_met(voortgang, {.motor_sha256 = som});
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_TRUE(taalmodel_aanwezig());
+
+  ASSERT_TRUE(verwijder_map(map / "motor"));
+  r = installeer_taalmodel_met(voortgang, {.motor_sha256 = std::nullopt});
+  ASSERT_TRUE(r) << r.error();
+  EXPECT_NE(gegevens.logboek().find("motor.zip heeft SHA-256 " + som), std::string::npos) << gegevens.logboek();
+}
+
+// Downloads that never end stop at their bound, and their part file goes:
+// the engine archive at tens of megabytes, a model file at the size the hub
+// states for it.
+TEST_F(Installatie, EndlessDownloadsStopAtTheirBound) {
+  hub.zet_motor_eindeloos();
+  Voortgang voortgang;
+  auto r = installeer_taalmodel(voortgang);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), vul_in("de download is te groot (meer dan {0} bytes)", {std::to_string(MOTOR_ZIP_MAX)}));
+  EXPECT_FALSE(fs::exists(map / "motor.zip.part"));
+  EXPECT_FALSE(fs::exists(map / "motor.zip"));
+  EXPECT_FALSE(fs::exists(map / "motor"));
+
+  hub.zet_motor_zip(maak_zip({{"bin/llama-server.exe", "exe", 0100755}}));
+  zet_omgeving("QUORVEL_HFMAP", "eindeloos/map");
+  r = installeer_taalmodel(voortgang);
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), vul_in("de download is te groot (meer dan {0} bytes)", {std::to_string(gguf_grens(1000))}));
+  EXPECT_FALSE(fs::exists(map / "mmproj.gguf.part"));
+  EXPECT_FALSE(fs::exists(map / "mmproj.gguf"));
+}
+
+// Cancel while the hub is asked for its files ends the installation at
+// once, not when the hub's time is up.
+TEST_F(Installatie, CancelWhileTheHubIsAskedStopsAtOnce) {
+  zet_omgeving("QUORVEL_HFMAP", "stil/map");
+  Voortgang voortgang;
+  std::thread annuleer([&] {
+    while (aantal("/api/models/stil/map") == 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    voortgang.afbreken = true;
+  });
+  const auto begin = std::chrono::steady_clock::now();
+  auto r = installeer_taalmodel(voortgang);
+  annuleer.join();
+  ASSERT_FALSE(r);
+  EXPECT_EQ(r.error(), tekst("Gestopt"));
+  EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::seconds(3));
 }
 
 TEST_F(Installatie, CancelStopsTheDownloadAndKeepsThePartFile) {

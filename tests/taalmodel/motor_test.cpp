@@ -114,13 +114,19 @@ TEST_F(Motorproef, StartsWaitsForHealthAndSendsTheKeyOnEveryQuestion) {
   std::string l = log();
   auto poort = motor_poort();
   ASSERT_TRUE(poort);
-  // One start with the graphics card and the fixed options; the key only as its length.
+  // One start with the graphics card and the fixed options. The key is not
+  // among them, where every user of the computer could read it, but in the
+  // engine's own environment; this process does not hold it there.
   EXPECT_EQ(tel(l, "argv:"), 1u);
-  EXPECT_NE(l.find("argv: -m " + pad_tekst(map / "model.gguf") + " --mmproj " + pad_tekst(map / "mmproj.gguf") +
-                   " --host 127.0.0.1 --port " + std::to_string(*poort) +
-                   " -c 8192 -ngl 99 --no-webui --api-key <sleutel van 64 tekens>"),
-            std::string::npos)
+  const std::string argv = "argv: -m " + pad_tekst(map / "model.gguf") + " --mmproj " +
+                           pad_tekst(map / "mmproj.gguf") + " --host 127.0.0.1 --port " + std::to_string(*poort) +
+                           " -c 8192 -ngl 99 --no-webui";
+  auto argv_op = l.find(argv);
+  ASSERT_NE(argv_op, std::string::npos) << l;
+  EXPECT_TRUE(l.compare(argv_op + argv.size(), 1, "\n") == 0 || l.compare(argv_op + argv.size(), 2, "\r\n") == 0)
       << l;
+  EXPECT_EQ(tel(l, "omgeving: sleutel van 64 tekens"), 1u);
+  EXPECT_FALSE(omgevingsvariabele("LLAMA_API_KEY"));
   EXPECT_EQ(tel(l, "GET /health sleutel=geen"), 4u);
   EXPECT_EQ(tel(l, "POST /v1/chat/completions sleutel=goed"), 2u);
   EXPECT_EQ(tel(l, "sleutel=fout"), 0u);

@@ -11,7 +11,8 @@
 //        "nepmotor: vraag verbroken" when the client drops the connection)
 //   antwoord TEXT       the answer's content
 //   na-vraag stop       exit right after answering a question
-// It writes its arguments (the key as its length only) and one line per
+// The key comes from LLAMA_API_KEY in its environment, where the engine
+// reads it. It writes its arguments, the length of the key, and one line per
 // request to standard output, and every chat request's body to
 // "nepmotor-verzoeken.txt".
 #include <atomic>
@@ -70,15 +71,17 @@ int main(int argc, char** argv) {
   std::string sleutel, ngl, poort_tekst;
   std::string regel = "argv:";
   for (std::size_t i = 0; i < args.size(); ++i) {
-    bool waarde_van_sleutel = i > 0 && args[i - 1] == "--api-key";
-    regel += " " + (waarde_van_sleutel ? "<sleutel van " + std::to_string(args[i].size()) + " tekens>" : args[i]);
+    regel += " " + args[i];
     if (i + 1 < args.size()) {
-      if (args[i] == "--api-key") sleutel = args[i + 1];
       if (args[i] == "-ngl") ngl = args[i + 1];
       if (args[i] == "--port") poort_tekst = args[i + 1];
     }
   }
   schrijf(regel);
+  if (const char* k = std::getenv("LLAMA_API_KEY")) {
+    sleutel = k;
+    schrijf("omgeving: sleutel van " + std::to_string(sleutel.size()) + " tekens");
+  }
   auto script = lees_script();
   if (script["start"] == "stop" || (script["start"] == "gpu-stop" && ngl == "99")) {
     schrijf("nepmotor: stopt bij de start");

@@ -118,3 +118,21 @@ TEST(Hoofdvenster, KleineTeksten) {
   EXPECT_EQ(maker_mailtekst("Hoi"), "Hoi\r\n\r\n---\r\nQuorvel " + std::string(VERSIE));
   EXPECT_EQ(logboek_mailtekst("T", "Windows 10"), "T\r\n\r\n---\r\nQuorvel " + std::string(VERSIE) + "\r\nWindows 10");
 }
+
+// The message about a file kept aside names whose file it was, by the name
+// the user knows, and the full path of the copy.
+TEST(Hoofdvenster, OpzijMelding) {
+  zet_taal_engels(true);
+  const std::pair<const char*, const char*> gevallen[] = {
+      {"mijn-post.dat.kapot", "\"My post\""},         {"herinneringen.dat.kapot-2", "\"Reminders\""},
+      {"mijn-gegevens.dat.kapot", "\"My details\""},  {"handtekening.dat.kapot-12", "\"My signature\""},
+      {"instellingen.txt.kapot", "\"Settings\""},     {"onbekend.dat.kapot", "\"onbekend.dat\""},
+  };
+  for (const auto& [naam, wiens] : gevallen) {
+    const fs::path kopie = fs::path("gegevens") / naam;
+    const std::string m = opzij_melding(kopie);
+    EXPECT_TRUE(m.starts_with(std::string("Quorvel could not read the file of ") + wiens + ".")) << m;
+    EXPECT_NE(m.find(" as " + pad_tekst(kopie) + ","), std::string::npos) << m;
+  }
+  zet_taal_engels(false);
+}

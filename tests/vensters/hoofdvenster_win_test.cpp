@@ -443,9 +443,13 @@ TEST_F(Vensters, InstellingenZeggenWatErVerandert) {
   DestroyWindow(hoofd);
 }
 
-// Help > Email: the hand-over of the mail link is logged; when no program
-// takes it the user is told, and the logbook has it too.
+// Help > Email in a release with the maker's address: the hand-over of the
+// mail link is logged; when no program takes it the user is told, and the
+// logbook has it too. (Without an address the command says so, as the
+// inspection of the main menu's commands shows.)
 TEST_F(Vensters, MailAanDeMakerMeldtDeOverdracht) {
+  const std::optional<std::string> adres = "maker@brennik.nl";
+  const std::string onderwerp = tekst_met("MailOnderwerp", {std::string(VERSIE)});
   Startopties opties;
   opties.demo = true;
   HWND hoofd = maak_hoofdvenster(opties);
@@ -455,14 +459,14 @@ TEST_F(Vensters, MailAanDeMakerMeldtDeOverdracht) {
     const UINT n = GetSystemDirectoryW(systeem, MAX_PATH);
     Mailprogramma neemt(L"\"" + std::wstring(systeem, n) + L"\\cmd.exe\" /c exit 0");
     ASSERT_TRUE(neemt.goed());
-    hoofdvenster_opdracht(hoofd, OPDRACHT_MAIL);
+    mail_aan_maker_op(adres, onderwerp, tekst("MailTekst"));
     EXPECT_NE(logboek().find("Mail aan de maker doorgegeven aan het mailprogramma."), std::string::npos);
   }
   {
     Mailprogramma weg(L"\"C:\\nergens\\mailprogramma.exe\" \"%1\"");
     ASSERT_TRUE(weg.goed());
     auto spel = bestuurder::speel({bestuurder::knop(IDOK, tekst("GeenMailprogramma"))}, bestuurder::Daarna::Sluiten);
-    hoofdvenster_opdracht(hoofd, OPDRACHT_MAIL);
+    mail_aan_maker_op(adres, onderwerp, tekst("MailTekst"));
     EXPECT_EQ(spel->fout, "");
     EXPECT_EQ(spel->volgende, 1u);
     spel.reset();
@@ -518,4 +522,29 @@ TEST_F(Vensters, SchermafbeeldingenInDeThemas) {
     DestroyWindow(hoofd);
     pomp();
   }
+}
+
+// A store kept aside because it could not be read is told of once, at the
+// next start, with where its copy is; the start after that says nothing.
+TEST_F(Vensters, OpzijGezetBestandWordtBijDeStartEenKeerGemeld) {
+  zet_ja_nee(INSTELLING_RONDLEIDING_GEHAD, true);
+  zet_instelling(INSTELLING_LAATSTE_VERSIE, VERSIE);
+  zet_ja_nee(INSTELLING_APPARATEN_GEZOCHT, true);
+  zet_ja_nee(INSTELLING_UPDATES_BIJ_START, false);
+  laad_instellingen();  // no longer a first start: no tour
+  ASSERT_TRUE(schrijf_bestand(map_.gegevens() / "mijn-post.dat", "geen post"));
+  ASSERT_TRUE(bewaar_mijn_post({}));
+  ASSERT_TRUE(fs::exists(map_.gegevens() / "mijn-post.dat.kapot"));
+  for (const std::size_t meldingen : {1u, 0u}) {
+    SCOPED_TRACE(meldingen);
+    HWND hoofd = maak_hoofdvenster({});
+    ASSERT_TRUE(hoofd);
+    auto spel = bestuurder::speel({bestuurder::knop(IDOK, "mijn-post.dat.kapot")}, bestuurder::Daarna::Sluiten);
+    pomp();  // runs the start-up message
+    EXPECT_EQ(spel->gezien.size(), meldingen);
+    if (meldingen) EXPECT_TRUE(bestuurder::toont(spel->gezien[0], tekst("OpzijKop")));
+    spel.reset();
+    DestroyWindow(hoofd);
+  }
+  bestuurder::timerstappen().clear();
 }

@@ -260,7 +260,9 @@ TEST_F(Inspectie, VanuitHetHoofdmenu) {
       {"rondleiding", OPDRACHT_RONDLEIDING,
        {knop(KNOP_VOLGENDE), knop(KNOP_VOLGENDE), knop(KNOP_VOLGENDE), knop(KNOP_VOLGENDE), knop(KNOP_SLUITEN)}},
       {"over", OPDRACHT_OVER, {knop(IDOK)}},
-      {"logboek mailen", OPDRACHT_LOGBOEK_MAILEN, {knop(IDCANCEL)}},
+      // A copy without the maker's address says so and opens no mail to nowhere.
+      {"logboek mailen", OPDRACHT_LOGBOEK_MAILEN, {knop(IDOK, tekst("MailGeenAdresTekst"))}},
+      {"brennik mailen", OPDRACHT_MAIL, {knop(IDOK, tekst("MailGeenAdresTekst"))}},
       {"mijn post uit", OPDRACHT_POST_AAN, {knop(IDNO, tekst("PostUitVraag"))}},
       {"mijn post aan", OPDRACHT_POST_AAN, {knop(IDOK, tekst("PostAanTekst"))}},
       {"updates bij het starten", OPDRACHT_UPDATES_BIJ_START, {knop(IDOK, tekst("UpdatesUitTekst"))}},

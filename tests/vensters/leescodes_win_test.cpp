@@ -14,9 +14,8 @@
 #include <thread>
 #include <vector>
 
-#include "camera/codes_lezen.h"
 #include "documenten/beeld.h"
-#include "documenten/codes_zoeken.h"
+#include "documenten/codes_lezen.h"
 #include "documenten/document.h"
 #include "kern/utf8.h"
 #include "tests/hulp/bestuurder_win.h"
@@ -190,12 +189,10 @@ TEST_F(Leescodes, GeenCodesGeeftDeMelding) {
 // own code reader through the page search the document readers use: the
 // window shows the notices, and Ctrl+Q offers the account number first.
 TEST_F(Leescodes, BetaalcodeUitEenPngBiedtHetRekeningnummer) {
-  auto beelden = laad_beeld(bronmap() / "tests" / "camera" / "fixtures" / "betaal_en_ean.png");
+  auto beelden = laad_beeld(bronmap() / "tests" / "codes" / "fixtures" / "betaal_en_ean.png");
   ASSERT_TRUE(beelden && !beelden->empty());
-  zet_codelezer_in();
   DocumentBouwer b = nieuw_document("betaal_en_ean.png");
-  zoek_codes_op_pagina(b, beelden->front(), 1);
-  zet_codezoeker(nullptr);
+  voeg_codes_van_pagina_toe(b, beelden->front(), 1);
   Document d = document_klaar(std::move(b));
   ASSERT_EQ(d.codes.size(), 2u);
   ASSERT_TRUE(toon_leesvenster(nullptr));

@@ -138,7 +138,7 @@ class Leesmail : public Leesuitvoer {
     ASSERT_TRUE(maak_mappen(map_.map() / "temp"));
     zet_omgeving("TMP", pad_tekst(map_.map() / "temp"));
     zet_omgeving("TEMP", pad_tekst(map_.map() / "temp"));
-    mailmap_ = tijdelijke_map() / "Quorvel";
+    mailmap_ = mailmap();
   }
   void TearDown() override {
     zet_omgeving("TMP", oud_tmp_);
@@ -298,6 +298,40 @@ TEST_F(Leesmail, TekstOfVerdwenenBestandGaatAlsTekstbestand) {
   EXPECT_EQ(verslag_.bijlagen[0], verwacht);
   EXPECT_EQ(lees_bestand(verwacht).value_or(""), "\xEF\xBB\xBF" + tekst);
   EXPECT_EQ(verslag_.links, std::vector<std::string>{"mailto:?subject=notitie"});
+}
+
+// Once the mail program has it (a stand-in mapi32.dll), a copy made for
+// mailing goes; the user's own file that went as it was stays.
+TEST_F(Leesmail, KopieGaatZodraDeMailHaarHeeft) {
+  zet_mapi_bibliotheek(pad(NEP_MAPI));
+  const fs::path opname = map_.map() / "mapi.txt";
+  zet_omgeving("QUORVEL_NEP_MAPI_VERSLAG", pad_tekst(opname));
+  zet_omgeving("QUORVEL_NEP_MAPI_CODE", "0");
+  const fs::path eigen = map_.map() / "brief.txt";
+  ASSERT_TRUE(schrijf_bestand(eigen, "Beste lezer,\n"));
+  struct Geval {
+    Document document;
+    std::optional<Bronbestand> bron;
+    fs::path bijlage;
+  };
+  Geval gevallen[] = {
+      {scan("Brief 1"), std::nullopt, mailmap_ / "Brief 1.pdf"},
+      {document_uit_tekst("notitie", "Geheime tekst"), std::nullopt, mailmap_ / "notitie.txt"},
+      {document_uit_tekst("brief.txt", "Beste lezer,"), Bronbestand{pad_tekst(eigen), false}, eigen},
+  };
+  for (auto& g : gevallen) {
+    SCOPED_TRACE(pad_tekst(g.bijlage));
+    fs::remove(opname);
+    if (g.bron) toon(std::move(g.document), *g.bron);
+    else toon(std::move(g.document));
+    opdracht(LEES_MAILEN);
+    EXPECT_THAT(lees_bestand(opname).value_or(""), HasSubstr("|" + pad_tekst(g.bijlage) + "|"));
+    EXPECT_EQ(fs::exists(g.bijlage), g.bron.has_value());
+    EXPECT_TRUE(verslag_.bijlagen.empty());
+  }
+  zet_mapi_bibliotheek({});
+  zet_omgeving("QUORVEL_NEP_MAPI_VERSLAG", "");
+  zet_omgeving("QUORVEL_NEP_MAPI_CODE", "");
 }
 
 TEST_F(Leesmail, BijlageDieNietLuktWordtGemeld) {

@@ -63,10 +63,6 @@ std::string mailto_link(std::string_view adres, std::string_view onderwerp, std:
 // pt 0,0, fNC 0, fWide 1) followed by the UTF-16 path and two NUL units.
 std::vector<std::uint8_t> hdrop_blok(std::string_view pad);
 
-// The maker's addresses: support mail, and the contact of the privacy statement.
-inline constexpr std::string_view MAKER_MAILADRES = "hallo@quorvel.example";
-inline constexpr std::string_view PRIVACY_MAILADRES = "privacy@quorvel.example";
-
 // A common dialog's filter: each description and pattern ended by a NUL,
 // the whole ended by one more NUL.
 std::string dialoogfilter(const std::vector<std::pair<std::string, std::string>>& paren);

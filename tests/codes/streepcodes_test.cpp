@@ -1,0 +1,255 @@
+// The one-dimensional readers on pictures turned and cut short.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "codes/codelezer.h"
+#include "codes/pdf417_zoeker.h"
+#include "codes/streep_lijn.h"
+#include "codes/streepcodes.h"
+#include "tests/codes/codebeelden.h"
+
+// Turned a quarter or half, a code is read only when trying harder reads
+// down the picture too; read from the other end it is read either way.
+TEST(Streepcodes, GedraaidEnOmgekeerd) {
+  const Grijsbeeld ean = grijs_codebeeld("ean13.png");
+  const std::vector<std::string> code = {"5901234123457"};
+  EXPECT_EQ(teksten(lees_codes_uit(omgedraaid(ean), {.harder = false})), code);
+  EXPECT_EQ(teksten(lees_codes_uit(kwartslag(ean), {.harder = true})), code);
+  EXPECT_EQ(teksten(lees_codes_uit(kwartslag(ean), {.harder = false})), std::vector<std::string>{});
+  EXPECT_EQ(teksten(lees_codes_uit(kwartslag(kwartslag(kwartslag(ean))), {.harder = true})), code);
+}
+
+// A line that stops inside a code gives no shorter number: ITF demands
+// its quiet zone at both ends, and EAN its guards and check digit.
+TEST(Streepcodes, AfgesnedenCodesGevenNiets) {
+  struct Geval {
+    const char* naam;
+    double deel;  // the share of the width kept
+  } gevallen[] = {{"itf.png", 0.93}, {"itf.png", 0.6}, {"ean13.png", 0.9}, {"code128.png", 0.9}, {"code39.png", 0.9}};
+  for (const auto& g : gevallen) {
+    const Grijsbeeld volledig = grijs_codebeeld(g.naam);
+    ASSERT_EQ(lees_codes_uit(volledig).size(), 1u) << g.naam;
+    Grijsbeeld kort = uitsnede(volledig, 0, 0, std::uint32_t(volledig.breedte * g.deel), volledig.hoogte);
+    EXPECT_EQ(teksten(lees_codes_uit(kort)), std::vector<std::string>{}) << g.naam << " " << g.deel;
+  }
+}
+
+// A line at an angle across bars at right angles to it sees the bars'
+// widths whatever the angle; the points outside the picture are left out.
+TEST(Streepcodes, SchuineLijn) {
+  struct Geval {
+    double graden;
+    Punt begin;
+    std::uint32_t van;  // the first point inside the picture
+  } gevallen[] = {{0, {20.5, 100.5}, 0}, {30, {40, 40}, 0}, {45, {30, 30}, 0}, {121, {150, 30}, 0},
+                  {-38, {-10, 160}, 14}};
+  for (const auto& g : gevallen) {
+    const double c = std::cos(g.graden * 3.14159265358979 / 180), s = std::sin(g.graden * 3.14159265358979 / 180);
+    // Bars of four pixels, light and dark in turn, across the direction
+    // (their grey rising and falling smoothly, as a lens draws them).
+    Grijsbeeld beeld;
+    beeld.breedte = beeld.hoogte = 200;
+    beeld.pixels.resize(200 * 200);
+    for (std::uint32_t y = 0; y < 200; ++y)
+      for (std::uint32_t x = 0; x < 200; ++x) {
+        const double langs = (x + 0.5) * c + (y + 0.5) * s;
+        beeld.pixels[y * 200 + x] = std::uint8_t(std::lround(125 + 100 * std::cos(langs * 3.14159265358979 / 4)));
+      }
+    Drempelkaart d;
+    d.kolommen = d.rijen = 25;
+    d.waarden.assign(25 * 25, 125);
+    const Schuine_lijn lijn = schuine_lijn(beeld, d, g.begin, {c, s}, 120);
+    EXPECT_EQ(lijn.van, g.van) << g.graden;
+    ASSERT_GE(lijn.grijs.size(), 60u) << g.graden;
+    const Runs runs = runs_van_schuine_lijn(lijn);
+    ASSERT_GT(runs.size(), 10u) << g.graden;
+    // The first and last runs are cut by the line's ends (the first dark
+    // one when the line starts dark).
+    for (std::size_t i = runs[0] == 0 ? 2 : 1; i + 1 < runs.size(); ++i) EXPECT_NEAR(runs[i], 4.0, 0.25) << g.graden << " run " << i;
+  }
+}
+
+// A row or column against its blocks' thresholds gives the runs the same
+// grey values and thresholds give as a line of points, though whole blocks
+// on one side of their threshold are passed over at once: flat stretches,
+// bars and noise, edges on a block's first and last pixel, lines whose
+// length is no multiple of a block.
+TEST(Streepcodes, LijnrunsAlsLosseWaarden) {
+  struct Geval {
+    std::uint32_t breedte, hoogte;
+  } gevallen[] = {{64, 40}, {61, 37}, {203, 45}, {9, 17}, {8, 8}, {1, 5}};
+  std::mt19937 rng(7);
+  for (const auto& m : gevallen) {
+    Grijsbeeld g;
+    g.breedte = m.breedte, g.hoogte = m.hoogte;
+    for (std::uint32_t y = 0; y < g.hoogte; ++y)
+      for (std::uint32_t x = 0; x < g.breedte; ++x) {
+        // Flat light or dark stretches of random length, here and there
+        // noise around the threshold, values on the threshold itself.
+        const std::uint32_t stuk = (x / (1 + (y * 7 + x / 5) % 11) + y / 3) % 5;
+        const int v = stuk == 0 ? 30 : stuk == 1 ? 220 : stuk == 2 ? 100 : stuk == 3 ? int(80 + rng() % 41) : 90;
+        g.pixels.push_back(std::uint8_t(v));
+      }
+    Drempelkaart d;
+    d.kolommen = (g.breedte + 7) / 8, d.rijen = (g.hoogte + 7) / 8;
+    for (std::size_t i = 0; i < std::size_t(d.kolommen) * d.rijen; ++i) d.waarden.push_back(std::uint8_t(90 + 10 * (i % 3)));
+    for (bool kolom : {false, true})
+      for (std::uint32_t y = 0; y < (kolom ? g.breedte : g.hoogte); ++y) {
+        Schuine_lijn los;
+        for (std::uint32_t i = 0; i < (kolom ? g.hoogte : g.breedte); ++i) {
+          const std::uint32_t px = kolom ? y : i, py = kolom ? i : y;
+          los.grijs.push_back(g.pixels[std::size_t(py) * g.breedte + px]);
+          los.drempel.push_back(d.bij(px, py));
+        }
+        EXPECT_EQ(runs_van_lijn(g, d, y, kolom), runs_van_schuine_lijn(los)) << m.breedte << " " << y << " " << kolom;
+      }
+  }
+}
+
+// Columns worked out together, in one pass down the rows, are the runs
+// each column gives on its own: every column or every few from any first,
+// in pictures whose width is no whole number of sixteen pixels and whose
+// height no whole number of blocks, in a record used for a larger picture
+// before; columns already read stay as they were.
+TEST(Streepcodes, KolommenVooraf) {
+  struct Geval {
+    std::uint32_t breedte, hoogte, van, stap;
+  } gevallen[] = {{70, 43, 0, 1}, {70, 43, 1, 3}, {33, 9, 2, 2}, {16, 16, 0, 1}, {5, 30, 4, 7}, {40, 1, 0, 1}};
+  std::mt19937 rng(11);
+  Lijnruns gedeeld;
+  Grijsbeeld groot;
+  groot.breedte = 90, groot.hoogte = 50, groot.pixels.assign(90 * 50, 30);
+  Drempelkaart groot_d;
+  groot_d.kolommen = 12, groot_d.rijen = 7, groot_d.waarden.assign(12 * 7, 128);
+  zet_lijnruns(gedeeld, groot, groot_d);
+  kolommen_vooraf(gedeeld, 0, 1);
+  for (const auto& m : gevallen) {
+    Grijsbeeld g;
+    g.breedte = m.breedte, g.hoogte = m.hoogte;
+    for (std::uint32_t y = 0; y < g.hoogte; ++y)
+      for (std::uint32_t x = 0; x < g.breedte; ++x) {
+        // Flat stretches across and down, noise around the threshold and
+        // values on it.
+        const std::uint32_t stuk = (x / 9 + y / (1 + x % 6)) % 4;
+        g.pixels.push_back(std::uint8_t(stuk == 0 ? 20 : stuk == 1 ? 230 : stuk == 2 ? 100 : 85 + rng() % 31));
+      }
+    Drempelkaart d;
+    d.kolommen = (g.breedte + 7) / 8, d.rijen = (g.hoogte + 7) / 8;
+    for (std::size_t i = 0; i < std::size_t(d.kolommen) * d.rijen; ++i) d.waarden.push_back(std::uint8_t(95 + 7 * (i % 4)));
+    zet_lijnruns(gedeeld, g, d);
+    // One column read before, on its own.
+    const std::uint32_t eerder = m.van + m.stap < g.breedte ? m.van + m.stap : m.van;
+    const Runs* eerder_runs = &gedeelde_runs(gedeeld, eerder, true, Runbron::Drempel);
+    kolommen_vooraf(gedeeld, m.van, m.stap);
+    EXPECT_EQ(&gedeelde_runs(gedeeld, eerder, true, Runbron::Drempel), eerder_runs);
+    for (std::uint32_t x = 0; x < g.breedte; ++x)
+      EXPECT_EQ(Runs(gedeelde_runs(gedeeld, x, true, Runbron::Drempel)), runs_van_lijn(g, d, x, true))
+          << m.breedte << "x" << m.hoogte << " " << m.van << "/" << m.stap << " kolom " << x;
+  }
+}
+
+// The rows and columns PDF417 and the line codes share are the runs each
+// line gives on its own, whichever reader asks first, also in a record used
+// for other pictures before (larger and smaller); the readers find the same
+// codes with a shared record as with one each.
+TEST(Streepcodes, GedeeldeLijnruns) {
+  Lijnruns gedeeld;
+  for (const char* naam : {"ean13.png", "foto_pdf417.jpg", "pdf417_getallen.png", "databar_gestapeld_omni.png"}) {
+    const Grijsbeeld g = grijs_codebeeld(naam);
+    ASSERT_GT(g.breedte, 0u) << naam;
+    const Binair b = binariseer(g);
+    zet_lijnruns(gedeeld, g, b.drempels);
+    for (bool kolom : {false, true}) {
+      const std::uint32_t lengte = kolom ? g.breedte : g.hoogte;
+      for (std::uint32_t y = 0; y < lengte; y += 7) {
+        const Runs drempel = runs_van_lijn(g, b.drempels, y, kolom), randen = runs_van_randen(g, y, kolom);
+        // Backwards first on some lines: the order of asking does not matter.
+        const bool terug_eerst = y % 2 == 1;
+        for (int k = 0; k < 2; ++k) {
+          const bool terug = (k == 0) == terug_eerst;
+          EXPECT_EQ(Runs(gedeelde_runs(gedeeld, y, kolom, Runbron::Drempel, terug)), terug ? omgekeerd(drempel) : drempel)
+              << naam << " " << y << " " << kolom;
+          EXPECT_EQ(Runs(gedeelde_runs(gedeeld, y, kolom, Runbron::Randen, terug)), terug ? omgekeerd(randen) : randen)
+              << naam << " " << y << " " << kolom;
+        }
+        // Asked again, the same kept runs.
+        EXPECT_EQ(&gedeelde_runs(gedeeld, y, kolom, Runbron::Randen), &gedeelde_runs(gedeeld, y, kolom, Runbron::Randen));
+      }
+    }
+    auto pdf417 = [](Lijnruns& l) {
+      Zoekbudget budget{60};
+      std::vector<std::string> t;
+      for (auto& v : lees_pdf417_codes(l, true, budget)) t.push_back(v.tekst);
+      return t;
+    };
+    auto streep = [](Lijnruns& l) {
+      std::vector<std::string> t;
+      for (auto& v : lees_streepcodes(l, true)) t.push_back(v.tekst);
+      return t;
+    };
+    Lijnruns eigen_pdf417 = lijnruns_van(g, b.drempels), eigen_streep = lijnruns_van(g, b.drempels);
+    Lijnruns samen = lijnruns_van(g, b.drempels);
+    const auto p = pdf417(eigen_pdf417), s = streep(eigen_streep);
+    EXPECT_FALSE(p.empty() && s.empty()) << naam;
+    EXPECT_EQ(pdf417(samen), p) << naam;
+    EXPECT_EQ(streep(samen), s) << naam;
+  }
+}
+
+// Where the rows and columns have read a code whole, no lines at an angle
+// are read across its bars again; but a code they missed right beside it,
+// turned with it, still is: a tall DataBar, read on the rows, above a low
+// one that only lines at its angle read.
+TEST(Streepcodes, SchuinNaastGelezenCode) {
+  const Grijsbeeld beeld = grijs_codebeeld("foto_databar_hoog_en_laag.jpg");
+  ASSERT_GT(beeld.breedte, 0u);
+  const std::vector<std::string> beide = {"0140063813339314", "0150123456789000"};
+  for (const auto& [waarom, b] : std::vector<std::pair<std::string, Grijsbeeld>>{
+           {"as made", beeld}, {"quarter", kwartslag(beeld)}, {"half", omgedraaid(beeld)}}) {
+    auto gelezen = teksten(lees_codes_uit(b));
+    std::sort(gelezen.begin(), gelezen.end());
+    EXPECT_EQ(gelezen, beide) << waarom;
+  }
+}
+
+// A line's edges must stand four times above its noise (the median size of
+// a change), and at least 8 grey steps: a step of 10 on a line of 41
+// pixels is an edge while more than half of its 40 changes are 2 or less,
+// and not once the median change is 3. The counts sit on either side of
+// the median; read along a row and along a column alike.
+TEST(Streepcodes, RandgrensNaarRuis) {
+  struct Geval {
+    int klein_maat, klein, drie;  // changes of klein_maat, and of 3, beside the step
+    bool rand;
+  } gevallen[] = {
+      {1, 21, 18, true}, {2, 21, 18, true}, {1, 20, 19, false},
+      {0, 39, 0, true},  {2, 20, 19, false}, {1, 0, 39, false},
+  };
+  for (const auto& c : gevallen) {
+    // Alternating up and down, the threes first; the step down in the
+    // middle of the small changes.
+    std::vector<int> verschillen;
+    for (int i = 0; i < c.drie; ++i) verschillen.push_back(i % 2 ? -3 : 3);
+    for (int i = 0; i < c.klein; ++i) {
+      if (i == c.klein / 2) verschillen.push_back(-10);
+      verschillen.push_back(i % 2 ? -c.klein_maat : c.klein_maat);
+    }
+    if (c.klein == 0) verschillen.push_back(-10);
+    ASSERT_EQ(verschillen.size(), 40u);
+    Grijsbeeld rij, kolom;
+    rij.breedte = 41, rij.hoogte = 1, kolom.breedte = 1, kolom.hoogte = 41;
+    int v = 120;
+    rij.pixels.push_back(std::uint8_t(v));
+    for (int d : verschillen) rij.pixels.push_back(std::uint8_t(v += d));
+    kolom.pixels = rij.pixels;
+    const Runs langs = runs_van_randen(rij, 0, false), neer = runs_van_randen(kolom, 0, true);
+    EXPECT_EQ(langs, neer) << c.klein_maat << " " << c.klein << " " << c.drie;
+    // One edge, light to dark: a light run and a dark one.
+    EXPECT_EQ(langs.size(), c.rand ? 2u : 1u) << c.klein_maat << " " << c.klein << " " << c.drie;
+  }
+}
