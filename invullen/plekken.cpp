@@ -367,7 +367,9 @@ void hoofdletter_na_vak(std::vector<Plek>& plekken, std::span<const OcrRegel> re
 // words on its left (the first within 0.3 of the page's width, the others no
 // further apart than 2.5 h), else the line just above it. With eigen, only
 // the place's own label: the words stop before leaders, a box and a word
-// that ends an earlier label in a colon.
+// that ends an earlier label in a colon, and a word that begins within a
+// quarter of a line's height of x0 is the place's own left edge read as a
+// character ("|").
 std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, float y, float h, float W,
                         bool eigen = false) {
   const OcrRegel* boven = nullptr;
@@ -380,7 +382,7 @@ std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, fl
   for (const auto& r : regels) {
     if (!(std::fabs(onderkant(r) - y) < 1.2f * h)) continue;
     for (const auto& w : r.woorden)
-      if (rechts(w) <= x0 + 2) links.push_back(&w);
+      if (rechts(w) <= x0 + 2 && !(eigen && w.x >= x0 - 0.25f * h)) links.push_back(&w);
   }
   std::stable_sort(links.begin(), links.end(), [](const OcrWoord* a, const OcrWoord* b) { return voor(a->x, b->x); });
   std::size_t van = links.size();
@@ -517,9 +519,6 @@ std::size_t tel_donkere_rijen(const GrijsPagina& beeld, std::size_t c, std::size
 
 namespace {
 
-// Whether the square with its top edge on row y from column x to e - 1 and
-// its bottom edge s rows down is less than 8 % dark inside, 3 pixels from
-// its edges.
 // Whether the rectangle of columns c0 .. c1 - 1 and rows r0 .. r1 - 1 is
 // less than 8 % dark (parts past the page left out; an empty one is).
 bool leeg(const GrijsPagina& beeld, std::size_t c0, std::size_t c1, std::size_t r0, std::size_t r1) {
@@ -531,6 +530,9 @@ bool leeg(const GrijsPagina& beeld, std::size_t c0, std::size_t c1, std::size_t 
   return static_cast<double>(d) < 0.08 * static_cast<double>((c1 - c0) * (r1 - r0));
 }
 
+// Whether the square with its top edge on row y from column x to e - 1 and
+// its bottom edge s rows down is less than 8 % dark inside, 3 pixels from
+// its edges.
 bool leeg_binnen(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::size_t y, std::size_t s) {
   return leeg(beeld, plus(x, 3), e >= 3 ? e - 3 : 0, plus(y, 3), plus(y, s) >= 3 ? plus(y, s) - 3 : 0);
 }
@@ -808,10 +810,11 @@ namespace {
 
 // A box found in the grey image: from the middle of its left side to the
 // middle of its right side, its top edge on row y and its bottom edge s rows
-// lower.
+// lower; its left side's first column and the column after its right side.
 struct Cel {
   float x = 0, e = 0;
   std::size_t y = 0, s = 0;
+  std::size_t buiten_links = 0, buiten_rechts = 0;
 };
 
 // Under a dark run from x to e - 1 on row y: a bottom edge as long as the
@@ -858,7 +861,7 @@ void cellen_onder(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::s
     const bool al = std::any_of(cellen.begin(), cellen.end(), [&](const Cel& c) {
       return std::fabs(c.x - links) <= 2 && (c.y + c.s > y + s ? c.y + c.s - y - s : y + s - c.y - c.s) <= 2;
     });
-    if (!al) cellen.push_back({links, rechts, y, s});
+    if (!al) cellen.push_back({links, rechts, y, s, zijden[k].first, zijden[k + 1].second});
   }
 }
 
@@ -918,9 +921,9 @@ void zoek_kammen(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         }
       if (volgende == cellen.size()) break;
       const Cel& c = cellen[volgende];
-      // The room between (none when the two share a side), 2 pixels from
-      // the sides' middles.
-      const std::size_t c0 = afgekapt(a.e + 2), c1 = afgekapt(c.x - 1), r0 = plus(a.y, 3), r1 = plus(a.y, a.s) - 2;
+      // The room between the two boxes' sides (none when they share one),
+      // within the edges' rows.
+      const std::size_t c0 = a.buiten_rechts, c1 = c.buiten_links, r0 = plus(a.y, 3), r1 = plus(a.y, a.s) - 2;
       if (c0 < c1 && r0 < r1) {
         std::size_t d = 0;
         for (std::size_t rr = r0; rr < r1; ++rr)
