@@ -951,8 +951,9 @@ void zoek_kammen(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
 
 // The question that drawn check boxes answer: the words on their row left of
 // the row's first box (after an earlier label that ends in a colon), else the
-// line above when it ends in a colon, looking past the rows of boxes
-// above, as in a column of options under their question. Each box is then
+// line just above (its bottom within a line's height of the boxes' top) when
+// it ends in a colon, looking past the rows of boxes above, as in a column
+// of options under their question. Each box is then
 // named by the question and its option.
 void vraag_bij_getekende_vakjes(std::vector<Plek>& plekken, std::size_t van, std::span<const OcrRegel> regels,
                                 float h) {
@@ -990,7 +991,7 @@ void vraag_bij_getekende_vakjes(std::vector<Plek>& plekken, std::size_t van, std
     for (float boven = p.onder - p.hoogte; vraag.empty();) {
       const OcrRegel* vorige = nullptr;
       for (const auto& r : regels)
-        if (onderkant(r) <= boven + 2 && onderkant(r) >= boven - 2 * h && (!vorige || onderkant(r) > onderkant(*vorige)))
+        if (onderkant(r) <= boven + 2 && onderkant(r) >= boven - h && (!vorige || onderkant(r) > onderkant(*vorige)))
           vorige = &r;
       if (!vorige) break;
       if (!heeft_vakje(vorige->y, onderkant(*vorige))) {

@@ -197,6 +197,14 @@ TEST(Plekken, Tekstregels) {
       {"vakjes aan de woorden, vraag uit de vorige regel", Pagina(),
        {regel(60, {{"Rookt", 50, 50}, {"u:", 105, 20}}), regel(100, {{"\u2610Ja", 50, 40}, {"\u25A1Nee", 120, 40}})},
        {{"Rookt u", 137, 80, 781, 20, T}, {"Rookt u: Ja", 50, 120, 20, 20, V}, {"Rookt u: Nee", 120, 120, 20, 20, V}}},
+      // On a worn or photographed page recognition may lose the line just
+      // above a box: the line two lines up asks something else.
+      {"vakjestekens: de vraag twee regels hoger telt niet", Pagina(),
+       {regel(20, {{"Telefoonnummer:", 50, 150}}), regel(100, {{"\u2610Ja", 50, 40}, {"\u25A1Nee", 120, 40}})},
+       {{"Telefoonnummer", 212, 40, 706, 20, T}, {"Ja", 50, 120, 20, 20, V}, {"Nee", 120, 120, 20, 20, V}}},
+      {"getekend vakje: de vraag twee regels hoger telt niet", Pagina().vak(50, 200, 20),
+       {regel(150, {{"Telefoonnummer:", 50, 150}}), regel(200, {{"Ja", 80, 30}})},
+       {{"Telefoonnummer", 212, 170, 706, 20, T}, {"Ja", 50, 218, 20, 18, V}}},
       {"vorige regel zonder dubbele punt: geen vraag", Pagina(),
        {regel(60, {{"Rookt", 50, 50}}), regel(100, {{"\u2610Ja", 50, 40}, {"\u25A1", 120, 15}})},
        {{"Ja", 50, 120, 20, 20, V}}},
