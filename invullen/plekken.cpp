@@ -519,15 +519,20 @@ std::size_t tel_donkere_rijen(const GrijsPagina& beeld, std::size_t c, std::size
 
 namespace {
 
-// Whether the rectangle of columns c0 .. c1 - 1 and rows r0 .. r1 - 1 is
-// less than 8 % dark (parts past the page left out; an empty one is).
-bool leeg(const GrijsPagina& beeld, std::size_t c0, std::size_t c1, std::size_t r0, std::size_t r1) {
+// The dark share of the rectangle of columns c0 .. c1 - 1 and rows r0 ..
+// r1 - 1 (parts past the page left out; an empty one has none).
+double donker_deel(const GrijsPagina& beeld, std::size_t c0, std::size_t c1, std::size_t r0, std::size_t r1) {
   c1 = std::min(c1, beeld.breedte), r1 = std::min(r1, beeld.hoogte);
-  if (c0 >= c1 || r0 >= r1) return true;
+  if (c0 >= c1 || r0 >= r1) return 0;
   std::size_t d = 0;
   for (std::size_t rr = r0; rr < r1; ++rr)
     for (std::size_t c = c0; c < c1; ++c) d += donker(beeld, c, rr);
-  return static_cast<double>(d) < 0.08 * static_cast<double>((c1 - c0) * (r1 - r0));
+  return static_cast<double>(d) / static_cast<double>((c1 - c0) * (r1 - r0));
+}
+
+// Whether that rectangle is less than 8 % dark.
+bool leeg(const GrijsPagina& beeld, std::size_t c0, std::size_t c1, std::size_t r0, std::size_t r1) {
+  return donker_deel(beeld, c0, c1, r0, r1) < 0.08;
 }
 
 // Whether the square with its top edge on row y from column x to e - 1 and
@@ -923,13 +928,7 @@ void zoek_kammen(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       const Cel& c = cellen[volgende];
       // The room between the two boxes' sides (none when they share one),
       // within the edges' rows.
-      const std::size_t c0 = a.buiten_rechts, c1 = c.buiten_links, r0 = plus(a.y, 3), r1 = plus(a.y, a.s) - 2;
-      if (c0 < c1 && r0 < r1) {
-        std::size_t d = 0;
-        for (std::size_t rr = r0; rr < r1; ++rr)
-          for (std::size_t cc = c0; cc < c1; ++cc) d += donker(beeld, cc, rr);
-        if (static_cast<double>(d) >= 0.15 * static_cast<double>((c1 - c0) * (r1 - r0))) break;
-      }
+      if (donker_deel(beeld, a.buiten_rechts, c.buiten_links, plus(a.y, 3), plus(a.y, a.s) - 2) >= 0.15) break;
       rij.push_back(volgende);
       genomen[volgende] = true;
     }
