@@ -367,7 +367,7 @@ void hoofdletter_na_vak(std::vector<Plek>& plekken, std::span<const OcrRegel> re
 // words on its left (the first within 0.3 of the page's width, the others no
 // further apart than 2.5 h), else the line just above it. With eigen, only
 // the place's own label: the words stop before leaders, a box and a word
-// that ends an earlier label in a colon, and a word that begins within a
+// that ends an earlier label in a colon, and a word that ends within a
 // quarter of a line's height of x0 is the place's own left edge read as a
 // character ("|").
 std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, float y, float h, float W,
@@ -382,7 +382,7 @@ std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, fl
   for (const auto& r : regels) {
     if (!(std::fabs(onderkant(r) - y) < 1.2f * h)) continue;
     for (const auto& w : r.woorden)
-      if (rechts(w) <= x0 + 2 && !(eigen && w.x >= x0 - 0.25f * h)) links.push_back(&w);
+      if (rechts(w) <= x0 + 2 && !(eigen && rechts(w) > x0 - 0.25f * h)) links.push_back(&w);
   }
   std::stable_sort(links.begin(), links.end(), [](const OcrWoord* a, const OcrWoord* b) { return voor(a->x, b->x); });
   std::size_t van = links.size();

@@ -405,7 +405,7 @@ TEST(Plekken, Kammen) {
        {regel(200, {{"Telefoon", 150, 90}})},
        {{"Telefoon", 300.5f, 220, 200, 20, T, 10}}},
       {"de linkerrand van de vakjes gelezen als teken", Pagina().kamrechthoek(300, 200, 20, 10),
-       {regel(200, {{"Telefoon", 150, 90}, {"|", 299, 3}})},
+       {regel(200, {{"Telefoon:", 150, 95}, {"|", 290, 12}})},
        {{"Telefoon", 300.5f, 220, 200, 20, T, 10}}},
       {"groepen met een streepje ertussen", Pagina().vakjesrij(300, 200, 20, {2, 2, 4}, 4, 14).lijn(347, 355, 209, 2).lijn(405, 413, 209, 2),
        {regel(200, {{"Geboortedatum", 150, 120}})},
