@@ -363,13 +363,24 @@ void hoofdletter_na_vak(std::vector<Plek>& plekken, std::span<const OcrRegel> re
   }
 }
 
+// A word that is the left edge at x0 of a place, as recognition reads a
+// drawn side: it begins within a quarter of a line's height of x0, or
+// reaches that far and holds no letter or digit.
+bool is_linkerrand(const OcrWoord& w, float x0, float h) {
+  if (w.x >= x0 - 0.25f * h) return true;
+  if (rechts(w) <= x0 - 0.25f * h) return false;
+  for (std::size_t pos = 0; pos < w.tekst.size();)
+    if (unicode::is_alfanumeriek(utf8::volgende(w.tekst, pos))) return false;
+  return true;
+}
+
 // The label of a place whose row lies at y and that runs from x0 to x1: the
 // words on its left (the first within 0.3 of the page's width, the others no
 // further apart than 2.5 h), else the line just above it. With eigen, only
 // the place's own label: the words stop before leaders, a box and a word
-// that ends an earlier label in a colon, and a word that ends within a
-// quarter of a line's height of x0 is the place's own left edge read as a
-// character ("|").
+// that ends an earlier label in a colon, and the place's own left edge read
+// as a word is left out: one that begins within a quarter of a line's height
+// of x0, or reaches that far without a letter or digit ("[|").
 std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, float y, float h, float W,
                         bool eigen = false) {
   const OcrRegel* boven = nullptr;
@@ -382,7 +393,7 @@ std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, fl
   for (const auto& r : regels) {
     if (!(std::fabs(onderkant(r) - y) < 1.2f * h)) continue;
     for (const auto& w : r.woorden)
-      if (rechts(w) <= x0 + 2 && !(eigen && rechts(w) > x0 - 0.25f * h)) links.push_back(&w);
+      if (rechts(w) <= x0 + 2 && !(eigen && is_linkerrand(w, x0, h))) links.push_back(&w);
   }
   std::stable_sort(links.begin(), links.end(), [](const OcrWoord* a, const OcrWoord* b) { return voor(a->x, b->x); });
   std::size_t van = links.size();
