@@ -3,11 +3,15 @@
 forms whose blanks are known, found by the program's finder (bench program
 plekken_bench) and compared with the truth, per rule.
 
-  python3 bench/invullen_plat_bench.py maak MAP [FORMS [SPARSE]]
-      makes FORMS dense one-page flat forms (default 20) and SPARSE sparse
+  python3 bench/invullen_plat_bench.py maak MAP [FORMS [SPARSE [POST]]]
+      makes FORMS dense one-page flat forms (default 20), SPARSE sparse
       ones (default 10: four to seven blanks spread over the page, check
-      boxes with their options only) with reportlab in MAP:
-      vorm_NN.pdf (ijl_NN.pdf), the same page as scans vorm_NN_DPI.png at 150, 200, 300
+      boxes with their options only) and POST forms with rows of boxes
+      that take a character each (default 10: a postcode, a date, a
+      telephone or account number as box characters, drawn squares apart
+      or squares that touch, between blanks of the other rules) with
+      reportlab in MAP:
+      vorm_NN.pdf (ijl_NN.pdf, post_NN.pdf), the same page as scans vorm_NN_DPI.png at 150, 200, 300
       and 600 dpi (pdftoppm; RESOLUTIES=300 in the environment for fewer),
       the same scans worn (vorm_NN_DPIr.png: noise, a skew of 1 to 2
       degrees and blur, with ImageMagick, at 600 dpi with Pillow and numpy;
@@ -23,7 +27,8 @@ plekken_bench) and compared with the truth, per rule.
       points from the top left), kind and label. The rules: leader dots after
       a label, a colon label with room after it, a drawn line with its label
       on the left, check-box glyphs (DejaVu Sans) and drawn squares, each
-      followed by a word.
+      followed by a word, and (postcode) a row of boxes, found with all its
+      boxes.
   python3 bench/invullen_plat_bench.py vergelijk MAP UITVOER
       reads the PLEK lines that plekken_bench printed for MAP's files and
       prints recall and precision per rule, for the dense and the sparse
