@@ -3,11 +3,15 @@
 forms whose blanks are known, found by the program's finder (bench program
 plekken_bench) and compared with the truth, per rule.
 
-  python3 bench/invullen_plat_bench.py maak MAP [FORMS [SPARSE]]
-      makes FORMS dense one-page flat forms (default 20) and SPARSE sparse
+  python3 bench/invullen_plat_bench.py maak MAP [FORMS [SPARSE [POST]]]
+      makes FORMS dense one-page flat forms (default 20), SPARSE sparse
       ones (default 10: four to seven blanks spread over the page, check
-      boxes with their options only) with reportlab in MAP:
-      vorm_NN.pdf (ijl_NN.pdf), the same page as scans vorm_NN_DPI.png at 150, 200, 300
+      boxes with their options only) and POST forms with rows of boxes
+      that take a character each (default 10: a postcode, a date, a
+      telephone or account number as box characters, drawn squares apart
+      or squares that touch, between blanks of the other rules) with
+      reportlab in MAP:
+      vorm_NN.pdf (ijl_NN.pdf, post_NN.pdf), the same page as scans vorm_NN_DPI.png at 150, 200, 300
       and 600 dpi (pdftoppm; RESOLUTIES=300 in the environment for fewer),
       the same scans worn (vorm_NN_DPIr.png: noise, a skew of 1 to 2
       degrees and blur, with ImageMagick, at 600 dpi with Pillow and numpy;
@@ -23,7 +27,8 @@ plekken_bench) and compared with the truth, per rule.
       points from the top left), kind and label. The rules: leader dots after
       a label, a colon label with room after it, a drawn line with its label
       on the left, check-box glyphs (DejaVu Sans) and drawn squares, each
-      followed by a word.
+      followed by a word, and (postcode) a row of boxes, found with all its
+      boxes.
   python3 bench/invullen_plat_bench.py vergelijk MAP UITVOER
       reads the PLEK lines that plekken_bench printed for MAP's files and
       prints recall and precision per rule, for the dense and the sparse
@@ -56,7 +61,10 @@ import zlib
 RESOLUTIES = [int(r) for r in os.environ.get("RESOLUTIES", "150,200,300,600").split(",")]
 # The quarter turns clockwise in which each scan and photo is also made.
 STANDEN = [int(r) for r in os.environ.get("STANDEN", "1,2,3").split(",") if r]
-REGELS = ["punten", "dubbelepunt", "lijn", "vakje_teken", "vakje_getekend"]
+# The rules of the dense and sparse forms; the comparison also counts the
+# rows of boxes that take a character each, which the postcode forms add.
+REGELS_VORM = ["punten", "dubbelepunt", "lijn", "vakje_teken", "vakje_getekend"]
+REGELS = REGELS_VORM + ["postcode"]
 WOORDEN = ["Naam", "Adres", "Woonplaats", "Postcode", "Telefoon", "Geboortedatum", "Beroep", "Werkgever",
            "Rekeningnummer", "Datum", "Plaats", "Huisarts", "Zorgverzekeraar", "Polisnummer", "Nationaliteit"]
 KEUZES = ["Ja", "Nee", "Soms", "Auto", "Fiets", "Bus", "Trein", "Man", "Vrouw", "Anders"]
@@ -239,7 +247,7 @@ def vol_formulier(c, kans, n, naam, waarheid):
     y = 750
     rij = 0
     while y > 70:
-        regel = REGELS[(n + rij) % len(REGELS)]
+        regel = REGELS_VORM[(n + rij) % len(REGELS_VORM)]
         def met_vraag(x, grootte):
             vraag = kans.choice(VRAGEN)
             c.drawString(x, y, vraag)
@@ -260,7 +268,7 @@ def ijl_formulier(c, kans, naam, waarheid):
     if kans.random() < 0.5:
         c.setFont("Helvetica", 10)
         c.drawString(72, hoogte - 110, kans.choice(UITLEG))
-    regels = kans.sample(REGELS, kans.randint(3, 5)) + kans.sample(REGELS, kans.randint(1, 2))
+    regels = kans.sample(REGELS_VORM, kans.randint(3, 5)) + kans.sample(REGELS_VORM, kans.randint(1, 2))
     y = hoogte - kans.randint(160, 200)
     stap = (y - 120) / len(regels)
     for regel in regels:
@@ -269,7 +277,90 @@ def ijl_formulier(c, kans, naam, waarheid):
         y -= stap * kans.uniform(0.8, 1.2)
 
 
-def maak(map_, aantal, aantal_ijl=0):
+# Rows of boxes that take one character each: a label and the groups of
+# boxes after it (a postcode, a date, a telephone number, a bank account).
+KAMMEN = [("Postcode", [4, 2]), ("Geboortedatum", [2, 2, 4]), ("Datum", [2, 2, 4]), ("Telefoonnummer", [10]),
+          ("Rekeningnummer", [4, 4, 4, 4, 2]), ("Burgerservicenummer", [9]), ("Huisnummer", [4])]
+
+
+def kam(c, kans, x, y, naam, waarheid):
+    """A label at (x, y) and after it a row of boxes that take a character
+    each, in groups: box characters (DejaVu Sans), drawn squares a little
+    apart, or drawn squares that touch (a rectangle divided by lines); the
+    groups apart by a space or a dash. The row goes into waarheid (its
+    anchor the middle of the row, with the number of boxes)."""
+    _, hoogte = c._pagesize
+    label, groepen = kans.choice(KAMMEN)
+    grootte = kans.choice([10, 11, 12])
+    c.setFont("Helvetica", grootte)
+    tekst = label + (":" if kans.random() < 0.5 else "")
+    c.drawString(x, y, tekst)
+    bx = x + c.stringWidth(tekst, "Helvetica", grootte) + kans.choice([8, 14, 24])
+    stijl = kans.choice(["teken", "los", "aaneen"])
+    streep = len(groepen) > 1 and kans.random() < 0.3
+    if stijl == "teken":
+        korps = kans.choice([11, 12, 14])
+        rij = ("-" if streep else " ").join("\u2610" * n for n in groepen)
+        c.setFont("DejaVu", korps)
+        c.drawString(bx, y, rij)
+        links, rechts = bx, bx + c.stringWidth(rij, "DejaVu", korps)
+        midden_y = y + korps * 0.35
+    else:
+        zijde = kans.choice([13, 14, 16, 18])
+        tussen = 0 if stijl == "aaneen" else kans.choice([2, 3])
+        c.setLineWidth(kans.choice([0.8, 1]))
+        links = bx
+        for g, n in enumerate(groepen):
+            if g:
+                if streep:
+                    c.setFont("Helvetica", grootte)
+                    c.drawString(bx + 2, y, "-")
+                    bx += c.stringWidth("-", "Helvetica", grootte) + 4
+                else:
+                    bx += zijde * 0.6
+            if stijl == "aaneen":
+                c.rect(bx, y - 3, n * zijde, zijde)
+                for k in range(1, n):
+                    c.line(bx + k * zijde, y - 3, bx + k * zijde, y - 3 + zijde)
+                bx += n * zijde
+            else:
+                for k in range(n):
+                    c.rect(bx, y - 3, zijde, zijde)
+                    bx += zijde + (tussen if k + 1 < n else 0)
+        rechts = bx
+        midden_y = y - 3 + zijde / 2
+    c.setFont("Helvetica", grootte)
+    waarheid.append({"bestand": naam, "regel": "postcode", "pagina": 0, "x": (links + rechts) / 2,
+                     "y": hoogte - midden_y, "soort": "Tekst", "label": label, "vakken": sum(groepen)})
+
+
+def post_formulier(c, kans, naam, waarheid):
+    """A form of one page with rows of boxes that take a character each
+    (kam), every other row down the page, and between them blanks of the
+    other rules (check boxes each with an option beside it, which stay
+    check boxes); its blanks go into waarheid."""
+    c.setFont("Helvetica-Bold", 15)
+    c.drawString(60, 790, kans.choice(TITELS))
+    y = 750
+    rij = 0
+    while y > 70:
+        x = kans.choice([60, 72, 90])
+        if rij % 2 == 0:
+            kam(c, kans, x, y, naam, waarheid)
+        else:
+            regel = kans.choice(REGELS_VORM)
+            def met_vraag(x, grootte):
+                if kans.random() < 0.5:
+                    return x, kans.sample(KEUZES, kans.randint(1, 3)), 34
+                vraag = kans.choice(VRAGEN)
+                c.drawString(x, y, vraag)
+                return x + c.stringWidth(vraag, "Helvetica", grootte) + 30, kans.sample(KEUZES, kans.randint(1, 3)), 28
+            blanco(c, kans, regel, x, y, naam, waarheid, met_vraag)
+        y -= kans.choice([38, 44, 50])
+        rij += 1
+
+
+def maak(map_, aantal, aantal_ijl=0, aantal_post=0):
     from reportlab.lib.pagesizes import A4
     from reportlab.pdfbase import pdfmetrics
     from reportlab.pdfbase.ttfonts import TTFont
@@ -282,13 +373,19 @@ def maak(map_, aantal, aantal_ijl=0):
     vervormingen = {}
     slijtage = random.Random(40)
     opdrachten = []
-    namen = ["vorm_%02d" % n for n in range(aantal)] + ["ijl_%02d" % n for n in range(aantal_ijl)]
+    # The postcode forms draw from a chance of their own, after the others,
+    # so that the dense and sparse forms stay as they were.
+    kans_post = random.Random(60)
+    namen = (["vorm_%02d" % n for n in range(aantal)] + ["ijl_%02d" % n for n in range(aantal_ijl)] +
+             ["post_%02d" % n for n in range(aantal_post)])
     for n, naam in enumerate(namen):
         c = canvas.Canvas(os.path.join(map_, naam + ".pdf"), pagesize=A4)
         if naam.startswith("vorm"):
             vol_formulier(c, kans, n, naam, waarheid)
-        else:
+        elif naam.startswith("ijl"):
             ijl_formulier(c, kans, naam, waarheid)
+        else:
+            post_formulier(c, kans_post, naam, waarheid)
         c.save()
         for dpi in RESOLUTIES:
             # The scan and its worn copy are made later, beside other pages.
@@ -342,7 +439,7 @@ def maak(map_, aantal, aantal_ijl=0):
         json.dump(waarheid, f, indent=0)
     with open(os.path.join(map_, "vervormingen.json"), "w") as f:
         json.dump(vervormingen, f, indent=0)
-    print("%d formulieren, %d lege plekken" % (aantal + aantal_ijl, len(waarheid)))
+    print("%d formulieren, %d lege plekken" % (len(namen), len(waarheid)))
 
 
 def vergelijk(map_, uitvoer):
@@ -396,12 +493,13 @@ def vergelijk(map_, uitvoer):
                 continue
             bestand, pagina, x, onder, breedte, hoogte, soort = delen[1:8]
             label = delen[8] if len(delen) > 8 else ""
+            vakken = int(delen[9]) if len(delen) > 9 else 0
             gevonden.setdefault(weg, []).append({
                 "bestand": stam, "stam": os.path.splitext(os.path.basename(bestand))[0][len(stam) + 1:],
                 "pagina": int(pagina),
                 "links": float(x) / s, "rechts": (float(x) + float(breedte)) / s,
                 "boven": (float(onder) - float(hoogte)) / s, "onder": float(onder) / s, "soort": soort, "label": label,
-                "vervorming": vervorming, "schaal": s})
+                "vakken": vakken, "vervorming": vervorming, "schaal": s})
     for weg, plekken in sorted(gevonden.items()):
         if not plekken:
             continue
@@ -455,8 +553,10 @@ def vergelijk(map_, uitvoer):
             leeg = [i for i, w in enumerate(waarheid) if w["regel"] == r]
             raak = [i for i in leeg if i in w_bij]
             # A box's label may carry the question before it: "Werkt u?: Ja".
-            goed = [i for i in raak if plekken[w_bij[i]]["label"] == waarheid[i]["label"] or
-                    plekken[w_bij[i]]["label"].endswith(": " + waarheid[i]["label"])]
+            # A row of boxes that take a character each has all its boxes.
+            goed = [i for i in raak if (plekken[w_bij[i]]["label"] == waarheid[i]["label"] or
+                                        plekken[w_bij[i]]["label"].endswith(": " + waarheid[i]["label"])) and
+                    plekken[w_bij[i]]["vakken"] == waarheid[i].get("vakken", 0)]
             labels = len(goed)
             if os.environ.get("TOON_GEMIST"):
                 for i in raak:
@@ -472,7 +572,7 @@ def vergelijk(map_, uitvoer):
 
 if __name__ == "__main__":
     if len(sys.argv) >= 3 and sys.argv[1] == "maak":
-        maak(sys.argv[2], int(sys.argv[3]) if len(sys.argv) > 3 else 20, int(sys.argv[4]) if len(sys.argv) > 4 else 10)
+        maak(sys.argv[2], *[int(a) for a in sys.argv[3:6]] + [20, 10, 10][len(sys.argv[3:6]):])
     elif len(sys.argv) == 6 and sys.argv[1] == "slijt":
         slijt(*sys.argv[2:])
     elif len(sys.argv) == 4 and sys.argv[1] == "vergelijk":

@@ -1,8 +1,9 @@
 // The place finder of forms without form fields over a set of files, as the
 // fill-in command runs it: a PDF page through the engine (its characters as
 // lines, the page drawn in grey at 2 pixels per point), a scanned page
-// through text recognition and then the finder. Prints every place found
-// (bench/invullen_plat_bench.py compares them with the generator's truth)
+// through text recognition and then the finder. Prints every place found,
+// with the boxes of a row that takes a character in each (0 for any other;
+// bench/invullen_plat_bench.py compares them with the generator's truth)
 // and the time per page; the whole process is timed from outside beside
 // pdftotext -bbox on the same files. A page image goes through the page
 // recognition as a scan does (turned the right way up, read again enhanced,
@@ -42,8 +43,9 @@ namespace {
 
 void toon(const std::string& bestand, const std::vector<Plek>& plekken) {
   for (const Plek& p : plekken)
-    std::printf("PLEK\t%s\t%zu\t%.1f\t%.1f\t%.1f\t%.1f\t%s\t%s\n", bestand.c_str(), p.pagina, p.x, p.onder, p.breedte,
-                p.hoogte, p.soort == PlekSoort::Vinkje ? "Vinkje" : "Tekst", p.vraagtekst.c_str());
+    std::printf("PLEK\t%s\t%zu\t%.1f\t%.1f\t%.1f\t%.1f\t%s\t%s\t%zu\n", bestand.c_str(), p.pagina, p.x, p.onder,
+                p.breedte, p.hoogte, p.soort == PlekSoort::Vinkje ? "Vinkje" : "Tekst", p.vraagtekst.c_str(),
+                p.kam.size());
 }
 
 // How the page recognition turned a picture: quarter turns clockwise, then

@@ -19,7 +19,7 @@ namespace {
 
 const char* const WOORDEN[] = {"Naam:", "......", "\u2610", "\u2610Ja", "Nee", "https://a.nl:", "Datum", "____",
                                ":",     "\u2026\u2026\u2026\u2026", "a b", "", "Handtekening", "\u25A1", "op:", "x",
-                               "Elda",  "\u00c9\u00e9a", "D",  "[lNee"};
+                               "Elda",  "\u00c9\u00e9a", "D",  "[lNee", "\u2610-", "|"};
 
 }  // namespace
 

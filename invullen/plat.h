@@ -23,6 +23,15 @@ struct SchuinePlek {
   float hoogte = 0;
 };
 
+// One box of a row of boxes that take a character each: its left and right
+// edge as shares of its place's width, from the place's left end. Shares, so
+// that a box goes where its place goes when the place is scaled or lies
+// along a photographed baseline.
+struct Kamvak {
+  float van = 0;
+  float tot = 0;
+};
+
 struct Plek {
   std::string vraagtekst;  // may be empty
   std::size_t pagina = 0;
@@ -34,6 +43,9 @@ struct Plek {
   // A place of a photo: how it lies in the photo; the box above is then the
   // box around it. None: the place lies level in its box.
   std::optional<SchuinePlek> schuin;
+  // A row of boxes (a postcode, a date) of a text place: the answer goes one
+  // character in each box, left to right. Empty for any other place.
+  std::vector<Kamvak> kam;
 };
 
 // The grey page image the place finder reads: one byte per pixel, rows from

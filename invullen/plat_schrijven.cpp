@@ -31,16 +31,10 @@ constexpr float PAGINABREEDTE = 595.0f;
 
 }  // namespace
 
-std::optional<AntwoordTekst> antwoord_opmaak(const PlekAntwoord& a) {
-  if (a.soort == PlekSoort::Vinkje) {
-    if (a.antwoord.empty()) return std::nullopt;
-    const float s = 0.95f * a.hoogte;
-    return AntwoordTekst{"X", a.x + (a.breedte - 0.62f * s) / 2, a.onder - (a.hoogte - 0.72f * s) / 2, s};
-  }
-  if (alleen_wit(a.antwoord)) return std::nullopt;
-  std::string tekst = a.antwoord;
-  std::replace(tekst.begin(), tekst.end(), '\r', ' ');
-  std::replace(tekst.begin(), tekst.end(), '\n', ' ');
+namespace {
+
+// A text answer along its place, shrunk to fit.
+AntwoordTekst tekst_langs(const PlekAntwoord& a, std::string tekst) {
   float s = std::max(1.25f * a.hoogte, 6.0f);
   const float n = static_cast<float>(utf8::aantal_tekens(tekst));
   if (a.breedte > 0 && 0.52f * s * n > a.breedte) s = std::max(s * a.breedte / (0.52f * s * n), 0.45f * a.hoogte);
@@ -48,22 +42,69 @@ std::optional<AntwoordTekst> antwoord_opmaak(const PlekAntwoord& a) {
   return AntwoordTekst{std::move(tekst), a.x, y, s};
 }
 
-std::optional<AntwoordOpPagina> antwoord_langs_plek(const PlekAntwoord& a) {
+// The characters of an answer for a row of n boxes: without white space,
+// and without the dashes, slashes and dots between groups when that makes
+// them fit ("1234 AB", "01-02-1990"); none when they do not fit.
+std::optional<std::vector<std::string>> tekens_voor_kam(std::string_view antwoord, std::size_t n) {
+  std::vector<std::string> tekens, zonder_tekens;
+  for (std::size_t pos = 0; pos < antwoord.size();) {
+    const std::size_t begin = pos;
+    const char32_t c = utf8::volgende(antwoord, pos);
+    if (unicode::is_witruimte(c)) continue;
+    std::string teken(antwoord.substr(begin, pos - begin));
+    if (c != U'-' && c != U'/' && c != U'.') zonder_tekens.push_back(teken);
+    tekens.push_back(std::move(teken));
+  }
+  if (tekens.size() <= n) return tekens;
+  if (zonder_tekens.size() <= n) return zonder_tekens;
+  return std::nullopt;
+}
+
+}  // namespace
+
+std::vector<AntwoordTekst> antwoord_opmaak(const PlekAntwoord& a) {
+  if (a.soort == PlekSoort::Vinkje) {
+    if (a.antwoord.empty()) return {};
+    const float s = 0.95f * a.hoogte;
+    return {AntwoordTekst{"X", a.x + (a.breedte - 0.62f * s) / 2, a.onder - (a.hoogte - 0.72f * s) / 2, s}};
+  }
+  if (alleen_wit(a.antwoord)) return {};
+  if (!a.kam.empty()) {
+    if (auto tekens = tekens_voor_kam(a.antwoord, a.kam.size())) {
+      std::vector<AntwoordTekst> uit;
+      for (std::size_t i = 0; i < tekens->size(); ++i) {
+        const float links = a.x + a.kam[i].van * a.breedte, rechts = a.x + a.kam[i].tot * a.breedte;
+        // A character is about 0.6 of its size wide; it is centred.
+        const float s = std::max(std::min(0.75f * a.hoogte, (rechts - links) / 0.8f), 1.0f);
+        uit.push_back({std::move((*tekens)[i]), (links + rechts) / 2 - 0.3f * s, a.onder - (a.hoogte - 0.72f * s) / 2, s});
+      }
+      return uit;
+    }
+  }
+  std::string tekst = a.antwoord;
+  std::replace(tekst.begin(), tekst.end(), '\r', ' ');
+  std::replace(tekst.begin(), tekst.end(), '\n', ' ');
+  return {tekst_langs(a, std::move(tekst))};
+}
+
+std::vector<AntwoordOpPagina> antwoord_langs_plek(const PlekAntwoord& a) {
+  std::vector<AntwoordOpPagina> uit;
   if (!a.schuin) {
-    auto opmaak = antwoord_opmaak(a);
-    if (!opmaak) return std::nullopt;
-    return AntwoordOpPagina{std::move(*opmaak)};
+    for (AntwoordTekst& t : antwoord_opmaak(a)) uit.push_back({std::move(t)});
+    return uit;
   }
   const SchuinePlek& s = *a.schuin;
   PlekAntwoord eigen = a;
   eigen.x = 0, eigen.onder = 0, eigen.breedte = s.lengte, eigen.hoogte = s.hoogte;
-  auto opmaak = antwoord_opmaak(eigen);
-  if (!opmaak) return std::nullopt;
   // Along the baseline and down square to it, from the baseline's left end.
-  const float ux = s.richting_x, uy = s.richting_y, lx = opmaak->x, ly = opmaak->y;
-  opmaak->x = s.x + lx * ux - ly * uy;
-  opmaak->y = s.y + lx * uy + ly * ux;
-  return AntwoordOpPagina{std::move(*opmaak), ux, uy};
+  const float ux = s.richting_x, uy = s.richting_y;
+  for (AntwoordTekst& t : antwoord_opmaak(eigen)) {
+    const float lx = t.x, ly = t.y;
+    t.x = s.x + lx * ux - ly * uy;
+    t.y = s.y + lx * uy + ly * ux;
+    uit.push_back({std::move(t), ux, uy});
+  }
+  return uit;
 }
 
 std::vector<std::vector<AntwoordTekst>> teken_antwoorden_op_beeld(const std::vector<PlekAntwoord>& antwoorden,
@@ -71,7 +112,7 @@ std::vector<std::vector<AntwoordTekst>> teken_antwoorden_op_beeld(const std::vec
   std::vector<std::vector<AntwoordTekst>> uit(paginas);
   for (const PlekAntwoord& a : antwoorden) {
     if (a.pagina >= paginas) continue;
-    if (auto t = antwoord_opmaak(a)) uit[a.pagina].push_back(std::move(*t));
+    for (AntwoordTekst& t : antwoord_opmaak(a)) uit[a.pagina].push_back(std::move(t));
   }
   return uit;
 }
@@ -82,8 +123,8 @@ Resultaat<std::string> plat_formulier_met_antwoorden(const PdfiumTabel& t, std::
   // An answer the fonts cannot draw is said before anything is written,
   // never saved with a character lost.
   for (const auto& a : antwoorden)
-    if (auto opmaak = antwoord_opmaak(a))
-      if (char32_t c = teken_zonder_letter(opmaak->tekst)) return Fout(niet_te_schrijven(c, opmaak->tekst));
+    for (const AntwoordTekst& t : antwoord_opmaak(a))
+      if (char32_t c = teken_zonder_letter(t.tekst)) return Fout(niet_te_schrijven(c, t.tekst));
   FPDF_DOCUMENT document = t.FPDF_LoadMemDocument(bron.data(), static_cast<int>(bron.size()), nullptr);
   if (!document) return Fout(tekst("LezenKapot"));
   std::vector<std::size_t> paginas;
@@ -103,18 +144,18 @@ Resultaat<std::string> plat_formulier_met_antwoorden(const PdfiumTabel& t, std::
     const float hp = t.FPDF_GetPageHeightF(pagina);
     for (const auto& a : antwoorden) {
       if (a.pagina != index) continue;
-      auto opmaak = antwoord_langs_plek(a);
-      if (!opmaak) continue;
-      const AntwoordTekst& at = opmaak->tekst;
-      FPDF_PAGEOBJECT object = t.FPDFPageObj_NewTextObj(document, "Helvetica", at.grootte / 2);
-      if (!object) continue;
-      auto tekst16 = utf16_met_nul(at.tekst);
-      t.FPDFText_SetText(object, tekst16.data());
-      // Turned with its place: the page's y runs up where the image's runs
-      // down (a level place keeps 0, not -0, so its content is as before).
-      const float ux = opmaak->richting_x, uy = opmaak->richting_y;
-      t.FPDFPageObj_Transform(object, ux, uy != 0 ? -uy : 0.0f, uy, ux, at.x / 2, hp - at.y / 2);
-      t.FPDFPage_InsertObject(pagina, object);
+      for (const AntwoordOpPagina& opmaak : antwoord_langs_plek(a)) {
+        const AntwoordTekst& at = opmaak.tekst;
+        FPDF_PAGEOBJECT object = t.FPDFPageObj_NewTextObj(document, "Helvetica", at.grootte / 2);
+        if (!object) continue;
+        auto tekst16 = utf16_met_nul(at.tekst);
+        t.FPDFText_SetText(object, tekst16.data());
+        // Turned with its place: the page's y runs up where the image's runs
+        // down (a level place keeps 0, not -0, so its content is as before).
+        const float ux = opmaak.richting_x, uy = opmaak.richting_y;
+        t.FPDFPageObj_Transform(object, ux, uy != 0 ? -uy : 0.0f, uy, ux, at.x / 2, hp - at.y / 2);
+        t.FPDFPage_InsertObject(pagina, object);
+      }
     }
     t.FPDFPage_GenerateContent(pagina);
     t.FPDF_ClosePage(pagina);

@@ -25,24 +25,29 @@ struct PlekAntwoord : Plek {
 // size, in pixels of the image, y from the top.
 using AntwoordTekst = ZichtbareTekst;
 
-// Where and how large one answer is written; none for an unticked box and an
-// answer of only white space. A tick is an "X" of 0.95 of the box's height,
-// centred; a text sits on the place's bottom at 1.25 of its height (at least
-// 6), shrunk to fit its width at 0.52 of the size per character but never
-// below 0.45 of the height. Line breaks become spaces.
-std::optional<AntwoordTekst> antwoord_opmaak(const PlekAntwoord& antwoord);
+// Where and how large one answer is written; nothing for an unticked box and
+// an answer of only white space. A tick is an "X" of 0.95 of the box's
+// height, centred; a text sits on the place's bottom at 1.25 of its height
+// (at least 6), shrunk to fit its width at 0.52 of the size per character
+// but never below 0.45 of the height. Line breaks become spaces. A row of
+// boxes (Plek::kam) gets one character in each box from the left, centred
+// at 0.75 of the box's height (less in a narrow box), without the answer's
+// white space, and without its dashes, slashes and dots when only that
+// makes it fit; an answer with more characters than boxes is written along
+// the row as a text, so that nothing of it is lost.
+std::vector<AntwoordTekst> antwoord_opmaak(const PlekAntwoord& antwoord);
 
 // An answer as it goes onto a PDF page (pixels at 2 per point, y down): laid
 // out by antwoord_opmaak, for a place of a photo (Plek::schuin) in the
 // place's own length and height, then moved along its baseline: the left end
-// of the text's baseline and the direction it runs in (a unit vector; 1, 0
+// of each text's baseline and the direction it runs in (a unit vector; 1, 0
 // for a level place).
 struct AntwoordOpPagina {
   AntwoordTekst tekst;
   float richting_x = 1;
   float richting_y = 0;
 };
-std::optional<AntwoordOpPagina> antwoord_langs_plek(const PlekAntwoord& antwoord);
+std::vector<AntwoordOpPagina> antwoord_langs_plek(const PlekAntwoord& antwoord);
 
 // The answers per page image (index = page), in the order given; answers of
 // pages beyond the images are dropped.

@@ -84,18 +84,56 @@ std::string samen(std::span<const OcrWoord> woorden) {
   return s;
 }
 
+// A word of a row of boxes printed as characters: a box character alone, or
+// with the dash, slash or dot that parts two groups ("\u2610-").
+bool is_kamwoord(const OcrWoord& w) {
+  if (!is_vakwoord(w)) return false;
+  std::size_t pos = 0;
+  utf8::volgende(w.tekst, pos);
+  return w.tekst.find_first_not_of("-/.", pos) == std::string::npos;
+}
+
+// Where a label before word j starts: after the last word of a row of boxes
+// before it, else at the line's start.
+std::size_t na_kam(const std::vector<bool>& kam, std::size_t j) {
+  for (std::size_t k = j; k-- > 0;)
+    if (kam[k]) return k + 1;
+  return 0;
+}
+
+// The question of boxes whose row begins at boven, from the line just above
+// it: the lowest line whose bottom lies at most a line's height above that
+// row's top (none: nullptr).
+const OcrRegel* regel_erboven(std::span<const OcrRegel> regels, float boven, float h) {
+  const OcrRegel* vorige = nullptr;
+  for (const auto& r : regels)
+    if (onderkant(r) <= boven + 0.25f * h && onderkant(r) >= boven - h && (!vorige || onderkant(r) > onderkant(*vorige)))
+      vorige = &r;
+  return vorige;
+}
+
+// The text of a line that asks for what follows: it ends in a colon.
+std::string vraag_van(const OcrRegel* regel) {
+  if (!regel) return {};
+  const std::string_view t = utf8::knip_eind(regel->tekst);
+  return utf8::eindigt_op(t, ":") ? schoon_pleklabel(t) : std::string();
+}
+
 // Check-box characters in the text: one place per box word, the line's
-// question before the first box (or the previous line's when that asks).
-void vakjesregel(std::span<const OcrRegel> regels, std::size_t i, std::size_t pagina, std::vector<Plek>& plekken) {
+// question before the first box (or the line's just above when that asks).
+// Words of a row of boxes are no check boxes.
+void vakjesregel(std::span<const OcrRegel> regels, std::size_t i, std::size_t pagina, float h,
+                 const std::vector<bool>& kam, std::vector<Plek>& plekken) {
   const OcrRegel& regel = regels[i];
   const auto& w = regel.woorden;
+  const auto vak = [&](std::size_t k) { return !kam[k] && is_vakwoord(w[k]); };
   std::size_t eerste = 0;
-  while (!is_vakwoord(w[eerste])) ++eerste;
-  std::string vraag = schoon_pleklabel(samen(std::span(w).first(eerste)));
-  if (vraag.empty() && i > 0 && utf8::eindigt_op(utf8::knip_eind(regels[i - 1].tekst), ":"))
-    vraag = schoon_pleklabel(regels[i - 1].tekst);
+  while (!vak(eerste)) ++eerste;
+  const std::size_t begin = na_kam(kam, eerste);
+  std::string vraag = schoon_pleklabel(samen(std::span(w).subspan(begin, eerste - begin)));
+  if (vraag.empty()) vraag = vraag_van(regel_erboven(regels, regel.y, h));
   for (std::size_t b = eerste; b < w.size(); ++b) {
-    if (!is_vakwoord(w[b])) continue;
+    if (!vak(b)) continue;
     std::size_t pos = 0;
     utf8::volgende(w[b].tekst, pos);
     std::string optie = w[b].tekst.substr(pos);
@@ -111,14 +149,15 @@ void vakjesregel(std::span<const OcrRegel> regels, std::size_t i, std::size_t pa
 }
 
 // Dotted or underscored stretches: a place on the stretch, labelled by all
-// words before it.
+// words before it (after a row of boxes).
 void stippelregel(std::span<const OcrRegel> regels, std::size_t i, std::size_t pagina, float h,
-                  std::vector<Plek>& plekken) {
+                  const std::vector<bool>& kam, std::vector<Plek>& plekken) {
   const OcrRegel& regel = regels[i];
   const auto& w = regel.woorden;
   for (std::size_t j = 0; j < w.size(); ++j) {
     if (!is_stippelwoord(w[j])) continue;
-    std::string label = schoon_pleklabel(samen(std::span(w).first(j)));
+    const std::size_t begin = na_kam(kam, j);
+    std::string label = schoon_pleklabel(samen(std::span(w).subspan(begin, j - begin)));
     if (label.empty() && i > 0) label = schoon_pleklabel(regels[i - 1].tekst);
     plekken.push_back(
         {std::move(label), pagina, w[j].x, regel.y + 0.75f * regel.hoogte, w[j].breedte, h, PlekSoort::Tekst});
@@ -135,9 +174,10 @@ bool is_rand(const GrijsPagina& beeld, std::size_t c, std::size_t m, std::size_t
 }
 
 // Empty space after a word that ends in a colon, up to the next word, a
-// drawn border or near the right edge of the page.
+// drawn border or near the right edge of the page; the label starts after an
+// earlier colon or row of boxes.
 void dubbelepuntregel(const GrijsPagina& beeld, const OcrRegel& regel, std::size_t pagina, float h,
-                      std::vector<Plek>& plekken) {
+                      const std::vector<bool>& kam, std::vector<Plek>& plekken) {
   const auto& w = regel.woorden;
   const float W = static_cast<float>(beeld.breedte);
   for (std::size_t j = 0; j < w.size(); ++j) {
@@ -147,8 +187,8 @@ void dubbelepuntregel(const GrijsPagina& beeld, const OcrRegel& regel, std::size
     const float grens = j + 1 < w.size() ? w[j + 1].x : 0.93f * W;
     const float gat = grens - ds;
     if (4 * h > gat) continue;
-    std::size_t begin = 0;
-    for (std::size_t k = j; k-- > 0;)
+    std::size_t begin = na_kam(kam, j);
+    for (std::size_t k = j; k-- > begin;)
       if (!w[k].tekst.empty() && w[k].tekst.back() == ':') {
         begin = k + 1;
         break;
@@ -186,13 +226,14 @@ void dubbelepuntregel(const GrijsPagina& beeld, const OcrRegel& regel, std::size
 // does, and not for a text written over them. Nor is one that stops less
 // than a line height before a box: the room after "Sex:" ends where
 // recognition read the first box into its option ("[]Man" as one word),
-// and leaders that run up to a box lead to it.
+// and leaders that run up to a box lead to it. A row of boxes that takes
+// an answer is such a box too.
 void zonder_tekst_over_vakjes(std::vector<Plek>& plekken, float h) {
   std::vector<Plek> vakjes;
   for (const Plek& q : plekken)
-    if (q.soort == PlekSoort::Vinkje) vakjes.push_back(q);
+    if (q.soort == PlekSoort::Vinkje || !q.kam.empty()) vakjes.push_back(q);
   std::erase_if(plekken, [&](const Plek& p) {
-    return p.soort == PlekSoort::Tekst && std::any_of(vakjes.begin(), vakjes.end(), [&](const Plek& q) {
+    return p.soort == PlekSoort::Tekst && p.kam.empty() && std::any_of(vakjes.begin(), vakjes.end(), [&](const Plek& q) {
              return std::fabs(q.onder - p.onder) < h && q.x + q.breedte > p.x && q.x < p.x + p.breedte + h;
            });
   });
@@ -322,10 +363,26 @@ void hoofdletter_na_vak(std::vector<Plek>& plekken, std::span<const OcrRegel> re
   }
 }
 
+// A word that is the left edge at x0 of a place, as recognition reads a
+// drawn side: it begins within a quarter of a line's height of x0, or
+// reaches that far and holds no letter or digit.
+bool is_linkerrand(const OcrWoord& w, float x0, float h) {
+  if (w.x >= x0 - 0.25f * h) return true;
+  if (rechts(w) <= x0 - 0.25f * h) return false;
+  for (std::size_t pos = 0; pos < w.tekst.size();)
+    if (unicode::is_alfanumeriek(utf8::volgende(w.tekst, pos))) return false;
+  return true;
+}
+
 // The label of a place whose row lies at y and that runs from x0 to x1: the
 // words on its left (the first within 0.3 of the page's width, the others no
-// further apart than 2.5 h), else the line just above it.
-std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, float y, float h, float W) {
+// further apart than 2.5 h), else the line just above it. With eigen, only
+// the place's own label: the words stop before leaders, a box and a word
+// that ends an earlier label in a colon, and the place's own left edge read
+// as a word is left out: one that begins within a quarter of a line's height
+// of x0, or reaches that far without a letter or digit ("[|").
+std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, float y, float h, float W,
+                        bool eigen = false) {
   const OcrRegel* boven = nullptr;
   for (const auto& r : regels) {
     const float o = onderkant(r);
@@ -336,14 +393,17 @@ std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, fl
   for (const auto& r : regels) {
     if (!(std::fabs(onderkant(r) - y) < 1.2f * h)) continue;
     for (const auto& w : r.woorden)
-      if (rechts(w) <= x0 + 2) links.push_back(&w);
+      if (rechts(w) <= x0 + 2 && !(eigen && is_linkerrand(w, x0, h))) links.push_back(&w);
   }
   std::stable_sort(links.begin(), links.end(), [](const OcrWoord* a, const OcrWoord* b) { return voor(a->x, b->x); });
   std::size_t van = links.size();
   while (van > 0) {
     const OcrWoord& w = *links[van - 1];
-    const bool neem = van == links.size() ? x0 - rechts(w) <= 0.3f * W : links[van]->x - rechts(w) <= 2.5f * h;
+    const bool eerste = van == links.size();
+    const bool neem = eerste ? x0 - rechts(w) <= 0.3f * W : links[van]->x - rechts(w) <= 2.5f * h;
     if (!neem) break;
+    if (eigen && (is_stippelwoord(w) || is_vakwoord(w) || (!eerste && !w.tekst.empty() && w.tekst.back() == ':')))
+      break;
     --van;
   }
   std::string label;
@@ -354,6 +414,66 @@ std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, fl
   label = schoon_pleklabel(label);
   if (label.empty() && boven) label = schoon_pleklabel(boven->tekst);
   return label;
+}
+
+// Whether a place is a row of boxes that holds the stretch x0 .. x1 of the
+// rows boven .. onder: its middle within the row, its rows overlapping.
+bool in_kam(const Plek& p, float x0, float x1, float boven, float onder) {
+  const float m = (x0 + x1) / 2;
+  return !p.kam.empty() && m > p.x && m < p.x + p.breedte && boven < p.onder && onder > p.onder - p.hoogte;
+}
+
+// The box words of a line that belong to a row of boxes, each a character of
+// one answer: those within a row already found in the grey image, and runs
+// of four or more box characters about as wide as each other with nothing
+// but the room of a group between them. A run that the image did not show
+// (its boxes drawn too light) becomes a row of its own, its boxes square.
+std::vector<bool> kamwoorden(std::span<const OcrRegel> regels, std::size_t i, std::size_t pagina, float h, float W,
+                             std::vector<Plek>& plekken) {
+  const OcrRegel& regel = regels[i];
+  const auto& w = regel.woorden;
+  std::vector<bool> kam(w.size(), false);
+  const std::size_t gevonden = plekken.size();
+  for (std::size_t begin = 0; begin < w.size();) {
+    if (!is_kamwoord(w[begin])) {
+      ++begin;
+      continue;
+    }
+    std::size_t eind = begin + 1;
+    while (eind < w.size() && is_kamwoord(w[eind])) ++eind;
+    // The width of a box: the narrowest, as a separator widens its word.
+    float b = w[begin].breedte;
+    for (std::size_t k = begin; k < eind; ++k) b = std::min(b, w[k].breedte);
+    const auto past = [&](std::size_t k) {
+      std::size_t pos = 0;
+      utf8::volgende(w[k].tekst, pos);
+      const bool los = pos == w[k].tekst.size();  // the box character alone
+      return !(los && w[k].breedte > 1.25f * b) && w[k].x - (w[k - 1].x + b) <= 1.2f * b;
+    };
+    for (std::size_t van = begin; van < eind;) {
+      std::size_t tot = van + 1;
+      while (tot < eind && past(tot)) ++tot;
+      if (tot - van >= 4 && b > 0 && b <= 2.5f * h) {
+        for (std::size_t k = van; k < tot; ++k) kam[k] = true;
+        const float x0 = w[van].x, x1 = w[tot - 1].x + b;
+        bool al = false;
+        for (std::size_t k = 0; k < gevonden; ++k) al = al || in_kam(plekken[k], x0, x1, regel.y, onderkant(regel));
+        if (!al && x1 > x0) {
+          Plek p{label_links(regels, x0, x1, onderkant(regel), h, W, true), pagina, x0, onderkant(regel), x1 - x0,
+                 std::min(b, regel.hoogte), PlekSoort::Tekst};
+          for (std::size_t k = van; k < tot; ++k) p.kam.push_back({(w[k].x - x0) / (x1 - x0), (w[k].x + b - x0) / (x1 - x0)});
+          plekken.push_back(std::move(p));
+        }
+      }
+      van = tot;
+    }
+    begin = eind;
+  }
+  // Box words that lie in a row the image showed.
+  for (std::size_t k = 0; k < w.size(); ++k)
+    for (std::size_t q = 0; q < gevonden && !kam[k]; ++q)
+      kam[k] = is_vakwoord(w[k]) && in_kam(plekken[q], w[k].x, rechts(w[k]), regel.y, onderkant(regel));
+  return kam;
 }
 
 // Leader dots drawn on the page, where recognition reads them as anything
@@ -409,6 +529,29 @@ std::size_t tel_donkere_rijen(const GrijsPagina& beeld, std::size_t c, std::size
 }
 
 namespace {
+
+// The dark share of the rectangle of columns c0 .. c1 - 1 and rows r0 ..
+// r1 - 1 (parts past the page left out; an empty one has none).
+double donker_deel(const GrijsPagina& beeld, std::size_t c0, std::size_t c1, std::size_t r0, std::size_t r1) {
+  c1 = std::min(c1, beeld.breedte), r1 = std::min(r1, beeld.hoogte);
+  if (c0 >= c1 || r0 >= r1) return 0;
+  std::size_t d = 0;
+  for (std::size_t rr = r0; rr < r1; ++rr)
+    for (std::size_t c = c0; c < c1; ++c) d += donker(beeld, c, rr);
+  return static_cast<double>(d) / static_cast<double>((c1 - c0) * (r1 - r0));
+}
+
+// Whether that rectangle is less than 8 % dark.
+bool leeg(const GrijsPagina& beeld, std::size_t c0, std::size_t c1, std::size_t r0, std::size_t r1) {
+  return donker_deel(beeld, c0, c1, r0, r1) < 0.08;
+}
+
+// Whether the square with its top edge on row y from column x to e - 1 and
+// its bottom edge s rows down is less than 8 % dark inside, 3 pixels from
+// its edges.
+bool leeg_binnen(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::size_t y, std::size_t s) {
+  return leeg(beeld, plus(x, 3), e >= 3 ? e - 3 : 0, plus(y, 3), plus(y, s) >= 3 ? plus(y, s) - 3 : 0);
+}
 
 // Rows y .. y + s - 1 in which column c, c + 1 or c + 2 is dark.
 std::size_t tel_zijde(const GrijsPagina& beeld, std::size_t c, std::size_t y, std::size_t s) {
@@ -608,15 +751,7 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       const float fx = static_cast<float>(x), fe = static_cast<float>(e);
       const float fy = static_cast<float>(y), fs = static_cast<float>(s);
       // Empty inside, with sides left and right.
-      const std::size_t c0 = x + 3, c1 = std::min(e >= 3 ? e - 3 : 0, W);
-      const std::size_t r0 = y + 3, r1 = std::min(y + s >= 3 ? y + s - 3 : 0, H);
-      bool leeg = true;
-      if (c0 < c1 && r0 < r1) {
-        std::size_t d = 0;
-        for (std::size_t rr = r0; rr < r1; ++rr)
-          for (std::size_t c = c0; c < c1; ++c) d += donker(beeld, c, rr);
-        leeg = static_cast<double>(d) < 0.08 * static_cast<double>((c1 - c0) * (r1 - r0));
-      }
+      const bool leeg = leeg_binnen(beeld, x, e, y, s);
       // On a scan skewed by a degree or two a side steps a column outwards
       // part of the way down.
       const bool zijden = 10 * tel_zijde(beeld, x > 0 ? x - 1 : x, y, s) >= 8 * s &&
@@ -664,7 +799,8 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       const float fr = static_cast<float>(r);
       bool al = false;
       for (const Plek& p : plekken)
-        al = al || (p.pagina == pagina && std::fabs(p.x - fx) < 1.5f * fr && std::fabs(p.onder - (fy + fs)) < 1.5f * fr);
+        al = al || (p.pagina == pagina && ((std::fabs(p.x - fx) < 1.5f * fr && std::fabs(p.onder - (fy + fs)) < 1.5f * fr) ||
+                                           in_kam(p, fx, fe, fy, fy + fs)));
       if (!al) {
         // The label: the words right of the box on its row.
         std::string label;
@@ -686,10 +822,148 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
   }
 }
 
+namespace {
+
+// A box found in the grey image: from the middle of its left side to the
+// middle of its right side, its top edge on row y and its bottom edge s rows
+// lower; its left side's first column and the column after its right side.
+struct Cel {
+  float x = 0, e = 0;
+  std::size_t y = 0, s = 0;
+  std::size_t buiten_links = 0, buiten_rechts = 0;
+};
+
+// Under a dark run from x to e - 1 on row y: a bottom edge as long as the
+// run klein to groot rows lower (dark on a row or the row below it, as a
+// thin edge on a scan is), and between the two the sides of one box (a
+// square) or of several that share their sides (a rectangle divided by
+// lines). Each box about as wide as it is high and empty inside is added
+// to cellen, unless it is there already (found again from a thick top edge).
+void cellen_onder(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::size_t y, std::size_t klein,
+                  std::size_t groot, std::vector<Cel>& cellen) {
+  const std::size_t r = e - x;
+  const auto tel = [&](std::size_t rij, bool en_volgende) {
+    std::size_t d = 0;
+    for (std::size_t c = x; c < e; ++c) d += donker(beeld, c, rij) || (en_volgende && donker(beeld, c, rij + 1));
+    return d;
+  };
+  std::size_t s = klein;
+  while (s <= groot && plus(y, s) < beeld.hoogte && 10 * tel(y + s, true) < 8 * r) ++s;
+  if (s > groot || plus(y, s) >= beeld.hoogte) return;
+  if (tel(y + s + 1, false) > tel(y + s, false)) ++s;
+  // The sides: runs of columns dark over 0.8 of the rows from edge to edge
+  // (in the column or the next, as a side on a skewed scan steps).
+  std::vector<std::pair<std::size_t, std::size_t>> zijden;
+  const std::size_t tot = std::min(plus(e, 1), beeld.breedte);
+  for (std::size_t c = x > 0 ? x - 1 : 0; c < tot; ++c) {
+    if (10 * tel_donkere_rijen(beeld, c, y, s + 1) < 8 * (s + 1)) continue;
+    if (!zijden.empty() && zijden.back().second == c) zijden.back().second = c + 1;
+    else zijden.push_back({c, c + 1});
+  }
+  const float fs = static_cast<float>(s);
+  for (std::size_t k = 0; k + 1 < zijden.size(); ++k) {
+    // From the middle of one side to the middle of the next (a side's run
+    // takes in the column before it, as the next column is dark).
+    const float links = static_cast<float>(zijden[k].first + zijden[k].second) / 2;
+    const float rechts = static_cast<float>(zijden[k + 1].first + zijden[k + 1].second) / 2;
+    const float b = rechts - links;
+    // Half as wide as high up to 1.6 times as wide, and not so small that
+    // nothing fits inside; empty inside, a pixel from its sides and from
+    // edges as thick as they are.
+    const std::size_t dikte = zijden[k].second - zijden[k].first;
+    if (b < 6 || s < 6 || 2 * b < fs || b > 1.6f * fs ||
+        !leeg(beeld, zijden[k].second + 1, zijden[k + 1].first, plus(y, dikte + 1), plus(y, s) - 1))
+      continue;
+    const bool al = std::any_of(cellen.begin(), cellen.end(), [&](const Cel& c) {
+      return std::fabs(c.x - links) <= 2 && (c.y + c.s > y + s ? c.y + c.s - y - s : y + s - c.y - c.s) <= 2;
+    });
+    if (!al) cellen.push_back({links, rechts, y, s, zijden[k].first, zijden[k + 1].second});
+  }
+}
+
+// Whether two boxes may stand in one row: bottoms and heights within a
+// sixth of the height (at least 2 pixels), widths within a fifth.
+bool op_een_rij(const Cel& a, const Cel& b) {
+  const auto verschil = [](std::size_t p, std::size_t q) { return p > q ? p - q : q - p; };
+  const std::size_t marge = std::max<std::size_t>(2, a.s / 6);
+  return verschil(a.y + a.s, b.y + b.s) <= marge && verschil(a.s, b.s) <= marge &&
+         std::fabs((a.e - a.x) - (b.e - b.x)) <= std::max(2.0f, (a.e - a.x) / 5);
+}
+
+}  // namespace
+
+void zoek_kammen(std::size_t pagina, const GrijsPagina& beeld, std::span<const OcrRegel> regels, float h,
+                 std::vector<Plek>& plekken) {
+  const std::size_t W = beeld.breedte;
+  const std::size_t H = beeld.hoogte;
+  const std::size_t klein = afgekapt(0.45f * h);
+  const std::size_t groot = plus(afgekapt(2 * h), 2);
+  // A row of boxes drawn as one divided rectangle: up to 40 lines' height.
+  const std::size_t lang = afgekapt(40 * h);
+  std::vector<Cel> cellen;
+  for (std::size_t y = 0; plus(y, klein) < H; ++y) {
+    for (std::size_t x = 0; plus(x, klein) < W;) {
+      // A top edge, as in zoek_vakjes: dark on this row or the next.
+      const auto rand = [&](std::size_t c) { return donker(beeld, c, y) || donker(beeld, c, y + 1); };
+      if (!rand(x) || (x > 0 && rand(x - 1))) {
+        ++x;
+        continue;
+      }
+      std::size_t e = x;
+      bool op_rij = false;
+      for (; rand(e); ++e) op_rij = op_rij || donker(beeld, e, y);
+      if (e - x >= klein && e - x <= lang && op_rij) cellen_onder(beeld, x, e, y, klein, groot, cellen);
+      x = e;
+    }
+  }
+  // Rows of four or more: from each box not yet taken, the nearest box to
+  // its right on the same row, as long as the room between two holds no
+  // more than a box's width and no more ink than a dash or a slash between
+  // two groups; an option's word is wider or darker.
+  std::stable_sort(cellen.begin(), cellen.end(), [](const Cel& a, const Cel& b) { return a.x < b.x; });
+  std::vector<bool> genomen(cellen.size(), false);
+  for (std::size_t i = 0; i < cellen.size(); ++i) {
+    if (genomen[i]) continue;
+    std::vector<std::size_t> rij{i};
+    genomen[i] = true;
+    const float b = cellen[i].e - cellen[i].x;
+    for (;;) {
+      const Cel& a = cellen[rij.back()];
+      std::size_t volgende = cellen.size();
+      for (std::size_t j = rij.back() + 1; j < cellen.size() && cellen[j].x <= a.e + b; ++j)
+        if (!genomen[j] && cellen[j].x >= a.e - 2 && op_een_rij(cellen[i], cellen[j])) {
+          volgende = j;
+          break;
+        }
+      if (volgende == cellen.size()) break;
+      const Cel& c = cellen[volgende];
+      // The room between the two boxes' sides (none when they share one),
+      // within the edges' rows.
+      if (donker_deel(beeld, a.buiten_rechts, c.buiten_links, plus(a.y, 3), plus(a.y, a.s) - 2) >= 0.15) break;
+      rij.push_back(volgende);
+      genomen[volgende] = true;
+    }
+    if (rij.size() < 4) continue;
+    const float x0 = cellen[rij.front()].x, x1 = cellen[rij.back()].e;
+    float onder = 0, hoogte = 0;
+    for (std::size_t k : rij) {
+      onder += static_cast<float>(cellen[k].y + cellen[k].s);
+      hoogte += static_cast<float>(cellen[k].s);
+    }
+    onder /= static_cast<float>(rij.size());
+    hoogte /= static_cast<float>(rij.size());
+    Plek p{label_links(regels, x0, x1, onder, h, static_cast<float>(W), true), pagina, x0, onder, x1 - x0, hoogte,
+           PlekSoort::Tekst};
+    for (std::size_t k : rij) p.kam.push_back({(cellen[k].x - x0) / (x1 - x0), (cellen[k].e - x0) / (x1 - x0)});
+    plekken.push_back(std::move(p));
+  }
+}
+
 // The question that drawn check boxes answer: the words on their row left of
 // the row's first box (after an earlier label that ends in a colon), else the
-// line above when it ends in a colon, looking past the rows of boxes
-// above, as in a column of options under their question. Each box is then
+// line just above (its bottom within a line's height of the boxes' top) when
+// it ends in a colon, looking past the rows of boxes above, as in a column
+// of options under their question. Each box is then
 // named by the question and its option.
 void vraag_bij_getekende_vakjes(std::vector<Plek>& plekken, std::size_t van, std::span<const OcrRegel> regels,
                                 float h) {
@@ -727,7 +1001,7 @@ void vraag_bij_getekende_vakjes(std::vector<Plek>& plekken, std::size_t van, std
     for (float boven = p.onder - p.hoogte; vraag.empty();) {
       const OcrRegel* vorige = nullptr;
       for (const auto& r : regels)
-        if (onderkant(r) <= boven + 2 && onderkant(r) >= boven - 2 * h && (!vorige || onderkant(r) > onderkant(*vorige)))
+        if (onderkant(r) <= boven + 2 && onderkant(r) >= boven - h && (!vorige || onderkant(r) > onderkant(*vorige)))
           vorige = &r;
       if (!vorige) break;
       if (!heeft_vakje(vorige->y, onderkant(*vorige))) {
@@ -765,13 +1039,17 @@ std::vector<Plek> zoek_plekken_op_pagina(std::size_t pagina, const GrijsPagina& 
   std::vector<Plek> plekken;
   if (regels.empty()) return plekken;
   const float h = regelhoogte(regels);
+  zoek_kammen(pagina, beeld, regels, h, plekken);
   for (std::size_t i = 0; i < regels.size(); ++i) {
     const auto& w = regels[i].woorden;
-    if (std::any_of(w.begin(), w.end(), is_vakwoord)) {
-      vakjesregel(regels, i, pagina, plekken);
+    const std::vector<bool> kam = kamwoorden(regels, i, pagina, h, static_cast<float>(beeld.breedte), plekken);
+    bool vakjes = false;
+    for (std::size_t k = 0; k < w.size(); ++k) vakjes = vakjes || (!kam[k] && is_vakwoord(w[k]));
+    if (vakjes) {
+      vakjesregel(regels, i, pagina, h, kam, plekken);
     } else {
-      stippelregel(regels, i, pagina, h, plekken);
-      dubbelepuntregel(beeld, regels[i], pagina, h, plekken);
+      stippelregel(regels, i, pagina, h, kam, plekken);
+      dubbelepuntregel(beeld, regels[i], pagina, h, kam, plekken);
     }
   }
   zoek_lijnplekken(pagina, beeld, regels, h, plekken);

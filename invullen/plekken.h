@@ -39,8 +39,13 @@ std::string schoon_pleklabel(std::string_view tekst);
 // "Tekst" or "Vinkje".
 std::string_view plek_soort_naam(PlekSoort soort);
 
-// The two scans of the grey image, appending to the page's places; h is the
-// page's median line height.
+// The scans of the grey image, appending to the page's places; h is the
+// page's median line height. zoek_kammen finds rows of four or more boxes
+// of one size on one baseline with no option between them (a postcode, a
+// date): one text place each, whose answer goes one character in a box
+// (Plek::kam), labelled by the words on its left or the line above.
+void zoek_kammen(std::size_t pagina, const GrijsPagina& beeld, std::span<const OcrRegel> regels, float h,
+                 std::vector<Plek>& plekken);
 void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<const OcrRegel> regels, float h,
                       std::vector<Plek>& plekken);
 void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const OcrRegel> regels, float h,

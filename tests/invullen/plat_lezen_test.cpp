@@ -328,6 +328,94 @@ TEST(PlekkenInBeelden, ElkeResolutie) {
   }
 }
 
+namespace {
+
+// The places of the postcode form (tests/invullen/maak_postcode.py) as
+// kind, question and number of boxes.
+struct Vraag {
+  PlekSoort soort;
+  std::string tekst;
+  std::size_t vakken;
+  bool operator==(const Vraag&) const = default;
+};
+std::vector<Vraag> vragen(const std::vector<Plek>& plekken) {
+  std::vector<Vraag> uit;
+  for (const Plek& p : plekken) uit.push_back({p.soort, p.vraagtekst, p.kam.size()});
+  return uit;
+}
+void PrintTo(const Vraag& v, std::ostream* os) { *os << plek_soort_naam(v.soort) << " '" << v.tekst << "' " << v.vakken; }
+
+const std::vector<Vraag> POSTCODEVRAGEN = {{PlekSoort::Tekst, "Postcode", 6},
+                                           {PlekSoort::Tekst, "Geboortedatum", 8},
+                                           {PlekSoort::Tekst, "Telefoonnummer", 10},
+                                           {PlekSoort::Vinkje, "Rookt u?: Ja", 0},
+                                           {PlekSoort::Vinkje, "Rookt u?: Nee", 0},
+                                           {PlekSoort::Vinkje, "Vervoer: Auto", 0}};
+
+}  // namespace
+
+// A postcode, a date and a telephone number in rows of boxes (box
+// characters, drawn squares apart, squares that touch) are each one text
+// question whose boxes take a character each; the check boxes beside them
+// stay check boxes.
+TEST(PlekkenInPdf, RijenVakjes) {
+  auto pdf = lees_bestand(invul_fixture("postcode.pdf"));
+  ASSERT_TRUE(pdf);
+  auto plekken = zoek_plekken_in_pdf_uit(tabel(), *pdf);
+  ASSERT_TRUE(plekken);
+  EXPECT_EQ(vragen(*plekken), POSTCODEVRAGEN);
+  // The boxes of the postcode: four, a gap, two, of the same width.
+  const Plek& postcode = plekken->front();
+  ASSERT_EQ(postcode.kam.size(), 6u);
+  const float b = postcode.kam[0].tot - postcode.kam[0].van;
+  for (const Kamvak& v : postcode.kam) EXPECT_NEAR(v.tot - v.van, b, 0.02f);
+  EXPECT_GT(postcode.kam[4].van - postcode.kam[3].tot, postcode.kam[1].van - postcode.kam[0].tot + 0.02f);
+}
+
+// The same form scanned at 150, 300 and 600 dpi, where recognition reads no
+// box characters but letters over a row of boxes ("mjnjnjnjnjn") and nothing
+// for a single box: the same questions, where the PDF has them.
+TEST(PlekkenInBeelden, RijenVakjesOpElkeResolutie) {
+  auto pdf = lees_bestand(invul_fixture("postcode.pdf"));
+  ASSERT_TRUE(pdf);
+  auto verwacht = zoek_plekken_in_pdf_uit(tabel(), *pdf);
+  ASSERT_TRUE(verwacht);
+  for (float dpi : {150.0f, 300.0f, 600.0f}) {
+    SCOPED_TRACE(dpi);
+    Scanpagina scan = scan_van_pdf(*pdf, dpi);
+    for (OcrRegel& r : scan.regels) {
+      std::vector<OcrWoord> woorden;
+      for (std::size_t k = 0; k < r.woorden.size();) {
+        std::size_t eind = k;
+        while (eind < r.woorden.size() && r.woorden[eind].tekst.rfind("\u2610", 0) == 0) ++eind;
+        if (eind == k) {
+          woorden.push_back(r.woorden[k++]);
+          continue;
+        }
+        if (eind - k > 1)
+          woorden.push_back({"mjnjnjnjnjn", r.woorden[k].x, r.woorden[eind - 1].x + r.woorden[eind - 1].breedte - r.woorden[k].x});
+        k = eind;
+      }
+      r.woorden = std::move(woorden);
+      r.tekst.clear();
+      for (const OcrWoord& w : r.woorden) r.tekst += (r.tekst.empty() ? "" : " ") + w.tekst;
+    }
+    auto plekken = zoek_plekken_in_beelden(std::span(&scan.beeld, 1), std::vector<std::vector<OcrRegel>>{scan.regels});
+    EXPECT_EQ(vragen(plekken), POSTCODEVRAGEN);
+    if (plekken.size() != verwacht->size()) continue;
+    // The rows of boxes where the PDF has them (a single box lies by its
+    // square on the scan, by its line in the PDF).
+    const float k = dpi / 144.0f;
+    for (std::size_t i = 0; i < plekken.size(); ++i) {
+      if ((*verwacht)[i].kam.empty()) continue;
+      SCOPED_TRACE((*verwacht)[i].vraagtekst);
+      EXPECT_NEAR(plekken[i].x / k, (*verwacht)[i].x, 4.0f);
+      EXPECT_NEAR(plekken[i].onder / k, (*verwacht)[i].onder, 4.0f);
+      EXPECT_NEAR(plekken[i].breedte / k, (*verwacht)[i].breedte, 6.0f);
+    }
+  }
+}
+
 // Reducing keeps thin rules and dots dark and white stays white.
 TEST(VerkleinGrijs, HoudtDunneLijnen) {
   GrijsPagina g;

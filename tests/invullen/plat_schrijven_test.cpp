@@ -97,13 +97,65 @@ TEST(AntwoordOpmaak, Regels) {
   };
   for (const auto& g : gevallen) {
     auto t = antwoord_opmaak(g.a);
-    ASSERT_EQ(t.has_value(), g.iets) << g.naam;
-    if (!t) continue;
-    EXPECT_EQ(t->tekst, g.tekst) << g.naam;
-    EXPECT_NEAR(t->x, g.x, 1e-3) << g.naam;
-    EXPECT_NEAR(t->y, g.y, 1e-3) << g.naam;
-    EXPECT_NEAR(t->grootte, g.grootte, 1e-3) << g.naam;
+    ASSERT_EQ(t.size(), g.iets ? 1u : 0u) << g.naam;
+    if (t.empty()) continue;
+    EXPECT_EQ(t[0].tekst, g.tekst) << g.naam;
+    EXPECT_NEAR(t[0].x, g.x, 1e-3) << g.naam;
+    EXPECT_NEAR(t[0].y, g.y, 1e-3) << g.naam;
+    EXPECT_NEAR(t[0].grootte, g.grootte, 1e-3) << g.naam;
   }
+}
+
+namespace {
+
+// A row of six boxes (four, a gap, two) of 20 by 20 from x 100, bottom at
+// 200: one character centred in each box from the left, at 0.75 of the
+// box's height.
+PlekAntwoord postcode(std::string tekst) {
+  PlekAntwoord a = antwoord(PlekSoort::Tekst, 100, 200, 150, 20, std::move(tekst));
+  for (float links : {0.0f, 20.0f, 40.0f, 60.0f, 110.0f, 130.0f}) a.kam.push_back({links / 150, (links + 20) / 150});
+  return a;
+}
+
+}  // namespace
+
+TEST(AntwoordOpmaak, EenTekenPerVakje) {
+  const float s = 15, y = 200 - (20 - 0.72f * s) / 2;
+  const auto midden = [](float links) { return 100 + links + 10; };
+  struct {
+    const char* naam;
+    std::string antwoord;
+    std::vector<std::string> tekens;  // in the boxes from the left
+  } gevallen[] = {
+      {"postcode met een spatie", "1234 AB", {"1", "2", "3", "4", "A", "B"}},
+      {"zonder spatie", "1234AB", {"1", "2", "3", "4", "A", "B"}},
+      {"korter dan de rij: van links", "12", {"1", "2"}},
+      {"een streepje dat past blijft", "12-3", {"1", "2", "-", "3"}},
+      {"streepjes weg als de tekens anders niet passen", "01-02-19", {"0", "1", "0", "2", "1", "9"}},
+      {"letters van elk schrift", "\u00c9\u00e9n\u00df", {"\u00c9", "\u00e9", "n", "\u00df"}},
+  };
+  const float links[] = {0, 20, 40, 60, 110, 130};
+  for (const auto& g : gevallen) {
+    const auto t = antwoord_opmaak(postcode(g.antwoord));
+    ASSERT_EQ(t.size(), g.tekens.size()) << g.naam;
+    for (std::size_t i = 0; i < t.size(); ++i) {
+      EXPECT_EQ(t[i].tekst, g.tekens[i]) << g.naam << " #" << i;
+      EXPECT_NEAR(t[i].grootte, s, 1e-3) << g.naam;
+      EXPECT_NEAR(t[i].x, midden(links[i]) - 0.3f * s, 1e-3) << g.naam << " #" << i;
+      EXPECT_NEAR(t[i].y, y, 1e-3) << g.naam;
+    }
+  }
+  // More characters than boxes: along the row as a text, nothing left out.
+  const auto lang = antwoord_opmaak(postcode("1234 ABC"));
+  ASSERT_EQ(lang.size(), 1u);
+  EXPECT_EQ(lang[0].tekst, "1234 ABC");
+  EXPECT_EQ(lang[0].x, 100);
+  EXPECT_THAT(antwoord_opmaak(postcode(" \t")), IsEmpty());
+  // Narrow boxes take a smaller size.
+  PlekAntwoord smal = postcode("1");
+  smal.kam = {{0, 8.0f / 150}};
+  ASSERT_EQ(antwoord_opmaak(smal).size(), 1u);
+  EXPECT_NEAR(antwoord_opmaak(smal)[0].grootte, 10, 1e-3);
 }
 
 // A level place is laid out as antwoord_opmaak does; a place of a photo in
@@ -131,14 +183,26 @@ TEST(AntwoordLangsPlek, Regels) {
   };
   for (const auto& g : gevallen) {
     auto t = antwoord_langs_plek(g.a);
-    ASSERT_EQ(t.has_value(), g.iets) << g.naam;
-    if (!t) continue;
-    EXPECT_EQ(t->tekst.tekst, g.a.soort == PlekSoort::Vinkje ? "X" : "Jansen") << g.naam;
-    EXPECT_NEAR(t->tekst.x, g.x, 1e-3) << g.naam;
-    EXPECT_NEAR(t->tekst.y, g.y, 1e-3) << g.naam;
-    EXPECT_NEAR(t->tekst.grootte, g.grootte, 1e-3) << g.naam;
-    EXPECT_EQ(t->richting_x, g.ux) << g.naam;
-    EXPECT_EQ(t->richting_y, g.uy) << g.naam;
+    ASSERT_EQ(t.size(), g.iets ? 1u : 0u) << g.naam;
+    if (t.empty()) continue;
+    EXPECT_EQ(t[0].tekst.tekst, g.a.soort == PlekSoort::Vinkje ? "X" : "Jansen") << g.naam;
+    EXPECT_NEAR(t[0].tekst.x, g.x, 1e-3) << g.naam;
+    EXPECT_NEAR(t[0].tekst.y, g.y, 1e-3) << g.naam;
+    EXPECT_NEAR(t[0].tekst.grootte, g.grootte, 1e-3) << g.naam;
+    EXPECT_EQ(t[0].richting_x, g.ux) << g.naam;
+    EXPECT_EQ(t[0].richting_y, g.uy) << g.naam;
+  }
+  // A row of boxes up the page: each character in its box along it.
+  PlekAntwoord kam = postcode("1234AB");
+  kam.schuin = SchuinePlek{500, 400, 0, -1, 150, 20};
+  const auto tekens = antwoord_langs_plek(kam);
+  ASSERT_EQ(tekens.size(), 6u);
+  const float s = 15;
+  const float boxen[] = {0, 20, 40, 60, 110, 130};
+  for (std::size_t i = 0; i < tekens.size(); ++i) {
+    EXPECT_NEAR(tekens[i].tekst.x, 500 - (20 - 0.72f * s) / 2, 1e-3) << i;
+    EXPECT_NEAR(tekens[i].tekst.y, 400 - (boxen[i] + 10 - 0.3f * s), 1e-3) << i;
+    EXPECT_EQ(tekens[i].richting_y, -1) << i;
   }
 }
 
@@ -170,6 +234,35 @@ TEST(PlatFormulier, TekstOpDePlek) {
   const Gelezen nul = lees_pagina(*ingevuld, 0);
   EXPECT_NE(nul.tekst.find('X'), std::string::npos) << nul.tekst;
   EXPECT_EQ(lees_pagina(*ingevuld, 0).tekst.find("Weg"), std::string::npos);
+}
+
+// A postcode in its row of boxes: each character drawn in its own box, read
+// back in order.
+TEST(PlatFormulier, EenTekenPerVakje) {
+  auto ingevuld = plat_formulier_met_antwoorden(tabel(), lege_paginas(1), {postcode("1234 AB")});
+  ASSERT_TRUE(ingevuld) << ingevuld.error();
+  FPDF_DOCUMENT d = pdfmotor_test::open_mem(*ingevuld);
+  FPDF_PAGE p = FPDF_LoadPage(d, 0);
+  FPDF_TEXTPAGE t = FPDFText_LoadPage(p);
+  std::string tekens;
+  std::vector<double> midden;
+  for (int i = 0; i < FPDFText_CountChars(t); ++i) {
+    const unsigned c = FPDFText_GetUnicode(t, i);
+    double l, r, b, o;
+    if (c <= ' ' || !FPDFText_GetCharBox(t, i, &l, &r, &b, &o)) continue;
+    tekens += static_cast<char>(c);
+    midden.push_back((l + r) / 2);
+    // Within the box's rows: 200 - 20 .. 200 pixels down, in points up.
+    EXPECT_GT(b, 800 - 100 - 1) << static_cast<char>(c);
+    EXPECT_LT(o, 800 - 90 + 1) << static_cast<char>(c);
+  }
+  FPDFText_ClosePage(t);
+  FPDF_ClosePage(p);
+  FPDF_CloseDocument(d);
+  EXPECT_EQ(tekens, "1234AB");
+  const double boxen[] = {0, 20, 40, 60, 110, 130};
+  ASSERT_EQ(midden.size(), 6u);
+  for (std::size_t i = 0; i < 6; ++i) EXPECT_NEAR(midden[i], (100 + boxen[i] + 10) / 2, 1.5) << i;
 }
 
 // A page the engine cannot open is a failure that names it, not answers

@@ -81,6 +81,24 @@ struct Pagina {
     for (std::size_t c : {x, x + 1, x + zijde - 2, x + zijde - 1}) staander(c, y, y + zijde);
     return *this;
   }
+  // Squares of side zijde in groups of the given sizes from x, `tussen`
+  // pixels apart within a group and `groepsruimte` between groups, as a
+  // postcode or a date is printed.
+  Pagina& vakjesrij(std::size_t x, std::size_t y, std::size_t zijde, std::vector<std::size_t> groepen,
+                    std::size_t tussen = 4, std::size_t groepsruimte = 12) {
+    for (std::size_t g = 0; g < groepen.size(); ++g) {
+      if (g) x += groepsruimte - tussen;
+      for (std::size_t k = 0; k < groepen[g]; ++k, x += zijde + tussen) vak(x, y, zijde);
+    }
+    return *this;
+  }
+  // A rectangle of n squares of side zijde that share their sides, its lines
+  // two pixels thick.
+  Pagina& kamrechthoek(std::size_t x, std::size_t y, std::size_t zijde, std::size_t n) {
+    lijn(x, x + n * zijde + 2, y, 2).lijn(x, x + n * zijde + 2, y + zijde, 2);
+    for (std::size_t k = 0; k <= n; ++k) staander(x + k * zijde, y, y + zijde + 2).staander(x + k * zijde + 1, y, y + zijde + 2);
+    return *this;
+  }
   // A square outline one pixel thick on a slightly skewed scan: one side
   // steps a column outwards from the middle down (the right side when
   // rechts, else the left).
@@ -96,6 +114,7 @@ struct Verwacht {
   std::string tekst;
   float x, onder, breedte, hoogte;
   PlekSoort soort;
+  std::size_t vakken = 0;  // the boxes of a row that takes a character in each
 };
 
 void vergelijk(const std::vector<Plek>& plekken, const std::vector<Verwacht>& verwacht, const std::string& naam) {
@@ -109,6 +128,7 @@ void vergelijk(const std::vector<Plek>& plekken, const std::vector<Verwacht>& ve
     EXPECT_NEAR(p.breedte, v.breedte, 1e-3) << naam << " #" << i;
     EXPECT_NEAR(p.hoogte, v.hoogte, 1e-3) << naam << " #" << i;
     EXPECT_EQ(p.soort, v.soort) << naam << " #" << i;
+    EXPECT_EQ(p.kam.size(), v.vakken) << naam << " #" << i;
     EXPECT_EQ(p.pagina, 3u) << naam;
   }
 }
@@ -177,6 +197,14 @@ TEST(Plekken, Tekstregels) {
       {"vakjes aan de woorden, vraag uit de vorige regel", Pagina(),
        {regel(60, {{"Rookt", 50, 50}, {"u:", 105, 20}}), regel(100, {{"\u2610Ja", 50, 40}, {"\u25A1Nee", 120, 40}})},
        {{"Rookt u", 137, 80, 781, 20, T}, {"Rookt u: Ja", 50, 120, 20, 20, V}, {"Rookt u: Nee", 120, 120, 20, 20, V}}},
+      // On a worn or photographed page recognition may lose the line just
+      // above a box: the line two lines up asks something else.
+      {"vakjestekens: de vraag twee regels hoger telt niet", Pagina(),
+       {regel(20, {{"Telefoonnummer:", 50, 150}}), regel(100, {{"\u2610Ja", 50, 40}, {"\u25A1Nee", 120, 40}})},
+       {{"Telefoonnummer", 212, 40, 706, 20, T}, {"Ja", 50, 120, 20, 20, V}, {"Nee", 120, 120, 20, 20, V}}},
+      {"getekend vakje: de vraag twee regels hoger telt niet", Pagina().vak(50, 200, 20),
+       {regel(150, {{"Telefoonnummer:", 50, 150}}), regel(200, {{"Ja", 80, 30}})},
+       {{"Telefoonnummer", 212, 170, 706, 20, T}, {"Ja", 50, 218, 20, 18, V}}},
       {"vorige regel zonder dubbele punt: geen vraag", Pagina(),
        {regel(60, {{"Rookt", 50, 50}}), regel(100, {{"\u2610Ja", 50, 40}, {"\u25A1", 120, 15}})},
        {{"Ja", 50, 120, 20, 20, V}}},
@@ -354,6 +382,76 @@ TEST(Plekken, Vakjes) {
       {"een kleine letter die groot anders is: zo gelaten", Pagina().vak(300, 200, 20).vak(400, 200, 20),
        {regel(200, {{"Ja", 330, 30}, {"anders", 430, 60}})},
        {{"Ja", 300, 218, 20, 18, V}, {"anders", 400, 218, 20, 18, V}}},
+  };
+  controleer(gevallen);
+}
+
+// Rows of four or more boxes of one size with nothing but the room of a
+// group between them take one answer, a character in each box; a box with
+// an option beside it stays a check box.
+TEST(Plekken, Kammen) {
+  const char* vak = "\u2610";
+  const std::vector<Geval> gevallen = {
+      {"getekende vakjes in twee groepen", Pagina().vakjesrij(300, 200, 20, {4, 2}),
+       {regel(200, {{"Postcode", 150, 90}})},
+       {{"Postcode", 300.5f, 218, 146, 18, T, 6}}},
+      {"wat herkenning van de vakjes maakte telt niet", Pagina().vakjesrij(300, 200, 20, {4, 2}),
+       {regel(200, {{"Postcode:", 150, 95}, {"mjnjnjnjnjn", 298, 150}})},
+       {{"Postcode", 300.5f, 218, 146, 18, T, 6}}},
+      {"geen ruimte om te schrijven over de vakjes na een dubbele punt", Pagina().vakjesrij(300, 200, 20, {4, 2}),
+       {regel(200, {{"Postcode:", 150, 95}})},
+       {{"Postcode", 300.5f, 218, 146, 18, T, 6}}},
+      {"vakjes die elkaar raken", Pagina().kamrechthoek(300, 200, 20, 10),
+       {regel(200, {{"Telefoon", 150, 90}})},
+       {{"Telefoon", 300.5f, 220, 200, 20, T, 10}}},
+      {"de linkerrand van de vakjes gelezen als teken", Pagina().kamrechthoek(300, 200, 20, 10),
+       {regel(200, {{"Telefoon:", 150, 95}, {"[|", 290, 12}})},
+       {{"Telefoon", 300.5f, 220, 200, 20, T, 10}}},
+      {"het label reikt tot aan de vakjes", Pagina().kamrechthoek(300, 200, 20, 10),
+       {regel(200, {{"Telefoon", 150, 152}})},
+       {{"Telefoon", 300.5f, 220, 200, 20, T, 10}}},
+      {"groepen met een streepje ertussen", Pagina().vakjesrij(300, 200, 20, {2, 2, 4}, 4, 14).lijn(347, 355, 209, 2).lijn(405, 413, 209, 2),
+       {regel(200, {{"Geboortedatum", 150, 120}})},
+       {{"Geboortedatum", 300.5f, 218, 206, 18, T, 8}}},
+      {"het label op de regel erboven", Pagina().vakjesrij(300, 200, 20, {4, 2}),
+       {regel(160, {{"Postcode", 300, 90}})},
+       {{"Postcode", 300.5f, 218, 146, 18, T, 6}}},
+      {"drie vakjes zijn vinkjes", Pagina().vakjesrij(300, 200, 20, {1, 1, 1}, 4, 14),
+       {regel(200, {{"Klas", 150, 50}})},
+       {{"Klas", 300, 218, 20, 18, V}, {"Klas", 334, 218, 20, 18, V}, {"Klas", 368, 218, 20, 18, V}}},
+      {"een optie tussen de vakjes", Pagina().vakjesrij(300, 200, 20, {1, 1, 1, 1}, 4, 18)
+           .lijn(322, 330, 204, 12).lijn(360, 368, 204, 12).lijn(398, 406, 204, 12).lijn(436, 444, 204, 12),
+       {regel(200, {{"A", 322, 8}, {"B", 360, 8}, {"C", 398, 8}, {"D", 436, 8}})},
+       {{"A", 300, 218, 20, 18, V}, {"B", 338, 218, 20, 18, V}, {"C", 376, 218, 20, 18, V}, {"D", 414, 218, 20, 18, V}}},
+      {"een smalle optie dicht tussen de vakjes", Pagina().vakjesrij(300, 200, 20, {1, 1, 1, 1}, 4, 10)
+           .lijn(323, 326, 204, 12).lijn(353, 356, 204, 12).lijn(383, 386, 204, 12).lijn(413, 416, 204, 12),
+       {regel(200, {{"I", 323, 3}, {"l", 353, 3}, {"1", 383, 3}, {"|", 413, 3}})},
+       {{"I", 300, 218, 20, 18, V}, {"l", 330, 218, 20, 18, V}, {"1", 360, 218, 20, 18, V}, {"|", 390, 218, 20, 18, V}}},
+      {"vakjes van ongelijke maat", Pagina().vakjesrij(300, 200, 20, {1, 1}, 4, 14).vak(368, 194, 26).vakjesrij(408, 200, 20, {1, 1}, 4, 14),
+       {regel(200, {{"Klas", 150, 50}})},
+       {{"Klas", 300, 218, 20, 18, V}, {"Klas", 334, 218, 20, 18, V}, {"Klas", 368, 218, 26, 24, V},
+        {"Klas", 408, 218, 20, 18, V}, {"Klas", 442, 218, 20, 18, V}}},
+      // A flat PDF: the box characters are words of its text.
+      {"vakjestekens in de tekst, te licht voor het beeld", Pagina(),
+       {regel(200, {{"Postcode", 150, 90}, {vak, 300, 16}, {vak, 322, 16}, {vak, 344, 16}, {vak, 366, 16},
+                    {vak, 396, 16}, {vak, 418, 16}})},
+       {{"Postcode", 300, 220, 134, 16, T, 6}}},
+      {"vakjestekens in de tekst en op het beeld", Pagina().vakjesrij(300, 202, 16, {4, 2}, 6, 10),
+       {regel(200, {{"Postcode", 150, 90}, {vak, 300, 16}, {vak, 322, 16}, {vak, 344, 16}, {vak, 366, 16},
+                    {vak, 396, 16}, {vak, 418, 16}})},
+       {{"Postcode", 300.5f, 216, 128, 14, T, 6}}},
+      {"vakjestekens met een streepje ertussen", Pagina(),
+       {regel(200, {{"Datum", 150, 60}, {vak, 300, 16}, {"\u2610-", 322, 26}, {vak, 352, 16}, {"\u2610-", 374, 26},
+                    {vak, 404, 16}, {vak, 426, 16}})},
+       {{"Datum", 300, 220, 142, 16, T, 6}}},
+      {"stippels na de vakjes: hun label begint erna", Pagina(),
+       {regel(200, {{"Postcode", 150, 90}, {vak, 300, 16}, {vak, 322, 16}, {vak, 344, 16}, {vak, 366, 16},
+                    {"Plaats", 450, 50}, {"..........", 510, 200}})},
+       {{"Postcode", 300, 220, 82, 16, T, 4}, {"Plaats", 510, 215, 200, 20, T}}},
+      {"vakjestekens met hun optie blijven vinkjes", Pagina(),
+       {regel(200, {{"\u2610Ja", 300, 40}, {"\u2610Nee", 350, 40}, {"\u2610Soms", 400, 50}, {"\u2610Nooit", 460, 50}})},
+       {{"Ja", 300, 220, 20, 20, V}, {"Nee", 350, 220, 20, 20, V}, {"Soms", 400, 220, 20, 20, V},
+        {"Nooit", 460, 220, 20, 20, V}}},
   };
   controleer(gevallen);
 }
