@@ -23,6 +23,12 @@ constexpr int UPCE_PARITEIT[10] = {0x38, 0x34, 0x32, 0x31, 0x2C, 0x26, 0x23, 0x2
 // since a tilted line leaves a label early; the guards and the check digit
 // guard against partial reads.
 constexpr float QUIET = 3.0f;
+// A UPC-E's end guard and the start of an EAN-13's right half look alike:
+// the centre guard and the first bar of a digit. Every UPC-E of number
+// system 1 has the digit sets of an EAN-13's left half, so the light after
+// its end guard must be wider than any space within a symbol (four
+// modules), or an EAN-13 whose right half begins with a 3 reads as one.
+constexpr float UPCE_QUIET = 5.0f;
 
 struct Cijfer {
   int waarde;
@@ -166,7 +172,7 @@ void lees_ean_upc(std::span<const float> r, std::vector<Streepvondst>& uit) {
     // UPC-E: 6 digits and the end guard of six runs.
     if (s + 33 < r.size()) {
       float m = som(r, s, 33) / 51;
-      auto cijfers = is_gidspatroon(r, eerste + 24, 6, m) && r[s + 33] >= QUIET * m
+      auto cijfers = is_gidspatroon(r, eerste + 24, 6, m) && r[s + 33] >= UPCE_QUIET * m
                          ? lees_cijfers(r, eerste, 6, true, m)
                          : std::nullopt;
       if (cijfers) {

@@ -105,6 +105,20 @@ Strook strook_van(const std::vector<Plek>& plekken, bool kolom) {
   return s;
 }
 
+// Whether a code's ends move together from line to line, as the ends of
+// its bars do: its length along parallel lines is the same on each. A line
+// that leaves a tilted symbol through the ends of its bars (or enters it
+// there) meets light there that looks like a quiet zone, and reads part of
+// the symbol as a shorter code; where it leaves moves along the symbol's
+// edge, across the bars, so the length read changes from line to line
+// (by two pixels a line at least). A fit over lines some way apart allows
+// for perspective; one over two close lines for the jitter of the edges.
+bool einden_lopen_mee(const Strook& s) {
+  if (!s.gezien) return true;
+  const float verloop = std::fabs(s.eind_helling - s.begin_helling);
+  return verloop <= 1 || verloop * (s.lijn_max - s.lijn_min) <= 2;
+}
+
 // Whether a code read at a lies inside a longer code b: along the line
 // within b's stretch, and across within b's lines or a quarter of its
 // length beyond them (the bars of a code reach past where it reads, as
@@ -553,12 +567,19 @@ std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
   }
 
   std::vector<const std::pair<const std::pair<int, std::string>, Telling>*> genoeg;
-  for (const auto& paar : tellingen)
-    if (paar.second.lijnen >= lijnen_nodig(Codeformaat(paar.first.first)) &&
-        lijnen_bijeen(paar.second.plekken, grootste_stap) >= lijnen_nodig(Codeformaat(paar.first.first)))
-      genoeg.push_back(&paar);
   std::vector<std::array<Strook, 2>> stroken;
-  for (const auto* b : genoeg) stroken.push_back({strook_van(b->second.plekken, false), strook_van(b->second.plekken, true)});
+  for (const auto& paar : tellingen) {
+    const Codeformaat f = Codeformaat(paar.first.first);
+    if (paar.second.lijnen < lijnen_nodig(f) || lijnen_bijeen(paar.second.plekken, grootste_stap) < lijnen_nodig(f))
+      continue;
+    std::array<Strook, 2> st{strook_van(paar.second.plekken, false), strook_van(paar.second.plekken, true)};
+    // The rows of a stacked GS1 DataBar symbol differ in length.
+    const bool gestapeld =
+        f == Codeformaat::DataBar || f == Codeformaat::DataBarLimited || f == Codeformaat::DataBarExpanded;
+    if (!gestapeld && (!einden_lopen_mee(st[0]) || !einden_lopen_mee(st[1]))) continue;
+    genoeg.push_back(&paar);
+    stroken.push_back(st);
+  }
   std::vector<std::pair<std::size_t, Streepresultaat>> uit;
   for (const auto* a : genoeg) {
     bool binnen = false;

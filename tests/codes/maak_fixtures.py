@@ -453,6 +453,17 @@ def main():
     # MaxiCode), whose hexagons once gave a false GS1 DataBar Expanded read.
     code("foto_maxi_rasterrijen.jpg", "MaxiCode", "[)>\x1e01\x1d21948704046\x1d722\x1d104\x1d1Z52886320\x1dUPSN"
          "\x1dF2KJVV\x1d356\x1d8182237\x1d1/1\x1d\x1dY\x1dYZICNV\x1dUT\x1e\x04")
+    # schuin_ean13_deel.png is not made here: it is a page with an EAN-13 drawn
+    # as paths (4048311165175, modules of 1.74 pt, turned 33.8 degrees, as
+    # bench/codes_maak_pdf_bench.py draws them), drawn in grey at 150 dpi and
+    # kept as it came out. Rows leaving it through the ends of its bars once
+    # read a UPC-E that is not there; it holds no code the rows can read
+    # whole, so it is not listed (streepcodes_test.cpp holds it).
+    # ean13_rechts_een_drie.png is not made here either: it is a part
+    # (220 x 160 from 215,400) of picture foto0139.jpg of the benchmark's
+    # EAN-13 set (bench/codes_maak_bench.py MAP 200 7 --soort EAN-13), whose
+    # rows once read a UPC-E within the EAN-13 (streepcodes_test.cpp holds
+    # it).
     code("foto_pdf417.jpg", "PDF417", "M1JANSEN/PIETER EABC123 AMSJFKKL 0643 123Y012A0042 100")
     code("foto_ean_binnen.jpg", "EAN-13", "7358178397051")
     code("betaal_en_ean.png", "QR Code", BETAAL)

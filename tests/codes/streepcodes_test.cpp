@@ -39,6 +39,38 @@ TEST(Streepcodes, AfgesnedenCodesGevenNiets) {
   }
 }
 
+// The rows across the middle of an EAN-13 (8190726377929, turned 10
+// degrees, blurred) whose right half begins with a 3: its first bar after
+// the centre guard is one module, the space after it four. Those rows read
+// the EAN-13 or nothing, not a UPC-E of number system 1 ("11907268")
+// ending at that space. (The picture is a part of one of the benchmark's,
+// bench/codes_maak_bench.py MAP 200 7 --soort EAN-13, foto0139.jpg.)
+TEST(Streepcodes, Ean13RechtsBeginnendMetDrieIsGeenUpcE) {
+  const Grijsbeeld g = grijs_codebeeld("ean13_rechts_een_drie.png");
+  const Binair bin = binariseer(g);
+  for (std::uint32_t y = 48; y <= 102; ++y)
+    for (const bool terug : {false, true}) {
+      const Runs runs = runs_van_lijn(g, bin.drempels, y, false);
+      std::vector<Streepvondst> gelezen;
+      lees_ean_upc(terug ? omgekeerd(runs) : runs, gelezen);
+      for (const auto& v : gelezen)
+        EXPECT_EQ(std::string(formaatnaam(v.formaat)) + " " + v.tekst, "EAN-13 8190726377929") << y << " " << terug;
+    }
+}
+
+// An EAN-13 (4048311165175) turned 34 degrees, drawn from a PDF page at 150
+// dpi: rows that leave it through the lower ends of its bars, just past its
+// centre guard, meet light there. Its start guard, left half and centre
+// guard then passed for a UPC-E of number system 1, whose digit patterns
+// are those of an EAN-13's left half, with the check digit right by chance
+// ("10483114"). The rows cannot cross the whole symbol: it reads as the
+// EAN-13 or not at all.
+TEST(Streepcodes, RijenDieDeStrepenUitlopenLezenGeenKorteCode) {
+  for (const bool harder : {false, true})
+    for (const auto& c : lees_codes_uit(grijs_codebeeld("schuin_ean13_deel.png"), {.harder = harder}))
+      EXPECT_EQ(std::string(formaatnaam(c.formaat)) + " " + c.tekst, "EAN-13 4048311165175") << harder;
+}
+
 // A line at an angle across bars at right angles to it sees the bars'
 // widths whatever the angle; the points outside the picture are left out.
 TEST(Streepcodes, SchuineLijn) {
