@@ -62,8 +62,8 @@ TEST(Deelletter, KeuzeEnOntbrekendeTekens) {
   EXPECT_EQ(pdfmotor::bron_voor(b, U"Şahin"), 0);
   EXPECT_EQ(pdfmotor::bron_voor(b, U"محمد علي"), 1);  // Arabic: DejaVu Sans
   EXPECT_EQ(pdfmotor::bron_voor(b, U"李小龙 山田さくら"), 2);  // Chinese and Japanese: Droid Sans Fallback
-  EXPECT_EQ(pdfmotor::bron_voor(b, U"Ali 漢字"), -1);
-  EXPECT_EQ(pdfmotor::eerste_zonder_glyph(b, U"Ali 漢字"), 0u);
+  EXPECT_EQ(pdfmotor::bron_voor(b, U"محمد 漢字"), -1);  // no one font has Arabic and Han
+  EXPECT_EQ(pdfmotor::eerste_zonder_glyph(b, U"محمد 漢字"), 0u);
   EXPECT_EQ(pdfmotor::bron_voor(b, U"김민준"), 3);  // Korean: Nanum Gothic
   EXPECT_EQ(pdfmotor::eerste_zonder_glyph(b, U"漢 김민준 สมชาย"), U'ส');  // no shipped font has Thai
   EXPECT_EQ(pdfmotor::eerste_zonder_glyph(b, U"Ali\tمحمد\r\n"), 0u);
@@ -96,7 +96,8 @@ TEST(Deelletter, LopenPerLettertype) {
       {U"李小龙", {{2, U"李小龙"}}},
       {U"李小龙 (Bruce Lee) 1940", {{2, U"李小龙 "}, {0, U"(Bruce Lee) 1940"}}},
       {U" Ali 漢字 محمد", {{0, U" Ali "}, {2, U"漢字 "}, {1, U"محمد"}}},
-      {U"Ali 김", {{0, U"Ali "}, {3, U"김"}}},
+      {U"Ali 김", {{3, U"Ali 김"}}},  // Nanum Gothic has Latin letters too
+      {U"محمد 김", {{1, U"محمد "}, {3, U"김"}}},
       {U"Ali ส", {{0, U"Ali ส"}}},  // a character no font has goes with the first
       {U"", {}},
   };

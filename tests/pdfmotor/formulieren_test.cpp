@@ -303,12 +303,13 @@ TEST(PdfmotorFormulier, KamveldEenTekenPerCel) {
 }
 
 // An answer the font cannot show keeps its exact value and asks viewers to
-// draw the fields themselves; one it can show does not.
+// draw the fields themselves; one it can show does not. (No one shipped font
+// has both Arabic and Han.)
 TEST(PdfmotorFormulier, OnbekendTekenVraagtOmUiterlijk) {
   struct Geval {
     std::u16string tekst;
     bool vraagt;
-  } gevallen[] = {{u"caf\u00e9 \u20ac 5", false}, {u"\u03a9 en \u4e2d", true}};
+  } gevallen[] = {{u"caf\u00e9 \u20ac 5", false}, {u"\u0645\u062d\u0645\u062f \u4e2d", true}};
   for (const auto& g : gevallen) {
     std::string bytes = typ_en_bewaar(tekstformulier(""), g.tekst);
     EXPECT_EQ(waarde_van(bytes), g.tekst);
