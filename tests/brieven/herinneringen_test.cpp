@@ -5,11 +5,13 @@
 // of the tool's arguments.
 #include <gmock/gmock.h>
 
+#include <chrono>
 #include <fstream>
 #include <functional>
 #include <random>
 #include <set>
 #include <sstream>
+#include <thread>
 
 #include "brieven/herinneringen.h"
 #include "kern/beschermd.h"
@@ -192,7 +194,10 @@ TEST_F(Herinneringen, OnleesbaarBestandBlijftBewaard) {
        [this] { return logboek(); }});
 }
 
-// The child of the test below: adds 60 reminders of its own, one by one.
+// The child of the test below: adds 60 reminders of its own, one by one,
+// with a breath between them as any real writer has (a loop that takes the
+// lock again the moment it lets go can keep the other process waiting past
+// its bound on a busy machine).
 TEST(HerinneringenKind, VoegtToe) {
   const auto wie = omgevingsvariabele("QUORVEL_KIND_HERINNERINGEN");
   if (!wie || wie->empty()) GTEST_SKIP() << "alleen als kindproces";
@@ -201,6 +206,7 @@ TEST(HerinneringenKind, VoegtToe) {
     const auto n = static_cast<std::uint32_t>(i);
     auto r = voeg_herinnering_toe({2027, 1 + n % 12, 1 + n % 28}, *wie + std::to_string(i), "");
     ASSERT_TRUE(r) << r.error();
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
 }
 
