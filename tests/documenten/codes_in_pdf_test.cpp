@@ -33,6 +33,16 @@ void tel_tekenen(FPDF_BITMAP bm, FPDF_PAGE pagina, int x, int y, int b, int h, i
   echt_tekenen(bm, pagina, x, y, b, h, draai, vlaggen);
 }
 
+// The library with its bitmaps and renderings counted.
+PdfBinding geteld(const PdfBinding& echt) {
+  echte_bitmap = echt.FPDFBitmap_CreateEx;
+  echt_tekenen = echt.FPDF_RenderPageBitmap;
+  PdfBinding b = echt;
+  b.FPDFBitmap_CreateEx = tel_bitmap;
+  b.FPDF_RenderPageBitmap = tel_tekenen;
+  return b;
+}
+
 class CodesInPdf : public ::testing::Test {
  protected:
   void SetUp() override { zet_onderdelen_map(pad(PDF_ONDERDELEN)); }
@@ -49,11 +59,7 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
   auto binding = pdf_binding();
   ASSERT_TRUE(binding) << binding.error();
   ASSERT_NE((*binding)->FPDF_PageToDevice, nullptr);
-  PdfBinding tellend = **binding;
-  echte_bitmap = tellend.FPDFBitmap_CreateEx;
-  echt_tekenen = tellend.FPDF_RenderPageBitmap;
-  tellend.FPDFBitmap_CreateEx = tel_bitmap;
-  tellend.FPDF_RenderPageBitmap = tel_tekenen;
+  PdfBinding tellend = geteld(**binding);
   // The same library without the object facts: every page of text is
   // rendered whole, as it always was.
   PdfBinding heel = tellend;
@@ -173,11 +179,7 @@ TEST_F(CodesInPdf, AlleenWatEenCodeKanDragenWordtGetekend) {
 TEST_F(CodesInPdf, HerhaaldBeeldEenKeerGezocht) {
   auto binding = pdf_binding();
   ASSERT_TRUE(binding) << binding.error();
-  PdfBinding tellend = **binding;
-  echte_bitmap = tellend.FPDFBitmap_CreateEx;
-  echt_tekenen = tellend.FPDF_RenderPageBitmap;
-  tellend.FPDFBitmap_CreateEx = tel_bitmap;
-  tellend.FPDF_RenderPageBitmap = tel_tekenen;
+  PdfBinding tellend = geteld(**binding);
   PdfBinding blind = tellend;
   blind.FPDFImageObj_GetImageDataRaw = nullptr;
   struct Geval {
@@ -223,11 +225,7 @@ TEST_F(CodesInPdf, HerhaaldBeeldEenKeerGezocht) {
 TEST_F(CodesInPdf, GedraaideEnFijneCodesVanPaden) {
   auto binding = pdf_binding();
   ASSERT_TRUE(binding) << binding.error();
-  PdfBinding tellend = **binding;
-  echte_bitmap = tellend.FPDFBitmap_CreateEx;
-  echt_tekenen = tellend.FPDF_RenderPageBitmap;
-  tellend.FPDFBitmap_CreateEx = tel_bitmap;
-  tellend.FPDF_RenderPageBitmap = tel_tekenen;
+  PdfBinding tellend = geteld(**binding);
   bitmaps.clear();
   getekend = 0;
   auto d = lees_pdf_met(tellend, code_pdf("gedraaid_fijn_paden.pdf"), "x", nullptr, nullptr);
