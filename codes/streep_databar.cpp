@@ -52,12 +52,31 @@ struct Runlijn {
   }
 };
 
-int combinaties(int n, int r) {
+constexpr int combinaties_uitgerekend(int n, int r) {
   if (r < 0 || r > n) return 0;
   if (r > n - r) r = n - r;
   long long c = 1;
   for (int i = 1; i <= r; ++i) c = c * (n - r + i) / i;
   return int(c);
+}
+
+// The numbers of combinations a character's value is counted in (at most
+// 17 modules over 4 elements), worked out once: every character tried on
+// every line asks for dozens.
+struct Combinatietabel {
+  static constexpr int N = 32, R = 8;
+  std::array<std::array<int, R>, N> c{};
+  constexpr Combinatietabel() {
+    for (int n = 0; n < N; ++n)
+      for (int r = 0; r < R; ++r) c[std::size_t(n)][std::size_t(r)] = combinaties_uitgerekend(n, r);
+  }
+};
+constexpr Combinatietabel COMBINATIES;
+
+int combinaties(int n, int r) {
+  if (r < 0 || r > n) return 0;
+  if (n < Combinatietabel::N && r < Combinatietabel::R) return COMBINATIES.c[std::size_t(n)][std::size_t(r)];
+  return combinaties_uitgerekend(n, r);
 }
 
 // The number of a set of element widths among all sets with the same number
