@@ -6,6 +6,7 @@
 // right.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -111,6 +112,30 @@ int waarde_van(const int* w, int elementen, int max_breed, bool zonder_smal) {
   return waarde;
 }
 
+// The same for four elements each one to eight modules wide, no wider
+// than max_breed (one to eight), each set of widths worked out once and
+// then looked up: a character is tried in every group at every place along
+// every line. (Threads reading at once may both work out a value: they
+// store the same.)
+int waarde_van_vier(const int* w, int max_breed, bool zonder_smal) {
+  constexpr int B = 8;
+  // The value plus this, never zero; zero: not worked out yet.
+  constexpr int OP = 1 << 14;
+  static std::array<std::atomic<std::int16_t>, 2 * B * B * B * B * B> tabel{};
+  std::size_t i = 0, macht = 1;
+  for (int k = 0; k < 4; ++k, macht *= B) {
+    if (w[k] < 1 || w[k] > B) return waarde_van(w, 4, max_breed, zonder_smal);
+    i += std::size_t(w[k] - 1) * macht;
+  }
+  if (max_breed < 1 || max_breed > B) return waarde_van(w, 4, max_breed, zonder_smal);
+  i += std::size_t(max_breed - 1) * macht + (zonder_smal ? macht * B : 0);
+  if (const int v = tabel[i].load(std::memory_order_relaxed)) return v - OP;
+  const int v = waarde_van(w, 4, max_breed, zonder_smal);
+  // (Every value of four widths of at most eight lies within a few thousand of zero.)
+  if (v > -OP && v < OP) tabel[i].store(std::int16_t(v + OP), std::memory_order_relaxed);
+  return v;
+}
+
 // One group of character values: the modules of the odd and the even
 // elements, the widest odd element, how many even (or odd) sets there are,
 // and the first value of the group.
@@ -197,13 +222,14 @@ std::optional<Teken> lees_teken(const std::array<float, 8>& r, Soort soort, floa
     if (fout >= beste) continue;
     int waarde;
     if (soort == Soort::Binnen) {
-      const int vo = waarde_van(wo.data(), 4, gr.oneven_breedst, true), ve = waarde_van(we.data(), 4, 9 - gr.oneven_breedst, false);
+      const int vo = waarde_van_vier(wo.data(), gr.oneven_breedst, true),
+                ve = waarde_van_vier(we.data(), 9 - gr.oneven_breedst, false);
       if (vo >= gr.t) continue;
       waarde = ve * gr.t + vo + gr.g_som;
     } else {
       const bool buiten = soort == Soort::Buiten;
-      const int vo = waarde_van(wo.data(), 4, gr.oneven_breedst, !buiten),
-                ve = waarde_van(we.data(), 4, 9 - gr.oneven_breedst, buiten);
+      const int vo = waarde_van_vier(wo.data(), gr.oneven_breedst, !buiten),
+                ve = waarde_van_vier(we.data(), 9 - gr.oneven_breedst, buiten);
       if (ve >= gr.t) continue;
       waarde = vo * gr.t + ve + gr.g_som;
     }
