@@ -61,9 +61,10 @@ constexpr int combinaties_uitgerekend(int n, int r) {
   return int(c);
 }
 
-// The numbers of combinations a character's value is counted in (at most
-// 17 modules over 4 elements), worked out once: every character tried on
-// every line asks for dozens.
+// The numbers of combinations a character's value is counted in (the
+// widths of its odd or its even elements: fewer than 32 modules over at
+// most seven), worked out once: every character tried on every line asks
+// for dozens.
 struct Combinatietabel {
   static constexpr int N = 32, R = 8;
   std::array<std::array<int, R>, N> c{};
