@@ -9,6 +9,7 @@
 #include "codes/datamatrix_zoeker.h"
 #include "codes/microqr_zoeker.h"
 #include "codes/pdf417_zoeker.h"
+#include "codes/perspectief.h"
 #include "codes/qr_zoeker.h"
 #include "codes/rmqr_zoeker.h"
 #include "codes/rozen.h"
@@ -34,27 +35,6 @@ Grijsbeeld verkleind(const Grijsbeeld& g, std::uint32_t factor) {
       k.pixels[std::size_t(y) * k.breedte + x] = std::uint8_t(s / (factor * factor));
     }
   return k;
-}
-
-// Whether p lies inside the four-sided figure h (either way round), or
-// within marge pixels of it.
-bool binnen_vierhoek(const Vierhoek& h, Punt p, double marge) {
-  double oppervlak = 0;
-  for (std::size_t i = 0; i < 4; ++i) {
-    const Punt &a = h[i], &b = h[(i + 1) % 4];
-    oppervlak += a.x * b.y - b.x * a.y;
-  }
-  if (!(std::fabs(oppervlak) > 0)) return false;
-  const double kant = oppervlak > 0 ? 1 : -1;
-  for (std::size_t i = 0; i < 4; ++i) {
-    const Punt &a = h[i], &b = h[(i + 1) % 4];
-    const double lengte = std::hypot(b.x - a.x, b.y - a.y);
-    if (!(lengte > 0)) return false;
-    // The distance of p from the side, positive on the inside.
-    const double afstand = kant * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / lengte;
-    if (afstand < -marge) return false;
-  }
-  return true;
 }
 
 // Whether a line code read at `streep` lies within the symbol at `symbool`:
@@ -203,8 +183,10 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   for (const auto& v : pdf417)
     if (v.hoeken) symbolen.push_back(*v.hoeken);
   for (auto& t : pdf417_berichten(pdf417)) voeg_toe(Codeformaat::Pdf417, std::move(t.tekst), t.hoeken, false);
-  // (The Data Matrix search's marks leave every dark pixel non-zero.)
-  auto rozen = lees_roos_codes(*g, b.drempels, opties.harder, aztec_budget, maxicode_budget, &b.beeld);
+  // (The Data Matrix search's marks leave every dark pixel non-zero.) No
+  // bull's-eye lies inside a symbol read: the patterns of a QR code's
+  // modules are no Aztec or MaxiCode centre.
+  auto rozen = lees_roos_codes(*g, b.drempels, opties.harder, aztec_budget, maxicode_budget, &b.beeld, symbolen);
   for (auto& a : rozen.aztec) voeg_toe(Codeformaat::Aztec, std::move(a.tekst), a.hoeken);
   for (auto& m : rozen.maxicode) voeg_toe(Codeformaat::MaxiCode, std::move(m.tekst), m.hoeken);
   // A line code read within a symbol read is that symbol's modules.

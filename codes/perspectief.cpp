@@ -122,3 +122,22 @@ std::optional<Perspectief> affien_passend(std::span<const Punt> van, std::span<c
   h.a21 = y[0], h.a22 = y[1], h.a23 = y[2];
   return h;
 }
+
+bool binnen_vierhoek(const Vierhoek& h, Punt p, double marge) {
+  double oppervlak = 0;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Punt &a = h[i], &b = h[(i + 1) % 4];
+    oppervlak += a.x * b.y - b.x * a.y;
+  }
+  if (!(std::fabs(oppervlak) > 0)) return false;
+  const double kant = oppervlak > 0 ? 1 : -1;
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Punt &a = h[i], &b = h[(i + 1) % 4];
+    const double lengte = std::hypot(b.x - a.x, b.y - a.y);
+    if (!(lengte > 0)) return false;
+    // The distance of p from the side, positive on the inside.
+    const double afstand = kant * ((b.x - a.x) * (p.y - a.y) - (b.y - a.y) * (p.x - a.x)) / lengte;
+    if (afstand < -marge) return false;
+  }
+  return true;
+}

@@ -29,3 +29,7 @@ std::optional<Perspectief> perspectief_passend(std::span<const Punt> van, std::s
 // perspective one where the points cover only part of the symbol or hold
 // the noise of traced lines.
 std::optional<Perspectief> affien_passend(std::span<const Punt> van, std::span<const Punt> naar);
+
+// Whether p lies inside the four-sided figure h (either way round), or
+// within marge pixels of it.
+bool binnen_vierhoek(const Vierhoek& h, Punt p, double marge);

@@ -6,6 +6,7 @@
 // right.
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -52,12 +53,32 @@ struct Runlijn {
   }
 };
 
-int combinaties(int n, int r) {
+constexpr int combinaties_uitgerekend(int n, int r) {
   if (r < 0 || r > n) return 0;
   if (r > n - r) r = n - r;
   long long c = 1;
   for (int i = 1; i <= r; ++i) c = c * (n - r + i) / i;
   return int(c);
+}
+
+// The numbers of combinations a character's value is counted in (the
+// widths of its odd or its even elements: fewer than 32 modules over at
+// most seven), worked out once: every character tried on every line asks
+// for dozens.
+struct Combinatietabel {
+  static constexpr int N = 32, R = 8;
+  std::array<std::array<int, R>, N> c{};
+  constexpr Combinatietabel() {
+    for (int n = 0; n < N; ++n)
+      for (int r = 0; r < R; ++r) c[std::size_t(n)][std::size_t(r)] = combinaties_uitgerekend(n, r);
+  }
+};
+constexpr Combinatietabel COMBINATIES;
+
+int combinaties(int n, int r) {
+  if (r < 0 || r > n) return 0;
+  if (n < Combinatietabel::N && r < Combinatietabel::R) return COMBINATIES.c[std::size_t(n)][std::size_t(r)];
+  return combinaties_uitgerekend(n, r);
 }
 
 // The number of a set of element widths among all sets with the same number
@@ -90,6 +111,30 @@ int waarde_van(const int* w, int elementen, int max_breed, bool zonder_smal) {
     n -= breed;
   }
   return waarde;
+}
+
+// The same for four elements each one to eight modules wide, no wider
+// than max_breed (one to eight), each set of widths worked out once and
+// then looked up: a character is tried in every group at every place along
+// every line. (Threads reading at once may both work out a value: they
+// store the same.)
+int waarde_van_vier(const int* w, int max_breed, bool zonder_smal) {
+  constexpr int B = 8;
+  // The value plus this, never zero; zero: not worked out yet.
+  constexpr int OP = 1 << 14;
+  static std::array<std::atomic<std::int16_t>, 2 * B * B * B * B * B> tabel{};
+  std::size_t i = 0, macht = 1;
+  for (int k = 0; k < 4; ++k, macht *= B) {
+    if (w[k] < 1 || w[k] > B) return waarde_van(w, 4, max_breed, zonder_smal);
+    i += std::size_t(w[k] - 1) * macht;
+  }
+  if (max_breed < 1 || max_breed > B) return waarde_van(w, 4, max_breed, zonder_smal);
+  i += std::size_t(max_breed - 1) * macht + (zonder_smal ? macht * B : 0);
+  if (const int v = tabel[i].load(std::memory_order_relaxed)) return v - OP;
+  const int v = waarde_van(w, 4, max_breed, zonder_smal);
+  // (Every value of four widths of at most eight lies within a few thousand of zero.)
+  if (v > -OP && v < OP) tabel[i].store(std::int16_t(v + OP), std::memory_order_relaxed);
+  return v;
 }
 
 // One group of character values: the modules of the odd and the even
@@ -178,13 +223,14 @@ std::optional<Teken> lees_teken(const std::array<float, 8>& r, Soort soort, floa
     if (fout >= beste) continue;
     int waarde;
     if (soort == Soort::Binnen) {
-      const int vo = waarde_van(wo.data(), 4, gr.oneven_breedst, true), ve = waarde_van(we.data(), 4, 9 - gr.oneven_breedst, false);
+      const int vo = waarde_van_vier(wo.data(), gr.oneven_breedst, true),
+                ve = waarde_van_vier(we.data(), 9 - gr.oneven_breedst, false);
       if (vo >= gr.t) continue;
       waarde = ve * gr.t + vo + gr.g_som;
     } else {
       const bool buiten = soort == Soort::Buiten;
-      const int vo = waarde_van(wo.data(), 4, gr.oneven_breedst, !buiten),
-                ve = waarde_van(we.data(), 4, 9 - gr.oneven_breedst, buiten);
+      const int vo = waarde_van_vier(wo.data(), gr.oneven_breedst, !buiten),
+                ve = waarde_van_vier(we.data(), 9 - gr.oneven_breedst, buiten);
       if (ve >= gr.t) continue;
       waarde = vo * gr.t + ve + gr.g_som;
     }
@@ -713,10 +759,52 @@ void langs_rijen(const std::vector<std::size_t>& plekken, std::size_t n, long& w
   werk -= long(n - volgende);
 }
 
-// One way a row of pairs was read: its characters' values and shares of
-// the check, by how many lines and where across they lie on average.
+// What a row of pairs among the candidates is to a stacked expanded symbol
+// of n characters, per_rij to a row: which of its rows it would be (-1:
+// none, its places do not fit) and which reading of that row, the same
+// number for the same characters. Worked out once per symbol length for
+// every candidate, not once for every line that crosses a first row.
+struct Rijplaats {
+  int k = -1;
+  int lezing = 0;
+};
+
+std::vector<Rijplaats> rijplaatsen(const std::vector<GelegenRij>& rijen, const std::vector<std::size_t>& kandidaten,
+                                   const std::vector<int>& plaatsen, std::size_t per_rij) {
+  const std::size_t n = plaatsen.size();
+  std::vector<Rijplaats> uit(kandidaten.size());
+  std::map<std::vector<int>, int> lezingen;  // the row, then the characters' values
+  std::vector<int> sleutel;
+  for (std::size_t c = 0; c < kandidaten.size(); ++c) {
+    const auto& tekens = rijen[kandidaten[c]].rij.tekens;
+    if (tekens.empty()) continue;
+    const auto plek = std::find(plaatsen.begin(), plaatsen.end(), tekens[0].plaats);
+    const std::size_t van = std::size_t(plek - plaatsen.begin());
+    if (plek == plaatsen.end() || van % per_rij) continue;
+    const std::size_t k = van / per_rij, tot = std::min(n, van + per_rij);
+    if (tekens.size() != tot - van) continue;
+    sleutel.assign(1, int(k));
+    bool past = true;
+    for (std::size_t t = 0; t < tekens.size() && past; ++t) {
+      past = tekens[t].plaats == plaatsen[van + t];
+      sleutel.push_back(tekens[t].waarde);
+    }
+    if (!past) continue;
+    uit[c] = {int(k), lezingen.try_emplace(sleutel, int(lezingen.size())).first->second};
+  }
+  return uit;
+}
+
+// The places of the candidates' rows, by the candidates' list, the symbol's
+// length and its row's.
+using Rijplaatsen = std::map<std::tuple<const std::vector<std::size_t>*, std::size_t, std::size_t>, std::vector<Rijplaats>>;
+
+// One way a row of pairs was read: the first row read so (its characters'
+// values and shares of the check), by how many lines and where across
+// they lie on average.
 struct Rijlezing {
-  std::vector<int> waarden, controles;
+  int lezing = 0;
+  std::size_t rij = 0;
   int aantal = 0;
   double lijnen = 0;
   float lijn() const { return float(lijnen / aantal); }
@@ -733,7 +821,8 @@ struct Rijlezing {
 // two readings of a row are about as common, both are tried; the check
 // and the element string pick.
 std::optional<std::string> gestapeld_samen(const std::vector<GelegenRij>& rijen, std::size_t eerste,
-                                           const std::vector<std::size_t>& kandidaten, long& werk) {
+                                           const std::vector<std::size_t>& kandidaten, Rijplaatsen& voorwerk,
+                                           long& werk) {
   const GelegenRij& a = rijen[eerste];
   const auto& begin_tekens = a.rij.tekens;
   const std::size_t per_rij = begin_tekens.size();
@@ -760,39 +849,40 @@ std::optional<std::string> gestapeld_samen(const std::vector<GelegenRij>& rijen,
     const bool laatste_korter = k + 1 == aantal_rijen && paren_n % per_rij_paren != 0;
     return per_rij_paren % 2 == 0 && k % 2 == 1 && !(laatste_korter && paren_n % 2 == 1);
   };
+  auto [plek, nieuw] = voorwerk.try_emplace({&kandidaten, std::size_t(n), per_rij});
+  if (nieuw) plek->second = rijplaatsen(rijen, kandidaten, plaatsen, per_rij);
+  const std::vector<Rijplaats>& plaats_van = plek->second;
+  // The candidates' places in their list, as the pass gives their rows.
+  std::size_t c = 0;
   std::vector<std::vector<Rijlezing>> lezingen(aantal_rijen);
+  // The first row's own reading (the first row is a candidate itself).
+  const auto eigen_plek = std::lower_bound(kandidaten.begin(), kandidaten.end(), eerste);
+  const int eigen = eigen_plek != kandidaten.end() && *eigen_plek == eerste
+                        ? plaats_van[std::size_t(eigen_plek - kandidaten.begin())].lezing
+                        : -1;
   langs_rijen(kandidaten, rijen.size(), werk, [&](std::size_t j) {
+    while (kandidaten[c] != j) ++c;
+    const Rijplaats p = plaats_van[c];
     const auto& b = rijen[j];
-    if (b.rij.tekens.empty() || std::fabs(b.lijn - a.lijn) > 11 * 40 * module ||
-        b.rij.begin < a.rij.begin - 0.1f * lengte || b.rij.eind > a.rij.eind + 0.1f * lengte)
+    if (p.k < 0 || std::fabs(b.lijn - a.lijn) > 11 * 40 * module || b.rij.begin < a.rij.begin - 0.1f * lengte ||
+        b.rij.eind > a.rij.eind + 0.1f * lengte)
       return;
-    const auto plek = std::find(plaatsen.begin(), plaatsen.end(), b.rij.tekens[0].plaats);
-    const std::size_t van = std::size_t(plek - plaatsen.begin());
-    if (plek == plaatsen.end() || van % per_rij) return;
-    const std::size_t k = van / per_rij, tot = std::min(std::size_t(n), van + per_rij);
-    if (b.rij.tekens.size() != tot - van || b.achteruit != (a.achteruit != andersom(k))) return;
+    const std::size_t k = std::size_t(p.k);
+    if (b.achteruit != (a.achteruit != andersom(k))) return;
     if (k > 0 && (b.lijn == a.lijn || (b.lijn > a.lijn) != verder)) return;
-    Rijlezing l;
-    for (std::size_t t = 0; t < b.rij.tekens.size(); ++t) {
-      if (b.rij.tekens[t].plaats != plaatsen[van + t]) return;
-      l.waarden.push_back(b.rij.tekens[t].waarde);
-      l.controles.push_back(b.rij.tekens[t].controle);
-    }
     auto& lijst = lezingen[k];
-    auto zelfde = std::find_if(lijst.begin(), lijst.end(), [&](const Rijlezing& x) { return x.waarden == l.waarden; });
+    auto zelfde = std::find_if(lijst.begin(), lijst.end(), [&](const Rijlezing& x) { return x.lezing == p.lezing; });
     if (zelfde == lijst.end()) {
       if (lijst.size() >= 8) return;
-      lijst.push_back(std::move(l));
+      lijst.push_back({p.lezing, j});
       zelfde = lijst.end() - 1;
     }
     ++zelfde->aantal;
     zelfde->lijnen += b.lijn;
   });
   // The first row where the lines that read it as this one did lie.
-  std::vector<int> eigen;
-  for (const auto& t : begin_tekens) eigen.push_back(t.waarde);
   const auto begin_lezing = std::find_if(lezingen[0].begin(), lezingen[0].end(),
-                                         [&](const Rijlezing& x) { return x.waarden == eigen; });
+                                         [&](const Rijlezing& x) { return x.lezing == eigen; });
   if (begin_lezing == lezingen[0].end()) return std::nullopt;
   // A reading counts only when three lines or more read it so: a row of a
   // real symbol is crossed by many lines, while in a busy picture (the
@@ -831,8 +921,8 @@ std::optional<std::string> gestapeld_samen(const std::vector<GelegenRij>& rijen,
     if (!op_rij) continue;
     std::vector<DataBarRij::Teken> reeks = begin_tekens;
     for (std::size_t k = 1; k < gekozen.size(); ++k)
-      for (std::size_t t = 0; t < gekozen[k]->waarden.size(); ++t)
-        reeks.push_back({gekozen[k]->waarden[t], plaatsen[reeks.size()], gekozen[k]->controles[t]});
+      for (const auto& t : rijen[gekozen[k]->rij].rij.tekens)
+        reeks.push_back({t.waarde, plaatsen[reeks.size()], t.controle});
     if (auto tekst = uitgebreid_tekst(reeks)) return tekst;
   }
   return std::nullopt;
@@ -855,6 +945,7 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
     if (r.rij.soort == S::Uitgebreid) paren[{r.kolom, r.schuin}].push_back(i);
   }
   const std::vector<std::size_t> geen;
+  Rijplaatsen voorwerk;
   // Rows of expanded pairs wider than a half of an omnidirectional symbol
   // (three characters or more): a half read where they are is a pair of the
   // expanded symbol. A shorter row is no proof: the halves themselves often
@@ -913,7 +1004,8 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
     }
     if (a.rij.soort != S::Uitgebreid || a.rij.tekens.empty() || a.rij.tekens[0].plaats != -1) continue;
     const auto rijen_paren = paren.find({a.kolom, a.schuin});
-    const auto tekst = gestapeld_samen(rijen, i, rijen_paren == paren.end() ? geen : rijen_paren->second, werk);
+    const auto tekst =
+        gestapeld_samen(rijen, i, rijen_paren == paren.end() ? geen : rijen_paren->second, voorwerk, werk);
     if (tekst) uit.push_back({i, {Codeformaat::DataBarExpanded, *tekst, a.rij.begin, a.rij.eind}});
   }
   return uit;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -179,6 +180,38 @@ TEST(Codelezer, StreepcodeBinnenSymbool) {
       EXPECT_NEAR(x, upce ? c.x0 + 67 : 60 + symbool.breedte / 2.0, upce ? 8 : 3) << c.waarom << " " << code.tekst;
       EXPECT_NEAR(y, upce ? c.y0 + 5 : 60 + symbool.hoogte / 2.0, upce ? 8 : 3) << c.waarom << " " << code.tekst;
     }
+  }
+}
+
+// Symbols side by side, each picture's quiet zone against the next: each
+// reads as it does alone. (A bull's-eye is not looked for inside a symbol
+// read, and no symbol lies inside another.)
+TEST(Codelezer, SymbolenTegenElkaarAan) {
+  const char* rijen[][3] = {{"qr_v1_l.png", "aztec_compact.png", "maxi_modus4.png"},
+                            {"maxi_modus4.png", "dm_text.png", "aztec_compact.png"}};
+  for (const auto& namen : rijen) {
+    std::vector<Grijsbeeld> symbolen;
+    std::set<std::string> verwacht;
+    std::uint32_t breedte = 20, hoogte = 0;
+    for (const char* naam : namen) {
+      symbolen.push_back(grijs_codebeeld(naam));
+      ASSERT_GT(symbolen.back().breedte, 0u) << naam;
+      const auto alleen = lees_codes_uit(symbolen.back());
+      ASSERT_EQ(alleen.size(), 1u) << naam;
+      verwacht.insert(alleen[0].tekst);
+      breedte += symbolen.back().breedte;
+      hoogte = std::max(hoogte, symbolen.back().hoogte + 20);
+    }
+    Grijsbeeld g = wit(breedte, hoogte);
+    std::uint32_t x0 = 10;
+    for (const auto& s : symbolen) {
+      for (std::uint32_t y = 0; y < s.hoogte; ++y)
+        for (std::uint32_t x = 0; x < s.breedte; ++x) g.pixels[std::size_t(10 + y) * g.breedte + x0 + x] = s.op(x, y);
+      x0 += s.breedte;
+    }
+    const auto gelezen = teksten(lees_codes_uit(g));
+    EXPECT_EQ(std::set<std::string>(gelezen.begin(), gelezen.end()), verwacht) << namen[0];
+    EXPECT_EQ(gelezen.size(), 3u) << namen[0];
   }
 }
 
