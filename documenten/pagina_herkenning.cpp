@@ -462,10 +462,9 @@ Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMo
       }
       return {};
     };
-    // A grey copy when the page reads poorly; not when nothing was read of
-    // a picture whose ink runs in no lines (a photo).
-    const bool grijs_lezen = !leest_als_tekst(lezing.score, woorden) &&
-                             !(lezing.regels.empty() && blik.richting == Regelrichting::Onbekend);
+    // A grey copy when the page reads poorly: faint print on a grey scan
+    // may read only so, even where the first look found no lines.
+    const bool grijs_lezen = !leest_als_tekst(lezing.score, woorden);
     if (groot)
       if (auto r = gang(vergroot_beeld(lezing.beeld), 0.5f); !r) return gestopt(r.error());
     if (grijs_lezen) {
@@ -501,10 +500,11 @@ void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pag
   auto motor = maak();
   if (!motor) return mislukt(b, invoer, pagina, motor.error());
   // A page of rules, frames and shapes alone (a header rule on an empty
-  // page, a drawn logo without a word) has nothing to read: it is settled
-  // as a page without text at once, as when the engine reads nothing of it.
+  // page, a drawn logo without a word), or whose marks of a letter's size
+  // are the dots of a halftone, has nothing to read: it is settled as a
+  // page without text at once, as when the engine reads nothing of it.
   // (Only once the engine is there: without one, every page says why.)
-  if (!bekijk_inktvlekken(invoer).tekenachtig) {
+  if (const Inktvlekken vlekken = bekijk_inktvlekken(invoer); !vlekken.tekenachtig || vlekken.rooster) {
     opmaak(b, {}, pagina);
     return bewaar_pagina(b, invoer, pagina, {});
   }

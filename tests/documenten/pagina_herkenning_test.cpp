@@ -348,11 +348,23 @@ void vlak(Beeld& b, std::uint32_t x0, std::uint32_t y0, std::uint32_t breedte, s
       for (int k = 0; k < 3; ++k) b.pixels[(static_cast<std::size_t>(y) * b.breedte + x) * 4 + k] = grijs;
 }
 
-// Rows of blocks the size of letters of the given height.
+// Rows of blocks the size of letters of the given height, of a few widths
+// as letters are and each row begun a little further in, so that the rows
+// do not line up in columns.
 void letters(Beeld& b, std::uint32_t hoogte, std::uint32_t y0) {
-  for (std::uint32_t y = y0; y + hoogte < b.hoogte - 20; y += 2 * hoogte)
-    for (std::uint32_t x = 20; x + hoogte < b.breedte - 20; x += hoogte)
-      vlak(b, x, y, hoogte * 6 / 10, hoogte, 0);
+  std::uint32_t n = 0;
+  for (std::uint32_t y = y0, rij = 0; y + hoogte < b.hoogte - 20; y += 2 * hoogte, ++rij)
+    for (std::uint32_t x = 20 + rij * 5 % 11, breedte; x + hoogte < b.breedte - 20; x += breedte + hoogte / 4 + 1) {
+      breedte = hoogte * (3 + n++ * 7 % 5) / 10 + 1;
+      vlak(b, x, y, breedte, hoogte, 0);
+    }
+}
+
+// The dots of a halftone: a grid of cells of 20 pixels, the dots growing
+// from 3 to 12 pixels from the left to the right as the picture darkens.
+void halftoon(Beeld& b) {
+  for (std::uint32_t y = 40; y + 20 < b.hoogte - 40; y += 20)
+    for (std::uint32_t x = 40; x + 20 < b.breedte - 40; x += 20) vlak(b, x, y, 3 + x * 10 / b.breedte, 3 + x * 10 / b.breedte, 0);
 }
 
 }  // namespace
@@ -371,10 +383,10 @@ void spikkels(Beeld& b) {
 }
 
 // What reading a page costs follows what is on it. Rules, frames and shapes
-// alone are not given to the engine at all; light letters in a dark field
-// are. When the engine reads nothing, only letters that small are read on
+// alone, and the dots of a halftone, are not given to the engine at all;
+// light letters in a dark field are. When the engine reads nothing, only letters that small are read on
 // the enlarged page as well, and a picture whose ink runs in no lines is
-// read once, as it lies: not upside down, on its sides nor in grey.
+// read as it lies and in grey: not upside down nor on its sides.
 TEST_F(PaginaHerkenning, DeKostenVolgenWatErOpStaat) {
   struct Geval {
     const char* naam;
@@ -400,7 +412,8 @@ TEST_F(PaginaHerkenning, DeKostenVolgenWatErOpStaat) {
        true, false},
       {"small letters", [](Beeld& b) { letters(b, 8, 60); }, true, true},
       {"large letters", [](Beeld& b) { letters(b, 90, 60); }, true, false},
-      {"specks of a photo", spikkels, true, false, 1},
+      {"specks of a photo", spikkels, true, false, 2},
+      {"dots of a halftone", halftoon, false, false},
   };
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);
