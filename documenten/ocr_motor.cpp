@@ -1,8 +1,8 @@
 #include "documenten/ocr_motor.h"
 
 #include <algorithm>
-#include <cmath>
 #include <chrono>
+#include <cmath>
 #include <limits>
 
 #include "documenten/stippels.h"
@@ -39,6 +39,9 @@ std::uint32_t OcrPaginatijd::over_ms() const {
 }
 
 std::uint32_t ocr_leesgrens_ms() { return leesgrens_ms; }
+std::uint32_t ocr_leesgrens_ms(std::uint32_t eigen_ms) {
+  return leesgrens_ms > 0 ? std::min(eigen_ms, leesgrens_ms) : eigen_ms;
+}
 
 void zet_ocr_afbreekvlag(const std::atomic<bool>* vlag) { afbreekvlag = vlag; }
 const std::atomic<bool>* ocr_afbreekvlag() { return afbreekvlag; }

@@ -92,6 +92,8 @@ Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld, const Oc
 // The bound of the reading under way on this thread, which the engines keep
 // to beside their own; 0: none beyond their own.
 std::uint32_t ocr_leesgrens_ms();
+// An engine's own bound, or that of the reading under way when it is less.
+std::uint32_t ocr_leesgrens_ms(std::uint32_t eigen_ms);
 // An engine whose recognition of one page gives up after grens_ms
 // (maak_ocr_motor uses OCR_WACHTGRENS_MS).
 Resultaat<OcrMotor> maak_ocr_motor_met_grens(std::uint32_t grens_ms);

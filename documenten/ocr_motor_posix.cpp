@@ -59,8 +59,7 @@ Resultaat<OcrUitslag> herken_met(const Module& m, void* motor, const Beeld& beel
   // The job's Cancel and the page's time limit stop Tesseract between words.
   TesseractUitslag ruw;
   // At most what is left of the page's time.
-  const std::uint32_t leesgrens = ocr_leesgrens_ms() > 0 ? std::min(grens_ms, ocr_leesgrens_ms()) : grens_ms;
-  int tijdgrens = static_cast<int>(std::min<std::uint32_t>(leesgrens, std::numeric_limits<int>::max()));
+  int tijdgrens = static_cast<int>(std::min<std::uint32_t>(ocr_leesgrens_ms(grens_ms), std::numeric_limits<int>::max()));
   switch (m.herken(motor, grijs.data(), static_cast<int>(klein.breedte), static_cast<int>(klein.hoogte),
                    ocr_afbreekvlag(), tijdgrens, &ruw)) {
     case TESSERACT_KLAAR: break;

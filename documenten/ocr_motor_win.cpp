@@ -95,7 +95,7 @@ Resultaat<OcrUitslag> herken_met(WinMotor& m, const Beeld& beeld) {
     HANDLE klaar = melder->gebeurtenis();
     OcrWacht wacht = wacht_op_herkenning(
         [klaar](std::uint32_t ms) { return WaitForSingleObject(klaar, ms) == WAIT_OBJECT_0; },
-        ocr_leesgrens_ms() > 0 ? std::min(m.grens_ms, ocr_leesgrens_ms()) : m.grens_ms, ocr_afbreekvlag());
+        ocr_leesgrens_ms(m.grens_ms), ocr_afbreekvlag());
     // The operation keeps its own reference to the handler.
     melder.reset();
     if (wacht != OcrWacht::Klaar) {

@@ -462,8 +462,7 @@ Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMo
       }
       return {};
     };
-    // A grey copy when the page reads poorly: faint print on a grey scan
-    // may read only so, even where the first look found no lines.
+    // A grey copy when the page reads poorly.
     const bool grijs_lezen = !leest_als_tekst(lezing.score, woorden);
     if (groot)
       if (auto r = gang(vergroot_beeld(lezing.beeld), 0.5f); !r) return gestopt(r.error());
