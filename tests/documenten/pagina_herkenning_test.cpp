@@ -109,8 +109,8 @@ TEST_F(PaginaHerkenning, EenLezingVolWoordenIsRechtop) {
 
 // The readings of a page share its time. A reading not begun or cut short
 // for lack of it leaves the page as the readings before read it (a small
-// letter's enlarged reading here), and the logbook names the page; the page
-// is still read when the first reading fails for any other reason.
+// letter's upside-down or enlarged reading here), and the logbook names the
+// page.
 TEST_F(PaginaHerkenning, DeLezingenDelenDeTijdVanDePagina) {
   struct Geval {
     const char* naam;
@@ -118,8 +118,8 @@ TEST_F(PaginaHerkenning, DeLezingenDelenDeTijdVanDePagina) {
     int aanroepen;
   };
   const Geval gevallen[] = {
-      {"the third reading is not begun", {70'000, 70'000, 70'000}, 2},
-      {"the second reading is cut short", {10'000, 200'000, 1'000}, 2},
+      {"the enlarged reading is not begun", {50'000, 70'000, 1'000}, 2},
+      {"the upside-down reading is cut short", {10'000, 200'000, 1'000}, 2},
   };
   std::size_t gekapt = 0;
   for (const Geval& g : gevallen) {
