@@ -163,6 +163,7 @@ Inktvlekken bekijk_inktvlekken(const Beeld& beeld, bool hoogte) {
   std::nth_element(gesorteerd.begin(), gesorteerd.begin() + static_cast<std::ptrdiff_t>(gesorteerd.size() / 2),
                    gesorteerd.end());
   const std::uint8_t papier = gesorteerd[gesorteerd.size() / 2];
+  uit.papier = papier;
   if (papier > 24) niveaus.push_back(static_cast<std::uint8_t>(papier - 16));
   // The marks stand in a grid when at every level at most a quarter of them
   // stand outside it (the edges of a halftone's fields, or a drawn picture's

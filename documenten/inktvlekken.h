@@ -4,6 +4,7 @@
 // shapes; and how tall its letters are.
 
 #include <cstddef>
+#include <cstdint>
 
 #include "documenten/beeld.h"
 
@@ -14,6 +15,9 @@ struct Inktvlekken {
   // The letter-like marks at every level where there are any stand in a
   // grid, as the dots of a halftone picture do, not in lines of print.
   bool rooster = false;
+  // The median grey of the picture (0 black, 255 white): that of its paper
+  // on a page, where most is paper; a photo is darker.
+  std::uint8_t papier = 255;
   // The median height in pixels of the picture of the letter-like marks in
   // ink at mid-grey, measured when asked for; 0 when there are none.
   std::size_t teken_hoogte = 0;

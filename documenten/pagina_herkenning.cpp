@@ -462,8 +462,13 @@ Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMo
       }
       return {};
     };
-    // A grey copy when the page reads poorly.
-    const bool grijs_lezen = !leest_als_tekst(lezing.score, woorden);
+    // A grey copy when the page reads poorly; not of a photo of which
+    // nothing was read: a picture darker than paper whose ink runs in no
+    // lines (the stretch, which whitens the lighter part, helps faint print
+    // on paper).
+    const bool foto = lezing.regels.empty() && blik.richting == Regelrichting::Onbekend &&
+                      bekijk_inktvlekken(lezing.beeld).papier < 128;
+    const bool grijs_lezen = !leest_als_tekst(lezing.score, woorden) && !foto;
     if (groot)
       if (auto r = gang(vergroot_beeld(lezing.beeld), 0.5f); !r) return gestopt(r.error());
     if (grijs_lezen) {

@@ -386,7 +386,8 @@ void spikkels(Beeld& b) {
 // alone, and the dots of a halftone, are not given to the engine at all;
 // light letters in a dark field are. When the engine reads nothing, only letters that small are read on
 // the enlarged page as well, and a picture whose ink runs in no lines is
-// read as it lies and in grey: not upside down nor on its sides.
+// read as it lies and in grey (in grey only when it is paper, not a dark
+// photo): not upside down nor on its sides.
 TEST_F(PaginaHerkenning, DeKostenVolgenWatErOpStaat) {
   struct Geval {
     const char* naam;
@@ -413,6 +414,12 @@ TEST_F(PaginaHerkenning, DeKostenVolgenWatErOpStaat) {
       {"small letters", [](Beeld& b) { letters(b, 8, 60); }, true, true},
       {"large letters", [](Beeld& b) { letters(b, 90, 60); }, true, false},
       {"specks of a photo", spikkels, true, false, 2},
+      {"a dark photo",
+       [](Beeld& b) {
+         vlak(b, 0, 0, b.breedte, b.hoogte, 90);
+         spikkels(b);
+       },
+       true, false, 1},
       {"dots of a halftone", halftoon, false, false},
   };
   for (const Geval& g : gevallen) {
