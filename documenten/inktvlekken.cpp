@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -107,7 +108,43 @@ void loop_vlekken(const Grijs& g, std::uint8_t niveau, Zie&& zie) {
     vorige_begin = begin, vorige_eind = runs.size();
   }
   for (std::size_t i = 0; i < runs.size(); ++i)
-    if (runs[i].ouder == i && !zie(runs[i].inkt, vakken[i].x1 - vakken[i].x0, vakken[i].y1 - vakken[i].y0)) return;
+    if (runs[i].ouder == i && !zie(runs[i].inkt, vakken[i])) return;
+}
+
+// How many of the marks stand outside a grid. A mark of a grid, as a dot of
+// a halftone, has one of its own kind and size in the same row beside it and
+// one in the same column above or below it, no more than six times its size
+// away; letters of a line seldom have a letter of their size straight above
+// or below them in the lines around.
+std::size_t buiten_rooster(std::vector<std::pair<bool, Vak>>& vlekken) {
+  std::sort(vlekken.begin(), vlekken.end(), [](const auto& a, const auto& b) {
+    return a.second.y0 != b.second.y0 ? a.second.y0 < b.second.y0 : a.second.x0 < b.second.x0;
+  });
+  // Within a pixel: a picture drawn at another scale moves edges by one once
+  // reduced.
+  auto bij = [](std::size_t a, std::size_t b) { return a + 1 >= b && b + 1 >= a; };
+  auto zelfde = [&](const std::pair<bool, Vak>& a, const std::pair<bool, Vak>& b) {
+    return a.first == b.first && bij(a.second.x1 - a.second.x0, b.second.x1 - b.second.x0) &&
+           bij(a.second.y1 - a.second.y0, b.second.y1 - b.second.y0);
+  };
+  // The marks whose top lies in the rows [y0, y1).
+  auto rijen = [&](std::size_t y0, std::size_t y1) {
+    auto voor = [](const std::pair<bool, Vak>& v, std::size_t y) { return v.second.y0 < y; };
+    auto begin = std::lower_bound(vlekken.begin(), vlekken.end(), y0, voor);
+    return std::pair(begin, std::lower_bound(begin, vlekken.end(), y1, voor));
+  };
+  std::size_t los = 0;
+  for (const auto& v : vlekken) {
+    const Vak& a = v.second;
+    const std::size_t ver = 6 * std::max(a.x1 - a.x0, a.y1 - a.y0);
+    bool naast = false, boven_onder = false;
+    for (auto [i, e] = rijen(a.y0 > 2 ? a.y0 - 2 : 0, a.y0 + 3); i != e && !naast; ++i)
+      naast = i->second.x0 != a.x0 && i->second.x0 + ver >= a.x0 && a.x0 + ver >= i->second.x0 && zelfde(*i, v);
+    for (auto [i, e] = rijen(a.y0 > ver ? a.y0 - ver : 0, a.y0 + ver + 1); i != e && !boven_onder; ++i)
+      boven_onder = !bij(i->second.y0, a.y0) && bij(i->second.x0, a.x0) && zelfde(*i, v);
+    if (!(naast && boven_onder)) ++los;
+  }
+  return los;
 }
 
 }  // namespace
@@ -126,14 +163,29 @@ Inktvlekken bekijk_inktvlekken(const Beeld& beeld, bool hoogte) {
   std::nth_element(gesorteerd.begin(), gesorteerd.begin() + static_cast<std::ptrdiff_t>(gesorteerd.size() / 2),
                    gesorteerd.end());
   const std::uint8_t papier = gesorteerd[gesorteerd.size() / 2];
+  uit.papier = papier;
   if (papier > 24) niveaus.push_back(static_cast<std::uint8_t>(papier - 16));
+  // The marks stand in a grid when at every level at most a quarter of them
+  // stand outside it (the edges of a halftone's fields, or a drawn picture's
+  // resampling), and at some level at most an eighth: the print of a page
+  // leaves a third or more outside at every level, dense monospaced columns
+  // too. A level with marks outside any grid ends the look.
+  constexpr std::size_t MINSTE = 40;
+  bool rooster = true, strak = false;
   for (std::uint8_t niveau : niveaus) {
-    loop_vlekken(g, niveau, [&](bool, std::size_t b, std::size_t h) {
-      uit.tekenachtig = maten.tekenachtig(b, h);
-      return !uit.tekenachtig;
+    std::vector<std::pair<bool, Vak>> vlekken;
+    loop_vlekken(g, niveau, [&](bool inkt, const Vak& v) {
+      if (maten.tekenachtig(v.x1 - v.x0, v.y1 - v.y0)) vlekken.emplace_back(inkt, v);
+      return true;
     });
-    if (uit.tekenachtig) break;
+    if (vlekken.empty()) continue;
+    uit.tekenachtig = true;
+    const std::size_t los = vlekken.size() < MINSTE ? vlekken.size() : buiten_rooster(vlekken);
+    strak = strak || 8 * los <= vlekken.size();
+    rooster = 4 * los <= vlekken.size();
+    if (!rooster) break;
   }
+  uit.rooster = uit.tekenachtig && rooster && strak;
 
   // The letters' height at mid-grey, in the picture's own pixels: reduced,
   // small print would be measured in steps of the reduction.
@@ -141,8 +193,8 @@ Inktvlekken bekijk_inktvlekken(const Beeld& beeld, bool hoogte) {
     const Grijs vol = verkleind_grijs(beeld, std::max(beeld.breedte, beeld.hoogte));
     const Maten volle_maten{3 * g.stap, std::max(3 * g.stap, vol.breedte / 4)};
     std::vector<std::size_t> hoogten;
-    loop_vlekken(vol, 128, [&](bool inkt, std::size_t b, std::size_t h) {
-      if (inkt && volle_maten.tekenachtig(b, h)) hoogten.push_back(h);
+    loop_vlekken(vol, 128, [&](bool inkt, const Vak& v) {
+      if (inkt && volle_maten.tekenachtig(v.x1 - v.x0, v.y1 - v.y0)) hoogten.push_back(v.y1 - v.y0);
       return true;
     });
     if (!hoogten.empty()) {

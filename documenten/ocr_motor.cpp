@@ -1,10 +1,12 @@
 #include "documenten/ocr_motor.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <limits>
 
 #include "documenten/stippels.h"
+#include "kern/teksten.h"
 #include "kern/utf8.h"
 
 std::vector<std::string> ocr_taalvolgorde(bool engels) {
@@ -19,7 +21,27 @@ std::uint32_t ocr_maatgrens(std::optional<std::uint32_t> max_dimensie) {
 
 namespace {
 thread_local const std::atomic<bool>* afbreekvlag = nullptr;
+thread_local std::uint32_t leesgrens_ms = 0;
+
+std::uint64_t steady_ms() {
+  return static_cast<std::uint64_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now().time_since_epoch())
+          .count());
+}
 }  // namespace
+
+OcrPaginatijd::OcrPaginatijd(const OcrMotor& motor, std::uint32_t grens_ms)
+    : klok_(motor.klok_ms ? motor.klok_ms : steady_ms), grens_ms_(grens_ms), einde_(klok_() + grens_ms) {}
+
+std::uint32_t OcrPaginatijd::over_ms() const {
+  const std::uint64_t nu = klok_();
+  return nu >= einde_ ? 0 : static_cast<std::uint32_t>(std::min<std::uint64_t>(einde_ - nu, UINT32_MAX));
+}
+
+std::uint32_t ocr_leesgrens_ms() { return leesgrens_ms; }
+std::uint32_t ocr_leesgrens_ms(std::uint32_t eigen_ms) {
+  return leesgrens_ms > 0 ? std::min(eigen_ms, leesgrens_ms) : eigen_ms;
+}
 
 void zet_ocr_afbreekvlag(const std::atomic<bool>* vlag) { afbreekvlag = vlag; }
 const std::atomic<bool>* ocr_afbreekvlag() { return afbreekvlag; }
@@ -43,6 +65,17 @@ Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld, Stippels
   auto uitslag = motor.herken(schoon.pixels.empty() ? beeld : schoon);
   if (uitslag) uitslag->stippelrijen = !schoon.pixels.empty();
   return uitslag;
+}
+
+Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld, const OcrPaginatijd& tijd, Stippels stippels) {
+  const std::uint32_t over = tijd.over_ms();
+  if (over == 0) return Fout(tekst_met("OcrTeLang", {std::to_string((tijd.grens_ms() + 999) / 1000)}));
+  struct Grens {
+    std::uint32_t vorige = leesgrens_ms;
+    ~Grens() { leesgrens_ms = vorige; }
+  } terug;
+  leesgrens_ms = over;
+  return herken_tekst(motor, beeld, stippels);
 }
 
 std::vector<OcrRegel> bouw_ocr_regels(const std::vector<RuweRegel>& ruw, float factor) {

@@ -29,6 +29,9 @@ struct OcrMotor {
   // The longest side the engine reads; a larger picture is reduced to it
   // first. 0: not known.
   std::uint32_t maatgrens = 0;
+  // Milliseconds on a steady clock, for the time a page's readings share
+  // (empty: the system's; tests give a clock of their own).
+  std::function<std::uint64_t()> klok_ms;
 };
 
 // An engine for the interface language; the text of "OcrGeenTaal" when none
@@ -63,8 +66,34 @@ std::vector<OcrRegel> bouw_ocr_regels(const std::vector<RuweRegel>& ruw, float f
 // or 4000 when it cannot be read.
 std::uint32_t ocr_maatgrens(std::optional<std::uint32_t> max_dimensie);
 
-// How long the recognition of one page may take before it is cancelled.
+// How long the recognition of one page may take before it is cancelled:
+// one reading, and all readings of a page together.
 inline constexpr std::uint32_t OCR_WACHTGRENS_MS = 120'000;
+// The time a page's readings share. Each reading (herken_tekst) may take
+// what is left, and none is begun once it is spent.
+class OcrPaginatijd {
+ public:
+  OcrPaginatijd(const OcrMotor& motor, std::uint32_t grens_ms = OCR_WACHTGRENS_MS);
+  // Milliseconds left; 0 when spent.
+  std::uint32_t over_ms() const;
+  bool op() const { return over_ms() == 0; }
+  std::uint32_t grens_ms() const { return grens_ms_; }
+
+ private:
+  std::function<std::uint64_t()> klok_;
+  std::uint32_t grens_ms_;
+  std::uint64_t einde_;
+};
+// Recognises with at most what is left of the page's time: the engine stops
+// when it runs out, and a reading is not begun when nothing is left (both
+// return the text of "OcrTeLang").
+Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld, const OcrPaginatijd& tijd,
+                                   Stippels stippels = Stippels::Zoeken);
+// The bound of the reading under way on this thread, which the engines keep
+// to beside their own; 0: none beyond their own.
+std::uint32_t ocr_leesgrens_ms();
+// An engine's own bound, or that of the reading under way when it is less.
+std::uint32_t ocr_leesgrens_ms(std::uint32_t eigen_ms);
 // An engine whose recognition of one page gives up after grens_ms
 // (maak_ocr_motor uses OCR_WACHTGRENS_MS).
 Resultaat<OcrMotor> maak_ocr_motor_met_grens(std::uint32_t grens_ms);

@@ -94,8 +94,8 @@ Resultaat<OcrUitslag> herken_met(WinMotor& m, const Beeld& beeld) {
     if (FAILED(hr)) return Fout(fout(hr));
     HANDLE klaar = melder->gebeurtenis();
     OcrWacht wacht = wacht_op_herkenning(
-        [klaar](std::uint32_t ms) { return WaitForSingleObject(klaar, ms) == WAIT_OBJECT_0; }, m.grens_ms,
-        ocr_afbreekvlag());
+        [klaar](std::uint32_t ms) { return WaitForSingleObject(klaar, ms) == WAIT_OBJECT_0; },
+        ocr_leesgrens_ms(m.grens_ms), ocr_afbreekvlag());
     // The operation keeps its own reference to the handler.
     melder.reset();
     if (wacht != OcrWacht::Klaar) {

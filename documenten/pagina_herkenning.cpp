@@ -23,11 +23,21 @@ constexpr std::uint64_t GOEDE_SCORE = 12;
 // A pair of stands that the first look at the ink agrees with is enough
 // when it reads a few plausible words along the width.
 constexpr std::uint64_t GENOEG_BIJ_EERSTE_BLIK = 3;
+// A reading of at least this score that reads like text throughout is
+// upright without a look at the page upside down: read that way, print
+// gives junk, never lines of plausible words.
+constexpr std::uint64_t ZEKER_RECHTOP = 4 * GOEDE_SCORE;
 
 std::size_t aantal_woorden(const std::vector<OcrRegel>& regels) {
   std::size_t n = 0;
   for (const auto& r : regels) n += tekens::woorden(r.tekst).size();
   return n;
+}
+
+// Whether lines of that score and number of words read like text throughout:
+// a good score, earned by nearly every word.
+bool leest_als_tekst(std::uint64_t score, std::uint64_t woorden) {
+  return score >= GOEDE_SCORE && 10 * score >= 12 * woorden;
 }
 
 // The median line height: the sorted heights' element n / 2.
@@ -303,9 +313,10 @@ bool bevat_zonder_hoofdletters(std::string_view tekst, std::string_view naam) {
   return false;
 }
 
-Resultaat<BesteLezing> herken_in_stand(const Beeld& beeld, OcrMotor& motor, std::uint32_t stand) {
+Resultaat<BesteLezing> herken_in_stand(const Beeld& beeld, OcrMotor& motor, std::uint32_t stand,
+                                       const OcrPaginatijd& tijd) {
   Beeld gedraaid = draai_beeld(beeld, static_cast<int>(stand));
-  auto uitslag = herken_tekst(motor, gedraaid);
+  auto uitslag = herken_tekst(motor, gedraaid, tijd);
   if (!uitslag) return Fout(uitslag.error());
   const std::uint64_t score = tekst_score(uitslag->regels);
   return BesteLezing{std::move(uitslag->regels), std::move(gedraaid), uitslag->hoek, stand, score, 0,
@@ -315,7 +326,8 @@ Resultaat<BesteLezing> herken_in_stand(const Beeld& beeld, OcrMotor& motor, std:
 namespace {
 
 // The reading of the page the right way up.
-Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor, const EersteBlik& blik) {
+Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor, const EersteBlik& blik,
+                                    const OcrPaginatijd& tijd) {
   // Which way up. Only lines that run along the picture's width count for a
   // stand: an engine may read a page on its side as vertical text, with the
   // right words. The first look at the ink says which pair of stands to read
@@ -327,22 +339,29 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor, const 
   std::vector<BesteLezing> lezingen;
   std::vector<std::uint64_t> bewijs;
   for (std::size_t i = 0; i < volgorde.size(); ++i) {
-    // The stand the ink names is enough when it reads well.
-    if (i == 1 && blik.stand == volgorde[0] && bewijs[0] >= GOEDE_SCORE) break;
+    // The stand the ink names is enough when it reads well, and any stand
+    // that reads like text throughout. Nothing read in a picture whose ink
+    // runs in no lines (a photo): upside down it holds no text either.
+    if (i == 1) {
+      if (blik.stand == volgorde[0] && bewijs[0] >= GOEDE_SCORE) break;
+      if (bewijs[0] >= ZEKER_RECHTOP && leest_als_tekst(bewijs[0], aantal_woorden(lezingen[0].regels))) break;
+      if (blik.richting == Regelrichting::Onbekend && lezingen[0].regels.empty()) break;
+    }
     if (i == 2) {
       const std::uint64_t hoogste = std::max(bewijs[0], bewijs[1]);
       const bool eens = blik.richting == (eerst % 2 == 0 ? Regelrichting::Liggend : Regelrichting::Staand);
       if (hoogste >= GOEDE_SCORE || (eens && hoogste >= GENOEG_BIJ_EERSTE_BLIK)) break;
-      // Nothing read either way up, and the ink runs in no lines across or
-      // down (a photo, a drawing): it holds no text on its side either.
-      if (blik.richting == Regelrichting::Onbekend && lezingen[0].regels.empty() && lezingen[1].regels.empty())
-        break;
     }
-    auto lezing = herken_in_stand(invoer, motor, volgorde[i]);
+    auto lezing = herken_in_stand(invoer, motor, volgorde[i], tijd);
+    if (!lezing && !lezingen.empty() && tijd.op()) {
+      lezingen[0].afgekapt = true;  // the readings so far choose
+      break;
+    }
     if (!lezing) return Fout(lezing.error());
     bewijs.push_back(liggende_score(lezing->regels));
     lezingen.push_back(std::move(*lezing));
   }
+  const bool afgekapt = lezingen[0].afgekapt;
   // A reading wins over another only when it reads clearly better; else,
   // when something was read, the ink decides; else the page stays as it
   // lies (upright for the pair 0 and 2): a picture without print is not
@@ -362,19 +381,25 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor, const 
     const bool rechtop_is_b = lezingen[b].stand == 0;
     return winnaar(a, b, rechtop_is_b || (lezingen[a].stand != 0 && bewijs[b] > bewijs[a]));
   };
-  if (std::all_of(bewijs.begin(), bewijs.end(), [](std::uint64_t b) { return b == 0; })) {
-    for (BesteLezing& l : lezingen)
-      if (l.stand == 0) return std::move(l);
-  }
-  std::size_t gekozen = lezingen.size() == 1 ? 0 : paar(0);
-  if (lezingen.size() == 4) {
-    const std::size_t ander = paar(2);
-    // Between the pairs the first look's way of the lines decides when
-    // neither reads clearly better; without it, the lines across stay.
-    const bool eerste_paar_liggend = lezingen[0].stand % 2 == 0;
-    gekozen = winnaar(gekozen, ander, eerste_paar_liggend ? staand : !staand);
-  }
-  return std::move(lezingen[gekozen]);
+  auto gekozen = [&]() -> BesteLezing& {
+    if (std::all_of(bewijs.begin(), bewijs.end(), [](std::uint64_t b) { return b == 0; })) {
+      for (BesteLezing& l : lezingen)
+        if (l.stand == 0) return l;
+    }
+    std::size_t i = lezingen.size() == 1 ? 0 : paar(0);
+    if (lezingen.size() >= 3) {
+      // Of the other pair, what was read of it.
+      const std::size_t ander = lezingen.size() == 4 ? paar(2) : 2;
+      // Between the pairs the first look's way of the lines decides when
+      // neither reads clearly better; without it, the lines across stay.
+      const bool eerste_paar_liggend = lezingen[0].stand % 2 == 0;
+      i = winnaar(i, ander, eerste_paar_liggend ? staand : !staand);
+    }
+    return lezingen[i];
+  };
+  BesteLezing uit = std::move(gekozen());
+  uit.afgekapt = afgekapt;
+  return uit;
 }
 
 // Whether the engine reads more of the page enlarged: only while the page
@@ -401,10 +426,23 @@ bool klein_schrift(const BesteLezing& lezing, ScanInhoud inhoud, const EersteBli
 }  // namespace
 
 Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMotor& motor) {
+  const OcrPaginatijd tijd(motor);
   const EersteBlik blik = eerste_blik(invoer);
-  auto rechtop = lees_rechtop(invoer, motor, blik);
+  auto rechtop = lees_rechtop(invoer, motor, blik, tijd);
   if (!rechtop) return rechtop;
   BesteLezing lezing = std::move(*rechtop);
+  if (lezing.afgekapt) {
+    lezing.hoek = 0;
+    return lezing;
+  }
+  // A later reading that the page's time cuts short leaves the page as read
+  // so far; any other failure is the page's.
+  auto gestopt = [&](const std::string& fout) -> Resultaat<BesteLezing> {
+    if (!tijd.op()) return Fout(fout);
+    lezing.afgekapt = true;
+    lezing.hoek = 0;
+    return lezing;
+  };
 
   // A second, enhanced look. Each pass's picture is made just before it is
   // read and dropped after it: an enlarged page is four times the page.
@@ -414,7 +452,7 @@ Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMo
     // The copies of a picture without leader dots have none either.
     const Stippels stippels = lezing.stippelrijen ? Stippels::Zoeken : Stippels::Overslaan;
     auto gang = [&](const Beeld& beeld, float factor) -> Resultaat<void> {
-      auto uitslag = herken_tekst(motor, beeld, stippels);
+      auto uitslag = herken_tekst(motor, beeld, tijd, stippels);
       if (!uitslag) return Fout(uitslag.error());
       std::uint64_t s = tekst_score(uitslag->regels);
       if (s > lezing.score + lezing.score / 10 + 1) {
@@ -424,14 +462,20 @@ Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMo
       }
       return {};
     };
-    const bool grijs_lezen = lezing.score < GOEDE_SCORE || 10 * lezing.score < 12 * woorden;
+    // A grey copy when the page reads poorly; not of a photo of which
+    // nothing was read: a picture darker than paper whose ink runs in no
+    // lines (the stretch, which whitens the lighter part, helps faint print
+    // on paper).
+    const bool foto = lezing.regels.empty() && blik.richting == Regelrichting::Onbekend &&
+                      bekijk_inktvlekken(lezing.beeld).papier < 128;
+    const bool grijs_lezen = !leest_als_tekst(lezing.score, woorden) && !foto;
     if (groot)
-      if (auto r = gang(vergroot_beeld(lezing.beeld), 0.5f); !r) return Fout(r.error());
+      if (auto r = gang(vergroot_beeld(lezing.beeld), 0.5f); !r) return gestopt(r.error());
     if (grijs_lezen) {
       const Beeld grijs = grijs_beeld(lezing.beeld);
-      if (auto r = gang(grijs, 1.0f); !r) return Fout(r.error());
+      if (auto r = gang(grijs, 1.0f); !r) return gestopt(r.error());
       if (groot)
-        if (auto r = gang(vergroot_beeld(grijs), 0.5f); !r) return Fout(r.error());
+        if (auto r = gang(vergroot_beeld(grijs), 0.5f); !r) return gestopt(r.error());
     }
   }
 
@@ -440,8 +484,8 @@ Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMo
     std::uint64_t huidig = tekst_score(lezing.regels);
     for (double richting : {-1.0, 1.0}) {
       Beeld recht = draai_over_hoek(lezing.beeld, richting * lezing.hoek);
-      auto uitslag = herken_tekst(motor, recht);
-      if (!uitslag) return Fout(uitslag.error());
+      auto uitslag = herken_tekst(motor, recht, tijd);
+      if (!uitslag) return gestopt(uitslag.error());
       if (tekst_score(uitslag->regels) >= huidig) {
         lezing.regels = std::move(uitslag->regels);
         lezing.beeld = std::move(recht);
@@ -460,10 +504,11 @@ void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pag
   auto motor = maak();
   if (!motor) return mislukt(b, invoer, pagina, motor.error());
   // A page of rules, frames and shapes alone (a header rule on an empty
-  // page, a drawn logo without a word) has nothing to read: it is settled
-  // as a page without text at once, as when the engine reads nothing of it.
+  // page, a drawn logo without a word), or whose marks of a letter's size
+  // are the dots of a halftone, has nothing to read: it is settled as a
+  // page without text at once, as when the engine reads nothing of it.
   // (Only once the engine is there: without one, every page says why.)
-  if (!bekijk_inktvlekken(invoer).tekenachtig) {
+  if (const Inktvlekken vlekken = bekijk_inktvlekken(invoer); !vlekken.tekenachtig || vlekken.rooster) {
     opmaak(b, {}, pagina);
     return bewaar_pagina(b, invoer, pagina, {});
   }
@@ -471,6 +516,12 @@ void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pag
   if (!gelezen) return mislukt(b, invoer, pagina, gelezen.error());
   BesteLezing& lezing = *gelezen;
   *motor = OcrMotor{};  // the engine is released here
+  if (lezing.afgekapt) {
+    std::string regel = "Tekstherkenning: pagina ";
+    regel += std::to_string(pagina) + " afgekapt na " + std::to_string(OCR_WACHTGRENS_MS / 1000) +
+             " seconden; de tekst van de lezingen ervoor blijft";
+    logboek_regel(regel);
+  }
 
   // What was corrected.
   std::vector<std::string> delen;

@@ -39,14 +39,20 @@ struct BesteLezing {
   std::uint64_t score = 0;
   double rechtgezet = 0;
   bool stippelrijen = true;
+  // The page's time ran out before its readings were done: these lines are
+  // what the readings before read.
+  bool afgekapt = false;
 };
 
-// Reads the page turned by stand quarter turns.
-Resultaat<BesteLezing> herken_in_stand(const Beeld& beeld, OcrMotor& motor, std::uint32_t stand);
+// Reads the page turned by stand quarter turns, within the page's time.
+Resultaat<BesteLezing> herken_in_stand(const Beeld& beeld, OcrMotor& motor, std::uint32_t stand,
+                                       const OcrPaginatijd& tijd);
 
 // Reads the page the right way up, read again enhanced when the first
 // reading is poor and straightened when skewed; an engine's failure is
-// returned as its text.
+// returned as its text. All readings share the page's time (OCR_WACHTGRENS_MS):
+// once the first reading is done, a reading cut short by it ends the page
+// with what was read before.
 Resultaat<BesteLezing> lees_pagina(const Beeld& beeld, ScanInhoud inhoud, OcrMotor& motor);
 
 // Whether a notice of the document says how a page lay and was turned

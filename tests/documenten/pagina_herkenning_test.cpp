@@ -85,6 +85,79 @@ TEST_F(PaginaHerkenning, RechtopLeestAlleenNulEnHonderdtachtig) {
   EXPECT_TRUE(d.paginas_zonder_tekst.empty());
 }
 
+// A page whose upright reading holds line after line of plausible words is
+// not read upside down as well: the ink of pagina_met_merk names no stand,
+// and lines 30 pixels high ask for no enlarged reading either.
+TEST_F(PaginaHerkenning, EenLezingVolWoordenIsRechtop) {
+  const char* const zinnen[] = {
+      "Geachte heer Jansen, wij sturen u de brief van de gemeente.",
+      "In deze brief leest u wat u moet doen voor de aanvraag.",
+      "U kunt ons bellen op werkdagen van 9 tot 17 uur.",
+      "Wij hebben uw betaling van 12 maart ontvangen.",
+      "Met vriendelijke groet, de afdeling belastingen van de gemeente.",
+  };
+  Script lang;
+  for (const char* z : zinnen) lang.goed.push_back(regel(z, 10 + 40 * static_cast<float>(lang.goed.size()), 30));
+  auto d = herken(pagina_met_merk(0), lang);
+  EXPECT_EQ(lang.aanroepen, 1);
+  EXPECT_NE(d.tekst.find("vriendelijke groet"), std::string::npos);
+  // A few words alone are not enough: the page is read upside down too.
+  Script kort{{regel("Geachte heer Jansen,", 10, 30)}};
+  herken(pagina_met_merk(0), kort);
+  EXPECT_GT(kort.aanroepen, 1);
+}
+
+// The readings of a page share its time. A reading not begun or cut short
+// for lack of it leaves the page as the readings before read it (a small
+// letter's upside-down or enlarged reading here), and the logbook names the
+// page.
+TEST_F(PaginaHerkenning, DeLezingenDelenDeTijdVanDePagina) {
+  struct Geval {
+    const char* naam;
+    std::vector<std::uint64_t> duur_ms;  // of each reading; past the bound it fails
+    int aanroepen;
+  };
+  const Geval gevallen[] = {
+      {"the enlarged reading is not begun", {50'000, 70'000, 1'000}, 2},
+      {"the upside-down reading is cut short", {10'000, 200'000, 1'000}, 2},
+  };
+  std::size_t gekapt = 0;
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
+    std::uint64_t klok = 5'000'000;
+    int aanroepen = 0;
+    std::vector<std::uint32_t> grenzen;
+    DocumentBouwer bouwer = nieuw_document("proef");
+    herken_pagina_met(bouwer, pagina_met_merk(0), 1, ScanInhoud::Brief, [&]() -> Resultaat<OcrMotor> {
+      OcrMotor m;
+      m.klok_ms = [&] { return klok; };
+      m.herken = [&](const Beeld& b) -> Resultaat<OcrUitslag> {
+        const std::uint64_t duur = g.duur_ms[static_cast<std::size_t>(aanroepen++)];
+        grenzen.push_back(ocr_leesgrens_ms());
+        klok += std::min<std::uint64_t>(duur, ocr_leesgrens_ms());
+        if (duur > ocr_leesgrens_ms()) return Fout(tekst_met("OcrTeLang", {"120"}));
+        return OcrUitslag{merk_linksboven(b) ? BRIEF : std::vector<OcrRegel>{regel("xq zzk", 10)}};
+      };
+      return m;
+    });
+    const Document d = document_klaar(std::move(bouwer));
+    EXPECT_EQ(aanroepen, g.aanroepen);
+    // Each reading may take what the ones before left.
+    ASSERT_GE(grenzen.size(), 2u);
+    EXPECT_EQ(grenzen[0], OCR_WACHTGRENS_MS);
+    EXPECT_EQ(grenzen[1], OCR_WACHTGRENS_MS - g.duur_ms[0]);
+    EXPECT_EQ(d.tekst, "Geachte heer Jansen,\r\nWij sturen u de brief van de gemeente.\r\n");
+    EXPECT_TRUE(d.paginas_zonder_tekst.empty());
+    const std::string logboek = map.logboek();
+    const std::string_view gezocht = "pagina 1 afgekapt";
+    std::size_t n = 0;
+    for (std::size_t p = logboek.find(gezocht); p != std::string::npos; p = logboek.find(gezocht, p + 1)) ++n;
+    EXPECT_EQ(n, ++gekapt) << logboek;
+  }
+  // Outside a page's readings an engine keeps to its own bound.
+  EXPECT_EQ(ocr_leesgrens_ms(), 0u);
+}
+
 TEST_F(PaginaHerkenning, OndersteBovenScheefEnVermeld) {
   Script s{BRIEF};
   s.hoek = 3.2;
@@ -275,11 +348,23 @@ void vlak(Beeld& b, std::uint32_t x0, std::uint32_t y0, std::uint32_t breedte, s
       for (int k = 0; k < 3; ++k) b.pixels[(static_cast<std::size_t>(y) * b.breedte + x) * 4 + k] = grijs;
 }
 
-// Rows of blocks the size of letters of the given height.
+// Rows of blocks the size of letters of the given height, of a few widths
+// as letters are and each row begun a little further in, so that the rows
+// do not line up in columns.
 void letters(Beeld& b, std::uint32_t hoogte, std::uint32_t y0) {
-  for (std::uint32_t y = y0; y + hoogte < b.hoogte - 20; y += 2 * hoogte)
-    for (std::uint32_t x = 20; x + hoogte < b.breedte - 20; x += hoogte)
-      vlak(b, x, y, hoogte * 6 / 10, hoogte, 0);
+  std::uint32_t n = 0;
+  for (std::uint32_t y = y0, rij = 0; y + hoogte < b.hoogte - 20; y += 2 * hoogte, ++rij)
+    for (std::uint32_t x = 20 + rij * 5 % 11, breedte; x + hoogte < b.breedte - 20; x += breedte + hoogte / 4 + 1) {
+      breedte = hoogte * (3 + n++ * 7 % 5) / 10 + 1;
+      vlak(b, x, y, breedte, hoogte, 0);
+    }
+}
+
+// The dots of a halftone: a grid of cells of 20 pixels, the dots growing
+// from 3 to 12 pixels from the left to the right as the picture darkens.
+void halftoon(Beeld& b) {
+  for (std::uint32_t y = 40; y + 20 < b.hoogte - 40; y += 20)
+    for (std::uint32_t x = 40; x + 20 < b.breedte - 40; x += 20) vlak(b, x, y, 3 + x * 10 / b.breedte, 3 + x * 10 / b.breedte, 0);
 }
 
 }  // namespace
@@ -298,10 +383,11 @@ void spikkels(Beeld& b) {
 }
 
 // What reading a page costs follows what is on it. Rules, frames and shapes
-// alone are not given to the engine at all; light letters in a dark field
-// are. When the engine reads nothing, only letters that small are read on
+// alone, and the dots of a halftone, are not given to the engine at all;
+// light letters in a dark field are. When the engine reads nothing, only letters that small are read on
 // the enlarged page as well, and a picture whose ink runs in no lines is
-// not read on its sides: the page as it lies, upside down and in grey.
+// read as it lies and in grey (in grey only when it is paper, not a dark
+// photo): not upside down nor on its sides.
 TEST_F(PaginaHerkenning, DeKostenVolgenWatErOpStaat) {
   struct Geval {
     const char* naam;
@@ -327,7 +413,14 @@ TEST_F(PaginaHerkenning, DeKostenVolgenWatErOpStaat) {
        true, false},
       {"small letters", [](Beeld& b) { letters(b, 8, 60); }, true, true},
       {"large letters", [](Beeld& b) { letters(b, 90, 60); }, true, false},
-      {"specks of a photo", spikkels, true, false, 3},
+      {"specks of a photo", spikkels, true, false, 2},
+      {"a dark photo",
+       [](Beeld& b) {
+         vlak(b, 0, 0, b.breedte, b.hoogte, 90);
+         spikkels(b);
+       },
+       true, false, 1},
+      {"dots of a halftone", halftoon, false, false},
   };
   for (const Geval& g : gevallen) {
     SCOPED_TRACE(g.naam);
