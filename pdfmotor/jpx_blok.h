@@ -34,7 +34,7 @@ struct BlokIn {
 struct BlokWerk {
   std::vector<uint32_t> mag;
   std::vector<uint8_t> neg;
-  std::vector<uint8_t> vlag;
+  std::vector<uint32_t> vlag;
 };
 
 // Fills w.mag and w.neg (b*h each). False when the block's data were not
