@@ -501,41 +501,52 @@ int32_t verzadig(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v,
 // The lifting steps run on L columns side by side: sample k of lane j is
 // e[k * L + j], with E mirrored samples before and after the n real ones;
 // p0 is the parity of e[0] on the grid.
-void lift53(int32_t* e, int len, int p0, int L) {
-  int eerste = (p0 & 1) ? 1 : 2;  // the first k >= 1 with (k + p0) even
-  for (int k = eerste; k < len - 1; k += 2) {
-    int32_t* x = e + static_cast<size_t>(k) * L;
-    const int32_t *a = x - L, *b = x + L;
-    for (int j = 0; j < L; ++j) x[j] = verzadig(x[j] - ((int64_t(a[j]) + b[j] + 2) >> 2));
-  }
-  for (int k = 3 - eerste; k < len - 1; k += 2) {
-    int32_t* x = e + static_cast<size_t>(k) * L;
-    const int32_t *a = x - L, *b = x + L;
-    for (int j = 0; j < L; ++j) x[j] = verzadig(x[j] + ((int64_t(a[j]) + b[j]) >> 1));
-  }
-}
-
-void lift97(float* e, int len, int p0, int L) {
-  constexpr float a = -1.586134342059924f, bb = -0.052980118572961f, g = 0.882911075530934f,
-                  dd = 0.443506852043971f, K = 1.230174104914001f;
-  for (int k = 0; k < len; ++k) {
-    float f = (((k + p0) & 1) == 0) ? K : 1.0f / K;
-    float* x = e + static_cast<size_t>(k) * L;
-    for (int j = 0; j < L; ++j) x[j] *= f;
-  }
-  int eerste = (p0 & 1) ? 1 : 2;
-  auto stap = [&](int begin, float c) {
-    for (int k = begin; k < len - 1; k += 2) {
-      float* x = e + static_cast<size_t>(k) * L;
-      const float *p = x - L, *q = x + L;
-      for (int j = 0; j < L; ++j) x[j] -= c * (p[j] + q[j]);
+struct Lift53 {
+  using T = int32_t;
+  static constexpr int E = 2;
+  template <int L>
+  static void lift(T* e, int len, int p0) {
+    int eerste = (p0 & 1) ? 1 : 2;  // the first k >= 1 with (k + p0) even
+    for (int k = eerste; k < len - 1; k += 2) {
+      T* x = e + static_cast<size_t>(k) * L;
+      const T *a = x - L, *b = x + L;
+      for (int j = 0; j < L; ++j) x[j] = verzadig(x[j] - ((int64_t(a[j]) + b[j] + 2) >> 2));
     }
-  };
-  stap(eerste, dd);
-  stap(3 - eerste, g);
-  stap(eerste, bb);
-  stap(3 - eerste, a);
-}
+    for (int k = 3 - eerste; k < len - 1; k += 2) {
+      T* x = e + static_cast<size_t>(k) * L;
+      const T *a = x - L, *b = x + L;
+      for (int j = 0; j < L; ++j) x[j] = verzadig(x[j] + ((int64_t(a[j]) + b[j]) >> 1));
+    }
+  }
+};
+
+struct Lift97 {
+  using T = float;
+  static constexpr int E = 4;
+  template <int L>
+  static void lift(T* e, int len, int p0) {
+    constexpr float a = -1.586134342059924f, bb = -0.052980118572961f, g = 0.882911075530934f,
+                    dd = 0.443506852043971f, K = 1.230174104914001f;
+    const float schaal[2] = {K, 1.0f / K};
+    for (int k = 0; k < len; ++k) {
+      float f = schaal[(k + p0) & 1];
+      T* x = e + static_cast<size_t>(k) * L;
+      for (int j = 0; j < L; ++j) x[j] *= f;
+    }
+    int eerste = (p0 & 1) ? 1 : 2;
+    auto stap = [&](int begin, float c) {
+      for (int k = begin; k < len - 1; k += 2) {
+        T* x = e + static_cast<size_t>(k) * L;
+        const T *p = x - L, *q = x + L;
+        for (int j = 0; j < L; ++j) x[j] -= c * (p[j] + q[j]);
+      }
+    };
+    stap(eerste, dd);
+    stap(3 - eerste, g);
+    stap(eerste, bb);
+    stap(3 - eerste, a);
+  }
+};
 
 // Where sample k (-E <= k < n + E) of a mirrored run of n >= 2 comes from.
 int spiegel(int k, int n) {
@@ -545,15 +556,29 @@ int spiegel(int k, int n) {
   return i >= n ? per - i : i;
 }
 
+// Copies n <= L samples; a whole group has a fixed count, which the
+// compiler unrolls.
+template <class T, int L>
+void kopieer_groep(T* doel, const T* bron, int n) {
+  if (n == L) {
+    for (int j = 0; j < L; ++j) doel[j] = bron[j];
+  } else {
+    for (int j = 0; j < n; ++j) doel[j] = bron[j];
+  }
+}
+
 // The inverse wavelet of one tile-component, resolution by resolution, in
 // place: the low rows of a resolution sit above its high rows until the
 // vertical pass interleaves them.
-template <class T, int E>
-void idwt(TegelComp& tc, std::vector<T>& buf, void (*lift)(T*, int, int, int)) {
+template <class Lift>
+void idwt(TegelComp& tc, std::vector<typename Lift::T>& buf) {
+  using T = typename Lift::T;
+  constexpr int E = Lift::E;
   int W = static_cast<int>(tc.x1 - tc.x0), H = static_cast<int>(tc.y1 - tc.y0);
   if (W <= 0 || H <= 0 || buf.size() != static_cast<size_t>(W) * H) return;
   constexpr int L = 16;
   std::vector<T> e;
+  std::vector<int> plek;
   for (size_t ri = 1; ri < tc.res.size(); ++ri) {
     auto& r = tc.res[ri];
     auto& vorig = tc.res[ri - 1];
@@ -561,16 +586,29 @@ void idwt(TegelComp& tc, std::vector<T>& buf, void (*lift)(T*, int, int, int)) {
     int lw = static_cast<int>(vorig.x1 - vorig.x0), lh = static_cast<int>(vorig.y1 - vorig.y0);
     if (w <= 0 || h <= 0) continue;
     e.assign(static_cast<size_t>(std::max(w, h) + 2 * E) * L, T{});
-    // A source of samples on a row: its first column on the grid, width and data.
+    // A row's samples of one parity: where they come from (nullptr: none)
+    // and how many the band holds.
     struct Bron {
       const T* d;
       int64_t x0;
       int64_t bw;
     };
     auto band_bron = [&](const Band& b, const T* rij) -> Bron { return {rij + b.ox, b.x0, b.x1 - b.x0}; };
+    // Samples k = eerste, eerste + 2, ... of the row from b: the one at
+    // grid column u is b's sample u / 2; outside the band they are zero.
+    auto vul = [&](T* x, int eerste, const Bron& b) {
+      int n = eerste < w ? (w - eerste + 1) / 2 : 0;
+      int64_t bx0 = vloer_deling(r.x0 + eerste, 2) - b.x0;
+      int64_t van = b.d ? std::clamp<int64_t>(-bx0, 0, n) : n;
+      int64_t tot = b.d ? std::clamp<int64_t>(b.bw - bx0, van, n) : n;
+      for (int64_t i = 0; i < van; ++i) x[eerste + 2 * i] = T{};
+      for (int64_t i = van; i < tot; ++i) x[eerste + 2 * i] = b.d[bx0 + i];
+      for (int64_t i = tot; i < n; ++i) x[eerste + 2 * i] = T{};
+    };
     // Horizontal pass: each row into its slot (low rows first).
     int n_laag = 0, n_hoog = 0;
-    std::vector<int> plek(static_cast<size_t>(h));
+    plek.assign(static_cast<size_t>(h), 0);
+    int k_even = static_cast<int>(r.x0 & 1);  // the first column at an even grid place
     for (int y = 0; y < h; ++y) {
       int64_t v = r.y0 + y;
       Bron even, oneven;
@@ -591,29 +629,23 @@ void idwt(TegelComp& tc, std::vector<T>& buf, void (*lift)(T*, int, int, int)) {
       plek[static_cast<size_t>(y)] = slot;
       T* rij = &buf[static_cast<size_t>(slot) * W];
       T* x = e.data() + E;
-      for (int k = 0; k < w; ++k) {
-        int64_t u = r.x0 + k;
-        const Bron& b = (u & 1) ? oneven : even;
-        int64_t bx = vloer_deling(u, 2) - b.x0;
-        x[k] = (b.d && bx >= 0 && bx < b.bw) ? b.d[bx] : T{};
-      }
+      vul(x, k_even, even);
+      vul(x, 1 - k_even, oneven);
       if (w == 1) {
         if (r.x0 & 1) x[0] /= 2;
       } else {
         for (int k = -E; k < 0; ++k) x[k] = x[spiegel(k, w)];
         for (int k = w; k < w + E; ++k) x[k] = x[spiegel(k, w)];
-        lift(e.data(), w + 2 * E, static_cast<int>((r.x0 - E) & 1), 1);
+        Lift::template lift<1>(e.data(), w + 2 * E, static_cast<int>((r.x0 - E) & 1));
       }
       std::copy_n(x, w, rij);
     }
     // Vertical pass, L columns at a time, interleaving the slots.
     for (int x0 = 0; x0 < w; x0 += L) {
       int n = std::min(L, w - x0);
-      for (int k = 0; k < h; ++k) {
-        const T* bron = &buf[static_cast<size_t>(plek[static_cast<size_t>(k)]) * W + x0];
-        T* doel = &e[static_cast<size_t>(k + E) * L];
-        for (int j = 0; j < n; ++j) doel[j] = bron[j];
-      }
+      for (int k = 0; k < h; ++k)
+        kopieer_groep<T, L>(&e[static_cast<size_t>(k + E) * L],
+                            &buf[static_cast<size_t>(plek[static_cast<size_t>(k)]) * W + x0], n);
       if (h == 1) {
         if (r.y0 & 1)
           for (int j = 0; j < n; ++j) e[static_cast<size_t>(E) * L + j] /= 2;
@@ -622,9 +654,10 @@ void idwt(TegelComp& tc, std::vector<T>& buf, void (*lift)(T*, int, int, int)) {
           std::copy_n(&e[static_cast<size_t>(spiegel(k, h) + E) * L], L, &e[static_cast<size_t>(k + E) * L]);
         for (int k = h; k < h + E; ++k)
           std::copy_n(&e[static_cast<size_t>(spiegel(k, h) + E) * L], L, &e[static_cast<size_t>(k + E) * L]);
-        lift(e.data(), h + 2 * E, static_cast<int>((r.y0 - E) & 1), L);
+        Lift::template lift<L>(e.data(), h + 2 * E, static_cast<int>((r.y0 - E) & 1));
       }
-      for (int k = 0; k < h; ++k) std::copy_n(&e[static_cast<size_t>(k + E) * L], n, &buf[static_cast<size_t>(k) * W + x0]);
+      for (int k = 0; k < h; ++k)
+        kopieer_groep<T, L>(&buf[static_cast<size_t>(k) * W + x0], &e[static_cast<size_t>(k + E) * L], n);
     }
   }
 }
@@ -995,6 +1028,40 @@ struct Decoder {
     return true;
   }
 
+  // A decoded code-block's coefficients into the tile-component's buffer,
+  // row by row.
+  static void plaats_blok(TegelComp& tc, const Band& B, const Codeblok& cb, BlokWerk& bw) {
+    int w = cb.x1 - cb.x0, h = cb.y1 - cb.y0;
+    int64_t W = tc.x1 - tc.x0;
+    uint32_t* mag = bw.mag.data();
+    const uint8_t* neg = bw.neg.data();
+    if (tc.roi > 0 && tc.roi < 31) {
+      // Region of interest: what lies above the background's planes is shifted down.
+      uint32_t drempel = 1u << (tc.roi + 1);
+      for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i)
+        if (mag[i] >= drempel) mag[i] >>= tc.roi;
+    }
+    const float stap = B.stap;
+    for (int y = 0; y < h; ++y) {
+      const uint32_t* m = mag + static_cast<size_t>(y) * w;
+      const uint8_t* ng = neg + static_cast<size_t>(y) * w;
+      size_t o = static_cast<size_t>((B.oy + cb.y0 - B.y0 + y) * W + (B.ox + cb.x0 - B.x0));
+      if (tc.cs.omkeerbaar) {
+        int32_t* d = tc.iw.data() + o;
+        for (int x = 0; x < w; ++x) {
+          int32_t v = static_cast<int32_t>(std::min<uint32_t>(m[x] >> 1, INT32_MAX / 2));
+          d[x] = ng[x] ? -v : v;
+        }
+      } else {
+        float* d = tc.fw.data() + o;
+        for (int x = 0; x < w; ++x) {
+          float v = static_cast<float>(m[x]) * 0.5f * stap;
+          d[x] = ng[x] ? -v : v;
+        }
+      }
+    }
+  }
+
   void decodeer_tegel(int ti) {
     auto& t = tegels[static_cast<size_t>(ti)];
     if (!t.params_gezet || t.delen.empty()) {
@@ -1108,29 +1175,14 @@ struct Decoder {
               BlokIn in{cb.data.data(), cb.data.size(), cb.segs.data(), cb.segs.size(), w, h, B.soort,
                         tc.cs.blokstijl, vlak, cb.passes};
               if (!decodeer_blok(in, bw)) beschadigd = true;
-              int64_t W = tc.x1 - tc.x0;
-              uint32_t drempel = tc.roi > 0 && tc.roi < 31 ? (1u << (tc.roi + 1)) : 0;
-              for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                  uint32_t m2 = bw.mag[static_cast<size_t>(y) * w + x];
-                  if (drempel && m2 >= drempel) m2 >>= tc.roi;
-                  bool neg = bw.neg[static_cast<size_t>(y) * w + x];
-                  size_t o = static_cast<size_t>((B.oy + cb.y0 - B.y0 + y) * W + (B.ox + cb.x0 - B.x0 + x));
-                  if (tc.cs.omkeerbaar) {
-                    int32_t v = verzadig(m2 >> 1);
-                    tc.iw[o] = neg ? -v : v;
-                  } else {
-                    float v = static_cast<float>(m2) * 0.5f * B.stap;
-                    tc.fw[o] = neg ? -v : v;
-                  }
-                }
+              plaats_blok(tc, B, cb, bw);
             }
           }
     }
     // Wavelets.
     for (auto& tc : tcs) {
-      if (tc.cs.omkeerbaar) idwt<int32_t, 2>(tc, tc.iw, lift53);
-      else idwt<float, 4>(tc, tc.fw, lift97);
+      if (tc.cs.omkeerbaar) idwt<Lift53>(tc, tc.iw);
+      else idwt<Lift97>(tc, tc.fw);
     }
     // Component transform.
     size_t n0 = static_cast<size_t>((tcs[0].x1 - tcs[0].x0) * (tcs[0].y1 - tcs[0].y0));
