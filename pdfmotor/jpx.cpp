@@ -1471,48 +1471,72 @@ Pixelblok naar_rgba(const Beeld& beeld, const Weergave& w) {
     for (int y = 0; y < beeld.h; ++y)
       a.y[static_cast<size_t>(y)] = k.h > 0 ? std::clamp(static_cast<int>(static_cast<long long>(y) * k.h / beeld.h), 0, k.h - 1) : 0;
   }
-  auto waarde = [&](int c, int x, int y, bool ruw) -> double {
+  // Component c's sample at pixel (x, y), unsigned.
+  auto monster = [&](int c, int x, int y) -> int32_t {
     const auto& k = beeld.comps[static_cast<size_t>(c)];
     if (k.w.empty()) return 0;
     const auto& a = assen[static_cast<size_t>(c)];
     int32_t v = k.w[static_cast<size_t>(a.y[static_cast<size_t>(y)]) * k.b + a.x[static_cast<size_t>(x)]];
     if (k.met_teken) v += 1 << (k.diepte - 1);
-    if (ruw) return v;
-    return v / static_cast<double>((1 << k.diepte) - 1);
+    return v;
   };
+  auto schaal = [&](int c, int32_t v) { return v / static_cast<double>((1 << beeld.comps[static_cast<size_t>(c)].diepte) - 1); };
+  // Colour channel j's value from its sample, through /Decode.
+  auto kanaal = [&](int j, int32_t s) -> double {
+    double v = w.index ? s : schaal(j, s);
+    if (2 * static_cast<size_t>(j) + 1 < w.decode.size()) {
+      double lo = w.decode[2 * static_cast<size_t>(j)], hi = w.decode[2 * static_cast<size_t>(j) + 1];
+      if (w.index) v = lo + v * (hi - lo) / std::max(1, (1 << beeld.comps[static_cast<size_t>(j)].diepte) - 1);
+      else v = lo + v * (hi - lo);
+    }
+    return v;
+  };
+  auto naar_kleur = [&](double* c, double& r, double& g, double& b) {
+    if (w.ruimte_n > 0 && w.naar_rgb) {
+      for (int j = kleur; j < w.ruimte_n && j < 8; ++j) c[j] = 0;
+      w.naar_rgb(c, r, g, b);
+    } else if (kleur >= 4 && beeld.kleuren == Kleuren::Cmyk) {
+      r = (1 - c[0]) * (1 - c[3]);
+      g = (1 - c[1]) * (1 - c[3]);
+      b = (1 - c[2]) * (1 - c[3]);
+    } else if (kleur >= 3 && beeld.kleuren == Kleuren::Sycc) {
+      double yy = c[0], cb = c[1] - 0.5, cr = c[2] - 0.5;
+      r = yy + 1.402 * cr;
+      g = yy - 0.344136 * cb - 0.714136 * cr;
+      b = yy + 1.772 * cb;
+    } else if (kleur >= 3) {
+      r = c[0];
+      g = c[1];
+      b = c[2];
+    } else {
+      r = g = b = c[0];
+    }
+  };
+  // With one colour channel and more pixels than sample values, each
+  // value's colour is worked out once.
+  std::vector<std::array<double, 3>> tabel;
+  if (kleur == 1 && beeld.comps[0].diepte <= 16 && (size_t(1) << beeld.comps[0].diepte) * 4 <= n) {
+    tabel.resize(size_t(1) << beeld.comps[0].diepte);
+    double c[8] = {};
+    for (size_t v = 0; v < tabel.size(); ++v) {
+      c[0] = kanaal(0, static_cast<int32_t>(v));
+      naar_kleur(c, tabel[v][0], tabel[v][1], tabel[v][2]);
+    }
+  }
   double c[8];
   for (int y = 0; y < beeld.h; ++y)
     for (int x = 0; x < beeld.b; ++x) {
-      for (int j = 0; j < kleur && j < 8; ++j) {
-        double v = waarde(j, x, y, w.index);
-        if (2 * static_cast<size_t>(j) + 1 < w.decode.size()) {
-          double lo = w.decode[2 * static_cast<size_t>(j)], hi = w.decode[2 * static_cast<size_t>(j) + 1];
-          if (w.index) v = lo + v * (hi - lo) / std::max(1, (1 << beeld.comps[static_cast<size_t>(j)].diepte) - 1);
-          else v = lo + v * (hi - lo);
-        }
-        c[j] = v;
-      }
-      double a = alfa >= 0 && alfa < nc ? waarde(alfa, x, y, false) : 1.0;
       double r, g, b;
-      if (w.ruimte_n > 0 && w.naar_rgb) {
-        for (int j = kleur; j < w.ruimte_n && j < 8; ++j) c[j] = 0;
-        w.naar_rgb(c, r, g, b);
-      } else if (kleur >= 4 && beeld.kleuren == Kleuren::Cmyk) {
-        r = (1 - c[0]) * (1 - c[3]);
-        g = (1 - c[1]) * (1 - c[3]);
-        b = (1 - c[2]) * (1 - c[3]);
-      } else if (kleur >= 3 && beeld.kleuren == Kleuren::Sycc) {
-        double yy = c[0], cb = c[1] - 0.5, cr = c[2] - 0.5;
-        r = yy + 1.402 * cr;
-        g = yy - 0.344136 * cb - 0.714136 * cr;
-        b = yy + 1.772 * cb;
-      } else if (kleur >= 3) {
-        r = c[0];
-        g = c[1];
-        b = c[2];
+      int32_t s0 = kleur > 0 ? monster(0, x, y) : 0;
+      if (!tabel.empty() && s0 >= 0 && static_cast<size_t>(s0) < tabel.size()) {
+        r = tabel[static_cast<size_t>(s0)][0];
+        g = tabel[static_cast<size_t>(s0)][1];
+        b = tabel[static_cast<size_t>(s0)][2];
       } else {
-        r = g = b = c[0];
+        for (int j = 0; j < kleur && j < 8; ++j) c[j] = kanaal(j, j == 0 ? s0 : monster(j, x, y));
+        naar_kleur(c, r, g, b);
       }
+      double a = alfa >= 0 && alfa < nc ? schaal(alfa, monster(alfa, x, y)) : 1.0;
       if (voor && alfa >= 0 && a > 0) {
         r /= a;
         g /= a;
