@@ -672,6 +672,13 @@ struct Decoder {
   std::string ppm;
   bool beschadigd = false;
   long long werk = 0, max_werk = 0;
+  // Steps of the packet walks and precincts plus code-blocks made, over all
+  // tiles: bounded by the data, so that a few bytes declaring many layers,
+  // levels, tiles or tiny code-blocks cannot keep the decoder busy. Past a
+  // bound the image is refused with `weigering`.
+  long long stappen = 0, max_stappen = 0;
+  long long structuren = 0, max_structuren = 0;
+  std::string weigering;
   std::vector<Component> uit;
 
   explicit Decoder(const Grenzen& gr) : g(gr) {}
@@ -733,6 +740,8 @@ struct Decoder {
     hoofd.q.assign(static_cast<size_t>(siz.n), Quant{});
     hoofd.roi.assign(static_cast<size_t>(siz.n), 0);
     max_werk = std::max<long long>(totaal, 1 << 20) * g.werk_per_pixel;
+    max_stappen = (1 << 20) + 16 * static_cast<long long>(data_lengte);
+    max_structuren = (1 << 18) + 4 * static_cast<long long>(data_lengte);
     return true;
   }
 
@@ -892,6 +901,15 @@ struct Decoder {
     k.w.assign(static_cast<size_t>(k.b) * k.h, midden);
   }
 
+  // Counts n more precincts or code-blocks; false (and the image refused)
+  // past the bound.
+  bool maak_structuren(long long n) {
+    structuren += n;
+    if (structuren <= max_structuren) return true;
+    weigering = "too many code-blocks for the image's data";
+    return false;
+  }
+
   bool bouw_comp(TegelComp& tc, int c, int64_t tx0, int64_t ty0, int64_t tx1, int64_t ty1, const Params& p) {
     tc.cs = p.cs[static_cast<size_t>(c)];
     tc.q = p.q[static_cast<size_t>(c)];
@@ -904,10 +922,6 @@ struct Decoder {
     int nl = tc.cs.niveaus;
     tc.res.resize(static_cast<size_t>(nl) + 1);
     long long precincten = 0;
-    size_t grootte_tc = static_cast<size_t>(std::max<int64_t>(0, tc.x1 - tc.x0)) *
-                        static_cast<size_t>(std::max<int64_t>(0, tc.y1 - tc.y0));
-    if (tc.cs.omkeerbaar) tc.iw.assign(grootte_tc, 0);
-    else tc.fw.assign(grootte_tc, 0.0f);
     for (int r = 0; r <= nl; ++r) {
       auto& R = tc.res[static_cast<size_t>(r)];
       int64_t s = int64_t(1) << (nl - r);
@@ -980,6 +994,7 @@ struct Decoder {
         R.banden.push_back(std::move(B));
       }
       // Precincts and their code-blocks.
+      if (!maak_structuren(static_cast<long long>(R.npx) * R.npy)) return false;
       R.prec.resize(static_cast<size_t>(R.npx) * R.npy);
       for (int py = 0; py < R.npy; ++py)
         for (int px = 0; px < R.npx; ++px) {
@@ -1009,6 +1024,7 @@ struct Decoder {
               pb.cy0 = static_cast<int>(cy0);
               pb.ncx = static_cast<int>(cx1 - cx0);
               pb.ncy = static_cast<int>(cy1 - cy0);
+              if (!maak_structuren(static_cast<long long>(pb.ncx) * pb.ncy)) return false;
               pb.blokken.resize(static_cast<size_t>(pb.ncx) * pb.ncy);
               for (int j = 0; j < pb.ncy; ++j)
                 for (int i = 0; i < pb.ncx; ++i) {
@@ -1025,6 +1041,11 @@ struct Decoder {
           }
         }
     }
+    // The buffer last, once the structures were found within bounds.
+    size_t grootte_tc = static_cast<size_t>(std::max<int64_t>(0, tc.x1 - tc.x0)) *
+                        static_cast<size_t>(std::max<int64_t>(0, tc.y1 - tc.y0));
+    if (tc.cs.omkeerbaar) tc.iw.assign(grootte_tc, 0);
+    else tc.fw.assign(grootte_tc, 0.0f);
     return true;
   }
 
@@ -1094,8 +1115,16 @@ struct Decoder {
     Bron lijf{reinterpret_cast<const uint8_t*>(data.data()), data.size(), 0};
     Bron kop = apart ? Bron{reinterpret_cast<const uint8_t*>(koppen.data()), koppen.size(), 0} : lijf;
     bool op = false;
+    // One step of a walk; past the bound the walk ends and the image is refused.
+    auto stap = [&](long long n = 1) {
+      stappen += n;
+      if (stappen <= max_stappen) return true;
+      weigering = "too many packets for the image's data";
+      op = true;
+      return false;
+    };
     auto pakket = [&](int c, int r, int pi, int l) {
-      if (op) return;
+      if (op || !stap()) return;
       auto& tc = tcs[static_cast<size_t>(c)];
       if (r > tc.cs.niveaus) return;
       auto& R = tc.res[static_cast<size_t>(r)];
@@ -1130,18 +1159,19 @@ struct Decoder {
       };
       switch (q.volgorde) {
         case 0:  // layer, resolution, component, position
-          for (int l = 0; l < lye && !op; ++l)
-            for (int r = q.rs; r < re && !op; ++r)
-              for (int c = q.cs; c < ce && !op; ++c)
+          for (int l = 0; l < lye && !op && stap(); ++l)
+            for (int r = q.rs; r < re && !op && stap(); ++r)
+              for (int c = q.cs; c < ce && !op && stap(); ++c)
                 for (int i = 0; i < aantal(c, r) && !op; ++i) pakket(c, r, i, l);
           break;
         case 1:  // resolution, layer, component, position
-          for (int r = q.rs; r < re && !op; ++r)
-            for (int l = 0; l < lye && !op; ++l)
-              for (int c = q.cs; c < ce && !op; ++c)
+          for (int r = q.rs; r < re && !op && stap(); ++r)
+            for (int l = 0; l < lye && !op && stap(); ++l)
+              for (int c = q.cs; c < ce && !op && stap(); ++c)
                 for (int i = 0; i < aantal(c, r) && !op; ++i) pakket(c, r, i, l);
           break;
         default: {
+          if (!stap(static_cast<long long>(plekken.size()))) break;
           std::vector<Plek> v;
           for (auto& pl : plekken)
             if (pl.r >= q.rs && pl.r < re && pl.c >= q.cs && pl.c < ce) v.push_back(pl);
@@ -1151,8 +1181,8 @@ struct Decoder {
             return std::make_tuple(int64_t(a.c), a.y, a.x, int64_t(a.r), int64_t(a.p));
           };
           std::sort(v.begin(), v.end(), [&](const Plek& a, const Plek& b) { return sleutel(a) < sleutel(b); });
-          for (auto& pl : v)
-            for (int l = 0; l < lye && !op; ++l) pakket(pl.c, pl.r, pl.p, l);
+          for (size_t i = 0; i < v.size() && !op; ++i)
+            for (int l = 0; l < lye && !op; ++l) pakket(v[i].c, v[i].r, v[i].p, l);
         }
       }
     }
@@ -1435,7 +1465,11 @@ std::optional<Beeld> decodeer(std::string_view data, const Grenzen& grenzen, std
     return std::nullopt;
   }
   dec.maak_uit();
-  for (int t = 0; t < static_cast<int>(dec.tegels.size()); ++t) dec.decodeer_tegel(t);
+  for (int t = 0; t < static_cast<int>(dec.tegels.size()) && dec.weigering.empty(); ++t) dec.decodeer_tegel(t);
+  if (!dec.weigering.empty()) {
+    if (fout) *fout = dec.weigering;
+    return std::nullopt;
+  }
   for (auto& k : dec.uit) Decoder::vul_midden(k);
   Beeld b;
   b.b = static_cast<int>(dec.siz.x1 - dec.siz.x0);
