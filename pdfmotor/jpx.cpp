@@ -520,6 +520,17 @@ struct Lift53 {
   }
 };
 
+// Four floats at once (GCC and clang vectors): the same arithmetic lane by
+// lane, with a quarter of the loads, stores and checks.
+typedef float Vier __attribute__((vector_size(16)));
+
+inline Vier laad(const float* p) {
+  Vier v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
+}
+inline void bewaar(float* p, Vier v) { std::memcpy(p, &v, sizeof v); }
+
 struct Lift97 {
   using T = float;
   static constexpr int E = 4;
@@ -531,14 +542,24 @@ struct Lift97 {
     for (int k = 0; k < len; ++k) {
       float f = schaal[(k + p0) & 1];
       T* x = e + static_cast<size_t>(k) * L;
-      for (int j = 0; j < L; ++j) x[j] *= f;
+      if constexpr (L % 4 == 0) {
+        const Vier fv = {f, f, f, f};
+        for (int j = 0; j < L; j += 4) bewaar(x + j, laad(x + j) * fv);
+      } else {
+        for (int j = 0; j < L; ++j) x[j] *= f;
+      }
     }
     int eerste = (p0 & 1) ? 1 : 2;
     auto stap = [&](int begin, float c) {
+      const Vier cv = {c, c, c, c};
       for (int k = begin; k < len - 1; k += 2) {
         T* x = e + static_cast<size_t>(k) * L;
         const T *p = x - L, *q = x + L;
-        for (int j = 0; j < L; ++j) x[j] -= c * (p[j] + q[j]);
+        if constexpr (L % 4 == 0) {
+          for (int j = 0; j < L; j += 4) bewaar(x + j, laad(x + j) - cv * (laad(p + j) + laad(q + j)));
+        } else {
+          for (int j = 0; j < L; ++j) x[j] -= c * (p[j] + q[j]);
+        }
       }
     };
     stap(eerste, dd);
@@ -556,16 +577,6 @@ int spiegel(int k, int n) {
   return i >= n ? per - i : i;
 }
 
-// Copies n <= L samples; a whole group has a fixed count, which the
-// compiler unrolls.
-template <class T, int L>
-void kopieer_groep(T* doel, const T* bron, int n) {
-  if (n == L) {
-    for (int j = 0; j < L; ++j) doel[j] = bron[j];
-  } else {
-    for (int j = 0; j < n; ++j) doel[j] = bron[j];
-  }
-}
 
 // The inverse wavelet of one tile-component, resolution by resolution, in
 // place: the low rows of a resolution sit above its high rows until the
@@ -594,58 +605,78 @@ void idwt(TegelComp& tc, std::vector<typename Lift::T>& buf) {
       int64_t bw;
     };
     auto band_bron = [&](const Band& b, const T* rij) -> Bron { return {rij + b.ox, b.x0, b.x1 - b.x0}; };
-    // Samples k = eerste, eerste + 2, ... of the row from b: the one at
-    // grid column u is b's sample u / 2; outside the band they are zero.
+    // Samples k = eerste, eerste + 2, ... of the row from b into lane x
+    // (sample k at x[k * L]): the one at grid column u is b's sample u / 2;
+    // outside the band they are zero.
     auto vul = [&](T* x, int eerste, const Bron& b) {
       int n = eerste < w ? (w - eerste + 1) / 2 : 0;
       int64_t bx0 = vloer_deling(r.x0 + eerste, 2) - b.x0;
-      int64_t van = b.d ? std::clamp<int64_t>(-bx0, 0, n) : n;
-      int64_t tot = b.d ? std::clamp<int64_t>(b.bw - bx0, van, n) : n;
-      for (int64_t i = 0; i < van; ++i) x[eerste + 2 * i] = T{};
-      for (int64_t i = van; i < tot; ++i) x[eerste + 2 * i] = b.d[bx0 + i];
-      for (int64_t i = tot; i < n; ++i) x[eerste + 2 * i] = T{};
+      int van = b.d ? static_cast<int>(std::clamp<int64_t>(-bx0, 0, n)) : n;
+      int tot = b.d ? static_cast<int>(std::clamp<int64_t>(b.bw - bx0, van, n)) : n;
+      T* d = x + static_cast<size_t>(eerste) * L;
+      const T* bron = b.d ? b.d + bx0 : nullptr;
+      for (int i = 0; i < van; ++i) d[static_cast<size_t>(i) * 2 * L] = T{};
+      for (int i = van; i < tot; ++i) d[static_cast<size_t>(i) * 2 * L] = bron[i];
+      for (int i = tot; i < n; ++i) d[static_cast<size_t>(i) * 2 * L] = T{};
     };
-    // Horizontal pass: each row into its slot (low rows first).
+    // Horizontal pass: each row into its slot (low rows first), L rows at
+    // a time side by side.
+    struct Rij {
+      int slot;
+      Bron even, oneven;
+    };
+    std::vector<Rij> rijen;
     int n_laag = 0, n_hoog = 0;
     plek.assign(static_cast<size_t>(h), 0);
-    int k_even = static_cast<int>(r.x0 & 1);  // the first column at an even grid place
     for (int y = 0; y < h; ++y) {
       int64_t v = r.y0 + y;
-      Bron even, oneven;
-      int slot;
+      Rij rij;
       if ((v & 1) == 0) {
-        slot = n_laag++;
-        if (slot >= lh) continue;
-        const T* rij = &buf[static_cast<size_t>(slot) * W];
-        even = Bron{rij, vorig.x0, lw};
-        oneven = band_bron(r.banden[0], rij);
+        rij.slot = n_laag++;
+        if (rij.slot >= lh) continue;
+        const T* d = &buf[static_cast<size_t>(rij.slot) * W];
+        rij.even = Bron{d, vorig.x0, lw};
+        rij.oneven = band_bron(r.banden[0], d);
       } else {
-        slot = lh + n_hoog++;
-        if (slot >= h) continue;
-        const T* rij = &buf[static_cast<size_t>(slot) * W];
-        even = band_bron(r.banden[1], rij);
-        oneven = band_bron(r.banden[2], rij);
+        rij.slot = lh + n_hoog++;
+        if (rij.slot >= h) continue;
+        const T* d = &buf[static_cast<size_t>(rij.slot) * W];
+        rij.even = band_bron(r.banden[1], d);
+        rij.oneven = band_bron(r.banden[2], d);
       }
-      plek[static_cast<size_t>(y)] = slot;
-      T* rij = &buf[static_cast<size_t>(slot) * W];
-      T* x = e.data() + E;
-      vul(x, k_even, even);
-      vul(x, 1 - k_even, oneven);
+      plek[static_cast<size_t>(y)] = rij.slot;
+      rijen.push_back(rij);
+    }
+    int k_even = static_cast<int>(r.x0 & 1);  // the first column at an even grid place
+    for (size_t g = 0; g < rijen.size(); g += L) {
+      int m = static_cast<int>(std::min<size_t>(L, rijen.size() - g));
+      for (int j = 0; j < m; ++j) {
+        T* x = e.data() + static_cast<size_t>(E) * L + j;
+        vul(x, k_even, rijen[g + j].even);
+        vul(x, 1 - k_even, rijen[g + j].oneven);
+      }
       if (w == 1) {
-        if (r.x0 & 1) x[0] /= 2;
+        if (r.x0 & 1)
+          for (int j = 0; j < m; ++j) e[static_cast<size_t>(E) * L + j] /= 2;
       } else {
-        for (int k = -E; k < 0; ++k) x[k] = x[spiegel(k, w)];
-        for (int k = w; k < w + E; ++k) x[k] = x[spiegel(k, w)];
-        Lift::template lift<1>(e.data(), w + 2 * E, static_cast<int>((r.x0 - E) & 1));
+        for (int k = -E; k < 0; ++k)
+          std::copy_n(&e[static_cast<size_t>(spiegel(k, w) + E) * L], L, &e[static_cast<size_t>(k + E) * L]);
+        for (int k = w; k < w + E; ++k)
+          std::copy_n(&e[static_cast<size_t>(spiegel(k, w) + E) * L], L, &e[static_cast<size_t>(k + E) * L]);
+        Lift::template lift<L>(e.data(), w + 2 * E, static_cast<int>((r.x0 - E) & 1));
       }
-      std::copy_n(x, w, rij);
+      for (int j = 0; j < m; ++j) {
+        T* d = &buf[static_cast<size_t>(rijen[g + j].slot) * W];
+        const T* x = e.data() + static_cast<size_t>(E) * L + j;
+        for (int k = 0; k < w; ++k) d[k] = x[static_cast<size_t>(k) * L];
+      }
     }
     // Vertical pass, L columns at a time, interleaving the slots.
     for (int x0 = 0; x0 < w; x0 += L) {
       int n = std::min(L, w - x0);
       for (int k = 0; k < h; ++k)
-        kopieer_groep<T, L>(&e[static_cast<size_t>(k + E) * L],
-                            &buf[static_cast<size_t>(plek[static_cast<size_t>(k)]) * W + x0], n);
+        std::memcpy(&e[static_cast<size_t>(k + E) * L], &buf[static_cast<size_t>(plek[static_cast<size_t>(k)]) * W + x0],
+                    sizeof(T) * n);
       if (h == 1) {
         if (r.y0 & 1)
           for (int j = 0; j < n; ++j) e[static_cast<size_t>(E) * L + j] /= 2;
@@ -657,7 +688,7 @@ void idwt(TegelComp& tc, std::vector<typename Lift::T>& buf) {
         Lift::template lift<L>(e.data(), h + 2 * E, static_cast<int>((r.y0 - E) & 1));
       }
       for (int k = 0; k < h; ++k)
-        kopieer_groep<T, L>(&buf[static_cast<size_t>(k) * W + x0], &e[static_cast<size_t>(k + E) * L], n);
+        std::memcpy(&buf[static_cast<size_t>(k) * W + x0], &e[static_cast<size_t>(k + E) * L], sizeof(T) * n);
     }
   }
 }
