@@ -1588,11 +1588,25 @@ Pixelblok naar_rgba(const Beeld& beeld, const Weergave& w) {
       naar_kleur(c, tabel[v][0], tabel[v][1], tabel[v][2]);
     }
   }
+  auto byte = [](double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 1.0) * 255 + 0.5); };
+  // Without premultiplied opacity to undo, straight to the bytes.
+  std::vector<std::array<uint8_t, 3>> tabel8;
+  if (!tabel.empty() && !(voor && alfa >= 0)) {
+    tabel8.resize(tabel.size());
+    for (size_t v = 0; v < tabel.size(); ++v)
+      for (int j = 0; j < 3; ++j) tabel8[v][static_cast<size_t>(j)] = byte(tabel[v][static_cast<size_t>(j)]);
+  }
   double c[8];
   for (int y = 0; y < beeld.h; ++y)
     for (int x = 0; x < beeld.b; ++x) {
       double r, g, b;
       int32_t s0 = kleur > 0 ? monster(0, x, y) : 0;
+      uint8_t* d = &uit[(static_cast<size_t>(y) * beeld.b + x) * 4];
+      if (!tabel8.empty() && s0 >= 0 && static_cast<size_t>(s0) < tabel8.size()) {
+        std::memcpy(d, tabel8[static_cast<size_t>(s0)].data(), 3);
+        if (alfa >= 0 && alfa < nc) d[3] = byte(schaal(alfa, monster(alfa, x, y)));
+        continue;
+      }
       if (!tabel.empty() && s0 >= 0 && static_cast<size_t>(s0) < tabel.size()) {
         r = tabel[static_cast<size_t>(s0)][0];
         g = tabel[static_cast<size_t>(s0)][1];
@@ -1607,11 +1621,10 @@ Pixelblok naar_rgba(const Beeld& beeld, const Weergave& w) {
         g /= a;
         b /= a;
       }
-      uint8_t* d = &uit[(static_cast<size_t>(y) * beeld.b + x) * 4];
-      d[0] = static_cast<uint8_t>(std::clamp(r, 0.0, 1.0) * 255 + 0.5);
-      d[1] = static_cast<uint8_t>(std::clamp(g, 0.0, 1.0) * 255 + 0.5);
-      d[2] = static_cast<uint8_t>(std::clamp(b, 0.0, 1.0) * 255 + 0.5);
-      d[3] = static_cast<uint8_t>(std::clamp(a, 0.0, 1.0) * 255 + 0.5);
+      d[0] = byte(r);
+      d[1] = byte(g);
+      d[2] = byte(b);
+      d[3] = byte(a);
     }
   return uit;
 }

@@ -189,6 +189,10 @@ bool decodeer_blok(const BlokIn& in, BlokWerk& w) {
   const int s = in.b + 2, b = in.b, h = in.h;
   w.vlag.assign(static_cast<size_t>(s) * (h + 2), 0);
   uint32_t* const f = w.vlag.data() + s + 1;  // f[y * s + x] is sample (x, y)
+  // Per column of a stripe: whether any of its samples is significant or has
+  // a significant neighbour. The passes skip the columns without.
+  w.strook.assign(static_cast<size_t>((h + 3) / 4) * b, 0);
+  uint8_t* const strook = w.strook.data();
   uint32_t* const mag = w.mag.data();
   uint8_t* const negs = w.neg.data();
   const Tabellen& tab = tabellen();
@@ -224,6 +228,13 @@ bool decodeer_blok(const BlokIn& in, BlokWerk& w) {
     q[s - 1] |= NO_;
     q[s] |= N_ | (neg ? N_NEG : 0);
     q[s + 1] |= NW_;
+    int xa = std::max(x - 1, 0), xb = std::min(x + 1, b - 1);
+    auto merk = [&](int yy) {
+      for (int xx = xa; xx <= xb; ++xx) strook[static_cast<size_t>(yy >> 2) * b + xx] = 1;
+    };
+    merk(y);
+    if ((y & 3) == 3 && y + 1 < h) merk(y + 1);
+    if ((y & 3) == 0 && y > 0 && !causaal) merk(y - 1);
     size_t i = static_cast<size_t>(y) * b + x;
     mag[i] = 3u << p;
     negs[i] = static_cast<uint8_t>(neg);
@@ -256,8 +267,9 @@ bool decodeer_blok(const BlokIn& in, BlokWerk& w) {
     if (soort == 0) {
       for (int y0 = 0; y0 < h; y0 += 4) {
         const int y1 = std::min(y0 + 4, h);
+        const uint8_t* sk = strook + static_cast<size_t>(y0 >> 2) * b;
         for (int x = 0; x < b; ++x)
-          for (int y = y0; y < y1; ++y) {
+          for (int y = y0; y < y1 && sk[x]; ++y) {
             uint32_t& fl = f[static_cast<ptrdiff_t>(y) * s + x];
             if (!(fl & SIG) && (fl & BUREN)) {
               int bit = ruw ? raw.bit() : mq.dec(cx[zc[buur_index(fl)]]);
@@ -269,8 +281,9 @@ bool decodeer_blok(const BlokIn& in, BlokWerk& w) {
     } else if (soort == 1) {
       for (int y0 = 0; y0 < h; y0 += 4) {
         const int y1 = std::min(y0 + 4, h);
+        const uint8_t* sk = strook + static_cast<size_t>(y0 >> 2) * b;
         for (int x = 0; x < b; ++x)
-          for (int y = y0; y < y1; ++y) {
+          for (int y = y0; y < y1 && sk[x]; ++y) {
             uint32_t& fl = f[static_cast<ptrdiff_t>(y) * s + x];
             if ((fl & (SIG | VIS)) != SIG) continue;
             int bit;
@@ -285,10 +298,14 @@ bool decodeer_blok(const BlokIn& in, BlokWerk& w) {
     } else {
       for (int y0 = 0; y0 < h; y0 += 4) {
         const int y1 = std::min(y0 + 4, h);
+        const uint8_t* sk = strook + static_cast<size_t>(y0 >> 2) * b;
         for (int x = 0; x < b; ++x) {
           uint32_t* kol = f + static_cast<ptrdiff_t>(y0) * s + x;
           int y = y0;
-          if (y1 - y0 == 4 && ((kol[0] | kol[s] | kol[2 * s] | kol[3 * s]) & (SIG | VIS | BUREN)) == 0) {
+          // VIS is only ever set beside a significant neighbour, so an
+          // unmarked column is empty.
+          if (y1 - y0 == 4 &&
+              (!sk[x] || ((kol[0] | kol[s] | kol[2 * s] | kol[3 * s]) & (SIG | VIS | BUREN)) == 0)) {
             if (!mq.dec(cx[CX_RL])) continue;
             int r = mq.dec(cx[CX_UNI]) << 1;
             r |= mq.dec(cx[CX_UNI]);

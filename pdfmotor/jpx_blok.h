@@ -35,6 +35,7 @@ struct BlokWerk {
   std::vector<uint32_t> mag;
   std::vector<uint8_t> neg;
   std::vector<uint32_t> vlag;
+  std::vector<uint8_t> strook;
 };
 
 // Fills w.mag and w.neg (b*h each). False when the block's data were not
