@@ -1596,36 +1596,48 @@ Pixelblok naar_rgba(const Beeld& beeld, const Weergave& w) {
     for (size_t v = 0; v < tabel.size(); ++v)
       for (int j = 0; j < 3; ++j) tabel8[v][static_cast<size_t>(j)] = byte(tabel[v][static_cast<size_t>(j)]);
   }
-  double c[8];
-  for (int y = 0; y < beeld.h; ++y)
-    for (int x = 0; x < beeld.b; ++x) {
-      double r, g, b;
-      int32_t s0 = kleur > 0 ? monster(0, x, y) : 0;
-      uint8_t* d = &uit[(static_cast<size_t>(y) * beeld.b + x) * 4];
-      if (!tabel8.empty() && s0 >= 0 && static_cast<size_t>(s0) < tabel8.size()) {
-        std::memcpy(d, tabel8[static_cast<size_t>(s0)].data(), 3);
-        if (alfa >= 0 && alfa < nc) d[3] = byte(schaal(alfa, monster(alfa, x, y)));
-        continue;
-      }
-      if (!tabel.empty() && s0 >= 0 && static_cast<size_t>(s0) < tabel.size()) {
-        r = tabel[static_cast<size_t>(s0)][0];
-        g = tabel[static_cast<size_t>(s0)][1];
-        b = tabel[static_cast<size_t>(s0)][2];
-      } else {
-        for (int j = 0; j < kleur && j < 8; ++j) c[j] = kanaal(j, j == 0 ? s0 : monster(j, x, y));
-        naar_kleur(c, r, g, b);
-      }
-      double a = alfa >= 0 && alfa < nc ? schaal(alfa, monster(alfa, x, y)) : 1.0;
-      if (voor && alfa >= 0 && a > 0) {
-        r /= a;
-        g /= a;
-        b /= a;
-      }
-      d[0] = byte(r);
-      d[1] = byte(g);
-      d[2] = byte(b);
-      d[3] = byte(a);
+  const bool met_alfa = alfa >= 0 && alfa < nc;
+  // One pixel the long way, from its sample of the first component.
+  auto pixel = [&](int x, int y, int32_t s0, uint8_t* d) {
+    double c[8], r, g, b;
+    if (!tabel.empty() && s0 >= 0 && static_cast<size_t>(s0) < tabel.size()) {
+      r = tabel[static_cast<size_t>(s0)][0];
+      g = tabel[static_cast<size_t>(s0)][1];
+      b = tabel[static_cast<size_t>(s0)][2];
+    } else {
+      for (int j = 0; j < kleur && j < 8; ++j) c[j] = kanaal(j, j == 0 ? s0 : monster(j, x, y));
+      naar_kleur(c, r, g, b);
     }
+    double a = met_alfa ? schaal(alfa, monster(alfa, x, y)) : 1.0;
+    if (voor && alfa >= 0 && a > 0) {
+      r /= a;
+      g /= a;
+      b /= a;
+    }
+    d[0] = byte(r);
+    d[1] = byte(g);
+    d[2] = byte(b);
+    d[3] = byte(a);
+  };
+  const auto& k0 = beeld.comps[0];
+  const auto& a0 = assen[0];
+  const int32_t schuif0 = k0.met_teken ? 1 << (k0.diepte - 1) : 0;
+  for (int y = 0; y < beeld.h; ++y) {
+    const int32_t* rij = k0.w.empty() ? nullptr : k0.w.data() + static_cast<size_t>(a0.y[static_cast<size_t>(y)]) * k0.b;
+    uint8_t* d = &uit[static_cast<size_t>(y) * beeld.b * 4];
+    for (int x = 0; x < beeld.b; ++x, d += 4) {
+      int32_t s0 = rij ? rij[a0.x[static_cast<size_t>(x)]] + schuif0 : 0;
+      if (!tabel8.empty() && s0 >= 0 && static_cast<size_t>(s0) < tabel8.size()) {
+        const auto& t = tabel8[static_cast<size_t>(s0)];
+        d[0] = t[0];
+        d[1] = t[1];
+        d[2] = t[2];
+        if (met_alfa) d[3] = byte(schaal(alfa, monster(alfa, x, y)));
+      } else {
+        pixel(x, y, s0, d);
+      }
+    }
+  }
   return uit;
 }
 
