@@ -577,7 +577,6 @@ int spiegel(int k, int n) {
   return i >= n ? per - i : i;
 }
 
-
 // The inverse wavelet of one tile-component, resolution by resolution, in
 // place: the low rows of a resolution sit above its high rows until the
 // vertical pass interleaves them.
