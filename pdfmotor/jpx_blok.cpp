@@ -244,6 +244,15 @@ bool decodeer_blok(const BlokIn& in, BlokWerk& w) {
     uint32_t i = fl & 0xFF;
     return static_cast<uint32_t>(mq.dec(cx[tab.teken_cx[i]]) ^ tab.teken_xor[i]);
   };
+  // The samples of the marked columns of each stripe, in coding order.
+  auto langs_strepen = [&](auto&& doe) {
+    for (int y0 = 0; y0 < h; y0 += 4) {
+      const int y1 = std::min(y0 + 4, h);
+      const uint8_t* sk = strook + static_cast<size_t>(y0 >> 2) * b;
+      for (int x = 0; x < b; ++x)
+        for (int y = y0; y < y1 && sk[x]; ++y) doe(x, y, f[static_cast<ptrdiff_t>(y) * s + x]);
+    }
+  };
   for (int pi = 0; pi < in.passes; ++pi) {
     // Start of a segment.
     if (seg < in.nsegs && in_seg == 0) {
@@ -265,36 +274,24 @@ bool decodeer_blok(const BlokIn& in, BlokWerk& w) {
     if (p < 0) break;
     const uint32_t een = 1u << p;
     if (soort == 0) {
-      for (int y0 = 0; y0 < h; y0 += 4) {
-        const int y1 = std::min(y0 + 4, h);
-        const uint8_t* sk = strook + static_cast<size_t>(y0 >> 2) * b;
-        for (int x = 0; x < b; ++x)
-          for (int y = y0; y < y1 && sk[x]; ++y) {
-            uint32_t& fl = f[static_cast<ptrdiff_t>(y) * s + x];
-            if (!(fl & SIG) && (fl & BUREN)) {
-              int bit = ruw ? raw.bit() : mq.dec(cx[zc[buur_index(fl)]]);
-              if (bit) maak_sig(x, y, teken(fl));
-              fl |= VIS;
-            }
-          }
-      }
+      langs_strepen([&](int x, int y, uint32_t& fl) {
+        if (!(fl & SIG) && (fl & BUREN)) {
+          int bit = ruw ? raw.bit() : mq.dec(cx[zc[buur_index(fl)]]);
+          if (bit) maak_sig(x, y, teken(fl));
+          fl |= VIS;
+        }
+      });
     } else if (soort == 1) {
-      for (int y0 = 0; y0 < h; y0 += 4) {
-        const int y1 = std::min(y0 + 4, h);
-        const uint8_t* sk = strook + static_cast<size_t>(y0 >> 2) * b;
-        for (int x = 0; x < b; ++x)
-          for (int y = y0; y < y1 && sk[x]; ++y) {
-            uint32_t& fl = f[static_cast<ptrdiff_t>(y) * s + x];
-            if ((fl & (SIG | VIS)) != SIG) continue;
-            int bit;
-            if (ruw) bit = raw.bit();
-            else bit = mq.dec(cx[(fl & REF) ? 16 : ((fl & BUREN) ? 15 : 14)]);
-            size_t i = static_cast<size_t>(y) * b + x;
-            if (bit) mag[i] += een;
-            else mag[i] -= een;
-            fl |= REF;
-          }
-      }
+      langs_strepen([&](int x, int y, uint32_t& fl) {
+        if ((fl & (SIG | VIS)) != SIG) return;
+        int bit;
+        if (ruw) bit = raw.bit();
+        else bit = mq.dec(cx[(fl & REF) ? 16 : ((fl & BUREN) ? 15 : 14)]);
+        size_t i = static_cast<size_t>(y) * b + x;
+        if (bit) mag[i] += een;
+        else mag[i] -= een;
+        fl |= REF;
+      });
     } else {
       for (int y0 = 0; y0 < h; y0 += 4) {
         const int y1 = std::min(y0 + 4, h);
