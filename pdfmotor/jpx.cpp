@@ -501,41 +501,73 @@ int32_t verzadig(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v,
 // The lifting steps run on L columns side by side: sample k of lane j is
 // e[k * L + j], with E mirrored samples before and after the n real ones;
 // p0 is the parity of e[0] on the grid.
-void lift53(int32_t* e, int len, int p0, int L) {
-  int eerste = (p0 & 1) ? 1 : 2;  // the first k >= 1 with (k + p0) even
-  for (int k = eerste; k < len - 1; k += 2) {
-    int32_t* x = e + static_cast<size_t>(k) * L;
-    const int32_t *a = x - L, *b = x + L;
-    for (int j = 0; j < L; ++j) x[j] = verzadig(x[j] - ((int64_t(a[j]) + b[j] + 2) >> 2));
-  }
-  for (int k = 3 - eerste; k < len - 1; k += 2) {
-    int32_t* x = e + static_cast<size_t>(k) * L;
-    const int32_t *a = x - L, *b = x + L;
-    for (int j = 0; j < L; ++j) x[j] = verzadig(x[j] + ((int64_t(a[j]) + b[j]) >> 1));
-  }
-}
-
-void lift97(float* e, int len, int p0, int L) {
-  constexpr float a = -1.586134342059924f, bb = -0.052980118572961f, g = 0.882911075530934f,
-                  dd = 0.443506852043971f, K = 1.230174104914001f;
-  for (int k = 0; k < len; ++k) {
-    float f = (((k + p0) & 1) == 0) ? K : 1.0f / K;
-    float* x = e + static_cast<size_t>(k) * L;
-    for (int j = 0; j < L; ++j) x[j] *= f;
-  }
-  int eerste = (p0 & 1) ? 1 : 2;
-  auto stap = [&](int begin, float c) {
-    for (int k = begin; k < len - 1; k += 2) {
-      float* x = e + static_cast<size_t>(k) * L;
-      const float *p = x - L, *q = x + L;
-      for (int j = 0; j < L; ++j) x[j] -= c * (p[j] + q[j]);
+struct Lift53 {
+  using T = int32_t;
+  static constexpr int E = 2;
+  template <int L>
+  static void lift(T* e, int len, int p0) {
+    int eerste = (p0 & 1) ? 1 : 2;  // the first k >= 1 with (k + p0) even
+    for (int k = eerste; k < len - 1; k += 2) {
+      T* x = e + static_cast<size_t>(k) * L;
+      const T *a = x - L, *b = x + L;
+      for (int j = 0; j < L; ++j) x[j] = verzadig(x[j] - ((int64_t(a[j]) + b[j] + 2) >> 2));
     }
-  };
-  stap(eerste, dd);
-  stap(3 - eerste, g);
-  stap(eerste, bb);
-  stap(3 - eerste, a);
+    for (int k = 3 - eerste; k < len - 1; k += 2) {
+      T* x = e + static_cast<size_t>(k) * L;
+      const T *a = x - L, *b = x + L;
+      for (int j = 0; j < L; ++j) x[j] = verzadig(x[j] + ((int64_t(a[j]) + b[j]) >> 1));
+    }
+  }
+};
+
+// Four floats at once (GCC and clang vectors): the same arithmetic lane by
+// lane, with a quarter of the loads, stores and checks.
+typedef float Vier __attribute__((vector_size(16)));
+
+inline Vier laad(const float* p) {
+  Vier v;
+  std::memcpy(&v, p, sizeof v);
+  return v;
 }
+inline void bewaar(float* p, Vier v) { std::memcpy(p, &v, sizeof v); }
+
+struct Lift97 {
+  using T = float;
+  static constexpr int E = 4;
+  template <int L>
+  static void lift(T* e, int len, int p0) {
+    constexpr float a = -1.586134342059924f, bb = -0.052980118572961f, g = 0.882911075530934f,
+                    dd = 0.443506852043971f, K = 1.230174104914001f;
+    const float schaal[2] = {K, 1.0f / K};
+    for (int k = 0; k < len; ++k) {
+      float f = schaal[(k + p0) & 1];
+      T* x = e + static_cast<size_t>(k) * L;
+      if constexpr (L % 4 == 0) {
+        const Vier fv = {f, f, f, f};
+        for (int j = 0; j < L; j += 4) bewaar(x + j, laad(x + j) * fv);
+      } else {
+        for (int j = 0; j < L; ++j) x[j] *= f;
+      }
+    }
+    int eerste = (p0 & 1) ? 1 : 2;
+    auto stap = [&](int begin, float c) {
+      const Vier cv = {c, c, c, c};
+      for (int k = begin; k < len - 1; k += 2) {
+        T* x = e + static_cast<size_t>(k) * L;
+        const T *p = x - L, *q = x + L;
+        if constexpr (L % 4 == 0) {
+          for (int j = 0; j < L; j += 4) bewaar(x + j, laad(x + j) - cv * (laad(p + j) + laad(q + j)));
+        } else {
+          for (int j = 0; j < L; ++j) x[j] -= c * (p[j] + q[j]);
+        }
+      }
+    };
+    stap(eerste, dd);
+    stap(3 - eerste, g);
+    stap(eerste, bb);
+    stap(3 - eerste, a);
+  }
+};
 
 // Where sample k (-E <= k < n + E) of a mirrored run of n >= 2 comes from.
 int spiegel(int k, int n) {
@@ -548,12 +580,15 @@ int spiegel(int k, int n) {
 // The inverse wavelet of one tile-component, resolution by resolution, in
 // place: the low rows of a resolution sit above its high rows until the
 // vertical pass interleaves them.
-template <class T, int E>
-void idwt(TegelComp& tc, std::vector<T>& buf, void (*lift)(T*, int, int, int)) {
+template <class Lift>
+void idwt(TegelComp& tc, std::vector<typename Lift::T>& buf) {
+  using T = typename Lift::T;
+  constexpr int E = Lift::E;
   int W = static_cast<int>(tc.x1 - tc.x0), H = static_cast<int>(tc.y1 - tc.y0);
   if (W <= 0 || H <= 0 || buf.size() != static_cast<size_t>(W) * H) return;
   constexpr int L = 16;
   std::vector<T> e;
+  std::vector<int> plek;
   for (size_t ri = 1; ri < tc.res.size(); ++ri) {
     auto& r = tc.res[ri];
     auto& vorig = tc.res[ri - 1];
@@ -561,59 +596,86 @@ void idwt(TegelComp& tc, std::vector<T>& buf, void (*lift)(T*, int, int, int)) {
     int lw = static_cast<int>(vorig.x1 - vorig.x0), lh = static_cast<int>(vorig.y1 - vorig.y0);
     if (w <= 0 || h <= 0) continue;
     e.assign(static_cast<size_t>(std::max(w, h) + 2 * E) * L, T{});
-    // A source of samples on a row: its first column on the grid, width and data.
+    // A row's samples of one parity: where they come from (nullptr: none)
+    // and how many the band holds.
     struct Bron {
       const T* d;
       int64_t x0;
       int64_t bw;
     };
     auto band_bron = [&](const Band& b, const T* rij) -> Bron { return {rij + b.ox, b.x0, b.x1 - b.x0}; };
-    // Horizontal pass: each row into its slot (low rows first).
+    // Samples k = eerste, eerste + 2, ... of the row from b into lane x
+    // (sample k at x[k * L]): the one at grid column u is b's sample u / 2;
+    // outside the band they are zero.
+    auto vul = [&](T* x, int eerste, const Bron& b) {
+      int n = eerste < w ? (w - eerste + 1) / 2 : 0;
+      int64_t bx0 = vloer_deling(r.x0 + eerste, 2) - b.x0;
+      int van = b.d ? static_cast<int>(std::clamp<int64_t>(-bx0, 0, n)) : n;
+      int tot = b.d ? static_cast<int>(std::clamp<int64_t>(b.bw - bx0, van, n)) : n;
+      T* d = x + static_cast<size_t>(eerste) * L;
+      const T* bron = b.d ? b.d + bx0 : nullptr;
+      for (int i = 0; i < van; ++i) d[static_cast<size_t>(i) * 2 * L] = T{};
+      for (int i = van; i < tot; ++i) d[static_cast<size_t>(i) * 2 * L] = bron[i];
+      for (int i = tot; i < n; ++i) d[static_cast<size_t>(i) * 2 * L] = T{};
+    };
+    // Horizontal pass: each row into its slot (low rows first), L rows at
+    // a time side by side.
+    struct Rij {
+      int slot;
+      Bron even, oneven;
+    };
+    std::vector<Rij> rijen;
     int n_laag = 0, n_hoog = 0;
-    std::vector<int> plek(static_cast<size_t>(h));
+    plek.assign(static_cast<size_t>(h), 0);
     for (int y = 0; y < h; ++y) {
       int64_t v = r.y0 + y;
-      Bron even, oneven;
-      int slot;
+      Rij rij;
       if ((v & 1) == 0) {
-        slot = n_laag++;
-        if (slot >= lh) continue;
-        const T* rij = &buf[static_cast<size_t>(slot) * W];
-        even = Bron{rij, vorig.x0, lw};
-        oneven = band_bron(r.banden[0], rij);
+        rij.slot = n_laag++;
+        if (rij.slot >= lh) continue;
+        const T* d = &buf[static_cast<size_t>(rij.slot) * W];
+        rij.even = Bron{d, vorig.x0, lw};
+        rij.oneven = band_bron(r.banden[0], d);
       } else {
-        slot = lh + n_hoog++;
-        if (slot >= h) continue;
-        const T* rij = &buf[static_cast<size_t>(slot) * W];
-        even = band_bron(r.banden[1], rij);
-        oneven = band_bron(r.banden[2], rij);
+        rij.slot = lh + n_hoog++;
+        if (rij.slot >= h) continue;
+        const T* d = &buf[static_cast<size_t>(rij.slot) * W];
+        rij.even = band_bron(r.banden[1], d);
+        rij.oneven = band_bron(r.banden[2], d);
       }
-      plek[static_cast<size_t>(y)] = slot;
-      T* rij = &buf[static_cast<size_t>(slot) * W];
-      T* x = e.data() + E;
-      for (int k = 0; k < w; ++k) {
-        int64_t u = r.x0 + k;
-        const Bron& b = (u & 1) ? oneven : even;
-        int64_t bx = vloer_deling(u, 2) - b.x0;
-        x[k] = (b.d && bx >= 0 && bx < b.bw) ? b.d[bx] : T{};
+      plek[static_cast<size_t>(y)] = rij.slot;
+      rijen.push_back(rij);
+    }
+    int k_even = static_cast<int>(r.x0 & 1);  // the first column at an even grid place
+    for (size_t g = 0; g < rijen.size(); g += L) {
+      int m = static_cast<int>(std::min<size_t>(L, rijen.size() - g));
+      for (int j = 0; j < m; ++j) {
+        T* x = e.data() + static_cast<size_t>(E) * L + j;
+        vul(x, k_even, rijen[g + j].even);
+        vul(x, 1 - k_even, rijen[g + j].oneven);
       }
       if (w == 1) {
-        if (r.x0 & 1) x[0] /= 2;
+        if (r.x0 & 1)
+          for (int j = 0; j < m; ++j) e[static_cast<size_t>(E) * L + j] /= 2;
       } else {
-        for (int k = -E; k < 0; ++k) x[k] = x[spiegel(k, w)];
-        for (int k = w; k < w + E; ++k) x[k] = x[spiegel(k, w)];
-        lift(e.data(), w + 2 * E, static_cast<int>((r.x0 - E) & 1), 1);
+        for (int k = -E; k < 0; ++k)
+          std::copy_n(&e[static_cast<size_t>(spiegel(k, w) + E) * L], L, &e[static_cast<size_t>(k + E) * L]);
+        for (int k = w; k < w + E; ++k)
+          std::copy_n(&e[static_cast<size_t>(spiegel(k, w) + E) * L], L, &e[static_cast<size_t>(k + E) * L]);
+        Lift::template lift<L>(e.data(), w + 2 * E, static_cast<int>((r.x0 - E) & 1));
       }
-      std::copy_n(x, w, rij);
+      for (int j = 0; j < m; ++j) {
+        T* d = &buf[static_cast<size_t>(rijen[g + j].slot) * W];
+        const T* x = e.data() + static_cast<size_t>(E) * L + j;
+        for (int k = 0; k < w; ++k) d[k] = x[static_cast<size_t>(k) * L];
+      }
     }
     // Vertical pass, L columns at a time, interleaving the slots.
     for (int x0 = 0; x0 < w; x0 += L) {
       int n = std::min(L, w - x0);
-      for (int k = 0; k < h; ++k) {
-        const T* bron = &buf[static_cast<size_t>(plek[static_cast<size_t>(k)]) * W + x0];
-        T* doel = &e[static_cast<size_t>(k + E) * L];
-        for (int j = 0; j < n; ++j) doel[j] = bron[j];
-      }
+      for (int k = 0; k < h; ++k)
+        std::memcpy(&e[static_cast<size_t>(k + E) * L], &buf[static_cast<size_t>(plek[static_cast<size_t>(k)]) * W + x0],
+                    sizeof(T) * n);
       if (h == 1) {
         if (r.y0 & 1)
           for (int j = 0; j < n; ++j) e[static_cast<size_t>(E) * L + j] /= 2;
@@ -622,9 +684,10 @@ void idwt(TegelComp& tc, std::vector<T>& buf, void (*lift)(T*, int, int, int)) {
           std::copy_n(&e[static_cast<size_t>(spiegel(k, h) + E) * L], L, &e[static_cast<size_t>(k + E) * L]);
         for (int k = h; k < h + E; ++k)
           std::copy_n(&e[static_cast<size_t>(spiegel(k, h) + E) * L], L, &e[static_cast<size_t>(k + E) * L]);
-        lift(e.data(), h + 2 * E, static_cast<int>((r.y0 - E) & 1), L);
+        Lift::template lift<L>(e.data(), h + 2 * E, static_cast<int>((r.y0 - E) & 1));
       }
-      for (int k = 0; k < h; ++k) std::copy_n(&e[static_cast<size_t>(k + E) * L], n, &buf[static_cast<size_t>(k) * W + x0]);
+      for (int k = 0; k < h; ++k)
+        std::memcpy(&buf[static_cast<size_t>(k) * W + x0], &e[static_cast<size_t>(k + E) * L], sizeof(T) * n);
     }
   }
 }
@@ -639,6 +702,13 @@ struct Decoder {
   std::string ppm;
   bool beschadigd = false;
   long long werk = 0, max_werk = 0;
+  // Steps of the packet walks and precincts plus code-blocks made, over all
+  // tiles: bounded by the data, so that a few bytes declaring many layers,
+  // levels, tiles or tiny code-blocks cannot keep the decoder busy. Past a
+  // bound the image is refused with `weigering`.
+  long long stappen = 0, max_stappen = 0;
+  long long structuren = 0, max_structuren = 0;
+  std::string weigering;
   std::vector<Component> uit;
 
   explicit Decoder(const Grenzen& gr) : g(gr) {}
@@ -700,6 +770,8 @@ struct Decoder {
     hoofd.q.assign(static_cast<size_t>(siz.n), Quant{});
     hoofd.roi.assign(static_cast<size_t>(siz.n), 0);
     max_werk = std::max<long long>(totaal, 1 << 20) * g.werk_per_pixel;
+    max_stappen = (1 << 20) + 16 * static_cast<long long>(data_lengte);
+    max_structuren = (1 << 18) + 4 * static_cast<long long>(data_lengte);
     return true;
   }
 
@@ -859,6 +931,15 @@ struct Decoder {
     k.w.assign(static_cast<size_t>(k.b) * k.h, midden);
   }
 
+  // Counts n more precincts or code-blocks; false (and the image refused)
+  // past the bound.
+  bool maak_structuren(long long n) {
+    structuren += n;
+    if (structuren <= max_structuren) return true;
+    weigering = "too many code-blocks for the image's data";
+    return false;
+  }
+
   bool bouw_comp(TegelComp& tc, int c, int64_t tx0, int64_t ty0, int64_t tx1, int64_t ty1, const Params& p) {
     tc.cs = p.cs[static_cast<size_t>(c)];
     tc.q = p.q[static_cast<size_t>(c)];
@@ -871,10 +952,6 @@ struct Decoder {
     int nl = tc.cs.niveaus;
     tc.res.resize(static_cast<size_t>(nl) + 1);
     long long precincten = 0;
-    size_t grootte_tc = static_cast<size_t>(std::max<int64_t>(0, tc.x1 - tc.x0)) *
-                        static_cast<size_t>(std::max<int64_t>(0, tc.y1 - tc.y0));
-    if (tc.cs.omkeerbaar) tc.iw.assign(grootte_tc, 0);
-    else tc.fw.assign(grootte_tc, 0.0f);
     for (int r = 0; r <= nl; ++r) {
       auto& R = tc.res[static_cast<size_t>(r)];
       int64_t s = int64_t(1) << (nl - r);
@@ -947,6 +1024,7 @@ struct Decoder {
         R.banden.push_back(std::move(B));
       }
       // Precincts and their code-blocks.
+      if (!maak_structuren(static_cast<long long>(R.npx) * R.npy)) return false;
       R.prec.resize(static_cast<size_t>(R.npx) * R.npy);
       for (int py = 0; py < R.npy; ++py)
         for (int px = 0; px < R.npx; ++px) {
@@ -976,6 +1054,7 @@ struct Decoder {
               pb.cy0 = static_cast<int>(cy0);
               pb.ncx = static_cast<int>(cx1 - cx0);
               pb.ncy = static_cast<int>(cy1 - cy0);
+              if (!maak_structuren(static_cast<long long>(pb.ncx) * pb.ncy)) return false;
               pb.blokken.resize(static_cast<size_t>(pb.ncx) * pb.ncy);
               for (int j = 0; j < pb.ncy; ++j)
                 for (int i = 0; i < pb.ncx; ++i) {
@@ -992,7 +1071,46 @@ struct Decoder {
           }
         }
     }
+    // The buffer last, once the structures were found within bounds.
+    size_t grootte_tc = static_cast<size_t>(std::max<int64_t>(0, tc.x1 - tc.x0)) *
+                        static_cast<size_t>(std::max<int64_t>(0, tc.y1 - tc.y0));
+    if (tc.cs.omkeerbaar) tc.iw.assign(grootte_tc, 0);
+    else tc.fw.assign(grootte_tc, 0.0f);
     return true;
+  }
+
+  // A decoded code-block's coefficients into the tile-component's buffer,
+  // row by row.
+  static void plaats_blok(TegelComp& tc, const Band& B, const Codeblok& cb, BlokWerk& bw) {
+    int w = cb.x1 - cb.x0, h = cb.y1 - cb.y0;
+    int64_t W = tc.x1 - tc.x0;
+    uint32_t* mag = bw.mag.data();
+    const uint8_t* neg = bw.neg.data();
+    if (tc.roi > 0 && tc.roi < 31) {
+      // Region of interest: what lies above the background's planes is shifted down.
+      uint32_t drempel = 1u << (tc.roi + 1);
+      for (size_t i = 0; i < static_cast<size_t>(w) * h; ++i)
+        if (mag[i] >= drempel) mag[i] >>= tc.roi;
+    }
+    const float stap = B.stap;
+    for (int y = 0; y < h; ++y) {
+      const uint32_t* m = mag + static_cast<size_t>(y) * w;
+      const uint8_t* ng = neg + static_cast<size_t>(y) * w;
+      size_t o = static_cast<size_t>((B.oy + cb.y0 - B.y0 + y) * W + (B.ox + cb.x0 - B.x0));
+      if (tc.cs.omkeerbaar) {
+        int32_t* d = tc.iw.data() + o;
+        for (int x = 0; x < w; ++x) {
+          int32_t v = static_cast<int32_t>(std::min<uint32_t>(m[x] >> 1, INT32_MAX / 2));
+          d[x] = ng[x] ? -v : v;
+        }
+      } else {
+        float* d = tc.fw.data() + o;
+        for (int x = 0; x < w; ++x) {
+          float v = static_cast<float>(m[x]) * 0.5f * stap;
+          d[x] = ng[x] ? -v : v;
+        }
+      }
+    }
   }
 
   void decodeer_tegel(int ti) {
@@ -1027,8 +1145,16 @@ struct Decoder {
     Bron lijf{reinterpret_cast<const uint8_t*>(data.data()), data.size(), 0};
     Bron kop = apart ? Bron{reinterpret_cast<const uint8_t*>(koppen.data()), koppen.size(), 0} : lijf;
     bool op = false;
+    // One step of a walk; past the bound the walk ends and the image is refused.
+    auto stap = [&](long long n = 1) {
+      stappen += n;
+      if (stappen <= max_stappen) return true;
+      weigering = "too many packets for the image's data";
+      op = true;
+      return false;
+    };
     auto pakket = [&](int c, int r, int pi, int l) {
-      if (op) return;
+      if (op || !stap()) return;
       auto& tc = tcs[static_cast<size_t>(c)];
       if (r > tc.cs.niveaus) return;
       auto& R = tc.res[static_cast<size_t>(r)];
@@ -1063,18 +1189,19 @@ struct Decoder {
       };
       switch (q.volgorde) {
         case 0:  // layer, resolution, component, position
-          for (int l = 0; l < lye && !op; ++l)
-            for (int r = q.rs; r < re && !op; ++r)
-              for (int c = q.cs; c < ce && !op; ++c)
+          for (int l = 0; l < lye && !op && stap(); ++l)
+            for (int r = q.rs; r < re && !op && stap(); ++r)
+              for (int c = q.cs; c < ce && !op && stap(); ++c)
                 for (int i = 0; i < aantal(c, r) && !op; ++i) pakket(c, r, i, l);
           break;
         case 1:  // resolution, layer, component, position
-          for (int r = q.rs; r < re && !op; ++r)
-            for (int l = 0; l < lye && !op; ++l)
-              for (int c = q.cs; c < ce && !op; ++c)
+          for (int r = q.rs; r < re && !op && stap(); ++r)
+            for (int l = 0; l < lye && !op && stap(); ++l)
+              for (int c = q.cs; c < ce && !op && stap(); ++c)
                 for (int i = 0; i < aantal(c, r) && !op; ++i) pakket(c, r, i, l);
           break;
         default: {
+          if (!stap(static_cast<long long>(plekken.size()))) break;
           std::vector<Plek> v;
           for (auto& pl : plekken)
             if (pl.r >= q.rs && pl.r < re && pl.c >= q.cs && pl.c < ce) v.push_back(pl);
@@ -1084,8 +1211,8 @@ struct Decoder {
             return std::make_tuple(int64_t(a.c), a.y, a.x, int64_t(a.r), int64_t(a.p));
           };
           std::sort(v.begin(), v.end(), [&](const Plek& a, const Plek& b) { return sleutel(a) < sleutel(b); });
-          for (auto& pl : v)
-            for (int l = 0; l < lye && !op; ++l) pakket(pl.c, pl.r, pl.p, l);
+          for (size_t i = 0; i < v.size() && !op; ++i)
+            for (int l = 0; l < lye && !op; ++l) pakket(v[i].c, v[i].r, v[i].p, l);
         }
       }
     }
@@ -1108,29 +1235,14 @@ struct Decoder {
               BlokIn in{cb.data.data(), cb.data.size(), cb.segs.data(), cb.segs.size(), w, h, B.soort,
                         tc.cs.blokstijl, vlak, cb.passes};
               if (!decodeer_blok(in, bw)) beschadigd = true;
-              int64_t W = tc.x1 - tc.x0;
-              uint32_t drempel = tc.roi > 0 && tc.roi < 31 ? (1u << (tc.roi + 1)) : 0;
-              for (int y = 0; y < h; ++y)
-                for (int x = 0; x < w; ++x) {
-                  uint32_t m2 = bw.mag[static_cast<size_t>(y) * w + x];
-                  if (drempel && m2 >= drempel) m2 >>= tc.roi;
-                  bool neg = bw.neg[static_cast<size_t>(y) * w + x];
-                  size_t o = static_cast<size_t>((B.oy + cb.y0 - B.y0 + y) * W + (B.ox + cb.x0 - B.x0 + x));
-                  if (tc.cs.omkeerbaar) {
-                    int32_t v = verzadig(m2 >> 1);
-                    tc.iw[o] = neg ? -v : v;
-                  } else {
-                    float v = static_cast<float>(m2) * 0.5f * B.stap;
-                    tc.fw[o] = neg ? -v : v;
-                  }
-                }
+              plaats_blok(tc, B, cb, bw);
             }
           }
     }
     // Wavelets.
     for (auto& tc : tcs) {
-      if (tc.cs.omkeerbaar) idwt<int32_t, 2>(tc, tc.iw, lift53);
-      else idwt<float, 4>(tc, tc.fw, lift97);
+      if (tc.cs.omkeerbaar) idwt<Lift53>(tc, tc.iw);
+      else idwt<Lift97>(tc, tc.fw);
     }
     // Component transform.
     size_t n0 = static_cast<size_t>((tcs[0].x1 - tcs[0].x0) * (tcs[0].y1 - tcs[0].y0));
@@ -1383,7 +1495,11 @@ std::optional<Beeld> decodeer(std::string_view data, const Grenzen& grenzen, std
     return std::nullopt;
   }
   dec.maak_uit();
-  for (int t = 0; t < static_cast<int>(dec.tegels.size()); ++t) dec.decodeer_tegel(t);
+  for (int t = 0; t < static_cast<int>(dec.tegels.size()) && dec.weigering.empty(); ++t) dec.decodeer_tegel(t);
+  if (!dec.weigering.empty()) {
+    if (fout) *fout = dec.weigering;
+    return std::nullopt;
+  }
   for (auto& k : dec.uit) Decoder::vul_midden(k);
   Beeld b;
   b.b = static_cast<int>(dec.siz.x1 - dec.siz.x0);
@@ -1419,59 +1535,108 @@ Pixelblok naar_rgba(const Beeld& beeld, const Weergave& w) {
     for (int y = 0; y < beeld.h; ++y)
       a.y[static_cast<size_t>(y)] = k.h > 0 ? std::clamp(static_cast<int>(static_cast<long long>(y) * k.h / beeld.h), 0, k.h - 1) : 0;
   }
-  auto waarde = [&](int c, int x, int y, bool ruw) -> double {
+  // Component c's sample at pixel (x, y), unsigned.
+  auto monster = [&](int c, int x, int y) -> int32_t {
     const auto& k = beeld.comps[static_cast<size_t>(c)];
     if (k.w.empty()) return 0;
     const auto& a = assen[static_cast<size_t>(c)];
     int32_t v = k.w[static_cast<size_t>(a.y[static_cast<size_t>(y)]) * k.b + a.x[static_cast<size_t>(x)]];
     if (k.met_teken) v += 1 << (k.diepte - 1);
-    if (ruw) return v;
-    return v / static_cast<double>((1 << k.diepte) - 1);
+    return v;
   };
-  double c[8];
-  for (int y = 0; y < beeld.h; ++y)
-    for (int x = 0; x < beeld.b; ++x) {
-      for (int j = 0; j < kleur && j < 8; ++j) {
-        double v = waarde(j, x, y, w.index);
-        if (2 * static_cast<size_t>(j) + 1 < w.decode.size()) {
-          double lo = w.decode[2 * static_cast<size_t>(j)], hi = w.decode[2 * static_cast<size_t>(j) + 1];
-          if (w.index) v = lo + v * (hi - lo) / std::max(1, (1 << beeld.comps[static_cast<size_t>(j)].diepte) - 1);
-          else v = lo + v * (hi - lo);
-        }
-        c[j] = v;
-      }
-      double a = alfa >= 0 && alfa < nc ? waarde(alfa, x, y, false) : 1.0;
-      double r, g, b;
-      if (w.ruimte_n > 0 && w.naar_rgb) {
-        for (int j = kleur; j < w.ruimte_n && j < 8; ++j) c[j] = 0;
-        w.naar_rgb(c, r, g, b);
-      } else if (kleur >= 4 && beeld.kleuren == Kleuren::Cmyk) {
-        r = (1 - c[0]) * (1 - c[3]);
-        g = (1 - c[1]) * (1 - c[3]);
-        b = (1 - c[2]) * (1 - c[3]);
-      } else if (kleur >= 3 && beeld.kleuren == Kleuren::Sycc) {
-        double yy = c[0], cb = c[1] - 0.5, cr = c[2] - 0.5;
-        r = yy + 1.402 * cr;
-        g = yy - 0.344136 * cb - 0.714136 * cr;
-        b = yy + 1.772 * cb;
-      } else if (kleur >= 3) {
-        r = c[0];
-        g = c[1];
-        b = c[2];
-      } else {
-        r = g = b = c[0];
-      }
-      if (voor && alfa >= 0 && a > 0) {
-        r /= a;
-        g /= a;
-        b /= a;
-      }
-      uint8_t* d = &uit[(static_cast<size_t>(y) * beeld.b + x) * 4];
-      d[0] = static_cast<uint8_t>(std::clamp(r, 0.0, 1.0) * 255 + 0.5);
-      d[1] = static_cast<uint8_t>(std::clamp(g, 0.0, 1.0) * 255 + 0.5);
-      d[2] = static_cast<uint8_t>(std::clamp(b, 0.0, 1.0) * 255 + 0.5);
-      d[3] = static_cast<uint8_t>(std::clamp(a, 0.0, 1.0) * 255 + 0.5);
+  auto schaal = [&](int c, int32_t v) { return v / static_cast<double>((1 << beeld.comps[static_cast<size_t>(c)].diepte) - 1); };
+  // Colour channel j's value from its sample, through /Decode.
+  auto kanaal = [&](int j, int32_t s) -> double {
+    double v = w.index ? s : schaal(j, s);
+    if (2 * static_cast<size_t>(j) + 1 < w.decode.size()) {
+      double lo = w.decode[2 * static_cast<size_t>(j)], hi = w.decode[2 * static_cast<size_t>(j) + 1];
+      if (w.index) v = lo + v * (hi - lo) / std::max(1, (1 << beeld.comps[static_cast<size_t>(j)].diepte) - 1);
+      else v = lo + v * (hi - lo);
     }
+    return v;
+  };
+  auto naar_kleur = [&](double* c, double& r, double& g, double& b) {
+    if (w.ruimte_n > 0 && w.naar_rgb) {
+      for (int j = kleur; j < w.ruimte_n && j < 8; ++j) c[j] = 0;
+      w.naar_rgb(c, r, g, b);
+    } else if (kleur >= 4 && beeld.kleuren == Kleuren::Cmyk) {
+      r = (1 - c[0]) * (1 - c[3]);
+      g = (1 - c[1]) * (1 - c[3]);
+      b = (1 - c[2]) * (1 - c[3]);
+    } else if (kleur >= 3 && beeld.kleuren == Kleuren::Sycc) {
+      double yy = c[0], cb = c[1] - 0.5, cr = c[2] - 0.5;
+      r = yy + 1.402 * cr;
+      g = yy - 0.344136 * cb - 0.714136 * cr;
+      b = yy + 1.772 * cb;
+    } else if (kleur >= 3) {
+      r = c[0];
+      g = c[1];
+      b = c[2];
+    } else {
+      r = g = b = c[0];
+    }
+  };
+  // With one colour channel and more pixels than sample values, each
+  // value's colour is worked out once.
+  std::vector<std::array<double, 3>> tabel;
+  if (kleur == 1 && beeld.comps[0].diepte <= 16 && (size_t(1) << beeld.comps[0].diepte) * 4 <= n) {
+    tabel.resize(size_t(1) << beeld.comps[0].diepte);
+    double c[8] = {};
+    for (size_t v = 0; v < tabel.size(); ++v) {
+      c[0] = kanaal(0, static_cast<int32_t>(v));
+      naar_kleur(c, tabel[v][0], tabel[v][1], tabel[v][2]);
+    }
+  }
+  auto byte = [](double v) { return static_cast<uint8_t>(std::clamp(v, 0.0, 1.0) * 255 + 0.5); };
+  // Without premultiplied opacity to undo, straight to the bytes.
+  std::vector<std::array<uint8_t, 3>> tabel8;
+  if (!tabel.empty() && !(voor && alfa >= 0)) {
+    tabel8.resize(tabel.size());
+    for (size_t v = 0; v < tabel.size(); ++v)
+      for (int j = 0; j < 3; ++j) tabel8[v][static_cast<size_t>(j)] = byte(tabel[v][static_cast<size_t>(j)]);
+  }
+  const bool met_alfa = alfa >= 0 && alfa < nc;
+  // One pixel the long way, from its sample of the first component.
+  auto pixel = [&](int x, int y, int32_t s0, uint8_t* d) {
+    double c[8], r, g, b;
+    if (!tabel.empty() && s0 >= 0 && static_cast<size_t>(s0) < tabel.size()) {
+      r = tabel[static_cast<size_t>(s0)][0];
+      g = tabel[static_cast<size_t>(s0)][1];
+      b = tabel[static_cast<size_t>(s0)][2];
+    } else {
+      for (int j = 0; j < kleur && j < 8; ++j) c[j] = kanaal(j, j == 0 ? s0 : monster(j, x, y));
+      naar_kleur(c, r, g, b);
+    }
+    double a = met_alfa ? schaal(alfa, monster(alfa, x, y)) : 1.0;
+    if (voor && alfa >= 0 && a > 0) {
+      r /= a;
+      g /= a;
+      b /= a;
+    }
+    d[0] = byte(r);
+    d[1] = byte(g);
+    d[2] = byte(b);
+    d[3] = byte(a);
+  };
+  const auto& k0 = beeld.comps[0];
+  const auto& a0 = assen[0];
+  const int32_t schuif0 = k0.met_teken ? 1 << (k0.diepte - 1) : 0;
+  for (int y = 0; y < beeld.h; ++y) {
+    const int32_t* rij = k0.w.empty() ? nullptr : k0.w.data() + static_cast<size_t>(a0.y[static_cast<size_t>(y)]) * k0.b;
+    uint8_t* d = &uit[static_cast<size_t>(y) * beeld.b * 4];
+    for (int x = 0; x < beeld.b; ++x, d += 4) {
+      int32_t s0 = rij ? rij[a0.x[static_cast<size_t>(x)]] + schuif0 : 0;
+      if (!tabel8.empty() && s0 >= 0 && static_cast<size_t>(s0) < tabel8.size()) {
+        const auto& t = tabel8[static_cast<size_t>(s0)];
+        d[0] = t[0];
+        d[1] = t[1];
+        d[2] = t[2];
+        if (met_alfa) d[3] = byte(schaal(alfa, monster(alfa, x, y)));
+      } else {
+        pixel(x, y, s0, d);
+      }
+    }
+  }
   return uit;
 }
 

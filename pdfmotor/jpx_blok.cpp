@@ -1,6 +1,8 @@
 #include "pdfmotor/jpx_blok.h"
 
+#include <algorithm>
 #include <array>
+#include <cstddef>
 
 namespace pdfmotor::jpx {
 
@@ -117,89 +119,63 @@ struct Raw {
   }
 };
 
-enum : uint8_t { SIG = 1, VIS = 2, REF = 4, NEG = 8 };
+// Per sample, one word of flags: which of its eight neighbours are
+// significant (as this sample may see them: in causal mode a stripe's last
+// row does not see the next stripe), the signs of the four beside it, and
+// its own state. Contexts then come from tables instead of from the
+// neighbours themselves.
+constexpr uint32_t N_ = 1u << 0, Z_ = 1u << 1, W_ = 1u << 2, O_ = 1u << 3;            // north, south, west, east
+constexpr uint32_t N_NEG = 1u << 4, Z_NEG = 1u << 5, W_NEG = 1u << 6, O_NEG = 1u << 7;  // their signs
+constexpr uint32_t NW_ = 1u << 8, NO_ = 1u << 9, ZW_ = 1u << 10, ZO_ = 1u << 11;       // the diagonals
+constexpr uint32_t BUREN = N_ | Z_ | W_ | O_ | NW_ | NO_ | ZW_ | ZO_;
+constexpr uint32_t SIG = 1u << 12, VIS = 1u << 13, REF = 1u << 14;
 enum { CX_RL = 17, CX_UNI = 18 };
 
-// Zero-coding context by band kind (0: LL and LH, 1: HL, 2: HH) and the
-// counts of significant horizontal, vertical and diagonal neighbours.
-struct ZcTabel {
-  uint8_t t[3][3][3][5];
-  ZcTabel() {
-    for (int h = 0; h < 3; ++h)
-      for (int v = 0; v < 3; ++v)
-        for (int d = 0; d < 5; ++d) {
-          auto ll = [&](int hh, int vv) {
-            if (hh == 2) return 8;
-            if (hh == 1) return vv >= 1 ? 7 : (d >= 1 ? 6 : 5);
-            if (vv == 2) return 4;
-            if (vv == 1) return 3;
-            return d >= 2 ? 2 : d;
-          };
-          t[0][h][v][d] = static_cast<uint8_t>(ll(h, v));
-          t[1][h][v][d] = static_cast<uint8_t>(ll(v, h));
-          int hv = h + v, r;
-          if (d >= 3) r = 8;
-          else if (d == 2) r = hv >= 1 ? 7 : 6;
-          else if (d == 1) r = hv >= 2 ? 5 : (hv == 1 ? 4 : 3);
-          else r = hv >= 2 ? 2 : hv;
-          t[2][h][v][d] = static_cast<uint8_t>(r);
-        }
+// The eight neighbour bits side by side, as the tables take them.
+inline uint32_t buur_index(uint32_t f) { return (f & 0x0F) | ((f >> 4) & 0xF0); }
+
+// Zero-coding contexts by band kind (0: LL and LH, 1: HL, 2: HH) and
+// neighbour bits; sign contexts (and whether the decoded bit is flipped) by
+// the four neighbours beside and their signs.
+struct Tabellen {
+  uint8_t zc[3][256];
+  uint8_t teken_cx[256], teken_xor[256];
+  Tabellen() {
+    for (uint32_t i = 0; i < 256; ++i) {
+      int h = ((i >> 2) & 1) + ((i >> 3) & 1), v = (i & 1) + ((i >> 1) & 1);
+      int d = ((i >> 4) & 1) + ((i >> 5) & 1) + ((i >> 6) & 1) + ((i >> 7) & 1);
+      auto ll = [&](int hh, int vv) {
+        if (hh == 2) return 8;
+        if (hh == 1) return vv >= 1 ? 7 : (d >= 1 ? 6 : 5);
+        if (vv == 2) return 4;
+        if (vv == 1) return 3;
+        return d >= 2 ? 2 : d;
+      };
+      zc[0][i] = static_cast<uint8_t>(ll(h, v));
+      zc[1][i] = static_cast<uint8_t>(ll(v, h));
+      int hv = h + v, r;
+      if (d >= 3) r = 8;
+      else if (d == 2) r = hv >= 1 ? 7 : 6;
+      else if (d == 1) r = hv >= 2 ? 5 : (hv == 1 ? 4 : 3);
+      else r = hv >= 2 ? 2 : hv;
+      zc[2][i] = static_cast<uint8_t>(r);
+      // Here i holds the flags' low byte: significance and signs.
+      auto bij = [&](uint32_t sig, uint32_t neg) { return (i & sig) ? ((i & neg) ? -1 : 1) : 0; };
+      int th = bij(W_, W_NEG) + bij(O_, O_NEG), tv = bij(N_, N_NEG) + bij(Z_, Z_NEG);
+      th = std::clamp(th, -1, 1);
+      tv = std::clamp(tv, -1, 1);
+      static constexpr int CTX[3][3] = {{13, 12, 11}, {10, 9, 10}, {11, 12, 13}};  // [h+1][v+1]
+      static constexpr int XR[3][3] = {{1, 1, 1}, {1, 0, 0}, {0, 0, 0}};
+      teken_cx[i] = static_cast<uint8_t>(CTX[th + 1][tv + 1]);
+      teken_xor[i] = static_cast<uint8_t>(XR[th + 1][tv + 1]);
+    }
   }
 };
 
-const ZcTabel& zc_tabel() {
-  static const ZcTabel t;
+const Tabellen& tabellen() {
+  static const Tabellen t;
   return t;
 }
-
-struct Blok {
-  int b, h, s;  // s: stride of the flag grid (b + 2)
-  uint8_t* f;   // flags with a border of one
-  uint32_t* mag;
-  int soort;
-  bool causaal;
-  std::array<uint8_t, 19> cx;
-  const ZcTabel* zc;
-
-  void reset() {
-    cx.fill(0);
-    cx[0] = 4 << 1;
-    cx[CX_RL] = 3 << 1;
-    cx[CX_UNI] = 46 << 1;
-  }
-  // Neighbour flags, with the row below a stripe hidden in causal mode.
-  bool onder_zichtbaar(int y) const { return !(causaal && (y & 3) == 3); }
-  int zc_context(int x, int y) const {
-    const uint8_t* p = f + (y + 1) * s + (x + 1);
-    int hh = (p[-1] & SIG) + (p[1] & SIG);
-    int v = p[-s] & SIG;
-    int d = (p[-s - 1] & SIG) + (p[-s + 1] & SIG);
-    if (onder_zichtbaar(y)) {
-      v += p[s] & SIG;
-      d += (p[s - 1] & SIG) + (p[s + 1] & SIG);
-    }
-    return zc->t[soort][hh][v][d];
-  }
-  bool buren(int x, int y) const { return zc_context(x, y) != 0 || heeft_buren_ruw(x, y); }
-  bool heeft_buren_ruw(int x, int y) const {
-    const uint8_t* p = f + (y + 1) * s + (x + 1);
-    int som = (p[-1] | p[1] | p[-s] | p[-s - 1] | p[-s + 1]) & SIG;
-    if (onder_zichtbaar(y)) som |= (p[s] | p[s - 1] | p[s + 1]) & SIG;
-    return som != 0;
-  }
-  void teken_context(int x, int y, int& ctx, int& xr) const {
-    const uint8_t* p = f + (y + 1) * s + (x + 1);
-    auto bij = [](uint8_t q) { return (q & SIG) ? ((q & NEG) ? -1 : 1) : 0; };
-    int hh = bij(p[-1]) + bij(p[1]);
-    int v = bij(p[-s]) + (onder_zichtbaar(y) ? bij(p[s]) : 0);
-    hh = hh < -1 ? -1 : (hh > 1 ? 1 : hh);
-    v = v < -1 ? -1 : (v > 1 ? 1 : v);
-    static constexpr int CTX[3][3] = {{13, 12, 11}, {10, 9, 10}, {11, 12, 13}};  // [h+1][v+1]
-    static constexpr int XR[3][3] = {{1, 1, 1}, {1, 0, 0}, {0, 0, 0}};
-    ctx = CTX[hh + 1][v + 1];
-    xr = XR[hh + 1][v + 1];
-  }
-};
 
 }  // namespace
 
@@ -210,17 +186,73 @@ bool decodeer_blok(const BlokIn& in, BlokWerk& w) {
   if (in.b <= 0 || in.h <= 0) return true;
   // Bit-planes beyond what a 32-bit magnitude can hold are not decoded.
   if (in.vlak < 0 || in.vlak > 30) return in.passes == 0;
-  int s = in.b + 2;
-  w.vlag.assign(static_cast<size_t>(s) * (in.h + 2), 0);
-  Blok k{in.b, in.h, s, w.vlag.data(), w.mag.data(), in.band == 1 ? 1 : (in.band == 3 ? 2 : 0),
-         (in.stijl & 8) != 0, {}, &zc_tabel()};
-  k.reset();
+  const int s = in.b + 2, b = in.b, h = in.h;
+  w.vlag.assign(static_cast<size_t>(s) * (h + 2), 0);
+  uint32_t* const f = w.vlag.data() + s + 1;  // f[y * s + x] is sample (x, y)
+  // Per column of a stripe: whether any of its samples is significant or has
+  // a significant neighbour. The passes skip the columns without.
+  w.strook.assign(static_cast<size_t>((h + 3) / 4) * b, 0);
+  uint8_t* const strook = w.strook.data();
+  uint32_t* const mag = w.mag.data();
+  uint8_t* const negs = w.neg.data();
+  const Tabellen& tab = tabellen();
+  const uint8_t* zc = tab.zc[in.band == 1 ? 1 : (in.band == 3 ? 2 : 0)];
+  const bool causaal = (in.stijl & 8) != 0;
+  std::array<uint8_t, 19> cx;
+  auto reset = [&] {
+    cx.fill(0);
+    cx[0] = 4 << 1;
+    cx[CX_RL] = 3 << 1;
+    cx[CX_UNI] = 46 << 1;
+  };
+  reset();
   Mq mq;
   Raw raw;
   bool ruw = false;
   size_t seg = 0, seg_data = 0;
   int in_seg = 0;
   bool heel = true;
+  int p = 0;
+  // Sample (x, y) becomes significant: its neighbours learn it.
+  auto maak_sig = [&](int x, int y, uint32_t neg) {
+    uint32_t* q = f + static_cast<ptrdiff_t>(y) * s + x;
+    q[0] |= SIG;
+    // In causal mode the last row of the stripe above does not see this row.
+    if (!(causaal && (y & 3) == 0)) {
+      q[-s - 1] |= ZO_;
+      q[-s] |= Z_ | (neg ? Z_NEG : 0);
+      q[-s + 1] |= ZW_;
+    }
+    q[-1] |= O_ | (neg ? O_NEG : 0);
+    q[1] |= W_ | (neg ? W_NEG : 0);
+    q[s - 1] |= NO_;
+    q[s] |= N_ | (neg ? N_NEG : 0);
+    q[s + 1] |= NW_;
+    int xa = std::max(x - 1, 0), xb = std::min(x + 1, b - 1);
+    auto merk = [&](int yy) {
+      for (int xx = xa; xx <= xb; ++xx) strook[static_cast<size_t>(yy >> 2) * b + xx] = 1;
+    };
+    merk(y);
+    if ((y & 3) == 3 && y + 1 < h) merk(y + 1);
+    if ((y & 3) == 0 && y > 0 && !causaal) merk(y - 1);
+    size_t i = static_cast<size_t>(y) * b + x;
+    mag[i] = 3u << p;
+    negs[i] = static_cast<uint8_t>(neg);
+  };
+  auto teken = [&](uint32_t fl) -> uint32_t {
+    if (ruw) return static_cast<uint32_t>(raw.bit());
+    uint32_t i = fl & 0xFF;
+    return static_cast<uint32_t>(mq.dec(cx[tab.teken_cx[i]]) ^ tab.teken_xor[i]);
+  };
+  // The samples of the marked columns of each stripe, in coding order.
+  auto langs_strepen = [&](auto&& doe) {
+    for (int y0 = 0; y0 < h; y0 += 4) {
+      const int y1 = std::min(y0 + 4, h);
+      const uint8_t* sk = strook + static_cast<size_t>(y0 >> 2) * b;
+      for (int x = 0; x < b; ++x)
+        for (int y = y0; y < y1 && sk[x]; ++y) doe(x, y, f[static_cast<ptrdiff_t>(y) * s + x]);
+    }
+  };
   for (int pi = 0; pi < in.passes; ++pi) {
     // Start of a segment.
     if (seg < in.nsegs && in_seg == 0) {
@@ -238,88 +270,64 @@ bool decodeer_blok(const BlokIn& in, BlokWerk& w) {
       return false;
     }
     int soort = pi == 0 ? 2 : (pi - 1) % 3;  // 0 significance, 1 refinement, 2 cleanup
-    int p = in.vlak - (pi + 2) / 3;
+    p = in.vlak - (pi + 2) / 3;
     if (p < 0) break;
-    uint32_t een = 1u << p, half = een >> 1;
-    (void)half;
-    auto maak_sig = [&](int x, int y, int neg) {
-      uint8_t& fl = k.f[(y + 1) * s + x + 1];
-      fl |= SIG;
-      if (neg) fl |= NEG;
-      size_t i = static_cast<size_t>(y) * in.b + x;
-      w.mag[i] = 3u << p;
-      w.neg[i] = static_cast<uint8_t>(neg);
-    };
-    auto teken = [&](int x, int y) {
-      if (ruw) return raw.bit();
-      int ctx, xr;
-      k.teken_context(x, y, ctx, xr);
-      return mq.dec(k.cx[static_cast<size_t>(ctx)]) ^ xr;
-    };
+    const uint32_t een = 1u << p;
     if (soort == 0) {
-      for (int y0 = 0; y0 < in.h; y0 += 4)
-        for (int x = 0; x < in.b; ++x)
-          for (int y = y0; y < y0 + 4 && y < in.h; ++y) {
-            uint8_t& fl = k.f[(y + 1) * s + x + 1];
-            if (fl & SIG) continue;
-            int ctx = k.zc_context(x, y);
-            if (ctx == 0) continue;
-            int bit = ruw ? raw.bit() : mq.dec(k.cx[static_cast<size_t>(ctx)]);
-            if (bit) maak_sig(x, y, teken(x, y));
-            fl |= VIS;
-          }
+      langs_strepen([&](int x, int y, uint32_t& fl) {
+        if (!(fl & SIG) && (fl & BUREN)) {
+          int bit = ruw ? raw.bit() : mq.dec(cx[zc[buur_index(fl)]]);
+          if (bit) maak_sig(x, y, teken(fl));
+          fl |= VIS;
+        }
+      });
     } else if (soort == 1) {
-      for (int y0 = 0; y0 < in.h; y0 += 4)
-        for (int x = 0; x < in.b; ++x)
-          for (int y = y0; y < y0 + 4 && y < in.h; ++y) {
-            uint8_t& fl = k.f[(y + 1) * s + x + 1];
-            if ((fl & (SIG | VIS)) != SIG) continue;
-            int bit;
-            if (ruw) bit = raw.bit();
-            else {
-              int ctx = (fl & REF) ? 16 : (k.heeft_buren_ruw(x, y) ? 15 : 14);
-              bit = mq.dec(k.cx[static_cast<size_t>(ctx)]);
-            }
-            size_t i = static_cast<size_t>(y) * in.b + x;
-            if (bit) w.mag[i] += een;
-            else w.mag[i] -= een;
-            fl |= REF;
-          }
+      langs_strepen([&](int x, int y, uint32_t& fl) {
+        if ((fl & (SIG | VIS)) != SIG) return;
+        int bit;
+        if (ruw) bit = raw.bit();
+        else bit = mq.dec(cx[(fl & REF) ? 16 : ((fl & BUREN) ? 15 : 14)]);
+        size_t i = static_cast<size_t>(y) * b + x;
+        if (bit) mag[i] += een;
+        else mag[i] -= een;
+        fl |= REF;
+      });
     } else {
-      for (int y0 = 0; y0 < in.h; y0 += 4)
-        for (int x = 0; x < in.b; ++x) {
+      for (int y0 = 0; y0 < h; y0 += 4) {
+        const int y1 = std::min(y0 + 4, h);
+        const uint8_t* sk = strook + static_cast<size_t>(y0 >> 2) * b;
+        for (int x = 0; x < b; ++x) {
+          uint32_t* kol = f + static_cast<ptrdiff_t>(y0) * s + x;
           int y = y0;
-          if (y0 + 4 <= in.h) {
-            bool leeg = true;
-            for (int j = 0; j < 4 && leeg; ++j) {
-              uint8_t fl = k.f[(y0 + j + 1) * s + x + 1];
-              if ((fl & (SIG | VIS)) || k.heeft_buren_ruw(x, y0 + j)) leeg = false;
-            }
-            if (leeg) {
-              if (!mq.dec(k.cx[CX_RL])) continue;
-              int r = mq.dec(k.cx[CX_UNI]) << 1;
-              r |= mq.dec(k.cx[CX_UNI]);
-              y = y0 + r;
-              maak_sig(x, y, teken(x, y));
-              ++y;
-            }
+          // VIS is only ever set beside a significant neighbour, so an
+          // unmarked column is empty.
+          if (y1 - y0 == 4 &&
+              (!sk[x] || ((kol[0] | kol[s] | kol[2 * s] | kol[3 * s]) & (SIG | VIS | BUREN)) == 0)) {
+            if (!mq.dec(cx[CX_RL])) continue;
+            int r = mq.dec(cx[CX_UNI]) << 1;
+            r |= mq.dec(cx[CX_UNI]);
+            y = y0 + r;
+            maak_sig(x, y, teken(f[static_cast<ptrdiff_t>(y) * s + x]));
+            ++y;
           }
-          for (; y < y0 + 4 && y < in.h; ++y) {
-            uint8_t& fl = k.f[(y + 1) * s + x + 1];
-            if (fl & (SIG | VIS)) continue;
-            int ctx = k.zc_context(x, y);
-            if (mq.dec(k.cx[static_cast<size_t>(ctx)])) maak_sig(x, y, teken(x, y));
+          for (; y < y1; ++y) {
+            uint32_t& fl = f[static_cast<ptrdiff_t>(y) * s + x];
+            if (fl & (SIG | VIS)) {
+              // The next pass starts afresh.
+              fl &= ~VIS;
+              continue;
+            }
+            if (mq.dec(cx[zc[buur_index(fl)]])) maak_sig(x, y, teken(fl));
           }
         }
-      for (int y = 0; y < in.h; ++y)
-        for (int x = 0; x < in.b; ++x) k.f[(y + 1) * s + x + 1] &= static_cast<uint8_t>(~VIS);
+      }
       if (in.stijl & 0x20) {
         int v = 0;
-        for (int j = 0; j < 4; ++j) v = (v << 1) | mq.dec(k.cx[CX_UNI]);
+        for (int j = 0; j < 4; ++j) v = (v << 1) | mq.dec(cx[CX_UNI]);
         if (v != 0xA) heel = false;
       }
     }
-    if (in.stijl & 2) k.reset();
+    if (in.stijl & 2) reset();
     ++in_seg;
     if (seg < in.nsegs && in_seg >= in.segs[seg].passes) {
       ++seg;

@@ -34,7 +34,8 @@ struct BlokIn {
 struct BlokWerk {
   std::vector<uint32_t> mag;
   std::vector<uint8_t> neg;
-  std::vector<uint8_t> vlag;
+  std::vector<uint32_t> vlag;
+  std::vector<uint8_t> strook;
 };
 
 // Fills w.mag and w.neg (b*h each). False when the block's data were not

@@ -334,4 +334,67 @@ TEST(PdfmotorJpx, GrenzenVoorTeGroteBeelden) {
   EXPECT_FALSE(jp::decodeer(std::string("\xFF\x4F\xFF\x51\x00", 5), {}, &fout));
 }
 
+// A raw codestream of one component and one tile-part: the image's place
+// and size, its levels, code-block size exponent, layers and progression,
+// optional POC entries, and `data` after SOD.
+std::string kleine_codestroom(uint32_t x0, uint32_t x1, int niveaus, int cb, int lagen, int volgorde,
+                              const std::string& poc, const std::string& data) {
+  auto be = [](uint32_t v, int n) {
+    std::string d;
+    for (int i = n - 1; i >= 0; --i) d += static_cast<char>((v >> (8 * i)) & 0xFF);
+    return d;
+  };
+  std::string c = "\xFF\x4F";
+  c += "\xFF\x51" + be(41, 2) + be(0, 2) + be(x1, 4) + be(x1, 4) + be(x0, 4) + be(x0, 4) + be(x1, 4) + be(x1, 4) +
+       be(0, 4) + be(0, 4) + be(1, 2) + std::string("\x07\x01\x01", 3);
+  c += "\xFF\x52" + be(12, 2) + be(0, 1) + be(static_cast<uint32_t>(volgorde), 1) +
+       be(static_cast<uint32_t>(lagen), 2) + be(0, 1) + be(static_cast<uint32_t>(niveaus), 1) +
+       be(static_cast<uint32_t>(cb - 2), 1) + be(static_cast<uint32_t>(cb - 2), 1) + be(0, 1) + be(1, 1);
+  c += "\xFF\x5C" + be(4, 2) + std::string("\x40\x40", 2);
+  if (!poc.empty()) c += "\xFF\x5F" + be(static_cast<uint32_t>(2 + poc.size()), 2) + poc;
+  c += "\xFF\x90" + be(10, 2) + be(0, 2) + be(0, 4) + std::string("\0\1", 2) + "\xFF\x93" + data + "\xFF\xD9";
+  return c;
+}
+
+// Streams of a few bytes that declare work far beyond their data are
+// refused at once, with the reason: packet walks over thousands of layers
+// and empty levels, repeated by POC entries, and millions of tiny
+// code-blocks.
+TEST(PdfmotorJpx, WerkBegrensdDoorDeData) {
+  // A one-pixel image at (1, 1): with 32 levels every resolution but the
+  // last is empty, and each of the 2000 POC entries walks 65535 layers of them.
+  auto poc = [](char volgorde) {
+    std::string p;
+    for (int i = 0; i < 2000; ++i) p += std::string("\x00\x00\xFF\xFF\x20\x00", 6) + volgorde;
+    return p;
+  };
+  std::string leeg(64, '\0');
+  struct Geval {
+    const char* wat;
+    std::string stroom;
+  };
+  const Geval gevallen[] = {
+      {"lagen en niveaus", kleine_codestroom(1, 2, 32, 6, 65535, 1, poc('\x01'), leeg)},
+      {"lagen en niveaus, laag eerst", kleine_codestroom(1, 2, 32, 6, 65535, 0, poc('\x00'), leeg)},
+      {"piepkleine codeblokken", kleine_codestroom(0, 6000, 0, 2, 1, 0, "", std::string(700, '\0'))},
+  };
+  for (const auto& g : gevallen) {
+    SCOPED_TRACE(g.wat);
+    std::string fout;
+    EXPECT_FALSE(jp::decodeer(g.stroom, {}, &fout));
+    EXPECT_NE(fout.find("for the image's data"), std::string::npos) << fout;
+  }
+  // The same shapes within reason decode: one POC entry over a few layers,
+  // and the tiny code-blocks on a small image.
+  std::string een_poc("\x00\x00\x00\x04\x21\x00\x01", 7);
+  for (const std::string& stroom :
+       {kleine_codestroom(1, 2, 32, 6, 4, 1, een_poc, leeg), kleine_codestroom(0, 256, 0, 2, 1, 0, "", leeg)}) {
+    std::string fout;
+    auto beeld = jp::decodeer(stroom, {}, &fout);
+    ASSERT_TRUE(beeld) << fout;
+    ASSERT_EQ(beeld->comps.size(), 1u);
+    EXPECT_EQ(beeld->comps[0].w.size(), static_cast<size_t>(beeld->b) * beeld->h);
+  }
+}
+
 }  // namespace
