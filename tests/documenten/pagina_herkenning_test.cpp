@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "documenten/pagina_herkenning.h"
+#include "documenten/paginastand.h"
 #include "kern/teksten.h"
 #include "tests/hulp/testhulp.h"
 
@@ -161,6 +162,40 @@ TEST_F(PaginaHerkenning, InktNoemtDeStand) {
     EXPECT_EQ(d.meldingen.size(), gedraaid == 0 ? 0u : 1u);
     const Beeld bewaard = pak_uit(d.beelden[0]);
     EXPECT_EQ(bewaard.pixels, brief->front().pixels);
+  }
+}
+
+// A worn sparse form as Tesseract read it upright and upside down: the
+// short plausible words it reads upside down ("er", "Ven", "Anojel") score
+// higher than the real labels, which the box glyphs beside them spoil. The
+// stand the ink names holds against such a reading.
+TEST_F(PaginaHerkenning, InktHoudtStandTegenOmgekeerdeLezing) {
+  auto brief = laad_beeld(bronmap() / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
+  ASSERT_TRUE(brief && !brief->empty());
+  const Beeld& rechtop = brief->front();
+  std::vector<OcrRegel> labels, omgekeerd;
+  for (const char* t : {"Strookje retour", "Huisarts", "Plaats:", "Oja OD Man", "Postcode", "LT Trein LJ Ja",
+                        "Telefoon:"})
+    labels.push_back(regel(t, 30.0f * static_cast<float>(labels.size())));
+  for (const char* t : {":uoojeje. |", "er TI uieij L]", "epoNsOd", "Ven 0 BE", "\u2018Seed", "SUESINH",
+                        "Anojel efyoons"})
+    omgekeerd.push_back(regel(t, 30.0f * static_cast<float>(omgekeerd.size())));
+  for (int gedraaid : {0, 2}) {
+    SCOPED_TRACE(gedraaid);
+    const OcrMotorMaker motor = [&]() -> Resultaat<OcrMotor> {
+      OcrMotor m;
+      m.herken = [&](const Beeld& b) -> Resultaat<OcrUitslag> {
+        // Upright also in the grey and enlarged copies read after the choice.
+        return OcrUitslag{eerste_blik(b).stand == 0u ? labels : omgekeerd, 0};
+      };
+      return m;
+    };
+    DocumentBouwer bouwer = nieuw_document("proef");
+    herken_pagina_met(bouwer, draai_beeld(rechtop, gedraaid), 1, ScanInhoud::Brief, motor);
+    auto d = document_klaar(std::move(bouwer));
+    EXPECT_EQ(pak_uit(d.beelden[0]).pixels, rechtop.pixels);
+    EXPECT_EQ(std::count_if(d.meldingen.begin(), d.meldingen.end(), is_standmelding), gedraaid == 0 ? 0 : 1);
+    EXPECT_NE(d.tekst.find("Huisarts"), std::string::npos) << d.tekst;
   }
 }
 
