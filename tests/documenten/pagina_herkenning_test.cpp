@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "documenten/pagina_herkenning.h"
-#include "documenten/paginastand.h"
 #include "kern/teksten.h"
 #include "tests/hulp/testhulp.h"
 
@@ -165,6 +164,20 @@ TEST_F(PaginaHerkenning, InktNoemtDeStand) {
   }
 }
 
+namespace {
+
+// Whether most dark pixels lie in the top half: in brief.png and its grey
+// and enlarged copies when they lie the right way up.
+bool inkt_vooral_boven(const Beeld& b) {
+  std::uint64_t boven = 0, onder = 0;
+  for (std::uint32_t y = 0; y < b.hoogte; ++y)
+    for (std::uint32_t x = 0; x < b.breedte; ++x)
+      if (b.pixels[(static_cast<std::size_t>(y) * b.breedte + x) * 4] < 128) ++(2 * y < b.hoogte ? boven : onder);
+  return boven > onder;
+}
+
+}  // namespace
+
 // A worn sparse form as Tesseract read it upright and upside down: the
 // short plausible words it reads upside down ("er", "Ven", "Anojel") score
 // higher than the real labels, which the box glyphs beside them spoil. The
@@ -186,7 +199,7 @@ TEST_F(PaginaHerkenning, InktHoudtStandTegenOmgekeerdeLezing) {
       OcrMotor m;
       m.herken = [&](const Beeld& b) -> Resultaat<OcrUitslag> {
         // Upright also in the grey and enlarged copies read after the choice.
-        return OcrUitslag{eerste_blik(b).stand == 0u ? labels : omgekeerd, 0};
+        return OcrUitslag{inkt_vooral_boven(b) ? labels : omgekeerd, 0};
       };
       return m;
     };
