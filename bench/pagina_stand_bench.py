@@ -32,8 +32,10 @@ orientation detection (tesseract --psm 0) on the same pictures.
       way the page lay: the pictures put the right way up by the program and
       by Tesseract, the upright pictures the program turned, how often the
       first look named the stand and was right, the readings per picture and
-      the time per picture (upright pictures apart). FOUT=1 lists the
-      pictures the program put wrong.
+      the time per picture (upright pictures apart), and the same per kind
+      and way together. A picture the program printed nothing for counts
+      as put wrong and is named. FOUT=1 lists the pictures the program put
+      wrong.
 
 Needs python3-reportlab, python3-pil, python3-numpy, fonts-dejavu-core,
 fonts-liberation2, poppler-utils and tesseract-ocr with its osd data.
@@ -404,27 +406,36 @@ def vergelijk(map_, uitvoer, peer=None):
                 if d[0] == "PEER":
                     tess[os.path.basename(d[1])] = None if d[2] == "-" else int(d[2])
 
+    # A picture the program printed nothing for (its recognition failed or
+    # was stopped) counts as put wrong.
+    zonder = {"stand": None, "blik": "-", "lezingen": 0, "ms": None}
+    alle = {os.path.basename(p): ons.get(os.path.basename(p), zonder) for p in plaatjes(map_)}
+    for naam, o in sorted(alle.items()):
+        if o is zonder:
+            print("geen uitvoer:", naam)
+
     def tabel(titel, sleutel):
         groepen = {}
-        for naam, o in ons.items():
+        for naam, o in alle.items():
             soort, weg, gedraaid = kenmerken(naam)
             groepen.setdefault(sleutel(soort, weg, gedraaid), []).append((naam, o, gedraaid))
         print("== %s ==" % titel)
-        print("%-22s %6s %8s %8s %9s %8s %8s %8s %9s %9s" % ("groep", "n", "goed", "tess", "rechtop>", "blik",
+        print("%-30s %6s %8s %8s %9s %8s %8s %8s %9s %9s" % ("groep", "n", "goed", "tess", "rechtop>", "blik",
                                                           "blik ok", "lezing", "ms", "ms rechtop"))
         for groep in sorted(groepen):
             rij = groepen[groep]
             n = len(rij)
             goed = sum(o["stand"] == (4 - g) % 4 for _, o, g in rij)
             t_goed = sum(tess.get(naam) == (4 - g) % 4 for naam, _, g in rij)
-            gedraaid_rechtop = sum(o["stand"] != 0 for _, o, g in rij if g == 0)
+            gedraaid_rechtop = sum(o["stand"] not in (0, None) for _, o, g in rij if g == 0)
             genoemd = [(o, g) for _, o, g in rij if o["blik"][-1:] != "-"]
             blik_goed = sum(int(o["blik"][-1]) == (4 - g) % 4 for o, g in genoemd)
-            rechtop = [o["ms"] for _, o, g in rij if g == 0]
-            print("%-22s %6d %7.1f%% %7.1f%% %9d %7.1f%% %7.1f%% %8.2f %9.0f %9.0f" % (
+            tijden = [o["ms"] for _, o, _ in rij if o["ms"] is not None]
+            rechtop = [o["ms"] for _, o, g in rij if g == 0 and o["ms"] is not None]
+            print("%-30s %6d %7.1f%% %7.1f%% %9d %7.1f%% %7.1f%% %8.2f %9.0f %9.0f" % (
                 groep, n, 100 * goed / n, 100 * t_goed / n if tess else 0, gedraaid_rechtop,
                 100 * len(genoemd) / n, 100 * blik_goed / len(genoemd) if genoemd else 0,
-                sum(o["lezingen"] for _, o, _ in rij) / n, sum(o["ms"] for _, o, _ in rij) / n,
+                sum(o["lezingen"] for _, o, _ in rij) / n, sum(tijden) / len(tijden) if tijden else 0,
                 sum(rechtop) / len(rechtop) if rechtop else 0))
         if os.environ.get("FOUT"):
             for groep in sorted(groepen):
@@ -434,6 +445,7 @@ def vergelijk(map_, uitvoer, peer=None):
     tabel("per soort", lambda s, w, g: s)
     tabel("per weg", lambda s, w, g: w)
     tabel("per stand", lambda s, w, g: "d%d" % g)
+    tabel("per soort en weg", lambda s, w, g: "%s, %s" % (s, w))
     tabel("alles", lambda s, w, g: "alles")
 
 

@@ -366,7 +366,13 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor, const 
   // when something was read, the ink decides; else the page stays as it
   // lies (upright for the pair 0 and 2): a picture without print is not
   // turned on what its shapes look like.
-  auto duidelijk_beter = [&](std::size_t a, std::size_t b) { return bewijs[a] > bewijs[b] + bewijs[b] / 4 + 1; };
+  // Against the stand the ink names, a reading must read well and far
+  // better: an engine reads a sparse page upside down as short words that
+  // look as plausible as its real labels.
+  auto duidelijk_beter = [&](std::size_t a, std::size_t b) {
+    if (blik.stand == lezingen[b].stand) return bewijs[a] >= GOEDE_SCORE && bewijs[a] > 2 * bewijs[b] + 2;
+    return bewijs[a] > bewijs[b] + bewijs[b] / 4 + 1;
+  };
   auto winnaar = [&](std::size_t a, std::size_t b, bool voorkeur_b) {
     if (duidelijk_beter(a, b)) return a;
     if (duidelijk_beter(b, a)) return b;

@@ -222,8 +222,9 @@ EersteBlik eerste_blik(const Inktburen& b) {
   const std::uint64_t naast = b.naast, onder = b.onder;
   if (naast + onder < 20) return uit;
   // Which way is up, once the lines' way is known: ascenders and capitals
-  // outnumber descenders several times in Dutch and English print.
-  auto duidelijk = [](std::uint64_t voor, std::uint64_t tegen) { return voor >= 8 && voor >= 2 * tegen + 4; };
+  // outnumber descenders several times in Dutch and English print. A note
+  // of two short lines shows no more than six or seven of them.
+  auto duidelijk = [](std::uint64_t voor, std::uint64_t tegen) { return voor >= 6 && voor >= 2 * tegen + 4; };
   if (naast >= 3 * onder) {
     uit.richting = Regelrichting::Liggend;
     if (duidelijk(b.op, b.neer)) uit.stand = 0;

@@ -237,6 +237,54 @@ TEST_F(PaginaHerkenning, InktNoemtDeStand) {
   }
 }
 
+namespace {
+
+// Whether most dark pixels lie in the top half: in brief.png and its grey
+// and enlarged copies when they lie the right way up.
+bool inkt_vooral_boven(const Beeld& b) {
+  std::uint64_t boven = 0, onder = 0;
+  for (std::uint32_t y = 0; y < b.hoogte; ++y)
+    for (std::uint32_t x = 0; x < b.breedte; ++x)
+      if (b.pixels[(static_cast<std::size_t>(y) * b.breedte + x) * 4] < 128) ++(2 * y < b.hoogte ? boven : onder);
+  return boven > onder;
+}
+
+}  // namespace
+
+// A worn sparse form as Tesseract read it upright and upside down: the
+// short plausible words it reads upside down ("er", "Ven", "Anojel") score
+// higher than the real labels, which the box glyphs beside them spoil. The
+// stand the ink names holds against such a reading.
+TEST_F(PaginaHerkenning, InktHoudtStandTegenOmgekeerdeLezing) {
+  auto brief = laad_beeld(bronmap() / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
+  ASSERT_TRUE(brief && !brief->empty());
+  const Beeld& rechtop = brief->front();
+  std::vector<OcrRegel> labels, omgekeerd;
+  for (const char* t : {"Strookje retour", "Huisarts", "Plaats:", "Oja OD Man", "Postcode", "LT Trein LJ Ja",
+                        "Telefoon:"})
+    labels.push_back(regel(t, 30.0f * static_cast<float>(labels.size())));
+  for (const char* t : {":uoojeje. |", "er TI uieij L]", "epoNsOd", "Ven 0 BE", "\u2018Seed", "SUESINH",
+                        "Anojel efyoons"})
+    omgekeerd.push_back(regel(t, 30.0f * static_cast<float>(omgekeerd.size())));
+  for (int gedraaid : {0, 2}) {
+    SCOPED_TRACE(gedraaid);
+    const OcrMotorMaker motor = [&]() -> Resultaat<OcrMotor> {
+      OcrMotor m;
+      m.herken = [&](const Beeld& b) -> Resultaat<OcrUitslag> {
+        // Upright also in the grey and enlarged copies read after the choice.
+        return OcrUitslag{inkt_vooral_boven(b) ? labels : omgekeerd, 0};
+      };
+      return m;
+    };
+    DocumentBouwer bouwer = nieuw_document("proef");
+    herken_pagina_met(bouwer, draai_beeld(rechtop, gedraaid), 1, ScanInhoud::Brief, motor);
+    auto d = document_klaar(std::move(bouwer));
+    EXPECT_EQ(pak_uit(d.beelden[0]).pixels, rechtop.pixels);
+    EXPECT_EQ(std::count_if(d.meldingen.begin(), d.meldingen.end(), is_standmelding), gedraaid == 0 ? 0 : 1);
+    EXPECT_NE(d.tekst.find("Huisarts"), std::string::npos) << d.tekst;
+  }
+}
+
 // Shapes alone turn nothing: when no stand reads any text, the picture is
 // kept as it lies, whatever its ink looks like.
 TEST_F(PaginaHerkenning, ZonderGelezenTekstBlijftDeStand) {

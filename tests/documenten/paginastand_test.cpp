@@ -57,6 +57,30 @@ TEST(EersteBlik, ZonderDrukNiets) {
   }
 }
 
+// What the ink of worn notes of two short lines counted: six or seven
+// letters reaching out of their line against one the other way name the
+// stand; an even count names none.
+TEST(EersteBlik, KortBriefjeNoemtDeStand) {
+  struct Geval {
+    Inktburen buren;
+    Regelrichting richting;
+    std::optional<std::uint32_t> stand;
+  };
+  const Geval gevallen[] = {
+      {{29, 2, 1, 7, 0, 0}, Regelrichting::Liggend, 2},
+      {{30, 2, 6, 1, 0, 0}, Regelrichting::Liggend, 0},
+      {{2, 29, 0, 0, 1, 7}, Regelrichting::Staand, 3},
+      {{2, 29, 0, 0, 7, 1}, Regelrichting::Staand, 1},
+      {{29, 2, 4, 4, 0, 0}, Regelrichting::Liggend, std::nullopt},
+      {{29, 2, 5, 0, 0, 0}, Regelrichting::Liggend, std::nullopt},
+  };
+  for (const Geval& g : gevallen) {
+    const EersteBlik blik = eerste_blik(g.buren);
+    EXPECT_EQ(blik.richting, g.richting);
+    EXPECT_EQ(blik.stand, g.stand) << g.buren.op << " " << g.buren.neer << " " << g.buren.links << " " << g.buren.rechts;
+  }
+}
+
 TEST(LiggendeRegel, BreedMetWoordenVanLinksNaarRechts) {
   struct Geval {
     OcrRegel regel;
