@@ -4,6 +4,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <optional>
 #include <vector>
 
 #include "documenten/tekst_score.h"
@@ -91,8 +92,8 @@ struct Vlek {
 };
 
 // The 8-connected marks of ink the size of a letter or a dot: not a speck
-// of grain, not a rule, a frame or a picture. Empty when there are too many.
-std::vector<Vlek> lettervlekken(std::vector<std::uint8_t>& inkt, std::uint32_t w, std::uint32_t h) {
+// of grain, not a rule, a frame or a picture. Nothing when there are too many.
+std::optional<std::vector<Vlek>> lettervlekken(std::vector<std::uint8_t>& inkt, std::uint32_t w, std::uint32_t h) {
   std::vector<Vlek> uit;
   std::vector<std::size_t> stapel;
   const std::uint32_t grootst = std::max<std::uint32_t>(8, std::min(w, h) / 10);
@@ -101,7 +102,7 @@ std::vector<Vlek> lettervlekken(std::vector<std::uint8_t>& inkt, std::uint32_t w
     for (std::uint32_t x = 0; x < w; ++x) {
       const std::size_t start = static_cast<std::size_t>(y) * w + x;
       if (!inkt[start]) continue;
-      if (++alle > MAX_VLEKKEN) return {};
+      if (++alle > MAX_VLEKKEN) return std::nullopt;
       Vlek v{x, y, x + 1, y + 1};
       std::uint32_t n = 0;
       inkt[start] = 0;  // seen
@@ -153,11 +154,22 @@ int uitsteeksel(std::uint32_t a0, std::uint32_t a1, std::uint32_t b0, std::uint3
 Inktburen tel_inktburen(const Beeld& beeld) {
   Inktburen uit;
   if (!is_geldig_beeld(beeld) || beeld.breedte == 0 || beeld.hoogte == 0) return uit;
-  const std::uint32_t k = std::max<std::uint32_t>(1, std::max(beeld.breedte, beeld.hoogte) / WERKMAAT);
-  const Grijs g = verkleind_grijs(beeld, k);
+  std::uint32_t k = std::max<std::uint32_t>(1, std::max(beeld.breedte, beeld.hoogte) / WERKMAAT);
+  Grijs g = verkleind_grijs(beeld, k);
   if (g.w < 16 || g.h < 16) return uit;
   std::vector<std::uint8_t> inkt = inkt_van(g);
-  const std::vector<Vlek> vlekken = lettervlekken(inkt, g.w, g.h);
+  std::optional<std::vector<Vlek>> gevonden = lettervlekken(inkt, g.w, g.h);
+  if (!gevonden) {
+    // Too many marks: the grain of a photographed or worn page. Averaged
+    // over blocks twice as wide the grain fades and the letters stay.
+    k *= 2;
+    g = verkleind_grijs(beeld, k);
+    if (g.w < 16 || g.h < 16) return uit;
+    inkt = inkt_van(g);
+    gevonden = lettervlekken(inkt, g.w, g.h);
+    if (!gevonden) return uit;
+  }
+  const std::vector<Vlek>& vlekken = *gevonden;
   if (vlekken.size() < 2) return uit;
 
   // The marks by cells of a grid, for the neighbours near each.

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "tests/hulp/testhulp.h"
 
 namespace {
@@ -54,6 +56,30 @@ TEST(EersteBlik, ZonderDrukNiets) {
     const EersteBlik blik = eerste_blik(*b);
     EXPECT_EQ(blik.richting, Regelrichting::Onbekend);
     EXPECT_FALSE(blik.stand);
+  }
+}
+
+// A photographed page's grain: more specks than the look takes at the
+// picture's own size, which fade when it is averaged over larger blocks.
+// The letters then tell the way of the lines, and never a wrong stand.
+TEST(EersteBlik, KorreligeFotoNoemtDeRichting) {
+  Beeld korrelig = laad("brief.png");
+  std::uint32_t toeval = 12345;
+  for (std::size_t i = 0; i < korrelig.pixels.size(); i += 4) {
+    int som = 0;
+    for (int k = 0; k < 4; ++k) {
+      toeval = toeval * 1103515245u + 12345u;
+      som += static_cast<int>(toeval >> 24);
+    }
+    // Grey paper, as a lamp lights it, with grain of about 18 grey levels.
+    const int g = korrelig.pixels[i] * 194 / 255 + (som - 510) / 8;
+    korrelig.pixels[i] = korrelig.pixels[i + 1] = korrelig.pixels[i + 2] = static_cast<std::uint8_t>(std::clamp(g, 0, 255));
+  }
+  for (int gedraaid = 0; gedraaid < 4; ++gedraaid) {
+    SCOPED_TRACE(gedraaid);
+    const EersteBlik blik = eerste_blik(draai_beeld(korrelig, gedraaid));
+    EXPECT_EQ(blik.richting, gedraaid % 2 == 0 ? Regelrichting::Liggend : Regelrichting::Staand);
+    if (blik.stand) EXPECT_EQ(*blik.stand, static_cast<std::uint32_t>((4 - gedraaid) % 4));
   }
 }
 
