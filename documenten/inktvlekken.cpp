@@ -147,7 +147,18 @@ std::size_t buiten_rooster(std::vector<std::pair<bool, Vak>>& vlekken) {
   return los;
 }
 
+// The median of the grey values.
+std::uint8_t mediaan(std::vector<std::uint8_t> px) {
+  std::nth_element(px.begin(), px.begin() + static_cast<std::ptrdiff_t>(px.size() / 2), px.end());
+  return px[px.size() / 2];
+}
+
 }  // namespace
+
+std::uint8_t papiergrijs(const Beeld& beeld) {
+  const Grijs g = verkleind_grijs(beeld, GROOTSTE_ZIJDE);
+  return g.px.empty() ? 255 : mediaan(g.px);
+}
 
 Inktvlekken bekijk_inktvlekken(const Beeld& beeld, bool hoogte) {
   Inktvlekken uit;
@@ -159,11 +170,7 @@ Inktvlekken bekijk_inktvlekken(const Beeld& beeld, bool hoogte) {
   // field, faint print), and just below the paper's own grey (the median:
   // most of a page is paper).
   std::vector<std::uint8_t> niveaus = {128, 64, 96, 192, 232};
-  std::vector<std::uint8_t> gesorteerd = g.px;
-  std::nth_element(gesorteerd.begin(), gesorteerd.begin() + static_cast<std::ptrdiff_t>(gesorteerd.size() / 2),
-                   gesorteerd.end());
-  const std::uint8_t papier = gesorteerd[gesorteerd.size() / 2];
-  uit.papier = papier;
+  const std::uint8_t papier = mediaan(g.px);
   if (papier > 24) niveaus.push_back(static_cast<std::uint8_t>(papier - 16));
   // The marks stand in a grid when at every level at most a quarter of them
   // stand outside it (the edges of a halftone's fields, or a drawn picture's

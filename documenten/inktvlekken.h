@@ -15,9 +15,6 @@ struct Inktvlekken {
   // The letter-like marks at every level where there are any stand in a
   // grid, as the dots of a halftone picture do, not in lines of print.
   bool rooster = false;
-  // The median grey of the picture (0 black, 255 white): that of its paper
-  // on a page, where most is paper; a photo is darker.
-  std::uint8_t papier = 255;
   // The median height in pixels of the picture of the letter-like marks in
   // ink at mid-grey, measured when asked for; 0 when there are none.
   std::size_t teken_hoogte = 0;
@@ -33,3 +30,8 @@ struct Inktvlekken {
 // hoogte: also measure the letters' height, which costs a full look at the
 // picture even when a letter was found at once.
 Inktvlekken bekijk_inktvlekken(const Beeld& beeld, bool hoogte = false);
+
+// The median grey of the picture (0 black, 255 white), as the look above
+// sees it: that of its paper on a page, where most is paper; a photo is
+// darker. 255 for an empty picture.
+std::uint8_t papiergrijs(const Beeld& beeld);

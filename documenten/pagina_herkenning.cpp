@@ -473,7 +473,7 @@ Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMo
     // lines (the stretch, which whitens the lighter part, helps faint print
     // on paper).
     const bool foto = lezing.regels.empty() && blik.richting == Regelrichting::Onbekend &&
-                      bekijk_inktvlekken(lezing.beeld).papier < 128;
+                      papiergrijs(lezing.beeld) < 128;
     const bool grijs_lezen = !leest_als_tekst(lezing.score, woorden) && !foto;
     if (groot)
       if (auto r = gang(vergroot_beeld(lezing.beeld), 0.5f); !r) return gestopt(r.error());
