@@ -708,6 +708,26 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
   }
 }
 
+namespace {
+
+// A top edge that starts at column x of row y: dark on this row or the next,
+// as blur and noise on a low-resolution scan spread a thin edge over two
+// rows and break each. Its length (0 when none starts at x) and whether it
+// touches row y, as it must.
+struct Bovenrand {
+  std::size_t lengte = 0;
+  bool op_rij = false;
+};
+Bovenrand bovenrand_vanaf(const GrijsPagina& beeld, std::size_t x, std::size_t y) {
+  const auto rand = [&](std::size_t c) { return donker(beeld, c, y) || donker(beeld, c, y + 1); };
+  Bovenrand b;
+  if (!rand(x) || (x > 0 && rand(x - 1))) return b;
+  for (; rand(x + b.lengte); ++b.lengte) b.op_rij = b.op_rij || donker(beeld, x + b.lengte, y);
+  return b;
+}
+
+}  // namespace
+
 void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const OcrRegel> regels, float h,
                  std::vector<Plek>& plekken) {
   const std::size_t W = beeld.breedte;
@@ -719,19 +739,14 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
   const std::size_t groot = plus(afgekapt(2 * h), 2);
   for (std::size_t y = 0; plus(y, klein) < H; ++y) {
     for (std::size_t x = 0; plus(x, klein) < W;) {
-      // The top edge: dark on this row or the next, as blur and noise on a
-      // low-resolution scan spread a thin edge over two rows and break
-      // each; it must touch this row.
-      const auto rand = [&](std::size_t c) { return donker(beeld, c, y) || donker(beeld, c, y + 1); };
-      if (!rand(x) || (x > 0 && rand(x - 1))) {
+      const Bovenrand rand = bovenrand_vanaf(beeld, x, y);
+      if (rand.lengte == 0) {
         ++x;
         continue;
       }
-      std::size_t r = 0;
-      bool op_rij = false;
-      for (; rand(x + r); ++r) op_rij = op_rij || donker(beeld, x + r, y);
+      const std::size_t r = rand.lengte;
       const std::size_t e = x + r;
-      if (r < klein || r > groot || !op_rij) {
+      if (r < klein || r > groot || !rand.op_rij) {
         x += std::max<std::size_t>(r, 1);
         continue;
       }
@@ -903,17 +918,14 @@ void zoek_kammen(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
   std::vector<Cel> cellen;
   for (std::size_t y = 0; plus(y, klein) < H; ++y) {
     for (std::size_t x = 0; plus(x, klein) < W;) {
-      // A top edge, as in zoek_vakjes: dark on this row or the next.
-      const auto rand = [&](std::size_t c) { return donker(beeld, c, y) || donker(beeld, c, y + 1); };
-      if (!rand(x) || (x > 0 && rand(x - 1))) {
+      const Bovenrand rand = bovenrand_vanaf(beeld, x, y);
+      if (rand.lengte == 0) {
         ++x;
         continue;
       }
-      std::size_t e = x;
-      bool op_rij = false;
-      for (; rand(e); ++e) op_rij = op_rij || donker(beeld, e, y);
-      if (e - x >= klein && e - x <= lang && op_rij) cellen_onder(beeld, x, e, y, klein, groot, cellen);
-      x = e;
+      if (rand.lengte >= klein && rand.lengte <= lang && rand.op_rij)
+        cellen_onder(beeld, x, x + rand.lengte, y, klein, groot, cellen);
+      x += rand.lengte;
     }
   }
   // Rows of four or more: from each box not yet taken, the nearest box to
