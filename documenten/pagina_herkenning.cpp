@@ -9,6 +9,7 @@
 #include <string>
 #include <system_error>
 #include <thread>
+#include <utility>
 
 #include "documenten/tekst_score.h"
 #include "kern/achtergrondwerk.h"
@@ -416,25 +417,31 @@ std::uint32_t eerste_stand(const EersteBlik& blik) {
 }
 
 // The first reading's picture, made ready while the engine starts: the page
-// turned to the stand read first, its leader dots painted out.
+// turned to the stand read first (upright: the page itself, not a copy), its
+// leader dots painted out.
 struct EersteLezing {
   std::uint32_t stand = 0;
-  Beeld gedraaid;
+  bool zelf = false;  // the page itself is read first
+  Beeld gedraaid;     // else its turned copy
   Leesbeeld klaar;
+
+  const Beeld& beeld(const Beeld& invoer) const { return zelf ? invoer : gedraaid; }
 };
 
 EersteLezing maak_eerste_lezing(const Beeld& invoer, const EersteBlik& blik) {
   EersteLezing e;
   e.stand = eerste_stand(blik);
-  e.gedraaid = draai_beeld(invoer, static_cast<int>(e.stand));
-  e.klaar = maak_leesbeeld(e.gedraaid);
+  e.zelf = e.stand == 0 && is_geldig_beeld(invoer);
+  if (!e.zelf) e.gedraaid = draai_beeld(invoer, static_cast<int>(e.stand));
+  e.klaar = maak_leesbeeld(e.beeld(invoer));
   return e;
 }
 
 // The reading of the page the right way up; its first reading on the
-// picture made ready for it, when given.
+// picture made ready for it, when given (whose copy without leader dots is
+// dropped once read, as a reading's own would be).
 Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor, const EersteBlik& blik,
-                                    const OcrPaginatijd& tijd, const EersteLezing* voorbereid) {
+                                    const OcrPaginatijd& tijd, EersteLezing* voorbereid) {
   // Which way up. Only lines that run along the picture's width count for a
   // stand: an engine may read a page on its side as vertical text, with the
   // right words. The first look at the ink says which pair of stands to read
@@ -461,9 +468,10 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor, const 
     }
     auto lezing = [&]() -> Resultaat<BesteLezing> {
       if (i > 0 || !voorbereid || voorbereid->stand != volgorde[0]) return herken_in_stand(invoer, motor, volgorde[i], tijd);
-      auto uitslag = herken_tekst(motor, voorbereid->gedraaid, voorbereid->klaar, tijd);
+      const Beeld& gedraaid = voorbereid->beeld(invoer);
+      auto uitslag = herken_tekst(motor, gedraaid, std::exchange(voorbereid->klaar, {}), tijd);
       if (!uitslag) return Fout(uitslag.error());
-      return als_lezing(std::move(*uitslag), voorbereid->gedraaid, voorbereid->stand);
+      return als_lezing(std::move(*uitslag), gedraaid, voorbereid->stand);
     }();
     if (!lezing && !lezingen.empty() && tijd.op()) {
       lezingen[0].afgekapt = true;  // the readings so far choose
@@ -544,7 +552,7 @@ bool klein_schrift(const BesteLezing& lezing, ScanInhoud inhoud, const EersteBli
 // lees_pagina after the first look; its first reading on the picture made
 // ready for it, when given.
 Resultaat<BesteLezing> lees_pagina_na(const Beeld& invoer, ScanInhoud inhoud, OcrMotor& motor, const EersteBlik& blik,
-                                      const EersteLezing* voorbereid) {
+                                      EersteLezing* voorbereid) {
   const OcrPaginatijd tijd(motor);
   auto rechtop = lees_rechtop(invoer, motor, blik, tijd, voorbereid);
   if (!rechtop) return rechtop;
@@ -660,7 +668,7 @@ void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pag
   }
   // The codes and packed picture of the page as it is read first, beside
   // the readings: what the page keeps when that picture is the one kept.
-  const Beeld& eerst_gelezen = vooraf.eerste->gedraaid;
+  const Beeld& eerst_gelezen = vooraf.eerste->beeld(invoer);
   const auto vooruit_werk = [&] { return bewaar_werk(stappen, eerst_gelezen, pagina); };
   Bijtaak<Bewaard> vooruit(vooruit_werk);
   auto bewaard_van = [&](const Beeld& beeld) {
