@@ -64,7 +64,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
   if (effen.breedte != beeld.breedte || effen.hoogte != beeld.hoogte || effen.pixels.size() != beeld.pixels.size())
     __builtin_trap();
   if (auto hoeken = vind_pagina(beeld))
-    for (const Punt& p : *hoeken)
+    for (const Beeldpunt& p : *hoeken)
       if (!(p.x >= -0.05 * static_cast<double>(beeld.breedte) && p.x <= 1.05 * static_cast<double>(beeld.breedte) &&
             p.y >= -0.05 * static_cast<double>(beeld.hoogte) && p.y <= 1.05 * static_cast<double>(beeld.hoogte)))
         __builtin_trap();

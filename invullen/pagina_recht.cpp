@@ -12,7 +12,7 @@
 #include "documenten/stippels.h"
 #include "invullen/plat_lezen.h"
 
-std::optional<Homografie> homografie_van(const std::array<Punt, 4>& van, const std::array<Punt, 4>& naar) {
+std::optional<Homografie> homografie_van(const std::array<Beeldpunt, 4>& van, const std::array<Beeldpunt, 4>& naar) {
   // Eight equations in the eight unknowns, solved by elimination with the
   // largest pivot of each column.
   double a[8][9] = {};
@@ -49,7 +49,7 @@ std::optional<Homografie> homografie_van(const std::array<Punt, 4>& van, const s
   return h;
 }
 
-Punt pas_toe(const Homografie& h, Punt p) {
+Beeldpunt pas_toe(const Homografie& h, Beeldpunt p) {
   const double w = h[6] * p.x + h[7] * p.y + h[8];
   if (w == 0) return {std::nan(""), std::nan("")};
   return {(h[0] * p.x + h[1] * p.y + h[2]) / w, (h[3] * p.x + h[4] * p.y + h[5]) / w};
@@ -130,17 +130,17 @@ std::optional<Rand> pas_rand(std::vector<std::pair<double, double>> punten, std:
 }
 
 // Where a vertical side (x = a y + b) meets a horizontal one (y = a x + b).
-Punt snijpunt(const Rand& staand, const Rand& liggend) {
+Beeldpunt snijpunt(const Rand& staand, const Rand& liggend) {
   const double noemer = 1 - staand.a * liggend.a;
   const double x = (staand.a * liggend.b + staand.b) / noemer;
   return {x, liggend.a * x + liggend.b};
 }
 
-double afstand(Punt p, Punt q) { return std::hypot(p.x - q.x, p.y - q.y); }
+double afstand(Beeldpunt p, Beeldpunt q) { return std::hypot(p.x - q.x, p.y - q.y); }
 
 }  // namespace
 
-std::optional<std::array<Punt, 4>> vind_pagina(const GrijsPagina& beeld) {
+std::optional<std::array<Beeldpunt, 4>> vind_pagina(const GrijsPagina& beeld) {
   const std::size_t bw = beeld.breedte, bh = beeld.hoogte;
   if (bw < 64 || bh < 64 || beeld.pixels.size() < bw * bh) return std::nullopt;
   // Found on a copy of about 600 pixels on its long side, each pixel the mean
@@ -183,15 +183,15 @@ std::optional<std::array<Punt, 4>> vind_pagina(const GrijsPagina& beeld) {
   const double w = static_cast<double>(bw), h = static_cast<double>(bh);
   const Rand l = links.value_or(Rand{0, 0}), r = rechts.value_or(Rand{0, w});
   const Rand b = boven.value_or(Rand{0, 0}), o = onder.value_or(Rand{0, h});
-  std::array<Punt, 4> hoeken{snijpunt(l, b), snijpunt(r, b), snijpunt(r, o), snijpunt(l, o)};
-  for (Punt p : hoeken)
+  std::array<Beeldpunt, 4> hoeken{snijpunt(l, b), snijpunt(r, b), snijpunt(r, o), snijpunt(l, o)};
+  for (Beeldpunt p : hoeken)
     if (!std::isfinite(p.x) || !std::isfinite(p.y) || p.x < -0.02 * w || p.x > 1.02 * w || p.y < -0.02 * h ||
         p.y > 1.02 * h)
       return std::nullopt;
   // A convex page of at least a quarter of the picture.
   double oppervlak = 0;
   for (std::size_t i = 0; i < 4; ++i) {
-    const Punt p = hoeken[i], q = hoeken[(i + 1) % 4], s = hoeken[(i + 2) % 4];
+    const Beeldpunt p = hoeken[i], q = hoeken[(i + 1) % 4], s = hoeken[(i + 2) % 4];
     oppervlak += p.x * q.y - q.x * p.y;
     if ((q.x - p.x) * (s.y - q.y) - (q.y - p.y) * (s.x - q.x) <= 0) return std::nullopt;
   }
@@ -288,7 +288,7 @@ std::optional<RechtePagina> zet_pagina_recht(const Beeld& foto, std::span<const 
   const double uw = std::round(breed), uh = std::round(breed * verhouding);
   if (!(uw >= 16 && uh >= 16) || !beeldmaat_toegestaan(static_cast<std::uint64_t>(uw), static_cast<std::uint64_t>(uh)))
     return std::nullopt;
-  const std::array<Punt, 4> recht{Punt{0, 0}, Punt{uw, 0}, Punt{uw, uh}, Punt{0, uh}};
+  const std::array<Beeldpunt, 4> recht{Beeldpunt{0, 0}, Beeldpunt{uw, 0}, Beeldpunt{uw, uh}, Beeldpunt{0, uh}};
   auto naar_foto = homografie_van(recht, *hoeken);
   auto van_foto = homografie_van(*hoeken, recht);
   if (!naar_foto || !van_foto) return std::nullopt;
@@ -300,7 +300,7 @@ std::optional<RechtePagina> zet_pagina_recht(const Beeld& foto, std::span<const 
   const std::size_t fw = foto.breedte, fh = foto.hoogte;
   for (std::uint32_t v = 0; v < uit.beeld.hoogte; ++v)
     for (std::uint32_t u = 0; u < uit.beeld.breedte; ++u) {
-      const Punt p = pas_toe(*naar_foto, {u + 0.5, v + 0.5});
+      const Beeldpunt p = pas_toe(*naar_foto, {u + 0.5, v + 0.5});
       const double fx = p.x - 0.5, fy = p.y - 0.5;
       if (!(fx >= 0 && fy >= 0 && fx <= static_cast<double>(fw - 1) && fy <= static_cast<double>(fh - 1))) continue;
       const std::size_t x0 = std::min(fw - 1, static_cast<std::size_t>(fx)), y0 = std::min(fh - 1, static_cast<std::size_t>(fy));
@@ -321,8 +321,8 @@ std::optional<RechtePagina> zet_pagina_recht(const Beeld& foto, std::span<const 
   for (const OcrRegel& r : regels) {
     OcrRegel n = r;
     const double midden = static_cast<double>(r.y) + static_cast<double>(r.hoogte) / 2;
-    const Punt a = pas_toe(*van_foto, {r.x, midden});
-    const Punt e = pas_toe(*van_foto, {static_cast<double>(r.x) + r.breedte, midden});
+    const Beeldpunt a = pas_toe(*van_foto, {r.x, midden});
+    const Beeldpunt e = pas_toe(*van_foto, {static_cast<double>(r.x) + r.breedte, midden});
     if (!(std::isfinite(a.x) && std::isfinite(a.y) && std::isfinite(e.x) && std::isfinite(e.y))) continue;
     const double k = r.breedte > 0 ? std::fabs(e.x - a.x) / static_cast<double>(r.breedte) : 1.0;
     n.x = static_cast<float>(std::min(a.x, e.x));

@@ -15,7 +15,7 @@
 #include "documenten/paginabeeld.h"
 #include "invullen/plat.h"
 
-struct Punt {
+struct Beeldpunt {
   double x = 0;
   double y = 0;
 };
@@ -25,16 +25,16 @@ using Homografie = std::array<double, 9>;
 
 // The mapping that takes the four points van onto naar; none when three of
 // them lie on a line.
-std::optional<Homografie> homografie_van(const std::array<Punt, 4>& van, const std::array<Punt, 4>& naar);
+std::optional<Homografie> homografie_van(const std::array<Beeldpunt, 4>& van, const std::array<Beeldpunt, 4>& naar);
 // Where the mapping takes p (a point at infinity gives NaN coordinates).
-Punt pas_toe(const Homografie& h, Punt p);
+Beeldpunt pas_toe(const Homografie& h, Beeldpunt p);
 
 // The page's corners in the picture (top left, top right, bottom right,
 // bottom left) where the page stands out against a darker background on at
 // least two sides; a side whose edge is not in the picture runs along the
 // picture's border. None for a picture that is all page (a scan), a page
 // too small or no clear edges.
-std::optional<std::array<Punt, 4>> vind_pagina(const GrijsPagina& beeld);
+std::optional<std::array<Beeldpunt, 4>> vind_pagina(const GrijsPagina& beeld);
 
 // The light evened: every pixel divided by the paper's brightness around it
 // (the bright end of each block, smoothed), so that paper is white and ink

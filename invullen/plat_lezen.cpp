@@ -270,12 +270,12 @@ Resultaat<std::vector<Plek>> zoek_plekken_in_pdf(const fs::path& pad, const Herk
 
 void zet_plek_in_foto(Plek& plek, const Homografie& naar_foto) {
   const float boven = plek.onder - plek.hoogte;
-  const Punt lo = pas_toe(naar_foto, Punt{plek.x, plek.onder});
-  const Punt ro = pas_toe(naar_foto, Punt{plek.x + plek.breedte, plek.onder});
-  const Punt lb = pas_toe(naar_foto, Punt{plek.x, boven});
-  const Punt rb = pas_toe(naar_foto, Punt{plek.x + plek.breedte, boven});
+  const Beeldpunt lo = pas_toe(naar_foto, Beeldpunt{plek.x, plek.onder});
+  const Beeldpunt ro = pas_toe(naar_foto, Beeldpunt{plek.x + plek.breedte, plek.onder});
+  const Beeldpunt lb = pas_toe(naar_foto, Beeldpunt{plek.x, boven});
+  const Beeldpunt rb = pas_toe(naar_foto, Beeldpunt{plek.x + plek.breedte, boven});
   float x0 = std::numeric_limits<float>::infinity(), y0 = x0, x1 = -x0, y1 = -x0;
-  for (Punt m : {lb, rb, lo, ro}) {
+  for (Beeldpunt m : {lb, rb, lo, ro}) {
     x0 = std::min(x0, static_cast<float>(m.x)), y0 = std::min(y0, static_cast<float>(m.y));
     x1 = std::max(x1, static_cast<float>(m.x)), y1 = std::max(y1, static_cast<float>(m.y));
   }

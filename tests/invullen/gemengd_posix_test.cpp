@@ -214,8 +214,8 @@ struct GemengdMetFoto {
   double k = 0;            // page 2's pixels at 2 per point per pixel of the photo
   // A point of plat.pdf's page (pixels at 2 per point) on page 2, in its
   // pixels at 2 per point.
-  Punt op_twee(double x, double y) const {
-    const Punt m = pas_toe(naar_foto, {x * s, y * s});
+  Beeldpunt op_twee(double x, double y) const {
+    const Beeldpunt m = pas_toe(naar_foto, {x * s, y * s});
     return {m.x * k, m.y * k};
   }
 };
@@ -239,8 +239,8 @@ void maak_gemengd_met_foto(const fs::path& map, GemengdMetFoto& g) {
   // The photo's lines: the form's, moved to where its page lies in the photo.
   const Scanpagina scan = scan_van_pdf(*pdf, 150);
   const double sw = scan.beeld.breedte, sh = scan.beeld.hoogte;
-  auto naar_foto = homografie_van({Punt{0, 0}, Punt{sw, 0}, Punt{sw, sh}, Punt{0, sh}},
-                                  {Punt{37.2, 35.1}, Punt{1166.5, 61.4}, Punt{1216.2, 1736.5}, Punt{62.1, 1701.4}});
+  auto naar_foto = homografie_van({Beeldpunt{0, 0}, Beeldpunt{sw, 0}, Beeldpunt{sw, sh}, Beeldpunt{0, sh}},
+                                  {Beeldpunt{37.2, 35.1}, Beeldpunt{1166.5, 61.4}, Beeldpunt{1216.2, 1736.5}, Beeldpunt{62.1, 1701.4}});
   ASSERT_TRUE(naar_foto);
   g.naar_foto = *naar_foto;
   g.regels = {regels_in_foto(scan.regels, *naar_foto)};
@@ -307,7 +307,7 @@ TEST_F(InvulTest, GemengdePdfMetFotoWordtRechtgezet) {
   std::size_t op_twee = 0;
   for (const Plek& q : *plekken) op_twee += q.pagina == 1;
   for (const Plek& v : *verwacht) {
-    const Punt m = g.op_twee(v.x + v.breedte / 2, v.onder - v.hoogte / 2);
+    const Beeldpunt m = g.op_twee(v.x + v.breedte / 2, v.onder - v.hoogte / 2);
     bool gevonden = false;
     for (std::size_t i = 0; i < plekken->size() && !gevonden; ++i) {
       const Plek& q = (*plekken)[i];
@@ -357,7 +357,7 @@ TEST_F(InvulTest, GemengdePdfMetFotoSchrijftLangsDePlek) {
     ASSERT_NE(v, vormen->end());
     // The blank's bottom on page 2, in points (y down): its left end and
     // how steeply it runs there.
-    const Punt l = g.op_twee(v->x, v->onder), r = g.op_twee(v->x + v->breedte, v->onder);
+    const Beeldpunt l = g.op_twee(v->x, v->onder), r = g.op_twee(v->x + v->breedte, v->onder);
     const double lx = l.x / 2, ly = l.y / 2, helling = (r.y - l.y) / (r.x - l.x);
     ASSERT_GT(std::abs(helling), 0.015) << "the photo must lie tilted enough to tell";
 

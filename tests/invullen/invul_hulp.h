@@ -148,7 +148,7 @@ inline Scanpagina scan_van_pdf(const std::string& pdf, float dpi, int pagina = 0
 inline std::vector<OcrRegel> regels_in_foto(std::vector<OcrRegel> regels, const Homografie& naar_foto) {
   for (OcrRegel& r : regels) {
     const double midden = r.y + r.hoogte / 2;
-    const Punt a = pas_toe(naar_foto, {r.x, midden}), b = pas_toe(naar_foto, {r.x + r.breedte, midden});
+    const Beeldpunt a = pas_toe(naar_foto, {r.x, midden}), b = pas_toe(naar_foto, {r.x + r.breedte, midden});
     const double k = (b.x - a.x) / r.breedte;
     for (OcrWoord& w : r.woorden) {
       w.x = static_cast<float>(pas_toe(naar_foto, {w.x, midden}).x);

@@ -15,17 +15,17 @@ namespace {
 
 // A picture of bw x bh: a grey background of 90, the quadrilateral of the
 // four corners white (235) with dark bars of text in it.
-GrijsPagina foto_van_vierhoek(std::size_t bw, std::size_t bh, const std::array<Punt, 4>& hoeken) {
+GrijsPagina foto_van_vierhoek(std::size_t bw, std::size_t bh, const std::array<Beeldpunt, 4>& hoeken) {
   GrijsPagina g;
   g.breedte = bw;
   g.hoogte = bh;
   g.pixels.assign(bw * bh, 90);
-  const std::array<Punt, 4> eenheid{Punt{0, 0}, Punt{1, 0}, Punt{1, 1}, Punt{0, 1}};
+  const std::array<Beeldpunt, 4> eenheid{Beeldpunt{0, 0}, Beeldpunt{1, 0}, Beeldpunt{1, 1}, Beeldpunt{0, 1}};
   auto naar_eenheid = homografie_van(hoeken, eenheid);
   if (!naar_eenheid) return g;
   for (std::size_t y = 0; y < bh; ++y)
     for (std::size_t x = 0; x < bw; ++x) {
-      const Punt e = pas_toe(*naar_eenheid, {static_cast<double>(x) + 0.5, static_cast<double>(y) + 0.5});
+      const Beeldpunt e = pas_toe(*naar_eenheid, {static_cast<double>(x) + 0.5, static_cast<double>(y) + 0.5});
       if (e.x < 0 || e.x > 1 || e.y < 0 || e.y > 1) continue;
       const bool tekst = e.x > 0.1 && e.x < 0.7 && std::fmod(e.y, 0.05) < 0.012 && e.y > 0.08 && e.y < 0.9;
       g.pixels[y * bw + x] = tekst ? 30 : 235;
@@ -34,22 +34,22 @@ GrijsPagina foto_van_vierhoek(std::size_t bw, std::size_t bh, const std::array<P
 }
 
 TEST(Homografie, BrengtVierPuntenOverEnTerug) {
-  const std::array<Punt, 4> van{Punt{0, 0}, Punt{100, 0}, Punt{100, 140}, Punt{0, 140}};
-  const std::array<Punt, 4> naar{Punt{12, 7}, Punt{95, 15}, Punt{104, 150}, Punt{3, 131}};
+  const std::array<Beeldpunt, 4> van{Beeldpunt{0, 0}, Beeldpunt{100, 0}, Beeldpunt{100, 140}, Beeldpunt{0, 140}};
+  const std::array<Beeldpunt, 4> naar{Beeldpunt{12, 7}, Beeldpunt{95, 15}, Beeldpunt{104, 150}, Beeldpunt{3, 131}};
   auto h = homografie_van(van, naar);
   auto terug = homografie_van(naar, van);
   ASSERT_TRUE(h && terug);
   for (std::size_t i = 0; i < 4; ++i) {
-    const Punt p = pas_toe(*h, van[i]);
+    const Beeldpunt p = pas_toe(*h, van[i]);
     EXPECT_NEAR(p.x, naar[i].x, 1e-6);
     EXPECT_NEAR(p.y, naar[i].y, 1e-6);
   }
-  const Punt midden = pas_toe(*terug, pas_toe(*h, {37, 81}));
+  const Beeldpunt midden = pas_toe(*terug, pas_toe(*h, {37, 81}));
   EXPECT_NEAR(midden.x, 37, 1e-6);
   EXPECT_NEAR(midden.y, 81, 1e-6);
   // Three points on a line, or all four on one spot, give no mapping.
-  EXPECT_FALSE(homografie_van({Punt{0, 0}, Punt{1, 1}, Punt{2, 2}, Punt{0, 5}}, naar));
-  EXPECT_FALSE(homografie_van({Punt{1, 1}, Punt{1, 1}, Punt{1, 1}, Punt{1, 1}}, naar));
+  EXPECT_FALSE(homografie_van({Beeldpunt{0, 0}, Beeldpunt{1, 1}, Beeldpunt{2, 2}, Beeldpunt{0, 5}}, naar));
+  EXPECT_FALSE(homografie_van({Beeldpunt{1, 1}, Beeldpunt{1, 1}, Beeldpunt{1, 1}, Beeldpunt{1, 1}}, naar));
 }
 
 // The corners of pages held at several angles are found within 1 % of the
@@ -57,11 +57,11 @@ TEST(Homografie, BrengtVierPuntenOverEnTerug) {
 // along the picture's border.
 TEST(VindPagina, OpVerschillendeHoeken) {
   const std::size_t bw = 700, bh = 960;
-  const std::array<Punt, 4> gevallen[] = {
-      {Punt{40, 30}, Punt{660, 45}, Punt{680, 930}, Punt{25, 910}},    // nearly upright
-      {Punt{90, 60}, Punt{610, 20}, Punt{670, 940}, Punt{30, 900}},    // leaning in at the top left
-      {Punt{30, 20}, Punt{670, 70}, Punt{610, 900}, Punt{80, 945}},    // turned the other way
-      {Punt{120, 100}, Punt{580, 110}, Punt{600, 820}, Punt{100, 830}},  // further away
+  const std::array<Beeldpunt, 4> gevallen[] = {
+      {Beeldpunt{40, 30}, Beeldpunt{660, 45}, Beeldpunt{680, 930}, Beeldpunt{25, 910}},    // nearly upright
+      {Beeldpunt{90, 60}, Beeldpunt{610, 20}, Beeldpunt{670, 940}, Beeldpunt{30, 900}},    // leaning in at the top left
+      {Beeldpunt{30, 20}, Beeldpunt{670, 70}, Beeldpunt{610, 900}, Beeldpunt{80, 945}},    // turned the other way
+      {Beeldpunt{120, 100}, Beeldpunt{580, 110}, Beeldpunt{600, 820}, Beeldpunt{100, 830}},  // further away
   };
   for (const auto& hoeken : gevallen) {
     SCOPED_TRACE(hoeken[0].x);
@@ -72,7 +72,7 @@ TEST(VindPagina, OpVerschillendeHoeken) {
       EXPECT_NEAR((*gevonden)[i].y, hoeken[i].y, 9.0) << i;
     }
   }
-  const std::array<Punt, 4> buiten{Punt{60, -200}, Punt{900, -200}, Punt{900, 900}, Punt{50, 920}};
+  const std::array<Beeldpunt, 4> buiten{Beeldpunt{60, -200}, Beeldpunt{900, -200}, Beeldpunt{900, 900}, Beeldpunt{50, 920}};
   auto deels = vind_pagina(foto_van_vierhoek(bw, bh, buiten));
   ASSERT_TRUE(deels);
   EXPECT_NEAR((*deels)[0].y, 0, 1.0);
@@ -84,16 +84,16 @@ TEST(VindPagina, OpVerschillendeHoeken) {
 // grey, a page too small, a picture too small, and an image whose pixels do
 // not fill it. The picture is then used as it is.
 TEST(VindPagina, GeenPagina) {
-  GrijsPagina scan = foto_van_vierhoek(700, 960, {Punt{-5, -5}, Punt{705, -5}, Punt{705, 965}, Punt{-5, 965}});
+  GrijsPagina scan = foto_van_vierhoek(700, 960, {Beeldpunt{-5, -5}, Beeldpunt{705, -5}, Beeldpunt{705, 965}, Beeldpunt{-5, 965}});
   for (std::size_t y = 300; y < 310; ++y)
     for (std::size_t x = 0; x < 200; ++x) scan.pixels[y * 700 + x] = 20;
   GrijsPagina grijs;
   grijs.breedte = 500;
   grijs.hoogte = 500;
   grijs.pixels.assign(250000, 128);
-  GrijsPagina klein = foto_van_vierhoek(40, 40, {Punt{5, 5}, Punt{35, 5}, Punt{35, 35}, Punt{5, 35}});
-  GrijsPagina kaartje = foto_van_vierhoek(700, 960, {Punt{250, 300}, Punt{450, 300}, Punt{450, 560}, Punt{250, 560}});
-  GrijsPagina kapot = foto_van_vierhoek(700, 960, {Punt{40, 30}, Punt{660, 45}, Punt{680, 930}, Punt{25, 910}});
+  GrijsPagina klein = foto_van_vierhoek(40, 40, {Beeldpunt{5, 5}, Beeldpunt{35, 5}, Beeldpunt{35, 35}, Beeldpunt{5, 35}});
+  GrijsPagina kaartje = foto_van_vierhoek(700, 960, {Beeldpunt{250, 300}, Beeldpunt{450, 300}, Beeldpunt{450, 560}, Beeldpunt{250, 560}});
+  GrijsPagina kapot = foto_van_vierhoek(700, 960, {Beeldpunt{40, 30}, Beeldpunt{660, 45}, Beeldpunt{680, 930}, Beeldpunt{25, 910}});
   kapot.pixels.resize(1000);
   for (const GrijsPagina* g : {&scan, &grijs, &klein, &kaartje, &kapot}) EXPECT_FALSE(vind_pagina(*g));
   EXPECT_FALSE(zet_pagina_recht(Beeld{}, {}));
@@ -132,12 +132,12 @@ TEST(EffenLicht, PapierWitInktDonker) {
 TEST(FotoVanFormulier, PlekkenAlsOpHetFormulier) {
   struct Geval {
     const char* bestand;
-    std::array<Punt, 4> hoeken;  // as maak_foto.py wrote them to foto.json
+    std::array<Beeldpunt, 4> hoeken;  // as maak_foto.py wrote them to foto.json
   };
   const Geval gevallen[] = {
-      {"foto_0.jpg", {Punt{37.2, 35.1}, Punt{1166.5, 61.4}, Punt{1216.2, 1736.5}, Punt{62.1, 1701.4}}},
-      {"foto_1.jpg", {Punt{86.9, 70.2}, Punt{1216.2, 17.5}, Punt{1166.5, 1710.2}, Punt{37.2, 1683.8}}},
-      {"foto_2.jpg", {Punt{62.1, 17.5}, Punt{1179.0, 70.2}, Punt{1210.0, 1701.4}, Punt{31.0, 1718.9}}},
+      {"foto_0.jpg", {Beeldpunt{37.2, 35.1}, Beeldpunt{1166.5, 61.4}, Beeldpunt{1216.2, 1736.5}, Beeldpunt{62.1, 1701.4}}},
+      {"foto_1.jpg", {Beeldpunt{86.9, 70.2}, Beeldpunt{1216.2, 17.5}, Beeldpunt{1166.5, 1710.2}, Beeldpunt{37.2, 1683.8}}},
+      {"foto_2.jpg", {Beeldpunt{62.1, 17.5}, Beeldpunt{1179.0, 70.2}, Beeldpunt{1210.0, 1701.4}, Beeldpunt{31.0, 1718.9}}},
   };
   auto pdf = lees_bestand(invul_fixture("plat.pdf"));
   ASSERT_TRUE(pdf);
@@ -151,7 +151,7 @@ TEST(FotoVanFormulier, PlekkenAlsOpHetFormulier) {
     SCOPED_TRACE(geval.bestand);
     auto beelden = laad_beeld(invul_fixture(geval.bestand));
     ASSERT_TRUE(beelden && beelden->size() == 1);
-    auto naar_foto = homografie_van({Punt{0, 0}, Punt{sw, 0}, Punt{sw, sh}, Punt{0, sh}}, geval.hoeken);
+    auto naar_foto = homografie_van({Beeldpunt{0, 0}, Beeldpunt{sw, 0}, Beeldpunt{sw, sh}, Beeldpunt{0, sh}}, geval.hoeken);
     ASSERT_TRUE(naar_foto);
     const std::vector<OcrRegel> regels = regels_in_foto(scan.regels, *naar_foto);
     auto recht = zet_foto_recht_met(beelden->front(), regels, FotoDiensten{});
@@ -402,7 +402,7 @@ TEST(FotoVanFormulier, DubbelepuntUitDePixels) {
 // A page photographed in dim, even light is kept as a scan of it would be:
 // paper white and ink black, not all dark.
 TEST(FotoVanFormulier, SchemerigeFotoWordtWitPapier) {
-  const GrijsPagina g = foto_van_vierhoek(700, 960, {Punt{40, 30}, Punt{660, 45}, Punt{680, 930}, Punt{25, 910}});
+  const GrijsPagina g = foto_van_vierhoek(700, 960, {Beeldpunt{40, 30}, Beeldpunt{660, 45}, Beeldpunt{680, 930}, Beeldpunt{25, 910}});
   Beeld foto;
   foto.breedte = 700;
   foto.hoogte = 960;

@@ -61,15 +61,15 @@ TEST(PlekInFoto, LangsDeOnderkant) {
   for (const double graden : {0.0, 30.0, -90.0, 170.0}) {
     SCOPED_TRACE(graden);
     const double a = graden * 3.14159265358979 / 180, c = std::cos(a), s = std::sin(a);
-    auto draai = [&](Punt p) { return Punt{500 + c * p.x - s * p.y, 600 + s * p.x + c * p.y}; };
-    auto h = homografie_van({Punt{0, 0}, Punt{1000, 0}, Punt{1000, 800}, Punt{0, 800}},
+    auto draai = [&](Beeldpunt p) { return Beeldpunt{500 + c * p.x - s * p.y, 600 + s * p.x + c * p.y}; };
+    auto h = homografie_van({Beeldpunt{0, 0}, Beeldpunt{1000, 0}, Beeldpunt{1000, 800}, Beeldpunt{0, 800}},
                             {draai({0, 0}), draai({1000, 0}), draai({1000, 800}), draai({0, 800})});
     ASSERT_TRUE(h);
     Plek plek;
     plek.x = 100, plek.onder = 200, plek.breedte = 300, plek.hoogte = 20;
     zet_plek_in_foto(plek, *h);
     ASSERT_TRUE(plek.schuin);
-    const Punt begin = draai({100, 200});
+    const Beeldpunt begin = draai({100, 200});
     EXPECT_NEAR(plek.schuin->x, begin.x, 1e-2);
     EXPECT_NEAR(plek.schuin->y, begin.y, 1e-2);
     EXPECT_NEAR(plek.schuin->richting_x, c, 1e-5);
@@ -77,8 +77,8 @@ TEST(PlekInFoto, LangsDeOnderkant) {
     EXPECT_NEAR(plek.schuin->lengte, 300, 1e-2);
     EXPECT_NEAR(plek.schuin->hoogte, 20, 1e-2);
     double x0 = 1e9, y0 = 1e9, x1 = -1e9, y1 = -1e9;
-    for (Punt p : {Punt{100, 180}, Punt{400, 180}, Punt{100, 200}, Punt{400, 200}}) {
-      const Punt q = draai(p);
+    for (Beeldpunt p : {Beeldpunt{100, 180}, Beeldpunt{400, 180}, Beeldpunt{100, 200}, Beeldpunt{400, 200}}) {
+      const Beeldpunt q = draai(p);
       x0 = std::min(x0, q.x), y0 = std::min(y0, q.y), x1 = std::max(x1, q.x), y1 = std::max(y1, q.y);
     }
     EXPECT_NEAR(plek.x, x0, 1e-2);
