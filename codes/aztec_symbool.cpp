@@ -127,10 +127,20 @@ std::optional<AztecInhoud> lees_aztec_rooster(const Modulerooster& r, const Azte
   std::vector<int> woorden(totaal, 0);
   for (std::size_t i = 0; i < totaal; ++i)
     for (int j = 0; j < b; ++j) woorden[i] = (woorden[i] << 1) | ruw[begin + i * std::size_t(b) + std::size_t(j)];
-  if (!herstel_aztec_blok(woorden, int(totaal) - m.datawoorden, b)) return std::nullopt;
   // Bit stuffing: no data codeword is all zeros or all ones; one that is
-  // all but its last bit carries one bit less.
+  // all but its last bit carries one bit less. So each data codeword read
+  // as one of those is wrong: more of them than the correction mends (a
+  // false centre's modules, or a symbol largely off the picture, read
+  // light) leave no repair that gives the symbol's own words.
   const int vol = (1 << b) - 1;
+  if (m.datawoorden > 0 && std::size_t(m.datawoorden) <= totaal) {
+    const int te_herstellen = (int(totaal) - m.datawoorden) / 2;
+    int zeker_fout = 0;
+    for (int i = 0; i < m.datawoorden && zeker_fout <= te_herstellen; ++i)
+      zeker_fout += woorden[std::size_t(i)] == 0 || woorden[std::size_t(i)] == vol;
+    if (zeker_fout > te_herstellen) return std::nullopt;
+  }
+  if (!herstel_aztec_blok(woorden, int(totaal) - m.datawoorden, b)) return std::nullopt;
   std::vector<std::uint8_t> bits;
   for (int i = 0; i < m.datawoorden; ++i) {
     const int w = woorden[std::size_t(i)];

@@ -47,6 +47,14 @@ bool binnen_symbool(const Vierhoek& streep, const Vierhoek& symbool) {
   return std::all_of(streep.begin(), streep.end(), [&](Punt p) { return binnen_vierhoek(symbool, p, 0.1 * zijde); });
 }
 
+// Whether a line code's reads carry a check that chance patterns (the
+// modules of a two-dimensional symbol among them) seldom pass: Code 39,
+// Codabar and ITF read without one.
+bool heeft_controle(Codeformaat f) {
+  return f == Codeformaat::Code128 || f == Codeformaat::Code93 || f == Codeformaat::DataBar ||
+         f == Codeformaat::DataBarLimited || f == Codeformaat::DataBarExpanded;
+}
+
 // Each corner of h scaled from the smaller picture back to the one given.
 Vierhoek vergroot(Vierhoek h, double factor) {
   for (Punt& p : h) p = {p.x * factor, p.y * factor};
@@ -156,9 +164,22 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
     if (hoeken && factor > 1) hoeken = vergroot(*hoeken, factor);
     uit.push_back({f, std::move(tekst), hoeken});
   };
+  // PDF417 and the line codes read many of the same rows and columns; both
+  // are read first, from the picture and its thresholds alone, and given
+  // below in their turn.
+  Lijnruns& lijnen = werk.lijnen;
+  zet_lijnruns(lijnen, *g, b.drempels);
+  streepkolommen_erbij(lijnen, opties.harder);
+  const auto pdf417 = lees_pdf417_codes(lijnen, opties.harder, pdf417_budget);
+  auto strepen = lees_streepcodes(lijnen, opties.harder);
+  // Where a line code with check characters was read lie its bars: no
+  // finder pattern or bull's-eye of a two-dimensional symbol lies there.
+  std::vector<Vierhoek> streepvlakken;
+  for (const auto& s : strepen)
+    if (heeft_controle(s.formaat)) streepvlakken.push_back(s.hoeken);
   // Finder patterns no QR code used may each be a Micro QR code's one.
   std::vector<Vinderpatroon> losse_vinders;
-  for (auto& q : lees_qr_codes(b.beeld, opties.harder, qr_budget, &losse_vinders))
+  for (auto& q : lees_qr_codes(b.beeld, opties.harder, qr_budget, &losse_vinders, streepvlakken))
     voeg_toe(Codeformaat::Qr, std::move(q.tekst), q.hoeken);
   // Or a rectangular Micro QR code's one. Those are looked for first: a
   // finder one was read around needs no Micro QR search.
@@ -173,24 +194,22 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   // The Data Matrix search marks shapes in the picture; nothing reads it after.
   for (auto& d : lees_datamatrix_codes(b.beeld, opties.harder, dm_budget))
     voeg_toe(Codeformaat::DataMatrix, std::move(d.tekst), d.hoeken);
-  // PDF417 and the line codes read many of the same rows and columns.
-  Lijnruns& lijnen = werk.lijnen;
-  zet_lijnruns(lijnen, *g, b.drempels);
-  streepkolommen_erbij(lijnen, opties.harder);
   // The segments of a structured message read together make one message.
   // Every segment is a symbol of its own.
-  const auto pdf417 = lees_pdf417_codes(lijnen, opties.harder, pdf417_budget);
   for (const auto& v : pdf417)
     if (v.hoeken) symbolen.push_back(*v.hoeken);
   for (auto& t : pdf417_berichten(pdf417)) voeg_toe(Codeformaat::Pdf417, std::move(t.tekst), t.hoeken, false);
   // (The Data Matrix search's marks leave every dark pixel non-zero.) No
-  // bull's-eye lies inside a symbol read: the patterns of a QR code's
-  // modules are no Aztec or MaxiCode centre.
-  auto rozen = lees_roos_codes(*g, b.drempels, opties.harder, aztec_budget, maxicode_budget, &b.beeld, symbolen);
+  // bull's-eye lies inside a symbol read, nor among the bars of a line
+  // code: the patterns of a QR code's modules are no Aztec or MaxiCode
+  // centre.
+  std::vector<Vierhoek> bezet = symbolen;
+  bezet.insert(bezet.end(), streepvlakken.begin(), streepvlakken.end());
+  auto rozen = lees_roos_codes(*g, b.drempels, opties.harder, aztec_budget, maxicode_budget, &b.beeld, bezet);
   for (auto& a : rozen.aztec) voeg_toe(Codeformaat::Aztec, std::move(a.tekst), a.hoeken);
   for (auto& m : rozen.maxicode) voeg_toe(Codeformaat::MaxiCode, std::move(m.tekst), m.hoeken);
   // A line code read within a symbol read is that symbol's modules.
-  for (auto& s : lees_streepcodes(lijnen, opties.harder))
+  for (auto& s : strepen)
     if (std::none_of(symbolen.begin(), symbolen.end(), [&](const Vierhoek& h) { return binnen_symbool(s.hoeken, h); }))
       voeg_toe(s.formaat, std::move(s.tekst), s.hoeken, false);
   return uit;

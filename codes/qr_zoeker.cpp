@@ -494,10 +494,13 @@ std::vector<Vinderpatroon> zoek_vinderpatronen(const Bitbeeld& b, int rijstap) {
 }
 
 std::vector<QrVondst> lees_qr_codes(const Bitbeeld& b, bool harder, Zoekbudget& budget,
-                                    std::vector<Vinderpatroon>* over) {
+                                    std::vector<Vinderpatroon>* over, std::span<const Vierhoek> bezet) {
   std::vector<QrVondst> uit;
   int rijstap = harder ? 1 : std::max(1, int(std::min(b.breedte, b.hoogte) / 300));
   auto vinders = zoek_vinderpatronen(b, rijstap);
+  std::erase_if(vinders, [&](const Vinderpatroon& f) {
+    return std::any_of(bezet.begin(), bezet.end(), [&](const Vierhoek& h) { return binnen_vierhoek(h, f.midden, -1); });
+  });
   // A finder's centre spans at least three module rows: one found on a
   // single row is a chance pattern when every row was scanned.
   if (rijstap == 1)

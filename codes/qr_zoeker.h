@@ -77,6 +77,7 @@ std::optional<Punt> zoek_uitlijning(Bitrijen& rijen, Uitlijningen& bekend, Punt 
 std::vector<Vinderpatroon> zoek_vinderpatronen(const Bitbeeld& b, int rijstap);
 
 // The QR codes; over, when given, gets the finder patterns no code read
-// used (best first), for the Micro QR search.
+// used (best first), for the Micro QR search. No finder pattern is taken
+// whose centre lies in one of `bezet` (the bars of line codes read).
 std::vector<QrVondst> lees_qr_codes(const Bitbeeld& b, bool harder, Zoekbudget& budget,
-                                    std::vector<Vinderpatroon>* over = nullptr);
+                                    std::vector<Vinderpatroon>* over = nullptr, std::span<const Vierhoek> bezet = {});

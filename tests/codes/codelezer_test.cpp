@@ -185,10 +185,13 @@ TEST(Codelezer, StreepcodeBinnenSymbool) {
 
 // Symbols side by side, each picture's quiet zone against the next: each
 // reads as it does alone. (A bull's-eye is not looked for inside a symbol
-// read, and no symbol lies inside another.)
+// read, nor a finder pattern or bull's-eye among a line code's bars, and
+// no symbol lies inside another.)
 TEST(Codelezer, SymbolenTegenElkaarAan) {
   const char* rijen[][3] = {{"qr_v1_l.png", "aztec_compact.png", "maxi_modus4.png"},
-                            {"maxi_modus4.png", "dm_text.png", "aztec_compact.png"}};
+                            {"maxi_modus4.png", "dm_text.png", "aztec_compact.png"},
+                            {"code93.png", "qr_v1_l.png", "aztec_compact.png"},
+                            {"maxi_modus4.png", "code128.png", "databar.png"}};
   for (const auto& namen : rijen) {
     std::vector<Grijsbeeld> symbolen;
     std::set<std::string> verwacht;
