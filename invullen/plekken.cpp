@@ -548,9 +548,13 @@ bool leeg(const GrijsPagina& beeld, std::size_t c0, std::size_t c1, std::size_t 
 
 // Whether the square with its top edge on row y from column x to e - 1 and
 // its bottom edge s rows down is less than 8 % dark inside, 3 pixels from
-// its edges.
+// its edges. A square less than 9 pixels wide or high has too little room
+// for that: its middle row is light over its middle third, where the blot
+// or stroke of a bold letter that recognition did not read is dark.
 bool leeg_binnen(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::size_t y, std::size_t s) {
-  return leeg(beeld, plus(x, 3), e >= 3 ? e - 3 : 0, plus(y, 3), plus(y, s) >= 3 ? plus(y, s) - 3 : 0);
+  const std::size_t r = e > x ? e - x : 0;
+  if (r < 9 || s < 9) return leeg(beeld, plus(x, r / 3), e - r / 3, plus(y, s / 2), plus(y, s / 2 + 1));
+  return leeg(beeld, plus(x, 3), e - 3, plus(y, 3), plus(y, s) - 3);
 }
 
 // Rows y .. y + s - 1 in which column c, c + 1 or c + 2 is dark.

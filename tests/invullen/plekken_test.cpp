@@ -284,6 +284,12 @@ TEST(Plekken, Vakjes) {
        {regel(200, {{"D", 303, 15}, {"Ja", 330, 30}})},
        {{"Ja", 300, 218, 20, 18, V}}},
       {"te groot voor een vakje", Pagina().vak(300, 200, 50), {regel(215, {{"Ja", 360, 30}})}, {}},
+      // Lines 12 high: a box may be 5 pixels wide; a bold letter's blot or
+      // stroke that recognition did not read is none.
+      {"dikke streep van een ongelezen letter", Pagina().lijn(300, 306, 203, 4), {regel(200, {{"Ja", 312, 20}}, 12)},
+       {}},
+      {"inktvlek van een ongelezen letter", Pagina().lijn(300, 305, 203, 5), {regel(200, {{"Ja", 312, 20}}, 12)}, {}},
+      {"klein vakje", Pagina().vak(300, 200, 6), {regel(198, {{"Ja", 312, 20}}, 12)}, {{"Ja", 300, 204, 6, 4, V}}},
       {"een vakjesteken over een getekend vakje", Pagina().vak(300, 200, 20),
        {regel(200, {{"\u2610", 300, 20}, {"Ja", 330, 30}})},
        {{"Ja", 300, 220, 20, 20, V}}},
