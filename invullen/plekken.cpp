@@ -573,7 +573,8 @@ namespace {
 // A line on a slightly skewed scan: a dark run that steps one row up or
 // down every so many pixels, always the same way. Followed from (x, y) in
 // direction stap (+1 right, -1 left) while the rows it crossed stay within
-// 3.5 degrees. Gives the column past its end and its rows at either end.
+// 5 degrees (a page laid crooked on the glass and not straightened). Gives
+// the column past its end and its rows at either end.
 struct Schuin {
   std::size_t eind = 0;  // first column past the line (or the column before it, leftwards)
   std::size_t rij = 0;   // the row it ended on
@@ -591,7 +592,7 @@ Schuin volg_schuin(const GrijsPagina& beeld, std::size_t x, std::size_t y, int s
       continue;
     }
     const std::size_t verschoven = r > y ? r - y : y - r;
-    const bool mag = 1000 * (verschoven + 1) <= 61 * (n + 1) + 1000;
+    const bool mag = 1000 * (verschoven + 1) <= 87 * (n + 1) + 1000;
     if (mag && richting >= 0 && donker(beeld, volgende, r + 1)) {
       richting = 1, c = volgende, ++r;
     } else if (mag && richting <= 0 && r > 0 && donker(beeld, volgende, r - 1)) {

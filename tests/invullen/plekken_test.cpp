@@ -253,6 +253,9 @@ TEST(Plekken, Lijnen) {
        {{"Handtekening", 204, 302, 392, 20, T}}},
       {"schuin oplopend", Pagina().schuin(200, 600, 310, -10), {regel(290, {{"Handtekening", 50, 120}})},
        {{"Handtekening", 204, 303, 392, 20, T}}},
+      // Four degrees, as a page laid crooked on the glass and kept so.
+      {"vier graden schuin", Pagina().schuin(200, 600, 300, 28), {regel(292, {{"Handtekening", 50, 120}})},
+       {{"Handtekening", 204, 311, 392, 20, T}}},
       {"schuin, dun en door ruis onderbroken", Pagina().schuin(200, 600, 300, 10, 1).gaten(200, 600, 300, 311, 13),
        {regel(284, {{"Handtekening", 50, 120}})},
        {{"Handtekening", 204, 302, 392, 20, T}}},
