@@ -629,6 +629,7 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
   const std::size_t dik = afgekapt(0.3f * h);
   const std::size_t half = afgekapt(0.5f * h);
   const std::size_t drie = afgekapt(3 * h);
+  const std::size_t eigen = plekken.size();  // the places before are of other rules
   for (std::size_t y = 0; y < H;) {
     bool geplaatst = false;
     for (std::size_t x = 0; x < W;) {
@@ -699,6 +700,29 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
         for (std::size_t r = r0; r < r1; ++r)
           for (std::size_t c = x0; c < ceind; ++c) d += donker(beeld, c, r);
         if (static_cast<double>(d) > 0.04 * static_cast<double>((r1 - r0) * (ceind - x0))) continue;
+      }
+      // A line that noise or uneven light broke in two: a piece on the row
+      // of a line found before, less than a line's height from its end with
+      // no word read in between, lengthens it.
+      Plek* eerder = nullptr;
+      for (std::size_t k = eigen; k < plekken.size() && !eerder; ++k) {
+        const float links = plekken[k].x - 0.2f * h, rechts_ = plekken[k].x + plekken[k].breedte + 0.2f * h;
+        const float van = std::min(rechts_, fx1), tot = std::max(links, fx0);  // the gap between them
+        if (!(std::fabs(plekken[k].onder - (fy - 2)) < 0.5f * h) || !(tot > van) || !(tot - van < h)) continue;
+        bool woord = false;
+        for (const auto& r : regels)
+          for (const auto& w : r.woorden)
+            woord = woord || (r.y < fy && onderkant(r) > fy - h && w.x < tot && rechts(w) > van);
+        if (!woord) eerder = &plekken[k];
+      }
+      if (eerder) {
+        const float links = std::min(eerder->x - 0.2f * h, fx0);
+        const float rechts_ = std::max(eerder->x + eerder->breedte + 0.2f * h, fx1);
+        if (fx0 < eerder->x) eerder->vraagtekst = label_links(regels, links, rechts_, fy, h, static_cast<float>(W));
+        eerder->x = links + 0.2f * h;
+        eerder->breedte = rechts_ - links - 0.4f * h;
+        geplaatst = true;
+        continue;
       }
       bool al = false;
       for (const Plek& p : plekken)
