@@ -779,14 +779,17 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         x += std::max<std::size_t>(r, 1);
         continue;
       }
-      // The bottom edge, up to 3 rows off the square.
-      std::size_t s = r > 3 ? r - 3 : 0;
+      // The bottom edge, up to 3 rows off the square: a row dark under the
+      // top edge, else a thin edge that blur and a skew spread over two rows
+      // and broke in each (dark on a row or the row below it).
+      std::size_t s = 0;
       bool bodem = false;
-      for (; s <= r + 3 && y + s < H && !bodem; ++s) {
-        std::size_t d = 0;
-        for (std::size_t c = x; c < e; ++c) d += donker(beeld, c, y + s);
-        bodem = 10 * d >= 8 * r;
-      }
+      for (int twee = 0; twee < 2 && !bodem; ++twee)
+        for (s = r > 3 ? r - 3 : 0; s <= r + 3 && y + s < H && !bodem; ++s) {
+          std::size_t d = 0;
+          for (std::size_t c = x; c < e; ++c) d += donker(beeld, c, y + s) || (twee && donker(beeld, c, y + s + 1));
+          bodem = 10 * d >= 8 * r;
+        }
       if (!bodem) {
         x = e;
         continue;

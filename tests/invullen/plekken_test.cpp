@@ -291,6 +291,9 @@ TEST(Plekken, Vakjes) {
       {"leeg vakje als letter herkend, iets te smal en verschoven", Pagina().vak(300, 200, 20),
        {regel(200, {{"D", 303, 15}, {"Ja", 330, 30}})},
        {{"Ja", 300, 218, 20, 18, V}}},
+      {"onderkant over twee rijen gebroken",
+       Pagina().lijn(300, 320, 200).staander(300, 200, 220).staander(319, 200, 220).lijn(300, 310, 218).lijn(310, 320, 219),
+       {regel(200, {{"Ja", 330, 30}})}, {{"Ja", 300, 218, 20, 18, V}}},
       {"te groot voor een vakje", Pagina().vak(300, 200, 50), {regel(215, {{"Ja", 360, 30}})}, {}},
       // Lines 12 high: a box may be 5 pixels wide; a bold letter's blot or
       // stroke that recognition did not read is none.
