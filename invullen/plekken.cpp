@@ -548,9 +548,13 @@ bool leeg(const GrijsPagina& beeld, std::size_t c0, std::size_t c1, std::size_t 
 
 // Whether the square with its top edge on row y from column x to e - 1 and
 // its bottom edge s rows down is less than 8 % dark inside, 3 pixels from
-// its edges.
+// its edges. A square less than 9 pixels wide or high has too little room
+// for that: its middle row is light over its middle third, where the blot
+// or stroke of a bold letter that recognition did not read is dark.
 bool leeg_binnen(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::size_t y, std::size_t s) {
-  return leeg(beeld, plus(x, 3), e >= 3 ? e - 3 : 0, plus(y, 3), plus(y, s) >= 3 ? plus(y, s) - 3 : 0);
+  const std::size_t r = e > x ? e - x : 0;
+  if (r < 9 || s < 9) return leeg(beeld, plus(x, r / 3), e - r / 3, plus(y, s / 2), plus(y, s / 2 + 1));
+  return leeg(beeld, plus(x, 3), e - 3, plus(y, 3), plus(y, s) - 3);
 }
 
 // Rows y .. y + s - 1 in which column c, c + 1 or c + 2 is dark.
@@ -569,7 +573,8 @@ namespace {
 // A line on a slightly skewed scan: a dark run that steps one row up or
 // down every so many pixels, always the same way. Followed from (x, y) in
 // direction stap (+1 right, -1 left) while the rows it crossed stay within
-// 3.5 degrees. Gives the column past its end and its rows at either end.
+// 5 degrees (a page laid crooked on the glass and not straightened). Gives
+// the column past its end and its rows at either end.
 struct Schuin {
   std::size_t eind = 0;  // first column past the line (or the column before it, leftwards)
   std::size_t rij = 0;   // the row it ended on
@@ -587,7 +592,7 @@ Schuin volg_schuin(const GrijsPagina& beeld, std::size_t x, std::size_t y, int s
       continue;
     }
     const std::size_t verschoven = r > y ? r - y : y - r;
-    const bool mag = 1000 * (verschoven + 1) <= 61 * (n + 1) + 1000;
+    const bool mag = 1000 * (verschoven + 1) <= 87 * (n + 1) + 1000;
     if (mag && richting >= 0 && donker(beeld, volgende, r + 1)) {
       richting = 1, c = volgende, ++r;
     } else if (mag && richting <= 0 && r > 0 && donker(beeld, volgende, r - 1)) {
@@ -624,6 +629,7 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
   const std::size_t dik = afgekapt(0.3f * h);
   const std::size_t half = afgekapt(0.5f * h);
   const std::size_t drie = afgekapt(3 * h);
+  const std::size_t eigen = plekken.size();  // the places before are of other rules
   for (std::size_t y = 0; y < H;) {
     bool geplaatst = false;
     for (std::size_t x = 0; x < W;) {
@@ -695,6 +701,29 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
           for (std::size_t c = x0; c < ceind; ++c) d += donker(beeld, c, r);
         if (static_cast<double>(d) > 0.04 * static_cast<double>((r1 - r0) * (ceind - x0))) continue;
       }
+      // A line that noise or uneven light broke in two: a piece on the row
+      // of a line found before, less than a line's height from its end with
+      // no word read in between, lengthens it.
+      Plek* eerder = nullptr;
+      for (std::size_t k = eigen; k < plekken.size() && !eerder; ++k) {
+        const float links = plekken[k].x - 0.2f * h, rechts_ = plekken[k].x + plekken[k].breedte + 0.2f * h;
+        const float van = std::min(rechts_, fx1), tot = std::max(links, fx0);  // the gap between them
+        if (!(std::fabs(plekken[k].onder - (fy - 2)) < 0.5f * h) || !(tot > van) || !(tot - van < h)) continue;
+        bool woord = false;
+        for (const auto& r : regels)
+          for (const auto& w : r.woorden)
+            woord = woord || (r.y < fy && onderkant(r) > fy - h && w.x < tot && rechts(w) > van);
+        if (!woord) eerder = &plekken[k];
+      }
+      if (eerder) {
+        const float links = std::min(eerder->x - 0.2f * h, fx0);
+        const float rechts_ = std::max(eerder->x + eerder->breedte + 0.2f * h, fx1);
+        if (fx0 < eerder->x) eerder->vraagtekst = label_links(regels, links, rechts_, fy, h, static_cast<float>(W));
+        eerder->x = links + 0.2f * h;
+        eerder->breedte = rechts_ - links - 0.4f * h;
+        geplaatst = true;
+        continue;
+      }
       bool al = false;
       for (const Plek& p : plekken)
         al = al || (p.pagina == pagina && std::fabs(p.onder - fy) < 1.3f * h && fx1 > p.x && fx0 < p.x + p.breedte);
@@ -750,14 +779,17 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         x += std::max<std::size_t>(r, 1);
         continue;
       }
-      // The bottom edge, up to 3 rows off the square.
-      std::size_t s = r > 3 ? r - 3 : 0;
+      // The bottom edge, up to 3 rows off the square: a row dark under the
+      // top edge, else a thin edge that blur and a skew spread over two rows
+      // and broke in each (dark on a row or the row below it).
+      std::size_t s = 0;
       bool bodem = false;
-      for (; s <= r + 3 && y + s < H && !bodem; ++s) {
-        std::size_t d = 0;
-        for (std::size_t c = x; c < e; ++c) d += donker(beeld, c, y + s);
-        bodem = 10 * d >= 8 * r;
-      }
+      for (int twee = 0; twee < 2 && !bodem; ++twee)
+        for (s = r > 3 ? r - 3 : 0; s <= r + 3 && y + s < H && !bodem; ++s) {
+          std::size_t d = 0;
+          for (std::size_t c = x; c < e; ++c) d += donker(beeld, c, y + s) || (twee && donker(beeld, c, y + s + 1));
+          bodem = 10 * d >= 8 * r;
+        }
       if (!bodem) {
         x = e;
         continue;
