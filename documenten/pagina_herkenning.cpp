@@ -605,19 +605,16 @@ Resultaat<BesteLezing> lees_pagina_na(const Beeld& invoer, ScanInhoud inhoud, Oc
     }
   }
 
-  // Straightening.
+  // Straightening: the engine gives the text's turn clockwise, so the page
+  // is turned back as much anticlockwise, and kept so when it reads no worse.
   if (std::fabs(lezing.hoek) >= 1.5 && std::fabs(lezing.hoek) <= 45.0) {
-    std::uint64_t huidig = tekst_score(lezing.regels);
-    for (double richting : {-1.0, 1.0}) {
-      Beeld recht = draai_over_hoek(lezing.beeld, richting * lezing.hoek);
-      auto uitslag = herken_tekst(motor, recht, tijd);
-      if (!uitslag) return gestopt(uitslag.error());
-      if (tekst_score(uitslag->regels) >= huidig) {
-        lezing.regels = std::move(uitslag->regels);
-        lezing.beeld = std::move(recht);
-        lezing.rechtgezet = richting * lezing.hoek;
-        break;
-      }
+    Beeld recht = draai_over_hoek(lezing.beeld, -lezing.hoek);
+    auto uitslag = herken_tekst(motor, recht, tijd);
+    if (!uitslag) return gestopt(uitslag.error());
+    if (tekst_score(uitslag->regels) >= tekst_score(lezing.regels)) {
+      lezing.regels = std::move(uitslag->regels);
+      lezing.beeld = std::move(recht);
+      lezing.rechtgezet = -lezing.hoek;
     }
   } else {
     lezing.hoek = 0;

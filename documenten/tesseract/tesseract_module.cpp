@@ -63,7 +63,9 @@ __attribute__((visibility("default"))) TesseractEinde quorvel_tesseract_herken(
     tesseract::TextlineOrder volgorde;
     float scheef = 0;
     it->Orientation(&orientatie, &richting, &volgorde, &scheef);
-    if (std::isfinite(scheef)) uit->hoek = -static_cast<double>(scheef) * 180.0 / M_PI;
+    // Tesseract gives the turn anticlockwise that levels the text, which is
+    // the text's own turn clockwise: the angle Windows' engine reports.
+    if (std::isfinite(scheef)) uit->hoek = static_cast<double>(scheef) * 180.0 / M_PI;
   }
   do {
     RuweRegel regel;

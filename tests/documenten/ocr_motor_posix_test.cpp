@@ -212,3 +212,21 @@ TEST_F(Tesseract, AfgebrokenVoorDeStart) {
   zet_ocr_afbreekvlag(nullptr);
   EXPECT_EQ(d.herkenning_fout, tekst("OcrAfgebroken"));
 }
+
+// The engine gives a page's skew as Windows' engine does: the clockwise
+// turn of its text, in degrees; the page kept is turned back by as much.
+TEST_F(Tesseract, ScheefteIsDeDraaiingMetDeKlokMee) {
+  const Beeld brief = laad("brief.png");
+  for (double graden : {3.0, -3.0}) {
+    auto motor = maak_ocr_motor();
+    ASSERT_TRUE(motor) << motor.error();
+    auto uitslag = herken_tekst(*motor, draai_over_hoek(brief, graden));
+    ASSERT_TRUE(uitslag) << uitslag.error();
+    EXPECT_NEAR(uitslag->hoek, graden, 0.5) << graden;
+    auto motor2 = maak_ocr_motor();
+    ASSERT_TRUE(motor2) << motor2.error();
+    auto lezing = lees_pagina(draai_over_hoek(brief, graden), ScanInhoud::Brief, *motor2);
+    ASSERT_TRUE(lezing) << lezing.error();
+    EXPECT_NEAR(lezing->rechtgezet, -graden, 0.5) << graden;
+  }
+}
