@@ -429,12 +429,12 @@ bool klein_schrift(const BesteLezing& lezing, ScanInhoud inhoud, const EersteBli
   return teken_hoogte > 0 && teken_hoogte < 14;
 }
 
-}  // namespace
-
-Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMotor& motor) {
+// The page read from the picture lezen: the page itself, or a copy of it
+// made for recognition.
+Resultaat<BesteLezing> lees_beeld(const Beeld& invoer, const Beeld& lezen, ScanInhoud inhoud, OcrMotor& motor,
+                                  const EersteBlik& blik) {
   const OcrPaginatijd tijd(motor);
-  const EersteBlik blik = eerste_blik(invoer);
-  auto rechtop = lees_rechtop(invoer, motor, blik, tijd);
+  auto rechtop = lees_rechtop(lezen, motor, blik, tijd);
   if (!rechtop) return rechtop;
   BesteLezing lezing = std::move(*rechtop);
   if (lezing.afgekapt) {
@@ -472,8 +472,7 @@ Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMo
     // nothing was read: a picture darker than paper whose ink runs in no
     // lines (the stretch, which whitens the lighter part, helps faint print
     // on paper).
-    const bool foto = lezing.regels.empty() && blik.richting == Regelrichting::Onbekend &&
-                      papiergrijs(lezing.beeld) < 128;
+    const bool foto = lezing.regels.empty() && blik.richting == Regelrichting::Onbekend && papiergrijs(invoer) < 128;
     const bool grijs_lezen = !leest_als_tekst(lezing.score, woorden) && !foto;
     if (groot)
       if (auto r = gang(vergroot_beeld(lezing.beeld), 0.5f); !r) return gestopt(r.error());
@@ -501,6 +500,23 @@ Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMo
     }
   } else {
     lezing.hoek = 0;
+  }
+  return lezing;
+}
+
+}  // namespace
+
+Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMotor& motor) {
+  const EersteBlik blik = eerste_blik(invoer);
+  if (!blik.korrel) return lees_beeld(invoer, invoer, inhoud, motor, blik);
+  // A grainy photo is read with its grain taken down and its light evened:
+  // the engine makes black and white of the page before it reads, and of the
+  // grain under a lamp's uneven light it makes specks and black patches. The
+  // page kept is the photo itself, turned and straightened as the copy was.
+  auto lezing = lees_beeld(invoer, korrelvrij_beeld(invoer), inhoud, motor, blik);
+  if (lezing) {
+    lezing->beeld = draai_beeld(invoer, static_cast<int>(lezing->stand));
+    if (lezing->rechtgezet != 0) lezing->beeld = draai_over_hoek(lezing->beeld, lezing->rechtgezet);
   }
   return lezing;
 }
