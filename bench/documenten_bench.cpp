@@ -9,13 +9,15 @@
 // carriage return and line feed in one written as \\, \r and \n).
 // --herkenning MAP times the recognition of every page picture: it writes
 // each picture given to the recognition as MAP/pagina-N.png and prints a
-// line "herkend=N seconden=S" for it before the summary.
+// line "herkend=N seconden=S cpu=C" for it before the summary: the wall time
+// and the processor time of all the process's threads.
 
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <string>
 #include <vector>
 
@@ -31,13 +33,21 @@ namespace {
 
 fs::path herkenningsmap;
 
+double processortijd() {
+  timespec t{};
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) / 1e9;
+}
+
 void getimede_herkenning(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina, ScanInhoud inhoud) {
   if (auto png = codeer_beelden(Beeldsoort::png, {beeld}))
     (void)schrijf_bestand(herkenningsmap / ("pagina-" + std::to_string(pagina) + ".png"), *png);
   const auto begin = std::chrono::steady_clock::now();
+  const double cpu_begin = processortijd();
   herken_paginatekst(bouwer, beeld, pagina, inhoud);
   const double s = std::chrono::duration<double>(std::chrono::steady_clock::now() - begin).count();
-  std::printf("herkend=%llu seconden=%.4f\n", static_cast<unsigned long long>(pagina), s);
+  std::printf("herkend=%llu seconden=%.4f cpu=%.4f\n", static_cast<unsigned long long>(pagina), s,
+              processortijd() - cpu_begin);
 }
 
 }  // namespace

@@ -32,11 +32,13 @@ conversions against those of its DOCX or ODT conversion (the truth, in text
 and order; the Word 97 reader's headings of further stories, such as
 "Comments", left out), with per format the documents that match, the
 headings of the truth and those read, and the five files that differ most.
-Every PDF with pages that go to the text recognition is opened once more
+Every PDF with pages that go to the text recognition is opened N times more
 with each page picture timed and written out; Tesseract's own command
-(`tesseract page.png -`, one thread as the program uses) reads the same
-picture, and the table gives per page both times and their ratio, then the
-five pages with the highest ratio and the highest peak of such a file.
+(`tesseract page.png -`, its engine on one thread as the program's is) reads the same
+picture, and the table gives per page both times and their ratio (the
+fastest of N runs on each side) and both processor times (all the
+program's threads; Tesseract's user and system time), then the five pages
+with the highest ratio and the highest peak of such a file.
 --echt-extra PDF ... adds PDFs of one's own to the real ones.
 """
 
@@ -350,29 +352,41 @@ def koppen_vergelijken(programma, echt_map):
 
 
 def herkenning_meten(programma, pad, herhalingen):
-    """(page, program's seconds, Tesseract's seconds, Tesseract's MB) for
-    every page of the file that goes to the recognition."""
+    """(page, program's seconds, Tesseract's seconds, Tesseract's MB,
+    program's processor seconds, Tesseract's processor seconds) for every
+    page of the file that goes to the recognition. Both sides run N times;
+    per page the fastest wall time counts, with the processor time of that
+    run (of all the program's threads, Tesseract's user and system time)."""
     uit = []
     with tempfile.TemporaryDirectory() as map_:
-        proces = subprocess.run([programma, pad, "--herkenning", map_], stdout=subprocess.PIPE,
-                                stderr=subprocess.DEVNULL)
+        gemeten = {}
+        for _ in range(herhalingen):
+            proces = subprocess.run([programma, pad, "--herkenning", map_], stdout=subprocess.PIPE,
+                                    stderr=subprocess.DEVNULL)
+            for regel in proces.stdout.decode(errors="replace").splitlines():
+                m = re.match(r"herkend=(\d+) seconden=([\d.]+)(?: cpu=([\d.]+))?", regel)
+                if m:
+                    pagina, q, q_cpu = int(m.group(1)), float(m.group(2)), float(m.group(3) or "nan")
+                    if pagina not in gemeten or q < gemeten[pagina][0]:
+                        gemeten[pagina] = (q, q_cpu)
         omgeving = dict(os.environ, OMP_THREAD_LIMIT="1")
-        for regel in proces.stdout.decode(errors="replace").splitlines():
-            m = re.match(r"herkend=(\d+) seconden=([\d.]+)", regel)
-            if not m:
-                continue
-            beeld = os.path.join(map_, f"pagina-{m.group(1)}.png")
+        for pagina, (q, q_cpu) in sorted(gemeten.items()):
+            beeld = os.path.join(map_, f"pagina-{pagina}.png")
             beste = None
             for _ in range(herhalingen):
                 with tempfile.NamedTemporaryFile("r") as geheugen:
                     begin = time.perf_counter()
-                    subprocess.run(["/usr/bin/time", "-f", "%M", "-o", geheugen.name, "tesseract", beeld, "-"],
+                    subprocess.run(["/usr/bin/time", "-f", "%M %U %S", "-o", geheugen.name, "tesseract", beeld, "-"],
                                    stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, env=omgeving)
                     duur = time.perf_counter() - begin
-                    kb = geheugen.read().split()
+                    velden = geheugen.read().split()
+                try:
+                    mb, cpu = int(velden[-3]) / 1024, float(velden[-2]) + float(velden[-1])
+                except (IndexError, ValueError):
+                    mb, cpu = 0, float("nan")
                 if beste is None or duur < beste[0]:
-                    beste = (duur, int(kb[-1]) / 1024 if kb and kb[-1].isdigit() else 0)
-            uit.append((int(m.group(1)), float(m.group(2)), beste[0], beste[1]))
+                    beste = (duur, mb, cpu)
+            uit.append((pagina, q, beste[0], beste[1], q_cpu, beste[2]))
     return uit
 
 
@@ -398,10 +412,11 @@ def echt(args, programma):
               flush=True)
         rijen.append((soort, naam, tijd, geheugen))
         if soort == "pdf" and shutil.which("tesseract"):
-            for pagina, q, t, t_mb in herkenning_meten(programma, pad, args.herhalingen):
-                herkend.append((naam, pagina, q, t, t_mb, mb))
+            for pagina, q, t, t_mb, q_cpu, t_cpu in herkenning_meten(programma, pad, args.herhalingen):
+                herkend.append((naam, pagina, q, t, t_mb, mb, q_cpu, t_cpu))
                 print(f"      herkenning {naam[:36]:36} pagina {pagina:3} | {q:7.3f} s | tesseract {t:7.3f} s "
-                      f"{t_mb:6.1f} MB | {q / t if t > 0 else float('inf'):6.2f} x", flush=True)
+                      f"{t_mb:6.1f} MB | {q / t if t > 0 else float('inf'):6.2f} x | processor {q_cpu:7.3f} s "
+                      f"tegen {t_cpu:7.3f} s {q_cpu / t_cpu if t_cpu > 0 else float('inf'):6.2f} x", flush=True)
     print()
     print(f"{'soort':5} {'bestanden':>9} {'mediaan x':>9} {'laagste':>8} {'hoogste':>8} {'geheugen mediaan':>16} {'hoogste':>8}")
     for soort in OMZETTERS:
@@ -417,12 +432,14 @@ def echt(args, programma):
         print(f"  {soort:5} {naam:50} {tijd:6.2f} (geheugen {geheugen:.2f})")
     if herkend:
         print()
-        verhoudingen = [q / t if t > 0 else float("inf") for _, _, q, t, _, _ in herkend]
+        verhoudingen = [q / t if t > 0 else float("inf") for _, _, q, t, _, _, _, _ in herkend]
+        processor = [q_cpu / t_cpu if t_cpu > 0 else float("inf") for *_, q_cpu, t_cpu in herkend]
         print(f"herkenning: {len(herkend)} pagina's, mediaan {mediaan(verhoudingen):.2f} x tesseract, "
-              f"hoogste {max(verhoudingen):.2f} x; hoogste piek van zo'n bestand "
+              f"hoogste {max(verhoudingen):.2f} x (processortijd: mediaan {mediaan(processor):.2f} x, "
+              f"hoogste {max(processor):.2f} x); hoogste piek van zo'n bestand "
               f"{max(x[5] for x in herkend):.1f} MB (tesseract {max(x[4] for x in herkend):.1f} MB)")
         print("traagste vijf pagina's (tijd x tesseract):")
-        for naam, pagina, q, t, t_mb, mb in sorted(herkend, key=lambda x: (-(x[2] / x[3] if x[3] > 0 else 1e9), x[0]))[:5]:
+        for naam, pagina, q, t, t_mb, mb, _, _ in sorted(herkend, key=lambda x: (-(x[2] / x[3] if x[3] > 0 else 1e9), x[0]))[:5]:
             print(f"  {naam:40} pagina {pagina:3} {q:7.3f} s tegen {t:7.3f} s ({q / t:5.2f} x), piek {mb:.1f} MB")
     koppen_vergelijken(programma, os.path.abspath(args.echt_map))
 

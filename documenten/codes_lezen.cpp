@@ -83,8 +83,6 @@ std::vector<GelezenCode> lees_codes_in_grijs_met(const Grijsbeeld& grijs, std::u
   return uit;
 }
 
-namespace {
-
 void voeg_codes_toe(DocumentBouwer& b, std::vector<GelezenCode> codes, std::uint64_t pagina) {
   for (auto& code : codes) {
     voeg_kop_toe(b, tekst_met("QrKop", {code.soort}));
@@ -102,6 +100,8 @@ void voeg_codes_toe(DocumentBouwer& b, std::vector<GelezenCode> codes, std::uint
   }
 }
 
+namespace {
+
 // The reader as a document page is read: harder, in working memory of the
 // page's own. A document's pages are drawn and searched one after another;
 // the working memory is given back with each page rather than kept for the
@@ -113,9 +113,13 @@ Grijslezer paginalezer(Leeswerk& werk) {
 
 }  // namespace
 
-void voeg_codes_van_pagina_toe(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina) {
+std::vector<GelezenCode> lees_paginacodes(const Beeld& beeld, std::uint64_t pagina) {
   Leeswerk werk;
-  voeg_codes_toe(b, lees_codes_met(beeld, pagina, paginalezer(werk)), pagina);
+  return lees_codes_met(beeld, pagina, paginalezer(werk));
+}
+
+void voeg_codes_van_pagina_toe(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina) {
+  voeg_codes_toe(b, lees_paginacodes(beeld, pagina), pagina);
 }
 
 void voeg_codes_van_grijze_pagina_toe(DocumentBouwer& b, const Grijsbeeld& beeld, std::uint64_t pagina) {

@@ -30,6 +30,10 @@ std::vector<GelezenCode> lees_codes_in_grijs_met(const Grijsbeeld& grijs, std::u
 // A heading, a description and a notice for every code on the page, and
 // the code itself in the document's list.
 void voeg_codes_van_pagina_toe(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina);
+// The two halves of it: the codes read (no document needed, so they may be
+// read beside other work on the page), then added to the document.
+std::vector<GelezenCode> lees_paginacodes(const Beeld& beeld, std::uint64_t pagina);
+void voeg_codes_toe(DocumentBouwer& bouwer, std::vector<GelezenCode> codes, std::uint64_t pagina);
 // The same for a page drawn in grey (read at its own size only).
 void voeg_codes_van_grijze_pagina_toe(DocumentBouwer& bouwer, const Grijsbeeld& beeld, std::uint64_t pagina);
 

@@ -99,7 +99,11 @@ void voeg_document_toe(DocumentBouwer& doel, DocumentBouwer&& deel) {
 }
 
 void voeg_paginabeeld_toe(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, std::vector<OcrRegel> regels) {
-  b.beelden.push_back(pak_in(beeld));
+  voeg_paginabeeld_toe(b, pak_in(beeld), pagina, std::move(regels));
+}
+
+void voeg_paginabeeld_toe(DocumentBouwer& b, Paginabeeld beeld, std::uint64_t pagina, std::vector<OcrRegel> regels) {
+  b.beelden.push_back(std::move(beeld));
   b.beeldpaginas.push_back(pagina);
   b.ocr_regels.push_back(std::move(regels));
 }

@@ -65,6 +65,8 @@ void voeg_document_toe(DocumentBouwer& doel, DocumentBouwer&& deel);
 // document as PDF or picture, printing and asking about the picture.
 void voeg_paginabeeld_toe(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina,
                           std::vector<OcrRegel> regels = {});
+// The same with the picture packed already (pak_in).
+void voeg_paginabeeld_toe(DocumentBouwer& b, Paginabeeld beeld, std::uint64_t pagina, std::vector<OcrRegel> regels);
 // Keeps a page with nothing to show (blank, or its picture unreadable) as
 // a white sheet of its proportions, so that a saved copy has every page of
 // the letter. Sizes that are no positive numbers give an A4 sheet.

@@ -60,14 +60,21 @@ OcrWacht wacht_op_herkenning(const std::function<bool(std::uint32_t)>& wacht, st
 
 // Leader dots are painted out first: read, they become an ellipsis or letters
 // that are not there, and the label in front of them may be lost with them.
-Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld, Stippels stippels) {
-  const Beeld schoon = stippels == Stippels::Zoeken ? zonder_stippelrijen(beeld) : Beeld{};
-  auto uitslag = motor.herken(schoon.pixels.empty() ? beeld : schoon);
-  if (uitslag) uitslag->stippelrijen = !schoon.pixels.empty();
+Leesbeeld maak_leesbeeld(const Beeld& beeld, Stippels stippels) {
+  return {stippels == Stippels::Zoeken ? zonder_stippelrijen(beeld) : Beeld{}};
+}
+
+namespace {
+
+Resultaat<OcrUitslag> herken_leesbeeld(OcrMotor& motor, const Beeld& beeld, const Leesbeeld& klaar) {
+  auto uitslag = motor.herken(klaar.schoon.pixels.empty() ? beeld : klaar.schoon);
+  if (uitslag) uitslag->stippelrijen = !klaar.schoon.pixels.empty();
   return uitslag;
 }
 
-Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld, const OcrPaginatijd& tijd, Stippels stippels) {
+// lees() within what is left of the page's time; not begun when nothing is.
+template <class F>
+Resultaat<OcrUitslag> binnen_paginatijd(const OcrPaginatijd& tijd, F lees) {
   const std::uint32_t over = tijd.over_ms();
   if (over == 0) return Fout(tekst_met("OcrTeLang", {std::to_string((tijd.grens_ms() + 999) / 1000)}));
   struct Grens {
@@ -75,7 +82,22 @@ Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld, const Oc
     ~Grens() { leesgrens_ms = vorige; }
   } terug;
   leesgrens_ms = over;
-  return herken_tekst(motor, beeld, stippels);
+  return lees();
+}
+
+}  // namespace
+
+Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld, Stippels stippels) {
+  return herken_leesbeeld(motor, beeld, maak_leesbeeld(beeld, stippels));
+}
+
+Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld, const OcrPaginatijd& tijd, Stippels stippels) {
+  return binnen_paginatijd(tijd, [&] { return herken_tekst(motor, beeld, stippels); });
+}
+
+Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld, const Leesbeeld& klaar,
+                                   const OcrPaginatijd& tijd) {
+  return binnen_paginatijd(tijd, [&] { return herken_leesbeeld(motor, beeld, klaar); });
 }
 
 std::vector<OcrRegel> bouw_ocr_regels(const std::vector<RuweRegel>& ruw, float factor) {

@@ -43,6 +43,13 @@ enum class Stippels { Zoeken, Overslaan };
 // dots are painted out first unless told to skip the search (a copy of a
 // picture in which none were found).
 Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld, Stippels stippels = Stippels::Zoeken);
+// A picture made ready for the engine before it is read (which needs no
+// engine, so it may be made while one starts): the copy with its rows of
+// leader dots painted out, or empty when none were found or searched for.
+struct Leesbeeld {
+  Beeld schoon;
+};
+Leesbeeld maak_leesbeeld(const Beeld& beeld, Stippels stippels = Stippels::Zoeken);
 
 // The language tags tried for the interface language, in order.
 std::vector<std::string> ocr_taalvolgorde(bool engels);
@@ -89,6 +96,9 @@ class OcrPaginatijd {
 // return the text of "OcrTeLang").
 Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld, const OcrPaginatijd& tijd,
                                    Stippels stippels = Stippels::Zoeken);
+// The same for a picture made ready beforehand (maak_leesbeeld of beeld).
+Resultaat<OcrUitslag> herken_tekst(OcrMotor& motor, const Beeld& beeld, const Leesbeeld& klaar,
+                                   const OcrPaginatijd& tijd);
 // The bound of the reading under way on this thread, which the engines keep
 // to beside their own; 0: none beyond their own.
 std::uint32_t ocr_leesgrens_ms();

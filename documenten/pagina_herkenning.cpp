@@ -5,12 +5,14 @@
 #include <atomic>
 #include <cctype>
 #include <cmath>
+#include <exception>
 #include <string>
+#include <system_error>
+#include <thread>
+#include <utility>
 
-#include "documenten/codes_lezen.h"
-#include "documenten/inktvlekken.h"
-#include "documenten/paginastand.h"
 #include "documenten/tekst_score.h"
+#include "kern/achtergrondwerk.h"
 #include "kern/logboek.h"
 #include "kern/tekens.h"
 #include "kern/teksten.h"
@@ -246,18 +248,93 @@ void opmaak(DocumentBouwer& b, const std::vector<OcrRegel>& regels, std::uint64_
   spoel();
 }
 
-// The page's codes, its picture and the lines read on it.
-void bewaar_pagina(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, std::vector<OcrRegel> regels) {
-  voeg_codes_van_pagina_toe(b, beeld, pagina);
-  voeg_paginabeeld_toe(b, beeld, pagina, std::move(regels));
+// Work of a page done beside the caller's, on a thread of its own: its
+// value, or the text of the failure that ended it, comes back to the caller,
+// which waits for it. When no thread can be had, the work is done when its
+// value is asked for. The thread is joined before the task goes.
+template <class T>
+class Bijtaak {
+ public:
+  explicit Bijtaak(std::function<T()> werk) : werk_(std::move(werk)) {
+    try {
+      draad_ = std::thread([this] {
+        werkdraad_begint();
+        uitkomst_ = voer_uit();
+      });
+    } catch (const std::system_error&) {
+    }
+  }
+  Bijtaak(const Bijtaak&) = delete;
+  Bijtaak& operator=(const Bijtaak&) = delete;
+  ~Bijtaak() {
+    if (draad_.joinable()) draad_.join();
+  }
+  // Once only.
+  Resultaat<T> neem() {
+    if (draad_.joinable()) draad_.join();
+    if (!uitkomst_) uitkomst_ = voer_uit();
+    return std::move(*uitkomst_);
+  }
+
+ private:
+  Resultaat<T> voer_uit() {
+    try {
+      return werk_();
+    } catch (...) {
+      return Fout(uitzonderingstekst(std::current_exception()));
+    }
+  }
+
+  std::function<T()> werk_;
+  std::optional<Resultaat<T>> uitkomst_;
+  std::thread draad_;
+};
+
+// The value of a side task; when it failed, that is logged and the work is
+// done again on this thread, with the same outcome as had it never been
+// done beside.
+template <class T, class F>
+T waarde_van(Bijtaak<T>& taak, F werk) {
+  auto uitkomst = taak.neem();
+  if (uitkomst) return std::move(*uitkomst);
+  logboek_regel("Tekstherkenning: werk naast de lezing mislukt (" + uitkomst.error() + "); het wordt opnieuw gedaan");
+  return werk();
 }
 
-void mislukt(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, const std::string& fout) {
+// What a page keeps of its picture: the codes on it and the picture packed.
+struct Bewaard {
+  std::vector<GelezenCode> codes;
+  Paginabeeld beeld;
+};
+
+Bewaard bewaar_werk(const Paginastappen& stappen, const Beeld& beeld, std::uint64_t pagina) {
+  return {stappen.codes(beeld, pagina), stappen.pak_in(beeld)};
+}
+
+// The same, its codes read beside the packing.
+Bewaard bewaar_werk_samen(const Paginastappen& stappen, const Beeld& beeld, std::uint64_t pagina) {
+  auto lees = [&] { return stappen.codes(beeld, pagina); };
+  Bijtaak<std::vector<GelezenCode>> codes(lees);
+  Paginabeeld ingepakt = stappen.pak_in(beeld);
+  return {waarde_van(codes, lees), std::move(ingepakt)};
+}
+
+// The page's codes, its picture and the lines read on it.
+void bewaar_pagina(DocumentBouwer& b, Bewaard bewaard, std::uint64_t pagina, std::vector<OcrRegel> regels) {
+  voeg_codes_toe(b, std::move(bewaard.codes), pagina);
+  voeg_paginabeeld_toe(b, std::move(bewaard.beeld), pagina, std::move(regels));
+}
+
+void mislukt(DocumentBouwer& b, Bewaard bewaard, std::uint64_t pagina, const std::string& fout) {
   logboek_regel("Tekstherkenning: " + fout);
   if (b.herkenning_fout.empty()) b.herkenning_fout = fout;
   b.paginas_zonder_tekst.push_back(pagina);
   voeg_alinea_toe(b, fout);
-  bewaar_pagina(b, beeld, pagina, {});
+  bewaar_pagina(b, std::move(bewaard), pagina, {});
+}
+
+bool zelfde_beeld(const Beeld& a, const Beeld& b) {
+  return a.breedte == b.breedte && a.hoogte == b.hoogte && a.pixels == b.pixels;
 }
 
 std::string zonder_decimalen(double waarde) {
@@ -313,28 +390,65 @@ bool bevat_zonder_hoofdletters(std::string_view tekst, std::string_view naam) {
   return false;
 }
 
+namespace {
+
+BesteLezing als_lezing(OcrUitslag uitslag, Beeld gedraaid, std::uint32_t stand) {
+  const std::uint64_t score = tekst_score(uitslag.regels);
+  return BesteLezing{std::move(uitslag.regels), std::move(gedraaid), uitslag.hoek, stand, score, 0,
+                     uitslag.stippelrijen};
+}
+
+}  // namespace
+
 Resultaat<BesteLezing> herken_in_stand(const Beeld& beeld, OcrMotor& motor, std::uint32_t stand,
                                        const OcrPaginatijd& tijd) {
   Beeld gedraaid = draai_beeld(beeld, static_cast<int>(stand));
   auto uitslag = herken_tekst(motor, gedraaid, tijd);
   if (!uitslag) return Fout(uitslag.error());
-  const std::uint64_t score = tekst_score(uitslag->regels);
-  return BesteLezing{std::move(uitslag->regels), std::move(gedraaid), uitslag->hoek, stand, score, 0,
-                     uitslag->stippelrijen};
+  return als_lezing(std::move(*uitslag), std::move(gedraaid), stand);
 }
 
 namespace {
 
-// The reading of the page the right way up.
+// The stand read first: the one the first look names, else that of the
+// pair of stands its lines' way names (upright for the lines across).
+std::uint32_t eerste_stand(const EersteBlik& blik) {
+  return blik.stand.value_or(blik.richting == Regelrichting::Staand ? 1 : 0);
+}
+
+// The first reading's picture, made ready while the engine starts: the page
+// turned to the stand read first (upright: the page itself, not a copy), its
+// leader dots painted out.
+struct EersteLezing {
+  std::uint32_t stand = 0;
+  bool zelf = false;  // the page itself is read first
+  Beeld gedraaid;     // else its turned copy
+  Leesbeeld klaar;
+
+  const Beeld& beeld(const Beeld& invoer) const { return zelf ? invoer : gedraaid; }
+};
+
+EersteLezing maak_eerste_lezing(const Beeld& invoer, const EersteBlik& blik) {
+  EersteLezing e;
+  e.stand = eerste_stand(blik);
+  e.zelf = e.stand == 0 && is_geldig_beeld(invoer);
+  if (!e.zelf) e.gedraaid = draai_beeld(invoer, static_cast<int>(e.stand));
+  e.klaar = maak_leesbeeld(e.beeld(invoer));
+  return e;
+}
+
+// The reading of the page the right way up; its first reading on the
+// picture made ready for it, when given (whose copy without leader dots is
+// dropped once read, as a reading's own would be).
 Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor, const EersteBlik& blik,
-                                    const OcrPaginatijd& tijd) {
+                                    const OcrPaginatijd& tijd, EersteLezing* voorbereid) {
   // Which way up. Only lines that run along the picture's width count for a
   // stand: an engine may read a page on its side as vertical text, with the
   // right words. The first look at the ink says which pair of stands to read
   // first, and often which of the two is up: that one alone when it reads
   // well; the other pair only when the first pair reads poorly.
   const bool staand = blik.richting == Regelrichting::Staand;
-  const std::uint32_t eerst = blik.stand.value_or(staand ? 1 : 0);
+  const std::uint32_t eerst = eerste_stand(blik);
   const std::array<std::uint32_t, 4> volgorde = {eerst, (eerst + 2) % 4, (eerst + 1) % 2, (eerst + 1) % 2 + 2};
   std::vector<BesteLezing> lezingen;
   std::vector<std::uint64_t> bewijs;
@@ -352,7 +466,13 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor, const 
       const bool eens = blik.richting == (eerst % 2 == 0 ? Regelrichting::Liggend : Regelrichting::Staand);
       if (hoogste >= GOEDE_SCORE || (eens && hoogste >= GENOEG_BIJ_EERSTE_BLIK)) break;
     }
-    auto lezing = herken_in_stand(invoer, motor, volgorde[i], tijd);
+    auto lezing = [&]() -> Resultaat<BesteLezing> {
+      if (i > 0 || !voorbereid || voorbereid->stand != volgorde[0]) return herken_in_stand(invoer, motor, volgorde[i], tijd);
+      const Beeld& gedraaid = voorbereid->beeld(invoer);
+      auto uitslag = herken_tekst(motor, gedraaid, std::exchange(voorbereid->klaar, {}), tijd);
+      if (!uitslag) return Fout(uitslag.error());
+      return als_lezing(std::move(*uitslag), gedraaid, voorbereid->stand);
+    }();
     if (!lezing && !lezingen.empty() && tijd.op()) {
       lezingen[0].afgekapt = true;  // the readings so far choose
       break;
@@ -429,12 +549,13 @@ bool klein_schrift(const BesteLezing& lezing, ScanInhoud inhoud, const EersteBli
   return teken_hoogte > 0 && teken_hoogte < 14;
 }
 
-// The page read from the picture lezen: the page itself, or a copy of it
-// made for recognition.
-Resultaat<BesteLezing> lees_beeld(const Beeld& invoer, const Beeld& lezen, ScanInhoud inhoud, OcrMotor& motor,
-                                  const EersteBlik& blik) {
+// lees_pagina after the first look, on the picture lezen: the page itself,
+// or a copy of it made for recognition; its first reading on the picture
+// made ready for it, when given.
+Resultaat<BesteLezing> lees_pagina_na(const Beeld& invoer, const Beeld& lezen, ScanInhoud inhoud, OcrMotor& motor,
+                                      const EersteBlik& blik, EersteLezing* voorbereid) {
   const OcrPaginatijd tijd(motor);
-  auto rechtop = lees_rechtop(lezen, motor, blik, tijd);
+  auto rechtop = lees_rechtop(lezen, motor, blik, tijd, voorbereid);
   if (!rechtop) return rechtop;
   BesteLezing lezing = std::move(*rechtop);
   if (lezing.afgekapt) {
@@ -504,38 +625,91 @@ Resultaat<BesteLezing> lees_beeld(const Beeld& invoer, const Beeld& lezen, ScanI
   return lezing;
 }
 
-}  // namespace
+// The copy of a grainy photo read in its place (blik.korrel). Once its grain
+// is gone, its letters reaching up or down may name the stand the photo's
+// own look could not: taken when the two agree on the way of the lines.
+template <class Kijk>
+Beeld korrelvrij_met_stand(const Beeld& invoer, EersteBlik& blik, const Kijk& kijk) {
+  Beeld glad = korrelvrij_beeld(invoer);
+  if (!blik.stand) {
+    const EersteBlik zonder_korrel = kijk(glad);
+    if (zonder_korrel.richting == blik.richting) blik.stand = zonder_korrel.stand;
+  }
+  return glad;
+}
 
-Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMotor& motor) {
-  const EersteBlik blik = eerste_blik(invoer);
-  if (!blik.korrel) return lees_beeld(invoer, invoer, inhoud, motor, blik);
-  // A grainy photo is read with its grain taken down and its light evened:
-  // the engine makes black and white of the page before it reads, and of the
-  // grain under a lamp's uneven light it makes specks and black patches. The
-  // page kept is the photo itself, turned and straightened as the copy was.
-  auto lezing = lees_beeld(invoer, korrelvrij_beeld(invoer), inhoud, motor, blik);
-  if (lezing) {
+// The page read, from its copy glad when the first look found grain: the
+// engine makes black and white of the page before it reads, and of the grain
+// under a lamp's uneven light it makes specks and black patches. The page
+// kept is the photo itself, turned and straightened as its copy was.
+Resultaat<BesteLezing> lees_pagina_van(const Beeld& invoer, const Beeld* glad, ScanInhoud inhoud, OcrMotor& motor,
+                                       const EersteBlik& blik, EersteLezing* voorbereid) {
+  auto lezing = lees_pagina_na(invoer, glad ? *glad : invoer, inhoud, motor, blik, voorbereid);
+  if (lezing && glad) {
     lezing->beeld = draai_beeld(invoer, static_cast<int>(lezing->stand));
     if (lezing->rechtgezet != 0) lezing->beeld = draai_over_hoek(lezing->beeld, lezing->rechtgezet);
   }
   return lezing;
 }
 
+}  // namespace
+
+Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMotor& motor) {
+  EersteBlik blik = eerste_blik(invoer);
+  const Beeld glad = blik.korrel ? korrelvrij_met_stand(invoer, blik, [](const Beeld& b) { return eerste_blik(b); }) : Beeld{};
+  return lees_pagina_van(invoer, blik.korrel ? &glad : nullptr, inhoud, motor, blik, nullptr);
+}
+
 void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pagina, ScanInhoud inhoud,
-                       const OcrMotorMaker& maak) {
-  auto motor = maak();
-  if (!motor) return mislukt(b, invoer, pagina, motor.error());
-  // A page of rules, frames and shapes alone (a header rule on an empty
-  // page, a drawn logo without a word), or whose marks of a letter's size
-  // are the dots of a halftone, has nothing to read: it is settled as a
-  // page without text at once, as when the engine reads nothing of it.
+                       const Paginastappen& stappen) {
+  // What needs no engine is done beside its start. A page of rules, frames
+  // and shapes alone (a header rule on an empty page, a drawn logo without
+  // a word), or whose marks of a letter's size are the dots of a halftone,
+  // has nothing to read: it is settled as a page without text, as when the
+  // engine reads nothing of it, and its codes and picture are made at once.
+  // Any other page gets its first look and its first reading's picture.
+  struct Vooraf {
+    EersteBlik blik;
+    std::optional<EersteLezing> eerste;  // none: nothing to read
+    std::optional<Bewaard> bewaard;      // of the page as it lies, when nothing to read
+    Beeld glad;                          // the copy read when the first look found grain
+  };
+  const auto kijk = [&]() -> Vooraf {
+    Vooraf v;
+    if (const Inktvlekken vlekken = stappen.inktvlekken(invoer); !vlekken.tekenachtig || vlekken.rooster) {
+      v.bewaard = bewaar_werk(stappen, invoer, pagina);
+      return v;
+    }
+    v.blik = stappen.eerste_blik(invoer);
+    if (v.blik.korrel) v.glad = korrelvrij_met_stand(invoer, v.blik, stappen.eerste_blik);
+    v.eerste = maak_eerste_lezing(v.blik.korrel ? v.glad : invoer, v.blik);
+    return v;
+  };
+  Bijtaak<Vooraf> vooraf_taak(kijk);
+  auto motor = stappen.maak();
+  Vooraf vooraf = waarde_van(vooraf_taak, kijk);
+  auto bewaard_zoals_het_ligt = [&] {
+    return vooraf.bewaard ? std::move(*vooraf.bewaard) : bewaar_werk_samen(stappen, invoer, pagina);
+  };
   // (Only once the engine is there: without one, every page says why.)
-  if (const Inktvlekken vlekken = bekijk_inktvlekken(invoer); !vlekken.tekenachtig || vlekken.rooster) {
+  if (!motor) return mislukt(b, bewaard_zoals_het_ligt(), pagina, motor.error());
+  if (!vooraf.eerste) {
     opmaak(b, {}, pagina);
-    return bewaar_pagina(b, invoer, pagina, {});
+    return bewaar_pagina(b, bewaard_zoals_het_ligt(), pagina, {});
   }
-  auto gelezen = lees_pagina(invoer, inhoud, *motor);
-  if (!gelezen) return mislukt(b, invoer, pagina, gelezen.error());
+  // The codes and packed picture of the page as it is read first, beside
+  // the readings: what the page keeps when that picture is the one kept (of
+  // a grainy photo, the photo as it lies).
+  const Beeld& eerst_gelezen = vooraf.blik.korrel ? invoer : vooraf.eerste->beeld(invoer);
+  const auto vooruit_werk = [&] { return bewaar_werk(stappen, eerst_gelezen, pagina); };
+  Bijtaak<Bewaard> vooruit(vooruit_werk);
+  auto bewaard_van = [&](const Beeld& beeld) {
+    if (zelfde_beeld(beeld, eerst_gelezen)) return waarde_van(vooruit, vooruit_werk);
+    return bewaar_werk_samen(stappen, beeld, pagina);
+  };
+  auto gelezen =
+      lees_pagina_van(invoer, vooraf.blik.korrel ? &vooraf.glad : nullptr, inhoud, *motor, vooraf.blik, &*vooraf.eerste);
+  if (!gelezen) return mislukt(b, bewaard_van(invoer), pagina, gelezen.error());
   BesteLezing& lezing = *gelezen;
   *motor = OcrMotor{};  // the engine is released here
   if (lezing.afgekapt) {
@@ -561,11 +735,16 @@ void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pag
   if (!lezing.regels.empty()) envelop(b, lezing.regels, lezing.beeld, inhoud);
   opmaak(b, lezing.regels, pagina);
 
-  bewaar_pagina(b, lezing.beeld, pagina, std::move(lezing.regels));
+  bewaar_pagina(b, bewaard_van(lezing.beeld), pagina, std::move(lezing.regels));
+}
+
+void herken_pagina_met(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, ScanInhoud inhoud,
+                       const OcrMotorMaker& maak) {
+  herken_pagina_met(b, beeld, pagina, inhoud, Paginastappen{.maak = maak});
 }
 
 void herken_paginatekst(DocumentBouwer& b, const Beeld& beeld, std::uint64_t pagina, ScanInhoud inhoud) {
-  herken_pagina_met(b, beeld, pagina, inhoud, maak_ocr_motor);
+  herken_pagina_met(b, beeld, pagina, inhoud, Paginastappen{});
 }
 
 namespace {

@@ -11,15 +11,35 @@
 #include <string_view>
 
 #include "documenten/beeld.h"
+#include "documenten/codes_lezen.h"
 #include "documenten/document.h"
+#include "documenten/inktvlekken.h"
 #include "documenten/ocr_motor.h"
+#include "documenten/paginastand.h"
 #include "documenten/scaninhoud.h"
 
 using OcrMotorMaker = std::function<Resultaat<OcrMotor>()>;
 
-// Recognises the page with an engine from maak (maak_ocr_motor in the
-// program, a scripted engine in tests) and appends its text, notices, image
-// and lines to the builder. Never fails: a failure becomes text on the page.
+// The steps of a page's recognition around its readings: the program's own
+// by default, stand-ins in tests. The engine is made and reads on the
+// caller's thread; the look at the ink and the first look run beside the
+// engine's start, and the page's codes and its packed picture beside the
+// readings, each on a thread of its own (so those steps must be safe to run
+// there). What is read and chosen is the same whatever the threads' timing.
+struct Paginastappen {
+  OcrMotorMaker maak = maak_ocr_motor;
+  std::function<Inktvlekken(const Beeld&)> inktvlekken = [](const Beeld& b) { return bekijk_inktvlekken(b); };
+  std::function<EersteBlik(const Beeld&)> eerste_blik = [](const Beeld& b) { return ::eerste_blik(b); };
+  std::function<std::vector<GelezenCode>(const Beeld&, std::uint64_t)> codes = lees_paginacodes;
+  std::function<Paginabeeld(const Beeld&)> pak_in = [](const Beeld& b) { return ::pak_in(b); };
+};
+
+// Recognises the page and appends its text, notices, image and lines to the
+// builder. Never fails: a failure becomes text on the page.
+void herken_pagina_met(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina, ScanInhoud inhoud,
+                       const Paginastappen& stappen);
+// The same with an engine from maak (a scripted engine in tests) and the
+// program's other steps.
 void herken_pagina_met(DocumentBouwer& bouwer, const Beeld& beeld, std::uint64_t pagina, ScanInhoud inhoud,
                        const OcrMotorMaker& maak);
 // The same with the platform's engine.

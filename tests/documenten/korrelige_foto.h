@@ -35,11 +35,21 @@ inline Beeld korrelige_foto(const Beeld& pagina, std::uint32_t rand = 12345, std
   return foto;
 }
 
-// Whether b is the photo a, kept as a JPEG: the same size, and each pixel's
-// grey within a few levels of a's on average.
+// Whether b is the photo a, kept as a JPEG: the same size, and the grey of
+// each block of 8 x 8 pixels (which a JPEG keeps, its grain aside) within a
+// few levels of a's on average.
 inline bool is_dezelfde_foto(const Beeld& a, const Beeld& b) {
   if (a.breedte != b.breedte || a.hoogte != b.hoogte || a.pixels.size() != b.pixels.size()) return false;
-  std::uint64_t verschil = 0;
-  for (std::size_t i = 0; i < a.pixels.size(); i += 4) verschil += static_cast<std::uint64_t>(std::abs(a.pixels[i] - b.pixels[i]));
-  return verschil <= 6 * (a.pixels.size() / 4);
+  std::uint64_t verschil = 0, blokken = 0;
+  for (std::uint32_t by = 0; by + 8 <= a.hoogte; by += 8)
+    for (std::uint32_t bx = 0; bx + 8 <= a.breedte; bx += 8, ++blokken) {
+      int som = 0;
+      for (std::uint32_t y = by; y < by + 8; ++y)
+        for (std::uint32_t x = bx; x < bx + 8; ++x) {
+          const std::size_t i = (static_cast<std::size_t>(y) * a.breedte + x) * 4;
+          som += a.pixels[i] - b.pixels[i];
+        }
+      verschil += static_cast<std::uint64_t>(std::abs(som)) / 64;
+    }
+  return verschil <= 3 * blokken;
 }

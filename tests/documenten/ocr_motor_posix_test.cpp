@@ -112,10 +112,12 @@ TEST_F(Tesseract, IjlePaginasInElkeStand) {
   }
 }
 
-// A sparse form photographed by a phone in poor light (grain, a lamp
-// lighting one side, the table around it), lying every way: its words are
-// read and the page kept is the upright photo.
+// A sparse Dutch form photographed by a phone in poor light (grain, a lamp
+// lighting one side, the table around it), lying every way, read as a Dutch
+// user's program reads it: its words are read and the page kept is the
+// upright photo.
 TEST_F(Tesseract, KorreligeFotoInElkeStand) {
+  zet_taal_engels(false);
   const Beeld foto = korrelige_foto(verklein_beeld(laad("formulier.png"), 2339));
   for (int stand = 0; stand < 4; ++stand) {
     SCOPED_TRACE(std::to_string(stand) + " quarters");

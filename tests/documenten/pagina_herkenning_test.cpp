@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <mutex>
+#include <stdexcept>
+#include <thread>
 
 #include "documenten/pagina_herkenning.h"
 #include "kern/teksten.h"
@@ -159,6 +162,142 @@ TEST_F(PaginaHerkenning, DeLezingenDelenDeTijdVanDePagina) {
   EXPECT_EQ(ocr_leesgrens_ms(), 0u);
 }
 
+namespace {
+
+// The steps of a page as a test sees them: which ran, and whether on the
+// caller's thread; the codes name the picture they were read on.
+struct Stappenlog {
+  std::mutex slot;
+  std::vector<std::string> stappen;
+  std::thread::id beller = std::this_thread::get_id();
+
+  void noteer(const std::string& stap) {
+    std::lock_guard l(slot);
+    stappen.push_back(stap + (std::this_thread::get_id() == beller ? "" : " ernaast"));
+  }
+  std::size_t aantal(const std::string& stap) {
+    std::lock_guard l(slot);
+    return static_cast<std::size_t>(std::count(stappen.begin(), stappen.end(), stap));
+  }
+
+  Paginastappen stappen_met(Script& s) {
+    Paginastappen p;
+    p.maak = [this, &s]() -> Resultaat<OcrMotor> {
+      noteer("maak");
+      auto m = scriptmotor(s)();
+      auto herken = m->herken;
+      m->herken = [this, herken](const Beeld& b) {
+        noteer("lezing");
+        return herken(b);
+      };
+      return m;
+    };
+    p.inktvlekken = [this](const Beeld& b) {
+      noteer("inkt");
+      return bekijk_inktvlekken(b);
+    };
+    p.eerste_blik = [this](const Beeld& b) {
+      noteer("blik");
+      return eerste_blik(b);
+    };
+    p.codes = [this](const Beeld& b, std::uint64_t pagina) {
+      noteer("codes");
+      return std::vector<GelezenCode>{{"QR code", merk_linksboven(b) ? "rechtop" : "zoals het lag", pagina}};
+    };
+    p.pak_in = [this](const Beeld& b) {
+      noteer("pak");
+      return pak_in(b);
+    };
+    return p;
+  }
+};
+
+}  // namespace
+
+// What needs no engine runs beside its start (the look at the ink, the
+// first look) and beside the readings (the page's codes and its packed
+// picture, made of the picture read first); the engine is made and reads on
+// the caller's thread. A page read upright keeps what was made beside; a
+// page turned keeps the codes and picture of the turned page, read again.
+TEST_F(PaginaHerkenning, WerkZonderMotorLooptErnaast) {
+  struct Geval {
+    int stand;
+    std::size_t codes_ernaast, pak_ernaast, pak_hier;
+  };
+  for (const Geval& g : {Geval{0, 1, 1, 0}, Geval{2, 2, 1, 1}}) {
+    SCOPED_TRACE(g.stand);
+    Stappenlog log;
+    Script s{BRIEF};
+    DocumentBouwer bouwer = nieuw_document("proef");
+    herken_pagina_met(bouwer, pagina_met_merk(g.stand), 1, ScanInhoud::Brief, log.stappen_met(s));
+    const Document d = document_klaar(std::move(bouwer));
+    EXPECT_EQ(log.aantal("maak"), 1u);
+    EXPECT_EQ(log.aantal("lezing"), static_cast<std::size_t>(s.aanroepen));
+    EXPECT_EQ(log.aantal("inkt ernaast"), 1u);
+    EXPECT_EQ(log.aantal("blik ernaast"), 1u);
+    EXPECT_EQ(log.aantal("codes ernaast"), g.codes_ernaast);
+    EXPECT_EQ(log.aantal("pak ernaast"), g.pak_ernaast);
+    EXPECT_EQ(log.aantal("pak"), g.pak_hier);
+    EXPECT_EQ(log.stappen.size(), 3 + static_cast<std::size_t>(s.aanroepen) + g.codes_ernaast + g.pak_ernaast + g.pak_hier);
+    ASSERT_EQ(d.codes.size(), 1u);
+    EXPECT_EQ(d.codes[0].tekst, "rechtop");
+    ASSERT_EQ(d.beelden.size(), 1u);
+    EXPECT_TRUE(merk_linksboven(pak_uit(d.beelden[0])));
+    EXPECT_NE(d.tekst.find("Wij sturen u de brief van de gemeente."), std::string::npos) << d.tekst;
+  }
+}
+
+// A page of shapes alone is settled while the engine starts: its codes and
+// picture are made beside, and nothing is read.
+TEST_F(PaginaHerkenning, ZonderTekstIsAllesErnaast) {
+  Stappenlog log;
+  Script s{BRIEF};
+  Beeld leeg{std::vector<std::uint8_t>(200 * 100 * 4, 255), 200, 100};
+  DocumentBouwer bouwer = nieuw_document("proef");
+  herken_pagina_met(bouwer, leeg, 1, ScanInhoud::Brief, log.stappen_met(s));
+  const Document d = document_klaar(std::move(bouwer));
+  EXPECT_EQ(log.stappen.size(), 4u);
+  EXPECT_EQ(log.aantal("maak"), 1u);
+  EXPECT_EQ(log.aantal("inkt ernaast"), 1u);
+  EXPECT_EQ(log.aantal("codes ernaast"), 1u);
+  EXPECT_EQ(log.aantal("pak ernaast"), 1u);
+  EXPECT_EQ(s.aanroepen, 0);
+  EXPECT_EQ(d.paginas_zonder_tekst, std::vector<std::uint64_t>{1});
+  ASSERT_EQ(d.codes.size(), 1u);
+  EXPECT_NE(d.tekst.find(tekst("OcrNiets")), std::string::npos);
+}
+
+// A step that fails beside the caller (here by an exception, as a lack of
+// memory would) reaches the caller as a failure: the logbook says so and
+// the step is done again on the caller's thread, so the page reads as it
+// would have.
+TEST_F(PaginaHerkenning, EenMisluktZijwerkWordtOpnieuwGedaan) {
+  for (const std::string stap : {"inkt", "codes"}) {
+    SCOPED_TRACE(stap);
+    Stappenlog log;
+    Script s{BRIEF};
+    Paginastappen p = log.stappen_met(s);
+    auto faal_ernaast = [&log, stap](auto echt) {
+      return [&log, stap, echt](const auto&... args) {
+        if (std::this_thread::get_id() != log.beller) throw std::runtime_error("geen geheugen voor " + stap);
+        return echt(args...);
+      };
+    };
+    if (stap == "inkt") p.inktvlekken = faal_ernaast(p.inktvlekken);
+    else p.codes = faal_ernaast(p.codes);
+    DocumentBouwer bouwer = nieuw_document("proef");
+    herken_pagina_met(bouwer, pagina_met_merk(0), 1, ScanInhoud::Brief, p);
+    const Document d = document_klaar(std::move(bouwer));
+    EXPECT_EQ(log.aantal(stap), 1u);
+    EXPECT_NE(d.tekst.find("Wij sturen u de brief van de gemeente."), std::string::npos) << d.tekst;
+    ASSERT_EQ(d.codes.size(), 1u);
+    EXPECT_EQ(d.codes[0].tekst, "rechtop");
+    EXPECT_TRUE(d.paginas_zonder_tekst.empty());
+    EXPECT_NE(map.logboek().find("werk naast de lezing mislukt (geen geheugen voor " + stap + ")"), std::string::npos)
+        << map.logboek();
+  }
+}
+
 TEST_F(PaginaHerkenning, OndersteBovenScheefEnVermeld) {
   Script s{BRIEF};
   s.hoek = 3.2;
@@ -282,6 +421,34 @@ TEST_F(PaginaHerkenning, KorreligeFotoWordtZonderKorrelGelezen) {
     EXPECT_NE(d.tekst.find("Geachte heer Jansen"), std::string::npos) << d.tekst;
     EXPECT_EQ(std::count_if(d.meldingen.begin(), d.meldingen.end(), is_standmelding), gedraaid == 0 ? 0 : 1);
     EXPECT_TRUE(is_dezelfde_foto(pak_uit(d.beelden[0]), foto));
+  }
+}
+
+// Once a grainy photo's grain is gone, its letters may name the stand its
+// own look could not; an engine that reads the page alike every way then
+// leaves the page turned as they say. A copy whose lines run the other way
+// names nothing.
+TEST_F(PaginaHerkenning, KorrelvrijeKopieNoemtDeStand) {
+  auto brief = laad_beeld(bronmap() / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
+  ASSERT_TRUE(brief && !brief->empty());
+  const Beeld foto = korrelige_foto(brief->front());
+  for (const Regelrichting kopie : {Regelrichting::Liggend, Regelrichting::Staand}) {
+    Paginastappen stappen;
+    stappen.maak = []() -> Resultaat<OcrMotor> {
+      OcrMotor m;
+      m.herken = [](const Beeld&) -> Resultaat<OcrUitslag> { return OcrUitslag{BRIEF, 0}; };
+      return m;
+    };
+    stappen.eerste_blik = [&](const Beeld& b) {
+      if (b.pixels == foto.pixels) return EersteBlik{Regelrichting::Liggend, std::nullopt, true};
+      return EersteBlik{kopie, 2, false};
+    };
+    DocumentBouwer bouwer = nieuw_document("proef");
+    herken_pagina_met(bouwer, foto, 1, ScanInhoud::Brief, stappen);
+    auto d = document_klaar(std::move(bouwer));
+    const bool gedraaid = kopie == Regelrichting::Liggend;
+    EXPECT_EQ(std::count_if(d.meldingen.begin(), d.meldingen.end(), is_standmelding), gedraaid ? 1 : 0);
+    EXPECT_TRUE(is_dezelfde_foto(pak_uit(d.beelden[0]), draai_beeld(foto, gedraaid ? 2 : 0)));
   }
 }
 
