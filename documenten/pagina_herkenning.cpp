@@ -656,7 +656,8 @@ Resultaat<BesteLezing> lees_pagina_van(const Beeld& invoer, const Beeld* glad, S
 
 Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMotor& motor) {
   EersteBlik blik = eerste_blik(invoer);
-  const Beeld glad = blik.korrel ? korrelvrij_met_stand(invoer, blik, [](const Beeld& b) { return eerste_blik(b); }) : Beeld{};
+  const auto kijk = [](const Beeld& b) { return eerste_blik(b); };
+  const Beeld glad = blik.korrel ? korrelvrij_met_stand(invoer, blik, kijk) : Beeld{};
   return lees_pagina_van(invoer, blik.korrel ? &glad : nullptr, inhoud, motor, blik, nullptr);
 }
 

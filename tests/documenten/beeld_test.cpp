@@ -292,10 +292,13 @@ TEST(KorrelvrijBeeld, PapierEnTafelWitInktDonker) {
   const Beeld glad = korrelvrij_beeld(foto);
   ASSERT_EQ(glad.breedte, foto.breedte);
   ASSERT_EQ(glad.hoogte, foto.hoogte);
-  auto grijs = [&](std::uint32_t x, std::uint32_t y) { return glad.pixels[(static_cast<std::size_t>(y) * glad.breedte + x) * 4]; };
+  auto grijs = [&](std::uint32_t x, std::uint32_t y) {
+    return glad.pixels[(static_cast<std::size_t>(y) * glad.breedte + x) * 4];
+  };
   auto bij_streep = [&](std::uint32_t x, std::uint32_t y) {
     for (const Streep& s : strepen)
-      if (x + 40 >= s.x + rand && x < s.x + rand + s.b + 40 && y + 40 >= s.y + rand && y < s.y + rand + s.h + 40) return true;
+      if (x + 40 >= s.x + rand && x < s.x + rand + s.b + 40 && y + 40 >= s.y + rand && y < s.y + rand + s.h + 40)
+        return true;
     return false;
   };
   auto bij_rand = [&](std::uint32_t x, std::uint32_t y) {

@@ -19,7 +19,8 @@ inline Beeld korrelige_foto(const Beeld& pagina, std::uint32_t rand = 12345, std
   for (std::uint32_t y = 0; y < foto.hoogte; ++y)
     for (std::uint32_t x = 0; x < foto.breedte; ++x) {
       const bool op_pagina = x >= m && y >= m && x < m + pagina.breedte && y < m + pagina.hoogte;
-      const int papier = op_pagina ? pagina.pixels[(static_cast<std::size_t>(y - m) * pagina.breedte + (x - m)) * 4 + 1] : 120;
+      const std::size_t i = op_pagina ? (static_cast<std::size_t>(y - m) * pagina.breedte + (x - m)) * 4 + 1 : 0;
+      const int papier = op_pagina ? pagina.pixels[i] : 120;
       // From full light on the left to a bit over half on the right.
       const int licht = 1000 - static_cast<int>(450ull * x / foto.breedte);
       int som = 0;
