@@ -260,6 +260,141 @@ Beeld grijs_beeld(const Beeld& beeld) {
   return doel;
 }
 
+namespace {
+
+// The largest of each run of 2r + 1 values of a line of n values, stride
+// apart, the line's ends repeated beyond it (van Herk and Gil-Werman: three
+// comparisons per value, whatever r is). hulp holds two lines.
+void grootste_in_venster(std::uint8_t* lijn, std::size_t n, std::size_t stride, std::size_t r,
+                         std::vector<std::uint8_t>& hulp) {
+  const std::size_t venster = 2 * r + 1, lang = n + 2 * r;
+  hulp.resize(2 * lang);
+  std::uint8_t* voor = hulp.data();      // the largest from the start of its window-long stretch
+  std::uint8_t* achter = voor + lang;    // the largest up to the end of its stretch
+  auto waarde = [&](std::size_t i) { return lijn[std::min(n - 1, i > r ? i - r : 0) * stride]; };
+  for (std::size_t i = 0; i < lang; ++i) voor[i] = i % venster == 0 ? waarde(i) : std::max(voor[i - 1], waarde(i));
+  for (std::size_t i = lang; i-- > 0;)
+    achter[i] = (i + 1) % venster == 0 || i + 1 == lang ? waarde(i) : std::max(achter[i + 1], waarde(i));
+  for (std::size_t x = 0; x < n; ++x) lijn[x * stride] = std::max(achter[x], voor[x + 2 * r]);
+}
+
+// The mean of each run of 2r + 1 values of a line, as above.
+void gemiddelde_in_venster(std::uint8_t* lijn, std::size_t n, std::size_t stride, std::size_t r,
+                           std::vector<std::uint8_t>& hulp) {
+  hulp.resize(n);
+  for (std::size_t i = 0; i < n; ++i) hulp[i] = lijn[i * stride];
+  const auto venster = static_cast<std::uint32_t>(2 * r + 1);
+  auto waarde = [&](std::ptrdiff_t i) {
+    return hulp[static_cast<std::size_t>(std::clamp<std::ptrdiff_t>(i, 0, static_cast<std::ptrdiff_t>(n) - 1))];
+  };
+  std::uint32_t som = 0;
+  for (std::ptrdiff_t i = -static_cast<std::ptrdiff_t>(r); i <= static_cast<std::ptrdiff_t>(r); ++i) som += waarde(i);
+  for (std::size_t x = 0; x < n; ++x) {
+    lijn[x * stride] = static_cast<std::uint8_t>((som + venster / 2) / venster);
+    const auto xi = static_cast<std::ptrdiff_t>(x), ri = static_cast<std::ptrdiff_t>(r);
+    som += waarde(xi + ri + 1);
+    som -= waarde(xi - ri);
+  }
+}
+
+}  // namespace
+
+Beeld korrelvrij_beeld(const Beeld& beeld) {
+  if (!is_geldig_beeld(beeld)) return {};
+  const std::size_t w = beeld.breedte, h = beeld.hoogte;
+  Beeld doel;
+  doel.breedte = beeld.breedte;
+  doel.hoogte = beeld.hoogte;
+  doel.pixels.resize(w * h * 4);
+  if (w == 0 || h == 0) return doel;
+  const std::vector<std::uint8_t> g = grijswaarden(beeld);
+  // The grain taken down: each pixel the median of its 3 x 3 (the edge
+  // takes that of the pixel inside it).
+  std::vector<std::uint8_t> m = g;
+  auto ruil = [](std::uint8_t& a, std::uint8_t& b) {
+    const std::uint8_t k = std::min(a, b);
+    b = std::max(a, b);
+    a = k;
+  };
+  for (std::size_t y = 1; y + 1 < h; ++y) {
+    const std::uint8_t* boven = &g[(y - 1) * w];
+    const std::uint8_t* rij = &g[y * w];
+    const std::uint8_t* onder = &g[(y + 1) * w];
+    for (std::size_t x = 1; x + 1 < w; ++x) {
+      std::uint8_t p[9] = {boven[x - 1], boven[x], boven[x + 1], rij[x - 1], rij[x], rij[x + 1],
+                           onder[x - 1], onder[x], onder[x + 1]};
+      ruil(p[1], p[2]), ruil(p[4], p[5]), ruil(p[7], p[8]), ruil(p[0], p[1]), ruil(p[3], p[4]), ruil(p[6], p[7]);
+      ruil(p[1], p[2]), ruil(p[4], p[5]), ruil(p[7], p[8]), ruil(p[0], p[3]), ruil(p[5], p[8]), ruil(p[4], p[7]);
+      ruil(p[3], p[6]), ruil(p[1], p[4]), ruil(p[2], p[5]), ruil(p[4], p[7]), ruil(p[4], p[2]), ruil(p[6], p[4]);
+      ruil(p[4], p[2]);
+      m[y * w + x] = p[4];
+    }
+  }
+  if (w >= 3 && h >= 3) {
+    for (std::size_t x = 0; x < w; ++x) m[x] = m[w + x], m[(h - 1) * w + x] = m[(h - 2) * w + x];
+    for (std::size_t y = 0; y < h; ++y) m[y * w] = m[y * w + 1], m[y * w + w - 1] = m[y * w + w - 2];
+  }
+  // The paper's brightness at each pixel: the brightest within a stroke's
+  // reach (wider than the strokes of a heading), then smoothed over as much.
+  // Beyond the page's edge the background is its own paper, and turns white.
+  const std::size_t r = std::max<std::size_t>(3, std::max(w, h) / 250);
+  std::vector<std::uint8_t> papier = m, hulp;
+  for (std::size_t y = 0; y < h; ++y) grootste_in_venster(&papier[y * w], w, 1, r, hulp);
+  for (std::size_t x = 0; x < w; ++x) grootste_in_venster(&papier[x], h, w, r, hulp);
+  for (std::size_t y = 0; y < h; ++y) gemiddelde_in_venster(&papier[y * w], w, 1, r, hulp);
+  for (std::size_t x = 0; x < w; ++x) gemiddelde_in_venster(&papier[x], h, w, r, hulp);
+  // What is left of the grain, per block larger than a line of text: the
+  // spread between the block's middle grey and the grey a tenth of it
+  // reaches, which is paper around sparse print.
+  const std::size_t blok = std::max<std::size_t>(16, std::min(w, h) / 24);
+  const std::size_t nx = (w + blok - 1) / blok, ny = (h + blok - 1) / blok;
+  std::vector<float> korrel(nx * ny);
+  for (std::size_t by = 0; by < ny; ++by)
+    for (std::size_t bx = 0; bx < nx; ++bx) {
+      std::array<std::size_t, 256> telling{};
+      std::size_t n = 0;
+      for (std::size_t y = by * blok; y < std::min(h, (by + 1) * blok); ++y)
+        for (std::size_t x = bx * blok; x < std::min(w, (bx + 1) * blok); ++x, ++n) ++telling[m[y * w + x]];
+      std::size_t onder = 0;
+      int tiende = -1, helft = -1;
+      for (int v = 0; v < 256; ++v) {
+        onder += telling[static_cast<std::size_t>(v)];
+        if (helft < 0 && 2 * onder >= n) helft = v;
+        if (tiende < 0 && 10 * onder >= 9 * n) tiende = v;
+      }
+      korrel[by * nx + bx] = std::max(1.0f, static_cast<float>(tiende - helft) / 1.28f);
+    }
+  // Ink is what lies darker than the paper by more than four times the
+  // grain, fully black at four tenths of the paper further down.
+  constexpr float MARGE = 4.0f, DIEPTE = 0.4f;
+  const float b = static_cast<float>(blok);
+  auto plek = [b](std::size_t i, std::size_t n, std::size_t& i0, std::size_t& i1, float& a) {
+    const float f = std::max(0.0f, (static_cast<float>(i) + 0.5f) / b - 0.5f);
+    i0 = std::min(n - 1, static_cast<std::size_t>(f));
+    i1 = std::min(n - 1, i0 + 1);
+    a = std::min(1.0f, f - static_cast<float>(i0));
+  };
+  for (std::size_t y = 0; y < h; ++y) {
+    std::size_t j0, j1;
+    float ay;
+    plek(y, ny, j0, j1, ay);
+    for (std::size_t x = 0; x < w; ++x) {
+      std::size_t i0, i1;
+      float ax;
+      plek(x, nx, i0, i1, ax);
+      const float s = (1 - ay) * ((1 - ax) * korrel[j0 * nx + i0] + ax * korrel[j0 * nx + i1]) +
+                      ay * ((1 - ax) * korrel[j1 * nx + i0] + ax * korrel[j1 * nx + i1]);
+      const float p = std::max(1.0f, static_cast<float>(papier[y * w + x]));
+      const float diep = p - static_cast<float>(m[y * w + x]) - MARGE * s;
+      const float v = std::clamp(1.0f - diep / (DIEPTE * p), 0.0f, 1.0f);
+      std::uint8_t* d = &doel.pixels[(y * w + x) * 4];
+      d[0] = d[1] = d[2] = static_cast<std::uint8_t>(v * 255.0f);
+      d[3] = 255;
+    }
+  }
+  return doel;
+}
+
 // ---------------------------------------------------------------------------
 // Transparency and orientation.
 

@@ -68,6 +68,11 @@ Beeld vergroot_beeld(const Beeld& beeld);
 // percentile and above white. An image without spread (those two grey values
 // equal, such as a blank page) keeps its grey values unstretched.
 Beeld grijs_beeld(const Beeld& beeld);
+// A grey copy of a grainy photo for recognition: the grain taken down (each
+// pixel the median of its 3 x 3) and every pixel set against the paper's
+// brightness around it, so that paper is white under a lamp that lights one
+// side and ink stands dark against it.
+Beeld korrelvrij_beeld(const Beeld& beeld);
 
 // The picture's grey values, one byte per pixel, rows top-down; empty when
 // its pixels are fewer than its size says.

@@ -549,12 +549,13 @@ bool klein_schrift(const BesteLezing& lezing, ScanInhoud inhoud, const EersteBli
   return teken_hoogte > 0 && teken_hoogte < 14;
 }
 
-// lees_pagina after the first look; its first reading on the picture made
-// ready for it, when given.
-Resultaat<BesteLezing> lees_pagina_na(const Beeld& invoer, ScanInhoud inhoud, OcrMotor& motor, const EersteBlik& blik,
-                                      EersteLezing* voorbereid) {
+// lees_pagina after the first look, on the picture lezen: the page itself,
+// or a copy of it made for recognition; its first reading on the picture
+// made ready for it, when given.
+Resultaat<BesteLezing> lees_pagina_na(const Beeld& invoer, const Beeld& lezen, ScanInhoud inhoud, OcrMotor& motor,
+                                      const EersteBlik& blik, EersteLezing* voorbereid) {
   const OcrPaginatijd tijd(motor);
-  auto rechtop = lees_rechtop(invoer, motor, blik, tijd, voorbereid);
+  auto rechtop = lees_rechtop(lezen, motor, blik, tijd, voorbereid);
   if (!rechtop) return rechtop;
   BesteLezing lezing = std::move(*rechtop);
   if (lezing.afgekapt) {
@@ -592,8 +593,7 @@ Resultaat<BesteLezing> lees_pagina_na(const Beeld& invoer, ScanInhoud inhoud, Oc
     // nothing was read: a picture darker than paper whose ink runs in no
     // lines (the stretch, which whitens the lighter part, helps faint print
     // on paper).
-    const bool foto = lezing.regels.empty() && blik.richting == Regelrichting::Onbekend &&
-                      papiergrijs(lezing.beeld) < 128;
+    const bool foto = lezing.regels.empty() && blik.richting == Regelrichting::Onbekend && papiergrijs(invoer) < 128;
     const bool grijs_lezen = !leest_als_tekst(lezing.score, woorden) && !foto;
     if (groot)
       if (auto r = gang(vergroot_beeld(lezing.beeld), 0.5f); !r) return gestopt(r.error());
@@ -622,10 +622,40 @@ Resultaat<BesteLezing> lees_pagina_na(const Beeld& invoer, ScanInhoud inhoud, Oc
   return lezing;
 }
 
+// The copy of a grainy photo read in its place (blik.korrel). Once its grain
+// is gone, its letters reaching up or down may name the stand the photo's
+// own look could not: taken when the two agree on the way of the lines.
+template <class Kijk>
+Beeld korrelvrij_met_stand(const Beeld& invoer, EersteBlik& blik, const Kijk& kijk) {
+  Beeld glad = korrelvrij_beeld(invoer);
+  if (!blik.stand) {
+    const EersteBlik zonder_korrel = kijk(glad);
+    if (zonder_korrel.richting == blik.richting) blik.stand = zonder_korrel.stand;
+  }
+  return glad;
+}
+
+// The page read, from its copy glad when the first look found grain: the
+// engine makes black and white of the page before it reads, and of the grain
+// under a lamp's uneven light it makes specks and black patches. The page
+// kept is the photo itself, turned and straightened as its copy was.
+Resultaat<BesteLezing> lees_pagina_van(const Beeld& invoer, const Beeld* glad, ScanInhoud inhoud, OcrMotor& motor,
+                                       const EersteBlik& blik, EersteLezing* voorbereid) {
+  auto lezing = lees_pagina_na(invoer, glad ? *glad : invoer, inhoud, motor, blik, voorbereid);
+  if (lezing && glad) {
+    lezing->beeld = draai_beeld(invoer, static_cast<int>(lezing->stand));
+    if (lezing->rechtgezet != 0) lezing->beeld = draai_over_hoek(lezing->beeld, lezing->rechtgezet);
+  }
+  return lezing;
+}
+
 }  // namespace
 
 Resultaat<BesteLezing> lees_pagina(const Beeld& invoer, ScanInhoud inhoud, OcrMotor& motor) {
-  return lees_pagina_na(invoer, inhoud, motor, eerste_blik(invoer), nullptr);
+  EersteBlik blik = eerste_blik(invoer);
+  const auto kijk = [](const Beeld& b) { return eerste_blik(b); };
+  const Beeld glad = blik.korrel ? korrelvrij_met_stand(invoer, blik, kijk) : Beeld{};
+  return lees_pagina_van(invoer, blik.korrel ? &glad : nullptr, inhoud, motor, blik, nullptr);
 }
 
 void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pagina, ScanInhoud inhoud,
@@ -640,6 +670,7 @@ void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pag
     EersteBlik blik;
     std::optional<EersteLezing> eerste;  // none: nothing to read
     std::optional<Bewaard> bewaard;      // of the page as it lies, when nothing to read
+    Beeld glad;                          // the copy read when the first look found grain
   };
   const auto kijk = [&]() -> Vooraf {
     Vooraf v;
@@ -648,7 +679,8 @@ void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pag
       return v;
     }
     v.blik = stappen.eerste_blik(invoer);
-    v.eerste = maak_eerste_lezing(invoer, v.blik);
+    if (v.blik.korrel) v.glad = korrelvrij_met_stand(invoer, v.blik, stappen.eerste_blik);
+    v.eerste = maak_eerste_lezing(v.blik.korrel ? v.glad : invoer, v.blik);
     return v;
   };
   Bijtaak<Vooraf> vooraf_taak(kijk);
@@ -664,15 +696,17 @@ void herken_pagina_met(DocumentBouwer& b, const Beeld& invoer, std::uint64_t pag
     return bewaar_pagina(b, bewaard_zoals_het_ligt(), pagina, {});
   }
   // The codes and packed picture of the page as it is read first, beside
-  // the readings: what the page keeps when that picture is the one kept.
-  const Beeld& eerst_gelezen = vooraf.eerste->beeld(invoer);
+  // the readings: what the page keeps when that picture is the one kept (of
+  // a grainy photo, the photo as it lies).
+  const Beeld& eerst_gelezen = vooraf.blik.korrel ? invoer : vooraf.eerste->beeld(invoer);
   const auto vooruit_werk = [&] { return bewaar_werk(stappen, eerst_gelezen, pagina); };
   Bijtaak<Bewaard> vooruit(vooruit_werk);
   auto bewaard_van = [&](const Beeld& beeld) {
     if (zelfde_beeld(beeld, eerst_gelezen)) return waarde_van(vooruit, vooruit_werk);
     return bewaar_werk_samen(stappen, beeld, pagina);
   };
-  auto gelezen = lees_pagina_na(invoer, inhoud, *motor, vooraf.blik, &*vooraf.eerste);
+  auto gelezen =
+      lees_pagina_van(invoer, vooraf.blik.korrel ? &vooraf.glad : nullptr, inhoud, *motor, vooraf.blik, &*vooraf.eerste);
   if (!gelezen) return mislukt(b, bewaard_van(invoer), pagina, gelezen.error());
   BesteLezing& lezing = *gelezen;
   *motor = OcrMotor{};  // the engine is released here

@@ -163,6 +163,7 @@ Inktburen tel_inktburen(const Beeld& beeld) {
     // Too many marks: the grain of a photographed or worn page. Averaged
     // over blocks twice as wide the grain fades and the letters stay.
     k *= 2;
+    uit.korrel = true;
     g = verkleind_grijs(beeld, k);
     if (g.w < 16 || g.h < 16) return uit;
     inkt = inkt_van(g);
@@ -231,6 +232,7 @@ Inktburen tel_inktburen(const Beeld& beeld) {
 
 EersteBlik eerste_blik(const Inktburen& b) {
   EersteBlik uit;
+  uit.korrel = b.korrel;
   const std::uint64_t naast = b.naast, onder = b.onder;
   if (naast + onder < 20) return uit;
   // Which way is up, once the lines' way is known: ascenders and capitals

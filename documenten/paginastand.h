@@ -28,6 +28,9 @@ struct Inktburen {
   std::uint32_t neer = 0;
   std::uint32_t links = 0;
   std::uint32_t rechts = 0;
+  // The picture held more specks than the look takes (the grain of a
+  // photographed page): the marks were counted over blocks twice as wide.
+  bool korrel = false;
 };
 
 // The marks of ink of a picture (reduced to about 1400 pixels on its long
@@ -42,6 +45,8 @@ Inktburen tel_inktburen(const Beeld& beeld);
 struct EersteBlik {
   Regelrichting richting = Regelrichting::Onbekend;
   std::optional<std::uint32_t> stand;
+  // The grain of a photographed page (Inktburen::korrel).
+  bool korrel = false;
 };
 EersteBlik eerste_blik(const Inktburen& buren);
 EersteBlik eerste_blik(const Beeld& beeld);

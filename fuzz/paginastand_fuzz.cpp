@@ -1,7 +1,7 @@
-// The first look at a page's ink and the test of a recognised line's shape
-// over arbitrary pixels and boxes: counts that add up, never a crash or a
-// read outside the picture. The first byte gives the width, the rest are
-// grey pixels.
+// The first look at a page's ink, a grainy photo's copy for recognition and
+// the test of a recognised line's shape over arbitrary pixels and boxes:
+// counts that add up, never a crash or a read outside the picture. The
+// first byte gives the width, the rest are grey pixels.
 #include <cstddef>
 #include <cstdint>
 #include <algorithm>
@@ -22,6 +22,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
     beeld.pixels[4 * i] = beeld.pixels[4 * i + 1] = beeld.pixels[4 * i + 2] = data[1 + i];
   const Inktburen buren = tel_inktburen(beeld);
   if (buren.op + buren.neer > buren.naast || buren.links + buren.rechts > buren.onder) __builtin_trap();
+  // A grainy photo's copy for recognition: as large as the picture, opaque grey.
+  const Beeld glad = korrelvrij_beeld(beeld);
+  if (glad.breedte != breedte || glad.hoogte != hoogte || glad.pixels.size() != beeld.pixels.size()) __builtin_trap();
+  for (std::size_t i = 0; i < glad.pixels.size(); i += 4)
+    if (glad.pixels[i] != glad.pixels[i + 1] || glad.pixels[i] != glad.pixels[i + 2] || glad.pixels[i + 3] != 255)
+      __builtin_trap();
   const EersteBlik blik = eerste_blik(buren);
   if (blik.stand && (*blik.stand > 3 || blik.richting == Regelrichting::Onbekend)) __builtin_trap();
   // A line whose box and words are taken from the bytes, NaN and infinity included.

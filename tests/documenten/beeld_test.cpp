@@ -8,6 +8,7 @@
 
 #include "documenten/beeld.h"
 #include "kern/teksten.h"
+#include "tests/documenten/korrelige_foto.h"
 
 namespace {
 
@@ -269,6 +270,51 @@ TEST(GrijsBeeld, GewogenGrijswaarde) {
   EXPECT_EQ(q[1][0], 149);
   EXPECT_EQ(q[2][0], 76);
   EXPECT_EQ(q[3][0], (29 * 10 + 150 * 20 + 77 * 30) >> 8);
+}
+
+// A phone's photo in poor light: a page of thin and thick strokes on a
+// darker table, lit from one side, with grain. The copy for recognition has
+// white paper and a white table wherever no stroke is near, and every stroke
+// dark, thin ones too.
+TEST(KorrelvrijBeeld, PapierEnTafelWitInktDonker) {
+  Beeld pagina{std::vector<std::uint8_t>(800 * 1100 * 4, 255), 800, 1100};
+  struct Streep {
+    std::uint32_t x, y, b, h;
+  };
+  // A heading's stroke, a letter's, a thin line's, and one far right in the dim light.
+  const Streep strepen[] = {{100, 100, 8, 60}, {100, 300, 3, 24}, {100, 500, 400, 2}, {700, 800, 3, 24}};
+  for (const Streep& s : strepen)
+    for (std::uint32_t y = s.y; y < s.y + s.h; ++y)
+      for (std::uint32_t x = s.x; x < s.x + s.b; ++x)
+        for (int k = 0; k < 3; ++k) pagina.pixels[(static_cast<std::size_t>(y) * 800 + x) * 4 + k] = 30;
+  const std::uint32_t rand = 40;  // korrelige_foto's table: 5 % of the width
+  const Beeld foto = korrelige_foto(pagina);
+  const Beeld glad = korrelvrij_beeld(foto);
+  ASSERT_EQ(glad.breedte, foto.breedte);
+  ASSERT_EQ(glad.hoogte, foto.hoogte);
+  auto grijs = [&](std::uint32_t x, std::uint32_t y) {
+    return glad.pixels[(static_cast<std::size_t>(y) * glad.breedte + x) * 4];
+  };
+  auto bij_streep = [&](std::uint32_t x, std::uint32_t y) {
+    for (const Streep& s : strepen)
+      if (x + 40 >= s.x + rand && x < s.x + rand + s.b + 40 && y + 40 >= s.y + rand && y < s.y + rand + s.h + 40)
+        return true;
+    return false;
+  };
+  auto bij_rand = [&](std::uint32_t x, std::uint32_t y) {
+    auto dichtbij = [](std::uint32_t a, std::uint32_t grens) { return a + 30 >= grens && a < grens + 30; };
+    return dichtbij(x, rand) || dichtbij(x, rand + 800) || dichtbij(y, rand) || dichtbij(y, rand + 1100);
+  };
+  std::size_t vlekken = 0;
+  for (std::uint32_t y = 0; y < glad.hoogte; ++y)
+    for (std::uint32_t x = 0; x < glad.breedte; ++x)
+      if (!bij_streep(x, y) && !bij_rand(x, y) && grijs(x, y) < 128) ++vlekken;
+  EXPECT_EQ(vlekken, 0u);
+  for (const Streep& s : strepen) {
+    SCOPED_TRACE(std::to_string(s.x) + ", " + std::to_string(s.y));
+    EXPECT_LT(grijs(rand + s.x + s.b / 2, rand + s.y + s.h / 2), 64);
+  }
+  EXPECT_TRUE(korrelvrij_beeld(Beeld{}).pixels.empty());
 }
 
 TEST(MaakOndoorzichtig, MengtOpWit) {

@@ -12,6 +12,7 @@
 
 #include "documenten/pagina_herkenning.h"
 #include "kern/teksten.h"
+#include "tests/documenten/korrelige_foto.h"
 #include "tests/hulp/testhulp.h"
 
 namespace {
@@ -108,6 +109,23 @@ TEST_F(Tesseract, IjlePaginasInElkeStand) {
       EXPECT_NE(d.tekst.find(g.woord), std::string::npos) << d.tekst;
       if (g.envelop) EXPECT_NE(std::find(d.meldingen.begin(), d.meldingen.end(), g.envelop), d.meldingen.end()) << d.tekst;
     }
+  }
+}
+
+// A sparse Dutch form photographed by a phone in poor light (grain, a lamp
+// lighting one side, the table around it), lying every way, read as a Dutch
+// user's program reads it: its words are read and the page kept is the
+// upright photo.
+TEST_F(Tesseract, KorreligeFotoInElkeStand) {
+  zet_taal_engels(false);
+  const Beeld foto = korrelige_foto(verklein_beeld(laad("formulier.png"), 2339));
+  for (int stand = 0; stand < 4; ++stand) {
+    SCOPED_TRACE(std::to_string(stand) + " quarters");
+    auto d = herken(draai_beeld(foto, stand));
+    ASSERT_EQ(d.beelden.size(), 1u);
+    EXPECT_TRUE(is_dezelfde_foto(pak_uit(d.beelden[0]), foto));
+    EXPECT_EQ(std::count_if(d.meldingen.begin(), d.meldingen.end(), is_standmelding), stand == 0 ? 0 : 1) << d.tekst;
+    EXPECT_NE(d.tekst.find("Vrouw"), std::string::npos) << d.tekst;
   }
 }
 

@@ -7,6 +7,7 @@
 
 #include "documenten/pagina_herkenning.h"
 #include "kern/teksten.h"
+#include "tests/documenten/korrelige_foto.h"
 #include "tests/hulp/testhulp.h"
 
 namespace {
@@ -373,6 +374,81 @@ TEST_F(PaginaHerkenning, InktNoemtDeStand) {
     EXPECT_EQ(d.meldingen.size(), gedraaid == 0 ? 0u : 1u);
     const Beeld bewaard = pak_uit(d.beelden[0]);
     EXPECT_EQ(bewaard.pixels, brief->front().pixels);
+  }
+}
+
+// A grainy photo of a letter, lying every way: the engine reads it only from
+// a picture without grain that lies the right way up, which the copy with its
+// grain taken down and its light evened is. The page kept is the photo
+// itself, turned upright, and the user hears of a turn only when there was one.
+TEST_F(PaginaHerkenning, KorreligeFotoWordtZonderKorrelGelezen) {
+  auto brief = laad_beeld(bronmap() / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
+  ASSERT_TRUE(brief && !brief->empty());
+  Beeld pagina = brief->front();
+  // A black square of a letter's size in the empty top-left margin says
+  // which way is up.
+  for (std::uint32_t y = 50; y < 62; ++y)
+    for (std::uint32_t x = 50; x < 62; ++x)
+      for (int k = 0; k < 3; ++k) pagina.pixels[(static_cast<std::size_t>(y) * pagina.breedte + x) * 4 + k] = 0;
+  const Beeld foto = korrelige_foto(pagina);
+  const std::uint32_t rand = pagina.breedte * 50 / 1000;
+  auto grijs = [](const Beeld& b, std::uint32_t x, std::uint32_t y) {
+    return b.pixels[(static_cast<std::size_t>(y) * b.breedte + x) * 4];
+  };
+  // The square's inside dark, and the margin below it paper without a speck.
+  auto leesbaar = [&](const Beeld& b) {
+    if (b.breedte != foto.breedte || b.hoogte != foto.hoogte) return false;
+    for (std::uint32_t y = rand + 53; y < rand + 59; ++y)
+      for (std::uint32_t x = rand + 53; x < rand + 59; ++x)
+        if (grijs(b, x, y) >= 128) return false;
+    for (std::uint32_t y = rand + 300; y < rand + 500; ++y)
+      for (std::uint32_t x = rand + 20; x < rand + 100; ++x)
+        if (grijs(b, x, y) < 200) return false;
+    return true;
+  };
+  const OcrMotorMaker motor = [&]() -> Resultaat<OcrMotor> {
+    OcrMotor m;
+    m.herken = [&](const Beeld& b) -> Resultaat<OcrUitslag> {
+      return OcrUitslag{leesbaar(b) ? BRIEF : std::vector<OcrRegel>{}, 0};
+    };
+    return m;
+  };
+  for (int gedraaid = 0; gedraaid < 4; ++gedraaid) {
+    SCOPED_TRACE(gedraaid);
+    DocumentBouwer bouwer = nieuw_document("proef");
+    herken_pagina_met(bouwer, draai_beeld(foto, gedraaid), 1, ScanInhoud::Brief, motor);
+    auto d = document_klaar(std::move(bouwer));
+    EXPECT_NE(d.tekst.find("Geachte heer Jansen"), std::string::npos) << d.tekst;
+    EXPECT_EQ(std::count_if(d.meldingen.begin(), d.meldingen.end(), is_standmelding), gedraaid == 0 ? 0 : 1);
+    EXPECT_TRUE(is_dezelfde_foto(pak_uit(d.beelden[0]), foto));
+  }
+}
+
+// Once a grainy photo's grain is gone, its letters may name the stand its
+// own look could not; an engine that reads the page alike every way then
+// leaves the page turned as they say. A copy whose lines run the other way
+// names nothing.
+TEST_F(PaginaHerkenning, KorrelvrijeKopieNoemtDeStand) {
+  auto brief = laad_beeld(bronmap() / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
+  ASSERT_TRUE(brief && !brief->empty());
+  const Beeld foto = korrelige_foto(brief->front());
+  for (const Regelrichting kopie : {Regelrichting::Liggend, Regelrichting::Staand}) {
+    Paginastappen stappen;
+    stappen.maak = []() -> Resultaat<OcrMotor> {
+      OcrMotor m;
+      m.herken = [](const Beeld&) -> Resultaat<OcrUitslag> { return OcrUitslag{BRIEF, 0}; };
+      return m;
+    };
+    stappen.eerste_blik = [&](const Beeld& b) {
+      if (b.pixels == foto.pixels) return EersteBlik{Regelrichting::Liggend, std::nullopt, true};
+      return EersteBlik{kopie, 2, false};
+    };
+    DocumentBouwer bouwer = nieuw_document("proef");
+    herken_pagina_met(bouwer, foto, 1, ScanInhoud::Brief, stappen);
+    auto d = document_klaar(std::move(bouwer));
+    const bool gedraaid = kopie == Regelrichting::Liggend;
+    EXPECT_EQ(std::count_if(d.meldingen.begin(), d.meldingen.end(), is_standmelding), gedraaid ? 1 : 0);
+    EXPECT_TRUE(is_dezelfde_foto(pak_uit(d.beelden[0]), draai_beeld(foto, gedraaid ? 2 : 0)));
   }
 }
 

@@ -34,6 +34,7 @@ TEST(EersteBlik, PaginasInElkeStand) {
       const EersteBlik blik = eerste_blik(draai_beeld(rechtop, gedraaid));
       EXPECT_EQ(blik.richting, gedraaid % 2 == 0 ? Regelrichting::Liggend : Regelrichting::Staand);
       EXPECT_EQ(blik.stand, static_cast<std::uint32_t>((4 - gedraaid) % 4));
+      EXPECT_FALSE(blik.korrel);
     }
   }
 }
@@ -79,6 +80,7 @@ TEST(EersteBlik, KorreligeFotoNoemtDeRichting) {
     SCOPED_TRACE(gedraaid);
     const EersteBlik blik = eerste_blik(draai_beeld(korrelig, gedraaid));
     EXPECT_EQ(blik.richting, gedraaid % 2 == 0 ? Regelrichting::Liggend : Regelrichting::Staand);
+    EXPECT_TRUE(blik.korrel);
     if (blik.stand) EXPECT_EQ(*blik.stand, static_cast<std::uint32_t>((4 - gedraaid) % 4));
   }
 }
