@@ -299,6 +299,41 @@ void gemiddelde_in_venster(std::uint8_t* lijn, std::size_t n, std::size_t stride
 
 }  // namespace
 
+std::vector<std::uint8_t> mediaan_3x3(const std::vector<std::uint8_t>& grijs, std::size_t breedte, std::size_t hoogte) {
+  std::vector<std::uint8_t> uit = grijs;
+  if (breedte < 3 || hoogte < 3 || grijs.size() < breedte * hoogte) return uit;
+  // The median of nine by the nineteen exchanges of the known network.
+  auto ruil = [](std::uint8_t& a, std::uint8_t& b) {
+    const std::uint8_t k = std::min(a, b);
+    b = std::max(a, b);
+    a = k;
+  };
+  for (std::size_t y = 1; y + 1 < hoogte; ++y) {
+    const std::uint8_t* boven = &grijs[(y - 1) * breedte];
+    const std::uint8_t* rij = &grijs[y * breedte];
+    const std::uint8_t* onder = &grijs[(y + 1) * breedte];
+    for (std::size_t x = 1; x + 1 < breedte; ++x) {
+      std::uint8_t p[9] = {boven[x - 1], boven[x], boven[x + 1], rij[x - 1], rij[x], rij[x + 1],
+                           onder[x - 1], onder[x], onder[x + 1]};
+      ruil(p[1], p[2]), ruil(p[4], p[5]), ruil(p[7], p[8]), ruil(p[0], p[1]), ruil(p[3], p[4]), ruil(p[6], p[7]);
+      ruil(p[1], p[2]), ruil(p[4], p[5]), ruil(p[7], p[8]), ruil(p[0], p[3]), ruil(p[5], p[8]), ruil(p[4], p[7]);
+      ruil(p[3], p[6]), ruil(p[1], p[4]), ruil(p[2], p[5]), ruil(p[4], p[7]), ruil(p[4], p[2]), ruil(p[6], p[4]);
+      ruil(p[4], p[2]);
+      uit[y * breedte + x] = p[4];
+    }
+  }
+  return uit;
+}
+
+std::array<std::size_t, 256> grijstelling_van_blok(const std::vector<std::uint8_t>& grijs, std::size_t breedte,
+                                                    std::size_t hoogte, std::size_t x0, std::size_t y0,
+                                                    std::size_t blok) {
+  std::array<std::size_t, 256> telling{};
+  for (std::size_t y = y0; y < std::min(hoogte, y0 + blok); ++y)
+    for (std::size_t x = x0; x < std::min(breedte, x0 + blok); ++x) ++telling[grijs[y * breedte + x]];
+  return telling;
+}
+
 Beeld korrelvrij_beeld(const Beeld& beeld) {
   if (!is_geldig_beeld(beeld)) return {};
   const std::size_t w = beeld.breedte, h = beeld.hoogte;
@@ -310,26 +345,7 @@ Beeld korrelvrij_beeld(const Beeld& beeld) {
   const std::vector<std::uint8_t> g = grijswaarden(beeld);
   // The grain taken down: each pixel the median of its 3 x 3 (the edge
   // takes that of the pixel inside it).
-  std::vector<std::uint8_t> m = g;
-  auto ruil = [](std::uint8_t& a, std::uint8_t& b) {
-    const std::uint8_t k = std::min(a, b);
-    b = std::max(a, b);
-    a = k;
-  };
-  for (std::size_t y = 1; y + 1 < h; ++y) {
-    const std::uint8_t* boven = &g[(y - 1) * w];
-    const std::uint8_t* rij = &g[y * w];
-    const std::uint8_t* onder = &g[(y + 1) * w];
-    for (std::size_t x = 1; x + 1 < w; ++x) {
-      std::uint8_t p[9] = {boven[x - 1], boven[x], boven[x + 1], rij[x - 1], rij[x], rij[x + 1],
-                           onder[x - 1], onder[x], onder[x + 1]};
-      ruil(p[1], p[2]), ruil(p[4], p[5]), ruil(p[7], p[8]), ruil(p[0], p[1]), ruil(p[3], p[4]), ruil(p[6], p[7]);
-      ruil(p[1], p[2]), ruil(p[4], p[5]), ruil(p[7], p[8]), ruil(p[0], p[3]), ruil(p[5], p[8]), ruil(p[4], p[7]);
-      ruil(p[3], p[6]), ruil(p[1], p[4]), ruil(p[2], p[5]), ruil(p[4], p[7]), ruil(p[4], p[2]), ruil(p[6], p[4]);
-      ruil(p[4], p[2]);
-      m[y * w + x] = p[4];
-    }
-  }
+  std::vector<std::uint8_t> m = mediaan_3x3(g, w, h);
   if (w >= 3 && h >= 3) {
     for (std::size_t x = 0; x < w; ++x) m[x] = m[w + x], m[(h - 1) * w + x] = m[(h - 2) * w + x];
     for (std::size_t y = 0; y < h; ++y) m[y * w] = m[y * w + 1], m[y * w + w - 1] = m[y * w + w - 2];
@@ -351,10 +367,8 @@ Beeld korrelvrij_beeld(const Beeld& beeld) {
   std::vector<float> korrel(nx * ny);
   for (std::size_t by = 0; by < ny; ++by)
     for (std::size_t bx = 0; bx < nx; ++bx) {
-      std::array<std::size_t, 256> telling{};
-      std::size_t n = 0;
-      for (std::size_t y = by * blok; y < std::min(h, (by + 1) * blok); ++y)
-        for (std::size_t x = bx * blok; x < std::min(w, (bx + 1) * blok); ++x, ++n) ++telling[m[y * w + x]];
+      const std::array<std::size_t, 256> telling = grijstelling_van_blok(m, w, h, bx * blok, by * blok, blok);
+      const std::size_t n = (std::min(w, (bx + 1) * blok) - bx * blok) * (std::min(h, (by + 1) * blok) - by * blok);
       std::size_t onder = 0;
       int tiende = -1, helft = -1;
       for (int v = 0; v < 256; ++v) {

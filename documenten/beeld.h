@@ -7,6 +7,7 @@
 // before anything is allocated, and the pixel operations hand back an empty
 // Beeld rather than build such a canvas.
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <expected>
@@ -77,6 +78,15 @@ Beeld korrelvrij_beeld(const Beeld& beeld);
 // The picture's grey values, one byte per pixel, rows top-down; empty when
 // its pixels are fewer than its size says.
 std::vector<std::uint8_t> grijswaarden(const Beeld& beeld);
+
+// Grey values of breedte x hoogte, one byte per pixel, rows top-down:
+// each pixel inside the edge the median of its 3 x 3, the edge as it was.
+std::vector<std::uint8_t> mediaan_3x3(const std::vector<std::uint8_t>& grijs, std::size_t breedte, std::size_t hoogte);
+// How many pixels of each grey value lie in the block of grey values whose
+// top left is (x0, y0), blok pixels a side (less at the picture's edge).
+std::array<std::size_t, 256> grijstelling_van_blok(const std::vector<std::uint8_t>& grijs, std::size_t breedte,
+                                                    std::size_t hoogte, std::size_t x0, std::size_t y0,
+                                                    std::size_t blok);
 
 // The parts of loading and saving, for the platform code, tests and fuzzing.
 

@@ -212,10 +212,9 @@ GrijsPagina effen_licht_van(const GrijsPagina& beeld, bool ook_gelijk) {
   std::vector<float> papier(nx * ny);
   for (std::size_t by = 0; by < ny; ++by)
     for (std::size_t bx = 0; bx < nx; ++bx) {
-      std::array<std::size_t, 256> telling{};
-      std::size_t n = 0;
-      for (std::size_t y = by * blok; y < std::min(bh, (by + 1) * blok); ++y)
-        for (std::size_t x = bx * blok; x < std::min(bw, (bx + 1) * blok); ++x, ++n) ++telling[beeld.pixels[y * bw + x]];
+      const std::array<std::size_t, 256> telling =
+          grijstelling_van_blok(beeld.pixels, bw, bh, bx * blok, by * blok, blok);
+      const std::size_t n = (std::min(bw, (bx + 1) * blok) - bx * blok) * (std::min(bh, (by + 1) * blok) - by * blok);
       // The brightness that a tenth of the block reaches.
       std::size_t boven = 0;
       int waarde = 255;
@@ -502,30 +501,8 @@ void vul_dubbelepunten_aan(const GrijsPagina& beeld, std::vector<OcrRegel>& rege
 }
 
 GrijsPagina ontruis(const GrijsPagina& beeld) {
-  const std::size_t bw = beeld.breedte, bh = beeld.hoogte;
-  if (bw < 3 || bh < 3 || beeld.pixels.size() < bw * bh) return beeld;
-  GrijsPagina uit = beeld;
-  // The median of nine by the nineteen exchanges of the known network.
-  auto ruil = [](std::uint8_t& a, std::uint8_t& b) {
-    const std::uint8_t k = std::min(a, b);
-    b = std::max(a, b);
-    a = k;
-  };
-  for (std::size_t y = 1; y + 1 < bh; ++y) {
-    const std::uint8_t* boven = &beeld.pixels[(y - 1) * bw];
-    const std::uint8_t* rij = &beeld.pixels[y * bw];
-    const std::uint8_t* onder = &beeld.pixels[(y + 1) * bw];
-    for (std::size_t x = 1; x + 1 < bw; ++x) {
-      std::uint8_t p[9] = {boven[x - 1], boven[x], boven[x + 1], rij[x - 1], rij[x], rij[x + 1],
-                           onder[x - 1], onder[x], onder[x + 1]};
-      ruil(p[1], p[2]), ruil(p[4], p[5]), ruil(p[7], p[8]), ruil(p[0], p[1]), ruil(p[3], p[4]), ruil(p[6], p[7]);
-      ruil(p[1], p[2]), ruil(p[4], p[5]), ruil(p[7], p[8]), ruil(p[0], p[3]), ruil(p[5], p[8]), ruil(p[4], p[7]);
-      ruil(p[3], p[6]), ruil(p[1], p[4]), ruil(p[2], p[5]), ruil(p[4], p[7]), ruil(p[4], p[2]), ruil(p[6], p[4]);
-      ruil(p[4], p[2]);
-      uit.pixels[y * bw + x] = p[4];
-    }
-  }
-  return uit;
+  if (beeld.pixels.size() < beeld.breedte * beeld.hoogte) return beeld;
+  return {mediaan_3x3(beeld.pixels, beeld.breedte, beeld.hoogte), beeld.breedte, beeld.hoogte};
 }
 
 FotoDiensten echte_fotodiensten() {
