@@ -285,16 +285,19 @@ function(quorvel_venstertest naam)
                SLOT quorvel_vensters ${Q_SLOT} ${verder})
 endfunction()
 
-# quorvel_standaardkoppen(doel): the standard library headers that nearly
-# every source of the program includes, and that include one another
-# already, are parsed once per library into a precompiled header instead of
-# once per source. Only these: a header no source may include (windows.h,
-# our own) would change what a source means. ccache caches the sources that
-# use it with the sloppiness set above. The fuzz build (clang) goes without.
+# quorvel_standaardkoppen(doel): in the Linux build, the standard library
+# headers that nearly every source of the program includes, and that include
+# one another already, are parsed once per library into a precompiled header
+# instead of once per source. Only these: a header no source may include
+# (windows.h, our own) would change what a source means. The Windows build
+# goes without: with MinGW-w64 the order of <windows.h> and the standard
+# headers decides which printf family a source calls. ccache caches the
+# sources that use it with the sloppiness set above. The fuzz build (clang)
+# goes without as well.
 set(QUORVEL_STANDAARDKOPPEN <algorithm> <array> <cstdint> <functional> <memory> <optional> <string> <string_view>
                             <utility> <vector>)
 function(quorvel_standaardkoppen doel)
-  if(QUORVEL_FUZZ)
+  if(WIN32 OR QUORVEL_FUZZ)
     return()
   endif()
   foreach(kop IN LISTS QUORVEL_STANDAARDKOPPEN)
