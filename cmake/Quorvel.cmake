@@ -1,17 +1,11 @@
 # Shared build settings and the small functions every folder uses.
 
 # ccache, when present, keeps objects between builds and between checkouts
-# (scripts/test.sh sets its base folder to the checkout). In its depend mode
-# it takes a source's headers from the compiler's dependency file instead of
-# running the preprocessor once more: a source it has not seen (every source
-# of a first build) then compiles a fifth faster. Sources compiled with a
-# precompiled header (quorvel_standaardkoppen) are cached only with the
-# sloppiness that ccache's manual asks for them.
+# (scripts/test.sh sets its base folder to the checkout).
 find_program(QUORVEL_CCACHE ccache)
 if(QUORVEL_CCACHE)
-  set(QUORVEL_CCACHE_START env CCACHE_DEPEND=1 CCACHE_SLOPPINESS=pch_defines,time_macros "${QUORVEL_CCACHE}")
-  set(CMAKE_C_COMPILER_LAUNCHER ${QUORVEL_CCACHE_START})
-  set(CMAKE_CXX_COMPILER_LAUNCHER ${QUORVEL_CCACHE_START})
+  set(CMAKE_C_COMPILER_LAUNCHER "${QUORVEL_CCACHE}")
+  set(CMAKE_CXX_COMPILER_LAUNCHER "${QUORVEL_CCACHE}")
 endif()
 
 option(QUORVEL_SANITIZERS "Build with AddressSanitizer and UndefinedBehaviorSanitizer" OFF)
@@ -285,26 +279,6 @@ function(quorvel_venstertest naam)
                SLOT quorvel_vensters ${Q_SLOT} ${verder})
 endfunction()
 
-# quorvel_standaardkoppen(doel): in the Linux build, the standard library
-# headers that nearly every source of the program includes, and that include
-# one another already, are parsed once per library into a precompiled header
-# instead of once per source. Only these: a header no source may include
-# (windows.h, our own) would change what a source means. The Windows build
-# goes without: with MinGW-w64 the order of <windows.h> and the standard
-# headers decides which printf family a source calls. ccache caches the
-# sources that use it with the sloppiness set above. The fuzz build (clang)
-# goes without as well.
-set(QUORVEL_STANDAARDKOPPEN <algorithm> <array> <cstdint> <functional> <memory> <optional> <string> <string_view>
-                            <utility> <vector>)
-function(quorvel_standaardkoppen doel)
-  if(WIN32 OR QUORVEL_FUZZ)
-    return()
-  endif()
-  foreach(kop IN LISTS QUORVEL_STANDAARDKOPPEN)
-    target_precompile_headers(${doel} PRIVATE "$<$<COMPILE_LANGUAGE:CXX>:${kop}>")
-  endforeach()
-endfunction()
-
 # quorvel_map_bibliotheek(naam [OBJECT] [EXTRA x.cpp ...] [ZONDER a.cpp ...] AFHANKELIJK ...)
 # The library of a folder of the program: every .cpp file in the folder (not
 # in folders inside it), name_win.cpp only in the Windows build,
@@ -334,5 +308,4 @@ function(quorvel_map_bibliotheek naam)
   endif()
   target_include_directories(${naam} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${naam} PUBLIC ${Q_AFHANKELIJK})
-  quorvel_standaardkoppen(${naam})
 endfunction()
