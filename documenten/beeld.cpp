@@ -233,17 +233,28 @@ Beeld grijs_beeld(const Beeld& beeld) {
     doel.pixels[i * 4] = static_cast<std::uint8_t>(g);
     ++histogram[g];
   }
-  auto percentiel = [&](std::uint64_t procent) {
+  auto promille = [&](std::uint64_t deel) {
     std::uint64_t totaal = 0;
     for (unsigned v = 0; v < 256; ++v) {
       totaal += histogram[v];
-      if (totaal * 100 >= procent * n) return v;
+      if (totaal * 1000 >= deel * n) return v;
     }
     return 255u;
   };
-  const unsigned lo = percentiel(2), hi = percentiel(60);
-  // Without spread between the darkest 2 % and the background (a blank page,
-  // a page of one colour) stretching would turn the background black: the
+  // The ink's grey is that of the darkest 2 %, unless that is still paper,
+  // as on a form or note with little on it, where the paper's own noise,
+  // stretched to black, would be read as letters: then that of the darkest
+  // 0.2 %, and when even that is paper, nothing is stretched. Paper is what
+  // lies within three times its spread (the 30th to 60th percentile) below
+  // its 30th percentile.
+  const unsigned midden = promille(300), hi = promille(600);
+  const unsigned papier_vanaf = midden > 3 * (hi - midden) ? midden - 3 * (hi - midden) : 0;
+  const auto inkt = [&](unsigned v) { return v < papier_vanaf || hi == midden; };
+  unsigned lo = promille(20);
+  if (!inkt(lo)) lo = promille(2);
+  if (!inkt(lo)) lo = hi;
+  // Without spread between the ink and the background (a blank page, a
+  // page of one colour) stretching would turn the background black: the
   // grey values stay as they are.
   const bool rekken = hi != lo;
   const float bereik = static_cast<float>(std::max(hi, lo + 1) - lo);

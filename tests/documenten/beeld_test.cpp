@@ -242,6 +242,12 @@ TEST(GrijsBeeld, RektTweedeTotZestigstePercentiel) {
       {"egaal grijs", {{50, 128}}, {128}},
       // A white page with a speck: no spread, so nothing is stretched.
       {"wit met stipje", {{1, 0}, {99, 255}}, {0, 255}},
+      // A note with little on it, on paper with noise: the darkest 2 % is
+      // paper (232; paper from 246 - 3 x 6 = 228 up), so the ink is the
+      // darkest 0.2 % (40), and the paper stays light instead of black.
+      {"ijl op ruizend papier", {{3, 40}, {17, 232}, {280, 246}, {700, 252}}, {0, 230, 247, 255}},
+      // Only paper, with noise: nothing is stretched.
+      {"alleen ruizend papier", {{20, 232}, {280, 246}, {700, 252}}, {232, 246, 252}},
   };
   for (const auto& g : gevallen) {
     SCOPED_TRACE(g.naam);
