@@ -264,7 +264,12 @@ TEST_F(ScannerZoeken, EenVloedVanAankondigingenStartHoogstens64Draden) {
     ++lezingen;
     z.stuur({true, false});
   };
-  auto r = zoek_scanners_met(b, korte_termijnen(10s));
+  // The silent sources end after 10 s; the 64 probes and reads, each on a
+  // thread of its own, get longer, as starting them on a loaded machine under
+  // Wine can take more than that. They answer at once, so this costs nothing.
+  ZoekTermijnen termijnen = korte_termijnen(10s);
+  termijnen.proeven = termijnen.mogelijkheden = 60s;
+  auto r = zoek_scanners_met(b, termijnen);
   EXPECT_EQ(proeven.load(), 64);
   EXPECT_EQ(lezingen.load(), 64);
   EXPECT_EQ(r.scanners.size(), 64u);
