@@ -176,7 +176,7 @@ std::vector<Codevondst> lees_codes_uit(const Grijsbeeld& invoer, const Leesoptie
   // finder pattern or bull's-eye of a two-dimensional symbol lies there.
   std::vector<Vierhoek> streepvlakken;
   for (const auto& s : strepen)
-    if (heeft_controle(s.formaat)) streepvlakken.push_back(s.hoeken);
+    if (heeft_controle(s.formaat)) streepvlakken.push_back(s.vlak);
   // Finder patterns no QR code used may each be a Micro QR code's one.
   std::vector<Vinderpatroon> losse_vinders;
   for (auto& q : lees_qr_codes(b.beeld, opties.harder, qr_budget, &losse_vinders, streepvlakken))

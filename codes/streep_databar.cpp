@@ -807,6 +807,7 @@ struct Rijlezing {
   std::size_t rij = 0;
   int aantal = 0;
   double lijnen = 0;
+  float lijn_van = 0, lijn_tot = 0;  // the first and the last of those lines
   float lijn() const { return float(lijnen / aantal); }
 };
 
@@ -819,10 +820,11 @@ struct Rijlezing {
 // elsewhere). Each row is taken whole as the lines across it read it: a
 // character from one line and its neighbour from another never meet. Where
 // two readings of a row are about as common, both are tried; the check
-// and the element string pick.
+// and the element string pick. andere gets where the rows after the first
+// lie.
 std::optional<std::string> gestapeld_samen(const std::vector<GelegenRij>& rijen, std::size_t eerste,
                                            const std::vector<std::size_t>& kandidaten, Rijplaatsen& voorwerk,
-                                           long& werk) {
+                                           long& werk, std::vector<DataBarSamen::Andere>& andere) {
   const GelegenRij& a = rijen[eerste];
   const auto& begin_tekens = a.rij.tekens;
   const std::size_t per_rij = begin_tekens.size();
@@ -874,11 +876,13 @@ std::optional<std::string> gestapeld_samen(const std::vector<GelegenRij>& rijen,
     auto zelfde = std::find_if(lijst.begin(), lijst.end(), [&](const Rijlezing& x) { return x.lezing == p.lezing; });
     if (zelfde == lijst.end()) {
       if (lijst.size() >= 8) return;
-      lijst.push_back({p.lezing, j});
+      lijst.push_back({p.lezing, j, 0, 0, b.lijn, b.lijn});
       zelfde = lijst.end() - 1;
     }
     ++zelfde->aantal;
     zelfde->lijnen += b.lijn;
+    zelfde->lijn_van = std::min(zelfde->lijn_van, b.lijn);
+    zelfde->lijn_tot = std::max(zelfde->lijn_tot, b.lijn);
   });
   // The first row where the lines that read it as this one did lie.
   const auto begin_lezing = std::find_if(lezingen[0].begin(), lezingen[0].end(),
@@ -923,15 +927,21 @@ std::optional<std::string> gestapeld_samen(const std::vector<GelegenRij>& rijen,
     for (std::size_t k = 1; k < gekozen.size(); ++k)
       for (const auto& t : rijen[gekozen[k]->rij].rij.tekens)
         reeks.push_back({t.waarde, plaatsen[reeks.size()], t.controle});
-    if (auto tekst = uitgebreid_tekst(reeks)) return tekst;
+    if (auto tekst = uitgebreid_tekst(reeks)) {
+      for (std::size_t k = 1; k < gekozen.size(); ++k) {
+        const DataBarRij& rij = rijen[gekozen[k]->rij].rij;
+        andere.push_back({gekozen[k]->lijn_van, gekozen[k]->lijn_tot, rij.begin, rij.eind});
+      }
+      return tekst;
+    }
   }
   return std::nullopt;
 }
 
 }  // namespace
 
-std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std::vector<GelegenRij>& rijen) {
-  std::vector<std::pair<std::size_t, Streepvondst>> uit;
+std::vector<DataBarSamen> databar_rijen_samen(const std::vector<GelegenRij>& rijen) {
+  std::vector<DataBarSamen> uit;
   using S = DataBarRij::Soort;
   // Work stays bounded however many rows a busy picture gives.
   long werk = 200000;
@@ -965,6 +975,7 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
       const bool verder = a.kolom == a.achteruit;
       float beste = 1e30f;
       std::optional<std::string> tekst;
+      std::size_t rechts = 0;
       const auto helften = rechter_helften.find({a.kolom, a.schuin, a.achteruit});
       langs_rijen(helften == rechter_helften.end() ? geen : helften->second, rijen.size(), werk, [&](std::size_t j) {
         const auto& b = rijen[j];
@@ -998,15 +1009,32 @@ std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std:
         if (in_uitgebreid) return;
         beste = afstand;
         tekst = omni_tekst(v1, v2, v3, v4);
+        rechts = j;
       });
-      if (tekst) uit.push_back({i, {Codeformaat::DataBar, *tekst, a.rij.begin, a.rij.eind}});
+      if (tekst) {
+        // The right half's row: every line within reach that read it as
+        // the nearest one did.
+        const GelegenRij& b = rijen[rechts];
+        DataBarSamen::Andere rij{b.lijn, b.lijn, b.rij.begin, b.rij.eind};
+        for (const std::size_t j : helften->second) {
+          const auto& c = rijen[j];
+          if (c.rij.vinder != b.rij.vinder || std::fabs(c.lijn - a.lijn) > 0.6f * lengte ||
+              (c.lijn > a.lijn) != verder || c.rij.tekens[0].waarde != b.rij.tekens[0].waarde ||
+              c.rij.tekens[1].waarde != b.rij.tekens[1].waarde)
+            continue;
+          rij.lijn_van = std::min(rij.lijn_van, c.lijn), rij.lijn_tot = std::max(rij.lijn_tot, c.lijn);
+          rij.begin = std::min(rij.begin, c.rij.begin), rij.eind = std::max(rij.eind, c.rij.eind);
+        }
+        uit.push_back({i, {Codeformaat::DataBar, *tekst, a.rij.begin, a.rij.eind}, {rij}});
+      }
       continue;
     }
     if (a.rij.soort != S::Uitgebreid || a.rij.tekens.empty() || a.rij.tekens[0].plaats != -1) continue;
     const auto rijen_paren = paren.find({a.kolom, a.schuin});
+    std::vector<DataBarSamen::Andere> andere;
     const auto tekst =
-        gestapeld_samen(rijen, i, rijen_paren == paren.end() ? geen : rijen_paren->second, voorwerk, werk);
-    if (tekst) uit.push_back({i, {Codeformaat::DataBarExpanded, *tekst, a.rij.begin, a.rij.eind}});
+        gestapeld_samen(rijen, i, rijen_paren == paren.end() ? geen : rijen_paren->second, voorwerk, werk, andere);
+    if (tekst) uit.push_back({i, {Codeformaat::DataBarExpanded, *tekst, a.rij.begin, a.rij.eind}, std::move(andere)});
   }
   return uit;
 }

@@ -177,9 +177,19 @@ struct GelegenRij {
   int schuin = 0;  // lines at an angle: which set of parallel lines (1 on), laid out as rows
 };
 
-// The codes the rows make together, each with the index of the row whose
-// line it is counted on.
-std::vector<std::pair<std::size_t, Streepvondst>> databar_rijen_samen(const std::vector<GelegenRij>& rijen);
+// A code the rows make together: the index of the row whose line it is
+// counted on, and where its other rows lie, on lines of the same set as
+// that row's: from the first line that read such a row to the last, and
+// the row's stretch along them.
+struct DataBarSamen {
+  std::size_t rij = 0;
+  Streepvondst vondst;
+  struct Andere {
+    float lijn_van = 0, lijn_tot = 0, begin = 0, eind = 0;
+  };
+  std::vector<Andere> andere_rijen;
+};
+std::vector<DataBarSamen> databar_rijen_samen(const std::vector<GelegenRij>& rijen);
 
 // How far the widths w (n runs) are from a pattern of modules: the sum of
 // squared differences after scaling the widths to the pattern's total.

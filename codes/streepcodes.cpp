@@ -51,8 +51,9 @@ Beeldlijn beeldlijn(const std::vector<Beeldlijn>& schuine, const Plek& p) {
 }
 
 // The rectangle round the ends of a code's reads, along and across the
-// direction of the lines that read it most.
-Vierhoek omhulsel(const std::vector<Plek>& plekken, const std::vector<Beeldlijn>& schuine) {
+// direction of the lines that read it most; also round the ends of `erbij`.
+Vierhoek omhulsel(const std::vector<Plek>& plekken, const std::vector<Beeldlijn>& schuine,
+                  const std::vector<Plek>& erbij = {}) {
   std::map<std::pair<bool, int>, int> richtingen;
   for (const auto& p : plekken) ++richtingen[{p.kolom, p.schuin}];
   std::pair<bool, int> meest{false, 0};
@@ -61,14 +62,16 @@ Vierhoek omhulsel(const std::vector<Plek>& plekken, const std::vector<Beeldlijn>
     if (k > n) n = k, meest = r;
   const Punt r = meest.second > 0 ? schuine[std::size_t(meest.second - 1)].richting : recht(meest.first, 0).richting;
   double lv = 1e30, lt = -1e30, dv = 1e30, dt = -1e30;
-  for (const auto& p : plekken) {
-    if (p.kolom != meest.first || p.schuin != meest.second) continue;
+  auto rond = [&](const Plek& p) {
     const Beeldlijn bl = beeldlijn(schuine, p);
     for (const Punt& q : {bl.op(p.begin), bl.op(p.eind)}) {
       const double l = q.x * r.x + q.y * r.y, d = -q.x * r.y + q.y * r.x;
       lv = std::min(lv, l), lt = std::max(lt, l), dv = std::min(dv, d), dt = std::max(dt, d);
     }
-  }
+  };
+  for (const auto& p : plekken)
+    if (p.kolom == meest.first && p.schuin == meest.second) rond(p);
+  for (const auto& p : erbij) rond(p);
   auto punt = [&](double l, double d) { return Punt{l * r.x - d * r.y, l * r.y + d * r.x}; };
   return {punt(lv, dv), punt(lt, dv), punt(lt, dt), punt(lv, dt)};
 }
@@ -424,6 +427,8 @@ std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
     int laatste_lijn = -1;
     std::size_t volgorde = 0;
     std::vector<Plek> plekken;
+    // The other rows of a symbol of rows, each from its first line to its last.
+    std::vector<Plek> rijplekken;
   };
   std::map<std::pair<int, std::string>, Telling> tellingen;
   std::size_t volgorde = 0;
@@ -555,9 +560,12 @@ std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
       }
     }
   }
-  for (auto& [i, v] : databar_rijen_samen(rijen)) {
+  for (auto& [i, v, andere] : databar_rijen_samen(rijen)) {
     const auto& rij = rijen[i];
     auto& t = tellingen[{int(v.formaat), v.tekst}];
+    for (const auto& a : andere)
+      for (const float lijn : {a.lijn_van, a.lijn_tot})
+        t.rijplekken.push_back({rij.kolom, lijn, a.begin, a.eind, rij.schuin});
     if (t.lijnen == 0) t.volgorde = volgorde++;
     // A line the code was already read on counts once.
     if (std::none_of(t.plekken.begin(), t.plekken.end(),
@@ -593,9 +601,12 @@ std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
         if (p.schuin == 0) n += ligt_binnen(p, stroken[j][p.kolom ? 1 : 0]), ++rechte;
       binnen = 2 * n > rechte;
     }
-    if (!binnen)
-      uit.push_back({a->second.volgorde,
-                     {Codeformaat(a->first.first), a->first.second, omhulsel(a->second.plekken, schuine)}});
+    if (binnen) continue;
+    const Vierhoek hoeken = omhulsel(a->second.plekken, schuine);
+    const auto& rijplekken = a->second.rijplekken;
+    uit.push_back({a->second.volgorde,
+                   {Codeformaat(a->first.first), a->first.second, hoeken,
+                    rijplekken.empty() ? hoeken : omhulsel(a->second.plekken, schuine, rijplekken)}});
   }
   std::vector<Streepresultaat> lijst;
   // In the order first found (the order numbers are unique).

@@ -16,6 +16,10 @@ struct Streepresultaat {
   // Where it was read: the rectangle round the ends of its reads, along
   // and across the lines most of them were read on.
   Vierhoek hoeken{};
+  // Where its bars lie, the same rectangle round the ends of the reads of
+  // every row of a stacked GS1 DataBar symbol (the reads are counted on its
+  // first row).
+  Vierhoek vlak{};
 };
 
 // The rows and columns come from lijnen, which PDF417 shares.

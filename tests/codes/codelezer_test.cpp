@@ -191,7 +191,9 @@ TEST(Codelezer, SymbolenTegenElkaarAan) {
   const char* rijen[][3] = {{"qr_v1_l.png", "aztec_compact.png", "maxi_modus4.png"},
                             {"maxi_modus4.png", "dm_text.png", "aztec_compact.png"},
                             {"code93.png", "qr_v1_l.png", "aztec_compact.png"},
-                            {"maxi_modus4.png", "code128.png", "databar.png"}};
+                            {"maxi_modus4.png", "code128.png", "databar.png"},
+                            {"qr_v1_l.png", "databar_exp_gestapeld_lang.png", "aztec_compact.png"},
+                            {"maxi_modus4.png", "databar_gestapeld.png", "qr_v1_l.png"}};
   for (const auto& namen : rijen) {
     std::vector<Grijsbeeld> symbolen;
     std::set<std::string> verwacht;

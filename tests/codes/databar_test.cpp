@@ -288,12 +288,21 @@ TEST(DataBar, StapelhelftenSamen) {
     auto uit = databar_rijen_samen(g.rijen);
     if (g.gelezen) {
       ASSERT_EQ(uit.size(), 1u) << g.wat;
-      EXPECT_EQ(uit[0].second.tekst, gtin) << g.wat;
-      EXPECT_EQ(uit[0].second.formaat, Codeformaat::DataBar) << g.wat;
+      EXPECT_EQ(uit[0].vondst.tekst, gtin) << g.wat;
+      EXPECT_EQ(uit[0].vondst.formaat, Codeformaat::DataBar) << g.wat;
     } else {
       EXPECT_TRUE(uit.empty()) << g.wat;
     }
   }
+  // The symbol's other row reaches over every line that read the right
+  // half as the nearest one did, not over a half of other characters.
+  GelegenRij anders = rechts(a, 72);
+  anders.rij.tekens[1].waarde = 401;
+  const auto uit = databar_rijen_samen({a, rechts(a, 60), rechts(a, 64), rechts(a, 68), anders});
+  ASSERT_EQ(uit.size(), 1u);
+  ASSERT_EQ(uit[0].andere_rijen.size(), 1u);
+  EXPECT_EQ(uit[0].andere_rijen[0].lijn_van, 60);
+  EXPECT_EQ(uit[0].andere_rijen[0].lijn_tot, 68);
 }
 
 // A Limited symbol along a line reads only whole: the check character the

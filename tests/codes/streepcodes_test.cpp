@@ -9,6 +9,7 @@
 
 #include "codes/codelezer.h"
 #include "codes/pdf417_zoeker.h"
+#include "codes/perspectief.h"
 #include "codes/streep_lijn.h"
 #include "codes/streepcodes.h"
 #include "tests/codes/codebeelden.h"
@@ -314,5 +315,39 @@ TEST(Streepcodes, RandgrensNaarRuis) {
     EXPECT_EQ(langs, neer) << c.klein_maat << " " << c.klein << " " << c.drie;
     // One edge, light to dark: a light run and a dark one.
     EXPECT_EQ(langs.size(), c.rand ? 2u : 1u) << c.klein_maat << " " << c.klein << " " << c.drie;
+  }
+}
+
+// A stacked GS1 DataBar symbol is counted on the lines across its first
+// row, but its area (where no finder pattern or bull's-eye is looked for)
+// holds every row: every dark pixel of the symbol, straight or turned, lies
+// in it or within a few pixels of it, and so does the rectangle round its
+// first row's reads.
+TEST(Streepcodes, VlakVanGestapeldeDataBarHeeftElkeRij) {
+  struct Geval {
+    const char* naam;
+    double marge;  // pixels: the ends of bars the reading lines just miss
+  } gevallen[] = {{"databar_exp_gestapeld_lang.png", 3},
+                  {"databar_exp_gestapeld3.png", 3},
+                  {"databar_gestapeld.png", 3},
+                  {"foto_databar_gestapeld_schuin.jpg", 8},
+                  {"foto_databar_exp_gestapeld_schuin.jpg", 8}};
+  for (const auto& c : gevallen) {
+    const Grijsbeeld g = grijs_codebeeld(c.naam);
+    const Binair b = binariseer(g);
+    Lijnruns l = lijnruns_van(g, b.drempels);
+    const auto gelezen = lees_streepcodes(l, true);
+    ASSERT_EQ(gelezen.size(), 1u) << c.naam;
+    const Streepresultaat& r = gelezen[0];
+    for (const Punt& p : r.hoeken) EXPECT_TRUE(binnen_vierhoek(r.vlak, p, 1)) << c.naam;
+    std::size_t donker = 0, buiten = 0;
+    for (std::uint32_t y = 0; y < g.hoogte; ++y)
+      for (std::uint32_t x = 0; x < g.breedte; ++x)
+        if (g.op(x, y) < 64) {
+          ++donker;
+          buiten += !binnen_vierhoek(r.vlak, {x + 0.5, y + 0.5}, c.marge);
+        }
+    EXPECT_GT(donker, 0u) << c.naam;
+    EXPECT_EQ(buiten, 0u) << c.naam << ": " << donker << " dark pixels";
   }
 }
