@@ -742,17 +742,24 @@ namespace {
 // A top edge that starts at column x of row y: dark on this row or the next,
 // as blur and noise on a low-resolution scan spread a thin edge over two
 // rows and break each. Its length (0 when none starts at x) and whether it
-// touches row y, as it must.
+// touches row y, as it must. With gaten, a gap of up to that many columns
+// light on both rows is part of the edge when the edge goes on past it, as
+// the grain of a photo breaks a thin edge.
 struct Bovenrand {
   std::size_t lengte = 0;
   bool op_rij = false;
 };
-Bovenrand bovenrand_vanaf(const GrijsPagina& beeld, std::size_t x, std::size_t y) {
+Bovenrand bovenrand_vanaf(const GrijsPagina& beeld, std::size_t x, std::size_t y, std::size_t gaten = 0) {
   const auto rand = [&](std::size_t c) { return donker(beeld, c, y) || donker(beeld, c, y + 1); };
   Bovenrand b;
   if (!rand(x) || (x > 0 && rand(x - 1))) return b;
-  for (; rand(x + b.lengte); ++b.lengte) b.op_rij = b.op_rij || donker(beeld, x + b.lengte, y);
-  return b;
+  for (;;) {
+    for (; rand(x + b.lengte); ++b.lengte) b.op_rij = b.op_rij || donker(beeld, x + b.lengte, y);
+    std::size_t gat = 1;
+    while (gat <= gaten && !rand(x + b.lengte + gat)) ++gat;
+    if (gat > gaten) return b;
+    b.lengte += gat;
+  }
 }
 
 }  // namespace
@@ -773,28 +780,36 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         ++x;
         continue;
       }
-      const std::size_t r = rand.lengte;
-      const std::size_t e = x + r;
-      if (r < klein || r > groot || !rand.op_rij) {
-        x += std::max<std::size_t>(r, 1);
-        continue;
-      }
-      // The bottom edge, up to 3 rows off the square: a row dark under the
-      // top edge, else a thin edge that blur and a skew spread over two rows
-      // and broke in each (dark on a row or the row below it).
+      // The bottom edge under a top edge of r columns, up to 3 rows off the
+      // square: a row dark under the top edge, else a thin edge that blur
+      // and a skew spread over two rows and broke in each (dark on a row or
+      // the row below it). s becomes its distance from the top edge.
       std::size_t s = 0;
-      bool bodem = false;
-      for (int twee = 0; twee < 2 && !bodem; ++twee)
-        for (s = r > 3 ? r - 3 : 0; s <= r + 3 && y + s < H && !bodem; ++s) {
-          std::size_t d = 0;
-          for (std::size_t c = x; c < e; ++c) d += donker(beeld, c, y + s) || (twee && donker(beeld, c, y + s + 1));
-          bodem = 10 * d >= 8 * r;
-        }
+      const auto met_bodem = [&](const Bovenrand& b) {
+        const std::size_t r = b.lengte;
+        if (r < klein || r > groot || !b.op_rij) return false;
+        for (int twee = 0; twee < 2; ++twee)
+          for (s = r > 3 ? r - 3 : 0; s <= r + 3 && y + s < H; ++s) {
+            std::size_t d = 0;
+            for (std::size_t c = x; c < x + r; ++c) d += donker(beeld, c, y + s) || (twee && donker(beeld, c, y + s + 1));
+            if (10 * d >= 8 * r) return true;
+          }
+        return false;
+      };
+      std::size_t r = rand.lengte;
+      bool bodem = met_bodem(rand);
       if (!bodem) {
-        x = e;
+        // A top edge that grain broke, taken whole only when the pieces
+        // are no box themselves, so that boxes a pixel or two apart stay
+        // apart.
+        const Bovenrand heel = bovenrand_vanaf(beeld, x, y, 2);
+        if (heel.lengte > r && met_bodem(heel)) r = heel.lengte, bodem = true;
+      }
+      if (!bodem) {
+        x += r;
         continue;
       }
-      --s;
+      const std::size_t e = x + r;
       const float fx = static_cast<float>(x), fe = static_cast<float>(e);
       const float fy = static_cast<float>(y), fs = static_cast<float>(s);
       // Empty inside, with sides left and right.

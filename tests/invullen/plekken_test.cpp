@@ -350,6 +350,9 @@ TEST(Plekken, Vakjes) {
        Pagina().vak(300, 200, 20).gaten(300, 320, 200, 201, 7).gaten(303, 320, 201, 202, 7),
        {regel(200, {{"Ja", 330, 30}})},
        {{"Ja", 300, 218, 20, 18, V}}},
+      {"korrel breekt de bovenrand op beide rijen", Pagina().vak(300, 200, 20).gaten(308, 311, 200, 202, 1),
+       {regel(200, {{"Ja", 330, 30}})},
+       {{"Ja", 300, 218, 20, 18, V}}},
       // Recognition read the square as part of the word after it.
       {"vakje in het woord erna herkend", Pagina().vak(300, 200, 20), {regel(200, {{"Ja", 300, 60}})},
        {{"Ja", 300, 218, 20, 18, V}}},
