@@ -75,6 +75,20 @@ bool is_stippelwoord(const OcrWoord& w) {
   return n >= 4;
 }
 
+// Whether a text holds no letter or digit, nor a box character when
+// ook_vakken is false.
+bool alleen_tekens(std::string_view t, bool ook_vakken) {
+  for (std::size_t pos = 0; pos < t.size();) {
+    const char32_t c = utf8::volgende(t, pos);
+    if (unicode::is_alfanumeriek(c) || (!ook_vakken && is_vakteken(c))) return false;
+  }
+  return true;
+}
+
+// A word of marks alone, as recognition reads a piece of a drawn line ("_",
+// "-"): no letter, digit or box character in it.
+bool is_streepje(const OcrWoord& w) { return !w.tekst.empty() && alleen_tekens(w.tekst, false); }
+
 std::string samen(std::span<const OcrWoord> woorden) {
   std::string s;
   for (std::size_t i = 0; i < woorden.size(); ++i) {
@@ -369,9 +383,7 @@ void hoofdletter_na_vak(std::vector<Plek>& plekken, std::span<const OcrRegel> re
 bool is_linkerrand(const OcrWoord& w, float x0, float h) {
   if (w.x >= x0 - 0.25f * h) return true;
   if (rechts(w) <= x0 - 0.25f * h) return false;
-  for (std::size_t pos = 0; pos < w.tekst.size();)
-    if (unicode::is_alfanumeriek(utf8::volgende(w.tekst, pos))) return false;
-  return true;
+  return alleen_tekens(w.tekst, true);
 }
 
 // The label of a place whose row lies at y and that runs from x0 to x1: the
@@ -679,13 +691,15 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
           zijkant = r < H && (donker(beeld, x0, r) || donker(beeld, x0 + 1, r));
       if (zijkant && tweede) continue;
       // Text resting on the line or crossed by it. Recognition may read a
-      // long rule as a word of its own ("Se", "___") that spans it: that is
-      // the line (real text on it darkens the space above, checked next).
+      // long rule as a word of its own ("Se", "___") that spans it, or a
+      // piece of it as a mark ("_", "-") that lies on it: that is the line
+      // (real text on it darkens the space above, checked next).
       bool tekst_erop = false;
       for (const auto& r : regels) {
         if (!(r.y < fy - 1 && onderkant(r) > fy - 0.9f * h)) continue;
         for (const auto& w : r.woorden) {
-          const bool de_lijn = w.x <= fx0 + 0.1f * (fx1 - fx0) && rechts(w) >= fx1 - 0.1f * (fx1 - fx0);
+          const bool de_lijn = (w.x <= fx0 + 0.1f * (fx1 - fx0) && rechts(w) >= fx1 - 0.1f * (fx1 - fx0)) ||
+                               (is_streepje(w) && w.x >= fx0 - 0.5f * h && rechts(w) <= fx1 + 0.5f * h);
           tekst_erop = tekst_erop || (!de_lijn && fx1 - 2 > w.x && rechts(w) > fx0 + 2);
         }
       }
