@@ -276,19 +276,25 @@ TEST(FotoVanFormulier, TweedeLezingVultOntbrekendeRegelsAan) {
   EXPECT_EQ(recht->regels[2].tekst, "Plaats:");
 }
 
+// foto_0.jpg put upright, with the copies that recognition got (it reads
+// nothing on them) in gelezen.
+std::optional<RechtePagina> foto_0_recht(std::vector<Beeld>& gelezen) {
+  auto foto = laad_beeld(invul_fixture("foto_0.jpg"));
+  if (!foto || foto->empty()) return std::nullopt;
+  const FotoDiensten diensten{[&](const Beeld& b) -> std::optional<std::vector<OcrRegel>> {
+    gelezen.push_back(b);
+    return std::vector<OcrRegel>{};
+  }};
+  return zet_foto_recht_met(foto->front(), {}, diensten);
+}
+
 // Recognition gets the upright page without its leader dots ("Naam ....."),
 // which it would read as letters that hide the label: the rows of dots that
 // the finder sees on the black-and-white page are white in both readings,
 // though taking the noise down has rubbed out some of their dots.
 TEST(FotoVanFormulier, HerkenningZonderStippels) {
-  auto foto = laad_beeld(invul_fixture("foto_0.jpg"));
-  ASSERT_TRUE(foto && !foto->empty());
   std::vector<Beeld> gelezen;
-  const FotoDiensten diensten{[&](const Beeld& b) -> std::optional<std::vector<OcrRegel>> {
-    gelezen.push_back(b);
-    return std::vector<OcrRegel>{};
-  }};
-  auto recht = zet_foto_recht_met(foto->front(), {}, diensten);
+  const auto recht = foto_0_recht(gelezen);
   ASSERT_TRUE(recht);
   ASSERT_EQ(gelezen.size(), 2u);
   const std::size_t w = recht->beeld.breedte, h = recht->beeld.hoogte;
@@ -325,14 +331,8 @@ TEST(FotoVanFormulier, RegelsNaastDePaginaVallenWeg) {
 // The seam where the table around the page shows at its edge is white on the
 // copies that are recognised and on the page the finder gets.
 TEST(FotoVanFormulier, RandVanDePaginaWit) {
-  auto foto = laad_beeld(invul_fixture("foto_0.jpg"));
-  ASSERT_TRUE(foto && !foto->empty());
   std::vector<Beeld> beelden;
-  const FotoDiensten diensten{[&](const Beeld& b) -> std::optional<std::vector<OcrRegel>> {
-    beelden.push_back(b);
-    return std::vector<OcrRegel>{};
-  }};
-  auto recht = zet_foto_recht_met(foto->front(), {}, diensten);
+  const auto recht = foto_0_recht(beelden);
   ASSERT_TRUE(recht);
   beelden.push_back(recht->beeld);
   for (const Beeld& b : beelden) {
