@@ -815,9 +815,12 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       if (!bodem) {
         // A top edge that grain broke, taken whole only when the pieces
         // are no box themselves, so that boxes a pixel or two apart stay
-        // apart.
+        // apart. The facing sides of two boxes of a row, noise bridging
+        // them, run on above it: they are no box either.
         const Bovenrand heel = bovenrand_vanaf(beeld, x, y, 2);
-        if (heel.lengte > r && met_bodem(heel)) r = heel.lengte, bodem = true;
+        const auto zijde_erboven = [&](std::size_t c) { return y >= 3 && tel_donkere_rijen(beeld, c, y - 3, 3) == 3; };
+        if (heel.lengte > r && met_bodem(heel) && !(zijde_erboven(x) && zijde_erboven(x + heel.lengte - 2)))
+          r = heel.lengte, bodem = true;
       }
       if (!bodem) {
         x += r;

@@ -356,6 +356,11 @@ TEST(Plekken, Vakjes) {
       {"korrel breekt de bovenrand op beide rijen", Pagina().vak(300, 200, 20).gaten(308, 311, 200, 202, 1),
        {regel(200, {{"Ja", 330, 30}})},
        {{"Ja", 300, 218, 20, 18, V}}},
+      // Two large boxes of a row 4 pixels apart: noise on the facing sides
+      // gives a top edge with a gap of 2 and a bottom edge between them.
+      {"ruis tussen de zijden van twee vakjes op een rij",
+       Pagina().vak(300, 200, 40).vak(344, 200, 40).lijn(338, 342, 220).lijn(338, 346, 229),
+       {regel(216, {{"Ja", 390, 20}}, 12)}, {}},
       // Recognition read the square as part of the word after it.
       {"vakje in het woord erna herkend", Pagina().vak(300, 200, 20), {regel(200, {{"Ja", 300, 60}})},
        {{"Ja", 300, 218, 20, 18, V}}},
