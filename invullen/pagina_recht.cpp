@@ -138,6 +138,23 @@ Beeldpunt snijpunt(const Rand& staand, const Rand& liggend) {
 
 double afstand(Beeldpunt p, Beeldpunt q) { return std::hypot(p.x - q.x, p.y - q.y); }
 
+// The edge of a page put upright, in pixels: no form is printed within a
+// hundredth of the paper's shorter side of its edge, and what lies there is
+// the table around the page, let in as the page's corners are found to a
+// few pixels.
+std::size_t papierrand(std::size_t breedte, std::size_t hoogte) {
+  return std::max<std::size_t>(1, std::min(breedte, hoogte) / 100);
+}
+
+// A grey page put upright with its edge (papierrand) white.
+void wis_rand(std::vector<std::uint8_t>& grijs, std::size_t breedte, std::size_t hoogte) {
+  if (grijs.size() != breedte * hoogte) return;
+  const std::size_t rand = papierrand(breedte, hoogte);
+  for (std::size_t y = 0; y < hoogte; ++y)
+    for (std::size_t x = 0; x < breedte; ++x)
+      if (y < rand || y + rand >= hoogte || x < rand || x + rand >= breedte) grijs[y * breedte + x] = 255;
+}
+
 }  // namespace
 
 std::optional<std::array<Beeldpunt, 4>> vind_pagina(const GrijsPagina& beeld) {
@@ -316,7 +333,9 @@ std::optional<RechtePagina> zet_pagina_recht(const Beeld& foto, std::span<const 
   // Lines move with the page: the ends of their middle are moved, and their
   // height grows or shrinks as their width did (the box of the moved
   // corners would make a line that slanted in the photo too tall); each
-  // word's ends move along the line's middle.
+  // word's ends move along the line's middle. A line whose middle falls off
+  // the page or on its edge is the table around it, read as letters.
+  const double rand = static_cast<double>(papierrand(uit.beeld.breedte, uit.beeld.hoogte));
   for (const OcrRegel& r : regels) {
     OcrRegel n = r;
     const double midden = static_cast<double>(r.y) + static_cast<double>(r.hoogte) / 2;
@@ -329,6 +348,8 @@ std::optional<RechtePagina> zet_pagina_recht(const Beeld& foto, std::span<const 
     n.hoogte = static_cast<float>(static_cast<double>(r.hoogte) * k);
     n.y = static_cast<float>((a.y + e.y) / 2 - static_cast<double>(n.hoogte) / 2);
     if (!std::isfinite(n.hoogte) || !std::isfinite(n.y)) continue;
+    const double mx = n.x + n.breedte / 2.0, my = n.y + n.hoogte / 2.0;
+    if (!(mx >= rand && mx <= uw - rand && my >= rand && my <= uh - rand)) continue;
     for (OcrWoord& w : n.woorden) {
       const double wa = pas_toe(*van_foto, {w.x, midden}).x;
       const double we = pas_toe(*van_foto, {static_cast<double>(w.x) + w.breedte, midden}).x;
@@ -364,14 +385,15 @@ float bovenkant_of_oneindig(const OcrRegel& r) {
 
 void voeg_ontbrekende_regels_toe(std::vector<OcrRegel>& regels, std::vector<OcrRegel> extra) {
   const std::size_t eigen = regels.size();
+  std::vector<bool> vervangen(eigen, false);
   for (OcrRegel& e : extra) {
-    bool bedekt = false;
+    std::vector<std::size_t> bedekt;
     for (std::size_t i = 0; i < eigen; ++i) {
       OcrRegel& r = regels[i];
       const float hoog = std::min(r.y + r.hoogte, e.y + e.hoogte) - std::max(r.y, e.y);
       const float breed = std::min(r.x + r.breedte, e.x + e.breedte) - std::max(r.x, e.x);
-      if (!(hoog > 0.5f * std::min(r.hoogte, e.hoogte) && breed > 0)) continue;
-      bedekt = true;
+      if (!(hoog > 0.5f * std::min(r.hoogte, e.hoogte) && breed > 0) || vervangen[i]) continue;
+      bedekt.push_back(i);
       // The colon of a label that only the other reading saw ("Plaats" and
       // "Plaats:" on the same spot).
       bool aangevuld = false;
@@ -391,9 +413,16 @@ void voeg_ontbrekende_regels_toe(std::vector<OcrRegel>& regels, std::vector<OcrR
         for (const OcrWoord& w : r.woorden) r.tekst += (r.tekst.empty() ? "" : " ") + w.tekst;
       }
     }
-    if (!bedekt && e.hoogte > 0 && e.breedte > 0 && heeft_woord(e)) regels.push_back(std::move(e));
+    if (!(e.hoogte > 0 && e.breedte > 0 && heeft_woord(e))) continue;
+    // Lines of marks alone on the spot ("z" for a grey "Woonplaats") give
+    // way to the line that reads words there.
+    if (std::any_of(bedekt.begin(), bedekt.end(), [&](std::size_t i) { return heeft_woord(regels[i]); })) continue;
+    for (std::size_t i : bedekt) vervangen[i] = true;
+    regels.push_back(std::move(e));
   }
   if (regels.size() == eigen) return;
+  for (std::size_t i = eigen; i-- > 0;)
+    if (vervangen[i]) regels.erase(regels.begin() + static_cast<std::ptrdiff_t>(i));
   // In reading order again, so that a line's neighbours are those above and
   // below it.
   std::stable_sort(regels.begin(), regels.end(), [](const OcrRegel& a, const OcrRegel& b) {
@@ -530,7 +559,9 @@ std::optional<RechtePagina> zet_foto_recht_met(const Beeld& foto, std::span<cons
   if (!recht) return recht;
   // The page as the finder gets it: ink black on white paper, the blur and
   // grain of the photo gone, so that thin rules and boxes read as on a scan.
-  // Lone dark pixels are grain.
+  // Lone dark pixels are grain. The page's edge, where the table around it
+  // shows as a dark seam, is white here and on the copy that is recognised:
+  // recognition reads the seam as bars that swallow the labels beside it.
   const GrijsPagina effen = effen_licht_van(grijs_van_beeld(recht->beeld), true);
   const std::size_t bw = effen.breedte, bh = effen.hoogte;
   std::vector<std::uint8_t> zw;
@@ -545,9 +576,11 @@ std::optional<RechtePagina> zet_foto_recht_met(const Beeld& foto, std::span<cons
           for (std::size_t c = x - 1; c <= x + 1; ++c) buren += effen.pixels[r * bw + c] < DREMPEL_INKT ? 1 : 0;
         if (buren <= 2) zw[y * bw + x] = 255;
       }
+    wis_rand(zw, bw, bh);
   }
   GrijsPagina schoon = effen_licht_van(ontruis(grijs_van_beeld(recht->beeld)), true);
   if (schoon.pixels.empty()) return recht;
+  wis_rand(schoon.pixels, schoon.breedte, schoon.hoogte);
   {
     // Leader dots are kept from recognition, which makes letters of them
     // and loses the label before them with them. Taking the noise down

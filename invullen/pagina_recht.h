@@ -43,7 +43,9 @@ std::optional<std::array<Beeldpunt, 4>> vind_pagina(const GrijsPagina& beeld);
 GrijsPagina effen_licht(const GrijsPagina& beeld);
 
 // A photographed page put upright: its picture, its recognised lines moved
-// along, and the mapping from its pixels back to the photo's.
+// along (those that fall off the page or on its outer hundredth, where no
+// form is printed, left out), and the mapping from its pixels back to the
+// photo's.
 struct RechtePagina {
   Beeld beeld;
   std::vector<OcrRegel> regels;
@@ -55,9 +57,11 @@ std::optional<RechtePagina> zet_pagina_recht(const Beeld& foto, std::span<const 
 // The noise of a photo taken down: each pixel the median of its 3 x 3.
 GrijsPagina ontruis(const GrijsPagina& beeld);
 
-// The lines of extra that lie where no line of regels does (over half their
-// height on the same rows and overlapping across) and have a word of two
-// letters or digits, added to regels, which are then in order from the top.
+// The lines of extra that have a word of two letters or digits and lie
+// where no line of regels does (over half their height on the same rows and
+// overlapping across), or only lines without such a word do (marks that
+// recognition made of grey letters, which they replace), added to regels,
+// which are then in order from the top.
 // A word of regels that extra reads on the same spot with a colon after it
 // gets the colon.
 void voeg_ontbrekende_regels_toe(std::vector<OcrRegel>& regels, std::vector<OcrRegel> extra);

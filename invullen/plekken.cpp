@@ -75,6 +75,20 @@ bool is_stippelwoord(const OcrWoord& w) {
   return n >= 4;
 }
 
+// Whether a text holds no letter or digit, nor a box character when
+// ook_vakken is false.
+bool alleen_tekens(std::string_view t, bool ook_vakken) {
+  for (std::size_t pos = 0; pos < t.size();) {
+    const char32_t c = utf8::volgende(t, pos);
+    if (unicode::is_alfanumeriek(c) || (!ook_vakken && is_vakteken(c))) return false;
+  }
+  return true;
+}
+
+// A word of marks alone, as recognition reads a piece of a drawn line ("_",
+// "-"): no letter, digit or box character in it.
+bool is_streepje(const OcrWoord& w) { return !w.tekst.empty() && alleen_tekens(w.tekst, false); }
+
 std::string samen(std::span<const OcrWoord> woorden) {
   std::string s;
   for (std::size_t i = 0; i < woorden.size(); ++i) {
@@ -369,9 +383,7 @@ void hoofdletter_na_vak(std::vector<Plek>& plekken, std::span<const OcrRegel> re
 bool is_linkerrand(const OcrWoord& w, float x0, float h) {
   if (w.x >= x0 - 0.25f * h) return true;
   if (rechts(w) <= x0 - 0.25f * h) return false;
-  for (std::size_t pos = 0; pos < w.tekst.size();)
-    if (unicode::is_alfanumeriek(utf8::volgende(w.tekst, pos))) return false;
-  return true;
+  return alleen_tekens(w.tekst, true);
 }
 
 // The label of a place whose row lies at y and that runs from x0 to x1: the
@@ -679,13 +691,15 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
           zijkant = r < H && (donker(beeld, x0, r) || donker(beeld, x0 + 1, r));
       if (zijkant && tweede) continue;
       // Text resting on the line or crossed by it. Recognition may read a
-      // long rule as a word of its own ("Se", "___") that spans it: that is
-      // the line (real text on it darkens the space above, checked next).
+      // long rule as a word of its own ("Se", "___") that spans it, or a
+      // piece of it as a mark ("_", "-") that lies on it: that is the line
+      // (real text on it darkens the space above, checked next).
       bool tekst_erop = false;
       for (const auto& r : regels) {
         if (!(r.y < fy - 1 && onderkant(r) > fy - 0.9f * h)) continue;
         for (const auto& w : r.woorden) {
-          const bool de_lijn = w.x <= fx0 + 0.1f * (fx1 - fx0) && rechts(w) >= fx1 - 0.1f * (fx1 - fx0);
+          const bool de_lijn = (w.x <= fx0 + 0.1f * (fx1 - fx0) && rechts(w) >= fx1 - 0.1f * (fx1 - fx0)) ||
+                               (is_streepje(w) && w.x >= fx0 - 0.5f * h && rechts(w) <= fx1 + 0.5f * h);
           tekst_erop = tekst_erop || (!de_lijn && fx1 - 2 > w.x && rechts(w) > fx0 + 2);
         }
       }
@@ -742,17 +756,24 @@ namespace {
 // A top edge that starts at column x of row y: dark on this row or the next,
 // as blur and noise on a low-resolution scan spread a thin edge over two
 // rows and break each. Its length (0 when none starts at x) and whether it
-// touches row y, as it must.
+// touches row y, as it must. With gaten, a gap of up to that many columns
+// light on both rows is part of the edge when the edge goes on past it, as
+// the grain of a photo breaks a thin edge.
 struct Bovenrand {
   std::size_t lengte = 0;
   bool op_rij = false;
 };
-Bovenrand bovenrand_vanaf(const GrijsPagina& beeld, std::size_t x, std::size_t y) {
+Bovenrand bovenrand_vanaf(const GrijsPagina& beeld, std::size_t x, std::size_t y, std::size_t gaten = 0) {
   const auto rand = [&](std::size_t c) { return donker(beeld, c, y) || donker(beeld, c, y + 1); };
   Bovenrand b;
   if (!rand(x) || (x > 0 && rand(x - 1))) return b;
-  for (; rand(x + b.lengte); ++b.lengte) b.op_rij = b.op_rij || donker(beeld, x + b.lengte, y);
-  return b;
+  for (;;) {
+    for (; rand(x + b.lengte); ++b.lengte) b.op_rij = b.op_rij || donker(beeld, x + b.lengte, y);
+    std::size_t gat = 1;
+    while (gat <= gaten && !rand(x + b.lengte + gat)) ++gat;
+    if (gat > gaten) return b;
+    b.lengte += gat;
+  }
 }
 
 }  // namespace
@@ -773,28 +794,39 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         ++x;
         continue;
       }
-      const std::size_t r = rand.lengte;
-      const std::size_t e = x + r;
-      if (r < klein || r > groot || !rand.op_rij) {
-        x += std::max<std::size_t>(r, 1);
-        continue;
-      }
-      // The bottom edge, up to 3 rows off the square: a row dark under the
-      // top edge, else a thin edge that blur and a skew spread over two rows
-      // and broke in each (dark on a row or the row below it).
+      // The bottom edge under a top edge of r columns, up to 3 rows off the
+      // square: a row dark under the top edge, else a thin edge that blur
+      // and a skew spread over two rows and broke in each (dark on a row or
+      // the row below it). s becomes its distance from the top edge.
       std::size_t s = 0;
-      bool bodem = false;
-      for (int twee = 0; twee < 2 && !bodem; ++twee)
-        for (s = r > 3 ? r - 3 : 0; s <= r + 3 && y + s < H && !bodem; ++s) {
-          std::size_t d = 0;
-          for (std::size_t c = x; c < e; ++c) d += donker(beeld, c, y + s) || (twee && donker(beeld, c, y + s + 1));
-          bodem = 10 * d >= 8 * r;
-        }
+      const auto met_bodem = [&](const Bovenrand& b) {
+        const std::size_t r = b.lengte;
+        if (r < klein || r > groot || !b.op_rij) return false;
+        for (int twee = 0; twee < 2; ++twee)
+          for (s = r > 3 ? r - 3 : 0; s <= r + 3 && y + s < H; ++s) {
+            std::size_t d = 0;
+            for (std::size_t c = x; c < x + r; ++c) d += donker(beeld, c, y + s) || (twee && donker(beeld, c, y + s + 1));
+            if (10 * d >= 8 * r) return true;
+          }
+        return false;
+      };
+      std::size_t r = rand.lengte;
+      bool bodem = met_bodem(rand);
       if (!bodem) {
-        x = e;
+        // A top edge that grain broke, taken whole only when the pieces
+        // are no box themselves, so that boxes a pixel or two apart stay
+        // apart. The facing sides of two boxes of a row, noise bridging
+        // them, run on above it: they are no box either.
+        const Bovenrand heel = bovenrand_vanaf(beeld, x, y, 2);
+        const auto zijde_erboven = [&](std::size_t c) { return y >= 3 && tel_donkere_rijen(beeld, c, y - 3, 3) == 3; };
+        if (heel.lengte > r && met_bodem(heel) && !(zijde_erboven(x) && zijde_erboven(x + heel.lengte - 2)))
+          r = heel.lengte, bodem = true;
+      }
+      if (!bodem) {
+        x += r;
         continue;
       }
-      --s;
+      const std::size_t e = x + r;
       const float fx = static_cast<float>(x), fe = static_cast<float>(e);
       const float fy = static_cast<float>(y), fs = static_cast<float>(s);
       // Empty inside, with sides left and right.

@@ -6,6 +6,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <string>
+#include <vector>
 
 #include "documenten/stippels.h"
 #include "invullen/plat_lezen.h"
@@ -274,19 +276,25 @@ TEST(FotoVanFormulier, TweedeLezingVultOntbrekendeRegelsAan) {
   EXPECT_EQ(recht->regels[2].tekst, "Plaats:");
 }
 
+// foto_0.jpg put upright, with the copies that recognition got (it reads
+// nothing on them) in gelezen.
+std::optional<RechtePagina> foto_0_recht(std::vector<Beeld>& gelezen) {
+  auto foto = laad_beeld(invul_fixture("foto_0.jpg"));
+  if (!foto || foto->empty()) return std::nullopt;
+  const FotoDiensten diensten{[&](const Beeld& b) -> std::optional<std::vector<OcrRegel>> {
+    gelezen.push_back(b);
+    return std::vector<OcrRegel>{};
+  }};
+  return zet_foto_recht_met(foto->front(), {}, diensten);
+}
+
 // Recognition gets the upright page without its leader dots ("Naam ....."),
 // which it would read as letters that hide the label: the rows of dots that
 // the finder sees on the black-and-white page are white in both readings,
 // though taking the noise down has rubbed out some of their dots.
 TEST(FotoVanFormulier, HerkenningZonderStippels) {
-  auto foto = laad_beeld(invul_fixture("foto_0.jpg"));
-  ASSERT_TRUE(foto && !foto->empty());
   std::vector<Beeld> gelezen;
-  const FotoDiensten diensten{[&](const Beeld& b) -> std::optional<std::vector<OcrRegel>> {
-    gelezen.push_back(b);
-    return std::vector<OcrRegel>{};
-  }};
-  auto recht = zet_foto_recht_met(foto->front(), {}, diensten);
+  const auto recht = foto_0_recht(gelezen);
   ASSERT_TRUE(recht);
   ASSERT_EQ(gelezen.size(), 2u);
   const std::size_t w = recht->beeld.breedte, h = recht->beeld.hoogte;
@@ -302,6 +310,52 @@ TEST(FotoVanFormulier, HerkenningZonderStippels) {
       EXPECT_EQ(inkt, 0u) << r.x0 << "," << r.y0;
     }
   }
+}
+
+// The photo's own reading also reads the table around the page, as letters
+// beside it or on its edge: those lines are not the page's. The page's
+// corners in foto_0.jpg: (37, 35), (1167, 61), (1216, 1737), (62, 1701).
+TEST(FotoVanFormulier, RegelsNaastDePaginaVallenWeg) {
+  auto foto = laad_beeld(invul_fixture("foto_0.jpg"));
+  ASSERT_TRUE(foto && !foto->empty());
+  auto regel = [](const char* t, float x, float y, float b, float h) { return OcrRegel{t, {{t, x, b}}, y, h, x, b}; };
+  const std::vector<OcrRegel> regels{regel("Naam", 300, 300, 80, 20), regel("mmm", 5, 900, 25, 20),
+                                     regel("an on ann", 300, 1718, 200, 30), regel("Slot", 300, 1650, 60, 20)};
+  auto recht = zet_pagina_recht(foto->front(), regels);
+  ASSERT_TRUE(recht);
+  std::vector<std::string> gebleven;
+  for (const OcrRegel& r : recht->regels) gebleven.push_back(r.tekst);
+  EXPECT_EQ(gebleven, (std::vector<std::string>{"Naam", "Slot"}));
+}
+
+// The seam where the table around the page shows at its edge is white on the
+// copies that are recognised and on the page the finder gets.
+TEST(FotoVanFormulier, RandVanDePaginaWit) {
+  std::vector<Beeld> beelden;
+  const auto recht = foto_0_recht(beelden);
+  ASSERT_TRUE(recht);
+  beelden.push_back(recht->beeld);
+  for (const Beeld& b : beelden) {
+    const std::size_t w = b.breedte, h = b.hoogte, rand = std::min(w, h) / 100;
+    const std::vector<std::uint8_t> grijs = grijswaarden(b);
+    std::size_t donker = 0;
+    for (std::size_t y = 0; y < h; ++y)
+      for (std::size_t x = 0; x < w; ++x)
+        donker += (y < rand || y + rand >= h || x < rand || x + rand >= w) && grijs[y * w + x] < 200;
+    EXPECT_EQ(donker, 0u);
+  }
+}
+
+// A line of marks alone that one reading made of grey letters gives way to
+// the other reading's line of words on the same spot.
+TEST(FotoVanFormulier, TekensWijkenVoorWoorden) {
+  auto regel = [](const char* t, float x, float y, float b, float h) { return OcrRegel{t, {{t, x, b}}, y, h, x, b}; };
+  std::vector<OcrRegel> regels{regel("Naam:", 100, 100, 200, 30), regel("z", 100, 400, 28, 30),
+                               regel("Slot", 100, 800, 100, 30)};
+  voeg_ontbrekende_regels_toe(regels, {regel("Woonplaats", 100, 402, 130, 28), regel("| -", 100, 104, 150, 28)});
+  std::vector<std::string> teksten;
+  for (const OcrRegel& r : regels) teksten.push_back(r.tekst);
+  EXPECT_EQ(teksten, (std::vector<std::string>{"Naam:", "Woonplaats", "Slot"}));
 }
 
 TEST(FotoVanFormulier, OntbrekendeRegelsToevoegen) {

@@ -234,6 +234,9 @@ TEST(Plekken, Lijnen) {
       {"de lijn zelf als woord herkend", Pagina().lijn(200, 600, 300),
        {regel(282, {{"Handtekening", 50, 120}, {"Se", 202, 396}})},
        {{"Handtekening", 204, 298, 392, 20, T}}},
+      {"het begin van de lijn als streepje herkend", Pagina().lijn(200, 600, 300),
+       {regel(282, {{"Handtekening", 50, 120}, {"_", 200, 10}})},
+       {{"Handtekening", 204, 298, 392, 20, T}}},
       {"een onderstreepte zin over de hele lijn",
        Pagina().lijn(200, 600, 300).lijn(205, 595, 288, 8),
        {regel(282, {{"Onderstreept", 202, 396}})}, {}},
@@ -350,6 +353,14 @@ TEST(Plekken, Vakjes) {
        Pagina().vak(300, 200, 20).gaten(300, 320, 200, 201, 7).gaten(303, 320, 201, 202, 7),
        {regel(200, {{"Ja", 330, 30}})},
        {{"Ja", 300, 218, 20, 18, V}}},
+      {"korrel breekt de bovenrand op beide rijen", Pagina().vak(300, 200, 20).gaten(308, 311, 200, 202, 1),
+       {regel(200, {{"Ja", 330, 30}})},
+       {{"Ja", 300, 218, 20, 18, V}}},
+      // Two large boxes of a row 4 pixels apart: noise on the facing sides
+      // gives a top edge with a gap of 2 and a bottom edge between them.
+      {"ruis tussen de zijden van twee vakjes op een rij",
+       Pagina().vak(300, 200, 40).vak(344, 200, 40).lijn(338, 342, 220).lijn(338, 346, 229),
+       {regel(216, {{"Ja", 390, 20}}, 12)}, {}},
       // Recognition read the square as part of the word after it.
       {"vakje in het woord erna herkend", Pagina().vak(300, 200, 20), {regel(200, {{"Ja", 300, 60}})},
        {{"Ja", 300, 218, 20, 18, V}}},
