@@ -832,9 +832,13 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
           // Recognition reads an empty square as a letter of its own ("O",
           // "[]"): a word that covers the square and no more is the square,
           // as is a word of bracket, bar or round letters within it that
-          // recognition boxed a little short or a little off.
+          // recognition boxed a little short or a little off. A word with a
+          // digit other than 0 or 1 is a number, and the bowl of its bold
+          // "8" or "9" no square.
           const float fr = static_cast<float>(r);
-          const bool het_vak = (std::fabs(w.x - fx) < 0.2f * fr && w.breedte >= 0.8f * fr && rechts(w) <= fe + 0.2f * fr) ||
+          const bool getal = w.tekst.find_first_of("23456789") != std::string::npos;
+          const bool het_vak = (!getal && std::fabs(w.x - fx) < 0.2f * fr && w.breedte >= 0.8f * fr &&
+                                rechts(w) <= fe + 0.2f * fr) ||
                                (lijkt_vak(w, fr) && w.x > fx - 0.25f * fr && rechts(w) < fe + 0.25f * fr);
           tekst_erin = tekst_erin || (!het_vak && !vastgeplakt(w) && w.x < fe - 2 && rechts(w) > fx + 2);
         }

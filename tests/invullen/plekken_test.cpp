@@ -364,6 +364,8 @@ TEST(Plekken, Vakjes) {
       {"de bolle van een P: de stok loopt eronder door",
        Pagina().vak(300, 200, 14).staander(300, 214, 224).staander(301, 214, 224),
        {regel(197, {{"Postcode", 300, 90}})}, {}},
+      {"de bolle van een vette 8 in een kop: een cijfer, geen vakje", Pagina().vak(300, 200, 20),
+       {regel(195, {{"Formulier", 100, 180}, {"8", 300, 20}}, 30)}, {}},
       {"de onderste bolle van een B: de stok loopt erboven door",
        Pagina().vak(300, 200, 14).staander(300, 188, 200).staander(301, 188, 200),
        {regel(190, {{"Bus", 300, 50}})}, {}},
