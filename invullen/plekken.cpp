@@ -557,12 +557,20 @@ bool leeg_binnen(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::si
   return leeg(beeld, plus(x, 3), e - 3, plus(y, 3), plus(y, s) - 3);
 }
 
-// Rows y .. y + s - 1 in which column c, c + 1 or c + 2 is dark.
+// Rows y .. y + s - 1 in which column c, c + 1 or c + 2 is dark, or two of
+// them side by side are together as dark as a thin side that a
+// low-resolution scan spread over both, neither dark on its own (paper with
+// noise is far lighter than that).
 std::size_t tel_zijde(const GrijsPagina& beeld, std::size_t c, std::size_t y, std::size_t s) {
   if (c >= beeld.breedte) return 0;
   const std::size_t tot = std::min(plus(y, s), beeld.hoogte);
+  const auto grijs = [&](std::size_t k, std::size_t r) -> unsigned {
+    return k < beeld.breedte && r * beeld.breedte + k < beeld.pixels.size() ? beeld.pixels[r * beeld.breedte + k] : 255u;
+  };
   std::size_t n = 0;
-  for (std::size_t r = y; r < tot; ++r) n += donker(beeld, c, r) || donker(beeld, c + 1, r) || donker(beeld, c + 2, r);
+  for (std::size_t r = y; r < tot; ++r)
+    n += donker(beeld, c, r) || donker(beeld, c + 1, r) || donker(beeld, c + 2, r) ||
+         grijs(c, r) + grijs(c + 1, r) < 320 || grijs(c + 1, r) + grijs(c + 2, r) < 320;
   return n;
 }
 
@@ -741,7 +749,8 @@ namespace {
 
 // A top edge that starts at column x of row y: dark on this row or the next,
 // as blur and noise on a low-resolution scan spread a thin edge over two
-// rows and break each. Its length (0 when none starts at x) and whether it
+// rows and break each, and where they break both, a gap of one column that
+// the edge goes on past. Its length (0 when none starts at x) and whether it
 // touches row y, as it must.
 struct Bovenrand {
   std::size_t lengte = 0;
@@ -751,7 +760,10 @@ Bovenrand bovenrand_vanaf(const GrijsPagina& beeld, std::size_t x, std::size_t y
   const auto rand = [&](std::size_t c) { return donker(beeld, c, y) || donker(beeld, c, y + 1); };
   Bovenrand b;
   if (!rand(x) || (x > 0 && rand(x - 1))) return b;
-  for (; rand(x + b.lengte); ++b.lengte) b.op_rij = b.op_rij || donker(beeld, x + b.lengte, y);
+  for (;; ++b.lengte) {
+    if (!rand(x + b.lengte) && !(b.lengte >= 2 && rand(x + b.lengte + 1) && rand(x + b.lengte + 2))) break;
+    b.op_rij = b.op_rij || donker(beeld, x + b.lengte, y);
+  }
   return b;
 }
 

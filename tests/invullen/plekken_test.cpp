@@ -65,6 +65,12 @@ struct Pagina {
       for (std::size_t r = y0; r < y1; ++r) beeld.pixels[r * beeld.breedte + x] = 200;
     return *this;
   }
+  // A side one pixel wide that a scan spread over columns x and x + 1,
+  // neither dark on its own.
+  Pagina& grijze_zijde(std::size_t x, std::size_t y0, std::size_t y1, std::uint8_t grijs = 150) {
+    for (std::size_t r = y0; r < y1; ++r) beeld.pixels[r * beeld.breedte + x] = beeld.pixels[r * beeld.breedte + x + 1] = grijs;
+    return *this;
+  }
   Pagina& staander(std::size_t x, std::size_t y0, std::size_t y1) {
     for (std::size_t r = y0; r < y1; ++r) zet(x, r);
     return *this;
@@ -348,6 +354,13 @@ TEST(Plekken, Vakjes) {
        {{"Ja", 300, 219, 20, 19, V}}},
       {"ruis breekt de bovenrand, verdeeld over twee rijen",
        Pagina().vak(300, 200, 20).gaten(300, 320, 200, 201, 7).gaten(303, 320, 201, 202, 7),
+       {regel(200, {{"Ja", 330, 30}})},
+       {{"Ja", 300, 218, 20, 18, V}}},
+      {"ruis breekt de bovenrand op beide rijen in dezelfde kolom",
+       Pagina().vak(300, 200, 20).gaten(300, 320, 200, 202, 7), {regel(200, {{"Ja", 330, 30}})},
+       {{"Ja", 300, 218, 20, 18, V}}},
+      {"zijden over twee kolommen verdeeld, elk alleen grijs",
+       Pagina().lijn(300, 320, 200, 2).lijn(300, 320, 218, 2).grijze_zijde(300, 202, 218).grijze_zijde(318, 202, 218),
        {regel(200, {{"Ja", 330, 30}})},
        {{"Ja", 300, 218, 20, 18, V}}},
       // Recognition read the square as part of the word after it.
