@@ -253,6 +253,12 @@ Beeld grijs_beeld(const Beeld& beeld) {
   unsigned lo = promille(20);
   if (!inkt(lo)) lo = promille(2);
   if (!inkt(lo)) lo = hi;
+  // Nor is the paper's noise stretched to more than 16 times its spread: on
+  // a worn page of small print the darkest 2 % reaches from the letters into
+  // their blurred edges and the paper's darker grain, and stretched from
+  // there that grain becomes specks as dark as the letters, which the
+  // engine reads as junk, slowly.
+  if (lo < hi) lo = std::min(lo, hi > 16 * (hi - midden) ? hi - 16 * (hi - midden) : 0u);
   // Without spread between the ink and the background (a blank page, a
   // page of one colour) stretching would turn the background black: the
   // grey values stay as they are.

@@ -569,12 +569,20 @@ bool leeg_binnen(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::si
   return leeg(beeld, plus(x, 3), e - 3, plus(y, 3), plus(y, s) - 3);
 }
 
-// Rows y .. y + s - 1 in which column c, c + 1 or c + 2 is dark.
+// Rows y .. y + s - 1 in which column c, c + 1 or c + 2 is dark, or two of
+// them side by side are together as dark as a thin side that a
+// low-resolution scan spread over both, neither dark on its own (paper with
+// noise is far lighter than that).
 std::size_t tel_zijde(const GrijsPagina& beeld, std::size_t c, std::size_t y, std::size_t s) {
   if (c >= beeld.breedte) return 0;
   const std::size_t tot = std::min(plus(y, s), beeld.hoogte);
+  const auto grijs = [&](std::size_t k, std::size_t r) -> unsigned {
+    return k < beeld.breedte && r * beeld.breedte + k < beeld.pixels.size() ? beeld.pixels[r * beeld.breedte + k] : 255u;
+  };
   std::size_t n = 0;
-  for (std::size_t r = y; r < tot; ++r) n += donker(beeld, c, r) || donker(beeld, c + 1, r) || donker(beeld, c + 2, r);
+  for (std::size_t r = y; r < tot; ++r)
+    n += donker(beeld, c, r) || donker(beeld, c + 1, r) || donker(beeld, c + 2, r) ||
+         grijs(c, r) + grijs(c + 1, r) < 320 || grijs(c + 1, r) + grijs(c + 2, r) < 320;
   return n;
 }
 
@@ -864,9 +872,13 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
           // Recognition reads an empty square as a letter of its own ("O",
           // "[]"): a word that covers the square and no more is the square,
           // as is a word of bracket, bar or round letters within it that
-          // recognition boxed a little short or a little off.
+          // recognition boxed a little short or a little off. A word with a
+          // digit other than 0 or 1 is a number, and the bowl of its bold
+          // "8" or "9" no square.
           const float fr = static_cast<float>(r);
-          const bool het_vak = (std::fabs(w.x - fx) < 0.2f * fr && w.breedte >= 0.8f * fr && rechts(w) <= fe + 0.2f * fr) ||
+          const bool getal = w.tekst.find_first_of("23456789") != std::string::npos;
+          const bool het_vak = (!getal && std::fabs(w.x - fx) < 0.2f * fr && w.breedte >= 0.8f * fr &&
+                                rechts(w) <= fe + 0.2f * fr) ||
                                (lijkt_vak(w, fr) && w.x > fx - 0.25f * fr && rechts(w) < fe + 0.25f * fr);
           tekst_erin = tekst_erin || (!het_vak && !vastgeplakt(w) && w.x < fe - 2 && rechts(w) > fx + 2);
         }

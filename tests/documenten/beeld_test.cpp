@@ -246,6 +246,11 @@ TEST(GrijsBeeld, RektTweedeTotZestigstePercentiel) {
       // paper (232; paper from 246 - 3 x 6 = 228 up), so the ink is the
       // darkest 0.2 % (40), and the paper stays light instead of black.
       {"ijl op ruizend papier", {{3, 40}, {17, 232}, {280, 246}, {700, 252}}, {0, 230, 247, 255}},
+      // Small print on worn paper: the darkest 2 % is the grain and the
+      // letters' blurred edges (222), which would become black and the
+      // paper dark grey; the stretch reaches no higher than 16 times the
+      // paper's spread below its 60th percentile (252 - 16 x 6 = 156).
+      {"kleine letters op ruizend papier", {{10, 60}, {15, 222}, {275, 246}, {700, 252}}, {0, 175, 239, 255}},
       // Only paper, with noise: nothing is stretched.
       {"alleen ruizend papier", {{20, 232}, {280, 246}, {700, 252}}, {232, 246, 252}},
   };

@@ -65,6 +65,12 @@ struct Pagina {
       for (std::size_t r = y0; r < y1; ++r) beeld.pixels[r * beeld.breedte + x] = 200;
     return *this;
   }
+  // A side one pixel wide that a scan spread over columns x and x + 1,
+  // neither dark on its own.
+  Pagina& grijze_zijde(std::size_t x, std::size_t y0, std::size_t y1, std::uint8_t grijs = 150) {
+    for (std::size_t r = y0; r < y1; ++r) beeld.pixels[r * beeld.breedte + x] = beeld.pixels[r * beeld.breedte + x + 1] = grijs;
+    return *this;
+  }
   Pagina& staander(std::size_t x, std::size_t y0, std::size_t y1) {
     for (std::size_t r = y0; r < y1; ++r) zet(x, r);
     return *this;
@@ -361,6 +367,13 @@ TEST(Plekken, Vakjes) {
       {"ruis tussen de zijden van twee vakjes op een rij",
        Pagina().vak(300, 200, 40).vak(344, 200, 40).lijn(338, 342, 220).lijn(338, 346, 229),
        {regel(216, {{"Ja", 390, 20}}, 12)}, {}},
+      {"ruis breekt de bovenrand op beide rijen in dezelfde kolom",
+       Pagina().vak(300, 200, 20).gaten(300, 320, 200, 202, 7), {regel(200, {{"Ja", 330, 30}})},
+       {{"Ja", 300, 218, 20, 18, V}}},
+      {"zijden over twee kolommen verdeeld, elk alleen grijs",
+       Pagina().lijn(300, 320, 200, 2).lijn(300, 320, 218, 2).grijze_zijde(300, 202, 218).grijze_zijde(318, 202, 218),
+       {regel(200, {{"Ja", 330, 30}})},
+       {{"Ja", 300, 218, 20, 18, V}}},
       // Recognition read the square as part of the word after it.
       {"vakje in het woord erna herkend", Pagina().vak(300, 200, 20), {regel(200, {{"Ja", 300, 60}})},
        {{"Ja", 300, 218, 20, 18, V}}},
@@ -375,6 +388,8 @@ TEST(Plekken, Vakjes) {
       {"de bolle van een P: de stok loopt eronder door",
        Pagina().vak(300, 200, 14).staander(300, 214, 224).staander(301, 214, 224),
        {regel(197, {{"Postcode", 300, 90}})}, {}},
+      {"de bolle van een vette 8 in een kop: een cijfer, geen vakje", Pagina().vak(300, 200, 20),
+       {regel(195, {{"Formulier", 100, 180}, {"8", 300, 20}}, 30)}, {}},
       {"de onderste bolle van een B: de stok loopt erboven door",
        Pagina().vak(300, 200, 14).staander(300, 188, 200).staander(301, 188, 200),
        {regel(190, {{"Bus", 300, 50}})}, {}},
