@@ -723,10 +723,11 @@ std::optional<DataBarRij> uitgebreide_rij(const Runlijn& r, std::size_t s, std::
   return rij;
 }
 
-void databar_rijen_op(const Runlijn& r, std::vector<DataBarRij>& uit) {
+void databar_rijen_op(const Runlijn& r, std::vector<DataBarRij>& uit, bool uitgebreid = true) {
   for (std::size_t s = 1; s + 14 < r.size(); s += 2) {
     if (auto h = linker_helft(r, s)) uit.push_back(std::move(*h));
     if (auto h = rechter_helft(r, s)) uit.push_back(std::move(*h));
+    if (!uitgebreid) continue;
     // The first character begins light right after the guard bar, or dark
     // after a guard space.
     for (const std::size_t i : {s + 1, s + 2})
@@ -1075,9 +1076,10 @@ void lees_databar(std::span<const float> runs, std::vector<Streepvondst>& uit) {
   databar_op(r, uit);
 }
 
-void lees_databar_en_rijen(std::span<const float> runs, std::vector<Streepvondst>& uit, std::vector<DataBarRij>& rijen) {
+void lees_databar_en_rijen(std::span<const float> runs, std::vector<Streepvondst>& uit, std::vector<DataBarRij>& rijen,
+                           bool uitgebreid) {
   const Runlijn r(runs);
   databar_op(r, uit);
-  databar_rijen_op(r, rijen);
+  databar_rijen_op(r, rijen, uitgebreid);
 }
 

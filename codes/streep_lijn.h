@@ -163,8 +163,10 @@ struct DataBarRij {
   float module = 0;  // the width of a module along the line
 };
 void lees_databar_rijen(std::span<const float> runs, std::vector<DataBarRij>& uit);
-// Both of the above on one line, which shares the work they have in common.
-void lees_databar_en_rijen(std::span<const float> runs, std::vector<Streepvondst>& uit, std::vector<DataBarRij>& rijen);
+// Both of the above on one line, which shares the work they have in common;
+// without rows of expanded pairs when `uitgebreid` is false.
+void lees_databar_en_rijen(std::span<const float> runs, std::vector<Streepvondst>& uit, std::vector<DataBarRij>& rijen,
+                           bool uitgebreid = true);
 
 // A row with where it was read: the line (rows and columns apart), the
 // direction (achteruit: from the line's far end; begin and eind are still

@@ -521,6 +521,12 @@ std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
       const double tussen = std::max(1.0, (v.dwars_tot - v.dwars_van) * double(lengte) / deel);
       int k = 0;
       for (double dwars = v.dwars_van; dwars <= v.dwars_tot; dwars += tussen, ++k) {
+        // Rows of expanded pairs from every other line only: such a row
+        // stands 34 modules high, so these lines still cross it many times,
+        // and the joining of rows (bounded work) is not spent on near-copies
+        // before every symbol in the picture has had its turn. The lower rows
+        // of the other kinds are read on every line.
+        const bool uitgebreid = k % 2 == 0;
         const Punt begin{v.langs_van * v.cos - dwars * v.sin, v.langs_van * v.sin + dwars * v.cos};
         Schuine_lijn& lijn = lijnen.schuin;
         schuine_lijn(g, d, begin, stap, lengte, lijn);
@@ -536,7 +542,7 @@ std::vector<Streepresultaat> lees_streepcodes(Lijnruns& lijnen, bool harder) {
           omgekeerd(runs, andersom);
           for (int achteruit = 0; achteruit < 2; ++achteruit) {
             rij_vondsten.clear();
-            lees_databar_en_rijen(achteruit ? andersom : runs, achteruit ? terug : vondsten, rij_vondsten);
+            lees_databar_en_rijen(achteruit ? andersom : runs, achteruit ? terug : vondsten, rij_vondsten, uitgebreid);
             for (auto& rij : rij_vondsten) {
               if (achteruit) {
                 const float b = rij.begin;

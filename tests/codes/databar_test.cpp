@@ -150,11 +150,13 @@ TEST(DataBar, OngeldigeElementenGevenNiets) {
 
 // A line at an angle through the rows of a stacked expanded symbol crosses
 // bars that, between the line's ends, pass for an omnidirectional symbol
-// that fits badly: no such read.
+// that fits badly: no such read. Both symbols are read: the rows the lines
+// at an angle give the first leave work enough to join the second's.
 TEST(DataBar, GeenOmniOverGestapeldeRijen) {
   const auto gelezen = lees_codes_uit(grijs_codebeeld("foto_databar_exp_gestapeld_paar.jpg"));
   for (const auto& c : gelezen) EXPECT_EQ(c.formaat, Codeformaat::DataBarExpanded) << c.tekst;
   EXPECT_TRUE(std::ranges::count(teksten(gelezen), "0148651584889378210DYSFA\x1d" "17050612"));
+  EXPECT_TRUE(std::ranges::count(teksten(gelezen), "012629364506301321YM3UN482O7U\x1d" "3103175617"));
 }
 
 // Read whichever way round the symbol lies.
