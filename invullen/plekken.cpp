@@ -29,11 +29,15 @@ bool voor(float a, float b) {
   return a < b;
 }
 
-bool donker(const GrijsPagina& b, std::size_t c, std::size_t r) {
-  if (c >= b.breedte || r >= b.hoogte) return false;
-  const std::size_t i = r * b.breedte + c;  // an image shorter than its size is light beyond its bytes
-  return i < b.pixels.size() && b.pixels[i] < 140;
+// The grey of a pixel; white off the page (an image shorter than its size
+// is light beyond its bytes).
+unsigned grijs(const GrijsPagina& b, std::size_t c, std::size_t r) {
+  if (c >= b.breedte || r >= b.hoogte) return 255;
+  const std::size_t i = r * b.breedte + c;
+  return i < b.pixels.size() ? b.pixels[i] : 255u;
 }
+
+bool donker(const GrijsPagina& b, std::size_t c, std::size_t r) { return grijs(b, c, r) < 140; }
 
 float onderkant(const OcrRegel& r) { return r.y + r.hoogte; }
 float midden(const OcrRegel& r) { return r.y + r.hoogte / 2; }
@@ -576,13 +580,10 @@ bool leeg_binnen(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::si
 std::size_t tel_zijde(const GrijsPagina& beeld, std::size_t c, std::size_t y, std::size_t s) {
   if (c >= beeld.breedte) return 0;
   const std::size_t tot = std::min(plus(y, s), beeld.hoogte);
-  const auto grijs = [&](std::size_t k, std::size_t r) -> unsigned {
-    return k < beeld.breedte && r * beeld.breedte + k < beeld.pixels.size() ? beeld.pixels[r * beeld.breedte + k] : 255u;
-  };
   std::size_t n = 0;
   for (std::size_t r = y; r < tot; ++r)
     n += donker(beeld, c, r) || donker(beeld, c + 1, r) || donker(beeld, c + 2, r) ||
-         grijs(c, r) + grijs(c + 1, r) < 320 || grijs(c + 1, r) + grijs(c + 2, r) < 320;
+         grijs(beeld, c, r) + grijs(beeld, c + 1, r) < 320 || grijs(beeld, c + 1, r) + grijs(beeld, c + 2, r) < 320;
   return n;
 }
 
