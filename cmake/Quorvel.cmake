@@ -279,14 +279,25 @@ function(quorvel_venstertest naam)
                SLOT quorvel_vensters ${Q_SLOT} ${verder})
 endfunction()
 
-# quorvel_map_bibliotheek(naam [OBJECT] [EXTRA x.cpp ...] [ZONDER a.cpp ...] AFHANKELIJK ...)
+# quorvel_map_bibliotheek(naam [OBJECT] [EXTRA x.cpp ...] [ZONDER a.cpp ...] [LOS b.cpp ...]
+#                         AFHANKELIJK ...)
 # The library of a folder of the program: every .cpp file in the folder (not
 # in folders inside it), name_win.cpp only in the Windows build,
 # name_posix.cpp only in the Linux build. New modules need no edit here.
 # EXTRA adds generated sources, ZONDER leaves out a program's own main.
 # OBJECT makes the objects only, for libraries built from them.
+# The Linux build compiles a folder's sources in batches of eight, one
+# translation unit each, as it does the tests: that build exists for the
+# tests, and most of a source's compile time goes to the headers the folder's
+# sources share. LOS names the sources that are compiled on their own there,
+# because their file-scope names (helpers of the same name, a `using
+# namespace`, a macro) would meet those of another source of the batch.
+# The Windows build, which is the program, compiles every source on its own:
+# with MinGW-w64 the order of <windows.h> and the standard headers in a
+# source decides which printf family it calls, and a batch would give all its
+# sources the order of its first.
 function(quorvel_map_bibliotheek naam)
-  cmake_parse_arguments(Q "OBJECT" "" "EXTRA;ZONDER;AFHANKELIJK" ${ARGN})
+  cmake_parse_arguments(Q "OBJECT" "" "EXTRA;ZONDER;LOS;AFHANKELIJK" ${ARGN})
   file(GLOB alle CONFIGURE_DEPENDS RELATIVE "${CMAKE_CURRENT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}/*.cpp")
   set(bronnen ${Q_EXTRA})
   foreach(b IN LISTS alle)
@@ -308,4 +319,12 @@ function(quorvel_map_bibliotheek naam)
   endif()
   target_include_directories(${naam} PUBLIC "${PROJECT_SOURCE_DIR}")
   target_link_libraries(${naam} PUBLIC ${Q_AFHANKELIJK})
+  if(NOT WIN32)
+    set_target_properties(${naam} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    # In a batch a source is no longer the main file (see quorvel_test).
+    target_compile_options(${naam} PRIVATE -Wno-subobject-linkage)
+    if(Q_LOS)
+      set_source_files_properties(${Q_LOS} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+    endif()
+  endif()
 endfunction()
