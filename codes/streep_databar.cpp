@@ -855,6 +855,20 @@ std::vector<Rijplaats> rijplaatsen(const std::vector<GelegenRij>& rijen, const s
 // length and its row's.
 using Rijplaatsen = std::map<std::tuple<const std::vector<std::size_t>*, std::size_t, std::size_t>, std::vector<Rijplaats>>;
 
+// The texts of the sequences of characters tried, each worked out once:
+// the lines across a symbol's first row mostly join the same rows, and the
+// check and the element string cost far more than a look-up.
+using Teksten = std::map<std::vector<int>, std::optional<std::string>>;
+
+std::optional<std::string> tekst_van(const std::vector<DataBarRij::Teken>& reeks, Teksten& teksten) {
+  std::vector<int> sleutel;
+  sleutel.reserve(3 * reeks.size());
+  for (const auto& t : reeks) sleutel.insert(sleutel.end(), {t.waarde, t.plaats, t.controle});
+  auto [plek, nieuw] = teksten.try_emplace(std::move(sleutel));
+  if (nieuw) plek->second = uitgebreid_tekst(reeks);
+  return plek->second;
+}
+
 // One way a row of pairs was read: the first row read so (its characters'
 // values and shares of the check), by how many lines and where across
 // they lie on average.
@@ -880,14 +894,14 @@ struct Rijlezing {
 // lie.
 std::optional<std::string> gestapeld_samen(const std::vector<GelegenRij>& rijen, std::size_t eerste,
                                            const std::vector<std::size_t>& kandidaten, Rijplaatsen& voorwerk,
-                                           long& werk, std::vector<DataBarSamen::Andere>& andere) {
+                                           Teksten& teksten, long& werk, std::vector<DataBarSamen::Andere>& andere) {
   const GelegenRij& a = rijen[eerste];
   const auto& begin_tekens = a.rij.tekens;
   const std::size_t per_rij = begin_tekens.size();
   // The check character says how many characters the symbol has.
   const int n = begin_tekens[0].waarde / 211 + 4;
   // (A symbol of one row is all there.)
-  if (n == int(per_rij)) return uitgebreid_tekst(begin_tekens);
+  if (n == int(per_rij)) return tekst_van(begin_tekens, teksten);
   if (n < int(per_rij) || n > 22 || per_rij % 2) return std::nullopt;
   const auto plaatsen = uitgebreide_plaatsen(n);
   for (std::size_t k = 0; k < per_rij; ++k)
@@ -983,7 +997,7 @@ std::optional<std::string> gestapeld_samen(const std::vector<GelegenRij>& rijen,
     for (std::size_t k = 1; k < gekozen.size(); ++k)
       for (const auto& t : rijen[gekozen[k]->rij].rij.tekens)
         reeks.push_back({t.waarde, plaatsen[reeks.size()], t.controle});
-    if (auto tekst = uitgebreid_tekst(reeks)) {
+    if (auto tekst = tekst_van(reeks, teksten)) {
       for (std::size_t k = 1; k < gekozen.size(); ++k) {
         const DataBarRij& rij = rijen[gekozen[k]->rij].rij;
         andere.push_back({gekozen[k]->lijn_van, gekozen[k]->lijn_tot, rij.begin, rij.eind});
@@ -1012,6 +1026,7 @@ std::vector<DataBarSamen> databar_rijen_samen(const std::vector<GelegenRij>& rij
   }
   const std::vector<std::size_t> geen;
   Rijplaatsen voorwerk;
+  Teksten teksten;
   // Rows of expanded pairs wider than a half of an omnidirectional symbol
   // (three characters or more): a half read where they are is a pair of the
   // expanded symbol. A shorter row is no proof: the halves themselves often
@@ -1089,7 +1104,7 @@ std::vector<DataBarSamen> databar_rijen_samen(const std::vector<GelegenRij>& rij
     const auto rijen_paren = paren.find({a.kolom, a.schuin});
     std::vector<DataBarSamen::Andere> andere;
     const auto tekst =
-        gestapeld_samen(rijen, i, rijen_paren == paren.end() ? geen : rijen_paren->second, voorwerk, werk, andere);
+        gestapeld_samen(rijen, i, rijen_paren == paren.end() ? geen : rijen_paren->second, voorwerk, teksten, werk, andere);
     if (tekst) uit.push_back({i, {Codeformaat::DataBarExpanded, *tekst, a.rij.begin, a.rij.eind}, std::move(andere)});
   }
   return uit;
