@@ -815,6 +815,24 @@ void langs_rijen(const std::vector<std::size_t>& plekken, std::size_t n, long& w
   werk -= long(n - volgende);
 }
 
+// The same pass looking only at the places `welke` of `plekken` (rising
+// indices into it): the work counted and where it runs out as above;
+// bekijk(c) looks at row plekken[c].
+template <class F>
+void langs_enkele_rijen(const std::vector<std::size_t>& plekken, const std::vector<std::size_t>& welke, std::size_t n,
+                        long& werk, F bekijk) {
+  // The pass stops at the first place where the work spent, one a row up
+  // to and with it, is all there was; the places before it are looked at.
+  const long begin = werk;
+  const auto op = begin <= 0 ? plekken.begin() : std::lower_bound(plekken.begin(), plekken.end(), std::size_t(begin - 1));
+  const std::size_t bereik = std::size_t(op - plekken.begin());
+  werk = op == plekken.end() ? begin - long(n) : begin - long(*op + 1);
+  for (const std::size_t c : welke) {
+    if (c >= bereik) break;
+    bekijk(c);
+  }
+}
+
 // What a row of pairs among the candidates is to a stacked expanded symbol
 // of n characters, per_rij to a row: which of its rows it would be (-1:
 // none, its places do not fit) and which reading of that row, the same
@@ -825,10 +843,16 @@ struct Rijplaats {
   int lezing = 0;
 };
 
-std::vector<Rijplaats> rijplaatsen(const std::vector<GelegenRij>& rijen, const std::vector<std::size_t>& kandidaten,
-                                   const std::vector<int>& plaatsen, std::size_t per_rij) {
+struct Rijplaatsen_van {
+  std::vector<Rijplaats> plaatsen;  // per candidate
+  std::vector<std::size_t> passend;  // the candidates that fit a row
+};
+
+Rijplaatsen_van rijplaatsen(const std::vector<GelegenRij>& rijen, const std::vector<std::size_t>& kandidaten,
+                            const std::vector<int>& plaatsen, std::size_t per_rij) {
   const std::size_t n = plaatsen.size();
-  std::vector<Rijplaats> uit(kandidaten.size());
+  Rijplaatsen_van uit;
+  uit.plaatsen.resize(kandidaten.size());
   std::map<std::vector<int>, int> lezingen;  // the row, then the characters' values
   std::vector<int> sleutel;
   for (std::size_t c = 0; c < kandidaten.size(); ++c) {
@@ -846,14 +870,15 @@ std::vector<Rijplaats> rijplaatsen(const std::vector<GelegenRij>& rijen, const s
       sleutel.push_back(tekens[t].waarde);
     }
     if (!past) continue;
-    uit[c] = {int(k), lezingen.try_emplace(sleutel, int(lezingen.size())).first->second};
+    uit.plaatsen[c] = {int(k), lezingen.try_emplace(sleutel, int(lezingen.size())).first->second};
+    uit.passend.push_back(c);
   }
   return uit;
 }
 
 // The places of the candidates' rows, by the candidates' list, the symbol's
 // length and its row's.
-using Rijplaatsen = std::map<std::tuple<const std::vector<std::size_t>*, std::size_t, std::size_t>, std::vector<Rijplaats>>;
+using Rijplaatsen = std::map<std::tuple<const std::vector<std::size_t>*, std::size_t, std::size_t>, Rijplaatsen_van>;
 
 // The texts of the sequences of characters tried, each worked out once:
 // the lines across a symbol's first row mostly join the same rows, and the
@@ -923,20 +948,19 @@ std::optional<std::string> gestapeld_samen(const std::vector<GelegenRij>& rijen,
   };
   auto [plek, nieuw] = voorwerk.try_emplace({&kandidaten, std::size_t(n), per_rij});
   if (nieuw) plek->second = rijplaatsen(rijen, kandidaten, plaatsen, per_rij);
-  const std::vector<Rijplaats>& plaats_van = plek->second;
-  // The candidates' places in their list, as the pass gives their rows.
-  std::size_t c = 0;
+  const std::vector<Rijplaats>& plaats_van = plek->second.plaatsen;
   std::vector<std::vector<Rijlezing>> lezingen(aantal_rijen);
   // The first row's own reading (the first row is a candidate itself).
   const auto eigen_plek = std::lower_bound(kandidaten.begin(), kandidaten.end(), eerste);
   const int eigen = eigen_plek != kandidaten.end() && *eigen_plek == eerste
                         ? plaats_van[std::size_t(eigen_plek - kandidaten.begin())].lezing
                         : -1;
-  langs_rijen(kandidaten, rijen.size(), werk, [&](std::size_t j) {
-    while (kandidaten[c] != j) ++c;
+  // (Only the candidates that fit a row of the symbol are looked at.)
+  langs_enkele_rijen(kandidaten, plek->second.passend, rijen.size(), werk, [&](std::size_t c) {
+    const std::size_t j = kandidaten[c];
     const Rijplaats p = plaats_van[c];
     const auto& b = rijen[j];
-    if (p.k < 0 || std::fabs(b.lijn - a.lijn) > 11 * 40 * module || b.rij.begin < a.rij.begin - 0.1f * lengte ||
+    if (std::fabs(b.lijn - a.lijn) > 11 * 40 * module || b.rij.begin < a.rij.begin - 0.1f * lengte ||
         b.rij.eind > a.rij.eind + 0.1f * lengte)
       return;
     const std::size_t k = std::size_t(p.k);
