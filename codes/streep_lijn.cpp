@@ -29,36 +29,6 @@ Lijnpixels lijn_van(const Grijsbeeld& g, std::uint32_t y, bool kolom) {
 
 namespace {
 
-// The runs of n grey values against their thresholds: an edge lies between
-// two pixel centres where the grey value crosses the threshold, at the
-// place the line between them crosses the mean of their thresholds.
-template <class Grijs, class Drempel>
-void runs_tegen_drempel(std::uint32_t n, Grijs grijs, Drempel drempel, Runs& runs) {
-  runs.clear();
-  if (n == 0) return;
-  bool donker = grijs(0) < drempel(0);
-  float vorige = 0;
-  if (donker) runs.push_back(0);
-  int a = grijs(0), ta = drempel(0);
-  for (std::uint32_t i = 0; i + 1 < n; ++i) {
-    const int b = grijs(i + 1), tb = drempel(i + 1);
-    const bool volgende = b < tb;
-    if (volgende != donker) {
-      const int t = (ta + tb) / 2;
-      // The crossing between the two pixel centres.
-      float f = a == b ? 0.5f : float(t - a) / float(b - a);
-      f = std::clamp(f, 0.0f, 1.0f);
-      float rand = float(i) + 0.5f + f;
-      runs.push_back(std::max(0.0f, rand - vorige));
-      vorige = rand;
-      donker = volgende;
-    }
-    a = b;
-    ta = tb;
-  }
-  runs.push_back(float(n) - vorige);
-}
-
 void runs_uit_randen(const std::uint8_t* v, int n, Runs& runs, Randwerk& werk);
 
 // The runs along row y (column y when kolom is set) from its edges.
@@ -100,6 +70,41 @@ void zijden_van(const Zestien& v, std::uint8_t t1, std::uint8_t t2, std::uint64_
   std::memcpy(&t, drempels, sizeof t);
   const auto zijde = v < t;
   std::memcpy(zijden, &zijde, sizeof zijden);
+}
+
+// The runs of n grey values against their thresholds, one each: an edge
+// lies between two pixel centres where the grey value crosses the
+// threshold, at the place the line between them crosses the mean of their
+// thresholds. Sixteen values on the side the line is on hold no edge:
+// they are passed over with one comparison of all of them (most of a line
+// at an angle is paper or the light round a symbol).
+void runs_tegen_drempel(const std::uint8_t* grijs, const std::uint8_t* drempel, std::uint32_t n, Runs& runs) {
+  runs.clear();
+  if (n == 0) return;
+  bool donker = grijs[0] < drempel[0];
+  float vorige = 0;
+  if (donker) runs.push_back(0);
+  auto punt = [&](std::uint32_t j) {
+    if ((grijs[j] < drempel[j]) == donker) return;
+    const float plek = randplek(j, grijs[j - 1], grijs[j], drempel[j - 1], drempel[j]);
+    runs.push_back(std::max(0.0f, plek - vorige));
+    vorige = plek;
+    donker = !donker;
+  };
+  std::uint32_t j = 1;
+  for (; j + 16 <= n; j += 16) {
+    Zestien v, t;
+    std::memcpy(&v, grijs + j, sizeof v);
+    std::memcpy(&t, drempel + j, sizeof t);
+    const auto zijde = v < t;
+    std::uint64_t zijden[2];
+    std::memcpy(zijden, &zijde, sizeof zijden);
+    const std::uint64_t gelijk = donker ? ~std::uint64_t(0) : 0;
+    if (zijden[0] == gelijk && zijden[1] == gelijk) continue;
+    for (std::uint32_t k = j; k < j + 16; ++k) punt(k);
+  }
+  for (; j < n; ++j) punt(j);
+  runs.push_back(float(n) - vorige);
 }
 
 // The runs of one row (STAP 1) or column (STAP 0: the picture's width)
@@ -290,9 +295,7 @@ Runs runs_van_schuine_lijn(const Schuine_lijn& l) {
 }
 
 void runs_van_schuine_lijn(const Schuine_lijn& l, Runs& runs) {
-  runs_tegen_drempel(
-      std::uint32_t(l.grijs.size()), [&](std::uint32_t i) -> int { return l.grijs[i]; },
-      [&](std::uint32_t i) -> int { return l.drempel[i]; }, runs);
+  runs_tegen_drempel(l.grijs.data(), l.drempel.data(), std::uint32_t(l.grijs.size()), runs);
 }
 
 Runs randruns_van_schuine_lijn(const Schuine_lijn& l) {

@@ -146,6 +146,41 @@ TEST(Streepcodes, SchuineLijnBinnenHetBeeld) {
   }
 }
 
+// The runs of a line at an angle against its points' thresholds: an edge
+// between two points where the grey crosses the threshold, placed where
+// the grey between them crosses the mean of their thresholds; long flat
+// stretches either side, an edge on the first point of a stretch of
+// sixteen, a line that starts dark.
+TEST(Streepcodes, SchuineLijnRuns) {
+  auto lijn = [](std::initializer_list<std::pair<int, std::uint8_t>> stukken, std::uint8_t drempel) {
+    Schuine_lijn l;
+    for (const auto& [n, grijs] : stukken) l.grijs.insert(l.grijs.end(), std::size_t(n), grijs);
+    l.drempel.assign(l.grijs.size(), drempel);
+    return l;
+  };
+  struct Geval {
+    Schuine_lijn lijn;
+    std::vector<float> runs;
+  } gevallen[] = {
+      // 200 to 20 across 128 crosses 0.4 of the way, back 0.6.
+      {lijn({{40, 200}, {17, 20}, {13, 200}}, 128), {39.9f, 17.2f, 12.9f}},
+      {lijn({{17, 20}, {16, 200}}, 128), {0, 17.1f, 15.9f}},
+      {lijn({{33, 200}}, 128), {33}},
+      {lijn({{5, 20}, {3, 200}}, 128), {0, 5.1f, 2.9f}},
+  };
+  // Thresholds that differ between the two points: their mean counts.
+  Schuine_lijn anders = lijn({{20, 100}, {20, 150}}, 120);
+  std::fill(anders.drempel.begin() + 20, anders.drempel.end(), std::uint8_t(140));
+  for (const auto& g : gevallen) {
+    const Runs runs = runs_van_schuine_lijn(g.lijn);
+    ASSERT_EQ(runs.size(), g.runs.size()) << g.lijn.grijs.size();
+    for (std::size_t i = 0; i < runs.size(); ++i) EXPECT_NEAR(runs[i], g.runs[i], 1e-4) << g.lijn.grijs.size() << " run " << i;
+  }
+  const Runs runs = runs_van_schuine_lijn(anders);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_NEAR(runs[1], 19.5f + 0.6f, 1e-4);
+}
+
 // A row or column against its blocks' thresholds gives the runs the same
 // grey values and thresholds give as a line of points, though whole blocks
 // on one side of their threshold are passed over at once: flat stretches,
