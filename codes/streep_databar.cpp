@@ -192,6 +192,14 @@ enum class Soort { Buiten, Binnen, Uitgebreid };
 // widens one colour and narrows the other alike; each group fixes the
 // modules of the odd and of the even elements, so the spread is taken out
 // per group and the group that fits best wins.
+//
+// The character is the group whose widths are nearest, of those that make
+// a valid value (the first of equals), and nothing when even that one is
+// further than 2: so a group further than that is passed over as soon as
+// its odd elements alone are, and values are counted only for the groups
+// near enough, nearest first (at most places along a line none is).
+constexpr float TEKEN_GRENS = 2.0f;
+
 std::optional<Teken> lees_teken(const std::array<float, 8>& r, Soort soort, float module) {
   const int modules = soort == Soort::Buiten ? 16 : soort == Soort::Binnen ? 15 : 17;
   float totaal = 0;
@@ -207,42 +215,63 @@ std::optional<Teken> lees_teken(const std::array<float, 8>& r, Soort soort, floa
   }
   const Groep* groepen = soort == Soort::Buiten ? BUITEN.data() : soort == Soort::Binnen ? BINNEN.data() : UITGEBREID.data();
   const int aantal = soort == Soort::Binnen ? 4 : 5;
-  float beste = 1e9f;
-  Teken t;
+  struct Kandidaat {
+    int g;
+    float fout;
+    std::array<int, 4> wo, we;
+  };
+  std::array<Kandidaat, 5> kandidaten;
+  int n = 0;
   for (int g = 0; g < aantal; ++g) {
     const Groep& gr = groepen[g];
     const float spreiding = (float(gr.oneven_modules) - som_oneven) / 4;
     if (std::fabs(spreiding) > 0.8f) continue;
     std::array<float, 4> eo{}, ee{};
     for (int i = 0; i < 4; ++i) eo[std::size_t(i)] = oneven[std::size_t(i)] + spreiding, ee[std::size_t(i)] = even[std::size_t(i)] - spreiding;
-    std::array<int, 4> wo{}, we{};
-    auto fo = verdeel(eo.data(), wo.data(), 4, gr.oneven_modules, gr.oneven_breedst);
-    auto fe = verdeel(ee.data(), we.data(), 4, gr.even_modules, 9 - gr.oneven_breedst);
-    if (!fo || !fe) continue;
-    const float fout = *fo + *fe + 0.5f * spreiding * spreiding;
-    if (fout >= beste) continue;
+    Kandidaat& k = kandidaten[std::size_t(n)];
+    auto fo = verdeel(eo.data(), k.wo.data(), 4, gr.oneven_modules, gr.oneven_breedst);
+    if (!fo || *fo > TEKEN_GRENS) continue;
+    auto fe = verdeel(ee.data(), k.we.data(), 4, gr.even_modules, 9 - gr.oneven_breedst);
+    if (!fe) continue;
+    k.fout = *fo + *fe + 0.5f * spreiding * spreiding;
+    if (k.fout > TEKEN_GRENS) continue;
+    k.g = g;
+    ++n;
+  }
+  while (n > 0) {
+    int b = 0;
+    for (int i = 1; i < n; ++i)
+      if (kandidaten[std::size_t(i)].fout < kandidaten[std::size_t(b)].fout) b = i;
+    const Kandidaat& k = kandidaten[std::size_t(b)];
+    const Groep& gr = groepen[k.g];
     int waarde;
+    bool geldig;
     if (soort == Soort::Binnen) {
-      const int vo = waarde_van_vier(wo.data(), gr.oneven_breedst, true),
-                ve = waarde_van_vier(we.data(), 9 - gr.oneven_breedst, false);
-      if (vo >= gr.t) continue;
+      const int vo = waarde_van_vier(k.wo.data(), gr.oneven_breedst, true),
+                ve = waarde_van_vier(k.we.data(), 9 - gr.oneven_breedst, false);
+      geldig = vo < gr.t;
       waarde = ve * gr.t + vo + gr.g_som;
     } else {
       const bool buiten = soort == Soort::Buiten;
-      const int vo = waarde_van_vier(wo.data(), gr.oneven_breedst, !buiten),
-                ve = waarde_van_vier(we.data(), 9 - gr.oneven_breedst, buiten);
-      if (ve >= gr.t) continue;
+      const int vo = waarde_van_vier(k.wo.data(), gr.oneven_breedst, !buiten),
+                ve = waarde_van_vier(k.we.data(), 9 - gr.oneven_breedst, buiten);
+      geldig = ve < gr.t;
       waarde = vo * gr.t + ve + gr.g_som;
     }
-    const int grens = g + 1 < aantal ? groepen[g + 1].g_som : (soort == Soort::Buiten ? 2841 : soort == Soort::Binnen ? 1597 : 4192);
-    if (waarde < gr.g_som || waarde >= grens) continue;
-    beste = fout;
-    t.waarde = waarde;
-    for (int i = 0; i < 4; ++i) t.breedtes[std::size_t(2 * i)] = wo[std::size_t(i)], t.breedtes[std::size_t(2 * i + 1)] = we[std::size_t(i)];
+    const int grens =
+        k.g + 1 < aantal ? groepen[k.g + 1].g_som : (soort == Soort::Buiten ? 2841 : soort == Soort::Binnen ? 1597 : 4192);
+    if (geldig && waarde >= gr.g_som && waarde < grens) {
+      Teken t;
+      t.waarde = waarde;
+      for (int i = 0; i < 4; ++i) t.breedtes[std::size_t(2 * i)] = k.wo[std::size_t(i)], t.breedtes[std::size_t(2 * i + 1)] = k.we[std::size_t(i)];
+      t.fout = k.fout;
+      return t;
+    }
+    // The earliest of equals stays first: the rest keep their order.
+    for (int i = b; i + 1 < n; ++i) kandidaten[std::size_t(i)] = kandidaten[std::size_t(i + 1)];
+    --n;
   }
-  if (t.waarde < 0 || beste > 2.0f) return std::nullopt;
-  t.fout = beste;
-  return t;
+  return std::nullopt;
 }
 
 // The eight runs from i on, forwards or (terug) from i + 7 back to i.
@@ -435,7 +464,9 @@ struct BeperktTeken {
 
 // A Limited character from the fourteen runs from i. As with the other
 // characters, ink spread is taken out per group and the best fit wins; the
-// even elements hold at least one of a single module.
+// even elements hold at least one of a single module. (Groups further than
+// the limit are passed over early and values counted nearest first, as
+// there.)
 std::optional<BeperktTeken> lees_beperkt_teken(const Runlijn& r, std::size_t i, float module) {
   const float totaal = r.som(i, 14);
   if (totaal < 0.85f * 26 * module || totaal > 1.18f * 26 * module) return std::nullopt;
@@ -447,32 +478,49 @@ std::optional<BeperktTeken> lees_beperkt_teken(const Runlijn& r, std::size_t i, 
     even[k] = r[i + 2 * k + 1] * schaal;
     som_oneven += oneven[k];
   }
-  float beste = 1e9f;
-  BeperktTeken t;
+  struct Kandidaat {
+    std::size_t g;
+    float fout;
+    std::array<int, 7> wo, we;
+  };
+  std::array<Kandidaat, BEPERKT.size()> kandidaten;
+  std::size_t n = 0;
   for (std::size_t g = 0; g < BEPERKT.size(); ++g) {
     const BeperktGroep& gr = BEPERKT[g];
     const float spreiding = (float(gr.oneven_modules) - som_oneven) / 7;
     if (std::fabs(spreiding) > 0.8f) continue;
     std::array<float, 7> eo{}, ee{};
     for (std::size_t k = 0; k < 7; ++k) eo[k] = oneven[k] + spreiding, ee[k] = even[k] - spreiding;
-    std::array<int, 7> wo{}, we{};
-    auto fo = verdeel(eo.data(), wo.data(), 7, gr.oneven_modules, gr.oneven_breedst);
-    auto fe = verdeel(ee.data(), we.data(), 7, 26 - gr.oneven_modules, 9 - gr.oneven_breedst);
-    if (!fo || !fe) continue;
-    const float fout = *fo + *fe + 0.5f * spreiding * spreiding;
-    if (fout >= beste || std::find(we.begin(), we.end(), 1) == we.end()) continue;
-    const int vo = waarde_van(wo.data(), 7, gr.oneven_breedst, false), ve = waarde_van(we.data(), 7, 9 - gr.oneven_breedst, true);
-    if (ve >= gr.t_even) continue;
-    const int waarde = gr.g_som + vo * gr.t_even + ve;
-    const int grens = g + 1 < BEPERKT.size() ? BEPERKT[g + 1].g_som : BEPERKT_WAARDEN;
-    if (waarde < gr.g_som || waarde >= grens) continue;
-    beste = fout;
-    t.waarde = waarde;
-    for (std::size_t k = 0; k < 7; ++k) t.breedtes[2 * k] = wo[k], t.breedtes[2 * k + 1] = we[k];
+    Kandidaat& c = kandidaten[n];
+    auto fo = verdeel(eo.data(), c.wo.data(), 7, gr.oneven_modules, gr.oneven_breedst);
+    if (!fo || *fo > TEKEN_GRENS) continue;
+    auto fe = verdeel(ee.data(), c.we.data(), 7, 26 - gr.oneven_modules, 9 - gr.oneven_breedst);
+    if (!fe) continue;
+    c.fout = *fo + *fe + 0.5f * spreiding * spreiding;
+    if (c.fout > TEKEN_GRENS || std::find(c.we.begin(), c.we.end(), 1) == c.we.end()) continue;
+    c.g = g;
+    ++n;
   }
-  if (t.waarde < 0 || beste > 2.0f) return std::nullopt;
-  t.fout = beste;
-  return t;
+  while (n > 0) {
+    std::size_t b = 0;
+    for (std::size_t k = 1; k < n; ++k)
+      if (kandidaten[k].fout < kandidaten[b].fout) b = k;
+    const Kandidaat& c = kandidaten[b];
+    const BeperktGroep& gr = BEPERKT[c.g];
+    const int vo = waarde_van(c.wo.data(), 7, gr.oneven_breedst, false), ve = waarde_van(c.we.data(), 7, 9 - gr.oneven_breedst, true);
+    const int waarde = gr.g_som + vo * gr.t_even + ve;
+    const int grens = c.g + 1 < BEPERKT.size() ? BEPERKT[c.g + 1].g_som : BEPERKT_WAARDEN;
+    if (ve < gr.t_even && waarde >= gr.g_som && waarde < grens) {
+      BeperktTeken t;
+      t.waarde = waarde;
+      for (std::size_t k = 0; k < 7; ++k) t.breedtes[2 * k] = c.wo[k], t.breedtes[2 * k + 1] = c.we[k];
+      t.fout = c.fout;
+      return t;
+    }
+    for (std::size_t k = b; k + 1 < n; ++k) kandidaten[k] = kandidaten[k + 1];
+    --n;
+  }
+  return std::nullopt;
 }
 
 // Whether the fourteen runs from i are the check character for controle:
@@ -510,6 +558,13 @@ std::optional<std::pair<std::string, float>> lees_beperkt(const Runlijn& r, std:
   if (!smal(r[s], module) || !smal(r[s + 43], module) || !smal(r[s + 44], module) || r[s - 1] < 0.6f * module)
     return std::nullopt;
   if (s + 46 < r.size() && r[s + 45] < 4 * module) return std::nullopt;
+  // The widths of the check and the right character as a whole first: the
+  // readings below ask them again, so a place where they are far off ends
+  // here at less cost.
+  const float controle_totaal = r.som(s + 15, 14), rechts_totaal = r.som(s + 29, 14);
+  if (controle_totaal < 0.85f * 18 * module || controle_totaal > 1.18f * 18 * module ||
+      rechts_totaal < 0.85f * 26 * module || rechts_totaal > 1.18f * 26 * module)
+    return std::nullopt;
   auto links = lees_beperkt_teken(r, s + 1, module);
   auto rechts = links ? lees_beperkt_teken(r, s + 29, module) : std::nullopt;
   if (!rechts) return std::nullopt;
@@ -760,6 +815,24 @@ void langs_rijen(const std::vector<std::size_t>& plekken, std::size_t n, long& w
   werk -= long(n - volgende);
 }
 
+// The same pass looking only at the places `welke` of `plekken` (rising
+// indices into it): the work counted and where it runs out as above;
+// bekijk(c) looks at row plekken[c].
+template <class F>
+void langs_enkele_rijen(const std::vector<std::size_t>& plekken, const std::vector<std::size_t>& welke, std::size_t n,
+                        long& werk, F bekijk) {
+  // The pass stops at the first place where the work spent, one a row up
+  // to and with it, is all there was; the places before it are looked at.
+  const long begin = werk;
+  const auto op = begin <= 0 ? plekken.begin() : std::lower_bound(plekken.begin(), plekken.end(), std::size_t(begin - 1));
+  const std::size_t bereik = std::size_t(op - plekken.begin());
+  werk = op == plekken.end() ? begin - long(n) : begin - long(*op + 1);
+  for (const std::size_t c : welke) {
+    if (c >= bereik) break;
+    bekijk(c);
+  }
+}
+
 // What a row of pairs among the candidates is to a stacked expanded symbol
 // of n characters, per_rij to a row: which of its rows it would be (-1:
 // none, its places do not fit) and which reading of that row, the same
@@ -770,10 +843,16 @@ struct Rijplaats {
   int lezing = 0;
 };
 
-std::vector<Rijplaats> rijplaatsen(const std::vector<GelegenRij>& rijen, const std::vector<std::size_t>& kandidaten,
-                                   const std::vector<int>& plaatsen, std::size_t per_rij) {
+struct Rijplaatsen_van {
+  std::vector<Rijplaats> plaatsen;  // per candidate
+  std::vector<std::size_t> passend;  // the candidates that fit a row
+};
+
+Rijplaatsen_van rijplaatsen(const std::vector<GelegenRij>& rijen, const std::vector<std::size_t>& kandidaten,
+                            const std::vector<int>& plaatsen, std::size_t per_rij) {
   const std::size_t n = plaatsen.size();
-  std::vector<Rijplaats> uit(kandidaten.size());
+  Rijplaatsen_van uit;
+  uit.plaatsen.resize(kandidaten.size());
   std::map<std::vector<int>, int> lezingen;  // the row, then the characters' values
   std::vector<int> sleutel;
   for (std::size_t c = 0; c < kandidaten.size(); ++c) {
@@ -791,14 +870,29 @@ std::vector<Rijplaats> rijplaatsen(const std::vector<GelegenRij>& rijen, const s
       sleutel.push_back(tekens[t].waarde);
     }
     if (!past) continue;
-    uit[c] = {int(k), lezingen.try_emplace(sleutel, int(lezingen.size())).first->second};
+    uit.plaatsen[c] = {int(k), lezingen.try_emplace(sleutel, int(lezingen.size())).first->second};
+    uit.passend.push_back(c);
   }
   return uit;
 }
 
 // The places of the candidates' rows, by the candidates' list, the symbol's
 // length and its row's.
-using Rijplaatsen = std::map<std::tuple<const std::vector<std::size_t>*, std::size_t, std::size_t>, std::vector<Rijplaats>>;
+using Rijplaatsen = std::map<std::tuple<const std::vector<std::size_t>*, std::size_t, std::size_t>, Rijplaatsen_van>;
+
+// The texts of the sequences of characters tried, each worked out once:
+// the lines across a symbol's first row mostly join the same rows, and the
+// check and the element string cost far more than a look-up.
+using Teksten = std::map<std::vector<int>, std::optional<std::string>>;
+
+std::optional<std::string> tekst_van(const std::vector<DataBarRij::Teken>& reeks, Teksten& teksten) {
+  std::vector<int> sleutel;
+  sleutel.reserve(3 * reeks.size());
+  for (const auto& t : reeks) sleutel.insert(sleutel.end(), {t.waarde, t.plaats, t.controle});
+  auto [plek, nieuw] = teksten.try_emplace(std::move(sleutel));
+  if (nieuw) plek->second = uitgebreid_tekst(reeks);
+  return plek->second;
+}
 
 // One way a row of pairs was read: the first row read so (its characters'
 // values and shares of the check), by how many lines and where across
@@ -825,14 +919,14 @@ struct Rijlezing {
 // lie.
 std::optional<std::string> gestapeld_samen(const std::vector<GelegenRij>& rijen, std::size_t eerste,
                                            const std::vector<std::size_t>& kandidaten, Rijplaatsen& voorwerk,
-                                           long& werk, std::vector<DataBarSamen::Andere>& andere) {
+                                           Teksten& teksten, long& werk, std::vector<DataBarSamen::Andere>& andere) {
   const GelegenRij& a = rijen[eerste];
   const auto& begin_tekens = a.rij.tekens;
   const std::size_t per_rij = begin_tekens.size();
   // The check character says how many characters the symbol has.
   const int n = begin_tekens[0].waarde / 211 + 4;
   // (A symbol of one row is all there.)
-  if (n == int(per_rij)) return uitgebreid_tekst(begin_tekens);
+  if (n == int(per_rij)) return tekst_van(begin_tekens, teksten);
   if (n < int(per_rij) || n > 22 || per_rij % 2) return std::nullopt;
   const auto plaatsen = uitgebreide_plaatsen(n);
   for (std::size_t k = 0; k < per_rij; ++k)
@@ -854,20 +948,19 @@ std::optional<std::string> gestapeld_samen(const std::vector<GelegenRij>& rijen,
   };
   auto [plek, nieuw] = voorwerk.try_emplace({&kandidaten, std::size_t(n), per_rij});
   if (nieuw) plek->second = rijplaatsen(rijen, kandidaten, plaatsen, per_rij);
-  const std::vector<Rijplaats>& plaats_van = plek->second;
-  // The candidates' places in their list, as the pass gives their rows.
-  std::size_t c = 0;
+  const std::vector<Rijplaats>& plaats_van = plek->second.plaatsen;
   std::vector<std::vector<Rijlezing>> lezingen(aantal_rijen);
   // The first row's own reading (the first row is a candidate itself).
   const auto eigen_plek = std::lower_bound(kandidaten.begin(), kandidaten.end(), eerste);
   const int eigen = eigen_plek != kandidaten.end() && *eigen_plek == eerste
                         ? plaats_van[std::size_t(eigen_plek - kandidaten.begin())].lezing
                         : -1;
-  langs_rijen(kandidaten, rijen.size(), werk, [&](std::size_t j) {
-    while (kandidaten[c] != j) ++c;
+  // (Only the candidates that fit a row of the symbol are looked at.)
+  langs_enkele_rijen(kandidaten, plek->second.passend, rijen.size(), werk, [&](std::size_t c) {
+    const std::size_t j = kandidaten[c];
     const Rijplaats p = plaats_van[c];
     const auto& b = rijen[j];
-    if (p.k < 0 || std::fabs(b.lijn - a.lijn) > 11 * 40 * module || b.rij.begin < a.rij.begin - 0.1f * lengte ||
+    if (std::fabs(b.lijn - a.lijn) > 11 * 40 * module || b.rij.begin < a.rij.begin - 0.1f * lengte ||
         b.rij.eind > a.rij.eind + 0.1f * lengte)
       return;
     const std::size_t k = std::size_t(p.k);
@@ -928,7 +1021,7 @@ std::optional<std::string> gestapeld_samen(const std::vector<GelegenRij>& rijen,
     for (std::size_t k = 1; k < gekozen.size(); ++k)
       for (const auto& t : rijen[gekozen[k]->rij].rij.tekens)
         reeks.push_back({t.waarde, plaatsen[reeks.size()], t.controle});
-    if (auto tekst = uitgebreid_tekst(reeks)) {
+    if (auto tekst = tekst_van(reeks, teksten)) {
       for (std::size_t k = 1; k < gekozen.size(); ++k) {
         const DataBarRij& rij = rijen[gekozen[k]->rij].rij;
         andere.push_back({gekozen[k]->lijn_van, gekozen[k]->lijn_tot, rij.begin, rij.eind});
@@ -957,6 +1050,7 @@ std::vector<DataBarSamen> databar_rijen_samen(const std::vector<GelegenRij>& rij
   }
   const std::vector<std::size_t> geen;
   Rijplaatsen voorwerk;
+  Teksten teksten;
   // Rows of expanded pairs wider than a half of an omnidirectional symbol
   // (three characters or more): a half read where they are is a pair of the
   // expanded symbol. A shorter row is no proof: the halves themselves often
@@ -1034,7 +1128,7 @@ std::vector<DataBarSamen> databar_rijen_samen(const std::vector<GelegenRij>& rij
     const auto rijen_paren = paren.find({a.kolom, a.schuin});
     std::vector<DataBarSamen::Andere> andere;
     const auto tekst =
-        gestapeld_samen(rijen, i, rijen_paren == paren.end() ? geen : rijen_paren->second, voorwerk, werk, andere);
+        gestapeld_samen(rijen, i, rijen_paren == paren.end() ? geen : rijen_paren->second, voorwerk, teksten, werk, andere);
     if (tekst) uit.push_back({i, {Codeformaat::DataBarExpanded, *tekst, a.rij.begin, a.rij.eind}, std::move(andere)});
   }
   return uit;

@@ -29,36 +29,6 @@ Lijnpixels lijn_van(const Grijsbeeld& g, std::uint32_t y, bool kolom) {
 
 namespace {
 
-// The runs of n grey values against their thresholds: an edge lies between
-// two pixel centres where the grey value crosses the threshold, at the
-// place the line between them crosses the mean of their thresholds.
-template <class Grijs, class Drempel>
-void runs_tegen_drempel(std::uint32_t n, Grijs grijs, Drempel drempel, Runs& runs) {
-  runs.clear();
-  if (n == 0) return;
-  bool donker = grijs(0) < drempel(0);
-  float vorige = 0;
-  if (donker) runs.push_back(0);
-  int a = grijs(0), ta = drempel(0);
-  for (std::uint32_t i = 0; i + 1 < n; ++i) {
-    const int b = grijs(i + 1), tb = drempel(i + 1);
-    const bool volgende = b < tb;
-    if (volgende != donker) {
-      const int t = (ta + tb) / 2;
-      // The crossing between the two pixel centres.
-      float f = a == b ? 0.5f : float(t - a) / float(b - a);
-      f = std::clamp(f, 0.0f, 1.0f);
-      float rand = float(i) + 0.5f + f;
-      runs.push_back(std::max(0.0f, rand - vorige));
-      vorige = rand;
-      donker = volgende;
-    }
-    a = b;
-    ta = tb;
-  }
-  runs.push_back(float(n) - vorige);
-}
-
 void runs_uit_randen(const std::uint8_t* v, int n, Runs& runs, Randwerk& werk);
 
 // The runs along row y (column y when kolom is set) from its edges.
@@ -100,6 +70,41 @@ void zijden_van(const Zestien& v, std::uint8_t t1, std::uint8_t t2, std::uint64_
   std::memcpy(&t, drempels, sizeof t);
   const auto zijde = v < t;
   std::memcpy(zijden, &zijde, sizeof zijden);
+}
+
+// The runs of n grey values against their thresholds, one each: an edge
+// lies between two pixel centres where the grey value crosses the
+// threshold, at the place the line between them crosses the mean of their
+// thresholds. Sixteen values on the side the line is on hold no edge:
+// they are passed over with one comparison of all of them (most of a line
+// at an angle is paper or the light round a symbol).
+void runs_tegen_drempel(const std::uint8_t* grijs, const std::uint8_t* drempel, std::uint32_t n, Runs& runs) {
+  runs.clear();
+  if (n == 0) return;
+  bool donker = grijs[0] < drempel[0];
+  float vorige = 0;
+  if (donker) runs.push_back(0);
+  auto punt = [&](std::uint32_t j) {
+    if ((grijs[j] < drempel[j]) == donker) return;
+    const float plek = randplek(j, grijs[j - 1], grijs[j], drempel[j - 1], drempel[j]);
+    runs.push_back(std::max(0.0f, plek - vorige));
+    vorige = plek;
+    donker = !donker;
+  };
+  std::uint32_t j = 1;
+  for (; j + 16 <= n; j += 16) {
+    Zestien v, t;
+    std::memcpy(&v, grijs + j, sizeof v);
+    std::memcpy(&t, drempel + j, sizeof t);
+    const auto zijde = v < t;
+    std::uint64_t zijden[2];
+    std::memcpy(zijden, &zijde, sizeof zijden);
+    const std::uint64_t gelijk = donker ? ~std::uint64_t(0) : 0;
+    if (zijden[0] == gelijk && zijden[1] == gelijk) continue;
+    for (std::uint32_t k = j; k < j + 16; ++k) punt(k);
+  }
+  for (; j < n; ++j) punt(j);
+  runs.push_back(float(n) - vorige);
 }
 
 // The runs of one row (STAP 1) or column (STAP 0: the picture's width)
@@ -222,28 +227,53 @@ void schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt s
   l.grijs.clear();
   l.drempel.clear();
   if (g.breedte < 2 || g.hoogte < 2 || d.waarden.empty()) return;
-  // The stretch of the line whose points lie between pixel centres.
+  // The stretch of the line whose points lie between pixel centres. Each
+  // bound holds on one side of a point along the line: the point's
+  // coordinates, begin plus i steps, only rise (or only fall) with i, as
+  // rounding keeps their order. So the points inside are one stretch, from
+  // where the last bound to hold begins to hold to where the first to fail
+  // fails, and each of those places is found by halving.
   const double x_max = double(g.breedte) - 0.5, y_max = double(g.hoogte) - 0.5;
-  auto binnen = [&](double t) {
-    const double x = begin.x + t * stap.x, y = begin.y + t * stap.y;
-    return x >= 0.5 && y >= 0.5 && x <= x_max && y <= y_max;
+  auto x_op = [&](std::uint32_t i) { return begin.x + i * stap.x; };
+  auto y_op = [&](std::uint32_t i) { return begin.y + i * stap.y; };
+  // The first point in 0..n at which houdt turns from true to false (or
+  // from false to true, with aan).
+  auto wissel = [n](auto houdt, bool aan) {
+    std::uint32_t lo = 0, hi = n;
+    while (lo < hi) {
+      const std::uint32_t m = lo + (hi - lo) / 2;
+      if (houdt(m) == aan) hi = m;
+      else lo = m + 1;
+    }
+    return lo;
   };
-  std::uint32_t van = 0;
-  while (van < n && !binnen(van)) ++van;
+  std::uint32_t van = 0, tot = n;
+  auto grens = [&](auto houdt) {
+    // Whether the bound holds at the first point tells which way it turns.
+    if (n == 0) return;
+    if (houdt(0)) tot = std::min(tot, wissel(houdt, false));
+    else van = std::max(van, wissel(houdt, true));
+  };
+  grens([&](std::uint32_t i) { return x_op(i) >= 0.5; });
+  grens([&](std::uint32_t i) { return y_op(i) >= 0.5; });
+  grens([&](std::uint32_t i) { return x_op(i) <= x_max; });
+  grens([&](std::uint32_t i) { return y_op(i) <= y_max; });
+  // None inside: every point was passed over.
+  if (van >= tot) van = tot = n;
   l.van = van;
-  // The points up to where the line first leaves the picture, each worked
-  // out as it is found to lie on it, written in place (the buffers are cut
-  // to the points found after).
-  l.grijs.resize(n - van);
-  l.drempel.resize(n - van);
+  l.grijs.resize(tot - van);
+  l.drempel.resize(tot - van);
   std::uint8_t *grijs = l.grijs.data(), *drempel = l.drempel.data();
+  // Kept in locals: the stores through the byte pointers could otherwise
+  // be the picture's or the map's own fields, to be read again each point.
   const std::size_t w = g.breedte;
   const std::uint8_t* pixels = g.pixels.data();
+  const std::uint8_t* drempels = d.waarden.data();
+  const std::size_t drempels_breed = d.kolommen;
   const std::uint32_t x_laatste = g.breedte - 2, y_laatste = g.hoogte - 2;
-  std::uint32_t i = van;
-  for (; i < n; ++i) {
-    const double px = begin.x + i * stap.x, py = begin.y + i * stap.y;
-    if (!(px >= 0.5 && py >= 0.5 && px <= x_max && py <= y_max)) break;
+  for (std::uint32_t i = van; i < tot; ++i) {
+    const double px = x_op(i), py = y_op(i);
+    // (px less a half is exact, and a half added to it gives px again.)
     const double x = px - 0.5, y = py - 0.5;
     const auto x0 = std::min(std::uint32_t(x), x_laatste), y0 = std::min(std::uint32_t(y), y_laatste);
     const double fx = x - x0, fy = y - y0;
@@ -251,11 +281,11 @@ void schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt s
     const double boven = p[0] + fx * (p[1] - p[0]), onder = p[w] + fx * (p[w + 1] - p[w]);
     // Rounded to the nearest (the value is never negative).
     grijs[i - van] = std::uint8_t(boven + fy * (onder - boven) + 0.5);
-    drempel[i - van] =
-        d.bij(std::min(std::uint32_t(x + 0.5), g.breedte - 1), std::min(std::uint32_t(y + 0.5), g.hoogte - 1));
+    // The nearest pixel's block (px and py lie below the picture's width
+    // and height).
+    drempel[i - van] = drempels[std::size_t(std::uint32_t(py) / Drempelkaart::blok) * drempels_breed +
+                                std::uint32_t(px) / Drempelkaart::blok];
   }
-  l.grijs.resize(i - van);
-  l.drempel.resize(i - van);
 }
 
 Runs runs_van_schuine_lijn(const Schuine_lijn& l) {
@@ -265,9 +295,7 @@ Runs runs_van_schuine_lijn(const Schuine_lijn& l) {
 }
 
 void runs_van_schuine_lijn(const Schuine_lijn& l, Runs& runs) {
-  runs_tegen_drempel(
-      std::uint32_t(l.grijs.size()), [&](std::uint32_t i) -> int { return l.grijs[i]; },
-      [&](std::uint32_t i) -> int { return l.drempel[i]; }, runs);
+  runs_tegen_drempel(l.grijs.data(), l.drempel.data(), std::uint32_t(l.grijs.size()), runs);
 }
 
 Runs randruns_van_schuine_lijn(const Schuine_lijn& l) {

@@ -107,6 +107,80 @@ TEST(Streepcodes, SchuineLijn) {
   }
 }
 
+// A line at an angle holds the points from where it enters the picture (a
+// point between pixel centres) to where it first leaves it, through any
+// side or none; on pixel centres a point is that pixel's grey and its
+// block's threshold.
+TEST(Streepcodes, SchuineLijnBinnenHetBeeld) {
+  Grijsbeeld beeld;
+  beeld.breedte = 10, beeld.hoogte = 8;
+  for (std::uint32_t i = 0; i < 80; ++i) beeld.pixels.push_back(std::uint8_t(3 * i));
+  Drempelkaart d;
+  d.kolommen = 2, d.rijen = 1;
+  d.waarden = {40, 200};
+  struct Geval {
+    Punt begin, stap;
+    std::uint32_t n, van, aantal;
+  } gevallen[] = {
+      {{-2.5, 3.5}, {1, 0}, 20, 3, 10},    // enters on the left, leaves on the right
+      {{12.5, 4.5}, {-1, 0}, 20, 3, 10},   // the other way
+      {{0.5, 0.5}, {1, 0}, 20, 0, 10},     // along the top edge, from its first centre
+      {{0, 0}, {0.6, 0.8}, 30, 1, 9},      // leaves through the bottom
+      {{9.5, -3.5}, {0, 1}, 6, 4, 2},      // the line ends inside
+      {{-5, -5}, {0, 1}, 30, 30, 0},       // passes by
+      {{3.5, 3.5}, {0, 0}, 5, 0, 5},       // no step
+      {{3.5, 3.5}, {1, 0}, 0, 0, 0},       // no points
+  };
+  for (const auto& g : gevallen) {
+    const Schuine_lijn lijn = schuine_lijn(beeld, d, g.begin, g.stap, g.n);
+    EXPECT_EQ(lijn.van, g.van) << g.begin.x << " " << g.begin.y;
+    ASSERT_EQ(lijn.grijs.size(), g.aantal) << g.begin.x << " " << g.begin.y;
+    ASSERT_EQ(lijn.drempel.size(), g.aantal);
+    for (std::uint32_t k = 0; k < g.aantal; ++k) {
+      const double x = g.begin.x + (g.van + k) * g.stap.x, y = g.begin.y + (g.van + k) * g.stap.y;
+      if (x - std::floor(x) != 0.5 || y - std::floor(y) != 0.5) continue;
+      const auto px = std::uint32_t(x), py = std::uint32_t(y);
+      EXPECT_EQ(lijn.grijs[k], beeld.pixels[py * 10 + px]) << x << " " << y;
+      EXPECT_EQ(lijn.drempel[k], px < 8 ? 40 : 200) << x << " " << y;
+    }
+  }
+}
+
+// The runs of a line at an angle against its points' thresholds: an edge
+// between two points where the grey crosses the threshold, placed where
+// the grey between them crosses the mean of their thresholds; long flat
+// stretches either side, an edge on the first point of a stretch of
+// sixteen, a line that starts dark.
+TEST(Streepcodes, SchuineLijnRuns) {
+  auto lijn = [](std::initializer_list<std::pair<int, std::uint8_t>> stukken, std::uint8_t drempel) {
+    Schuine_lijn l;
+    for (const auto& [n, grijs] : stukken) l.grijs.insert(l.grijs.end(), std::size_t(n), grijs);
+    l.drempel.assign(l.grijs.size(), drempel);
+    return l;
+  };
+  struct Geval {
+    Schuine_lijn lijn;
+    std::vector<float> runs;
+  } gevallen[] = {
+      // 200 to 20 across 128 crosses 0.4 of the way, back 0.6.
+      {lijn({{40, 200}, {17, 20}, {13, 200}}, 128), {39.9f, 17.2f, 12.9f}},
+      {lijn({{17, 20}, {16, 200}}, 128), {0, 17.1f, 15.9f}},
+      {lijn({{33, 200}}, 128), {33}},
+      {lijn({{5, 20}, {3, 200}}, 128), {0, 5.1f, 2.9f}},
+  };
+  // Thresholds that differ between the two points: their mean counts.
+  Schuine_lijn anders = lijn({{20, 100}, {20, 150}}, 120);
+  std::fill(anders.drempel.begin() + 20, anders.drempel.end(), std::uint8_t(140));
+  for (const auto& g : gevallen) {
+    const Runs runs = runs_van_schuine_lijn(g.lijn);
+    ASSERT_EQ(runs.size(), g.runs.size()) << g.lijn.grijs.size();
+    for (std::size_t i = 0; i < runs.size(); ++i) EXPECT_NEAR(runs[i], g.runs[i], 1e-4) << g.lijn.grijs.size() << " run " << i;
+  }
+  const Runs runs = runs_van_schuine_lijn(anders);
+  ASSERT_EQ(runs.size(), 3u);
+  EXPECT_NEAR(runs[1], 19.5f + 0.6f, 1e-4);
+}
+
 // A row or column against its blocks' thresholds gives the runs the same
 // grey values and thresholds give as a line of points, though whole blocks
 // on one side of their threshold are passed over at once: flat stretches,
