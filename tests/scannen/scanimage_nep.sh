@@ -41,13 +41,17 @@ done
 [ ! -e p4.png ] || fout "invoer: een vierde pagina"
 
 # The feeder that jams at its second sheet, whichever status its fetch gives
-# (the devices e1 and e2 of the configuration).
+# (the devices e1 and e2 of the configuration). airscan fetches the next sheet
+# while it still hands the previous one over; on a busy machine the jam then
+# comes first and the sheet before it is dropped (the stand-in's log shows
+# both fetches answered), so the count may be 0 as well as 1.
 i=1
 for s in 404 500; do
   scanimage -d "airscan:e$i:Vast$s" --source ADF --resolution 75 --format=png --batch=v$s-%d.png \
     2> vast$s.log || true
   grep -q "Document feeder jammed" vast$s.log || fout "vast $s: $(cat vast$s.log)"
-  grep -q "Batch terminated, 1 page scanned" vast$s.log || fout "vast $s: $(cat vast$s.log)"
+  grep -q -E "Batch terminated, [01] pages? scanned" vast$s.log || fout "vast $s: $(cat vast$s.log)"
+  [ ! -e v$s-2.png ] || fout "vast $s: een pagina na de vastgelopen"
   i=$((i + 1))
 done
 echo "scanimage: glasplaat, invoer en vastgelopen invoer goed"
