@@ -98,6 +98,13 @@ struct Pagina {
     }
     return *this;
   }
+  // Column x dark on two rows of every three from y0 to y1 - 1: a side that
+  // a photo's blur spread into the column beside it, broken by grain.
+  Pagina& uitgelopen(std::size_t x, std::size_t y0, std::size_t y1) {
+    for (std::size_t r = y0; r < y1; ++r)
+      if (r % 3 != 0) zet(x, r);
+    return *this;
+  }
   // A rectangle of n squares of side zijde that share their sides, its lines
   // two pixels thick.
   Pagina& kamrechthoek(std::size_t x, std::size_t y, std::size_t zijde, std::size_t n) {
@@ -452,6 +459,23 @@ TEST(Plekken, Kammen) {
        {{"Telefoon", 300.5f, 220, 200, 20, T, 10}}},
       {"het label reikt tot aan de vakjes", Pagina().kamrechthoek(300, 200, 20, 10),
        {regel(200, {{"Telefoon", 150, 152}})},
+       {{"Telefoon", 300.5f, 220, 200, 20, T, 10}}},
+      {"de zijden van vakjes dicht opeen uitgelopen in de ruimte ertussen",
+       Pagina().vakjesrij(300, 200, 20, {4, 2}).uitgelopen(320, 203, 216).uitgelopen(344, 203, 216)
+           .uitgelopen(368, 203, 216).uitgelopen(392, 203, 216).uitgelopen(424, 203, 216).uitgelopen(448, 203, 216),
+       {regel(200, {{"Postcode", 150, 90}})},
+       {{"Postcode", 300.5f, 218, 146, 18, T, 6}}},
+      {"de bovenrand van een vakje door korrel gebroken", Pagina().vakjesrij(300, 200, 20, {4, 2}).gaten(324, 344, 200, 202, 8),
+       {regel(200, {{"Postcode", 150, 90}})},
+       {{"Postcode", 300.5f, 218, 146, 18, T, 6}}},
+      {"een bovenrand met meer gat dan rand is geen rij vakjes", Pagina().kamrechthoek(300, 200, 20, 10).gaten(300, 502, 200, 202, 3),
+       {regel(200, {{"Postcode", 150, 90}, {"retour", 300, 202}})},
+       {}},
+      {"het label gelezen met de linkerzijde van het eerste vakje", Pagina().kamrechthoek(300, 200, 20, 10),
+       {regel(200, {{"Telefoon:", 150, 156}})},
+       {{"Telefoon", 300.5f, 220, 200, 20, T, 10}}},
+      {"het eerste woord met de maat van de hele regel", Pagina().kamrechthoek(300, 200, 20, 10),
+       {regel(200, {{"Telefoon:", 150, 350}, {"[_L", 302, 30}, {"LLL", 340, 160}})},
        {{"Telefoon", 300.5f, 220, 200, 20, T, 10}}},
       {"groepen met een streepje ertussen", Pagina().vakjesrij(300, 200, 20, {2, 2, 4}, 4, 14).lijn(347, 355, 209, 2).lijn(405, 413, 209, 2),
        {regel(200, {{"Geboortedatum", 150, 120}})},
