@@ -988,12 +988,14 @@ void cellen_onder(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::s
   }
 }
 
-// Whether two boxes may stand in one row: bottoms and heights within a
-// sixth of the height (at least 2 pixels), widths within a fifth.
-bool op_een_rij(const Cel& a, const Cel& b) {
+// Whether box b may follow box vorige in the row that begins with box a:
+// heights within a sixth of a's height (at least 2 pixels) and widths
+// within a fifth of a's, and b's bottom as near to vorige's, as on a scan
+// laid a degree or two askew the bottoms climb or drop box by box.
+bool op_een_rij(const Cel& a, const Cel& vorige, const Cel& b) {
   const auto verschil = [](std::size_t p, std::size_t q) { return p > q ? p - q : q - p; };
   const std::size_t marge = std::max<std::size_t>(2, a.s / 6);
-  return verschil(a.y + a.s, b.y + b.s) <= marge && verschil(a.s, b.s) <= marge &&
+  return verschil(vorige.y + vorige.s, b.y + b.s) <= marge && verschil(a.s, b.s) <= marge &&
          std::fabs((a.e - a.x) - (b.e - b.x)) <= std::max(2.0f, (a.e - a.x) / 5);
 }
 
@@ -1041,7 +1043,7 @@ void zoek_kammen(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       const Cel& a = cellen[rij.back()];
       std::size_t volgende = cellen.size();
       for (std::size_t j = rij.back() + 1; j < cellen.size() && cellen[j].x <= a.e + b; ++j)
-        if (!genomen[j] && cellen[j].x >= a.e - 2 && op_een_rij(cellen[i], cellen[j])) {
+        if (!genomen[j] && cellen[j].x >= a.e - 2 && op_een_rij(cellen[i], a, cellen[j])) {
           volgende = j;
           break;
         }
