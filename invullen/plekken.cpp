@@ -421,18 +421,24 @@ std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, fl
     }
   }
   std::stable_sort(links.begin(), links.end(), [](const OcrWoord* a, const OcrWoord* b) { return voor(a->x, b->x); });
-  std::size_t van = links.size();
+  std::size_t van = links.size(), eind = links.size();
   while (van > 0) {
     const OcrWoord& w = *links[van - 1];
-    const bool eerste = van == links.size();
+    const bool eerste = van == eind;
     const bool neem = eerste ? x0 - rechts(w) <= 0.3f * W : links[van]->x - rechts(w) <= 2.5f * h;
     if (!neem) break;
+    // Marks alone between the label and its own place (a speck, a piece
+    // of a side or a dash that recognition read there) are no part of it.
+    if (eigen && eerste && is_streepje(w) && !is_stippelwoord(w)) {
+      eind = --van;
+      continue;
+    }
     if (eigen && (is_stippelwoord(w) || is_vakwoord(w) || (!eerste && !w.tekst.empty() && w.tekst.back() == ':')))
       break;
     --van;
   }
   std::string label;
-  for (std::size_t k = van; k < links.size(); ++k) {
+  for (std::size_t k = van; k < eind; ++k) {
     if (k > van) label += ' ';
     label += links[k]->tekst;
   }
@@ -756,9 +762,13 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
         geplaatst = true;
         continue;
       }
+      // A place there already, or a row of boxes whose top edge this is
+      // (on a skewed scan its sides and bottom are not where the test of a
+      // box's top above looks).
       bool al = false;
       for (const Plek& p : plekken)
-        al = al || (p.pagina == pagina && std::fabs(p.onder - fy) < 1.3f * h && fx1 > p.x && fx0 < p.x + p.breedte);
+        al = al || (p.pagina == pagina && fx1 > p.x && fx0 < p.x + p.breedte &&
+                    (std::fabs(p.onder - fy) < 1.3f * h || (!p.kam.empty() && std::fabs(p.onder - p.hoogte - fy) < 0.5f * h)));
       if (al) continue;
       std::string label = label_links(regels, fx0, fx1, fy, h, static_cast<float>(W));
       plekken.push_back({std::move(label), pagina, fx0 + 0.2f * h, fy - 2, static_cast<float>(len) - 0.4f * h, h,

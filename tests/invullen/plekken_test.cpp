@@ -112,6 +112,18 @@ struct Pagina {
     for (std::size_t k = 0; k <= n; ++k) staander(x + k * zijde, y, y + zijde + 2).staander(x + k * zijde + 1, y, y + zijde + 2);
     return *this;
   }
+  // The same on a scan skewed so that its edges drop `val` rows over their
+  // length.
+  Pagina& schuine_kamrechthoek(std::size_t x, std::size_t y, std::size_t zijde, std::size_t n, long val) {
+    const std::size_t x1 = x + n * zijde + 2;
+    schuin(x, x1, y, val).schuin(x, x1, y + zijde, val);
+    for (std::size_t k = 0; k <= n; ++k) {
+      const std::size_t c = x + k * zijde;
+      const std::size_t boven = y + static_cast<std::size_t>(val * static_cast<long>(c - x) / static_cast<long>(x1 - x));
+      staander(c, boven, boven + zijde + 2).staander(c + 1, boven, boven + zijde + 2);
+    }
+    return *this;
+  }
   // A square outline one pixel thick on a slightly skewed scan: one side
   // steps a column outwards from the middle down (the right side when
   // rechts, else the left).
@@ -472,6 +484,12 @@ TEST(Plekken, Kammen) {
        Pagina().vak(300, 200, 20).vak(324, 201, 20).vak(348, 202, 20).vak(372, 203, 20).vak(404, 204, 20).vak(428, 205, 20),
        {regel(200, {{"Postcode", 150, 90}})},
        {{"Postcode", 300.5f, 220.5f, 146, 18, T, 6}}},
+      {"de bovenrand van een scheve rij vakjes is geen lijn", Pagina().schuine_kamrechthoek(300, 200, 36, 5, 6),
+       {regel(150, {{"Werkt", 300, 50}, {"u?", 360, 20}}), regel(220, {{"Telefoon", 150, 90}})},
+       {{"Telefoon", 300.5f, 238.2f, 180, 36.2f, T, 5}}},
+      {"een streepje tussen het label en de vakjes", Pagina().kamrechthoek(300, 200, 20, 10),
+       {regel(200, {{"Geboortedatum:", 120, 140}, {"_", 276, 10}})},
+       {{"Geboortedatum", 300.5f, 220, 200, 20, T, 10}}},
       {"een bovenrand met meer gat dan rand is geen rij vakjes", Pagina().kamrechthoek(300, 200, 20, 10).gaten(300, 502, 200, 202, 3),
        {regel(200, {{"Postcode", 150, 90}, {"retour", 300, 202}})},
        {}},
