@@ -396,7 +396,9 @@ bool is_linkerrand(const OcrWoord& w, float x0, float h) {
 // the place's own label: the words stop before leaders, a box and a word
 // that ends an earlier label in a colon, and the place's own left edge read
 // as a word is left out: one that begins within a quarter of a line's height
-// of x0, or reaches that far without a letter or digit ("[|").
+// of x0, or reaches that far without a letter or digit ("[|"). A word that
+// begins further left may then run up to half a line's height into the
+// place: the label's last letters read together with the place's left side.
 std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, float y, float h, float W,
                         bool eigen = false) {
   const OcrRegel* boven = nullptr;
@@ -408,22 +410,35 @@ std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, fl
   std::vector<const OcrWoord*> links;
   for (const auto& r : regels) {
     if (!(std::fabs(onderkant(r) - y) < 1.2f * h)) continue;
-    for (const auto& w : r.woorden)
-      if (rechts(w) <= x0 + 2 && !(eigen && is_linkerrand(w, x0, h))) links.push_back(&w);
+    for (std::size_t k = 0; k < r.woorden.size(); ++k) {
+      // Recognition may give a line's first word the box of the whole
+      // line: a word ends where the next word of its line begins.
+      const OcrWoord& w = r.woorden[k];
+      float eind = rechts(w);
+      if (k + 1 < r.woorden.size() && r.woorden[k + 1].x > w.x) eind = std::min(eind, r.woorden[k + 1].x);
+      if (eind <= x0 + (eigen ? std::max(2.0f, 0.5f * h) : 2.0f) && !(eigen && is_linkerrand(w, x0, h)))
+        links.push_back(&w);
+    }
   }
   std::stable_sort(links.begin(), links.end(), [](const OcrWoord* a, const OcrWoord* b) { return voor(a->x, b->x); });
-  std::size_t van = links.size();
+  std::size_t van = links.size(), eind = links.size();
   while (van > 0) {
     const OcrWoord& w = *links[van - 1];
-    const bool eerste = van == links.size();
+    const bool eerste = van == eind;
     const bool neem = eerste ? x0 - rechts(w) <= 0.3f * W : links[van]->x - rechts(w) <= 2.5f * h;
     if (!neem) break;
+    // Marks alone between the label and its own place (a speck, a piece
+    // of a side or a dash that recognition read there) are no part of it.
+    if (eigen && eerste && is_streepje(w) && !is_stippelwoord(w)) {
+      eind = --van;
+      continue;
+    }
     if (eigen && (is_stippelwoord(w) || is_vakwoord(w) || (!eerste && !w.tekst.empty() && w.tekst.back() == ':')))
       break;
     --van;
   }
   std::string label;
-  for (std::size_t k = van; k < links.size(); ++k) {
+  for (std::size_t k = van; k < eind; ++k) {
     if (k > van) label += ' ';
     label += links[k]->tekst;
   }
@@ -747,9 +762,13 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
         geplaatst = true;
         continue;
       }
+      // A place there already, or a row of boxes whose top edge this is
+      // (on a skewed scan its sides and bottom are not where the test of a
+      // box's top above looks).
       bool al = false;
       for (const Plek& p : plekken)
-        al = al || (p.pagina == pagina && std::fabs(p.onder - fy) < 1.3f * h && fx1 > p.x && fx0 < p.x + p.breedte);
+        al = al || (p.pagina == pagina && fx1 > p.x && fx0 < p.x + p.breedte &&
+                    (std::fabs(p.onder - fy) < 1.3f * h || (!p.kam.empty() && std::fabs(p.onder - p.hoogte - fy) < 0.5f * h)));
       if (al) continue;
       std::string label = label_links(regels, fx0, fx1, fy, h, static_cast<float>(W));
       plekken.push_back({std::move(label), pagina, fx0 + 0.2f * h, fy - 2, static_cast<float>(len) - 0.4f * h, h,
@@ -966,6 +985,12 @@ void cellen_onder(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::s
     if (b < 6 || s < 6 || 2 * b < fs || b > 1.6f * fs ||
         !leeg(beeld, zijden[k].second + 1, zijden[k + 1].first, plus(y, dikte + 1), plus(y, s) - 1))
       continue;
+    // Its own top edge between its sides, where a top edge taken over a
+    // gap may have none (the room between two letters).
+    std::size_t boven = 0;
+    for (std::size_t c = zijden[k].second; c < zijden[k + 1].first; ++c)
+      boven += donker(beeld, c, y) || donker(beeld, c, y + 1);
+    if (10 * boven < 8 * (zijden[k + 1].first - zijden[k].second)) continue;
     const bool al = std::any_of(cellen.begin(), cellen.end(), [&](const Cel& c) {
       return std::fabs(c.x - links) <= 2 && (c.y + c.s > y + s ? c.y + c.s - y - s : y + s - c.y - c.s) <= 2;
     });
@@ -973,12 +998,14 @@ void cellen_onder(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::s
   }
 }
 
-// Whether two boxes may stand in one row: bottoms and heights within a
-// sixth of the height (at least 2 pixels), widths within a fifth.
-bool op_een_rij(const Cel& a, const Cel& b) {
+// Whether box b may follow box vorige in the row that begins with box a:
+// heights within a sixth of a's height (at least 2 pixels) and widths
+// within a fifth of a's, and b's bottom as near to vorige's, as on a scan
+// laid a degree or two askew the bottoms climb or drop box by box.
+bool op_een_rij(const Cel& a, const Cel& vorige, const Cel& b) {
   const auto verschil = [](std::size_t p, std::size_t q) { return p > q ? p - q : q - p; };
   const std::size_t marge = std::max<std::size_t>(2, a.s / 6);
-  return verschil(a.y + a.s, b.y + b.s) <= marge && verschil(a.s, b.s) <= marge &&
+  return verschil(vorige.y + vorige.s, b.y + b.s) <= marge && verschil(a.s, b.s) <= marge &&
          std::fabs((a.e - a.x) - (b.e - b.x)) <= std::max(2.0f, (a.e - a.x) / 5);
 }
 
@@ -1002,6 +1029,12 @@ void zoek_kammen(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       }
       if (rand.lengte >= klein && rand.lengte <= lang && rand.op_rij)
         cellen_onder(beeld, x, x + rand.lengte, y, klein, groot, cellen);
+      // A top edge that the grain of a photo broke is searched whole too:
+      // the boxes under edges that were whole come out the same, each found
+      // once, as a gap between two boxes' edges falls between their sides.
+      const Bovenrand heel = bovenrand_vanaf(beeld, x, y, 2);
+      if (heel.lengte > rand.lengte && heel.lengte >= klein && heel.lengte <= lang && heel.op_rij)
+        cellen_onder(beeld, x, x + heel.lengte, y, klein, groot, cellen);
       x += rand.lengte;
     }
   }
@@ -1020,15 +1053,26 @@ void zoek_kammen(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       const Cel& a = cellen[rij.back()];
       std::size_t volgende = cellen.size();
       for (std::size_t j = rij.back() + 1; j < cellen.size() && cellen[j].x <= a.e + b; ++j)
-        if (!genomen[j] && cellen[j].x >= a.e - 2 && op_een_rij(cellen[i], cellen[j])) {
+        if (!genomen[j] && cellen[j].x >= a.e - 2 && op_een_rij(cellen[i], a, cellen[j])) {
           volgende = j;
           break;
         }
       if (volgende == cellen.size()) break;
       const Cel& c = cellen[volgende];
       // The room between the two boxes' sides (none when they share one),
-      // within the edges' rows.
-      if (donker_deel(beeld, a.buiten_rechts, c.buiten_links, plus(a.y, 3), plus(a.y, a.s) - 2) >= 0.15) break;
+      // within the edges' rows. A side's run of columns begins a column
+      // before its ink and ends with it: the room begins a column later,
+      // so that the blur of a side lies outside it at either end. A
+      // photo's blur, and the reduction that keeps a thin side dark,
+      // spread a side further: a column at either end dark on half its
+      // rows or more is part of it, where a dash or a slash is dark on a
+      // few.
+      const std::size_t r0 = plus(a.y, 3), r1 = plus(a.y, a.s) - 2;
+      const auto zijdeachtig = [&](std::size_t k) { return donker_deel(beeld, k, k + 1, r0, r1) >= 0.5; };
+      std::size_t van = a.buiten_rechts + 1, tot = c.buiten_links;
+      if (van < tot && zijdeachtig(van)) ++van;
+      if (van < tot && zijdeachtig(tot - 1)) --tot;
+      if (donker_deel(beeld, van, tot, r0, r1) >= 0.15) break;
       rij.push_back(volgende);
       genomen[volgende] = true;
     }

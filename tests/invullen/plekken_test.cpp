@@ -98,11 +98,30 @@ struct Pagina {
     }
     return *this;
   }
+  // Column x dark on two rows of every three from y0 to y1 - 1: a side that
+  // a photo's blur spread into the column beside it, broken by grain.
+  Pagina& uitgelopen(std::size_t x, std::size_t y0, std::size_t y1) {
+    for (std::size_t r = y0; r < y1; ++r)
+      if (r % 3 != 0) zet(x, r);
+    return *this;
+  }
   // A rectangle of n squares of side zijde that share their sides, its lines
   // two pixels thick.
   Pagina& kamrechthoek(std::size_t x, std::size_t y, std::size_t zijde, std::size_t n) {
     lijn(x, x + n * zijde + 2, y, 2).lijn(x, x + n * zijde + 2, y + zijde, 2);
     for (std::size_t k = 0; k <= n; ++k) staander(x + k * zijde, y, y + zijde + 2).staander(x + k * zijde + 1, y, y + zijde + 2);
+    return *this;
+  }
+  // The same on a scan skewed so that its edges drop `val` rows over their
+  // length.
+  Pagina& schuine_kamrechthoek(std::size_t x, std::size_t y, std::size_t zijde, std::size_t n, long val) {
+    const std::size_t x1 = x + n * zijde + 2;
+    schuin(x, x1, y, val).schuin(x, x1, y + zijde, val);
+    for (std::size_t k = 0; k <= n; ++k) {
+      const std::size_t c = x + k * zijde;
+      const std::size_t boven = y + static_cast<std::size_t>(val * static_cast<long>(c - x) / static_cast<long>(x1 - x));
+      staander(c, boven, boven + zijde + 2).staander(c + 1, boven, boven + zijde + 2);
+    }
     return *this;
   }
   // A square outline one pixel thick on a slightly skewed scan: one side
@@ -452,6 +471,33 @@ TEST(Plekken, Kammen) {
        {{"Telefoon", 300.5f, 220, 200, 20, T, 10}}},
       {"het label reikt tot aan de vakjes", Pagina().kamrechthoek(300, 200, 20, 10),
        {regel(200, {{"Telefoon", 150, 152}})},
+       {{"Telefoon", 300.5f, 220, 200, 20, T, 10}}},
+      {"de zijden van vakjes dicht opeen uitgelopen in de ruimte ertussen",
+       Pagina().vakjesrij(300, 200, 20, {4, 2}).uitgelopen(320, 203, 216).uitgelopen(344, 203, 216)
+           .uitgelopen(368, 203, 216).uitgelopen(392, 203, 216).uitgelopen(424, 203, 216).uitgelopen(448, 203, 216),
+       {regel(200, {{"Postcode", 150, 90}})},
+       {{"Postcode", 300.5f, 218, 146, 18, T, 6}}},
+      {"de bovenrand van een vakje door korrel gebroken", Pagina().vakjesrij(300, 200, 20, {4, 2}).gaten(324, 344, 200, 202, 8),
+       {regel(200, {{"Postcode", 150, 90}})},
+       {{"Postcode", 300.5f, 218, 146, 18, T, 6}}},
+      {"een scheve rij vakjes op een scheef gelegde scan",
+       Pagina().vak(300, 200, 20).vak(324, 201, 20).vak(348, 202, 20).vak(372, 203, 20).vak(404, 204, 20).vak(428, 205, 20),
+       {regel(200, {{"Postcode", 150, 90}})},
+       {{"Postcode", 300.5f, 220.5f, 146, 18, T, 6}}},
+      {"de bovenrand van een scheve rij vakjes is geen lijn", Pagina().schuine_kamrechthoek(300, 200, 36, 5, 6),
+       {regel(150, {{"Werkt", 300, 50}, {"u?", 360, 20}}), regel(220, {{"Telefoon", 150, 90}})},
+       {{"Telefoon", 300.5f, 238.2f, 180, 36.2f, T, 5}}},
+      {"een streepje tussen het label en de vakjes", Pagina().kamrechthoek(300, 200, 20, 10),
+       {regel(200, {{"Geboortedatum:", 120, 140}, {"_", 276, 10}})},
+       {{"Geboortedatum", 300.5f, 220, 200, 20, T, 10}}},
+      {"een bovenrand met meer gat dan rand is geen rij vakjes", Pagina().kamrechthoek(300, 200, 20, 10).gaten(300, 502, 200, 202, 3),
+       {regel(200, {{"Postcode", 150, 90}, {"retour", 300, 202}})},
+       {}},
+      {"het label gelezen met de linkerzijde van het eerste vakje", Pagina().kamrechthoek(300, 200, 20, 10),
+       {regel(200, {{"Telefoon:", 150, 156}})},
+       {{"Telefoon", 300.5f, 220, 200, 20, T, 10}}},
+      {"het eerste woord met de maat van de hele regel", Pagina().kamrechthoek(300, 200, 20, 10),
+       {regel(200, {{"Telefoon:", 150, 350}, {"[_L", 302, 30}, {"LLL", 340, 160}})},
        {{"Telefoon", 300.5f, 220, 200, 20, T, 10}}},
       {"groepen met een streepje ertussen", Pagina().vakjesrij(300, 200, 20, {2, 2, 4}, 4, 14).lijn(347, 355, 209, 2).lijn(405, 413, 209, 2),
        {regel(200, {{"Geboortedatum", 150, 120}})},
