@@ -601,6 +601,14 @@ struct Schuin {
   std::size_t rij = 0;   // the row it ended on
 };
 
+// Whether a worn line runs on through column c of row r, spread over this
+// row and the one below or above it and a little lighter than ink on both:
+// the two together as dark as a thin line (paper with noise is far lighter
+// than that).
+bool grijs_op_lijn(const GrijsPagina& beeld, std::size_t c, std::size_t r) {
+  return grijs(beeld, c, r) + grijs(beeld, c, r + 1) < 320 || (r > 0 && grijs(beeld, c, r - 1) + grijs(beeld, c, r) < 320);
+}
+
 Schuin volg_schuin(const GrijsPagina& beeld, std::size_t x, std::size_t y, int stap) {
   std::size_t c = x, r = y;
   int richting = 0;  // the way it has stepped: +1 down, -1 up
@@ -618,6 +626,8 @@ Schuin volg_schuin(const GrijsPagina& beeld, std::size_t x, std::size_t y, int s
       richting = 1, c = volgende, ++r;
     } else if (mag && richting <= 0 && r > 0 && donker(beeld, volgende, r - 1)) {
       richting = -1, c = volgende, --r;
+    } else if (grijs_op_lijn(beeld, volgende, r)) {
+      c = volgende;
     } else {
       // A thin line on a noisy scan loses a pixel or two: it goes on just
       // beyond, on its row or the next one its way.
@@ -702,13 +712,31 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
       // Text resting on the line or crossed by it. Recognition may read a
       // long rule as a word of its own ("Se", "___") that spans it, or a
       // piece of it as a mark ("_", "-") that lies on it: that is the line
-      // (real text on it darkens the space above, checked next).
+      // (real text on it darkens the space above, checked next). Where it
+      // read the rule as a word, it may have read more of it as letters
+      // ("rte" over the rule and "Ne" within it on a skewed scan): a word
+      // on the line whose box holds no ink above it, where a written or
+      // printed word has its letters. Writing too light to count as ink,
+      // which recognition still read, stays text where no word spans the
+      // line.
+      const auto overspant = [&](const OcrWoord& w) {
+        return w.x <= fx0 + 0.1f * (fx1 - fx0) && rechts(w) >= fx1 - 0.1f * (fx1 - fx0);
+      };
+      const auto op_de_lijn = [&](const OcrRegel& r) { return r.y < fy - 1 && onderkant(r) > fy - 0.9f * h; };
+      bool als_woord = false;
+      for (const auto& r : regels)
+        if (op_de_lijn(r)) als_woord = als_woord || std::any_of(r.woorden.begin(), r.woorden.end(), overspant);
       bool tekst_erop = false;
       for (const auto& r : regels) {
-        if (!(r.y < fy - 1 && onderkant(r) > fy - 0.9f * h)) continue;
+        if (!op_de_lijn(r)) continue;
+        const std::size_t ry = afgekapt(r.y);
+        const bool ruimte_erboven = boven > plus(ry, afgekapt(0.3f * h) + 1);
         for (const auto& w : r.woorden) {
-          const bool de_lijn = (w.x <= fx0 + 0.1f * (fx1 - fx0) && rechts(w) >= fx1 - 0.1f * (fx1 - fx0)) ||
-                               (is_streepje(w) && w.x >= fx0 - 0.5f * h && rechts(w) <= fx1 + 0.5f * h);
+          const bool erop = w.x >= fx0 - 0.5f * h && rechts(w) <= fx1 + 0.5f * h;
+          const bool de_lijn =
+              overspant(w) || (is_streepje(w) && erop) ||
+              (als_woord && erop && ruimte_erboven &&
+               donker_deel(beeld, afgekapt(w.x), afgekapt(rechts(w)), ry, boven - 1) < 0.02);
           tekst_erop = tekst_erop || (!de_lijn && fx1 - 2 > w.x && rechts(w) > fx0 + 2);
         }
       }
