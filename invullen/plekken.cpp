@@ -821,7 +821,6 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
   const std::size_t H = beeld.hoogte;
   // A box glyph set smaller than the page's text is about half a line high.
   const std::size_t klein = afgekapt(0.45f * h);
-  const std::size_t groot_genoeg = afgekapt(0.6f * h);
   const std::size_t gat = std::max<std::size_t>(3, afgekapt(0.2f * h));
   const std::size_t groot = plus(afgekapt(2 * h), 2);
   for (std::size_t y = 0; plus(y, klein) < H; ++y) {
@@ -875,9 +874,13 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       // Recognition may read the square and the word after it as one word
       // ("Ja", "(Ja"): a word that begins at the square and runs past it,
       // the square followed by the gap of a space. A capital's bowl ("P",
-      // "D", "B") there is smaller than 0.6 h, runs on into the next letter
-      // or has its stem going on below or above it.
-      bool gat_erna = r >= groot_genoeg;
+      // "D", "B") there is smaller than 0.6 of its line's height, runs on
+      // into the next letter or has its stem going on below or above it.
+      // The line is the word's own, or the page's usual one when that is
+      // lower: on a page of few lines the usual height may be that of
+      // drawn squares or a heading, taller than a box character set in
+      // the text.
+      bool gat_erna = true;
       for (std::size_t c = e + 1; gat_erna && c <= e + gat; ++c)
         for (std::size_t rr = y + 2; gat_erna && rr + 2 < y + s; ++rr) gat_erna = !donker(beeld, c, rr);
       if (gat_erna) {
@@ -890,9 +893,9 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         };
         gat_erna = !stam(y + s + 3) && !(y >= 3 && stam(y - 3));
       }
-      const auto vastgeplakt = [&](const OcrWoord& w) {
-        return gat_erna && std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) &&
-               rechts(w) > fe + 0.2f * static_cast<float>(r);
+      const auto vastgeplakt = [&](const OcrRegel& regel, const OcrWoord& w) {
+        return gat_erna && r >= afgekapt(0.6f * std::min(h, regel.hoogte)) &&
+               std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) && rechts(w) > fe + 0.2f * static_cast<float>(r);
       };
       bool tekst_erin = false;
       for (const auto& regel : regels) {
@@ -909,7 +912,7 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
           const bool het_vak = (!getal && std::fabs(w.x - fx) < 0.2f * fr && w.breedte >= 0.8f * fr &&
                                 rechts(w) <= fe + 0.2f * fr) ||
                                (lijkt_vak(w, fr) && w.x > fx - 0.25f * fr && rechts(w) < fe + 0.25f * fr);
-          tekst_erin = tekst_erin || (!het_vak && !vastgeplakt(w) && w.x < fe - 2 && rechts(w) > fx + 2);
+          tekst_erin = tekst_erin || (!het_vak && !vastgeplakt(regel, w) && w.x < fe - 2 && rechts(w) > fx + 2);
         }
       }
       if (!leeg || !zijden || tekst_erin) {
@@ -927,7 +930,7 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         for (const auto& regel : regels) {
           if (!(std::fabs(midden(regel) - (fy + fs / 2)) < 0.8f * h)) continue;
           for (const auto& w : regel.woorden) {
-            const bool aan_vak = vastgeplakt(w);
+            const bool aan_vak = vastgeplakt(regel, w);
             if (!aan_vak && !(fe <= w.x && w.x < fe + 12 * h)) continue;
             // The next square, read as a word: the option ends before it.
             if (!label.empty() && lijkt_vak(w, fr)) break;

@@ -400,6 +400,12 @@ TEST(Plekken, Vakjes) {
       {"vakje in het woord erna, een tweede vakje verder", Pagina().vak(300, 200, 20).vak(400, 200, 20),
        {regel(200, {{"(Ja", 300, 60}, {"Nee", 430, 40}})},
        {{"Ja", 300, 218, 20, 18, V}, {"Nee", 400, 218, 20, 18, V}}},
+      // The page's usual line is that of a heading and a drawn square's
+      // option, taller than the line of the box character.
+      {"vakjesteken kleiner dan 0,6 regel, in het woord erna herkend", Pagina().vak(300, 200, 15),
+       {regel(100, {{"Antwoordkaart", 50, 200}}, 30), regel(197, {{"Oja", 300, 45}}, 22),
+        regel(300, {{"Soms", 330, 50}}, 30)},
+       {{"ja", 300, 213, 15, 13, V}}},
       {"de bolle van een hoofdletter vooraan een woord", Pagina().vak(300, 200, 10),
        {regel(196, {{"Plaats", 300, 60}})}, {}},
       {"een hoofdletter zo hoog als een vakje, met de volgende letter ertegen",
