@@ -647,7 +647,8 @@ struct Schuin {
 // the two together as dark as a thin line (paper with noise is far lighter
 // than that).
 bool grijs_op_lijn(const GrijsPagina& beeld, std::size_t c, std::size_t r) {
-  return grijs(beeld, c, r) + grijs(beeld, c, r + 1) < 320 || (r > 0 && grijs(beeld, c, r - 1) + grijs(beeld, c, r) < 320);
+  return grijs(beeld, c, r) + grijs(beeld, c, r + 1) < 320 ||
+         (r > 0 && grijs(beeld, c, r - 1) + grijs(beeld, c, r) < 320);
 }
 
 Schuin volg_schuin(const GrijsPagina& beeld, std::size_t x, std::size_t y, int stap) {
