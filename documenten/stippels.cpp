@@ -123,8 +123,24 @@ std::vector<Stippelrij> zoek_stippelrijen(std::span<const std::uint8_t> grijs, s
     for (std::size_t k = 0; k < rij.size();) {
       std::size_t l = k + 1;
       while (l < rij.size() && rij[l].x0 >= rij[l - 1].x1 && rij[l].x0 - rij[l - 1].x0 <= 4 * max_punt) ++l;
+      // On a skewed page the bottoms of one row of dots step from row to
+      // row, and the row takes in other dots whose bottoms lie among them:
+      // the dot of an "i" in the label before it. A dot whose bottom lies
+      // more than half a dot's size from those of the dots beside it is
+      // no part of the row; it may lie between them as a flake does.
+      const std::size_t scheef = std::max<std::size_t>(max_punt / 2, 1);
+      const auto buiten = [&](std::size_t a, std::size_t b) {
+        return (rij[a].y1 > rij[b].y1 ? rij[a].y1 - rij[b].y1 : rij[b].y1 - rij[a].y1) > scheef;
+      };
+      std::vector<Vlek> op_rij, los;
+      for (std::size_t i = k; i < l && l - k >= 8; ++i) {
+        const bool voor = i == k || buiten(i, i - 1), na = i + 1 == l || buiten(i, i + 1);
+        (voor && na ? los : op_rij).push_back(rij[i]);
+      }
+      if (!los.empty()) los.insert(los.end(), schilfers.begin(), schilfers.end());
       Stippelrij r;
-      if (is_stippelrij(g, std::span(rij).subspan(k, l - k), schilfers, r)) uit.push_back(r);
+      if (is_stippelrij(g, op_rij, los.empty() ? std::span<const Vlek>(schilfers) : std::span<const Vlek>(los), r))
+        uit.push_back(r);
       k = l;
     }
   }
