@@ -125,17 +125,20 @@ std::vector<Stippelrij> zoek_stippelrijen(std::span<const std::uint8_t> grijs, s
       while (l < rij.size() && rij[l].x0 >= rij[l - 1].x1 && rij[l].x0 - rij[l - 1].x0 <= 4 * max_punt) ++l;
       // On a skewed page the bottoms of one row of dots step from row to
       // row, and the row takes in other dots whose bottoms lie among them:
-      // the dot of an "i" in the label before it. A dot whose bottom lies
-      // more than half a dot's size from those of the dots beside it is
-      // no part of the row; it may lie between them as a flake does.
+      // the dots of the i's in the label before it. Where the bottoms of
+      // two dots side by side lie more than half a dot's size apart, the
+      // row breaks; a piece of one or two dots is no part of it and may lie
+      // between its dots as a flake does.
       const std::size_t scheef = std::max<std::size_t>(max_punt / 2, 1);
-      const auto buiten = [&](std::size_t a, std::size_t b) {
-        return (rij[a].y1 > rij[b].y1 ? rij[a].y1 - rij[b].y1 : rij[b].y1 - rij[a].y1) > scheef;
-      };
+      const auto afstand = [](std::size_t a, std::size_t b) { return a > b ? a - b : b - a; };
       std::vector<Vlek> op_rij, los;
-      for (std::size_t i = k; i < l && l - k >= 8; ++i) {
-        const bool voor = i == k || buiten(i, i - 1), na = i + 1 == l || buiten(i, i + 1);
-        (voor && na ? los : op_rij).push_back(rij[i]);
+      for (std::size_t van = k; van < l && l - k >= 8;) {
+        std::size_t tot = van + 1;
+        while (tot < l && afstand(rij[tot].y1, rij[tot - 1].y1) <= scheef) ++tot;
+        std::vector<Vlek>& naar = tot - van < 3 ? los : op_rij;
+        naar.insert(naar.end(), rij.begin() + static_cast<std::ptrdiff_t>(van),
+                    rij.begin() + static_cast<std::ptrdiff_t>(tot));
+        van = tot;
       }
       if (!los.empty()) los.insert(los.end(), schilfers.begin(), schilfers.end());
       Stippelrij r;

@@ -52,6 +52,8 @@ TEST(Stippels, Rijen) {
       // slanting row, the t stands between it and the row.
       {"scheef, met de punt van een i ervoor",
        Grijs().scheve_stippels(100, 70, 30, 4).blok(84, 60, 3, 3).blok(90, 55, 2, 15), 1},
+      {"scheef, met de punten van twee i's ervoor",
+       Grijs().scheve_stippels(100, 70, 30, 4).blok(72, 60, 3, 3).blok(84, 60, 3, 3).blok(90, 55, 2, 15), 1},
   };
   for (const auto& g : gevallen) {
     auto rijen = zoek_stippelrijen(g.beeld.px, g.beeld.b, g.beeld.h, 6, 140);
