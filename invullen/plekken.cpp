@@ -191,58 +191,17 @@ bool is_rand(const GrijsPagina& beeld, std::size_t c, std::size_t m, std::size_t
   return static_cast<float>(n) >= 1.1f * h;
 }
 
-// Where a colon that recognition left out ends: just past word w (within
-// 0.4 h, apart from its last letter, which may run on a pixel past the
-// word's box) two small marks in the line's rows, one above the other with
-// the lower one below the line's middle, and no other ink. 0 when there is
-// none.
-float weggelaten_dubbelepunt(const GrijsPagina& beeld, const OcrRegel& regel, const OcrWoord& w, float h) {
-  const std::size_t c1 = std::min(afgekapt(rechts(w) + 0.4f * h), beeld.breedte);
-  const std::size_t r0 = afgekapt(regel.y), r1 = std::min(afgekapt(onderkant(regel)), beeld.hoogte);
-  if (r0 >= r1) return 0;
-  const auto met_inkt = [&](std::size_t c) {
-    for (std::size_t r = r0; r < r1; ++r)
-      if (donker(beeld, c, r)) return true;
-    return false;
-  };
-  std::size_t c0 = afgekapt(rechts(w));
-  while (c0 < c1 && met_inkt(c0)) ++c0;
-  if (c0 >= c1) return 0;
-  std::size_t links = GROOTST, rechts_ = 0;
-  std::vector<bool> inkt(r1 - r0, false);
-  for (std::size_t r = r0; r < r1; ++r)
-    for (std::size_t c = c0; c < c1; ++c)
-      if (donker(beeld, c, r)) inkt[r - r0] = true, links = std::min(links, c), rechts_ = std::max(rechts_, c);
-  const std::size_t punt = std::max<std::size_t>(1, afgekapt(0.2f * h));
-  if (links == GROOTST || rechts_ - links >= punt) return 0;
-  // The runs of rows with ink: two, each no taller than a dot.
-  std::vector<std::pair<std::size_t, std::size_t>> stukken;
-  for (std::size_t r = 0; r < inkt.size(); ++r) {
-    if (!inkt[r]) continue;
-    if (r == 0 || !inkt[r - 1]) stukken.push_back({r, r});
-    stukken.back().second = r;
-  }
-  if (stukken.size() != 2) return 0;
-  for (const auto& [van, tot] : stukken)
-    if (tot - van >= punt) return 0;
-  if (!(static_cast<float>(r0 + stukken[1].second) > midden(regel))) return 0;
-  return static_cast<float>(rechts_ + 1);
-}
-
-// Empty space after a word that ends in a colon (read, or left out by
-// recognition and seen in the image), up to the next word, a drawn border
-// or near the right edge of the page; the label starts after an earlier
-// colon or row of boxes.
+// Empty space after a word that ends in a colon, up to the next word, a
+// drawn border or near the right edge of the page; the label starts after an
+// earlier colon or row of boxes.
 void dubbelepuntregel(const GrijsPagina& beeld, const OcrRegel& regel, std::size_t pagina, float h,
                       const std::vector<bool>& kam, std::vector<Plek>& plekken) {
   const auto& w = regel.woorden;
   const float W = static_cast<float>(beeld.breedte);
   for (std::size_t j = 0; j < w.size(); ++j) {
-    if (w[j].tekst.empty() || w[j].tekst.find("://") != std::string::npos) continue;
-    const bool gelezen = w[j].tekst.back() == ':';
-    const float gezien = gelezen ? 0 : weggelaten_dubbelepunt(beeld, regel, w[j], h);
-    if (!gelezen && !(gezien > 0)) continue;
-    const float ds = gelezen ? rechts(w[j]) : gezien;
+    if (w[j].tekst.empty() || w[j].tekst.back() != ':') continue;
+    if (w[j].tekst.find("://") != std::string::npos) continue;
+    const float ds = rechts(w[j]);
     const float grens = j + 1 < w.size() ? w[j + 1].x : 0.93f * W;
     const float gat = grens - ds;
     if (4 * h > gat) continue;
