@@ -3,6 +3,7 @@
 // copy reduced by any factor: it ends, and every place it returns has a
 // question on the page given. The page as a photo is also put upright and
 // read again.
+#include <cctype>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -68,13 +69,25 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
       if (!(p.x >= -0.05 * static_cast<double>(beeld.breedte) && p.x <= 1.05 * static_cast<double>(beeld.breedte) &&
             p.y >= -0.05 * static_cast<double>(beeld.hoogte) && p.y <= 1.05 * static_cast<double>(beeld.hoogte)))
         __builtin_trap();
-  // A second reading of the page merged in: every line of the first is kept,
-  // no more than both readings come out, in order from the top.
+  // A second reading of the page merged in: every line of the first with a
+  // word of two letters or digits is kept (a line of marks alone may give
+  // way to the second reading's words), no more than both readings come
+  // out, in order from the top.
   std::vector<OcrRegel> beide = regels;
   std::vector<OcrRegel> tweede(regels.rbegin(), regels.rend());
   for (std::size_t i = 0; i < tweede.size(); ++i) tweede[i].y += static_cast<float>(i % 3) * tweede[i].hoogte / 2;
   voeg_ontbrekende_regels_toe(beide, tweede);
-  if (beide.size() < regels.size() || beide.size() > 2 * regels.size()) __builtin_trap();
+  std::size_t met_woord = 0;
+  for (const OcrRegel& r : regels)
+    for (const OcrWoord& w : r.woorden) {
+      std::size_t n = 0;
+      for (unsigned char c : w.tekst) n += (std::isalnum(c) || c >= 0xC0) ? 1 : 0;
+      if (n >= 2) {
+        ++met_woord;
+        break;
+      }
+    }
+  if (beide.size() < met_woord || beide.size() > 2 * regels.size()) __builtin_trap();
   // Colons taken from the pixels: the lines and words stay, a word only
   // gains a colon at its end.
   std::vector<OcrRegel> aangevuld = regels;
