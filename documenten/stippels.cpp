@@ -123,8 +123,27 @@ std::vector<Stippelrij> zoek_stippelrijen(std::span<const std::uint8_t> grijs, s
     for (std::size_t k = 0; k < rij.size();) {
       std::size_t l = k + 1;
       while (l < rij.size() && rij[l].x0 >= rij[l - 1].x1 && rij[l].x0 - rij[l - 1].x0 <= 4 * max_punt) ++l;
+      // On a skewed page the bottoms of one row of dots step from row to
+      // row, and the row takes in other dots whose bottoms lie among them:
+      // the dots of the i's in the label before it. Where the bottoms of
+      // two dots side by side lie more than half a dot's size apart, the
+      // row breaks; a piece of one or two dots is no part of it and may lie
+      // between its dots as a flake does.
+      const std::size_t scheef = std::max<std::size_t>(max_punt / 2, 1);
+      const auto afstand = [](std::size_t a, std::size_t b) { return a > b ? a - b : b - a; };
+      std::vector<Vlek> op_rij, los;
+      for (std::size_t van = k; van < l && l - k >= 8;) {
+        std::size_t tot = van + 1;
+        while (tot < l && afstand(rij[tot].y1, rij[tot - 1].y1) <= scheef) ++tot;
+        std::vector<Vlek>& naar = tot - van < 3 ? los : op_rij;
+        naar.insert(naar.end(), rij.begin() + static_cast<std::ptrdiff_t>(van),
+                    rij.begin() + static_cast<std::ptrdiff_t>(tot));
+        van = tot;
+      }
+      if (!los.empty()) los.insert(los.end(), schilfers.begin(), schilfers.end());
       Stippelrij r;
-      if (is_stippelrij(g, std::span(rij).subspan(k, l - k), schilfers, r)) uit.push_back(r);
+      if (is_stippelrij(g, op_rij, los.empty() ? std::span<const Vlek>(schilfers) : std::span<const Vlek>(los), r))
+        uit.push_back(r);
       k = l;
     }
   }

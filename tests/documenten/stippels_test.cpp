@@ -21,6 +21,12 @@ struct Grijs {
     for (std::size_t i = 0; i < n; ++i) blok(x + i * stap, y - maat, maat, maat);
     return *this;
   }
+  // n dots of 3 pixels every 8 pixels from x, resting on row y and one row
+  // higher every `per` dots, as on a page scanned at a slant.
+  Grijs& scheve_stippels(std::size_t x, std::size_t y, std::size_t n, std::size_t per) {
+    for (std::size_t i = 0; i < n; ++i) blok(x + i * 8, y - i / per - 3, 3, 3);
+    return *this;
+  }
 };
 
 TEST(Stippels, Rijen) {
@@ -41,6 +47,13 @@ TEST(Stippels, Rijen) {
       {"te dicht op elkaar: een stippellijn van streepjes", Grijs().stippels(100, 60, 30, 4, 3), 0},
       {"verschillende maten", Grijs().stippels(100, 60, 5, 10, 2).stippels(150, 60, 5, 10, 8), 0},
       {"te grote stippels", Grijs().stippels(10, 60, 12, 30, 12), 0},
+      {"scheef", Grijs().scheve_stippels(100, 70, 30, 4), 1},
+      // "...it ......": the bottom of the i's dot lies among those of the
+      // slanting row, the t stands between it and the row.
+      {"scheef, met de punt van een i ervoor",
+       Grijs().scheve_stippels(100, 70, 30, 4).blok(84, 60, 3, 3).blok(90, 55, 2, 15), 1},
+      {"scheef, met de punten van twee i's ervoor",
+       Grijs().scheve_stippels(100, 70, 30, 4).blok(72, 60, 3, 3).blok(84, 60, 3, 3).blok(90, 55, 2, 15), 1},
   };
   for (const auto& g : gevallen) {
     auto rijen = zoek_stippelrijen(g.beeld.px, g.beeld.b, g.beeld.h, 6, 140);
