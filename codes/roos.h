@@ -70,7 +70,19 @@ inline void rij_in_runs(const Drempelbeeld& b, int y, Rijruns& r) {
   r.kleuren.resize(w + 16);
   std::uint8_t* kleur = r.kleuren.data() + 1;
   std::size_t x = 0;
-  for (std::size_t blok = 0; x + Drempelkaart::blok <= w; ++blok, x += Drempelkaart::blok) {
+  // Two blocks at a time, their sixteen pixels in one comparison.
+  typedef std::uint8_t Zestien __attribute__((vector_size(16)));
+  constexpr std::size_t Z = 2 * Drempelkaart::blok;
+  for (; x + Z <= w; x += Z) {
+    Zestien v, t;
+    std::memcpy(&v, rij + x, Z);
+    std::memset(&t, drempel[x / Drempelkaart::blok], Drempelkaart::blok);
+    std::memset(reinterpret_cast<std::uint8_t*>(&t) + Drempelkaart::blok, drempel[x / Drempelkaart::blok + 1],
+                Drempelkaart::blok);
+    const Zestien k = Zestien(v < t) & 1;
+    std::memcpy(kleur + x, &k, Z);
+  }
+  for (std::size_t blok = x / Drempelkaart::blok; x + Drempelkaart::blok <= w; ++blok, x += Drempelkaart::blok) {
     const std::uint8_t t = drempel[blok];
     for (std::size_t i = 0; i < Drempelkaart::blok; ++i) kleur[x + i] = rij[x + i] < t;
   }
