@@ -71,15 +71,17 @@ inline void rij_in_runs(const Drempelbeeld& b, int y, Rijruns& r) {
   std::uint8_t* kleur = r.kleuren.data() + 1;
   std::size_t x = 0;
   // Two blocks at a time, their sixteen pixels in one comparison.
+  // (The thresholds are put together in a register: two stores of eight
+  // read back as sixteen would wait for the stores to reach the cache.)
   typedef std::uint8_t Zestien __attribute__((vector_size(16)));
+  typedef std::uint64_t Twee64 __attribute__((vector_size(16)));
   constexpr std::size_t Z = 2 * Drempelkaart::blok;
+  constexpr std::uint64_t ELKE_BYTE = 0x0101010101010101ull;
   for (; x + Z <= w; x += Z) {
-    Zestien v, t;
+    Zestien v;
     std::memcpy(&v, rij + x, Z);
-    std::memset(&t, drempel[x / Drempelkaart::blok], Drempelkaart::blok);
-    std::memset(reinterpret_cast<std::uint8_t*>(&t) + Drempelkaart::blok, drempel[x / Drempelkaart::blok + 1],
-                Drempelkaart::blok);
-    const Zestien k = Zestien(v < t) & 1;
+    const Twee64 t = {drempel[x / Drempelkaart::blok] * ELKE_BYTE, drempel[x / Drempelkaart::blok + 1] * ELKE_BYTE};
+    const Zestien k = Zestien(v < Zestien(t)) & 1;
     std::memcpy(kleur + x, &k, Z);
   }
   for (std::size_t blok = x / Drempelkaart::blok; x + Drempelkaart::blok <= w; ++blok, x += Drempelkaart::blok) {
