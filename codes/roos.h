@@ -53,6 +53,7 @@ struct Rijruns {
   bool eerste_donker = false;  // the first run's colour
   std::vector<int> runs, begin;
   std::vector<std::uint8_t> kleuren;  // room for the row's colours, kept between rows
+  std::vector<int> plekken;           // room for the places where they change, kept likewise
 };
 
 // Row y split into runs. Each pixel's colour is worked out against its
@@ -93,17 +94,21 @@ inline void rij_in_runs(const Drempelbeeld& b, int y, Rijruns& r) {
   for (std::size_t i = w; i < w + 8; ++i) kleur[i] = kleur[w - 1];
   r.eerste_donker = kleur[0] != 0;
   const std::uint8_t* links = r.kleuren.data();  // each colour's left neighbour
-  r.begin.clear();
-  r.begin.push_back(0);
+  // Into room for a change at every pixel, so that the loop holds no call
+  // (one would keep its counters in memory rather than in registers).
+  if (r.plekken.size() < w + 1) r.plekken.resize(w + 1);
+  int* plek = r.plekken.data();
+  std::size_t n = 0;
+  plek[n++] = 0;
   for (x = 0; x < w; x += 8) {
     std::uint64_t acht, ernaast;
     std::memcpy(&acht, kleur + x, 8);
     std::memcpy(&ernaast, links + x, 8);
     // The bytes that differ, each in turn from the first.
     for (std::uint64_t anders = acht ^ ernaast; anders != 0; anders &= anders - 1)
-      r.begin.push_back(int(x + std::size_t(std::countr_zero(anders) / 8)));
+      plek[n++] = int(x + std::size_t(std::countr_zero(anders) / 8));
   }
-  const std::size_t n = r.begin.size();
+  r.begin.assign(plek, plek + n);
   r.runs.resize(n);
   for (std::size_t i = 0; i + 1 < n; ++i) r.runs[i] = r.begin[i + 1] - r.begin[i];
   r.runs[n - 1] = int(w) - r.begin[n - 1];
