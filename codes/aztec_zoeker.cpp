@@ -32,9 +32,11 @@ bool vijf_gelijk(const int* w) {
   for (int i = 0; i < 5; ++i) som += w[i];
   const double gem = som / 5.0;
   if (gem < 1.0) return false;
-  for (int i = 0; i < 5; ++i)
-    if (std::abs(w[i] - gem) > gem * 0.6 + 0.5) return false;
-  return true;
+  // Every run tested, without a branch between them (most places along a
+  // row fail one or another, which a branch would not foresee).
+  bool gelijk = true;
+  for (int i = 0; i < 5; ++i) gelijk &= !(std::abs(w[i] - gem) > gem * 0.6 + 0.5);
+  return gelijk;
 }
 
 // The runs through (x, y) in direction (dx, dy): the one holding the point
@@ -80,9 +82,10 @@ std::optional<std::pair<Punt, double>> kruis(const Beeld& b, int x, int y, int d
 bool licht_midden_runs(const int* w) {
   const double gem = (w[0] + w[1] + w[3] + w[4]) / 4.0;
   if (gem < 1.0) return false;
-  for (int i : {0, 1, 3, 4})
-    if (std::abs(w[i] - gem) > gem * 0.6 + 0.5) return false;
-  return w[2] >= 2 * gem - 0.5 && w[2] <= 4.5 * gem + 1;
+  // (Every test made, without a branch between them, as above.)
+  bool gelijk = true;
+  for (int i : {0, 1, 3, 4}) gelijk &= !(std::abs(w[i] - gem) > gem * 0.6 + 0.5);
+  return gelijk & (w[2] >= 2 * gem - 0.5) & (w[2] <= 4.5 * gem + 1);
 }
 
 // The runs through the light point (x, y) in direction (dx, dy): the light

@@ -32,9 +32,12 @@ bool zeven_runs(const int* w) {
     if (i != 3) som += w[i];
   const double gem = som / 6;
   if (gem < 1.0) return false;
+  // Every run tested, without a branch between them (most places along a
+  // row fail one or another, which a branch would not foresee).
+  bool past = true;
   for (int i = 0; i < 7; ++i)
-    if (i != 3 && (w[i] < gem * 0.45 - 0.5 || w[i] > gem * 1.7 + 0.5)) return false;
-  return w[3] >= gem * 0.5 - 0.5 && w[3] <= gem * 2.4 + 1;
+    if (i != 3) past &= (w[i] >= gem * 0.45 - 0.5) & (w[i] <= gem * 1.7 + 0.5);
+  return past & (w[3] >= gem * 0.5 - 0.5) & (w[3] <= gem * 2.4 + 1);
 }
 
 // The runs through the light point (x, y) in direction (dx, dy): the

@@ -66,8 +66,10 @@ bool vinderverhouding(const std::array<int, 5>& r) {
   if (totaal < 7) return false;
   double m = totaal / 7.0;
   double marge = m * 0.7;
-  return std::fabs(r[0] - m) < marge && std::fabs(r[1] - m) < marge && std::fabs(r[3] - m) < marge &&
-         std::fabs(r[4] - m) < marge && std::fabs(r[2] - 3 * m) < 1.5 * m;
+  // Every test made, without a branch between them: along a row most
+  // places fail one or another, which a branch would not foresee.
+  return (std::fabs(r[0] - m) < marge) & (std::fabs(r[1] - m) < marge) & (std::fabs(r[3] - m) < marge) &
+         (std::fabs(r[4] - m) < marge) & (std::fabs(r[2] - 3 * m) < 1.5 * m);
 }
 
 // Checks a candidate found on a row across (down, again along, diagonally)

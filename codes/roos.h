@@ -53,6 +53,7 @@ struct Rijruns {
   bool eerste_donker = false;  // the first run's colour
   std::vector<int> runs, begin;
   std::vector<std::uint8_t> kleuren;  // room for the row's colours, kept between rows
+  std::vector<int> plekken;           // room for the places where they change, kept likewise
 };
 
 // Row y split into runs. Each pixel's colour is worked out against its
@@ -70,7 +71,21 @@ inline void rij_in_runs(const Drempelbeeld& b, int y, Rijruns& r) {
   r.kleuren.resize(w + 16);
   std::uint8_t* kleur = r.kleuren.data() + 1;
   std::size_t x = 0;
-  for (std::size_t blok = 0; x + Drempelkaart::blok <= w; ++blok, x += Drempelkaart::blok) {
+  // Two blocks at a time, their sixteen pixels in one comparison.
+  // (The thresholds are put together in a register: two stores of eight
+  // read back as sixteen would wait for the stores to reach the cache.)
+  typedef std::uint8_t Zestien __attribute__((vector_size(16)));
+  typedef std::uint64_t Twee64 __attribute__((vector_size(16)));
+  constexpr std::size_t Z = 2 * Drempelkaart::blok;
+  constexpr std::uint64_t ELKE_BYTE = 0x0101010101010101ull;
+  for (; x + Z <= w; x += Z) {
+    Zestien v;
+    std::memcpy(&v, rij + x, Z);
+    const Twee64 t = {drempel[x / Drempelkaart::blok] * ELKE_BYTE, drempel[x / Drempelkaart::blok + 1] * ELKE_BYTE};
+    const Zestien k = Zestien(v < Zestien(t)) & 1;
+    std::memcpy(kleur + x, &k, Z);
+  }
+  for (std::size_t blok = x / Drempelkaart::blok; x + Drempelkaart::blok <= w; ++blok, x += Drempelkaart::blok) {
     const std::uint8_t t = drempel[blok];
     for (std::size_t i = 0; i < Drempelkaart::blok; ++i) kleur[x + i] = rij[x + i] < t;
   }
@@ -79,17 +94,21 @@ inline void rij_in_runs(const Drempelbeeld& b, int y, Rijruns& r) {
   for (std::size_t i = w; i < w + 8; ++i) kleur[i] = kleur[w - 1];
   r.eerste_donker = kleur[0] != 0;
   const std::uint8_t* links = r.kleuren.data();  // each colour's left neighbour
-  r.begin.clear();
-  r.begin.push_back(0);
+  // Into room for a change at every pixel, so that the loop holds no call
+  // (one would keep its counters in memory rather than in registers).
+  if (r.plekken.size() < w + 1) r.plekken.resize(w + 1);
+  int* plek = r.plekken.data();
+  std::size_t n = 0;
+  plek[n++] = 0;
   for (x = 0; x < w; x += 8) {
     std::uint64_t acht, ernaast;
     std::memcpy(&acht, kleur + x, 8);
     std::memcpy(&ernaast, links + x, 8);
     // The bytes that differ, each in turn from the first.
     for (std::uint64_t anders = acht ^ ernaast; anders != 0; anders &= anders - 1)
-      r.begin.push_back(int(x + std::size_t(std::countr_zero(anders) / 8)));
+      plek[n++] = int(x + std::size_t(std::countr_zero(anders) / 8));
   }
-  const std::size_t n = r.begin.size();
+  r.begin.assign(plek, plek + n);
   r.runs.resize(n);
   for (std::size_t i = 0; i + 1 < n; ++i) r.runs[i] = r.begin[i + 1] - r.begin[i];
   r.runs[n - 1] = int(w) - r.begin[n - 1];

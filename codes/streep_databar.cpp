@@ -155,9 +155,10 @@ constexpr std::array<Groep, 5> UITGEBREID = {{{12, 5, 7, 4, 0}, {10, 7, 5, 20, 3
                                              {4, 13, 1, 204, 3988}}};
 
 // The integer widths nearest to the n values of e (all at least one and at
-// most max) that add up to totaal, and their squared distance; nothing when
-// none fit.
-std::optional<float> verdeel(const float* e, int* w, int n, int totaal, int max) {
+// most max) that add up to totaal, and their squared distance; -1 when none
+// fit. (A plain float: an optional one comes back through memory, which the
+// caller waits for at every place along a line.)
+inline float verdeel(const float* e, int* w, int n, int totaal, int max) {
   int som = 0;
   // (Rounded to the nearest: below a half the width is one all the same.)
   for (int i = 0; i < n; ++i) {
@@ -171,7 +172,7 @@ std::optional<float> verdeel(const float* e, int* w, int n, int totaal, int max)
       const float v = som < totaal ? e[i] - float(w[i]) : float(w[i]) - e[i];
       if ((som < totaal ? w[i] < max : w[i] > 1) && v > voorkeur) voorkeur = v, beste = i;
     }
-    if (beste < 0) return std::nullopt;
+    if (beste < 0) return -1;
     w[beste] += som < totaal ? 1 : -1;
     som += som < totaal ? 1 : -1;
   }
@@ -229,11 +230,11 @@ std::optional<Teken> lees_teken(const std::array<float, 8>& r, Soort soort, floa
     std::array<float, 4> eo{}, ee{};
     for (int i = 0; i < 4; ++i) eo[std::size_t(i)] = oneven[std::size_t(i)] + spreiding, ee[std::size_t(i)] = even[std::size_t(i)] - spreiding;
     Kandidaat& k = kandidaten[std::size_t(n)];
-    auto fo = verdeel(eo.data(), k.wo.data(), 4, gr.oneven_modules, gr.oneven_breedst);
-    if (!fo || *fo > TEKEN_GRENS) continue;
-    auto fe = verdeel(ee.data(), k.we.data(), 4, gr.even_modules, 9 - gr.oneven_breedst);
-    if (!fe) continue;
-    k.fout = *fo + *fe + 0.5f * spreiding * spreiding;
+    const float fo = verdeel(eo.data(), k.wo.data(), 4, gr.oneven_modules, gr.oneven_breedst);
+    if (fo < 0 || fo > TEKEN_GRENS) continue;
+    const float fe = verdeel(ee.data(), k.we.data(), 4, gr.even_modules, 9 - gr.oneven_breedst);
+    if (fe < 0) continue;
+    k.fout = fo + fe + 0.5f * spreiding * spreiding;
     if (k.fout > TEKEN_GRENS) continue;
     k.g = g;
     ++n;
@@ -492,11 +493,11 @@ std::optional<BeperktTeken> lees_beperkt_teken(const Runlijn& r, std::size_t i, 
     std::array<float, 7> eo{}, ee{};
     for (std::size_t k = 0; k < 7; ++k) eo[k] = oneven[k] + spreiding, ee[k] = even[k] - spreiding;
     Kandidaat& c = kandidaten[n];
-    auto fo = verdeel(eo.data(), c.wo.data(), 7, gr.oneven_modules, gr.oneven_breedst);
-    if (!fo || *fo > TEKEN_GRENS) continue;
-    auto fe = verdeel(ee.data(), c.we.data(), 7, 26 - gr.oneven_modules, 9 - gr.oneven_breedst);
-    if (!fe) continue;
-    c.fout = *fo + *fe + 0.5f * spreiding * spreiding;
+    const float fo = verdeel(eo.data(), c.wo.data(), 7, gr.oneven_modules, gr.oneven_breedst);
+    if (fo < 0 || fo > TEKEN_GRENS) continue;
+    const float fe = verdeel(ee.data(), c.we.data(), 7, 26 - gr.oneven_modules, 9 - gr.oneven_breedst);
+    if (fe < 0) continue;
+    c.fout = fo + fe + 0.5f * spreiding * spreiding;
     if (c.fout > TEKEN_GRENS || std::find(c.we.begin(), c.we.end(), 1) == c.we.end()) continue;
     c.g = g;
     ++n;

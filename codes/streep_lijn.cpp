@@ -65,10 +65,10 @@ constexpr std::uint64_t ELKE_BYTE = 0x0101010101010101ull;
 // The sides of sixteen pixels, two blocks of eight with thresholds t1 and
 // t2, a byte each (0xFF: dark), as two words of eight.
 void zijden_van(const Zestien& v, std::uint8_t t1, std::uint8_t t2, std::uint64_t (&zijden)[2]) {
-  const std::uint64_t drempels[2] = {t1 * ELKE_BYTE, t2 * ELKE_BYTE};
-  Zestien t;
-  std::memcpy(&t, drempels, sizeof t);
-  const auto zijde = v < t;
+  // Built in a register: two stores of eight read back as sixteen would
+  // wait for the stores to reach the cache.
+  const Twee64 drempels = {t1 * ELKE_BYTE, t2 * ELKE_BYTE};
+  const auto zijde = v < Zestien(drempels);
   std::memcpy(zijden, &zijde, sizeof zijden);
 }
 
