@@ -120,26 +120,30 @@ std::vector<Stippelrij> zoek_stippelrijen(std::span<const std::uint8_t> grijs, s
     rij.assign(punten.begin() + static_cast<std::ptrdiff_t>(begin), punten.begin() + static_cast<std::ptrdiff_t>(eind));
     begin = eind;
     std::stable_sort(rij.begin(), rij.end(), [](const Vlek& a, const Vlek& b) { return a.x0 < b.x0; });
-    // A run goes on with the next dot near enough and clear of the last one,
-    // its bottom within `los` rows of the last bottom on the row's line: on
-    // a skewed page a row's bottoms climb a row every few dots, so the row
-    // shares its bottoms with the dot of an "i" in the label just before
-    // it, which starts a line of its own and is no leader. A dot off the
-    // line with the row going on past it (a speck of noise) stays in.
-    const std::size_t los = std::max<std::size_t>(max_punt / 2, 2);
     for (std::size_t k = 0; k < rij.size();) {
-      std::size_t lijn = rij[k].y1;
-      const auto op_lijn = [&](const Vlek& v) { return std::max(v.y1, lijn) - std::min(v.y1, lijn) <= los; };
-      const auto volgt = [&](const Vlek& a, const Vlek& b) { return b.x0 >= a.x1 && b.x0 - a.x0 <= 4 * max_punt; };
       std::size_t l = k + 1;
-      for (; l < rij.size() && volgt(rij[l - 1], rij[l]); ++l) {
-        if (op_lijn(rij[l]))
-          lijn = rij[l].y1;
-        else if (!(l + 1 < rij.size() && volgt(rij[l], rij[l + 1]) && op_lijn(rij[l + 1])))
-          break;
+      while (l < rij.size() && rij[l].x0 >= rij[l - 1].x1 && rij[l].x0 - rij[l - 1].x0 <= 4 * max_punt) ++l;
+      // On a skewed page the bottoms of one row of dots step from row to
+      // row, and the row takes in other dots whose bottoms lie among them:
+      // the dots of the i's in the label before it. Where the bottoms of
+      // two dots side by side lie more than half a dot's size apart, the
+      // row breaks; a piece of one or two dots is no part of it and may lie
+      // between its dots as a flake does.
+      const std::size_t scheef = std::max<std::size_t>(max_punt / 2, 1);
+      const auto afstand = [](std::size_t a, std::size_t b) { return a > b ? a - b : b - a; };
+      std::vector<Vlek> op_rij, los;
+      for (std::size_t van = k; van < l && l - k >= 8;) {
+        std::size_t tot = van + 1;
+        while (tot < l && afstand(rij[tot].y1, rij[tot - 1].y1) <= scheef) ++tot;
+        std::vector<Vlek>& naar = tot - van < 3 ? los : op_rij;
+        naar.insert(naar.end(), rij.begin() + static_cast<std::ptrdiff_t>(van),
+                    rij.begin() + static_cast<std::ptrdiff_t>(tot));
+        van = tot;
       }
+      if (!los.empty()) los.insert(los.end(), schilfers.begin(), schilfers.end());
       Stippelrij r;
-      if (is_stippelrij(g, std::span(rij).subspan(k, l - k), schilfers, r)) uit.push_back(r);
+      if (is_stippelrij(g, op_rij, los.empty() ? std::span<const Vlek>(schilfers) : std::span<const Vlek>(los), r))
+        uit.push_back(r);
       k = l;
     }
   }

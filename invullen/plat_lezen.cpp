@@ -383,10 +383,13 @@ std::vector<Plek> zoek_plekken_op_schaal(std::size_t pagina, const GrijsPagina& 
 
 std::vector<Plek> zoek_plekken_in_beeldpagina(std::size_t pagina, const GrijsPagina& grijs,
                                               std::span<const OcrRegel> regels, const HerkenBeeld& herken) {
-  // A page under uneven light (a photo) is searched with its light evened.
+  // A page under uneven light (a photo) is searched with its light evened,
+  // and with the colons that recognition dropped after labels put back.
   const GrijsPagina effen = effen_licht(grijs);
-  auto plekken = zoek_plekken_op_beeldschaal(pagina, effen, regels);
-  lees_opties_na_vakjes_opnieuw(plekken, effen, regels, herken);
+  std::vector<OcrRegel> aangevuld(regels.begin(), regels.end());
+  vul_dubbelepunten_aan(effen, aangevuld);
+  auto plekken = zoek_plekken_op_beeldschaal(pagina, effen, aangevuld);
+  lees_opties_na_vakjes_opnieuw(plekken, effen, aangevuld, herken);
   return plekken;
 }
 

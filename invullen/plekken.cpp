@@ -616,6 +616,15 @@ struct Schuin {
   std::size_t rij = 0;   // the row it ended on
 };
 
+// Whether a worn line runs on through column c of row r, spread over this
+// row and the one below or above it and a little lighter than ink on both:
+// the two together as dark as a thin line (paper with noise is far lighter
+// than that).
+bool grijs_op_lijn(const GrijsPagina& beeld, std::size_t c, std::size_t r) {
+  return grijs(beeld, c, r) + grijs(beeld, c, r + 1) < 320 ||
+         (r > 0 && grijs(beeld, c, r - 1) + grijs(beeld, c, r) < 320);
+}
+
 Schuin volg_schuin(const GrijsPagina& beeld, std::size_t x, std::size_t y, int stap) {
   std::size_t c = x, r = y;
   int richting = 0;  // the way it has stepped: +1 down, -1 up
@@ -633,6 +642,8 @@ Schuin volg_schuin(const GrijsPagina& beeld, std::size_t x, std::size_t y, int s
       richting = 1, c = volgende, ++r;
     } else if (mag && richting <= 0 && r > 0 && donker(beeld, volgende, r - 1)) {
       richting = -1, c = volgende, --r;
+    } else if (grijs_op_lijn(beeld, volgende, r)) {
+      c = volgende;
     } else {
       // A thin line on a noisy scan loses a pixel or two: it goes on just
       // beyond, on its row or the next one its way.
@@ -717,13 +728,31 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
       // Text resting on the line or crossed by it. Recognition may read a
       // long rule as a word of its own ("Se", "___") that spans it, or a
       // piece of it as a mark ("_", "-") that lies on it: that is the line
-      // (real text on it darkens the space above, checked next).
+      // (real text on it darkens the space above, checked next). Where it
+      // read the rule as a word, it may have read more of it as letters
+      // ("rte" over the rule and "Ne" within it on a skewed scan): a word
+      // on the line whose box holds no ink above it, where a written or
+      // printed word has its letters. Writing too light to count as ink,
+      // which recognition still read, stays text where no word spans the
+      // line.
+      const auto overspant = [&](const OcrWoord& w) {
+        return w.x <= fx0 + 0.1f * (fx1 - fx0) && rechts(w) >= fx1 - 0.1f * (fx1 - fx0);
+      };
+      const auto op_de_lijn = [&](const OcrRegel& r) { return r.y < fy - 1 && onderkant(r) > fy - 0.9f * h; };
+      bool als_woord = false;
+      for (const auto& r : regels)
+        if (op_de_lijn(r)) als_woord = als_woord || std::any_of(r.woorden.begin(), r.woorden.end(), overspant);
       bool tekst_erop = false;
       for (const auto& r : regels) {
-        if (!(r.y < fy - 1 && onderkant(r) > fy - 0.9f * h)) continue;
+        if (!op_de_lijn(r)) continue;
+        const std::size_t ry = afgekapt(r.y);
+        const bool ruimte_erboven = boven > plus(ry, afgekapt(0.3f * h) + 1);
         for (const auto& w : r.woorden) {
-          const bool de_lijn = (w.x <= fx0 + 0.1f * (fx1 - fx0) && rechts(w) >= fx1 - 0.1f * (fx1 - fx0)) ||
-                               (is_streepje(w) && w.x >= fx0 - 0.5f * h && rechts(w) <= fx1 + 0.5f * h);
+          const bool erop = w.x >= fx0 - 0.5f * h && rechts(w) <= fx1 + 0.5f * h;
+          const bool de_lijn =
+              overspant(w) || (is_streepje(w) && erop) ||
+              (als_woord && erop && ruimte_erboven &&
+               donker_deel(beeld, afgekapt(w.x), afgekapt(rechts(w)), ry, boven - 1) < 0.02);
           tekst_erop = tekst_erop || (!de_lijn && fx1 - 2 > w.x && rechts(w) > fx0 + 2);
         }
       }
@@ -812,7 +841,6 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
   const std::size_t H = beeld.hoogte;
   // A box glyph set smaller than the page's text is about half a line high.
   const std::size_t klein = afgekapt(0.45f * h);
-  const std::size_t groot_genoeg = afgekapt(0.6f * h);
   // The gap of a space after a square: a quarter of a line's height, wider
   // than the gap between two letters of a word even where blur narrows it.
   const std::size_t gat = std::max<std::size_t>(3, afgekapt(0.25f * h));
@@ -868,9 +896,13 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       // Recognition may read the square and the word after it as one word
       // ("Ja", "(Ja"): a word that begins at the square and runs past it,
       // the square followed by the gap of a space. A capital's bowl ("P",
-      // "D", "B") there is smaller than 0.6 h, runs on into the next letter
-      // or has its stem going on below or above it.
-      bool gat_erna = r >= groot_genoeg;
+      // "D", "B") there is smaller than 0.6 of its line's height, runs on
+      // into the next letter or has its stem going on below or above it.
+      // The line is the word's own, or the page's usual one when that is
+      // lower: on a page of few lines the usual height may be that of
+      // drawn squares or a heading, taller than a box character set in
+      // the text.
+      bool gat_erna = true;
       for (std::size_t c = e + 1; gat_erna && c <= e + gat; ++c)
         for (std::size_t rr = y + 2; gat_erna && rr + 2 < y + s; ++rr) gat_erna = !donker(beeld, c, rr);
       if (gat_erna) {
@@ -883,9 +915,9 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         };
         gat_erna = !stam(y + s + 3) && !(y >= 3 && stam(y - 3));
       }
-      const auto vastgeplakt = [&](const OcrWoord& w) {
-        return gat_erna && std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) &&
-               rechts(w) > fe + 0.2f * static_cast<float>(r);
+      const auto vastgeplakt = [&](const OcrRegel& regel, const OcrWoord& w) {
+        return gat_erna && r >= afgekapt(0.6f * std::min(h, regel.hoogte)) &&
+               std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) && rechts(w) > fe + 0.2f * static_cast<float>(r);
       };
       bool tekst_erin = false;
       for (const auto& regel : regels) {
@@ -902,7 +934,7 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
           const bool het_vak = (!getal && std::fabs(w.x - fx) < 0.2f * fr && w.breedte >= 0.8f * fr &&
                                 rechts(w) <= fe + 0.2f * fr) ||
                                (lijkt_vak(w, fr) && w.x > fx - 0.25f * fr && rechts(w) < fe + 0.25f * fr);
-          tekst_erin = tekst_erin || (!het_vak && !vastgeplakt(w) && w.x < fe - 2 && rechts(w) > fx + 2);
+          tekst_erin = tekst_erin || (!het_vak && !vastgeplakt(regel, w) && w.x < fe - 2 && rechts(w) > fx + 2);
         }
       }
       if (!leeg || !zijden || tekst_erin) {
@@ -920,7 +952,7 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         for (const auto& regel : regels) {
           if (!(std::fabs(midden(regel) - (fy + fs / 2)) < 0.8f * h)) continue;
           for (const auto& w : regel.woorden) {
-            const bool aan_vak = vastgeplakt(w);
+            const bool aan_vak = vastgeplakt(regel, w);
             if (!aan_vak && !(fe <= w.x && w.x < fe + 12 * h)) continue;
             // The next square, read as a word: the option ends before it.
             if (!label.empty() && lijkt_vak(w, fr)) break;

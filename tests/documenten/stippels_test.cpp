@@ -21,10 +21,10 @@ struct Grijs {
     for (std::size_t i = 0; i < n; ++i) blok(x + i * stap, y - maat, maat, maat);
     return *this;
   }
-  // The same on a page skewed so that each dot after the first `klim` ones
-  // rests a row higher every `klim` dots.
-  Grijs& schuine_stippels(std::size_t x, std::size_t y, std::size_t n, std::size_t stap, std::size_t klim) {
-    for (std::size_t i = 0; i < n; ++i) blok(x + i * stap, y - i / klim - 3, 3, 3);
+  // n dots of 3 pixels every 8 pixels from x, resting on row y and one row
+  // higher every `per` dots, as on a page scanned at a slant.
+  Grijs& scheve_stippels(std::size_t x, std::size_t y, std::size_t n, std::size_t per) {
+    for (std::size_t i = 0; i < n; ++i) blok(x + i * 8, y - i / per - 3, 3, 3);
     return *this;
   }
 };
@@ -43,16 +43,17 @@ TEST(Stippels, Rijen) {
       // A dot that a reduced picture squashed to a flat flake: still the row.
       {"een platgedrukte stippel", Grijs().stippels(100, 60, 10).blok(179, 59, 4, 1).stippels(188, 60, 10), 1},
       {"een streep tussen de stippels", Grijs().stippels(100, 60, 10).blok(180, 58, 14, 2).stippels(196, 60, 10), 0},
-      // The label's last letters just before a row that climbs 11 rows: the
-      // dot of its "i" rests on a row the leaders reach further on.
-      {"de punt van een i voor een schuine rij",
-       Grijs().schuine_stippels(100, 70, 24, 8, 2).blok(88, 59, 3, 3).blok(88, 63, 3, 7).blok(93, 60, 2, 10), 1},
-      {"een spikkel boven een schuine rij",
-       Grijs().schuine_stippels(100, 70, 24, 8, 2).blok(152, 60, 2, 2), 1},
       {"tekst erboven", Grijs().stippels(100, 60, 20).blok(120, 45, 100, 4), 0},
       {"te dicht op elkaar: een stippellijn van streepjes", Grijs().stippels(100, 60, 30, 4, 3), 0},
       {"verschillende maten", Grijs().stippels(100, 60, 5, 10, 2).stippels(150, 60, 5, 10, 8), 0},
       {"te grote stippels", Grijs().stippels(10, 60, 12, 30, 12), 0},
+      {"scheef", Grijs().scheve_stippels(100, 70, 30, 4), 1},
+      // "...it ......": the bottom of the i's dot lies among those of the
+      // slanting row, the t stands between it and the row.
+      {"scheef, met de punt van een i ervoor",
+       Grijs().scheve_stippels(100, 70, 30, 4).blok(84, 60, 3, 3).blok(90, 55, 2, 15), 1},
+      {"scheef, met de punten van twee i's ervoor",
+       Grijs().scheve_stippels(100, 70, 30, 4).blok(72, 60, 3, 3).blok(84, 60, 3, 3).blok(90, 55, 2, 15), 1},
   };
   for (const auto& g : gevallen) {
     auto rijen = zoek_stippelrijen(g.beeld.px, g.beeld.b, g.beeld.h, 6, 140);

@@ -264,6 +264,27 @@ TEST(PlekkenInBeelden, PaginasEnRegels) {
   EXPECT_TRUE(drie.empty());
 }
 
+// A scanned label whose colon recognition dropped, while the picture shows
+// it, gets the place a read colon gives it; without the colon it has none.
+TEST(PlekkenInBeelden, DubbelepuntUitHetBeeld) {
+  for (const bool dubbelepunt : {true, false}) {
+    SCOPED_TRACE(dubbelepunt);
+    Beeld b = wit_doek(600, 200);
+    const auto inkt = [&](std::uint32_t x0, std::uint32_t y0, std::uint32_t x1, std::uint32_t y1) {
+      for (std::uint32_t y = y0; y < y1; ++y)
+        for (std::uint32_t x = x0; x < x1; ++x)
+          for (int k = 0; k < 3; ++k) b.pixels[(y * b.breedte + x) * 4 + k] = 0;
+    };
+    inkt(40, 104, 130, 120);  // the word
+    if (dubbelepunt) inkt(134, 108, 137, 111), inkt(134, 116, 137, 119);
+    std::vector<OcrRegel> regels = regels_met_label();
+    regels[0].tekst = regels[0].woorden[0].tekst = "Naam";
+    const auto plekken = zoek_plekken_in_beelden(std::span(&b, 1), std::vector<std::vector<OcrRegel>>{regels});
+    ASSERT_EQ(plekken.size(), dubbelepunt ? 1u : 0u);
+    if (dubbelepunt) EXPECT_EQ(plekken[0].vraagtekst, "Naam");
+  }
+}
+
 TEST(GrijsVanBeeld, Weging) {
   Beeld b;
   b.breedte = 3;

@@ -65,6 +65,15 @@ struct Pagina {
       for (std::size_t r = y0; r < y1; ++r) beeld.pixels[r * beeld.breedte + x] = 200;
     return *this;
   }
+  // Every `stap` pixels from x0 to x1, `breedte` columns where a worn line
+  // on row y spread over rows y and y + 1, each left `grijs`.
+  Pagina& grijs_gesleten(std::size_t x0, std::size_t x1, std::size_t y, std::size_t stap, std::size_t breedte,
+                         std::uint8_t grijs) {
+    for (std::size_t x = x0 + stap; x + breedte < x1; x += stap)
+      for (std::size_t c = x; c < x + breedte; ++c)
+        for (std::size_t r = y; r < y + 2; ++r) beeld.pixels[r * beeld.breedte + c] = grijs;
+    return *this;
+  }
   // A side one pixel wide that a scan spread over columns x and x + 1,
   // neither dark on its own.
   Pagina& grijze_zijde(std::size_t x, std::size_t y0, std::size_t y1, std::uint8_t grijs = 150) {
@@ -295,6 +304,18 @@ TEST(Plekken, Lijnen) {
       {"twee lijnen met een woord ertussen", Pagina().lijn(200, 390, 300).lijn(400, 600, 300),
        {regel(282, {{"Naam", 50, 40}, {"en", 391, 8}})},
        {{"Naam", 204, 298, 182, 20, T}, {"en", 404, 298, 192, 20, T}}},
+      // Worn into short pieces, a little lighter than ink between them.
+      {"gesleten tot grijs over twee rijen", Pagina().lijn(200, 600, 300).grijs_gesleten(200, 600, 300, 40, 6, 150),
+       {regel(282, {{"Handtekening", 50, 120}})},
+       {{"Handtekening", 204, 298, 392, 20, T}}},
+      {"onderbroken door papiergrijs: losse stukken",
+       Pagina().lijn(200, 600, 300).grijs_gesleten(200, 600, 300, 40, 6, 200),
+       {regel(282, {{"Handtekening", 50, 120}})}, {}},
+      {"de lijn als woord en een stuk ervan als letters gelezen", Pagina().schuin(200, 600, 300, 10),
+       {regel(284, {{"Telefoon", 50, 120}, {"rte", 202, 396}, {"Ne", 400, 40}})},
+       {{"Telefoon", 204, 302, 392, 20, T}}},
+      {"de lijn als woord gelezen, met een echt woord erop", Pagina().lijn(200, 600, 300).lijn(400, 430, 290, 6),
+       {regel(282, {{"Handtekening", 50, 120}, {"Se", 202, 396}, {"Jan", 400, 30}})}, {}},
       {"schuin en korter dan zes regelhoogtes", Pagina().schuin(200, 310, 300, 3),
        {regel(282, {{"Handtekening", 50, 120}})}, {}},
       {"schuin met woorden erop", Pagina().schuin(200, 600, 300, 10), {regel(287, {{"onderstreept", 250, 100}})}, {}},
@@ -399,6 +420,12 @@ TEST(Plekken, Vakjes) {
       {"vakje in het woord erna, een tweede vakje verder", Pagina().vak(300, 200, 20).vak(400, 200, 20),
        {regel(200, {{"(Ja", 300, 60}, {"Nee", 430, 40}})},
        {{"Ja", 300, 218, 20, 18, V}, {"Nee", 400, 218, 20, 18, V}}},
+      // The page's usual line is that of a heading and a drawn square's
+      // option, taller than the line of the box character.
+      {"vakjesteken kleiner dan 0,6 regel, in het woord erna herkend", Pagina().vak(300, 200, 15),
+       {regel(100, {{"Antwoordkaart", 50, 200}}, 30), regel(197, {{"Oja", 300, 45}}, 22),
+        regel(300, {{"Soms", 330, 50}}, 30)},
+       {{"ja", 300, 213, 15, 13, V}}},
       {"de bolle van een hoofdletter vooraan een woord", Pagina().vak(300, 200, 10),
        {regel(196, {{"Plaats", 300, 60}})}, {}},
       {"een hoofdletter zo hoog als een vakje, met de volgende letter ertegen",
