@@ -493,10 +493,16 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor, const 
     if (blik.stand == lezingen[b].stand) return bewijs[a] >= GOEDE_SCORE && bewijs[a] > 2 * bewijs[b] + 2;
     return bewijs[a] > bewijs[b] + bewijs[b] / 4 + 1;
   };
+  // Where no reading scores, the stand the ink names still decides once a
+  // reading holds a line along the width: on a worn sparse form the box
+  // glyphs read as "L]" and "CJ" cost as much as its few labels bring.
+  const bool inkt_beslist = blik.stand && std::any_of(lezingen.begin(), lezingen.end(), [](const BesteLezing& l) {
+    return std::any_of(l.regels.begin(), l.regels.end(), is_liggende_regel);
+  });
   auto winnaar = [&](std::size_t a, std::size_t b, bool voorkeur_b) {
     if (duidelijk_beter(a, b)) return a;
     if (duidelijk_beter(b, a)) return b;
-    if (bewijs[a] + bewijs[b] > 0) {
+    if (bewijs[a] + bewijs[b] > 0 || inkt_beslist) {
       if (blik.stand == lezingen[a].stand) return a;
       if (blik.stand == lezingen[b].stand) return b;
     }
@@ -508,7 +514,7 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor, const 
     return winnaar(a, b, rechtop_is_b || (lezingen[a].stand != 0 && bewijs[b] > bewijs[a]));
   };
   auto gekozen = [&]() -> BesteLezing& {
-    if (std::all_of(bewijs.begin(), bewijs.end(), [](std::uint64_t b) { return b == 0; })) {
+    if (!inkt_beslist && std::all_of(bewijs.begin(), bewijs.end(), [](std::uint64_t b) { return b == 0; })) {
       for (BesteLezing& l : lezingen)
         if (l.stand == 0) return l;
     }

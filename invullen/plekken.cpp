@@ -841,7 +841,9 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
   const std::size_t H = beeld.hoogte;
   // A box glyph set smaller than the page's text is about half a line high.
   const std::size_t klein = afgekapt(0.45f * h);
-  const std::size_t gat = std::max<std::size_t>(3, afgekapt(0.2f * h));
+  // The gap of a space after a square: a quarter of a line's height, wider
+  // than the gap between two letters of a word even where blur narrows it.
+  const std::size_t gat = std::max<std::size_t>(3, afgekapt(0.25f * h));
   const std::size_t groot = plus(afgekapt(2 * h), 2);
   for (std::size_t y = 0; plus(y, klein) < H; ++y) {
     for (std::size_t x = 0; plus(x, klein) < W;) {

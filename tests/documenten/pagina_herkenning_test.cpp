@@ -466,37 +466,50 @@ bool inkt_vooral_boven(const Beeld& b) {
 
 }  // namespace
 
-// A worn sparse form as Tesseract read it upright and upside down: the
+// Worn sparse forms as Tesseract read them upright and upside down. The
 // short plausible words it reads upside down ("er", "Ven", "Anojel") score
-// higher than the real labels, which the box glyphs beside them spoil. The
-// stand the ink names holds against such a reading.
+// higher than the real labels, which the box glyphs beside them spoil; on
+// another form no reading scores at all, the box glyphs ("L]", "CJ") costing
+// as much as the labels bring. Either way the stand the ink names holds.
 TEST_F(PaginaHerkenning, InktHoudtStandTegenOmgekeerdeLezing) {
   auto brief = laad_beeld(bronmap() / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
   ASSERT_TRUE(brief && !brief->empty());
   const Beeld& rechtop = brief->front();
-  std::vector<OcrRegel> labels, omgekeerd;
-  for (const char* t : {"Strookje retour", "Huisarts", "Plaats:", "Oja OD Man", "Postcode", "LT Trein LJ Ja",
-                        "Telefoon:"})
-    labels.push_back(regel(t, 30.0f * static_cast<float>(labels.size())));
-  for (const char* t : {":uoojeje. |", "er TI uieij L]", "epoNsOd", "Ven 0 BE", "\u2018Seed", "SUESINH",
-                        "Anojel efyoons"})
-    omgekeerd.push_back(regel(t, 30.0f * static_cast<float>(omgekeerd.size())));
-  for (int gedraaid : {0, 2}) {
-    SCOPED_TRACE(gedraaid);
-    const OcrMotorMaker motor = [&]() -> Resultaat<OcrMotor> {
-      OcrMotor m;
-      m.herken = [&](const Beeld& b) -> Resultaat<OcrUitslag> {
-        // Upright also in the grey and enlarged copies read after the choice.
-        return OcrUitslag{inkt_vooral_boven(b) ? labels : omgekeerd, 0};
+  struct Geval {
+    const char* naam;
+    std::vector<const char*> labels, omgekeerd;
+  };
+  const Geval gevallen[] = {
+      {"upside down scores higher",
+       {"Strookje retour", "Huisarts", "Plaats:", "Oja OD Man", "Postcode", "LT Trein LJ Ja", "Telefoon:"},
+       {":uoojeje. |", "er TI uieij L]", "epoNsOd", "Ven 0 BE", "\u2018Seed", "SUESINH", "Anojel efyoons"}},
+      {"no reading scores",
+       {"Inschrijving cursus", "El Ja L] Man", "Rekeningnummer", "LJ] Soms L] Bus", "Nationaliteit:",
+        "L] Man L] Anders", "L] Nee CJ Bus"},
+       {"snsano Burafuyosuy", "uen [] er []", "J9wwnubuILUSHEH", "Sng 0 SWOS [7", "-HANPEUONEN",
+        "sJepuy T] VEN TJ", "Shg 0 oaN"}},
+  };
+  for (const Geval& g : gevallen) {
+    std::vector<OcrRegel> labels, omgekeerd;
+    for (const char* t : g.labels) labels.push_back(regel(t, 30.0f * static_cast<float>(labels.size())));
+    for (const char* t : g.omgekeerd) omgekeerd.push_back(regel(t, 30.0f * static_cast<float>(omgekeerd.size())));
+    for (int gedraaid : {0, 2}) {
+      SCOPED_TRACE(std::string(g.naam) + ", turned " + std::to_string(gedraaid));
+      const OcrMotorMaker motor = [&]() -> Resultaat<OcrMotor> {
+        OcrMotor m;
+        m.herken = [&](const Beeld& b) -> Resultaat<OcrUitslag> {
+          // Upright also in the grey and enlarged copies read after the choice.
+          return OcrUitslag{inkt_vooral_boven(b) ? labels : omgekeerd, 0};
+        };
+        return m;
       };
-      return m;
-    };
-    DocumentBouwer bouwer = nieuw_document("proef");
-    herken_pagina_met(bouwer, draai_beeld(rechtop, gedraaid), 1, ScanInhoud::Brief, motor);
-    auto d = document_klaar(std::move(bouwer));
-    EXPECT_EQ(pak_uit(d.beelden[0]).pixels, rechtop.pixels);
-    EXPECT_EQ(std::count_if(d.meldingen.begin(), d.meldingen.end(), is_standmelding), gedraaid == 0 ? 0 : 1);
-    EXPECT_NE(d.tekst.find("Huisarts"), std::string::npos) << d.tekst;
+      DocumentBouwer bouwer = nieuw_document("proef");
+      herken_pagina_met(bouwer, draai_beeld(rechtop, gedraaid), 1, ScanInhoud::Brief, motor);
+      auto d = document_klaar(std::move(bouwer));
+      EXPECT_EQ(pak_uit(d.beelden[0]).pixels, rechtop.pixels);
+      EXPECT_EQ(std::count_if(d.meldingen.begin(), d.meldingen.end(), is_standmelding), gedraaid == 0 ? 0 : 1);
+      EXPECT_NE(d.tekst.find(g.labels[1]), std::string::npos) << d.tekst;
+    }
   }
 }
 

@@ -431,6 +431,10 @@ TEST(Plekken, Vakjes) {
       {"een hoofdletter zo hoog als een vakje, met de volgende letter ertegen",
        Pagina().vak(300, 200, 14).staander(316, 204, 214).staander(317, 204, 214),
        {regel(197, {{"Dag", 300, 60}})}, {}},
+      // Lines 18 high: the "D" of "Datum" and the "a" four columns after it.
+      {"een hoofdletter D met de volgende letter een letterafstand verder",
+       Pagina().vak(300, 200, 14).staander(318, 205, 214).staander(319, 205, 214),
+       {regel(198, {{"Datum", 300, 60}}, 18)}, {}},
       {"de bolle van een P: de stok loopt eronder door",
        Pagina().vak(300, 200, 14).staander(300, 214, 224).staander(301, 214, 224),
        {regel(197, {{"Postcode", 300, 90}})}, {}},
