@@ -505,6 +505,11 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor, const 
     if (bewijs[a] + bewijs[b] > 0 || inkt_beslist) {
       if (blik.stand == lezingen[a].stand) return a;
       if (blik.stand == lezingen[b].stand) return b;
+      // A page on its side that reads as well both ways: where its letters lean.
+      if (bewijs[a] == bewijs[b] && lezingen[a].stand % 2 == 1 && lezingen[b].stand % 2 == 1) {
+        if (blik.neiging == lezingen[a].stand) return a;
+        if (blik.neiging == lezingen[b].stand) return b;
+      }
     }
     return voorkeur_b ? b : a;
   };
@@ -636,7 +641,10 @@ Beeld korrelvrij_met_stand(const Beeld& invoer, EersteBlik& blik, const Kijk& ki
   Beeld glad = korrelvrij_beeld(invoer);
   if (!blik.stand) {
     const EersteBlik zonder_korrel = kijk(glad);
-    if (zonder_korrel.richting == blik.richting) blik.stand = zonder_korrel.stand;
+    if (zonder_korrel.richting == blik.richting) {
+      blik.stand = zonder_korrel.stand;
+      if (zonder_korrel.neiging) blik.neiging = zonder_korrel.neiging;
+    }
   }
   return glad;
 }

@@ -239,6 +239,7 @@ EersteBlik eerste_blik(const Inktburen& b) {
   // outnumber descenders several times in Dutch and English print. A note
   // of two short lines shows no more than six or seven of them.
   auto duidelijk = [](std::uint64_t voor, std::uint64_t tegen) { return voor >= 6 && voor >= 2 * tegen + 4; };
+  auto leunt = [](std::uint64_t voor, std::uint64_t tegen) { return voor >= 4 && voor >= 2 * tegen + 2; };
   if (naast >= 3 * onder) {
     uit.richting = Regelrichting::Liggend;
     if (duidelijk(b.op, b.neer)) uit.stand = 0;
@@ -249,6 +250,8 @@ EersteBlik eerste_blik(const Inktburen& b) {
     uit.richting = Regelrichting::Staand;
     if (duidelijk(b.rechts, b.links)) uit.stand = 3;
     else if (duidelijk(b.links, b.rechts)) uit.stand = 1;
+    if (leunt(b.rechts, b.links)) uit.neiging = 3;
+    else if (leunt(b.links, b.rechts)) uit.neiging = 1;
   }
   return uit;
 }

@@ -30,6 +30,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
       __builtin_trap();
   const EersteBlik blik = eerste_blik(buren);
   if (blik.stand && (*blik.stand > 3 || blik.richting == Regelrichting::Onbekend)) __builtin_trap();
+  // The letters lean only on a page on its side, and where a stand is named, to it.
+  if (blik.neiging && (*blik.neiging % 2 != 1 || blik.richting != Regelrichting::Staand)) __builtin_trap();
+  if (blik.stand && blik.richting == Regelrichting::Staand && blik.neiging != blik.stand) __builtin_trap();
   // A line whose box and words are taken from the bytes, NaN and infinity included.
   if (grootte >= 1 + 6 * sizeof(float)) {
     float f[6];

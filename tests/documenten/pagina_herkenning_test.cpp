@@ -452,6 +452,35 @@ TEST_F(PaginaHerkenning, KorrelvrijeKopieNoemtDeStand) {
   }
 }
 
+// A sparse page on its side that the engine reads alike both ways up (a
+// photo's few labels): too few letters reach out of its lines to name the
+// stand, but the way they lean chooses, whichever way is read first.
+TEST_F(PaginaHerkenning, NeigingKiestTussenGelijkeLezingenOpZijnKant) {
+  auto brief = laad_beeld(bronmap() / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
+  ASSERT_TRUE(brief && !brief->empty());
+  const Beeld pagina = draai_beeld(brief->front(), 1);
+  const std::vector<OcrRegel> labels = {regel("Naam:", 10), regel("Datum:", 40)};
+  for (std::uint32_t neiging : {1u, 3u}) {
+    SCOPED_TRACE(neiging);
+    Paginastappen stappen;
+    stappen.maak = [&]() -> Resultaat<OcrMotor> {
+      OcrMotor m;
+      m.herken = [&](const Beeld&) -> Resultaat<OcrUitslag> { return OcrUitslag{labels, 0}; };
+      return m;
+    };
+    stappen.eerste_blik = [&](const Beeld&) {
+      EersteBlik blik{Regelrichting::Staand, std::nullopt, false};
+      blik.neiging = neiging;
+      return blik;
+    };
+    DocumentBouwer bouwer = nieuw_document("proef");
+    herken_pagina_met(bouwer, pagina, 1, ScanInhoud::Brief, stappen);
+    auto d = document_klaar(std::move(bouwer));
+    EXPECT_TRUE(pak_uit(d.beelden[0]).pixels == draai_beeld(pagina, static_cast<int>(neiging)).pixels);
+    EXPECT_EQ(std::count_if(d.meldingen.begin(), d.meldingen.end(), is_standmelding), 1);
+  }
+}
+
 namespace {
 
 // Whether most dark pixels lie in the top half: in brief.png and its grey

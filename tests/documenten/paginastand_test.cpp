@@ -109,6 +109,28 @@ TEST(EersteBlik, KortBriefjeNoemtDeStand) {
   }
 }
 
+// Letters of a page on its side too few to name the stand still lean one
+// way when they outnumber the others twice over; an even count leans nowhere.
+TEST(EersteBlik, WeinigLettersNeigen) {
+  struct Geval {
+    Inktburen buren;
+    std::optional<std::uint32_t> stand, neiging;
+  };
+  const Geval gevallen[] = {
+      {{2, 66, 0, 0, 2, 7}, std::nullopt, 3},
+      {{0, 66, 0, 0, 5, 1}, std::nullopt, 1},
+      {{2, 29, 0, 0, 1, 7}, 3, 3},
+      {{2, 29, 0, 0, 3, 3}, std::nullopt, std::nullopt},
+      {{2, 29, 0, 0, 2, 5}, std::nullopt, std::nullopt},
+      {{29, 2, 1, 5, 0, 0}, std::nullopt, std::nullopt},
+  };
+  for (const Geval& g : gevallen) {
+    const EersteBlik blik = eerste_blik(g.buren);
+    EXPECT_EQ(blik.stand, g.stand) << g.buren.links << " " << g.buren.rechts;
+    EXPECT_EQ(blik.neiging, g.neiging) << g.buren.links << " " << g.buren.rechts;
+  }
+}
+
 TEST(LiggendeRegel, BreedMetWoordenVanLinksNaarRechts) {
   struct Geval {
     OcrRegel regel;
