@@ -271,20 +271,31 @@ void schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt s
   const std::uint8_t* drempels = d.waarden.data();
   const std::size_t drempels_breed = d.kolommen;
   const std::uint32_t x_laatste = g.breedte - 2, y_laatste = g.hoogte - 2;
-  for (std::uint32_t i = van; i < tot; ++i) {
-    const double px = x_op(i), py = y_op(i);
+  // Conversions between whole numbers and doubles are what a point costs
+  // most, so the pixel values come from a table and the point's number is
+  // counted as a double (both exact, as the conversions are).
+  static constexpr std::array<double, 256> als_double = [] {
+    std::array<double, 256> t{};
+    for (int v = 0; v < 256; ++v) t[std::size_t(v)] = v;
+    return t;
+  }();
+  double di = van;
+  for (std::uint32_t i = van; i < tot; ++i, di += 1.0) {
+    const double px = begin.x + di * stap.x, py = begin.y + di * stap.y;
     // (px less a half is exact, and a half added to it gives px again.)
     const double x = px - 0.5, y = py - 0.5;
     const auto x0 = std::min(std::uint32_t(x), x_laatste), y0 = std::min(std::uint32_t(y), y_laatste);
     const double fx = x - x0, fy = y - y0;
     const std::uint8_t* p = pixels + std::size_t(y0) * w + x0;
-    const double boven = p[0] + fx * (p[1] - p[0]), onder = p[w] + fx * (p[w + 1] - p[w]);
+    const double p00 = als_double[p[0]], p01 = als_double[p[1]], p10 = als_double[p[w]], p11 = als_double[p[w + 1]];
+    const double boven = p00 + fx * (p01 - p00), onder = p10 + fx * (p11 - p10);
     // Rounded to the nearest (the value is never negative).
     grijs[i - van] = std::uint8_t(boven + fy * (onder - boven) + 0.5);
-    // The nearest pixel's block (px and py lie below the picture's width
-    // and height).
-    drempel[i - van] = drempels[std::size_t(std::uint32_t(py) / Drempelkaart::blok) * drempels_breed +
-                                std::uint32_t(px) / Drempelkaart::blok];
+    // The nearest pixel's block. The nearest pixel is x0 or the one after
+    // it: fx is exact, and is 1 only where x0 was held back from the last
+    // pixel (and likewise down).
+    const std::uint32_t nx = x0 + (fx >= 0.5), ny = y0 + (fy >= 0.5);
+    drempel[i - van] = drempels[std::size_t(ny / Drempelkaart::blok) * drempels_breed + nx / Drempelkaart::blok];
   }
 }
 
