@@ -201,6 +201,22 @@ enum class Soort { Buiten, Binnen, Uitgebreid };
 // near enough, nearest first (at most places along a line none is).
 constexpr float TEKEN_GRENS = 2.0f;
 
+// Of the first n candidates (each with its fout), the nearest first and the
+// earliest of equals, the first that lees makes a character of; the rest
+// keep their order as one is passed over.
+template <class K, std::size_t N, class F>
+auto dichtstbij_eerst(std::array<K, N>& kandidaten, std::size_t n, F lees) -> decltype(lees(kandidaten[0])) {
+  while (n > 0) {
+    std::size_t b = 0;
+    for (std::size_t i = 1; i < n; ++i)
+      if (kandidaten[i].fout < kandidaten[b].fout) b = i;
+    if (auto t = lees(kandidaten[b])) return t;
+    for (std::size_t i = b; i + 1 < n; ++i) kandidaten[i] = kandidaten[i + 1];
+    --n;
+  }
+  return std::nullopt;
+}
+
 std::optional<Teken> lees_teken(const std::array<float, 8>& r, Soort soort, float module) {
   const int modules = soort == Soort::Buiten ? 16 : soort == Soort::Binnen ? 15 : 17;
   float totaal = 0;
@@ -239,11 +255,7 @@ std::optional<Teken> lees_teken(const std::array<float, 8>& r, Soort soort, floa
     k.g = g;
     ++n;
   }
-  while (n > 0) {
-    int b = 0;
-    for (int i = 1; i < n; ++i)
-      if (kandidaten[std::size_t(i)].fout < kandidaten[std::size_t(b)].fout) b = i;
-    const Kandidaat& k = kandidaten[std::size_t(b)];
+  return dichtstbij_eerst(kandidaten, std::size_t(n), [&](const Kandidaat& k) -> std::optional<Teken> {
     const Groep& gr = groepen[k.g];
     int waarde;
     bool geldig;
@@ -268,11 +280,8 @@ std::optional<Teken> lees_teken(const std::array<float, 8>& r, Soort soort, floa
       t.fout = k.fout;
       return t;
     }
-    // The earliest of equals stays first: the rest keep their order.
-    for (int i = b; i + 1 < n; ++i) kandidaten[std::size_t(i)] = kandidaten[std::size_t(i + 1)];
-    --n;
-  }
-  return std::nullopt;
+    return std::nullopt;
+  });
 }
 
 // The eight runs from i on, forwards or (terug) from i + 7 back to i.
@@ -502,11 +511,7 @@ std::optional<BeperktTeken> lees_beperkt_teken(const Runlijn& r, std::size_t i, 
     c.g = g;
     ++n;
   }
-  while (n > 0) {
-    std::size_t b = 0;
-    for (std::size_t k = 1; k < n; ++k)
-      if (kandidaten[k].fout < kandidaten[b].fout) b = k;
-    const Kandidaat& c = kandidaten[b];
+  return dichtstbij_eerst(kandidaten, n, [&](const Kandidaat& c) -> std::optional<BeperktTeken> {
     const BeperktGroep& gr = BEPERKT[c.g];
     const int vo = waarde_van(c.wo.data(), 7, gr.oneven_breedst, false), ve = waarde_van(c.we.data(), 7, 9 - gr.oneven_breedst, true);
     const int waarde = gr.g_som + vo * gr.t_even + ve;
@@ -518,10 +523,8 @@ std::optional<BeperktTeken> lees_beperkt_teken(const Runlijn& r, std::size_t i, 
       t.fout = c.fout;
       return t;
     }
-    for (std::size_t k = b; k + 1 < n; ++k) kandidaten[k] = kandidaten[k + 1];
-    --n;
-  }
-  return std::nullopt;
+    return std::nullopt;
+  });
 }
 
 // Whether the fourteen runs from i are the check character for controle:
