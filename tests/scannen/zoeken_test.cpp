@@ -239,7 +239,12 @@ TEST_F(ScannerZoeken, EenNetwerkscannerAlsReserveOfDubbelVoegtNietsToe) {
 // Announcements are unauthenticated: a flood of them starts a bounded number
 // of threads, and the logbook says how many were passed over.
 TEST_F(ScannerZoeken, EenVloedVanAankondigingenStartHoogstens64Draden) {
-  std::atomic<int> proeven = 0, lezingen = 0;
+  // Shared with the source threads: one that starts late must not count
+  // into a test that has ended.
+  struct Tellers {
+    std::atomic<int> proeven = 0, lezingen = 0;
+  };
+  auto tel = std::make_shared<Tellers>();
   ZoekBronnen b = stille_bronnen();
   b.mdns = [](auto z) {
     std::vector<NetwerkScanner> veel;
@@ -256,12 +261,12 @@ TEST_F(ScannerZoeken, EenVloedVanAankondigingenStartHoogstens64Draden) {
     for (int i = 0; i < 1000; ++i) veel.push_back({"P" + std::to_string(i), {Ipv4{10, 2, std::uint8_t(i / 250), std::uint8_t(i % 250 + 1)}}});
     z.stuur(std::move(veel));
   };
-  b.proef = [&](auto z, std::string, Ipv4) {
-    ++proeven;
+  b.proef = [tel](auto z, std::string, Ipv4) {
+    ++tel->proeven;
     z.stuur(std::nullopt);
   };
-  b.mogelijkheden = [&](auto z, std::string) {
-    ++lezingen;
+  b.mogelijkheden = [tel](auto z, std::string) {
+    ++tel->lezingen;
     z.stuur({true, false});
   };
   // The silent sources end after 10 s; the 64 probes and reads, each on a
@@ -270,8 +275,14 @@ TEST_F(ScannerZoeken, EenVloedVanAankondigingenStartHoogstens64Draden) {
   ZoekTermijnen termijnen = korte_termijnen(10s);
   termijnen.proeven = termijnen.mogelijkheden = 60s;
   auto r = zoek_scanners_met(b, termijnen);
-  EXPECT_EQ(proeven.load(), 64);
-  EXPECT_EQ(lezingen.load(), 64);
+  // Every thread the search started runs in the end, even one the loaded
+  // machine held back past its deadline; count them once they have, and
+  // give a 65th the time to show itself.
+  const auto uiterlijk = Klok::now() + 5min;
+  while ((tel->proeven < 64 || tel->lezingen < 64) && Klok::now() < uiterlijk) std::this_thread::sleep_for(20ms);
+  std::this_thread::sleep_for(200ms);
+  EXPECT_EQ(tel->proeven.load(), 64);
+  EXPECT_EQ(tel->lezingen.load(), 64);
   EXPECT_EQ(r.scanners.size(), 64u);
   EXPECT_EQ(keren("Scanners zoeken: 936 printeradressen niet gevraagd (meer dan 64)."), 1u);
   EXPECT_EQ(keren("Scanners zoeken: 2936 netwerkscanners overgeslagen (meer dan 64)."), 1u);
