@@ -332,7 +332,7 @@ def maak_code(r, map_, n, soort=None):
         return bestand, soort, t, False
     if soort == "QR":
         t = r.choice(QR_TEKSTEN)(r)
-        subprocess.run(["qrencode", "-l", r.choice("LMQH"), "-s", "1", "-m", "4", "-o", bestand, t], check=True)
+        subprocess.run(["qrencode", "-l", r.choice("LMQH"), "-s", "1", "-m", "4", "-o", bestand, "--", t], check=True)
         return bestand, soort, t, True
     t = willekeurige_tekst(r, r.randint(3, 120), string.ascii_letters + string.digits + " .,-/")
     args = ["-b", "DATAMATRIX", "-d", t]

@@ -18,6 +18,8 @@ plekken_bench) and compared with the truth, per rule.
       BANEN=3 pages at a time),
       camera-like photos of the page (vorm_NN_foto.jpg: perspective, uneven
       light, blur and JPEG, from the 200-dpi page; FOTOS=0 leaves them out),
+      ZAAD=N draws other forms than the default ones (pages the finder
+      was not tuned on),
       every scan and photo also turned by 1, 2 and 3 quarters clockwise
       (NAME_dK, as a page lies on the glass on its side or upside down;
       STANDEN=1 for fewer, STANDEN= for none), vervormingen.json with how
@@ -367,15 +369,18 @@ def maak(map_, aantal, aantal_ijl=0, aantal_post=0):
     from reportlab.pdfgen import canvas
     pdfmetrics.registerFont(TTFont("DejaVu", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"))
     os.makedirs(map_, exist_ok=True)
-    kans = random.Random(20)
+    # ZAAD=N in the environment draws other forms, to try the finder on
+    # pages it was not tuned on; without it the forms stay as they were.
+    zaad = int(os.environ.get("ZAAD", "0"))
+    kans = random.Random(20 + zaad * 1000)
     _, hoogte = A4
     waarheid = []
     vervormingen = {}
-    slijtage = random.Random(40)
+    slijtage = random.Random(40 + zaad * 1000)
     opdrachten = []
     # The postcode forms draw from a chance of their own, after the others,
     # so that the dense and sparse forms stay as they were.
-    kans_post = random.Random(60)
+    kans_post = random.Random(60 + zaad * 1000)
     namen = (["vorm_%02d" % n for n in range(aantal)] + ["ijl_%02d" % n for n in range(aantal_ijl)] +
              ["post_%02d" % n for n in range(aantal_post)])
     for n, naam in enumerate(namen):
