@@ -689,8 +689,9 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
       while (x1 < W && donker(beeld, x1, y)) ++x1;
       x = x1;
       std::size_t len = x1 - x0;
-      // The line's rows: its top, and where it crosses its middle.
-      std::size_t boven = y, rij = y;
+      // The line's rows: its top, where it crosses its middle, and at
+      // either end.
+      std::size_t boven = y, rij = y, rij0 = y, rij1 = y;
       const bool schuin = len < minrun && len >= 2;
       if (schuin) {
         // On a skewed scan a line is a run of short steps.
@@ -699,6 +700,7 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
         x0 = links.eind, x1 = rechts_.eind, len = x1 - x0;
         boven = std::min(links.rij, rechts_.rij);
         rij = (links.rij + rechts_.rij) / 2;
+        rij0 = links.rij, rij1 = rechts_.rij;
       }
       if (len < minrun) continue;
       const float fx0 = static_cast<float>(x0);
@@ -742,6 +744,22 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
       bool als_woord = false;
       for (const auto& r : regels)
         if (op_de_lijn(r)) als_woord = als_woord || std::any_of(r.woorden.begin(), r.woorden.end(), overspant);
+      // Recognition may also read a piece of the line as a row of its own,
+      // centred on the line: a word that reaches as far below the line as
+      // above it (a word resting on the line reaches below only with its
+      // descenders) and holds no ink above or below it.
+      const auto lijnrij = [&](float x) {
+        const float deel = std::clamp((x - fx0) / std::max(fx1 - fx0, 1.0f), 0.0f, 1.0f);
+        return static_cast<float>(rij0) + deel * (static_cast<float>(rij1) - static_cast<float>(rij0));
+      };
+      const auto doorsneden = [&](const OcrRegel& r, const OcrWoord& w) {
+        const float a = lijnrij(w.x), b = lijnrij(rechts(w));
+        const float hoog = std::min(a, b), laag = std::max(a, b) + static_cast<float>(t);
+        if (!(r.y < hoog - 0.3f * h && onderkant(r) > laag + 0.4f * h)) return false;
+        const std::size_t c0 = afgekapt(w.x), c1 = afgekapt(rechts(w));
+        return donker_deel(beeld, c0, c1, afgekapt(r.y), afgekapt(hoog - 1)) < 0.02 &&
+               donker_deel(beeld, c0, c1, afgekapt(laag + 3), afgekapt(onderkant(r))) < 0.02;
+      };
       bool tekst_erop = false;
       for (const auto& r : regels) {
         if (!op_de_lijn(r)) continue;
@@ -750,7 +768,7 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
         for (const auto& w : r.woorden) {
           const bool erop = w.x >= fx0 - 0.5f * h && rechts(w) <= fx1 + 0.5f * h;
           const bool de_lijn =
-              overspant(w) || (is_streepje(w) && erop) ||
+              overspant(w) || (is_streepje(w) && erop) || doorsneden(r, w) ||
               (als_woord && erop && ruimte_erboven &&
                donker_deel(beeld, afgekapt(w.x), afgekapt(rechts(w)), ry, boven - 1) < 0.02);
           tekst_erop = tekst_erop || (!de_lijn && fx1 - 2 > w.x && rechts(w) > fx0 + 2);

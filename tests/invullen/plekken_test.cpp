@@ -319,6 +319,12 @@ TEST(Plekken, Lijnen) {
       {"schuin en korter dan zes regelhoogtes", Pagina().schuin(200, 310, 300, 3),
        {regel(282, {{"Handtekening", 50, 120}})}, {}},
       {"schuin met woorden erop", Pagina().schuin(200, 600, 300, 10), {regel(287, {{"onderstreept", 250, 100}})}, {}},
+      // Its start read as a row of its own that the line runs through.
+      {"een stuk van de lijn als eigen regel gelezen", Pagina().schuin(200, 600, 300, 10),
+       {regel(284, {{"Geboortedatum", 50, 130}}), regel(292, {{"ER", 198, 28}})},
+       {{"Geboortedatum", 204, 302, 392, 20, T}}},
+      {"een woord dat de lijn doorsnijdt", Pagina().schuin(200, 600, 300, 10).lijn(205, 220, 293, 5).lijn(205, 220, 305, 5),
+       {regel(284, {{"Geboortedatum", 50, 130}}), regel(292, {{"ER", 198, 28}})}, {}},
   };
   controleer(gevallen);
 }
