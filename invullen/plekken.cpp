@@ -398,9 +398,11 @@ bool is_linkerrand(const OcrWoord& w, float x0, float h) {
 // as a word is left out: one that begins within a quarter of a line's height
 // of x0, or reaches that far without a letter or digit ("[|"). A word that
 // begins further left may then run up to half a line's height into the
-// place: the label's last letters read together with the place's left side.
+// place, or in a row of boxes through its first box and that box's right
+// side (vak from x0, with the 2 pixels' slack of a word's box): the label's
+// last letters read together with the place's left side.
 std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, float y, float h, float W,
-                        bool eigen = false) {
+                        bool eigen = false, float vak = 0) {
   const OcrRegel* boven = nullptr;
   for (const auto& r : regels) {
     const float o = onderkant(r);
@@ -416,7 +418,7 @@ std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, fl
       const OcrWoord& w = r.woorden[k];
       float eind = rechts(w);
       if (k + 1 < r.woorden.size() && r.woorden[k + 1].x > w.x) eind = std::min(eind, r.woorden[k + 1].x);
-      if (eind <= x0 + (eigen ? std::max(2.0f, 0.5f * h) : 2.0f) && !(eigen && is_linkerrand(w, x0, h)))
+      if (eind <= x0 + (eigen ? std::max({2.0f, 0.5f * h, vak + 2}) : 2.0f) && !(eigen && is_linkerrand(w, x0, h)))
         links.push_back(&w);
     }
   }
@@ -1137,7 +1139,8 @@ void zoek_kammen(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
     }
     onder /= static_cast<float>(rij.size());
     hoogte /= static_cast<float>(rij.size());
-    Plek p{label_links(regels, x0, x1, onder, h, static_cast<float>(W), true), pagina, x0, onder, x1 - x0, hoogte,
+    const float vak = static_cast<float>(cellen[rij.front()].buiten_rechts) - x0;
+    Plek p{label_links(regels, x0, x1, onder, h, static_cast<float>(W), true, vak), pagina, x0, onder, x1 - x0, hoogte,
            PlekSoort::Tekst};
     for (std::size_t k : rij) p.kam.push_back({(cellen[k].x - x0) / (x1 - x0), (cellen[k].e - x0) / (x1 - x0)});
     plekken.push_back(std::move(p));
