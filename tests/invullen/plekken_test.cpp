@@ -323,7 +323,8 @@ TEST(Plekken, Lijnen) {
       {"een stuk van de lijn als eigen regel gelezen", Pagina().schuin(200, 600, 300, 10),
        {regel(284, {{"Geboortedatum", 50, 130}}), regel(292, {{"ER", 198, 28}})},
        {{"Geboortedatum", 204, 302, 392, 20, T}}},
-      {"een woord dat de lijn doorsnijdt", Pagina().schuin(200, 600, 300, 10).lijn(205, 220, 293, 5).lijn(205, 220, 305, 5),
+      {"een woord dat de lijn doorsnijdt",
+       Pagina().schuin(200, 600, 300, 10).lijn(205, 220, 293, 5).lijn(205, 220, 305, 5),
        {regel(284, {{"Geboortedatum", 50, 130}}), regel(292, {{"ER", 198, 28}})}, {}},
   };
   controleer(gevallen);
