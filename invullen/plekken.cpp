@@ -853,6 +853,19 @@ Bovenrand bovenrand_vanaf(const GrijsPagina& beeld, std::size_t x, std::size_t y
   }
 }
 
+// The height of the ink in columns c0 .. c1 - 1 between rows r0 and r1 - 1:
+// from its first dark row to its last, 0 when there is none.
+std::size_t inkthoogte(const GrijsPagina& beeld, std::size_t c0, std::size_t c1, std::size_t r0, std::size_t r1) {
+  std::size_t boven = GROOTST, onder = 0;
+  for (std::size_t r = r0; r < std::min(r1, beeld.hoogte); ++r)
+    for (std::size_t c = c0; c < std::min(c1, beeld.breedte); ++c)
+      if (donker(beeld, c, r)) {
+        boven = std::min(boven, r), onder = r;
+        break;
+      }
+  return boven == GROOTST ? 0 : onder - boven + 1;
+}
+
 }  // namespace
 
 void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const OcrRegel> regels, float h,
@@ -935,8 +948,27 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         };
         gat_erna = !stam(y + s + 3) && !(y >= 3 && stam(y - 3));
       }
+      // A box character is set about as high as a capital, which may be
+      // less than 0.6 of recognition's line of ascenders and descenders (a
+      // photo's line most of all): a smaller square is the box still when
+      // it stands alone, no ink of its glyph going on in the rows just
+      // below or above it (the rest of an "S", the stem of a "P" or a
+      // "d"), and is at least 0.6 as high as the ink of the letters past
+      // the gap, looked for from half the square's height above it to its
+      // height below it. A capital's bowl is half as high as the letters
+      // beside it, which go on below it.
+      bool als_teken = false;
+      if (gat_erna) {
+        const std::size_t band = std::max<std::size_t>(2, s / 4);
+        const bool los = y >= band + 2 && ::leeg(beeld, x, e, y - 2 - band, y - 2) &&
+                         ::leeg(beeld, x, e, plus(y, s + 3), plus(y, s + 3 + band));
+        const std::size_t na_gat = plus(e, gat + 1);
+        const std::size_t letter = inkthoogte(beeld, na_gat, plus(na_gat, 2 * r), y > s / 2 ? y - s / 2 : 0,
+                                              plus(plus(y, s), s + 1));
+        als_teken = los && letter > 0 && 10 * (s + 1) >= 6 * letter;
+      }
       const auto vastgeplakt = [&](const OcrRegel& regel, const OcrWoord& w) {
-        return gat_erna && r >= afgekapt(0.6f * std::min(h, regel.hoogte)) &&
+        return gat_erna && (als_teken || r >= afgekapt(0.6f * std::min(h, regel.hoogte))) &&
                std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) && rechts(w) > fe + 0.2f * static_cast<float>(r);
       };
       bool tekst_erin = false;
@@ -951,7 +983,7 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
           // "8" or "9" no square.
           const float fr = static_cast<float>(r);
           const bool getal = w.tekst.find_first_of("23456789") != std::string::npos;
-          const bool het_vak = (!getal && std::fabs(w.x - fx) < 0.2f * fr && w.breedte >= 0.8f * fr &&
+          const bool het_vak = (!getal && std::fabs(w.x - fx) < 0.25f * fr && w.breedte >= 0.8f * fr &&
                                 rechts(w) <= fe + 0.2f * fr) ||
                                (lijkt_vak(w, fr) && w.x > fx - 0.25f * fr && rechts(w) < fe + 0.25f * fr);
           tekst_erin = tekst_erin || (!het_vak && !vastgeplakt(regel, w) && w.x < fe - 2 && rechts(w) > fx + 2);
