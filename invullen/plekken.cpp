@@ -887,6 +887,14 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       const std::size_t e = x + r;
       const float fx = static_cast<float>(x), fe = static_cast<float>(e);
       const float fy = static_cast<float>(y), fs = static_cast<float>(s);
+      // A stem that runs on from a side at column c: dark three rows from
+      // row van, in c or a column beside it.
+      const auto stam = [&](std::size_t c, std::size_t van) {
+        std::size_t n = 0;
+        for (std::size_t rr = van; rr < van + 3; ++rr)
+          n += donker(beeld, c > 0 ? c - 1 : c, rr) || donker(beeld, c, rr) || donker(beeld, c + 1, rr);
+        return n == 3;
+      };
       // Empty inside, with sides left and right.
       const bool leeg = leeg_binnen(beeld, x, e, y, s);
       // On a scan skewed by a degree or two a side steps a column outwards
@@ -905,16 +913,15 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       bool gat_erna = true;
       for (std::size_t c = e + 1; gat_erna && c <= e + gat; ++c)
         for (std::size_t rr = y + 2; gat_erna && rr + 2 < y + s; ++rr) gat_erna = !donker(beeld, c, rr);
-      if (gat_erna) {
-        // The stem below (a "P") or above (the lower bowl of a "B").
-        const auto stam = [&](std::size_t van) {
-          std::size_t n = 0;
-          for (std::size_t rr = van; rr < van + 3; ++rr)
-            n += donker(beeld, x > 0 ? x - 1 : x, rr) || donker(beeld, x, rr) || donker(beeld, x + 1, rr);
-          return n == 3;
-        };
-        gat_erna = !stam(y + s + 3) && !(y >= 3 && stam(y - 3));
-      }
+      // The stem below (a "P") or above (the lower bowl of a "B").
+      if (gat_erna) gat_erna = !stam(x, y + s + 3) && !(y >= 3 && stam(x, y - 3));
+      // The bowl of a small letter that recognition left out of its word
+      // ("Zorgver" read, the "a" of "...raar" bare): lower than 0.6 of a
+      // line, with a side that runs on above or below it as the stem of an
+      // "a", "b", "d", "p" or "q" does. A drawn square stands free.
+      const bool letterbolle =
+          s < afgekapt(0.6f * h) && ((y >= 3 && (stam(x, y - 3) || stam(e - 1, y - 3))) ||
+                                     stam(x, y + s + 3) || stam(e - 1, y + s + 3));
       const auto vastgeplakt = [&](const OcrRegel& regel, const OcrWoord& w) {
         return gat_erna && r >= afgekapt(0.6f * std::min(h, regel.hoogte)) &&
                std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) && rechts(w) > fe + 0.2f * static_cast<float>(r);
@@ -937,7 +944,7 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
           tekst_erin = tekst_erin || (!het_vak && !vastgeplakt(regel, w) && w.x < fe - 2 && rechts(w) > fx + 2);
         }
       }
-      if (!leeg || !zijden || tekst_erin) {
+      if (!leeg || !zijden || tekst_erin || letterbolle) {
         x = e;
         continue;
       }

@@ -443,6 +443,18 @@ TEST(Plekken, Vakjes) {
       {"de onderste bolle van een B: de stok loopt erboven door",
        Pagina().vak(300, 200, 14).staander(300, 188, 200).staander(301, 188, 200),
        {regel(190, {{"Bus", 300, 50}})}, {}},
+      // Recognition read "Zorgver" and left the rest of the word bare: the
+      // bowl of its "a" (9 by 6, its right side running on above) or of a
+      // "p" (its left side running on below) is no square.
+      {"de bolle van een a na een kort gelezen woord",
+       Pagina().lijn(300, 309, 204).lijn(300, 309, 210).staander(300, 204, 211).staander(308, 199, 211),
+       {regel(196, {{"Zorgver", 150, 140}})}, {}},
+      {"de bolle van een p na een kort gelezen woord",
+       Pagina().lijn(300, 309, 204).lijn(300, 309, 210).staander(300, 204, 219).staander(308, 204, 211),
+       {regel(196, {{"Zorgver", 150, 140}})}, {}},
+      {"vakje van een halve regel met een woord erboven",
+       Pagina().vak(300, 200, 10).lijn(295, 340, 192, 6), {regel(200, {{"Ja", 320, 30}}), regel(176, {{"Naam", 295, 45}})},
+       {{"Ja", 300, 208, 10, 8, V}}},
       {"vakje als haakje van het woord erna", Pagina().vak(300, 200, 20).vak(400, 200, 20),
        {regel(200, {{"Man", 330, 40}, {"(Vrouw", 400, 90}})},
        {{"Man", 300, 218, 20, 18, V}, {"Vrouw", 400, 218, 20, 18, V}}},
