@@ -585,7 +585,15 @@ bool leeg(const GrijsPagina& beeld, std::size_t c0, std::size_t c1, std::size_t 
 bool leeg_binnen(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::size_t y, std::size_t s) {
   const std::size_t r = e > x ? e - x : 0;
   if (r < 9 || s < 9) return leeg(beeld, plus(x, r / 3), e - r / 3, plus(y, s / 2), plus(y, s / 2 + 1));
-  return leeg(beeld, plus(x, 3), e - 3, plus(y, 3), plus(y, s) - 3);
+  // A side or edge that a photo's blur made thicker than 3 pixels stays
+  // out too: a column or row beyond them that is dark over half its
+  // length or more, up to a quarter of the square from its edge.
+  std::size_t c0 = plus(x, 3), c1 = e - 3, r0 = plus(y, 3), r1 = plus(y, s) - 3;
+  while (c0 < plus(x, r / 4) && donker_deel(beeld, c0, c0 + 1, r0, r1) >= 0.5) ++c0;
+  while (c1 > e - r / 4 && c1 > c0 && donker_deel(beeld, c1 - 1, c1, r0, r1) >= 0.5) --c1;
+  while (r0 < plus(y, s / 4) && donker_deel(beeld, c0, c1, r0, r0 + 1) >= 0.5) ++r0;
+  while (r1 > plus(y, s) - s / 4 && r1 > r0 && donker_deel(beeld, c0, c1, r1 - 1, r1) >= 0.5) --r1;
+  return leeg(beeld, c0, c1, r0, r1);
 }
 
 // Rows y .. y + s - 1 in which column c, c + 1 or c + 2 is dark, or two of

@@ -96,6 +96,12 @@ struct Pagina {
     for (std::size_t c : {x, x + 1, x + zijde - 2, x + zijde - 1}) staander(c, y, y + zijde);
     return *this;
   }
+  // A square outline as a photo's blur spreads it: edges three pixels
+  // thick, sides four.
+  Pagina& dik_vak(std::size_t x, std::size_t y, std::size_t zijde) {
+    lijn(x, x + zijde, y, 3).lijn(x, x + zijde, y + zijde - 3, 3);
+    return lijn(x, x + 4, y, zijde).lijn(x + zijde - 4, x + zijde, y, zijde);
+  }
   // Squares of side zijde in groups of the given sizes from x, `tussen`
   // pixels apart within a group and `groepsruimte` between groups, as a
   // postcode or a date is printed.
@@ -344,6 +350,11 @@ TEST(Plekken, Vakjes) {
        Pagina().lijn(300, 320, 200).staander(300, 200, 220).staander(319, 200, 220).lijn(300, 310, 218).lijn(310, 320, 219),
        {regel(200, {{"Ja", 330, 30}})}, {{"Ja", 300, 218, 20, 18, V}}},
       {"te groot voor een vakje", Pagina().vak(300, 200, 50), {regel(215, {{"Ja", 360, 30}})}, {}},
+      // A photo's blur made the sides four pixels thick.
+      {"dikke zijden van een foto", Pagina().dik_vak(300, 200, 24), {regel(200, {{"Vrouw", 330, 50}})},
+       {{"Vrouw", 300, 221, 24, 21, V}}},
+      {"dikke zijden met een kruisje erin", Pagina().dik_vak(300, 200, 24).lijn(308, 316, 208, 8),
+       {regel(200, {{"Vrouw", 330, 50}})}, {}},
       // Lines 12 high: a box may be 5 pixels wide; a bold letter's blot or
       // stroke that recognition did not read is none.
       {"dikke streep van een ongelezen letter", Pagina().lijn(300, 306, 203, 4), {regel(200, {{"Ja", 312, 20}}, 12)},
