@@ -778,12 +778,16 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
       }
       // A line that noise or uneven light broke in two: a piece on the row
       // of a line found before, less than a line's height from its end with
-      // no word read in between, lengthens it.
+      // no word read in between, lengthens it. So does a line over it that
+      // runs on more than a line's height past it: that line was found
+      // before up to a pixel that grain took out of its row, and this one
+      // followed on past it on the row beside it.
       Plek* eerder = nullptr;
       for (std::size_t k = eigen; k < plekken.size() && !eerder; ++k) {
         const float links = plekken[k].x - 0.2f * h, rechts_ = plekken[k].x + plekken[k].breedte + 0.2f * h;
         const float van = std::min(rechts_, fx1), tot = std::max(links, fx0);  // the gap between them
-        if (!(std::fabs(plekken[k].onder - (fy - 2)) < 0.5f * h) || !(tot > van) || !(tot - van < h)) continue;
+        const bool langer = !(tot > van) && (fx1 > rechts_ + h || fx0 < links - h);
+        if (!(std::fabs(plekken[k].onder - (fy - 2)) < 0.5f * h) || !((tot > van && tot - van < h) || langer)) continue;
         bool woord = false;
         for (const auto& r : regels)
           for (const auto& w : r.woorden)

@@ -307,6 +307,13 @@ TEST(Plekken, Lijnen) {
        {{"Handtekening", 204, 298, 392, 20, T}}},
       {"in tweeën gebroken", Pagina().lijn(200, 390, 300).lijn(400, 600, 300), {regel(282, {{"Handtekening", 50, 120}})},
        {{"Handtekening", 204, 298, 392, 20, T}}},
+      // Grain took single pixels out of the top row of a line two rows
+      // thick: the first piece is long enough to be a line of its own, the
+      // short ones after it follow on over the row below to the end.
+      {"de bovenste rij door korrel in stukken, de onderste heel",
+       Pagina().lijn(200, 600, 300, 2).gaten(200, 330, 300, 301, 127).gaten(327, 400, 300, 301, 19),
+       {regel(282, {{"Handtekening", 50, 120}})},
+       {{"Handtekening", 204, 298, 392, 20, T}}},
       {"twee lijnen met een woord ertussen", Pagina().lijn(200, 390, 300).lijn(400, 600, 300),
        {regel(282, {{"Naam", 50, 40}, {"en", 391, 8}})},
        {{"Naam", 204, 298, 182, 20, T}, {"en", 404, 298, 192, 20, T}}},
