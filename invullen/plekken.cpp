@@ -294,11 +294,12 @@ std::string_view zonder_vakrand(const OcrWoord& w, float vak_rechts, float h) {
 }
 
 // A word that is what recognition makes of an empty square of side zijde:
-// up to three brackets, bars or round letters ("[]", "LJ]", "0", "DO", "1")
-// about as wide as the square. An option's label ends before it.
+// up to three brackets, bars or round letters ("[]", "LJ]", "0", "DO", "1"),
+// its top edge read as a "T" ("TO", "TD"), about as wide as the square. An
+// option's label ends before it.
 bool lijkt_vak(const OcrWoord& w, float zijde) {
   if (w.tekst.empty() || w.tekst.size() > 3 || !(w.breedte >= 0.5f * zijde && w.breedte <= 1.8f * zijde)) return false;
-  return w.tekst.find_first_not_of("[](){}|IlLJ1OoD0U") == std::string::npos;
+  return w.tekst.find_first_not_of("[](){}|IlLJ1OoD0UT") == std::string::npos;
 }
 
 // The option words between a check box and the next box of its row (with a
