@@ -609,7 +609,12 @@ std::optional<RechtePagina> zet_foto_recht_met(const Beeld& foto, std::span<cons
       }
       if (auto donkerder = diensten.herken(leesbaar)) voeg_ontbrekende_regels_toe(*opnieuw, std::move(*donkerder));
     }
-    if (opnieuw && opnieuw->size() > recht->regels.size()) recht->regels = std::move(*opnieuw);
+    // The reading with more lines is kept, with the lines that only the
+    // other read added: either may miss a label that the other reads.
+    if (opnieuw) {
+      if (opnieuw->size() > recht->regels.size()) std::swap(*opnieuw, recht->regels);
+      voeg_ontbrekende_regels_toe(recht->regels, std::move(*opnieuw));
+    }
   }
   if (!zw.empty()) {
     for (std::size_t i = 0; i < zw.size(); ++i) {

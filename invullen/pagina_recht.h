@@ -84,8 +84,9 @@ FotoDiensten echte_fotodiensten();
 // recognised again on the upright page with the noise taken down and the
 // light evened: the photo's own recognition misses most lines of a page
 // held at an angle under a lamp. The page's lines are those of the two that
-// has more; the moved lines when recognition fails. The upright page is read
-// a second time with its ink darkened, adding the lines only that finds.
+// has more, with the lines only the other has added; the moved lines when
+// recognition fails. The upright page is read a second time with its ink
+// darkened, adding the lines only that finds.
 std::optional<RechtePagina> zet_foto_recht_met(const Beeld& foto, std::span<const OcrRegel> regels,
                                                const FotoDiensten& diensten);
 

@@ -294,11 +294,12 @@ std::string_view zonder_vakrand(const OcrWoord& w, float vak_rechts, float h) {
 }
 
 // A word that is what recognition makes of an empty square of side zijde:
-// up to three brackets, bars or round letters ("[]", "LJ]", "0", "DO", "1")
-// about as wide as the square. An option's label ends before it.
+// up to three brackets, bars or round letters ("[]", "LJ]", "0", "DO", "1"),
+// its top edge read as a "T" ("TO", "TD"), about as wide as the square. An
+// option's label ends before it.
 bool lijkt_vak(const OcrWoord& w, float zijde) {
   if (w.tekst.empty() || w.tekst.size() > 3 || !(w.breedte >= 0.5f * zijde && w.breedte <= 1.8f * zijde)) return false;
-  return w.tekst.find_first_not_of("[](){}|IlLJ1OoD0U") == std::string::npos;
+  return w.tekst.find_first_not_of("[](){}|IlLJ1OoD0UT") == std::string::npos;
 }
 
 // The option words between a check box and the next box of its row (with a
@@ -587,7 +588,15 @@ bool leeg(const GrijsPagina& beeld, std::size_t c0, std::size_t c1, std::size_t 
 bool leeg_binnen(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::size_t y, std::size_t s) {
   const std::size_t r = e > x ? e - x : 0;
   if (r < 9 || s < 9) return leeg(beeld, plus(x, r / 3), e - r / 3, plus(y, s / 2), plus(y, s / 2 + 1));
-  return leeg(beeld, plus(x, 3), e - 3, plus(y, 3), plus(y, s) - 3);
+  // A side or edge that a photo's blur made thicker than 3 pixels stays
+  // out too: a column or row beyond them that is dark over half its
+  // length or more, up to a quarter of the square from its edge.
+  std::size_t c0 = plus(x, 3), c1 = e - 3, r0 = plus(y, 3), r1 = plus(y, s) - 3;
+  while (c0 < plus(x, r / 4) && donker_deel(beeld, c0, c0 + 1, r0, r1) >= 0.5) ++c0;
+  while (c1 > e - r / 4 && c1 > c0 && donker_deel(beeld, c1 - 1, c1, r0, r1) >= 0.5) --c1;
+  while (r0 < plus(y, s / 4) && donker_deel(beeld, c0, c1, r0, r0 + 1) >= 0.5) ++r0;
+  while (r1 > plus(y, s) - s / 4 && r1 > r0 && donker_deel(beeld, c0, c1, r1 - 1, r1) >= 0.5) --r1;
+  return leeg(beeld, c0, c1, r0, r1);
 }
 
 // Rows y .. y + s - 1 in which column c, c + 1 or c + 2 is dark, or two of
@@ -790,12 +799,16 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
       }
       // A line that noise or uneven light broke in two: a piece on the row
       // of a line found before, less than a line's height from its end with
-      // no word read in between, lengthens it.
+      // no word read in between, lengthens it. So does a line over it that
+      // runs on more than a line's height past it: that line was found
+      // before up to a pixel that grain took out of its row, and this one
+      // followed on past it on the row beside it.
       Plek* eerder = nullptr;
       for (std::size_t k = eigen; k < plekken.size() && !eerder; ++k) {
         const float links = plekken[k].x - 0.2f * h, rechts_ = plekken[k].x + plekken[k].breedte + 0.2f * h;
         const float van = std::min(rechts_, fx1), tot = std::max(links, fx0);  // the gap between them
-        if (!(std::fabs(plekken[k].onder - (fy - 2)) < 0.5f * h) || !(tot > van) || !(tot - van < h)) continue;
+        const bool langer = !(tot > van) && (fx1 > rechts_ + h || fx0 < links - h);
+        if (!(std::fabs(plekken[k].onder - (fy - 2)) < 0.5f * h) || !((tot > van && tot - van < h) || langer)) continue;
         bool woord = false;
         for (const auto& r : regels)
           for (const auto& w : r.woorden)
@@ -920,6 +933,14 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       const std::size_t e = x + r;
       const float fx = static_cast<float>(x), fe = static_cast<float>(e);
       const float fy = static_cast<float>(y), fs = static_cast<float>(s);
+      // A stem that runs on from a side at column c: dark three rows from
+      // row van, in c or a column beside it.
+      const auto stam = [&](std::size_t c, std::size_t van) {
+        std::size_t n = 0;
+        for (std::size_t rr = van; rr < van + 3; ++rr)
+          n += donker(beeld, c > 0 ? c - 1 : c, rr) || donker(beeld, c, rr) || donker(beeld, c + 1, rr);
+        return n == 3;
+      };
       // Empty inside, with sides left and right.
       const bool leeg = leeg_binnen(beeld, x, e, y, s);
       // On a scan skewed by a degree or two a side steps a column outwards
@@ -938,16 +959,8 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       bool gat_erna = true;
       for (std::size_t c = e + 1; gat_erna && c <= e + gat; ++c)
         for (std::size_t rr = y + 2; gat_erna && rr + 2 < y + s; ++rr) gat_erna = !donker(beeld, c, rr);
-      if (gat_erna) {
-        // The stem below (a "P") or above (the lower bowl of a "B").
-        const auto stam = [&](std::size_t van) {
-          std::size_t n = 0;
-          for (std::size_t rr = van; rr < van + 3; ++rr)
-            n += donker(beeld, x > 0 ? x - 1 : x, rr) || donker(beeld, x, rr) || donker(beeld, x + 1, rr);
-          return n == 3;
-        };
-        gat_erna = !stam(y + s + 3) && !(y >= 3 && stam(y - 3));
-      }
+      // The stem below (a "P") or above (the lower bowl of a "B").
+      if (gat_erna) gat_erna = !stam(x, y + s + 3) && !(y >= 3 && stam(x, y - 3));
       // A box character is set about as high as a capital, which may be
       // less than 0.6 of recognition's line of ascenders and descenders (a
       // photo's line most of all): a smaller square is the box still when
@@ -967,6 +980,13 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
                                               plus(plus(y, s), s + 1));
         als_teken = los && letter > 0 && 10 * (s + 1) >= 6 * letter;
       }
+      // The bowl of a small letter that recognition left out of its word
+      // ("Zorgver" read, the "a" of "...raar" bare): lower than 0.6 of a
+      // line, with a side that runs on above or below it as the stem of an
+      // "a", "b", "d", "p" or "q" does. A drawn square stands free.
+      const bool letterbolle =
+          s < afgekapt(0.6f * h) && ((y >= 3 && (stam(x, y - 3) || stam(e - 1, y - 3))) ||
+                                     stam(x, y + s + 3) || stam(e - 1, y + s + 3));
       const auto vastgeplakt = [&](const OcrRegel& regel, const OcrWoord& w) {
         return gat_erna && (als_teken || r >= afgekapt(0.6f * std::min(h, regel.hoogte))) &&
                std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) && rechts(w) > fe + 0.2f * static_cast<float>(r);
@@ -989,7 +1009,7 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
           tekst_erin = tekst_erin || (!het_vak && !vastgeplakt(regel, w) && w.x < fe - 2 && rechts(w) > fx + 2);
         }
       }
-      if (!leeg || !zijden || tekst_erin) {
+      if (!leeg || !zijden || tekst_erin || letterbolle) {
         x = e;
         continue;
       }

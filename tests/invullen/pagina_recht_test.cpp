@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -214,19 +215,37 @@ TEST(FotoVanFormulier, AlleenFotosWordenRechtgezet) {
   EXPECT_NE(regels[1].front().x, scan.regels.front().x);
 }
 
-// The upright page is recognised again, cleaned: its own lines are kept when
-// they are more than the photo's, the photo's (moved along) when they are
-// fewer or recognition fails.
-TEST(FotoVanFormulier, OpnieuwHerkendAlsDatMeerRegelsGeeft) {
+// The upright page is recognised again, cleaned: the reading with more
+// lines is kept, its own or the photo's (moved along), with the lines that
+// only the other read added (a label that one reading dropped); a line on
+// the spot of a kept one is not. The photo's alone when recognition fails.
+TEST(FotoVanFormulier, OpnieuwHerkendVultDeFotoAan) {
   auto foto = laad_beeld(invul_fixture("foto_0.jpg"));
   ASSERT_TRUE(foto && !foto->empty());
-  const std::vector<OcrRegel> van_foto(2, OcrRegel{"Naam", {{"Naam", 100, 60}}, 300, 20, 100, 60});
+  auto regel = [](const char* t, float x, float y) { return OcrRegel{t, {{t, x, 60}}, y, 20, x, 60}; };
+  const std::vector<OcrRegel> van_foto{regel("Naam", 100, 300), regel("Adres", 100, 500)};
+  // Where the photo's lines lie on the upright page.
+  const auto alleen_foto = zet_foto_recht_met(foto->front(), van_foto, FotoDiensten{});
+  ASSERT_TRUE(alleen_foto && alleen_foto->regels.size() == 2u);
+  const OcrRegel naam = alleen_foto->regels[0];
+  const float onder = std::max(naam.y, alleen_foto->regels[1].y) + 100;
   struct Geval {
-    std::optional<std::size_t> herkend;  // lines the engine gives, or a failure
-    std::size_t verwacht;
+    const char* naam;
+    std::optional<std::vector<OcrRegel>> herkend;  // a failure when none
+    std::vector<std::string> verwacht;             // in reading order
   };
-  for (const Geval& g : {Geval{5, 5}, Geval{1, 2}, Geval{std::nullopt, 2}}) {
-    SCOPED_TRACE(g.verwacht);
+  OcrRegel naam_weer = naam;
+  naam_weer.tekst = naam_weer.woorden[0].tekst = "Naam:";
+  const std::vector<Geval> gevallen = {
+      {"meer eigen regels, de foto vult aan",
+       std::vector<OcrRegel>{naam_weer, regel("Plaats", 100, onder), regel("Datum", 100, onder + 100)},
+       {"Naam:", "Adres", "Plaats", "Datum"}},
+      {"minder eigen regels, die vullen de foto aan", std::vector<OcrRegel>{regel("Plaats", 100, onder)},
+       {"Naam", "Adres", "Plaats"}},
+      {"herkenning mislukt", std::nullopt, {"Naam", "Adres"}},
+  };
+  for (const Geval& g : gevallen) {
+    SCOPED_TRACE(g.naam);
     std::uint32_t gezien_breedte = 0;
     bool wit_papier = false;
     const FotoDiensten diensten{[&](const Beeld& b) -> std::optional<std::vector<OcrRegel>> {
@@ -234,15 +253,15 @@ TEST(FotoVanFormulier, OpnieuwHerkendAlsDatMeerRegelsGeeft) {
       // The engine gets the cleaned page: paper near the middle is white.
       const std::size_t midden = (static_cast<std::size_t>(b.hoogte) * 9 / 10 * b.breedte + b.breedte / 2) * 4;
       wit_papier = b.pixels.size() > midden && b.pixels[midden] >= 240;
-      if (!g.herkend) return std::nullopt;
-      return std::vector<OcrRegel>(*g.herkend, OcrRegel{"Plaats", {{"Plaats", 50, 40}}, 100, 20, 50, 40});
+      return g.herkend;
     }};
     auto recht = zet_foto_recht_met(foto->front(), van_foto, diensten);
     ASSERT_TRUE(recht);
     EXPECT_EQ(gezien_breedte, recht->beeld.breedte);
     EXPECT_TRUE(wit_papier);
-    ASSERT_EQ(recht->regels.size(), g.verwacht);
-    EXPECT_EQ(recht->regels.front().tekst, g.herkend && *g.herkend > 2 ? "Plaats" : "Naam");
+    std::vector<std::string> teksten;
+    for (const OcrRegel& r : recht->regels) teksten.push_back(r.tekst);
+    EXPECT_EQ(teksten, g.verwacht);
   }
 }
 

@@ -96,6 +96,12 @@ struct Pagina {
     for (std::size_t c : {x, x + 1, x + zijde - 2, x + zijde - 1}) staander(c, y, y + zijde);
     return *this;
   }
+  // A square outline as a photo's blur spreads it: edges three pixels
+  // thick, sides four.
+  Pagina& dik_vak(std::size_t x, std::size_t y, std::size_t zijde) {
+    lijn(x, x + zijde, y, 3).lijn(x, x + zijde, y + zijde - 3, 3);
+    return lijn(x, x + 4, y, zijde).lijn(x + zijde - 4, x + zijde, y, zijde);
+  }
   // Squares of side zijde in groups of the given sizes from x, `tussen`
   // pixels apart within a group and `groepsruimte` between groups, as a
   // postcode or a date is printed.
@@ -301,6 +307,13 @@ TEST(Plekken, Lijnen) {
        {{"Handtekening", 204, 298, 392, 20, T}}},
       {"in tweeën gebroken", Pagina().lijn(200, 390, 300).lijn(400, 600, 300), {regel(282, {{"Handtekening", 50, 120}})},
        {{"Handtekening", 204, 298, 392, 20, T}}},
+      // Grain took single pixels out of the top row of a line two rows
+      // thick: the first piece is long enough to be a line of its own, the
+      // short ones after it follow on over the row below to the end.
+      {"de bovenste rij door korrel in stukken, de onderste heel",
+       Pagina().lijn(200, 600, 300, 2).gaten(200, 330, 300, 301, 127).gaten(327, 400, 300, 301, 19),
+       {regel(282, {{"Handtekening", 50, 120}})},
+       {{"Handtekening", 204, 298, 392, 20, T}}},
       {"twee lijnen met een woord ertussen", Pagina().lijn(200, 390, 300).lijn(400, 600, 300),
        {regel(282, {{"Naam", 50, 40}, {"en", 391, 8}})},
        {{"Naam", 204, 298, 182, 20, T}, {"en", 404, 298, 192, 20, T}}},
@@ -350,10 +363,18 @@ TEST(Plekken, Vakjes) {
       {"leeg vakje als twee letters herkend, een vijfde te ver naar links", Pagina().vak(300, 200, 20),
        {regel(200, {{"CO", 296, 22}, {"Bus", 330, 40}})},
        {{"Bus", 300, 218, 20, 18, V}}},
+      {"leeg vakje met zijn bovenrand als T herkend, iets naar links", Pagina().vak(300, 200, 20),
+       {regel(200, {{"TO", 296, 19}, {"Auto", 330, 40}})},
+       {{"Auto", 300, 218, 20, 18, V}}},
       {"onderkant over twee rijen gebroken",
        Pagina().lijn(300, 320, 200).staander(300, 200, 220).staander(319, 200, 220).lijn(300, 310, 218).lijn(310, 320, 219),
        {regel(200, {{"Ja", 330, 30}})}, {{"Ja", 300, 218, 20, 18, V}}},
       {"te groot voor een vakje", Pagina().vak(300, 200, 50), {regel(215, {{"Ja", 360, 30}})}, {}},
+      // A photo's blur made the sides four pixels thick.
+      {"dikke zijden van een foto", Pagina().dik_vak(300, 200, 24), {regel(200, {{"Vrouw", 330, 50}})},
+       {{"Vrouw", 300, 221, 24, 21, V}}},
+      {"dikke zijden met een kruisje erin", Pagina().dik_vak(300, 200, 24).lijn(308, 316, 208, 8),
+       {regel(200, {{"Vrouw", 330, 50}})}, {}},
       // Lines 12 high: a box may be 5 pixels wide; a bold letter's blot or
       // stroke that recognition did not read is none.
       {"dikke streep van een ongelezen letter", Pagina().lijn(300, 306, 203, 4), {regel(200, {{"Ja", 312, 20}}, 12)},
@@ -468,6 +489,18 @@ TEST(Plekken, Vakjes) {
       {"de onderste bolle van een B: de stok loopt erboven door",
        Pagina().vak(300, 200, 14).staander(300, 188, 200).staander(301, 188, 200),
        {regel(190, {{"Bus", 300, 50}})}, {}},
+      // Recognition read "Zorgver" and left the rest of the word bare: the
+      // bowl of its "a" (9 by 6, its right side running on above) or of a
+      // "p" (its left side running on below) is no square.
+      {"de bolle van een a na een kort gelezen woord",
+       Pagina().lijn(300, 309, 204).lijn(300, 309, 210).staander(300, 204, 211).staander(308, 199, 211),
+       {regel(196, {{"Zorgver", 150, 140}})}, {}},
+      {"de bolle van een p na een kort gelezen woord",
+       Pagina().lijn(300, 309, 204).lijn(300, 309, 210).staander(300, 204, 219).staander(308, 204, 211),
+       {regel(196, {{"Zorgver", 150, 140}})}, {}},
+      {"vakje van een halve regel met een woord erboven",
+       Pagina().vak(300, 200, 10).lijn(295, 340, 192, 6), {regel(200, {{"Ja", 320, 30}}), regel(176, {{"Naam", 295, 45}})},
+       {{"Ja", 300, 208, 10, 8, V}}},
       {"vakje als haakje van het woord erna", Pagina().vak(300, 200, 20).vak(400, 200, 20),
        {regel(200, {{"Man", 330, 40}, {"(Vrouw", 400, 90}})},
        {{"Man", 300, 218, 20, 18, V}, {"Vrouw", 400, 218, 20, 18, V}}},
