@@ -260,10 +260,13 @@ EersteBlik eerste_blik(const Beeld& beeld) { return eerste_blik(tel_inktburen(be
 
 bool is_liggende_regel(const OcrRegel& r) {
   if (!(r.breedte > r.hoogte)) return false;
-  for (std::size_t i = 1; i < r.woorden.size(); ++i) {
-    const OcrWoord& a = r.woorden[i - 1];
-    const OcrWoord& b = r.woorden[i];
-    if (!(b.x >= a.x + a.breedte / 2)) return false;
+  // The engine may give a word of a line read across (its first, mostly)
+  // the box of the whole line; such a box says nothing of the words' order.
+  const OcrWoord* vorige = nullptr;
+  for (const OcrWoord& w : r.woorden) {
+    if (r.woorden.size() > 1 && w.breedte >= 0.9f * r.breedte) continue;
+    if (vorige && !(w.x >= vorige->x + vorige->breedte / 2)) return false;
+    vorige = &w;
   }
   return true;
 }

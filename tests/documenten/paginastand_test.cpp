@@ -144,6 +144,9 @@ TEST(LiggendeRegel, BreedMetWoordenVanLinksNaarRechts) {
       {regel(20, 20), false},
       {regel(300, 20, {{"Geachte", 10, 20}, {"heer", 12, 20}, {"Jansen", 11, 20}}), false},
       {regel(300, 20, {{"Jansen", 190, 100}, {"Geachte", 10, 100}}), false},
+      // The engine gave the first word the box of the whole line.
+      {regel(300, 20, {{"Geachte", 10, 300}, {"heer", 120, 60}, {"Jansen", 190, 100}}), true},
+      {regel(300, 20, {{"Geachte", 10, 300}, {"Jansen", 190, 100}, {"heer", 120, 60}}), false},
   };
   for (const Geval& g : gevallen) EXPECT_EQ(is_liggende_regel(g.regel), g.liggend) << g.regel.breedte;
   // Only the lines across count.
