@@ -602,6 +602,57 @@ std::size_t tel_zijde(const GrijsPagina& beeld, std::size_t c, std::size_t y, st
   return n;
 }
 
+// How far the outline of the shape whose top edge runs on row y from column
+// x to e - 1, and whose bottom edge lies s rows lower, reaches out past that
+// edge at half its height, the two sides together (the median over the
+// middle third of its rows). A square's sides go straight down from the
+// ends of its top edge, a skew moving one out as much as the other in; the
+// bowl of a round letter ("o", "e") is wider halfway down than at its flat
+// top.
+std::size_t uitbuiging(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::size_t y, std::size_t s) {
+  const std::size_t r = e - x;
+  const std::size_t ver = r / 2;  // no further out than this
+  std::vector<std::size_t> buiten;
+  for (std::size_t rr = y + s / 3; rr < y + s - s / 3 && rr < beeld.hoogte; ++rr) {
+    std::size_t n = 0;
+    // The left side's first dark column among x - 1 .. x + 2, from there
+    // outwards while dark; the right side's among e - 3 .. e likewise.
+    for (std::size_t k = 0; k < 4 && k <= x + 2; ++k) {
+      std::size_t c = x + 2 - k;
+      if (!donker(beeld, c, rr)) continue;
+      while (c > 0 && c + ver > x && donker(beeld, c - 1, rr)) --c;
+      n += x > c ? x - c : 0;
+      break;
+    }
+    for (std::size_t c = e >= 3 ? e - 3 : 0; c <= e; ++c) {
+      if (!donker(beeld, c, rr)) continue;
+      while (c + 1 < e + ver && donker(beeld, c + 1, rr)) ++c;
+      n += c + 1 > e ? c + 1 - e : 0;
+      break;
+    }
+    buiten.push_back(n);
+  }
+  if (buiten.empty()) return 0;
+  std::nth_element(buiten.begin(), buiten.begin() + static_cast<std::ptrdiff_t>(buiten.size() / 2), buiten.end());
+  return buiten[buiten.size() / 2];
+}
+
+// Whether the row above that top edge holds the narrower top of a round
+// letter's bowl: one dark run over the edge's middle, a third to three
+// quarters of its length, the rest light. A square's top edge is its
+// highest ink; the box is found on the edge's first row.
+bool kop_erboven(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::size_t y) {
+  if (y == 0 || e <= x) return false;
+  const std::size_t r = e - x, m = x + r / 2;
+  std::size_t van = m, tot = m;  // the run through the middle column: van .. tot - 1
+  if (!donker(beeld, m, y - 1)) return false;
+  while (van > x && donker(beeld, van - 1, y - 1)) --van;
+  while (tot < e && donker(beeld, tot, y - 1)) ++tot;
+  for (std::size_t c = x; c < e; ++c)
+    if ((c < van || c >= tot) && donker(beeld, c, y - 1)) return false;
+  return 3 * (tot - van) >= r && 4 * (tot - van) <= 3 * r;
+}
+
 }  // namespace
 
 namespace {
@@ -937,7 +988,10 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
           tekst_erin = tekst_erin || (!het_vak && !vastgeplakt(regel, w) && w.x < fe - 2 && rechts(w) > fx + 2);
         }
       }
-      if (!leeg || !zijden || tekst_erin) {
+      // A letter of a word that recognition did not read may be a hollow
+      // shape as tall as a small box: its round bowl is none.
+      const bool rond = uitbuiging(beeld, x, e, y, s) >= std::max<std::size_t>(3, r / 4) || kop_erboven(beeld, x, e, y);
+      if (!leeg || !zijden || rond || tekst_erin) {
         x = e;
         continue;
       }
