@@ -970,6 +970,22 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         return gat_erna && r >= afgekapt(0.6f * std::min(h, regel.hoogte)) &&
                std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) && rechts(w) > fe + 0.2f * static_cast<float>(r);
       };
+      // On a photo recognition may box what it read of the square over
+      // blank paper beside it as well: a word that covers the whole square
+      // and runs past a side by more than a quarter of it, no wider than
+      // two and a half squares and without a number's digit, with the
+      // square's rows empty where it runs past the sides, has no ink but
+      // the square's.
+      const auto over_wit = [&](const OcrWoord& w) {
+        const float fr = static_cast<float>(r);
+        if (w.tekst.find_first_of("23456789") != std::string::npos || !(w.breedte <= 2.5f * fr) ||
+            !(w.x <= fx + 0.1f * fr) || !(rechts(w) >= fe - 0.1f * fr) ||
+            !(w.x < fx - 0.25f * fr || rechts(w) > fe + 0.25f * fr))
+          return false;
+        const std::size_t van = afgekapt(std::max(w.x, 0.0f)), tot = afgekapt(rechts(w));
+        return (van + 2 >= x || ::leeg(beeld, van, x - 2, y + 2, y + s - 1)) &&
+               (tot <= e + 2 || ::leeg(beeld, e + 2, tot, y + 2, y + s - 1));
+      };
       bool tekst_erin = false;
       for (const auto& regel : regels) {
         if (!(regel.y < fy + fs - 2 && onderkant(regel) > fy + 2)) continue;
@@ -985,7 +1001,7 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
           const bool het_vak = (!getal && std::fabs(w.x - fx) < 0.2f * fr && w.breedte >= 0.8f * fr &&
                                 rechts(w) <= fe + 0.2f * fr) ||
                                (lijkt_vak(w, fr) && w.x > fx - 0.25f * fr && rechts(w) < fe + 0.25f * fr);
-          tekst_erin = tekst_erin || (!het_vak && !vastgeplakt(regel, w) && w.x < fe - 2 && rechts(w) > fx + 2);
+          tekst_erin = tekst_erin || (!het_vak && !vastgeplakt(regel, w) && !over_wit(w) && w.x < fe - 2 && rechts(w) > fx + 2);
         }
       }
       // A letter of a word that recognition did not read may be a hollow

@@ -483,6 +483,12 @@ TEST(Plekken, Vakjes) {
        {regel(200, {{"Oever", 300, 80}})},
        {{"Oever", 300, 218, 20, 18, V}}},
       // The next square of the row was not seen on the scan but read as a word.
+      // A photo's recognition boxed the square's letters over the blank
+      // paper before it too.
+      {"het vakje als woord over wit papier ervoor", Pagina().vak(300, 200, 20),
+       {regel(200, {{"CJ", 283, 44}, {"Man", 340, 45}})}, {{"Man", 300, 218, 20, 18, V}}},
+      {"zulk een woord met inkt ervoor: tekst over het vakje", Pagina().vak(300, 200, 20).lijn(286, 292, 204, 12),
+       {regel(200, {{"CJ", 283, 44}, {"Man", 340, 45}})}, {}},
       {"het volgende vakje als woord: de optie houdt ervoor op", Pagina().vak(300, 200, 20),
        {regel(200, {{"Nee", 330, 40}, {"0", 430, 20}, {"Man", 460, 40}})},
        {{"Nee", 300, 218, 20, 18, V}}},
