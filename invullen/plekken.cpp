@@ -607,8 +607,7 @@ std::size_t tel_zijde(const GrijsPagina& beeld, std::size_t c, std::size_t y, st
 // edge at half its height, the two sides together (the median over the
 // middle third of its rows). A square's sides go straight down from the
 // ends of its top edge, a skew moving one out as much as the other in; the
-// bowl of a round letter ("o", "e") is wider halfway down than at its flat
-// top.
+// bowl of a round letter ("o") is wider halfway down than at its flat top.
 std::size_t uitbuiging(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::size_t y, std::size_t s) {
   const std::size_t r = e - x;
   const std::size_t ver = r / 2;  // no further out than this
@@ -1001,12 +1000,14 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
           const bool het_vak = (!getal && std::fabs(w.x - fx) < 0.2f * fr && w.breedte >= 0.8f * fr &&
                                 rechts(w) <= fe + 0.2f * fr) ||
                                (lijkt_vak(w, fr) && w.x > fx - 0.25f * fr && rechts(w) < fe + 0.25f * fr);
-          tekst_erin = tekst_erin || (!het_vak && !vastgeplakt(regel, w) && !over_wit(w) && w.x < fe - 2 && rechts(w) > fx + 2);
+          tekst_erin = tekst_erin ||
+                       (!het_vak && !vastgeplakt(regel, w) && !over_wit(w) && w.x < fe - 2 && rechts(w) > fx + 2);
         }
       }
       // A letter of a word that recognition did not read may be a hollow
       // shape as tall as a small box: its round bowl is none.
-      const bool rond = uitbuiging(beeld, x, e, y, s) >= std::max<std::size_t>(3, r / 4) || kop_erboven(beeld, x, e, y);
+      const bool rond =
+          uitbuiging(beeld, x, e, y, s) >= std::max<std::size_t>(3, r / 4) || kop_erboven(beeld, x, e, y);
       if (!leeg || !zijden || rond || tekst_erin) {
         x = e;
         continue;
