@@ -613,6 +613,56 @@ std::size_t tel_zijde(const GrijsPagina& beeld, std::size_t c, std::size_t y, st
   return n;
 }
 
+// How far the outline of the shape whose top edge runs on row y from column
+// x to e - 1, and whose bottom edge lies s rows lower, reaches out past that
+// edge at half its height, the two sides together (the median over the
+// middle third of its rows). A square's sides go straight down from the
+// ends of its top edge, a skew moving one out as much as the other in; the
+// bowl of a round letter ("o") is wider halfway down than at its flat top.
+std::size_t uitbuiging(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::size_t y, std::size_t s) {
+  const std::size_t r = e - x;
+  const std::size_t ver = r / 2;  // no further out than this
+  std::vector<std::size_t> buiten;
+  for (std::size_t rr = y + s / 3; rr < y + s - s / 3 && rr < beeld.hoogte; ++rr) {
+    std::size_t n = 0;
+    // The left side's first dark column among x - 1 .. x + 2, from there
+    // outwards while dark; the right side's among e - 3 .. e likewise.
+    for (std::size_t k = 0; k < 4 && k <= x + 2; ++k) {
+      std::size_t c = x + 2 - k;
+      if (!donker(beeld, c, rr)) continue;
+      while (c > 0 && c + ver > x && donker(beeld, c - 1, rr)) --c;
+      n += x > c ? x - c : 0;
+      break;
+    }
+    for (std::size_t c = e >= 3 ? e - 3 : 0; c <= e; ++c) {
+      if (!donker(beeld, c, rr)) continue;
+      while (c + 1 < e + ver && donker(beeld, c + 1, rr)) ++c;
+      n += c + 1 > e ? c + 1 - e : 0;
+      break;
+    }
+    buiten.push_back(n);
+  }
+  if (buiten.empty()) return 0;
+  std::nth_element(buiten.begin(), buiten.begin() + static_cast<std::ptrdiff_t>(buiten.size() / 2), buiten.end());
+  return buiten[buiten.size() / 2];
+}
+
+// Whether the row above that top edge holds the narrower top of a round
+// letter's bowl: one dark run over the edge's middle, a third to three
+// quarters of its length, the rest light. A square's top edge is its
+// highest ink; the box is found on the edge's first row.
+bool kop_erboven(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::size_t y) {
+  if (y == 0 || e <= x) return false;
+  const std::size_t r = e - x, m = x + r / 2;
+  std::size_t van = m, tot = m;  // the run through the middle column: van .. tot - 1
+  if (!donker(beeld, m, y - 1)) return false;
+  while (van > x && donker(beeld, van - 1, y - 1)) --van;
+  while (tot < e && donker(beeld, tot, y - 1)) ++tot;
+  for (std::size_t c = x; c < e; ++c)
+    if ((c < van || c >= tot) && donker(beeld, c, y - 1)) return false;
+  return 3 * (tot - van) >= r && 4 * (tot - van) <= 3 * r;
+}
+
 }  // namespace
 
 namespace {
@@ -991,6 +1041,22 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         return gat_erna && (als_teken || r >= afgekapt(0.6f * std::min(h, regel.hoogte))) &&
                std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) && rechts(w) > fe + 0.2f * static_cast<float>(r);
       };
+      // On a photo recognition may box what it read of the square over
+      // blank paper beside it as well: a word that covers the whole square
+      // and runs past a side by more than a quarter of it, no wider than
+      // two and a half squares and without a number's digit, with the
+      // square's rows empty where it runs past the sides, has no ink but
+      // the square's.
+      const auto over_wit = [&](const OcrWoord& w) {
+        const float fr = static_cast<float>(r);
+        if (w.tekst.find_first_of("23456789") != std::string::npos || !(w.breedte <= 2.5f * fr) ||
+            !(w.x <= fx + 0.1f * fr) || !(rechts(w) >= fe - 0.1f * fr) ||
+            !(w.x < fx - 0.25f * fr || rechts(w) > fe + 0.25f * fr))
+          return false;
+        const std::size_t van = afgekapt(std::max(w.x, 0.0f)), tot = afgekapt(rechts(w));
+        return (van + 2 >= x || ::leeg(beeld, van, x - 2, y + 2, y + s - 1)) &&
+               (tot <= e + 2 || ::leeg(beeld, e + 2, tot, y + 2, y + s - 1));
+      };
       bool tekst_erin = false;
       for (const auto& regel : regels) {
         if (!(regel.y < fy + fs - 2 && onderkant(regel) > fy + 2)) continue;
@@ -1006,10 +1072,15 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
           const bool het_vak = (!getal && std::fabs(w.x - fx) < 0.25f * fr && w.breedte >= 0.8f * fr &&
                                 rechts(w) <= fe + 0.2f * fr) ||
                                (lijkt_vak(w, fr) && w.x > fx - 0.25f * fr && rechts(w) < fe + 0.25f * fr);
-          tekst_erin = tekst_erin || (!het_vak && !vastgeplakt(regel, w) && w.x < fe - 2 && rechts(w) > fx + 2);
+          tekst_erin = tekst_erin ||
+                       (!het_vak && !vastgeplakt(regel, w) && !over_wit(w) && w.x < fe - 2 && rechts(w) > fx + 2);
         }
       }
-      if (!leeg || !zijden || tekst_erin || letterbolle) {
+      // A letter of a word that recognition did not read may be a hollow
+      // shape as tall as a small box: its round bowl is none.
+      const bool rond =
+          uitbuiging(beeld, x, e, y, s) >= std::max<std::size_t>(3, r / 4) || kop_erboven(beeld, x, e, y);
+      if (!leeg || !zijden || rond || tekst_erin || letterbolle) {
         x = e;
         continue;
       }

@@ -139,6 +139,14 @@ struct Pagina {
     }
     return *this;
   }
+  // A letter as a scan shows it, its top left corner at (x, y): '#' ink,
+  // '+' the grey of its blurred edge.
+  Pagina& letter(std::size_t x, std::size_t y, const std::vector<const char*>& rijen) {
+    for (std::size_t r = 0; r < rijen.size(); ++r)
+      for (std::size_t c = 0; rijen[r][c]; ++c)
+        if (rijen[r][c] != '.') beeld.pixels[(y + r) * beeld.breedte + x + c] = rijen[r][c] == '#' ? 0 : 170;
+    return *this;
+  }
   // A square outline one pixel thick on a slightly skewed scan: one side
   // steps a column outwards from the middle down (the right side when
   // rechts, else the left).
@@ -420,6 +428,22 @@ TEST(Plekken, Vakjes) {
       {"vakje van halve regelhoogte", Pagina().vak(300, 200, 11), {regel(196, {{"Ja", 320, 30}})},
        {{"Ja", 300, 209, 11, 9, V}}},
       {"te klein voor een vakje", Pagina().vak(300, 200, 7), {regel(194, {{"Ja", 320, 30}})}, {}},
+      // The "o" of a word that recognition left out, as the finder sees a
+      // scan (lines 18 high): as tall as a small box, hollow, flat enough on
+      // top and bottom to give edges, its bowl wider halfway down than its
+      // top edge, or its top narrower on the row above that edge.
+      {"de o van een ongelezen woord",
+       Pagina().vak(300, 200, 20).letter(500, 200, {"....####", "..########", ".####..####", ".###....+##+",
+                                                   "###......###", "##+......###", "##.......####", "##.......####",
+                                                   "##.......####", "###......###", "+##......###", ".###....+##+",
+                                                   ".+#########", "...######"}),
+       {regel(200, {{"Geslacht:", 150, 80}, {"Ja", 330, 30}}, 18)}, {{"Geslacht: Ja", 300, 218, 20, 18, V}}},
+      {"de o van een ongelezen woord op een versleten scan",
+       Pagina().vak(300, 200, 20).letter(500, 200, {"....######", "...########+", "..####+.+###", ".+###....+###",
+                                                   ".###+.....###", ".###......###+", ".###......+###",
+                                                   ".###......+###", ".###......###+", ".###+.....###", "..###.....###",
+                                                   "..####+.+###", "...########+", "....+#####"}),
+       {regel(200, {{"Geslacht:", 150, 80}, {"Ja", 330, 30}}, 18)}, {{"Geslacht: Ja", 300, 218, 20, 18, V}}},
       {"scheef gescand: de rechterzijde schuift op", Pagina().scheef_vak(300, 200, 20, true),
        {regel(200, {{"Ja", 330, 30}})},
        {{"Ja", 300, 219, 20, 19, V}}},
@@ -517,6 +541,12 @@ TEST(Plekken, Vakjes) {
        {regel(200, {{"Oever", 300, 80}})},
        {{"Oever", 300, 218, 20, 18, V}}},
       // The next square of the row was not seen on the scan but read as a word.
+      // A photo's recognition boxed the square's letters over the blank
+      // paper before it too.
+      {"het vakje als woord over wit papier ervoor", Pagina().vak(300, 200, 20),
+       {regel(200, {{"CJ", 283, 44}, {"Man", 340, 45}})}, {{"Man", 300, 218, 20, 18, V}}},
+      {"zulk een woord met inkt ervoor: tekst over het vakje", Pagina().vak(300, 200, 20).lijn(286, 292, 204, 12),
+       {regel(200, {{"CJ", 283, 44}, {"Man", 340, 45}})}, {}},
       {"het volgende vakje als woord: de optie houdt ervoor op", Pagina().vak(300, 200, 20),
        {regel(200, {{"Nee", 330, 40}, {"0", 430, 20}, {"Man", 460, 40}})},
        {{"Nee", 300, 218, 20, 18, V}}},
