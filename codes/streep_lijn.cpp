@@ -279,8 +279,10 @@ void schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt s
     for (int v = 0; v < 256; ++v) t[std::size_t(v)] = v;
     return t;
   }();
-  double di = van;
-  for (std::uint32_t i = van; i < tot; ++i, di += 1.0) {
+  // One point: its grey value between the four pixels round it, rounded
+  // to the nearest (the value is never negative), and its nearest pixel's
+  // threshold.
+  auto punt = [&](std::uint32_t i, double di) {
     const double px = begin.x + di * stap.x, py = begin.y + di * stap.y;
     // (px less a half is exact, and a half added to it gives px again.)
     const double x = px - 0.5, y = py - 0.5;
@@ -289,14 +291,47 @@ void schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt s
     const std::uint8_t* p = pixels + std::size_t(y0) * w + x0;
     const double p00 = als_double[p[0]], p01 = als_double[p[1]], p10 = als_double[p[w]], p11 = als_double[p[w + 1]];
     const double boven = p00 + fx * (p01 - p00), onder = p10 + fx * (p11 - p10);
-    // Rounded to the nearest (the value is never negative).
     grijs[i - van] = std::uint8_t(boven + fy * (onder - boven) + 0.5);
     // The nearest pixel's block. The nearest pixel is x0 or the one after
     // it: fx is exact, and is 1 only where x0 was held back from the last
     // pixel (and likewise down).
     const std::uint32_t nx = x0 + (fx >= 0.5), ny = y0 + (fy >= 0.5);
     drempel[i - van] = drempels[std::size_t(ny / Drempelkaart::blok) * drempels_breed + nx / Drempelkaart::blok];
+  };
+  // Two points at once, each of their sums the same as punt's, in the same
+  // order. The nearest pixel is the one px and py fall in: px is at least
+  // a half and at most the width less a half, and it is x0 + fx + 0.5
+  // exactly, so that it reaches x0 + 1 just where fx reaches a half. Whole
+  // numbers are taken with min before the conversion, which keeps them, as
+  // a whole number below the least is also below the truncated value.
+  typedef double Twee __attribute__((vector_size(16)));
+  typedef std::int32_t Twee32 __attribute__((vector_size(8)));
+  typedef std::uint32_t TweeU32 __attribute__((vector_size(8)));
+  const Twee bx = {begin.x, begin.x}, by = {begin.y, begin.y}, sx = {stap.x, stap.x}, sy = {stap.y, stap.y};
+  const Twee half = {0.5, 0.5}, xl = {double(x_laatste), double(x_laatste)},
+             yl = {double(y_laatste), double(y_laatste)};
+  Twee di2 = {double(van), double(van) + 1.0};
+  std::uint32_t i = van;
+  for (; i + 2 <= tot; i += 2, di2 += 2.0) {
+    const Twee px = bx + di2 * sx, py = by + di2 * sy;
+    const Twee x = px - half, y = py - half;
+    const Twee32 x0 = __builtin_convertvector(x < xl ? x : xl, Twee32),
+                 y0 = __builtin_convertvector(y < yl ? y : yl, Twee32);
+    const Twee fx = x - __builtin_convertvector(x0, Twee), fy = y - __builtin_convertvector(y0, Twee);
+    const std::uint8_t* p = pixels + std::size_t(std::uint32_t(y0[0])) * w + std::uint32_t(x0[0]);
+    const std::uint8_t* q = pixels + std::size_t(std::uint32_t(y0[1])) * w + std::uint32_t(x0[1]);
+    const Twee p00 = {als_double[p[0]], als_double[q[0]]}, p01 = {als_double[p[1]], als_double[q[1]]},
+               p10 = {als_double[p[w]], als_double[q[w]]}, p11 = {als_double[p[w + 1]], als_double[q[w + 1]]};
+    const Twee boven = p00 + fx * (p01 - p00), onder = p10 + fx * (p11 - p10);
+    const Twee32 v = __builtin_convertvector(boven + fy * (onder - boven) + half, Twee32);
+    grijs[i - van] = std::uint8_t(v[0]);
+    grijs[i + 1 - van] = std::uint8_t(v[1]);
+    const TweeU32 nx = TweeU32(__builtin_convertvector(px, Twee32)) / Drempelkaart::blok,
+                  ny = TweeU32(__builtin_convertvector(py, Twee32)) / Drempelkaart::blok;
+    drempel[i - van] = drempels[std::size_t(ny[0]) * drempels_breed + nx[0]];
+    drempel[i + 1 - van] = drempels[std::size_t(ny[1]) * drempels_breed + nx[1]];
   }
+  if (i < tot) punt(i, double(i));
 }
 
 Runs runs_van_schuine_lijn(const Schuine_lijn& l) {
