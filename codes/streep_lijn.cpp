@@ -370,31 +370,44 @@ void runs_uit_randen(const std::uint8_t* v, int n, Runs& runs, Randwerk& werk) {
   if (n < 3) return;
   // The sizes of the changes (at most 255, a byte each): groot[i] between
   // pixel i and i + 1, at position i + 1; the signs are taken from the
-  // pixels where an edge is looked at. Changes of size 0 fill the last
-  // block, which leaves its largest as it is. Loops without a branch, done
-  // several values at once, which also count how many are small (two or
-  // less).
-  const int blok = 8, nd = n - 1, nbd = (nd + blok - 1) / blok;
-  werk.groottes.resize(std::size_t(nbd) * blok);
+  // pixels where an edge is looked at. Changes of size 0 fill the rest of
+  // the last two blocks, which holds no edge. Sixteen at a time, counting
+  // how many are small (two or less) per lane in a byte, added up before
+  // a byte could overflow.
+  const int blok = 8, nd = n - 1, nbd = (nd + blok - 1) / blok, nbd2 = (nbd + 1) / 2 * 2;
+  werk.groottes.resize(std::size_t(nbd2) * blok);
   std::uint8_t* groot = werk.groottes.data();
   int klein = 0;
-  for (int i = 0; i < nd; ++i) {
-    const std::uint8_t a = v[i], b = v[i + 1];
-    const std::uint8_t g = std::uint8_t(a > b ? a - b : b - a);
-    groot[i] = g;
-    klein += g <= 2;
+  {
+    const Zestien twee = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    Zestien tel = {};
+    int geteld = 0;
+    auto tel_op = [&] {
+      for (int k = 0; k < 16; ++k) klein += tel[k];
+      tel = Zestien{};
+      geteld = 0;
+    };
+    int i = 0;
+    for (; i + 16 <= nd; i += 16) {
+      Zestien a, b;
+      std::memcpy(&a, v + i, sizeof a);
+      std::memcpy(&b, v + i + 1, sizeof b);
+      const Zestien g = (a > b ? a : b) - (a < b ? a : b);
+      std::memcpy(groot + i, &g, sizeof g);
+      // A lane that holds is all ones: taking it away adds one.
+      tel -= Zestien(g <= twee);
+      if (++geteld == 255) tel_op();
+    }
+    tel_op();
+    for (; i < nd; ++i) {
+      const std::uint8_t a = v[i], b = v[i + 1];
+      const std::uint8_t g = std::uint8_t(a > b ? a - b : b - a);
+      groot[i] = g;
+      klein += g <= 2;
+    }
   }
-  for (int i = nd; i < nbd * blok; ++i) groot[i] = 0;
+  for (int i = nd; i < nbd2 * blok; ++i) groot[i] = 0;
   auto verschil = [v](int i) { return int(v[i + 1]) - int(v[i]); };
-  // The largest change per block of changes.
-  std::vector<int>& blokgrootste = werk.blokgrootste;
-  blokgrootste.resize(static_cast<std::size_t>(nbd));
-  for (int b = 0; b < nbd; ++b) {
-    const std::uint8_t* w = groot + b * blok;
-    std::uint8_t m = 0;
-    for (int i = 0; i < blok; ++i) m = w[i] > m ? w[i] : m;
-    blokgrootste[std::size_t(b)] = m;
-  }
   // The line's noise: the median size of a change (the middle one in
   // sorted order). An edge needs four times the noise, and at least 8: a
   // noise of 2 or less asks no more than 8, and when more than half the
@@ -452,37 +465,53 @@ void runs_uit_randen(const std::uint8_t* v, int n, Runs& runs, Randwerk& werk) {
   using Rand = Randwerk::Rand;
   std::vector<Rand>& randen = werk.randen;
   randen.clear();
-  for (int b = 0; b < nbd; ++b) {
+  // The bytes of two blocks of changes that reach a least size, as all
+  // ones; a block's eight are a whole number, the first block's the first.
+  auto reiken = [groot](int b, int minst) {
+    Zestien x;
+    std::memcpy(&x, groot + b * blok, sizeof x);
+    const std::uint8_t t = std::uint8_t(minst);
+    const Zestien m = {t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t};
+    return Twee64(x >= m);
+  };
+  // Changes never reach above 255: with a larger least, none is an edge.
+  for (int b = 0; grond <= 255 && b < nbd; b += 2) {
     // A block whose changes all stay below its least edge holds none: it
     // is passed over as a whole (most of a line is paper or flat print).
     // The noise alone passes most over, before the range is looked at.
-    if (blokgrootste[std::size_t(b)] < grond) continue;
-    const int lo = std::min(std::min(std::min(l[b], l[b + 1]), std::min(l[b + 3], l[b + 4])), l[b + 2]);
-    const int hi = std::max(std::max(std::max(h[b], h[b + 1]), std::max(h[b + 3], h[b + 4])), h[b + 2]);
-    const int grens = std::max(grond, (hi - lo) / 10);
-    if (blokgrootste[std::size_t(b)] < grens) continue;
-    const int eind = std::min(nd, b * blok + blok);
-    for (int i = b * blok; i < eind; ++i) {
-      const int a = groot[i];
-      if (a < grens) continue;
-      const int di = verschil(i);
-      int links = i > 0 ? groot[i - 1] : 0;
-      int rechts = i + 2 < n ? groot[i + 1] : 0;
-      bool zelfde_l = i > 0 && (verschil(i - 1) > 0) == (di > 0);
-      bool zelfde_r = i + 2 < n && (verschil(i + 1) > 0) == (di > 0);
-      if ((zelfde_l && links > a) || (zelfde_r && rechts >= a)) continue;
-      // Parabola through the three changes for the place of the peak.
-      float pl = zelfde_l ? float(links) : 0.0f, pr = zelfde_r ? float(rechts) : 0.0f, m = float(a);
-      float noemer = pl - 2 * m + pr;
-      float delta = noemer < 0 ? 0.5f * (pl - pr) / noemer : 0.0f;
-      delta = std::clamp(delta, -0.5f, 0.5f);
-      Rand nieuw{float(i) + 1.0f + delta, di < 0 ? -1 : 1, a};
-      // Two edges the same way: the stronger stays.
-      if (!randen.empty() && randen.back().teken == nieuw.teken) {
-        if (nieuw.sterkte > randen.back().sterkte) randen.back() = nieuw;
-        continue;
+    const Twee64 boven_grond = reiken(b, grond);
+    if ((boven_grond[0] | boven_grond[1]) == 0) continue;
+    for (int k = 0; k < 2; ++k) {
+      if (boven_grond[k] == 0) continue;
+      const int c = b + k;
+      const int lo = std::min(std::min(std::min(l[c], l[c + 1]), std::min(l[c + 3], l[c + 4])), l[c + 2]);
+      const int hi = std::max(std::max(std::max(h[c], h[c + 1]), std::max(h[c + 3], h[c + 4])), h[c + 2]);
+      const int grens = std::max(grond, (hi - lo) / 10);
+      if (grens > 255) continue;
+      // The changes of the block that reach the edge's least, in order
+      // (a bit per byte, its lowest).
+      for (std::uint64_t bij = reiken(b, grens)[k] & 0x0101010101010101u; bij != 0; bij &= bij - 1) {
+        const int i = c * blok + std::countr_zero(bij) / 8;
+        const int a = groot[i];
+        const int di = verschil(i);
+        int links = i > 0 ? groot[i - 1] : 0;
+        int rechts = i + 2 < n ? groot[i + 1] : 0;
+        bool zelfde_l = i > 0 && (verschil(i - 1) > 0) == (di > 0);
+        bool zelfde_r = i + 2 < n && (verschil(i + 1) > 0) == (di > 0);
+        if ((zelfde_l && links > a) || (zelfde_r && rechts >= a)) continue;
+        // Parabola through the three changes for the place of the peak.
+        float pl = zelfde_l ? float(links) : 0.0f, pr = zelfde_r ? float(rechts) : 0.0f, m = float(a);
+        float noemer = pl - 2 * m + pr;
+        float delta = noemer < 0 ? 0.5f * (pl - pr) / noemer : 0.0f;
+        delta = std::clamp(delta, -0.5f, 0.5f);
+        Rand nieuw{float(i) + 1.0f + delta, di < 0 ? -1 : 1, a};
+        // Two edges the same way: the stronger stays.
+        if (!randen.empty() && randen.back().teken == nieuw.teken) {
+          if (nieuw.sterkte > randen.back().sterkte) randen.back() = nieuw;
+          continue;
+        }
+        randen.push_back(nieuw);
       }
-      randen.push_back(nieuw);
     }
   }
   // Light to dark is a falling edge.
@@ -521,7 +550,7 @@ std::size_t Lijnruns::omvang() const {
   std::size_t n = lijnen.capacity() * sizeof(Lijn);
   for (const Lijn& lijn : lijnen)
     for (const Runs& r : lijn.runs) n += r.capacity() * sizeof(float);
-  for (const auto* v : {&randwerk.laag, &randwerk.hoog, &randwerk.blokgrootste}) n += v->capacity() * sizeof(int);
+  for (const auto* v : {&randwerk.laag, &randwerk.hoog}) n += v->capacity() * sizeof(int);
   n += randwerk.waarden.capacity() + randwerk.groottes.capacity();
   n += schuin.grijs.capacity() + schuin.drempel.capacity();
   n += kolomwerk.gevraagd.capacity() + kolomwerk.zijden.capacity() + kolomwerk.vorige.capacity() * sizeof(float);
