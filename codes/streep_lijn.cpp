@@ -449,8 +449,11 @@ void runs_uit_randen(const std::uint8_t* v, int n, Runs& runs, Randwerk& werk) {
       lo = l < lo ? l : lo;
       hi = h > hi ? h : hi;
     }
-    laag[std::size_t(b) + 2] = lo[0], laag[std::size_t(b) + 3] = lo[8];
-    hoog[std::size_t(b) + 2] = hi[0], hoog[std::size_t(b) + 3] = hi[8];
+    // (Each block's byte taken from its half as a whole number, which
+    // needs no pass through memory.)
+    const Twee64 lo2 = Twee64(lo), hi2 = Twee64(hi);
+    laag[std::size_t(b) + 2] = int(lo2[0] & 0xFF), laag[std::size_t(b) + 3] = int(lo2[1] & 0xFF);
+    hoog[std::size_t(b) + 2] = int(hi2[0] & 0xFF), hoog[std::size_t(b) + 3] = int(hi2[1] & 0xFF);
   }
   for (; b < nb; ++b) {
     std::uint8_t lo = 255, hi = 0;
