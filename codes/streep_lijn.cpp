@@ -369,14 +369,19 @@ void runs_uit_randen(const std::uint8_t* v, int n, Runs& runs, Randwerk& werk) {
   runs.clear();
   if (n < 3) return;
   // The sizes of the changes (at most 255, a byte each): groot[i] between
-  // pixel i and i + 1, at position i + 1; the signs are taken from the
-  // pixels where an edge is looked at. Changes of size 0 fill the rest of
-  // the last two blocks, which holds no edge. Sixteen at a time, counting
-  // how many are small (two or less) per lane in a byte, added up before
-  // a byte could overflow.
+  // pixel i and i + 1, at position i + 1, and whether it rises (stijgt[i],
+  // all ones or none). Changes of size 0 fill the rest of the last two
+  // blocks, and stand before the first and after those blocks, which holds
+  // no edge. Sixteen at a time, counting how many are small (two or less)
+  // per lane in a byte, added up before a byte could overflow.
   const int blok = 8, nd = n - 1, nbd = (nd + blok - 1) / blok, nbd2 = (nbd + 1) / 2 * 2;
-  werk.groottes.resize(std::size_t(nbd2) * blok);
-  std::uint8_t* groot = werk.groottes.data();
+  constexpr int RAND = 16;
+  const std::size_t ruimte = std::size_t(nbd2) * blok + 2 * RAND;
+  werk.groottes.resize(ruimte);
+  werk.stijgingen.resize(ruimte);
+  std::uint8_t* groot = werk.groottes.data() + RAND;
+  std::uint8_t* stijgt = werk.stijgingen.data() + RAND;
+  groot[-1] = stijgt[-1] = 0;
   int klein = 0;
   {
     const Zestien twee = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
@@ -392,8 +397,9 @@ void runs_uit_randen(const std::uint8_t* v, int n, Runs& runs, Randwerk& werk) {
       Zestien a, b;
       std::memcpy(&a, v + i, sizeof a);
       std::memcpy(&b, v + i + 1, sizeof b);
-      const Zestien g = (a > b ? a : b) - (a < b ? a : b);
+      const Zestien g = (a > b ? a : b) - (a < b ? a : b), op = Zestien(b > a);
       std::memcpy(groot + i, &g, sizeof g);
+      std::memcpy(stijgt + i, &op, sizeof op);
       // A lane that holds is all ones: taking it away adds one.
       tel -= Zestien(g <= twee);
       if (++geteld == 255) tel_op();
@@ -403,10 +409,11 @@ void runs_uit_randen(const std::uint8_t* v, int n, Runs& runs, Randwerk& werk) {
       const std::uint8_t a = v[i], b = v[i + 1];
       const std::uint8_t g = std::uint8_t(a > b ? a - b : b - a);
       groot[i] = g;
+      stijgt[i] = b > a ? 0xFF : 0;
       klein += g <= 2;
     }
   }
-  for (int i = nd; i < nbd2 * blok; ++i) groot[i] = 0;
+  for (int i = nd; i < nbd2 * blok + RAND; ++i) groot[i] = stijgt[i] = 0;
   auto verschil = [v](int i) { return int(v[i + 1]) - int(v[i]); };
   // The line's noise: the median size of a change (the middle one in
   // sorted order). An edge needs four times the noise, and at least 8: a
@@ -470,12 +477,25 @@ void runs_uit_randen(const std::uint8_t* v, int n, Runs& runs, Randwerk& werk) {
   randen.clear();
   // The bytes of two blocks of changes that reach a least size, as all
   // ones; a block's eight are a whole number, the first block's the first.
-  auto reiken = [groot](int b, int minst) {
+  auto laad = [](const std::uint8_t* p) {
     Zestien x;
-    std::memcpy(&x, groot + b * blok, sizeof x);
+    std::memcpy(&x, p, sizeof x);
+    return x;
+  };
+  auto reiken = [&](int b, int minst) {
     const std::uint8_t t = std::uint8_t(minst);
     const Zestien m = {t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t};
-    return Twee64(x >= m);
+    return Twee64(laad(groot + b * blok) >= m);
+  };
+  // The changes of two blocks that are no edge, whatever their size: a
+  // neighbour the same way that is larger (before) or as large (after).
+  // The sizes of 0 round the line stand for the missing neighbours.
+  auto geen_top = [&](int b) {
+    const std::uint8_t *g = groot + b * blok, *o = stijgt + b * blok;
+    const Zestien a = laad(g), op = laad(o);
+    const Zestien weg = (Zestien(laad(o - 1) == op) & Zestien(laad(g - 1) > a)) |
+                        (Zestien(laad(o + 1) == op) & Zestien(laad(g + 1) >= a));
+    return Twee64(weg);
   };
   // Changes never reach above 255: with a larger least, none is an edge.
   for (int b = 0; grond <= 255 && b < nbd; b += 2) {
@@ -484,6 +504,7 @@ void runs_uit_randen(const std::uint8_t* v, int n, Runs& runs, Randwerk& werk) {
     // The noise alone passes most over, before the range is looked at.
     const Twee64 boven_grond = reiken(b, grond);
     if ((boven_grond[0] | boven_grond[1]) == 0) continue;
+    const Twee64 weg = geen_top(b);
     for (int k = 0; k < 2; ++k) {
       if (boven_grond[k] == 0) continue;
       const int c = b + k;
@@ -491,9 +512,9 @@ void runs_uit_randen(const std::uint8_t* v, int n, Runs& runs, Randwerk& werk) {
       const int hi = std::max(std::max(std::max(h[c], h[c + 1]), std::max(h[c + 3], h[c + 4])), h[c + 2]);
       const int grens = std::max(grond, (hi - lo) / 10);
       if (grens > 255) continue;
-      // The changes of the block that reach the edge's least, in order
-      // (a bit per byte, its lowest).
-      for (std::uint64_t bij = reiken(b, grens)[k] & 0x0101010101010101u; bij != 0; bij &= bij - 1) {
+      // The changes of the block that reach the edge's least and stand
+      // above their neighbours, in order (a bit per byte, its lowest).
+      for (std::uint64_t bij = reiken(b, grens)[k] & ~weg[k] & 0x0101010101010101u; bij != 0; bij &= bij - 1) {
         const int i = c * blok + std::countr_zero(bij) / 8;
         const int a = groot[i];
         const int di = verschil(i);
@@ -501,7 +522,6 @@ void runs_uit_randen(const std::uint8_t* v, int n, Runs& runs, Randwerk& werk) {
         int rechts = i + 2 < n ? groot[i + 1] : 0;
         bool zelfde_l = i > 0 && (verschil(i - 1) > 0) == (di > 0);
         bool zelfde_r = i + 2 < n && (verschil(i + 1) > 0) == (di > 0);
-        if ((zelfde_l && links > a) || (zelfde_r && rechts >= a)) continue;
         // Parabola through the three changes for the place of the peak.
         float pl = zelfde_l ? float(links) : 0.0f, pr = zelfde_r ? float(rechts) : 0.0f, m = float(a);
         float noemer = pl - 2 * m + pr;
@@ -554,7 +574,7 @@ std::size_t Lijnruns::omvang() const {
   for (const Lijn& lijn : lijnen)
     for (const Runs& r : lijn.runs) n += r.capacity() * sizeof(float);
   for (const auto* v : {&randwerk.laag, &randwerk.hoog}) n += v->capacity() * sizeof(int);
-  n += randwerk.waarden.capacity() + randwerk.groottes.capacity();
+  n += randwerk.waarden.capacity() + randwerk.groottes.capacity() + randwerk.stijgingen.capacity();
   n += schuin.grijs.capacity() + schuin.drempel.capacity();
   n += kolomwerk.gevraagd.capacity() + kolomwerk.zijden.capacity() + kolomwerk.vorige.capacity() * sizeof(float);
   n += kolomwerk.randkolommen.capacity() * sizeof(std::uint32_t) + kolomwerk.randwaarden.capacity();
