@@ -301,9 +301,9 @@ void schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt s
   // Two points at once, each of their sums the same as punt's, in the same
   // order. The nearest pixel is the one px and py fall in: px is at least
   // a half and at most the width less a half, and it is x0 + fx + 0.5
-  // exactly, so that it reaches x0 + 1 just where fx reaches a half. Whole
-  // numbers are taken with min before the conversion, which keeps them, as
-  // a whole number below the least is also below the truncated value.
+  // exactly, so that it reaches x0 + 1 just where fx reaches a half. The
+  // last pixel is held to before the conversion rather than after: its
+  // number is whole and truncating keeps the order, so both give the same.
   typedef double Twee __attribute__((vector_size(16)));
   typedef std::int32_t Twee32 __attribute__((vector_size(8)));
   typedef std::uint32_t TweeU32 __attribute__((vector_size(8)));
