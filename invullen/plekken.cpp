@@ -999,12 +999,23 @@ void cellen_onder(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::s
   // The sides: runs of columns dark over 0.8 of the rows from edge to edge
   // (in the column or the next, as a side on a skewed scan steps).
   std::vector<std::pair<std::size_t, std::size_t>> zijden;
-  const std::size_t tot = std::min(plus(e, 1), beeld.breedte);
-  for (std::size_t c = x > 0 ? x - 1 : 0; c < tot; ++c) {
-    if (10 * tel_donkere_rijen(beeld, c, y, s + 1) < 8 * (s + 1)) continue;
+  const auto is_zijde = [&](std::size_t c) { return 10 * tel_donkere_rijen(beeld, c, y, s + 1) >= 8 * (s + 1); };
+  const std::size_t van = x > 0 ? x - 1 : 0, tot = std::min(plus(e, 1), beeld.breedte);
+  for (std::size_t c = van; c < tot; ++c) {
+    if (!is_zijde(c)) continue;
     if (!zijden.empty() && zijden.back().second == c) zijden.back().second = c + 1;
     else zijden.push_back({c, c + 1});
   }
+  // On a skewed scan the top edge leaves its row, and so ends, a column or
+  // two before the side it meets, or begins that much past it: a side at
+  // either end runs on there, so that its lean lies within it and not in
+  // the room beside the box.
+  if (!zijden.empty() && zijden.back().second == tot)
+    for (std::size_t n = 0; n < 2 && zijden.back().second < beeld.breedte && is_zijde(zijden.back().second); ++n)
+      ++zijden.back().second;
+  if (!zijden.empty() && zijden.front().first == van)
+    for (std::size_t n = 0; n < 2 && zijden.front().first > 0 && is_zijde(zijden.front().first - 1); ++n)
+      --zijden.front().first;
   const float fs = static_cast<float>(s);
   for (std::size_t k = 0; k + 1 < zijden.size(); ++k) {
     // From the middle of one side to the middle of the next (a side's run
