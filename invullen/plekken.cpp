@@ -390,6 +390,20 @@ bool is_linkerrand(const OcrWoord& w, float x0, float h) {
   return alleen_tekens(w.tekst, true);
 }
 
+// The label that recognition read together with the row of boxes after it
+// ("Datum:stel", "Postcode[TTT"): a word that begins with a letter at
+// least a line's height left of the row at x0 and runs on into it. The
+// label ends at its first colon, or at a bracket or bar (a box's side);
+// else the whole word names it, its letters and the boxes read as one.
+// Empty for any other word.
+std::string_view label_in_vakken(const OcrWoord& w, float x0, float h) {
+  std::string_view t = w.tekst;
+  std::size_t pos = 0;
+  if (t.empty() || !(w.x <= x0 - h) || !unicode::is_letter(utf8::volgende(t, pos))) return {};
+  const std::size_t eind = t.find_first_of(":[]|({", pos);
+  return eind == std::string_view::npos ? t : t.substr(0, eind);
+}
+
 // The label of a place whose row lies at y and that runs from x0 to x1: the
 // words on its left (the first within 0.3 of the page's width, the others no
 // further apart than 2.5 h), else the line just above it. With eigen, only
@@ -398,7 +412,8 @@ bool is_linkerrand(const OcrWoord& w, float x0, float h) {
 // as a word is left out: one that begins within a quarter of a line's height
 // of x0, or reaches that far without a letter or digit ("[|"). A word that
 // begins further left may then run up to half a line's height into the
-// place: the label's last letters read together with the place's left side.
+// place: the label's last letters read together with the place's left side;
+// one that runs on further holds the label read together with the boxes.
 std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, float y, float h, float W,
                         bool eigen = false) {
   const OcrRegel* boven = nullptr;
@@ -407,7 +422,8 @@ std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, fl
     if (o >= y - 3 * h && o <= y - 0.8f * h && r.x < x1 && r.x + r.breedte > x0 && (!boven || !(r.y < boven->y)))
       boven = &r;
   }
-  std::vector<const OcrWoord*> links;
+  // Each word with its text (a label read into the boxes without them).
+  std::vector<std::pair<const OcrWoord*, std::string_view>> links;
   for (const auto& r : regels) {
     if (!(std::fabs(onderkant(r) - y) < 1.2f * h)) continue;
     for (std::size_t k = 0; k < r.woorden.size(); ++k) {
@@ -417,15 +433,17 @@ std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, fl
       float eind = rechts(w);
       if (k + 1 < r.woorden.size() && r.woorden[k + 1].x > w.x) eind = std::min(eind, r.woorden[k + 1].x);
       if (eind <= x0 + (eigen ? std::max(2.0f, 0.5f * h) : 2.0f) && !(eigen && is_linkerrand(w, x0, h)))
-        links.push_back(&w);
+        links.push_back({&w, w.tekst});
+      else if (const std::string_view deel = eigen ? label_in_vakken(w, x0, h) : std::string_view(); !deel.empty())
+        links.push_back({&w, deel});
     }
   }
-  std::stable_sort(links.begin(), links.end(), [](const OcrWoord* a, const OcrWoord* b) { return voor(a->x, b->x); });
+  std::stable_sort(links.begin(), links.end(), [](const auto& a, const auto& b) { return voor(a.first->x, b.first->x); });
   std::size_t van = links.size(), eind = links.size();
   while (van > 0) {
-    const OcrWoord& w = *links[van - 1];
+    const OcrWoord& w = *links[van - 1].first;
     const bool eerste = van == eind;
-    const bool neem = eerste ? x0 - rechts(w) <= 0.3f * W : links[van]->x - rechts(w) <= 2.5f * h;
+    const bool neem = eerste ? x0 - rechts(w) <= 0.3f * W : links[van].first->x - rechts(w) <= 2.5f * h;
     if (!neem) break;
     // Marks alone between the label and its own place (a speck, a piece
     // of a side or a dash that recognition read there) are no part of it.
@@ -440,7 +458,7 @@ std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, fl
   std::string label;
   for (std::size_t k = van; k < eind; ++k) {
     if (k > van) label += ' ';
-    label += links[k]->tekst;
+    label += links[k].second;
   }
   label = schoon_pleklabel(label);
   if (label.empty() && boven) label = schoon_pleklabel(boven->tekst);
