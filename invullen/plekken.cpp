@@ -417,10 +417,12 @@ std::string_view label_in_vakken(const OcrWoord& w, float x0, float h) {
 // as a word is left out: one that begins within a quarter of a line's height
 // of x0, or reaches that far without a letter or digit ("[|"). A word that
 // begins further left may then run up to half a line's height into the
-// place: the label's last letters read together with the place's left side;
-// one that runs on further holds the label read together with the boxes.
+// place, or in a row of boxes through its first box and that box's right
+// side (vak from x0, with the 2 pixels' slack of a word's box): the label's
+// last letters read together with the place's left side; one that runs on
+// further holds the label read together with the boxes.
 std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, float y, float h, float W,
-                        bool eigen = false) {
+                        bool eigen = false, float vak = 0) {
   const OcrRegel* boven = nullptr;
   for (const auto& r : regels) {
     const float o = onderkant(r);
@@ -437,7 +439,7 @@ std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, fl
       const OcrWoord& w = r.woorden[k];
       float eind = rechts(w);
       if (k + 1 < r.woorden.size() && r.woorden[k + 1].x > w.x) eind = std::min(eind, r.woorden[k + 1].x);
-      if (eind <= x0 + (eigen ? std::max(2.0f, 0.5f * h) : 2.0f) && !(eigen && is_linkerrand(w, x0, h)))
+      if (eind <= x0 + (eigen ? std::max({2.0f, 0.5f * h, vak + 2}) : 2.0f) && !(eigen && is_linkerrand(w, x0, h)))
         links.push_back({&w, w.tekst});
       else if (const std::string_view deel = eigen ? label_in_vakken(w, x0, h) : std::string_view(); !deel.empty())
         links.push_back({&w, deel});
@@ -712,8 +714,9 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
       while (x1 < W && donker(beeld, x1, y)) ++x1;
       x = x1;
       std::size_t len = x1 - x0;
-      // The line's rows: its top, and where it crosses its middle.
-      std::size_t boven = y, rij = y;
+      // The line's rows: its top, where it crosses its middle, and at
+      // either end.
+      std::size_t boven = y, rij = y, rij0 = y, rij1 = y;
       const bool schuin = len < minrun && len >= 2;
       if (schuin) {
         // On a skewed scan a line is a run of short steps.
@@ -722,6 +725,7 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
         x0 = links.eind, x1 = rechts_.eind, len = x1 - x0;
         boven = std::min(links.rij, rechts_.rij);
         rij = (links.rij + rechts_.rij) / 2;
+        rij0 = links.rij, rij1 = rechts_.rij;
       }
       if (len < minrun) continue;
       const float fx0 = static_cast<float>(x0);
@@ -765,6 +769,22 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
       bool als_woord = false;
       for (const auto& r : regels)
         if (op_de_lijn(r)) als_woord = als_woord || std::any_of(r.woorden.begin(), r.woorden.end(), overspant);
+      // Recognition may also read a piece of the line as a row of its own,
+      // centred on the line: a word that reaches as far below the line as
+      // above it (a word resting on the line reaches below only with its
+      // descenders) and holds no ink above or below it.
+      const auto lijnrij = [&](float x) {
+        const float deel = std::clamp((x - fx0) / std::max(fx1 - fx0, 1.0f), 0.0f, 1.0f);
+        return static_cast<float>(rij0) + deel * (static_cast<float>(rij1) - static_cast<float>(rij0));
+      };
+      const auto doorsneden = [&](const OcrRegel& r, const OcrWoord& w) {
+        const float a = lijnrij(w.x), b = lijnrij(rechts(w));
+        const float hoog = std::min(a, b), laag = std::max(a, b) + static_cast<float>(t);
+        if (!(r.y < hoog - 0.3f * h && onderkant(r) > laag + 0.4f * h)) return false;
+        const std::size_t c0 = afgekapt(w.x), c1 = afgekapt(rechts(w));
+        return donker_deel(beeld, c0, c1, afgekapt(r.y), afgekapt(hoog - 1)) < 0.02 &&
+               donker_deel(beeld, c0, c1, afgekapt(laag + 3), afgekapt(onderkant(r))) < 0.02;
+      };
       bool tekst_erop = false;
       for (const auto& r : regels) {
         if (!op_de_lijn(r)) continue;
@@ -773,7 +793,7 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
         for (const auto& w : r.woorden) {
           const bool erop = w.x >= fx0 - 0.5f * h && rechts(w) <= fx1 + 0.5f * h;
           const bool de_lijn =
-              overspant(w) || (is_streepje(w) && erop) ||
+              overspant(w) || (is_streepje(w) && erop) || doorsneden(r, w) ||
               (als_woord && erop && ruimte_erboven &&
                donker_deel(beeld, afgekapt(w.x), afgekapt(rechts(w)), ry, boven - 1) < 0.02);
           tekst_erop = tekst_erop || (!de_lijn && fx1 - 2 > w.x && rechts(w) > fx0 + 2);
@@ -1153,7 +1173,8 @@ void zoek_kammen(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
     }
     onder /= static_cast<float>(rij.size());
     hoogte /= static_cast<float>(rij.size());
-    Plek p{label_links(regels, x0, x1, onder, h, static_cast<float>(W), true), pagina, x0, onder, x1 - x0, hoogte,
+    const float vak = static_cast<float>(cellen[rij.front()].buiten_rechts) - x0;
+    Plek p{label_links(regels, x0, x1, onder, h, static_cast<float>(W), true, vak), pagina, x0, onder, x1 - x0, hoogte,
            PlekSoort::Tekst};
     for (std::size_t k : rij) p.kam.push_back({(cellen[k].x - x0) / (x1 - x0), (cellen[k].e - x0) / (x1 - x0)});
     plekken.push_back(std::move(p));

@@ -343,6 +343,13 @@ TEST(Plekken, Lijnen) {
       {"schuin en korter dan zes regelhoogtes", Pagina().schuin(200, 310, 300, 3),
        {regel(282, {{"Handtekening", 50, 120}})}, {}},
       {"schuin met woorden erop", Pagina().schuin(200, 600, 300, 10), {regel(287, {{"onderstreept", 250, 100}})}, {}},
+      // Its start read as a row of its own that the line runs through.
+      {"een stuk van de lijn als eigen regel gelezen", Pagina().schuin(200, 600, 300, 10),
+       {regel(284, {{"Geboortedatum", 50, 130}}), regel(292, {{"ER", 198, 28}})},
+       {{"Geboortedatum", 204, 302, 392, 20, T}}},
+      {"een woord dat de lijn doorsnijdt",
+       Pagina().schuin(200, 600, 300, 10).lijn(205, 220, 293, 5).lijn(205, 220, 305, 5),
+       {regel(284, {{"Geboortedatum", 50, 130}}), regel(292, {{"ER", 198, 28}})}, {}},
   };
   controleer(gevallen);
 }
@@ -569,6 +576,9 @@ TEST(Plekken, Kammen) {
        {{"Ne", 300.5f, 220, 200, 20, T, 10}}},
       {"letters die bij de vakjes beginnen zijn geen label", Pagina().kamrechthoek(300, 200, 20, 10),
        {regel(200, {{"Telefoon", 150, 90}, {"LLLJ", 290, 200}})},
+       {{"Telefoon", 300.5f, 220, 200, 20, T, 10}}},
+      {"het label gelezen met het hele eerste vakje", Pagina().kamrechthoek(300, 200, 20, 10),
+       {regel(200, {{"Telefoon", 150, 172}})},
        {{"Telefoon", 300.5f, 220, 200, 20, T, 10}}},
       {"het eerste woord met de maat van de hele regel", Pagina().kamrechthoek(300, 200, 20, 10),
        {regel(200, {{"Telefoon:", 150, 350}, {"[_L", 302, 30}, {"LLL", 340, 160}})},
