@@ -391,6 +391,25 @@ bool is_linkerrand(const OcrWoord& w, float x0, float h) {
   return alleen_tekens(w.tekst, true);
 }
 
+// The label that recognition read together with the row of boxes after it
+// ("Datum:stel", "Postcode[TTT"): a word that begins with a letter at
+// least a line's height left of the row at x0 and runs on into it. The
+// label ends at its first colon, or at a bracket, a bar or a box character
+// (a box's side); else the whole word names it, its letters and the boxes
+// read as one. Empty for any other word.
+std::string_view label_in_vakken(const OcrWoord& w, float x0, float h) {
+  const std::string_view t = w.tekst;
+  std::size_t pos = 0;
+  if (t.empty() || !(w.x <= x0 - h) || !unicode::is_letter(utf8::volgende(t, pos))) return {};
+  for (std::size_t eind = pos; eind < t.size();) {
+    const std::size_t teken = eind;
+    const char32_t c = utf8::volgende(t, eind);
+    if (is_vakteken(c) || (c < 0x80 && std::string_view(":[]|({").find(static_cast<char>(c)) != std::string_view::npos))
+      return t.substr(0, teken);
+  }
+  return t;
+}
+
 // The label of a place whose row lies at y and that runs from x0 to x1: the
 // words on its left (the first within 0.3 of the page's width, the others no
 // further apart than 2.5 h), else the line just above it. With eigen, only
@@ -401,7 +420,8 @@ bool is_linkerrand(const OcrWoord& w, float x0, float h) {
 // begins further left may then run up to half a line's height into the
 // place, or in a row of boxes through its first box and that box's right
 // side (vak from x0, with the 2 pixels' slack of a word's box): the label's
-// last letters read together with the place's left side.
+// last letters read together with the place's left side; one that runs on
+// further holds the label read together with the boxes.
 std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, float y, float h, float W,
                         bool eigen = false, float vak = 0) {
   const OcrRegel* boven = nullptr;
@@ -410,7 +430,8 @@ std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, fl
     if (o >= y - 3 * h && o <= y - 0.8f * h && r.x < x1 && r.x + r.breedte > x0 && (!boven || !(r.y < boven->y)))
       boven = &r;
   }
-  std::vector<const OcrWoord*> links;
+  // Each word with its text (a label read into the boxes without them).
+  std::vector<std::pair<const OcrWoord*, std::string_view>> links;
   for (const auto& r : regels) {
     if (!(std::fabs(onderkant(r) - y) < 1.2f * h)) continue;
     for (std::size_t k = 0; k < r.woorden.size(); ++k) {
@@ -420,15 +441,17 @@ std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, fl
       float eind = rechts(w);
       if (k + 1 < r.woorden.size() && r.woorden[k + 1].x > w.x) eind = std::min(eind, r.woorden[k + 1].x);
       if (eind <= x0 + (eigen ? std::max({2.0f, 0.5f * h, vak + 2}) : 2.0f) && !(eigen && is_linkerrand(w, x0, h)))
-        links.push_back(&w);
+        links.push_back({&w, w.tekst});
+      else if (const std::string_view deel = eigen ? label_in_vakken(w, x0, h) : std::string_view(); !deel.empty())
+        links.push_back({&w, deel});
     }
   }
-  std::stable_sort(links.begin(), links.end(), [](const OcrWoord* a, const OcrWoord* b) { return voor(a->x, b->x); });
+  std::stable_sort(links.begin(), links.end(), [](const auto& a, const auto& b) { return voor(a.first->x, b.first->x); });
   std::size_t van = links.size(), eind = links.size();
   while (van > 0) {
-    const OcrWoord& w = *links[van - 1];
+    const OcrWoord& w = *links[van - 1].first;
     const bool eerste = van == eind;
-    const bool neem = eerste ? x0 - rechts(w) <= 0.3f * W : links[van]->x - rechts(w) <= 2.5f * h;
+    const bool neem = eerste ? x0 - rechts(w) <= 0.3f * W : links[van].first->x - rechts(w) <= 2.5f * h;
     if (!neem) break;
     // Marks alone between the label and its own place (a speck, a piece
     // of a side or a dash that recognition read there) are no part of it.
@@ -443,7 +466,7 @@ std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, fl
   std::string label;
   for (std::size_t k = van; k < eind; ++k) {
     if (k > van) label += ' ';
-    label += links[k]->tekst;
+    label += links[k].second;
   }
   label = schoon_pleklabel(label);
   if (label.empty() && boven) label = schoon_pleklabel(boven->tekst);
@@ -1142,12 +1165,23 @@ void cellen_onder(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::s
   // The sides: runs of columns dark over 0.8 of the rows from edge to edge
   // (in the column or the next, as a side on a skewed scan steps).
   std::vector<std::pair<std::size_t, std::size_t>> zijden;
-  const std::size_t tot = std::min(plus(e, 1), beeld.breedte);
-  for (std::size_t c = x > 0 ? x - 1 : 0; c < tot; ++c) {
-    if (10 * tel_donkere_rijen(beeld, c, y, s + 1) < 8 * (s + 1)) continue;
+  const auto is_zijde = [&](std::size_t c) { return 10 * tel_donkere_rijen(beeld, c, y, s + 1) >= 8 * (s + 1); };
+  const std::size_t van = x > 0 ? x - 1 : 0, tot = std::min(plus(e, 1), beeld.breedte);
+  for (std::size_t c = van; c < tot; ++c) {
+    if (!is_zijde(c)) continue;
     if (!zijden.empty() && zijden.back().second == c) zijden.back().second = c + 1;
     else zijden.push_back({c, c + 1});
   }
+  // On a skewed scan the top edge leaves its row, and so ends, a column or
+  // two before the side it meets, or begins that much past it: a side at
+  // either end runs on there, so that its lean lies within it and not in
+  // the room beside the box.
+  if (!zijden.empty() && zijden.back().second == tot)
+    for (std::size_t n = 0; n < 2 && zijden.back().second < beeld.breedte && is_zijde(zijden.back().second); ++n)
+      ++zijden.back().second;
+  if (!zijden.empty() && zijden.front().first == van)
+    for (std::size_t n = 0; n < 2 && zijden.front().first > 0 && is_zijde(zijden.front().first - 1); ++n)
+      --zijden.front().first;
   const float fs = static_cast<float>(s);
   for (std::size_t k = 0; k + 1 < zijden.size(); ++k) {
     // From the middle of one side to the middle of the next (a side's run
