@@ -396,11 +396,14 @@ bool is_linkerrand(const OcrWoord& w, float x0, float h) {
 // least a line's height left of the row at x0 and runs on into it. The
 // label ends at its first colon, or at a bracket, a bar or a box character
 // (a box's side); else the whole word names it, its letters and the boxes
-// read as one. Empty for any other word.
-std::string_view label_in_vakken(const OcrWoord& w, float x0, float h) {
+// read as one. A word that runs on past the row's end at x1 is the text
+// in which a row was seen (a word's round letters on a photo), and empty
+// as any other word.
+std::string_view label_in_vakken(const OcrWoord& w, float x0, float x1, float h) {
   const std::string_view t = w.tekst;
   std::size_t pos = 0;
-  if (t.empty() || !(w.x <= x0 - h) || !unicode::is_letter(utf8::volgende(t, pos))) return {};
+  if (t.empty() || !(w.x <= x0 - h) || !(rechts(w) <= x1 + 0.5f * h) || !unicode::is_letter(utf8::volgende(t, pos)))
+    return {};
   for (std::size_t eind = pos; eind < t.size();) {
     const std::size_t teken = eind;
     const char32_t c = utf8::volgende(t, eind);
@@ -442,7 +445,7 @@ std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, fl
       if (k + 1 < r.woorden.size() && r.woorden[k + 1].x > w.x) eind = std::min(eind, r.woorden[k + 1].x);
       if (eind <= x0 + (eigen ? std::max({2.0f, 0.5f * h, vak + 2}) : 2.0f) && !(eigen && is_linkerrand(w, x0, h)))
         links.push_back({&w, w.tekst});
-      else if (const std::string_view deel = eigen ? label_in_vakken(w, x0, h) : std::string_view(); !deel.empty())
+      else if (const std::string_view deel = eigen ? label_in_vakken(w, x0, x1, h) : std::string_view(); !deel.empty())
         links.push_back({&w, deel});
     }
   }
