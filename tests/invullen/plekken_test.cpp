@@ -594,6 +594,12 @@ TEST(Plekken, Kammen) {
       {"groepen met een streepje ertussen", Pagina().vakjesrij(300, 200, 20, {2, 2, 4}, 4, 14).lijn(347, 355, 209, 2).lijn(405, 413, 209, 2),
        {regel(200, {{"Geboortedatum", 150, 120}})},
        {{"Geboortedatum", 300.5f, 218, 206, 18, T, 8}}},
+      // A dash in the boxes' own font, as a row of box characters prints
+      // it: a stroke across most of the room, the blur of a photo under it.
+      {"groepen met een vet streepje ertussen",
+       Pagina().vakjesrij(300, 200, 20, {2, 2, 4}, 4, 16).lijn(346, 358, 208, 4).lijn(350, 354, 212).lijn(406, 418, 208, 4),
+       {regel(200, {{"Datum", 150, 60}})},
+       {{"Datum", 300.5f, 218, 210, 18, T, 8}}},
       {"het label op de regel erboven", Pagina().vakjesrij(300, 200, 20, {4, 2}),
        {regel(160, {{"Postcode", 300, 90}})},
        {{"Postcode", 300.5f, 218, 146, 18, T, 6}}},
