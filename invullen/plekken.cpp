@@ -1117,9 +1117,9 @@ bool op_een_rij(const Cel& a, const Cel& vorige, const Cel& b) {
 
 // Whether the ink in columns c0 .. c1 - 1 between two boxes (their top
 // edges on row y, their bottom edges s rows lower) is a dash between two
-// groups: one stroke across the room on a few rows about the boxes' middle,
-// as a dash printed in the boxes' own font is, heavier than a thin one in
-// the gap. A letter or digit stands half a box high or more, a dot at the
+// groups: one stroke across the room on a few rows about the boxes' middle
+// (a little below it, as a font sets a dash), as a dash printed in the
+// boxes' own font is, heavier than a thin one in the gap. A letter or digit stands half a box high or more, a dot at the
 // bottom; a speck of a worn scan elsewhere in the room may stay.
 bool streep_tussen(const GrijsPagina& beeld, std::size_t c0, std::size_t c1, std::size_t y, std::size_t s) {
   if (c1 <= c0 || s < 8) return false;
@@ -1127,8 +1127,8 @@ bool streep_tussen(const GrijsPagina& beeld, std::size_t c0, std::size_t c1, std
   std::size_t eerste = r1, laatste = r0;
   for (std::size_t r = r0; r < r1; ++r)
     if (donker_deel(beeld, c0, c1, r, r + 1) >= 0.4) eerste = std::min(eerste, r), laatste = std::max(laatste, r + 1);
-  if (eerste >= laatste || laatste - eerste > std::max<std::size_t>(2, s / 4) || eerste < plus(y, s / 4) ||
-      laatste > plus(y, s - s / 4))
+  if (eerste >= laatste || laatste - eerste > std::max<std::size_t>(2, s / 4) || eerste < plus(y, s / 5) ||
+      laatste > plus(y, s - s / 5))
     return false;
   // Outside the stroke and the row of blur on either side, at most specks.
   return donker_deel(beeld, c0, c1, r0, eerste - 1) < 0.05 && donker_deel(beeld, c0, c1, laatste + 1, r1) < 0.05;

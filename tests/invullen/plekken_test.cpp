@@ -595,9 +595,10 @@ TEST(Plekken, Kammen) {
        {regel(200, {{"Geboortedatum", 150, 120}})},
        {{"Geboortedatum", 300.5f, 218, 206, 18, T, 8}}},
       // A dash in the boxes' own font, as a row of box characters prints
-      // it: a stroke across most of the room, the blur of a photo under it.
+      // it: a stroke across most of the room, the first a little low with
+      // the blur of a photo under it.
       {"groepen met een vet streepje ertussen",
-       Pagina().vakjesrij(300, 200, 20, {2, 2, 4}, 4, 16).lijn(346, 358, 208, 4).lijn(350, 354, 212).lijn(406, 418, 208, 4),
+       Pagina().vakjesrij(300, 200, 20, {2, 2, 4}, 4, 16).lijn(346, 358, 211, 4).lijn(350, 354, 215).lijn(406, 418, 208, 4),
        {regel(200, {{"Datum", 150, 60}})},
        {{"Datum", 300.5f, 218, 210, 18, T, 8}}},
       {"het label op de regel erboven", Pagina().vakjesrij(300, 200, 20, {4, 2}),
