@@ -279,8 +279,10 @@ void schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt s
     for (int v = 0; v < 256; ++v) t[std::size_t(v)] = v;
     return t;
   }();
-  double di = van;
-  for (std::uint32_t i = van; i < tot; ++i, di += 1.0) {
+  // One point: its grey value between the four pixels round it, rounded
+  // to the nearest (the value is never negative), and its nearest pixel's
+  // threshold.
+  auto punt = [&](std::uint32_t i, double di) {
     const double px = begin.x + di * stap.x, py = begin.y + di * stap.y;
     // (px less a half is exact, and a half added to it gives px again.)
     const double x = px - 0.5, y = py - 0.5;
@@ -289,14 +291,47 @@ void schuine_lijn(const Grijsbeeld& g, const Drempelkaart& d, Punt begin, Punt s
     const std::uint8_t* p = pixels + std::size_t(y0) * w + x0;
     const double p00 = als_double[p[0]], p01 = als_double[p[1]], p10 = als_double[p[w]], p11 = als_double[p[w + 1]];
     const double boven = p00 + fx * (p01 - p00), onder = p10 + fx * (p11 - p10);
-    // Rounded to the nearest (the value is never negative).
     grijs[i - van] = std::uint8_t(boven + fy * (onder - boven) + 0.5);
     // The nearest pixel's block. The nearest pixel is x0 or the one after
     // it: fx is exact, and is 1 only where x0 was held back from the last
     // pixel (and likewise down).
     const std::uint32_t nx = x0 + (fx >= 0.5), ny = y0 + (fy >= 0.5);
     drempel[i - van] = drempels[std::size_t(ny / Drempelkaart::blok) * drempels_breed + nx / Drempelkaart::blok];
+  };
+  // Two points at once, each of their sums the same as punt's, in the same
+  // order. The nearest pixel is the one px and py fall in: px is at least
+  // a half and at most the width less a half, and it is x0 + fx + 0.5
+  // exactly, so that it reaches x0 + 1 just where fx reaches a half. The
+  // last pixel is held to before the conversion rather than after: its
+  // number is whole and truncating keeps the order, so both give the same.
+  typedef double Twee __attribute__((vector_size(16)));
+  typedef std::int32_t Twee32 __attribute__((vector_size(8)));
+  typedef std::uint32_t TweeU32 __attribute__((vector_size(8)));
+  const Twee bx = {begin.x, begin.x}, by = {begin.y, begin.y}, sx = {stap.x, stap.x}, sy = {stap.y, stap.y};
+  const Twee half = {0.5, 0.5}, xl = {double(x_laatste), double(x_laatste)},
+             yl = {double(y_laatste), double(y_laatste)};
+  Twee di2 = {double(van), double(van) + 1.0};
+  std::uint32_t i = van;
+  for (; i + 2 <= tot; i += 2, di2 += 2.0) {
+    const Twee px = bx + di2 * sx, py = by + di2 * sy;
+    const Twee x = px - half, y = py - half;
+    const Twee32 x0 = __builtin_convertvector(x < xl ? x : xl, Twee32),
+                 y0 = __builtin_convertvector(y < yl ? y : yl, Twee32);
+    const Twee fx = x - __builtin_convertvector(x0, Twee), fy = y - __builtin_convertvector(y0, Twee);
+    const std::uint8_t* p = pixels + std::size_t(std::uint32_t(y0[0])) * w + std::uint32_t(x0[0]);
+    const std::uint8_t* q = pixels + std::size_t(std::uint32_t(y0[1])) * w + std::uint32_t(x0[1]);
+    const Twee p00 = {als_double[p[0]], als_double[q[0]]}, p01 = {als_double[p[1]], als_double[q[1]]},
+               p10 = {als_double[p[w]], als_double[q[w]]}, p11 = {als_double[p[w + 1]], als_double[q[w + 1]]};
+    const Twee boven = p00 + fx * (p01 - p00), onder = p10 + fx * (p11 - p10);
+    const Twee32 v = __builtin_convertvector(boven + fy * (onder - boven) + half, Twee32);
+    grijs[i - van] = std::uint8_t(v[0]);
+    grijs[i + 1 - van] = std::uint8_t(v[1]);
+    const TweeU32 nx = TweeU32(__builtin_convertvector(px, Twee32)) / Drempelkaart::blok,
+                  ny = TweeU32(__builtin_convertvector(py, Twee32)) / Drempelkaart::blok;
+    drempel[i - van] = drempels[std::size_t(ny[0]) * drempels_breed + nx[0]];
+    drempel[i + 1 - van] = drempels[std::size_t(ny[1]) * drempels_breed + nx[1]];
   }
+  if (i < tot) punt(i, double(i));
 }
 
 Runs runs_van_schuine_lijn(const Schuine_lijn& l) {
@@ -334,32 +369,52 @@ void runs_uit_randen(const std::uint8_t* v, int n, Runs& runs, Randwerk& werk) {
   runs.clear();
   if (n < 3) return;
   // The sizes of the changes (at most 255, a byte each): groot[i] between
-  // pixel i and i + 1, at position i + 1; the signs are taken from the
-  // pixels where an edge is looked at. Changes of size 0 fill the last
-  // block, which leaves its largest as it is. Loops without a branch, done
-  // several values at once, which also count how many are small (two or
-  // less).
-  const int blok = 8, nd = n - 1, nbd = (nd + blok - 1) / blok;
-  werk.groottes.resize(std::size_t(nbd) * blok);
-  std::uint8_t* groot = werk.groottes.data();
+  // pixel i and i + 1, at position i + 1, and whether it rises (stijgt[i],
+  // all ones or none). Changes of size 0 fill the rest of the last two
+  // blocks, and stand before the first and after those blocks, which holds
+  // no edge. Sixteen at a time, counting how many are small (two or less)
+  // per lane in a byte, added up before a byte could overflow.
+  const int blok = 8, nd = n - 1, nbd = (nd + blok - 1) / blok, nbd2 = (nbd + 1) / 2 * 2;
+  constexpr int RAND = 16;
+  const std::size_t ruimte = std::size_t(nbd2) * blok + 2 * RAND;
+  werk.groottes.resize(ruimte);
+  werk.stijgingen.resize(ruimte);
+  std::uint8_t* groot = werk.groottes.data() + RAND;
+  std::uint8_t* stijgt = werk.stijgingen.data() + RAND;
+  groot[-1] = stijgt[-1] = 0;
   int klein = 0;
-  for (int i = 0; i < nd; ++i) {
-    const std::uint8_t a = v[i], b = v[i + 1];
-    const std::uint8_t g = std::uint8_t(a > b ? a - b : b - a);
-    groot[i] = g;
-    klein += g <= 2;
+  {
+    const Zestien twee = {2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2, 2};
+    Zestien tel = {};
+    int geteld = 0;
+    auto tel_op = [&] {
+      for (int k = 0; k < 16; ++k) klein += tel[k];
+      tel = Zestien{};
+      geteld = 0;
+    };
+    int i = 0;
+    for (; i + 16 <= nd; i += 16) {
+      Zestien a, b;
+      std::memcpy(&a, v + i, sizeof a);
+      std::memcpy(&b, v + i + 1, sizeof b);
+      const Zestien g = (a > b ? a : b) - (a < b ? a : b), op = Zestien(b > a);
+      std::memcpy(groot + i, &g, sizeof g);
+      std::memcpy(stijgt + i, &op, sizeof op);
+      // A lane that holds is all ones: taking it away adds one.
+      tel -= Zestien(g <= twee);
+      if (++geteld == 255) tel_op();
+    }
+    tel_op();
+    for (; i < nd; ++i) {
+      const std::uint8_t a = v[i], b = v[i + 1];
+      const std::uint8_t g = std::uint8_t(a > b ? a - b : b - a);
+      groot[i] = g;
+      stijgt[i] = b > a ? 0xFF : 0;
+      klein += g <= 2;
+    }
   }
-  for (int i = nd; i < nbd * blok; ++i) groot[i] = 0;
+  for (int i = nd; i < nbd2 * blok + RAND; ++i) groot[i] = stijgt[i] = 0;
   auto verschil = [v](int i) { return int(v[i + 1]) - int(v[i]); };
-  // The largest change per block of changes.
-  std::vector<int>& blokgrootste = werk.blokgrootste;
-  blokgrootste.resize(static_cast<std::size_t>(nbd));
-  for (int b = 0; b < nbd; ++b) {
-    const std::uint8_t* w = groot + b * blok;
-    std::uint8_t m = 0;
-    for (int i = 0; i < blok; ++i) m = w[i] > m ? w[i] : m;
-    blokgrootste[std::size_t(b)] = m;
-  }
   // The line's noise: the median size of a change (the middle one in
   // sorted order). An edge needs four times the noise, and at least 8: a
   // noise of 2 or less asks no more than 8, and when more than half the
@@ -401,8 +456,11 @@ void runs_uit_randen(const std::uint8_t* v, int n, Runs& runs, Randwerk& werk) {
       lo = l < lo ? l : lo;
       hi = h > hi ? h : hi;
     }
-    laag[std::size_t(b) + 2] = lo[0], laag[std::size_t(b) + 3] = lo[8];
-    hoog[std::size_t(b) + 2] = hi[0], hoog[std::size_t(b) + 3] = hi[8];
+    // (Each block's byte taken from its half as a whole number, which
+    // needs no pass through memory.)
+    const Twee64 lo2 = Twee64(lo), hi2 = Twee64(hi);
+    laag[std::size_t(b) + 2] = int(lo2[0] & 0xFF), laag[std::size_t(b) + 3] = int(lo2[1] & 0xFF);
+    hoog[std::size_t(b) + 2] = int(hi2[0] & 0xFF), hoog[std::size_t(b) + 3] = int(hi2[1] & 0xFF);
   }
   for (; b < nb; ++b) {
     std::uint8_t lo = 255, hi = 0;
@@ -417,37 +475,66 @@ void runs_uit_randen(const std::uint8_t* v, int n, Runs& runs, Randwerk& werk) {
   using Rand = Randwerk::Rand;
   std::vector<Rand>& randen = werk.randen;
   randen.clear();
-  for (int b = 0; b < nbd; ++b) {
+  // The bytes of two blocks of changes that reach a least size, as all
+  // ones; a block's eight are a whole number, the first block's the first.
+  auto laad = [](const std::uint8_t* p) {
+    Zestien x;
+    std::memcpy(&x, p, sizeof x);
+    return x;
+  };
+  auto reiken = [&](int b, int minst) {
+    const std::uint8_t t = std::uint8_t(minst);
+    const Zestien m = {t, t, t, t, t, t, t, t, t, t, t, t, t, t, t, t};
+    return Twee64(laad(groot + b * blok) >= m);
+  };
+  // The changes of two blocks that are no edge, whatever their size: a
+  // neighbour the same way that is larger (before) or as large (after).
+  // The sizes of 0 round the line stand for the missing neighbours.
+  auto geen_top = [&](int b) {
+    const std::uint8_t *g = groot + b * blok, *o = stijgt + b * blok;
+    const Zestien a = laad(g), op = laad(o);
+    const Zestien weg = (Zestien(laad(o - 1) == op) & Zestien(laad(g - 1) > a)) |
+                        (Zestien(laad(o + 1) == op) & Zestien(laad(g + 1) >= a));
+    return Twee64(weg);
+  };
+  // Changes never reach above 255: with a larger least, none is an edge.
+  for (int b = 0; grond <= 255 && b < nbd; b += 2) {
     // A block whose changes all stay below its least edge holds none: it
     // is passed over as a whole (most of a line is paper or flat print).
     // The noise alone passes most over, before the range is looked at.
-    if (blokgrootste[std::size_t(b)] < grond) continue;
-    const int lo = std::min(std::min(std::min(l[b], l[b + 1]), std::min(l[b + 3], l[b + 4])), l[b + 2]);
-    const int hi = std::max(std::max(std::max(h[b], h[b + 1]), std::max(h[b + 3], h[b + 4])), h[b + 2]);
-    const int grens = std::max(grond, (hi - lo) / 10);
-    if (blokgrootste[std::size_t(b)] < grens) continue;
-    const int eind = std::min(nd, b * blok + blok);
-    for (int i = b * blok; i < eind; ++i) {
-      const int a = groot[i];
-      if (a < grens) continue;
-      const int di = verschil(i);
-      int links = i > 0 ? groot[i - 1] : 0;
-      int rechts = i + 2 < n ? groot[i + 1] : 0;
-      bool zelfde_l = i > 0 && (verschil(i - 1) > 0) == (di > 0);
-      bool zelfde_r = i + 2 < n && (verschil(i + 1) > 0) == (di > 0);
-      if ((zelfde_l && links > a) || (zelfde_r && rechts >= a)) continue;
-      // Parabola through the three changes for the place of the peak.
-      float pl = zelfde_l ? float(links) : 0.0f, pr = zelfde_r ? float(rechts) : 0.0f, m = float(a);
-      float noemer = pl - 2 * m + pr;
-      float delta = noemer < 0 ? 0.5f * (pl - pr) / noemer : 0.0f;
-      delta = std::clamp(delta, -0.5f, 0.5f);
-      Rand nieuw{float(i) + 1.0f + delta, di < 0 ? -1 : 1, a};
-      // Two edges the same way: the stronger stays.
-      if (!randen.empty() && randen.back().teken == nieuw.teken) {
-        if (nieuw.sterkte > randen.back().sterkte) randen.back() = nieuw;
-        continue;
+    const Twee64 boven_grond = reiken(b, grond);
+    if ((boven_grond[0] | boven_grond[1]) == 0) continue;
+    const Twee64 weg = geen_top(b);
+    for (int k = 0; k < 2; ++k) {
+      if (boven_grond[k] == 0) continue;
+      const int c = b + k;
+      const int lo = std::min(std::min(std::min(l[c], l[c + 1]), std::min(l[c + 3], l[c + 4])), l[c + 2]);
+      const int hi = std::max(std::max(std::max(h[c], h[c + 1]), std::max(h[c + 3], h[c + 4])), h[c + 2]);
+      const int grens = std::max(grond, (hi - lo) / 10);
+      if (grens > 255) continue;
+      // The changes of the block that reach the edge's least and stand
+      // above their neighbours, in order (a bit per byte, its lowest).
+      for (std::uint64_t bij = reiken(b, grens)[k] & ~weg[k] & 0x0101010101010101u; bij != 0; bij &= bij - 1) {
+        const int i = c * blok + std::countr_zero(bij) / 8;
+        const int a = groot[i];
+        const int di = verschil(i);
+        int links = i > 0 ? groot[i - 1] : 0;
+        int rechts = i + 2 < n ? groot[i + 1] : 0;
+        bool zelfde_l = i > 0 && (verschil(i - 1) > 0) == (di > 0);
+        bool zelfde_r = i + 2 < n && (verschil(i + 1) > 0) == (di > 0);
+        // Parabola through the three changes for the place of the peak.
+        float pl = zelfde_l ? float(links) : 0.0f, pr = zelfde_r ? float(rechts) : 0.0f, m = float(a);
+        float noemer = pl - 2 * m + pr;
+        float delta = noemer < 0 ? 0.5f * (pl - pr) / noemer : 0.0f;
+        delta = std::clamp(delta, -0.5f, 0.5f);
+        Rand nieuw{float(i) + 1.0f + delta, di < 0 ? -1 : 1, a};
+        // Two edges the same way: the stronger stays.
+        if (!randen.empty() && randen.back().teken == nieuw.teken) {
+          if (nieuw.sterkte > randen.back().sterkte) randen.back() = nieuw;
+          continue;
+        }
+        randen.push_back(nieuw);
       }
-      randen.push_back(nieuw);
     }
   }
   // Light to dark is a falling edge.
@@ -486,8 +573,8 @@ std::size_t Lijnruns::omvang() const {
   std::size_t n = lijnen.capacity() * sizeof(Lijn);
   for (const Lijn& lijn : lijnen)
     for (const Runs& r : lijn.runs) n += r.capacity() * sizeof(float);
-  for (const auto* v : {&randwerk.laag, &randwerk.hoog, &randwerk.blokgrootste}) n += v->capacity() * sizeof(int);
-  n += randwerk.waarden.capacity() + randwerk.groottes.capacity();
+  for (const auto* v : {&randwerk.laag, &randwerk.hoog}) n += v->capacity() * sizeof(int);
+  n += randwerk.waarden.capacity() + randwerk.groottes.capacity() + randwerk.stijgingen.capacity();
   n += schuin.grijs.capacity() + schuin.drempel.capacity();
   n += kolomwerk.gevraagd.capacity() + kolomwerk.zijden.capacity() + kolomwerk.vorige.capacity() * sizeof(float);
   n += kolomwerk.randkolommen.capacity() * sizeof(std::uint32_t) + kolomwerk.randwaarden.capacity();

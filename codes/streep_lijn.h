@@ -36,7 +36,8 @@ struct Randwerk {
   };
   std::vector<std::uint8_t> waarden;   // a column's grey values
   std::vector<std::uint8_t> groottes;  // the changes' sizes
-  std::vector<int> laag, hoog, blokgrootste;
+  std::vector<std::uint8_t> stijgingen;  // whether they rise
+  std::vector<int> laag, hoog;
   std::vector<Rand> randen;
 };
 

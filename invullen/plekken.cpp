@@ -391,6 +391,25 @@ bool is_linkerrand(const OcrWoord& w, float x0, float h) {
   return alleen_tekens(w.tekst, true);
 }
 
+// The label that recognition read together with the row of boxes after it
+// ("Datum:stel", "Postcode[TTT"): a word that begins with a letter at
+// least a line's height left of the row at x0 and runs on into it. The
+// label ends at its first colon, or at a bracket, a bar or a box character
+// (a box's side); else the whole word names it, its letters and the boxes
+// read as one. Empty for any other word.
+std::string_view label_in_vakken(const OcrWoord& w, float x0, float h) {
+  const std::string_view t = w.tekst;
+  std::size_t pos = 0;
+  if (t.empty() || !(w.x <= x0 - h) || !unicode::is_letter(utf8::volgende(t, pos))) return {};
+  for (std::size_t eind = pos; eind < t.size();) {
+    const std::size_t teken = eind;
+    const char32_t c = utf8::volgende(t, eind);
+    if (is_vakteken(c) || (c < 0x80 && std::string_view(":[]|({").find(static_cast<char>(c)) != std::string_view::npos))
+      return t.substr(0, teken);
+  }
+  return t;
+}
+
 // The label of a place whose row lies at y and that runs from x0 to x1: the
 // words on its left (the first within 0.3 of the page's width, the others no
 // further apart than 2.5 h), else the line just above it. With eigen, only
@@ -401,7 +420,8 @@ bool is_linkerrand(const OcrWoord& w, float x0, float h) {
 // begins further left may then run up to half a line's height into the
 // place, or in a row of boxes through its first box and that box's right
 // side (vak from x0, with the 2 pixels' slack of a word's box): the label's
-// last letters read together with the place's left side.
+// last letters read together with the place's left side; one that runs on
+// further holds the label read together with the boxes.
 std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, float y, float h, float W,
                         bool eigen = false, float vak = 0) {
   const OcrRegel* boven = nullptr;
@@ -410,7 +430,8 @@ std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, fl
     if (o >= y - 3 * h && o <= y - 0.8f * h && r.x < x1 && r.x + r.breedte > x0 && (!boven || !(r.y < boven->y)))
       boven = &r;
   }
-  std::vector<const OcrWoord*> links;
+  // Each word with its text (a label read into the boxes without them).
+  std::vector<std::pair<const OcrWoord*, std::string_view>> links;
   for (const auto& r : regels) {
     if (!(std::fabs(onderkant(r) - y) < 1.2f * h)) continue;
     for (std::size_t k = 0; k < r.woorden.size(); ++k) {
@@ -420,15 +441,17 @@ std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, fl
       float eind = rechts(w);
       if (k + 1 < r.woorden.size() && r.woorden[k + 1].x > w.x) eind = std::min(eind, r.woorden[k + 1].x);
       if (eind <= x0 + (eigen ? std::max({2.0f, 0.5f * h, vak + 2}) : 2.0f) && !(eigen && is_linkerrand(w, x0, h)))
-        links.push_back(&w);
+        links.push_back({&w, w.tekst});
+      else if (const std::string_view deel = eigen ? label_in_vakken(w, x0, h) : std::string_view(); !deel.empty())
+        links.push_back({&w, deel});
     }
   }
-  std::stable_sort(links.begin(), links.end(), [](const OcrWoord* a, const OcrWoord* b) { return voor(a->x, b->x); });
+  std::stable_sort(links.begin(), links.end(), [](const auto& a, const auto& b) { return voor(a.first->x, b.first->x); });
   std::size_t van = links.size(), eind = links.size();
   while (van > 0) {
-    const OcrWoord& w = *links[van - 1];
+    const OcrWoord& w = *links[van - 1].first;
     const bool eerste = van == eind;
-    const bool neem = eerste ? x0 - rechts(w) <= 0.3f * W : links[van]->x - rechts(w) <= 2.5f * h;
+    const bool neem = eerste ? x0 - rechts(w) <= 0.3f * W : links[van].first->x - rechts(w) <= 2.5f * h;
     if (!neem) break;
     // Marks alone between the label and its own place (a speck, a piece
     // of a side or a dash that recognition read there) are no part of it.
@@ -443,7 +466,7 @@ std::string label_links(std::span<const OcrRegel> regels, float x0, float x1, fl
   std::string label;
   for (std::size_t k = van; k < eind; ++k) {
     if (k > van) label += ' ';
-    label += links[k]->tekst;
+    label += links[k].second;
   }
   label = schoon_pleklabel(label);
   if (label.empty() && boven) label = schoon_pleklabel(boven->tekst);
@@ -611,6 +634,56 @@ std::size_t tel_zijde(const GrijsPagina& beeld, std::size_t c, std::size_t y, st
     n += donker(beeld, c, r) || donker(beeld, c + 1, r) || donker(beeld, c + 2, r) ||
          grijs(beeld, c, r) + grijs(beeld, c + 1, r) < 320 || grijs(beeld, c + 1, r) + grijs(beeld, c + 2, r) < 320;
   return n;
+}
+
+// How far the outline of the shape whose top edge runs on row y from column
+// x to e - 1, and whose bottom edge lies s rows lower, reaches out past that
+// edge at half its height, the two sides together (the median over the
+// middle third of its rows). A square's sides go straight down from the
+// ends of its top edge, a skew moving one out as much as the other in; the
+// bowl of a round letter ("o") is wider halfway down than at its flat top.
+std::size_t uitbuiging(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::size_t y, std::size_t s) {
+  const std::size_t r = e - x;
+  const std::size_t ver = r / 2;  // no further out than this
+  std::vector<std::size_t> buiten;
+  for (std::size_t rr = y + s / 3; rr < y + s - s / 3 && rr < beeld.hoogte; ++rr) {
+    std::size_t n = 0;
+    // The left side's first dark column among x - 1 .. x + 2, from there
+    // outwards while dark; the right side's among e - 3 .. e likewise.
+    for (std::size_t k = 0; k < 4 && k <= x + 2; ++k) {
+      std::size_t c = x + 2 - k;
+      if (!donker(beeld, c, rr)) continue;
+      while (c > 0 && c + ver > x && donker(beeld, c - 1, rr)) --c;
+      n += x > c ? x - c : 0;
+      break;
+    }
+    for (std::size_t c = e >= 3 ? e - 3 : 0; c <= e; ++c) {
+      if (!donker(beeld, c, rr)) continue;
+      while (c + 1 < e + ver && donker(beeld, c + 1, rr)) ++c;
+      n += c + 1 > e ? c + 1 - e : 0;
+      break;
+    }
+    buiten.push_back(n);
+  }
+  if (buiten.empty()) return 0;
+  std::nth_element(buiten.begin(), buiten.begin() + static_cast<std::ptrdiff_t>(buiten.size() / 2), buiten.end());
+  return buiten[buiten.size() / 2];
+}
+
+// Whether the row above that top edge holds the narrower top of a round
+// letter's bowl: one dark run over the edge's middle, a third to three
+// quarters of its length, the rest light. A square's top edge is its
+// highest ink; the box is found on the edge's first row.
+bool kop_erboven(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::size_t y) {
+  if (y == 0 || e <= x) return false;
+  const std::size_t r = e - x, m = x + r / 2;
+  std::size_t van = m, tot = m;  // the run through the middle column: van .. tot - 1
+  if (!donker(beeld, m, y - 1)) return false;
+  while (van > x && donker(beeld, van - 1, y - 1)) --van;
+  while (tot < e && donker(beeld, tot, y - 1)) ++tot;
+  for (std::size_t c = x; c < e; ++c)
+    if ((c < van || c >= tot) && donker(beeld, c, y - 1)) return false;
+  return 3 * (tot - van) >= r && 4 * (tot - van) <= 3 * r;
 }
 
 }  // namespace
@@ -991,6 +1064,22 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         return gat_erna && (als_teken || r >= afgekapt(0.6f * std::min(h, regel.hoogte))) &&
                std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) && rechts(w) > fe + 0.2f * static_cast<float>(r);
       };
+      // On a photo recognition may box what it read of the square over
+      // blank paper beside it as well: a word that covers the whole square
+      // and runs past a side by more than a quarter of it, no wider than
+      // two and a half squares and without a number's digit, with the
+      // square's rows empty where it runs past the sides, has no ink but
+      // the square's.
+      const auto over_wit = [&](const OcrWoord& w) {
+        const float fr = static_cast<float>(r);
+        if (w.tekst.find_first_of("23456789") != std::string::npos || !(w.breedte <= 2.5f * fr) ||
+            !(w.x <= fx + 0.1f * fr) || !(rechts(w) >= fe - 0.1f * fr) ||
+            !(w.x < fx - 0.25f * fr || rechts(w) > fe + 0.25f * fr))
+          return false;
+        const std::size_t van = afgekapt(std::max(w.x, 0.0f)), tot = afgekapt(rechts(w));
+        return (van + 2 >= x || ::leeg(beeld, van, x - 2, y + 2, y + s - 1)) &&
+               (tot <= e + 2 || ::leeg(beeld, e + 2, tot, y + 2, y + s - 1));
+      };
       bool tekst_erin = false;
       for (const auto& regel : regels) {
         if (!(regel.y < fy + fs - 2 && onderkant(regel) > fy + 2)) continue;
@@ -1006,10 +1095,15 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
           const bool het_vak = (!getal && std::fabs(w.x - fx) < 0.25f * fr && w.breedte >= 0.8f * fr &&
                                 rechts(w) <= fe + 0.2f * fr) ||
                                (lijkt_vak(w, fr) && w.x > fx - 0.25f * fr && rechts(w) < fe + 0.25f * fr);
-          tekst_erin = tekst_erin || (!het_vak && !vastgeplakt(regel, w) && w.x < fe - 2 && rechts(w) > fx + 2);
+          tekst_erin = tekst_erin ||
+                       (!het_vak && !vastgeplakt(regel, w) && !over_wit(w) && w.x < fe - 2 && rechts(w) > fx + 2);
         }
       }
-      if (!leeg || !zijden || tekst_erin || letterbolle) {
+      // A letter of a word that recognition did not read may be a hollow
+      // shape as tall as a small box: its round bowl is none.
+      const bool rond =
+          uitbuiging(beeld, x, e, y, s) >= std::max<std::size_t>(3, r / 4) || kop_erboven(beeld, x, e, y);
+      if (!leeg || !zijden || rond || tekst_erin || letterbolle) {
         x = e;
         continue;
       }
@@ -1071,12 +1165,23 @@ void cellen_onder(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::s
   // The sides: runs of columns dark over 0.8 of the rows from edge to edge
   // (in the column or the next, as a side on a skewed scan steps).
   std::vector<std::pair<std::size_t, std::size_t>> zijden;
-  const std::size_t tot = std::min(plus(e, 1), beeld.breedte);
-  for (std::size_t c = x > 0 ? x - 1 : 0; c < tot; ++c) {
-    if (10 * tel_donkere_rijen(beeld, c, y, s + 1) < 8 * (s + 1)) continue;
+  const auto is_zijde = [&](std::size_t c) { return 10 * tel_donkere_rijen(beeld, c, y, s + 1) >= 8 * (s + 1); };
+  const std::size_t van = x > 0 ? x - 1 : 0, tot = std::min(plus(e, 1), beeld.breedte);
+  for (std::size_t c = van; c < tot; ++c) {
+    if (!is_zijde(c)) continue;
     if (!zijden.empty() && zijden.back().second == c) zijden.back().second = c + 1;
     else zijden.push_back({c, c + 1});
   }
+  // On a skewed scan the top edge leaves its row, and so ends, a column or
+  // two before the side it meets, or begins that much past it: a side at
+  // either end runs on there, so that its lean lies within it and not in
+  // the room beside the box.
+  if (!zijden.empty() && zijden.back().second == tot)
+    for (std::size_t n = 0; n < 2 && zijden.back().second < beeld.breedte && is_zijde(zijden.back().second); ++n)
+      ++zijden.back().second;
+  if (!zijden.empty() && zijden.front().first == van)
+    for (std::size_t n = 0; n < 2 && zijden.front().first > 0 && is_zijde(zijden.front().first - 1); ++n)
+      --zijden.front().first;
   const float fs = static_cast<float>(s);
   for (std::size_t k = 0; k + 1 < zijden.size(); ++k) {
     // From the middle of one side to the middle of the next (a side's run

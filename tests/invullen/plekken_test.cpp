@@ -139,6 +139,38 @@ struct Pagina {
     }
     return *this;
   }
+  // A letter as a scan shows it, its top left corner at (x, y): '#' ink,
+  // '+' the grey of its blurred edge.
+  Pagina& letter(std::size_t x, std::size_t y, const std::vector<const char*>& rijen) {
+    for (std::size_t r = 0; r < rijen.size(); ++r)
+      for (std::size_t c = 0; rijen[r][c]; ++c)
+        if (rijen[r][c] != '.') beeld.pixels[(y + r) * beeld.breedte + x + c] = rijen[r][c] == '#' ? 0 : 170;
+    return *this;
+  }
+  // n squares of side zijde, `tussen` pixels apart, with edges `dikte`
+  // pixels thick, turned `graden` clockwise about (x, y) as a scan laid
+  // askew on the glass gives them: each pixel as grey as the share of it
+  // that the lines cover (sampled 4 by 4 within it).
+  Pagina& gedraaide_vakjesrij(float x, float y, float zijde, std::size_t n, float tussen, float dikte, float graden) {
+    const float t = graden * 3.14159265f / 180, c = std::cos(t), s = std::sin(t);
+    const float lengte = static_cast<float>(n) * (zijde + tussen);
+    for (std::size_t r = 0; r < beeld.hoogte; ++r)
+      for (std::size_t k = 0; k < beeld.breedte; ++k) {
+        int bedekt = 0;
+        for (int i = 0; i < 16; ++i) {
+          // The sample turned back into the row's own frame.
+          const float px = static_cast<float>(k) + (static_cast<float>(i % 4) + 0.5f) / 4 - x;
+          const float py = static_cast<float>(r) + (static_cast<float>(i / 4) + 0.5f) / 4 - y;
+          const float u = c * px + s * py, v = -s * px + c * py;
+          if (u < 0 || u >= lengte || v < 0 || v >= zijde) continue;
+          const float in_vak = std::fmod(u, zijde + tussen);
+          if (in_vak >= zijde) continue;
+          bedekt += in_vak < dikte || in_vak >= zijde - dikte || v < dikte || v >= zijde - dikte;
+        }
+        if (bedekt) beeld.pixels[r * beeld.breedte + k] = static_cast<std::uint8_t>(255 - 255 * bedekt / 16);
+      }
+    return *this;
+  }
   // A square outline one pixel thick on a slightly skewed scan: one side
   // steps a column outwards from the middle down (the right side when
   // rechts, else the left).
@@ -420,6 +452,22 @@ TEST(Plekken, Vakjes) {
       {"vakje van halve regelhoogte", Pagina().vak(300, 200, 11), {regel(196, {{"Ja", 320, 30}})},
        {{"Ja", 300, 209, 11, 9, V}}},
       {"te klein voor een vakje", Pagina().vak(300, 200, 7), {regel(194, {{"Ja", 320, 30}})}, {}},
+      // The "o" of a word that recognition left out, as the finder sees a
+      // scan (lines 18 high): as tall as a small box, hollow, flat enough on
+      // top and bottom to give edges, its bowl wider halfway down than its
+      // top edge, or its top narrower on the row above that edge.
+      {"de o van een ongelezen woord",
+       Pagina().vak(300, 200, 20).letter(500, 200, {"....####", "..########", ".####..####", ".###....+##+",
+                                                   "###......###", "##+......###", "##.......####", "##.......####",
+                                                   "##.......####", "###......###", "+##......###", ".###....+##+",
+                                                   ".+#########", "...######"}),
+       {regel(200, {{"Geslacht:", 150, 80}, {"Ja", 330, 30}}, 18)}, {{"Geslacht: Ja", 300, 218, 20, 18, V}}},
+      {"de o van een ongelezen woord op een versleten scan",
+       Pagina().vak(300, 200, 20).letter(500, 200, {"....######", "...########+", "..####+.+###", ".+###....+###",
+                                                   ".###+.....###", ".###......###+", ".###......+###",
+                                                   ".###......+###", ".###......###+", ".###+.....###", "..###.....###",
+                                                   "..####+.+###", "...########+", "....+#####"}),
+       {regel(200, {{"Geslacht:", 150, 80}, {"Ja", 330, 30}}, 18)}, {{"Geslacht: Ja", 300, 218, 20, 18, V}}},
       {"scheef gescand: de rechterzijde schuift op", Pagina().scheef_vak(300, 200, 20, true),
        {regel(200, {{"Ja", 330, 30}})},
        {{"Ja", 300, 219, 20, 19, V}}},
@@ -517,6 +565,12 @@ TEST(Plekken, Vakjes) {
        {regel(200, {{"Oever", 300, 80}})},
        {{"Oever", 300, 218, 20, 18, V}}},
       // The next square of the row was not seen on the scan but read as a word.
+      // A photo's recognition boxed the square's letters over the blank
+      // paper before it too.
+      {"het vakje als woord over wit papier ervoor", Pagina().vak(300, 200, 20),
+       {regel(200, {{"CJ", 283, 44}, {"Man", 340, 45}})}, {{"Man", 300, 218, 20, 18, V}}},
+      {"zulk een woord met inkt ervoor: tekst over het vakje", Pagina().vak(300, 200, 20).lijn(286, 292, 204, 12),
+       {regel(200, {{"CJ", 283, 44}, {"Man", 340, 45}})}, {}},
       {"het volgende vakje als woord: de optie houdt ervoor op", Pagina().vak(300, 200, 20),
        {regel(200, {{"Nee", 330, 40}, {"0", 430, 20}, {"Man", 460, 40}})},
        {{"Nee", 300, 218, 20, 18, V}}},
@@ -573,6 +627,10 @@ TEST(Plekken, Kammen) {
        Pagina().vak(300, 200, 20).vak(324, 201, 20).vak(348, 202, 20).vak(372, 203, 20).vak(404, 204, 20).vak(428, 205, 20),
        {regel(200, {{"Postcode", 150, 90}})},
        {{"Postcode", 300.5f, 220.5f, 146, 18, T, 6}}},
+      {"een rij losse vakjes op een scheef gelegde scan: de zijden hellen tot in de ruimte ertussen",
+       Pagina().gedraaide_vakjesrij(300.6f, 200.4f, 26, 9, 3, 3, 2.5f),
+       {regel(200, {{"Burgerservicenummer", 100, 180}})},
+       {{"Burgerservicenummer", 301, 686.0f / 3, 255, 211.0f / 9, T, 9}}},
       {"de bovenrand van een scheve rij vakjes is geen lijn", Pagina().schuine_kamrechthoek(300, 200, 36, 5, 6),
        {regel(150, {{"Werkt", 300, 50}, {"u?", 360, 20}}), regel(220, {{"Telefoon", 150, 90}})},
        {{"Telefoon", 300.5f, 238.2f, 180, 36.2f, T, 5}}},
@@ -584,6 +642,21 @@ TEST(Plekken, Kammen) {
        {}},
       {"het label gelezen met de linkerzijde van het eerste vakje", Pagina().kamrechthoek(300, 200, 20, 10),
        {regel(200, {{"Telefoon:", 150, 156}})},
+       {{"Telefoon", 300.5f, 220, 200, 20, T, 10}}},
+      {"het label met de vakjes gelezen tot een dubbele punt", Pagina().kamrechthoek(300, 200, 20, 10),
+       {regel(200, {{"Datum:stel", 150, 200}})},
+       {{"Datum", 300.5f, 220, 200, 20, T, 10}}},
+      {"het label met de vakjes gelezen tot een zijde", Pagina().kamrechthoek(300, 200, 20, 10),
+       {regel(200, {{"Rekeningnummer[TTT", 100, 260}})},
+       {{"Rekeningnummer", 300.5f, 220, 200, 20, T, 10}}},
+      {"het label met vakjestekens in een woord gelezen", Pagina().kamrechthoek(300, 200, 20, 10),
+       {regel(200, {{"Postcode\u2610\u2610", 150, 200}})},
+       {{"Postcode", 300.5f, 220, 200, 20, T, 10}}},
+      {"het label en de vakjes samen misgelezen", Pagina().kamrechthoek(300, 200, 20, 10),
+       {regel(200, {{"Ne", 150, 330}})},
+       {{"Ne", 300.5f, 220, 200, 20, T, 10}}},
+      {"letters die bij de vakjes beginnen zijn geen label", Pagina().kamrechthoek(300, 200, 20, 10),
+       {regel(200, {{"Telefoon", 150, 90}, {"LLLJ", 290, 200}})},
        {{"Telefoon", 300.5f, 220, 200, 20, T, 10}}},
       {"het label gelezen met het hele eerste vakje", Pagina().kamrechthoek(300, 200, 20, 10),
        {regel(200, {{"Telefoon", 150, 172}})},
