@@ -394,9 +394,9 @@ bool is_linkerrand(const OcrWoord& w, float x0, float h) {
 // The label that recognition read together with the row of boxes after it
 // ("Datum:stel", "Postcode[TTT"): a word that begins with a letter at
 // least a line's height left of the row at x0 and runs on into it. The
-// label ends at its first colon, or at a bracket, a bar or a box character
-// (a box's side); else the whole word names it, its letters and the boxes
-// read as one. Empty for any other word.
+// label ends at its first colon, or at a bracket, a bar, an underscore or a
+// box character (a box's side, or the room before it); else the whole word
+// names it, its letters and the boxes read as one. Empty for any other word.
 std::string_view label_in_vakken(const OcrWoord& w, float x0, float h) {
   const std::string_view t = w.tekst;
   std::size_t pos = 0;
@@ -404,7 +404,7 @@ std::string_view label_in_vakken(const OcrWoord& w, float x0, float h) {
   for (std::size_t eind = pos; eind < t.size();) {
     const std::size_t teken = eind;
     const char32_t c = utf8::volgende(t, eind);
-    if (is_vakteken(c) || (c < 0x80 && std::string_view(":[]|({").find(static_cast<char>(c)) != std::string_view::npos))
+    if (is_vakteken(c) || (c < 0x80 && std::string_view(":[]|({_").find(static_cast<char>(c)) != std::string_view::npos))
       return t.substr(0, teken);
   }
   return t;
