@@ -1227,7 +1227,7 @@ bool op_een_rij(const Cel& a, const Cel& vorige, const Cel& b) {
 // boxes' own font is, heavier than a thin one in the gap. A letter or digit stands half a box high or more, a dot at the
 // bottom; a speck of a worn scan elsewhere in the room may stay.
 bool streep_tussen(const GrijsPagina& beeld, std::size_t c0, std::size_t c1, std::size_t y, std::size_t s) {
-  if (c1 <= c0 || s < 8) return false;
+  if (c1 < c0 + 4 || s < 8) return false;
   const std::size_t r0 = plus(y, 2), r1 = plus(y, s) - 1;
   std::size_t eerste = r1, laatste = r0;
   for (std::size_t r = r0; r < r1; ++r)
@@ -1235,8 +1235,11 @@ bool streep_tussen(const GrijsPagina& beeld, std::size_t c0, std::size_t c1, std
   if (eerste >= laatste || laatste - eerste > std::max<std::size_t>(2, s / 4) || eerste < plus(y, s / 5) ||
       laatste > plus(y, s - s / 5))
     return false;
-  // Outside the stroke and the row of blur on either side, at most specks.
-  return donker_deel(beeld, c0, c1, r0, eerste - 1) < 0.05 && donker_deel(beeld, c0, c1, laatste + 1, r1) < 0.05;
+  // The stroke stands free of both boxes (where two round letters that
+  // touch join at their middle); outside it and the row of blur on either
+  // side, at most specks.
+  return donker_deel(beeld, c0, c0 + 1, eerste, laatste) < 0.5 && donker_deel(beeld, c1 - 1, c1, eerste, laatste) < 0.5 &&
+         donker_deel(beeld, c0, c1, r0, eerste - 1) < 0.05 && donker_deel(beeld, c0, c1, laatste + 1, r1) < 0.05;
 }
 
 }  // namespace
