@@ -1222,10 +1222,11 @@ bool op_een_rij(const Cel& a, const Cel& vorige, const Cel& b) {
 
 // Whether the ink in columns c0 .. c1 - 1 between two boxes (their top
 // edges on row y, their bottom edges s rows lower) is a dash between two
-// groups: one stroke across the room on a few rows about the boxes' middle
-// (a little below it, as a font sets a dash), as a dash printed in the
-// boxes' own font is, heavier than a thin one in the gap. A letter or digit stands half a box high or more, a dot at the
-// bottom; a speck of a worn scan elsewhere in the room may stay.
+// groups, as a dash printed in the boxes' own font is, heavier than a thin
+// one in the gap: one stroke across the room on a few rows about the boxes'
+// middle (a little below it, as a font sets a dash). A letter or digit
+// stands half a box high or more, a dot at the bottom; a speck of a worn
+// scan elsewhere in the room may stay.
 bool streep_tussen(const GrijsPagina& beeld, std::size_t c0, std::size_t c1, std::size_t y, std::size_t s) {
   if (c1 < c0 + 4 || s < 8) return false;
   const std::size_t r0 = plus(y, 2), r1 = plus(y, s) - 1;
@@ -1238,7 +1239,8 @@ bool streep_tussen(const GrijsPagina& beeld, std::size_t c0, std::size_t c1, std
   // The stroke stands free of both boxes (where two round letters that
   // touch join at their middle); outside it and the row of blur on either
   // side, at most specks.
-  return donker_deel(beeld, c0, c0 + 1, eerste, laatste) < 0.5 && donker_deel(beeld, c1 - 1, c1, eerste, laatste) < 0.5 &&
+  return donker_deel(beeld, c0, c0 + 1, eerste, laatste) < 0.5 &&
+         donker_deel(beeld, c1 - 1, c1, eerste, laatste) < 0.5 &&
          donker_deel(beeld, c0, c1, r0, eerste - 1) < 0.05 && donker_deel(beeld, c0, c1, laatste + 1, r1) < 0.05;
 }
 

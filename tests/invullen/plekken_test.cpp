@@ -674,12 +674,14 @@ TEST(Plekken, Kammen) {
       // it: a stroke across most of the room, the first a little low with
       // the blur of a photo under it.
       {"groepen met een vet streepje ertussen",
-       Pagina().vakjesrij(300, 200, 20, {2, 2, 4}, 4, 16).lijn(346, 358, 211, 4).lijn(350, 354, 215).lijn(406, 418, 208, 4),
+       Pagina().vakjesrij(300, 200, 20, {2, 2, 4}, 4, 16).lijn(346, 358, 211, 4).lijn(350, 354, 215)
+           .lijn(406, 418, 208, 4),
        {regel(200, {{"Datum", 150, 60}})},
        {{"Datum", 300.5f, 218, 210, 18, T, 8}}},
       // Ink that joins two boxes at their middle (two round letters that
       // touch) is no dash between them.
-      {"een streep die aan beide vakjes vastzit", Pagina().vakjesrij(300, 200, 20, {4, 4}, 4, 16).lijn(392, 408, 208, 4),
+      {"een streep die aan beide vakjes vastzit",
+       Pagina().vakjesrij(300, 200, 20, {4, 4}, 4, 16).lijn(392, 408, 208, 4),
        {regel(200, {{"Datum", 150, 60}})},
        {{"Datum", 300.5f, 218, 90, 18, T, 4}, {"Datum", 408.5f, 218, 90, 18, T, 4}}},
       {"het label op de regel erboven", Pagina().vakjesrij(300, 200, 20, {4, 2}),
