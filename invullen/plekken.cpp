@@ -394,11 +394,11 @@ bool is_linkerrand(const OcrWoord& w, float x0, float h) {
 // The label that recognition read together with the row of boxes after it
 // ("Datum:stel", "Postcode[TTT"): a word that begins with a letter at
 // least a line's height left of the row at x0 and runs on into it. The
-// label ends at its first colon, or at a bracket, a bar or a box character
-// (a box's side); else the whole word names it, its letters and the boxes
-// read as one. A word that runs on past the row's end at x1 is the text
-// in which a row was seen (a word's round letters on a photo), and empty
-// as any other word.
+// label ends at its first colon, or at a bracket, a bar, an underscore or a
+// box character (a box's side, or the room before it); else the whole word
+// names it, its letters and the boxes read as one. A word that runs on past
+// the row's end at x1 is the text in which a row was seen (a word's round
+// letters on a photo), and empty as any other word.
 std::string_view label_in_vakken(const OcrWoord& w, float x0, float x1, float h) {
   const std::string_view t = w.tekst;
   std::size_t pos = 0;
@@ -407,7 +407,7 @@ std::string_view label_in_vakken(const OcrWoord& w, float x0, float x1, float h)
   for (std::size_t eind = pos; eind < t.size();) {
     const std::size_t teken = eind;
     const char32_t c = utf8::volgende(t, eind);
-    if (is_vakteken(c) || (c < 0x80 && std::string_view(":[]|({").find(static_cast<char>(c)) != std::string_view::npos))
+    if (is_vakteken(c) || (c < 0x80 && std::string_view(":[]|({_").find(static_cast<char>(c)) != std::string_view::npos))
       return t.substr(0, teken);
   }
   return t;
@@ -1223,6 +1223,30 @@ bool op_een_rij(const Cel& a, const Cel& vorige, const Cel& b) {
          std::fabs((a.e - a.x) - (b.e - b.x)) <= std::max(2.0f, (a.e - a.x) / 5);
 }
 
+// Whether the ink in columns c0 .. c1 - 1 between two boxes (their top
+// edges on row y, their bottom edges s rows lower) is a dash between two
+// groups, as a dash printed in the boxes' own font is, heavier than a thin
+// one in the gap: one stroke across the room on a few rows about the boxes'
+// middle (a little below it, as a font sets a dash). A letter or digit
+// stands half a box high or more, a dot at the bottom; a speck of a worn
+// scan elsewhere in the room may stay.
+bool streep_tussen(const GrijsPagina& beeld, std::size_t c0, std::size_t c1, std::size_t y, std::size_t s) {
+  if (c1 < c0 + 4 || s < 8) return false;
+  const std::size_t r0 = plus(y, 2), r1 = plus(y, s) - 1;
+  std::size_t eerste = r1, laatste = r0;
+  for (std::size_t r = r0; r < r1; ++r)
+    if (donker_deel(beeld, c0, c1, r, r + 1) >= 0.4) eerste = std::min(eerste, r), laatste = std::max(laatste, r + 1);
+  if (eerste >= laatste || laatste - eerste > std::max<std::size_t>(2, s / 4) || eerste < plus(y, s / 5) ||
+      laatste > plus(y, s - s / 5))
+    return false;
+  // The stroke stands free of both boxes (where two round letters that
+  // touch join at their middle); outside it and the row of blur on either
+  // side, at most specks.
+  return donker_deel(beeld, c0, c0 + 1, eerste, laatste) < 0.5 &&
+         donker_deel(beeld, c1 - 1, c1, eerste, laatste) < 0.5 &&
+         donker_deel(beeld, c0, c1, r0, eerste - 1) < 0.05 && donker_deel(beeld, c0, c1, laatste + 1, r1) < 0.05;
+}
+
 }  // namespace
 
 void zoek_kammen(std::size_t pagina, const GrijsPagina& beeld, std::span<const OcrRegel> regels, float h,
@@ -1255,7 +1279,7 @@ void zoek_kammen(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
   // Rows of four or more: from each box not yet taken, the nearest box to
   // its right on the same row, as long as the room between two holds no
   // more than a box's width and no more ink than a dash or a slash between
-  // two groups; an option's word is wider or darker.
+  // two groups, or a heavier dash alone; an option's word is wider or darker.
   std::stable_sort(cellen.begin(), cellen.end(), [](const Cel& a, const Cel& b) { return a.x < b.x; });
   std::vector<bool> genomen(cellen.size(), false);
   for (std::size_t i = 0; i < cellen.size(); ++i) {
@@ -1286,7 +1310,7 @@ void zoek_kammen(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       std::size_t van = a.buiten_rechts + 1, tot = c.buiten_links;
       if (van < tot && zijdeachtig(van)) ++van;
       if (van < tot && zijdeachtig(tot - 1)) --tot;
-      if (donker_deel(beeld, van, tot, r0, r1) >= 0.15) break;
+      if (donker_deel(beeld, van, tot, r0, r1) >= 0.15 && !streep_tussen(beeld, van, tot, a.y, a.s)) break;
       rij.push_back(volgende);
       genomen[volgende] = true;
     }

@@ -649,6 +649,9 @@ TEST(Plekken, Kammen) {
       {"het label met de vakjes gelezen tot een zijde", Pagina().kamrechthoek(300, 200, 20, 10),
        {regel(200, {{"Rekeningnummer[TTT", 100, 260}})},
        {{"Rekeningnummer", 300.5f, 220, 200, 20, T, 10}}},
+      {"het label met de vakjes gelezen tot een liggend streepje", Pagina().kamrechthoek(300, 200, 20, 10),
+       {regel(200, {{"Telefoonnummer___DODODOD", 100, 380}})},
+       {{"Telefoonnummer", 300.5f, 220, 200, 20, T, 10}}},
       {"het label met vakjestekens in een woord gelezen", Pagina().kamrechthoek(300, 200, 20, 10),
        {regel(200, {{"Postcode\u2610\u2610", 150, 200}})},
        {{"Postcode", 300.5f, 220, 200, 20, T, 10}}},
@@ -670,6 +673,20 @@ TEST(Plekken, Kammen) {
       {"groepen met een streepje ertussen", Pagina().vakjesrij(300, 200, 20, {2, 2, 4}, 4, 14).lijn(347, 355, 209, 2).lijn(405, 413, 209, 2),
        {regel(200, {{"Geboortedatum", 150, 120}})},
        {{"Geboortedatum", 300.5f, 218, 206, 18, T, 8}}},
+      // A dash in the boxes' own font, as a row of box characters prints
+      // it: a stroke across most of the room, the first a little low with
+      // the blur of a photo under it.
+      {"groepen met een vet streepje ertussen",
+       Pagina().vakjesrij(300, 200, 20, {2, 2, 4}, 4, 16).lijn(346, 358, 211, 4).lijn(350, 354, 215)
+           .lijn(406, 418, 208, 4),
+       {regel(200, {{"Datum", 150, 60}})},
+       {{"Datum", 300.5f, 218, 210, 18, T, 8}}},
+      // Ink that joins two boxes at their middle (two round letters that
+      // touch) is no dash between them.
+      {"een streep die aan beide vakjes vastzit",
+       Pagina().vakjesrij(300, 200, 20, {4, 4}, 4, 16).lijn(392, 408, 208, 4),
+       {regel(200, {{"Datum", 150, 60}})},
+       {{"Datum", 300.5f, 218, 90, 18, T, 4}, {"Datum", 408.5f, 218, 90, 18, T, 4}}},
       {"het label op de regel erboven", Pagina().vakjesrij(300, 200, 20, {4, 2}),
        {regel(160, {{"Postcode", 300, 90}})},
        {{"Postcode", 300.5f, 218, 146, 18, T, 6}}},
