@@ -832,9 +832,12 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
       for (const auto& r : regels)
         if (op_de_lijn(r)) als_woord = als_woord || std::any_of(r.woorden.begin(), r.woorden.end(), overspant);
       // Recognition may also read a piece of the line as a row of its own,
-      // centred on the line: a word that reaches as far below the line as
-      // above it (a word resting on the line reaches below only with its
-      // descenders) and holds no ink above or below it.
+      // centred on the line, or into the row of the label before it: a
+      // word whose row reaches well below the line (a word resting on the
+      // line reaches below only with its descenders) and above it, and
+      // that holds no ink above or below it. On a skewed scan the label's
+      // letters set that row's box where the line runs low, so over a piece
+      // where it runs high the row reaches only a little above the line.
       const auto lijnrij = [&](float x) {
         const float deel = std::clamp((x - fx0) / std::max(fx1 - fx0, 1.0f), 0.0f, 1.0f);
         return static_cast<float>(rij0) + deel * (static_cast<float>(rij1) - static_cast<float>(rij0));
@@ -842,7 +845,7 @@ void zoek_lijnplekken(std::size_t pagina, const GrijsPagina& beeld, std::span<co
       const auto doorsneden = [&](const OcrRegel& r, const OcrWoord& w) {
         const float a = lijnrij(w.x), b = lijnrij(rechts(w));
         const float hoog = std::min(a, b), laag = std::max(a, b) + static_cast<float>(t);
-        if (!(r.y < hoog - 0.3f * h && onderkant(r) > laag + 0.4f * h)) return false;
+        if (!(r.y < hoog - 0.15f * h && onderkant(r) > laag + 0.4f * h)) return false;
         const std::size_t c0 = afgekapt(w.x), c1 = afgekapt(rechts(w));
         return donker_deel(beeld, c0, c1, afgekapt(r.y), afgekapt(hoog - 1)) < 0.02 &&
                donker_deel(beeld, c0, c1, afgekapt(laag + 3), afgekapt(onderkant(r))) < 0.02;

@@ -371,6 +371,15 @@ TEST(Plekken, Lijnen) {
       {"een woord dat de lijn doorsnijdt",
        Pagina().schuin(200, 600, 300, 10).lijn(205, 220, 293, 5).lijn(205, 220, 305, 5),
        {regel(284, {{"Geboortedatum", 50, 130}}), regel(292, {{"ER", 198, 28}})}, {}},
+      // Its high end on a skewed scan read into the label's row, whose box
+      // the label's letters set where the line runs low: the row reaches
+      // only a little above the line there.
+      {"het hoge eind van een schuine lijn in de regel van het label gelezen", Pagina().schuin(200, 600, 310, -10),
+       {regel(295, {{"Huisarts", 50, 100}, {"GE", 520, 80}})},
+       {{"Huisarts", 204, 303, 392, 20, T}}},
+      {"een woord met inkt boven het hoge eind van een schuine lijn",
+       Pagina().schuin(200, 600, 310, -10).lijn(525, 590, 296, 2),
+       {regel(295, {{"Huisarts", 50, 100}, {"GE", 520, 80}})}, {}},
   };
   controleer(gevallen);
 }
