@@ -106,12 +106,13 @@ TEST_F(ScannerZoeken, EenBronDieSterftWachtNietTotZijnTermijn) {
   bronnen.windows = [](auto) { throw std::runtime_error("stuk"); };
   bronnen.wia = [](auto zender) { zender.stuur(Fout("WIA.DeviceManager: 0x80040154 Klasse niet geregistreerd")); };
   auto termijnen = korte_termijnen(30ms);
-  // Both answer at once; long deadlines keep a slow thread start on a busy
-  // machine from counting as late.
-  termijnen.windows = termijnen.wia = 20s;
+  // Both end at once, and the search with them, far before their deadlines.
+  // The deadlines are long and the bound loose: under Wine on a loaded
+  // machine a source's thread has been seen to start 20 seconds late.
+  termijnen.windows = termijnen.wia = 10min;
   const auto begin = Klok::now();
   zoek_scanners_met(bronnen, termijnen);
-  EXPECT_LT(Klok::now() - begin, 5s);
+  EXPECT_LT(Klok::now() - begin, 5min);
   EXPECT_EQ(keren("Scanners zoeken: scanners van Windows duurde te lang."), 1u);
   EXPECT_EQ(keren("Scanners zoeken via WIA: WIA.DeviceManager: 0x80040154 Klasse niet geregistreerd"), 1u);
 }
