@@ -495,8 +495,10 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor, const 
   };
   // Where no reading scores, the stand the ink names still decides once a
   // reading holds a line along the width: on a worn sparse form the box
-  // glyphs read as "L]" and "CJ" cost as much as its few labels bring.
-  const bool inkt_beslist = blik.stand && std::any_of(lezingen.begin(), lezingen.end(), [](const BesteLezing& l) {
+  // glyphs read as "L]" and "CJ" cost as much as its few labels bring. On a
+  // page on its side the way its letters lean does so too, between the
+  // sides: kept as it lies, its lines would run down the picture.
+  const bool inkt_beslist = (blik.stand || blik.neiging) && std::any_of(lezingen.begin(), lezingen.end(), [](const BesteLezing& l) {
     return std::any_of(l.regels.begin(), l.regels.end(), is_liggende_regel);
   });
   auto winnaar = [&](std::size_t a, std::size_t b, bool voorkeur_b) {

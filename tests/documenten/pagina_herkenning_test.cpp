@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "documenten/pagina_herkenning.h"
+#include "documenten/tekst_score.h"
 #include "kern/teksten.h"
 #include "tests/documenten/korrelige_foto.h"
 #include "tests/hulp/testhulp.h"
@@ -539,6 +540,46 @@ TEST_F(PaginaHerkenning, InktHoudtStandTegenOmgekeerdeLezing) {
       EXPECT_EQ(std::count_if(d.meldingen.begin(), d.meldingen.end(), is_standmelding), gedraaid == 0 ? 0 : 1);
       EXPECT_NE(d.tekst.find(g.labels[1]), std::string::npos) << d.tekst;
     }
+  }
+}
+
+// A sparse form on its side whose right reading scores nothing, its box
+// glyphs ("L]", "LJ", "Ll") costing what its labels bring, as the other
+// stands' readings score nothing: the way its letters lean puts it upright;
+// without a lean it is kept as it lies.
+TEST_F(PaginaHerkenning, NeigingZetOpZijnKantRechtopAlsGeenLezingScoort) {
+  auto brief = laad_beeld(bronmap() / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
+  ASSERT_TRUE(brief && !brief->empty());
+  const Beeld& rechtop = brief->front();
+  std::vector<OcrRegel> labels, anders;
+  for (const char* t : {"Woonplaats", "] Bus [L] Fiets", "L] Ja L] Trein", "Ll Nee LJ Soms"})
+    labels.push_back(regel(t, 30.0f * static_cast<float>(labels.size())));
+  for (const char* t : {"syeejduoom", "SWOS ooN"}) anders.push_back(regel(t, 30.0f * static_cast<float>(anders.size())));
+  ASSERT_EQ(tekst_score(labels), 0u);
+  ASSERT_EQ(tekst_score(anders), 0u);
+  for (std::optional<std::uint32_t> neiging : {std::optional<std::uint32_t>(1), std::optional<std::uint32_t>(3),
+                                               std::optional<std::uint32_t>()}) {
+    const std::uint32_t nodig = neiging.value_or(1);
+    SCOPED_TRACE(neiging ? std::to_string(*neiging) : "none");
+    const Beeld pagina = draai_beeld(rechtop, static_cast<int>(4 - nodig));
+    Paginastappen stappen;
+    stappen.maak = [&]() -> Resultaat<OcrMotor> {
+      OcrMotor m;
+      m.herken = [&](const Beeld& b) -> Resultaat<OcrUitslag> {
+        return OcrUitslag{b.hoogte > b.breedte && inkt_vooral_boven(b) ? labels : anders, 0};
+      };
+      return m;
+    };
+    stappen.eerste_blik = [&](const Beeld&) {
+      EersteBlik blik{Regelrichting::Staand, std::nullopt, false};
+      blik.neiging = neiging;
+      return blik;
+    };
+    DocumentBouwer bouwer = nieuw_document("proef");
+    herken_pagina_met(bouwer, pagina, 1, ScanInhoud::Brief, stappen);
+    auto d = document_klaar(std::move(bouwer));
+    EXPECT_EQ(pak_uit(d.beelden[0]).pixels, (neiging ? rechtop : pagina).pixels);
+    EXPECT_EQ(std::count_if(d.meldingen.begin(), d.meldingen.end(), is_standmelding), neiging ? 1 : 0);
   }
 }
 
