@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <optional>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -453,6 +455,31 @@ TEST_F(PaginaHerkenning, KorrelvrijeKopieNoemtDeStand) {
   }
 }
 
+namespace {
+
+// The document of a page whose first look finds its lines running down the
+// picture, names no stand and finds its letters leaning to neiging, read by
+// an engine that gives herken's lines for each picture it is given.
+Document lees_op_zijn_kant(const Beeld& pagina, std::optional<std::uint32_t> neiging,
+                           const std::function<std::vector<OcrRegel>(const Beeld&)>& herken) {
+  Paginastappen stappen;
+  stappen.maak = [&]() -> Resultaat<OcrMotor> {
+    OcrMotor m;
+    m.herken = [&](const Beeld& b) -> Resultaat<OcrUitslag> { return OcrUitslag{herken(b), 0}; };
+    return m;
+  };
+  stappen.eerste_blik = [&](const Beeld&) {
+    EersteBlik blik{Regelrichting::Staand, std::nullopt, false};
+    blik.neiging = neiging;
+    return blik;
+  };
+  DocumentBouwer bouwer = nieuw_document("proef");
+  herken_pagina_met(bouwer, pagina, 1, ScanInhoud::Brief, stappen);
+  return document_klaar(std::move(bouwer));
+}
+
+}  // namespace
+
 // A sparse page on its side that the engine reads alike both ways up (a
 // photo's few labels): too few letters reach out of its lines to name the
 // stand, but the way they lean chooses, whichever way is read first.
@@ -463,20 +490,7 @@ TEST_F(PaginaHerkenning, NeigingKiestTussenGelijkeLezingenOpZijnKant) {
   const std::vector<OcrRegel> labels = {regel("Naam:", 10), regel("Datum:", 40)};
   for (std::uint32_t neiging : {1u, 3u}) {
     SCOPED_TRACE(neiging);
-    Paginastappen stappen;
-    stappen.maak = [&]() -> Resultaat<OcrMotor> {
-      OcrMotor m;
-      m.herken = [&](const Beeld&) -> Resultaat<OcrUitslag> { return OcrUitslag{labels, 0}; };
-      return m;
-    };
-    stappen.eerste_blik = [&](const Beeld&) {
-      EersteBlik blik{Regelrichting::Staand, std::nullopt, false};
-      blik.neiging = neiging;
-      return blik;
-    };
-    DocumentBouwer bouwer = nieuw_document("proef");
-    herken_pagina_met(bouwer, pagina, 1, ScanInhoud::Brief, stappen);
-    auto d = document_klaar(std::move(bouwer));
+    auto d = lees_op_zijn_kant(pagina, neiging, [&](const Beeld&) { return labels; });
     EXPECT_TRUE(pak_uit(d.beelden[0]).pixels == draai_beeld(pagina, static_cast<int>(neiging)).pixels);
     EXPECT_EQ(std::count_if(d.meldingen.begin(), d.meldingen.end(), is_standmelding), 1);
   }
@@ -562,22 +576,9 @@ TEST_F(PaginaHerkenning, NeigingZetOpZijnKantRechtopAlsGeenLezingScoort) {
     const std::uint32_t nodig = neiging.value_or(1);
     SCOPED_TRACE(neiging ? std::to_string(*neiging) : "none");
     const Beeld pagina = draai_beeld(rechtop, static_cast<int>(4 - nodig));
-    Paginastappen stappen;
-    stappen.maak = [&]() -> Resultaat<OcrMotor> {
-      OcrMotor m;
-      m.herken = [&](const Beeld& b) -> Resultaat<OcrUitslag> {
-        return OcrUitslag{b.hoogte > b.breedte && inkt_vooral_boven(b) ? labels : anders, 0};
-      };
-      return m;
-    };
-    stappen.eerste_blik = [&](const Beeld&) {
-      EersteBlik blik{Regelrichting::Staand, std::nullopt, false};
-      blik.neiging = neiging;
-      return blik;
-    };
-    DocumentBouwer bouwer = nieuw_document("proef");
-    herken_pagina_met(bouwer, pagina, 1, ScanInhoud::Brief, stappen);
-    auto d = document_klaar(std::move(bouwer));
+    auto d = lees_op_zijn_kant(pagina, neiging, [&](const Beeld& b) {
+      return b.hoogte > b.breedte && inkt_vooral_boven(b) ? labels : anders;
+    });
     EXPECT_EQ(pak_uit(d.beelden[0]).pixels, (neiging ? rechtop : pagina).pixels);
     EXPECT_EQ(std::count_if(d.meldingen.begin(), d.meldingen.end(), is_standmelding), neiging ? 1 : 0);
   }
