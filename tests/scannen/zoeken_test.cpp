@@ -121,15 +121,18 @@ TEST_F(ScannerZoeken, EenBronDieSterftWachtNietTotZijnTermijn) {
 // against the next, and a message already waiting is taken after its time.
 TEST_F(ScannerZoeken, TermijnenZijnVastePunten) {
   auto bronnen = zwijgende_bronnen(zwijgers_);
-  // Within 450 ms of the search's start would be in time; 450 ms after the
-  // search turned to it (at 400 ms) would be too.
+  // Within 4.5 s of the search's start would be in time; 4.5 s after the
+  // search turned to it (at 4 s) would be too.
+  // Seconds, not milliseconds: the printers' answer must be waiting when the
+  // search turns to it, and under Wine on a loaded machine a source's thread
+  // may start late.
   bronnen.mdns = [](auto zender) {
-    std::this_thread::sleep_for(700ms);
+    std::this_thread::sleep_for(7s);
     zender.stuur({{"Laat", "http://10.0.0.1:80/eSCL", "10.0.0.1"}});
   };
   bronnen.printers = [](auto zender) { zender.stuur({{"Vroeg", {}}}); };
-  auto termijnen = korte_termijnen(400ms);
-  termijnen.mdns = 450ms;
+  auto termijnen = korte_termijnen(4s);
+  termijnen.mdns = 4500ms;
   termijnen.printers = 10ms;  // passed long before the search turns to it, but the answer is waiting
   termijnen.windows = termijnen.wia = 10ms;
   auto r = zoek_scanners_met(bronnen, termijnen);
@@ -194,8 +197,10 @@ TEST_F(ScannerZoeken, VoegtBronnenSamenEnSnoeit) {
     else if (adres.starts_with("https://10.0.0.6")) zwijgers->houd(std::move(z));  // too late
     else z.stuur({false, false});
   };
+  // The capability reads that answer have 20 s to start; the one held
+  // silent is late after them.
   auto termijnen = korte_termijnen(5s);
-  termijnen.mogelijkheden = 300ms;
+  termijnen.mogelijkheden = 20s;
   auto r = zoek_scanners_met(b, termijnen);
 
   std::sort(gevraagd.begin(), gevraagd.end());  // the probes run side by side
