@@ -932,10 +932,12 @@ struct Bovenrand {
   std::size_t lengte = 0;
   bool op_rij = false;
 };
-Bovenrand bovenrand_vanaf(const GrijsPagina& beeld, std::size_t x, std::size_t y, std::size_t gaten = 0) {
+// The edge b from column x followed on over gaps of up to `gaten` columns:
+// the edge that bovenrand_vanaf(beeld, x, y, gaten) gives, without walking
+// again the part of it that b already holds.
+Bovenrand verleng_bovenrand(const GrijsPagina& beeld, std::size_t x, std::size_t y, Bovenrand b, std::size_t gaten) {
   const auto rand = [&](std::size_t c) { return donker(beeld, c, y) || donker(beeld, c, y + 1); };
-  Bovenrand b;
-  if (!rand(x) || (x > 0 && rand(x - 1))) return b;
+  if (b.lengte == 0) return b;
   for (;;) {
     for (; rand(x + b.lengte); ++b.lengte) b.op_rij = b.op_rij || donker(beeld, x + b.lengte, y);
     std::size_t gat = 1;
@@ -943,6 +945,15 @@ Bovenrand bovenrand_vanaf(const GrijsPagina& beeld, std::size_t x, std::size_t y
     if (gat > gaten) return b;
     b.lengte += gat;
   }
+}
+
+Bovenrand bovenrand_vanaf(const GrijsPagina& beeld, std::size_t x, std::size_t y, std::size_t gaten = 0) {
+  const auto rand = [&](std::size_t c) { return donker(beeld, c, y) || donker(beeld, c, y + 1); };
+  if (!rand(x) || (x > 0 && rand(x - 1))) return {};
+  Bovenrand b;
+  b.lengte = 1;
+  b.op_rij = donker(beeld, x, y);
+  return verleng_bovenrand(beeld, x, y, b, gaten);
 }
 
 // The height of the ink in columns c0 .. c1 - 1 between rows r0 and r1 - 1:
@@ -1000,7 +1011,7 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         // are no box themselves, so that boxes a pixel or two apart stay
         // apart. The facing sides of two boxes of a row, noise bridging
         // them, run on above it: they are no box either.
-        const Bovenrand heel = bovenrand_vanaf(beeld, x, y, 2);
+        const Bovenrand heel = verleng_bovenrand(beeld, x, y, rand, 2);
         const auto zijde_erboven = [&](std::size_t c) { return y >= 3 && tel_donkere_rijen(beeld, c, y - 3, 3) == 3; };
         if (heel.lengte > r && met_bodem(heel) && !(zijde_erboven(x) && zijde_erboven(x + heel.lengte - 2)))
           r = heel.lengte, bodem = true;
@@ -1106,10 +1117,12 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         }
       }
       // A letter of a word that recognition did not read may be a hollow
-      // shape as tall as a small box: its round bowl is none.
-      const bool rond =
-          uitbuiging(beeld, x, e, y, s) >= std::max<std::size_t>(3, r / 4) || kop_erboven(beeld, x, e, y);
-      if (!leeg || !zijden || rond || tekst_erin || letterbolle) {
+      // shape as tall as a small box: its round bowl is none. Looked at
+      // last, as the dearest test.
+      const auto rond = [&] {
+        return uitbuiging(beeld, x, e, y, s) >= std::max<std::size_t>(3, r / 4) || kop_erboven(beeld, x, e, y);
+      };
+      if (!leeg || !zijden || tekst_erin || letterbolle || rond()) {
         x = e;
         continue;
       }
@@ -1273,7 +1286,7 @@ void zoek_kammen(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       // A top edge that the grain of a photo broke is searched whole too:
       // the boxes under edges that were whole come out the same, each found
       // once, as a gap between two boxes' edges falls between their sides.
-      const Bovenrand heel = bovenrand_vanaf(beeld, x, y, 2);
+      const Bovenrand heel = verleng_bovenrand(beeld, x, y, rand, 2);
       if (heel.lengte > rand.lengte && heel.lengte >= klein && heel.lengte <= lang && heel.op_rij)
         cellen_onder(beeld, x, x + heel.lengte, y, klein, groot, cellen);
       x += rand.lengte;
