@@ -1006,15 +1006,23 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       };
       std::size_t r = rand.lengte;
       bool bodem = met_bodem(rand);
-      if (!bodem) {
+      // A right side down from the end of a top edge of that length.
+      const auto rechterzijde = [&](std::size_t lengte) { return 10 * tel_zijde(beeld, x + lengte - 2, y, s) >= 8 * s; };
+      if (!bodem || !rechterzijde(r)) {
         // A top edge that grain broke, taken whole only when the pieces
         // are no box themselves, so that boxes a pixel or two apart stay
-        // apart. The facing sides of two boxes of a row, noise bridging
-        // them, run on above it: they are no box either.
+        // apart: a piece without a bottom, or over the long bottom of the
+        // whole box with no side down from its end. The facing sides of
+        // two boxes of a row, noise bridging them, run on above it: they
+        // are no box either.
+        const std::size_t s_stuk = s;
         const Bovenrand heel = verleng_bovenrand(beeld, x, y, rand, 2);
         const auto zijde_erboven = [&](std::size_t c) { return y >= 3 && tel_donkere_rijen(beeld, c, y - 3, 3) == 3; };
-        if (heel.lengte > r && met_bodem(heel) && !(zijde_erboven(x) && zijde_erboven(x + heel.lengte - 2)))
+        if (heel.lengte > r && met_bodem(heel) && (!bodem || rechterzijde(heel.lengte)) &&
+            !(zijde_erboven(x) && zijde_erboven(x + heel.lengte - 2)))
           r = heel.lengte, bodem = true;
+        else
+          s = s_stuk;
       }
       if (!bodem) {
         x += r;
@@ -1104,13 +1112,14 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
           // Recognition reads an empty square as a letter of its own ("O",
           // "[]"): a word that covers the square and no more is the square,
           // as is a word of bracket, bar or round letters within it that
-          // recognition boxed a little short or a little off. A word with a
-          // digit other than 0 or 1 is a number, and the bowl of its bold
-          // "8" or "9" no square.
+          // recognition boxed a little short or a little off. A photo's
+          // recognition may box the square a little wide on both sides, as
+          // far to the right as to the left. A word with a digit other than
+          // 0 or 1 is a number, and the bowl of its bold "8" or "9" no square.
           const float fr = static_cast<float>(r);
           const bool getal = w.tekst.find_first_of("23456789") != std::string::npos;
           const bool het_vak = (!getal && std::fabs(w.x - fx) < 0.25f * fr && w.breedte >= 0.8f * fr &&
-                                rechts(w) <= fe + 0.2f * fr) ||
+                                rechts(w) < fe + 0.25f * fr) ||
                                (lijkt_vak(w, fr) && w.x > fx - 0.25f * fr && rechts(w) < fe + 0.25f * fr);
           tekst_erin = tekst_erin ||
                        (!het_vak && !vastgeplakt(regel, w) && !over_wit(w) && w.x < fe - 2 && rechts(w) > fx + 2);

@@ -490,6 +490,17 @@ TEST(Plekken, Vakjes) {
       {"korrel breekt de bovenrand op beide rijen", Pagina().vak(300, 200, 20).gaten(308, 311, 200, 202, 1),
        {regel(200, {{"Ja", 330, 30}})},
        {{"Ja", 300, 218, 20, 18, V}}},
+      // A photo's box character (lines 22 high): grain broke the top edge
+      // just before the right side, and the piece before the gap lies over
+      // the long bottom edge of the whole square.
+      {"korrel breekt de bovenrand vlak voor de rechterzijde",
+       Pagina().letter(300, 200, {"+##########..####", "###########..####", "###............##", "##.............##",
+                                  "###.............#", "###............##", "##..............#", "+##.............#",
+                                  "###.............#", "###.............#", "+##.............#", ".##.............#",
+                                  "###............##", "+##............##", ".##............##", ".################",
+                                  ".###############+"}),
+       {regel(197, {{"0D", 300, 18}, {"Auto", 325, 50}}, 22)},
+       {{"Auto", 300, 215, 17, 15, V}}},
       // Two large boxes of a row 4 pixels apart: noise on the facing sides
       // gives a top edge with a gap of 2 and a bottom edge between them.
       {"ruis tussen de zijden van twee vakjes op een rij",
@@ -578,6 +589,8 @@ TEST(Plekken, Vakjes) {
       // paper before it too.
       {"het vakje als woord over wit papier ervoor", Pagina().vak(300, 200, 20),
        {regel(200, {{"CJ", 283, 44}, {"Man", 340, 45}})}, {{"Man", 300, 218, 20, 18, V}}},
+      {"het vakje als woord, aan beide kanten een vijfde breder", Pagina().vak(300, 200, 20),
+       {regel(200, {{"Lue}", 296, 28.5f}, {"Auto", 330, 40}})}, {{"Auto", 300, 218, 20, 18, V}}},
       {"zulk een woord met inkt ervoor: tekst over het vakje", Pagina().vak(300, 200, 20).lijn(286, 292, 204, 12),
        {regel(200, {{"CJ", 283, 44}, {"Man", 340, 45}})}, {}},
       {"het volgende vakje als woord: de optie houdt ervoor op", Pagina().vak(300, 200, 20),
