@@ -1348,6 +1348,17 @@ void zoek_kammen(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
     }
     onder /= static_cast<float>(rij.size());
     hoogte /= static_cast<float>(rij.size());
+    // The bowls of a bold word's letters on a photo ("eboo" in
+    // "Geboortedatum") may look like a row of boxes: a word read on the
+    // row's line that runs on past both its ends by a box or more holds it.
+    const float vakbreedte = cellen[rij.front()].e - cellen[rij.front()].x;
+    const bool in_woord = std::any_of(regels.begin(), regels.end(), [&](const OcrRegel& regel) {
+      return regel.y < onder && onderkant(regel) > onder - hoogte &&
+             std::any_of(regel.woorden.begin(), regel.woorden.end(), [&](const OcrWoord& w) {
+               return w.x <= x0 - vakbreedte && rechts(w) >= x1 + vakbreedte;
+             });
+    });
+    if (in_woord) continue;
     const float vak = static_cast<float>(cellen[rij.front()].buiten_rechts) - x0;
     Plek p{label_links(regels, x0, x1, onder, h, static_cast<float>(W), true, vak), pagina, x0, onder, x1 - x0, hoogte,
            PlekSoort::Tekst};
