@@ -470,12 +470,11 @@ std::vector<Vlek> vlekken_in(const GrijsPagina& beeld, std::size_t x0, std::size
   return vlekken;
 }
 
-// Whether a colon stands right after the word w of line r: in the strip of
-// half the line's height after it, exactly two small patches, one above the
-// other, the lower one in the line's lower half, none at the strip's edges.
-bool dubbelepunt_na(const GrijsPagina& beeld, const OcrRegel& r, const OcrWoord& w) {
+// Whether a colon stands in the strip of half the height of line r from
+// column links on: exactly two small patches, one above the other, the lower
+// one in the line's lower half, none at the strip's edges.
+bool dubbelepunt_vanaf(const GrijsPagina& beeld, const OcrRegel& r, float links) {
   const float lh = r.hoogte;
-  const float links = w.x + w.breedte;
   if (!(lh >= 6) || !(links >= 0) || !(r.y >= 0)) return false;
   const float rechts = links + std::max(0.5f * lh, 4.0f);
   const float onder = r.y + 1.15f * lh;
@@ -504,6 +503,19 @@ bool dubbelepunt_na(const GrijsPagina& beeld, const OcrRegel& r, const OcrWoord&
   const bool gelijk = std::max(a.n, b.n) <= 3 * std::min(a.n, b.n);
   return overlap && gescheiden && laag && gelijk;
 }
+
+// Whether a colon stands right after the word w of line r, or at the end of
+// its box: recognition may box a colon with the word and still not read it.
+// The strip then starts in the room between the word's last letter and the
+// colon, up to 0.4 of the line's height inside the box. How much wider the
+// word becomes with it; none when there is no colon.
+std::optional<float> dubbelepunt_na(const GrijsPagina& beeld, const OcrRegel& r, const OcrWoord& w) {
+  const float rechts = w.x + w.breedte;
+  if (dubbelepunt_vanaf(beeld, r, rechts)) return 0.3f * r.hoogte;
+  for (float d = 1; d <= 0.4f * r.hoogte && d < w.breedte; ++d)
+    if (dubbelepunt_vanaf(beeld, r, rechts - d)) return 0.0f;
+  return std::nullopt;
+}
 }  // namespace
 
 void vul_dubbelepunten_aan(const GrijsPagina& beeld, std::vector<OcrRegel>& regels) {
@@ -517,9 +529,10 @@ void vul_dubbelepunten_aan(const GrijsPagina& beeld, std::vector<OcrRegel>& rege
       if (!(std::isalnum(laatste) || laatste >= 0x80)) continue;
       // The next word must leave room for the colon's strip.
       if (i + 1 < r.woorden.size() && !(r.woorden[i + 1].x > w.x + w.breedte + 0.5f * r.hoogte)) continue;
-      if (!dubbelepunt_na(beeld, r, w)) continue;
+      const std::optional<float> breder = dubbelepunt_na(beeld, r, w);
+      if (!breder) continue;
       w.tekst += ':';
-      w.breedte += 0.3f * r.hoogte;
+      w.breedte += *breder;
       aangevuld = true;
     }
     if (aangevuld) {

@@ -68,8 +68,9 @@ void voeg_ontbrekende_regels_toe(std::vector<OcrRegel>& regels, std::vector<OcrR
 
 // A colon that recognition dropped after a word but that stands in the
 // pixels of beeld (ink below 128): two small marks, one above the other,
-// right after the word and nothing else there. The word and its line get the
-// colon back, so that "Beroep:" asks for what comes after it.
+// right after the word and nothing else there, or at the end of the word's
+// box where recognition boxed the colon with the word. The word and its line
+// get the colon back, so that "Beroep:" asks for what comes after it.
 void vul_dubbelepunten_aan(const GrijsPagina& beeld, std::vector<OcrRegel>& regels);
 
 // What a photographed page needs besides its pixels: text recognition of

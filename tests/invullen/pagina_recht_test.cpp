@@ -428,7 +428,8 @@ TEST(FotoVanFormulier, DubbelepuntUitDeAndereLezing) {
 }
 
 // A colon that neither reading kept but that stands in the pixels right
-// after the word is put back; other marks after a word are no colon.
+// after the word, or at the end of its box, is put back; other marks there
+// are no colon.
 TEST(FotoVanFormulier, DubbelepuntUitDePixels) {
   struct Vak {
     std::size_t x0, y0, x1, y1;
@@ -452,6 +453,11 @@ TEST(FotoVanFormulier, DubbelepuntUitDePixels) {
            Geval{"punt boven een streep", {boven, {184, 116, 188, 127}}, alleen, "Beroep"},
            Geval{"niets", {}, alleen, "Beroep"},
            Geval{"volgend woord vlak erna", {boven, onder}, {{"Beroep", 100, 80}, {"x", 186, 10}}, "Beroep x"},
+           // Recognition boxed the colon with the word and did not read it.
+           Geval{"dubbelepunt in het vak van het woord", {boven, onder}, {{"Beroep", 100, 90}}, "Beroep:"},
+           Geval{"een streep in het vak van het woord", {{184, 104, 187, 124}}, {{"Beroep", 100, 90}}, "Beroep"},
+           Geval{"punt boven een streep in het vak van het woord", {boven, {184, 116, 188, 127}},
+                 {{"Beroep", 100, 90}}, "Beroep"},
        }) {
     SCOPED_TRACE(g.naam);
     GrijsPagina beeld;
