@@ -411,6 +411,10 @@ TEST(Plekken, Vakjes) {
        Pagina().lijn(300, 320, 200).staander(300, 200, 220).staander(319, 200, 220).lijn(300, 310, 218).lijn(310, 320, 219),
        {regel(200, {{"Ja", 330, 30}})}, {{"Ja", 300, 218, 20, 18, V}}},
       {"te groot voor een vakje", Pagina().vak(300, 200, 50), {regel(215, {{"Ja", 360, 30}})}, {}},
+      // A photo put upright left the square a sixth wider than high.
+      {"vakje breder dan hoog op een rechtgezette foto",
+       Pagina().lijn(300, 325, 200, 2).lijn(300, 325, 220, 2).lijn(300, 302, 200, 22).lijn(323, 325, 200, 22),
+       {regel(200, {{"Ja", 335, 30}})}, {{"Ja", 300, 221, 25, 21, V}}},
       // A photo's blur made the sides four pixels thick.
       {"dikke zijden van een foto", Pagina().dik_vak(300, 200, 24), {regel(200, {{"Vrouw", 330, 50}})},
        {{"Vrouw", 300, 221, 24, 21, V}}},
