@@ -1093,7 +1093,8 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
                std::fabs(w.x - fx) < 0.2f * static_cast<float>(r) && rechts(w) > fe + 0.2f * static_cast<float>(r);
       };
       // On a photo recognition may box what it read of the square over
-      // blank paper beside it as well: a word that covers the whole square
+      // blank paper beside it as well, and the box may fall short of the
+      // square's other side: a word that covers 0.8 of the square or more
       // and runs past a side by more than a quarter of it, no wider than
       // two and a half squares and without a number's digit, with the
       // square's rows empty where it runs past the sides, has no ink but
@@ -1101,7 +1102,7 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
       const auto over_wit = [&](const OcrWoord& w) {
         const float fr = static_cast<float>(r);
         if (w.tekst.find_first_of("23456789") != std::string::npos || !(w.breedte <= 2.5f * fr) ||
-            !(w.x <= fx + 0.1f * fr) || !(rechts(w) >= fe - 0.1f * fr) ||
+            !(std::min(rechts(w), fe) - std::max(w.x, fx) >= 0.8f * fr) ||
             !(w.x < fx - 0.25f * fr || rechts(w) > fe + 0.25f * fr))
           return false;
         const std::size_t van = afgekapt(std::max(w.x, 0.0f)), tot = afgekapt(rechts(w));

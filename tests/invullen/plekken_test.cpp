@@ -595,6 +595,8 @@ TEST(Plekken, Vakjes) {
        {regel(200, {{"CJ", 283, 44}, {"Man", 340, 45}})}, {{"Man", 300, 218, 20, 18, V}}},
       {"het vakje als woord, aan beide kanten een vijfde breder", Pagina().vak(300, 200, 20),
        {regel(200, {{"Lue}", 296, 28.5f}, {"Auto", 330, 40}})}, {{"Auto", 300, 218, 20, 18, V}}},
+      {"het vakje als woord over wit papier ervoor, tot iets voor de rechterzijde", Pagina().vak(300, 200, 20),
+       {regel(200, {{"DO", 294.5f, 22}, {"Nee", 330, 40}})}, {{"Nee", 300, 218, 20, 18, V}}},
       {"zulk een woord met inkt ervoor: tekst over het vakje", Pagina().vak(300, 200, 20).lijn(286, 292, 204, 12),
        {regel(200, {{"CJ", 283, 44}, {"Man", 340, 45}})}, {}},
       {"het volgende vakje als woord: de optie houdt ervoor op", Pagina().vak(300, 200, 20),
