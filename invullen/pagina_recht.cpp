@@ -512,8 +512,11 @@ bool dubbelepunt_vanaf(const GrijsPagina& beeld, const OcrRegel& r, float links)
 std::optional<float> dubbelepunt_na(const GrijsPagina& beeld, const OcrRegel& r, const OcrWoord& w) {
   const float rechts = w.x + w.breedte;
   if (dubbelepunt_vanaf(beeld, r, rechts)) return 0.3f * r.hoogte;
-  for (float d = 1; d <= 0.4f * r.hoogte && d < w.breedte; ++d)
-    if (dubbelepunt_vanaf(beeld, r, rechts - d)) return 0.0f;
+  // Only a line lower than the page holds one, which bounds the steps.
+  if (!(r.hoogte >= 6) || !(r.hoogte < static_cast<float>(beeld.hoogte)) || !(w.breedte > 1)) return std::nullopt;
+  const auto stappen = static_cast<std::size_t>(std::min(0.4f * r.hoogte, std::ceil(w.breedte) - 1));
+  for (std::size_t d = 1; d <= stappen; ++d)
+    if (dubbelepunt_vanaf(beeld, r, rechts - static_cast<float>(d))) return 0.0f;
   return std::nullopt;
 }
 }  // namespace
