@@ -989,16 +989,16 @@ void zoek_vakjes(std::size_t pagina, const GrijsPagina& beeld, std::span<const O
         continue;
       }
       // The bottom edge under a top edge of r columns, up to 3 rows off the
-      // square, or a sixth of it where that is more (a photo put upright
-      // may leave a square that much wider than high): a row dark under the
-      // top edge, else a thin edge that blur and a skew spread over two rows
-      // and broke in each (dark on a row or the row below it). s becomes
-      // its distance from the top edge.
+      // square, or a sixth of it rounded up where that is more (a photo put
+      // upright may leave a square that much wider than high): a row dark
+      // under the top edge, else a thin edge that blur and a skew spread
+      // over two rows and broke in each (dark on a row or the row below it).
+      // s becomes its distance from the top edge.
       std::size_t s = 0;
       const auto met_bodem = [&](const Bovenrand& b) {
         const std::size_t r = b.lengte;
         if (r < klein || r > groot || !b.op_rij) return false;
-        const std::size_t marge = std::max<std::size_t>(3, r / 6);
+        const std::size_t marge = std::max<std::size_t>(3, (r + 5) / 6);
         for (int twee = 0; twee < 2; ++twee)
           for (s = r > marge ? r - marge : 0; s <= r + marge && y + s < H; ++s) {
             std::size_t d = 0;

@@ -414,7 +414,10 @@ TEST(Plekken, Vakjes) {
       // A photo put upright left the square a sixth wider than high.
       {"vakje breder dan hoog op een rechtgezette foto",
        Pagina().lijn(300, 325, 200, 2).lijn(300, 325, 220, 2).lijn(300, 302, 200, 22).lijn(323, 325, 200, 22),
-       {regel(200, {{"Ja", 335, 30}})}, {{"Ja", 300, 221, 25, 21, V}}},
+       {regel(200, {{"Ja", 335, 30}})}, {{"Ja", 300, 220, 25, 20, V}}},
+      {"vakje breder dan hoog, een zesde naar boven afgerond",
+       Pagina().lijn(300, 323, 200, 2).lijn(300, 323, 218, 2).lijn(300, 302, 200, 20).lijn(321, 323, 200, 20),
+       {regel(200, {{"Ja", 335, 30}})}, {{"Ja", 300, 219, 23, 19, V}}},
       // A photo's blur made the sides four pixels thick.
       {"dikke zijden van een foto", Pagina().dik_vak(300, 200, 24), {regel(200, {{"Vrouw", 330, 50}})},
        {{"Vrouw", 300, 221, 24, 21, V}}},
