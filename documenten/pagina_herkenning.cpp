@@ -495,9 +495,9 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor, const 
   };
   // Where no reading scores, the stand the ink names still decides once a
   // reading holds a line along the width: on a worn sparse form the box
-  // glyphs read as "L]" and "CJ" cost as much as its few labels bring. On a
-  // page on its side the way its letters lean does so too, between the
-  // sides: kept as it lies, its lines would run down the picture.
+  // glyphs read as "L]" and "CJ" cost as much as its few labels bring. The
+  // way its letters lean decides so too, between the two stands it leans
+  // to one of.
   const bool inkt_beslist = (blik.stand || blik.neiging) && std::any_of(lezingen.begin(), lezingen.end(), [](const BesteLezing& l) {
     return std::any_of(l.regels.begin(), l.regels.end(), is_liggende_regel);
   });
@@ -507,11 +507,10 @@ Resultaat<BesteLezing> lees_rechtop(const Beeld& invoer, OcrMotor& motor, const 
     if (bewijs[a] + bewijs[b] > 0 || inkt_beslist) {
       if (blik.stand == lezingen[a].stand) return a;
       if (blik.stand == lezingen[b].stand) return b;
-      // A page on its side that reads as well both ways: where its letters lean.
-      if (bewijs[a] == bewijs[b] && lezingen[a].stand % 2 == 1 && lezingen[b].stand % 2 == 1) {
-        if (blik.neiging == lezingen[a].stand) return a;
-        if (blik.neiging == lezingen[b].stand) return b;
-      }
+      // Two readings of which neither reads clearly better: where the
+      // letters lean.
+      if (blik.neiging == lezingen[a].stand) return a;
+      if (blik.neiging == lezingen[b].stand) return b;
     }
     return voorkeur_b ? b : a;
   };

@@ -239,11 +239,16 @@ EersteBlik eerste_blik(const Inktburen& b) {
   // outnumber descenders several times in Dutch and English print. A note
   // of two short lines shows no more than six or seven of them.
   auto duidelijk = [](std::uint64_t voor, std::uint64_t tegen) { return voor >= 6 && voor >= 2 * tegen + 4; };
-  auto leunt = [](std::uint64_t voor, std::uint64_t tegen) { return voor >= 4 && voor >= 2 * tegen + 2; };
+  auto leunt = [](std::uint64_t voor, std::uint64_t tegen) { return voor >= tegen + 4 && voor >= 2 * tegen; };
   if (naast >= 3 * onder) {
     uit.richting = Regelrichting::Liggend;
     if (duidelijk(b.op, b.neer)) uit.stand = 0;
     else if (duidelijk(b.neer, b.op)) uit.stand = 2;
+    // Turning a page that may lie upright takes more of them than choosing
+    // between the sides of one on its side: a photo's grain can leave four
+    // descenders and no ascender.
+    if (b.op >= 8 && leunt(b.op, b.neer)) uit.neiging = 0;
+    else if (b.neer >= 8 && leunt(b.neer, b.op)) uit.neiging = 2;
   } else if (onder >= 3 * naast) {
     // Letters reaching to the right: the page's top lies to the right, and
     // three quarter turns clockwise put it upright.

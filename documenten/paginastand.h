@@ -47,9 +47,9 @@ struct EersteBlik {
   std::optional<std::uint32_t> stand;
   // The grain of a photographed page (Inktburen::korrel).
   bool korrel = false;
-  // Of a page on its side, the stand its letters reaching out of their
-  // lines lean to, also when they are too few to name it (stand): only
-  // enough to choose between two readings that read equally well.
+  // The stand the letters reaching out of their lines lean to, also when
+  // they are too few to name it (stand): only enough to choose between two
+  // readings of which neither reads clearly better.
   std::optional<std::uint32_t> neiging;
 };
 EersteBlik eerste_blik(const Inktburen& buren);

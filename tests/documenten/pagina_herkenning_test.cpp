@@ -461,7 +461,8 @@ namespace {
 // picture, names no stand and finds its letters leaning to neiging, read by
 // an engine that gives herken's lines for each picture it is given.
 Document lees_op_zijn_kant(const Beeld& pagina, std::optional<std::uint32_t> neiging,
-                           const std::function<std::vector<OcrRegel>(const Beeld&)>& herken) {
+                           const std::function<std::vector<OcrRegel>(const Beeld&)>& herken,
+                           Regelrichting richting = Regelrichting::Staand) {
   Paginastappen stappen;
   stappen.maak = [&]() -> Resultaat<OcrMotor> {
     OcrMotor m;
@@ -469,7 +470,7 @@ Document lees_op_zijn_kant(const Beeld& pagina, std::optional<std::uint32_t> nei
     return m;
   };
   stappen.eerste_blik = [&](const Beeld&) {
-    EersteBlik blik{Regelrichting::Staand, std::nullopt, false};
+    EersteBlik blik{richting, std::nullopt, false};
     blik.neiging = neiging;
     return blik;
   };
@@ -581,6 +582,53 @@ TEST_F(PaginaHerkenning, NeigingZetOpZijnKantRechtopAlsGeenLezingScoort) {
     });
     EXPECT_EQ(pak_uit(d.beelden[0]).pixels, (neiging ? rechtop : pagina).pixels);
     EXPECT_EQ(std::count_if(d.meldingen.begin(), d.meldingen.end(), is_standmelding), neiging ? 1 : 0);
+  }
+}
+
+// Sparse forms upside down as Tesseract read them both ways up: on one no
+// reading scores, its box glyphs costing what its labels bring; on the other
+// the upside-down reading scores a little higher, its reversed digits and
+// its letters read as plausible words. Too few letters reach out of the
+// lines to name the stand, but the way they lean turns either upright, and
+// keeps it upright when it lies so; without a lean it is kept as it lies.
+TEST_F(PaginaHerkenning, NeigingZetOmgekeerdeSchaarsePaginaRechtop) {
+  auto brief = laad_beeld(bronmap() / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
+  ASSERT_TRUE(brief && !brief->empty());
+  const Beeld& rechtop = brief->front();
+  struct Geval {
+    const char* naam;
+    std::vector<const char*> labels, omgekeerd;
+  };
+  const Geval gevallen[] = {
+      {"no reading scores",
+       {"Machtiging", "LJ] Man LJ Trein", "Huisarts:", "Ll Soms L Man", "LJ Nee L] Anders", "0D Auto 0 Soms"},
+       {"oMVYy", "SWOS TJ", "oon LJ", "sJepuy []", "VEN [J", ";SHESINH", "ven D]", "uiei1 DJ", "buibB1"}},
+      {"upside down scores a little higher",
+       {"Inschrijving cursus", "Datum DO-00-DODO", "0 Vrouw 0 ja", "Rekeningnummer. TLT) CL CID CID CD",
+        "Nationaliteit", "Datum 0O-00-DO00", "our OIO", "Posco LITT)", "LJ Fiets", "Husnmmer [TTT]", "Beroep",
+        "Rekeningnummer: 0000-0000-0000-000D-00", "0 Trein", "Telefoonnummer: _ OOOOO0ODOD", "Postcode:"},
+       {"zepooisod", "OOCOEEOORE  +ewwnuuoojoeL", "via. 0", "00-0000-0000-0000-0000 euumabu0eed", "deoseg",
+        "CIT eren", "sjold CL]", "COC ==", "SaIpy", "OLO", "HOuEUOREN", "ODOO-D0-D00 wed", "HAl[EUOREN",
+        "TO OT ICICI sewer", "ef 0 MNOJA DO", "0000-00-00 wmea", "snsana Bujaluyosuy"}},
+  };
+  for (const Geval& g : gevallen) {
+    std::vector<OcrRegel> labels, omgekeerd;
+    for (const char* t : g.labels) labels.push_back(regel(t, 30.0f * static_cast<float>(labels.size())));
+    for (const char* t : g.omgekeerd) omgekeerd.push_back(regel(t, 30.0f * static_cast<float>(omgekeerd.size())));
+    ASSERT_LE(tekst_score(labels), tekst_score(omgekeerd)) << g.naam;
+    const auto lees = [&](const Beeld& b) { return b.hoogte > b.breedte && inkt_vooral_boven(b) ? labels : omgekeerd; };
+    for (int gedraaid : {0, 2}) {
+      for (bool leunt : {true, false}) {
+        SCOPED_TRACE(std::string(g.naam) + ", turned " + std::to_string(gedraaid) + (leunt ? ", leaning" : ""));
+        const Beeld pagina = draai_beeld(rechtop, gedraaid);
+        const std::optional<std::uint32_t> neiging =
+            leunt ? std::optional<std::uint32_t>(static_cast<std::uint32_t>((4 - gedraaid) % 4)) : std::nullopt;
+        auto d = lees_op_zijn_kant(pagina, neiging, lees, Regelrichting::Liggend);
+        const bool recht = leunt || gedraaid == 0;
+        EXPECT_EQ(pak_uit(d.beelden[0]).pixels, (recht ? rechtop : pagina).pixels);
+        EXPECT_EQ(std::count_if(d.meldingen.begin(), d.meldingen.end(), is_standmelding), recht && gedraaid ? 1 : 0);
+      }
+    }
   }
 }
 

@@ -109,8 +109,9 @@ TEST(EersteBlik, KortBriefjeNoemtDeStand) {
   }
 }
 
-// Letters of a page on its side too few to name the stand still lean one
-// way when they outnumber the others twice over; an even count leans nowhere.
+// Letters too few to name the stand still lean one way when they outnumber
+// the others twice over, by four or more, and to turn a page whose lines run
+// across, eight or more of them; an even count leans nowhere.
 TEST(EersteBlik, WeinigLettersNeigen) {
   struct Geval {
     Inktburen buren;
@@ -122,7 +123,12 @@ TEST(EersteBlik, WeinigLettersNeigen) {
       {{2, 29, 0, 0, 1, 7}, 3, 3},
       {{2, 29, 0, 0, 3, 3}, std::nullopt, std::nullopt},
       {{2, 29, 0, 0, 2, 5}, std::nullopt, std::nullopt},
+      {{2, 53, 0, 0, 13, 6}, std::nullopt, 1},
       {{29, 2, 1, 5, 0, 0}, std::nullopt, std::nullopt},
+      {{64, 7, 0, 4, 0, 0}, std::nullopt, std::nullopt},
+      {{53, 8, 13, 6, 0, 0}, std::nullopt, 0},
+      {{105, 9, 4, 9, 0, 0}, std::nullopt, 2},
+      {{29, 2, 3, 6, 0, 0}, std::nullopt, std::nullopt},
   };
   for (const Geval& g : gevallen) {
     const EersteBlik blik = eerste_blik(g.buren);
