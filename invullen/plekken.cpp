@@ -193,13 +193,14 @@ bool is_rand(const GrijsPagina& beeld, std::size_t c, std::size_t m, std::size_t
 
 // Empty space after a word that ends in a colon, up to the next word, a
 // drawn border or near the right edge of the page; the label starts after an
-// earlier colon or row of boxes.
+// earlier colon or row of boxes. A word of a row of boxes that ends in a
+// colon is a misreading of its last box and asks for nothing.
 void dubbelepuntregel(const GrijsPagina& beeld, const OcrRegel& regel, std::size_t pagina, float h,
                       const std::vector<bool>& kam, std::vector<Plek>& plekken) {
   const auto& w = regel.woorden;
   const float W = static_cast<float>(beeld.breedte);
   for (std::size_t j = 0; j < w.size(); ++j) {
-    if (w[j].tekst.empty() || w[j].tekst.back() != ':') continue;
+    if (kam[j] || w[j].tekst.empty() || w[j].tekst.back() != ':') continue;
     if (w[j].tekst.find("://") != std::string::npos) continue;
     const float ds = rechts(w[j]);
     const float grens = j + 1 < w.size() ? w[j + 1].x : 0.93f * W;
@@ -483,11 +484,22 @@ bool in_kam(const Plek& p, float x0, float x1, float boven, float onder) {
   return !p.kam.empty() && m > p.x && m < p.x + p.breedte && boven < p.onder && onder > p.onder - p.hoogte;
 }
 
-// The box words of a line that belong to a row of boxes, each a character of
-// one answer: those within a row already found in the grey image, and runs
-// of four or more box characters about as wide as each other with nothing
-// but the room of a group between them. A run that the image did not show
-// (its boxes drawn too light) becomes a row of its own, its boxes square.
+// Whether a place is a row of boxes that holds the stretch x0 .. x1 of the
+// rows boven .. onder whole, up to a box's width past either end.
+bool heel_in_kam(const Plek& p, float x0, float x1, float boven, float onder) {
+  if (!in_kam(p, x0, x1, boven, onder)) return false;
+  const float vak = p.breedte / static_cast<float>(p.kam.size());
+  return x0 >= p.x - vak && x1 <= p.x + p.breedte + vak;
+}
+
+// The words of a line that belong to a row of boxes, each box a character
+// of one answer: box words within a row already found in the grey image,
+// any other word that lies whole within one (what recognition made of its
+// boxes: "Ll", "|", "(E:"; a word that runs on past the row is one that the
+// row was wrongly found in), and runs of four or more box characters about
+// as wide as each other with nothing but the room of a group between them.
+// A run that the image did not show (its boxes drawn too light) becomes a
+// row of its own, its boxes square.
 std::vector<bool> kamwoorden(std::span<const OcrRegel> regels, std::size_t i, std::size_t pagina, float h, float W,
                              std::vector<Plek>& plekken) {
   const OcrRegel& regel = regels[i];
@@ -529,10 +541,11 @@ std::vector<bool> kamwoorden(std::span<const OcrRegel> regels, std::size_t i, st
     }
     begin = eind;
   }
-  // Box words that lie in a row the image showed.
+  // Words that lie in a row the image showed.
   for (std::size_t k = 0; k < w.size(); ++k)
     for (std::size_t q = 0; q < gevonden && !kam[k]; ++q)
-      kam[k] = is_vakwoord(w[k]) && in_kam(plekken[q], w[k].x, rechts(w[k]), regel.y, onderkant(regel));
+      kam[k] = is_vakwoord(w[k]) ? in_kam(plekken[q], w[k].x, rechts(w[k]), regel.y, onderkant(regel))
+                                 : heel_in_kam(plekken[q], w[k].x, rechts(w[k]), regel.y, onderkant(regel));
   return kam;
 }
 
@@ -1192,7 +1205,24 @@ void cellen_onder(const GrijsPagina& beeld, std::size_t x, std::size_t e, std::s
   };
   std::size_t s = klein;
   while (s <= groot && plus(y, s) < beeld.hoogte && 10 * tel(y + s, true) < 8 * r) ++s;
-  if (s > groot || plus(y, s) >= beeld.hoogte) return;
+  if (s > groot || plus(y, s) >= beeld.hoogte) {
+    // On a scan laid a degree or two askew the top edge of a row of boxes
+    // steps from row to row: an edge on these two rows may run on over
+    // several boxes while the bottom edge under it steps over more rows
+    // than two. Its pieces as long as groot, a quarter of that apart, are
+    // searched on their own, so that every box up to three quarters of
+    // that wide lies whole in one piece, under which the bottom edge
+    // leans too little to leave its two rows. A box drawn for a
+    // handwritten character is a third of groot high or more: smaller
+    // squares there are the bowls of letters whose tops blur ran into one
+    // edge.
+    if (r > groot)
+      for (std::size_t a = x;; a += std::max<std::size_t>(1, groot / 4)) {
+        cellen_onder(beeld, a, std::min(plus(a, groot), e), y, std::max(klein, groot / 3), groot, cellen);
+        if (plus(a, groot) >= e) break;
+      }
+    return;
+  }
   if (tel(y + s + 1, false) > tel(y + s, false)) ++s;
   // The sides: runs of columns dark over 0.8 of the rows from edge to edge
   // (in the column or the next, as a side on a skewed scan steps).

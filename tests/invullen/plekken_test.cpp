@@ -128,10 +128,12 @@ struct Pagina {
     return *this;
   }
   // The same on a scan skewed so that its edges drop `val` rows over their
-  // length.
-  Pagina& schuine_kamrechthoek(std::size_t x, std::size_t y, std::size_t zijde, std::size_t n, long val) {
+  // length; its top edge `bovendikte` rows thick, as blur may leave it
+  // thicker than the bottom one.
+  Pagina& schuine_kamrechthoek(std::size_t x, std::size_t y, std::size_t zijde, std::size_t n, long val,
+                               std::size_t bovendikte = 2) {
     const std::size_t x1 = x + n * zijde + 2;
-    schuin(x, x1, y, val).schuin(x, x1, y + zijde, val);
+    schuin(x, x1, y, val, bovendikte).schuin(x, x1, y + zijde, val);
     for (std::size_t k = 0; k <= n; ++k) {
       const std::size_t c = x + k * zijde;
       const std::size_t boven = y + static_cast<std::size_t>(val * static_cast<long>(c - x) / static_cast<long>(x1 - x));
@@ -685,6 +687,17 @@ TEST(Plekken, Kammen) {
                                   ".......####...........##..........####........#.###"}),
        {regel(129, {{"Woonplaats", 284, 126}}, 25), regel(196, {{"Geboortedatum:", 284, 172}}, 22)},
        {{"Geboortedatum", 471, 218, 444, 25, T}}},
+      // Its top edge touches each two rows over four steps, where its
+      // bottom edge steps from those two rows.
+      {"een scheve rij vakjes met een dikkere bovenrand", Pagina().schuine_kamrechthoek(300, 200, 20, 10, 10, 3),
+       {regel(200, {{"Telefoon", 150, 90}})},
+       {{"Telefoon", 300.5f, 224.5f, 200, 20.9f, T, 10}}},
+      {"een woord in de vakjes dat op een dubbele punt eindigt", Pagina().kamrechthoek(300, 200, 20, 10),
+       {regel(200, {{"Telefoon:", 150, 95}, {"Ll", 302, 16}, {"|", 330, 4}, {"(E:", 460, 30}})},
+       {{"Telefoon", 300.5f, 220, 200, 20, T, 10}}},
+      {"een woord dat verder loopt dan de vakjes vraagt om wat erna komt", Pagina().kamrechthoek(300, 200, 20, 10),
+       {regel(200, {{"Telefoon:", 150, 95}, {"Woonplaats:", 280, 260}})},
+       {{"Telefoon", 300.5f, 220, 200, 20, T, 10}, {"Woonplaats", 552, 220, 366, 20, T}}},
       {"een streepje tussen het label en de vakjes", Pagina().kamrechthoek(300, 200, 20, 10),
        {regel(200, {{"Geboortedatum:", 120, 140}, {"_", 276, 10}})},
        {{"Geboortedatum", 300.5f, 220, 200, 20, T, 10}}},
