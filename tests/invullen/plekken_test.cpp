@@ -696,7 +696,7 @@ TEST(Plekken, Kammen) {
        {regel(200, {{"Telefoon:", 150, 95}, {"Ll", 302, 16}, {"|", 330, 4}, {"(E:", 460, 30}})},
        {{"Telefoon", 300.5f, 220, 200, 20, T, 10}}},
       {"een woord dat verder loopt dan de vakjes vraagt om wat erna komt", Pagina().kamrechthoek(300, 200, 20, 10),
-       {regel(200, {{"Telefoon:", 150, 95}, {"Woonplaats:", 280, 260}})},
+       {regel(200, {{"Telefoon:", 150, 95}, {"Woonplaats:", 310, 230}})},
        {{"Telefoon", 300.5f, 220, 200, 20, T, 10}, {"Woonplaats", 552, 220, 366, 20, T}}},
       {"een streepje tussen het label en de vakjes", Pagina().kamrechthoek(300, 200, 20, 10),
        {regel(200, {{"Geboortedatum:", 120, 140}, {"_", 276, 10}})},
