@@ -1486,6 +1486,7 @@ Beeld uitsnede(const GrijsPagina& beeld, std::size_t x0, std::size_t x1, std::si
   Beeld uit;
   x1 = std::min(x1, beeld.breedte), y1 = std::min(y1, beeld.hoogte);
   if (x0 >= x1 || y0 >= y1 || beeld.pixels.size() < beeld.breedte * beeld.hoogte) return uit;
+  if (rand > (GROOTST - std::max(x1 - x0, y1 - y0)) / 2) return uit;  // no picture's size
   const std::size_t bw = x1 - x0 + 2 * rand, bh = y1 - y0 + 2 * rand;
   if (!beeldmaat_toegestaan(bw, bh)) return uit;
   uit.breedte = static_cast<std::uint32_t>(bw);

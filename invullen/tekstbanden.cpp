@@ -18,11 +18,13 @@ std::size_t index_tot(double v, std::size_t grens) {
   return static_cast<std::size_t>(v);
 }
 
-// A row of dark cells of the sampled page: row r, columns c0 up to c1.
+// A row of dark cells of the sampled page: row r, columns c0 up to c1;
+// gesneden when it touches ink under a recognised line.
 struct Loop {
   std::size_t r = 0;
   std::size_t c0 = 0;
   std::size_t c1 = 0;
+  bool gesneden = false;
 };
 
 std::size_t wortel(std::vector<std::size_t>& ouder, std::size_t i) {
@@ -39,6 +41,7 @@ struct Vlek {
   std::size_t r0 = SIZE_MAX;
   std::size_t r1 = 0;
   std::size_t cellen = 0;
+  bool gesneden = false;
   std::size_t eerste = 0;
   std::size_t laatste = 0;
 };
@@ -93,7 +96,8 @@ struct Teken {
 // boxes bedekt, sampled every s-th row and every s-th column (a cell dark
 // when one of its s pixels in that row is below 128), appended to tekens;
 // a mark that reaches the strip's top or bottom row may be part of a larger
-// shape and is left out, unless that row is the page's edge.
+// shape and is left out, unless that row is the page's edge, as is one that
+// runs on under a recognised line (a piece of what was read there).
 void tekens_in_strook(const GrijsPagina& beeld, std::span<const Vak> bedekt, std::size_t s, std::size_t y0,
                       std::size_t y1, double h, std::vector<Teken>& tekens) {
   const std::size_t B = beeld.breedte;
@@ -116,9 +120,13 @@ void tekens_in_strook(const GrijsPagina& beeld, std::span<const Vak> bedekt, std
     if (v.y1 <= y0 || v.y0 >= y1) continue;
     const std::size_t c0 = v.x0 / s, c1 = std::min(gb, (v.x1 + s - 1) / s);
     const std::size_t r0 = v.y0 > y0 ? (v.y0 - y0) / s : 0, r1 = std::min(gh, (v.y1 - y0 + s - 1) / s);
+    // Ink there is 2: no mark, but a mark that touches it is cut off.
     for (std::size_t r = r0; r < r1; ++r)
-      if (c0 < c1) std::fill(cel.begin() + r * gb + c0, cel.begin() + r * gb + c1, 0);
+      for (std::size_t c = c0; c < c1; ++c) cel[r * gb + c] = cel[r * gb + c] ? 2 : 0;
   }
+  auto onder_regel = [&](std::size_t r, std::size_t c0, std::size_t c1) {
+    return std::find(cel.begin() + r * gb + c0, cel.begin() + r * gb + c1, 2) != cel.begin() + r * gb + c1;
+  };
   // The runs of dark cells, joined where they touch (a corner will do).
   std::vector<Loop> lopen;
   std::vector<std::size_t> ouder;
@@ -127,16 +135,19 @@ void tekens_in_strook(const GrijsPagina& beeld, std::span<const Vak> bedekt, std
     const std::size_t begin = lopen.size();
     const std::uint8_t* rij = &cel[r * gb];
     for (std::size_t c = 0; c < gb;) {
-      if (!rij[c]) {
+      if (rij[c] != 1) {
         // Most of a strip is paper: past it eight cells at a time.
         std::uint64_t acht = 0;
         while (c + 8 <= gb && (std::memcpy(&acht, rij + c, 8), acht == 0)) c += 8;
-        if (c < gb && !rij[c]) ++c;
+        if (c < gb && rij[c] != 1) ++c;
         continue;
       }
       const std::size_t c0 = c;
-      while (c < gb && rij[c]) ++c;
-      lopen.push_back({r, c0, c});
+      while (c < gb && rij[c] == 1) ++c;
+      const std::size_t a = c0 > 0 ? c0 - 1 : 0, b = std::min(gb, c + 1);
+      lopen.push_back({r, c0, c,
+                       onder_regel(r, a, b) || (r > 0 && onder_regel(r - 1, a, b)) ||
+                           (r + 1 < gh && onder_regel(r + 1, a, b))});
       ouder.push_back(ouder.size());
     }
     std::size_t j = vorige_begin;
@@ -160,6 +171,7 @@ void tekens_in_strook(const GrijsPagina& beeld, std::span<const Vak> bedekt, std
     v.c0 = std::min(v.c0, l.c0), v.c1 = std::max(v.c1, l.c1);
     v.r0 = std::min(v.r0, l.r), v.r1 = std::max(v.r1, l.r + 1);
     v.cellen += l.c1 - l.c0;
+    v.gesneden = v.gesneden || l.gesneden;
     ++v.laatste;
   }
   // Each mark's runs together.
@@ -169,7 +181,7 @@ void tekens_in_strook(const GrijsPagina& beeld, std::span<const Vak> bedekt, std
   for (std::size_t i = 0; i < lopen.size(); ++i) op_vlek[vlekken[van[i]].laatste++] = i;
   for (const Vlek& v : vlekken) {
     const double b = static_cast<double>((v.c1 - v.c0) * s), t = static_cast<double>((v.r1 - v.r0) * s);
-    if (v.cellen < 3 || t < h / 5 || t > h || b > 1.5 * h) continue;
+    if (v.cellen < 3 || v.gesneden || t < h / 5 || t > h || b > 1.5 * h) continue;
     if ((v.r0 == 0 && y0 > 0) || (v.r1 == gh && y1 < beeld.hoogte)) continue;
     tekens.push_back({{v.c0 * s, std::min(v.c1 * s, B), y0 + v.r0 * s, std::min(y0 + v.r1 * s, y1)},
                       !is_hol_vierkant(v, lopen, op_vlek)});

@@ -31,8 +31,10 @@ struct Tekstband {
 // before and its middle within 0.35 h of that one's, of which at least two
 // are no hollow square (a drawn box) and one as tall as a capital (0.4 h or
 // more; a row of dots is flat). Specks, leader dots, rules, frames and
-// large shapes are no letters. A line's box covers its rows with a quarter
-// of h above and below and half of h on either side. Only the strips
+// large shapes are no letters, nor is a mark that runs on into a
+// recognised line's box (a row of boxes half under it). A line's box covers
+// its rows with a quarter of h above and below and half of h on either
+// side. Only the strips
 // around the rows (every quarter of h) that cross three strokes or more
 // outside the lines are looked at closely (strokes two pixels wide or more:
 // a speck of noise is thinner). No lines: no bands.

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
@@ -49,11 +50,13 @@ struct Vel {
     for (std::size_t i = 0; i < n; ++i) blok(x + 9 * i, x + 9 * i + 6, y - 12, y);
     return *this;
   }
-  // A check box's outline, 14 square, standing on y.
-  Vel& vakje(std::size_t x, std::size_t y) {
-    blok(x, x + 14, y - 14, y - 12).blok(x, x + 14, y - 2, y);
-    return blok(x, x + 2, y - 14, y).blok(x + 12, x + 14, y - 14, y);
+  // An outline two pixels thick.
+  Vel& kader(std::size_t x0, std::size_t x1, std::size_t y0, std::size_t y1) {
+    blok(x0, x1, y0, y0 + 2).blok(x0, x1, y1 - 2, y1);
+    return blok(x0, x0 + 2, y0, y1).blok(x1 - 2, x1, y0, y1);
   }
+  // A check box's outline, 14 square, standing on y.
+  Vel& vakje(std::size_t x, std::size_t y) { return kader(x, x + 14, y - 14, y); }
   // A label with its recognised line at the top of the page: "Vervoer:".
   Vel& label() { return woord(40, 76, 7); }
   // The row of options that recognition drops: "☐ Trein ☐ Bus", its
@@ -151,6 +154,10 @@ TEST(Tekstbanden, WatGeenTekstIs) {
     for (std::size_t x = 100; x < 140; x += 10) v.blok(x, x + 6, 191, 196);
     return v;
   };
+  auto half_onder = [](Vel v) {
+    for (std::size_t x = 40; x < 110; x += 25) v.kader(x, x + 20, 80, 100);
+    return v;
+  };
   auto vakjesrij = [](Vel v) {
     for (std::size_t x = 100; x < 300; x += 20) v.vakje(x, 196);
     return v;
@@ -161,11 +168,11 @@ TEST(Tekstbanden, WatGeenTekstIs) {
       {"de regel die herkend is", Vel().label(), 0},
       {"stippels", stippels(Vel().label()), 0},
       {"een lijn", Vel().label().blok(100, 500, 195, 197), 0},
-      {"een kader", Vel().label().blok(100, 500, 150, 152).blok(100, 500, 250, 252).blok(100, 102, 150, 252)
-                        .blok(498, 500, 150, 252), 0},
+      {"een kader", Vel().label().kader(100, 500, 150, 252), 0},
       {"spikkels", ruis(Vel().label()), 0},
       {"een rij getekende vakjes", vakjesrij(Vel().label()), 0},
       {"een rij platte tekens", platte_tekens(Vel().label()), 0},
+      {"vakjes half onder de herkende regel", half_onder(Vel().label()), 0},
       {"grote vormen", Vel().label().blok(100, 140, 150, 200).blok(160, 200, 150, 200).blok(220, 260, 150, 200), 0},
       {"twee letters", Vel().label().woord(100, 196, 2), 0},
   };
@@ -189,6 +196,23 @@ TEST(Tekstbanden, AlleenRegelsMetWoorden) {
   lees_gemiste_regels(vel.beeld, regels,
                       [](const Beeld&) -> std::optional<std::vector<OcrRegel>> { return std::nullopt; });
   EXPECT_EQ(regels.size(), 1u);
+}
+
+TEST(Tekstbanden, Uitsnede) {
+  // A part of the page with its white border, in grey as the page has it.
+  const Vel vel = Vel().blok(10, 20, 30, 35);
+  const Beeld stuk = uitsnede(vel.beeld, 5, 25, 28, 40, 3);
+  ASSERT_EQ(stuk.breedte, 26u);
+  ASSERT_EQ(stuk.hoogte, 18u);
+  EXPECT_EQ(stuk.pixels[4 * (5 * 26 + 8)], 0);
+  EXPECT_EQ(stuk.pixels[4 * (5 * 26 + 7)], 255);
+  EXPECT_EQ(stuk.pixels[4 * (1 * 26 + 1)], 255);
+  // A border too wide for any picture gives none, where its size once ran
+  // round to a small one that the page was copied past.
+  for (std::size_t rand : {SIZE_MAX, SIZE_MAX / 2, SIZE_MAX / 2 - 5})
+    EXPECT_TRUE(uitsnede(vel.beeld, 0, 10, 0, 10, rand).pixels.empty()) << rand;
+  // Nothing of the page there: none.
+  EXPECT_TRUE(uitsnede(vel.beeld, 800, 900, 0, 10, 3).pixels.empty());
 }
 
 }  // namespace
