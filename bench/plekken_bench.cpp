@@ -19,7 +19,10 @@
 // read back on later runs (those of
 // an upright photo, and of a check box's option read again, in
 // DIR/<name>.regels.<hash of its pixels>.recht). The options read again
-// are counted, and the time of their recognition when it ran (not kept).
+// are counted, and the time of their recognition when it ran (not kept);
+// the lines that recognition dropped and that the finder read again count
+// among them, and a TIJD tekstbanden line gives how many bands it read and
+// the time of looking for them.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -37,6 +40,7 @@
 #include "documenten/pdfium.h"
 #include "invullen/pagina_recht.h"
 #include "invullen/plat_lezen.h"
+#include "invullen/tekstbanden.h"
 #include "kern/bestand.h"
 
 namespace {
@@ -166,6 +170,8 @@ int main(int argc, char** argv) {
   // readings not kept from an earlier run.
   std::size_t optielezingen = 0;
   double optietijd = 0;
+  std::size_t tekstbanden = 0;
+  double bandtijd = 0;
   std::optional<OcrMotor> motor;
   int fouten = 0;
   for (int i = 1; i < argc; ++i) {
@@ -287,6 +293,15 @@ int main(int argc, char** argv) {
     auto plekken = zoek_plekken_in_beelden(*beelden, regels, een_lezing ? HerkenBeeld{} : diensten.herken);
     zoek_tijd += sinds(begin) - opnieuw;
     ocr_tijd += opnieuw;
+    // The look for lines that recognition dropped, again on its own (part
+    // of the search above, untimed there apart): its time and its bands,
+    // each of which the search read again.
+    for (std::size_t p = 0; p < beelden->size(); ++p) {
+      const GrijsPagina effen = effen_licht(grijs_van_beeld((*beelden)[p]));
+      const auto begin_banden = std::chrono::steady_clock::now();
+      tekstbanden += zoek_tekstbanden(effen, regels[p]).size();
+      bandtijd += sinds(begin_banden);
+    }
     // Every place into the input picture's pixels: from the upright photo
     // into the photo, and from the kept picture back through its turns.
     for (Plek& p : plekken) {
@@ -306,5 +321,8 @@ int main(int argc, char** argv) {
   if (scan_paginas > 0)
     std::printf("TIJD\topties opnieuw\t%zu lezingen op %zu pagina's\t%.1f ms per pagina herkenning\n", optielezingen,
                 scan_paginas, 1000 * optietijd / static_cast<double>(scan_paginas));
+  if (scan_paginas > 0)
+    std::printf("TIJD\ttekstbanden\t%zu banden op %zu pagina's\t%.2f ms per pagina gezocht\n", tekstbanden,
+                scan_paginas, 1000 * bandtijd / static_cast<double>(scan_paginas));
   return fouten == 0 ? 0 : 1;
 }

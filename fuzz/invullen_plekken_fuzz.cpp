@@ -2,7 +2,9 @@
 // coordinates may be NaN, infinite or the largest float, as it is and on a
 // copy reduced by any factor: it ends, and every place it returns has a
 // question on the page given. The page as a photo is also put upright and
-// read again.
+// read again, and lines that recognition dropped are looked for and read
+// again.
+#include <algorithm>
 #include <cctype>
 #include <cmath>
 #include <cstddef>
@@ -14,6 +16,7 @@
 #include "invullen/pagina_recht.h"
 #include "invullen/plat_lezen.h"
 #include "invullen/plekken.h"
+#include "invullen/tekstbanden.h"
 #include "kern/utf8.h"
 
 namespace {
@@ -101,6 +104,20 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
       if (na != voor && na != voor + ":") __builtin_trap();
     }
   }
+  // Lines that recognition dropped, looked for in bands of letter-sized
+  // marks and read again with an engine that reads the same lines: each
+  // band lies on the page, each picture it reads is sound and no larger
+  // than the page with a border of the page's size, and no line read at first is
+  // lost but for one of marks alone that gives way to a reading's words.
+  for (const Tekstband& b : zoek_tekstbanden(beeld, regels))
+    if (b.x0 >= b.x1 || b.y0 >= b.y1 || b.x1 > beeld.breedte || b.y1 > beeld.hoogte || b.tekens < 3) __builtin_trap();
+  std::vector<OcrRegel> herlezen = regels;
+  lees_gemiste_regels(beeld, herlezen, [&](const Beeld& b) -> std::optional<std::vector<OcrRegel>> {
+    const std::size_t rand = 2 * std::max<std::size_t>({beeld.breedte, beeld.hoogte, 4});
+    if (!is_geldig_beeld(b) || b.breedte > beeld.breedte + rand || b.hoogte > beeld.hoogte + rand) __builtin_trap();
+    return regels;
+  });
+  if (herlezen.size() < met_woord) __builtin_trap();
   Beeld kleur;
   kleur.breedte = static_cast<std::uint32_t>(beeld.breedte);
   kleur.hoogte = static_cast<std::uint32_t>(beeld.hoogte);

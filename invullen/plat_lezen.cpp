@@ -7,6 +7,7 @@
 
 #include "invullen/pagina_recht.h"
 #include "invullen/plekken.h"
+#include "invullen/tekstbanden.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
@@ -384,9 +385,11 @@ std::vector<Plek> zoek_plekken_op_schaal(std::size_t pagina, const GrijsPagina& 
 std::vector<Plek> zoek_plekken_in_beeldpagina(std::size_t pagina, const GrijsPagina& grijs,
                                               std::span<const OcrRegel> regels, const HerkenBeeld& herken) {
   // A page under uneven light (a photo) is searched with its light evened,
-  // and with the colons that recognition dropped after labels put back.
+  // with the lines that recognition dropped read again on their own, and
+  // with the colons that it dropped after labels put back.
   const GrijsPagina effen = effen_licht(grijs);
   std::vector<OcrRegel> aangevuld(regels.begin(), regels.end());
+  lees_gemiste_regels(effen, aangevuld, herken);
   vul_dubbelepunten_aan(effen, aangevuld);
   auto plekken = zoek_plekken_op_beeldschaal(pagina, effen, aangevuld);
   lees_opties_na_vakjes_opnieuw(plekken, effen, aangevuld, herken);

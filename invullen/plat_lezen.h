@@ -73,7 +73,8 @@ Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& tabel, s
 
 // The places of one page image (pagina its number) with its recognised
 // lines: its light evened where uneven, searched on the finder's scale
-// (zoek_plekken_op_beeldschaal), and with herken the check boxes' options
+// (zoek_plekken_op_beeldschaal), and with herken the lines that recognition
+// dropped read again (lees_gemiste_regels) and the check boxes' options
 // read again (lees_opties_na_vakjes_opnieuw). Places in the image's pixels.
 std::vector<Plek> zoek_plekken_in_beeldpagina(std::size_t pagina, const GrijsPagina& grijs,
                                               std::span<const OcrRegel> regels, const HerkenBeeld& herken = {});

@@ -258,15 +258,19 @@ void zonder_tekst_over_vakjes(std::vector<Plek>& plekken, float h) {
   });
 }
 
-// The median line height, at least 4; a height that is no number counts as 0.
+}  // namespace
+
 float regelhoogte(std::span<const OcrRegel> regels) {
   std::vector<float> hoogtes;
   hoogtes.reserve(regels.size());
   for (const auto& r : regels) hoogtes.push_back(std::isnan(r.hoogte) ? 0.0f : r.hoogte);
+  if (hoogtes.empty()) return 4.0f;
   std::sort(hoogtes.begin(), hoogtes.end());
   const float h = hoogtes[hoogtes.size() / 2];
   return h >= 4 ? h : 4.0f;
 }
+
+namespace {
 
 // A word that recognition read together with the square before it (the
 // square ending at vak_rechts), without what it made of the square: a
@@ -1529,13 +1533,14 @@ bool is_optiewoord(std::string_view s) {
   return vorige_letter;
 }
 
-// The part of the grey page from x0 to x1 and y0 to y1 (clamped to it) as a
-// picture for recognition, with a white border of `rand` pixels all round.
+}  // namespace
+
 Beeld uitsnede(const GrijsPagina& beeld, std::size_t x0, std::size_t x1, std::size_t y0, std::size_t y1,
                std::size_t rand) {
   Beeld uit;
   x1 = std::min(x1, beeld.breedte), y1 = std::min(y1, beeld.hoogte);
   if (x0 >= x1 || y0 >= y1 || beeld.pixels.size() < beeld.breedte * beeld.hoogte) return uit;
+  if (rand > (GROOTST - std::max(x1 - x0, y1 - y0)) / 2) return uit;  // no picture's size
   const std::size_t bw = x1 - x0 + 2 * rand, bh = y1 - y0 + 2 * rand;
   if (!beeldmaat_toegestaan(bw, bh)) return uit;
   uit.breedte = static_cast<std::uint32_t>(bw);
@@ -1548,8 +1553,6 @@ Beeld uitsnede(const GrijsPagina& beeld, std::size_t x0, std::size_t x1, std::si
     }
   return uit;
 }
-
-}  // namespace
 
 void lees_opties_na_vakjes_opnieuw(std::vector<Plek>& plekken, const GrijsPagina& beeld,
                                    std::span<const OcrRegel> regels, const HerkenBeeld& herken) {

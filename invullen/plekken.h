@@ -23,6 +23,17 @@ std::vector<Plek> zoek_plekken_op_pagina(std::size_t pagina, const GrijsPagina& 
 // Recognises a small picture (the lines of its text), none when it cannot.
 using HerkenBeeld = std::function<std::optional<std::vector<OcrRegel>>(const Beeld&)>;
 
+// The median line height, at least 4; a height that is no number counts as 0.
+// No lines: 4.
+float regelhoogte(std::span<const OcrRegel> regels);
+
+// The part of the grey page from x0 to x1 and y0 to y1 (clamped to it) as a
+// picture for recognition, with a white border of `rand` pixels all round;
+// an empty picture when nothing of the page lies there or it would be too
+// large.
+Beeld uitsnede(const GrijsPagina& beeld, std::size_t x0, std::size_t x1, std::size_t y0, std::size_t y1,
+               std::size_t rand);
+
 // Recognition reads an empty square together with the option after it and
 // may then misread the option's first letter ("Ta" or "da" for "Ja"): the
 // option of every check box whose word began at the box is read again from

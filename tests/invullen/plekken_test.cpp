@@ -901,6 +901,14 @@ TEST(Plekken, Stippels) {
   controleer(gevallen);
 }
 
+TEST(Plekken, Regelhoogte) {
+  // The median, at least 4; no lines at all give 4 too.
+  const float nan = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_EQ(regelhoogte(std::vector<OcrRegel>{regel(0, {}, 30), regel(0, {}, 10), regel(0, {}, 20)}), 20.0f);
+  EXPECT_EQ(regelhoogte(std::vector<OcrRegel>{regel(0, {}, nan), regel(0, {}, 2)}), 4.0f);
+  EXPECT_EQ(regelhoogte({}), 4.0f);
+}
+
 TEST(Plekken, DonkereRijen) {
   Pagina p(10, 10);
   p.staander(3, 2, 6).staander(5, 0, 10);
