@@ -1,10 +1,10 @@
 #include "documenten/lader.h"
 
 #include <exception>
-#include <thread>
 
 #include "documenten/formaten.h"
 #include "kern/logboek.h"
+#include "kern/losse_draad.h"
 
 void lader_draad(const fs::path& pad, void* context, VoortgangMelder melder, LaadKlaar klaar) {
   bereid_laaddraad_voor();
@@ -22,5 +22,5 @@ void lader_draad(const fs::path& pad, void* context, VoortgangMelder melder, Laa
 }
 
 void start_lader(const fs::path& pad, void* context, VoortgangMelder melder, LaadKlaar klaar) {
-  std::thread(lader_draad, pad, context, melder, klaar).detach();
+  start_losse_draad([pad, context, melder, klaar] { lader_draad(pad, context, melder, klaar); });
 }

@@ -21,6 +21,7 @@
 #include <utility>
 
 #include "kern/logboek.h"
+#include "kern/losse_draad.h"
 #include "kern/venster.h"
 
 // A value behind its own mutex; met() runs f on it under the lock.
@@ -199,9 +200,9 @@ auto werk_met_voortgang(Venster eigenaar, const std::string& titel, const std::s
   auto voortgang = std::make_shared<Voortgang>();
   auto uitkomst = std::make_shared<Uitkomst<T>>();
   try {
-    std::thread([voortgang, uitkomst, taak = std::move(taak)]() mutable {
+    start_losse_draad([voortgang, uitkomst, taak = std::move(taak)]() mutable {
       voer_werk_uit<T>(*voortgang, *uitkomst, taak);
-    }).detach();
+    });
   } catch (...) {
     // The system would not start a thread: report it as the job's failure.
     std::string bericht = uitzonderingstekst(std::current_exception());

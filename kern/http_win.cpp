@@ -8,10 +8,10 @@
 #include <functional>
 #include <memory>
 #include <mutex>
-#include <thread>
 #include <vector>
 
 #include "kern/http.h"
+#include "kern/losse_draad.h"
 #include "kern/win_eigenaars.h"
 
 namespace {
@@ -52,6 +52,7 @@ struct Verzoekstaat {
   std::condition_variable wek;
   std::function<BOOL()> opdracht;
   bool heeft_opdracht = false, klaar = false, stoppen = false, opgegeven = false;
+  bool beeindigd = false;  // the thread that makes the calls has left them
   BOOL uitkomst = FALSE;
   DWORD fout = 0;
   // Declared in this order, the handles close as request, connection, session.
@@ -71,15 +72,19 @@ struct Verzoekstaat {
 class Aanroeper {
  public:
   Aanroeper(std::shared_ptr<Verzoekstaat> s, HttpKlok::time_point uiterlijk, const std::atomic<bool>* afbreken)
-      : s_(std::move(s)), uiterlijk_(uiterlijk), afbreken_(afbreken), draad_([s = s_] { werk(*s); }) {}
+      : s_(std::move(s)), uiterlijk_(uiterlijk), afbreken_(afbreken) {
+    start_losse_draad([s = s_] {
+      werk(*s);
+      std::lock_guard slot(s->slot);
+      s->beeindigd = true;
+      s->wek.notify_all();
+    });
+  }
   ~Aanroeper() {
-    {
-      std::lock_guard slot(s_->slot);
-      s_->stoppen = true;
-    }
+    std::unique_lock slot(s_->slot);
+    s_->stoppen = true;
     s_->wek.notify_all();
-    if (s_->opgegeven) draad_.detach();
-    else draad_.join();
+    if (!s_->opgegeven) s_->wek.wait(slot, [this] { return s_->beeindigd; });
   }
   Aanroeper(const Aanroeper&) = delete;
   Aanroeper& operator=(const Aanroeper&) = delete;
@@ -145,7 +150,6 @@ class Aanroeper {
   HttpKlok::time_point uiterlijk_;
   const std::atomic<bool>* afbreken_;
   DWORD opgegeven_fout_ = ERROR_WINHTTP_TIMEOUT;
-  std::thread draad_;
 };
 
 }  // namespace

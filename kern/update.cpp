@@ -3,12 +3,12 @@
 #include <cstring>
 #include <mutex>
 #include <set>
-#include <thread>
 
 #include "kern/download.h"
 #include "kern/http.h"
 #include "kern/instellingen.h"
 #include "kern/logboek.h"
+#include "kern/losse_draad.h"
 #include "kern/uitgave.h"
 #include "kern/utf8.h"
 #include "kern/zip.h"
@@ -183,7 +183,7 @@ void werk_updatecontrole(void* venster, bool handmatig) {
 }
 
 void start_updatecontrole(void* venster, bool handmatig) {
-  std::thread([venster, handmatig] { werk_updatecontrole(venster, handmatig); }).detach();
+  start_losse_draad([venster, handmatig] { werk_updatecontrole(venster, handmatig); });
 }
 
 // --- The version resource of a PE file. ---

@@ -9,10 +9,10 @@
 #include <condition_variable>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "kern/bestand.h"
 #include "kern/logboek.h"
+#include "kern/losse_draad.h"
 #include "kern/slotbestand.h"
 #include "kern/utf8.h"
 #include "documenten/beeld.h"
@@ -37,7 +37,7 @@ Resultaat<T> op_eigen_draad(F lichaam, std::chrono::milliseconds grens) {
     Resultaat<T> uitkomst = Fout(std::string(WIA_ONVERWACHT));
   };
   auto gedeeld = std::make_shared<Gedeeld>();
-  std::thread([gedeeld, lichaam = std::move(lichaam)]() mutable {
+  start_losse_draad([gedeeld, lichaam = std::move(lichaam)]() mutable {
     Resultaat<T> uitkomst = Fout(std::string(WIA_ONVERWACHT));
     try {
       uitkomst = lichaam();
@@ -48,7 +48,7 @@ Resultaat<T> op_eigen_draad(F lichaam, std::chrono::milliseconds grens) {
     gedeeld->uitkomst = std::move(uitkomst);
     gedeeld->klaar = true;
     gedeeld->klaar_cv.notify_all();
-  }).detach();
+  });
   std::unique_lock slot(gedeeld->mutex);
   if (!gedeeld->klaar_cv.wait_for(slot, grens, [&] { return gedeeld->klaar; })) {
     logboek_regel("WIA: geen antwoord van het apparaat binnen " + std::to_string(grens.count() / 1000) + " s");

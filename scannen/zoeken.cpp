@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <exception>
 #include <set>
-#include <thread>
 
 #include "kern/achtergrondwerk.h"
 #include "kern/logboek.h"
+#include "kern/losse_draad.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
@@ -20,13 +20,13 @@ using Klok = std::chrono::steady_clock;
 // inside it is logged; its channel then closes without a message.
 template <class F>
 void start_bron(F lichaam) {
-  std::thread([lichaam = std::move(lichaam)]() mutable {
+  start_losse_draad([lichaam = std::move(lichaam)]() mutable {
     try {
       lichaam();
     } catch (...) {
       logboek_regel("FOUT: " + uitzonderingstekst(std::current_exception()));
     }
-  }).detach();
+  });
 }
 
 template <class T>

@@ -8,6 +8,7 @@
 #include "kern/binair.h"
 #include "kern/http.h"
 #include "kern/logboek.h"
+#include "kern/losse_draad.h"
 #include "kern/teksten.h"
 #include "kern/utf8.h"
 #include "taalmodel/bestanden.h"
@@ -116,7 +117,7 @@ void motor_wachter() {
 void start_wachter() {
   if (wachter_gestart.exchange(true)) return;
   try {
-    std::thread(&motor_wachter).detach();
+    start_losse_draad(&motor_wachter);
   } catch (const std::exception& e) {
     // The next successful start tries again; the engine stays usable.
     wachter_gestart = false;

@@ -107,8 +107,8 @@ TEST_F(ScannerZoeken, EenBronDieSterftWachtNietTotZijnTermijn) {
   bronnen.wia = [](auto zender) { zender.stuur(Fout("WIA.DeviceManager: 0x80040154 Klasse niet geregistreerd")); };
   auto termijnen = korte_termijnen(30ms);
   // Both end at once, and the search with them, far before their deadlines.
-  // The deadlines are long and the bound loose: under Wine on a loaded
-  // machine a source's thread has been seen not to run for 20 seconds.
+  // The deadlines are long and the bound loose, so that only a search that
+  // waits for them fails, however slowly a loaded machine starts threads.
   termijnen.windows = termijnen.wia = 60s;
   const auto begin = Klok::now();
   zoek_scanners_met(bronnen, termijnen);
@@ -281,13 +281,11 @@ TEST_F(ScannerZoeken, EenVloedVanAankondigingenStartHoogstens64Draden) {
   ZoekTermijnen termijnen = korte_termijnen(10s);
   termijnen.proeven = termijnen.mogelijkheden = 60s;
   auto r = zoek_scanners_met(b, termijnen);
-  // The bound is what this holds: no more than 64 probes and reads run.
-  // Under Wine on a loaded machine one thread of the many started at once
-  // has been seen never to run, so their count is not asked to reach it;
-  // the scanners and the logbook show that 64 of each were started.
+  // Every probe and read answers at once, so the search has had all 64 of
+  // each; a 65th is given a second to show itself.
   std::this_thread::sleep_for(1s);
-  EXPECT_LE(tel->proeven.load(), 64);
-  EXPECT_LE(tel->lezingen.load(), 64);
+  EXPECT_EQ(tel->proeven.load(), 64);
+  EXPECT_EQ(tel->lezingen.load(), 64);
   EXPECT_EQ(r.scanners.size(), 64u);
   EXPECT_EQ(keren("Scanners zoeken: 936 printeradressen niet gevraagd (meer dan 64)."), 1u);
   EXPECT_EQ(keren("Scanners zoeken: 2936 netwerkscanners overgeslagen (meer dan 64)."), 1u);
