@@ -635,16 +635,17 @@ Resultaat<BesteLezing> lees_pagina_na(const Beeld& invoer, const Beeld& lezen, S
 }
 
 // The copy of a grainy photo read in its place (blik.korrel). Once its grain
-// is gone, its letters reaching up or down may name the stand the photo's
-// own look could not: taken when the two agree on the way of the lines.
+// is gone, its letters reaching up or down may show the stand the photo's
+// own look could not: taken when the two agree on the way of the lines, as
+// a lean only, for the few letters of a blurred copy can mislead.
 template <class Kijk>
 Beeld korrelvrij_met_stand(const Beeld& invoer, EersteBlik& blik, const Kijk& kijk) {
   Beeld glad = korrelvrij_beeld(invoer);
   if (!blik.stand) {
     const EersteBlik zonder_korrel = kijk(glad);
     if (zonder_korrel.richting == blik.richting) {
-      blik.stand = zonder_korrel.stand;
-      if (zonder_korrel.neiging) blik.neiging = zonder_korrel.neiging;
+      if (zonder_korrel.stand) blik.neiging = zonder_korrel.stand;
+      else if (zonder_korrel.neiging) blik.neiging = zonder_korrel.neiging;
     }
   }
   return glad;

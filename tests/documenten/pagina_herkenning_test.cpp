@@ -511,6 +511,45 @@ bool inkt_vooral_boven(const Beeld& b) {
 
 }  // namespace
 
+// What a grain-free copy's few letters name is a lean, not a stand: a
+// reading that reads clearly better the other way holds, as it does against
+// any lean. Tesseract's readings of a sparse photo: its labels one way up,
+// junk that scores 1 the other.
+TEST_F(PaginaHerkenning, KorrelvrijeKopieWijktVoorEenDuidelijkBetereLezing) {
+  auto brief = laad_beeld(bronmap() / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
+  ASSERT_TRUE(brief && !brief->empty());
+  const Beeld foto = korrelige_foto(brief->front());
+  std::vector<OcrRegel> labels, omgekeerd;
+  for (const char* t : {"Strookje retour", "D Fiets (D Anders", "Adres", "Geboortedatum", "amen egens teren"})
+    labels.push_back(regel(t, 30.0f * static_cast<float>(labels.size())));
+  for (const char* t : {"wmepeuooge)", "wnepeuooges)", "saupy", "ssepuv CT] sotd D", "ano}es afyoons"})
+    omgekeerd.push_back(regel(t, 30.0f * static_cast<float>(omgekeerd.size())));
+  ASSERT_LT(tekst_score(labels), 12u);
+  ASSERT_LE(tekst_score(omgekeerd), 1u);
+  for (int gedraaid : {0, 2}) {
+    SCOPED_TRACE(gedraaid);
+    const Beeld pagina = draai_beeld(foto, gedraaid);
+    Paginastappen stappen;
+    stappen.maak = [&]() -> Resultaat<OcrMotor> {
+      OcrMotor m;
+      m.herken = [&](const Beeld& b) -> Resultaat<OcrUitslag> {
+        return OcrUitslag{inkt_vooral_boven(b) ? labels : omgekeerd, 0};
+      };
+      return m;
+    };
+    // The copy names the wrong stand of the two.
+    stappen.eerste_blik = [&](const Beeld& b) {
+      if (b.pixels == pagina.pixels) return EersteBlik{Regelrichting::Liggend, std::nullopt, true};
+      return EersteBlik{Regelrichting::Liggend, static_cast<std::uint32_t>(gedraaid == 0 ? 2 : 0), false};
+    };
+    DocumentBouwer bouwer = nieuw_document("proef");
+    herken_pagina_met(bouwer, pagina, 1, ScanInhoud::Brief, stappen);
+    auto d = document_klaar(std::move(bouwer));
+    EXPECT_EQ(std::count_if(d.meldingen.begin(), d.meldingen.end(), is_standmelding), gedraaid == 0 ? 0 : 1);
+    EXPECT_TRUE(is_dezelfde_foto(pak_uit(d.beelden[0]), foto));
+  }
+}
+
 // Worn sparse forms as Tesseract read them upright and upside down. The
 // short plausible words it reads upside down ("er", "Ven", "Anojel") score
 // higher than the real labels, which the box glyphs beside them spoil; on
