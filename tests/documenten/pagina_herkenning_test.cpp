@@ -509,6 +509,20 @@ bool inkt_vooral_boven(const Beeld& b) {
   return boven > onder;
 }
 
+// Recognised lines of these texts, one under the other.
+std::vector<OcrRegel> regels_van(std::initializer_list<const char*> teksten) {
+  std::vector<OcrRegel> uit;
+  for (const char* t : teksten) uit.push_back(regel(t, 30.0f * static_cast<float>(uit.size())));
+  return uit;
+}
+
+// Two readings of one sparse form, as Tesseract gave them: upright and
+// upside down.
+struct TweeLezingen {
+  const char* naam;
+  std::vector<OcrRegel> labels, omgekeerd;
+};
+
 }  // namespace
 
 // What a grain-free copy's few letters name is a lean, not a stand: a
@@ -519,11 +533,9 @@ TEST_F(PaginaHerkenning, KorrelvrijeKopieWijktVoorEenDuidelijkBetereLezing) {
   auto brief = laad_beeld(bronmap() / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
   ASSERT_TRUE(brief && !brief->empty());
   const Beeld foto = korrelige_foto(brief->front());
-  std::vector<OcrRegel> labels, omgekeerd;
-  for (const char* t : {"Strookje retour", "D Fiets (D Anders", "Adres", "Geboortedatum", "amen egens teren"})
-    labels.push_back(regel(t, 30.0f * static_cast<float>(labels.size())));
-  for (const char* t : {"wmepeuooge)", "wnepeuooges)", "saupy", "ssepuv CT] sotd D", "ano}es afyoons"})
-    omgekeerd.push_back(regel(t, 30.0f * static_cast<float>(omgekeerd.size())));
+  const auto labels = regels_van({"Strookje retour", "D Fiets (D Anders", "Adres", "Geboortedatum",
+                                  "amen egens teren"});
+  const auto omgekeerd = regels_van({"wmepeuooge)", "wnepeuooges)", "saupy", "ssepuv CT] sotd D", "ano}es afyoons"});
   ASSERT_LT(tekst_score(labels), 12u);
   ASSERT_LE(tekst_score(omgekeerd), 1u);
   for (int gedraaid : {0, 2}) {
@@ -559,24 +571,19 @@ TEST_F(PaginaHerkenning, InktHoudtStandTegenOmgekeerdeLezing) {
   auto brief = laad_beeld(bronmap() / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
   ASSERT_TRUE(brief && !brief->empty());
   const Beeld& rechtop = brief->front();
-  struct Geval {
-    const char* naam;
-    std::vector<const char*> labels, omgekeerd;
-  };
-  const Geval gevallen[] = {
+  const TweeLezingen gevallen[] = {
       {"upside down scores higher",
-       {"Strookje retour", "Huisarts", "Plaats:", "Oja OD Man", "Postcode", "LT Trein LJ Ja", "Telefoon:"},
-       {":uoojeje. |", "er TI uieij L]", "epoNsOd", "Ven 0 BE", "\u2018Seed", "SUESINH", "Anojel efyoons"}},
+       regels_van({"Strookje retour", "Huisarts", "Plaats:", "Oja OD Man", "Postcode", "LT Trein LJ Ja", "Telefoon:"}),
+       regels_van({":uoojeje. |", "er TI uieij L]", "epoNsOd", "Ven 0 BE", "\u2018Seed", "SUESINH", "Anojel efyoons"})},
       {"no reading scores",
-       {"Inschrijving cursus", "El Ja L] Man", "Rekeningnummer", "LJ] Soms L] Bus", "Nationaliteit:",
-        "L] Man L] Anders", "L] Nee CJ Bus"},
-       {"snsano Burafuyosuy", "uen [] er []", "J9wwnubuILUSHEH", "Sng 0 SWOS [7", "-HANPEUONEN",
-        "sJepuy T] VEN TJ", "Shg 0 oaN"}},
+       regels_van({"Inschrijving cursus", "El Ja L] Man", "Rekeningnummer", "LJ] Soms L] Bus", "Nationaliteit:",
+                   "L] Man L] Anders", "L] Nee CJ Bus"}),
+       regels_van({"snsano Burafuyosuy", "uen [] er []", "J9wwnubuILUSHEH", "Sng 0 SWOS [7", "-HANPEUONEN",
+                   "sJepuy T] VEN TJ", "Shg 0 oaN"})},
   };
-  for (const Geval& g : gevallen) {
-    std::vector<OcrRegel> labels, omgekeerd;
-    for (const char* t : g.labels) labels.push_back(regel(t, 30.0f * static_cast<float>(labels.size())));
-    for (const char* t : g.omgekeerd) omgekeerd.push_back(regel(t, 30.0f * static_cast<float>(omgekeerd.size())));
+  for (const TweeLezingen& g : gevallen) {
+    const std::vector<OcrRegel>& labels = g.labels;
+    const std::vector<OcrRegel>& omgekeerd = g.omgekeerd;
     for (int gedraaid : {0, 2}) {
       SCOPED_TRACE(std::string(g.naam) + ", turned " + std::to_string(gedraaid));
       const OcrMotorMaker motor = [&]() -> Resultaat<OcrMotor> {
@@ -592,7 +599,7 @@ TEST_F(PaginaHerkenning, InktHoudtStandTegenOmgekeerdeLezing) {
       auto d = document_klaar(std::move(bouwer));
       EXPECT_EQ(pak_uit(d.beelden[0]).pixels, rechtop.pixels);
       EXPECT_EQ(std::count_if(d.meldingen.begin(), d.meldingen.end(), is_standmelding), gedraaid == 0 ? 0 : 1);
-      EXPECT_NE(d.tekst.find(g.labels[1]), std::string::npos) << d.tekst;
+      EXPECT_NE(d.tekst.find(g.labels[1].tekst), std::string::npos) << d.tekst;
     }
   }
 }
@@ -605,10 +612,8 @@ TEST_F(PaginaHerkenning, NeigingZetOpZijnKantRechtopAlsGeenLezingScoort) {
   auto brief = laad_beeld(bronmap() / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
   ASSERT_TRUE(brief && !brief->empty());
   const Beeld& rechtop = brief->front();
-  std::vector<OcrRegel> labels, anders;
-  for (const char* t : {"Woonplaats", "] Bus [L] Fiets", "L] Ja L] Trein", "Ll Nee LJ Soms"})
-    labels.push_back(regel(t, 30.0f * static_cast<float>(labels.size())));
-  for (const char* t : {"syeejduoom", "SWOS ooN"}) anders.push_back(regel(t, 30.0f * static_cast<float>(anders.size())));
+  const auto labels = regels_van({"Woonplaats", "] Bus [L] Fiets", "L] Ja L] Trein", "Ll Nee LJ Soms"});
+  const auto anders = regels_van({"syeejduoom", "SWOS ooN"});
   ASSERT_EQ(tekst_score(labels), 0u);
   ASSERT_EQ(tekst_score(anders), 0u);
   for (std::optional<std::uint32_t> neiging : {std::optional<std::uint32_t>(1), std::optional<std::uint32_t>(3),
@@ -634,26 +639,23 @@ TEST_F(PaginaHerkenning, NeigingZetOmgekeerdeSchaarsePaginaRechtop) {
   auto brief = laad_beeld(bronmap() / "tests" / "documenten" / "fixtures" / "ocr" / "brief.png");
   ASSERT_TRUE(brief && !brief->empty());
   const Beeld& rechtop = brief->front();
-  struct Geval {
-    const char* naam;
-    std::vector<const char*> labels, omgekeerd;
-  };
-  const Geval gevallen[] = {
+  const TweeLezingen gevallen[] = {
       {"no reading scores",
-       {"Machtiging", "LJ] Man LJ Trein", "Huisarts:", "Ll Soms L Man", "LJ Nee L] Anders", "0D Auto 0 Soms"},
-       {"oMVYy", "SWOS TJ", "oon LJ", "sJepuy []", "VEN [J", ";SHESINH", "ven D]", "uiei1 DJ", "buibB1"}},
+       regels_van({"Machtiging", "LJ] Man LJ Trein", "Huisarts:", "Ll Soms L Man", "LJ Nee L] Anders",
+                   "0D Auto 0 Soms"}),
+       regels_van({"oMVYy", "SWOS TJ", "oon LJ", "sJepuy []", "VEN [J", ";SHESINH", "ven D]", "uiei1 DJ", "buibB1"})},
       {"upside down scores a little higher",
-       {"Inschrijving cursus", "Datum DO-00-DODO", "0 Vrouw 0 ja", "Rekeningnummer. TLT) CL CID CID CD",
-        "Nationaliteit", "Datum 0O-00-DO00", "our OIO", "Posco LITT)", "LJ Fiets", "Husnmmer [TTT]", "Beroep",
-        "Rekeningnummer: 0000-0000-0000-000D-00", "0 Trein", "Telefoonnummer: _ OOOOO0ODOD", "Postcode:"},
-       {"zepooisod", "OOCOEEOORE  +ewwnuuoojoeL", "via. 0", "00-0000-0000-0000-0000 euumabu0eed", "deoseg",
-        "CIT eren", "sjold CL]", "COC ==", "SaIpy", "OLO", "HOuEUOREN", "ODOO-D0-D00 wed", "HAl[EUOREN",
-        "TO OT ICICI sewer", "ef 0 MNOJA DO", "0000-00-00 wmea", "snsana Bujaluyosuy"}},
+       regels_van({"Inschrijving cursus", "Datum DO-00-DODO", "0 Vrouw 0 ja", "Rekeningnummer. TLT) CL CID CID CD",
+                   "Nationaliteit", "Datum 0O-00-DO00", "our OIO", "Posco LITT)", "LJ Fiets", "Husnmmer [TTT]",
+                   "Beroep", "Rekeningnummer: 0000-0000-0000-000D-00", "0 Trein", "Telefoonnummer: _ OOOOO0ODOD",
+                   "Postcode:"}),
+       regels_van({"zepooisod", "OOCOEEOORE  +ewwnuuoojoeL", "via. 0", "00-0000-0000-0000-0000 euumabu0eed", "deoseg",
+                   "CIT eren", "sjold CL]", "COC ==", "SaIpy", "OLO", "HOuEUOREN", "ODOO-D0-D00 wed", "HAl[EUOREN",
+                   "TO OT ICICI sewer", "ef 0 MNOJA DO", "0000-00-00 wmea", "snsana Bujaluyosuy"})},
   };
-  for (const Geval& g : gevallen) {
-    std::vector<OcrRegel> labels, omgekeerd;
-    for (const char* t : g.labels) labels.push_back(regel(t, 30.0f * static_cast<float>(labels.size())));
-    for (const char* t : g.omgekeerd) omgekeerd.push_back(regel(t, 30.0f * static_cast<float>(omgekeerd.size())));
+  for (const TweeLezingen& g : gevallen) {
+    const std::vector<OcrRegel>& labels = g.labels;
+    const std::vector<OcrRegel>& omgekeerd = g.omgekeerd;
     ASSERT_LE(tekst_score(labels), tekst_score(omgekeerd)) << g.naam;
     const auto lees = [&](const Beeld& b) { return b.hoogte > b.breedte && inkt_vooral_boven(b) ? labels : omgekeerd; };
     for (int gedraaid : {0, 2}) {
