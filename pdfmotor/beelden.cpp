@@ -770,25 +770,35 @@ void langs_assen_snel(const LangsAssen& w, const Beeldpixels& px, const Tekening
   }
 }
 
-// A picture along the device's axes, stretched over every pixel of its box
-// rx0, ry0, rb by rh, or turned a quarter (kwartslag), its rows and columns
-// swapped: the device's columns take the image's rows (its top row on the
-// right when it turns left) and its rows the image's columns. Drawn on
-// [x0, x1) x [y0, y1).
+// Where a picture along the device's axes goes: its box rx0, ry0, rb by rh
+// in whole pixels, turned a quarter (kwartslag) or not, and the part
+// [x0, x1) x [y0, y1) of the canvas it is drawn on.
+struct Assenplaats {
+  bool kwartslag = false;
+  int rx0 = 0, ry0 = 0, rb = 1, rh = 1;
+  int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+};
+
+// A picture along the device's axes, stretched over every pixel of its box,
+// or turned a quarter, its rows and columns swapped: the device's columns
+// take the image's rows (its top row on the right when it turns left) and
+// its rows the image's columns.
 void teken_langs_assen(Doek& doek, const Tekening& t, const Beeldpixels& px, const Pixellezer& lees, const Matrix& m,
-                       bool kwartslag, bool gevraagd, int rx0, int ry0, int rb, int rh, int x0, int y0, int x1, int y1) {
-  const bool glad = kwartslag ? is_glad(gevraagd, px, rh, rb) : is_glad(gevraagd, px, rb, rh);
+                       bool gevraagd, const Assenplaats& p) {
+  const bool glad = p.kwartslag ? is_glad(gevraagd, px, p.rh, p.rb) : is_glad(gevraagd, px, p.rb, p.rh);
   LangsAssen w{doek,
                lees,
                t.alpha_vul,
-               x0,
-               y0,
-               x1,
-               y1,
-               kwartslag ? aandelen(glad, x0, x1, rx0, rb, px.h, m.c > 0) : aandelen(glad, x0, x1, rx0, rb, px.b, m.a < 0),
-               kwartslag ? aandelen(glad, y0, y1, ry0, rh, px.b, m.b < 0) : aandelen(glad, y0, y1, ry0, rh, px.h, m.d > 0),
-               kwartslag ? static_cast<size_t>(px.b) * lees.stap : lees.stap,
-               kwartslag ? lees.stap : static_cast<size_t>(px.b) * lees.stap,
+               p.x0,
+               p.y0,
+               p.x1,
+               p.y1,
+               p.kwartslag ? aandelen(glad, p.x0, p.x1, p.rx0, p.rb, px.h, m.c > 0)
+                           : aandelen(glad, p.x0, p.x1, p.rx0, p.rb, px.b, m.a < 0),
+               p.kwartslag ? aandelen(glad, p.y0, p.y1, p.ry0, p.rh, px.b, m.b < 0)
+                           : aandelen(glad, p.y0, p.y1, p.ry0, p.rh, px.h, m.d > 0),
+               p.kwartslag ? static_cast<size_t>(px.b) * lees.stap : lees.stap,
+               p.kwartslag ? lees.stap : static_cast<size_t>(px.b) * lees.stap,
                {},
                {},
                fracties(),
@@ -1180,7 +1190,9 @@ void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naa
   auto interpoleer = doc.in(t.beeld, "Interpolate");
   const bool gevraagd = interpoleer && interpoleer->soort == Soort::Bool && interpoleer->waarheid;
   if (recht)
-    teken_langs_assen(doek, t, *px, lees, m, kwartslag, gevraagd, rx0, ry0, rb, rh, x0, y0, x1, y1);
+    teken_langs_assen(doek, t, *px, lees, m, gevraagd,
+                      {.kwartslag = kwartslag, .rx0 = rx0, .ry0 = ry0, .rb = rb, .rh = rh,
+                       .x0 = x0, .y0 = y0, .x1 = x1, .y1 = y1});
   else
     teken_gedraaid(doek, doc, t, *px, lees, m, xs, ys, gevraagd, x0, y0, x1, y1);
 }

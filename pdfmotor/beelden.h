@@ -1,10 +1,9 @@
-// Images: drawing a page's pictures onto the canvas, and a picture's pixels
-// as a page object gives them. Their decoding and the document's store of
+// Images: drawing a page's pictures onto the canvas. Their decoding, a
+// picture's pixels as a page object gives them and the document's store of
 // decoded pictures are in beelden_decoderen.h.
 #pragma once
 
 #include "pdfmotor/document.h"
-#include "pdfmotor/handvatten.h"
 #include "pdfmotor/inhoud.h"
 #include "pdfmotor/objecten.h"
 
@@ -15,17 +14,6 @@ struct Doek;
 // Draws an image drawing (Tekening::Beeld) onto the canvas through
 // naar_apparaat, page space to device pixels.
 void teken_beeld(Doek& doek, Document& doc, const Tekening& t, const Matrix& naar_apparaat);
-
-// An image XObject's pixels as PDFium's FPDFImageObj_GetBitmap gives them
-// (BGRA, unscaled); false when the image cannot be decoded.
-bool decodeer_beeldobject(Document& doc, const ObjPtr& stroom, BitmapHandvat& uit);
-
-// At the drawing of a page (its dictionary): when it is another page than
-// the last, the kept images the last pages drawn did not use are let go.
-void wissel_van_pagina(Document& doc, const Obj* pagina);
-// When the pictures of a page (its dictionary) are looked over or drawn:
-// for another page than the last, its JBIG2 pictures have a whole budget.
-void jbig2_budget_voor(Document& doc, const Obj* pagina);
 
 // Pictures along the device's axes drawn, and turned ones stretched, by the
 // slow per-pixel sums in doubles only, which the quick way gives the same

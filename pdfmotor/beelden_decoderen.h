@@ -14,6 +14,7 @@
 
 #include "pdfmotor/document.h"
 #include "pdfmotor/geheugen.h"
+#include "pdfmotor/handvatten.h"
 #include "pdfmotor/inhoud.h"
 #include "pdfmotor/objecten.h"
 
@@ -35,6 +36,17 @@ struct Beeldpixels {
 // decoded before (a stencil mask, painted in the fill colour, is decoded
 // each time); nothing when it cannot be decoded.
 std::shared_ptr<const Beeldpixels> beeld_voor_tekenen(Document& doc, const Tekening& t);
+
+// An image XObject's pixels as PDFium's FPDFImageObj_GetBitmap gives them
+// (BGRA, unscaled); false when the image cannot be decoded.
+bool decodeer_beeldobject(Document& doc, const ObjPtr& stroom, BitmapHandvat& uit);
+
+// At the drawing of a page (its dictionary): when it is another page than
+// the last, the kept images the last pages drawn did not use are let go.
+void wissel_van_pagina(Document& doc, const Obj* pagina);
+// When the pictures of a page (its dictionary) are looked over or drawn:
+// for another page than the last, its JBIG2 pictures have a whole budget.
+void jbig2_budget_voor(Document& doc, const Obj* pagina);
 
 // Reads a kept image's pixels as four bytes each, whichever way they are
 // kept; a pixel's place is its number times stap.

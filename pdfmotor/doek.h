@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "pdfmotor/fpdf_api.h"
+#include "pdfmotor/bitmapsoorten.h"
 #include "pdfmotor/handvatten.h"
 #include "pdfmotor/inhoud.h"
 #include "pdfmotor/mengen.h"

@@ -10,7 +10,7 @@
 #include <mutex>
 #include <new>
 
-#include "pdfmotor/beelden.h"
+#include "pdfmotor/beelden_decoderen.h"
 #include "pdfmotor/document.h"
 #include "pdfmotor/formulieren.h"
 #include "pdfmotor/geheugen.h"

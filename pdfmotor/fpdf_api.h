@@ -210,11 +210,7 @@ typedef struct _FPDF_FORMFILLINFO {
 #define FPDF_PRINTING 0x800
 
 // Bitmap formats.
-#define FPDFBitmap_Unknown 0
-#define FPDFBitmap_Gray 1
-#define FPDFBitmap_BGR 2
-#define FPDFBitmap_BGRx 3
-#define FPDFBitmap_BGRA 4
+#include "pdfmotor/bitmapsoorten.h"
 
 // Page object types.
 #define FPDF_PAGEOBJ_UNKNOWN 0

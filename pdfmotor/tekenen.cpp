@@ -11,6 +11,7 @@
 
 #include "pdfmotor/annotaties.h"
 #include "pdfmotor/beelden.h"
+#include "pdfmotor/beelden_decoderen.h"
 #include "pdfmotor/doek.h"
 #include "pdfmotor/fpdf_api.h"
 #include "pdfmotor/glyphbeelden.h"

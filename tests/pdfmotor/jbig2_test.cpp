@@ -10,7 +10,7 @@
 #include <chrono>
 #include <string>
 
-#include "pdfmotor/beelden.h"
+#include "pdfmotor/beelden_decoderen.h"
 #include "pdfmotor/document.h"
 #include "pdfmotor/filters.h"
 #include "tests/pdfmotor/beeld_hulp.h"

@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "pdfmotor/beelden.h"
+#include "pdfmotor/beelden_decoderen.h"
 #include "pdfmotor/document.h"
 #include "pdfmotor/handvatten.h"
 #include "pdfmotor/kleurruimten.h"
