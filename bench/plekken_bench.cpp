@@ -246,7 +246,7 @@ int main(int argc, char** argv) {
     // Which pages have their light evened by the finder (untimed): a scan
     // should have none, nor be taken for a photo.
     for (std::size_t p = 0; p < beelden->size(); ++p) {
-      const GrijsPagina grijs = grijs_van_beeld((*beelden)[p]);
+      const Grijsbeeld grijs = grijs_van((*beelden)[p]);
       if (effen_licht(grijs).pixels != grijs.pixels) std::printf("GEEFFEND\t%s\t%zu\n", bestand.c_str(), p);
     }
     auto begin = std::chrono::steady_clock::now();
@@ -297,7 +297,7 @@ int main(int argc, char** argv) {
     // of the search above, untimed there apart): its time and its bands,
     // each of which the search read again.
     for (std::size_t p = 0; p < beelden->size(); ++p) {
-      const GrijsPagina effen = effen_licht(grijs_van_beeld((*beelden)[p]));
+      const Grijsbeeld effen = effen_licht(grijs_van((*beelden)[p]));
       const auto begin_banden = std::chrono::steady_clock::now();
       tekstbanden += zoek_tekstbanden(effen, regels[p]).size();
       bandtijd += sinds(begin_banden);

@@ -59,7 +59,7 @@ CameraAdvies beoordeel_camerabeeld(const Beeld& beeld) {
     const std::uint8_t* rij = beeld.pixels.data() + static_cast<std::size_t>(y) * stap * beeld.breedte * 4;
     for (std::uint32_t x = 0; x < sw; ++x) {
       const std::uint8_t* p = rij + static_cast<std::size_t>(x) * stap * 4;
-      auto g = static_cast<std::uint8_t>((29u * p[0] + 150u * p[1] + 77u * p[2]) >> 8);
+      const std::uint8_t g = grijswaarde(p);
       grijs[static_cast<std::size_t>(y) * sw + x] = g;
       ++histogram[g];
       som += g;

@@ -5,7 +5,7 @@
 
 #include "camera/gezichten.h"
 #include "camera/winrt_camera_win.h"
-#include "documenten/codes_lezen.h"
+#include "documenten/beeld.h"
 #include "kern/dialogen.h"
 #include "kern/logboek.h"
 #include "kern/spraak.h"

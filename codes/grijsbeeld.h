@@ -1,14 +1,16 @@
 #pragma once
-// The images the code reader works on: grey values and black-and-white
-// pixels, one byte per pixel, rows top-down with nothing between them.
+// Grey and black-and-white pictures, one byte per pixel, rows top-down with
+// nothing between them: the grey picture of the whole program (the code
+// reader's input, the pages that the form finder and the page recognition
+// look at), and the code reader's black-and-white pictures.
 
 #include <array>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
 
-// A grey picture: what the code reader reads, and what the document readers
-// draw a page into for the code search.
+// A grey picture. Its pixels may be fewer than its size says where it was
+// cut short; whoever reads it checks that first.
 struct Grijsbeeld {
   std::vector<std::uint8_t> pixels;  // 0 black .. 255 white
   std::uint32_t breedte = 0;

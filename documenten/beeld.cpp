@@ -209,14 +209,68 @@ Beeld vergroot_beeld(const Beeld& beeld) {
 // ---------------------------------------------------------------------------
 // Grey copy.
 
-std::vector<std::uint8_t> grijswaarden(const Beeld& beeld) {
+Grijsbeeld grijs_van(const Beeld& beeld) {
+  Grijsbeeld g;
   const std::size_t n = static_cast<std::size_t>(beeld.breedte) * beeld.hoogte;
-  if (beeld.pixels.size() / 4 < n) return {};
-  std::vector<std::uint8_t> grijs(n);
+  if (n == 0 || beeld.pixels.size() / 4 < n) return g;
+  g.breedte = beeld.breedte;
+  g.hoogte = beeld.hoogte;
+  g.pixels.resize(n);
   const std::uint8_t* p = beeld.pixels.data();
-  for (std::size_t i = 0; i < n; ++i, p += 4)
-    grijs[i] = static_cast<std::uint8_t>((29u * p[0] + 150u * p[1] + 77u * p[2]) >> 8);
-  return grijs;
+  for (std::size_t i = 0; i < n; ++i, p += 4) g.pixels[i] = grijswaarde(p);
+  return g;
+}
+
+std::vector<Pixelreeks> blokken_van(std::size_t n, std::size_t stap, bool rest) {
+  std::vector<Pixelreeks> uit;
+  if (stap == 0) return uit;
+  for (std::size_t van = 0; van < n && (rest || n - van >= stap); van += stap) uit.push_back({van, std::min(n, van + stap)});
+  return uit;
+}
+
+std::vector<Pixelreeks> blokken_geschaald(std::size_t n, double s) {
+  std::vector<Pixelreeks> uit;
+  if (n == 0 || !(s > 0) || s >= 1) return uit;
+  const auto aantal = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(static_cast<double>(n) * s)));
+  uit.reserve(aantal);
+  for (std::size_t i = 0; i < aantal; ++i) {
+    const std::size_t van = std::min(n - 1, static_cast<std::size_t>(static_cast<double>(i) / s));
+    const std::size_t tot = std::min(n, static_cast<std::size_t>(static_cast<double>(i + 1) / s));
+    uit.push_back({van, std::max(tot, van + 1)});
+  }
+  return uit;
+}
+
+Grijsbeeld verklein_grijs(const Grijsbeeld& bron, std::span<const Pixelreeks> kolommen, std::span<const Pixelreeks> rijen,
+                          bool inkt_houden) {
+  Grijsbeeld uit;
+  if (kolommen.empty() || rijen.empty()) return uit;
+  uit.breedte = static_cast<std::uint32_t>(kolommen.size());
+  uit.hoogte = static_cast<std::uint32_t>(rijen.size());
+  uit.pixels.resize(kolommen.size() * rijen.size());
+  std::vector<std::uint64_t> som(kolommen.size()), donker(kolommen.size());
+  for (std::size_t j = 0; j < rijen.size(); ++j) {
+    std::fill(som.begin(), som.end(), 0);
+    std::fill(donker.begin(), donker.end(), 0);
+    for (std::size_t r = rijen[j].van; r < rijen[j].tot; ++r) {
+      const std::uint8_t* rij = &bron.pixels[r * bron.breedte];
+      if (inkt_houden) {
+        for (std::size_t i = 0; i < kolommen.size(); ++i)
+          for (std::size_t c = kolommen[i].van; c < kolommen[i].tot; ++c) som[i] += rij[c], donker[i] += rij[c] < 140;
+      } else {
+        for (std::size_t i = 0; i < kolommen.size(); ++i)
+          for (std::size_t c = kolommen[i].van; c < kolommen[i].tot; ++c) som[i] += rij[c];
+      }
+    }
+    std::uint8_t* uitrij = &uit.pixels[j * kolommen.size()];
+    for (std::size_t i = 0; i < kolommen.size(); ++i) {
+      const std::uint64_t n = (rijen[j].tot - rijen[j].van) * (kolommen[i].tot - kolommen[i].van);
+      std::uint64_t waarde = som[i] / n;
+      if (inkt_houden && 10 * donker[i] >= 3 * n) waarde = std::min<std::uint64_t>(waarde, 100);
+      uitrij[i] = static_cast<std::uint8_t>(waarde);
+    }
+  }
+  return uit;
 }
 
 Beeld grijs_beeld(const Beeld& beeld) {
@@ -229,7 +283,7 @@ Beeld grijs_beeld(const Beeld& beeld) {
   std::array<std::uint64_t, 256> histogram{};
   for (std::size_t i = 0; i < n; ++i) {
     const std::uint8_t* q = &beeld.pixels[i * 4];
-    unsigned g = (29u * q[0] + 150u * q[1] + 77u * q[2]) >> 8;
+    const unsigned g = grijswaarde(q);
     doel.pixels[i * 4] = static_cast<std::uint8_t>(g);
     ++histogram[g];
   }
@@ -316,9 +370,10 @@ void gemiddelde_in_venster(std::uint8_t* lijn, std::size_t n, std::size_t stride
 
 }  // namespace
 
-std::vector<std::uint8_t> mediaan_3x3(const std::vector<std::uint8_t>& grijs, std::size_t breedte, std::size_t hoogte) {
-  std::vector<std::uint8_t> uit = grijs;
-  if (breedte < 3 || hoogte < 3 || grijs.size() < breedte * hoogte) return uit;
+Grijsbeeld mediaan_3x3(const Grijsbeeld& grijs) {
+  Grijsbeeld uit = grijs;
+  const std::size_t breedte = grijs.breedte, hoogte = grijs.hoogte;
+  if (breedte < 3 || hoogte < 3 || grijs.pixels.size() < breedte * hoogte) return uit;
   // The median of nine by the nineteen exchanges of the known network.
   auto ruil = [](std::uint8_t& a, std::uint8_t& b) {
     const std::uint8_t k = std::min(a, b);
@@ -326,9 +381,9 @@ std::vector<std::uint8_t> mediaan_3x3(const std::vector<std::uint8_t>& grijs, st
     a = k;
   };
   for (std::size_t y = 1; y + 1 < hoogte; ++y) {
-    const std::uint8_t* boven = &grijs[(y - 1) * breedte];
-    const std::uint8_t* rij = &grijs[y * breedte];
-    const std::uint8_t* onder = &grijs[(y + 1) * breedte];
+    const std::uint8_t* boven = &grijs.pixels[(y - 1) * breedte];
+    const std::uint8_t* rij = &grijs.pixels[y * breedte];
+    const std::uint8_t* onder = &grijs.pixels[(y + 1) * breedte];
     for (std::size_t x = 1; x + 1 < breedte; ++x) {
       std::uint8_t p[9] = {boven[x - 1], boven[x], boven[x + 1], rij[x - 1], rij[x], rij[x + 1],
                            onder[x - 1], onder[x], onder[x + 1]};
@@ -336,18 +391,18 @@ std::vector<std::uint8_t> mediaan_3x3(const std::vector<std::uint8_t>& grijs, st
       ruil(p[1], p[2]), ruil(p[4], p[5]), ruil(p[7], p[8]), ruil(p[0], p[3]), ruil(p[5], p[8]), ruil(p[4], p[7]);
       ruil(p[3], p[6]), ruil(p[1], p[4]), ruil(p[2], p[5]), ruil(p[4], p[7]), ruil(p[4], p[2]), ruil(p[6], p[4]);
       ruil(p[4], p[2]);
-      uit[y * breedte + x] = p[4];
+      uit.pixels[y * breedte + x] = p[4];
     }
   }
   return uit;
 }
 
-std::array<std::size_t, 256> grijstelling_van_blok(const std::vector<std::uint8_t>& grijs, std::size_t breedte,
-                                                    std::size_t hoogte, std::size_t x0, std::size_t y0,
+std::array<std::size_t, 256> grijstelling_van_blok(const Grijsbeeld& grijs, std::size_t x0, std::size_t y0,
                                                     std::size_t blok) {
   std::array<std::size_t, 256> telling{};
+  const std::size_t breedte = grijs.breedte, hoogte = grijs.hoogte;
   for (std::size_t y = y0; y < std::min(hoogte, y0 + blok); ++y)
-    for (std::size_t x = x0; x < std::min(breedte, x0 + blok); ++x) ++telling[grijs[y * breedte + x]];
+    for (std::size_t x = x0; x < std::min(breedte, x0 + blok); ++x) ++telling[grijs.pixels[y * breedte + x]];
   return telling;
 }
 
@@ -359,10 +414,10 @@ Beeld korrelvrij_beeld(const Beeld& beeld) {
   doel.hoogte = beeld.hoogte;
   doel.pixels.resize(w * h * 4);
   if (w == 0 || h == 0) return doel;
-  const std::vector<std::uint8_t> g = grijswaarden(beeld);
   // The grain taken down: each pixel the median of its 3 x 3 (the edge
   // takes that of the pixel inside it).
-  std::vector<std::uint8_t> m = mediaan_3x3(g, w, h);
+  Grijsbeeld mediaan = mediaan_3x3(grijs_van(beeld));
+  std::vector<std::uint8_t>& m = mediaan.pixels;
   if (w >= 3 && h >= 3) {
     for (std::size_t x = 0; x < w; ++x) m[x] = m[w + x], m[(h - 1) * w + x] = m[(h - 2) * w + x];
     for (std::size_t y = 0; y < h; ++y) m[y * w] = m[y * w + 1], m[y * w + w - 1] = m[y * w + w - 2];
@@ -384,7 +439,7 @@ Beeld korrelvrij_beeld(const Beeld& beeld) {
   std::vector<float> korrel(nx * ny);
   for (std::size_t by = 0; by < ny; ++by)
     for (std::size_t bx = 0; bx < nx; ++bx) {
-      const std::array<std::size_t, 256> telling = grijstelling_van_blok(m, w, h, bx * blok, by * blok, blok);
+      const std::array<std::size_t, 256> telling = grijstelling_van_blok(mediaan, bx * blok, by * blok, blok);
       const std::size_t n = (std::min(w, (bx + 1) * blok) - bx * blok) * (std::min(h, (by + 1) * blok) - by * blok);
       std::size_t onder = 0;
       int tiende = -1, helft = -1;

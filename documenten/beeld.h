@@ -12,11 +12,13 @@
 #include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "codes/grijsbeeld.h"
 #include "kern/bestand.h"
 #include "kern/resultaat.h"
 
@@ -75,17 +77,44 @@ Beeld grijs_beeld(const Beeld& beeld);
 // side and ink stands dark against it.
 Beeld korrelvrij_beeld(const Beeld& beeld);
 
-// The picture's grey values, one byte per pixel, rows top-down; empty when
-// its pixels are fewer than its size says.
-std::vector<std::uint8_t> grijswaarden(const Beeld& beeld);
+// Grey pictures: one grey of a pixel, one conversion of a picture, one
+// reduction.
 
-// Grey values of breedte x hoogte, one byte per pixel, rows top-down:
-// each pixel inside the edge the median of its 3 x 3, the edge as it was.
-std::vector<std::uint8_t> mediaan_3x3(const std::vector<std::uint8_t>& grijs, std::size_t breedte, std::size_t hoogte);
-// How many pixels of each grey value lie in the block of grey values whose
-// top left is (x0, y0), blok pixels a side (less at the picture's edge).
-std::array<std::size_t, 256> grijstelling_van_blok(const std::vector<std::uint8_t>& grijs, std::size_t breedte,
-                                                    std::size_t hoogte, std::size_t x0, std::size_t y0,
+// The grey of a pixel given as blue, green, red: (29 blue + 150 green + 77
+// red) / 256.
+inline std::uint8_t grijswaarde(const std::uint8_t* bgr) {
+  return static_cast<std::uint8_t>((29u * bgr[0] + 150u * bgr[1] + 77u * bgr[2]) >> 8);
+}
+// The picture in grey, each pixel by grijswaarde; empty (no pixels, size 0)
+// when its pixels are fewer than its size says.
+Grijsbeeld grijs_van(const Beeld& beeld);
+
+// The pixels of one side of a picture that a reduced pixel averages: from
+// van up to tot (exclusive).
+struct Pixelreeks {
+  std::size_t van = 0;
+  std::size_t tot = 0;
+};
+// Blocks of stap pixels along a side of n pixels, from its start; a last
+// block of fewer pixels only with rest.
+std::vector<Pixelreeks> blokken_van(std::size_t n, std::size_t stap, bool rest);
+// The blocks that reduce a side of n pixels by the factor s (0 < s < 1):
+// ceil(n s) of them, block i from i / s up to (i + 1) / s, each at least a
+// pixel and within the side.
+std::vector<Pixelreeks> blokken_geschaald(std::size_t n, double s);
+// The picture reduced: pixel (i, j) the mean of the block of columns
+// kolommen[i] and rows rijen[j] (rounded down). With inkt_houden a block
+// dark (below 140) for 30 % or more is at most 100, so that a thin rule or a
+// dot keeps its ink where the mean would make it light grey. The blocks lie
+// within the picture.
+Grijsbeeld verklein_grijs(const Grijsbeeld& bron, std::span<const Pixelreeks> kolommen, std::span<const Pixelreeks> rijen,
+                          bool inkt_houden = false);
+
+// Each pixel inside the edge the median of its 3 x 3, the edge as it was.
+Grijsbeeld mediaan_3x3(const Grijsbeeld& grijs);
+// How many pixels of each grey value lie in the block whose top left is
+// (x0, y0), blok pixels a side (less at the picture's edge).
+std::array<std::size_t, 256> grijstelling_van_blok(const Grijsbeeld& grijs, std::size_t x0, std::size_t y0,
                                                     std::size_t blok);
 
 // The parts of loading and saving, for the platform code, tests and fuzzing.

@@ -23,22 +23,6 @@ std::string soort_van(Codeformaat f) {
 
 }  // namespace
 
-Grijsbeeld grijs_van(const Beeld& beeld) {
-  Grijsbeeld g;
-  g.breedte = beeld.breedte;
-  g.hoogte = beeld.hoogte;
-  const std::size_t n = std::size_t(beeld.breedte) * beeld.hoogte;
-  if (beeld.pixels.size() < n * 4) {
-    g.breedte = g.hoogte = 0;
-    return g;
-  }
-  g.pixels.resize(n);
-  const std::uint8_t* p = beeld.pixels.data();
-  for (std::size_t i = 0; i < n; ++i, p += 4)
-    g.pixels[i] = std::uint8_t((299u * p[2] + 587u * p[1] + 114u * p[0]) / 1000u);
-  return g;
-}
-
 std::vector<GelezenCode> lees_codes(const Beeld& beeld, std::uint64_t pagina) {
   return lees_codes_met(beeld, pagina, [](const Grijsbeeld& g) { return lees_codes_uit(g, Leesopties{.harder = true}); });
 }

@@ -37,5 +37,3 @@ void voeg_codes_toe(DocumentBouwer& bouwer, std::vector<GelezenCode> codes, std:
 // The same for a page drawn in grey (read at its own size only).
 void voeg_codes_van_grijze_pagina_toe(DocumentBouwer& bouwer, const Grijsbeeld& beeld, std::uint64_t pagina);
 
-// The grey value of every pixel: (299 red + 587 green + 114 blue) / 1000.
-Grijsbeeld grijs_van(const Beeld& beeld);

@@ -55,12 +55,12 @@ Resultaat<OcrUitslag> herken_met(const Module& m, void* motor, const Beeld& beel
   const Beeld& klein = verkleind.pixels.empty() ? beeld : verkleind;
   float factor = static_cast<float>(beeld.breedte) / static_cast<float>(klein.breedte);
 
-  const std::vector<std::uint8_t> grijs = grijswaarden(klein);
+  const Grijsbeeld grijs = grijs_van(klein);
   // The job's Cancel and the page's time limit stop Tesseract between words.
   TesseractUitslag ruw;
   // At most what is left of the page's time.
   int tijdgrens = static_cast<int>(std::min<std::uint32_t>(ocr_leesgrens_ms(grens_ms), std::numeric_limits<int>::max()));
-  switch (m.herken(motor, grijs.data(), static_cast<int>(klein.breedte), static_cast<int>(klein.hoogte),
+  switch (m.herken(motor, grijs.pixels.data(), static_cast<int>(klein.breedte), static_cast<int>(klein.hoogte),
                    ocr_afbreekvlag(), tijdgrens, &ruw)) {
     case TESSERACT_KLAAR: break;
     case TESSERACT_AFGEBROKEN: return Fout(tekst("OcrAfgebroken"));

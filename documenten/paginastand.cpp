@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "documenten/tekst_score.h"
+#include "documenten/vlekken.h"
 
 namespace {
 
@@ -18,48 +19,26 @@ constexpr std::uint32_t WERKMAAT = 1400;
 // Marks beyond this many are not looked at (a picture of grain or a photo).
 constexpr std::size_t MAX_VLEKKEN = 60'000;
 
-struct Grijs {
-  std::vector<std::uint8_t> px;
-  std::uint32_t w = 0, h = 0;
-};
-
-// The picture in grey, each pixel the mean of a k by k block.
-Grijs verkleind_grijs(const Beeld& beeld, std::uint32_t k) {
-  Grijs g;
-  g.w = beeld.breedte / k;
-  g.h = beeld.hoogte / k;
-  if (g.w == 0 || g.h == 0) return g;
-  std::vector<std::uint32_t> som(g.w);
-  g.px.resize(static_cast<std::size_t>(g.w) * g.h);
-  for (std::uint32_t y = 0; y < g.h; ++y) {
-    std::fill(som.begin(), som.end(), 0u);
-    for (std::uint32_t r = y * k; r < (y + 1) * k; ++r) {
-      const std::uint8_t* rij = &beeld.pixels[static_cast<std::size_t>(r) * beeld.breedte * 4];
-      for (std::uint32_t x = 0; x < g.w; ++x)
-        for (std::uint32_t c = x * k; c < (x + 1) * k; ++c) {
-          const std::uint8_t* p = rij + 4 * static_cast<std::size_t>(c);
-          som[x] += (29u * p[0] + 150u * p[1] + 77u * p[2]) >> 8;
-        }
-    }
-    for (std::uint32_t x = 0; x < g.w; ++x) g.px[static_cast<std::size_t>(y) * g.w + x] = static_cast<std::uint8_t>(som[x] / (k * k));
-  }
-  return g;
+// The grey picture with each pixel the mean of a k by k block (the pixels
+// past the last whole block left out).
+Grijsbeeld verkleind(const Grijsbeeld& grijs, std::uint32_t k) {
+  return verklein_grijs(grijs, blokken_van(grijs.breedte, k, false), blokken_van(grijs.hoogte, k, false));
 }
 
 // Ink: darker than three quarters of the paper around it (the bright end of
 // its block and the blocks beside it), so that grey paper, a lamp's uneven
 // light and print showing through from the back stay paper.
-std::vector<std::uint8_t> inkt_van(const Grijs& g) {
+std::vector<std::uint8_t> inkt_van(const Grijsbeeld& g) {
   constexpr std::uint32_t BLOK = 32;
-  const std::uint32_t nx = (g.w + BLOK - 1) / BLOK, ny = (g.h + BLOK - 1) / BLOK;
+  const std::uint32_t nx = (g.breedte + BLOK - 1) / BLOK, ny = (g.hoogte + BLOK - 1) / BLOK;
   std::vector<std::uint8_t> papier(static_cast<std::size_t>(nx) * ny);
   for (std::uint32_t by = 0; by < ny; ++by)
     for (std::uint32_t bx = 0; bx < nx; ++bx) {
       std::array<std::uint32_t, 256> telling{};
       std::uint32_t n = 0;
-      for (std::uint32_t y = by * BLOK; y < std::min(g.h, (by + 1) * BLOK); ++y)
-        for (std::uint32_t x = bx * BLOK; x < std::min(g.w, (bx + 1) * BLOK); ++x, ++n)
-          ++telling[g.px[static_cast<std::size_t>(y) * g.w + x]];
+      for (std::uint32_t y = by * BLOK; y < std::min(g.hoogte, (by + 1) * BLOK); ++y)
+        for (std::uint32_t x = bx * BLOK; x < std::min(g.breedte, (bx + 1) * BLOK); ++x, ++n)
+          ++telling[g.pixels[static_cast<std::size_t>(y) * g.breedte + x]];
       // The brightness that a tenth of the block reaches.
       std::uint32_t boven = 0;
       int waarde = 255;
@@ -67,7 +46,7 @@ std::vector<std::uint8_t> inkt_van(const Grijs& g) {
         boven += telling[static_cast<std::size_t>(waarde--)];
       papier[static_cast<std::size_t>(by) * nx + bx] = static_cast<std::uint8_t>(waarde);
     }
-  std::vector<std::uint8_t> inkt(g.px.size(), 0);
+  std::vector<std::uint8_t> inkt(g.pixels.size(), 0);
   for (std::uint32_t by = 0; by < ny; ++by)
     for (std::uint32_t bx = 0; bx < nx; ++bx) {
       // A block under a heading or a picture has the paper of its brightest neighbour.
@@ -76,56 +55,26 @@ std::vector<std::uint8_t> inkt_van(const Grijs& g) {
         for (std::uint32_t i = bx ? bx - 1 : 0; i <= std::min(bx + 1, nx - 1); ++i)
           p = std::max(p, papier[static_cast<std::size_t>(j) * nx + i]);
       const int grens = std::min(3 * p / 4, p - 30);
-      for (std::uint32_t y = by * BLOK; y < std::min(g.h, (by + 1) * BLOK); ++y)
-        for (std::uint32_t x = bx * BLOK; x < std::min(g.w, (bx + 1) * BLOK); ++x) {
-          const std::size_t i = static_cast<std::size_t>(y) * g.w + x;
-          inkt[i] = g.px[i] < grens;
+      for (std::uint32_t y = by * BLOK; y < std::min(g.hoogte, (by + 1) * BLOK); ++y)
+        for (std::uint32_t x = bx * BLOK; x < std::min(g.breedte, (bx + 1) * BLOK); ++x) {
+          const std::size_t i = static_cast<std::size_t>(y) * g.breedte + x;
+          inkt[i] = g.pixels[i] < grens;
         }
     }
   return inkt;
 }
 
-struct Vlek {
-  std::uint32_t x0, y0, x1, y1;  // right and bottom exclusive
-  std::uint32_t b() const { return x1 - x0; }
-  std::uint32_t h() const { return y1 - y0; }
-};
-
 // The 8-connected marks of ink the size of a letter or a dot: not a speck
 // of grain, not a rule, a frame or a picture. Nothing when there are too many.
-std::optional<std::vector<Vlek>> lettervlekken(std::vector<std::uint8_t>& inkt, std::uint32_t w, std::uint32_t h) {
+std::optional<std::vector<Vlek>> lettervlekken(const std::vector<std::uint8_t>& inkt, std::uint32_t w, std::uint32_t h) {
+  const Vlekken alle = zoek_vlekken(inkt, w, h);
+  if (alle.vlekken.size() > MAX_VLEKKEN) return std::nullopt;
   std::vector<Vlek> uit;
-  std::vector<std::size_t> stapel;
   const std::uint32_t grootst = std::max<std::uint32_t>(8, std::min(w, h) / 10);
-  std::size_t alle = 0;
-  for (std::uint32_t y = 0; y < h; ++y)
-    for (std::uint32_t x = 0; x < w; ++x) {
-      const std::size_t start = static_cast<std::size_t>(y) * w + x;
-      if (!inkt[start]) continue;
-      if (++alle > MAX_VLEKKEN) return std::nullopt;
-      Vlek v{x, y, x + 1, y + 1};
-      std::uint32_t n = 0;
-      inkt[start] = 0;  // seen
-      stapel.assign(1, start);
-      while (!stapel.empty()) {
-        const std::size_t i = stapel.back();
-        stapel.pop_back();
-        ++n;
-        const auto cx = static_cast<std::uint32_t>(i % w), cy = static_cast<std::uint32_t>(i / w);
-        v.x0 = std::min(v.x0, cx), v.y0 = std::min(v.y0, cy);
-        v.x1 = std::max(v.x1, cx + 1), v.y1 = std::max(v.y1, cy + 1);
-        for (std::uint32_t ny = cy ? cy - 1 : 0; ny <= cy + 1 && ny < h; ++ny)
-          for (std::uint32_t nx = cx ? cx - 1 : 0; nx <= cx + 1 && nx < w; ++nx) {
-            const std::size_t j = static_cast<std::size_t>(ny) * w + nx;
-            if (inkt[j]) {
-              inkt[j] = 0;
-              stapel.push_back(j);
-            }
-          }
-      }
-      const std::uint32_t lang = std::max(v.b(), v.h()), kort = std::min(v.b(), v.h());
-      if (n >= 3 && lang >= 2 && lang <= grootst && lang <= 8 * kort) uit.push_back(v);
-    }
+  for (const Vlek& v : alle.vlekken) {
+    const std::uint32_t lang = std::max(v.breedte(), v.hoogte()), kort = std::min(v.breedte(), v.hoogte());
+    if (v.pixels >= 3 && lang >= 2 && lang <= grootst && lang <= 8 * kort) uit.push_back(v);
+  }
   return uit;
 }
 
@@ -155,19 +104,20 @@ Inktburen tel_inktburen(const Beeld& beeld) {
   Inktburen uit;
   if (!is_geldig_beeld(beeld) || beeld.breedte == 0 || beeld.hoogte == 0) return uit;
   std::uint32_t k = std::max<std::uint32_t>(1, std::max(beeld.breedte, beeld.hoogte) / WERKMAAT);
-  Grijs g = verkleind_grijs(beeld, k);
-  if (g.w < 16 || g.h < 16) return uit;
+  const Grijsbeeld grijs = grijs_van(beeld);
+  Grijsbeeld g = verkleind(grijs, k);
+  if (g.breedte < 16 || g.hoogte < 16) return uit;
   std::vector<std::uint8_t> inkt = inkt_van(g);
-  std::optional<std::vector<Vlek>> gevonden = lettervlekken(inkt, g.w, g.h);
+  std::optional<std::vector<Vlek>> gevonden = lettervlekken(inkt, g.breedte, g.hoogte);
   if (!gevonden) {
     // Too many marks: the grain of a photographed or worn page. Averaged
     // over blocks twice as wide the grain fades and the letters stay.
     k *= 2;
     uit.korrel = true;
-    g = verkleind_grijs(beeld, k);
-    if (g.w < 16 || g.h < 16) return uit;
+    g = verkleind(grijs, k);
+    if (g.breedte < 16 || g.hoogte < 16) return uit;
     inkt = inkt_van(g);
-    gevonden = lettervlekken(inkt, g.w, g.h);
+    gevonden = lettervlekken(inkt, g.breedte, g.hoogte);
     if (!gevonden) return uit;
   }
   const std::vector<Vlek>& vlekken = *gevonden;
@@ -175,10 +125,10 @@ Inktburen tel_inktburen(const Beeld& beeld) {
 
   // The marks by cells of a grid, for the neighbours near each.
   std::vector<std::uint32_t> maten;
-  for (const Vlek& v : vlekken) maten.push_back(std::max(v.b(), v.h()));
+  for (const Vlek& v : vlekken) maten.push_back(std::max(v.breedte(), v.hoogte()));
   std::nth_element(maten.begin(), maten.begin() + static_cast<std::ptrdiff_t>(maten.size() / 2), maten.end());
   const std::uint32_t cel = std::max<std::uint32_t>(8, 2 * maten[maten.size() / 2]);
-  const std::uint32_t cx = (g.w + cel - 1) / cel, cy = (g.h + cel - 1) / cel;
+  const std::uint32_t cx = (g.breedte + cel - 1) / cel, cy = (g.hoogte + cel - 1) / cel;
   std::vector<std::vector<std::uint32_t>> cellen(static_cast<std::size_t>(cx) * cy);
   for (std::uint32_t i = 0; i < vlekken.size(); ++i)
     cellen[static_cast<std::size_t>(vlekken[i].y0 / cel) * cx + vlekken[i].x0 / cel].push_back(i);
@@ -186,7 +136,7 @@ Inktburen tel_inktburen(const Beeld& beeld) {
   for (const Vlek& v : vlekken) {
     // Neighbours within one and a half times the mark's size: letters of a
     // word lie closer together than the lines.
-    const std::uint32_t bereik = 3 * std::max(v.b(), v.h()) / 2 + 1;
+    const std::uint32_t bereik = 3 * std::max(v.breedte(), v.hoogte()) / 2 + 1;
     const std::uint32_t lx = v.x0 > bereik + cel ? (v.x0 - bereik - cel) / cel : 0;
     const std::uint32_t ly = v.y0 > bereik + cel ? (v.y0 - bereik - cel) / cel : 0;
     const std::uint32_t hx = std::min(cx - 1, (v.x1 + bereik) / cel), hy = std::min(cy - 1, (v.y1 + bereik) / cel);
@@ -200,10 +150,10 @@ Inktburen tel_inktburen(const Beeld& beeld) {
           if (&u == &v) continue;
           const std::int64_t dx = -overlap(v.x0, v.x1, u.x0, u.x1), dy = -overlap(v.y0, v.y1, u.y0, u.y1);
           // Beside: on the same rows for half the smaller height, of about one height.
-          if (dx >= 0 && -dy * 2 >= std::min(v.h(), u.h()) && gelijk(v.h(), u.h()) && dx < naast)
+          if (dx >= 0 && -dy * 2 >= std::min(v.hoogte(), u.hoogte()) && gelijk(v.hoogte(), u.hoogte()) && dx < naast)
             naast = dx, buur_naast = &u;
           // Above or below: in the same columns for half the smaller width, of about one width.
-          if (dy >= 0 && -dx * 2 >= std::min(v.b(), u.b()) && gelijk(v.b(), u.b()) && dy < onder)
+          if (dy >= 0 && -dx * 2 >= std::min(v.breedte(), u.breedte()) && gelijk(v.breedte(), u.breedte()) && dy < onder)
             onder = dy, buur_onder = &u;
         }
     if (naast > static_cast<std::int64_t>(bereik)) buur_naast = nullptr;

@@ -13,7 +13,7 @@
 
 #include "documenten/formaten.h"
 #include "documenten/ocr.h"
-#include "documenten/pdf_plekken.h"
+#include "documenten/codeplekken.h"
 #include "documenten/pdfium.h"
 #include "kern/logboek.h"
 #include "kern/tekens.h"
@@ -549,6 +549,165 @@ Resultaat<Document> lees_pdf(const fs::path& pad, std::string_view titel, void* 
   return lees_pdf_met(**binding, pad, titel, context, melder);
 }
 
+namespace {
+
+// The code search of a PDF's first pages of text, and what it keeps from
+// page to page.
+struct PdfCodezoektocht {
+  const PdfBinding& f;
+  FPDF_DOCUMENT doc = nullptr;
+  FPDF_FORMHANDLE formulier = nullptr;
+  const PdfCodezoeker& codes;
+  // Per picture: whether its samples can hold a code, and the key of its decoded pixels.
+  Beeldoordelen glad;
+  std::unordered_map<std::uint64_t, std::uint64_t> verschijningen;
+  // Pictures and clusters of paths searched for codes on a page where none was found.
+  std::unordered_set<std::uint64_t> doorzocht;
+  // The grey drawing of the code search, its buffer kept from page to page.
+  Grijsbeeld grijs;
+  // A page is searched for codes as soon as its places are known, so the
+  // pictures decoded to judge them are drawn and let go before the next
+  // page's are decoded. What the search writes waits here beside the page
+  // until the page's text is written, which needs every page's text first
+  // (the size of a heading).
+  std::vector<DocumentBouwer> per_pagina;
+};
+
+// One area of a page (or the whole page) drawn at dpi, the page at most
+// maximum pixels wide, and searched into doel; whether it could be drawn.
+// In grey where the reader takes it and the drawing is not too large for
+// it; otherwise in colour.
+bool zoek_gebied(PdfCodezoektocht& z, int index, std::uint64_t pagina, const std::optional<FS_RECTF>& gebied,
+                 float dpi, int maximum, DocumentBouwer& doel) {
+  bool grijs_getekend = false;
+  std::optional<Beeld> beeld;
+  {
+    std::lock_guard slot(pdfium_slot());
+    if (z.codes.grijs) grijs_getekend = render_grijs(z.f, z.doc, z.formulier, index, dpi, 600, maximum, gebied, z.grijs);
+    if (!grijs_getekend) beeld = render(z.f, z.doc, z.formulier, index, dpi, 600, maximum, gebied);
+  }
+  if (grijs_getekend) z.codes.grijs(doel, z.grijs, pagina);
+  else if (beeld) z.codes.kleur(doel, *beeld, pagina);
+  return grijs_getekend || beeld;
+}
+
+// The areas of a page (or the whole page) drawn and searched into doel;
+// whether every one could be drawn. An area with fewer codes read than it
+// holds clusters of paths that look like one is drawn again at FIJNE_DPI
+// (bars and modules of a point or two are too fine for the reader at the
+// first size), and what reads more codes is kept.
+bool zoek_gebieden(PdfCodezoektocht& z, int index, std::uint64_t pagina, bool hele_pagina,
+                   const std::vector<FS_RECTF>& delen, const Codeplekken& plek, DocumentBouwer& doel) {
+  bool alle_getekend = true;
+  for (std::size_t g = 0; g < (hele_pagina ? 1 : delen.size()); ++g) {
+    const auto gebied = hele_pagina ? std::nullopt : std::optional<FS_RECTF>(delen[g]);
+    DocumentBouwer gelezen = nieuw_document("");
+    if (!zoek_gebied(z, index, pagina, gebied, CODE_DPI, CODE_BREEDSTE, gelezen)) {
+      alle_getekend = false;
+      continue;
+    }
+    const std::size_t verwacht = gebied ? fijn_te_tekenen(plek, *gebied, FIJNE_DPI, GRIJS_GROOTSTE) : 0;
+    if (gelezen.codes.size() < verwacht) {
+      DocumentBouwer fijn = nieuw_document("");
+      const bool fijn_getekend = zoek_gebied(z, index, pagina, gebied, FIJNE_DPI, FIJNE_BREEDSTE, fijn);
+      if (fijn_getekend && fijn.codes.size() > gelezen.codes.size()) gelezen = std::move(fijn);
+      // Codes still missing may be turned too far for the reader: the fine
+      // grey drawing is turned back by the angle of each turned cluster.
+      if (fijn_getekend && z.grijs.breedte > 0)
+        for (float hoek : draaiingen(plek, *gebied)) {
+          if (gelezen.codes.size() >= verwacht) break;
+          const Grijsbeeld recht = draai_grijs(z.grijs, hoek);
+          if (recht.breedte == 0) continue;
+          DocumentBouwer teruggedraaid = nieuw_document("");
+          z.codes.grijs(teruggedraaid, recht, pagina);
+          if (teruggedraaid.codes.size() > gelezen.codes.size()) gelezen = std::move(teruggedraaid);
+        }
+    }
+    voeg_document_toe(doel, std::move(gelezen));
+  }
+  return alle_getekend;
+}
+
+// The codes of page index (0 on) at the places plek, into z.per_pagina.
+void zoek_codes_op_pagina(PdfCodezoektocht& z, int index, const Codeplekken& plek) {
+  const std::uint64_t pagina = static_cast<std::uint64_t>(index) + 1;
+  const std::vector<FS_RECTF> gebieden = !plek.hele_pagina ? zoekgebieden(plek, z.doorzocht) : std::vector<FS_RECTF>{};
+  if (!plek.hele_pagina && gebieden.empty()) return;
+  // A picture drawn again on the page, no larger, is searched once: the
+  // page is first searched without its other drawings. Only when that finds
+  // no code at all does it stand for the whole page; otherwise the page is
+  // searched as a whole after all, so its codes are told as they are
+  // without this shortcut.
+  bool klaar = false, alle_getekend = true;
+  DocumentBouwer& gevonden = z.per_pagina[static_cast<std::size_t>(index)];
+  if (!plek.hele_pagina) {
+    const std::vector<FS_RECTF> zonder = zoekgebieden(plek, z.doorzocht, false);
+    if (!zelfde_gebieden(zonder, gebieden)) {
+      DocumentBouwer proef = nieuw_document("");
+      klaar = zoek_gebieden(z, index, pagina, false, zonder, plek, proef) && proef.codes.empty();
+    }
+  }
+  if (!klaar) alle_getekend = zoek_gebieden(z, index, pagina, plek.hele_pagina, gebieden, plek, gevonden);
+  // A page where a code was found keeps every place searched again on
+  // later pages: the code may be in any of them.
+  if (alle_getekend && gevonden.codes.empty())
+    for (const auto* lijst : {&plek.beelden, &plek.clusters})
+      for (const auto& p : *lijst)
+        if (p.sleutel != 0) z.doorzocht.insert(p.sleutel);
+}
+
+// A page without a text layer (index from 0, pagina from 1 of paginatal) into
+// the document: recognised from its rendering, or told blank or unreadable.
+// In a scan (no page has text) a page not recognised keeps its small
+// rendering, or else a white sheet of its size, so that saving it keeps
+// every page.
+void lees_pagina_zonder_tekst(const PdfBinding& f, FPDF_DOCUMENT doc, FPDF_FORMHANDLE formulier, int index,
+                              std::uint64_t pagina, bool scan, DocumentBouwer& bouwer) {
+  std::optional<Beeld> beeld, klein;
+  bool leeg = false;
+  std::vector<int> onleesbaar;
+  {
+    std::lock_guard slot(pdfium_slot());
+    onleesbaar = onleesbare_beelden(f, doc, index);
+    // A small rendering shows whether there is ink at all, before the
+    // large one for the recognition is made.
+    klein = render(f, doc, formulier, index, 50.0f, 200, 600);
+    leeg = klein && !heeft_inkt(*klein);
+    if (!leeg) beeld = render(f, doc, formulier, index, 300.0f, 800, 3600);
+  }
+  if (scan && (leeg || !beeld)) {
+    if (klein) {
+      voeg_paginabeeld_toe(bouwer, *klein, pagina);
+    } else {
+      std::lock_guard slot(pdfium_slot());
+      FPDF_PAGE p = f.FPDF_LoadPage(doc, index);
+      voeg_wit_paginabeeld_toe(bouwer, p ? f.FPDF_GetPageWidthF(p) : 0, p ? f.FPDF_GetPageHeightF(p) : 0, pagina);
+      if (p) f.FPDF_ClosePage(p);
+    }
+  }
+  // The page is read without them; the logbook names each.
+  for (int nummer : onleesbaar)
+    logboek_regel("PDF-pagina " + std::to_string(pagina) + ": afbeelding " + std::to_string(nummer) +
+                  " niet te decoderen (beschadigd, of meer werk dan een afbeelding mag kosten)");
+  if (leeg && !onleesbaar.empty()) {
+    // Not blank: the page holds a picture that could not be decoded.
+    bouwer.paginas_zonder_tekst.push_back(pagina);
+    voeg_alinea_toe(bouwer, tekst("LezenBeeldOnleesbaar"));
+  } else if (leeg) {
+    // A blank page (the back of a printed sheet) is a page without text
+    // at once: recognition would only spend its passes on white paper.
+    bouwer.paginas_zonder_tekst.push_back(pagina);
+    voeg_alinea_toe(bouwer, tekst("OcrNiets"));
+  } else if (beeld) {
+    herken_pagina(bouwer, *beeld, pagina, ScanInhoud::Brief);
+  } else {
+    bouwer.paginas_zonder_tekst.push_back(pagina);
+    voeg_alinea_toe(bouwer, tekst("LezenPaginaZonderTekst"));
+  }
+}
+
+}  // namespace
+
 Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::string_view titel, void* context,
                                  VoortgangMelder melder, const PdfCodezoeker& codes) {
   // The library takes the file from the open file block by block, so it is
@@ -570,9 +729,6 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
 
   std::vector<std::vector<PdfRegel>> paginas;
   const bool codes_zoeken = codes.kleur != nullptr;
-  // Per picture: whether its samples can hold a code, and the key of its decoded pixels.
-  Beeldoordelen glad;
-  std::unordered_map<std::uint64_t, std::uint64_t> verschijningen;
   std::uint64_t widgets = 0;
   int aantal = 0;
   {
@@ -583,97 +739,8 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
   }
   FPDF_DOCUMENT doc = geopend.doc;
   FPDF_FORMHANDLE formulier = geopend.formulier;
-
-  // Pictures and clusters of paths searched for codes on a page where none was found.
-  std::unordered_set<std::uint64_t> doorzocht;
-  // The grey drawing of the code search, its buffer kept from page to page.
-  const bool grijs_zoeken = codes.grijs != nullptr;
-  Grijsbeeld grijs;
-  // One area of a page (or the whole page) drawn at dpi, the page at most
-  // maximum pixels wide, and searched into doel; whether it could be drawn.
-  auto zoek_gebied = [&](int index, std::uint64_t pagina, const std::optional<FS_RECTF>& gebied, float dpi,
-                         int maximum, DocumentBouwer& doel) {
-    // In grey where the reader takes it and the drawing is not too
-    // large for it; otherwise in colour.
-    bool grijs_getekend = false;
-    std::optional<Beeld> beeld;
-    {
-      std::lock_guard slot(pdfium_slot());
-      if (grijs_zoeken) grijs_getekend = render_grijs(f, doc, formulier, index, dpi, 600, maximum, gebied, grijs);
-      if (!grijs_getekend) beeld = render(f, doc, formulier, index, dpi, 600, maximum, gebied);
-    }
-    if (grijs_getekend) codes.grijs(doel, grijs, pagina);
-    else if (beeld) codes.kleur(doel, *beeld, pagina);
-    return grijs_getekend || beeld;
-  };
-  // The areas of a page (or the whole page) drawn and searched into doel;
-  // whether every one could be drawn. An area with fewer codes read than
-  // it holds clusters of paths that look like one is drawn again at
-  // FIJNE_DPI (bars and modules of a point or two are too fine for the
-  // reader at the first size), and what reads more codes is kept.
-  auto zoek = [&](int index, std::uint64_t pagina, bool hele_pagina, const std::vector<FS_RECTF>& delen,
-                  const Codeplekken& plek, DocumentBouwer& doel) {
-    bool alle_getekend = true;
-    for (std::size_t g = 0; g < (hele_pagina ? 1 : delen.size()); ++g) {
-      const auto gebied = hele_pagina ? std::nullopt : std::optional<FS_RECTF>(delen[g]);
-      DocumentBouwer gelezen = nieuw_document("");
-      if (!zoek_gebied(index, pagina, gebied, CODE_DPI, CODE_BREEDSTE, gelezen)) {
-        alle_getekend = false;
-        continue;
-      }
-      const std::size_t verwacht = gebied ? fijn_te_tekenen(plek, *gebied, FIJNE_DPI, GRIJS_GROOTSTE) : 0;
-      if (gelezen.codes.size() < verwacht) {
-        DocumentBouwer fijn = nieuw_document("");
-        const bool fijn_getekend = zoek_gebied(index, pagina, gebied, FIJNE_DPI, FIJNE_BREEDSTE, fijn);
-        if (fijn_getekend && fijn.codes.size() > gelezen.codes.size()) gelezen = std::move(fijn);
-        // Codes still missing may be turned too far for the reader: the fine
-        // grey drawing is turned back by the angle of each turned cluster.
-        if (fijn_getekend && grijs.breedte > 0)
-          for (float hoek : draaiingen(plek, *gebied)) {
-            if (gelezen.codes.size() >= verwacht) break;
-            const Grijsbeeld recht = draai_grijs(grijs, hoek);
-            if (recht.breedte == 0) continue;
-            DocumentBouwer teruggedraaid = nieuw_document("");
-            codes.grijs(teruggedraaid, recht, pagina);
-            if (teruggedraaid.codes.size() > gelezen.codes.size()) gelezen = std::move(teruggedraaid);
-          }
-      }
-      voeg_document_toe(doel, std::move(gelezen));
-    }
-    return alle_getekend;
-  };
-  // A page is searched for codes as soon as its places are known, so the
-  // pictures decoded to judge them are drawn and let go before the next
-  // page's are decoded. What the search writes waits beside the page until
-  // the page's text is written, which needs every page's text first (the
-  // size of a heading).
-  std::vector<DocumentBouwer> codes_van_pagina(static_cast<std::size_t>(std::min(aantal, CODEPAGINAS)));
-  auto zoek_op_pagina = [&](int index, const Codeplekken& plek) {
-    const std::uint64_t pagina = static_cast<std::uint64_t>(index) + 1;
-    const std::vector<FS_RECTF> gebieden = !plek.hele_pagina ? zoekgebieden(plek, doorzocht) : std::vector<FS_RECTF>{};
-    if (!plek.hele_pagina && gebieden.empty()) return;
-    // A picture drawn again on the page, no larger, is searched once:
-    // the page is first searched without its other drawings. Only when
-    // that finds no code at all does it stand for the whole page;
-    // otherwise the page is searched as a whole after all, so its codes
-    // are told as they are without this shortcut.
-    bool klaar = false, alle_getekend = true;
-    DocumentBouwer& gevonden = codes_van_pagina[static_cast<std::size_t>(index)];
-    if (!plek.hele_pagina) {
-      const std::vector<FS_RECTF> zonder = zoekgebieden(plek, doorzocht, false);
-      if (!zelfde_gebieden(zonder, gebieden)) {
-        DocumentBouwer proef = nieuw_document("");
-        klaar = zoek(index, pagina, false, zonder, plek, proef) && proef.codes.empty();
-      }
-    }
-    if (!klaar) alle_getekend = zoek(index, pagina, plek.hele_pagina, gebieden, plek, gevonden);
-    // A page where a code was found keeps every place searched again on
-    // later pages: the code may be in any of them.
-    if (alle_getekend && gevonden.codes.empty())
-      for (const auto* lijst : {&plek.beelden, &plek.clusters})
-        for (const auto& p : *lijst)
-          if (p.sleutel != 0) doorzocht.insert(p.sleutel);
-  };
+  PdfCodezoektocht zoektocht{f, doc, formulier, codes};
+  zoektocht.per_pagina.resize(static_cast<std::size_t>(std::min(aantal, CODEPAGINAS)));
 
   paginas.reserve(static_cast<std::size_t>(aantal));
   for (int i = 0; i < aantal; ++i) {
@@ -693,7 +760,7 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
         bool streepcode = false;
         paginas.push_back(lees_tekstlaag(f, pagina, &streepcode));
         if (!paginas.back().empty()) {
-          plek = codeplekken(f, pagina, streepcode || annotaties.heel, glad, verschijningen);
+          plek = codeplekken(f, pagina, streepcode || annotaties.heel, zoektocht.glad, zoektocht.verschijningen);
           for (const auto& r : annotaties.getekend) plek->annotaties.push_back({r, 0});
         }
       } else {
@@ -701,7 +768,7 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
       }
       f.FPDF_ClosePage(pagina);
     }
-    if (plek) zoek_op_pagina(i, *plek);
+    if (plek) zoek_codes_op_pagina(zoektocht, i, *plek);
   }
 
   const float drempel = kopdrempel(paginas);
@@ -713,56 +780,13 @@ Resultaat<Document> lees_pdf_met(const PdfBinding& f, const fs::path& pad, std::
   DocumentBouwer bouwer = nieuw_document(titel);
   for (std::uint64_t pagina = 1; pagina <= paginatal; ++pagina) {
     voeg_paginakop_toe(bouwer, pagina, paginatal);
-    const int index = static_cast<int>(pagina - 1);
     const auto& regels = paginas[pagina - 1];
     if (regels.empty()) {
       if (melder) melder(context, tekst_met("OcrBezig", {std::to_string(pagina), std::to_string(paginatal)}));
-      std::optional<Beeld> beeld, klein;
-      bool leeg = false;
-      std::vector<int> onleesbaar;
-      {
-        std::lock_guard slot(pdfium_slot());
-        onleesbaar = onleesbare_beelden(f, doc, index);
-        // A small rendering shows whether there is ink at all, before the
-        // large one for the recognition is made.
-        klein = render(f, doc, formulier, index, 50.0f, 200, 600);
-        leeg = klein && !heeft_inkt(*klein);
-        if (!leeg) beeld = render(f, doc, formulier, index, 300.0f, 800, 3600);
-      }
-      // A page not recognised keeps its small rendering, or else a white
-      // sheet of its size.
-      if (scan && (leeg || !beeld)) {
-        if (klein) {
-          voeg_paginabeeld_toe(bouwer, *klein, pagina);
-        } else {
-          std::lock_guard slot(pdfium_slot());
-          FPDF_PAGE p = f.FPDF_LoadPage(doc, index);
-          voeg_wit_paginabeeld_toe(bouwer, p ? f.FPDF_GetPageWidthF(p) : 0, p ? f.FPDF_GetPageHeightF(p) : 0, pagina);
-          if (p) f.FPDF_ClosePage(p);
-        }
-      }
-      // The page is read without them; the logbook names each.
-      for (int nummer : onleesbaar)
-        logboek_regel("PDF-pagina " + std::to_string(pagina) + ": afbeelding " + std::to_string(nummer) +
-                      " niet te decoderen (beschadigd, of meer werk dan een afbeelding mag kosten)");
-      if (leeg && !onleesbaar.empty()) {
-        // Not blank: the page holds a picture that could not be decoded.
-        bouwer.paginas_zonder_tekst.push_back(pagina);
-        voeg_alinea_toe(bouwer, tekst("LezenBeeldOnleesbaar"));
-      } else if (leeg) {
-        // A blank page (the back of a printed sheet) is a page without text
-        // at once: recognition would only spend its passes on white paper.
-        bouwer.paginas_zonder_tekst.push_back(pagina);
-        voeg_alinea_toe(bouwer, tekst("OcrNiets"));
-      } else if (beeld) {
-        herken_pagina(bouwer, *beeld, pagina, ScanInhoud::Brief);
-      } else {
-        bouwer.paginas_zonder_tekst.push_back(pagina);
-        voeg_alinea_toe(bouwer, tekst("LezenPaginaZonderTekst"));
-      }
+      lees_pagina_zonder_tekst(f, doc, formulier, static_cast<int>(pagina - 1), pagina, scan, bouwer);
     } else {
       schrijf_pdf_pagina(bouwer, regels, drempel);
-      if (pagina <= codes_van_pagina.size()) voeg_document_toe(bouwer, std::move(codes_van_pagina[pagina - 1]));
+      if (pagina <= zoektocht.per_pagina.size()) voeg_document_toe(bouwer, std::move(zoektocht.per_pagina[pagina - 1]));
     }
   }
   Document d = document_klaar(std::move(bouwer));

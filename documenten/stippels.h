@@ -18,14 +18,12 @@ struct Stippelrij {
   std::size_t stap = 0;
 };
 
-// The rows of a grey picture (one byte per pixel, rows top-down; darker than
-// `drempel` is ink) of at least eight dots of about one size, each at most
+// The rows of a grey picture (darker than `drempel` is ink) of at least eight dots of about one size, each at most
 // `max_punt` pixels wide and high, on one baseline (which may slant) and
 // evenly spaced, with nothing else between them and nothing above them for
 // two steps; one or two dots whose bottoms lie off those of the dots beside
 // them are no part of the row. Rows come from top to bottom, left to right.
-std::vector<Stippelrij> zoek_stippelrijen(std::span<const std::uint8_t> grijs, std::size_t breedte,
-                                          std::size_t hoogte, std::size_t max_punt, std::uint8_t drempel);
+std::vector<Stippelrij> zoek_stippelrijen(const Grijsbeeld& grijs, std::size_t max_punt, std::uint8_t drempel);
 
 // The picture with its rows of leader dots painted white (dots up to 1/250
 // of the picture's width), or an empty Beeld when it has none.

@@ -10,7 +10,7 @@
 
 #include "fuzz/hulp/bytelezer.h"
 #include "invullen/plat_lezen.h"
-#include "invullen/plekken.h"
+#include "invullen/antwoordplekken.h"
 #include "kern/utf8.h"
 
 namespace {
@@ -53,7 +53,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
     }
     if (samen != r.tekst) __builtin_trap();
   }
-  GrijsPagina beeld;
+  Grijsbeeld beeld;
   beeld.breedte = 64;
   beeld.hoogte = 64;
   beeld.pixels.assign(64 * 64, 255);

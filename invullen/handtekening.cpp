@@ -19,8 +19,6 @@ namespace {
 
 fs::path handtekening_pad() { return instellingen_map() / pad(HANDTEKENING_BESTAND); }
 
-// The grey value of a pixel (blue, green, red).
-std::uint8_t grijs(const std::uint8_t* p) { return static_cast<std::uint8_t>((29u * p[0] + 150u * p[1] + 77u * p[2]) >> 8); }
 
 // The value at a position of the sorted grey values, from their counts.
 int waarde_op(const std::array<std::uint64_t, 256>& aantallen, std::uint64_t positie) {
@@ -121,7 +119,7 @@ std::optional<Beeld> haal_handtekening_uit_beeld(const Beeld& beeld) {
   std::vector<std::uint8_t> G(N);
   std::array<std::uint64_t, 256> aantallen{};
   for (std::uint64_t i = 0; i < N; ++i) {
-    G[i] = grijs(&beeld.pixels[i * 4]);
+    G[i] = grijswaarde(&beeld.pixels[i * 4]);
     ++aantallen[G[i]];
   }
   // Paper at the upper quartile, ink at the darkest hundredth.

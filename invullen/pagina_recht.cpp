@@ -10,6 +10,7 @@
 
 #include "documenten/ocr_motor.h"
 #include "documenten/stippels.h"
+#include "documenten/vlekken.h"
 #include "invullen/plat_lezen.h"
 
 std::optional<Homografie> homografie_van(const std::array<Beeldpunt, 4>& van, const std::array<Beeldpunt, 4>& naar) {
@@ -157,7 +158,7 @@ void wis_rand(std::vector<std::uint8_t>& grijs, std::size_t breedte, std::size_t
 
 }  // namespace
 
-std::optional<std::array<Beeldpunt, 4>> vind_pagina(const GrijsPagina& beeld) {
+std::optional<std::array<Beeldpunt, 4>> vind_pagina(const Grijsbeeld& beeld) {
   const std::size_t bw = beeld.breedte, bh = beeld.hoogte;
   if (bw < 64 || bh < 64 || beeld.pixels.size() < bw * bh) return std::nullopt;
   // Found on a copy of about 600 pixels on its long side, each pixel the mean
@@ -220,7 +221,7 @@ namespace {
 
 // ook_gelijk: paper lit evenly is brought to white as well (a photo's page,
 // dim all over); else it comes back as it was.
-GrijsPagina effen_licht_van(const GrijsPagina& beeld, bool ook_gelijk) {
+Grijsbeeld effen_licht_van(const Grijsbeeld& beeld, bool ook_gelijk) {
   const std::size_t bw = beeld.breedte, bh = beeld.hoogte;
   if (bw < 32 || bh < 32 || beeld.pixels.size() < bw * bh) return beeld;
   // Blocks larger than a line of text, so that paper shows in each.
@@ -230,7 +231,7 @@ GrijsPagina effen_licht_van(const GrijsPagina& beeld, bool ook_gelijk) {
   for (std::size_t by = 0; by < ny; ++by)
     for (std::size_t bx = 0; bx < nx; ++bx) {
       const std::array<std::size_t, 256> telling =
-          grijstelling_van_blok(beeld.pixels, bw, bh, bx * blok, by * blok, blok);
+          grijstelling_van_blok(beeld, bx * blok, by * blok, blok);
       const std::size_t n = (std::min(bw, (bx + 1) * blok) - bx * blok) * (std::min(bh, (by + 1) * blok) - by * blok);
       // The brightness that a tenth of the block reaches.
       std::size_t boven = 0;
@@ -254,7 +255,7 @@ GrijsPagina effen_licht_van(const GrijsPagina& beeld, bool ook_gelijk) {
   std::sort(gesorteerd.begin(), gesorteerd.end());
   const float donker = gesorteerd[gesorteerd.size() / 20], licht = gesorteerd[gesorteerd.size() * 19 / 20];
   if (!ook_gelijk && donker >= 0.85f * licht) return beeld;
-  GrijsPagina uit;
+  Grijsbeeld uit;
   uit.breedte = bw;
   uit.hoogte = bh;
   uit.pixels.resize(bw * bh);
@@ -283,11 +284,11 @@ GrijsPagina effen_licht_van(const GrijsPagina& beeld, bool ook_gelijk) {
 
 }  // namespace
 
-GrijsPagina effen_licht(const GrijsPagina& beeld) { return effen_licht_van(beeld, false); }
+Grijsbeeld effen_licht(const Grijsbeeld& beeld) { return effen_licht_van(beeld, false); }
 
 std::optional<RechtePagina> zet_pagina_recht(const Beeld& foto, std::span<const OcrRegel> regels) {
   if (!is_geldig_beeld(foto)) return std::nullopt;
-  auto hoeken = vind_pagina(grijs_van_beeld(foto));
+  auto hoeken = vind_pagina(grijs_van(foto));
   if (!hoeken) return std::nullopt;
   const auto [lb, rb, ro, lo] = *hoeken;
   // The upright page keeps the photo's detail across its wider side; its
@@ -431,49 +432,29 @@ void voeg_ontbrekende_regels_toe(std::vector<OcrRegel>& regels, std::vector<OcrR
 }
 
 namespace {
-struct Vlek {
+struct Inktvlek {
   std::size_t x0, x1, y0, y1, n;  // x1, y1 one past
 };
 
 // The patches of ink in the window [x0, x1) x [y0, y1), eight-connected;
 // none when there are more than max of them.
-std::vector<Vlek> vlekken_in(const GrijsPagina& beeld, std::size_t x0, std::size_t x1, std::size_t y0,
-                             std::size_t y1, std::size_t max) {
+std::vector<Inktvlek> vlekken_in(const Grijsbeeld& beeld, std::size_t x0, std::size_t x1, std::size_t y0,
+                                 std::size_t y1, std::size_t max) {
   const std::size_t w = x1 - x0, h = y1 - y0;
-  std::vector<std::uint8_t> gezien(w * h, 0);
-  std::vector<Vlek> vlekken;
-  std::vector<std::size_t> stapel;
-  auto inkt = [&](std::size_t c, std::size_t r) { return beeld.pixels[r * beeld.breedte + c] < 128; };
+  std::vector<std::uint8_t> inkt(w * h);
   for (std::size_t r = 0; r < h; ++r)
-    for (std::size_t c = 0; c < w; ++c) {
-      if (gezien[r * w + c] || !inkt(x0 + c, y0 + r)) continue;
-      if (vlekken.size() == max) return {};
-      Vlek v{c, c + 1, r, r + 1, 0};
-      gezien[r * w + c] = 1;
-      stapel.assign(1, r * w + c);
-      while (!stapel.empty()) {
-        const std::size_t i = stapel.back();
-        stapel.pop_back();
-        const std::size_t pr = i / w, pc = i % w;
-        ++v.n;
-        v.x0 = std::min(v.x0, pc), v.x1 = std::max(v.x1, pc + 1);
-        v.y0 = std::min(v.y0, pr), v.y1 = std::max(v.y1, pr + 1);
-        for (std::size_t nr = pr ? pr - 1 : 0; nr <= pr + 1 && nr < h; ++nr)
-          for (std::size_t nc = pc ? pc - 1 : 0; nc <= pc + 1 && nc < w; ++nc)
-            if (!gezien[nr * w + nc] && inkt(x0 + nc, y0 + nr)) {
-              gezien[nr * w + nc] = 1;
-              stapel.push_back(nr * w + nc);
-            }
-      }
-      vlekken.push_back(v);
-    }
-  return vlekken;
+    for (std::size_t c = 0; c < w; ++c) inkt[r * w + c] = beeld.pixels[(y0 + r) * beeld.breedte + x0 + c] < 128;
+  const Vlekken alle = zoek_vlekken(inkt, w, h);
+  if (alle.vlekken.size() > max) return {};
+  std::vector<Inktvlek> uit;
+  for (const Vlek& v : alle.vlekken) uit.push_back({v.x0, v.x1, v.y0, v.y1, v.pixels});
+  return uit;
 }
 
 // Whether a colon stands in the strip of half the height of line r from
 // column links on: exactly two small patches, one above the other, the lower
 // one in the line's lower half, none at the strip's edges.
-bool dubbelepunt_vanaf(const GrijsPagina& beeld, const OcrRegel& r, float links) {
+bool dubbelepunt_vanaf(const Grijsbeeld& beeld, const OcrRegel& r, float links) {
   const float lh = r.hoogte;
   if (!(lh >= 6) || !(links >= 0) || !(r.y >= 0)) return false;
   const float rechts = links + std::max(0.5f * lh, 4.0f);
@@ -483,17 +464,17 @@ bool dubbelepunt_vanaf(const GrijsPagina& beeld, const OcrRegel& r, float links)
   const auto y0 = static_cast<std::size_t>(r.y), y1 = static_cast<std::size_t>(onder);
   if (x0 + 2 > x1 || y0 + 4 > y1) return false;
   // The word's last letter may reach a pixel or two into the strip.
-  std::vector<Vlek> v;
-  for (const Vlek& p : vlekken_in(beeld, x0, x1, y0, y1, 4)) {
+  std::vector<Inktvlek> v;
+  for (const Inktvlek& p : vlekken_in(beeld, x0, x1, y0, y1, 4)) {
     if (p.x0 > 0) v.push_back(p);
     else if (static_cast<float>(p.x1) > 0.15f * lh) return false;
   }
   if (v.size() != 2) return false;
-  const Vlek& a = v[0].y0 <= v[1].y0 ? v[0] : v[1];
-  const Vlek& b = &a == &v[0] ? v[1] : v[0];
+  const Inktvlek& a = v[0].y0 <= v[1].y0 ? v[0] : v[1];
+  const Inktvlek& b = &a == &v[0] ? v[1] : v[0];
   const std::size_t ww = x1 - x0, wh = y1 - y0;
   const float groot = 0.3f * lh;
-  for (const Vlek& p : {a, b}) {
+  for (const Inktvlek& p : {a, b}) {
     if (p.x1 == ww || p.y0 == 0 || p.y1 == wh) return false;
     if (static_cast<float>(p.x1 - p.x0) > groot || static_cast<float>(p.y1 - p.y0) > groot || p.n < 2) return false;
   }
@@ -509,7 +490,7 @@ bool dubbelepunt_vanaf(const GrijsPagina& beeld, const OcrRegel& r, float links)
 // The strip then starts in the room between the word's last letter and the
 // colon, up to 0.4 of the line's height inside the box. How much wider the
 // word becomes with it; none when there is no colon.
-std::optional<float> dubbelepunt_na(const GrijsPagina& beeld, const OcrRegel& r, const OcrWoord& w) {
+std::optional<float> dubbelepunt_na(const Grijsbeeld& beeld, const OcrRegel& r, const OcrWoord& w) {
   const float rechts = w.x + w.breedte;
   if (dubbelepunt_vanaf(beeld, r, rechts)) return 0.3f * r.hoogte;
   // Only a line lower than the page holds one, which bounds the steps.
@@ -521,8 +502,8 @@ std::optional<float> dubbelepunt_na(const GrijsPagina& beeld, const OcrRegel& r,
 }
 }  // namespace
 
-void vul_dubbelepunten_aan(const GrijsPagina& beeld, std::vector<OcrRegel>& regels) {
-  if (beeld.pixels.size() < beeld.breedte * beeld.hoogte) return;
+void vul_dubbelepunten_aan(const Grijsbeeld& beeld, std::vector<OcrRegel>& regels) {
+  if (beeld.pixels.size() < std::size_t{beeld.breedte} * beeld.hoogte) return;
   for (OcrRegel& r : regels) {
     bool aangevuld = false;
     for (std::size_t i = 0; i < r.woorden.size(); ++i) {
@@ -543,11 +524,6 @@ void vul_dubbelepunten_aan(const GrijsPagina& beeld, std::vector<OcrRegel>& rege
       for (const OcrWoord& w : r.woorden) r.tekst += (r.tekst.empty() ? "" : " ") + w.tekst;
     }
   }
-}
-
-GrijsPagina ontruis(const GrijsPagina& beeld) {
-  if (beeld.pixels.size() < beeld.breedte * beeld.hoogte) return beeld;
-  return {mediaan_3x3(beeld.pixels, beeld.breedte, beeld.hoogte), beeld.breedte, beeld.hoogte};
 }
 
 FotoDiensten echte_fotodiensten() {
@@ -578,11 +554,12 @@ std::optional<RechtePagina> zet_foto_recht_met(const Beeld& foto, std::span<cons
   // Lone dark pixels are grain. The page's edge, where the table around it
   // shows as a dark seam, is white here and on the copy that is recognised:
   // recognition reads the seam as bars that swallow the labels beside it.
-  const GrijsPagina effen = effen_licht_van(grijs_van_beeld(recht->beeld), true);
+  const Grijsbeeld effen = effen_licht_van(grijs_van(recht->beeld), true);
   const std::size_t bw = effen.breedte, bh = effen.hoogte;
-  std::vector<std::uint8_t> zw;
+  Grijsbeeld zwart_wit;
   if (effen.pixels.size() == bw * bh && bw > 2 && bh > 2) {
-    zw.assign(bw * bh, 255);
+    zwart_wit = {std::vector<std::uint8_t>(bw * bh, 255), effen.breedte, effen.hoogte};
+    std::vector<std::uint8_t>& zw = zwart_wit.pixels;
     for (std::size_t i = 0; i < zw.size(); ++i) zw[i] = effen.pixels[i] < DREMPEL_INKT ? 0 : 255;
     for (std::size_t y = 1; y + 1 < bh; ++y)
       for (std::size_t x = 1; x + 1 < bw; ++x) {
@@ -594,7 +571,7 @@ std::optional<RechtePagina> zet_foto_recht_met(const Beeld& foto, std::span<cons
       }
     wis_rand(zw, bw, bh);
   }
-  GrijsPagina schoon = effen_licht_van(ontruis(grijs_van_beeld(recht->beeld)), true);
+  Grijsbeeld schoon = effen_licht_van(mediaan_3x3(grijs_van(recht->beeld)), true);
   if (schoon.pixels.empty()) return recht;
   wis_rand(schoon.pixels, schoon.breedte, schoon.hoogte);
   {
@@ -602,8 +579,8 @@ std::optional<RechtePagina> zet_foto_recht_met(const Beeld& foto, std::span<cons
     // and loses the label before them with them. Taking the noise down
     // rubs out some of the dots, so that recognition would no longer know
     // the rest for a row: the rows are those of the black-and-white page.
-    if (schoon.breedte == bw && schoon.hoogte == bh && !zw.empty())
-      for (const Stippelrij& rij : zoek_stippelrijen(zw, bw, bh, std::max<std::size_t>(3, bw / 250), 140))
+    if (schoon.breedte == bw && schoon.hoogte == bh && !zwart_wit.pixels.empty())
+      for (const Stippelrij& rij : zoek_stippelrijen(zwart_wit, std::max<std::size_t>(3, bw / 250), 140))
         for (std::size_t y = rij.y0 > 1 ? rij.y0 - 2 : 0; y < std::min(rij.y1 + 2, bh); ++y)
           for (std::size_t x = rij.x0 > 1 ? rij.x0 - 2 : 0; x < std::min(rij.x1 + 2, bw); ++x)
             schoon.pixels[y * bw + x] = 255;
@@ -632,13 +609,13 @@ std::optional<RechtePagina> zet_foto_recht_met(const Beeld& foto, std::span<cons
       voeg_ontbrekende_regels_toe(recht->regels, std::move(*opnieuw));
     }
   }
-  if (!zw.empty()) {
-    for (std::size_t i = 0; i < zw.size(); ++i) {
+  if (!zwart_wit.pixels.empty()) {
+    for (std::size_t i = 0; i < zwart_wit.pixels.size(); ++i) {
       std::uint8_t* px = &recht->beeld.pixels[i * 4];
-      px[0] = px[1] = px[2] = zw[i];
+      px[0] = px[1] = px[2] = zwart_wit.pixels[i];
       px[3] = 255;
     }
-    vul_dubbelepunten_aan(GrijsPagina{std::move(zw), bw, bh}, recht->regels);
+    vul_dubbelepunten_aan(zwart_wit, recht->regels);
   }
   return recht;
 }

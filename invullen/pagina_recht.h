@@ -34,13 +34,13 @@ Beeldpunt pas_toe(const Homografie& h, Beeldpunt p);
 // least two sides; a side whose edge is not in the picture runs along the
 // picture's border. None for a picture that is all page (a scan), a page
 // too small or no clear edges.
-std::optional<std::array<Beeldpunt, 4>> vind_pagina(const GrijsPagina& beeld);
+std::optional<std::array<Beeldpunt, 4>> vind_pagina(const Grijsbeeld& beeld);
 
 // The light evened: every pixel divided by the paper's brightness around it
 // (the bright end of each block, smoothed), so that paper is white and ink
 // dark under a lamp that lights one side. A picture whose paper is even
 // within 15 % comes back as it is.
-GrijsPagina effen_licht(const GrijsPagina& beeld);
+Grijsbeeld effen_licht(const Grijsbeeld& beeld);
 
 // A photographed page put upright: its picture, its recognised lines moved
 // along (those that fall off the page or on its outer hundredth, where no
@@ -53,9 +53,6 @@ struct RechtePagina {
 };
 // None when no page is found (the photo is then used as it is).
 std::optional<RechtePagina> zet_pagina_recht(const Beeld& foto, std::span<const OcrRegel> regels);
-
-// The noise of a photo taken down: each pixel the median of its 3 x 3.
-GrijsPagina ontruis(const GrijsPagina& beeld);
 
 // The lines of extra that have a word of two letters or digits and lie
 // where no line of regels does (over half their height on the same rows and
@@ -71,7 +68,7 @@ void voeg_ontbrekende_regels_toe(std::vector<OcrRegel>& regels, std::vector<OcrR
 // right after the word and nothing else there, or at the end of the word's
 // box where recognition boxed the colon with the word. The word and its line
 // get the colon back, so that "Beroep:" asks for what comes after it.
-void vul_dubbelepunten_aan(const GrijsPagina& beeld, std::vector<OcrRegel>& regels);
+void vul_dubbelepunten_aan(const Grijsbeeld& beeld, std::vector<OcrRegel>& regels);
 
 // What a photographed page needs besides its pixels: text recognition of
 // the upright page (none when it cannot be done).

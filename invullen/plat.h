@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+#include "documenten/beeld.h"
+
 enum class PlekSoort : std::uint8_t { Tekst = 0, Vinkje = 1 };
 
 // A place on a photographed page lies along its own baseline, tilted and in
@@ -48,10 +50,3 @@ struct Plek {
   std::vector<Kamvak> kam;
 };
 
-// The grey page image the place finder reads: one byte per pixel, rows from
-// top to bottom without gaps, 0 black and 255 white.
-struct GrijsPagina {
-  std::vector<std::uint8_t> pixels;
-  std::size_t breedte = 0;
-  std::size_t hoogte = 0;
-};

@@ -6,7 +6,7 @@
 #include <mutex>
 
 #include "invullen/pagina_recht.h"
-#include "invullen/plekken.h"
+#include "invullen/antwoordplekken.h"
 #include "invullen/tekstbanden.h"
 #include "kern/teksten.h"
 #include "kern/unicode.h"
@@ -57,8 +57,8 @@ std::vector<OcrRegel> regels_van_pagina(const PdfiumTabel& t, FPDF_PAGE pagina, 
 // The page drawn in grey; an empty image when the page would pass the image
 // limit or the library cannot make the bitmap (such a page keeps its text
 // rules only).
-GrijsPagina grijs_van_pagina(const PdfiumTabel& t, FPDF_PAGE pagina, float wp, float hp) {
-  GrijsPagina grijs;
+Grijsbeeld grijs_van_pagina(const PdfiumTabel& t, FPDF_PAGE pagina, float wp, float hp) {
+  Grijsbeeld grijs;
   const int bw = beeldmaat_van_punten(wp), bh = beeldmaat_van_punten(hp);
   if (bw <= 0 || bh <= 0 || !beeldmaat_toegestaan(static_cast<std::uint64_t>(bw), static_cast<std::uint64_t>(bh)))
     return grijs;
@@ -71,12 +71,12 @@ GrijsPagina grijs_van_pagina(const PdfiumTabel& t, FPDF_PAGE pagina, float wp, f
   if (buffer && stride >= 4 * bw) {
     grijs.breedte = static_cast<std::size_t>(bw);
     grijs.hoogte = static_cast<std::size_t>(bh);
-    grijs.pixels.assign(grijs.breedte * grijs.hoogte, 255);
+    grijs.pixels.assign(std::size_t{grijs.breedte} * grijs.hoogte, 255);
     for (std::size_t y = 0; y < grijs.hoogte; ++y) {
       const std::uint8_t* rij = buffer + y * static_cast<std::size_t>(stride);
       std::uint8_t* uit = grijs.pixels.data() + y * grijs.breedte;
       for (std::size_t x = 0; x < grijs.breedte; ++x)
-        uit[x] = static_cast<std::uint8_t>((29u * rij[4 * x] + 150u * rij[4 * x + 1] + 77u * rij[4 * x + 2]) >> 8);
+        uit[x] = grijswaarde(rij + 4 * x);
     }
   }
   t.FPDFBitmap_Destroy(bitmap);
@@ -143,15 +143,6 @@ int beeldmaat_van_punten(float punten) {
   return static_cast<int>(v);
 }
 
-GrijsPagina grijs_van_beeld(const Beeld& beeld) {
-  GrijsPagina grijs;
-  grijs.pixels = grijswaarden(beeld);
-  if (grijs.pixels.empty()) return grijs;
-  grijs.breedte = beeld.breedte;
-  grijs.hoogte = beeld.hoogte;
-  return grijs;
-}
-
 namespace {
 
 // The places of one recognised page of a PDF, found in its image: its page
@@ -184,10 +175,10 @@ std::vector<BeeldpaginaPlekken> zoek_in_herkende_paginas(const HerkendePaginas& 
       const Beeld foto = pak_uit(beeld);
       b.beeldbreedte = beeld.breedte;
       if (auto recht = zet_foto_recht_met(foto, regels, diensten)) {
-        b.plekken = zoek_plekken_in_beeldpagina(b.pagina, grijs_van_beeld(recht->beeld), recht->regels, herken);
+        b.plekken = zoek_plekken_in_beeldpagina(b.pagina, grijs_van(recht->beeld), recht->regels, herken);
         for (Plek& plek : b.plekken) zet_plek_in_foto(plek, recht->naar_foto);
       } else {
-        b.plekken = zoek_plekken_in_beeldpagina(b.pagina, grijs_van_beeld(foto), regels, herken);
+        b.plekken = zoek_plekken_in_beeldpagina(b.pagina, grijs_van(foto), regels, herken);
       }
     }
     uit.push_back(std::move(b));
@@ -239,7 +230,7 @@ Resultaat<std::vector<Plek>> plekken_van_pdf(const PdfiumTabel& t, std::string b
     std::vector<OcrRegel> regels = regels_van_pagina(t, pagina, hp);
     // Without lines the finder has nothing to go on; the page is not drawn.
     if (!regels.empty()) {
-      GrijsPagina grijs = grijs_van_pagina(t, pagina, wp, hp);
+      Grijsbeeld grijs = grijs_van_pagina(t, pagina, wp, hp);
       auto gevonden = zoek_plekken_op_pagina(static_cast<std::size_t>(p), grijs, regels);
       plekken.insert(plekken.end(), std::make_move_iterator(gevonden.begin()),
                      std::make_move_iterator(gevonden.end()));
@@ -318,47 +309,19 @@ float plekschaal(std::size_t breedte, std::size_t hoogte, std::span<const OcrReg
   return s;
 }
 
-GrijsPagina verklein_grijs(const GrijsPagina& bron, float s) {
-  GrijsPagina uit;
-  if (!(s > 0) || s >= 1 || bron.breedte == 0 || bron.hoogte == 0 || bron.pixels.size() < bron.breedte * bron.hoogte)
+Grijsbeeld verklein_grijs(const Grijsbeeld& bron, float s) {
+  if (!(s > 0) || s >= 1 || bron.breedte == 0 || bron.hoogte == 0 ||
+      bron.pixels.size() < std::size_t{bron.breedte} * bron.hoogte)
     return bron;
-  uit.breedte = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(static_cast<double>(bron.breedte) * s)));
-  uit.hoogte = std::max<std::size_t>(1, static_cast<std::size_t>(std::ceil(static_cast<double>(bron.hoogte) * s)));
-  uit.pixels.assign(uit.breedte * uit.hoogte, 255);
-  auto grenzen = [s](std::size_t i, std::size_t n) {
-    std::size_t a = std::min(n - 1, static_cast<std::size_t>(static_cast<double>(i) / s));
-    std::size_t b = std::min(n, static_cast<std::size_t>(static_cast<double>(i + 1) / s));
-    return std::pair{a, std::max(b, a + 1)};
-  };
-  for (std::size_t y = 0; y < uit.hoogte; ++y) {
-    const auto [y0, y1] = grenzen(y, bron.hoogte);
-    for (std::size_t x = 0; x < uit.breedte; ++x) {
-      const auto [x0, x1] = grenzen(x, bron.breedte);
-      std::size_t som = 0, donker = 0;
-      for (std::size_t r = y0; r < y1; ++r) {
-        const std::uint8_t* rij = &bron.pixels[r * bron.breedte];
-        for (std::size_t c = x0; c < x1; ++c) {
-          som += rij[c];
-          donker += rij[c] < 140;
-        }
-      }
-      const std::size_t n = (y1 - y0) * (x1 - x0);
-      std::size_t waarde = som / n;
-      // A thin rule or a dot keeps its ink: a block that is dark for 30 %
-      // stays dark, where the average would make it light grey.
-      if (10 * donker >= 3 * n) waarde = std::min<std::size_t>(waarde, 100);
-      uit.pixels[y * uit.breedte + x] = static_cast<std::uint8_t>(waarde);
-    }
-  }
-  return uit;
+  return verklein_grijs(bron, blokken_geschaald(bron.breedte, s), blokken_geschaald(bron.hoogte, s), true);
 }
 
-std::vector<Plek> zoek_plekken_op_beeldschaal(std::size_t pagina, const GrijsPagina& grijs,
+std::vector<Plek> zoek_plekken_op_beeldschaal(std::size_t pagina, const Grijsbeeld& grijs,
                                               std::span<const OcrRegel> regels) {
   return zoek_plekken_op_schaal(pagina, grijs, regels, plekschaal(grijs.breedte, grijs.hoogte, regels));
 }
 
-std::vector<Plek> zoek_plekken_op_schaal(std::size_t pagina, const GrijsPagina& grijs,
+std::vector<Plek> zoek_plekken_op_schaal(std::size_t pagina, const Grijsbeeld& grijs,
                                          std::span<const OcrRegel> regels, float s) {
   if (!(s > 0) || s >= 1.0f) return zoek_plekken_op_pagina(pagina, grijs, regels);
   std::vector<OcrRegel> klein(regels.begin(), regels.end());
@@ -382,12 +345,12 @@ std::vector<Plek> zoek_plekken_op_schaal(std::size_t pagina, const GrijsPagina& 
   return plekken;
 }
 
-std::vector<Plek> zoek_plekken_in_beeldpagina(std::size_t pagina, const GrijsPagina& grijs,
+std::vector<Plek> zoek_plekken_in_beeldpagina(std::size_t pagina, const Grijsbeeld& grijs,
                                               std::span<const OcrRegel> regels, const HerkenBeeld& herken) {
   // A page under uneven light (a photo) is searched with its light evened,
   // with the lines that recognition dropped read again on their own, and
   // with the colons that it dropped after labels put back.
-  const GrijsPagina effen = effen_licht(grijs);
+  const Grijsbeeld effen = effen_licht(grijs);
   std::vector<OcrRegel> aangevuld(regels.begin(), regels.end());
   lees_gemiste_regels(effen, aangevuld, herken);
   vul_dubbelepunten_aan(effen, aangevuld);
@@ -416,13 +379,13 @@ std::vector<Plek> plekken_van_paginas(std::size_t n, std::span<const std::vector
 std::vector<Plek> zoek_plekken_in_beelden(std::span<const Beeld> beelden,
                                           std::span<const std::vector<OcrRegel>> regels, const HerkenBeeld& herken) {
   return plekken_van_paginas(
-      beelden.size(), regels, [&](std::size_t i) { return grijs_van_beeld(beelden[i]); }, herken);
+      beelden.size(), regels, [&](std::size_t i) { return grijs_van(beelden[i]); }, herken);
 }
 
 std::vector<Plek> zoek_plekken_in_beelden(std::span<const Paginabeeld> beelden,
                                           std::span<const std::vector<OcrRegel>> regels, const HerkenBeeld& herken) {
   return plekken_van_paginas(
-      beelden.size(), regels, [&](std::size_t i) { return grijs_van_beeld(pak_uit(beelden[i])); }, herken);
+      beelden.size(), regels, [&](std::size_t i) { return grijs_van(pak_uit(beelden[i])); }, herken);
 }
 
 Resultaat<std::vector<Plek>> werk_invulplekken(const std::vector<Paginabeeld>& beelden,

@@ -15,7 +15,7 @@
 #include "documenten/pdfium.h"
 #include "invullen/pagina_recht.h"
 #include "invullen/plat.h"
-#include "invullen/plekken.h"
+#include "invullen/antwoordplekken.h"
 #include "kern/bestand.h"
 #include "kern/resultaat.h"
 
@@ -76,7 +76,7 @@ Resultaat<std::vector<Plek>> zoek_plekken_in_pdf_uit(const PdfiumTabel& tabel, s
 // (zoek_plekken_op_beeldschaal), and with herken the lines that recognition
 // dropped read again (lees_gemiste_regels) and the check boxes' options
 // read again (lees_opties_na_vakjes_opnieuw). Places in the image's pixels.
-std::vector<Plek> zoek_plekken_in_beeldpagina(std::size_t pagina, const GrijsPagina& grijs,
+std::vector<Plek> zoek_plekken_in_beeldpagina(std::size_t pagina, const Grijsbeeld& grijs,
                                               std::span<const OcrRegel> regels, const HerkenBeeld& herken = {});
 
 // The places of page images with their recognised lines (index = page); a
@@ -101,15 +101,12 @@ std::vector<Plek> zoek_plekken_in_beelden(std::span<const Paginabeeld> beelden,
 float plekschaal(std::size_t breedte, std::size_t hoogte, std::span<const OcrRegel> regels);
 // The grey image reduced by s (0 < s < 1) by blocks: the mean of each block,
 // but dark (at most 100) where 30 % of it is dark, so rules and dots stay.
-GrijsPagina verklein_grijs(const GrijsPagina& grijs, float s);
-std::vector<Plek> zoek_plekken_op_beeldschaal(std::size_t pagina, const GrijsPagina& grijs,
+Grijsbeeld verklein_grijs(const Grijsbeeld& grijs, float s);
+std::vector<Plek> zoek_plekken_op_beeldschaal(std::size_t pagina, const Grijsbeeld& grijs,
                                               std::span<const OcrRegel> regels);
 // The same at a given factor (1 or more, or no number: the page as it is).
-std::vector<Plek> zoek_plekken_op_schaal(std::size_t pagina, const GrijsPagina& grijs,
+std::vector<Plek> zoek_plekken_op_schaal(std::size_t pagina, const Grijsbeeld& grijs,
                                          std::span<const OcrRegel> regels, float s);
-
-// The grey image of a page image: (29 blue + 150 green + 77 red) >> 8.
-GrijsPagina grijs_van_beeld(const Beeld& beeld);
 
 // The size of a page's image at 2 pixels per point: the fraction dropped,
 // NaN and negative 0, too large the largest int.

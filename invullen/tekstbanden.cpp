@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "documenten/vlekken.h"
 #include "invullen/pagina_recht.h"
 #include "kern/unicode.h"
 #include "kern/utf8.h"
@@ -18,50 +19,22 @@ std::size_t index_tot(double v, std::size_t grens) {
   return static_cast<std::size_t>(v);
 }
 
-// A row of dark cells of the sampled page: row r, columns c0 up to c1;
-// gesneden when it touches ink under a recognised line.
-struct Loop {
-  std::size_t r = 0;
-  std::size_t c0 = 0;
-  std::size_t c1 = 0;
-  bool gesneden = false;
-};
-
-std::size_t wortel(std::vector<std::size_t>& ouder, std::size_t i) {
-  while (ouder[i] != i) i = ouder[i] = ouder[ouder[i]];
-  return i;
-}
-
-// A connected mark of the sampled page, in cells (right and bottom
-// exclusive), and its runs: the indexes eerste up to laatste of the runs in
-// the order of their marks.
-struct Vlek {
-  std::size_t c0 = SIZE_MAX;
-  std::size_t c1 = 0;
-  std::size_t r0 = SIZE_MAX;
-  std::size_t r1 = 0;
-  std::size_t cellen = 0;
-  bool gesneden = false;
-  std::size_t eerste = 0;
-  std::size_t laatste = 0;
-};
-
 // A drawn square, empty inside: each of its four sides dark over most of
 // its length (in its two outer rows or columns, so a slightly skewed one
 // counts), and nothing dark in its middle.
-bool is_hol_vierkant(const Vlek& v, const std::vector<Loop>& lopen, const std::vector<std::size_t>& op_vlek) {
-  const std::size_t b = v.c1 - v.c0, h = v.r1 - v.r0;
+bool is_hol_vierkant(const Vlekken& alle, const Vlek& v) {
+  const std::size_t b = v.x1 - v.x0, h = v.y1 - v.y0;
   if (b < 5 || h < 5 || 10 * b > 13 * h || 10 * h > 13 * b) return false;
   std::vector<std::uint8_t> boven(b), onder(b), links(h), rechts(h);
-  for (std::size_t i = v.eerste; i < v.laatste; ++i) {
-    const Loop& l = lopen[op_vlek[i]];
-    const std::size_t r = l.r - v.r0;
-    if (r < 2) std::fill(boven.begin() + (l.c0 - v.c0), boven.begin() + (l.c1 - v.c0), 1);
-    if (r + 2 >= h) std::fill(onder.begin() + (l.c0 - v.c0), onder.begin() + (l.c1 - v.c0), 1);
-    if (l.c0 < v.c0 + 2) links[r] = 1;
-    if (l.c1 + 2 > v.c1) rechts[r] = 1;
+  for (const std::size_t i : alle.lopen_van(v)) {
+    const Loop& l = alle.lopen[i];
+    const std::size_t r = l.y - v.y0;
+    if (r < 2) std::fill(boven.begin() + (l.x0 - v.x0), boven.begin() + (l.x1 - v.x0), 1);
+    if (r + 2 >= h) std::fill(onder.begin() + (l.x0 - v.x0), onder.begin() + (l.x1 - v.x0), 1);
+    if (l.x0 < v.x0 + 2) links[r] = 1;
+    if (l.x1 + 2 > v.x1) rechts[r] = 1;
     // The middle third.
-    if (3 * r >= h && 3 * r < 2 * h && 3 * (l.c1 - v.c0) > b && 3 * (l.c0 - v.c0) < 2 * b) return false;
+    if (3 * r >= h && 3 * r < 2 * h && 3 * (l.x1 - v.x0) > b && 3 * (l.x0 - v.x0) < 2 * b) return false;
   }
   auto meestal = [](const std::vector<std::uint8_t>& zijde) {
     return 10 * static_cast<std::size_t>(std::count(zijde.begin(), zijde.end(), 1)) >= 7 * zijde.size();
@@ -98,7 +71,7 @@ struct Teken {
 // a mark that reaches the strip's top or bottom row may be part of a larger
 // shape and is left out, unless that row is the page's edge, as is one that
 // runs on under a recognised line (a piece of what was read there).
-void tekens_in_strook(const GrijsPagina& beeld, std::span<const Vak> bedekt, std::size_t s, std::size_t y0,
+void tekens_in_strook(const Grijsbeeld& beeld, std::span<const Vak> bedekt, std::size_t s, std::size_t y0,
                       std::size_t y1, double h, std::vector<Teken>& tekens) {
   const std::size_t B = beeld.breedte;
   const std::size_t gb = (B + s - 1) / s, gh = (y1 - y0 + s - 1) / s;
@@ -127,71 +100,30 @@ void tekens_in_strook(const GrijsPagina& beeld, std::span<const Vak> bedekt, std
   auto onder_regel = [&](std::size_t r, std::size_t c0, std::size_t c1) {
     return std::find(cel.begin() + r * gb + c0, cel.begin() + r * gb + c1, 2) != cel.begin() + r * gb + c1;
   };
-  // The runs of dark cells, joined where they touch (a corner will do).
-  std::vector<Loop> lopen;
-  std::vector<std::size_t> ouder;
-  std::size_t vorige_begin = 0, vorige_eind = 0;
-  for (std::size_t r = 0; r < gh; ++r) {
-    const std::size_t begin = lopen.size();
-    const std::uint8_t* rij = &cel[r * gb];
-    for (std::size_t c = 0; c < gb;) {
-      if (rij[c] != 1) {
-        // Most of a strip is paper: past it eight cells at a time.
-        std::uint64_t acht = 0;
-        while (c + 8 <= gb && (std::memcpy(&acht, rij + c, 8), acht == 0)) c += 8;
-        if (c < gb && rij[c] != 1) ++c;
-        continue;
-      }
-      const std::size_t c0 = c;
-      while (c < gb && rij[c] == 1) ++c;
-      const std::size_t a = c0 > 0 ? c0 - 1 : 0, b = std::min(gb, c + 1);
-      lopen.push_back({r, c0, c,
-                       onder_regel(r, a, b) || (r > 0 && onder_regel(r - 1, a, b)) ||
-                           (r + 1 < gh && onder_regel(r + 1, a, b))});
-      ouder.push_back(ouder.size());
-    }
-    std::size_t j = vorige_begin;
-    for (std::size_t i = begin; i < lopen.size(); ++i) {
-      while (j < vorige_eind && lopen[j].c1 < lopen[i].c0) ++j;
-      for (std::size_t k = j; k < vorige_eind && lopen[k].c0 <= lopen[i].c1; ++k) {
-        const std::size_t a = wortel(ouder, i), b = wortel(ouder, k);
-        if (a != b) ouder[std::max(a, b)] = std::min(a, b);
-      }
-    }
-    vorige_begin = begin, vorige_eind = lopen.size();
+  // The marks of dark cells (a corner will do); a mark is cut off where a
+  // run of it touches ink under a recognised line.
+  const Vlekken alle = zoek_vlekken(cel, gb, gh);
+  std::vector<bool> gesneden(alle.vlekken.size(), false);
+  for (std::size_t i = 0; i < alle.lopen.size(); ++i) {
+    const Loop& l = alle.lopen[i];
+    const std::size_t r = l.y, a = l.x0 > 0 ? l.x0 - 1 : 0, b = std::min(gb, std::size_t{l.x1} + 1);
+    if (onder_regel(r, a, b) || (r > 0 && onder_regel(r - 1, a, b)) || (r + 1 < gh && onder_regel(r + 1, a, b)))
+      gesneden[alle.vlek_van[i]] = true;
   }
-  std::vector<std::size_t> nummer(lopen.size(), SIZE_MAX), van(lopen.size());
-  std::vector<Vlek> vlekken;
-  for (std::size_t i = 0; i < lopen.size(); ++i) {
-    const std::size_t w = wortel(ouder, i);
-    if (nummer[w] == SIZE_MAX) nummer[w] = vlekken.size(), vlekken.emplace_back();
-    van[i] = nummer[w];
-    Vlek& v = vlekken[van[i]];
-    const Loop& l = lopen[i];
-    v.c0 = std::min(v.c0, l.c0), v.c1 = std::max(v.c1, l.c1);
-    v.r0 = std::min(v.r0, l.r), v.r1 = std::max(v.r1, l.r + 1);
-    v.cellen += l.c1 - l.c0;
-    v.gesneden = v.gesneden || l.gesneden;
-    ++v.laatste;
-  }
-  // Each mark's runs together.
-  std::size_t tot = 0;
-  for (Vlek& v : vlekken) v.eerste = tot, tot += v.laatste, v.laatste = v.eerste;
-  std::vector<std::size_t> op_vlek(lopen.size());
-  for (std::size_t i = 0; i < lopen.size(); ++i) op_vlek[vlekken[van[i]].laatste++] = i;
-  for (const Vlek& v : vlekken) {
-    const double b = static_cast<double>((v.c1 - v.c0) * s), t = static_cast<double>((v.r1 - v.r0) * s);
-    if (v.cellen < 3 || v.gesneden || t < h / 5 || t > h || b > 1.5 * h) continue;
-    if ((v.r0 == 0 && y0 > 0) || (v.r1 == gh && y1 < beeld.hoogte)) continue;
-    tekens.push_back({{v.c0 * s, std::min(v.c1 * s, B), y0 + v.r0 * s, std::min(y0 + v.r1 * s, y1)},
-                      !is_hol_vierkant(v, lopen, op_vlek)});
+  for (std::size_t k = 0; k < alle.vlekken.size(); ++k) {
+    const Vlek& v = alle.vlekken[k];
+    const double b = static_cast<double>((v.x1 - v.x0) * s), t = static_cast<double>((v.y1 - v.y0) * s);
+    if (v.pixels < 3 || gesneden[k] || t < h / 5 || t > h || b > 1.5 * h) continue;
+    if ((v.y0 == 0 && y0 > 0) || (v.y1 == gh && y1 < beeld.hoogte)) continue;
+    tekens.push_back({{v.x0 * s, std::min(v.x1 * s, B), y0 + v.y0 * s, std::min(y0 + v.y1 * s, y1)},
+                      !is_hol_vierkant(alle, v)});
   }
 }
 
 // The strokes that row y crosses between columns x0 and x1: runs of ink
 // (below 128) two pixels wide or more, whose end lies before x1 - 1. A speck
 // of noise is thinner than a letter's stroke.
-std::size_t strepen(const GrijsPagina& beeld, std::size_t y, std::size_t x0, std::size_t x1) {
+std::size_t strepen(const Grijsbeeld& beeld, std::size_t y, std::size_t x0, std::size_t x1) {
   const std::uint8_t* rij = &beeld.pixels[y * beeld.breedte];
   std::size_t n = 0;
   for (std::size_t x = x0; x + 2 < x1; ++x) n += (rij[x] < 128) & (rij[x + 1] < 128) & (rij[x + 2] >= 128);
@@ -200,7 +132,7 @@ std::size_t strepen(const GrijsPagina& beeld, std::size_t y, std::size_t x0, std
 
 }  // namespace
 
-std::vector<Tekstband> zoek_tekstbanden(const GrijsPagina& beeld, std::span<const OcrRegel> regels) {
+std::vector<Tekstband> zoek_tekstbanden(const Grijsbeeld& beeld, std::span<const OcrRegel> regels) {
   std::vector<Tekstband> uit;
   const std::size_t B = beeld.breedte, H = beeld.hoogte;
   if (regels.empty() || B == 0 || H == 0 || beeld.pixels.size() < B * H) return uit;
@@ -295,7 +227,7 @@ bool heeft_letterwoord(const OcrRegel& r) {
 
 }  // namespace
 
-void lees_gemiste_regels(const GrijsPagina& beeld, std::vector<OcrRegel>& regels, const HerkenBeeld& herken) {
+void lees_gemiste_regels(const Grijsbeeld& beeld, std::vector<OcrRegel>& regels, const HerkenBeeld& herken) {
   if (!herken) return;
   const std::vector<Tekstband> banden = zoek_tekstbanden(beeld, regels);
   if (banden.empty()) return;

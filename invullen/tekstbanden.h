@@ -12,7 +12,7 @@
 
 #include "documenten/ocr.h"
 #include "invullen/plat.h"
-#include "invullen/plekken.h"
+#include "invullen/antwoordplekken.h"
 
 // A band of ink that looks like a line of text, in the page's pixels (right
 // and bottom exclusive), and how many letter-sized marks it holds.
@@ -38,7 +38,7 @@ struct Tekstband {
 // around the rows (every quarter of h) that cross three strokes or more
 // outside the lines are looked at closely (strokes two pixels wide or more:
 // a speck of noise is thinner). No lines: no bands.
-std::vector<Tekstband> zoek_tekstbanden(const GrijsPagina& beeld, std::span<const OcrRegel> regels);
+std::vector<Tekstband> zoek_tekstbanden(const Grijsbeeld& beeld, std::span<const OcrRegel> regels);
 
 // Every band of zoek_tekstbanden read again on its own (with half of h
 // around it on either side and 0.3 h above and below, in a white border of
@@ -46,4 +46,4 @@ std::vector<Tekstband> zoek_tekstbanden(const GrijsPagina& beeld, std::span<cons
 // where no line with a word lies (voeg_ontbrekende_regels_toe), in the
 // page's pixels. Without herken, or on a page where every line was read,
 // nothing is recognised.
-void lees_gemiste_regels(const GrijsPagina& beeld, std::vector<OcrRegel>& regels, const HerkenBeeld& herken);
+void lees_gemiste_regels(const Grijsbeeld& beeld, std::vector<OcrRegel>& regels, const HerkenBeeld& herken);

@@ -6,7 +6,7 @@
 #include "documenten/pdf_schrijver.h"
 #include "invullen/plat_lezen.h"
 #include "invullen/plat_schrijven.h"
-#include "invullen/plekken.h"
+#include "invullen/antwoordplekken.h"
 #include "kern/bestand.h"
 #include "proef/proef.h"
 

@@ -56,10 +56,10 @@ TEST(Stippels, Rijen) {
        Grijs().scheve_stippels(100, 70, 30, 4).blok(72, 60, 3, 3).blok(84, 60, 3, 3).blok(90, 55, 2, 15), 1},
   };
   for (const auto& g : gevallen) {
-    auto rijen = zoek_stippelrijen(g.beeld.px, g.beeld.b, g.beeld.h, 6, 140);
+    auto rijen = zoek_stippelrijen(Grijsbeeld{g.beeld.px, std::uint32_t(g.beeld.b), std::uint32_t(g.beeld.h)}, 6, 140);
     EXPECT_EQ(rijen.size(), g.rijen) << g.naam;
   }
-  auto rij = zoek_stippelrijen(Grijs().stippels(100, 60, 30).px, 400, 100, 6, 140);
+  auto rij = zoek_stippelrijen(Grijsbeeld{Grijs().stippels(100, 60, 30).px, 400, 100}, 6, 140);
   ASSERT_EQ(rij.size(), 1u);
   EXPECT_EQ(rij[0].x0, 100u);
   EXPECT_EQ(rij[0].x1, 100u + 29 * 8 + 3);
@@ -67,7 +67,7 @@ TEST(Stippels, Rijen) {
   EXPECT_EQ(rij[0].y1, 60u);
   EXPECT_EQ(rij[0].stap, 8u);
   // A picture shorter than its size finds nothing.
-  EXPECT_TRUE(zoek_stippelrijen(std::vector<std::uint8_t>(10, 0), 400, 100, 6, 140).empty());
+  EXPECT_TRUE(zoek_stippelrijen(Grijsbeeld{std::vector<std::uint8_t>(10, 0), 400, 100}, 6, 140).empty());
 }
 
 TEST(Stippels, HerkenningZietZeNiet) {

@@ -18,8 +18,8 @@ namespace {
 
 // A picture of bw x bh: a grey background of 90, the quadrilateral of the
 // four corners white (235) with dark bars of text in it.
-GrijsPagina foto_van_vierhoek(std::size_t bw, std::size_t bh, const std::array<Beeldpunt, 4>& hoeken) {
-  GrijsPagina g;
+Grijsbeeld foto_van_vierhoek(std::size_t bw, std::size_t bh, const std::array<Beeldpunt, 4>& hoeken) {
+  Grijsbeeld g;
   g.breedte = bw;
   g.hoogte = bh;
   g.pixels.assign(bw * bh, 90);
@@ -87,25 +87,25 @@ TEST(VindPagina, OpVerschillendeHoeken) {
 // grey, a page too small, a picture too small, and an image whose pixels do
 // not fill it. The picture is then used as it is.
 TEST(VindPagina, GeenPagina) {
-  GrijsPagina scan = foto_van_vierhoek(700, 960, {Beeldpunt{-5, -5}, Beeldpunt{705, -5}, Beeldpunt{705, 965}, Beeldpunt{-5, 965}});
+  Grijsbeeld scan = foto_van_vierhoek(700, 960, {Beeldpunt{-5, -5}, Beeldpunt{705, -5}, Beeldpunt{705, 965}, Beeldpunt{-5, 965}});
   for (std::size_t y = 300; y < 310; ++y)
     for (std::size_t x = 0; x < 200; ++x) scan.pixels[y * 700 + x] = 20;
-  GrijsPagina grijs;
+  Grijsbeeld grijs;
   grijs.breedte = 500;
   grijs.hoogte = 500;
   grijs.pixels.assign(250000, 128);
-  GrijsPagina klein = foto_van_vierhoek(40, 40, {Beeldpunt{5, 5}, Beeldpunt{35, 5}, Beeldpunt{35, 35}, Beeldpunt{5, 35}});
-  GrijsPagina kaartje = foto_van_vierhoek(700, 960, {Beeldpunt{250, 300}, Beeldpunt{450, 300}, Beeldpunt{450, 560}, Beeldpunt{250, 560}});
-  GrijsPagina kapot = foto_van_vierhoek(700, 960, {Beeldpunt{40, 30}, Beeldpunt{660, 45}, Beeldpunt{680, 930}, Beeldpunt{25, 910}});
+  Grijsbeeld klein = foto_van_vierhoek(40, 40, {Beeldpunt{5, 5}, Beeldpunt{35, 5}, Beeldpunt{35, 35}, Beeldpunt{5, 35}});
+  Grijsbeeld kaartje = foto_van_vierhoek(700, 960, {Beeldpunt{250, 300}, Beeldpunt{450, 300}, Beeldpunt{450, 560}, Beeldpunt{250, 560}});
+  Grijsbeeld kapot = foto_van_vierhoek(700, 960, {Beeldpunt{40, 30}, Beeldpunt{660, 45}, Beeldpunt{680, 930}, Beeldpunt{25, 910}});
   kapot.pixels.resize(1000);
-  for (const GrijsPagina* g : {&scan, &grijs, &klein, &kaartje, &kapot}) EXPECT_FALSE(vind_pagina(*g));
+  for (const Grijsbeeld* g : {&scan, &grijs, &klein, &kaartje, &kapot}) EXPECT_FALSE(vind_pagina(*g));
   EXPECT_FALSE(zet_pagina_recht(Beeld{}, {}));
 }
 
 // Paper under a lamp that lights one side becomes white throughout and its
 // ink stays dark; paper lit evenly comes back as it was.
 TEST(EffenLicht, PapierWitInktDonker) {
-  GrijsPagina g;
+  Grijsbeeld g;
   g.breedte = 600;
   g.hoogte = 400;
   g.pixels.resize(600 * 400);
@@ -115,13 +115,13 @@ TEST(EffenLicht, PapierWitInktDonker) {
       const bool inkt = y % 40 < 3;
       g.pixels[y * 600 + x] = static_cast<std::uint8_t>((inkt ? 60 : 255) * licht);
     }
-  const GrijsPagina e = effen_licht(g);
+  const Grijsbeeld e = effen_licht(g);
   ASSERT_EQ(e.pixels.size(), g.pixels.size());
   for (std::size_t x : {5u, 300u, 595u}) {
     EXPECT_GE(e.pixels[20 * 600 + x], 235) << x;  // paper
     EXPECT_LE(e.pixels[41 * 600 + x], 90) << x;   // ink
   }
-  GrijsPagina gelijk = g;
+  Grijsbeeld gelijk = g;
   for (std::size_t y = 0; y < 400; ++y)
     for (std::size_t x = 0; x < 600; ++x) gelijk.pixels[y * 600 + x] = y % 40 < 3 ? 40 : 250;
   EXPECT_EQ(effen_licht(gelijk).pixels, gelijk.pixels);
@@ -317,11 +317,11 @@ TEST(FotoVanFormulier, HerkenningZonderStippels) {
   ASSERT_TRUE(recht);
   ASSERT_EQ(gelezen.size(), 2u);
   const std::size_t w = recht->beeld.breedte, h = recht->beeld.hoogte;
-  const auto rijen = zoek_stippelrijen(grijswaarden(recht->beeld), w, h, std::max<std::size_t>(3, w / 250), 140);
+  const auto rijen = zoek_stippelrijen(grijs_van(recht->beeld), std::max<std::size_t>(3, w / 250), 140);
   ASSERT_FALSE(rijen.empty());
   for (const Beeld& b : gelezen) {
     ASSERT_EQ(b.breedte, w);
-    const std::vector<std::uint8_t> grijs = grijswaarden(b);
+    const std::vector<std::uint8_t> grijs = grijs_van(b).pixels;
     for (const Stippelrij& r : rijen) {
       std::size_t inkt = 0;
       for (std::size_t y = r.y0; y < r.y1; ++y)
@@ -356,7 +356,7 @@ TEST(FotoVanFormulier, RandVanDePaginaWit) {
   beelden.push_back(recht->beeld);
   for (const Beeld& b : beelden) {
     const std::size_t w = b.breedte, h = b.hoogte, rand = std::min(w, h) / 100;
-    const std::vector<std::uint8_t> grijs = grijswaarden(b);
+    const std::vector<std::uint8_t> grijs = grijs_van(b).pixels;
     std::size_t donker = 0;
     for (std::size_t y = 0; y < h; ++y)
       for (std::size_t x = 0; x < w; ++x)
@@ -460,7 +460,7 @@ TEST(FotoVanFormulier, DubbelepuntUitDePixels) {
                  {{"Beroep", 100, 90}}, "Beroep"},
        }) {
     SCOPED_TRACE(g.naam);
-    GrijsPagina beeld;
+    Grijsbeeld beeld;
     beeld.breedte = 400;
     beeld.hoogte = 200;
     beeld.pixels.assign(400 * 200, 255);
@@ -481,7 +481,7 @@ TEST(FotoVanFormulier, DubbelepuntUitDePixels) {
 // A page photographed in dim, even light is kept as a scan of it would be:
 // paper white and ink black, not all dark.
 TEST(FotoVanFormulier, SchemerigeFotoWordtWitPapier) {
-  const GrijsPagina g = foto_van_vierhoek(700, 960, {Beeldpunt{40, 30}, Beeldpunt{660, 45}, Beeldpunt{680, 930}, Beeldpunt{25, 910}});
+  const Grijsbeeld g = foto_van_vierhoek(700, 960, {Beeldpunt{40, 30}, Beeldpunt{660, 45}, Beeldpunt{680, 930}, Beeldpunt{25, 910}});
   Beeld foto;
   foto.breedte = 700;
   foto.hoogte = 960;

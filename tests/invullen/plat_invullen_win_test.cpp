@@ -50,8 +50,8 @@ std::vector<Woord> pdf_woorden(const fs::path& pdf, const fs::path& map) {
 }
 
 // A page drawn by pdftoppm in grey at 2 pixels per point (144 dpi).
-GrijsPagina render_grijs(const fs::path& pdf, const fs::path& map) {
-  GrijsPagina g;
+Grijsbeeld render_grijs(const fs::path& pdf, const fs::path& map) {
+  Grijsbeeld g;
   const fs::path stam = map / "render";
   auto u = linux_hulp::draai({"/usr/bin/pdftoppm", "-r", "144", "-gray", "-singlefile", "-f", "1", "-l", "1", lp(pdf),
                               lp(stam)},
@@ -73,7 +73,7 @@ GrijsPagina render_grijs(const fs::path& pdf, const fs::path& map) {
 }
 
 // Dark pixels in a rectangle of pixels (clipped).
-std::size_t donker(const GrijsPagina& g, float x0, float y0, float x1, float y1) {
+std::size_t donker(const Grijsbeeld& g, float x0, float y0, float x1, float y1) {
   auto binnen = [](float v, std::size_t grens) {
     return static_cast<std::size_t>(std::clamp(v, 0.0f, static_cast<float>(grens)));
   };
@@ -251,8 +251,8 @@ TEST_F(PlatInvullen, PdfZonderVeldenVanCtrlITotTeruggelezen) {
   // The ink lies in the signature's place, which was empty.
   auto p = std::find_if(plekken.begin(), plekken.end(), [](const Plek& p) { return p.vraagtekst == "Handtekening"; });
   ASSERT_NE(p, plekken.end());
-  const GrijsPagina voor = render_grijs(formulier, map_.map());
-  const GrijsPagina na = render_grijs(doel, map_.map());
+  const Grijsbeeld voor = render_grijs(formulier, map_.map());
+  const Grijsbeeld na = render_grijs(doel, map_.map());
   ASSERT_EQ(na.breedte, voor.breedte);
   EXPECT_GT(donker(na, p->x, p->onder - 80, p->x + p->breedte, p->onder),
             donker(voor, p->x, p->onder - 80, p->x + p->breedte, p->onder) + 200);
@@ -445,10 +445,10 @@ TEST_F(PlatInvullen, ScanVanCtrlITotTeruggelezen) {
   EXPECT_EQ(qpdf->code, 0) << qpdf->tekst;
   auto p = std::find_if(plekken.begin(), plekken.end(), [](const Plek& p) { return p.vraagtekst == "Handtekening"; });
   ASSERT_NE(p, plekken.end());
-  const GrijsPagina na = render_grijs(doel, map_.map());
+  const Grijsbeeld na = render_grijs(doel, map_.map());
   auto voor_beeld = laad_beeld(scan);
   ASSERT_TRUE(voor_beeld && !voor_beeld->empty());
-  const GrijsPagina voor = grijs_van_beeld(voor_beeld->front());
+  const Grijsbeeld voor = grijs_van(voor_beeld->front());
   ASSERT_NEAR(static_cast<double>(na.breedte), static_cast<double>(voor.breedte), 2.0);
   EXPECT_GT(donker(na, p->x, p->onder - 80, p->x + p->breedte, p->onder),
             donker(voor, p->x, p->onder - 80, p->x + p->breedte, p->onder) + 200);

@@ -290,12 +290,12 @@ TEST(GrijsVanBeeld, Weging) {
   b.breedte = 3;
   b.hoogte = 1;
   b.pixels = {255, 0, 0, 0, /**/ 0, 255, 0, 9, /**/ 0, 0, 255, 255};
-  GrijsPagina g = grijs_van_beeld(b);
+  Grijsbeeld g = grijs_van(b);
   ASSERT_EQ(g.breedte, 3u);
   EXPECT_EQ(g.pixels, (std::vector<std::uint8_t>{28, 149, 76}));
   Beeld te_kort = b;
   te_kort.pixels.resize(3);
-  EXPECT_TRUE(grijs_van_beeld(te_kort).pixels.empty());
+  EXPECT_TRUE(grijs_van(te_kort).pixels.empty());
 }
 
 // The job searches the images of a scan, else the PDF, else nothing.
@@ -332,7 +332,7 @@ TEST(PlekkenInBeelden, ElkeResolutie) {
   for (float dpi : {144.0f, 150.0f, 200.0f, 300.0f}) {
     SCOPED_TRACE(dpi);
     const Scanpagina scan = scan_van_pdf(*pdf, dpi);
-    const GrijsPagina grijs = grijs_van_beeld(scan.beeld);
+    const Grijsbeeld grijs = grijs_van(scan.beeld);
     EXPECT_EQ(plekschaal(grijs.breedte, grijs.hoogte, scan.regels) < 1.0f, dpi > 180);
     auto plekken = zoek_plekken_in_beelden(std::span(&scan.beeld, 1), std::vector<std::vector<OcrRegel>>{scan.regels});
     ASSERT_EQ(plekken.size(), verwacht->size());
@@ -439,13 +439,13 @@ TEST(PlekkenInBeelden, RijenVakjesOpElkeResolutie) {
 
 // Reducing keeps thin rules and dots dark and white stays white.
 TEST(VerkleinGrijs, HoudtDunneLijnen) {
-  GrijsPagina g;
+  Grijsbeeld g;
   g.breedte = 40;
   g.hoogte = 40;
   g.pixels.assign(1600, 255);
   for (std::size_t x = 0; x < 40; ++x) g.pixels[21 * 40 + x] = 0;  // a rule one pixel thick
   g.pixels[5 * 40 + 5] = 0;                                          // a speck
-  const GrijsPagina k = verklein_grijs(g, 0.48f);
+  const Grijsbeeld k = verklein_grijs(g, 0.48f);
   ASSERT_EQ(k.breedte, 20u);
   ASSERT_EQ(k.hoogte, 20u);
   std::size_t donkere_rijen = 0;

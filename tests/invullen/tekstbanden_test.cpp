@@ -33,7 +33,7 @@ OcrRegel lijn_van(float boven, float x, std::vector<std::pair<const char*, float
 }
 
 struct Vel {
-  GrijsPagina beeld;
+  Grijsbeeld beeld;
   Vel() {
     beeld.breedte = 700;
     beeld.hoogte = 400;

@@ -1,5 +1,5 @@
 #pragma once
-// The place finder of the PDF reader's code search: where on a page of text
+// The code places of the PDF reader's code search: where on a page of text
 // a code can stand (pictures that can hold one, paths dense enough to form
 // bars or modules, drawn annotations), and which areas of the page are drawn
 // to search them. Which marks stand in a row as a code's do, and which paths

@@ -1,4 +1,4 @@
-#include "documenten/pdf_plekken.h"
+#include "documenten/codeplekken.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <vector>
 
-#include "documenten/pdf_plekken.h"
+#include "documenten/codeplekken.h"
 
 namespace {
 

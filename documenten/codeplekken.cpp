@@ -1,4 +1,4 @@
-#include "documenten/pdf_plekken.h"
+#include "documenten/codeplekken.h"
 
 #include <algorithm>
 #include <cmath>
@@ -7,6 +7,8 @@
 #include <limits>
 #include <optional>
 #include <utility>
+
+#include "documenten/vlekken.h"
 
 namespace {
 
@@ -509,26 +511,16 @@ bool raakt(const FS_RECTF& a, const FS_RECTF& b) {
 // edges, when that compares fewer pairs. The groups come out the same
 // whichever touching pairs are joined first.
 std::vector<std::size_t> groepen_die_raken(const std::vector<FS_RECTF>& dozen) {
-  std::vector<std::size_t> ouder(dozen.size());
-  for (std::size_t i = 0; i < ouder.size(); ++i) ouder[i] = i;
-  auto wortel = [&](std::size_t i) {
-    while (ouder[i] != i) i = ouder[i] = ouder[ouder[i]];
-    return i;
-  };
+  Groepen groepen(dozen.size());
   bool getallen = true, getallen_y = true;
   for (const auto& d : dozen) {
     getallen = getallen && !std::isnan(d.left) && !std::isnan(d.right);
     getallen_y = getallen_y && !std::isnan(d.bottom) && !std::isnan(d.top);
   }
-  auto voeg_samen = [&](std::size_t a, std::size_t b) {
-    const std::size_t x = wortel(a), y = wortel(b);
-    // The first box of a group is its root.
-    ouder[std::max(x, y)] = std::min(x, y);
-  };
   if (!getallen) {
     for (std::size_t i = 0; i < dozen.size(); ++i)
       for (std::size_t j = i + 1; j < dozen.size(); ++j)
-        if (raakt(dozen[i], dozen[j])) voeg_samen(i, j);
+        if (raakt(dozen[i], dozen[j])) groepen.voeg_samen(i, j);
   } else {
     // The boxes by their lower edge along an axis (left edges, or lower
     // ones up the page), and how many pairs the sweep below compares.
@@ -565,12 +557,13 @@ std::vector<std::size_t> groepen_die_raken(const std::vector<FS_RECTF>& dozen) {
       for (std::size_t l = k + 1; l < volgorde.size(); ++l) {
         const FS_RECTF& b = dozen[volgorde[l].second];
         if (langs_y ? b.bottom - NABIJ > a.top : b.left - NABIJ > a.right) break;
-        if (raakt(a, b)) voeg_samen(volgorde[k].second, volgorde[l].second);
+        if (raakt(a, b)) groepen.voeg_samen(volgorde[k].second, volgorde[l].second);
       }
     }
   }
-  for (std::size_t i = 0; i < ouder.size(); ++i) ouder[i] = wortel(i);
-  return ouder;
+  std::vector<std::size_t> eerste(dozen.size());
+  for (std::size_t i = 0; i < eerste.size(); ++i) eerste[i] = groepen.wortel(i);
+  return eerste;
 }
 
 // Whether two figures lie side by side as a code's bars or modules do:

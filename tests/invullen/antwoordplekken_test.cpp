@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "invullen/plekken.h"
+#include "invullen/antwoordplekken.h"
+#include "invullen/antwoordplekken_vakjes.h"
 
 namespace {
 
@@ -37,7 +38,7 @@ OcrRegel regel(float boven, std::vector<Woord> woorden, float hoogte = 20) {
 }
 
 struct Pagina {
-  GrijsPagina beeld;
+  Grijsbeeld beeld;
   Pagina(std::size_t w = 1000, std::size_t h = 600) {
     beeld.breedte = w;
     beeld.hoogte = h;
@@ -972,7 +973,7 @@ TEST(Plekken, VreemdeMaten) {
     for (const auto& pl : zoek_plekken_op_pagina(0, p.beeld, regels)) EXPECT_FALSE(pl.vraagtekst.empty());
   }
   // An image whose bytes fall short of its size reads as light beyond them.
-  GrijsPagina kort{std::vector<std::uint8_t>(50, 0), 100, 100};
+  Grijsbeeld kort{std::vector<std::uint8_t>(50, 0), 100, 100};
   EXPECT_NO_FATAL_FAILURE(zoek_plekken_op_pagina(0, kort, std::vector<OcrRegel>{regel(10, {{"Naam:", 1, 5}})}));
 }
 

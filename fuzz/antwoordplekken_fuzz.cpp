@@ -1,4 +1,4 @@
-// The place finder over any small grey page and any recognised lines, whose
+// The finder of answer places over any small grey page and any recognised lines, whose
 // coordinates may be NaN, infinite or the largest float, as it is and on a
 // copy reduced by any factor: it ends, and every place it returns has a
 // question on the page given. The page as a photo is also put upright and
@@ -15,7 +15,7 @@
 #include "fuzz/hulp/bytelezer.h"
 #include "invullen/pagina_recht.h"
 #include "invullen/plat_lezen.h"
-#include "invullen/plekken.h"
+#include "invullen/antwoordplekken.h"
 #include "invullen/tekstbanden.h"
 #include "kern/utf8.h"
 
@@ -29,7 +29,7 @@ const char* const WOORDEN[] = {"Naam:", "......", "\u2610", "\u2610Ja", "Nee", "
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t grootte) {
   Bytelezer l{data, grootte};
-  GrijsPagina beeld;
+  Grijsbeeld beeld;
   beeld.breedte = l.byte() % 129;
   beeld.hoogte = l.byte() % 129;
   std::vector<OcrRegel> regels(l.byte() % 9);
@@ -48,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
     }
   }
   // The rest draws the page: each byte a pixel, repeated to fill it.
-  beeld.pixels.assign(beeld.breedte * beeld.hoogte, 255);
+  beeld.pixels.assign(std::size_t{beeld.breedte} * beeld.hoogte, 255);
   if (l.pos < grootte)
     for (std::size_t i = 0; i < beeld.pixels.size(); ++i) beeld.pixels[i] = data[l.pos + i % (grootte - l.pos)];
   for (const Plek& p : zoek_plekken_op_pagina(7, beeld, regels)) {
@@ -57,14 +57,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t groo
   // The same page searched on a reduced copy, as a large scan is: the copy
   // is never larger, and the places keep their page and their question.
   const float s = static_cast<float>(1 + (grootte > 0 ? data[grootte - 1] : 0)) / 257.0f;
-  const GrijsPagina klein = verklein_grijs(beeld, s);
-  if (klein.breedte > beeld.breedte || klein.hoogte > beeld.hoogte || klein.pixels.size() != klein.breedte * klein.hoogte)
+  const Grijsbeeld klein = verklein_grijs(beeld, s);
+  if (klein.breedte > beeld.breedte || klein.hoogte > beeld.hoogte || klein.pixels.size() != std::size_t{klein.breedte} * klein.hoogte)
     __builtin_trap();
   for (const Plek& p : zoek_plekken_op_schaal(7, beeld, regels, s))
     if (p.pagina != 7 || utf8::knip(p.vraagtekst).empty()) __builtin_trap();
   // The same page as a photo: evening the light keeps its size, a page found
   // lies about the picture, and putting it upright keeps every line.
-  const GrijsPagina effen = effen_licht(beeld);
+  const Grijsbeeld effen = effen_licht(beeld);
   if (effen.breedte != beeld.breedte || effen.hoogte != beeld.hoogte || effen.pixels.size() != beeld.pixels.size())
     __builtin_trap();
   if (auto hoeken = vind_pagina(beeld))
