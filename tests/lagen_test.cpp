@@ -143,9 +143,16 @@ std::vector<std::string> overtredingen(const Hek& hek, const std::vector<Bron>& 
       continue;
     }
     for (const auto& inc : includes_van(bron.tekst)) {
+      const std::string plaats = bron.pad + ":" + std::to_string(inc.regel) + ": ";
+      // A path that climbs out of a folder would pass the fence under the
+      // name of the folder it climbs from.
+      const std::string omringd = "/" + inc.pad + "/";
+      if (omringd.find("/../") != std::string::npos) {
+        uit.push_back(plaats + inc.pad + " klimt met \"..\"; een eigen header heet naar zijn pad vanaf de wortel");
+        continue;
+      }
       const std::size_t streep = inc.pad.find('/');
       if (streep == std::string::npos) continue;
-      const std::string plaats = bron.pad + ":" + std::to_string(inc.regel) + ": ";
       if (inc.punthaken) {
         if (!eigen_mappen.contains(inc.pad.substr(0, streep))) continue;  // a system or library header
         uit.push_back(plaats + "<" + inc.pad +
@@ -265,6 +272,13 @@ TEST(Lagen, HetHekHoudtOpwaartseIncludesTegen) {
        {"camera/a.cpp", "#include \"tests/hulp/testhulp.h\"\n"},
        {"camera/a.cpp:1: tests/hulp/testhulp.h ligt in geen map van lagen.txt"}},
       {"a source outside the floors", {"elders/x.cpp", ""}, {"elders/x.cpp: staat in geen map van lagen.txt"}},
+      {"a path that climbs, from the own folder or from one below",
+       {"camera/a.cpp", "#include \"../vensters/leesvenster.h\"\n#include \"kern/../vensters/w.h\"\n"
+                        "#include <kern/../../x.h>\n#include \"kern/..x.h\"\n"},
+       {"camera/a.cpp:1: ../vensters/leesvenster.h klimt met \"..\"; een eigen header heet naar zijn pad vanaf de "
+        "wortel",
+        "camera/a.cpp:2: kern/../vensters/w.h klimt met \"..\"; een eigen header heet naar zijn pad vanaf de wortel",
+        "camera/a.cpp:3: kern/../../x.h klimt met \"..\"; een eigen header heet naar zijn pad vanaf de wortel"}},
       {"a feature never includes the hub",
        {"camera/d.cpp", "#include \"vensters/leesvenster.h\"\n"},
        {"camera/d.cpp:1: camera mag vensters/leesvenster.h niet gebruiken (vensters); "
